@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMutex>
+
+#include <atomic>
+
+// The one way the program reaches its process-wide objects: the first call to
+// instance() creates T with its default constructor, every later call returns
+// the same object. Nothing ever deletes or replaces an instance.
+//
+// The creation mutex is created by a static initialiser before main runs. The
+// instance pointer is published only after the constructor has returned, so
+// the unlocked first test sees either null or the finished object. T's
+// constructor runs under T's mutex and so must never ask for its own instance.
+template <class T>
+class MMSCMibSingleton
+{
+public:
+    static T *instance()
+    {
+        T *existing = s_instance.load(std::memory_order_acquire);
+        if (existing)
+            return existing;
+        s_mutex->lock();
+        existing = s_instance.load(std::memory_order_relaxed);
+        if (!existing) {
+            existing = new T();
+            s_instance.store(existing, std::memory_order_release);
+        }
+        s_mutex->unlock();
+        return existing;
+    }
+
+private:
+    static std::atomic<T *> s_instance;
+    static QMutex *const s_mutex;
+};
+
+template <class T>
+std::atomic<T *> MMSCMibSingleton<T>::s_instance{nullptr};
+
+template <class T>
+QMutex *const MMSCMibSingleton<T>::s_mutex = new QMutex();

@@ -1,0 +1,110 @@
+// Draws every picture the program compiles in. Run at build time with the
+// output folder as its only argument; writes the pictures and resources.qrc.
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextStream>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QColor kPrimary(20, 172, 213);
+
+struct Picture {
+    QString path;   // resource path without the leading ":/"
+    QSize size;     // size of the whole image (all frames of a strip)
+    int frames;     // horizontal strip of equal frames; 1 for a plain picture
+    std::function<void(QPainter &, const QRect &, int frame)> draw;
+};
+
+// Frame 0 normal, 1 hover, 2 pressed, 3 disabled: the usual order of button strips.
+QColor frameTint(int frame)
+{
+    switch (frame) {
+    case 1: return kPrimary.lighter(115);
+    case 2: return kPrimary.darker(115);
+    case 3: return QColor(190, 190, 190);
+    default: return kPrimary;
+    }
+}
+
+void drawAppIcon(QPainter &p, const QRect &r, int)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(kPrimary);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), r.width() / 5.0, r.height() / 5.0);
+    p.setPen(Qt::white);
+    QFont f("WenQuanYi Micro Hei");
+    f.setPixelSize(int(r.height() * 0.42));
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(r, Qt::AlignCenter, "VR");
+}
+
+void drawCloseStrip(QPainter &p, const QRect &r, int frame)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(frame == 0 ? QColor(120, 120, 120) : frameTint(frame), 2));
+    QRect c = r.adjusted(r.width() / 3, r.height() / 3, -r.width() / 3, -r.height() / 3);
+    p.drawLine(c.topLeft(), c.bottomRight());
+    p.drawLine(c.topRight(), c.bottomLeft());
+}
+
+void drawMinStrip(QPainter &p, const QRect &r, int frame)
+{
+    p.setPen(QPen(frame == 0 ? QColor(120, 120, 120) : frameTint(frame), 2));
+    p.drawLine(r.left() + r.width() / 3, r.center().y(), r.right() - r.width() / 3, r.center().y());
+}
+
+std::vector<Picture> pictures()
+{
+    return {
+        {"images/app_icon.png", {64, 64}, 1, drawAppIcon},
+        {"images/tray_icon.png", {16, 16}, 1, drawAppIcon},
+        {"images/btn_close.png", {4 * 30, 30}, 4, drawCloseStrip},
+        {"images/btn_min.png", {4 * 30, 30}, 4, drawMinStrip},
+    };
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    QStringList written;
+    for (const Picture &pic : pictures()) {
+        QImage img(pic.size, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter painter(&img);
+        const int w = pic.size.width() / pic.frames;
+        for (int i = 0; i < pic.frames; ++i) {
+            painter.save();
+            pic.draw(painter, QRect(i * w, 0, w, pic.size.height()), i);
+            painter.restore();
+        }
+        painter.end();
+        const QString file = out + "/" + pic.path;
+        QDir().mkpath(QFileInfo(file).path());
+        if (!img.save(file))
+            return 1;
+        written << pic.path;
+    }
+    QFile qrc(out + "/resources.qrc");
+    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 1;
+    QTextStream ts(&qrc);
+    ts << "<RCC>\n  <qresource prefix=\"/\">\n";
+    for (const QString &p : written)
+        ts << "    <file>" << p << "</file>\n";
+    ts << "  </qresource>\n</RCC>\n";
+    return 0;
+}

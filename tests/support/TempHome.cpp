@@ -1,0 +1,31 @@
+#include "support/TempHome.h"
+
+#include <QDir>
+
+TempHome::TempHome()
+{
+    m_hadHome = qEnvironmentVariableIsSet("HOME");
+    m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    m_hadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    m_oldHome = qgetenv("HOME");
+    m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+    m_oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("HOME", QFile::encodeName(m_dir.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + "/.config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + "/.local/share"));
+}
+
+static void restore(const char *name, bool had, const QByteArray &value)
+{
+    if (had)
+        qputenv(name, value);
+    else
+        qunsetenv(name);
+}
+
+TempHome::~TempHome()
+{
+    restore("HOME", m_hadHome, m_oldHome);
+    restore("XDG_CONFIG_HOME", m_hadConfig, m_oldConfig);
+    restore("XDG_DATA_HOME", m_hadData, m_oldData);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// Points HOME (and the XDG folders) at a fresh temporary folder for the life of
+// the object and puts the old values back afterwards; the folder is removed.
+class TempHome
+{
+public:
+    TempHome();
+    ~TempHome();
+    TempHome(const TempHome &) = delete;
+    TempHome &operator=(const TempHome &) = delete;
+
+    // The temporary HOME, without a final "/".
+    QString path() const { return m_dir.path(); }
+    bool isValid() const { return m_dir.isValid(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldHome;
+    QByteArray m_oldConfig;
+    QByteArray m_oldData;
+    bool m_hadHome = false;
+    bool m_hadConfig = false;
+    bool m_hadData = false;
+};

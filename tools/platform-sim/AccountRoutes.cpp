@@ -1,0 +1,9 @@
+#include "platform-sim/PlatformSim.h"
+
+namespace sim {
+
+void installAccountRoutes(PlatformSim &)
+{
+}
+
+} // namespace sim

@@ -1,0 +1,13 @@
+#include "platform-sim/PlatformSim.h"
+
+namespace sim {
+
+void installCatalogueRoutes(PlatformSim &)
+{
+}
+
+void loadCatalogueDemoData(PlatformSim &)
+{
+}
+
+} // namespace sim

@@ -1,0 +1,13 @@
+#include "platform-sim/PlatformSim.h"
+
+namespace sim {
+
+void installFileRoutes(PlatformSim &)
+{
+}
+
+void loadFileDemoData(PlatformSim &)
+{
+}
+
+} // namespace sim

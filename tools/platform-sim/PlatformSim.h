@@ -1,0 +1,144 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <typeindex>
+#include <vector>
+
+namespace sim {
+
+// One request as the stand-in received it, kept so tests can assert on exact bytes.
+struct RecordedRequest
+{
+    std::string method;
+    std::string path;     // decoded path, without the query
+    std::string target;   // path and query exactly as sent
+    std::string body;     // raw body bytes
+    std::multimap<std::string, std::string> headers;
+    std::multimap<std::string, std::string> params;  // query and url-encoded form fields, decoded
+
+    std::string header(const std::string &name) const;
+    std::string param(const std::string &name) const;
+    bool hasParam(const std::string &name) const { return params.count(name) > 0; }
+};
+
+// How the next matching request(s) should fail instead of being served.
+struct Fault
+{
+    enum class Kind {
+        Status,       // answer with `status` and `body`
+        Silent,       // hold the connection for `delayMs`, then close without an answer
+        Slow,         // serve normally, but only after `delayMs`
+        Truncated,    // announce the full length of `body`, send half of it, close
+        NotJson,      // answer 200 with a body that is not JSON
+        Body,         // answer `status` (200 by default) with `body` as given (e.g. JSON with a wrong member type)
+        Trickle,      // serve `body` in small pieces with `delayMs` between them
+    };
+    Kind kind = Kind::Status;
+    int status = 500;
+    int delayMs = 0;
+    std::string body;
+    std::string contentType = "application/json";
+    int times = 1;        // how many requests it applies to; -1 for every one
+};
+
+class PlatformSim
+{
+public:
+    PlatformSim();
+    ~PlatformSim();
+    PlatformSim(const PlatformSim &) = delete;
+    PlatformSim &operator=(const PlatformSim &) = delete;
+
+    // Binds 127.0.0.1 (port 0 picks a free one) and serves on a thread of its own.
+    bool start(int port = 0);
+    void stop();
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>", no final "/".
+    std::string origin() const;
+
+    // Requests received so far, oldest first (faulted ones included).
+    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requestsTo(const std::string &path) const;
+    void clearRequests();
+    // Number of requests whose path is exactly `path`.
+    int hits(const std::string &path) const;
+
+    // The next request(s) whose path starts with `pathPrefix` fail as `fault` says.
+    void addFault(const std::string &pathPrefix, const Fault &fault);
+    void clearFaults();
+
+    // Fills the in-memory state with the demo data set of the run command.
+    void loadDemoData();
+
+    // Registers a handler for `method` ("GET", "POST", "PUT", "DELETE", "PATCH")
+    // and a path pattern (a regular expression, as httplib takes it). Every
+    // request is recorded and may be failed by a fault before the handler runs.
+    void route(const std::string &method, const std::string &pattern, httplib::Server::Handler handler);
+
+    // The underlying server, for what route() does not cover.
+    httplib::Server &server() { return m_server; }
+
+    // Per-area state, created on first use: each group of routes keeps its own
+    // struct here. Take lock() around every access from a handler or a test.
+    template <class T>
+    T &area()
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_stateMutex);
+        auto &slot = m_areas[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::shared_ptr<void>(new T(), [](void *p) { delete static_cast<T *>(p); });
+        return *static_cast<T *>(slot.get());
+    }
+    std::recursive_mutex &lock() { return m_stateMutex; }
+
+    // Waits up to `ms`, returning early when the server is stopping.
+    void pause(int ms);
+
+private:
+    bool applyFault(const httplib::Request &req, httplib::Response &res);
+    void record(const httplib::Request &req);
+
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    std::atomic<bool> m_stopping{false};
+    std::mutex m_pauseMutex;
+    std::condition_variable m_pauseCv;
+
+    mutable std::mutex m_logMutex;
+    std::vector<RecordedRequest> m_requests;
+
+    std::mutex m_faultMutex;
+    std::vector<std::pair<std::string, Fault>> m_faults;
+
+    std::recursive_mutex m_stateMutex;
+    std::map<std::type_index, std::shared_ptr<void>> m_areas;
+};
+
+// Route groups. Each lives in its own source file and registers its handlers on
+// the server; the constructor calls every one of them.
+void installTransportRoutes(PlatformSim &sim);
+void installSessionRoutes(PlatformSim &sim);
+void installAccountRoutes(PlatformSim &sim);
+void installFileRoutes(PlatformSim &sim);
+void installCatalogueRoutes(PlatformSim &sim);
+void installRuntimeRoutes(PlatformSim &sim);
+void installUpdateRoutes(PlatformSim &sim);
+
+// Demo data of each group, filled by loadDemoData().
+void loadSessionDemoData(PlatformSim &sim);
+void loadFileDemoData(PlatformSim &sim);
+void loadCatalogueDemoData(PlatformSim &sim);
+void loadRuntimeDemoData(PlatformSim &sim);
+void loadUpdateDemoData(PlatformSim &sim);
+
+} // namespace sim

@@ -1,0 +1,13 @@
+#include "platform-sim/PlatformSim.h"
+
+namespace sim {
+
+void installRuntimeRoutes(PlatformSim &)
+{
+}
+
+void loadRuntimeDemoData(PlatformSim &)
+{
+}
+
+} // namespace sim

@@ -1,0 +1,13 @@
+#include "platform-sim/PlatformSim.h"
+
+namespace sim {
+
+void installSessionRoutes(PlatformSim &)
+{
+}
+
+void loadSessionDemoData(PlatformSim &)
+{
+}
+
+} // namespace sim

@@ -1,0 +1,26 @@
+#pragma once
+
+// Path prefixes under which the stand-in plays each server role. The client's
+// default server addresses are the stand-in's origin followed by these, so one
+// origin change moves the client to another server.
+namespace sim {
+
+inline constexpr const char *kRest = "/rest/";          // REST host (final "/")
+inline constexpr const char *kWeb = "/www/";            // product web site
+inline constexpr const char *kStatic = "/static";       // static-file host (no final "/")
+inline constexpr const char *kImages = "/images";       // images host
+inline constexpr const char *kImages2 = "/images2";     // second images host
+inline constexpr const char *kCloud = "/cloud";         // cloud host
+inline constexpr const char *kAccountWeb = "/account";  // account web host
+inline constexpr const char *kHelp = "/help";           // help host
+inline constexpr const char *kForum = "/forum/";        // forum host
+inline constexpr const char *kLogin = "/login";         // login host (no final "/")
+inline constexpr const char *kLegacy = "/legacy/";      // legacy API host
+inline constexpr const char *kMaker = "/maker";         // maker's web site ("/nbrl/" captcha, "/index.php" pages)
+inline constexpr const char *kRoom = "/room/api/";      // room API base
+inline constexpr const char *kFrandle = "/frandle/";    // sibling tool's server
+
+// Port of the stand-in when the run command starts it; tests use an ephemeral port.
+inline constexpr int kDefaultPort = 18780;
+
+} // namespace sim

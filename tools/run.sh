@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The run command: installs what is missing, builds, starts the stand-in
+# platform on loopback with its demo data and starts VOQVR against it. Without
+# a display it runs under Xvfb and saves a screenshot to build/screenshot.png.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${VOQ_BUILD_DIR:-$root/build}"
+port="${VOQ_SIM_PORT:-18780}"
+bash "$root/tools/setup.sh"
+bash "$root/tools/build.sh"
+
+"$build/tools/platform-sim/platform-sim" --port "$port" &
+sim=$!
+trap 'kill $sim 2>/dev/null || true' EXIT
+
+# Point every server role at the stand-in for this run.
+servers="$build/servers.ini"
+printf '[servers]\norigin=http://127.0.0.1:%s\n' "$port" > "$servers"
+export VOQVR_SERVERS_INI="$servers"
+
+if [ -n "${DISPLAY:-}" ]; then
+  "$build/VOQVR" "$@"
+else
+  shot="$build/screenshot.png"
+  secs="${VOQ_RUN_SECONDS:-8}"
+  echo "run: no display; starting VOQVR under Xvfb for ${secs}s, screenshot in $shot"
+  xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
+    "$1" "${@:4}" &
+    app=$!
+    sleep "$3"
+    QT_QPA_PLATFORM=xcb "$(dirname "$1")/voq-screenshot" "$2" || true
+    kill $app 2>/dev/null || true
+    wait $app 2>/dev/null || true
+  ' _ "$build/VOQVR" "$shot" "$secs" "$@"
+  ls -l "$shot" 2>/dev/null || echo "run: no screenshot was taken"
+fi
