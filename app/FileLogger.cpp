@@ -1,0 +1,45 @@
+#include "app/FileLogger.h"
+
+#include "app/AppPaths.h"
+#include "app/ThisLogCommon.h"
+#include "app/ThisStringCommon.h"
+#include "app/UserConfig.h"
+#include "data/MMSCMibSingleton.h"
+
+#include <QMutexLocker>
+
+#include <cstdio>
+
+void FileLogger::Log(const QString &text, int level)
+{
+    const char *prefix = nullptr;
+    if (level == Info)
+        prefix = "[Info]";
+    else if (level == Warn)
+        prefix = "[Warn]";
+    if (!prefix)
+        return;
+    WriteLine(prefix + QStringToGbk(text));
+}
+
+void FileLogger::WriteLine(const std::string &line)
+{
+    QMutexLocker lock(&m_mutex);
+    const UserConfig config;
+    const QString time = ThisLogCommon::EntryTime();
+    ThisLogCommon::AppendEntry(config.logDir, config.testLogFile, time, line);
+
+    const QByteArray timeBytes = time.toLatin1();
+    std::fprintf(stdout, "%s#####@%s\n", timeBytes.constData(), line.c_str());
+    std::fflush(stdout);
+}
+
+void LogInfo(const QString &text)
+{
+    MMSCMibSingleton<FileLogger>::instance()->Log(text, FileLogger::Info);
+}
+
+void LogWarn(const QString &text)
+{
+    MMSCMibSingleton<FileLogger>::instance()->Log(text, FileLogger::Warn);
+}

@@ -1,0 +1,213 @@
+#include "app/ServerConfig.h"
+
+#include "app/FileLogger.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSettings>
+
+#ifndef VOQ_DEFAULT_ORIGIN
+#define VOQ_DEFAULT_ORIGIN "http://127.0.0.1:18780"
+#endif
+
+std::string HOST_REST;
+std::string HOST_WEB_SITE;
+std::string HOST_STATIC;
+std::string URL_STATIC_UPLOAD;
+std::string HOST_IMAGES;
+std::string HOST_IMAGES2;
+std::string URL_IMAGES2_MAPS;
+std::string HOST_CLOUD;
+std::string HOST_ACCOUNT_WEB;
+std::string URL_ACCOUNT_RECHARGE;
+std::string HOST_HELP;
+std::string HOST_FORUM;
+std::string URL_FORUM_THREAD;
+std::string URL_FORUM_ARTICLE;
+std::string HOST_LOGIN;
+std::string HOST_LEGACY_API;
+std::string HOST_MAKER;
+std::string URL_CAPTCHA_BASE;
+std::string URL_ROOM_API;
+std::string URL_MAKER_INDEX;
+std::string URL_MAKER_HELP;
+std::string URL_MAKER_CU;
+std::string HOST_FRANDLE_DEFAULT;
+std::string CUSTOMER_SERVICE_CHAT_NUMBER = "800018780";
+std::string URL_SCHEME_HTTP = "http://";
+std::string URL_EMPTY;
+
+namespace {
+
+struct Role
+{
+    const char *key;     // key in [servers]
+    std::string *value;  // the base address
+    const char *prefix;  // path below the origin
+};
+
+// The roles as the stand-in platform serves them, one prefix per role.
+const Role kRoles[] = {
+    {"rest", &HOST_REST, "/rest/"},
+    {"web", &HOST_WEB_SITE, "/www/"},
+    {"static", &HOST_STATIC, "/static"},
+    {"images", &HOST_IMAGES, "/images"},
+    {"images2", &HOST_IMAGES2, "/images2"},
+    {"cloud", &HOST_CLOUD, "/cloud"},
+    {"account", &HOST_ACCOUNT_WEB, "/account"},
+    {"help", &HOST_HELP, "/help"},
+    {"forum", &HOST_FORUM, "/forum/"},
+    {"login", &HOST_LOGIN, "/login"},
+    {"legacy", &HOST_LEGACY_API, "/legacy/"},
+    {"maker", &HOST_MAKER, "/maker"},
+    {"room", &URL_ROOM_API, "/room/api/"},
+    {"frandle", &HOST_FRANDLE_DEFAULT, "/frandle/"},
+};
+
+// Addresses that follow their role's base unless set on their own.
+struct Derived
+{
+    const char *key;
+    std::string *value;
+    std::string *base;
+    const char *suffix;
+};
+
+const Derived kDerived[] = {
+    {"static_upload", &URL_STATIC_UPLOAD, &HOST_STATIC, "/client/upload/"},
+    {"images2_maps", &URL_IMAGES2_MAPS, &HOST_IMAGES2, "/Maps"},
+    {"account_recharge", &URL_ACCOUNT_RECHARGE, &HOST_ACCOUNT_WEB, "/pay/recharge"},
+    {"forum_thread", &URL_FORUM_THREAD, &HOST_FORUM, "thread.html"},
+    {"forum_article", &URL_FORUM_ARTICLE, &HOST_FORUM, "article.html"},
+    {"captcha", &URL_CAPTCHA_BASE, &HOST_MAKER, "/nbrl/"},
+    {"maker_index", &URL_MAKER_INDEX, &HOST_MAKER, "/index.php"},
+    {"maker_help", &URL_MAKER_HELP, &HOST_MAKER, "/index.php?s=/List/index/cid/17.html"},
+    {"maker_cu", &URL_MAKER_CU, &HOST_MAKER, "/cu.html"},
+};
+
+void Derive()
+{
+    for (const Derived &d : kDerived)
+        *d.value = *d.base + d.suffix;
+}
+
+// Built-in defaults of the secret settings: packages the server builds are
+// made with these.
+std::string g_modelArchivePassword = "QXR.7pk.5283";
+std::string g_scenePackagePassphrase = "mox_ta@ta#mox";
+std::string g_frandleSignTag = "voq-frandle-sig";
+
+// The defaults exist before main, as every constant does.
+struct Defaults
+{
+    Defaults() { ServerConfig::UseOrigin(VOQ_DEFAULT_ORIGIN); }
+} g_defaults;
+
+QMutex g_loadMutex;
+bool g_loaded = false;
+
+} // namespace
+
+namespace ServerConfig {
+
+const char *DefaultOrigin()
+{
+    return VOQ_DEFAULT_ORIGIN;
+}
+
+void UseOrigin(const std::string &origin)
+{
+    for (const Role &role : kRoles)
+        *role.value = origin + role.prefix;
+    Derive();
+}
+
+bool LoadFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError) {
+        LogWarn("ServerConfig::LoadFile: unreadable " + path);
+        return false;
+    }
+    const auto text = [&ini](const QString &key) { return ini.value(key).toString().toStdString(); };
+
+    const std::string origin = text("servers/origin");
+    if (!origin.empty())
+        UseOrigin(origin);
+    for (const Role &role : kRoles) {
+        const std::string value = text(QString("servers/") + role.key);
+        if (!value.empty())
+            *role.value = value;
+    }
+    Derive();
+    for (const Derived &d : kDerived) {
+        const std::string value = text(QString("servers/") + d.key);
+        if (!value.empty())
+            *d.value = value;
+    }
+    const std::string chat = text("servers/chat_number");
+    if (!chat.empty())
+        CUSTOMER_SERVICE_CHAT_NUMBER = chat;
+
+    const std::string modelPassword = text("archive/model_password");
+    if (!modelPassword.empty())
+        g_modelArchivePassword = modelPassword;
+    const std::string scenePassphrase = text("archive/scene_passphrase");
+    if (!scenePassphrase.empty())
+        g_scenePackagePassphrase = scenePassphrase;
+    const std::string signTag = text("frandle/sign_tag");
+    if (!signTag.empty())
+        g_frandleSignTag = signTag;
+
+    LogInfo("ServerConfig::LoadFile: " + path + " REST=" + QString::fromStdString(HOST_REST));
+    return true;
+}
+
+void LoadOnce()
+{
+    QMutexLocker lock(&g_loadMutex);
+    if (g_loaded)
+        return;
+    g_loaded = true;
+    if (QCoreApplication::instance())
+        LoadFile(QCoreApplication::applicationDirPath() + "/servers.ini");
+    const QString fromEnv = qEnvironmentVariable("VOQVR_SERVERS_INI");
+    if (!fromEnv.isEmpty() && !LoadFile(fromEnv))
+        LogWarn("ServerConfig::LoadOnce: VOQVR_SERVERS_INI names no readable file: " + fromEnv);
+}
+
+std::string ModelArchivePassword()
+{
+    return g_modelArchivePassword;
+}
+
+std::string ScenePackagePassphrase()
+{
+    return g_scenePackagePassphrase;
+}
+
+std::string FrandleSignTag()
+{
+    return g_frandleSignTag;
+}
+
+void SetModelArchivePassword(const std::string &value)
+{
+    g_modelArchivePassword = value;
+}
+
+void SetScenePackagePassphrase(const std::string &value)
+{
+    g_scenePackagePassphrase = value;
+}
+
+void SetFrandleSignTag(const std::string &value)
+{
+    g_frandleSignTag = value;
+}
+
+} // namespace ServerConfig

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+// Server base addresses. Each role has a build-time default (the stand-in
+// platform on loopback, origin + the role's prefix) and can be overridden once
+// at start-up. A request address is the plain concatenation of a base, a path
+// (ApiPaths.h) and what the operation appends; nothing is normalised, so a path
+// that starts with "/" after a base that ends with "/" gives two slashes.
+//
+// Read them anywhere; only start-up (ServerConfig::LoadOnce) and tests
+// (ServerConfig::UseOrigin) change them, before any request is made.
+
+extern std::string HOST_REST;             // REST host, final "/"
+extern std::string HOST_WEB_SITE;         // product web site, final "/"
+extern std::string HOST_STATIC;           // static-file host, no final "/"
+extern std::string URL_STATIC_UPLOAD;     // HOST_STATIC + "/client/upload/"
+extern std::string HOST_IMAGES;           // images host, no final "/"
+extern std::string HOST_IMAGES2;          // second images host, no final "/"
+extern std::string URL_IMAGES2_MAPS;      // HOST_IMAGES2 + "/Maps"
+extern std::string HOST_CLOUD;            // cloud host, no final "/"
+extern std::string HOST_ACCOUNT_WEB;      // account web host, no final "/"
+extern std::string URL_ACCOUNT_RECHARGE;  // HOST_ACCOUNT_WEB + "/pay/recharge" (points top-up page)
+extern std::string HOST_HELP;             // help host, no final "/"
+extern std::string HOST_FORUM;            // forum host, final "/"
+extern std::string URL_FORUM_THREAD;      // a forum thread page (full address)
+extern std::string URL_FORUM_ARTICLE;     // a forum article page (full address)
+extern std::string HOST_LOGIN;            // login host, no final "/"
+extern std::string HOST_LEGACY_API;       // legacy API host, final "/"
+extern std::string HOST_MAKER;            // maker's web site, no final "/"
+extern std::string URL_CAPTCHA_BASE;      // HOST_MAKER + "/nbrl/"
+extern std::string URL_ROOM_API;          // room API base, ends in "/api/"
+extern std::string URL_MAKER_INDEX;       // HOST_MAKER + "/index.php" (about page)
+extern std::string URL_MAKER_HELP;        // HOST_MAKER + "/index.php?s=/List/index/cid/17.html"
+extern std::string URL_MAKER_CU;          // HOST_MAKER + "/cu.html" (sibling tool introduction)
+extern std::string HOST_FRANDLE_DEFAULT;  // sibling tool's server when the tool names none, final "/"
+extern std::string CUSTOMER_SERVICE_CHAT_NUMBER;  // chat account of customer service (digits)
+extern std::string URL_SCHEME_HTTP;       // "http://"
+extern std::string URL_EMPTY;             // an empty address text
+
+namespace ServerConfig {
+
+// The origin every role points at when nothing overrides it.
+const char *DefaultOrigin();
+
+// Reads "servers.ini" beside the program, then the file named by the
+// environment variable VOQVR_SERVERS_INI; later files win. Runs once per
+// process; later calls do nothing.
+//
+// [servers]
+//   origin=http://host:port      points every role at origin + its prefix
+//   rest= web= static= images= images2= cloud= account= help= forum=
+//   forum_thread= forum_article= login= legacy= maker= room= frandle=
+//   chat_number=                 override one role (exact text, kept as given)
+// [archive]
+//   model_password= scene_passphrase=   pass phrases of server-built archives
+// [frandle]
+//   sign_tag=                    signing tag of the sibling tool's server
+void LoadOnce();
+
+// Applies one file as LoadOnce does. False when the file does not exist or
+// cannot be read; a key that is not set leaves its value alone.
+bool LoadFile(const QString &path);
+
+// Points every role at origin (scheme, host and port, no final "/") followed
+// by the role's prefix, and recomputes the addresses derived from the roles.
+void UseOrigin(const std::string &origin);
+
+// Settings that are secrets: they are never logged.
+std::string ModelArchivePassword();
+std::string ScenePackagePassphrase();
+std::string FrandleSignTag();
+void SetModelArchivePassword(const std::string &value);
+void SetScenePackagePassphrase(const std::string &value);
+void SetFrandleSignTag(const std::string &value);
+
+} // namespace ServerConfig
