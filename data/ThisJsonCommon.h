@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <json/value.h>
+
+#include <string>
+
+// Guarded reading of server JSON. jsoncpp's asInt()/asString() throw on a
+// member of the wrong type; these never throw and give the default instead,
+// so a malformed reply is refused by its reader rather than crashing it.
+namespace ThisJsonCommon {
+
+// Parses `text`; false (and `out` null) when it is empty or not JSON.
+bool Parse(const std::string &text, Json::Value *out);
+bool Parse(const QString &text, Json::Value *out);
+// Parses and requires an object at the top.
+bool ParseObject(const QString &text, Json::Value *out);
+
+// The member `key` of `object`, or a null value when `object` is not an object
+// or has no such member.
+const Json::Value &Member(const Json::Value &object, const char *key);
+
+// Integers (and doubles, cut toward zero, within int range) and booleans as
+// 0/1; anything else gives `def`.
+int ToInt(const Json::Value &value, int def = 0);
+qint64 ToInt64(const Json::Value &value, qint64 def = 0);
+// Any number; anything else gives `def`.
+double ToDouble(const Json::Value &value, double def = 0.0);
+// Strings only (UTF-8).
+QString ToString(const Json::Value &value, const QString &def = QString());
+// Booleans only.
+bool ToBool(const Json::Value &value, bool def = false);
+// Strings as they are, numbers and booleans as their text; others empty.
+QString ToText(const Json::Value &value);
+
+inline int GetInt(const Json::Value &o, const char *key, int def = 0) { return ToInt(Member(o, key), def); }
+inline qint64 GetInt64(const Json::Value &o, const char *key, qint64 def = 0) { return ToInt64(Member(o, key), def); }
+inline double GetDouble(const Json::Value &o, const char *key, double def = 0.0) { return ToDouble(Member(o, key), def); }
+inline QString GetString(const Json::Value &o, const char *key, const QString &def = QString())
+{
+    return ToString(Member(o, key), def);
+}
+inline bool GetBool(const Json::Value &o, const char *key, bool def = false) { return ToBool(Member(o, key), def); }
+
+// Styled and compact JSON text of a value.
+std::string Styled(const Json::Value &value);
+std::string Compact(const Json::Value &value);
+
+} // namespace ThisJsonCommon
