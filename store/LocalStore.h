@@ -1,0 +1,75 @@
+#pragma once
+
+#include "store/StoreFieldValue.h"
+
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include <vector>
+
+// The one connection to the client's database, the file "u" in the user data
+// folder, and the statements that run on it.
+//
+// The connection is shared by the GUI thread and the worker threads that load
+// list rows. SQLite statements, Qt's query objects and a transaction all belong
+// to the connection, so every use of it runs under one lock (Mutex()): the
+// operations here take it for their own statement; a caller that walks a
+// query's rows, runs several statements that belong together or holds a
+// transaction keeps it from before it creates its first query until its last
+// query is gone. The lock is recursive, so store operations may call one
+// another.
+//
+// Queries are always made on the connection object held here (NewQuery):
+// Qt refuses to hand the default connection to a thread by name.
+class LocalStore : public QObject
+{
+    Q_OBJECT
+public:
+    explicit LocalStore(QObject *parent = nullptr);
+    ~LocalStore() override;
+
+    // Opens the database file, creating it (with kv_user_setting) when missing.
+    bool Open();
+    bool IsOpen() const { return isOpen; }
+    QString FilePath() const { return filePath; }
+
+    // One statement on a new query; false (and a line on standard output) when
+    // it fails. Nothing runs while the store is not open.
+    bool ExeSql(const QString &sql);
+    // One statement on the caller's query, whose rows the caller then walks.
+    bool ExeSql(const QString &sql, QSqlQuery &query);
+    // Prepares the statement on a new query, binds the values in order and runs it.
+    bool ExePrepared(const QString &sql, const std::vector<StoreFieldValue> &values);
+    // The same on the caller's query, for reads.
+    bool SelectPrepared(QSqlQuery &query, const QString &sql, const std::vector<StoreFieldValue> &values);
+    // Prepares the statement on the caller's query, binds each value as what it
+    // holds (text, integer, real; a null QVariant as NULL, a null text as "")
+    // and runs it. A failure is reported like ExeSql's.
+    bool ExeBound(QSqlQuery &query, const QString &sql, const QVariantList &values);
+
+    // Begin and end a transaction of the connection. The store's rule is to
+    // commit: statements that succeeded stay, also when others failed.
+    // Rollback is for the few writes that must not half-happen.
+    bool Transaction();
+    bool Commit();
+    bool Rollback();
+    // True between a successful Transaction and its Commit or Rollback.
+    bool InTransaction() const { return inTransaction; }
+
+    // A forward-only query on this connection. Create and drop it under Mutex().
+    QSqlQuery NewQuery() const;
+    QRecursiveMutex *Mutex() const { return &mutex; }
+
+private:
+    static void ReportFailure(const QSqlQuery &query);
+
+    QSqlDatabase database;
+    bool isOpen = false;
+    QString filePath;
+    bool inTransaction = false;
+    mutable QRecursiveMutex mutex;
+};

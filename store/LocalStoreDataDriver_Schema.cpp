@@ -1,0 +1,131 @@
+#include "store/LocalStoreDataDriver.h"
+
+#include "store/UserSettingStoreModel.h"
+
+#include <QMutexLocker>
+
+void LocalStoreDataDriver::Init()
+{
+    userSettingModel = new UserSettingStoreModel();
+    store = new LocalStore();
+    CreateTables();
+    FillTopCategoryNames();
+}
+
+QMap<QString, QString> LocalStoreDataDriver::TableStatements()
+{
+    // No table is ever altered: a store made by an older build keeps its
+    // tables, and only missing ones are added.
+    QMap<QString, QString> tables;
+    tables.insert("kv_user_setting",
+                  "create table kv_user_setting(key varchar(50), value varchar(400),PRIMARY KEY (key))");
+    tables.insert("local_login",
+                  "create table local_login(id integer not null,email varchar(50) not null,psw varchar(50),"
+                  "nick varchar(200),primary key (id))");
+    tables.insert("soft_info",
+                  "create table soft_info(id integer not null,json_str varchar(500) not null,primary key (id))");
+    tables.insert("space", "create table space(id integer not null,name varchar(30) not null,primary key (id))");
+    tables.insert("color", "create table color(id integer not null,name varchar(30) not null,primary key (id))");
+    tables.insert("style", "create table style(id integer not null,name varchar(30) not null,primary key (id))");
+    tables.insert("model_category",
+                  "create table model_category(id integer not null,name varchar(70) not null,"
+                  "parent_id integer not null default 0,category_ids varchar(30) not null,primary key (id))");
+    tables.insert("models",
+                  "create table models(id integer not null,name varchar(70) not null,type integer not null,"
+                  "model_ctg_id integer not null,space_ids varchar(30) not null,style_ids varchar(30) not null,"
+                  "color_id integer not null,thumb varchar(265) not null,max_model varchar(265) not null,"
+                  "skp_model varchar(265) not null,third_model_category_id integer not null,is_del integer not null,"
+                  "is_thumb_loaded boolean not null default 0,is_max_model_loaded boolean not null default 0,"
+                  "is_skp_model_loaded boolean not null default 0,good_id integer not null default 0,"
+                  "good_name varchar(265),good_url varchar(265),primary key (id))");
+    tables.insert("texture_category",
+                  "create table texture_category(id integer not null,name varchar(70) not null,"
+                  "parent_id integer not null default 0,primary key (id))");
+    tables.insert("textures",
+                  "create table textures(id integer not null,name varchar(265) not null,length integer not null,"
+                  "width integer not null,color_id integer not null,skin_ctg_id integer not null,"
+                  "space_ids varchar(30) not null,style_ids varchar(30) not null,thumb varchar(265) not null,"
+                  "third_model_category_id integer not null,is_del integer not null,"
+                  "is_thumb_loaded boolean not null default 0,primary key (id))");
+    tables.insert("model_category_rel",
+                  "create table model_category_rel(id integer not null,key varchar(70) not null,"
+                  "ids varchar(300) not null,primary key (id))");
+    tables.insert("loaded_models",
+                  "create table loaded_models(id integer not null,name varchar(70) not null,ctg_id integer not null,"
+                  "thumb varchar(265) not null,skp_model varchar(265) not null,cloud_model varchar(265) not null,"
+                  "max_model varchar(265) not null,price DOUBLE not null,status integer not null,"
+                  "type integer not null,sortIndex integer not null,is_del integer not null,isFree integer not null,"
+                  "isPublic integer not null,userId integer not null,userName varchar(130) not null,"
+                  "createUserId integer not null,createUserName varchar(130) not null,createDate datetime not null,"
+                  "modifiedDate datetime not null,content varchar(300),expand_json varchar(1000),"
+                  "has_goods integer not null default 0,primary key (id))");
+    tables.insert("user_news",
+                  "create table user_news(id integer not null,title varchar(50) not null,summary varchar(300),"
+                  "url varchar(300) not null,pic varchar(300),create_time varchar(50),uid integer not null,"
+                  "is_del integer not null,expand_json varchar(1000),primary key (id))");
+    tables.insert("my_tasks",
+                  "create table my_tasks(id integer not null,pid integer not null,title varchar(100) not null,"
+                  "local_path varchar(300),is_fail integer not null,type integer not null,uid integer not null,"
+                  "expand_json varchar(500),primary key (id))");
+    tables.insert("my_transfer_history",
+                  "create table my_transfer_history(record_id integer not null,id integer not null,"
+                  "title varchar(100) not null,local_path varchar(300),total_size varchar(80),"
+                  "file_type integer not null,transfer_type integer not null,result_type integer not null,"
+                  "uid integer not null,expand_json varchar(500),primary key (record_id))");
+    tables.insert("cache_scenes",
+                  "create table cache_scenes(id integer not null,name varchar(70) not null,ctg_id integer not null,"
+                  "style_ids varchar(150),ue4Version varchar(70) not null,expand_json varchar(1000),"
+                  "primary key (id))");
+    tables.insert("loaded_scenes",
+                  "create table loaded_scenes(id integer not null,scene_id integer not null,status integer not null,"
+                  "uid integer not null,remark varchar(150),primary key (id))");
+    tables.insert("user_project_scene",
+                  "create table user_project_scene(id varchar(150) not null,userId varchar(50) not null,"
+                  "name varchar(250) not null,thumb varchar(260) not null,style varchar(50) not null,"
+                  "status integer not null,remark varchar(150),createTime varchar(50) not null,"
+                  "lastModify varchar(50) not null,sceneId integer not null,sceneName varchar(250) not null,"
+                  "expand_json varchar(500),expand_1 varchar(50),expand_2 varchar(50),expand_3 varchar(50),"
+                  "primary key (id))");
+    tables.insert("ue4_unhandled_msg",
+                  "create table ue4_unhandled_msg(id varchar(150) not null,cmd integer not null,"
+                  "userId varchar(50) not null,msg_json varchar(500),expand_json varchar(500),"
+                  "expand_1 varchar(50),expand_2 varchar(50),expand_3 varchar(50),primary key (id))");
+    tables.insert("user_operation_sum",
+                  "create table user_operation_sum(id integer not null,type integer not null,uid integer not null,"
+                  "total integer,expand_json varchar(500),primary key (id))");
+    return tables;
+}
+
+void LocalStoreDataDriver::CreateTables()
+{
+    const QMap<QString, QString> tables = TableStatements();
+    for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) {
+        if (!IsTableExist(it.key()))
+            store->ExeSql(it.value());
+    }
+}
+
+bool LocalStoreDataDriver::IsTableExist(const QString &tableName)
+{
+    StoreLock lock(this);
+    QSqlQuery query = store->NewQuery();
+    const std::vector<StoreFieldValue> values{StoreFieldValue(tableName)};
+    if (!store->SelectPrepared(query, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?;", values))
+        return false;
+    return query.next() && query.value(0).toInt() > 0;
+}
+
+void LocalStoreDataDriver::FillTopCategoryNames()
+{
+    QMutexLocker lock(&mutex);
+    topCategoryNames.insert(1, QString::fromUtf8("商品模型"));
+    topCategoryNames.insert(2, QString::fromUtf8("材质贴图"));
+    topCategoryNames.insert(3, QString::fromUtf8("建筑模型"));
+    topCategoryNames.insert(4, QString::fromUtf8("规划模型"));
+    topCategoryNames.insert(5, QString::fromUtf8("景观园林"));
+    topCategoryNames.insert(6, QString::fromUtf8("展览道具"));
+    topCategoryNames.insert(7, QString::fromUtf8("工业游戏"));
+    topCategoryNames.insert(8, QString::fromUtf8("室内空间"));
+    topCategoryNames.insert(9, QString::fromUtf8("其它单品"));
+    topCategoryNames.insert(10, QString::fromUtf8("节点详图"));
+}
