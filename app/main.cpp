@@ -1,13 +1,74 @@
+#include "app/AppPaths.h"
+#include "app/AppStartup.h"
+#include "app/ServerConfig.h"
+#include "data/MMSCMibSingleton.h"
+#include "drivers/QSS_DataDriver.h"
+#include "shell/MainWindow.h"
+#include "shell/UiDriverManager.h"
+
 #include <QApplication>
-#include <QLabel>
 
 void VoqInitResources();
 
 int main(int argc, char **argv)
 {
+    // 1. The application object.
     QApplication app(argc, argv);
     VoqInitResources();
-    QLabel label("VOQVR");
-    label.show();
+
+    // 2-3. Arguments and the start flags.
+    const QStringList args = AppStartup::BuildArgumentList(argc, argv);
+    const bool startedByAutoStart = AppStartup::ReadStartupFlags(args);
+
+    // 4. First count of running copies; a second copy forwards its command
+    //    line and returns 1. (Start-up preparations: not yet built.)
+
+    // 5. A command line from outside is kept for the UI hub.
+    AppStartup::StoreExternalArgs(args);
+
+    // 6. GBK for every 8-bit text.
+    AppStartup::SetGbkCodecs();
+
+    // 7. The user data folder. (The migration of older data out of the
+    //    program folder belongs to the start-up preparations: not yet built.)
+    AppStartup::SetUserDataDir();
+
+    // Server addresses: the defaults, or servers.ini beside the program and
+    // the file named by VOQVR_SERVERS_INI. Read before anything talks to a server.
+    ServerConfig::LoadOnce();
+
+    // 8. DNS check of the platform's hosts. (Start-up preparations: not yet built.)
+    // 9. Crash handler. (Start-up preparations: not yet built.)
+    // 10. Named mutex. (Start-up preparations: not yet built.)
+
+    // 11. The program folder.
+    AppStartup::SetAppDir();
+
+    // 12. Install path records. (Start-up preparations: not yet built.)
+    // 13. Start-up housekeeping. (Start-up preparations: not yet built.)
+    // 14. Firewall exceptions. (Start-up preparations: not yet built.)
+    // 15. Qt translation. (Start-up preparations: not yet built.)
+    // 16. Second count of running copies. (Start-up preparations: not yet built.)
+
+    // 17. Application style sheet; the program keeps running without windows.
+    AppStartup::ApplyStyleSheet(app);
+
+    // 18. Update check; returns 0 when it started the updater. (Start-up
+    //     preparations: not yet built.)
+    // 19. Single-instance listener. (Start-up preparations: not yet built.)
+
+    // 20. The process-wide singletons, in this order.
+    MMSCMibSingleton<AppPaths>::instance();
+    MMSCMibSingleton<UiDriverManager>::instance()->Init();
+    MMSCMibSingleton<QSS_DataDriver>::instance();
+
+    // 21. The main window, never deleted.
+    auto *window = new MainWindow(nullptr, startedByAutoStart);
+    window->InitWindow();
+
+    // 22. Application font.
+    QApplication::setFont(AppStartup::ApplicationFont());
+
+    // 23. The event loop.
     return app.exec();
 }

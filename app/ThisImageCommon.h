@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QPixmap;
+class QWidget;
+
+// Picture and mask helpers. GUI thread only.
+class ThisImageCommon
+{
+public:
+    // Shows the picture in the label scaled into a width x height box:
+    // a larger picture is scaled to fit inside (fitInside) or to cover the box;
+    // a smaller one is enlarged to touch the box only with enlargeSmall;
+    // cropCentre then cuts the centred width x height part.
+    static bool SetLabelPicture(QLabel *label, int width, int height, const QString &path, bool fixLabelSize,
+                                bool enlargeSmall, bool fitInside, bool cropCentre);
+    // The picture's centred square, scaled to width x height.
+    static bool SetLabelSquarePicture(QLabel *label, int width, int height, const QString &path);
+    static void SetRoundedMask(QWidget *widget, qreal radius);
+    static void SetEllipseMask(QWidget *widget, int x, int y, int width, int height);
+    static bool DesaturatePixmap(QPixmap &picture);
+
+    // Loads a picture by content, retrying as JPG and PNG for a file that
+    // exists but does not load; false when nothing loads.
+    static bool LoadPicture(const QString &path, QPixmap &picture);
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QBoxLayout;
+class QGridLayout;
+class QPixmap;
+class QWidget;
+
+// Widget, layout, desktop and window helpers. GUI thread only.
+// Palette roles: 0 window background, 1 base (input fields), 2 dark; any other
+// value sets no colour but still applies the palette.
+class ThisWidgetCommon
+{
+public:
+    static bool SetBackgroundColor(QWidget *widget, int red, int green, int blue, int role);
+    static bool SetBackgroundColorAlpha(QWidget *widget, int red, int green, int blue, int alpha, int role);
+    // False when a non-empty path does not load; an empty path sets a
+    // transparent brush.
+    static bool SetBackgroundPixmap(QWidget *widget, const QString &path, int role, bool fixSize);
+    static void SetBackgroundImageStyle(QWidget *widget, const QString &path, bool fixSize);
+    static bool SetBackgroundBrush(QWidget *widget, const QPixmap &picture);
+    static bool ZeroGridLayout(QGridLayout *layout);
+    static bool ZeroBoxLayout(QBoxLayout *layout);
+
+    static bool OpenUrl(const QString &url);
+    static bool OpenQUrl(const QUrl &url);
+    static bool OpenLocalFile(const QString &path);
+    // Shows the file's folder in the desktop's file manager.
+    static void SelectInExplorer(const QString &path);
+    // Shows the file's folder when the file exists; otherwise tells the user
+    // the file is gone and returns false.
+    static bool ShowFileInExplorer(const std::string &gbkPath);
+    // The path as the file manager is given it: "//" folded, drive letters
+    // mapped to their mount points.
+    static QString ExplorerPath(const QString &path);
+
+    // Returns after ms milliseconds, handling events meanwhile; 0 returns at once.
+    static void WaitMs(int ms);
+
+    static bool RaiseWindow(QWidget *widget, bool top);
+    static bool SetWindowTopmost(QWidget *widget, bool on);
+};
