@@ -2,6 +2,8 @@
 
 #include "app/FileLogger.h"
 
+#include <QDebug>
+
 UiDriverManager::UiDriverManager() = default;
 
 void UiDriverManager::Init()
@@ -20,4 +22,33 @@ void UiDriverManager::RegisterUi(QWidget *ui, int uiId)
 QWidget *UiDriverManager::GetUi(int uiId) const
 {
     return m_uis.value(uiId).data();
+}
+
+void UiDriverManager::BumpUiVersion(const QString &key)
+{
+    QMutexLocker lock(&m_uiVersionMutex);
+    m_uiVersions[key] += 1;
+}
+
+int UiDriverManager::GetUiVersion(const QString &key) const
+{
+    QMutexLocker lock(&m_uiVersionMutex);
+    return m_uiVersions.value(key, 0);
+}
+
+void UiDriverManager::Slot_GenericReloadUIByKeyName(QString key_name, QString json_data)
+{
+    qDebug().noquote() << QString("UiDriverManager::Slot_GenericReloadUIByKeyName===%1,%2").arg(key_name, json_data);
+    emit Signal_GenericReloadUIByKeyName(key_name, json_data);
+}
+
+void UiDriverManager::Slot_show_msg_notice(QString _msg, bool isStateOk)
+{
+    QWidget *notice = GetUi(90003);
+    if (!notice)
+        return;
+    const QString icon = isStateOk ? QStringLiteral(":images/voqvr/notice/ic_notice.png")
+                                   : QStringLiteral(":images/voqvr/notice/ic_notice_error.png");
+    QMetaObject::invokeMethod(notice, "SetNoticeIcon", Q_ARG(QString, icon));
+    QMetaObject::invokeMethod(notice, "ShowNotice", Q_ARG(QString, _msg), Q_ARG(int, 0));
 }

@@ -3,6 +3,7 @@
 #include "data/MMSCMibSingleton.h"
 
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -29,7 +30,26 @@ public:
     void RegisterUi(QWidget *ui, int uiId);
     QWidget *GetUi(int uiId) const;
 
+    // UI version counters by key: pages that saw a lower counter reload. The
+    // platform login raises "UiVer_Public". A key never raised reads 0.
+    void BumpUiVersion(const QString &key);
+    int GetUiVersion(const QString &key) const;
+
+signals:
+    // Broadcast of Slot_GenericReloadUIByKeyName: every page reloads the area
+    // the key names ("UserCenterPageAccount/Nick", "TopBar/Avatar", ...).
+    void Signal_GenericReloadUIByKeyName(QString key_name, QString json_data);
+
+public slots:
+    void Slot_GenericReloadUIByKeyName(QString key_name, QString json_data);
+    // Text notice in the notice bubble (UI id 90003) with the success or the
+    // failure icon; nothing happens while no bubble is registered. The bubble
+    // offers the invokable SetNoticeIcon(QString) and ShowNotice(QString, int).
+    void Slot_show_msg_notice(QString _msg, bool isStateOk = true);
+
 private:
     bool m_inited = false;
     QMap<int, QPointer<QWidget>> m_uis;
+    mutable QMutex m_uiVersionMutex;
+    QMap<QString, int> m_uiVersions;
 };
