@@ -1,8 +1,116 @@
 #include "platform-sim/PlatformSim.h"
 
 #include <chrono>
+#include <cstring>
+#include <strings.h>
 
 namespace sim {
+
+namespace {
+
+// Where the pre-routing step keeps a multipart request's own content type
+// while httplib reads the body as plain bytes (it would otherwise take the
+// parts apart and drop the raw body that tests assert on).
+const char kStashedContentType[] = "X-Sim-Multipart-Content-Type";
+
+bool startsWith(const std::string &text, const char *prefix)
+{
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+std::string trim(const std::string &text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// The value of `key="..."` (or key=token) inside a Content-Disposition line.
+std::string dispositionParam(const std::string &line, const std::string &key)
+{
+    size_t pos = 0;
+    while ((pos = line.find(key + "=", pos)) != std::string::npos) {
+        const bool atStart = pos == 0 || line[pos - 1] == ' ' || line[pos - 1] == ';';
+        pos += key.size() + 1;
+        if (!atStart)
+            continue;
+        if (pos < line.size() && line[pos] == '"') {
+            const size_t end = line.find('"', pos + 1);
+            return end == std::string::npos ? line.substr(pos + 1) : line.substr(pos + 1, end - pos - 1);
+        }
+        const size_t end = line.find(';', pos);
+        return trim(line.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+    }
+    return {};
+}
+
+} // namespace
+
+std::string multipartBoundary(const std::string &contentType)
+{
+    if (!startsWith(contentType, "multipart/form-data"))
+        return {};
+    const size_t pos = contentType.find("boundary=");
+    if (pos == std::string::npos)
+        return {};
+    std::string boundary = contentType.substr(pos + 9);
+    const size_t semicolon = boundary.find(';');
+    if (semicolon != std::string::npos)
+        boundary.erase(semicolon);
+    boundary = trim(boundary);
+    if (boundary.size() >= 2 && boundary.front() == '"' && boundary.back() == '"')
+        boundary = boundary.substr(1, boundary.size() - 2);
+    return boundary;
+}
+
+bool parseMultipart(const std::string &body, const std::string &boundary, std::vector<MultipartPart> *parts)
+{
+    if (boundary.empty())
+        return false;
+    const std::string opening = "--" + boundary + "\r\n";
+    const std::string delimiter = "\r\n--" + boundary;
+    if (body.compare(0, opening.size(), opening) != 0)
+        return false;
+    size_t pos = opening.size();
+    while (true) {
+        const size_t headerEnd = body.find("\r\n\r\n", pos);
+        const size_t next = body.find(delimiter, pos);
+        if (headerEnd == std::string::npos || next == std::string::npos || headerEnd > next)
+            return false;
+        MultipartPart part;
+        size_t line = pos;
+        while (line < headerEnd) {
+            size_t eol = body.find("\r\n", line);
+            if (eol > headerEnd)
+                eol = headerEnd;
+            const std::string text = body.substr(line, eol - line);
+            const size_t colon = text.find(':');
+            if (colon == std::string::npos)
+                return false;
+            const std::string name = text.substr(0, colon);
+            const std::string value = trim(text.substr(colon + 1));
+            part.headers.emplace(name, value);
+            if (strcasecmp(name.c_str(), "Content-Disposition") == 0) {
+                part.name = dispositionParam(value, "name");
+                part.filename = dispositionParam(value, "filename");
+            } else if (strcasecmp(name.c_str(), "Content-Type") == 0) {
+                part.contentType = value;
+            }
+            line = eol + 2;
+        }
+        part.content = body.substr(headerEnd + 4, next - headerEnd - 4);
+        if (parts)
+            parts->push_back(std::move(part));
+        pos = next + delimiter.size();
+        if (body.compare(pos, 2, "--") == 0)
+            return body.compare(pos + 2, std::string::npos, "\r\n") == 0 || pos + 2 == body.size();
+        if (body.compare(pos, 2, "\r\n") != 0)
+            return false;
+        pos += 2;
+    }
+}
 
 std::string RecordedRequest::header(const std::string &name) const
 {
@@ -11,6 +119,24 @@ std::string RecordedRequest::header(const std::string &name) const
             return kv.second;
     }
     return {};
+}
+
+bool RecordedRequest::hasHeader(const std::string &name) const
+{
+    for (const auto &kv : headers) {
+        if (strcasecmp(kv.first.c_str(), name.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
+const MultipartPart *RecordedRequest::part(const std::string &name) const
+{
+    for (const auto &p : parts) {
+        if (p.name == name)
+            return &p;
+    }
+    return nullptr;
 }
 
 std::string RecordedRequest::param(const std::string &name) const
@@ -31,6 +157,19 @@ PlatformSim::PlatformSim()
             if (res.body.empty())
                 res.set_content("{\"detail\":\"Not found.\"}", "application/json");
         }
+    });
+    // A multipart request to a route() path is read as plain bytes; serve()
+    // puts its content type back before anyone sees the request.
+    m_server.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &) {
+        if (startsWith(req.get_header_value("Content-Type"), "multipart/form-data")
+            && routedWithBody(req.method, req.path)) {
+            auto &headers = const_cast<httplib::Request &>(req).headers;
+            const std::string type = req.get_header_value("Content-Type");
+            headers.erase("Content-Type");
+            headers.emplace("Content-Type", "application/octet-stream");
+            headers.emplace(kStashedContentType, type);
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     installTransportRoutes(*this);
     installSessionRoutes(*this);
@@ -66,7 +205,12 @@ bool PlatformSim::start(int port)
 
 void PlatformSim::stop()
 {
-    m_stopping = true;
+    {
+        // Under the mutex, so a handler between its check and its wait cannot
+        // miss the wake-up.
+        std::lock_guard<std::mutex> guard(m_pauseMutex);
+        m_stopping = true;
+    }
     m_pauseCv.notify_all();
     if (m_thread.joinable()) {
         m_server.stop();
@@ -96,6 +240,19 @@ void PlatformSim::record(const httplib::Request &req)
         r.headers.insert(kv);
     for (const auto &kv : req.params)
         r.params.insert(kv);
+    const std::string boundary = multipartBoundary(req.get_header_value("Content-Type"));
+    if (!boundary.empty() && !req.body.empty()) {
+        r.multipartOk = parseMultipart(req.body, boundary, &r.parts);
+    } else {
+        for (const auto &kv : req.files) {
+            MultipartPart part;
+            part.name = kv.second.name;
+            part.filename = kv.second.filename;
+            part.contentType = kv.second.content_type;
+            part.content = kv.second.content;
+            r.parts.push_back(std::move(part));
+        }
+    }
     std::lock_guard<std::mutex> guard(m_logMutex);
     m_requests.push_back(std::move(r));
 }
@@ -209,24 +366,79 @@ bool PlatformSim::applyFault(const httplib::Request &req, httplib::Response &res
     return false;
 }
 
+bool PlatformSim::routedWithBody(const std::string &method, const std::string &path)
+{
+    std::lock_guard<std::mutex> guard(m_routeMutex);
+    for (const auto &r : m_bodyRoutes) {
+        if (r.first == method && std::regex_match(path, r.second))
+            return true;
+    }
+    return false;
+}
+
+void PlatformSim::serve(const httplib::Request &req, httplib::Response &res, std::string body,
+                        const httplib::Server::Handler &handler)
+{
+    httplib::Request full = req;
+    if (full.has_header(kStashedContentType)) {
+        const std::string type = full.get_header_value(kStashedContentType);
+        full.headers.erase(kStashedContentType);
+        full.headers.erase("Content-Type");
+        full.headers.emplace("Content-Type", type);
+    }
+    full.body = std::move(body);
+    const std::string type = full.get_header_value("Content-Type");
+    if (startsWith(type, "application/x-www-form-urlencoded")) {
+        httplib::detail::parse_query_text(full.body, full.params);
+    } else if (startsWith(type, "multipart/form-data")) {
+        std::vector<MultipartPart> parts;
+        parseMultipart(full.body, multipartBoundary(type), &parts);
+        for (const auto &p : parts)
+            full.files.emplace(p.name, httplib::MultipartFormData{p.name, p.content, p.filename, p.contentType});
+    }
+    record(full);
+    if (applyFault(full, res))
+        return;
+    handler(full, res);
+}
+
 void PlatformSim::route(const std::string &method, const std::string &pattern, httplib::Server::Handler handler)
 {
-    auto wrapped = [this, handler](const httplib::Request &req, httplib::Response &res) {
-        record(req);
-        if (applyFault(req, res))
-            return;
-        handler(req, res);
+    auto plain = [this, handler](const httplib::Request &req, httplib::Response &res) {
+        serve(req, res, req.body, handler);
     };
-    if (method == "GET")
-        m_server.Get(pattern, wrapped);
-    else if (method == "POST")
-        m_server.Post(pattern, wrapped);
-    else if (method == "PUT")
-        m_server.Put(pattern, wrapped);
-    else if (method == "DELETE")
-        m_server.Delete(pattern, wrapped);
-    else if (method == "PATCH")
-        m_server.Patch(pattern, wrapped);
+    if (method == "GET") {
+        m_server.Get(pattern, plain);
+        return;
+    }
+    // Requests with a body are read here, so the raw bytes of every kind of
+    // body reach the record and the handler.
+    auto withBody = [this, handler](const httplib::Request &req, httplib::Response &res,
+                                    const httplib::ContentReader &reader) {
+        std::string body;
+        reader([&body](const char *data, size_t length) {
+            body.append(data, length);
+            return true;
+        });
+        serve(req, res, std::move(body), handler);
+    };
+    if (method == "POST") {
+        m_server.Post(pattern, httplib::Server::HandlerWithContentReader(withBody));
+        m_server.Post(pattern, plain);
+    } else if (method == "PUT") {
+        m_server.Put(pattern, httplib::Server::HandlerWithContentReader(withBody));
+        m_server.Put(pattern, plain);
+    } else if (method == "DELETE") {
+        m_server.Delete(pattern, httplib::Server::HandlerWithContentReader(withBody));
+        m_server.Delete(pattern, plain);  // a DELETE without a body is routed here
+    } else if (method == "PATCH") {
+        m_server.Patch(pattern, httplib::Server::HandlerWithContentReader(withBody));
+        m_server.Patch(pattern, plain);
+    } else {
+        return;
+    }
+    std::lock_guard<std::mutex> guard(m_routeMutex);
+    m_bodyRoutes.emplace_back(method, std::regex(pattern));
 }
 
 void PlatformSim::loadDemoData()

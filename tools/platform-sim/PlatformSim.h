@@ -8,12 +8,31 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <typeindex>
 #include <vector>
 
 namespace sim {
+
+// One part of a multipart/form-data body.
+struct MultipartPart
+{
+    std::string name;         // the "name" of Content-Disposition
+    std::string filename;     // its "filename", empty for a text field
+    std::string contentType;  // the part's Content-Type, if it has one
+    std::multimap<std::string, std::string> headers;  // every header line of the part, as sent
+    std::string content;      // the part's bytes
+};
+
+// The boundary named by a "multipart/form-data; boundary=..." content type
+// (quotes removed), or empty.
+std::string multipartBoundary(const std::string &contentType);
+// Splits a multipart body strictly: it must open with "--" + boundary + CRLF,
+// separate parts with CRLF "--" boundary CRLF, and close with CRLF "--"
+// boundary "--". False (and `parts` as far as it got) when it does not.
+bool parseMultipart(const std::string &body, const std::string &boundary, std::vector<MultipartPart> *parts);
 
 // One request as the stand-in received it, kept so tests can assert on exact bytes.
 struct RecordedRequest
@@ -24,10 +43,16 @@ struct RecordedRequest
     std::string body;     // raw body bytes
     std::multimap<std::string, std::string> headers;
     std::multimap<std::string, std::string> params;  // query and url-encoded form fields, decoded
+    // Multipart bodies: the parts, and whether the body was well formed.
+    std::vector<MultipartPart> parts;
+    bool multipartOk = false;
 
     std::string header(const std::string &name) const;
+    bool hasHeader(const std::string &name) const;
     std::string param(const std::string &name) const;
     bool hasParam(const std::string &name) const { return params.count(name) > 0; }
+    // The first part named `name`, or null.
+    const MultipartPart *part(const std::string &name) const;
 };
 
 // How the next matching request(s) should fail instead of being served.
@@ -35,7 +60,8 @@ struct Fault
 {
     enum class Kind {
         Status,       // answer with `status` and `body`
-        Silent,       // hold the connection for `delayMs`, then close without an answer
+        Silent,       // send nothing for `delayMs` (the client times out first), then
+                      // announce one byte and close without it
         Slow,         // serve normally, but only after `delayMs`
         Truncated,    // announce the full length of `body`, send half of it, close
         NotJson,      // answer 200 with a body that is not JSON
@@ -82,6 +108,9 @@ public:
     // Registers a handler for `method` ("GET", "POST", "PUT", "DELETE", "PATCH")
     // and a path pattern (a regular expression, as httplib takes it). Every
     // request is recorded and may be failed by a fault before the handler runs.
+    // The handler sees the raw body in req.body whatever its type; url-encoded
+    // form fields are in req.params (no size limit) and multipart parts in
+    // req.files, as httplib would put them.
     void route(const std::string &method, const std::string &pattern, httplib::Server::Handler handler);
 
     // The underlying server, for what route() does not cover.
@@ -106,6 +135,12 @@ public:
 private:
     bool applyFault(const httplib::Request &req, httplib::Response &res);
     void record(const httplib::Request &req);
+    void serve(const httplib::Request &req, httplib::Response &res, std::string body,
+               const httplib::Server::Handler &handler);
+    bool routedWithBody(const std::string &method, const std::string &path);
+
+    std::mutex m_routeMutex;
+    std::vector<std::pair<std::string, std::regex>> m_bodyRoutes;  // method, pattern
 
     httplib::Server m_server;
     std::thread m_thread;
