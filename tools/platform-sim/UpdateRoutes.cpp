@@ -1,13 +1,151 @@
-#include "platform-sim/PlatformSim.h"
+#include "platform-sim/UpdateRoutes.h"
+
+#include "platform-sim/FileRoutes.h"
+#include "platform-sim/SessionState.h"
+#include "platform-sim/SimRoles.h"
+
+#include <json/json.h>
+
+#include <mutex>
 
 namespace sim {
 
-void installUpdateRoutes(PlatformSim &)
+namespace {
+
+const std::string kUpdateFilesPath = std::string(kStatic) + "/client/update/";
+
+bool isForm(const httplib::Request &req)
 {
+    return req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") == 0;
 }
 
-void loadUpdateDemoData(PlatformSim &)
+bool isNumber(const std::string &text)
 {
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+void badRequest(httplib::Response &res, const std::string &detail)
+{
+    Json::Value body;
+    body["detail"] = detail;
+    replyJson(res, body, 400);
+}
+
+void handlePublished(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    if (!isForm(req))
+        return badRequest(res, "form data expected");
+    if (!req.has_param("name"))
+        return badRequest(res, "name is required");
+    if (!req.has_param("ver") || !isNumber(req.get_param_value("ver")))
+        return badRequest(res, "ver must be a number");
+
+    UpdateState state;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        state = sim.area<UpdateState>();
+    }
+    if (!state.rawReply.empty()) {
+        res.status = 200;
+        res.set_content(state.rawReply, "application/json");
+        return;
+    }
+    Json::Value body(Json::objectValue);
+    Json::Value list(Json::arrayValue);
+    if (state.published) {
+        Json::Value package;
+        Json::Value ver;
+        const char *keys[6] = {"Major", "Minor", "Build", "Revision", "MajorRevision", "MinorRevision"};
+        for (int i = 0; i < 6; ++i)
+            ver[keys[i]] = state.ver[i];
+        package["ver"] = ver;
+        package["pubTime"] = state.pubTime;
+        package["name"] = state.name;
+        package["note"] = state.note;
+        package["URL"] = "http://" + req.get_header_value("Host") + kUpdateFilesPath;
+        Json::Value files(Json::arrayValue);
+        for (const UpdatePackageFile &f : state.files) {
+            Json::Value entry;
+            entry["fileRelativePath"] = f.fileRelativePath;
+            entry["url"] = f.urlSet ? f.url
+                                    : "http://" + req.get_header_value("Host") + kUpdateFilesPath + f.fileRelativePath;
+            entry["MD5"] = f.md5Set ? f.md5 : md5Hex(f.content);
+            files.append(entry);
+        }
+        package["files"] = files;
+        package["installFile"] = state.files.size() > 1 ? state.files[1].fileRelativePath : std::string();
+        package["exterDesc"] = state.exterDesc;
+        Json::Value args(Json::arrayValue);
+        for (const std::string &a : state.installArgs)
+            args.append(a);
+        package["installArgs"] = args;
+        list.append(package);
+    }
+    body["standAloneVersion"] = list;
+    replyJson(res, body);
+}
+
+} // namespace
+
+void installUpdateRoutes(PlatformSim &sim)
+{
+    PlatformSim *s = &sim;
+    sim.route("POST", std::string(kRest) + "pub/published/",
+              [s](const httplib::Request &q, httplib::Response &r) { handlePublished(*s, q, r); });
+}
+
+void setUpdateFiles(PlatformSim &sim, const std::vector<UpdatePackageFile> &files)
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        sim.area<UpdateState>().files = files;
+    }
+    for (const UpdatePackageFile &f : files) {
+        if (!f.fileRelativePath.empty() && f.fileRelativePath.find('/') == std::string::npos)
+            putStaticFile(sim, kUpdateFilesPath + f.fileRelativePath, f.content);
+    }
+}
+
+void publishUpdate(PlatformSim &sim, int major, int minor, int build, int revision, int majorRevision,
+                   int minorRevision, const std::string &notes)
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        UpdateState &state = sim.area<UpdateState>();
+        state.published = true;
+        const int parts[6] = {major, minor, build, revision, majorRevision, minorRevision};
+        for (int i = 0; i < 6; ++i)
+            state.ver[i] = parts[i];
+        state.exterDesc = notes;
+        state.rawReply.clear();
+    }
+    const std::string tag = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(build) + "." +
+                            std::to_string(revision);
+    UpdatePackageFile patch;
+    patch.fileRelativePath = "VOQVR_patch_" + tag + ".zip";
+    patch.content = "incremental package " + tag;
+    UpdatePackageFile installer;
+    installer.fileRelativePath = "VOQVR_setup_" + tag + ".exe";
+    installer.content = "full installer " + tag;
+    setUpdateFiles(sim, {patch, installer});
+}
+
+void withdrawUpdate(PlatformSim &sim)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    sim.area<UpdateState>().published = false;
+}
+
+void loadUpdateDemoData(PlatformSim &sim)
+{
+    // The demo publishes the running version, so the run command starts normally.
+    publishUpdate(sim, 1, 1, 7, 6, 0, 0, "当前已是最新版本。");
 }
 
 } // namespace sim

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Counts the running processes whose executable file name equals a name, as
+// given ("VOQVR.exe" matches the executable "VOQVR" here). The comparison is
+// exact and case-sensitive. The constructor does all the work.
+class PK_ProcessCout
+{
+public:
+    explicit PK_ProcessCout(const char *exeName);
+
+    // 0 also when the process list could not be read.
+    int GetCount() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
+// Ends the first process whose executable file name equals exeName, compared
+// in lower case. When that first match is the calling process, nothing is
+// ended. True when a process was ended.
+bool KillProcessByName(const QString &exeName);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCoreApplication;
+
+// The steps of start-up that guard and prepare the start, each called by main
+// at its place in the sequence.
+
+// The executable name counted among the running processes: "VOQVR.exe" (the
+// executable "VOQVR" here). VOQVR_EXE_NAME names another one, so tests that
+// start copies of the program side by side do not count each other.
+QString StartupExecutableName();
+
+// Step 4. True when another copy runs: the command line was then forwarded to
+// it (unless started with "/autoStart") and main returns 1 at once.
+bool ForwardToRunningCopy(const QStringList &arguments, bool startedByAutoStart);
+
+// Step 9. Installs the crash handler. With VOQVR_TEST_CRASH set (tests only)
+// the program then crashes on purpose: "segv" (or any other text) by an
+// invalid memory access, "abort" by abort(), "throw" by an uncaught exception.
+void InstallStartupCrashHandler();
+
+// Step 10. The named mutex "VOQVR_Mutex", kept for the life of the process.
+void CreateProgramMutex();
+
+// Step 12. "install_path" = AppDir + the executable, in the registry key
+// "HKEY_LOCAL_MACHINE\SOFTWARE\Wow6432Node\VOQVR" and in Documents +
+// "/VOQVR/VOQVR.ini". Failures are ignored.
+void RecordInstallPath();
+QString InstallPathValue();
+
+// Step 14. The program (as the command line names it) and the current updater
+// as firewall exceptions; the codes are ignored.
+void AddStartupFirewallExceptions(const QString &programArgument);
+// AppDir + "VOQVR_Updater_" + dotted version + "exe", as this system names it.
+QString CurrentUpdaterPath();
+
+// Step 15. The Qt translation ":qt_zh_CN" from the resources; a failed load is ignored.
+void InstallQtTranslation(QCoreApplication &app);
+
+// Step 16. True when another copy runs; the already-running dialog was shown
+// (unless started with "/autoStart") and main returns 1.
+bool SecondCountFindsRunningCopy(bool startedByAutoStart);

@@ -1,0 +1,138 @@
+#include "platform/ProcessTable.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+std::atomic<ProcessTable *> ProcessTable::s_current{nullptr};
+
+ProcessTable *ProcessTable::Current()
+{
+    ProcessTable *table = s_current.load();
+    if (table)
+        return table;
+    static ProcFsProcessTable procTable;
+    return &procTable;
+}
+
+void ProcessTable::SetCurrent(ProcessTable *table)
+{
+    s_current.store(table);
+}
+
+QByteArray ProcessTable::NativeExecutableName(const QByteArray &windowsName)
+{
+    static const QByteArray suffix(".exe");
+    if (windowsName.size() > suffix.size() && windowsName.endsWith(suffix))
+        return windowsName.left(windowsName.size() - suffix.size());
+    return windowsName;
+}
+
+QString ProcessTable::NativeExecutableName(const QString &windowsName)
+{
+    static const QString suffix(QStringLiteral(".exe"));
+    if (windowsName.size() > suffix.size() && windowsName.endsWith(suffix))
+        return windowsName.left(windowsName.size() - suffix.size());
+    return windowsName;
+}
+
+ProcFsProcessTable::ProcFsProcessTable(const QString &procRoot) : m_procRoot(procRoot)
+{
+}
+
+namespace {
+
+bool IsPidName(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (QChar c : name) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+// Base name of the file that /proc/<pid>/exe points at, or empty when the link
+// cannot be read (kernel threads, zombies, processes that just ended).
+QByteArray ExeBaseName(const QByteArray &procPidDir)
+{
+    char target[PATH_MAX + 1];
+    const QByteArray link = procPidDir + "/exe";
+    const ssize_t n = ::readlink(link.constData(), target, PATH_MAX);
+    if (n <= 0)
+        return QByteArray();
+    QByteArray path(target, int(n));
+    // A program whose file was replaced while it runs still counts under its name.
+    static const QByteArray deleted(" (deleted)");
+    if (path.endsWith(deleted))
+        path.chop(deleted.size());
+    const int slash = path.lastIndexOf('/');
+    return slash >= 0 ? path.mid(slash + 1) : path;
+}
+
+} // namespace
+
+bool ProcFsProcessTable::Snapshot(QList<ProcessEntry> &out) const
+{
+    out.clear();
+    QDir root(m_procRoot);
+    if (!root.exists())
+        return false;
+    const uid_t me = ::getuid();
+    const QStringList names = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (names.isEmpty())
+        return false;
+    for (const QString &name : names) {
+        if (!IsPidName(name))
+            continue;
+        const QByteArray dir = QFile::encodeName(m_procRoot + "/" + name);
+        struct stat st;
+        if (::stat(dir.constData(), &st) != 0 || st.st_uid != me)
+            continue;
+        const QByteArray exe = ExeBaseName(dir);
+        if (exe.isEmpty())
+            continue;
+        out.append({name.toLongLong(), exe});
+    }
+    return true;
+}
+
+bool ProcFsProcessTable::Terminate(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    return ::kill(pid_t(pid), SIGKILL) == 0;
+}
+
+qint64 ProcFsProcessTable::CurrentPid() const
+{
+    return qint64(::getpid());
+}
+
+bool FakeProcessTable::Snapshot(QList<ProcessEntry> &out) const
+{
+    out.clear();
+    if (!m_readable)
+        return false;
+    out = m_entries;
+    return true;
+}
+
+bool FakeProcessTable::Terminate(qint64 pid)
+{
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).pid == pid) {
+            m_entries.removeAt(i);
+            m_terminated.append(pid);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+
+// One running process as the process table sees it.
+struct ProcessEntry
+{
+    qint64 pid = 0;
+    // Base name of the executable file, no folder (the raw bytes of the file name).
+    QByteArray exeName;
+};
+
+// The list of running processes of the current user and the right to end one
+// of them. The program talks about processes by their Windows names
+// ("VOQVR.exe"); those names stay as data and NativeExecutableName() maps them
+// onto the executable names of this system.
+class ProcessTable
+{
+public:
+    virtual ~ProcessTable() = default;
+
+    // Fills `out` with the current user's processes. False when the list
+    // cannot be read at all (out is then empty).
+    virtual bool Snapshot(QList<ProcessEntry> &out) const = 0;
+    // Ends the process at once. True when it was ended.
+    virtual bool Terminate(qint64 pid) = 0;
+    virtual qint64 CurrentPid() const = 0;
+
+    // The table in use: the /proc table unless a test installed another one.
+    static ProcessTable *Current();
+    // Installs `table` (not owned); nullptr goes back to the /proc table.
+    static void SetCurrent(ProcessTable *table);
+
+    // "VOQVR.exe" -> "VOQVR": the executable suffix of the Windows names is
+    // dropped here; other names are kept as they are.
+    static QString NativeExecutableName(const QString &windowsName);
+    static QByteArray NativeExecutableName(const QByteArray &windowsName);
+
+private:
+    static std::atomic<ProcessTable *> s_current;
+};
+
+// The processes under /proc that belong to the real user id of this process.
+class ProcFsProcessTable : public ProcessTable
+{
+public:
+    explicit ProcFsProcessTable(const QString &procRoot = QStringLiteral("/proc"));
+
+    bool Snapshot(QList<ProcessEntry> &out) const override;
+    bool Terminate(qint64 pid) override;
+    qint64 CurrentPid() const override;
+
+private:
+    QString m_procRoot;
+};
+
+// A table the test fills by hand. Terminate removes the entry and remembers it.
+class FakeProcessTable : public ProcessTable
+{
+public:
+    void Add(qint64 pid, const QByteArray &exeName) { m_entries.append({pid, exeName}); }
+    void SetReadable(bool readable) { m_readable = readable; }
+    void SetCurrentPid(qint64 pid) { m_currentPid = pid; }
+    const QList<qint64> &Terminated() const { return m_terminated; }
+
+    bool Snapshot(QList<ProcessEntry> &out) const override;
+    bool Terminate(qint64 pid) override;
+    qint64 CurrentPid() const override { return m_currentPid; }
+
+private:
+    QList<ProcessEntry> m_entries;
+    QList<qint64> m_terminated;
+    bool m_readable = true;
+    qint64 m_currentPid = 1;
+};

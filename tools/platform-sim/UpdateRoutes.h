@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform-sim/PlatformSim.h"
+
+#include <string>
+#include <vector>
+
+// The REST host's update check: POST "/rest/pub/published/" with the form
+// fields "name" (last login account, may be empty) and "ver" (the client's
+// packed version number). The answer lists the published package, newest
+// first, as {"standAloneVersion": [ {ver, pubTime, name, note, URL, files,
+// installFile, exterDesc, installArgs} ]}, or an empty list while nothing is
+// published. A request without the form type or with a "ver" that is not a
+// number is answered 400.
+namespace sim {
+
+struct UpdatePackageFile
+{
+    std::string fileRelativePath;  // also the name the file is served under
+    std::string content;           // bytes served at /static/client/update/<fileRelativePath>
+    // Sent as they are when set; otherwise the served address and the MD5 of `content`.
+    std::string url;
+    std::string md5;
+    bool urlSet = false;
+    bool md5Set = false;
+};
+
+struct UpdateState
+{
+    bool published = true;
+    int ver[6] = {1, 1, 7, 6, 0, 0};  // Major, Minor, Build, Revision, MajorRevision, MinorRevision
+    std::string pubTime = "2026-01-01 08:00:00";
+    std::string name = "VOQVR";
+    std::string note = "";
+    std::string exterDesc;             // release notes
+    std::vector<UpdatePackageFile> files;  // 0: incremental package, 1: full installer
+    std::vector<std::string> installArgs = {"/VERYSILENT"};
+    std::string rawReply;              // when set, answered instead (malformed replies)
+};
+
+// Publishes a package: version parts, release notes and two files (the
+// incremental package and the full installer), each served by the stand-in.
+void publishUpdate(PlatformSim &sim, int major, int minor, int build, int revision, int majorRevision,
+                   int minorRevision, const std::string &notes);
+// Nothing published: the answer holds an empty list.
+void withdrawUpdate(PlatformSim &sim);
+// Registers (or replaces) the files of the published package and serves them.
+void setUpdateFiles(PlatformSim &sim, const std::vector<UpdatePackageFile> &files);
+
+} // namespace sim
