@@ -1,6 +1,10 @@
 #include "app/AppPaths.h"
 #include "app/AppStartup.h"
+#include "app/LogoLoad.h"
 #include "app/ServerConfig.h"
+#include "app/StartupHousekeeping.h"
+#include "app/StartupPreparations.h"
+#include "app/Twins_Process_Caller.h"
 #include "data/MMSCMibSingleton.h"
 #include "drivers/QSS_DataDriver.h"
 #include "shell/MainWindow.h"
@@ -21,7 +25,9 @@ int main(int argc, char **argv)
     const bool startedByAutoStart = AppStartup::ReadStartupFlags(args);
 
     // 4. First count of running copies; a second copy forwards its command
-    //    line and returns 1. (Start-up preparations: not yet built.)
+    //    line and returns 1.
+    if (ForwardToRunningCopy(args, startedByAutoStart))
+        return 1;
 
     // 5. A command line from outside is kept for the UI hub.
     AppStartup::StoreExternalArgs(args);
@@ -29,33 +35,46 @@ int main(int argc, char **argv)
     // 6. GBK for every 8-bit text.
     AppStartup::SetGbkCodecs();
 
-    // 7. The user data folder. (The migration of older data out of the
-    //    program folder belongs to the start-up preparations: not yet built.)
+    // 7. The user data folder, with the data of older versions moved out of
+    //    the program folder when the folder is new.
+    MigrateUserDataFolder();
     AppStartup::SetUserDataDir();
 
     // Server addresses: the defaults, or servers.ini beside the program and
     // the file named by VOQVR_SERVERS_INI. Read before anything talks to a server.
     ServerConfig::LoadOnce();
 
-    // 8. DNS check of the platform's hosts. (Start-up preparations: not yet built.)
-    // 9. Crash handler. (Start-up preparations: not yet built.)
-    // 10. Named mutex. (Start-up preparations: not yet built.)
+    // 8. DNS check of the platform's hosts.
+    CheckApiHostsDns();
+    // 9. Crash handler.
+    InstallStartupCrashHandler();
+    // 10. Named mutex.
+    CreateProgramMutex();
 
     // 11. The program folder.
     AppStartup::SetAppDir();
 
-    // 12. Install path records. (Start-up preparations: not yet built.)
-    // 13. Start-up housekeeping. (Start-up preparations: not yet built.)
-    // 14. Firewall exceptions. (Start-up preparations: not yet built.)
-    // 15. Qt translation. (Start-up preparations: not yet built.)
-    // 16. Second count of running copies. (Start-up preparations: not yet built.)
+    // 12. Install path records.
+    RecordInstallPath();
+    // 13. Start-up housekeeping.
+    StartupHousekeeping();
+    // 14. Firewall exceptions.
+    AddStartupFirewallExceptions(args.value(0));
+    // 15. Qt translation.
+    InstallQtTranslation(app);
+    // 16. Second count of running copies: the already-running dialog, then 1.
+    if (SecondCountFindsRunningCopy(startedByAutoStart))
+        return 1;
 
     // 17. Application style sheet; the program keeps running without windows.
     AppStartup::ApplyStyleSheet(app);
 
-    // 18. Update check; returns 0 when it started the updater. (Start-up
-    //     preparations: not yet built.)
-    // 19. Single-instance listener. (Start-up preparations: not yet built.)
+    // 18. Update check; returns 0 when it started the updater.
+    LogoLoad logoLoad(startedByAutoStart);
+    if (logoLoad.CheckUpdateNow())
+        return 0;
+    // 19. Single-instance listener.
+    MMSCMibSingleton<Twins_Process_Caller>::instance()->Listen();
 
     // 20. The process-wide singletons, in this order.
     MMSCMibSingleton<AppPaths>::instance();
