@@ -53,9 +53,11 @@ void SyncPrivate(QSettings &settings)
 
 } // namespace
 
-AppPaths::AppPaths()
+AppPaths::AppPaths() : AppPaths(ApplicationFolder()) {}
+
+AppPaths::AppPaths(const QString &appFolder)
 {
-    appDir = ApplicationFolder() + "/";
+    appDir = appFolder + "/";
     userDataDir = DefaultUserDataDir();
     MakePrivateDir(userDataDir);
 

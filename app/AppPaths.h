@@ -29,6 +29,8 @@ class AppPaths
 {
 public:
     AppPaths();
+    // Reads mode_config.ini from appFolder instead of the program's folder.
+    explicit AppPaths(const QString &appFolder);
     ~AppPaths();
     AppPaths(const AppPaths &) = delete;
     AppPaths &operator=(const AppPaths &) = delete;

@@ -20,12 +20,12 @@ namespace {
 
 const int kConversionLimit = 65534;
 
-// Decodes with the codec and reports whether every byte had a translation.
+// Decodes with the codec and reports whether every byte had a translation:
+// a valid text encodes back to exactly the same bytes.
 bool DecodeChecked(QTextCodec *codec, const QByteArray &bytes, QString &out)
 {
-    QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
-    out = codec->toUnicode(bytes.constData(), bytes.size(), &state);
-    return state.invalidChars == 0 && state.remainingChars == 0;
+    out = codec->toUnicode(bytes);
+    return codec->fromUnicode(out) == bytes;
 }
 
 QByteArray Cut(const std::string &text, int limit)

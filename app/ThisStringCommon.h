@@ -46,8 +46,8 @@ public:
     static int Local8BitLength(const QString &text);
     static QString MaskMobileNumber(const QString &text);
     static QString FormatByteSize(int64_t bytes);
-    // A value from second up to first - 1 (either order of bounds); equal
-    // bounds give that value.
+    // second + a value below |first - second|: called with the exclusive upper
+    // bound first, it gives second .. first - 1. Equal bounds give that value.
     static int RandomInRange(int first, int second);
     static QString ReplaceDoubleQuotes(const QString &text);
     static int TextPixelWidth(const QString &text);

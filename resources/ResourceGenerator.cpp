@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPolygon>
 #include <QTextStream>
 #include <functional>
 #include <vector>
@@ -61,6 +62,64 @@ void drawMinStrip(QPainter &p, const QRect &r, int frame)
     p.drawLine(r.left() + r.width() / 3, r.center().y(), r.right() - r.width() / 3, r.center().y());
 }
 
+// Corner marks of list items: a tick for the selected item, a dot on hover.
+void drawSelectMark(QPainter &p, const QRect &r, int)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kPrimary);
+    p.drawPolygon(QPolygon({r.topLeft(), r.topRight() + QPoint(1, 0), r.bottomRight() + QPoint(1, 1)}));
+    p.setPen(QPen(Qt::white, 1.5));
+    const int w = r.width();
+    p.drawLine(QPointF(r.left() + w * 0.55, r.top() + w * 0.28), QPointF(r.left() + w * 0.68, r.top() + w * 0.42));
+    p.drawLine(QPointF(r.left() + w * 0.68, r.top() + w * 0.42), QPointF(r.left() + w * 0.9, r.top() + w * 0.14));
+}
+
+void drawHoverMark(QPainter &p, const QRect &r, int)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kPrimary.lighter(130));
+    p.drawPolygon(QPolygon({r.topLeft(), r.topRight() + QPoint(1, 0), r.bottomRight() + QPoint(1, 1)}));
+}
+
+// Style sheets compiled in beside the pictures.
+struct Text {
+    QString path;
+    QString content;
+};
+
+std::vector<Text> texts()
+{
+    return {
+        {"css/pk_listview.qss",
+         "QListView, QTableView {\n"
+         "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f0f0f0, stop:1 #f0f0f0);\n"
+         "}\n"
+         "QListView::item {\n"
+         "    padding: 2px;\n"
+         "}\n"
+         "QListView::item:selected, QListView::item:selected:active {\n"
+         "    border: 1px solid #799eca;\n"
+         "    background-image: url(:/images/sys_mouse_select.png);\n"
+         "    background-position: top right;\n"
+         "    background-repeat: no-repeat;\n"
+         "    color: #666666;\n"
+         "    padding: 0px;\n"
+         "}\n"
+         "QListView::item:selected:!active {\n"
+         "    padding: 0px;\n"
+         "}\n"
+         "QListView::item:hover, QTableView::item:hover {\n"
+         "    background-image: url(:/images/sys_mouse_on.png);\n"
+         "    background-position: top right;\n"
+         "    background-repeat: no-repeat;\n"
+         "    border: 1px solid #799eca;\n"
+         "    padding: 0px;\n"
+         "}\n"},
+    };
+}
+
 std::vector<Picture> pictures()
 {
     return {
@@ -68,6 +127,8 @@ std::vector<Picture> pictures()
         {"images/tray_icon.png", {16, 16}, 1, drawAppIcon},
         {"images/btn_close.png", {4 * 30, 30}, 4, drawCloseStrip},
         {"images/btn_min.png", {4 * 30, 30}, 4, drawMinStrip},
+        {"images/sys_mouse_select.png", {16, 16}, 1, drawSelectMark},
+        {"images/sys_mouse_on.png", {16, 16}, 1, drawHoverMark},
     };
 }
 
@@ -97,6 +158,15 @@ int main(int argc, char **argv)
         if (!img.save(file))
             return 1;
         written << pic.path;
+    }
+    for (const Text &text : texts()) {
+        const QString file = out + "/" + text.path;
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 1;
+        f.write(text.content.toUtf8());
+        written << text.path;
     }
     QFile qrc(out + "/resources.qrc");
     if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -1,0 +1,180 @@
+#include "app/AppPaths.h"
+#include "app/FileLogger.h"
+#include "app/ThisLogCommon.h"
+#include "app/ThisStringCommon.h"
+#include "data/MMSCMibSingleton.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Permission bits as the file system keeps them.
+int Mode(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+const char *const kTimeLine = "[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{3}";
+
+class FileLoggerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        UserDataDir = home.path() + "/VOQVR_Data/";
+        ASSERT_TRUE(QDir().mkpath(UserDataDir));
+    }
+    void TearDown() override { UserDataDir.clear(); }
+
+    QString LogDir() const { return UserDataDir + "LOG_TEXT"; }
+    QByteArray Read(const QString &name) const
+    {
+        QFile f(LogDir() + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static bool IsEntry(const QByteArray &bytes, const QByteArray &text)
+    {
+        const QRegularExpression re(QString("^%1\r\n").arg(kTimeLine) + QRegularExpression::escape(QString::fromLatin1(text))
+                                    + "\r\n$");
+        return re.match(QString::fromLatin1(bytes)).hasMatch();
+    }
+
+    TempHome home;
+    FileLogger logger;
+};
+
+TEST_F(FileLoggerTest, InfoAndWarnWriteTheExactEntry)
+{
+    struct Case
+    {
+        int level;
+        QByteArray expected;
+    };
+    const Case cases[] = {{1, "[Info]LogoLoad::loadOver"}, {2, "[Warn]LogoLoad::loadOver"}};
+    for (const Case &c : cases) {
+        QFile::remove(LogDir() + "/test_log.pk");
+        logger.Log("LogoLoad::loadOver", c.level);
+        const QByteArray bytes = Read("test_log.pk");
+        EXPECT_TRUE(IsEntry(bytes, c.expected)) << "level " << c.level << ": " << bytes.toStdString();
+    }
+}
+
+TEST_F(FileLoggerTest, DebugAndUnknownLevelsWriteAndPrintNothing)
+{
+    for (int level : {0, 3, -1, 100}) {
+        testing::internal::CaptureStdout();
+        logger.Log("should not appear", level);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "level " << level;
+    }
+    EXPECT_FALSE(QFile::exists(LogDir() + "/test_log.pk"));
+}
+
+TEST_F(FileLoggerTest, ChineseTextIsWrittenAsGbkAndEchoed)
+{
+    const QString text = QString::fromUtf8("登录成功");
+    testing::internal::CaptureStdout();
+    logger.Log(text, 1);
+    const std::string echoed = testing::internal::GetCapturedStdout();
+    const QByteArray bytes = Read("test_log.pk");
+    const QByteArray gbk = QByteArray::fromStdString("[Info]" + QStringToGbk(text));
+    EXPECT_TRUE(bytes.endsWith("\r\n" + gbk + "\r\n"));
+    EXPECT_EQ(bytes.size(), 18 + 2 + gbk.size() + 2);
+    EXPECT_NE(echoed.find("#####@" + gbk.toStdString()), std::string::npos);
+}
+
+TEST_F(FileLoggerTest, FolderAndFileAreReadableByTheUserAlone)
+{
+    logger.Log("x", 1);
+    EXPECT_EQ(Mode(LogDir()), 0700);
+    EXPECT_EQ(Mode(LogDir() + "/test_log.pk"), 0600);
+}
+
+TEST_F(FileLoggerTest, DeletedLogFolderIsCreatedAgain)
+{
+    logger.Log("first", 1);
+    ASSERT_TRUE(QDir(LogDir()).removeRecursively());
+    logger.Log("second", 2);
+    EXPECT_TRUE(IsEntry(Read("test_log.pk"), "[Warn]second"));
+}
+
+TEST_F(FileLoggerTest, ConcurrentWritersNeverInterleave)
+{
+    const int threads = 8;
+    const int perThread = 50;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([t] {
+            for (int i = 0; i < perThread; ++i)
+                MMSCMibSingleton<FileLogger>::instance()->Log(QString("writer%1 entry%2 %3").arg(t).arg(i).arg(QString(200, 'x')), 1);
+        });
+    }
+    for (std::thread &w : workers)
+        w.join();
+
+    const QList<QByteArray> lines = Read("test_log.pk").split('\n');
+    ASSERT_EQ(lines.size(), 2 * threads * perThread + 1);  // the split leaves one empty tail
+    EXPECT_TRUE(lines.last().isEmpty());
+    const QRegularExpression time(QString("^%1\r$").arg(kTimeLine));
+    const QRegularExpression text("^\\[Info\\]writer([0-9]+) entry([0-9]+) x{200}\r$");
+    QMap<int, int> nextOfWriter;
+    for (int i = 0; i + 1 < lines.size(); i += 2) {
+        ASSERT_TRUE(time.match(QString::fromLatin1(lines[i])).hasMatch()) << lines[i].toStdString();
+        const QRegularExpressionMatch m = text.match(QString::fromLatin1(lines[i + 1]));
+        ASSERT_TRUE(m.hasMatch()) << lines[i + 1].toStdString();
+        const int writer = m.captured(1).toInt();
+        // Each writer's entries arrive whole and in its own order.
+        EXPECT_EQ(m.captured(2).toInt(), nextOfWriter.value(writer, 0));
+        nextOfWriter[writer] = m.captured(2).toInt() + 1;
+    }
+    EXPECT_EQ(nextOfWriter.size(), threads);
+}
+
+TEST_F(FileLoggerTest, ErrorLogLabelsAndTheFatalCopy)
+{
+    struct Case
+    {
+        int type;
+        const char *label;
+        bool fatal;
+    };
+    const Case cases[] = {
+        {0, "致命——错误: ", true},
+        {1, "错误: ", false},
+        {2, "警告: ", false},
+        {5, "其他: ", false},
+    };
+    for (const Case &c : cases) {
+        QDir(LogDir()).removeRecursively();
+        EXPECT_TRUE(ThisLogCommon::WriteErrorLog(c.type, 1000, 0, 0, "crash at start"));
+        const std::string text = QStringToGbk(QString::fromUtf8(c.label) + "_1000_0_0_crash at start");
+        const QByteArray error = Read("error.pk");
+        EXPECT_TRUE(error.endsWith(QByteArray::fromStdString("\r\n" + text + "\r\n"))) << c.type;
+        EXPECT_EQ(Read("fatal_error.pk"), c.fatal ? error : QByteArray()) << c.type;
+    }
+}
+
+TEST_F(FileLoggerTest, DebugStreamPrintsAndStoresNothing)
+{
+    testing::internal::CaptureStdout();
+    DebugStream stream(3);
+    stream << "text" << std::string("more") << QString("q") << 42;
+    stream.End();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(stream.isEnabled());
+    EXPECT_EQ(stream.level(), 3);
+    EXPECT_FALSE(QDir(LogDir()).exists());
+}
+
+} // namespace

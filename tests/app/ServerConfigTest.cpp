@@ -1,0 +1,128 @@
+#include "app/ApiPaths.h"
+#include "app/ServerConfig.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void WriteFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+struct RoleCase
+{
+    const std::string *value;
+    const char *suffix;  // what follows the origin
+};
+
+const RoleCase kRoleCases[] = {
+    {&HOST_REST, "/rest/"},
+    {&HOST_WEB_SITE, "/www/"},
+    {&HOST_STATIC, "/static"},
+    {&URL_STATIC_UPLOAD, "/static/client/upload/"},
+    {&HOST_IMAGES, "/images"},
+    {&HOST_IMAGES2, "/images2"},
+    {&URL_IMAGES2_MAPS, "/images2/Maps"},
+    {&HOST_CLOUD, "/cloud"},
+    {&HOST_ACCOUNT_WEB, "/account"},
+    {&URL_ACCOUNT_RECHARGE, "/account/pay/recharge"},
+    {&HOST_HELP, "/help"},
+    {&HOST_FORUM, "/forum/"},
+    {&HOST_LOGIN, "/login"},
+    {&HOST_LEGACY_API, "/legacy/"},
+    {&URL_CAPTCHA_BASE, "/maker/nbrl/"},
+    {&URL_ROOM_API, "/room/api/"},
+    {&URL_MAKER_INDEX, "/maker/index.php"},
+    {&URL_MAKER_HELP, "/maker/index.php?s=/List/index/cid/17.html"},
+    {&URL_MAKER_CU, "/maker/cu.html"},
+    {&HOST_FRANDLE_DEFAULT, "/frandle/"},
+};
+
+TEST(ServerConfig, DefaultsPointAtTheLoopbackStandIn)
+{
+    EXPECT_STREQ(ServerConfig::DefaultOrigin(), "http://127.0.0.1:18780");
+    for (const RoleCase &c : kRoleCases)
+        EXPECT_EQ(*c.value, std::string("http://127.0.0.1:18780") + c.suffix);
+}
+
+TEST(ServerConfig, UseOriginMovesEveryRole)
+{
+    ServerConfig::UseOrigin("http://127.0.0.1:4242");
+    for (const RoleCase &c : kRoleCases)
+        EXPECT_EQ(*c.value, std::string("http://127.0.0.1:4242") + c.suffix);
+}
+
+TEST(ServerConfig, FileSetsOriginThenSingleRoles)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/servers.ini";
+    WriteFile(file, "[servers]\norigin=http://10.1.2.3:81\nrest=http://rest.example/api/\n"
+                    "static=http://cdn.example\nchat_number=12345\n");
+    ASSERT_TRUE(ServerConfig::LoadFile(file));
+    EXPECT_EQ(HOST_REST, "http://rest.example/api/");
+    EXPECT_EQ(HOST_STATIC, "http://cdn.example");
+    EXPECT_EQ(URL_STATIC_UPLOAD, "http://cdn.example/client/upload/");  // follows its base
+    EXPECT_EQ(HOST_LOGIN, "http://10.1.2.3:81/login");
+    EXPECT_EQ(URL_CAPTCHA_BASE, "http://10.1.2.3:81/maker/nbrl/");
+    EXPECT_EQ(CUSTOMER_SERVICE_CHAT_NUMBER, "12345");
+}
+
+TEST(ServerConfig, MissingFileChangesNothing)
+{
+    ServerConfig::UseOrigin("http://127.0.0.1:9");
+    EXPECT_FALSE(ServerConfig::LoadFile("/nonexistent/servers.ini"));
+    EXPECT_EQ(HOST_REST, "http://127.0.0.1:9/rest/");
+}
+
+TEST(ServerConfig, LoadOnceReadsTheFileNamedByTheEnvironmentOnce)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/env.ini";
+    WriteFile(file, "[servers]\norigin=http://127.0.0.1:5555\n");
+    qputenv("VOQVR_SERVERS_INI", file.toUtf8());
+    ServerConfig::LoadOnce();
+    EXPECT_EQ(HOST_REST, "http://127.0.0.1:5555/rest/");
+
+    WriteFile(file, "[servers]\norigin=http://127.0.0.1:6666\n");
+    ServerConfig::LoadOnce();
+    EXPECT_EQ(HOST_REST, "http://127.0.0.1:5555/rest/");
+    qunsetenv("VOQVR_SERVERS_INI");
+}
+
+TEST(ServerConfig, SecretSettingsKeepTheirDefaultsUntilSet)
+{
+    EXPECT_EQ(ServerConfig::ModelArchivePassword(), "QXR.7pk.5283");
+    EXPECT_EQ(ServerConfig::ScenePackagePassphrase(), "mox_ta@ta#mox");
+    EXPECT_EQ(ServerConfig::FrandleSignTag().size(), 15u);
+
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/servers.ini";
+    WriteFile(file, "[archive]\nscene_passphrase=another\n[frandle]\nsign_tag=abc-def-ghi-jkl\n");
+    ASSERT_TRUE(ServerConfig::LoadFile(file));
+    EXPECT_EQ(ServerConfig::ScenePackagePassphrase(), "another");
+    EXPECT_EQ(ServerConfig::ModelArchivePassword(), "QXR.7pk.5283");
+    EXPECT_EQ(ServerConfig::FrandleSignTag(), "abc-def-ghi-jkl");
+}
+
+TEST(ServerConfig, RequestAddressIsBasePlusPathWithNothingNormalised)
+{
+    ServerConfig::UseOrigin("http://127.0.0.1:18780");
+    EXPECT_EQ(HOST_REST + API_ALBUM, "http://127.0.0.1:18780/rest//album/api");
+    EXPECT_EQ(HOST_REST + API_BBS_LIST_CLIENT, "http://127.0.0.1:18780/rest//bbs/list/client");
+    EXPECT_EQ(HOST_REST + API_CLOGIN, "http://127.0.0.1:18780/rest/clogin/");
+    EXPECT_EQ(HOST_LOGIN + LOGIN_FORGET_PWD, "http://127.0.0.1:18780/login/forgetPwd");
+    EXPECT_EQ(URL_CAPTCHA_BASE + CAPTCHA_PCODE, "http://127.0.0.1:18780/maker/nbrl/pcode");
+    EXPECT_EQ(URL_ROOM_API + ROOM_SCENE_LIST, "http://127.0.0.1:18780/room/api/room/sceneList");
+    EXPECT_EQ(HOST_LEGACY_API + LAPI_PAY_ACCOUNT_AMOUNT, "http://127.0.0.1:18780/legacy/pay/acountAmount");
+    // Two constants share a text where two families use the same path.
+    EXPECT_EQ(API_SK_STYLE_LIST, API_MAT_STYLE_LIST);
+    EXPECT_EQ(API_STATIC_UPLOAD, API_STATIC_UPLOAD_2);
+}
+
+} // namespace

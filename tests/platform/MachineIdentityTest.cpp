@@ -1,0 +1,97 @@
+#include "platform/MachineIdentity.h"
+#include "platform/PK_IPANDMAC.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+NetInterfaceInfo Nic(const QString &hw, QList<bool> entries, bool up = true)
+{
+    NetInterfaceInfo n;
+    n.name = "eth";
+    n.up = up;
+    n.running = true;
+    n.canBroadcast = true;
+    n.canMulticast = true;
+    n.hardwareAddress = hw;
+    n.entryIsIPv4 = entries;
+    return n;
+}
+
+TEST(PK_IPANDMAC, MachineCodeFromCpuAndChosenInterface)
+{
+    struct Case
+    {
+        const char *name;
+        QList<NetInterfaceInfo> interfaces;
+        const char *code;
+    };
+    NetInterfaceInfo loopback = Nic("00:00:00:00:00:00", {true});
+    loopback.loopback = true;
+    const Case cases[] = {
+        {"one interface", {Nic("AA:BB:CC:DD:EE:01", {true})}, "BFEBFBFF000906EA_AA:BB:CC:DD:EE:01"},
+        {"last qualifying wins",
+         {Nic("AA:BB:CC:DD:EE:01", {true}), Nic("AA:BB:CC:DD:EE:02", {false, true})},
+         "BFEBFBFF000906EA_AA:BB:CC:DD:EE:02"},
+        {"IPv6 only does not count",
+         {Nic("AA:BB:CC:DD:EE:01", {true}), Nic("AA:BB:CC:DD:EE:02", {false})},
+         "BFEBFBFF000906EA_AA:BB:CC:DD:EE:01"},
+        {"virtual host adapters fall back to the adapter address",
+         {Nic("00:50:56:C0:00:01", {true}), Nic("00:50:56:C0:00:08", {true}), loopback},
+         "BFEBFBFF000906EA_00-1A-2B-3C-4D-5E"},
+        {"down interface", {Nic("AA:BB:CC:DD:EE:01", {true}, false)}, "BFEBFBFF000906EA_00-1A-2B-3C-4D-5E"},
+        {"lower-case excluded address is another address",
+         {Nic("00:50:56:c0:00:01", {true})},
+         "BFEBFBFF000906EA_00:50:56:c0:00:01"},
+    };
+    for (const Case &c : cases) {
+        auto source = std::make_shared<FakeMachineIdentitySource>();
+        source->interfaces = c.interfaces;
+        const PK_IPANDMAC machine(source);
+        EXPECT_EQ(machine.GetMachineCode(), c.code) << c.name;
+    }
+}
+
+TEST(PK_IPANDMAC, FailedReadingsLeaveEmptyTexts)
+{
+    auto source = std::make_shared<FakeMachineIdentitySource>();
+    source->hasHostName = false;
+    source->hasAdapter = false;
+    source->hasCpu = false;
+    const PK_IPANDMAC machine(source);
+    EXPECT_EQ(machine.GetComputerName(), "PavrikUser");
+    EXPECT_EQ(machine.GetCpuId(), "");
+    EXPECT_EQ(machine.GetAdapterAddress(), "");
+    EXPECT_EQ(machine.GetAddress(), "");
+    EXPECT_EQ(machine.GetMachineCode(), "_");
+
+    source->hasHostName = true;
+    source->resolves = false;
+    const PK_IPANDMAC unresolved(source);
+    EXPECT_EQ(unresolved.GetComputerName(), "");
+
+    source->resolves = true;
+    const PK_IPANDMAC resolved(source);
+    EXPECT_EQ(resolved.GetComputerName(), "fake-host");
+    EXPECT_EQ(resolved.GetAddress(), "192.168.1.20");
+}
+
+TEST(PK_IPANDMAC, InstalledSourceIsUsedByDefault)
+{
+    auto source = std::make_shared<FakeMachineIdentitySource>();
+    source->eax = 1;
+    source->edx = 2;
+    MachineIdentity::SetSource(source);
+    EXPECT_EQ(PK_IPANDMAC().GetCpuId(), "0000000200000001");
+    MachineIdentity::SetSource(nullptr);
+}
+
+TEST(PK_IPANDMAC, ThisMachineGivesAWellFormedCode)
+{
+    const PK_IPANDMAC machine;
+    const QString code = machine.GetMachineCode();
+    EXPECT_TRUE(code.contains('_'));
+    EXPECT_FALSE(machine.GetComputerName().empty());
+}
+
+} // namespace
