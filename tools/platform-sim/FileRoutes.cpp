@@ -273,10 +273,10 @@ void installFileRoutes(PlatformSim &sim)
         if (!parseSize(req.matches[1], size) || size > (64u << 20))
             return badRequest(res, "bad size");
         // A server that does not do ranges: the whole file, status 200, whatever
-        // was asked. Without a length httplib leaves the body as it is.
+        // was asked. Sent chunked: httplib cuts ranges out of bodies of known length.
         const std::string body = generatedContent(req.matches[2], 0, size_t(size));
         res.status = 200;
-        res.set_content_provider("application/octet-stream", [body](size_t offset, httplib::DataSink &sink) {
+        res.set_chunked_content_provider("application/octet-stream", [body](size_t offset, httplib::DataSink &sink) {
             if (offset >= body.size()) {
                 sink.done();
                 return true;

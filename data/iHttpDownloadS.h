@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QProgressBar;
+class QSaveFile;
+class QTimer;
+
+// Downloads one URL into one local file over HTTP without blocking: a GET
+// through its own network access manager, every chunk written as it arrives, a
+// read time-out restarted after each chunk, "Location" redirects followed, an
+// optional byte range, and a completeness check at the end. The end and the
+// progress are reported through the two pure virtual hooks.
+//
+// A whole-file download is written under a private temporary name beside the
+// target and renamed over the target only when it is complete, so a failed or
+// cancelled download never leaves partial data under the target's name and
+// never destroys a file that was there before. A range download writes its
+// range, and only its range, into the target file itself.
+//
+// Everything runs on the thread that owns the object.
+class iHttpDownloadS : public QObject
+{
+    Q_OBJECT
+public:
+    // Bytes Qt may buffer for one reply before it stops reading the socket; the
+    // rest waits in the kernel, so memory stays flat whatever the file size.
+    static constexpr qint64 kReadBufferSize = 1024 * 1024;
+    static constexpr int kDefaultTimeoutSeconds = 130;
+    // A download follows at most this many "Location" replies.
+    static constexpr int kMaxRedirects = 9;
+
+    explicit iHttpDownloadS(QObject *parent = nullptr, QProgressBar *bar = nullptr);
+    ~iHttpDownloadS() override;
+
+    // Starts a download; true when a request was sent. On false the end has
+    // already been reported (OnFinished with true).
+    bool StartDownload(const QUrl &url, const QString &filePath);
+    // Starts a range download of bytes from..to (to -1 or not above from: to the end).
+    bool StartSliceDownload(const QUrl &url, const QString &filePath, qint64 from, qint64 to);
+    // Validates the URL and the path and opens the target; false with the error text set.
+    bool CheckUrlAndPath(const QUrl &url, const QString &filePath);
+
+    // Values below 1 switch the time-out off. Takes effect at the next start.
+    void SetTimeoutSeconds(int seconds);
+    // The same in milliseconds (tests use short time-outs).
+    void SetTimeoutMilliseconds(int milliseconds);
+    int GetTimeoutMilliseconds() const { return m_timeoutMs; }
+
+    // Ends the running download as a failure; nothing when idle.
+    void CancelDownload();
+    QString GetErrorText() const { return m_errorText; }
+    void ResetBase();
+
+    bool IsDownloading() const { return m_running; }
+    // The file the current (or last) download writes to.
+    QString GetTargetPath() const { return m_filePath; }
+    qint64 GetAnnouncedTotal() const { return m_announcedTotal; }
+
+protected:
+    // Called exactly once per download that was started, successful or not.
+    virtual void OnFinished(bool hasError) = 0;
+    virtual void OnProgress(qint64 received, qint64 total) = 0;
+
+private slots:
+    void replyFinished(QNetworkReply *reply);
+    void replayDownloadProgress(qint64 received, qint64 total);
+    void slotMetaDataChanged();
+    void slotError(QNetworkReply::NetworkError code);
+    void slotReadyRead();
+    void httpFinished();
+    void handleTimeOut();
+#ifndef Q_MOC_RUN  // moc cannot read the warning macros
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+#endif
+    void slot_networkAccessibleChanged(QNetworkAccessManager::NetworkAccessibility accessible);
+#ifndef Q_MOC_RUN
+QT_WARNING_POP
+#endif
+    void slotReadyRead_Slice();
+
+private:
+    bool BeginRequest(const QUrl &url, const QString &filePath, bool isSlice, qint64 from, qint64 to);
+    void SendRequest();
+    void DetachReply();
+    void RestartTimer();
+    bool WriteChunk(const QByteArray &data);
+    bool CheckSliceReply();
+    void CloseFile(bool keep);
+    void EndDownload(bool hasError);
+    void Fail(const QString &text);
+
+    QNetworkAccessManager *m_manager = nullptr;
+    QNetworkReply *m_reply = nullptr;
+    QString m_errorText;
+    std::unique_ptr<QSaveFile> m_wholeFile;  // whole-file download: renamed into place on success
+    std::unique_ptr<QFile> m_sliceFile;      // range download: written in place
+    QProgressBar *m_progressBar = nullptr;
+    QTimer *m_timer = nullptr;
+    QString m_filePath;
+    QUrl m_currentUrl;
+    int m_timeoutMs = kDefaultTimeoutSeconds * 1000;
+    qint64 m_announcedTotal = 0;
+    bool m_redirect = false;
+    int m_redirectCount = 0;
+    qint64 m_sliceWritten = 0;
+    qint64 m_sliceFrom = 0;
+    qint64 m_sliceTo = -1;
+    bool m_error = false;
+
+    bool m_running = false;       // a download was started and has not reported its end
+    bool m_isSlice = false;
+    bool m_sliceChecked = false;  // the current reply's range answer was looked at
+    qint64 m_replyWritten = 0;    // bytes of the current (non-redirect) reply kept
+    qint64 m_replyReceived = 0;   // bytes of it read, kept or (beyond a range) dropped
+    qint64 m_totalWritten = 0;    // bytes written to the target by this download
+};
