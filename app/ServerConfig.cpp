@@ -173,10 +173,17 @@ void LoadOnce()
     if (g_loaded)
         return;
     g_loaded = true;
-    if (QCoreApplication::instance())
-        LoadFile(QCoreApplication::applicationDirPath() + "/servers.ini");
+    QString besideProgram;
+    if (QCoreApplication::instance()) {
+        besideProgram = QCoreApplication::applicationDirPath() + "/servers.ini";
+        LoadFile(besideProgram);
+    }
     const QString fromEnv = qEnvironmentVariable("VOQVR_SERVERS_INI");
-    if (!fromEnv.isEmpty() && !LoadFile(fromEnv))
+    if (fromEnv.isEmpty())
+        return;
+    if (!besideProgram.isEmpty() && QFileInfo(fromEnv).canonicalFilePath() == QFileInfo(besideProgram).canonicalFilePath())
+        return;  // the same file, already read
+    if (!LoadFile(fromEnv))
         LogWarn("ServerConfig::LoadOnce: VOQVR_SERVERS_INI names no readable file: " + fromEnv);
 }
 

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,6 +66,11 @@ void MainWindow::InitWindow()
     layout->addWidget(m_pageHost, 1);
 
     resize(1200, 720);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
     show();
     LogInfo("MainWindow::InitWindow");
 }

@@ -7,11 +7,23 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
 port="${VOQ_SIM_PORT:-18780}"
 bash "$root/tools/setup.sh"
-bash "$root/tools/build.sh"
+# Only what the run needs: the program, the stand-in and the screen grabber.
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim voq-screenshot
 
 "$build/tools/platform-sim/platform-sim" --port "$port" &
 sim=$!
 trap 'kill $sim 2>/dev/null || true' EXIT
+
+# Start the client only once the stand-in answers (the start-up update check
+# talks to it).
+for _ in $(seq 1 50); do
+  if curl -s -o /dev/null "http://127.0.0.1:$port/"; then break; fi
+  if ! kill -0 $sim 2>/dev/null; then echo "run: the stand-in platform did not start" >&2; exit 1; fi
+  sleep 0.2
+done
 
 # Point every server role at the stand-in for this run.
 servers="$build/servers.ini"
