@@ -25,4 +25,13 @@ public:
     // Loads a picture by content, retrying as JPG and PNG for a file that
     // exists but does not load; false when nothing loads.
     static bool LoadPicture(const QString &path, QPixmap &picture);
+
+    // Model-file thumbnails (ThisImageCommonThumbnails.cpp); any thread.
+    // The preview inside a ".max" file saved as <folder>/<name before the
+    // first dot>.png; the PNG's path, or empty when there is none or it cannot
+    // be saved.
+    static QString MakeMaxThumb(const QString &path);
+    // The PNG embedded in a ".skp" file written beside it as <name>.png; false
+    // when none is found or it cannot be written.
+    static bool MakeThumbFromFile(const QString &path);
 };

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// File and folder helpers. Everything blocks on the caller's thread and
+// reports failure only through its result.
+//
+// Tree operations treat dot-files as ordinary files and never follow a
+// symbolic link: a link inside a tree is removed or copied as a link, so
+// nothing outside the tree is ever read, changed or deleted through one.
+class ThisFileCommon
+{
+public:
+    // MD5 of the whole file, 32 lower-case hex digits; empty when the file
+    // cannot be opened.
+    static QByteArray GetFileMd5Hex(const QString &path);
+    // The file exists, its MD5 text equals md5 exactly and its size in
+    // decimal equals sizeText exactly.
+    static bool CheckFileMd5AndSize(const QString &path, const QString &md5, const QString &sizeText);
+    // Both exist with the same size and MD5.
+    static bool IsSameFile(const QString &first, const QString &second);
+
+    // The whole file as text, GBK unless a byte-order mark names another
+    // encoding; "\r\n" reads as "\n". Empty when it cannot be opened.
+    static QString ReadTextFile(const QString &path);
+    // Replaces the file's content with the text in GBK, without a byte-order mark.
+    static void WriteTextFile(const QString &path, const QString &text);
+
+    // For an archive (or file) path, the last ".max" file (by path order) found
+    // in the folder beside it named like the file without its extensions;
+    // the path itself when there is no such folder or no such file.
+    static QString FindMaxFile(const QString &path);
+
+    // Deletes the folder's content and, unless keepRoot, the folder itself.
+    // False when the folder does not exist or (without keepRoot) is still there.
+    static bool RemoveDirRecursive(const QString &dir, bool keepRoot);
+    // Copies the source tree into target (its last level created when
+    // missing). A failing file or folder ends the copy with false unless
+    // continueOnFailure is set; an existing target file fails unless
+    // overwrite is set.
+    static bool CopyDirRecursive(const QString &source, const QString &target, bool overwrite,
+                                 bool continueOnFailure);
+
+    static bool FileExists(const QString &path);
+    // Copies one file; "\" in the target counts as "/".
+    static bool CopyFileTo(const QString &source, const QString &target, bool overwrite);
+    // RemoveDirRecursive that keeps the files and folders with the given names.
+    static bool RemoveDirExcept(const QString &dir, bool keepRoot, const QStringList &keepFiles,
+                                const QStringList &keepDirs);
+    // CopyDirRecursive that deletes each top-level source file once copied
+    // (subfolders are copied, not moved).
+    static bool MoveDirRecursive(const QString &source, const QString &target, bool overwrite,
+                                 bool continueOnFailure);
+};

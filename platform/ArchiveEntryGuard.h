@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+// Entry names and link targets inside an archive come from whoever built the
+// archive. These checks keep every entry, and every link an entry makes,
+// inside the folder the archive is unpacked into. Both the zip layer and the
+// 7-Zip wrapper use them, so the two refuse the same archives.
+namespace ArchiveEntryGuard {
+
+// The entry name as a relative path with "/" separators and without "." or
+// empty components, or an empty text when the name is refused: absolute
+// ("/x", "\x"), drive-qualified ("C:x"), holding a ".." component or a NUL,
+// or naming nothing. "\" counts as a separator, as archives made on Windows
+// use it.
+QString NormalisedEntryPath(const QString &name);
+
+// Whether a link stored at entryPath (a normalised entry path) with the given
+// target stays inside the unpack folder. Absolute targets are refused. The
+// target is resolved component by component from the link's own folder, and
+// where it walks through another link of the archive (links: normalised path
+// -> target) that link is followed first, as the system would.
+bool LinkStaysInside(const QString &entryPath, const QString &target,
+                     const QHash<QString, QString> &links);
+
+// Whether path (normalised) is one of linkPaths or lies below one of them:
+// such an entry would be written through a link.
+bool PassesThroughLink(const QString &path, const QSet<QString> &linkPaths);
+
+// Whether writing the entry relPath (normalised) under root stays inside root
+// as the folder is on disk now: every existing level of the path that is a
+// symbolic link must resolve inside root. Levels that do not exist yet pass.
+bool ExistingPathStaysInside(const QString &root, const QString &relPath);
+
+} // namespace ArchiveEntryGuard
