@@ -2,6 +2,12 @@
 
 #include "app/AppPaths.h"
 #include "app/ThisStringCommon.h"
+#include "data/MMSCMibSingleton.h"
+#include "data/StringMap.h"
+#include "store/LocalStoreDataDriver.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 UserConfig::UserConfig()
 {
@@ -41,4 +47,104 @@ void UserConfig::SetIpMac(const std::string &text)
 void UserConfig::SetOsName(const std::string &text)
 {
     SafeCopyString(osName, text.c_str(), TextBufferSize);
+}
+
+// ----- Storage in the local store's kv_user_setting table -----
+
+namespace {
+
+// The default model download folder. The folder sits in the user's home
+// (there are no drive roots here); Load only names it and creates nothing.
+QString DefaultDownloadDir()
+{
+    return QDir::homePath() + "/PKDownloads";
+}
+
+long long NumberOf(const StringMap &settings, const char *key, const char *fallback)
+{
+    // Text that is not a decimal number reads as 0.
+    return settings.value(QString::fromLatin1(key), QString::fromLatin1(fallback)).toLongLong();
+}
+
+bool FlagOf(const StringMap &settings, const char *key, const char *fallback)
+{
+    return NumberOf(settings, key, fallback) != 0;
+}
+
+std::string TextOf(const StringMap &settings, const char *key)
+{
+    return QStringToGbk(settings.value(QString::fromLatin1(key)));
+}
+
+QString FlagText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+void UserConfig::Load()
+{
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    StringMap settings;
+    store->LoadUserSettings(settings);
+    if (settings.isEmpty()) {
+        // First start: the constructor values become the initial rows.
+        Save();
+        store->LoadUserSettings(settings);
+    }
+    if (settings.isEmpty())
+        return;
+
+    NumberOf(settings, "V_versionNUM", "10000"); // the writer's version; not used
+    isAutoLogin = FlagOf(settings, "isAutoLogin", "0");
+    lastAccountText = TextOf(settings, "s_lasteml");
+    lastPasswordText = TextOf(settings, "s_lastpassword");
+    isAutoAddFriend = FlagOf(settings, "isAutoAddFriend", "0");
+    ipMacText = TextOf(settings, "s_ipMac");
+    osNameText = TextOf(settings, "s_IOS");
+    osBits = int32_t(NumberOf(settings, "IOS_W", "32"));
+    isAutoStart = FlagOf(settings, "isAutoStart", "0");
+    isRegister = FlagOf(settings, "isRegister", "0");
+    lanMemberNumber = uint32_t(NumberOf(settings, "LANmemberNumber", "0"));
+    isFirstStart = FlagOf(settings, "isfrist_start", "1");
+    showHelp = FlagOf(settings, "showhelp", "1");
+    isFirstPrint = FlagOf(settings, "isfrist_print", "1");
+    isFirstIntWarehouse = FlagOf(settings, "isfrist_int_warehouse", "1");
+    autoSyncSettingCode = uint32_t(NumberOf(settings, "auto_sync_setting_code", "0"));
+
+    QString download = settings.value("s_filepath", DefaultDownloadDir());
+    if (!QFileInfo(download).isDir())
+        download = DefaultDownloadDir();
+    downloadDir = QStringToGbk(download);
+
+    SetLastAccount(lastAccountText);
+    SetLastPassword(lastPasswordText);
+    SetIpMac(ipMacText);
+    SetOsName(osNameText);
+}
+
+void UserConfig::Save()
+{
+    // The password stays readable: automatic login sends it again. The data
+    // folder (0700) and the database file (0600) keep it to the user.
+    StringMap settings;
+    settings.insert("V_versionNUM", QString::number(versionNumber));
+    settings.insert("isAutoLogin", FlagText(isAutoLogin));
+    settings.insert("s_lasteml", GbkToQString(lastAccount));
+    settings.insert("s_lastpassword", GbkToQString(lastPassword));
+    settings.insert("isAutoAddFriend", FlagText(isAutoAddFriend));
+    settings.insert("s_ipMac", GbkToQString(ipMac));
+    settings.insert("s_IOS", GbkToQString(osName));
+    settings.insert("IOS_W", QString::number(osBits));
+    settings.insert("isAutoStart", FlagText(isAutoStart));
+    settings.insert("isRegister", FlagText(isRegister));
+    settings.insert("LANmemberNumber", QString::number(lanMemberNumber));
+    settings.insert("s_filepath", GbkToQString(downloadDir));
+    settings.insert("isfrist_start", FlagText(isFirstStart));
+    settings.insert("showhelp", FlagText(showHelp));
+    settings.insert("isfrist_print", FlagText(isFirstPrint));
+    settings.insert("isfrist_int_warehouse", FlagText(isFirstIntWarehouse));
+    settings.insert("auto_sync_setting_code", QString::number(autoSyncSettingCode));
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveUserSettings(settings);
 }
