@@ -1,12 +1,16 @@
 #pragma once
 
 #include "data/DataDriver.h"
+#include "data/ItemDataModel.h"
+#include "data/ListItemDataModel.h"
+#include "data/TransferDataModel.h"
 #include "data/MMSCMibSingleton.h"
 #include "data/StringMap.h"
 #include "store/LocalStore.h"
 
 #include <json/json.h>
 
+#include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QString>
@@ -30,7 +34,9 @@ class BaseStoreModel;
 //   holds the store lock for all of it (StoreLock), so statements of other
 //   threads cannot come in between. A transaction is a StoreTransaction: it
 //   holds the lock until it commits. Statements that succeeded stay when
-//   others fail.
+//   others fail. While holding the lock, take no other component's lock
+//   (caches, queues, drivers): gather what is needed from them first, so no
+//   two locks are ever taken in opposite orders.
 // - JSON texts are kept in the stored JSON text form: every double quote
 //   written as backslash + double quote (EscapeJsonText / UnescapeJsonText).
 // - Results: a bool (the last statement's), a count, or rows into the
@@ -113,6 +119,67 @@ public:
     // ===== Catalogue mirror, searches and downloaded models (LocalStoreDataDriver_Catalogue.cpp) =====
 
     // ===== News, tasks, transfer history, scenes, project scenes and player outbox (LocalStoreDataDriver_Records.cpp) =====
+    // The user is the session's (Login2_DataDriver::GetUserId) unless one is passed.
+
+    // user_news: the news of the push messages; one row per news id.
+    bool SaveUserNews(const Json::Value &news);
+    // Adds every unread item ("id", "title", "summary", "url", "pic", "time") under its id.
+    bool ReadUserNews(QMap<int, StringMap> &items);
+    bool GetUserNewsCount(int &count);
+    bool SetUserNewsRead(int newsId);
+
+    // my_tasks: an upload task per project title (type 0), a download task per project id (type 1).
+    bool MyTasks_SaveUploadingProject(int projectId, const QString &title, const QString &localPath);
+    bool MyTasks_CancelUploadingProject(const QString &title);
+    bool MyTasks_UpdateUploadingProjectStatus(const QString &title, int failMark);
+    bool MyTasks_GetProjectDownLoadLocalPathById(int projectId, QString &localPath);
+    bool MyTasks_SaveDownloadingProject(int projectId, const QString &title, const QString &localPath);
+
+    // my_transfer_history: one row per item and user. A save whose record
+    // number another row holds is refused and the item's earlier row stays.
+    bool SaveTransferHistoryData(const TransferDataModel &record);
+    bool UpdateTransferingProgress(int itemId, qint64 loadedSize, qint64 totalSize);
+    bool DeleteTransferHistoryData(int recordId, int resultType, qint64 loadedSize, qint64 totalSize);
+    // Marks the user's unfinished transfers failed, reads them by record id,
+    // and gives the largest record id of all users.
+    bool ReadTransferHistoryData(QMap<int, TransferDataModel> &records, int &maxRecordId);
+
+    // cache_scenes, loaded_scenes, user_operation_sum. A scene whose JSON does
+    // not parse is not saved, and its earlier row stays.
+    bool SaveCacheScene(const ItemDataModel &scene);
+    bool GetCacheScenes(QMap<int, ItemDataModel> &scenes);
+    bool AddLoadedScene(const ItemDataModel &scene);
+    bool GetLoadedScenes(int userId, QMap<int, ItemDataModel> &scenes);
+    bool DeleteLoadedScene(int sceneId);
+    bool RemoveLoadedScene(int sceneId);
+    bool GetAllLoadedScenes(QMap<int, ListItemDataModel> &scenes);
+    // One page (from 1) of the user's downloaded scenes, newest first, keyed
+    // by position from 0; filters "name", "ctg_id", "style_id", "ue4_type".
+    bool QueryLoadedScenes(int userId, const StringMap &filters, QMap<int, ListItemDataModel> &page,
+                           int &pageCount, int pageNo, int pageSize);
+    // One page of the user's unfinished scene downloads by record id.
+    bool QueryDownloadingScenes(int userId, const StringMap &filters, QMap<int, TransferDataModel> &page,
+                                int &pageCount, int pageNo, int pageSize);
+    bool GetDownloadingSceneIds(int userId, QList<int> &ids, bool onlyUser);
+    bool CountScenes(int userId, int &loaded, int &downloading);
+    bool GetOperationSum(int userId, int &total);
+    bool IncOperationSum(int userId);
+    bool GetSceneTotal(int userId, int &total);
+    static int GetUe4TypeFromJson(const QString &jsonText);
+
+    // user_project_scene: the plans saved in the scene player, keyed by "createTime".
+    bool SaveLoadedScene(const Json::Value &plan);
+    bool RemoveMyProjectScene(const QString &planId);
+    bool GetMyProjectSceneByRow(int row, StringMap &plan);
+    bool QueryMyProjectScenes(const QString &account, const StringMap &filters, QMap<int, ListItemDataModel> &page,
+                              int &pageCount, int pageNo, int pageSize);
+
+    // ue4_unhandled_msg: the player's outbox ("id", "cmd", "userId", "msg_json").
+    bool SaveUE4UnhandledMsg(const StringMap &message);
+    bool RemoveUE4UnhandledMsg(const QString &messageId, int cmd, const QString &userId);
+    bool RemoveUE4UnhandledMsgByRow(int row);
+    bool ReadUE4UnhandledMsgs(const QString &userId, QMap<int, QString> &messages);
+
 
 protected:
     // ===== Statement helpers shared by every section =====
