@@ -400,6 +400,10 @@ void PlatformSim::serve(const httplib::Request &req, httplib::Response &res, std
     if (applyFault(full, res))
         return;
     handler(full, res);
+    // A handler that answered a byte range itself clears the parsed ranges of
+    // its copy; httplib must then not cut that answer a second time.
+    if (full.ranges.empty() && !req.ranges.empty())
+        const_cast<httplib::Request &>(req).ranges.clear();
 }
 
 void PlatformSim::route(const std::string &method, const std::string &pattern, httplib::Server::Handler handler)
