@@ -1,0 +1,723 @@
+// The signed-in user's records: news and project tasks, transfer history,
+// cached and downloaded scenes with their pages and counters, the plans saved
+// in the scene player and the player's outbox.
+#include "store/LocalStoreDataDriver.h"
+
+#include "app/FileLogger.h"
+#include "app/ThisStringCommon.h"
+#include "data/Login2_DataDriver.h"
+#include "data/ThisJsonCommon.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace {
+
+// Result types of a transfer record.
+enum TransferResult { ResultFinished = 2, ResultFailed = 3, ResultPaused = 5, ResultRemoved = 6 };
+enum TransferKind { TransferDownload = 1, TransferUpload = 3 };
+enum TaskType { TaskUpload = 0, TaskDownload = 1 };
+
+int SessionUserId()
+{
+    return MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
+}
+
+void LogStoreDebug(const QString &text)
+{
+    MMSCMibSingleton<FileLogger>::instance()->Log(text, FileLogger::Debug);
+}
+
+// The size pair of the transfer table: loaded and total bytes joined by "|".
+QString SizePair(qint64 loaded, qint64 total)
+{
+    return QString("%1|%2").arg(loaded).arg(total);
+}
+
+// A text without "|" leaves the record's sizes at their defaults; a part
+// that is no number reads 0.
+void ReadSizePair(const QString &text, TransferDataModel &record)
+{
+    const QStringList parts = text.split('|');
+    if (parts.size() < 2)
+        return;
+    record.Set_LoadedSize(parts.at(0).toLongLong());
+    record.Set_TotalSize(parts.at(1).toLongLong());
+}
+
+// A LIKE pattern that matches any text containing `part`: the wildcards of
+// the part itself are matched as characters (with "escape '\'").
+QString ContainsPattern(const QString &part)
+{
+    QString escaped = part;
+    escaped.replace('\\', "\\\\");
+    escaped.replace('%', "\\%");
+    escaped.replace('_', "\\_");
+    return '%' + escaped + '%';
+}
+
+// Texts of a JSON value of the program's own 8-bit (GBK) texts.
+QString LocalMember(const Json::Value &object, const char *key)
+{
+    const Json::Value &member = ThisJsonCommon::Member(object, key);
+    return member.isString() ? GbkToQString(member.asString()) : QString();
+}
+
+int PageCount(int rows, int pageSize)
+{
+    return rows / pageSize + (rows % pageSize ? 1 : 0);
+}
+
+bool OnPage(int position, int pageNo, int pageSize)
+{
+    return position >= (pageNo - 1) * pageSize && position < pageNo * pageSize;
+}
+
+// The filter text of the scene pages and the values it binds.
+void SceneFilter(const StringMap &filters, QString &sql, QVariantList &values)
+{
+    const QString name = filters.value("name");
+    if (!name.isEmpty()) {
+        sql += " and b.name like ? escape '\\'";
+        values << ContainsPattern(name);
+    }
+    const QString category = filters.value("ctg_id");
+    if (!category.isEmpty()) {
+        sql += " and b.ctg_id = ?";
+        values << category;
+    }
+    const QString style = filters.value("style_id");
+    if (!style.isEmpty()) {
+        // Whole ids only: the list is "_3_12_", so "_3_" finds 3 and not 13.
+        sql += " and instr(b.style_ids, ?) > 0";
+        values << ('_' + style + '_');
+    }
+}
+
+} // namespace
+
+// ===================== News =====================
+
+bool LocalStoreDataDriver::SaveUserNews(const Json::Value &news)
+{
+    using namespace ThisJsonCommon;
+    const QVariantList values{GetInt(news, "id"), GetString(news, "title"), GetString(news, "summary"),
+                              GetString(news, "url"), GetString(news, "pic"),
+                              QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm"), 0, 0};
+    const bool ok = ExecBound("insert into user_news (id,title,summary,url,pic,create_time,uid,is_del) "
+                              "values (?,?,?,?,?,?,?,?)",
+                              values);
+    if (!ok)
+        LogStoreDebug("@LocalStoreDataDriver::SaveUserNews:error");
+    return ok;
+}
+
+bool LocalStoreDataDriver::ReadUserNews(QMap<int, StringMap> &items)
+{
+    StoreRows rows;
+    if (!SelectRows("select id,title,summary,url,pic,create_time from user_news where uid=0 and is_del=0",
+                    QVariantList(), rows))
+        return false;
+    for (const StoreRow &row : rows) {
+        StringMap item;
+        item.insert("id", QString::number(row.at(0).toInt()));
+        item.insert("title", row.at(1).toString());
+        item.insert("summary", row.at(2).toString());
+        item.insert("url", row.at(3).toString());
+        item.insert("pic", row.at(4).toString());
+        item.insert("time", row.at(5).toString());
+        items.insert(row.at(0).toInt(), item);
+    }
+    return true;
+}
+
+bool LocalStoreDataDriver::GetUserNewsCount(int &count)
+{
+    StoreRows rows;
+    if (!SelectRows("select count(id) from user_news where uid=0 and is_del=0", QVariantList(), rows))
+        return false;
+    if (!rows.empty())
+        count = rows.front().at(0).toInt();
+    return true;
+}
+
+bool LocalStoreDataDriver::SetUserNewsRead(int newsId)
+{
+    const bool ok = ExecBound("update user_news set is_del = 1 where id = ?", {newsId});
+    if (!ok)
+        LogStoreDebug("@LocalStoreDataDriver::SetUserNewsRead:error");
+    return ok;
+}
+
+// ===================== Project tasks =====================
+
+bool LocalStoreDataDriver::MyTasks_SaveUploadingProject(int projectId, const QString &title, const QString &localPath)
+{
+    const int uid = SessionUserId();
+    bool ok = false;
+    if (projectId <= 0) {
+        ok = ExecBound("insert into my_tasks (pid,title,local_path,is_fail,type,uid) values (0,?,?,0,?,?)",
+                       {title, localPath, int(TaskUpload), uid});
+    } else {
+        ok = ExecBound("update my_tasks set pid = ? where title = ? and type = ? and uid = ?",
+                       {projectId, title, int(TaskUpload), uid});
+    }
+    if (!ok)
+        LogStoreDebug("@LocalStoreDataDriver::MyTasks_SaveUploadingProject:error");
+    return ok;
+}
+
+bool LocalStoreDataDriver::MyTasks_CancelUploadingProject(const QString &title)
+{
+    const bool ok = ExecBound("delete from my_tasks where title = ? and type = ? and uid = ?",
+                              {title, int(TaskUpload), SessionUserId()});
+    if (!ok)
+        LogStoreDebug("@LocalStoreDataDriver::MyTasks_CancelUploadingProject:error");
+    return ok;
+}
+
+bool LocalStoreDataDriver::MyTasks_UpdateUploadingProjectStatus(const QString &title, int failMark)
+{
+    const bool ok = ExecBound("update my_tasks set is_fail = ? where title = ? and type = ? and uid = ?",
+                              {failMark, title, int(TaskUpload), SessionUserId()});
+    if (!ok)
+        LogStoreDebug("@LocalStoreDataDriver::MyTasks_UpdateUploadingProjectStatus:error");
+    return ok;
+}
+
+bool LocalStoreDataDriver::MyTasks_GetProjectDownLoadLocalPathById(int projectId, QString &localPath)
+{
+    StoreRows rows;
+    const bool ok = SelectRows("select local_path from my_tasks where pid = ? and type = ? and uid = ?",
+                               {projectId, int(TaskDownload), SessionUserId()}, rows);
+    if (!ok) {
+        LogStoreDebug("@LocalStoreDataDriver::MyTasks_GetProjectDownLoadLocalPathById:error");
+        return false;
+    }
+    if (!rows.empty())
+        localPath = rows.front().at(0).toString();
+    return true;
+}
+
+bool LocalStoreDataDriver::MyTasks_SaveDownloadingProject(int projectId, const QString &title, const QString &localPath)
+{
+    const int uid = SessionUserId();
+    StoreLock lock(this);
+    ExecBound("delete from my_tasks where pid = ? and type = ? and uid = ?", {projectId, int(TaskDownload), uid});
+    return ExecBound("insert into my_tasks (pid,title,local_path,is_fail,type,uid) values (?,?,?,0,?,?)",
+                     {projectId, title, localPath, int(TaskDownload), uid});
+}
+
+// ===================== Transfer history =====================
+
+bool LocalStoreDataDriver::SaveTransferHistoryData(const TransferDataModel &record)
+{
+    const int uid = SessionUserId();
+    StoreTransaction transaction(this);
+    // A record number held by another item's or user's row would make the
+    // insert fail after the item's own row was deleted: refuse it first.
+    StoreRows taken;
+    if (!SelectRows("select count(*) from my_transfer_history where record_id = ? and not (id = ? and uid = ?)",
+                    {record.Get_RecordId(), record.Get_Id(), uid}, taken)
+        || taken.empty() || taken.front().at(0).toInt() > 0) {
+        LogStoreDebug("@LocalStoreDataDriver::SaveTransferHistoryData:error 1");
+        return false;
+    }
+    if (!ExecBound("delete from my_transfer_history where id = ? and uid = ?", {record.Get_Id(), uid}))
+        LogStoreDebug("@LocalStoreDataDriver::SaveTransferHistoryData:error 0");
+    const bool ok = ExecBound("insert into my_transfer_history "
+                              "(record_id,title,local_path,total_size,file_type,transfer_type,result_type,uid,id) "
+                              "values (?,?,?,?,?,?,?,?,?)",
+                              {record.Get_RecordId(), record.Get_Name(), record.Get_LocalPath(),
+                               SizePair(record.Get_LoadedSize(), record.Get_TotalSize()), record.Get_FileType(),
+                               record.Get_TransferType(), record.Get_ResultType(), uid, record.Get_Id()});
+    if (!ok) {
+        LogStoreDebug("@LocalStoreDataDriver::SaveTransferHistoryData:error 1");
+        // Keep the earlier record of the item rather than none.
+        transaction.Rollback();
+    }
+    return ok;
+}
+
+bool LocalStoreDataDriver::UpdateTransferingProgress(int itemId, qint64 loadedSize, qint64 totalSize)
+{
+    const bool ok = ExecBound("update my_transfer_history set total_size = ? where id = ? and uid = ?",
+                              {SizePair(loadedSize, totalSize), itemId, SessionUserId()});
+    if (!ok)
+        LogStoreDebug("@LocalStoreDataDriver::UpdateTransferingProgress:error 0");
+    return ok;
+}
+
+bool LocalStoreDataDriver::DeleteTransferHistoryData(int recordId, int resultType, qint64 loadedSize, qint64 totalSize)
+{
+    const bool ok = ExecBound("update my_transfer_history set result_type = ?, total_size = ? "
+                              "where record_id = ? and uid = ?",
+                              {resultType, SizePair(loadedSize, totalSize), recordId, SessionUserId()});
+    if (!ok)
+        LogStoreDebug("@LocalStoreDataDriver::DeleteTransferHistoryData:error 0");
+    return ok;
+}
+
+bool LocalStoreDataDriver::ReadTransferHistoryData(QMap<int, TransferDataModel> &records, int &maxRecordId)
+{
+    const int uid = SessionUserId();
+    StoreLock lock(this);
+    // Transfers that were running or waiting when the program stopped have failed.
+    ExecBound("update my_transfer_history set result_type = ? "
+              "where result_type <> ? and result_type <> ? and result_type <> ? and uid = ?",
+              {int(ResultFailed), int(ResultFinished), int(ResultRemoved), int(ResultPaused), uid});
+
+    StoreRows rows;
+    if (SelectRows("select record_id,title,local_path,total_size,file_type,transfer_type,result_type,id "
+                   "from my_transfer_history where uid = ?",
+                   {uid}, rows)) {
+        records.clear();
+        for (const StoreRow &row : rows) {
+            TransferDataModel record;
+            record.Set_RecordId(row.at(0).toInt());
+            record.Set_Name(row.at(1).toString());
+            record.Set_LocalPath(row.at(2).toString());
+            ReadSizePair(row.at(3).toString(), record);
+            record.Set_FileType(row.at(4).toInt());
+            record.Set_TransferType(row.at(5).toInt());
+            record.Set_Id(row.at(7).toInt());
+            const int stored = row.at(6).toInt();
+            int result = stored;
+            if (record.Get_TransferType() == TransferDownload || record.Get_TransferType() == TransferUpload) {
+                const bool ended = stored == ResultFinished || stored == ResultPaused || stored == ResultRemoved;
+                result = ended ? stored : int(ResultFailed);
+            }
+            record.Set_ResultType(result);
+            records.insert(record.Get_RecordId(), record);
+        }
+    } else {
+        LogStoreDebug("@LocalStoreDataDriver::ReadTransferHistoryData:error 1");
+    }
+
+    StoreRows largest;
+    if (!SelectRows("select MAX(record_id) from my_transfer_history", QVariantList(), largest)) {
+        LogStoreDebug("@LocalStoreDataDriver::ReadTransferHistoryData:error 0");
+        return false;
+    }
+    if (!largest.empty())
+        maxRecordId = largest.front().at(0).toInt();
+    return true;
+}
+
+// ===================== Scenes =====================
+
+bool LocalStoreDataDriver::SaveCacheScene(const ItemDataModel &scene)
+{
+    // A scene whose JSON does not parse is not stored, and its earlier row stays.
+    Json::Value json;
+    if (!ParseJsonText(scene.Get_ExpandJson(), json)) {
+        LogStoreDebug("error");
+        return false;
+    }
+    QStringList styles;
+    const Json::Value &styleList = ThisJsonCommon::Member(json, "styles");
+    if (styleList.isArray()) {
+        for (Json::ArrayIndex i = 0; i < styleList.size(); ++i)
+            styles << QString::number(ThisJsonCommon::GetInt(styleList[i], "id"));
+    }
+    const QString styleIds = '_' + styles.join('_') + '_';
+    const QString version = ThisJsonCommon::GetString(json, "ue4Version");
+
+    StoreTransaction transaction(this);
+    ExecBound("delete from cache_scenes where id = ?", {scene.Get_Id()});
+    const bool ok = ExecBound("insert into cache_scenes (id,name,ctg_id,style_ids,ue4Version,expand_json) "
+                              "values (?,?,?,?,?,?)",
+                              {scene.Get_Id(), scene.Get_Name(), scene.Get_CategoryId(), styleIds, version,
+                               EscapeJsonText(scene.Get_ExpandJson())});
+    if (!ok) {
+        LogStoreDebug("error");
+        transaction.Rollback();
+    }
+    return ok;
+}
+
+bool LocalStoreDataDriver::GetCacheScenes(QMap<int, ItemDataModel> &scenes)
+{
+    StoreRows rows;
+    if (!SelectRows("select b.id,b.name,b.expand_json from cache_scenes b", QVariantList(), rows))
+        return false;
+    for (const StoreRow &row : rows) {
+        ItemDataModel scene;
+        scene.Set_Kind(1);
+        scene.Set_Id(row.at(0).toInt());
+        scene.Set_Name(row.at(1).toString());
+        QString json = row.at(2).toString();
+        scene.Set_ExpandJson(UnescapeJsonText(json));
+        scenes.insert(scene.Get_Id(), scene);
+    }
+    return true;
+}
+
+bool LocalStoreDataDriver::AddLoadedScene(const ItemDataModel &scene)
+{
+    const int uid = SessionUserId();
+    StoreLock lock(this);
+    SaveCacheScene(scene);
+    DeleteLoadedScene(scene.Get_Id());
+    const bool ok = ExecBound("insert into loaded_scenes (scene_id,status,uid) values (?,?,?)",
+                              {scene.Get_Id(), scene.Get_Status(), uid});
+    if (!ok)
+        LogStoreDebug("error");
+    return ok;
+}
+
+bool LocalStoreDataDriver::GetLoadedScenes(int userId, QMap<int, ItemDataModel> &scenes)
+{
+    StoreRows rows;
+    if (!SelectRows("select b.id,b.name,b.expand_json,a.status from loaded_scenes a,cache_scenes b "
+                    "where a.scene_id = b.id and a.uid = ? order by a.id",
+                    {userId}, rows))
+        return false;
+    for (const StoreRow &row : rows) {
+        ItemDataModel scene;
+        scene.Set_Kind(1);
+        scene.Set_Id(row.at(0).toInt());
+        scene.Set_Name(row.at(1).toString());
+        QString json = row.at(2).toString();
+        scene.Set_ExpandJson(UnescapeJsonText(json));
+        scene.Set_Status(row.at(3).toInt());
+        scenes.insert(scene.Get_Id(), scene);
+    }
+    return true;
+}
+
+bool LocalStoreDataDriver::DeleteLoadedScene(int sceneId)
+{
+    const bool ok = ExecBound("delete from loaded_scenes where scene_id = ?", {sceneId});
+    if (!ok)
+        LogStoreDebug("error");
+    return ok;
+}
+
+bool LocalStoreDataDriver::RemoveLoadedScene(int sceneId)
+{
+    const int uid = SessionUserId();
+    StoreLock lock(this);
+    DeleteLoadedScene(sceneId);
+    return IncOperationSum(uid);
+}
+
+bool LocalStoreDataDriver::GetAllLoadedScenes(QMap<int, ListItemDataModel> &scenes)
+{
+    scenes.clear();
+    StoreRows rows;
+    if (!SelectRows("select b.id,b.name,b.expand_json,a.id,a.status from loaded_scenes a,cache_scenes b "
+                    "where a.scene_id = b.id order by a.id DESC",
+                    QVariantList(), rows))
+        return false;
+    int position = 0;
+    for (const StoreRow &row : rows) {
+        ListItemDataModel item;
+        item.Set_Id(row.at(0).toInt());
+        item.Set_Name(row.at(1).toString());
+        QString json = row.at(2).toString();
+        item.SetJson(UnescapeJsonText(json));
+        item.SetStatus(row.at(4).toInt());
+        scenes.insert(position++, item);
+    }
+    return true;
+}
+
+int LocalStoreDataDriver::GetUe4TypeFromJson(const QString &jsonText)
+{
+    Json::Value json;
+    if (!ThisJsonCommon::Parse(jsonText, &json))
+        return 0;
+    return ThisJsonCommon::GetInt(json, "ue4Type");
+}
+
+bool LocalStoreDataDriver::QueryLoadedScenes(int userId, const StringMap &filters, QMap<int, ListItemDataModel> &page,
+                                             int &pageCount, int pageNo, int pageSize)
+{
+    page.clear();
+    pageCount = 0;
+    if (pageSize <= 0)
+        return false;
+    QString sql = "select b.id,b.name,b.expand_json,a.id,a.status from loaded_scenes a,cache_scenes b "
+                  "where a.scene_id = b.id and a.uid = ?";
+    QVariantList values{userId};
+    SceneFilter(filters, sql, values);
+    sql += " order by a.id DESC";
+
+    StoreRows rows;
+    if (!SelectRows(sql, values, rows))
+        return false;
+    const int ue4Type = filters.value("ue4_type").toInt();
+    int position = 0;
+    for (const StoreRow &row : rows) {
+        QString stored = row.at(2).toString();
+        const std::string json = UnescapeJsonText(stored);
+        if (ue4Type > 0 && GetUe4TypeFromJson(GbkToQString(json)) != ue4Type)
+            continue;
+        if (OnPage(position, pageNo, pageSize)) {
+            ListItemDataModel item;
+            item.Set_Id(row.at(0).toInt());
+            item.Set_Name(row.at(1).toString());
+            item.SetJson(json);
+            item.SetStatus(row.at(4).toInt());
+            page.insert(position, item);
+        }
+        ++position;
+    }
+    pageCount = PageCount(position, pageSize);
+    return true;
+}
+
+bool LocalStoreDataDriver::QueryDownloadingScenes(int userId, const StringMap &filters,
+                                                  QMap<int, TransferDataModel> &page, int &pageCount, int pageNo,
+                                                  int pageSize)
+{
+    page.clear();
+    pageCount = 0;
+    if (pageSize <= 0)
+        return false;
+    QString sql = "select a.record_id,a.title,a.local_path,a.total_size,a.file_type,a.transfer_type,a.result_type,"
+                  "a.id,b.expand_json from my_transfer_history a,cache_scenes b "
+                  "where a.transfer_type = ? and a.result_type <> ? and a.result_type <> ? and a.id = b.id "
+                  "and a.uid = ?";
+    QVariantList values{int(TransferDownload), int(ResultFinished), int(ResultRemoved), userId};
+    SceneFilter(filters, sql, values);
+    sql += " order by a.record_id";
+
+    StoreRows rows;
+    if (!SelectRows(sql, values, rows))
+        return false;
+    const int ue4Type = filters.value("ue4_type").toInt();
+    int position = 0;
+    for (const StoreRow &row : rows) {
+        QString stored = row.at(8).toString();
+        const std::string json = UnescapeJsonText(stored);
+        if (ue4Type > 0 && GetUe4TypeFromJson(GbkToQString(json)) != ue4Type)
+            continue;
+        if (OnPage(position, pageNo, pageSize)) {
+            TransferDataModel record;
+            record.Set_RecordId(row.at(0).toInt());
+            record.Set_Name(row.at(1).toString());
+            record.Set_LocalPath(row.at(2).toString());
+            record.Set_ExpandJson(json);
+            ReadSizePair(row.at(3).toString(), record);
+            record.Set_FileType(row.at(4).toInt());
+            record.Set_TransferType(row.at(5).toInt());
+            record.Set_ResultType(row.at(6).toInt());
+            record.Set_Id(row.at(7).toInt());
+            page.insert(record.Get_RecordId(), record);
+        }
+        ++position;
+    }
+    pageCount = PageCount(position, pageSize);
+    return true;
+}
+
+bool LocalStoreDataDriver::GetDownloadingSceneIds(int userId, QList<int> &ids, bool onlyUser)
+{
+    QString sql = "select a.id from my_transfer_history a where a.transfer_type = ? and a.result_type <> ? "
+                  "and a.result_type <> ?";
+    QVariantList values{int(TransferDownload), int(ResultFinished), int(ResultRemoved)};
+    if (onlyUser) {
+        sql += " and a.uid = ?";
+        values << userId;
+    }
+    StoreRows rows;
+    if (!SelectRows(sql, values, rows))
+        return false;
+    for (const StoreRow &row : rows)
+        ids.append(row.at(0).toInt());
+    return true;
+}
+
+bool LocalStoreDataDriver::CountScenes(int userId, int &loaded, int &downloading)
+{
+    StoreLock lock(this);
+    StoreRows rows;
+    if (SelectRows("select count(a.id) from loaded_scenes a where a.uid = ?", {userId}, rows) && !rows.empty())
+        loaded = rows.front().at(0).toInt();
+    rows.clear();
+    const bool ok = SelectRows("select count(*) from my_transfer_history where transfer_type = ? "
+                               "and result_type <> ? and result_type <> ? and uid = ?",
+                               {int(TransferDownload), int(ResultFinished), int(ResultRemoved), userId}, rows);
+    if (ok && !rows.empty())
+        downloading = rows.front().at(0).toInt();
+    return ok;
+}
+
+bool LocalStoreDataDriver::GetOperationSum(int userId, int &total)
+{
+    StoreLock lock(this);
+    StoreRows rows;
+    if (!SelectRows("select total from user_operation_sum where uid = ? and type = ?", {userId, 0}, rows))
+        return false;
+    if (!rows.empty()) {
+        total = rows.front().at(0).toInt();
+        return true;
+    }
+    // A user's counter starts at the number of scenes the user has downloaded.
+    int loaded = 0;
+    int downloading = 0;
+    CountScenes(userId, loaded, downloading);
+    const bool ok = ExecBound("insert into user_operation_sum (type,uid,total) values (?,?,?)", {0, userId, loaded});
+    total = loaded;
+    return ok;
+}
+
+bool LocalStoreDataDriver::IncOperationSum(int userId)
+{
+    StoreLock lock(this);
+    int total = 0;
+    GetOperationSum(userId, total);
+    return ExecBound("update user_operation_sum set total = total+1 where uid = ? and type = ?", {userId, 0});
+}
+
+bool LocalStoreDataDriver::GetSceneTotal(int userId, int &total)
+{
+    StoreLock lock(this);
+    int loaded = 0;
+    int downloading = 0;
+    CountScenes(userId, loaded, downloading);
+    int sum = 0;
+    const bool ok = GetOperationSum(userId, sum);
+    total = sum + loaded + downloading;
+    return ok;
+}
+
+// ===================== Plans saved in the scene player =====================
+
+bool LocalStoreDataDriver::SaveLoadedScene(const Json::Value &plan)
+{
+    const QString createTime = LocalMember(plan, "createTime");
+    const int status = LocalMember(plan, "frdlPath").isEmpty() ? 0 : 1;
+    const Json::Value &sceneInfo = ThisJsonCommon::Member(ThisJsonCommon::Member(plan, "attribute"), "sceneInfo");
+    const int sceneId = ThisJsonCommon::GetInt(sceneInfo, "id");
+    const QString json = EscapeJsonText(StyledJsonText(plan));
+
+    StoreLock lock(this);
+    RemoveMyProjectScene(createTime);
+    const bool ok = ExecBound("insert into user_project_scene "
+                              "(id,userId,name,thumb,style,status,remark,createTime,lastModify,sceneId,sceneName,"
+                              "expand_json) values (?,?,?,?,?,?,?,?,?,?,?,?)",
+                              {createTime, LocalMember(plan, "account"), LocalMember(plan, "planName"),
+                               LocalMember(plan, "img"), LocalMember(plan, "planStyle"), status, QString(""),
+                               createTime, LocalMember(plan, "time"), sceneId, LocalMember(plan, "sceneName"), json});
+    if (!ok)
+        LogStoreDebug("error:LocalStoreDataDriver::SaveLoadedScene");
+    return ok;
+}
+
+bool LocalStoreDataDriver::RemoveMyProjectScene(const QString &planId)
+{
+    const bool ok = ExecBound("delete from user_project_scene where id = ?", {planId});
+    if (!ok)
+        LogStoreDebug("error:LocalStoreDataDriver::RemoveMyProjectScene");
+    return ok;
+}
+
+bool LocalStoreDataDriver::GetMyProjectSceneByRow(int row, StringMap &plan)
+{
+    StoreRows rows;
+    if (!SelectRows("select a.id,a.name,a.expand_json,a.rowid,a.status from user_project_scene a where a.rowid = ?",
+                    {row}, rows))
+        return false;
+    if (rows.empty())
+        return true;
+    const StoreRow &found = rows.front();
+    QString json = found.at(2).toString();
+    plan.insert("id", found.at(0).toString());
+    plan.insert("name", found.at(1).toString());
+    UnescapeJsonText(json);
+    plan.insert("expand_json", json);
+    plan.insert("status", QString::number(found.at(4).toInt()));
+    return true;
+}
+
+bool LocalStoreDataDriver::QueryMyProjectScenes(const QString &account, const StringMap &filters,
+                                                QMap<int, ListItemDataModel> &page, int &pageCount, int pageNo,
+                                                int pageSize)
+{
+    page.clear();
+    pageCount = 0;
+    if (pageSize <= 0)
+        return false;
+    QString sql = "select a.id,a.name,a.expand_json,a.rowid,a.status from user_project_scene a where a.userId = ?";
+    QVariantList values{account};
+    const QString name = filters.value("name");
+    if (!name.isEmpty()) {
+        sql += " and a.name like ? escape '\\'";
+        values << ContainsPattern(name);
+    }
+    const QString style = filters.value("style_id");
+    if (!style.isEmpty()) {
+        sql += " and a.style = ?";
+        values << style;
+    }
+    sql += " order by a.id DESC";
+
+    StoreRows rows;
+    if (!SelectRows(sql, values, rows))
+        return false;
+    int position = 0;
+    for (const StoreRow &row : rows) {
+        if (OnPage(position, pageNo, pageSize)) {
+            ListItemDataModel item;
+            item.Set_Id(row.at(3).toInt());
+            item.Set_Name(row.at(1).toString());
+            QString json = row.at(2).toString();
+            item.SetJson(UnescapeJsonText(json));
+            item.SetStatus(row.at(4).toInt());
+            page.insert(position, item);
+        }
+        ++position;
+    }
+    pageCount = PageCount(position, pageSize);
+    return true;
+}
+
+// ===================== Player outbox =====================
+
+bool LocalStoreDataDriver::SaveUE4UnhandledMsg(const StringMap &message)
+{
+    const QString id = message.value("id");
+    const int cmd = message.value("cmd").toInt();
+    const QString userId = message.value("userId");
+    StoreLock lock(this);
+    RemoveUE4UnhandledMsg(id, cmd, userId);
+    const bool ok = ExecBound("insert into ue4_unhandled_msg (id,cmd,userId,msg_json) values (?,?,?,?)",
+                              {id, cmd, userId, EscapeJsonText(message.value("msg_json"))});
+    if (!ok)
+        LogStoreDebug("error:LocalStoreDataDriver::SaveUE4UnhandledMsg");
+    return ok;
+}
+
+bool LocalStoreDataDriver::RemoveUE4UnhandledMsg(const QString &messageId, int cmd, const QString &userId)
+{
+    const bool ok = ExecBound("delete from ue4_unhandled_msg where id = ? and cmd = ? and userId = ?",
+                              {messageId, cmd, userId});
+    if (!ok)
+        LogStoreDebug("error:LocalStoreDataDriver::RemoveUE4UnhandledMsg");
+    return ok;
+}
+
+bool LocalStoreDataDriver::RemoveUE4UnhandledMsgByRow(int row)
+{
+    const bool ok = ExecBound("delete from ue4_unhandled_msg where rowid = ?", {row});
+    if (!ok)
+        LogStoreDebug("error:LocalStoreDataDriver::RemoveUE4UnhandledMsgByRow");
+    return ok;
+}
+
+bool LocalStoreDataDriver::ReadUE4UnhandledMsgs(const QString &userId, QMap<int, QString> &messages)
+{
+    messages.clear();
+    StoreRows rows;
+    if (!SelectRows("select a.rowid,a.msg_json from ue4_unhandled_msg a where a.userId = ?", {userId}, rows))
+        return false;
+    for (const StoreRow &row : rows) {
+        QString json = row.at(1).toString();
+        UnescapeJsonText(json);
+        messages.insert(row.at(0).toInt(), json);
+    }
+    return true;
+}
