@@ -157,6 +157,9 @@ TEST_F(ModelThumbnailTest, FilesWithoutAUsableThumbnailGiveAnEmptyResult)
          {{kSummaryStream, PropertySetStream({{17, ClipboardValue(ThumbnailData(2, 3, rows2x2))}})}}},
         {"zero width", {{kSummaryStream, PropertySetStream({{17, ClipboardValue(ThumbnailData(0, 2, rows2x2))}})}}},
         {"data shorter than its header", {{kSummaryStream, PropertySetStream({{17, ClipboardValue(Le32(3) + Le16(8))}})}}},
+        {"clipboard size beyond the stream",
+         {{kSummaryStream,
+           PropertySetStream({{17, Le32(kVtCf) + Le32(100000) + Le32(0xFFFFFFFFu) + ThumbnailData(2, 2, rows2x2)}})}}},
         {"no summary stream", {{"Scene", QByteArray(600, 'x')}}},
         {"damaged property set", {{kSummaryStream, QByteArray("\xFE\xFF garbage")}}},
     };

@@ -92,20 +92,23 @@ TEST_F(ThisSystemCommonTest, DriveSpaceListHasOneRecordPerReadableFixedDrive)
         }
         return false;
     });
-    ASSERT_EQ(ListFixedDrives(), "CDE");
+    ASSERT_EQ(ListFixedDrives(), "CDE"); // C "/", D "/broken", E "/data"
 
     DriveSpaceList list;
     ThisSystemCommon::GetDriveSpaceList(list);
-    ASSERT_EQ(list.keys(), (QList<std::string>{"C:/", "D:/"}));
+    // D cannot be read and is left out; E keeps its place among the fixed drives.
+    ASSERT_EQ(list.keys(), (QList<std::string>{"C:/", "E:/"}));
     const DriveSpaceInfo *c = list.value("C:/");
     EXPECT_EQ(c->index, 1);
     EXPECT_STREQ(c->letter, "C");
     EXPECT_EQ(c->free, 5u);
     EXPECT_EQ(c->freeAgain, 5u);
     EXPECT_EQ(c->total, 100u * 1024);
-    const DriveSpaceInfo *d = list.value("D:/");
-    EXPECT_EQ(d->index, 2);
-    EXPECT_EQ(d->total, 2u);
+    const DriveSpaceInfo *e = list.value("E:/");
+    EXPECT_EQ(e->index, 3);
+    EXPECT_STREQ(e->letter, "E");
+    EXPECT_EQ(e->total, 2u);
+    EXPECT_EQ(e->free, 1u);
     qDeleteAll(list);
 }
 

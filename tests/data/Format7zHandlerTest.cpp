@@ -204,6 +204,17 @@ TEST_F(Format7zHandlerTest, ReceiverGetsTheOutputAndTheEndIsReported)
     EXPECT_FALSE(LogBytes().contains(kScenePhrase.toUtf8()));
 }
 
+TEST_F(Format7zHandlerTest, ReceiverWithoutTheSlotStillRuns)
+{
+    BuildModelFolder(work + "/model");
+    QObject receiver; // has no slot_CalledProcessLog(QString): the connection fails, the call goes on
+    auto *handler = new Format7zHandler(sevenZip, QString(), &receiver);
+    const Outcome outcome = Call(*handler, true, work + "/model", work + "/model.7z");
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_TRUE(outcome.success);
+    EXPECT_TRUE(QFile::exists(work + "/model.7z"));
+}
+
 TEST_F(Format7zHandlerTest, WrongPhraseDamageAndMissingPhraseFail)
 {
     BuildModelFolder(work + "/model");
