@@ -1,7 +1,5 @@
 #include "platform/ProcessStarter.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
