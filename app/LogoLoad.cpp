@@ -7,12 +7,12 @@
 #include "app/ThisStringCommon.h"
 #include "app/UserConfig.h"
 #include "data/DataDriver.h"
+#include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <json/json.h>
 
@@ -120,9 +120,10 @@ bool ParsePackage(const Json::Value &item, UpdatePackageInfo &package, QString &
     return true;
 }
 
+// The updater outlives this process, which ends right after starting it.
 bool StartDetached(const QString &program, const QStringList &arguments)
 {
-    return QProcess::startDetached(program, arguments);
+    return ProcessStarter::StartDetached(program, arguments);
 }
 
 } // namespace

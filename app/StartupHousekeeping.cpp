@@ -107,9 +107,11 @@ bool CopyFolderRecursive(const QString &source, const QString &target, bool over
     QDir targetDir(target);
     if (!targetDir.exists() && !QDir().mkdir(QFileInfo(target).absoluteFilePath()))
         return false;
+    // Hidden entries too: the old folder is removed after the copy, and what
+    // was not copied would be lost with it.
     const QDir sourceDir(source);
     const QFileInfoList entries =
-        sourceDir.entryInfoList(QDir::Dirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+        sourceDir.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         const QString to = target + "/" + entry.fileName();
         if (entry.isSymLink()) {

@@ -17,7 +17,8 @@ bool MigrateUserDataFolder();
 // The same with the two folders given (no final "/"); for tests.
 bool MigrateUserDataFolder(const QString &oldFolder, const QString &newFolder);
 
-// Copies the source folder into the target (created one level when missing).
+// Copies the source folder, hidden entries included, into the target (created
+// one level when missing).
 // Symbolic links are copied as links and never followed; a source that is
 // itself a link is not copied. True when everything was copied.
 bool CopyFolderRecursive(const QString &source, const QString &target, bool overwrite);

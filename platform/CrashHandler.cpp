@@ -30,7 +30,17 @@ char g_dumpDir[PATH_MAX];
 char g_customInfo[1024];
 CrashHandler::DumpCallback g_callback = nullptr;
 void *g_context = nullptr;
-long g_gmtOffset = 0;
+long LocalOffset()
+{
+    const time_t now = ::time(nullptr);
+    struct tm local = {};
+    ::localtime_r(&now, &local);
+    return local.tm_gmtoff;
+}
+
+// Refreshed when a handler is built; set before main so the helpers always
+// give local time.
+long g_gmtOffset = LocalOffset();
 struct sigaction g_previous[kSignalCount];
 std::terminate_handler g_previousTerminate = nullptr;
 std::atomic<int> g_handling{0};
@@ -273,10 +283,7 @@ CrashHandler::CrashHandler(const QString &dumpDir, DumpCallback callback, void *
 
     g_callback = callback;
     g_context = context;
-    const time_t now = ::time(nullptr);
-    struct tm local = {};
-    ::localtime_r(&now, &local);
-    g_gmtOffset = local.tm_gmtoff;
+    g_gmtOffset = LocalOffset();
 
     // The first backtrace loads the unwinder, which may allocate: do it now.
     void *warm[4];

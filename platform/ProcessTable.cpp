@@ -42,7 +42,7 @@ QString ProcessTable::NativeExecutableName(const QString &windowsName)
     return windowsName;
 }
 
-ProcFsProcessTable::ProcFsProcessTable(const QString &procRoot) : m_procRoot(procRoot)
+ProcFsProcessTable::ProcFsProcessTable(const QString &procRoot, qint64 uid) : m_procRoot(procRoot), m_uid(uid)
 {
 }
 
@@ -85,7 +85,7 @@ bool ProcFsProcessTable::Snapshot(QList<ProcessEntry> &out) const
     QDir root(m_procRoot);
     if (!root.exists())
         return false;
-    const uid_t me = ::getuid();
+    const uid_t me = m_uid >= 0 ? uid_t(m_uid) : ::getuid();
     const QStringList names = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     if (names.isEmpty())
         return false;

@@ -44,11 +44,12 @@ private:
     static std::atomic<ProcessTable *> s_current;
 };
 
-// The processes under /proc that belong to the real user id of this process.
+// The processes under /proc that belong to one user: the real user id of this
+// process unless another one is given.
 class ProcFsProcessTable : public ProcessTable
 {
 public:
-    explicit ProcFsProcessTable(const QString &procRoot = QStringLiteral("/proc"));
+    explicit ProcFsProcessTable(const QString &procRoot = QStringLiteral("/proc"), qint64 uid = -1);
 
     bool Snapshot(QList<ProcessEntry> &out) const override;
     bool Terminate(qint64 pid) override;
@@ -56,6 +57,7 @@ public:
 
 private:
     QString m_procRoot;
+    qint64 m_uid = -1;
 };
 
 // A table the test fills by hand. Terminate removes the entry and remembers it.

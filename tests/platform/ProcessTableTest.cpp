@@ -1,0 +1,128 @@
+// The process table from /proc: the current user's processes with the base
+// names of their executables, and the mapping of the Windows names.
+
+#include "platform/ProcessTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+namespace {
+
+bool HasEntry(const QList<ProcessEntry> &list, qint64 pid, const QByteArray &name)
+{
+    for (const ProcessEntry &e : list) {
+        if (e.pid == pid && e.exeName == name)
+            return true;
+    }
+    return false;
+}
+
+// A /proc look-alike: <root>/<pid>/exe links to the given executable path.
+void AddFakeProcess(const QString &root, const QString &pid, const QString &exeTarget)
+{
+    QDir().mkpath(root + "/" + pid);
+    if (exeTarget.isEmpty())
+        return;
+    const QByteArray link = QFile::encodeName(root + "/" + pid + "/exe");
+    ASSERT_EQ(::symlink(QFile::encodeName(exeTarget).constData(), link.constData()), 0);
+}
+
+} // namespace
+
+TEST(ProcessTable, NativeExecutableNameDropsOnlyTheExeSuffix)
+{
+    const struct
+    {
+        const char *windows;
+        const char *native;
+    } cases[] = {
+        {"VOQVR.exe", "VOQVR"},
+        {"VOQVR_Updater_1.1.7.6.exe", "VOQVR_Updater_1.1.7.6"},
+        {"Nimbrel-Win32-Shipping.exe", "Nimbrel-Win32-Shipping"},
+        {"VOQVR", "VOQVR"},
+        {"VOQVR.EXE", "VOQVR.EXE"},
+        {".exe", ".exe"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ProcessTable::NativeExecutableName(QString(c.windows)), QString(c.native)) << c.windows;
+        EXPECT_EQ(ProcessTable::NativeExecutableName(QByteArray(c.windows)), QByteArray(c.native)) << c.windows;
+    }
+}
+
+TEST(ProcessTable, RealSnapshotHoldsThisProcessUnderItsExecutableName)
+{
+    ProcFsProcessTable table;
+    QList<ProcessEntry> list;
+    ASSERT_TRUE(table.Snapshot(list));
+    const QByteArray self = QFile::encodeName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    EXPECT_TRUE(HasEntry(list, qint64(::getpid()), self));
+    EXPECT_EQ(table.CurrentPid(), qint64(::getpid()));
+}
+
+TEST(ProcessTable, FakeProcRootKeepsOnlyTheUsersProcessesWithAnExecutable)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/proc";
+    AddFakeProcess(root, "100", "/opt/voq/VOQVR");
+    AddFakeProcess(root, "101", "/opt/voq/VOQVR (deleted)");  // replaced while running
+    AddFakeProcess(root, "102", "");                          // kernel thread: no exe link
+    AddFakeProcess(root, "self", "/opt/voq/VOQVR");            // not a process number
+    AddFakeProcess(root, "103", "/usr/bin/voqvr");
+
+    ProcFsProcessTable mine(root, qint64(::getuid()));
+    QList<ProcessEntry> list;
+    ASSERT_TRUE(mine.Snapshot(list));
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_TRUE(HasEntry(list, 100, "VOQVR"));
+    EXPECT_TRUE(HasEntry(list, 101, "VOQVR"));
+    EXPECT_TRUE(HasEntry(list, 103, "voqvr"));
+
+    // The same folders seen as another user's: none of them is ours.
+    ProcFsProcessTable someoneElse(root, qint64(::getuid()) + 4242);
+    ASSERT_TRUE(someoneElse.Snapshot(list));
+    EXPECT_TRUE(list.isEmpty());
+
+    ProcFsProcessTable missing(dir.path() + "/nothing-here");
+    EXPECT_FALSE(missing.Snapshot(list));
+    EXPECT_TRUE(list.isEmpty());
+}
+
+TEST(ProcessTable, TerminateEndsAStartedProcess)
+{
+    QTemporaryDir dir;
+    // A copy of sleep under a name of our own, so it is found by that name only.
+    const QString program = dir.path() + "/voq_pt_sleeper";
+    ASSERT_TRUE(QFile::copy("/bin/sleep", program));
+    QProcess sleeper;
+    sleeper.start(program, {"60"});
+    ASSERT_TRUE(sleeper.waitForStarted());
+
+    ProcFsProcessTable table;
+    QList<ProcessEntry> list;
+    ASSERT_TRUE(table.Snapshot(list));
+    EXPECT_TRUE(HasEntry(list, sleeper.processId(), "voq_pt_sleeper"));
+
+    EXPECT_TRUE(table.Terminate(sleeper.processId()));
+    ASSERT_TRUE(sleeper.waitForFinished(10000));
+    EXPECT_EQ(sleeper.exitStatus(), QProcess::CrashExit);
+    EXPECT_FALSE(table.Terminate(0));
+}
+
+TEST(ProcessTable, CurrentCanBeReplacedAndPutBack)
+{
+    ProcessTable *real = ProcessTable::Current();
+    FakeProcessTable fake;
+    ProcessTable::SetCurrent(&fake);
+    EXPECT_EQ(ProcessTable::Current(), &fake);
+    ProcessTable::SetCurrent(nullptr);
+    EXPECT_EQ(ProcessTable::Current(), real);
+}

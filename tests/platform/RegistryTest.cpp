@@ -1,0 +1,66 @@
+// The registry as an ini file: values under their key paths, one section per
+// root key, kept across instances; malformed key paths are refused.
+
+#include "platform/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+TEST(Registry, ValuesLiveUnderTheirKeyPathsAcrossInstances)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/sub/registry.ini";
+    {
+        IniRegistry registry(file);
+        ASSERT_TRUE(registry.SetValue(RegistryKeys::kVoqvrKey, RegistryKeys::kInstallPathValue, "/opt/voq/VOQVR"));
+        ASSERT_TRUE(registry.SetValue("HKEY_CURRENT_USER\\Software\\Other", "install_path", "elsewhere"));
+    }
+    IniRegistry again(file);
+    EXPECT_EQ(again.GetValue(RegistryKeys::kVoqvrKey, "install_path").toString(), "/opt/voq/VOQVR");
+    EXPECT_EQ(again.GetValue("HKEY_CURRENT_USER\\Software\\Other", "install_path").toString(), "elsewhere");
+    EXPECT_TRUE(again.Contains(RegistryKeys::kVoqvrKey, "install_path"));
+    EXPECT_FALSE(again.Contains(RegistryKeys::kVoqvrKey, "ServerAddress"));
+    EXPECT_EQ(again.GetValue(RegistryKeys::kVoqvrKey, "ServerAddress", "fallback").toString(), "fallback");
+
+    QFile ini(file);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    EXPECT_TRUE(text.contains("[HKEY_LOCAL_MACHINE]")) << text.constData();
+
+    EXPECT_TRUE(again.RemoveValue(RegistryKeys::kVoqvrKey, "install_path"));
+    EXPECT_FALSE(again.Contains(RegistryKeys::kVoqvrKey, "install_path"));
+    EXPECT_FALSE(again.RemoveValue(RegistryKeys::kVoqvrKey, "install_path"));
+}
+
+TEST(Registry, MalformedKeyPathsAreRefused)
+{
+    QTemporaryDir dir;
+    IniRegistry registry(dir.path() + "/registry.ini");
+    const struct
+    {
+        const char *key;
+        const char *name;
+    } bad[] = {
+        {"SOFTWARE\\VOQVR", "v"},                          // no root
+        {"HKEY_NOWHERE\\SOFTWARE", "v"},                   // unknown root
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\\\VOQVR", "v"},    // empty part
+        {"HKEY_LOCAL_MACHINE\\SOFT/WARE", "v"},            // a slash would add a level
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE", ""},              // no value name
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE", "a/b"},
+    };
+    for (const auto &b : bad) {
+        EXPECT_FALSE(registry.SetValue(b.key, b.name, "x")) << b.key << " " << b.name;
+        EXPECT_FALSE(registry.Contains(b.key, b.name)) << b.key;
+    }
+}
+
+TEST(Registry, FakeRefusesWritesWhenReadOnly)
+{
+    FakeRegistry fake;
+    EXPECT_TRUE(fake.SetValue(RegistryKeys::kVoqvrKey, "install_path", "a"));
+    fake.SetReadOnly(true);
+    EXPECT_FALSE(fake.SetValue(RegistryKeys::kVoqvrKey, "install_path", "b"));
+    EXPECT_EQ(fake.GetValue(RegistryKeys::kVoqvrKey, "install_path").toString(), "a");
+}
