@@ -1,13 +1,308 @@
 #include "platform-sim/PlatformSim.h"
+#include "platform-sim/RuntimeState.h"
+#include "platform-sim/SessionState.h"
+#include "platform-sim/SimRoles.h"
 
+#include <json/json.h>
+
+#include <sstream>
+#include <string>
+
+// What the signed-in client's task queue asks for beside the session routes:
+// the news channels, the push messages and the rolling messages of the REST
+// host, the catalogue download reports, and the room API's scene records by
+// id (checked at sign-in) and scene download report.
 namespace sim {
 
-void installRuntimeRoutes(PlatformSim &)
+namespace {
+
+const std::string kRestBase = kRest;  // "/rest/"
+const std::string kRoomBase = kRoom;  // "/room/api/"
+
+bool isForm(const httplib::Request &req)
 {
+    return req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") == 0;
 }
 
-void loadRuntimeDemoData(PlatformSim &)
+std::string field(const httplib::Request &req, const char *key)
 {
+    return req.has_param(key) ? req.get_param_value(key) : std::string();
+}
+
+bool parseId(const std::string &text, int &out)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    out = std::stoi(text);
+    return true;
+}
+
+// "?format=json" is part of the REST list requests that ask for it.
+bool asksJson(const httplib::Request &req)
+{
+    return field(req, "format") == "json";
+}
+
+void roomFailure(httplib::Response &res, const std::string &message)
+{
+    Json::Value body;
+    body["success"] = false;
+    body["errMsg"] = message;
+    replyJson(res, body);
+}
+
+void handleHotNews(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    if (requireRestToken(sim, req, res) == 0)
+        return;
+    if (!asksJson(req)) {
+        res.status = 406;
+        res.set_content("<html><body>format</body></html>", "text/html; charset=utf-8");
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    Json::Value list(Json::arrayValue);
+    for (const auto &kv : sim.area<RuntimeState>().hotNews) {
+        Json::Value entry;
+        entry["order"] = kv.first;
+        entry["url"] = kv.second;
+        list.append(entry);
+    }
+    replyJson(res, list);
+}
+
+void handleNews(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    if (requireRestToken(sim, req, res) == 0)
+        return;
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    Json::Value list(Json::arrayValue);
+    for (const SimNews &news : sim.area<RuntimeState>().news) {
+        Json::Value entry;
+        entry["id"] = news.id;
+        entry["title"] = news.title;
+        entry["summary"] = news.summary;
+        entry["url"] = news.url;
+        entry["pic"] = news.pic;
+        list.append(entry);
+    }
+    replyJson(res, list);
+}
+
+void handleRollMessages(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    if (requireRestToken(sim, req, res) == 0)
+        return;
+    if (!asksJson(req)) {
+        res.status = 406;
+        res.set_content("<html><body>format</body></html>", "text/html; charset=utf-8");
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    Json::Value list(Json::arrayValue);
+    for (const auto &kv : sim.area<RuntimeState>().rollMessages) {
+        Json::Value entry;
+        entry["id"] = kv.first;
+        entry["title"] = kv.second.title;
+        entry["url"] = kv.second.url;
+        list.append(entry);
+    }
+    replyJson(res, list);
+}
+
+// POST soft/api/model/record or soft/api/maps/record: "<kind>=<id>&flag=<flag>".
+void handleDownloadRecord(PlatformSim &sim, const std::string &kind, const httplib::Request &req,
+                          httplib::Response &res)
+{
+    const int accountId = requireRestToken(sim, req, res);
+    if (accountId == 0)
+        return;
+    int id = 0;
+    const std::string flag = field(req, "flag");
+    if (!isForm(req) || !parseId(field(req, kind.c_str()), id) || flag.empty()) {
+        Json::Value body;
+        body["status"] = 400;
+        body["info"] = "参数错误";
+        replyJson(res, body, 400);
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    sim.area<RuntimeState>().downloadRecords.push_back({kind, field(req, kind.c_str()), flag, accountId});
+    Json::Value body;
+    body["status"] = 201;
+    replyJson(res, body, 201);
+}
+
+// POST room/sceneList. With "idList" the records of those scenes (unknown ids
+// left out, deleted and off-sale scenes included so the client learns their
+// state); without it one page of the scenes on sale.
+void handleSceneList(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    if (!isForm(req)) {
+        roomFailure(res, "参数错误");
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    const RuntimeState &state = sim.area<RuntimeState>();
+    Json::Value result(Json::arrayValue);
+    Json::Value body;
+    if (req.has_param("idList")) {
+        std::stringstream ids(field(req, "idList"));
+        std::string item;
+        while (std::getline(ids, item, ',')) {
+            int id = 0;
+            if (!parseId(item, id)) {
+                roomFailure(res, "idList格式错误");
+                return;
+            }
+            auto found = state.scenes.find(id);
+            if (found != state.scenes.end())
+                result.append(sceneJson(found->second));
+        }
+    } else {
+        int page = 1;
+        int size = 10;
+        if (req.has_param("currentPage") && !parseId(field(req, "currentPage"), page))
+            page = 1;
+        if (req.has_param("pageSize") && (!parseId(field(req, "pageSize"), size) || size == 0))
+            size = 10;
+        std::vector<const SimScene *> onSale;
+        for (const auto &kv : state.scenes) {
+            if (kv.second.status == 0 && kv.second.isDeleted == 0)
+                onSale.push_back(&kv.second);
+        }
+        const int total = int(onSale.size());
+        for (int i = (page - 1) * size; i < total && i < page * size; ++i)
+            result.append(sceneJson(*onSale[size_t(i)]));
+        body["pagination"]["totalPage"] = total / size + (total % size ? 1 : 0);
+        body["pagination"]["currentPage"] = page;
+    }
+    body["success"] = true;
+    body["result"] = result;
+    replyJson(res, body);
+}
+
+// POST room/sceneDownload: id, userId.
+void handleSceneDownload(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    int sceneId = 0;
+    int userId = 0;
+    if (!isForm(req) || !parseId(field(req, "id"), sceneId) || !parseId(field(req, "userId"), userId)) {
+        roomFailure(res, "参数错误");
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    RuntimeState &state = sim.area<RuntimeState>();
+    auto found = state.scenes.find(sceneId);
+    if (found == state.scenes.end() || found->second.isDeleted) {
+        roomFailure(res, "场景不存在");
+        return;
+    }
+    if (!sim.area<SessionState>().findById(userId)) {
+        roomFailure(res, "用户不存在");
+        return;
+    }
+    state.sceneDownloads.emplace_back(sceneId, userId);
+    Json::Value body;
+    body["success"] = true;
+    replyJson(res, body);
+}
+
+} // namespace
+
+Json::Value sceneJson(const SimScene &scene)
+{
+    Json::Value json;
+    json["id"] = scene.id;
+    json["name"] = scene.name;
+    json["pic"] = scene.pic;
+    json["classifyId"] = scene.classifyId;
+    json["price"] = scene.price;
+    json["ue4Uri"] = scene.ue4Uri;
+    json["ue4Version"] = scene.ue4Version;
+    json["ue4Type"] = scene.ue4Type;
+    json["status"] = scene.status;
+    json["isDeleted"] = scene.isDeleted;
+    Json::Value styles(Json::arrayValue);
+    for (int style : scene.styles) {
+        Json::Value entry;
+        entry["id"] = style;
+        styles.append(entry);
+    }
+    json["styles"] = styles;
+    return json;
+}
+
+void kickOutAccount(PlatformSim &sim, int accountId)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    sim.area<SessionState>().kickOut(accountId);
+}
+
+void installRuntimeRoutes(PlatformSim &sim)
+{
+    PlatformSim *s = &sim;
+    sim.route("GET", kRestBase + "banner/api/client/nav",
+              [s](const httplib::Request &q, httplib::Response &r) { handleHotNews(*s, q, r); });
+    refuseOtherMethods(sim, kRestBase + "banner/api/client/nav", "GET");
+    sim.route("GET", kRestBase + "news/api/list", [s](const httplib::Request &q, httplib::Response &r) { handleNews(*s, q, r); });
+    refuseOtherMethods(sim, kRestBase + "news/api/list", "GET");
+    sim.route("GET", kRestBase + "adlink/api/list/client",
+              [s](const httplib::Request &q, httplib::Response &r) { handleRollMessages(*s, q, r); });
+    refuseOtherMethods(sim, kRestBase + "adlink/api/list/client", "GET");
+    for (const std::string kind : {"model", "maps"}) {
+        const std::string path = kRestBase + "soft/api/" + kind + "/record";
+        sim.route("POST", path, [s, kind](const httplib::Request &q, httplib::Response &r) {
+            handleDownloadRecord(*s, kind, q, r);
+        });
+        refuseOtherMethods(sim, path, "POST");
+    }
+    sim.route("POST", kRoomBase + "room/sceneList",
+              [s](const httplib::Request &q, httplib::Response &r) { handleSceneList(*s, q, r); });
+    sim.route("POST", kRoomBase + "room/sceneDownload",
+              [s](const httplib::Request &q, httplib::Response &r) { handleSceneDownload(*s, q, r); });
+}
+
+void loadRuntimeDemoData(PlatformSim &sim)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    RuntimeState &state = sim.area<RuntimeState>();
+    state.scenes.clear();
+    const struct
+    {
+        int id;
+        const char *name;
+        int classifyId;
+        double price;
+        int ue4Type;
+        std::vector<int> styles;
+    } demo[] = {
+        {1, "现代客厅", 3, 0, 1, {3, 12}},
+        {2, "北欧卧室", 4, 20, 1, {5}},
+        {3, "新中式茶室", 5, 500, 2, {7, 3}},
+        {4, "工业风办公室", 6, 0, 1, {}},
+    };
+    for (const auto &d : demo) {
+        SimScene scene;
+        scene.id = d.id;
+        scene.name = d.name;
+        scene.pic = "/static/scenes/" + std::to_string(d.id) + ".jpg";
+        scene.classifyId = d.classifyId;
+        scene.price = d.price;
+        scene.ue4Uri = "/static/scenes/scene_" + std::to_string(d.id) + "_v1.voqvr";
+        scene.ue4Version = "4.18";
+        scene.ue4Type = d.ue4Type;
+        scene.styles = d.styles;
+        state.scenes[scene.id] = scene;
+    }
+    state.hotNews = {{1, "/www/news/1.html"}, {2, "/www/news/2.html"}};
+    state.news = {{12, "新功能上线", "场景库新增 40 个样板间", "/www/news/12.html", "/static/news/12.jpg"},
+                  {11, "维护通知", "周日凌晨服务器维护", "/www/news/11.html", ""}};
+    state.rollMessages = {{1, {"欢迎使用 VOQVR", "/www/"}}, {2, {"设计大赛报名开始", "/www/contest.html"}}};
 }
 
 } // namespace sim

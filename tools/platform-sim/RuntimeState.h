@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform-sim/PlatformSim.h"
+
+#include <json/json.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What the signed-in client fetches in the background: the news channels,
+// push messages and rolling messages of the REST host, the scenes of the room
+// API with their current package and sale state, and the download reports it
+// receives. Kept in sim.area<RuntimeState>(); take sim.lock() around every
+// access.
+namespace sim {
+
+struct SimScene
+{
+    int id = 0;
+    std::string name;
+    std::string pic;
+    int classifyId = 0;
+    double price = 0;
+    std::string ue4Uri;       // the scene's package address
+    std::string ue4Version;
+    int ue4Type = 1;
+    std::vector<int> styles;
+    int status = 0;           // 1: off sale
+    int isDeleted = 0;        // 1: deleted
+};
+
+struct SimNews
+{
+    int id = 0;
+    std::string title;
+    std::string summary;
+    std::string url;
+    std::string pic;
+};
+
+struct SimRollMessage
+{
+    std::string title;
+    std::string url;
+};
+
+struct SimDownloadRecord
+{
+    std::string kind;  // "model" or "maps"
+    std::string id;
+    std::string flag;
+    int accountId = 0;
+};
+
+struct RuntimeState
+{
+    std::map<int, SimScene> scenes;                  // by id
+    std::map<int, std::string> hotNews;              // channel "order" -> address
+    std::vector<SimNews> news;                       // newest first, as the server lists them
+    std::map<int, SimRollMessage> rollMessages;      // by id
+    std::vector<std::pair<int, int>> sceneDownloads; // (scene id, user id) of "room/sceneDownload"
+    std::vector<SimDownloadRecord> downloadRecords;  // "soft/api/model/record", "soft/api/maps/record"
+};
+
+// The kick-out switch: from now on the kick-out check tells every REST session
+// of the account that another computer has taken it over.
+void kickOutAccount(PlatformSim &sim, int accountId);
+
+// A scene record as the room API sends it.
+Json::Value sceneJson(const SimScene &scene);
+
+} // namespace sim
