@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr qint64 kWritePiece = 256 * 1024;
+constexpr int kWritePiece = 1024 * 1024;  // bytes moved from the reply to the file per read
 
 } // namespace
 
@@ -18,6 +18,7 @@ iHttpDownloadS::iHttpDownloadS(QObject *parent, QProgressBar *bar)
     , m_manager(new QNetworkAccessManager(this))
     , m_progressBar(bar)
     , m_timer(new QTimer(this))
+    , m_buffer(kWritePiece, Qt::Uninitialized)
 {
     m_timer->setSingleShot(true);
     connect(m_manager, &QNetworkAccessManager::finished, this, &iHttpDownloadS::replyFinished);
@@ -235,17 +236,17 @@ void iHttpDownloadS::slotError(QNetworkReply::NetworkError code)
     m_error = true;
 }
 
-bool iHttpDownloadS::WriteChunk(const QByteArray &data)
+bool iHttpDownloadS::WriteChunk(const char *data, qint64 size)
 {
     QFileDevice *file = m_isSlice ? static_cast<QFileDevice *>(m_sliceFile.get())
                                   : static_cast<QFileDevice *>(m_wholeFile.get());
-    if (!file || file->write(data) != data.size()) {
+    if (!file || file->write(data, size) != size) {
         Fail(QStringLiteral("Error:Cannot write file."));
         return false;
     }
-    m_replyWritten += data.size();
-    m_replyReceived += data.size();
-    m_totalWritten += data.size();
+    m_replyWritten += size;
+    m_replyReceived += size;
+    m_totalWritten += size;
     return true;
 }
 
@@ -260,7 +261,8 @@ void iHttpDownloadS::slotReadyRead()
         return;
     }
     while (m_running && m_reply && m_reply->bytesAvailable() > 0) {
-        if (!WriteChunk(m_reply->read(qMin(m_reply->bytesAvailable(), kWritePiece))))
+        const qint64 n = m_reply->read(m_buffer.data(), qMin<qint64>(m_reply->bytesAvailable(), m_buffer.size()));
+        if (n <= 0 || !WriteChunk(m_buffer.constData(), n))
             return;
     }
     RestartTimer();
@@ -300,7 +302,7 @@ void iHttpDownloadS::slotReadyRead_Slice()
         return;
     const qint64 wanted = m_sliceTo > m_sliceFrom ? m_sliceTo - m_sliceFrom + 1 : -1;
     while (m_running && m_reply && m_reply->bytesAvailable() > 0) {
-        qint64 n = qMin(m_reply->bytesAvailable(), kWritePiece);
+        qint64 n = qMin<qint64>(m_reply->bytesAvailable(), m_buffer.size());
         if (wanted >= 0)
             n = qMin(n, wanted - m_sliceWritten);
         if (n <= 0) {
@@ -312,10 +314,10 @@ void iHttpDownloadS::slotReadyRead_Slice()
             Fail(QStringLiteral("Error:Cannot write file."));
             return;
         }
-        const QByteArray data = m_reply->read(n);
-        if (!WriteChunk(data))
+        n = m_reply->read(m_buffer.data(), n);
+        if (n <= 0 || !WriteChunk(m_buffer.constData(), n))
             return;
-        m_sliceWritten += data.size();
+        m_sliceWritten += n;
     }
     RestartTimer();
 }

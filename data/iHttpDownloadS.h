@@ -32,7 +32,7 @@ class iHttpDownloadS : public QObject
 public:
     // Bytes Qt may buffer for one reply before it stops reading the socket; the
     // rest waits in the kernel, so memory stays flat whatever the file size.
-    static constexpr qint64 kReadBufferSize = 1024 * 1024;
+    static constexpr qint64 kReadBufferSize = 4 * 1024 * 1024;
     static constexpr int kDefaultTimeoutSeconds = 130;
     // A download follows at most this many "Location" replies.
     static constexpr int kMaxRedirects = 9;
@@ -92,7 +92,7 @@ private:
     void SendRequest();
     void DetachReply();
     void RestartTimer();
-    bool WriteChunk(const QByteArray &data);
+    bool WriteChunk(const char *data, qint64 size);
     bool CheckSliceReply();
     void CloseFile(bool keep);
     void EndDownload(bool hasError);
@@ -122,4 +122,5 @@ private:
     qint64 m_replyWritten = 0;    // bytes of the current (non-redirect) reply kept
     qint64 m_replyReceived = 0;   // bytes of it read, kept or (beyond a range) dropped
     qint64 m_totalWritten = 0;    // bytes written to the target by this download
+    QByteArray m_buffer;          // one piece on its way from the reply to the file
 };

@@ -12,14 +12,20 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QMutex>
 #include <QString>
 #include <QVariantList>
 
+#include <list>
 #include <string>
 #include <vector>
 
 class BaseStoreModel;
+class CategoryDataModel;
+class IdNameRecord;
+class ItemQueryDataModel;
+class ShowItemDataModel;
 
 // The process-wide driver of the local database: the only place that writes
 // SQL. Every read and write of every table is one of its operations; the
@@ -117,6 +123,74 @@ public:
     bool ClearTable(const QString &table);
 
     // ===== Catalogue mirror, searches and downloaded models (LocalStoreDataDriver_Catalogue.cpp) =====
+    // Server texts and the user's keyword reach SQLite as bound values. Saves
+    // return false when the store is not open or a well-formed element could
+    // not be stored; malformed elements (not an object, no positive id) are
+    // logged and skipped. Wrong-typed members read as 0 or "" and never throw.
+
+    // One transaction per page. largestId rises to the largest id of the page,
+    // but never past an element that could not be stored, so that element is
+    // fetched again by the next page request.
+    bool SaveModels(const Json::Value &models, int &largestId, bool update);
+    bool InsertModel(const Json::Value &model);
+    // Rewrites a stored model (its loaded flags go back to 0 where the file
+    // address changed), or inserts it when it is not stored.
+    bool UpdateModel(const Json::Value &model);
+    bool SaveTextures(const Json::Value &textures, int &largestId, bool update);
+    bool InsertTexture(const Json::Value &texture);
+    bool UpdateTexture(const Json::Value &texture);
+    bool GetModelsMaxId(int &maxId);
+    bool GetTexturesMaxId(int &maxId);
+    bool GetModelsCount(int &count);
+    bool GetTexturesCount(int &count);
+    // Ids whose thumbnail is missing (not withdrawn), largest first.
+    bool GetModelIdsWithoutThumb(std::list<int> &ids, int limit);
+    bool GetTextureIdsWithoutThumb(std::list<int> &ids, int limit);
+    bool GetModelThumbsToLoad(QMap<int, QString> &thumbs);
+    bool GetModelThumb(int id, QString &thumb);
+    bool GetTextureThumb(int id, QString &thumb);
+    bool SetModelThumbLoaded(int id);
+    bool SetTextureThumbLoaded(int id);
+    bool GetModelSkpPath(int id, QString &path);
+    bool SetModelSkpLoaded(int id);
+    bool SetModelSkpLoadedFlag(int id, bool loaded);
+    bool GetModelGoodUrl(int id, QString &url);
+    // soft_info row 0: "last_update_model" (kind 1) or "last_update_texture".
+    void LastCatalogUpdateTime(int kind, QString &time, bool read);
+
+    // Filter lists and categories. Kinds: 1 space, 2 color, 3 style,
+    // 4 model_category, 5 texture_category, 6 model_category_rel.
+    bool SaveCategoryList(const Json::Value &list, int kind);
+    bool InsertSpace(const Json::Value &element);
+    bool InsertColor(const Json::Value &element);
+    bool InsertStyle(const Json::Value &element);
+    bool InsertModelCategory(const Json::Value &element);
+    bool InsertTextureCategory(const Json::Value &element);
+    bool SaveModelCategories(const QMap<int, CategoryDataModel> &categories);
+    bool SaveModelCategoryRel(const Json::Value &relations);
+    bool ClearCategoryTable(int kind);
+    bool GetSpaces(QMap<int, IdNameRecord> &spaces);
+    bool GetStyles(QMap<int, IdNameRecord> &styles);
+    bool GetColors(QMap<int, IdNameRecord> &colors);
+    bool GetModelCategories(QMap<int, CategoryDataModel> &categories);
+    bool GetTextureCategories(QMap<int, CategoryDataModel> &categories);
+    bool GetModelCategoryRels(QMap<QString, QSet<int>> &relations);
+    // Model categories whose id list holds the id (whole ids: 5 is not 15).
+    bool GetChildCategoryIds(int categoryId, std::list<int> &ids);
+    QString GetTopCategoryName(int topCategoryId);
+    QString GetTopCategoryIdList(int topCategoryId);
+
+    // Searches of the catalogue (kind 2 textures, 13 the user's models, other
+    // kinds the models) and of the downloaded models. Rows go into the map
+    // under 0, 1, 2, ... An id inside a list text (space_ids, style_ids)
+    // matches whole ids only; the keyword matches literally ("%" and "_" are
+    // no wildcards).
+    bool SearchCatalog(const ItemQueryDataModel &query, QMap<int, ShowItemDataModel> &rows);
+    bool SearchLoadedModels(const ItemQueryDataModel &query, QMap<int, ShowItemDataModel> &rows);
+    bool GetModelsWithThumb(QMap<int, ShowItemDataModel> &rows);
+    bool SaveLoadedModel(const ItemDataModel &item);
+    bool GetLoadedModels(QMap<int, ItemDataModel> &items);
+    bool DeleteLoadedModel(int id);
 
     // ===== News, tasks, transfer history, scenes, project scenes and player outbox (LocalStoreDataDriver_Records.cpp) =====
     // The user is the session's (Login2_DataDriver::GetUserId) unless one is passed.

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+
+class MyHttpDownloader;
+
+// Fetches files by id in the background. Callers queue ids (and, for most
+// kinds, the id's URL); a 500 ms timer on the owning thread starts at most one
+// download per tick on a free worker of a small pool. Each file is downloaded
+// to a temporary path and moved to its final path when complete; failures are
+// counted per id and in total, and ids that failed too often are refused. When
+// the queue runs dry the loop sleeps for 3600 ticks (30 minutes) unless a
+// caller wakes it.
+//
+// Every id that is taken off the queue gets exactly one answer: a success or a
+// failure through the subclass's hooks. Failed ids are not queued again; the
+// callers decide.
+//
+// The timer, the steps and the ends of downloads run on the owning thread;
+// add, remove, wake and the counters may be used from other threads.
+class PicLoopDownLoader : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kTickMs = 500;
+    static constexpr int kSleepTicks = 3600;
+    static constexpr int kMaxFailuresPerId = 5;
+    static constexpr int kMaxFailuresTotal = 5000;
+
+    explicit PicLoopDownLoader(int workerCount);
+    ~PicLoopDownLoader() override;
+
+    // Creates the workers with the time-out and starts the loop. Once per object.
+    void Start(int timeoutSeconds);
+    void StartLoop();
+    void StopLoop();
+    bool IsLoopRunning() const { return m_timerId != 0; }
+    void Wake();
+    void Sleep();
+    int GetSleepCountdown() const { return m_sleepCountdown; }
+    bool HasBusyWorker();
+
+    // Queue operations; false when the limits refuse the id.
+    bool AddId(int id);
+    bool AddIdFirst(int id);
+    void AddIds(const QList<int> &ids);
+    void AddIdsFirst(const QList<int> &ids);
+    bool RemoveId(int id);
+    QList<int> QueuedIds();
+    // Fewer ids waiting than there are workers.
+    bool IsQueueShort();
+
+    bool CheckLimits(int id);
+    void CountFailure(int id);
+    int GetFailureCount(int id);
+    int GetTotalFailures();
+
+    bool ReturnWorker(MyHttpDownloader *worker);
+
+    QString GetTmpFolder() const { return m_tmpFolder; }
+    QString GetFinalFolder() const { return m_finalFolder; }
+    void SetFolders(const QString &tmpFolder, const QString &finalFolder);
+
+    // The time-out of every worker, in milliseconds (tests use short ones).
+    void SetWorkerTimeoutMilliseconds(int milliseconds);
+
+    // One step of the loop: what a tick does when awake.
+    void RunStep();
+
+signals:
+    void signal_download_progress_changed(int id, qint64 received, qint64 total);
+
+public slots:
+    void AfterPicDownFinished(int id, QString url, bool _is_has_error, MyHttpDownloader *_loader);
+    void Slot_CancelDownload(int id);
+
+protected:
+    virtual bool LoadPendingIds(QList<int> &ids) = 0;
+    virtual QString GetUrl(int id) = 0;
+    virtual void OnDownloadSucceeded(int id) = 0;
+    virtual void OnDownloadFailed(int id) = 0;
+    virtual void OnFileSaved(QString finalPath) = 0;
+    // Name of the final file below the final folder: the server's relative path.
+    virtual QString GetFileName(QString url);
+    virtual void BeforeFinish();
+    // Puts a finished download in place (tmpPath is the file the download wrote).
+    virtual void AfterDownload(QString tmpPath, QString finalPath, int id, QString url, bool hasError);
+    // Whether a file already at the temporary path is kept (the base deletes it).
+    virtual bool ResumeFromTmpFile();
+    // "" when no safe path can be formed from the URL.
+    virtual QString GetTmpPath(QString url);
+    virtual QString GetFinalPath(QString url);
+
+    void timerEvent(QTimerEvent *event) override;
+
+    // Writes a log line through the file logger.
+    static void Log(const QString &text, int level);
+
+    int m_timerId = 0;
+    std::atomic<int> m_sleepCountdown{0};  // ticks still to skip; set from any thread
+    int m_workerCount = 0;
+    QList<int> m_queue;
+    QMutex m_queueLock;
+    QList<MyHttpDownloader *> m_freeWorkers;
+    QMutex m_freeLock;
+    QMap<MyHttpDownloader *, MyHttpDownloader *> m_busyWorkers;
+    QMutex m_busyLock;
+    QMutex m_finishLock;
+    QHash<int, int> m_failureCounts;
+    QMutex m_failureLock;
+    int m_totalFailures = 0;
+    QString m_tmpFolder;
+    QString m_finalFolder;
+
+private:
+    MyHttpDownloader *m_startingWorker = nullptr;  // the worker whose start is under way
+    QList<MyHttpDownloader *> m_allWorkers;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Local paths of downloaded files. Names and folders taken from server
+// addresses are outside input: a path built from them must stay inside the
+// folder it is meant for, whatever the address holds.
+class TransferPaths
+{
+public:
+    // folder + relative, when relative names a file inside folder: not empty,
+    // not absolute, no drive letter or other ":", no ".." segment ("\" counts
+    // as a separator). Empty and "." segments are dropped. Returns "" when the
+    // path is refused or folder is empty.
+    static QString JoinInside(const QString &folder, const QString &relative);
+
+    // True when path lies strictly inside folder (both cleaned; no "..").
+    static bool IsInside(const QString &folder, const QString &path);
+
+    // Moves a finished file over the destination in one step, so the old file
+    // stays whole until the new one replaces it. Falls back to a copy through a
+    // temporary file beside the destination when the two lie on different
+    // file systems. False when the file could not be put in place.
+    static bool MoveReplacing(const QString &source, const QString &destination);
+};

@@ -1,0 +1,20 @@
+#include "data/UtilityLoopDownloader.h"
+
+#include "app/ThisStringCommon.h"
+#include "data/TransferPaths.h"
+
+UtilityLoopDownloader::UtilityLoopDownloader(const QString &tmpFolder, const QString &finalFolder,
+                                             bool keepServerPath, int workerCount, int timeoutSeconds)
+    : ModelPicLoopDownloader(workerCount)
+    , m_keepServerPath(keepServerPath)
+{
+    SetFolders(tmpFolder, finalFolder);
+    Start(timeoutSeconds);
+}
+
+QString UtilityLoopDownloader::GetFinalPath(QString url)
+{
+    if (m_keepServerPath)
+        return PicLoopDownLoader::GetFinalPath(url);
+    return TransferPaths::JoinInside(m_finalFolder, ThisUrlCommon::GetUrlFileName(url));
+}

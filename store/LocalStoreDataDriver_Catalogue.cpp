@@ -1,0 +1,930 @@
+// The SketchUp catalogue mirror (models, textures, filter lists, categories),
+// its searches, and the downloaded models.
+#include "store/LocalStoreDataDriver.h"
+
+#include "app/FileLogger.h"
+#include "data/CategoryDataModel.h"
+#include "data/IdNameRecord.h"
+#include "data/Login2_DataDriver.h"
+#include "data/ShowItemDataModel.h"
+#include "data/ThisJsonCommon.h"
+#include "legacy/ItemQueryDataModel.h"
+
+#include <QMutexLocker>
+#include <QStringList>
+
+#include <climits>
+
+namespace {
+
+using ThisJsonCommon::Member;
+
+// A number member; a text that holds a decimal integer counts too. Anything
+// else (missing, object, fraction text) reads as 0.
+int NumberMember(const Json::Value &object, const char *key)
+{
+    const Json::Value &v = Member(object, key);
+    if (v.isString()) {
+        bool ok = false;
+        const int n = QString::fromUtf8(v.asCString()).trimmed().toInt(&ok);
+        return ok ? n : 0;
+    }
+    return ThisJsonCommon::ToInt(v, 0);
+}
+
+// A text member; numbers and booleans as their text, anything else "".
+QString TextMember(const Json::Value &object, const char *key)
+{
+    return ThisJsonCommon::ToText(Member(object, key));
+}
+
+void LogDebug(const QString &text)
+{
+    MMSCMibSingleton<FileLogger>::instance()->Log(text, 0);
+}
+
+// The values of a models row in the order of its insert.
+QVariantList ModelValues(const Json::Value &m)
+{
+    int goodId = 0;
+    QString goodName = QStringLiteral(" ");
+    QString goodUrl = QStringLiteral(" ");
+    const Json::Value &goods = Member(m, "goodsList");
+    if (goods.isArray() && goods.size() > 0 && goods[0u].isObject()) {
+        goodId = NumberMember(goods[0u], "id");
+        goodName = TextMember(goods[0u], "name");
+        goodUrl = TextMember(goods[0u], "url");
+    }
+    return {NumberMember(m, "id"),
+            TextMember(m, "name"),
+            NumberMember(m, "type"),
+            NumberMember(m, "category"),
+            TextMember(m, "roomtype_ids"),
+            TextMember(m, "style_ids"),
+            NumberMember(m, "color"),
+            TextMember(m, "thumb"),
+            TextMember(m, "max_model"),
+            TextMember(m, "skp_model"),
+            NumberMember(m, "third_model_category"),
+            NumberMember(m, "is_del"),
+            goodId,
+            goodName,
+            goodUrl};
+}
+
+QVariantList TextureValues(const Json::Value &t)
+{
+    return {NumberMember(t, "id"),
+            TextMember(t, "name"),
+            NumberMember(t, "length"),
+            NumberMember(t, "width"),
+            NumberMember(t, "color"),
+            NumberMember(t, "skin_category"),
+            TextMember(t, "roomtype_ids"),
+            TextMember(t, "style_ids"),
+            TextMember(t, "thumb"),
+            NumberMember(t, "third_model_category"),
+            NumberMember(t, "is_del")};
+}
+
+// A pattern that matches the text literally inside LIKE ... ESCAPE '\'.
+QString LikeLiteral(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+// The conditions of a search, by column name; the where clause lists them in
+// ascending order of the names, each followed by " and ".
+class Conditions
+{
+public:
+    // column + text, the values bound in order.
+    void Add(const QString &column, const QString &expression, const QVariantList &values)
+    {
+        m_entries.insert(column, qMakePair(expression, values));
+    }
+    void Equal(const QString &column, int value) { Add(column, column + QStringLiteral(" = ? "), {value}); }
+    void HasGoods(const QString &column) { Add(column, column + QStringLiteral(" > 0 "), {}); }
+    // The column's text contains the keyword, literally.
+    void Contains(const QString &column, const QString &keyword)
+    {
+        Add(column, column + QStringLiteral(" like ? escape '\\' "),
+            {QStringLiteral("%") + LikeLiteral(keyword) + QStringLiteral("%")});
+    }
+    // The column's list of ids ("3,5,12") holds the id as a whole id.
+    void ListHoldsId(const QString &column, int id)
+    {
+        Add(column, QStringLiteral("(',' || replace(%1,' ','') || ',') like ? ").arg(column),
+            {QStringLiteral("%,%1,%").arg(id)});
+    }
+    // The column is one of the category and its descendants.
+    void InIds(const QString &column, const ItemQueryDataModel &query)
+    {
+        QVariantList ids{query.Get_CategoryId()};
+        for (int id : query.Get_DescendantCategoryIds())
+            ids << id;
+        QStringList marks;
+        for (int i = 0; i < ids.size(); ++i)
+            marks << QStringLiteral("?");
+        Add(column, column + QStringLiteral(" in (%1) ").arg(marks.join(QLatin1Char(','))), ids);
+    }
+
+    QString Clause(QVariantList &values) const
+    {
+        QStringList parts;
+        for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
+            parts << it.value().first;
+            values += it.value().second;
+        }
+        return parts.isEmpty() ? QString() : parts.join(QStringLiteral(" and ")) + QStringLiteral(" and ");
+    }
+
+private:
+    QMap<QString, QPair<QString, QVariantList>> m_entries;
+};
+
+const char *CategoryTable(int kind)
+{
+    switch (kind) {
+    case 1: return "space";
+    case 2: return "color";
+    case 3: return "style";
+    case 4: return "model_category";
+    case 5: return "texture_category";
+    case 6: return "model_category_rel";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+// ===== Models and textures =====
+
+bool LocalStoreDataDriver::InsertModel(const Json::Value &model)
+{
+    const bool ok = ExecBound(QStringLiteral("insert into models \t(id,name,type,model_ctg_id,space_ids,style_ids,"
+                                             "color_id,thumb,max_model,\t\tskp_model,third_model_category_id,is_del,"
+                                             "good_id,good_name,good_url) \tvalues (?,?,?,?,?,?,?,?,?,\t\t?,?,?,?,?,?)"),
+                              ModelValues(model));
+    if (!ok)
+        LogDebug(QStringLiteral("error"));
+    return ok;
+}
+
+bool LocalStoreDataDriver::UpdateModel(const Json::Value &model)
+{
+    const QVariantList values = ModelValues(model);
+    const int id = values.at(0).toInt();
+    StoreLock lock(this);
+    StoreRows rows;
+    if (!SelectRows(QStringLiteral("select id,thumb,max_model,skp_model from models where id = ?"), {id}, rows)
+        || rows.empty())
+        return InsertModel(model);
+    const StoreRow &stored = rows.front();
+    // A changed file address sends that file back to the downloaders.
+    QString suffix;
+    if (stored.value(1).toString() != values.at(7).toString())
+        suffix += QStringLiteral(",is_thumb_loaded=0");
+    if (stored.value(2).toString() != values.at(8).toString())
+        suffix += QStringLiteral(",is_max_model_loaded=0");
+    if (stored.value(3).toString() != values.at(9).toString())
+        suffix += QStringLiteral(",is_skp_model_loaded=0");
+    QVariantList bound = values.mid(1);
+    bound << id;
+    return ExecBound(QStringLiteral("update models set \t\t\t\t\t name=?,type=?,model_ctg_id=?,space_ids=?,style_ids=?,"
+                                    "color_id=?,thumb=?,max_model=?,\t\t\t\t\t skp_model=?,third_model_category_id=?,"
+                                    "is_del=?,good_id=?,good_name=?,good_url=? %1 \t\t\t\t\t where id = ?")
+                         .arg(suffix),
+                     bound);
+}
+
+bool LocalStoreDataDriver::InsertTexture(const Json::Value &texture)
+{
+    const bool ok = ExecBound(QStringLiteral("insert into textures \t\t\t\t\t (id,name,length,width,color_id,skin_ctg_id,"
+                                             "space_ids,style_ids,thumb,third_model_category_id,is_del) \t\t\t\t\t "
+                                             "values (?,?,?,?,?,?,?,?,?,?,?)"),
+                              TextureValues(texture));
+    if (!ok)
+        LogDebug(QStringLiteral("error"));
+    return ok;
+}
+
+bool LocalStoreDataDriver::UpdateTexture(const Json::Value &texture)
+{
+    const QVariantList values = TextureValues(texture);
+    const int id = values.at(0).toInt();
+    StoreLock lock(this);
+    StoreRows rows;
+    if (!SelectRows(QStringLiteral("select id,thumb from textures where id = ?"), {id}, rows) || rows.empty())
+        return InsertTexture(texture);
+    const QString suffix =
+        rows.front().value(1).toString() != values.at(8).toString() ? QStringLiteral(",is_thumb_loaded=0") : QString();
+    QVariantList bound = values.mid(1);
+    bound << id;
+    return ExecBound(QStringLiteral("update textures set \t\t\t\t\t name=?,length=?,width=?,color_id=?,skin_ctg_id=?,"
+                                    "space_ids=?,style_ids=?,thumb=?,\t\t\t\t\t third_model_category_id=?,is_del=? %1 "
+                                    "where id = ?")
+                         .arg(suffix),
+                     bound);
+}
+
+namespace {
+
+// What SaveModels and SaveTextures share: one transaction over a page.
+template <class Insert, class Update, class Exists>
+bool SavePage(bool storeOpen, const Json::Value &page, int &largestId, bool update, const Insert &insert,
+              const Update &updateOne, const Exists &exists, const char *what)
+{
+    if (!storeOpen)
+        return false;
+    if (!page.isArray()) {
+        MMSCMibSingleton<FileLogger>::instance()->Log(QStringLiteral("%1: not a list, refused").arg(what), 2);
+        return false;
+    }
+    int newLargest = largestId;
+    int firstFailed = INT_MAX;
+    for (Json::ArrayIndex i = 0; i < page.size(); ++i) {
+        const Json::Value &element = page[i];
+        const int id = element.isObject() ? NumberMember(element, "id") : 0;
+        if (id <= 0) {
+            MMSCMibSingleton<FileLogger>::instance()->Log(QStringLiteral("%1: element without id refused").arg(what),
+                                                          2);
+            continue;
+        }
+        newLargest = qMax(newLargest, id);
+        bool stored = update ? updateOne(element) : insert(element);
+        // Inserting a known id fails on the key: the element is stored all the same.
+        if (!stored && !update)
+            stored = exists(id);
+        if (!stored)
+            firstFailed = qMin(firstFailed, id);
+    }
+    if (firstFailed != INT_MAX)
+        newLargest = qMax(largestId, qMin(newLargest, firstFailed - 1));
+    largestId = newLargest;
+    return firstFailed == INT_MAX;
+}
+
+} // namespace
+
+bool LocalStoreDataDriver::SaveModels(const Json::Value &models, int &largestId, bool update)
+{
+    if (!IsStoreOpen())
+        return false;
+    int largest = largestId;
+    bool ok = false;
+    {
+        StoreTransaction transaction(this);
+        ok = SavePage(
+            true, models, largest, update, [this](const Json::Value &e) { return InsertModel(e); },
+            [this](const Json::Value &e) { return UpdateModel(e); },
+            [this](int id) {
+                StoreRows rows;
+                return SelectRows(QStringLiteral("select id from models where id = ?"), {id}, rows) && !rows.empty();
+            },
+            "SaveModels");
+        if (!transaction.Commit())
+            return false;  // nothing of the page is stored: the largest id stays
+    }
+    largestId = largest;
+    return ok;
+}
+
+bool LocalStoreDataDriver::SaveTextures(const Json::Value &textures, int &largestId, bool update)
+{
+    if (!IsStoreOpen())
+        return false;
+    int largest = largestId;
+    bool ok = false;
+    {
+        StoreTransaction transaction(this);
+        ok = SavePage(
+            true, textures, largest, update, [this](const Json::Value &e) { return InsertTexture(e); },
+            [this](const Json::Value &e) { return UpdateTexture(e); },
+            [this](int id) {
+                StoreRows rows;
+                return SelectRows(QStringLiteral("select id from textures where id = ?"), {id}, rows)
+                       && !rows.empty();
+            },
+            "SaveTextures");
+        if (!transaction.Commit())
+            return false;
+    }
+    largestId = largest;
+    return ok;
+}
+
+
+bool LocalStoreDataDriver::GetModelsMaxId(int &maxId)
+{
+    StoreRows rows;
+    if (!SelectRows(QStringLiteral("select MAX(id) from models"), {}, rows))
+        return false;
+    for (const StoreRow &row : rows)
+        maxId = row.value(0).toInt();
+    return true;
+}
+
+bool LocalStoreDataDriver::GetTexturesMaxId(int &maxId)
+{
+    StoreRows rows;
+    if (!SelectRows(QStringLiteral("select MAX(id) from textures"), {}, rows))
+        return false;
+    for (const StoreRow &row : rows)
+        maxId = row.value(0).toInt();
+    return true;
+}
+
+bool LocalStoreDataDriver::GetModelsCount(int &count)
+{
+    StoreRows rows;
+    if (!SelectRows(QStringLiteral("select count(id) from models"), {}, rows))
+        return false;
+    for (const StoreRow &row : rows)
+        count = row.value(0).toInt();
+    return true;
+}
+
+bool LocalStoreDataDriver::GetTexturesCount(int &count)
+{
+    StoreRows rows;
+    if (!SelectRows(QStringLiteral("select count(id) from textures"), {}, rows))
+        return false;
+    for (const StoreRow &row : rows)
+        count = row.value(0).toInt();
+    return true;
+}
+
+bool LocalStoreDataDriver::GetModelIdsWithoutThumb(std::list<int> &ids, int limit)
+{
+    StoreRows rows;
+    if (!SelectRows(QStringLiteral("select id from models where is_thumb_loaded=0 and is_del=0 order by id desc limit ?"),
+                    {limit}, rows))
+        return false;
+    for (const StoreRow &row : rows)
+        ids.push_back(row.value(0).toInt());
+    return true;
+}
+
+bool LocalStoreDataDriver::GetTextureIdsWithoutThumb(std::list<int> &ids, int limit)
+{
+    StoreRows rows;
+    if (!SelectRows(
+            QStringLiteral("select id from textures where is_thumb_loaded=0 and is_del=0 order by id desc limit ?"),
+            {limit}, rows))
+        return false;
+    for (const StoreRow &row : rows)
+        ids.push_back(row.value(0).toInt());
+    return true;
+}
+
+bool LocalStoreDataDriver::GetModelThumbsToLoad(QMap<int, QString> &thumbs)
+{
+    StoreRows rows;
+    if (!SelectRows(QStringLiteral("select id,thumb from models where is_thumb_loaded=0 and is_del=0"), {}, rows))
+        return false;
+    for (const StoreRow &row : rows)
+        thumbs.insert(row.value(0).toInt(), row.value(1).toString());
+    return true;
+}
+
+namespace {
+
+bool TextOfRow(const std::vector<QVariantList> &rows, QString &out)
+{
+    for (const auto &row : rows)
+        out = row.value(0).toString();
+    return true;
+}
+
+} // namespace
+
+bool LocalStoreDataDriver::GetModelThumb(int id, QString &thumb)
+{
+    StoreRows rows;
+    return SelectRows(QStringLiteral("select thumb from models where id=?"), {id}, rows) && TextOfRow(rows, thumb);
+}
+
+bool LocalStoreDataDriver::GetTextureThumb(int id, QString &thumb)
+{
+    StoreRows rows;
+    return SelectRows(QStringLiteral("select thumb from textures where id=?"), {id}, rows) && TextOfRow(rows, thumb);
+}
+
+bool LocalStoreDataDriver::SetModelThumbLoaded(int id)
+{
+    return ExecBound(QStringLiteral("update models set is_thumb_loaded =1 where id=?"), {id});
+}
+
+bool LocalStoreDataDriver::SetTextureThumbLoaded(int id)
+{
+    return ExecBound(QStringLiteral("update textures set is_thumb_loaded =1 where id=?"), {id});
+}
+
+bool LocalStoreDataDriver::GetModelSkpPath(int id, QString &path)
+{
+    StoreRows rows;
+    return SelectRows(QStringLiteral("select skp_model from models where id=?"), {id}, rows) && TextOfRow(rows, path);
+}
+
+bool LocalStoreDataDriver::SetModelSkpLoaded(int id)
+{
+    return ExecBound(QStringLiteral("update models set is_skp_model_loaded =1 where id=?"), {id});
+}
+
+bool LocalStoreDataDriver::SetModelSkpLoadedFlag(int id, bool loaded)
+{
+    return ExecBound(QStringLiteral("update models set is_skp_model_loaded = ? where id = ?"), {loaded ? 1 : 0, id});
+}
+
+bool LocalStoreDataDriver::GetModelGoodUrl(int id, QString &url)
+{
+    StoreRows rows;
+    return SelectRows(QStringLiteral("select good_url from models where id = ?"), {id}, rows) && TextOfRow(rows, url);
+}
+
+void LocalStoreDataDriver::LastCatalogUpdateTime(int kind, QString &time, bool read)
+{
+    const std::string member = kind == 1 ? "last_update_model" : "last_update_texture";
+    StoreLock lock(this);
+    if (read) {
+        // Without a first element the caller's time stays as it was.
+        Json::Value stored;
+        ReadSoftInfo(0, stored);
+        if (!stored.isArray() || stored.size() == 0)
+            return;
+    }
+    SoftInfoText(0, member, time, read);
+}
+
+// ===== Filter lists and categories =====
+
+bool LocalStoreDataDriver::InsertSpace(const Json::Value &element)
+{
+    return ExecBound(QStringLiteral("insert into space \t\t\t\t\t (id,name) \t\t\t\t\t values (?,?)"),
+                     {NumberMember(element, "id"), TextMember(element, "name")});
+}
+
+bool LocalStoreDataDriver::InsertColor(const Json::Value &element)
+{
+    return ExecBound(QStringLiteral("insert into color \t\t\t\t\t (id,name) \t\t\t\t\t values (?,?)"),
+                     {NumberMember(element, "id"), TextMember(element, "name")});
+}
+
+bool LocalStoreDataDriver::InsertStyle(const Json::Value &element)
+{
+    return ExecBound(QStringLiteral("insert into style \t\t\t\t\t (id,name) \t\t\t\t\t values (?,?)"),
+                     {NumberMember(element, "id"), TextMember(element, "name")});
+}
+
+bool LocalStoreDataDriver::InsertModelCategory(const Json::Value &element)
+{
+    return ExecBound(QStringLiteral("insert into model_category \t\t\t\t\t (id,name,parent_id,category_ids) \t\t\t\t\t "
+                                    "values (?,?,?,?)"),
+                     {NumberMember(element, "id"), TextMember(element, "name"), NumberMember(element, "parent"),
+                      TextMember(element, "category_ids")});
+}
+
+bool LocalStoreDataDriver::InsertTextureCategory(const Json::Value &element)
+{
+    return ExecBound(QStringLiteral("insert into texture_category \t\t\t\t\t (id,name,parent_id) \t\t\t\t\t "
+                                    "values (?,?,?)"),
+                     {NumberMember(element, "id"), TextMember(element, "name"), NumberMember(element, "parent")});
+}
+
+bool LocalStoreDataDriver::ClearCategoryTable(int kind)
+{
+    const char *table = CategoryTable(kind);
+    if (!table)
+        return false;
+    return ExecBound(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+}
+
+bool LocalStoreDataDriver::SaveCategoryList(const Json::Value &list, int kind)
+{
+    if (kind < 1 || kind > 5)
+        return true;  // no list of that kind: nothing to replace
+    if (!IsStoreOpen())
+        return false;
+    if (!list.isArray()) {
+        // A malformed reply must not empty the stored list.
+        MMSCMibSingleton<FileLogger>::instance()->Log(QStringLiteral("SaveCategoryList: not a list, refused"), 2);
+        return false;
+    }
+    StoreTransaction transaction(this);
+    bool ok = ClearCategoryTable(kind);
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        const Json::Value &element = list[i];
+        if (!element.isObject()) {
+            ok = false;
+            continue;
+        }
+        bool inserted = false;
+        switch (kind) {
+        case 1: inserted = InsertSpace(element); break;
+        case 2: inserted = InsertColor(element); break;
+        case 3: inserted = InsertStyle(element); break;
+        case 4: inserted = InsertModelCategory(element); break;
+        case 5: inserted = InsertTextureCategory(element); break;
+        default: break;
+        }
+        ok = ok && inserted;
+    }
+    return transaction.Commit() && ok;
+}
+
+bool LocalStoreDataDriver::SaveModelCategories(const QMap<int, CategoryDataModel> &categories)
+{
+    if (!IsStoreOpen())
+        return false;
+    StoreTransaction transaction(this);
+    bool ok = ClearCategoryTable(4);
+    for (auto it = categories.constBegin(); it != categories.constEnd(); ++it) {
+        const bool inserted =
+            ExecBound(QStringLiteral("insert into model_category \t\t\t\t\t\t (id,name,parent_id,category_ids) "
+                                     "\t\t\t\t\t\t values (?,?,?,?)"),
+                      {it.value().Get_Id(), it.value().Get_Name(), it.value().Get_ParentId(), QStringLiteral(" ")});
+        ok = ok && inserted;
+    }
+    return transaction.Commit() && ok;
+}
+
+bool LocalStoreDataDriver::SaveModelCategoryRel(const Json::Value &relations)
+{
+    if (!relations.isObject())
+        return false;
+    StoreTransaction transaction(this);
+    ClearCategoryTable(6);
+    bool last = false;
+    for (const std::string &name : relations.getMemberNames()) {
+        last = ExecBound(QStringLiteral("insert into model_category_rel \t\t\t\t\t\t (key,ids) \t\t\t\t\t\t values (?,?)"),
+                         {QString::fromStdString(name), ThisJsonCommon::ToText(relations[name])});
+    }
+    return transaction.Commit() && last;
+}
+
+namespace {
+
+template <class Record>
+void PutIdName(const std::vector<QVariantList> &rows, QMap<int, Record> &out)
+{
+    for (const auto &row : rows) {
+        Record record;
+        record.Set_Id(row.value(0).toInt());
+        record.Set_Name(row.value(1).toString());
+        out.insert(record.Get_Id(), record);
+    }
+}
+
+} // namespace
+
+bool LocalStoreDataDriver::GetSpaces(QMap<int, IdNameRecord> &spaces)
+{
+    StoreRows rows;
+    if (!SelectRows(QStringLiteral("select id,name from space"), {}, rows))
+        return false;
+    PutIdName(rows, spaces);
+    return true;
+}
+
+bool LocalStoreDataDriver::GetStyles(QMap<int, IdNameRecord> &styles)
+{
+    StoreRows rows;
+    if (!SelectRows(QStringLiteral("select id,name from style"), {}, rows))
+        return false;
+    PutIdName(rows, styles);
+    return true;
+}
+
+bool LocalStoreDataDriver::GetColors(QMap<int, IdNameRecord> &colors)
+{
+    StoreRows rows;
+    if (!SelectRows(QStringLiteral("select id,name from color"), {}, rows))
+        return false;
+    PutIdName(rows, colors);
+    return true;
+}
+
+namespace {
+
+void PutCategories(const std::vector<QVariantList> &rows, QMap<int, CategoryDataModel> &out)
+{
+    for (const auto &row : rows) {
+        CategoryDataModel category;
+        category.Set_Id(row.value(0).toInt());
+        category.Set_Name(row.value(1).toString());
+        category.Set_ParentId(row.value(2).toInt());
+        out.insert(category.Get_Id(), category);
+    }
+}
+
+} // namespace
+
+bool LocalStoreDataDriver::GetModelCategories(QMap<int, CategoryDataModel> &categories)
+{
+    StoreRows rows;
+    if (!SelectRows(QStringLiteral("select id,name,parent_id from model_category"), {}, rows))
+        return false;
+    PutCategories(rows, categories);
+    return true;
+}
+
+bool LocalStoreDataDriver::GetTextureCategories(QMap<int, CategoryDataModel> &categories)
+{
+    StoreRows rows;
+    if (!SelectRows(QStringLiteral("select id,name,parent_id from texture_category"), {}, rows))
+        return false;
+    PutCategories(rows, categories);
+    return true;
+}
+
+bool LocalStoreDataDriver::GetModelCategoryRels(QMap<QString, QSet<int>> &relations)
+{
+    StoreRows rows;
+    if (!SelectRows(QStringLiteral("select id,key,ids from model_category_rel"), {}, rows))
+        return false;
+    for (const StoreRow &row : rows) {
+        QSet<int> ids;
+        const QStringList pieces = row.value(2).toString().split(QLatin1Char(','));
+        for (const QString &piece : pieces)
+            ids.insert(piece.toInt());  // an empty or non-numeric piece gives 0
+        relations.insert(row.value(1).toString(), ids);
+    }
+    return true;
+}
+
+bool LocalStoreDataDriver::GetChildCategoryIds(int categoryId, std::list<int> &ids)
+{
+    StoreRows rows;
+    if (!SelectRows(QStringLiteral("select id from model_category where "
+                                   "(',' || replace(category_ids,' ','') || ',') like ?"),
+                    {QStringLiteral("%,%1,%").arg(categoryId)}, rows))
+        return false;
+    for (const StoreRow &row : rows)
+        ids.push_back(row.value(0).toInt());
+    return true;
+}
+
+QString LocalStoreDataDriver::GetTopCategoryName(int topCategoryId)
+{
+    QMutexLocker guard(&mutex);
+    return topCategoryNames.value(topCategoryId, QString());
+}
+
+QString LocalStoreDataDriver::GetTopCategoryIdList(int topCategoryId)
+{
+    const QString name = GetTopCategoryName(topCategoryId);
+    StoreLock lock(this);
+    StoreRows rows;
+    QString idsText;
+    if (SelectRows(QStringLiteral("select ids from model_category_rel where key=?"), {name}, rows))
+        TextOfRow(rows, idsText);
+    if (idsText.isEmpty())
+        return idsText;
+    QString children;
+    const QStringList pieces = idsText.split(QLatin1Char(','));
+    for (const QString &piece : pieces) {
+        StoreRows childRows;
+        if (!SelectRows(QStringLiteral("select id from model_category where parent_id=?"), {piece.toInt()},
+                        childRows))
+            continue;
+        for (const StoreRow &row : childRows)
+            children += row.value(0).toString() + QLatin1Char(',');
+    }
+    return children + idsText;
+}
+
+// ===== Searches =====
+
+bool LocalStoreDataDriver::SearchCatalog(const ItemQueryDataModel &query, QMap<int, ShowItemDataModel> &rows)
+{
+    const int kind = query.Get_Kind();
+    Conditions conditions;
+    QString head;
+    QString tail;
+    if (kind == ItemQueryDataModel::KindMyModels) {
+        if (query.Get_LoadedFilter() > 0)
+            conditions.Equal(QStringLiteral("is_skp_model_loaded"), query.Get_LoadedFilter());
+        head = QStringLiteral("select DISTINCT id,name,type,model_ctg_id,space_ids,style_ids,color_id,thumb,max_model,"
+                              "\t\t\t\t skp_model,third_model_category_id,is_del,is_thumb_loaded,is_max_model_loaded,"
+                              "is_skp_model_loaded,good_id \t\t\t\t from models where ");
+        tail = QStringLiteral(" id<10000 and is_del = 0 order by id desc limit 10");
+    } else if (kind == ItemQueryDataModel::KindTextures) {
+        if (query.Get_CategoryId() > 0)
+            conditions.InIds(QStringLiteral("skin_ctg_id"), query);
+        if (query.Get_SpaceId() > 0)
+            conditions.ListHoldsId(QStringLiteral("space_ids"), query.Get_SpaceId());
+        if (query.Get_StyleId() > 0)
+            conditions.ListHoldsId(QStringLiteral("style_ids"), query.Get_StyleId());
+        if (query.Get_ColorId() > 0)
+            conditions.Equal(QStringLiteral("color_id"), query.Get_ColorId());
+        if (!query.Get_Keyword().isEmpty())
+            conditions.Contains(QStringLiteral("name"), query.Get_Keyword());
+        head = QStringLiteral("select DISTINCT id,name,skin_ctg_id,space_ids,style_ids,color_id,thumb, \t\t\t\t "
+                              "third_model_category_id,is_del,is_thumb_loaded \t\t\t\t from textures where ");
+        tail = QStringLiteral("is_del = 0 order by id desc limit 30000");
+    } else {
+        if (query.Get_CategoryId() > 0)
+            conditions.InIds(QStringLiteral("model_ctg_id"), query);
+        if (query.Get_ThirdCategoryId() > 0)
+            conditions.Equal(QStringLiteral("third_model_category_id"), query.Get_ThirdCategoryId());
+        if (query.Get_SpaceId() > 0)
+            conditions.ListHoldsId(QStringLiteral("space_ids"), query.Get_SpaceId());
+        if (query.Get_StyleId() > 0)
+            conditions.ListHoldsId(QStringLiteral("style_ids"), query.Get_StyleId());
+        if (query.Get_ColorId() > 0)
+            conditions.Equal(QStringLiteral("color_id"), query.Get_ColorId());
+        if (query.Get_TypeFilter() > 0)
+            conditions.Equal(QStringLiteral("type"), query.Get_TypeFilter() - 1);
+        if (query.Get_LoadedFilter() > 0)
+            conditions.Equal(QStringLiteral("is_skp_model_loaded"), query.Get_LoadedFilter());
+        if (query.Get_GoodsFilter() > 0)
+            conditions.HasGoods(QStringLiteral("good_id"));
+        if (!query.Get_Keyword().isEmpty())
+            conditions.Contains(QStringLiteral("name"), query.Get_Keyword());
+        head = QStringLiteral("select DISTINCT id,name,type,model_ctg_id,space_ids,style_ids,color_id,thumb,max_model,"
+                              "\t\t\t\tskp_model,third_model_category_id,is_del,is_thumb_loaded,is_max_model_loaded,"
+                              "is_skp_model_loaded,good_id \t\t\t\tfrom models where ");
+        tail = QStringLiteral("is_del = 0 order by id desc limit 30000");
+    }
+    QVariantList values;
+    const QString sql = head + conditions.Clause(values) + tail;
+    StoreRows found;
+    if (!SelectRows(sql, values, found))
+        return false;
+    int key = 0;
+    for (const StoreRow &row : found) {
+        ShowItemDataModel item;
+        item.Set_Kind(kind);
+        item.Set_Id(row.value(0).toInt());
+        item.Set_Name(row.value(1).toString());
+        if (kind == ItemQueryDataModel::KindTextures) {
+            item.Set_CategoryId(row.value(2).toInt());
+            item.Set_SpaceIds(row.value(3).toString());
+            item.Set_StyleIds(row.value(4).toString());
+            item.Set_ColorId(row.value(5).toInt());
+            item.Set_Thumb(row.value(6).toString());
+        } else {
+            item.Set_Type(row.value(2).toInt());
+            item.Set_CategoryId(row.value(3).toInt());
+            item.Set_SpaceIds(row.value(4).toString());
+            item.Set_StyleIds(row.value(5).toString());
+            item.Set_ColorId(row.value(6).toInt());
+            item.Set_Thumb(row.value(7).toString());
+            item.Set_SkpFile(row.value(9).toString());
+            item.Set_SkpLoaded(row.value(14).toInt());
+            item.Set_Goods(row.value(15).toInt());
+        }
+        rows.insert(key++, item);
+    }
+    return true;
+}
+
+bool LocalStoreDataDriver::SearchLoadedModels(const ItemQueryDataModel &query, QMap<int, ShowItemDataModel> &rows)
+{
+    const int kind = query.Get_Kind();
+    if (kind == ItemQueryDataModel::KindTextures)
+        return false;
+    Conditions conditions;
+    if (query.Get_CategoryId() > 0)
+        conditions.InIds(QStringLiteral("ctg_id"), query);
+    if (!query.Get_Keyword().isEmpty())
+        conditions.Contains(QStringLiteral("name"), query.Get_Keyword());
+    QVariantList values;
+    QString sql = QStringLiteral("select DISTINCT id,name,ctg_id,thumb,max_model,\t\t\t\t skp_model,is_del,has_goods,"
+                                 "expand_json \t\t\t\t from loaded_models where ")
+                  + conditions.Clause(values);
+    Login2_DataDriver *session = MMSCMibSingleton<Login2_DataDriver>::instance();
+    if (kind == ItemQueryDataModel::KindMyModels) {
+        sql += QStringLiteral(" userName = ? and ");
+        values << session->GetAccount();
+    } else {
+        sql += QStringLiteral(" (userId >= 1 or userId = ?) and ");
+        values << session->GetUserId();
+    }
+    sql += QStringLiteral("is_del = 0 order by sortIndex desc limit 30000");
+    StoreRows found;
+    if (!SelectRows(sql, values, found))
+        return false;
+    int key = 0;
+    for (const StoreRow &row : found) {
+        ShowItemDataModel item;
+        item.Set_Kind(kind);
+        item.Set_Id(row.value(0).toInt());
+        item.Set_Name(row.value(1).toString());
+        item.Set_CategoryId(row.value(2).toInt());
+        item.Set_Thumb(row.value(3).toString());
+        item.Set_SkpFile(row.value(5).toString());
+        item.Set_Goods(row.value(7).toInt());
+        StringMap expand;
+        QString stored = row.value(8).toString();
+        JsonTextToMap(expand, stored);
+        item.Set_BigThumb(expand.value(QStringLiteral("thumb_big")));
+        item.Set_SkpLoaded(1);
+        rows.insert(key++, item);
+    }
+    return true;
+}
+
+bool LocalStoreDataDriver::GetModelsWithThumb(QMap<int, ShowItemDataModel> &rows)
+{
+    StoreRows found;
+    if (!SelectRows(QStringLiteral("select id,thumb from models where is_thumb_loaded=1 order by id desc limit 100"), {},
+                    found))
+        return false;
+    int key = 0;
+    for (const StoreRow &row : found) {
+        ShowItemDataModel item;
+        item.Set_Kind(0);
+        item.Set_Id(row.value(0).toInt());
+        item.Set_Thumb(row.value(1).toString());
+        rows.insert(key++, item);
+    }
+    return true;
+}
+
+// ===== Downloaded models =====
+
+bool LocalStoreDataDriver::DeleteLoadedModel(int id)
+{
+    const bool ok = ExecBound(QStringLiteral("delete from loaded_models where id=?"), {id});
+    if (!ok)
+        LogDebug(QStringLiteral("error"));
+    return ok;
+}
+
+bool LocalStoreDataDriver::SaveLoadedModel(const ItemDataModel &item)
+{
+    // The old row goes only together with the new one coming in.
+    StoreTransaction transaction(this);
+    const bool deleted = DeleteLoadedModel(item.Get_Id());
+    if (item.HasNoLoadedFile())
+        return transaction.Commit() && deleted;
+    StringMap expand;
+    expand.insert(QStringLiteral("thumb_big"), item.Get_Thumb());
+    if (item.Get_SkpLoaded())
+        expand.insert(QStringLiteral("skp"), QStringLiteral("1"));
+    if (item.Get_MaxLoaded())
+        expand.insert(QStringLiteral("max"), QStringLiteral("1"));
+    if (item.Get_Ue4Loaded())
+        expand.insert(QStringLiteral("ue4"), QStringLiteral("1"));
+    QString expandText;
+    MapToJsonText(expand, expandText);
+    // The price as the store keeps it: six significant digits.
+    const double price = QString::number(item.GetPrice(), 'g', 6).toDouble();
+    const bool ok = ExecBound(
+        QStringLiteral("insert into loaded_models \t\t\t\t\t (id,name,ctg_id,thumb,skp_model,cloud_model,max_model,price,"
+                       "\t\t\t\t\t status,type,sortIndex,is_del,isFree,isPublic,userId,userName,createUserId,"
+                       "createUserName,createDate,modifiedDate,content,has_goods,expand_json) \t\t\t\t\t values "
+                       "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        {item.Get_Id(), item.Get_Name(), item.Get_CategoryId(), item.Get_Thumb200(), item.Get_SkpModel(),
+         item.Get_CloudModel(), item.Get_MaxModel(), price, item.Get_Status(), item.Get_Type(), item.Get_SortIndex(),
+         item.Get_IsDeleted(), item.Get_IsFree(), item.Get_IsPublic(), item.Get_UserId(), item.Get_UserName(),
+         item.Get_CreateUserId(), item.Get_CreateUserName(), item.Get_CreateDate(), item.Get_ModifiedDate(),
+         item.Get_Content(), item.Get_HasGoods(), expandText});
+    if (!ok) {
+        LogDebug(QStringLiteral("error"));
+        transaction.Rollback();
+        return false;
+    }
+    return transaction.Commit();
+}
+
+bool LocalStoreDataDriver::GetLoadedModels(QMap<int, ItemDataModel> &items)
+{
+    StoreRows found;
+    if (!SelectRows(QStringLiteral("select id,name,expand_json,ctg_id,thumb,max_model,\t\t\t\t\t\t\t skp_model,is_del,"
+                                   "has_goods from loaded_models"),
+                    {}, found))
+        return false;
+    for (const StoreRow &row : found) {
+        ItemDataModel item;
+        item.Set_Kind(1);
+        item.Set_Id(row.value(0).toInt());
+        item.Set_Name(row.value(1).toString());
+        StringMap expand;
+        QString stored = row.value(2).toString();
+        JsonTextToMap(expand, stored);
+        const QString skp = expand.value(QStringLiteral("skp"));
+        const QString max = expand.value(QStringLiteral("max"));
+        const QString ue4 = expand.value(QStringLiteral("ue4"));
+        item.Set_SkpLoaded(skp == QLatin1String("1")
+                           || (max != QLatin1String("1") && (ue4.isEmpty() || ue4 == QLatin1String("0"))));
+        item.Set_Ue4Loaded(ue4 == QLatin1String("1"));
+        item.Set_MaxLoaded(max == QLatin1String("1"));
+        item.Set_Thumb(expand.value(QStringLiteral("thumb_big")));
+        item.Set_CategoryId(row.value(3).toInt());
+        item.Set_Thumb200(row.value(4).toString());
+        item.Set_MaxModel(row.value(5).toString());
+        item.Set_SkpModel(row.value(6).toString());
+        items.insert(item.Get_Id(), item);
+    }
+    return true;
+}
