@@ -161,6 +161,13 @@ void Login2_DataDriver::SetClientTag(const QString &tag)
     g_tagLoaded = true;
 }
 
+void Login2_DataDriver::ResetClientTag()
+{
+    QMutexLocker lock(&g_tagMutex);
+    g_clientTag.clear();
+    g_tagLoaded = false;
+}
+
 QString Login2_DataDriver::MakeLoginToken(const QString &text)
 {
     // The text goes through the local code page first, as every 8-bit text of the program does.

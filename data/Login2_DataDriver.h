@@ -58,6 +58,8 @@ public:
     // with a built-in default; it must match the account service's.
     static QString ClientTag();
     static void SetClientTag(const QString &tag);
+    // Forgets the tag: the next use reads the setting again.
+    static void ResetClientTag();
 
     // ---- account operations ----
     bool APIUploadNewAvatar(const QString &localPath);
