@@ -48,6 +48,36 @@ std::string dispositionParam(const std::string &line, const std::string &key)
 
 } // namespace
 
+void parseQueryText(const std::string &text, std::multimap<std::string, std::string> *params)
+{
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('&', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string field = text.substr(pos, end - pos);
+        if (!field.empty()) {
+            const size_t eq = field.find('=');
+            const std::string key = field.substr(0, eq);
+            const std::string value = eq == std::string::npos ? std::string() : field.substr(eq + 1);
+            params->emplace(httplib::detail::decode_url(key, true), httplib::detail::decode_url(value, true));
+        }
+        pos = end + 1;
+    }
+}
+
+// The query of a target (after its first "?"), fields and form fields of a
+// url-encoded body, read again with parseQueryText.
+void reparseParams(httplib::Request &req, const std::string &target)
+{
+    req.params.clear();
+    const size_t q = target.find('?');
+    if (q != std::string::npos)
+        parseQueryText(target.substr(q + 1), &req.params);
+    if (startsWith(req.get_header_value("Content-Type"), "application/x-www-form-urlencoded"))
+        parseQueryText(req.body, &req.params);
+}
+
 std::string multipartBoundary(const std::string &contentType)
 {
     if (!startsWith(contentType, "multipart/form-data"))
@@ -199,8 +229,16 @@ bool PlatformSim::start(int port)
             return false;
         m_port = port;
     }
-    m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    return true;
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    m_thread = std::thread([this, ended] {
+        m_server.listen_after_bind();
+        *ended = true;
+    });
+    // httplib's stop() does nothing until the accept loop runs, so a stop()
+    // right after start() would leave the thread serving for ever.
+    while (!m_server.is_running() && !*ended)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return !*ended || m_server.is_running();
 }
 
 void PlatformSim::stop()
@@ -234,12 +272,19 @@ void PlatformSim::record(const httplib::Request &req)
     RecordedRequest r;
     r.method = req.method;
     r.path = req.path;
-    r.target = req.target;
+    r.target = req.has_header(SimHttpServer::kOriginalTargetHeader)
+                   ? req.get_header_value(SimHttpServer::kOriginalTargetHeader)
+                   : req.target;
     r.body = req.body;
-    for (const auto &kv : req.headers)
-        r.headers.insert(kv);
-    for (const auto &kv : req.params)
-        r.params.insert(kv);
+    for (const auto &kv : req.headers) {
+        if (strcasecmp(kv.first.c_str(), SimHttpServer::kOriginalTargetHeader) != 0)
+            r.headers.insert(kv);
+    }
+    httplib::Request fields;
+    fields.headers = req.headers;
+    fields.body = req.body;
+    reparseParams(fields, r.target);
+    r.params = fields.params;
     const std::string boundary = multipartBoundary(req.get_header_value("Content-Type"));
     if (!boundary.empty() && !req.body.empty()) {
         r.multipartOk = parseMultipart(req.body, boundary, &r.parts);
@@ -380,6 +425,10 @@ void PlatformSim::serve(const httplib::Request &req, httplib::Response &res, std
                         const httplib::Server::Handler &handler)
 {
     httplib::Request full = req;
+    if (full.has_header(SimHttpServer::kOriginalTargetHeader)) {
+        full.target = full.get_header_value(SimHttpServer::kOriginalTargetHeader);
+        full.headers.erase(SimHttpServer::kOriginalTargetHeader);
+    }
     if (full.has_header(kStashedContentType)) {
         const std::string type = full.get_header_value(kStashedContentType);
         full.headers.erase(kStashedContentType);
@@ -388,9 +437,8 @@ void PlatformSim::serve(const httplib::Request &req, httplib::Response &res, std
     }
     full.body = std::move(body);
     const std::string type = full.get_header_value("Content-Type");
-    if (startsWith(type, "application/x-www-form-urlencoded")) {
-        httplib::detail::parse_query_text(full.body, full.params);
-    } else if (startsWith(type, "multipart/form-data")) {
+    reparseParams(full, full.target);
+    if (startsWith(type, "multipart/form-data")) {
         std::vector<MultipartPart> parts;
         parseMultipart(full.body, multipartBoundary(type), &parts);
         for (const auto &p : parts)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform-sim/SimHttpServer.h"
+
 #include <httplib.h>
 
 #include <atomic>
@@ -33,6 +35,11 @@ std::string multipartBoundary(const std::string &contentType);
 // separate parts with CRLF "--" boundary CRLF, and close with CRLF "--"
 // boundary "--". False (and `parts` as far as it got) when it does not.
 bool parseMultipart(const std::string &body, const std::string &boundary, std::vector<MultipartPart> *parts);
+
+// Splits "a=1&b=x%3Dy" into decoded pairs as servers do: each field at its
+// first "=", "+" read as a blank. (httplib's own parser cuts a value that
+// holds a "=" and is not used for what the stand-in records or hands on.)
+void parseQueryText(const std::string &text, std::multimap<std::string, std::string> *params);
 
 // One request as the stand-in received it, kept so tests can assert on exact bytes.
 struct RecordedRequest
@@ -142,7 +149,7 @@ private:
     std::mutex m_routeMutex;
     std::vector<std::pair<std::string, std::regex>> m_bodyRoutes;  // method, pattern
 
-    httplib::Server m_server;
+    SimHttpServer m_server;
     std::thread m_thread;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};

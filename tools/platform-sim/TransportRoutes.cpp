@@ -26,8 +26,8 @@ void replyJson(httplib::Response &res, const Json::Value &body, int status)
 
 Json::Value paramsObject(const std::string &text)
 {
-    httplib::Params params;
-    httplib::detail::parse_query_text(text, params);
+    std::multimap<std::string, std::string> params;
+    parseQueryText(text, &params);
     Json::Value out(Json::objectValue);
     for (const auto &kv : params)
         out[kv.first] = kv.second;
@@ -129,7 +129,7 @@ void handleEcho(Role role, bool needToken, bool needMultipart, const httplib::Re
         answer(role, req, res, echo, false, "failed on request");
         return;
     }
-    // Login and captcha hosts hand out cookies when asked ("setCookie=name=value").
+    // Login and captcha hosts hand out cookies when asked ("setCookie=name%3Dvalue").
     if (role == Role::Login || role == Role::Captcha) {
         const std::string wanted = echo["form"].get("setCookie", echo["query"].get("setCookie", "")).asString();
         if (!wanted.empty())

@@ -19,7 +19,7 @@
 // Every echo refuses (401) an "Authorization" header that is not exactly
 // "Token  <token>" (two blanks), and fails in its envelope (REST: 400) when
 // the query or form holds "fail". The login and captcha echoes set the cookie
-// given as "setCookie=name=value".
+// given as "setCookie=name%3Dvalue" (the field's value is "name=value").
 namespace sim {
 
 enum class Role { Rest, Legacy, Login, Captcha, Room, Frandle };
