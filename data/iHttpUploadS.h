@@ -9,7 +9,6 @@
 #include <QString>
 #include <QUrl>
 
-class QBuffer;
 class QNetworkAccessManager;
 class QProgressBar;
 class QTimer;
@@ -88,5 +87,4 @@ private:
     QUrl m_url;
     int m_timeoutMs = 130000;  // 0: none
     bool m_hasError = false;
-    QBuffer *m_patchBuffer = nullptr;
 };
