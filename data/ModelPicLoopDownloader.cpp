@@ -43,6 +43,8 @@ QString ModelPicLoopDownloader::GetUrl(int id)
         QMutexLocker guard(&m_urlLock);
         url = m_urls.value(id);
     }
+    if (url.isEmpty())
+        return url;  // no address: answered as such, not fetched from the bare host
     if (!url.contains(QLatin1String("http://")))
         url = QString::fromStdString(HOST_STATIC) + url;
     return url;

@@ -208,6 +208,12 @@ bool PicLoopDownLoader::ReturnWorker(MyHttpDownloader *worker)
     return true;
 }
 
+int PicLoopDownLoader::FreeWorkerCount()
+{
+    QMutexLocker guard(&m_freeLock);
+    return m_freeWorkers.size();
+}
+
 void PicLoopDownLoader::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() != m_timerId) {

@@ -63,6 +63,7 @@ public:
     int GetTotalFailures();
 
     bool ReturnWorker(MyHttpDownloader *worker);
+    int FreeWorkerCount();
 
     QString GetTmpFolder() const { return m_tmpFolder; }
     QString GetFinalFolder() const { return m_finalFolder; }

@@ -15,7 +15,7 @@ QString TransferPaths::JoinInside(const QString &folder, const QString &relative
         return QString();
     QString rel = relative;
     rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (rel.startsWith(QLatin1Char('/')) || rel.contains(QLatin1Char(':')))
+    if (rel.startsWith(QLatin1Char('/')))
         return QString();
     QStringList kept;
     const QStringList segments = rel.split(QLatin1Char('/'));
@@ -23,6 +23,9 @@ QString TransferPaths::JoinInside(const QString &folder, const QString &relative
         if (segment.isEmpty() || segment == QLatin1String("."))
             continue;
         if (segment == QLatin1String(".."))
+            return QString();
+        // A drive letter ("C:", "c:x") would name another root on Windows.
+        if (segment.size() >= 2 && segment.at(1) == QLatin1Char(':') && segment.at(0).isLetter())
             return QString();
         kept << segment;
     }

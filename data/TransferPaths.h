@@ -9,9 +9,9 @@ class TransferPaths
 {
 public:
     // folder + relative, when relative names a file inside folder: not empty,
-    // not absolute, no drive letter or other ":", no ".." segment ("\" counts
-    // as a separator). Empty and "." segments are dropped. Returns "" when the
-    // path is refused or folder is empty.
+    // not absolute, no segment that starts with a drive letter ("C:"), no ".."
+    // segment ("\" counts as a separator). Empty and "." segments are dropped.
+    // Returns "" when the path is refused or folder is empty.
     static QString JoinInside(const QString &folder, const QString &relative);
 
     // True when path lies strictly inside folder (both cleaned; no "..").
