@@ -256,15 +256,10 @@ TEST_F(SessionTest, ClearSessionKeepsMobileAndBindReply)
 TEST_F(SessionTest, WebLoginAddressSignsInAndKeepsTheRedirectQuery)
 {
     ASSERT_TRUE(l2->DoLogin("brand", "brand123"));
-    const QString withQuery = "http://127.0.0.1:1/page?a=1&b=2";
-    EXPECT_EQ(l2->MakeWebLoginUrl(withQuery),
-              QString::fromStdString(HOST_LOGIN) + "?username=%E5%93%81%E7%89%8C%E6%BC%94%E7%A4%BA&loginType=11&from=2"
-                  + "&redirectURL=" + withQuery + "&token=" + l2->GetToken());
-
-    // The stand-in's HTTP parser takes no second "?" in a request line, so the
-    // round trip uses a redirect whose parameters follow a ";".
-    const QString redirect = "http://127.0.0.1:1/page;a=1&b=2";
+    const QString redirect = "http://127.0.0.1:1/page?a=1&b=2";
     const QString url = l2->MakeWebLoginUrl(redirect);
+    EXPECT_EQ(url, QString::fromStdString(HOST_LOGIN) + "?username=%E5%93%81%E7%89%8C%E6%BC%94%E7%A4%BA&loginType=11&from=2"
+                       + "&redirectURL=" + redirect + "&token=" + l2->GetToken());
 
     DataDriver browser;
     int status = 0;

@@ -130,10 +130,10 @@ TEST_F(SessionRoutes, WebLoginRedirectsToTheUnencodedAddressWithItsParameters)
     const std::string token = Token("demo");
     ASSERT_TRUE(Body(Form("/login", "username=demo&password=demo123&from=10&token=" + token))["success"].asBool());
     const auto signedIn =
-        client->Get("/login?username=demo&loginType=11&from=2&redirectURL=http://x/page;a=1&b=2&token=" + token);
+        client->Get("/login?username=demo&loginType=11&from=2&redirectURL=http://x/page?a=1&b=2&token=" + token);
     ASSERT_TRUE(signedIn);
     EXPECT_EQ(signedIn->status, 302);
-    EXPECT_EQ(signedIn->get_header_value("Location"), "http://x/page;a=1&b=2");
+    EXPECT_EQ(signedIn->get_header_value("Location"), "http://x/page?a=1&b=2");
     const auto stale = client->Get("/login?username=demo&loginType=11&from=2&redirectURL=http://x/&token=" + Token("x"));
     EXPECT_EQ(stale->status, 403);
 }
