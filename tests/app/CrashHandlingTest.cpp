@@ -80,7 +80,10 @@ TEST(CrashHandling, CrashLeavesDumpAndFatalEntry)
     const QRegularExpression entry("^\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d\\d\\d\\r\\n$");
     ASSERT_TRUE(fatal.endsWith(text + "\r\n")) << fatal.toHex().constData();
     EXPECT_TRUE(entry.match(QString::fromLatin1(fatal.left(fatal.size() - text.size() - 2))).hasMatch());
-    EXPECT_EQ(errors, fatal);
+    // The error log gets the same entry; its time line is taken on its own and
+    // may be a millisecond later.
+    ASSERT_TRUE(errors.endsWith(text + "\r\n")) << errors.toHex().constData();
+    EXPECT_TRUE(entry.match(QString::fromLatin1(errors.left(errors.size() - text.size() - 2))).hasMatch());
     EXPECT_TRUE(ReadFile(home.path() + "/stdout").isEmpty());
 }
 

@@ -161,7 +161,13 @@ TEST_F(FileLoggerTest, ErrorLogLabelsAndTheFatalCopy)
         const std::string text = QStringToGbk(QString::fromUtf8(c.label) + "_1000_0_0_crash at start");
         const QByteArray error = Read("error.pk");
         EXPECT_TRUE(error.endsWith(QByteArray::fromStdString("\r\n" + text + "\r\n"))) << c.type;
-        EXPECT_EQ(Read("fatal_error.pk"), c.fatal ? error : QByteArray()) << c.type;
+        // The fatal copy is an entry of its own with its own time line, so only
+        // the text after the time line must match.
+        const QByteArray fatal = Read("fatal_error.pk");
+        if (c.fatal)
+            EXPECT_TRUE(IsEntry(fatal, QByteArray::fromStdString(text))) << c.type;
+        else
+            EXPECT_TRUE(fatal.isEmpty()) << c.type;
     }
 }
 
