@@ -31,6 +31,8 @@ inline bool WaitUntil(const std::function<bool()> &cond, int limitMs = 30000)
         if (clock.elapsed() > limitMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Deferred deletes posted outside any event loop wait for this.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(1);
     }
     return true;
