@@ -1,0 +1,211 @@
+// Download throughput and memory of the HTTP download base against curl.
+//
+// Starts the stand-in platform in this process, then downloads one generated
+// file of the given size (default 1 GiB) over loopback twice, each in a child
+// process of its own so that their memory can be told apart:
+//   - with the download base (this program, run as "--client <url> <file>");
+//   - with curl.
+// Prints each one's throughput, the ratio of the two, and each one's peak
+// resident memory; for the download base also the peak above its idle
+// footprint (resident memory just before the download started).
+//
+//   bench_DownloadThroughput [size in MiB] [rounds]
+
+#include "data/iHttpDownloadS.h"
+#include "platform-sim/FileRoutes.h"
+#include "platform-sim/PlatformSim.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// kB of a line ("VmRSS:", "VmHWM:") of /proc/self/status.
+long StatusKb(const char *key)
+{
+    FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return -1;
+    char line[256];
+    long value = -1;
+    const size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, key, n) == 0) {
+            value = std::strtol(line + n, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(f);
+    return value;
+}
+
+class BenchDownloader : public iHttpDownloadS
+{
+public:
+    bool done = false;
+    bool failed = false;
+
+protected:
+    void OnFinished(bool hasError) override
+    {
+        done = true;
+        failed = hasError;
+    }
+    void OnProgress(qint64, qint64) override {}
+};
+
+// Child: downloads url into file and prints "ok <idle kB> <peak kB>".
+int RunClient(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    BenchDownloader downloader;
+    downloader.SetTimeoutSeconds(60);
+    const long idleKb = StatusKb("VmRSS:");
+    if (!downloader.StartDownload(QUrl(QString::fromLocal8Bit(argv[2])), QString::fromLocal8Bit(argv[3]))) {
+        std::printf("failed %s\n", downloader.GetErrorText().toLocal8Bit().constData());
+        return 1;
+    }
+    while (!downloader.done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (downloader.failed) {
+        std::printf("failed %s\n", downloader.GetErrorText().toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("ok %ld %ld\n", idleKb, StatusKb("VmHWM:"));
+    return 0;
+}
+
+struct ChildResult
+{
+    bool ok = false;
+    double seconds = 0;
+    long peakKb = 0;     // from the kernel's accounting of the child
+    std::string output;  // first line the child printed
+};
+
+ChildResult RunChild(const std::vector<std::string> &args)
+{
+    ChildResult result;
+    int pipefd[2];
+    if (pipe(pipefd) != 0)
+        return result;
+    QElapsedTimer clock;
+    clock.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipefd[1], STDOUT_FILENO);
+        close(pipefd[0]);
+        close(pipefd[1]);
+        std::vector<char *> argv;
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipefd[1]);
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0)
+        result.output.append(buffer, size_t(n));
+    close(pipefd[0]);
+    int status = 0;
+    struct rusage usage;
+    std::memset(&usage, 0, sizeof usage);
+    wait4(pid, &status, 0, &usage);
+    result.seconds = clock.nsecsElapsed() / 1e9;
+    result.peakKb = usage.ru_maxrss;
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const size_t eol = result.output.find('\n');
+    if (eol != std::string::npos)
+        result.output.resize(eol);
+    return result;
+}
+
+bool SameSize(const QString &path, qint64 size)
+{
+    return QFile(path).size() == size;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 4 && std::strcmp(argv[1], "--client") == 0)
+        return RunClient(argc, argv);
+
+    const qint64 mib = argc >= 2 ? std::atoll(argv[1]) : 1024;
+    const int rounds = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 1;
+    const qint64 size = mib * 1024 * 1024;
+
+    sim::PlatformSim server;
+    if (!server.start(0)) {
+        std::fprintf(stderr, "cannot start the stand-in platform\n");
+        return 1;
+    }
+    const std::string url = server.origin() + "/static/gen/" + std::to_string(size) + "/bench.bin";
+    QTemporaryDir dir;
+    const QString target = dir.path() + "/bench.bin";
+    char self[4096];
+    const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (len <= 0)
+        return 1;
+    self[len] = '\0';
+
+    std::printf("download of %lld MiB over loopback, %d round(s)\n", (long long)mib, rounds);
+    double bestOurs = 0, bestCurl = 0;
+    long oursPeakKb = 0, oursIdleKb = 0, curlPeakKb = 0;
+    for (int round = 0; round < rounds; ++round) {
+        // Alternate the order so neither profits from a warm page cache alone.
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool oursFirst = round % 2 == 0;
+            const bool ours = (turn == 0) == oursFirst;
+            QFile::remove(target);
+            if (ours) {
+                ChildResult r = RunChild({self, "--client", url, target.toStdString()});
+                long idle = 0, peak = 0;
+                if (!r.ok || std::sscanf(r.output.c_str(), "ok %ld %ld", &idle, &peak) != 2 || !SameSize(target, size)) {
+                    std::fprintf(stderr, "download base failed: %s\n", r.output.c_str());
+                    return 1;
+                }
+                const double mibs = double(mib) / r.seconds;
+                std::printf("  download base: %8.1f MiB/s  (%.2f s)\n", mibs, r.seconds);
+                if (mibs > bestOurs)
+                    bestOurs = mibs;
+                oursIdleKb = idle;
+                oursPeakKb = std::max(oursPeakKb, std::max(peak, r.peakKb));
+            } else {
+                ChildResult r = RunChild({"curl", "-s", "-f", "-o", target.toStdString(), url});
+                if (!r.ok || !SameSize(target, size)) {
+                    std::fprintf(stderr, "curl failed\n");
+                    return 1;
+                }
+                const double mibs = double(mib) / r.seconds;
+                std::printf("  curl:          %8.1f MiB/s  (%.2f s)\n", mibs, r.seconds);
+                if (mibs > bestCurl)
+                    bestCurl = mibs;
+                curlPeakKb = std::max(curlPeakKb, r.peakKb);
+            }
+        }
+    }
+    QFile::remove(target);
+    server.stop();
+
+    std::printf("throughput (best round): download base %.1f MiB/s, curl %.1f MiB/s, ratio %.2f (target >= 0.90)\n",
+                bestOurs, bestCurl, bestCurl > 0 ? bestOurs / bestCurl : 0.0);
+    std::printf("peak memory: download base %.1f MiB (idle %.1f MiB, %.1f MiB above idle; target < 64), curl %.1f MiB\n",
+                oursPeakKb / 1024.0, oursIdleKb / 1024.0, (oursPeakKb - oursIdleKb) / 1024.0, curlPeakKb / 1024.0);
+    return 0;
+}
