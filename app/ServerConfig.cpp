@@ -98,6 +98,8 @@ void Derive()
 std::string g_modelArchivePassword = "QXR.7pk.5283";
 std::string g_scenePackagePassphrase = "mox_ta@ta#mox";
 std::string g_frandleSignTag = "voq-frandle-sig";
+// 12 ASCII characters; the account service checks the token against the same tag.
+std::string g_loginClientTag = "VoqDesk#2019";
 
 // The defaults exist before main, as every constant does.
 struct Defaults
@@ -162,6 +164,9 @@ bool LoadFile(const QString &path)
     const std::string signTag = text("frandle/sign_tag");
     if (!signTag.empty())
         g_frandleSignTag = signTag;
+    const std::string clientTag = text("login/client_tag");
+    if (!clientTag.empty())
+        g_loginClientTag = clientTag;
 
     LogInfo("ServerConfig::LoadFile: " + path + " REST=" + QString::fromStdString(HOST_REST));
     return true;
@@ -215,6 +220,16 @@ void SetScenePackagePassphrase(const std::string &value)
 void SetFrandleSignTag(const std::string &value)
 {
     g_frandleSignTag = value;
+}
+
+std::string LoginClientTag()
+{
+    return g_loginClientTag;
+}
+
+void SetLoginClientTag(const std::string &value)
+{
+    g_loginClientTag = value;
 }
 
 } // namespace ServerConfig

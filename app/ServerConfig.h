@@ -58,6 +58,8 @@ const char *DefaultOrigin();
 //   model_password= scene_passphrase=   pass phrases of server-built archives
 // [frandle]
 //   sign_tag=                    signing tag of the sibling tool's server
+// [login]
+//   client_tag=                  tag hashed into the account-service login token
 void LoadOnce();
 
 // Applies one file as LoadOnce does. False when the file does not exist or
@@ -72,8 +74,10 @@ void UseOrigin(const std::string &origin);
 std::string ModelArchivePassword();
 std::string ScenePackagePassphrase();
 std::string FrandleSignTag();
+std::string LoginClientTag();
 void SetModelArchivePassword(const std::string &value);
 void SetScenePackagePassphrase(const std::string &value);
 void SetFrandleSignTag(const std::string &value);
+void SetLoginClientTag(const std::string &value);
 
 } // namespace ServerConfig

@@ -7,6 +7,7 @@
 #include "app/ServerConfig.h"
 #include "app/ThisStringCommon.h"
 #include "app/ThisWidgetCommon.h"
+#include "data/Login_DataDriver.h"
 #include "data/MyHttpUploader.h"
 #include "data/ThisJsonCommon.h"
 #include "shell/UiDriverManager.h"
@@ -17,84 +18,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QSettings>
 #include <QUrl>
 
 #include <cstring>
 
 namespace {
-
-// Built-in default of the login token's client tag (12 ASCII characters).
-const char kDefaultClientTag[] = "VoqDesk#2019";
-
-QMutex g_tagMutex;
-bool g_tagLoaded = false;
-QString g_clientTag;
-
-// The never-called note writer's byte shift.
-const int kNoteShift = 7;
-
-QString ReadClientTagSetting()
-{
-    QString tag = QString::fromLatin1(kDefaultClientTag);
-    QStringList files;
-    if (QCoreApplication::instance())
-        files << QCoreApplication::applicationDirPath() + "/servers.ini";
-    const QString fromEnv = qEnvironmentVariable("VOQVR_SERVERS_INI");
-    if (!fromEnv.isEmpty())
-        files << fromEnv;
-    for (const QString &file : files) {
-        if (!QFileInfo(file).isFile())
-            continue;
-        QSettings ini(file, QSettings::IniFormat);
-        const QString value = ini.value("login/client_tag").toString();
-        if (!value.isEmpty())
-            tag = value;
-    }
-    return tag;
-}
-
-// Reply members as the account service sends them. A member that is missing
-// or null gives the default; one of another type makes the reply unreadable.
-bool OptInt(const Json::Value &object, const char *key, int &out)
-{
-    const Json::Value &v = ThisJsonCommon::Member(object, key);
-    if (v.isNull()) {
-        out = 0;
-        return true;
-    }
-    if (v.isBool() || !v.isInt())
-        return false;
-    out = v.asInt();
-    return true;
-}
-
-bool OptString(const Json::Value &object, const char *key, QString &out)
-{
-    const Json::Value &v = ThisJsonCommon::Member(object, key);
-    if (v.isNull()) {
-        out.clear();
-        return true;
-    }
-    if (!v.isString())
-        return false;
-    out = QString::fromStdString(v.asString());
-    return true;
-}
-
-bool OptBool(const Json::Value &object, const char *key, bool &out)
-{
-    const Json::Value &v = ThisJsonCommon::Member(object, key);
-    if (v.isNull()) {
-        out = false;
-        return true;
-    }
-    if (!v.isBool())
-        return false;
-    out = v.asBool();
-    return true;
-}
 
 // How a reply of the account service turned out.
 enum class Outcome { Success, Failure, Unreadable };
@@ -110,12 +38,12 @@ Outcome Judge(const QString &reply, Json::Value &root, bool byCode = false)
         const Json::Value &v = ThisJsonCommon::Member(root, "code");
         if (v.isNull())
             return Outcome::Failure;
-        if (!OptInt(root, "code", code))
+        if (!ThisJsonCommon::OptInt(root, "code", code))
             return Outcome::Unreadable;
         return code == 0 ? Outcome::Success : Outcome::Failure;
     }
     bool success = false;
-    if (!OptBool(root, "success", success))
+    if (!ThisJsonCommon::OptBool(root, "success", success))
         return Outcome::Unreadable;
     return success ? Outcome::Success : Outcome::Failure;
 }
@@ -146,26 +74,12 @@ Login2_DataDriver::Login2_DataDriver()
 
 QString Login2_DataDriver::ClientTag()
 {
-    QMutexLocker lock(&g_tagMutex);
-    if (!g_tagLoaded) {
-        g_clientTag = ReadClientTagSetting();
-        g_tagLoaded = true;
-    }
-    return g_clientTag;
+    return QString::fromStdString(ServerConfig::LoginClientTag());
 }
 
 void Login2_DataDriver::SetClientTag(const QString &tag)
 {
-    QMutexLocker lock(&g_tagMutex);
-    g_clientTag = tag;
-    g_tagLoaded = true;
-}
-
-void Login2_DataDriver::ResetClientTag()
-{
-    QMutexLocker lock(&g_tagMutex);
-    g_clientTag.clear();
-    g_tagLoaded = false;
+    ServerConfig::SetLoginClientTag(tag.toStdString());
 }
 
 QString Login2_DataDriver::MakeLoginToken(const QString &text)
@@ -199,11 +113,11 @@ bool Login2_DataDriver::DoLogin(const QString &account, const QString &password)
     const Json::Value &data = ThisJsonCommon::Member(root, "data");
     int id = 0, cloudIdentityTag = 0, loginLogId = 0;
     QString avatar, name, mobile;
-    const bool readable = outcome == Outcome::Success && data.isObject() && OptInt(data, "id", id)
-                          && OptString(data, "avatar", avatar) && OptString(data, "name", name)
-                          && OptString(data, "mobile", mobile)
-                          && OptInt(data, "cloudIdentityTag", cloudIdentityTag)
-                          && OptInt(data, "loginLogId", loginLogId);
+    const bool readable = outcome == Outcome::Success && data.isObject() && ThisJsonCommon::OptInt(data, "id", id)
+                          && ThisJsonCommon::OptString(data, "avatar", avatar) && ThisJsonCommon::OptString(data, "name", name)
+                          && ThisJsonCommon::OptString(data, "mobile", mobile)
+                          && ThisJsonCommon::OptInt(data, "cloudIdentityTag", cloudIdentityTag)
+                          && ThisJsonCommon::OptInt(data, "loginLogId", loginLogId);
     if (!readable) {
         // No answer or a reply we cannot read: an earlier error text would
         // mislead, so the window falls back to its connection message.
@@ -304,14 +218,7 @@ bool Login2_DataDriver::HasLocalAccount(const QString &email, QString &nick)
 
 bool Login2_DataDriver::WriteShiftedNote(const QString &text)
 {
-    QByteArray bytes = text.toUtf8();
-    for (char &c : bytes)
-        c = char((unsigned char)c + kNoteShift);
-    QFile file(UserDataDir + "v");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    file.write(QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toUtf8() + "|" + bytes);
-    return true;
+    return Login_DataDriver::WriteShiftedNote(text);
 }
 
 QString Login2_DataDriver::GetLastError() const
@@ -389,11 +296,11 @@ bool Login2_DataDriver::APIUploadNewAvatar(const QString &localPath)
         LogWarn("操作失败:APIUploadNewAvatar." + MaskForLog(reply));
         return false;
     }
-    OptInt(root, "code", code);
+    ThisJsonCommon::OptInt(root, "code", code);
     if (code != 0)
         return false;
     QString address;
-    if (!OptString(root, "data", address)) {
+    if (!ThisJsonCommon::OptString(root, "data", address)) {
         LogWarn("操作失败:APIUploadNewAvatar." + MaskForLog(reply));
         return false;
     }
@@ -410,7 +317,7 @@ bool Login2_DataDriver::APIChangeNick(const QString &name)
     Json::Value root;
     Outcome outcome = Judge(reply, root, true);
     QString stored;
-    if (outcome == Outcome::Success && !OptString(root, "data", stored))
+    if (outcome == Outcome::Success && !ThisJsonCommon::OptString(root, "data", stored))
         outcome = Outcome::Unreadable;
     if (outcome == Outcome::Unreadable) {
         m_lastError = QStringLiteral("远程错误-001");
@@ -592,7 +499,7 @@ bool Login2_DataDriver::APIGetBonusPoints()
         Hub()->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/BonusPoint", "Error!");
         return false;
     }
-    OptString(ThisJsonCommon::Member(root, "data"), "amount", amount);
+    ThisJsonCommon::OptString(ThisJsonCommon::Member(root, "data"), "amount", amount);
     m_bonusPoints = amount;
     Hub()->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/BonusPoint", m_bonusPoints);
     return true;
@@ -614,8 +521,8 @@ bool Login2_DataDriver::APIPayForScene(int sceneId, const QString &sceneName, bo
     Json::Value root;
     bool ok = false, pay = false;
     QString errMsg;
-    if (!ThisJsonCommon::ParseObject(reply, &root) || !OptBool(root, "success", ok) || !OptBool(root, "needPay", pay)
-        || !OptString(root, "errMsg", errMsg))
+    if (!ThisJsonCommon::ParseObject(reply, &root) || !ThisJsonCommon::OptBool(root, "success", ok) || !ThisJsonCommon::OptBool(root, "needPay", pay)
+        || !ThisJsonCommon::OptString(root, "errMsg", errMsg))
         return false;
     message = errMsg;
     needPay = pay;

@@ -53,13 +53,11 @@ public:
     // of the file "v" in the user data folder.
     bool WriteShiftedNote(const QString &text);
 
-    // The tag hashed into the login token. A setting ("client_tag" in the
-    // [login] group of servers.ini, or of the file named by VOQVR_SERVERS_INI)
-    // with a built-in default; it must match the account service's.
+    // The tag hashed into the login token: the server setting "client_tag" of
+    // the [login] group (ServerConfig), with a built-in default; it must match
+    // the account service's.
     static QString ClientTag();
     static void SetClientTag(const QString &tag);
-    // Forgets the tag: the next use reads the setting again.
-    static void ResetClientTag();
 
     // ---- account operations ----
     bool APIUploadNewAvatar(const QString &localPath);

@@ -41,33 +41,6 @@ bool ReadStatus(const QString &reply, int httpStatus, Json::Value &root, int &st
     return true;
 }
 
-// Absent or null gives the default; another type makes the reply unreadable.
-bool OptString(const Json::Value &object, const char *key, QString &out)
-{
-    const Json::Value &v = ThisJsonCommon::Member(object, key);
-    if (v.isNull()) {
-        out.clear();
-        return true;
-    }
-    if (!v.isString())
-        return false;
-    out = QString::fromStdString(v.asString());
-    return true;
-}
-
-bool OptInt(const Json::Value &object, const char *key, int &out)
-{
-    const Json::Value &v = ThisJsonCommon::Member(object, key);
-    if (v.isNull()) {
-        out = 0;
-        return true;
-    }
-    if (v.isBool() || !v.isInt())
-        return false;
-    out = v.asInt();
-    return true;
-}
-
 } // namespace
 
 Login_DataDriver::Login_DataDriver()
@@ -95,8 +68,8 @@ bool Login_DataDriver::DoLogin(const QString &name, const QString &password)
     QString token, nickname, info;
     int bid = 0;
     if (readable && status == 1)
-        readable = OptString(root, "token", token) && !token.isEmpty() && OptString(root, "nickname", nickname)
-                   && OptInt(root, "bid", bid);
+        readable = ThisJsonCommon::OptString(root, "token", token) && !token.isEmpty() && ThisJsonCommon::OptString(root, "nickname", nickname)
+                   && ThisJsonCommon::OptInt(root, "bid", bid);
     if (!readable) {
         // No answer or one we cannot read: an earlier refusal text would mislead.
         m_infoText.clear();

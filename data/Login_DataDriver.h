@@ -42,8 +42,8 @@ public:
     void SetNick(const QString &text);
     void SetLoggingIn(bool loggingIn);
     // Writes "yyyy-MM-dd hh:mm:ss|" and the byte-shifted text as the only line
-    // of the file "v" in the user data folder.
-    bool WriteShiftedNote(const QString &text);
+    // of the file "v" in the user data folder. Both session drivers write it.
+    static bool WriteShiftedNote(const QString &text);
 
     bool IsLoggingIn() const { return m_loggingIn; }
     bool IsLoggedIn() const { return m_loggedIn; }

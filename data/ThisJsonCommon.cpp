@@ -135,4 +135,40 @@ std::string Compact(const Json::Value &value)
     return writer.write(value);
 }
 
+bool OptInt(const Json::Value &object, const char *key, int &out)
+{
+    const Json::Value &v = Member(object, key);
+    out = 0;
+    if (v.isNull())
+        return true;
+    if (v.isBool() || !v.isInt())
+        return false;
+    out = v.asInt();
+    return true;
+}
+
+bool OptString(const Json::Value &object, const char *key, QString &out)
+{
+    const Json::Value &v = Member(object, key);
+    out.clear();
+    if (v.isNull())
+        return true;
+    if (!v.isString())
+        return false;
+    out = QString::fromStdString(v.asString());
+    return true;
+}
+
+bool OptBool(const Json::Value &object, const char *key, bool &out)
+{
+    const Json::Value &v = Member(object, key);
+    out = false;
+    if (v.isNull())
+        return true;
+    if (!v.isBool())
+        return false;
+    out = v.asBool();
+    return true;
+}
+
 } // namespace ThisJsonCommon

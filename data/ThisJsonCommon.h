@@ -43,6 +43,13 @@ inline QString GetString(const Json::Value &o, const char *key, const QString &d
 }
 inline bool GetBool(const Json::Value &o, const char *key, bool def = false) { return ToBool(Member(o, key), def); }
 
+// Strict optional members, for replies whose shape is part of the answer: a
+// missing or null member gives the type's empty value (0, "", false) and true;
+// a member of another type gives false, so the caller can refuse the reply.
+bool OptInt(const Json::Value &object, const char *key, int &out);
+bool OptString(const Json::Value &object, const char *key, QString &out);
+bool OptBool(const Json::Value &object, const char *key, bool &out);
+
 // Styled and compact JSON text of a value.
 std::string Styled(const Json::Value &value);
 std::string Compact(const Json::Value &value);

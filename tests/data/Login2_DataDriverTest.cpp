@@ -301,7 +301,6 @@ TEST_F(SessionTest, AnotherClientTagIsRefusedByTheAccountService)
         return 0;
     });
     EXPECT_TRUE(l2->DoLogin("demo", "demo123"));
-    Login2_DataDriver::ResetClientTag();
 }
 
 TEST_F(SessionTest, ClientTagComesFromTheServersFile)
@@ -311,13 +310,9 @@ TEST_F(SessionTest, ClientTagComesFromTheServersFile)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[login]\nclient_tag=FromIniTag99\n");
     f.close();
-    qputenv("VOQVR_SERVERS_INI", QFile::encodeName(ini));
-    // The setting is read once, at the first use after start or reset.
-    Login2_DataDriver::ResetClientTag();
-    EXPECT_EQ(Login2_DataDriver::ClientTag(), "FromIniTag99");
-    qunsetenv("VOQVR_SERVERS_INI");
-    Login2_DataDriver::ResetClientTag();
     EXPECT_EQ(Login2_DataDriver::ClientTag(), "VoqDesk#2019");
+    ASSERT_TRUE(ServerConfig::LoadFile(ini));
+    EXPECT_EQ(Login2_DataDriver::ClientTag(), "FromIniTag99");
 }
 
 // Log lines of a full sign-in and the operations that log their forms and

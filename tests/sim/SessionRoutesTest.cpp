@@ -81,8 +81,9 @@ TEST_F(SessionRoutes, FormLoginChecksItsFieldsAndToken)
         SCOPED_TRACE(c.name);
         const Json::Value body = Body(Form("/login", c.form));
         EXPECT_EQ(body["success"].asBool(), c.success);
-        if (!c.success)
+        if (!c.success) {
             EXPECT_EQ(body["errMsg"].asString(), c.errMsg);
+        }
     }
     // Not a form: refused.
     const auto json = client->Post("/login", "{\"username\":\"demo\"}", "application/json");
