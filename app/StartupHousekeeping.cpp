@@ -282,7 +282,7 @@ void CreatePictureFolders(const UserConfig &config)
 {
     for (const QString &dir : {config.imagesDir, config.tempImagesDir, config.tempLocalsDir}) {
         if (!QFileInfo::exists(dir))
-            QDir().mkpath(dir);
+            MakePrivateDir(dir);
     }
 }
 
