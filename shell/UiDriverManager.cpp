@@ -1,6 +1,7 @@
 #include "shell/UiDriverManager.h"
 
 #include "app/FileLogger.h"
+#include "data/AllDataDriverManager.h"
 
 #include <QDebug>
 
@@ -12,6 +13,9 @@ void UiDriverManager::Init()
         return;
     m_inited = true;
     LogInfo("UiDriverManager::Init");
+    // The first data drivers, the client identity and the task queue.
+    MMSCMibSingleton<AllDataDriverManager>::instance()->Init();
+    ConnectDataDrivers();
 }
 
 void UiDriverManager::RegisterUi(QWidget *ui, int uiId)

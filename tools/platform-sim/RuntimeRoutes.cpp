@@ -212,6 +212,32 @@ void handleSceneDownload(PlatformSim &sim, const httplib::Request &req, httplib:
     replyJson(res, body);
 }
 
+// POST <legacy>model/getModelClassify: userId, from=2, token (the session
+// token of the account's login).
+void handleMyModelClassify(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    Json::Value body;
+    body["success"] = false;
+    int userId = 0;
+    if (!isForm(req) || !parseId(field(req, "userId"), userId) || field(req, "from") != "2") {
+        body["errMsg"] = "参数错误";
+        replyJson(res, body);
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    SessionState &session = sim.area<SessionState>();
+    if (!session.findById(userId) || !session.activeLogin(userId, field(req, "token"))) {
+        body["errMsg"] = "登录已失效，请重新登录";
+        replyJson(res, body);
+        return;
+    }
+    const RuntimeState &state = sim.area<RuntimeState>();
+    auto found = state.myModelCategories.find(userId);
+    body["success"] = true;
+    body["data"] = found != state.myModelCategories.end() ? found->second : Json::Value(Json::arrayValue);
+    replyJson(res, body);
+}
+
 } // namespace
 
 Json::Value sceneJson(const SimScene &scene)
@@ -265,6 +291,8 @@ void installRuntimeRoutes(PlatformSim &sim)
               [s](const httplib::Request &q, httplib::Response &r) { handleSceneList(*s, q, r); });
     sim.route("POST", kRoomBase + "room/sceneDownload",
               [s](const httplib::Request &q, httplib::Response &r) { handleSceneDownload(*s, q, r); });
+    sim.route("POST", std::string(kLegacy) + "model/getModelClassify",
+              [s](const httplib::Request &q, httplib::Response &r) { handleMyModelClassify(*s, q, r); });
 }
 
 void loadRuntimeDemoData(PlatformSim &sim)
@@ -302,6 +330,18 @@ void loadRuntimeDemoData(PlatformSim &sim)
     state.hotNews = {{1, "/www/news/1.html"}, {2, "/www/news/2.html"}};
     state.news = {{12, "新功能上线", "场景库新增 40 个样板间", "/www/news/12.html", "/static/news/12.jpg"},
                   {11, "维护通知", "周日凌晨服务器维护", "/www/news/11.html", ""}};
+    Json::Value sofa;
+    sofa["id"] = 11;
+    sofa["name"] = "我的沙发";
+    sofa["parentId"] = 0;
+    Json::Value fabric;
+    fabric["id"] = 12;
+    fabric["name"] = "布艺";
+    fabric["parentId"] = 11;
+    sofa["subCategoryList"].append(fabric);
+    Json::Value tree(Json::arrayValue);
+    tree.append(sofa);
+    state.myModelCategories[1001] = tree;
     state.rollMessages = {{1, {"欢迎使用 VOQVR", "/www/"}}, {2, {"设计大赛报名开始", "/www/contest.html"}}};
 }
 

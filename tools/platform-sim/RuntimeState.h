@@ -62,6 +62,9 @@ struct RuntimeState
     std::map<int, SimRollMessage> rollMessages;      // by id
     std::vector<std::pair<int, int>> sceneDownloads; // (scene id, user id) of "room/sceneDownload"
     std::vector<SimDownloadRecord> downloadRecords;  // "soft/api/model/record", "soft/api/maps/record"
+    // The user's own model categories by account id, as the category tree the
+    // legacy API sends ("id", "name", "parentId", "subCategoryList").
+    std::map<int, Json::Value> myModelCategories;
 };
 
 // The kick-out switch: from now on the kick-out check tells every REST session

@@ -1,0 +1,188 @@
+// The UI hub's side of a session: the task queue's requests and answers, the
+// start and end of a session, and where scene packages lie on disk.
+#include "shell/UiDriverManager.h"
+
+#include "app/FileLogger.h"
+#include "app/ToolConstants.h"
+#include "data/AllDataDriverManager.h"
+#include "data/Cache_DataDriver.h"
+#include "data/CommonDataDriver.h"
+#include "data/Login2_DataDriver.h"
+#include "data/Login_DataDriver.h"
+#include "drivers/UserSetting_DataDriver.h"
+
+namespace {
+
+const char kSceneFolderExt[] = ".pak";
+const char kPackageExt[] = ".voqvr";
+
+// The file name of a package address: the text after its last "/", without
+// a query or fragment.
+QString UrlFileName(const QString &url)
+{
+    QString path = url;
+    const int cut = path.indexOf(QRegExp("[?#]"));
+    if (cut >= 0)
+        path.truncate(cut);
+    return path.section('/', -1);
+}
+
+} // namespace
+
+void UiDriverManager::ConnectDataDrivers()
+{
+    AllDataDriverManager *queue = MMSCMibSingleton<AllDataDriverManager>::instance();
+    connect(this, &UiDriverManager::signal_data_driver_need_refresh_from_ui, queue,
+            &AllDataDriverManager::slot_data_refresh_request_from_ui,
+            Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
+    connect(queue, &AllDataDriverManager::signal_data_refreshed_answer_to_ui, this,
+            &UiDriverManager::slot_ui_need_refresh_from_data_driver,
+            Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
+}
+
+UserConfig *UiDriverManager::GetUserConfig() const
+{
+    CommonDataDriver *identity = qobject_cast<CommonDataDriver *>(GetUi(CommonDataDriver::UiId));
+    return identity ? identity->GetUserConfig() : nullptr;
+}
+
+void UiDriverManager::OnLoginSucceeded()
+{
+    // The engine dependency fix of a first run belongs to the player bridge,
+    // which is not built yet.
+    Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+    cache->LoadLocalScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId());
+    MMSCMibSingleton<AllDataDriverManager>::instance()->StartTaskTimer();
+    cache->UpdateSceneCounts();
+    RequestKickedCheck(0);
+}
+
+void UiDriverManager::Logout(int mode)
+{
+    emit signal_LogOut();
+    MMSCMibSingleton<AllDataDriverManager>::instance()->Stop();
+    MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
+    MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
+    // Showing the login window (any mode but 1) is the login window's part.
+    Q_UNUSED(mode);
+}
+
+bool UiDriverManager::IsLoggedIn() const
+{
+    return MMSCMibSingleton<Login_DataDriver>::instance()->IsLoggedIn()
+           && MMSCMibSingleton<Login2_DataDriver>::instance()->IsLoggedIn();
+}
+
+void UiDriverManager::slot_ui_refresh_request_to_data_driver_args(int _ui_code, StringMap _args, bool _is_first)
+{
+    MMSCMibSingleton<AllDataDriverManager>::instance()->slot_setRequestArgs(_ui_code, _args);
+    emit signal_data_driver_need_refresh_from_ui(_ui_code, _is_first);
+}
+
+void UiDriverManager::slot_ui_refresh_request_to_data_driver(int _ui_code, bool _is_first)
+{
+    emit signal_data_driver_need_refresh_from_ui(_ui_code, _is_first);
+}
+
+void UiDriverManager::slot_up_log_to_remote(QString _log)
+{
+    StringMap args;
+    args.insert("log", _log);
+    slot_ui_refresh_request_to_data_driver_args(AllDataDriverManager::TaskRemoteLog, args, false);
+}
+
+static StringMap SleepArgs(int n)
+{
+    StringMap args;
+    args.insert("sleep", QString::number(n));
+    return args;
+}
+
+void UiDriverManager::RequestRefreshPushMessages(int n)
+{
+    slot_ui_refresh_request_to_data_driver_args(AllDataDriverManager::TaskPushMessages, SleepArgs(n), false);
+}
+
+void UiDriverManager::RequestRefreshHotNews(int n)
+{
+    slot_ui_refresh_request_to_data_driver_args(AllDataDriverManager::TaskHotNews, SleepArgs(n), false);
+}
+
+void UiDriverManager::RequestRefreshRollMessages(int n)
+{
+    slot_ui_refresh_request_to_data_driver_args(AllDataDriverManager::TaskRollMessages, SleepArgs(n), false);
+}
+
+void UiDriverManager::RequestRefreshOnlineCount(int n)
+{
+    slot_ui_refresh_request_to_data_driver_args(AllDataDriverManager::TaskOnlineCount, SleepArgs(n), false);
+}
+
+void UiDriverManager::RequestKickedCheck(int n)
+{
+    slot_ui_refresh_request_to_data_driver_args(AllDataDriverManager::TaskKickedCheck, SleepArgs(n), false);
+}
+
+void UiDriverManager::RequestRefreshMyCategories()
+{
+    slot_ui_refresh_request_to_data_driver(AllDataDriverManager::TaskMyModelCategories, true);
+}
+
+void UiDriverManager::Slot_Upload_Record(int _type, int _id, int _flag)
+{
+    StringMap args;
+    args.insert("id", QString::number(_id));
+    args.insert("flag", QString::number(_flag));
+    const int code = _type == 2 ? AllDataDriverManager::TaskMapsDownloadRecord
+                                : AllDataDriverManager::TaskSceneDownloadRecord;
+    slot_ui_refresh_request_to_data_driver_args(code, args, false);
+}
+
+void UiDriverManager::slot_ui_need_refresh_from_data_driver(int _ui_code)
+{
+    if (_ui_code == AllDataDriverManager::TaskKickedCheck) {
+        // The session was taken over by another computer.
+        Logout(1);
+        Slot_ShowFormOnStageLevelByKeyName("FormUserKickedLogout", "");
+        return;
+    }
+    // The windows that show the other answers (news box, rolling messages,
+    // category page, mini window) are not built yet.
+    MMSCMibSingleton<FileLogger>::instance()->Log(
+        QString("UiDriverManager::slot_ui_need_refresh_from_data_driver:%1").arg(_ui_code), FileLogger::Info);
+}
+
+void UiDriverManager::Slot_ShowFormOnStageLevelByKeyName(QString key_name, QString str_json_data)
+{
+    emit Signal_ShowFormOnStageLevelByKeyName(key_name, str_json_data);
+}
+
+void UiDriverManager::Slot_api_start_loading()
+{
+}
+
+void UiDriverManager::Slot_api_finish_loading(StringMap)
+{
+}
+
+QString UiDriverManager::GetModelDownloadDir() const
+{
+    return MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
+}
+
+QString UiDriverManager::GetUE4SceneDirInEngineDir() const
+{
+    return GetModelDownloadDir() + QString::fromStdString(UE4_ENGINE_DIR) + QString::fromStdString(UE4_SCENE_CONTENT_DIR);
+}
+
+QString UiDriverManager::GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const
+{
+    QString name = UrlFileName(url);
+    name.replace(kPackageExt, kSceneFolderExt);
+    return GetUE4SceneDirInEngineDir() + name;
+}
+
+QString UiDriverManager::GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const
+{
+    return GetModelDownloadDir() + UrlFileName(url);
+}
