@@ -253,8 +253,9 @@ TEST_F(AllDataDriverManagerTest, AnswersFollowTheTable)
             Post(c.code, c.args, true);
             Ticks(1);
             EXPECT_EQ(calls.size(), c.operation ? 1 : 0);
-            if (c.operation && !calls.isEmpty())
+            if (c.operation && !calls.isEmpty()) {
                 EXPECT_TRUE(calls.front().startsWith(c.operation));
+            }
             EXPECT_EQ(answers, (result && c.answeredWhenTrue) ? QList<int>{c.code} : QList<int>());
             StringMap dropped;
             queue->TakeTaskArgs(c.code, &dropped);

@@ -204,14 +204,18 @@ TEST_F(Cache_DataDriverTest, FailedStateRequestKeepsTheStoredStates)
     ServerScene(2, Uri(2, 5));
     for (const QString &path : PackageFiles(Uri(2, 1)))
         Touch(path);
-    const sim::Fault faults[] = {
-        {sim::Fault::Kind::Status, 500, 0, "{}"},
-        {sim::Fault::Kind::NotJson},
-        {sim::Fault::Kind::Body, 200, 0, "{\"success\": false, \"result\": []}"},
-        {sim::Fault::Kind::Body, 200, 0, "{\"success\": \"yes\", \"result\": []}"},
-        {sim::Fault::Kind::Body, 200, 0, "{\"success\": true, \"result\": {\"id\": 2}}"},
+    const std::pair<sim::Fault::Kind, std::string> replies[] = {
+        {sim::Fault::Kind::Status, "{}"},
+        {sim::Fault::Kind::NotJson, ""},
+        {sim::Fault::Kind::Body, "{\"success\": false, \"result\": []}"},
+        {sim::Fault::Kind::Body, "{\"success\": \"yes\", \"result\": []}"},
+        {sim::Fault::Kind::Body, "{\"success\": true, \"result\": {\"id\": 2}}"},
     };
-    for (const sim::Fault &fault : faults) {
+    for (const auto &reply : replies) {
+        sim::Fault fault;
+        fault.kind = reply.first;
+        fault.status = reply.first == sim::Fault::Kind::Status ? 500 : 200;
+        fault.body = reply.second;
         SCOPED_TRACE(fault.body);
         server->sim().addFault("/room/api/room/sceneList", fault);
         cache->LoadLocalScenes(kDemoId);
@@ -234,7 +238,11 @@ TEST_F(Cache_DataDriverTest, StatesAreTakenOnlyForTheScenesAskedAbout)
                              "{\"id\": \"1\", \"ue4Uri\": \"/y.voqvr\", \"status\": 0, \"isDeleted\": 1},"
                              "{\"id\": 1, \"ue4Uri\": 5, \"status\": 0, \"isDeleted\": 1},"
                              "7, null]}";
-    server->sim().addFault("/room/api/room/sceneList", {sim::Fault::Kind::Body, 200, 0, body});
+    sim::Fault fault;
+    fault.kind = sim::Fault::Kind::Body;
+    fault.status = 200;
+    fault.body = body;
+    server->sim().addFault("/room/api/room/sceneList", fault);
     cache->LoadLocalScenes(kDemoId);
     const QMap<int, ItemDataModel> loaded = cache->GetLoadedScenes();
     EXPECT_EQ(loaded.keys(), QList<int>{1});

@@ -66,8 +66,9 @@ TEST_F(RuntimeRoutes, RestListsNeedTheTokenAndTheirQuery)
         auto res = c.withToken ? client->Get(c.path, Auth()) : client->Get(c.path);
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, c.status);
-        if (c.status == 200)
+        if (c.status == 200) {
             EXPECT_GT(Body(res).size(), 0u);
+        }
     }
     auto wrong = client->Get("/rest/news/api/list", httplib::Headers{{"Authorization", "Token " + token}});
     ASSERT_TRUE(wrong);

@@ -580,8 +580,9 @@ TEST_F(RecordsTest, DownloadingScenesAndCounts)
         {7, 17, 1, 1, false},  // a download of something that is no scene
     };
     for (const auto &r : rows) {
-        if (r.cached)
+        if (r.cached) {
             ASSERT_TRUE(store->SaveCacheScene(Scene(r.scene, QString("scene %1").arg(r.scene))));
+        }
         ASSERT_TRUE(store->SaveTransferHistoryData(Transfer(r.record, r.scene, r.result, r.type)));
     }
     ASSERT_TRUE(store->AddLoadedScene(Scene(30, "loaded")));
