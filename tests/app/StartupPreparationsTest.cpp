@@ -347,6 +347,9 @@ TEST(StartupPreparations, CrashTriggerLeavesADumpAndTheFatalEntry)
         EXPECT_TRUE(dump.contains("\nstack:\n"));
         const QByteArray fatal = ReadFile(logs + "fatal_error.pk");
         EXPECT_TRUE(fatal.contains(Gbk("致命——错误: _1000_0_0_异常代码："))) << fatal.constData();
-        EXPECT_EQ(ReadFile(logs + "error.pk"), fatal);
+        // Each log takes its own time line, which may be a millisecond apart;
+        // the entry after it is the same.
+        const auto afterTime = [](const QByteArray &entry) { return entry.mid(entry.indexOf("\r\n")); };
+        EXPECT_EQ(afterTime(ReadFile(logs + "error.pk")), afterTime(fatal));
     }
 }
