@@ -19,28 +19,6 @@ const std::string kLegacyBase = kLegacy;                            // "/legacy/
 const std::string kLoginBase = kLogin;                              // "/login"
 const std::string kCaptchaBase = std::string(kMaker) + "/nbrl/";    // picture-captcha base
 
-bool isForm(const httplib::Request &req)
-{
-    return req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") == 0;
-}
-
-std::string field(const httplib::Request &req, const char *key)
-{
-    return req.has_param(key) ? req.get_param_value(key) : std::string();
-}
-
-bool parseInt(const std::string &text, int &out)
-{
-    if (text.empty() || text.size() > 9)
-        return false;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    out = std::stoi(text);
-    return true;
-}
-
 bool validMobile(const std::string &mobile)
 {
     static const std::regex pattern("^1[3-9][0-9]{9}$");
@@ -134,7 +112,7 @@ bool takeSmsCode(SessionState &state, const std::string &purpose, const std::str
 SimAccount *signedInUser(SessionState &state, const httplib::Request &req)
 {
     int id = 0;
-    if (!parseInt(field(req, "userId"), id))
+    if (!parseId(field(req, "userId"), id))
         return nullptr;
     SimAccount *account = state.findById(id);
     return account && state.hasActiveLogin(id) ? account : nullptr;
@@ -149,10 +127,7 @@ void formRoute(PlatformSim &sim, const std::string &path, Handler handler, bool 
     sim.route("POST", path, [s, handler, loginEnvelope](const httplib::Request &req, httplib::Response &res) {
         if (!isForm(req)) {
             if (loginEnvelope) {
-                Json::Value body;
-                body["success"] = false;
-                body["errMsg"] = "参数错误";
-                replyJson(res, body);
+                replyFailure(res, "参数错误");
             } else {
                 legacyFailure(res, 1, "参数错误");
             }
@@ -184,20 +159,37 @@ void changeName(SessionState &state, const httplib::Request &req, httplib::Respo
     legacySuccess(res, Json::Value(name));
 }
 
-void changeMobile(SessionState &state, const httplib::Request &req, httplib::Response &res)
+// What a mobile change and a phone binding both check: the signed-in user, the
+// binding's source, the password, and a well-formed number no other account
+// holds. Answers the first failure and returns null.
+SimAccount *mobileChangeOf(SessionState &state, const httplib::Request &req, httplib::Response &res, bool binding)
 {
+    auto refuse = [&res](int code, const char *errMsg) -> SimAccount * {
+        legacyFailure(res, code, errMsg);
+        return nullptr;
+    };
     SimAccount *account = signedInUser(state, req);
     if (!account)
-        return legacyFailure(res, 401, "用户未登录");
-    const std::string mobile = field(req, "account");
+        return refuse(401, "用户未登录");
+    if (binding && field(req, "source") != "2")
+        return refuse(1, "参数错误");
     if (field(req, "password") != account->password)
-        return legacyFailure(res, 40, "密码错误");
+        return refuse(40, "密码错误");
+    const std::string mobile = field(req, "account");
     if (!validMobile(mobile))
-        return legacyFailure(res, 10000, "手机号码错误");
+        return refuse(10000, "手机号码错误");
     SimAccount *other = state.findByMobile(mobile);
     if (other && other != account)
-        return legacyFailure(res, 106, "该手机号已被其他账号绑定");
-    account->mobile = mobile;
+        return refuse(106, "该手机号已被其他账号绑定");
+    return account;
+}
+
+void changeMobile(SessionState &state, const httplib::Request &req, httplib::Response &res)
+{
+    SimAccount *account = mobileChangeOf(state, req, res, false);
+    if (!account)
+        return;
+    account->mobile = field(req, "account");
     legacySuccess(res);
 }
 
@@ -232,19 +224,10 @@ void sendBindingCode(SessionState &state, const httplib::Request &req, httplib::
 
 void bindPhone(SessionState &state, const httplib::Request &req, httplib::Response &res)
 {
-    SimAccount *account = signedInUser(state, req);
+    SimAccount *account = mobileChangeOf(state, req, res, true);
     if (!account)
-        return legacyFailure(res, 401, "用户未登录");
+        return;
     const std::string mobile = field(req, "account");
-    if (field(req, "source") != "2")
-        return legacyFailure(res, 1, "参数错误");
-    if (field(req, "password") != account->password)
-        return legacyFailure(res, 40, "密码错误");
-    if (!validMobile(mobile))
-        return legacyFailure(res, 10000, "手机号码错误");
-    SimAccount *other = state.findByMobile(mobile);
-    if (other && other != account)
-        return legacyFailure(res, 106, "该手机号已被其他账号绑定");
     if (!takeSmsCode(state, "bind", mobile, field(req, "code")))
         return legacyFailure(res, 53, "验证码输入错误。");
     account->mobile = mobile;
@@ -277,8 +260,8 @@ void payForScene(SessionState &state, const httplib::Request &req, httplib::Resp
         return legacyFailure(res, 401, "登录已失效，请重新登录");
     int sceneId = 0;
     int buyer = 0;
-    if (field(req, "marketType") != "4" || field(req, "payType") != "5" || !parseInt(field(req, "objId"), sceneId) ||
-        !parseInt(field(req, "buyerUserId"), buyer) || buyer != account->id ||
+    if (field(req, "marketType") != "4" || field(req, "payType") != "5" || !parseId(field(req, "objId"), sceneId) ||
+        !parseId(field(req, "buyerUserId"), buyer) || buyer != account->id ||
         field(req, "buyerUserName") != account->name || field(req, "articleName").empty())
         return legacyFailure(res, 1, "参数错误");
 
@@ -338,7 +321,7 @@ void uploadAvatar(PlatformSim &sim, const httplib::Request &req, httplib::Respon
     int id = 0;
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     SessionState &state = sim.area<SessionState>();
-    SimAccount *account = parseInt(req.get_file_value("userId").content, id) ? state.findById(id) : nullptr;
+    SimAccount *account = parseId(req.get_file_value("userId").content, id) ? state.findById(id) : nullptr;
     if (!account || !state.hasActiveLogin(id)) {
         body["code"] = 401;
         body["errMsg"] = "用户未登录";
@@ -357,14 +340,6 @@ void uploadAvatar(PlatformSim &sim, const httplib::Request &req, httplib::Respon
 
 // ---- login host: password recovery ----------------------------------------
 
-void loginFailure(httplib::Response &res, const std::string &errMsg)
-{
-    Json::Value body;
-    body["success"] = false;
-    body["errMsg"] = errMsg;
-    replyJson(res, body);
-}
-
 void loginSuccess(httplib::Response &res)
 {
     Json::Value body;
@@ -377,9 +352,9 @@ void sendRecoveryCode(SessionState &state, const httplib::Request &req, httplib:
 {
     const std::string mobile = field(req, "account");
     if (field(req, "source") != "2" || mobile.empty())
-        return loginFailure(res, "参数错误");
+        return replyFailure(res, "参数错误");
     if (!state.findByMobile(mobile))
-        return loginFailure(res, "该手机号未注册");
+        return replyFailure(res, "该手机号未注册");
     issueSmsCode(state, "forget", mobile);
     loginSuccess(res);
 }
@@ -388,10 +363,10 @@ void verifyRecoveryCode(SessionState &state, const httplib::Request &req, httpli
 {
     const std::string mobile = field(req, "mobile");
     if (field(req, "source") != "2")
-        return loginFailure(res, "参数错误");
+        return replyFailure(res, "参数错误");
     auto it = state.smsCodes.find("forget|" + mobile);
     if (it == state.smsCodes.end() || it->second != field(req, "code"))
-        return loginFailure(res, "验证码输入错误。");
+        return replyFailure(res, "验证码输入错误。");
     loginSuccess(res);  // the code stays valid for the new password
 }
 
@@ -400,16 +375,16 @@ void setForgottenPassword(SessionState &state, const httplib::Request &req, http
     const std::string mobile = field(req, "account");
     const std::string pwd1 = field(req, "pwd1");
     if (field(req, "source") != "2")
-        return loginFailure(res, "参数错误");
+        return replyFailure(res, "参数错误");
     SimAccount *account = state.findByMobile(mobile);
     if (!account)
-        return loginFailure(res, "该手机号未注册");
+        return replyFailure(res, "该手机号未注册");
     if (pwd1 != field(req, "pwd2"))
-        return loginFailure(res, "两次输入的密码不一致");
+        return replyFailure(res, "两次输入的密码不一致");
     if (utf8Length(pwd1) < 6)
-        return loginFailure(res, "密码长度至少6位");
+        return replyFailure(res, "密码长度至少6位");
     if (!takeSmsCode(state, "forget", mobile, field(req, "code")))
-        return loginFailure(res, "验证码输入错误。");
+        return replyFailure(res, "验证码输入错误。");
     account->password = pwd1;
     loginSuccess(res);
 }
@@ -453,14 +428,14 @@ void sendRegisterCode(SessionState &state, const httplib::Request &req, httplib:
 {
     const auto captcha = state.captchas.find(cookieValue(req, kCaptchaCookie));
     if (captcha == state.captchas.end())
-        return loginFailure(res, "图形验证码已失效，请刷新");
+        return replyFailure(res, "图形验证码已失效，请刷新");
     if (upper(field(req, "securityCode")) != captcha->second)
-        return loginFailure(res, "图形验证码错误");
+        return replyFailure(res, "图形验证码错误");
     const std::string mobile = field(req, "mobile");
     if (!validMobile(mobile))
-        return loginFailure(res, "手机号码格式错误");
+        return replyFailure(res, "手机号码格式错误");
     if (state.findByMobile(mobile))
-        return loginFailure(res, "该手机号已注册");
+        return replyFailure(res, "该手机号已注册");
     issueSmsCode(state, "register", mobile);
     loginSuccess(res);
 }
@@ -469,22 +444,22 @@ void registerAccount(SessionState &state, const httplib::Request &req, httplib::
 {
     const auto captcha = state.captchas.find(cookieValue(req, kCaptchaCookie));
     if (captcha == state.captchas.end())
-        return loginFailure(res, "图形验证码已失效，请刷新");
+        return replyFailure(res, "图形验证码已失效，请刷新");
     const std::string mobile = field(req, "mobile");
     const std::string pwd1 = field(req, "pwd1");
     int identity = 0;
     if (!validMobile(mobile))
-        return loginFailure(res, "手机号码格式错误");
+        return replyFailure(res, "手机号码格式错误");
     if (state.findByMobile(mobile) || state.findByLogin(mobile))
-        return loginFailure(res, "该手机号已注册");
+        return replyFailure(res, "该手机号已注册");
     if (pwd1 != field(req, "pwd2"))
-        return loginFailure(res, "两次输入的密码不一致");
+        return replyFailure(res, "两次输入的密码不一致");
     if (utf8Length(pwd1) < 6)
-        return loginFailure(res, "密码长度至少6位");
-    if (!parseInt(field(req, "identity"), identity) || identity < 1 || identity > 9)
-        return loginFailure(res, "请选择身份");
+        return replyFailure(res, "密码长度至少6位");
+    if (!parseId(field(req, "identity"), identity) || identity < 1 || identity > 9)
+        return replyFailure(res, "请选择身份");
     if (!takeSmsCode(state, "register", mobile, field(req, "code")))
-        return loginFailure(res, "短信验证码错误");
+        return replyFailure(res, "短信验证码错误");
     state.captchas.erase(captcha);
 
     SimAccount account;

@@ -10,22 +10,6 @@ namespace sim {
 
 namespace {
 
-bool parseId(const std::string &text, int &out)
-{
-    static const std::regex digits("^[0-9]{1,9}$");
-    if (!std::regex_match(text, digits))
-        return false;
-    out = std::stoi(text);
-    return true;
-}
-
-void badRequest(httplib::Response &res, const std::string &why)
-{
-    Json::Value body;
-    body["detail"] = why;
-    replyJson(res, body, 400);
-}
-
 // A page of items with an id above "mid", changed after "last_time" when asked.
 void servePage(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, bool textures, bool updates)
 {
@@ -33,13 +17,13 @@ void servePage(PlatformSim &sim, const httplib::Request &req, httplib::Response 
         return;
     int mid = 0;
     if (!req.has_param("mid") || !parseId(req.get_param_value("mid"), mid))
-        return badRequest(res, "mid: a whole number is required.");
+        return replyDetail(res, "mid: a whole number is required.");
     std::string since;
     if (updates) {
         static const std::regex stamp("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$");
         since = req.get_param_value("last_time");
         if (!std::regex_match(since, stamp))
-            return badRequest(res, "last_time: expected yyyy-MM-dd hh:mm:ss.");
+            return replyDetail(res, "last_time: expected yyyy-MM-dd hh:mm:ss.");
     }
     Json::Value page(Json::arrayValue);
     {

@@ -1,4 +1,5 @@
 #include "platform-sim/FileRoutes.h"
+#include "platform-sim/SimHttp.h"
 #include "platform-sim/SimRoles.h"
 
 #include <algorithm>
@@ -150,12 +151,6 @@ void serveGenerated(const httplib::Request &req, httplib::Response &res, const s
     });
 }
 
-void badRequest(httplib::Response &res, const std::string &why)
-{
-    res.status = 400;
-    res.set_content("{\"detail\":\"" + why + "\"}", "application/json");
-}
-
 uint32_t crc32(const std::string &data, size_t from, size_t len)
 {
     static const std::array<uint32_t, 256> table = [] {
@@ -272,14 +267,14 @@ void installFileRoutes(PlatformSim &sim)
     sim.route("GET", s + R"(/gen/(\d+)/(.+))", [](const httplib::Request &req, httplib::Response &res) {
         uint64_t size = 0;
         if (!parseSize(req.matches[1], size))
-            return badRequest(res, "bad size");
+            return replyDetail(res, "bad size");
         serveGenerated(req, res, req.matches[2], size, "application/octet-stream");
     });
 
     sim.route("GET", s + R"(/redirect/(\d+)/(.+))", [&sim, s](const httplib::Request &req, httplib::Response &res) {
         uint64_t hops = 0;
         if (!parseSize(req.matches[1], hops) || hops == 0 || hops > 1000)
-            return badRequest(res, "bad hop count");
+            return replyDetail(res, "bad hop count");
         const std::string rest = req.matches[2];
         std::string next = hops == 1 ? s + "/" + rest : s + "/redirect/" + std::to_string(hops - 1) + "/" + rest;
         // Odd hops give an absolute address, even hops one relative to the host.
@@ -293,7 +288,7 @@ void installFileRoutes(PlatformSim &sim)
     sim.route("GET", s + R"(/short/(\d+)/(\d+)/(.+))", [](const httplib::Request &req, httplib::Response &res) {
         uint64_t announced = 0, sent = 0;
         if (!parseSize(req.matches[1], announced) || !parseSize(req.matches[2], sent) || sent >= announced)
-            return badRequest(res, "bad sizes");
+            return replyDetail(res, "bad sizes");
         const std::string body = generatedContent(req.matches[3], 0, size_t(sent));
         res.set_content_provider(size_t(announced), "application/octet-stream",
                                  [body](size_t offset, size_t, httplib::DataSink &sink) {
@@ -306,7 +301,7 @@ void installFileRoutes(PlatformSim &sim)
     sim.route("GET", s + R"(/stall/(\d+)/(\d+)/(.+))", [&sim](const httplib::Request &req, httplib::Response &res) {
         uint64_t announced = 0, sent = 0;
         if (!parseSize(req.matches[1], announced) || !parseSize(req.matches[2], sent) || sent >= announced)
-            return badRequest(res, "bad sizes");
+            return replyDetail(res, "bad sizes");
         const std::string body = generatedContent(req.matches[3], 0, size_t(sent));
         res.set_content_provider(size_t(announced), "application/octet-stream",
                                  [&sim, body](size_t offset, size_t, httplib::DataSink &sink) {
@@ -320,7 +315,7 @@ void installFileRoutes(PlatformSim &sim)
     sim.route("GET", s + R"(/chunked/(\d+)/(.+))", [](const httplib::Request &req, httplib::Response &res) {
         uint64_t size = 0;
         if (!parseSize(req.matches[1], size))
-            return badRequest(res, "bad size");
+            return replyDetail(res, "bad size");
         const size_t seed = seedOf(req.matches[2]);
         res.set_chunked_content_provider("application/octet-stream",
                                          [seed, size](size_t offset, httplib::DataSink &sink) {
@@ -343,7 +338,7 @@ void installFileRoutes(PlatformSim &sim)
     sim.route("GET", s + R"(/norange/(\d+)/(.+))", [](const httplib::Request &req, httplib::Response &res) {
         uint64_t size = 0;
         if (!parseSize(req.matches[1], size) || size > (64u << 20))
-            return badRequest(res, "bad size");
+            return replyDetail(res, "bad size");
         // A server that does not do ranges: the whole file, status 200, whatever
         // was asked. Sent chunked: httplib cuts ranges out of bodies of known length.
         const std::string body = generatedContent(req.matches[2], 0, size_t(size));
@@ -361,7 +356,7 @@ void installFileRoutes(PlatformSim &sim)
         uint64_t w = 0, h = 0;
         if (!parseSize(req.matches[1], w) || !parseSize(req.matches[2], h) || w == 0 || h == 0 || w > 4096
             || h > 4096)
-            return badRequest(res, "bad picture size");
+            return replyDetail(res, "bad picture size");
         const std::string name = req.matches[3];
         const uint32_t rgb = uint32_t(seedOf(name) * 2654435761u) & 0xFFFFFF;
         res.set_content(makePng(int(w), int(h), rgb), "image/png");

@@ -19,60 +19,35 @@ namespace {
 const std::string kRestBase = kRest;  // "/rest/"
 const std::string kRoomBase = kRoom;  // "/room/api/"
 
-bool isForm(const httplib::Request &req)
-{
-    return req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") == 0;
-}
-
-std::string field(const httplib::Request &req, const char *key)
-{
-    return req.has_param(key) ? req.get_param_value(key) : std::string();
-}
-
-bool parseId(const std::string &text, int &out)
-{
-    if (text.empty() || text.size() > 9)
-        return false;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    out = std::stoi(text);
-    return true;
-}
-
-// "?format=json" is part of the REST list requests that ask for it.
-bool asksJson(const httplib::Request &req)
-{
-    return field(req, "format") == "json";
-}
-
-void roomFailure(httplib::Response &res, const std::string &message)
-{
-    Json::Value body;
-    body["success"] = false;
-    body["errMsg"] = message;
-    replyJson(res, body);
-}
-
-void handleHotNews(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+// The REST host's lists that are only served with "?format=json": the token,
+// the format, then the list filled from the runtime state under the lock.
+template <typename Fill>
+void serveFormatList(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, Fill fill)
 {
     if (requireRestToken(sim, req, res) == 0)
         return;
     if (!asksJson(req)) {
-        res.status = 406;
-        res.set_content("<html><body>format</body></html>", "text/html; charset=utf-8");
+        replyHtml(res, 406, "format");
         return;
     }
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
     Json::Value list(Json::arrayValue);
-    for (const auto &kv : sim.area<RuntimeState>().hotNews) {
-        Json::Value entry;
-        entry["order"] = kv.first;
-        entry["url"] = kv.second;
-        list.append(entry);
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        fill(sim.area<RuntimeState>(), list);
     }
     replyJson(res, list);
+}
+
+void handleHotNews(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    serveFormatList(sim, req, res, [](const RuntimeState &state, Json::Value &list) {
+        for (const auto &kv : state.hotNews) {
+            Json::Value entry;
+            entry["order"] = kv.first;
+            entry["url"] = kv.second;
+            list.append(entry);
+        }
+    });
 }
 
 void handleNews(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
@@ -95,23 +70,15 @@ void handleNews(PlatformSim &sim, const httplib::Request &req, httplib::Response
 
 void handleRollMessages(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    if (requireRestToken(sim, req, res) == 0)
-        return;
-    if (!asksJson(req)) {
-        res.status = 406;
-        res.set_content("<html><body>format</body></html>", "text/html; charset=utf-8");
-        return;
-    }
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    Json::Value list(Json::arrayValue);
-    for (const auto &kv : sim.area<RuntimeState>().rollMessages) {
-        Json::Value entry;
-        entry["id"] = kv.first;
-        entry["title"] = kv.second.title;
-        entry["url"] = kv.second.url;
-        list.append(entry);
-    }
-    replyJson(res, list);
+    serveFormatList(sim, req, res, [](const RuntimeState &state, Json::Value &list) {
+        for (const auto &kv : state.rollMessages) {
+            Json::Value entry;
+            entry["id"] = kv.first;
+            entry["title"] = kv.second.title;
+            entry["url"] = kv.second.url;
+            list.append(entry);
+        }
+    });
 }
 
 // POST soft/api/model/record or soft/api/maps/record: "<kind>=<id>&flag=<flag>".
@@ -143,7 +110,7 @@ void handleDownloadRecord(PlatformSim &sim, const std::string &kind, const httpl
 void handleSceneList(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
     if (!isForm(req)) {
-        roomFailure(res, "参数错误");
+        replyFailure(res, "参数错误");
         return;
     }
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
@@ -156,7 +123,7 @@ void handleSceneList(PlatformSim &sim, const httplib::Request &req, httplib::Res
         while (std::getline(ids, item, ',')) {
             int id = 0;
             if (!parseId(item, id)) {
-                roomFailure(res, "idList格式错误");
+                replyFailure(res, "idList格式错误");
                 return;
             }
             auto found = state.scenes.find(id);
@@ -192,18 +159,18 @@ void handleSceneDownload(PlatformSim &sim, const httplib::Request &req, httplib:
     int sceneId = 0;
     int userId = 0;
     if (!isForm(req) || !parseId(field(req, "id"), sceneId) || !parseId(field(req, "userId"), userId)) {
-        roomFailure(res, "参数错误");
+        replyFailure(res, "参数错误");
         return;
     }
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     RuntimeState &state = sim.area<RuntimeState>();
     auto found = state.scenes.find(sceneId);
     if (found == state.scenes.end() || found->second.isDeleted) {
-        roomFailure(res, "场景不存在");
+        replyFailure(res, "场景不存在");
         return;
     }
     if (!sim.area<SessionState>().findById(userId)) {
-        roomFailure(res, "用户不存在");
+        replyFailure(res, "用户不存在");
         return;
     }
     state.sceneDownloads.emplace_back(sceneId, userId);
@@ -216,23 +183,16 @@ void handleSceneDownload(PlatformSim &sim, const httplib::Request &req, httplib:
 // token of the account's login).
 void handleMyModelClassify(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    Json::Value body;
-    body["success"] = false;
     int userId = 0;
-    if (!isForm(req) || !parseId(field(req, "userId"), userId) || field(req, "from") != "2") {
-        body["errMsg"] = "参数错误";
-        replyJson(res, body);
-        return;
-    }
+    if (!isForm(req) || !parseId(field(req, "userId"), userId) || field(req, "from") != "2")
+        return replyFailure(res, "参数错误");
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     SessionState &session = sim.area<SessionState>();
-    if (!session.findById(userId) || !session.activeLogin(userId, field(req, "token"))) {
-        body["errMsg"] = "登录已失效，请重新登录";
-        replyJson(res, body);
-        return;
-    }
+    if (!session.findById(userId) || !session.activeLogin(userId, field(req, "token")))
+        return replyFailure(res, "登录已失效，请重新登录");
     const RuntimeState &state = sim.area<RuntimeState>();
     auto found = state.myModelCategories.find(userId);
+    Json::Value body;
     body["success"] = true;
     body["data"] = found != state.myModelCategories.end() ? found->second : Json::Value(Json::arrayValue);
     replyJson(res, body);

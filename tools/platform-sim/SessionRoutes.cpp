@@ -15,42 +15,12 @@ namespace {
 const std::string kLoginBase = kLogin;  // "/login", no final slash
 const std::string kRestBase = kRest;    // "/rest/"
 
-bool isForm(const httplib::Request &req)
-{
-    return req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") == 0;
-}
-
-std::string field(const httplib::Request &req, const char *key)
-{
-    return req.has_param(key) ? req.get_param_value(key) : std::string();
-}
-
-bool parseInt(const std::string &text, int &out)
-{
-    if (text.empty() || text.size() > 9)
-        return false;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    out = std::stoi(text);
-    return true;
-}
-
 // Server-relative addresses (avatars) are answered as full addresses of this host.
 std::string absolute(const httplib::Request &req, const std::string &address)
 {
     if (address.empty() || address[0] != '/')
         return address;
     return "http://" + req.get_header_value("Host") + address;
-}
-
-void loginFailure(httplib::Response &res, const std::string &errMsg)
-{
-    Json::Value body;
-    body["success"] = false;
-    body["errMsg"] = errMsg;
-    replyJson(res, body);
 }
 
 // POST <login host>: form login of the account service.
@@ -60,19 +30,19 @@ void handleFormLogin(PlatformSim &sim, const httplib::Request &req, httplib::Res
     const std::string password = field(req, "password");
     const std::string token = field(req, "token");
     if (!isForm(req) || username.empty() || password.empty() || token.empty() || field(req, "from") != "10") {
-        loginFailure(res, "参数错误");
+        replyFailure(res, "参数错误");
         return;
     }
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     SessionState &state = sim.area<SessionState>();
     // The token proves the request comes from the desktop client: md5 of the account as sent and the tag.
     if (token != loginToken(state, username)) {
-        loginFailure(res, "非法请求");
+        replyFailure(res, "非法请求");
         return;
     }
     SimAccount *account = state.findByLogin(username);
     if (!account || account->password != password) {
-        loginFailure(res, "用户名或密码错误");
+        replyFailure(res, "用户名或密码错误");
         return;
     }
     SimLoginLog log;
@@ -105,8 +75,7 @@ void handleWebLogin(PlatformSim &sim, const httplib::Request &req, httplib::Resp
     const auto tokenAt = target.rfind("&token=");
     if (redirectAt == std::string::npos || tokenAt == std::string::npos || tokenAt < redirectAt ||
         field(req, "loginType") != "11") {
-        res.status = 400;
-        res.set_content("<html><body>参数错误</body></html>", "text/html; charset=utf-8");
+        replyHtml(res, 400, "参数错误");
         return;
     }
     const std::string redirect = target.substr(redirectAt + 12, tokenAt - redirectAt - 12);
@@ -115,8 +84,7 @@ void handleWebLogin(PlatformSim &sim, const httplib::Request &req, httplib::Resp
     SessionState &state = sim.area<SessionState>();
     SimAccount *account = state.findByName(field(req, "username"));
     if (!account || !state.activeLogin(account->id, token)) {
-        res.status = 403;
-        res.set_content("<html><body>登录已失效</body></html>", "text/html; charset=utf-8");
+        replyHtml(res, 403, "登录已失效");
         return;
     }
     res.set_header("Set-Cookie", "NBRLLOGIN=" + randomHex(32) + "; Path=/; HttpOnly");
@@ -127,15 +95,15 @@ void handleWebLogin(PlatformSim &sim, const httplib::Request &req, httplib::Resp
 void handleUpdateLoginDate(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
     int id = 0;
-    if (!isForm(req) || !parseInt(field(req, "loginLogId"), id)) {
-        loginFailure(res, "参数错误");
+    if (!isForm(req) || !parseId(field(req, "loginLogId"), id)) {
+        replyFailure(res, "参数错误");
         return;
     }
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     SessionState &state = sim.area<SessionState>();
     auto it = state.loginLogs.find(id);
     if (it == state.loginLogs.end() || !it->second.active) {
-        loginFailure(res, "登录记录不存在");
+        replyFailure(res, "登录记录不存在");
         return;
     }
     ++it->second.dateReports;
@@ -236,35 +204,39 @@ void handleOnline(PlatformSim &sim, const httplib::Request &req, httplib::Respon
     replyJson(res, body);
 }
 
-void handleUploadCheck(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+// The REST host's answers about the token's own account: status 200 and what
+// `fill` adds of the account (null when the account is gone).
+template <typename Fill>
+void serveOwnAccount(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, Fill fill)
 {
     const int accountId = requireRestToken(sim, req, res);
     if (accountId == 0)
         return;
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    SimAccount *account = sim.area<SessionState>().findById(accountId);
+    const SimAccount *account = sim.area<SessionState>().findById(accountId);
     Json::Value body;
     body["status"] = 200;
-    body["upload"] = account && account->uploadAllowed;
+    fill(account, body);
     replyJson(res, body);
+}
+
+void handleUploadCheck(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    serveOwnAccount(sim, req, res, [](const SimAccount *account, Json::Value &body) {
+        body["upload"] = account && account->uploadAllowed;
+    });
 }
 
 void handleBrandInfos(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int accountId = requireRestToken(sim, req, res);
-    if (accountId == 0)
-        return;
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    SimAccount *account = sim.area<SessionState>().findById(accountId);
-    Json::Value body;
-    body["status"] = 200;
-    body["bid"] = account ? account->bid : 0;
-    // Only brand accounts have quotas.
-    if (account && account->bid > 0) {
-        for (const auto &kv : account->brandInfo)
-            body[kv.first] = kv.second;
-    }
-    replyJson(res, body);
+    serveOwnAccount(sim, req, res, [](const SimAccount *account, Json::Value &body) {
+        body["bid"] = account ? account->bid : 0;
+        // Only brand accounts have quotas.
+        if (account && account->bid > 0) {
+            for (const auto &kv : account->brandInfo)
+                body[kv.first] = kv.second;
+        }
+    });
 }
 
 void handleRemoteLog(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)

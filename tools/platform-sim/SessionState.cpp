@@ -137,15 +137,6 @@ std::string randomDigits(int count)
     return out;
 }
 
-void replyJson(httplib::Response &res, const Json::Value &body, int status)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    builder["emitUTF8"] = true;
-    res.status = status;
-    res.set_content(Json::writeString(builder, body), "application/json; charset=utf-8");
-}
-
 SimAccount *SessionState::findById(int id)
 {
     for (auto &a : accounts) {
@@ -248,33 +239,13 @@ int restAccountOf(PlatformSim &sim, const httplib::Request &req)
 int requireRestToken(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
     if (!req.has_header("Authorization")) {
-        Json::Value body;
-        body["detail"] = "Authentication credentials were not provided.";
-        replyJson(res, body, 401);
+        replyDetail(res, "Authentication credentials were not provided.", 401);
         return 0;
     }
     const int id = restAccountOf(sim, req);
-    if (id == 0) {
-        Json::Value body;
-        body["detail"] = "Invalid token.";
-        replyJson(res, body, 401);
-    }
+    if (id == 0)
+        replyDetail(res, "Invalid token.", 401);
     return id;
-}
-
-void refuseOtherMethods(PlatformSim &sim, const std::string &pattern, const std::string &allowed)
-{
-    for (const char *method : {"GET", "POST", "PUT", "DELETE", "PATCH"}) {
-        if (allowed.find(method) != std::string::npos)
-            continue;
-        const std::string verb = method;
-        sim.route(verb, pattern, [allowed, verb](const httplib::Request &, httplib::Response &res) {
-            Json::Value body;
-            body["detail"] = "Method \"" + verb + "\" not allowed.";
-            res.set_header("Allow", allowed);
-            replyJson(res, body, 405);
-        });
-    }
 }
 
 } // namespace sim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform-sim/PlatformSim.h"
+#include "platform-sim/SimHttp.h"
 
 #include <json/json.h>
 
@@ -104,16 +105,10 @@ std::string loginToken(const SessionState &state, const std::string &text);
 std::string randomHex(int chars);
 std::string randomDigits(int count);
 
-// JSON body writer of the stand-in (UTF-8, compact).
-void replyJson(httplib::Response &res, const Json::Value &body, int status = 200);
-
 // REST host token check: the header must read "Token  " (two blanks) and a
 // token of a live session. Returns the account id, or 0 after answering 401.
 int requireRestToken(PlatformSim &sim, const httplib::Request &req, httplib::Response &res);
 // Same check without answering: the account id of a valid token, or 0.
 int restAccountOf(PlatformSim &sim, const httplib::Request &req);
-
-// Registers a 405 answer for the other methods on a path, as a real server does.
-void refuseOtherMethods(PlatformSim &sim, const std::string &pattern, const std::string &allowed);
 
 } // namespace sim

@@ -17,7 +17,9 @@ namespace {
 
 const char *const kMethods[] = {"GET", "POST", "PUT", "DELETE", "PATCH"};
 
-void replyJson(httplib::Response &res, const Json::Value &body, int status)
+// Unlike sim::replyJson, the echo escapes non-ASCII text as \uXXXX and sends no
+// charset, so the transport's reading of escaped replies is exercised too.
+void replyAsciiJson(httplib::Response &res, const Json::Value &body, int status)
 {
     Json::FastWriter writer;
     res.status = status;
@@ -76,9 +78,9 @@ void answer(Role role, const httplib::Request &req, httplib::Response &res, cons
     case Role::Rest:
         if (!ok) {
             body["detail"] = error;
-            replyJson(res, body, 400);
+            replyAsciiJson(res, body, 400);
         } else {
-            replyJson(res, payload, req.method == "POST" ? 201 : 200);
+            replyAsciiJson(res, payload, req.method == "POST" ? 201 : 200);
         }
         return;
     case Role::Legacy:
@@ -101,7 +103,7 @@ void answer(Role role, const httplib::Request &req, httplib::Response &res, cons
         body["errMsg"] = ok ? "" : error;
         break;
     }
-    replyJson(res, body, 200);
+    replyAsciiJson(res, body, 200);
 }
 
 void handleEcho(Role role, bool needToken, bool needMultipart, const httplib::Request &req,
@@ -113,7 +115,7 @@ void handleEcho(Role role, bool needToken, bool needMultipart, const httplib::Re
         Json::Value body;
         body["detail"] = check == TokenCheck::Missing ? "Authentication credentials were not provided."
                                                       : "Invalid token header. Expected \"Token  <token>\".";
-        replyJson(res, body, 401);
+        replyAsciiJson(res, body, 401);
         return;
     }
     if (needMultipart) {

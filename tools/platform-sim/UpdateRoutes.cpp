@@ -14,37 +14,15 @@ namespace {
 
 const std::string kUpdateFilesPath = std::string(kStatic) + "/client/update/";
 
-bool isForm(const httplib::Request &req)
-{
-    return req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") == 0;
-}
-
-bool isNumber(const std::string &text)
-{
-    if (text.empty() || text.size() > 9)
-        return false;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
-
-void badRequest(httplib::Response &res, const std::string &detail)
-{
-    Json::Value body;
-    body["detail"] = detail;
-    replyJson(res, body, 400);
-}
-
 void handlePublished(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
     if (!isForm(req))
-        return badRequest(res, "form data expected");
+        return replyDetail(res, "form data expected");
     if (!req.has_param("name"))
-        return badRequest(res, "name is required");
-    if (!req.has_param("ver") || !isNumber(req.get_param_value("ver")))
-        return badRequest(res, "ver must be a number");
+        return replyDetail(res, "name is required");
+    int version = 0;
+    if (!parseId(field(req, "ver"), version))
+        return replyDetail(res, "ver must be a number");
 
     UpdateState state;
     {

@@ -1,0 +1,77 @@
+#include "platform-sim/SimHttp.h"
+
+#include "platform-sim/PlatformSim.h"
+
+namespace sim {
+
+bool isForm(const httplib::Request &req)
+{
+    return req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") == 0;
+}
+
+std::string field(const httplib::Request &req, const char *key)
+{
+    return req.has_param(key) ? req.get_param_value(key) : std::string();
+}
+
+bool parseId(const std::string &text, int &out)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    out = std::stoi(text);
+    return true;
+}
+
+bool asksJson(const httplib::Request &req)
+{
+    return field(req, "format") == "json";
+}
+
+void replyJson(httplib::Response &res, const Json::Value &body, int status)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    res.status = status;
+    res.set_content(Json::writeString(builder, body), "application/json; charset=utf-8");
+}
+
+void replyDetail(httplib::Response &res, const std::string &detail, int status)
+{
+    Json::Value body;
+    body["detail"] = detail;
+    replyJson(res, body, status);
+}
+
+void replyFailure(httplib::Response &res, const std::string &errMsg)
+{
+    Json::Value body;
+    body["success"] = false;
+    body["errMsg"] = errMsg;
+    replyJson(res, body);
+}
+
+void replyHtml(httplib::Response &res, int status, const std::string &text)
+{
+    res.status = status;
+    res.set_content("<html><body>" + text + "</body></html>", "text/html; charset=utf-8");
+}
+
+void refuseOtherMethods(PlatformSim &sim, const std::string &pattern, const std::string &allowed)
+{
+    for (const char *method : {"GET", "POST", "PUT", "DELETE", "PATCH"}) {
+        if (allowed.find(method) != std::string::npos)
+            continue;
+        const std::string verb = method;
+        sim.route(verb, pattern, [allowed, verb](const httplib::Request &, httplib::Response &res) {
+            res.set_header("Allow", allowed);
+            replyDetail(res, "Method \"" + verb + "\" not allowed.", 405);
+        });
+    }
+}
+
+} // namespace sim

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <httplib.h>
+#include <json/json.h>
+
+#include <string>
+
+// Small request readers and reply writers shared by every route group of the
+// stand-in platform, so each group checks forms, ids and methods the same way.
+namespace sim {
+
+class PlatformSim;
+
+// A form post: "Content-Type: application/x-www-form-urlencoded".
+bool isForm(const httplib::Request &req);
+// A query or form field, empty when missing.
+std::string field(const httplib::Request &req, const char *key);
+// A whole number of one to nine decimal digits (no sign, no blanks).
+bool parseId(const std::string &text, int &out);
+// "?format=json" is part of the REST list requests that ask for it.
+bool asksJson(const httplib::Request &req);
+
+// JSON body writer of the stand-in (UTF-8, compact).
+void replyJson(httplib::Response &res, const Json::Value &body, int status = 200);
+// The REST host's error body: {"detail": ...} with the status.
+void replyDetail(httplib::Response &res, const std::string &detail, int status = 400);
+// The login host's and room API's failure envelope: {"success": false, "errMsg": ...}.
+void replyFailure(httplib::Response &res, const std::string &errMsg);
+// A small HTML page with the status, as the REST host answers what it cannot serve.
+void replyHtml(httplib::Response &res, int status, const std::string &text);
+
+// Registers a 405 answer for the other methods on a path, as a real server does.
+void refuseOtherMethods(PlatformSim &sim, const std::string &pattern, const std::string &allowed);
+
+} // namespace sim
