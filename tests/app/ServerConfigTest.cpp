@@ -1,5 +1,6 @@
 #include "app/ApiPaths.h"
 #include "app/ServerConfig.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,13 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void WriteFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
 
 struct RoleCase
 {
@@ -62,7 +56,7 @@ TEST(ServerConfig, FileSetsOriginThenSingleRoles)
 {
     QTemporaryDir dir;
     const QString file = dir.path() + "/servers.ini";
-    WriteFile(file, "[servers]\norigin=http://10.1.2.3:81\nrest=http://rest.example/api/\n"
+    WriteBytes(file, "[servers]\norigin=http://10.1.2.3:81\nrest=http://rest.example/api/\n"
                     "static=http://cdn.example\nchat_number=12345\n");
     ASSERT_TRUE(ServerConfig::LoadFile(file));
     EXPECT_EQ(HOST_REST, "http://rest.example/api/");
@@ -84,12 +78,12 @@ TEST(ServerConfig, LoadOnceReadsTheFileNamedByTheEnvironmentOnce)
 {
     QTemporaryDir dir;
     const QString file = dir.path() + "/env.ini";
-    WriteFile(file, "[servers]\norigin=http://127.0.0.1:5555\n");
+    WriteBytes(file, "[servers]\norigin=http://127.0.0.1:5555\n");
     qputenv("VOQVR_SERVERS_INI", file.toUtf8());
     ServerConfig::LoadOnce();
     EXPECT_EQ(HOST_REST, "http://127.0.0.1:5555/rest/");
 
-    WriteFile(file, "[servers]\norigin=http://127.0.0.1:6666\n");
+    WriteBytes(file, "[servers]\norigin=http://127.0.0.1:6666\n");
     ServerConfig::LoadOnce();
     EXPECT_EQ(HOST_REST, "http://127.0.0.1:5555/rest/");
     qunsetenv("VOQVR_SERVERS_INI");
@@ -103,7 +97,7 @@ TEST(ServerConfig, SecretSettingsKeepTheirDefaultsUntilSet)
 
     QTemporaryDir dir;
     const QString file = dir.path() + "/servers.ini";
-    WriteFile(file, "[archive]\nscene_passphrase=another\n[frandle]\nsign_tag=abc-def-ghi-jkl\n");
+    WriteBytes(file, "[archive]\nscene_passphrase=another\n[frandle]\nsign_tag=abc-def-ghi-jkl\n");
     ASSERT_TRUE(ServerConfig::LoadFile(file));
     EXPECT_EQ(ServerConfig::ScenePackagePassphrase(), "another");
     EXPECT_EQ(ServerConfig::ModelArchivePassword(), "QXR.7pk.5283");

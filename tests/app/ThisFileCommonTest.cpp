@@ -1,5 +1,6 @@
 #include "app/ThisFileCommon.h"
 #include "app/ThisStringCommon.h"
+#include "support/TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,37 +15,9 @@
 
 namespace {
 
-void WriteBytes(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void Link(const QString &target, const QString &link)
 {
     ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
-}
-
-QStringList TreeOf(const QString &root)
-{
-    QStringList found;
-    const QFileInfoList entries =
-        QDir(root).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        found << entry.fileName();
-        if (entry.isDir() && !entry.isSymLink())
-            for (const QString &below : TreeOf(entry.absoluteFilePath()))
-                found << entry.fileName() + "/" + below;
-    }
-    return found;
 }
 
 class ThisFileCommonTest : public ::testing::Test

@@ -4,6 +4,7 @@
 // the crash and the handler's async-signal-safe code.
 
 #include "platform/CrashHandler.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -78,12 +79,6 @@ int CrashInChild(const char *how)
     return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QStringList Dumps(const QString &dir)
 {
     return QDir(dir).entryList({"*.dmp"}, QDir::Files);
@@ -122,7 +117,7 @@ TEST(CrashHandler, CrashesLeaveADumpAndRunTheCallback)
 
         const QStringList dumps = Dumps(dumpDir);
         ASSERT_EQ(dumps.size(), 1);
-        const QByteArray dump = ReadAll(dumpDir + "/" + dumps.first());
+        const QByteArray dump = ReadBytes(dumpDir + "/" + dumps.first());
         EXPECT_TRUE(dump.startsWith("VOQVR crash dump\n"));
         EXPECT_TRUE(dump.contains(c.signalLine)) << dump.left(400).constData();
         EXPECT_TRUE(dump.contains("prod: voqvr\nver: 1.0.08\n"));
@@ -138,7 +133,7 @@ TEST(CrashHandler, CrashesLeaveADumpAndRunTheCallback)
         EXPECT_TRUE(dump.mid(maps).contains("test_platform"));
         EXPECT_EQ(QFileInfo(dumpDir + "/" + dumps.first()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
 
-        const QByteArray entry = ReadAll(dir.path() + "/marker");
+        const QByteArray entry = ReadBytes(dir.path() + "/marker");
         const QString id = QFileInfo(dumps.first()).completeBaseName();
         EXPECT_TRUE(entry.contains("written " + id.toLatin1() + " signal " + QByteArray::number(c.signal) + " context"))
             << entry.constData();
@@ -161,7 +156,7 @@ TEST(CrashHandler, ADumpThatCannotBeWrittenIsReportedToTheCallback)
         died = CrashInChild("segv");
     }
     EXPECT_EQ(died, SIGSEGV);
-    EXPECT_TRUE(ReadAll(dir.path() + "/marker").contains("failed crash-")) << ReadAll(dir.path() + "/marker").constData();
+    EXPECT_TRUE(ReadBytes(dir.path() + "/marker").contains("failed crash-")) << ReadBytes(dir.path() + "/marker").constData();
 }
 
 TEST(CrashHandler, OnlyOneHandlerAtATimeAndTheOldActionsComeBack)
