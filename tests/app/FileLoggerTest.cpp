@@ -3,7 +3,7 @@
 #include "app/ThisLogCommon.h"
 #include "app/ThisStringCommon.h"
 #include "data/MMSCMibSingleton.h"
-#include "support/TempHome.h"
+#include "support/DataDirTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,17 +27,9 @@ int Mode(const QString &path)
 
 const char *const kTimeLine = "[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{3}";
 
-class FileLoggerTest : public ::testing::Test
+class FileLoggerTest : public DataDirTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        UserDataDir = home.path() + "/VOQVR_Data/";
-        ASSERT_TRUE(QDir().mkpath(UserDataDir));
-    }
-    void TearDown() override { UserDataDir.clear(); }
-
     QString LogDir() const { return UserDataDir + "LOG_TEXT"; }
     QByteArray Read(const QString &name) const
     {
@@ -51,7 +43,6 @@ protected:
         return re.match(QString::fromLatin1(bytes)).hasMatch();
     }
 
-    TempHome home;
     FileLogger logger;
 };
 

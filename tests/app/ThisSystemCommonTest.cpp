@@ -3,7 +3,7 @@
 #include "platform/AutoStartEntries.h"
 #include "platform/DiskSpace.h"
 #include "platform/Drives.h"
-#include "support/TempHome.h"
+#include "support/DataDirTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,24 +15,21 @@
 
 namespace {
 
-class ThisSystemCommonTest : public ::testing::Test
+class ThisSystemCommonTest : public DataDirTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        UserDataDir = home.path() + "/VOQVR_Data/";
-        ASSERT_TRUE(QDir().mkpath(UserDataDir));
+        ASSERT_NO_FATAL_FAILURE(DataDirTest::SetUp());
         AppDir = home.path() + "/install dir/";
     }
     void TearDown() override
     {
-        UserDataDir.clear();
         AppDir.clear();
         Drives::SetSource(nullptr);
         DiskSpace::SetQueryForTests(nullptr);
+        DataDirTest::TearDown();
     }
-    TempHome home;
 };
 
 TEST_F(ThisSystemCommonTest, AutoStartEntryStartsThisProgramAtLogOn)

@@ -2,7 +2,7 @@
 #include "app/ThisStringCommon.h"
 #include "app/ThisZipCommon.h"
 #include "platform/ZipLibrary.h"
-#include "support/TempHome.h"
+#include "support/DataDirTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,19 +13,10 @@
 
 namespace {
 
-class ThisZipCommonTest : public ::testing::Test
+class ThisZipCommonTest : public DataDirTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        UserDataDir = home.path() + "/VOQVR_Data/";
-        ASSERT_TRUE(QDir().mkpath(UserDataDir));
-    }
-    void TearDown() override { UserDataDir.clear(); }
-
     std::wstring Wide(const QString &path) const { return path.toStdWString(); }
-    TempHome home;
 };
 
 TEST_F(ThisZipCommonTest, PacksAndUnpacksThroughTheLoadedLibrary)

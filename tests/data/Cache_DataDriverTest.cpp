@@ -8,8 +8,7 @@
 #include "platform-sim/RuntimeState.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
-#include "support/SimServer.h"
-#include "support/TempHome.h"
+#include "support/DataDirTest.h"
 
 #include <gtest/gtest.h>
 
@@ -22,25 +21,19 @@ namespace {
 
 const int kDemoId = 1001;
 
-class Cache_DataDriverTest : public ::testing::Test
+class Cache_DataDriverTest : public DemoPlatformTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        UserDataDir = DefaultUserDataDir();
-        ASSERT_TRUE(MakePrivateDir(UserDataDir));
-        server = std::make_unique<SimServer>(SimServer::Demo);
-        ASSERT_TRUE(server->isRunning());
+        ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
         {
             // The demo accounts, but only the scenes each test sets.
             std::lock_guard<std::recursive_mutex> guard(server->sim().lock());
             server->sim().area<sim::RuntimeState>().scenes.clear();
         }
         session = MMSCMibSingleton<Login2_DataDriver>::instance();
-        session->ClearSession();
-        ASSERT_TRUE(session->DoLogin("demo", "demo123"));
-        ASSERT_EQ(session->GetUserId(), kDemoId);
+        ASSERT_NO_FATAL_FAILURE(SignIn("demo", "demo123", kDemoId));
         store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
         cache = MMSCMibSingleton<Cache_DataDriver>::instance();
         hub = MMSCMibSingleton<UiDriverManager>::instance();
@@ -53,8 +46,7 @@ protected:
     void TearDown() override
     {
         session->ClearSession();
-        server.reset();
-        UserDataDir.clear();
+        DemoPlatformTest::TearDown();
     }
 
     static std::string Uri(int id, int version) { return "/static/scenes/scene_" + std::to_string(id) + "_v" + std::to_string(version) + ".voqvr"; }
@@ -111,8 +103,6 @@ protected:
         return scenes.contains(id) ? scenes[id].Get_Status() : -1;
     }
 
-    TempHome home;
-    std::unique_ptr<SimServer> server;
     Login2_DataDriver *session = nullptr;
     LocalStoreDataDriver *store = nullptr;
     Cache_DataDriver *cache = nullptr;

@@ -1,7 +1,8 @@
 #include "app/AppPaths.h"
 #include "data/Format7zHandler.h"
 #include "platform/SevenZipProgram.h"
-#include "support/TempHome.h"
+#include "support/DataDirTest.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,34 +36,6 @@ public slots:
     void slot_CalledProcessLog(QString text) { chunks << text; }
 };
 
-void WriteBytes(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList TreeOf(const QString &root)
-{
-    QStringList found;
-    const QFileInfoList entries =
-        QDir(root).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        found << entry.fileName();
-        if (entry.isDir() && !entry.isSymLink())
-            for (const QString &below : TreeOf(entry.absoluteFilePath()))
-                found << entry.fileName() + "/" + below;
-    }
-    return found;
-}
-
 struct Outcome
 {
     bool finished = false;
@@ -70,14 +43,12 @@ struct Outcome
     QString output;
 };
 
-class Format7zHandlerTest : public ::testing::Test
+class Format7zHandlerTest : public DataDirTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        UserDataDir = home.path() + "/VOQVR_Data/";
-        ASSERT_TRUE(QDir().mkpath(UserDataDir));
+        ASSERT_NO_FATAL_FAILURE(DataDirTest::SetUp());
         work = home.path() + "/work dir"; // a blank in every path
         ASSERT_TRUE(QDir().mkpath(work));
         sevenZip = QStandardPaths::findExecutable("7zz");
@@ -85,8 +56,8 @@ protected:
     }
     void TearDown() override
     {
-        UserDataDir.clear();
         AppDir.clear();
+        DataDirTest::TearDown();
     }
 
     // Runs the real program directly, to build fixtures.
@@ -134,7 +105,6 @@ protected:
 
     QByteArray LogBytes() const { return ReadBytes(UserDataDir + "LOG_TEXT/test_log.pk"); }
 
-    TempHome home;
     QString work;
     QString sevenZip;
 };

@@ -7,8 +7,7 @@
 #include "platform/MachineIdentity.h"
 #include "platform-sim/SessionState.h"
 #include "shell/UiDriverManager.h"
-#include "support/SimServer.h"
-#include "support/TempHome.h"
+#include "support/DataDirTest.h"
 
 #include <gtest/gtest.h>
 
@@ -40,18 +39,14 @@ public slots:
 
 // A temporary HOME with its data folder, the stand-in platform with its demo
 // accounts, a fixed machine identity, and a record of the hub's reloads.
-class SessionTest : public ::testing::Test
+class SessionTest : public DemoPlatformTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        UserDataDir = DefaultUserDataDir();
-        ASSERT_TRUE(MakePrivateDir(UserDataDir));
         machine = std::make_shared<FakeMachineIdentitySource>();
         MachineIdentity::SetSource(machine);
-        server = std::make_unique<SimServer>(SimServer::Demo);
-        ASSERT_TRUE(server->isRunning());
+        ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
 
         hub = MMSCMibSingleton<UiDriverManager>::instance();
         reloadConnection = QObject::connect(hub, &UiDriverManager::Signal_GenericReloadUIByKeyName,
@@ -71,9 +66,8 @@ protected:
     void TearDown() override
     {
         QObject::disconnect(reloadConnection);
-        server.reset();
+        DemoPlatformTest::TearDown();
         MachineIdentity::SetSource(nullptr);
-        UserDataDir.clear();
     }
 
     // Runs f with the stand-in's account state under its lock.
@@ -142,9 +136,7 @@ protected:
         return l2->DoLogin(account, password) && l1->DoLogin(l2->GetName(), password);
     }
 
-    TempHome home;
     std::shared_ptr<FakeMachineIdentitySource> machine;
-    std::unique_ptr<SimServer> server;
     UiDriverManager *hub = nullptr;
     Login2_DataDriver *l2 = nullptr;
     Login_DataDriver *l1 = nullptr;

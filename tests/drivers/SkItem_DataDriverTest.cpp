@@ -6,23 +6,18 @@
 #include "data/SkpFileLoopDownloader2.h"
 #include "data/TexturePicLoopDownloader.h"
 #include "drivers/SkItem_DataDriver.h"
-#include "support/SimServer.h"
-#include "support/TempHome.h"
+#include "support/DataDirTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class SkItem_DataDriverTest : public ::testing::Test
+class SkItem_DataDriverTest : public DemoPlatformTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        UserDataDir = DefaultUserDataDir();
-        ASSERT_TRUE(MakePrivateDir(UserDataDir));
-        server = std::make_unique<SimServer>(SimServer::Demo);
-        ASSERT_TRUE(server->isRunning());
+        ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
         session = MMSCMibSingleton<Login2_DataDriver>::instance();
         session->ClearSession();
         driver = MMSCMibSingleton<SkItem_DataDriver>::instance();
@@ -31,12 +26,9 @@ protected:
     void TearDown() override
     {
         session->ClearSession();
-        server.reset();
-        UserDataDir.clear();
+        DemoPlatformTest::TearDown();
     }
 
-    TempHome home;
-    std::unique_ptr<SimServer> server;
     Login2_DataDriver *session = nullptr;
     SkItem_DataDriver *driver = nullptr;
 };

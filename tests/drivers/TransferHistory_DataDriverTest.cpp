@@ -5,23 +5,18 @@
 #include "data/Login2_DataDriver.h"
 #include "drivers/TransferHistory_DataDriver.h"
 #include "store/LocalStoreDataDriver.h"
-#include "support/SimServer.h"
-#include "support/TempHome.h"
+#include "support/DataDirTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class TransferHistory_DataDriverTest : public ::testing::Test
+class TransferHistory_DataDriverTest : public DemoPlatformTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        UserDataDir = DefaultUserDataDir();
-        ASSERT_TRUE(MakePrivateDir(UserDataDir));
-        server = std::make_unique<SimServer>(SimServer::Demo);
-        ASSERT_TRUE(server->isRunning());
+        ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
         session = MMSCMibSingleton<Login2_DataDriver>::instance();
         SignIn("demo", "demo123");
         history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
@@ -35,14 +30,7 @@ protected:
     void TearDown() override
     {
         session->ClearSession();
-        server.reset();
-        UserDataDir.clear();
-    }
-
-    void SignIn(const QString &account, const QString &password)
-    {
-        session->ClearSession();
-        ASSERT_TRUE(session->DoLogin(account, password));
+        DemoPlatformTest::TearDown();
     }
 
     TransferDataModel Record(int recordId)
@@ -61,8 +49,6 @@ protected:
         return records.value(recordId);
     }
 
-    TempHome home;
-    std::unique_ptr<SimServer> server;
     Login2_DataDriver *session = nullptr;
     TransferHistory_DataDriver *history = nullptr;
     LocalStoreDataDriver *store = nullptr;

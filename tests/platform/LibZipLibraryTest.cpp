@@ -1,6 +1,7 @@
 #include "app/AppPaths.h"
 #include "platform/LibZipLibrary.h"
-#include "support/TempHome.h"
+#include "support/DataDirTest.h"
+#include "support/TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -48,20 +49,6 @@ bool WriteRawZip(const QString &path, const QList<RawEntry> &entries)
     return zip_close(archive) == 0;
 }
 
-void WriteFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void SetMtime(const QString &path, time_t when)
 {
     struct timespec times[2];
@@ -77,35 +64,16 @@ mode_t ModeOf(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
-// Lists every path below root (relative), links included, not followed.
-QStringList TreeOf(const QString &root)
-{
-    QStringList found;
-    const QFileInfoList entries =
-        QDir(root).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        found << entry.fileName();
-        if (entry.isDir() && !entry.isSymLink())
-            for (const QString &below : TreeOf(entry.absoluteFilePath()))
-                found << entry.fileName() + "/" + below;
-    }
-    return found;
-}
-
-class LibZipLibraryTest : public ::testing::Test
+class LibZipLibraryTest : public DataDirTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        UserDataDir = home.path() + "/VOQVR_Data/";
-        ASSERT_TRUE(QDir().mkpath(UserDataDir));
+        ASSERT_NO_FATAL_FAILURE(DataDirTest::SetUp());
         work = home.path() + "/work";
         ASSERT_TRUE(QDir().mkpath(work));
     }
-    void TearDown() override { UserDataDir.clear(); }
 
-    TempHome home;
     QString work;
     LibZipLibrary zip;
 };
@@ -113,10 +81,10 @@ protected:
 TEST_F(LibZipLibraryTest, RoundTripKeepsModesTimesDotFilesAndLinks)
 {
     const QString src = work + "/pkg";
-    WriteFile(src + "/bin/run.sh", "#!/bin/sh\necho hi\n");
-    WriteFile(src + "/.config", "dot-file");
-    WriteFile(src + "/data/中文名.txt", "gbk name");
-    WriteFile(src + "/empty", QByteArray());
+    WriteBytes(src + "/bin/run.sh", "#!/bin/sh\necho hi\n");
+    WriteBytes(src + "/.config", "dot-file");
+    WriteBytes(src + "/data/中文名.txt", "gbk name");
+    WriteBytes(src + "/empty", QByteArray());
     ASSERT_TRUE(QDir().mkpath(src + "/emptydir"));
     ASSERT_EQ(::chmod(QFile::encodeName(src + "/bin/run.sh").constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(src + "/.config").constData(), 0600), 0);
@@ -132,8 +100,8 @@ TEST_F(LibZipLibraryTest, RoundTripKeepsModesTimesDotFilesAndLinks)
     ASSERT_NE(zip.ZipExtract(archive, out), 0);
 
     EXPECT_EQ(TreeOf(out), TreeOf(src));
-    EXPECT_EQ(ReadFile(out + "/bin/run.sh"), ReadFile(src + "/bin/run.sh"));
-    EXPECT_EQ(ReadFile(out + "/data/中文名.txt"), QByteArray("gbk name"));
+    EXPECT_EQ(ReadBytes(out + "/bin/run.sh"), ReadBytes(src + "/bin/run.sh"));
+    EXPECT_EQ(ReadBytes(out + "/data/中文名.txt"), QByteArray("gbk name"));
     EXPECT_EQ(ModeOf(out + "/bin/run.sh"), mode_t(0755));
     EXPECT_EQ(ModeOf(out + "/.config"), mode_t(0600));
     EXPECT_EQ(QFileInfo(out + "/bin/run.sh").lastModified().toSecsSinceEpoch(), qint64(when));
@@ -148,24 +116,24 @@ TEST_F(LibZipLibraryTest, RoundTripKeepsModesTimesDotFilesAndLinks)
 TEST_F(LibZipLibraryTest, RootFolderFlagPutsTheFolderOnTop)
 {
     const QString src = work + "/model";
-    WriteFile(src + "/a.txt", "a");
+    WriteBytes(src + "/a.txt", "a");
     ASSERT_NE(zip.ZipCompress(src, work + "/with.zip", true), 0);
     ASSERT_NE(zip.ZipCompress(src, work + "/without.zip", false), 0);
     ASSERT_NE(zip.ZipExtract(work + "/with.zip", work + "/o1"), 0);
     ASSERT_NE(zip.ZipExtract(work + "/without.zip", work + "/o2"), 0);
-    EXPECT_EQ(ReadFile(work + "/o1/model/a.txt"), QByteArray("a"));
-    EXPECT_EQ(ReadFile(work + "/o2/a.txt"), QByteArray("a"));
+    EXPECT_EQ(ReadBytes(work + "/o1/model/a.txt"), QByteArray("a"));
+    EXPECT_EQ(ReadBytes(work + "/o2/a.txt"), QByteArray("a"));
 }
 
 TEST_F(LibZipLibraryTest, PacksASingleFileAndSkipsTheArchiveInsideItsFolder)
 {
-    WriteFile(work + "/one.txt", "single");
+    WriteBytes(work + "/one.txt", "single");
     ASSERT_NE(zip.ZipCompress(work + "/one.txt", work + "/one.zip", false), 0);
     ASSERT_NE(zip.ZipExtract(work + "/one.zip", work + "/o"), 0);
     EXPECT_EQ(TreeOf(work + "/o"), QStringList{"one.txt"});
 
     const QString src = work + "/self";
-    WriteFile(src + "/x", "x");
+    WriteBytes(src + "/x", "x");
     ASSERT_NE(zip.ZipCompress(src, src + "/self.zip", false), 0);
     ASSERT_NE(zip.ZipExtract(src + "/self.zip", work + "/o3"), 0);
     EXPECT_EQ(TreeOf(work + "/o3"), QStringList{"x"});
@@ -177,12 +145,12 @@ TEST_F(LibZipLibraryTest, ReportsFailureForMissingOrDamagedInput)
     EXPECT_FALSE(QFile::exists(work + "/m.zip"));
     EXPECT_EQ(zip.ZipExtract(work + "/missing.zip", work + "/o"), 0);
 
-    WriteFile(work + "/src/a.txt", QByteArray(5000, 'a'));
+    WriteBytes(work + "/src/a.txt", QByteArray(5000, 'a'));
     ASSERT_NE(zip.ZipCompress(work + "/src", work + "/ok.zip", false), 0);
-    QByteArray bytes = ReadFile(work + "/ok.zip");
-    WriteFile(work + "/truncated.zip", bytes.left(bytes.size() / 2));
+    QByteArray bytes = ReadBytes(work + "/ok.zip");
+    WriteBytes(work + "/truncated.zip", bytes.left(bytes.size() / 2));
     EXPECT_EQ(zip.ZipExtract(work + "/truncated.zip", work + "/o2"), 0);
-    WriteFile(work + "/garbage.zip", "this is no zip archive at all");
+    WriteBytes(work + "/garbage.zip", "this is no zip archive at all");
     EXPECT_EQ(zip.ZipExtract(work + "/garbage.zip", work + "/o3"), 0);
 }
 
@@ -231,7 +199,7 @@ TEST_F(LibZipLibraryTest, NeverWritesThroughALinkAlreadyInTheTarget)
                         QFile::encodeName(target + "/sub").constData()), 0);
     ASSERT_EQ(::symlink(QFile::encodeName(outside.path() + "/victim").constData(),
                         QFile::encodeName(target + "/file.txt").constData()), 0);
-    WriteFile(outside.path() + "/victim", "untouched");
+    WriteBytes(outside.path() + "/victim", "untouched");
 
     ASSERT_TRUE(WriteRawZip(work + "/a.zip", {{"sub/x.txt", "bad"}}));
     EXPECT_EQ(zip.ZipExtract(work + "/a.zip", target), 0);
@@ -241,8 +209,8 @@ TEST_F(LibZipLibraryTest, NeverWritesThroughALinkAlreadyInTheTarget)
     ASSERT_TRUE(WriteRawZip(work + "/b.zip", {{"file.txt", "new"}}));
     EXPECT_NE(zip.ZipExtract(work + "/b.zip", target), 0);
     EXPECT_FALSE(QFileInfo(target + "/file.txt").isSymLink());
-    EXPECT_EQ(ReadFile(target + "/file.txt"), QByteArray("new"));
-    EXPECT_EQ(ReadFile(outside.path() + "/victim"), QByteArray("untouched"));
+    EXPECT_EQ(ReadBytes(target + "/file.txt"), QByteArray("new"));
+    EXPECT_EQ(ReadBytes(outside.path() + "/victim"), QByteArray("untouched"));
 }
 
 TEST_F(LibZipLibraryTest, ReadsArchivesFromOtherSystems)
@@ -251,7 +219,7 @@ TEST_F(LibZipLibraryTest, ReadsArchivesFromOtherSystems)
     const QByteArray gbkName = QByteArray("dir\\") + QByteArray::fromHex("d6d0cec4") + ".txt"; // 中文
     ASSERT_TRUE(WriteRawZip(work + "/win.zip", {{"dir\\", ""}, {gbkName, "from windows"}}));
     ASSERT_NE(zip.ZipExtract(work + "/win.zip", work + "/o"), 0);
-    EXPECT_EQ(ReadFile(work + "/o/dir/中文.txt"), QByteArray("from windows"));
+    EXPECT_EQ(ReadBytes(work + "/o/dir/中文.txt"), QByteArray("from windows"));
 }
 
 } // namespace

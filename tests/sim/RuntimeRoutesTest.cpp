@@ -1,6 +1,7 @@
 #include "platform-sim/PlatformSim.h"
 #include "platform-sim/RuntimeState.h"
 #include "platform-sim/SessionState.h"
+#include "support/SimRoutesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,35 +14,18 @@
 // refuse what a real server refuses and answer from their state.
 namespace {
 
-class RuntimeRoutes : public ::testing::Test
+class RuntimeRoutes : public SimRoutesTest
 {
 protected:
     void SetUp() override
     {
-        sim.loadDemoData();
-        ASSERT_TRUE(sim.start(0));
-        client = std::make_unique<httplib::Client>("127.0.0.1", sim.port());
+        ASSERT_NO_FATAL_FAILURE(SimRoutesTest::SetUp());
         token = Body(Form("/rest/clogin/", "name=demo&password=demo123&login_code=CPU_00:11"))["token"].asString();
         ASSERT_FALSE(token.empty());
     }
 
-    static Json::Value Body(const httplib::Result &res)
-    {
-        Json::Value v;
-        if (res)
-            Json::Reader().parse(res->body, v);
-        return v;
-    }
-
-    httplib::Result Form(const std::string &path, const std::string &form, const httplib::Headers &headers = {})
-    {
-        return client->Post(path.c_str(), headers, form, "application/x-www-form-urlencoded");
-    }
-
     httplib::Headers Auth() const { return {{"Authorization", "Token  " + token}}; }
 
-    sim::PlatformSim sim;
-    std::unique_ptr<httplib::Client> client;
     std::string token;
 };
 

@@ -1,5 +1,6 @@
 #include "platform-sim/PlatformSim.h"
 #include "platform-sim/SessionState.h"
+#include "support/SimRoutesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,29 +13,9 @@
 // HTTP client: it must refuse what a real server refuses.
 namespace {
 
-class SessionRoutes : public ::testing::Test
+class SessionRoutes : public SimRoutesTest
 {
 protected:
-    void SetUp() override
-    {
-        sim.loadDemoData();
-        ASSERT_TRUE(sim.start(0));
-        client = std::make_unique<httplib::Client>("127.0.0.1", sim.port());
-    }
-
-    static Json::Value Body(const httplib::Result &res)
-    {
-        Json::Value v;
-        if (res)
-            Json::Reader().parse(res->body, v);
-        return v;
-    }
-
-    httplib::Result Form(const std::string &path, const std::string &form, const httplib::Headers &headers = {})
-    {
-        return client->Post(path.c_str(), headers, form, "application/x-www-form-urlencoded");
-    }
-
     std::string Token(const std::string &text)
     {
         std::lock_guard<std::recursive_mutex> guard(sim.lock());
@@ -46,9 +27,6 @@ protected:
         return Body(Form("/rest/clogin/", "name=" + name + "&password=" + password + "&login_code=" + machine))["token"]
             .asString();
     }
-
-    sim::PlatformSim sim;
-    std::unique_ptr<httplib::Client> client;
 };
 
 } // namespace

@@ -8,8 +8,7 @@
 #include "data/Login2_DataDriver.h"
 #include "data/TransferDataModel.h"
 #include "store/LocalStoreDataDriver.h"
-#include "support/SimServer.h"
-#include "support/TempHome.h"
+#include "support/DataDirTest.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +30,12 @@ const QStringList kAwkwardTexts = {
     QString::fromUtf8("现代客厅 设计"), "", "'; drop table user_news; --",
 };
 
-class RecordsTest : public ::testing::Test
+class RecordsTest : public DemoPlatformTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        UserDataDir = DefaultUserDataDir();
-        ASSERT_TRUE(MakePrivateDir(UserDataDir));
-        server = std::make_unique<SimServer>(SimServer::Demo);
-        ASSERT_TRUE(server->isRunning());
+        ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
         store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
         ASSERT_TRUE(store->IsStoreOpen());
         SignIn("demo", "demo123", kDemoId);
@@ -54,16 +49,7 @@ protected:
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase("records-inspect");
         }
-        server.reset();
-        UserDataDir.clear();
-    }
-
-    void SignIn(const QString &account, const QString &password, int expectedId)
-    {
-        Login2_DataDriver *session = MMSCMibSingleton<Login2_DataDriver>::instance();
-        session->ClearSession();
-        ASSERT_TRUE(session->DoLogin(account, password));
-        ASSERT_EQ(session->GetUserId(), expectedId);
+        DemoPlatformTest::TearDown();
     }
 
     // What really reached the database, through a connection of its own.
@@ -139,8 +125,6 @@ protected:
 
     static QList<int> Keys(const QMap<int, ListItemDataModel> &page) { return page.keys(); }
 
-    TempHome home;
-    std::unique_ptr<SimServer> server;
     LocalStoreDataDriver *store = nullptr;
     QSqlDatabase db;
 };

@@ -1,0 +1,41 @@
+#include "support/DataDirTest.h"
+
+#include "app/AppPaths.h"
+#include "data/Login2_DataDriver.h"
+
+#include <QDir>
+
+void DataDirTest::SetUp()
+{
+    ASSERT_TRUE(home.isValid());
+    UserDataDir = DefaultUserDataDir();
+    ASSERT_TRUE(m_privateDir ? MakePrivateDir(UserDataDir) : QDir().mkpath(UserDataDir));
+}
+
+void DataDirTest::TearDown()
+{
+    UserDataDir.clear();
+}
+
+void DemoPlatformTest::SetUp()
+{
+    ASSERT_NO_FATAL_FAILURE(PrivateDataDirTest::SetUp());
+    server = std::make_unique<SimServer>(SimServer::Demo);
+    ASSERT_TRUE(server->isRunning());
+}
+
+void DemoPlatformTest::TearDown()
+{
+    server.reset();
+    PrivateDataDirTest::TearDown();
+}
+
+void DemoPlatformTest::SignIn(const QString &account, const QString &password, int expectedId)
+{
+    Login2_DataDriver *session = MMSCMibSingleton<Login2_DataDriver>::instance();
+    session->ClearSession();
+    ASSERT_TRUE(session->DoLogin(account, password));
+    if (expectedId != 0) {
+        ASSERT_EQ(session->GetUserId(), expectedId);
+    }
+}

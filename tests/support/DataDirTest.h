@@ -1,0 +1,49 @@
+#pragma once
+
+#include "support/SimServer.h"
+#include "support/TempHome.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A test in a fresh temporary HOME whose data folder "<home>/VOQVR_Data/" is
+// made and set as UserDataDir; UserDataDir is cleared again afterwards.
+// Derived fixtures call SetUp() of the base first and TearDown() last.
+class DataDirTest : public ::testing::Test
+{
+protected:
+    // privateDir: the folder is made private, as start-up makes it.
+    explicit DataDirTest(bool privateDir = false) : m_privateDir(privateDir) {}
+
+    void SetUp() override;
+    void TearDown() override;
+
+    TempHome home;
+
+private:
+    bool m_privateDir;
+};
+
+class PrivateDataDirTest : public DataDirTest
+{
+protected:
+    PrivateDataDirTest() : DataDirTest(true) {}
+};
+
+// A private data folder and the stand-in platform with its demo data set,
+// stopped before the data folder goes.
+class DemoPlatformTest : public PrivateDataDirTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts a new session of the account on the stand-in (a session left by an
+    // earlier test is cleared first); expectedId 0 accepts any user id.
+    void SignIn(const QString &account, const QString &password, int expectedId = 0);
+
+    std::unique_ptr<SimServer> server;
+};
