@@ -3,7 +3,7 @@
 // event sent to the queue), so nothing waits for 500 ms.
 #include "app/AppPaths.h"
 #include "data/AllDataDriverManager.h"
-#include "support/TempHome.h"
+#include "support/DataDirTest.h"
 
 #include <gtest/gtest.h>
 
@@ -55,14 +55,12 @@ private:
     std::map<QString, bool> *m_results;
 };
 
-class AllDataDriverManagerTest : public ::testing::Test
+class AllDataDriverManagerTest : public PrivateDataDirTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        UserDataDir = DefaultUserDataDir();
-        ASSERT_TRUE(MakePrivateDir(UserDataDir));
+        ASSERT_NO_FATAL_FAILURE(PrivateDataDirTest::SetUp());
         queue = MMSCMibSingleton<AllDataDriverManager>::instance();
         queue->SetOperations(std::unique_ptr<AllDataDriverManager::Operations>(new RecordingOperations(&calls, &results)));
         answerConnection = QObject::connect(queue, &AllDataDriverManager::signal_data_refreshed_answer_to_ui,
@@ -73,7 +71,7 @@ protected:
     {
         QObject::disconnect(answerConnection);
         queue->SetOperations(nullptr);
-        UserDataDir.clear();
+        PrivateDataDirTest::TearDown();
     }
 
     void Post(int code, const StringMap &args, bool first = false)
@@ -100,7 +98,6 @@ protected:
         return QAbstractEventDispatcher::instance()->registeredTimers(queue).size();
     }
 
-    TempHome home;
     AllDataDriverManager *queue = nullptr;
     QStringList calls;
     std::map<QString, bool> results;
@@ -362,23 +359,18 @@ TEST_F(AllDataDriverManagerTest, OneTimerRunsAfterTwoLoginsAndNoneAfterLogout)
 #include "platform-sim/SessionState.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
-#include "support/SimServer.h"
 
 namespace {
 
 // Signs the demo user in against the stand-in and runs the queue with the
 // real drivers; each tick is one RunNextTask.
-class SignedInRuntimeTest : public ::testing::Test
+class SignedInRuntimeTest : public DemoPlatformTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        UserDataDir = DefaultUserDataDir();
-        ASSERT_TRUE(MakePrivateDir(UserDataDir));
         MachineIdentity::SetSource(std::make_shared<FakeMachineIdentitySource>());
-        server = std::make_unique<SimServer>(SimServer::Demo);
-        ASSERT_TRUE(server->isRunning());
+        ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
 
         hub = MMSCMibSingleton<UiDriverManager>::instance();
         hub->Init();
@@ -399,9 +391,8 @@ protected:
         QObject::disconnect(answerConnection);
         QObject::disconnect(popupConnection);
         queue->Stop();
-        server.reset();
+        DemoPlatformTest::TearDown();
         MachineIdentity::SetSource(nullptr);
-        UserDataDir.clear();
     }
 
     int Hits(const std::string &path) { return server->sim().hits(path); }
@@ -413,8 +404,6 @@ protected:
         return f(server->sim().area<sim::RuntimeState>());
     }
 
-    TempHome home;
-    std::unique_ptr<SimServer> server;
     UiDriverManager *hub = nullptr;
     AllDataDriverManager *queue = nullptr;
     Login2_DataDriver *l2 = nullptr;
