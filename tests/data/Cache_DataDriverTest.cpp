@@ -9,6 +9,7 @@
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
+#include "support/SimFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -228,11 +229,7 @@ TEST_F(Cache_DataDriverTest, StatesAreTakenOnlyForTheScenesAskedAbout)
                              "{\"id\": \"1\", \"ue4Uri\": \"/y.voqvr\", \"status\": 0, \"isDeleted\": 1},"
                              "{\"id\": 1, \"ue4Uri\": 5, \"status\": 0, \"isDeleted\": 1},"
                              "7, null]}";
-    sim::Fault fault;
-    fault.kind = sim::Fault::Kind::Body;
-    fault.status = 200;
-    fault.body = body;
-    server->sim().addFault("/room/api/room/sceneList", fault);
+    server->sim().addFault("/room/api/room/sceneList", BodyFault(body));
     cache->LoadLocalScenes(kDemoId);
     const QMap<int, ItemDataModel> loaded = cache->GetLoadedScenes();
     EXPECT_EQ(loaded.keys(), QList<int>{1});

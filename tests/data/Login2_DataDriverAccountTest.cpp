@@ -1,27 +1,13 @@
 #include "tests/data/SessionTestSupport.h"
 
 #include "app/ServerConfig.h"
+#include "support/SimFaults.h"
 
 #include <QImage>
 
 #include <json/json.h>
 
 namespace {
-
-sim::Fault BodyFault(const std::string &body)
-{
-    sim::Fault f;
-    f.kind = sim::Fault::Kind::Body;
-    f.body = body;
-    return f;
-}
-
-sim::Fault NotJsonFault()
-{
-    sim::Fault f;
-    f.kind = sim::Fault::Kind::NotJson;
-    return f;
-}
 
 // Passwords with the characters a form treats specially.
 const char *const kAwkwardPassword = "p&ss=w%rd+1 x";

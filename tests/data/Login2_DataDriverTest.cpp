@@ -2,6 +2,7 @@
 
 #include "app/ServerConfig.h"
 #include "store/LocalStoreDataDriver.h"
+#include "support/SimFaults.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -17,22 +18,6 @@ namespace {
 QString Md5(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-}
-
-sim::Fault BodyFault(const std::string &body)
-{
-    sim::Fault f;
-    f.kind = sim::Fault::Kind::Body;
-    f.body = body;
-    return f;
-}
-
-sim::Fault NotJsonFault(const std::string &body = std::string())
-{
-    sim::Fault f;
-    f.kind = sim::Fault::Kind::NotJson;
-    f.body = body;
-    return f;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/ServerConfig.h"
 #include "store/LocalStoreDataDriver.h"
+#include "support/SimFaults.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,22 +10,6 @@
 #include <functional>
 
 namespace {
-
-sim::Fault BodyFault(const std::string &body, int status = 200)
-{
-    sim::Fault f;
-    f.kind = sim::Fault::Kind::Body;
-    f.body = body;
-    f.status = status;
-    return f;
-}
-
-sim::Fault NotJsonFault()
-{
-    sim::Fault f;
-    f.kind = sim::Fault::Kind::NotJson;
-    return f;
-}
 
 const char kMachine[] = "BFEBFBFF000906EA_00-1A-2B-3C-4D-5E";
 
