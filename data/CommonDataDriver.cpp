@@ -1,14 +1,13 @@
 #include "data/CommonDataDriver.h"
 
 #include "app/AppPaths.h"
+#include "app/ThisLogCommon.h"
 #include "app/ThisStringCommon.h"
 #include "app/UserConfig.h"
 #include "platform/OsVersionInfo.h"
 #include "platform/PK_IPANDMAC.h"
 #include "shell/UiDriverManager.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QMutexLocker>
@@ -43,6 +42,24 @@ bool HasBits(unsigned short mask, unsigned short bits)
     return (mask & bits) == bits;
 }
 
+struct SuiteRow
+{
+    unsigned short bits;
+    const char *name;
+};
+
+// The name of the first row whose bits are all in the suite mask; otherwise
+// when none is.
+template <std::size_t N>
+const char *BySuite(unsigned short suite, const SuiteRow (&rows)[N], const char *otherwise)
+{
+    for (const SuiteRow &row : rows) {
+        if (HasBits(suite, row.bits))
+            return row.name;
+    }
+    return otherwise;
+}
+
 // The naming table of the version record; null when no row fits.
 const char *OsNameFor(const OsVersionRecord &v)
 {
@@ -64,24 +81,18 @@ const char *OsNameFor(const OsVersionRecord &v)
     if (major == 5 && minor == 0)
         return HasBits(suite, 0x2) ? "Win_2000_A_S" : "Windows_2000";
     if (major == 5 && minor == 1) {
-        if (HasBits(suite, 0x40))
-            return "Windows_XP_Embedded";
-        if (HasBits(suite, 0x200))
-            return "Windows_XP_H_Edit";
-        return "Windows_XP_Professional";
+        static const SuiteRow xp[] = {{0x40, "Windows_XP_Embedded"}, {0x200, "Windows_XP_H_Edit"}};
+        return BySuite(suite, xp, "Windows_XP_Professional");
     }
     if (major == 5 && minor == 2) {
+        static const SuiteRow server2003[] = {{0x400, "Win_Server_2003_W_E"},
+                                              {0x4000, "Win_Server_2003_C_C_E"},
+                                              {0x2000, "Wind_Server_2003_S_S"},
+                                              {0x80, "Win_Server 2003D_E"},
+                                              {0x2, "Win_Server_2003_E_E"}};
         if (!v.serverR2) {
-            if (HasBits(suite, 0x400))
-                return "Win_Server_2003_W_E";
-            if (HasBits(suite, 0x4000))
-                return "Win_Server_2003_C_C_E";
-            if (HasBits(suite, 0x2000))
-                return "Wind_Server_2003_S_S";
-            if (HasBits(suite, 0x80))
-                return "Win_Server 2003D_E";
-            if (HasBits(suite, 0x2))
-                return "Win_Server_2003_E_E";
+            if (const char *name = BySuite(suite, server2003, nullptr))
+                return name;
         } else if (HasBits(suite, 0x2000)) {
             return "Win_Server_2003_S_S";
         }
@@ -101,15 +112,11 @@ const char *OsNameFor(const OsVersionRecord &v)
     if (major == 6 && minor == 1) {
         if (!workstation)
             return "Windows7_Server";
-        if (HasBits(suite, 0x1))
-            return "Windows7_U_E";
-        if (HasBits(suite, 0x30))
-            return "Windows7_P_E";
-        if (HasBits(suite, 0x3))
-            return "Windows7_H_P_E";
-        if (HasBits(suite, 0x2))
-            return "Windows 7_H_B_E";
-        return "Windows7";
+        static const SuiteRow seven[] = {{0x1, "Windows7_U_E"},
+                                         {0x30, "Windows7_P_E"},
+                                         {0x3, "Windows7_H_P_E"},
+                                         {0x2, "Windows 7_H_B_E"}};
+        return BySuite(suite, seven, "Windows7");
     }
     if (major == 4 || major == 5 || major == 6)
         return nullptr;
@@ -152,6 +159,25 @@ std::string SuitableMac(const QNetworkInterface &iface)
     if (mac.length() < 16 || mac == "00:00:00:00:00:00")
         return std::string();
     return mac.toStdString();
+}
+
+// The MAC of the last suitable interface with a usable IPv4 entry (holding ip,
+// when given); empty when there is none.
+std::string LastSuitableMac(const std::string *ip)
+{
+    std::string found;
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &iface : interfaces) {
+        const std::string mac = SuitableMac(iface);
+        if (mac.empty())
+            continue;
+        const QList<QNetworkAddressEntry> entries = iface.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            if (UsableIpv4Entry(entry) && (!ip || entry.ip().toString().toStdString() == *ip))
+                found = mac;
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -306,36 +332,12 @@ bool CommonDataDriver::GetIpMac(std::string &ip, std::string &mac)
 
 std::string CommonDataDriver::GetMacForIp(const std::string &ip)
 {
-    std::string found;
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &iface : interfaces) {
-        const std::string mac = SuitableMac(iface);
-        if (mac.empty())
-            continue;
-        const QList<QNetworkAddressEntry> entries = iface.addressEntries();
-        for (const QNetworkAddressEntry &entry : entries) {
-            if (UsableIpv4Entry(entry) && entry.ip().toString().toStdString() == ip)
-                found = mac;
-        }
-    }
-    return found;
+    return LastSuitableMac(&ip);
 }
 
 std::string CommonDataDriver::GetInterfaceMac()
 {
-    std::string found;
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &iface : interfaces) {
-        const std::string mac = SuitableMac(iface);
-        if (mac.empty())
-            continue;
-        const QList<QNetworkAddressEntry> entries = iface.addressEntries();
-        for (const QNetworkAddressEntry &entry : entries) {
-            if (UsableIpv4Entry(entry))
-                found = mac;
-        }
-    }
-    return found;
+    return LastSuitableMac(nullptr);
 }
 
 bool CommonDataDriver::WriteLogLine(const std::string &text)
@@ -343,14 +345,8 @@ bool CommonDataDriver::WriteLogLine(const std::string &text)
     QMutexLocker guard(&m_mutex);
     UserConfig fallback;
     const UserConfig &config = m_config ? *m_config : fallback;
-    QDir().mkpath(config.logDir);
-    QFile file(config.logFile);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        const QByteArray stamp = QDateTime::currentDateTime().toString("MM-dd hh:mm:ss:zzz").toLatin1();
-        file.write(stamp + "\r\n");
-        file.write(text.data(), qint64(text.size()));
-        file.write("\r\n");
-    }
+    // The file logger's entry form and writer: private folder, time line, text line.
+    ThisLogCommon::AppendEntry(config.logDir, config.logFile, ThisLogCommon::EntryTime(), text);
     return true;
 }
 

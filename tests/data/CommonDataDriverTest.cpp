@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 #include <cstring>
@@ -136,6 +137,14 @@ TEST_F(CommonDataDriverTest, OsNameAndWordSizeFollowTheNamingTable)
         {"Vista without a row", Version(6, 0, 2, 0x0, 1, amd64), nullptr, 64},
         {"XP", Version(5, 1, 2, 0x0, 1, x86), "Windows_XP_Professional", 32},
         {"XP embedded", Version(5, 1, 2, 0x40, 1, x86), "Windows_XP_Embedded", 32},
+        {"XP home", Version(5, 1, 2, 0x200, 1, x86), "Windows_XP_H_Edit", 32},
+        {"XP x64 (5.2 workstation)", Version(5, 2, 2, 0x0, 1, amd64), "Windows_XP_Professional", 64},
+        {"2003 web", Version(5, 2, 2, 0x400, 3, x86), "Win_Server_2003_W_E", 32},
+        {"2003 compute cluster", Version(5, 2, 2, 0x4000, 3, x86), "Win_Server_2003_C_C_E", 32},
+        {"2003 datacenter", Version(5, 2, 2, 0x80, 3, x86), "Win_Server 2003D_E", 32},
+        {"2003 enterprise", Version(5, 2, 2, 0x2, 3, x86), "Win_Server_2003_E_E", 32},
+        {"2003 R2 enterprise without a row", Version(5, 2, 2, 0x2, 3, x86, true), nullptr, 32},
+        {"Windows 7 home basic", Version(6, 1, 2, 0x2, 1, x86), "Windows 7_H_B_E", 32},
         {"2000 advanced server", Version(5, 0, 2, 0x2, 3, x86), "Win_2000_A_S", 32},
         {"2003 R2 storage", Version(5, 2, 2, 0x2000, 3, x86, true), "Win_Server_2003_S_S", 32},
         {"2003 storage", Version(5, 2, 2, 0x2000, 3, x86), "Wind_Server_2003_S_S", 32},
@@ -270,6 +279,22 @@ TEST_F(CommonDataDriverTest, WriteLogLineAppendsTimeAndText)
     EXPECT_EQ(lines[1], QByteArray("first line\r"));
     EXPECT_EQ(lines[3], QByteArray("second\r"));
     EXPECT_EQ(lines[4], QByteArray());
+}
+
+TEST_F(CommonDataDriverTest, WriteLogLineCreatesPrivateLogFolder)
+{
+    CommonDataDriver driver;
+    ASSERT_EQ(driver.CollectClientInfo(), 0);
+    const UserConfig *config = driver.GetUserConfig();
+    QDir(config->logDir).removeRecursively();
+    EXPECT_TRUE(driver.WriteLogLine("entry"));
+    const QFileInfo dir(config->logDir);
+    ASSERT_TRUE(dir.isDir());
+    EXPECT_EQ(dir.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                   | QFile::WriteOther | QFile::ExeOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(config->logFile).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+              QFileDevice::Permissions());
 }
 
 TEST_F(CommonDataDriverTest, IpListStaysBelowFiftyCharacters)
