@@ -9,6 +9,7 @@
 #include "data/ShowItemDataModel.h"
 #include "data/ThisJsonCommon.h"
 #include "legacy/ItemQueryDataModel.h"
+#include "store/LikePattern.h"
 
 #include <QMutexLocker>
 #include <QStringList>
@@ -87,19 +88,6 @@ QVariantList TextureValues(const Json::Value &t)
             NumberMember(t, "is_del")};
 }
 
-// A pattern that matches the text literally inside LIKE ... ESCAPE '\'.
-QString LikeLiteral(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() + 4);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
-
 // The conditions of a search, by column name; the where clause lists them in
 // ascending order of the names, each followed by " and ".
 class Conditions
@@ -116,7 +104,7 @@ public:
     void Contains(const QString &column, const QString &keyword)
     {
         Add(column, column + QStringLiteral(" like ? escape '\\' "),
-            {QStringLiteral("%") + LikeLiteral(keyword) + QStringLiteral("%")});
+            {ContainsLikePattern(keyword)});
     }
     // The column's list of ids ("3,5,12") holds the id as a whole id.
     void ListHoldsId(const QString &column, int id)

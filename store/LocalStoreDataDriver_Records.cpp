@@ -7,6 +7,7 @@
 #include "app/ThisStringCommon.h"
 #include "data/Login2_DataDriver.h"
 #include "data/ThisJsonCommon.h"
+#include "store/LikePattern.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -45,15 +46,20 @@ void ReadSizePair(const QString &text, TransferDataModel &record)
     record.Set_TotalSize(parts.at(1).toLongLong());
 }
 
-// A LIKE pattern that matches any text containing `part`: the wildcards of
-// the part itself are matched as characters (with "escape '\'").
-QString ContainsPattern(const QString &part)
+// A transfer record from the columns record_id, title, local_path, total_size,
+// file_type, transfer_type, result_type, id (in that order).
+TransferDataModel TransferFromRow(const QVariantList &row)
 {
-    QString escaped = part;
-    escaped.replace('\\', "\\\\");
-    escaped.replace('%', "\\%");
-    escaped.replace('_', "\\_");
-    return '%' + escaped + '%';
+    TransferDataModel record;
+    record.Set_RecordId(row.at(0).toInt());
+    record.Set_Name(row.at(1).toString());
+    record.Set_LocalPath(row.at(2).toString());
+    ReadSizePair(row.at(3).toString(), record);
+    record.Set_FileType(row.at(4).toInt());
+    record.Set_TransferType(row.at(5).toInt());
+    record.Set_ResultType(row.at(6).toInt());
+    record.Set_Id(row.at(7).toInt());
+    return record;
 }
 
 // Texts of a JSON value of the program's own 8-bit (GBK) texts.
@@ -73,14 +79,39 @@ bool OnPage(int position, int pageNo, int pageSize)
     return position >= (pageNo - 1) * pageSize && position < pageNo * pageSize;
 }
 
+// Pages scene rows that carry their JSON in jsonColumn: a row of another player
+// type (ue4Type > 0) is passed over, and each row on the asked page goes to
+// take(position, row, json). Returns the page count.
+template <typename Take>
+int PageSceneRows(const std::vector<QVariantList> &rows, int jsonColumn, int ue4Type, int pageNo, int pageSize, Take take)
+{
+    int position = 0;
+    for (const QVariantList &row : rows) {
+        QString stored = row.at(jsonColumn).toString();
+        const std::string json = LocalStoreDataDriver::UnescapeJsonText(stored);
+        if (ue4Type > 0 && LocalStoreDataDriver::GetUe4TypeFromJson(GbkToQString(json)) != ue4Type)
+            continue;
+        if (OnPage(position, pageNo, pageSize))
+            take(position, row, json);
+        ++position;
+    }
+    return PageCount(position, pageSize);
+}
+
+// The "name" filter of a page: names containing the text, on the given column.
+void NameFilter(const StringMap &filters, const char *column, QString &sql, QVariantList &values)
+{
+    const QString name = filters.value("name");
+    if (name.isEmpty())
+        return;
+    sql += QString(" and %1 like ? escape '\\'").arg(QLatin1String(column));
+    values << ContainsLikePattern(name);
+}
+
 // The filter text of the scene pages and the values it binds.
 void SceneFilter(const StringMap &filters, QString &sql, QVariantList &values)
 {
-    const QString name = filters.value("name");
-    if (!name.isEmpty()) {
-        sql += " and b.name like ? escape '\\'";
-        values << ContainsPattern(name);
-    }
+    NameFilter(filters, "b.name", sql, values);
     const QString category = filters.value("ctg_id");
     if (!category.isEmpty()) {
         sql += " and b.ctg_id = ?";
@@ -273,15 +304,8 @@ bool LocalStoreDataDriver::ReadTransferHistoryData(QMap<int, TransferDataModel> 
                    {uid}, rows)) {
         records.clear();
         for (const StoreRow &row : rows) {
-            TransferDataModel record;
-            record.Set_RecordId(row.at(0).toInt());
-            record.Set_Name(row.at(1).toString());
-            record.Set_LocalPath(row.at(2).toString());
-            ReadSizePair(row.at(3).toString(), record);
-            record.Set_FileType(row.at(4).toInt());
-            record.Set_TransferType(row.at(5).toInt());
-            record.Set_Id(row.at(7).toInt());
-            const int stored = row.at(6).toInt();
+            TransferDataModel record = TransferFromRow(row);
+            const int stored = record.Get_ResultType();
             int result = stored;
             if (record.Get_TransferType() == TransferDownload || record.Get_TransferType() == TransferUpload) {
                 const bool ended = stored == ResultFinished || stored == ResultPaused || stored == ResultRemoved;
@@ -448,23 +472,15 @@ bool LocalStoreDataDriver::QueryLoadedScenes(int userId, const StringMap &filter
     if (!SelectRows(sql, values, rows))
         return false;
     const int ue4Type = filters.value("ue4_type").toInt();
-    int position = 0;
-    for (const StoreRow &row : rows) {
-        QString stored = row.at(2).toString();
-        const std::string json = UnescapeJsonText(stored);
-        if (ue4Type > 0 && GetUe4TypeFromJson(GbkToQString(json)) != ue4Type)
-            continue;
-        if (OnPage(position, pageNo, pageSize)) {
-            ListItemDataModel item;
-            item.Set_Id(row.at(0).toInt());
-            item.Set_Name(row.at(1).toString());
-            item.SetJson(json);
-            item.SetStatus(row.at(4).toInt());
-            page.insert(position, item);
-        }
-        ++position;
-    }
-    pageCount = PageCount(position, pageSize);
+    pageCount = PageSceneRows(rows, 2, ue4Type, pageNo, pageSize,
+                              [&page](int position, const StoreRow &row, const std::string &json) {
+                                  ListItemDataModel item;
+                                  item.Set_Id(row.at(0).toInt());
+                                  item.Set_Name(row.at(1).toString());
+                                  item.SetJson(json);
+                                  item.SetStatus(row.at(4).toInt());
+                                  page.insert(position, item);
+                              });
     return true;
 }
 
@@ -488,28 +504,12 @@ bool LocalStoreDataDriver::QueryDownloadingScenes(int userId, const StringMap &f
     if (!SelectRows(sql, values, rows))
         return false;
     const int ue4Type = filters.value("ue4_type").toInt();
-    int position = 0;
-    for (const StoreRow &row : rows) {
-        QString stored = row.at(8).toString();
-        const std::string json = UnescapeJsonText(stored);
-        if (ue4Type > 0 && GetUe4TypeFromJson(GbkToQString(json)) != ue4Type)
-            continue;
-        if (OnPage(position, pageNo, pageSize)) {
-            TransferDataModel record;
-            record.Set_RecordId(row.at(0).toInt());
-            record.Set_Name(row.at(1).toString());
-            record.Set_LocalPath(row.at(2).toString());
-            record.Set_ExpandJson(json);
-            ReadSizePair(row.at(3).toString(), record);
-            record.Set_FileType(row.at(4).toInt());
-            record.Set_TransferType(row.at(5).toInt());
-            record.Set_ResultType(row.at(6).toInt());
-            record.Set_Id(row.at(7).toInt());
-            page.insert(record.Get_RecordId(), record);
-        }
-        ++position;
-    }
-    pageCount = PageCount(position, pageSize);
+    pageCount = PageSceneRows(rows, 8, ue4Type, pageNo, pageSize,
+                              [&page](int, const StoreRow &row, const std::string &json) {
+                                  TransferDataModel record = TransferFromRow(row);
+                                  record.Set_ExpandJson(json);
+                                  page.insert(record.Get_RecordId(), record);
+                              });
     return true;
 }
 
@@ -643,11 +643,7 @@ bool LocalStoreDataDriver::QueryMyProjectScenes(const QString &account, const St
         return false;
     QString sql = "select a.id,a.name,a.expand_json,a.rowid,a.status from user_project_scene a where a.userId = ?";
     QVariantList values{account};
-    const QString name = filters.value("name");
-    if (!name.isEmpty()) {
-        sql += " and a.name like ? escape '\\'";
-        values << ContainsPattern(name);
-    }
+    NameFilter(filters, "a.name", sql, values);
     const QString style = filters.value("style_id");
     if (!style.isEmpty()) {
         sql += " and a.style = ?";
@@ -658,20 +654,15 @@ bool LocalStoreDataDriver::QueryMyProjectScenes(const QString &account, const St
     StoreRows rows;
     if (!SelectRows(sql, values, rows))
         return false;
-    int position = 0;
-    for (const StoreRow &row : rows) {
-        if (OnPage(position, pageNo, pageSize)) {
-            ListItemDataModel item;
-            item.Set_Id(row.at(3).toInt());
-            item.Set_Name(row.at(1).toString());
-            QString json = row.at(2).toString();
-            item.SetJson(UnescapeJsonText(json));
-            item.SetStatus(row.at(4).toInt());
-            page.insert(position, item);
-        }
-        ++position;
-    }
-    pageCount = PageCount(position, pageSize);
+    pageCount = PageSceneRows(rows, 2, 0, pageNo, pageSize,
+                              [&page](int position, const StoreRow &row, const std::string &json) {
+                                  ListItemDataModel item;
+                                  item.Set_Id(row.at(3).toInt());
+                                  item.Set_Name(row.at(1).toString());
+                                  item.SetJson(json);
+                                  item.SetStatus(row.at(4).toInt());
+                                  page.insert(position, item);
+                              });
     return true;
 }
 
