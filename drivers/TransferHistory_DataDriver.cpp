@@ -255,16 +255,21 @@ void TransferHistory_DataDriver::slot_DownloadProgressChanged(int id, qint64 loa
     emit signal_DownloadProgressChanged(id, loaded + already, total + already);
 }
 
+bool TransferHistory_DataDriver::RecordIdOfFileTask(int taskId, int &recordId)
+{
+    QMutexLocker guard(&m_fileRecordsMutex);
+    auto it = m_fileRecords.constFind(taskId);
+    if (it == m_fileRecords.constEnd())
+        return false;
+    recordId = *it;
+    return true;
+}
+
 void TransferHistory_DataDriver::slot_FolderFile_DownloadProgressChanged(int taskId, qint64 loaded, qint64 total)
 {
     int recordId = 0;
-    {
-        QMutexLocker guard(&m_fileRecordsMutex);
-        auto it = m_fileRecords.constFind(taskId);
-        if (it == m_fileRecords.constEnd())
-            return;
-        recordId = *it;
-    }
+    if (!RecordIdOfFileTask(taskId, recordId))
+        return;
     TransferDataModel record;
     {
         QMutexLocker guard(&m_recordsMutex);
@@ -280,13 +285,8 @@ void TransferHistory_DataDriver::slot_FolderFile_DownloadProgressChanged(int tas
 void TransferHistory_DataDriver::slot_FolderFile_Finishedloading(int taskId, bool)
 {
     int recordId = 0;
-    {
-        QMutexLocker guard(&m_fileRecordsMutex);
-        auto it = m_fileRecords.constFind(taskId);
-        if (it == m_fileRecords.constEnd())
-            return;
-        recordId = *it;
-    }
+    if (!RecordIdOfFileTask(taskId, recordId))
+        return;
     TransferDataModel record;
     {
         QMutexLocker guard(&m_recordsMutex);

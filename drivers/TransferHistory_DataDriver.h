@@ -64,6 +64,8 @@ private:
                          const QString &localPath);
     void InsertAndSave(const TransferDataModel &record);
     bool SetResult(int recordId, int result, qint64 loaded, qint64 total);
+    // The folder record a file task belongs to; false for a task of no record.
+    bool RecordIdOfFileTask(int taskId, int &recordId);
 
     QMap<int, TransferDataModel> m_records;
     QMutex m_recordsMutex;
