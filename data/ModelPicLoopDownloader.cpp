@@ -52,20 +52,21 @@ QString ModelPicLoopDownloader::GetUrl(int id)
 
 void ModelPicLoopDownloader::OnDownloadSucceeded(int id)
 {
-    {
-        QMutexLocker guard(&m_urlLock);
-        m_urls.remove(id);
-    }
-    emit Signal_one_thing_download_finished(id, true);
+    FinishUrl(id, true);
 }
 
 void ModelPicLoopDownloader::OnDownloadFailed(int id)
+{
+    FinishUrl(id, false);
+}
+
+void ModelPicLoopDownloader::FinishUrl(int id, bool success)
 {
     {
         QMutexLocker guard(&m_urlLock);
         m_urls.remove(id);
     }
-    emit Signal_one_thing_download_finished(id, false);
+    emit Signal_one_thing_download_finished(id, success);
 }
 
 void ModelPicLoopDownloader::OnFileSaved(QString finalPath)

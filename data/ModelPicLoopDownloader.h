@@ -33,4 +33,8 @@ protected:
 
     QMap<int, QString> m_urls;
     QMutex m_urlLock;
+
+private:
+    // Drops the id's URL and reports the id's end.
+    void FinishUrl(int id, bool success);
 };

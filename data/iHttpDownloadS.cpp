@@ -250,16 +250,23 @@ bool iHttpDownloadS::WriteChunk(const char *data, qint64 size)
     return true;
 }
 
-void iHttpDownloadS::slotReadyRead()
+bool iHttpDownloadS::TakesReadyBody()
 {
     if (!m_running || sender() != m_reply)
-        return;
+        return false;
     if (m_redirect || m_error) {
         // A redirect's own body, or what follows an error: never part of the file.
         m_reply->skip(m_reply->bytesAvailable());
         RestartTimer();
-        return;
+        return false;
     }
+    return true;
+}
+
+void iHttpDownloadS::slotReadyRead()
+{
+    if (!TakesReadyBody())
+        return;
     while (m_running && m_reply && m_reply->bytesAvailable() > 0) {
         const qint64 n = m_reply->read(m_buffer.data(), qMin<qint64>(m_reply->bytesAvailable(), m_buffer.size()));
         if (n <= 0 || !WriteChunk(m_buffer.constData(), n))
@@ -291,13 +298,8 @@ bool iHttpDownloadS::CheckSliceReply()
 
 void iHttpDownloadS::slotReadyRead_Slice()
 {
-    if (!m_running || sender() != m_reply)
+    if (!TakesReadyBody())
         return;
-    if (m_redirect || m_error) {
-        m_reply->skip(m_reply->bytesAvailable());
-        RestartTimer();
-        return;
-    }
     if (!CheckSliceReply())
         return;
     const qint64 wanted = m_sliceTo > m_sliceFrom ? m_sliceTo - m_sliceFrom + 1 : -1;

@@ -94,6 +94,8 @@ private:
     void RestartTimer();
     bool WriteChunk(const char *data, qint64 size);
     bool CheckSliceReply();
+    // Whether the reply's waiting bytes belong to the file; skips them when not.
+    bool TakesReadyBody();
     void CloseFile(bool keep);
     void EndDownload(bool hasError);
     void Fail(const QString &text);
