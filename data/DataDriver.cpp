@@ -292,23 +292,7 @@ QString DataDriver::EscapePlus(const QString &text)
 
 QString DataDriver::PercentEncode(const QString &text)
 {
-    static const char kHex[] = "0123456789ABCDEF";
-    const QByteArray bytes = text.toUtf8();
-    QString out;
-    out.reserve(bytes.size() * 3);
-    for (const char c : bytes) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        const bool keep = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-'
-                          || b == '.' || b == '_' || b == '~';
-        if (keep) {
-            out += QLatin1Char(char(b));
-        } else {
-            out += QLatin1Char('%');
-            out += QLatin1Char(kHex[b >> 4]);
-            out += QLatin1Char(kHex[b & 0x0F]);
-        }
-    }
-    return out;
+    return ThisStringCommon::PercentEncode(text);
 }
 
 bool DataDriver::IsHttpOk(int status)

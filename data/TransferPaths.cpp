@@ -1,5 +1,7 @@
 #include "data/TransferPaths.h"
 
+#include "platform/ArchiveEntryGuard.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,30 +13,22 @@
 
 QString TransferPaths::JoinInside(const QString &folder, const QString &relative)
 {
-    if (folder.isEmpty() || relative.isEmpty() || relative.contains(QChar(0)))
+    if (folder.isEmpty())
         return QString();
-    QString rel = relative;
-    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (rel.startsWith(QLatin1Char('/')))
+    // The archive entry rules: no NUL, not absolute, no "..", "\" a separator.
+    const QString rel = ArchiveEntryGuard::NormalisedEntryPath(relative);
+    if (rel.isEmpty())
         return QString();
-    QStringList kept;
     const QStringList segments = rel.split(QLatin1Char('/'));
     for (const QString &segment : segments) {
-        if (segment.isEmpty() || segment == QLatin1String("."))
-            continue;
-        if (segment == QLatin1String(".."))
-            return QString();
         // A drive letter ("C:", "c:x") would name another root on Windows.
         if (segment.size() >= 2 && segment.at(1) == QLatin1Char(':') && segment.at(0).isLetter())
             return QString();
-        kept << segment;
     }
-    if (kept.isEmpty())
-        return QString();
     QString base = folder;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
-    const QString joined = base + kept.join(QLatin1Char('/'));
+    const QString joined = base + rel;
     return IsInside(folder, joined) ? joined : QString();
 }
 
