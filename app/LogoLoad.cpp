@@ -7,6 +7,7 @@
 #include "app/ThisStringCommon.h"
 #include "app/UserConfig.h"
 #include "data/DataDriver.h"
+#include "data/ThisJsonCommon.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
 
@@ -22,33 +23,13 @@ namespace {
 // packed number far from overflow.
 const int kMaxVersionPart = 9999;
 
+// A version part: missing counts as 0; another type or a value out of range is refused.
 bool ReadVersionPart(const Json::Value &ver, const char *key, int32_t &out)
 {
-    const Json::Value &v = ver[key];
-    if (v.isNull()) {
-        out = 0;
-        return true;
-    }
-    if (!v.isInt())
-        return false;
-    const int value = v.asInt();
-    if (value < 0 || value > kMaxVersionPart)
+    int value = 0;
+    if (!ThisJsonCommon::OptInt(ver, key, value) || value < 0 || value > kMaxVersionPart)
         return false;
     out = value;
-    return true;
-}
-
-// A text member: missing counts as empty, any other type is refused.
-bool ReadText(const Json::Value &object, const char *key, std::string &out)
-{
-    const Json::Value &v = object[key];
-    if (v.isNull()) {
-        out.clear();
-        return true;
-    }
-    if (!v.isString())
-        return false;
-    out = v.asString();
     return true;
 }
 
@@ -87,23 +68,21 @@ bool ParsePackage(const Json::Value &item, UpdatePackageInfo &package, QString &
     }
     for (Json::ArrayIndex i = 0; files.isArray() && i < files.size(); ++i) {
         const Json::Value &f = files[i];
-        std::string relative, url, md5;
-        if (!f.isObject() || !ReadText(f, "fileRelativePath", relative) || !ReadText(f, "url", url) ||
-            !ReadText(f, "MD5", md5)) {
+        QString relative, url, md5;
+        if (!f.isObject() || !ThisJsonCommon::OptString(f, "fileRelativePath", relative)
+            || !ThisJsonCommon::OptString(f, "url", url) || !ThisJsonCommon::OptString(f, "MD5", md5)) {
             why = "a file entry is malformed";
             return false;
         }
         UpdateFileEntry entry;
-        entry.Set(Utf8ToGbk(relative), Utf8ToGbk(url), Utf8ToGbk(md5));
+        entry.Set(QStringToGbk(relative), QStringToGbk(url), QStringToGbk(md5));
         package.files.push_back(entry);
     }
 
-    std::string desc;
-    if (!ReadText(item, "exterDesc", desc)) {
+    if (!ThisJsonCommon::OptString(item, "exterDesc", notes)) {
         why = "\"exterDesc\" is not a text";
         return false;
     }
-    notes = QString::fromUtf8(desc.data(), int(desc.size()));
 
     const Json::Value &args = item["installArgs"];
     if (!args.isNull() && !args.isArray()) {

@@ -207,19 +207,25 @@ private:
         return arguments;
     }
 
-    void StartListing()
+    // One run of the program; ended gets its exit, a failed start ends the job.
+    void Launch(const QString &step, const QStringList &arguments,
+                void (Format7zJob::*ended)(int, QProcess::ExitStatus))
     {
         QProcess *process = NewProcess();
         connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-                [this](int code, QProcess::ExitStatus status) { ListingEnded(code, status); });
+                [this, ended](int code, QProcess::ExitStatus status) { (this->*ended)(code, status); });
         connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
             if (error == QProcess::FailedToStart)
                 Finish(false, -1, QStringLiteral("cannot start %1: %2").arg(m_program, m_process->errorString()));
         });
-        const QStringList arguments = ListingArguments();
-        LogInfo(QStringLiteral("Format7zHandler::Call7zWithArgs list %1")
-                    .arg(ProcessStarter::MaskedCommandLine(m_program, arguments)));
+        LogInfo(QStringLiteral("Format7zHandler::Call7zWithArgs %1 %2")
+                    .arg(step, ProcessStarter::MaskedCommandLine(m_program, arguments)));
         ProcessStarter::StartConsole(process, m_program, arguments);
+    }
+
+    void StartListing()
+    {
+        Launch(QStringLiteral("list"), ListingArguments(), &Format7zJob::ListingEnded);
     }
 
     void ListingEnded(int code, QProcess::ExitStatus status)
@@ -246,18 +252,9 @@ private:
     void StartMain()
     {
         m_inMainStep = true;
-        QProcess *process = NewProcess();
-        connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-                [this](int code, QProcess::ExitStatus status) { MainEnded(code, status); });
-        connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart)
-                Finish(false, -1, QStringLiteral("cannot start %1: %2").arg(m_program, m_process->errorString()));
-        });
-        const QStringList arguments = Format7zHandler::BuildArguments(m_compress, m_a, m_b, m_password);
         qDebug() << (m_compress ? "is compress" : "is extract");
-        LogInfo(QStringLiteral("Format7zHandler::Call7zWithArgs start %1")
-                    .arg(ProcessStarter::MaskedCommandLine(m_program, arguments)));
-        ProcessStarter::StartConsole(process, m_program, arguments);
+        Launch(QStringLiteral("start"), Format7zHandler::BuildArguments(m_compress, m_a, m_b, m_password),
+               &Format7zJob::MainEnded);
     }
 
     void MainEnded(int code, QProcess::ExitStatus status)

@@ -50,6 +50,8 @@ public:
 
 private:
     bool SetAttributes(zip_int64_t index, const QFileInfo &info, mode_t type);
+    // Adds the source under name; frees it when refused. Index, or -1.
+    zip_int64_t AddSource(const QString &name, zip_source_t *source);
 
     zip_t *m_zip;
     QString m_skip;
@@ -80,17 +82,23 @@ bool ZipWriter::AddFolderEntry(const QString &name, const QFileInfo &info)
     return index >= 0 && SetAttributes(index, info, S_IFDIR);
 }
 
+zip_int64_t ZipWriter::AddSource(const QString &name, zip_source_t *source)
+{
+    const zip_int64_t index = zip_file_add(m_zip, name.toUtf8().constData(), source,
+                                           ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0)
+        zip_source_free(source);
+    return index;
+}
+
 bool ZipWriter::AddFileEntry(const QString &name, const QFileInfo &info)
 {
     zip_source_t *source = zip_source_file_create(PathBytes(info.absoluteFilePath()).constData(), 0, -1, nullptr);
     if (!source)
         return false;
-    const zip_int64_t index = zip_file_add(m_zip, name.toUtf8().constData(), source,
-                                           ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(source);
+    const zip_int64_t index = AddSource(name, source);
+    if (index < 0)
         return false;
-    }
     return SetAttributes(index, info, S_IFREG);
 }
 
@@ -109,12 +117,9 @@ bool ZipWriter::AddLinkEntry(const QString &name, const QFileInfo &info)
         std::free(copy);
         return false;
     }
-    const zip_int64_t index = zip_file_add(m_zip, name.toUtf8().constData(), source,
-                                           ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(source);
+    const zip_int64_t index = AddSource(name, source);
+    if (index < 0)
         return false;
-    }
     // Link targets are a few bytes; storing them keeps other tools' readers simple.
     zip_set_file_compression(m_zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     return SetAttributes(index, info, S_IFLNK);
