@@ -229,13 +229,7 @@ QString DataDriver::PostVr(const QString &path, const QString &body)
 
 QString DataDriver::PostLogin(const QString &path, const QString &body)
 {
-    Exchange ex;
-    ex.verb = "POST";
-    ex.url = QString::fromStdString(HOST_LOGIN) + path;
-    ex.body = EscapePlus(body).toUtf8();
-    const QString text = perform(ex).text;
-    OnReply(path + body, text);
-    return text;
+    return PostUrl(path, body, HOST_LOGIN);
 }
 
 QString DataDriver::PostUrl(const QString &path, const QString &body, const std::string &base)
