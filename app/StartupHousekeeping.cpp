@@ -238,7 +238,9 @@ bool TrimLogFile(const QString &path)
         return true;
     const QFile::Permissions permissions = info.permissions();
     QSaveFile cut(path);
-    if (!cut.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered save file can take a short write (a full disk)
+    // for success at commit and put a cut log in place of the whole one.
+    if (!cut.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return true;
     if (cut.write(tail) != tail.size()) {
         cut.cancelWriting();

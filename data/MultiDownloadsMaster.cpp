@@ -71,7 +71,7 @@ int MultiDownloadsMaster::DownloadFile(const QString &url, const QString &filePa
         return Fail(QStringLiteral("Error:the server announced no size."));
 
     m_file = std::make_unique<QSaveFile>(filePath);
-    if (!m_file->open(QIODevice::WriteOnly))
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Fail(QStringLiteral("Error:Cannot open file."));
     qDebug() << "Start download file from " << url;
 

@@ -54,7 +54,7 @@ bool TransferPaths::MoveReplacing(const QString &source, const QString &destinat
     // the destination and rename that, then drop the source.
     QFile in(source);
     QSaveFile out(destination);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     QByteArray buffer(1024 * 1024, Qt::Uninitialized);
     for (;;) {

@@ -133,13 +133,15 @@ bool iHttpDownloadS::CheckUrlAndPath(const QUrl &url, const QString &filePath)
     // A followed redirect keeps writing into the file that is already open.
     if ((m_wholeFile && m_wholeFile->isOpen()) || (m_sliceFile && m_sliceFile->isOpen()))
         return true;
+    // Unbuffered: every write reaches the disk at once and a full disk fails
+    // that write; a buffered file can take a short write for success later.
     bool opened = false;
     if (m_isSlice) {
         m_sliceFile = std::make_unique<QFile>(filePath);
-        opened = m_sliceFile->open(QIODevice::ReadWrite);
+        opened = m_sliceFile->open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     } else {
         m_wholeFile = std::make_unique<QSaveFile>(filePath);
-        opened = m_wholeFile->open(QIODevice::WriteOnly);
+        opened = m_wholeFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
     if (!opened) {
         m_errorText = QStringLiteral("Error:Cannot open file.");

@@ -6,6 +6,7 @@
 #include "app/StartupHousekeeping.h"
 #include "app/UserConfig.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 #include "tests/app/StartupTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -177,17 +178,19 @@ TEST(TrimLogFile, KeepsTheLast5120BytesFromTheSizeEdgeOn)
 
 TEST(TrimLogFile, AFailedRewriteLeavesTheLogAsItWas)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "as root the folder cannot be made unwritable";
     TempHome home;
-    const QString folder = home.path() + "/ro";
-    const QString path = folder + "/log.pk";
+    const QString path = home.path() + "/log.pk";
     const QByteArray bytes = Pattern(kTrimLogThreshold + 100);
     ASSERT_TRUE(WriteFile(path, bytes));
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_TRUE(TrimLogFile(path));
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        // The kept tail cannot be written: files may not grow past 1000 bytes.
+        FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.isActive());
+        EXPECT_TRUE(TrimLogFile(path));
+    }
     EXPECT_EQ(ReadFile(path), bytes);
+    // No half-written copy is left beside it.
+    EXPECT_EQ(QDir(home.path()).entryList({"log.pk*"}, QDir::Files), QStringList{"log.pk"});
 }
 
 TEST(TrimLogFile, ALinkedLogIsLeftAlone)

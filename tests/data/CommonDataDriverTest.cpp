@@ -5,6 +5,7 @@
 #include "platform/OsVersionInfo.h"
 #include "platform/PK_IPANDMAC.h"
 #include "shell/UiDriverManager.h"
+#include "support/TestFiles.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -249,15 +250,12 @@ TEST_F(CommonDataDriverTest, StateFileWriteErrorIsAFailureAndKeepsTheOldFile)
     CommonDataDriver driver;
 
     // Files may not grow beyond 8 bytes: the new file cannot be written.
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 8;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool result = driver.LoadStateFile(true);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    bool result = true;
+    {
+        FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.isActive());
+        result = driver.LoadStateFile(true);
+    }
 
     EXPECT_FALSE(result);
     EXPECT_EQ(ReadState(), original);

@@ -2,6 +2,7 @@
 #include "data/iHttpDownloadS.h"
 
 #include "data/TransferTestSupport.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 
@@ -198,6 +199,37 @@ TEST_F(HttpDownloadBase, FailedDownloadsKeepTheGoodFileAndLeaveNoPartialData)
         if (*c.error) {
             EXPECT_EQ(probe.errorText.toStdString(), c.error);
         }
+        EXPECT_EQ(ReadAll(target), QByteArray("the good old content"));
+        EXPECT_EQ(FilesBelow(dir.path()), QStringList{"good.bin"});
+    }
+}
+
+TEST_F(HttpDownloadBase, AFullDiskIsAFailureAndKeepsTheGoodFile)
+{
+    // Files may not grow past the limit, as on a disk that fills up: once in
+    // the middle of a large body, once inside the first small write.
+    const struct
+    {
+        const char *name;
+        const char *path;
+        unsigned long long limit;
+    } cases[] = {
+        {"large body", "/static/gen/300000/good.bin", 100000},
+        {"small body", "/static/gen/1000/good.bin", 500},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = File("good.bin");
+        ASSERT_TRUE(WriteAll(target, "the good old content"));
+        MyHttpDownloader w;
+        Probe probe(w);
+        {
+            FileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.isActive());
+            Run(w, probe, Url(c.path), target);
+        }
+        EXPECT_EQ(probe.ends, 1);
+        EXPECT_TRUE(probe.lastError);
         EXPECT_EQ(ReadAll(target), QByteArray("the good old content"));
         EXPECT_EQ(FilesBelow(dir.path()), QStringList{"good.bin"});
     }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 void WriteBytes(const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -33,4 +37,27 @@ QStringList TreeOf(const QString &root)
         }
     }
     return found;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long long bytes)
+{
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old;
+    if (getrlimit(RLIMIT_FSIZE, &old) != 0)
+        return;
+    m_oldCur = old.rlim_cur;
+    m_oldMax = old.rlim_max;
+    struct rlimit small = old;
+    small.rlim_cur = bytes;
+    m_active = setrlimit(RLIMIT_FSIZE, &small) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    struct rlimit old;
+    old.rlim_cur = m_oldCur;
+    old.rlim_max = m_oldMax;
+    if (m_active)
+        setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, m_oldHandler);
 }

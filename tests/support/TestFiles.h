@@ -13,3 +13,22 @@ void WriteBytes(const QString &path, const QByteArray &content);
 QByteArray ReadBytes(const QString &path);
 // Every path below root (relative, sorted by name), links included, not followed.
 QStringList TreeOf(const QString &root);
+
+// While it lives, files of this process may not grow beyond `bytes` (and the
+// signal that would end the process for it is ignored), so writes fail the way
+// a full disk makes them fail, even for root. Puts the old limit back.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(unsigned long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool isActive() const { return m_active; }
+
+private:
+    unsigned long long m_oldCur = 0;
+    unsigned long long m_oldMax = 0;
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_active = false;
+};
