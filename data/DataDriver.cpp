@@ -313,3 +313,13 @@ QString DataDriver::MaskSecrets(const QString &text)
     masked.replace(header, QStringLiteral("\\1***"));
     return masked;
 }
+
+QString DataDriver::MaskSecrets(const QString &text, const QStringList &known)
+{
+    QString masked = MaskSecrets(text);
+    for (const QString &secret : known) {
+        if (!secret.isEmpty())
+            masked.replace(secret, QStringLiteral("***"));
+    }
+    return masked;
+}

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QNetworkCookie>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -87,6 +88,9 @@ public:
     // Understands form text ("password=x&..."), JSON members ("token": "x")
     // and the "Authorization" header.
     static QString MaskSecrets(const QString &text);
+    // The same, and every occurrence of the `known` secrets (a session's own
+    // password or token, which may stand under any name) replaced too.
+    static QString MaskSecrets(const QString &text, const QStringList &known);
 
     // Time limit of one request, 30000 ms unless changed (tests shorten it).
     static void SetRequestTimeoutMs(int ms);

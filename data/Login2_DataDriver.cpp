@@ -253,15 +253,9 @@ void Login2_DataDriver::timerEvent(QTimerEvent *)
 
 QString Login2_DataDriver::MaskForLog(const QString &text) const
 {
-    QString masked = DataDriver::MaskSecrets(text);
     // Secrets can also stand in a reply or a form under a name the masker does
     // not know; the session's own ones are replaced wherever they appear.
-    const QString secrets[] = {m_password, Enc(m_password), m_token, MakeLoginToken(m_account)};
-    for (const QString &secret : secrets) {
-        if (!secret.isEmpty())
-            masked.replace(secret, QStringLiteral("***"));
-    }
-    return masked;
+    return DataDriver::MaskSecrets(text, {m_password, Enc(m_password), m_token, MakeLoginToken(m_account)});
 }
 
 void Login2_DataDriver::LogBadReply(const QString &label, const QString &reply) const

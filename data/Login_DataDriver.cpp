@@ -266,11 +266,5 @@ void Login_DataDriver::timerEvent(QTimerEvent *event)
 
 QString Login_DataDriver::MaskForLog(const QString &text) const
 {
-    QString masked = DataDriver::MaskSecrets(text);
-    const QString secrets[] = {m_password, Enc(m_password), m_token};
-    for (const QString &secret : secrets) {
-        if (!secret.isEmpty())
-            masked.replace(secret, QStringLiteral("***"));
-    }
-    return masked;
+    return DataDriver::MaskSecrets(text, {m_password, Enc(m_password), m_token});
 }

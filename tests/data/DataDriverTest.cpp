@@ -412,6 +412,10 @@ TEST(DataDriverMask, SecretsAreMaskedForLogs)
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.out, DataDriver::MaskSecrets(c.in).toStdString()) << c.in;
+
+    // A session's own secrets are masked under any name; empty ones mask nothing.
+    EXPECT_EQ("echo *** and ***, name=n&pwd=***",
+              DataDriver::MaskSecrets("echo s3cr and tk9, name=n&pwd=x", {"s3cr", "", "tk9"}).toStdString());
 }
 
 } // namespace
