@@ -81,23 +81,28 @@ TEST_F(SessionTest, RefusedPlatformLoginsKeepTheEarlierSession)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case starts from an accepted session, so what a refusal keeps is seen.
+        ASSERT_TRUE(l1->DoLogin(QString::fromUtf8("品牌演示"), "brand123"));
         const QString before = l1->GetToken();
-        l1->SetNick(QString::fromUtf8("品牌演示"));
+        ASSERT_FALSE(before.isEmpty());
+        const int version = hub->GetUiVersion("UiVer_Public");
         c.arrange();
         EXPECT_FALSE(l1->DoLogin(c.account, c.password));
         HOST_REST = liveRest;
         EXPECT_EQ(l1->GetInfoText(), c.infoText);
         EXPECT_EQ(l1->GetUserName(), QString::fromUtf8("品牌演示"));
         EXPECT_EQ(l1->GetBid(), 7);
-        if (QString(c.name).contains("status")) {
+        EXPECT_EQ(hub->GetUiVersion("UiVer_Public"), version);
+        if (QString(c.name).contains("(status")) {
             // A refusal the server worded: logged out, token gone.
             EXPECT_FALSE(l1->IsLoggedIn());
             EXPECT_EQ(l1->GetToken(), "");
-        } else if (!before.isEmpty()) {
+        } else {
+            // No readable answer: the session stays as it was.
+            EXPECT_TRUE(l1->IsLoggedIn());
             EXPECT_EQ(l1->GetToken(), before);
         }
     }
-    EXPECT_EQ(hub->GetUiVersion("UiVer_Public"), 1);
     EXPECT_TRUE(LogText().contains(QString::fromUtf8("@Login_DataDriver::DoLogin error:您的帐号已在其他电脑登录")));
 }
 
