@@ -5,8 +5,8 @@
 #include "platform/OsVersionInfo.h"
 #include "platform/PK_IPANDMAC.h"
 #include "shell/UiDriverManager.h"
+#include "support/DataDirTest.h"
 #include "support/TestFiles.h"
-#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +20,12 @@
 
 namespace {
 
-class CommonDataDriverTest : public ::testing::Test
+class CommonDataDriverTest : public PrivateDataDirTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        UserDataDir = DefaultUserDataDir();
-        ASSERT_TRUE(MakePrivateDir(UserDataDir));
+        ASSERT_NO_FATAL_FAILURE(PrivateDataDirTest::SetUp());
         machine = std::make_shared<FakeMachineIdentitySource>();
         MachineIdentity::SetSource(machine);
     }
@@ -36,7 +34,7 @@ protected:
     {
         OsVersionInfo::SetSourceForTest(nullptr);
         MachineIdentity::SetSource(nullptr);
-        UserDataDir.clear();
+        PrivateDataDirTest::TearDown();
     }
 
     QString StatePath() const { return UserDataDir + "loadtime.pk"; }
@@ -54,7 +52,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
-    TempHome home;
     std::shared_ptr<FakeMachineIdentitySource> machine;
 };
 

@@ -38,7 +38,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
         store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
         ASSERT_TRUE(store->IsStoreOpen());
-        SignIn("demo", "demo123", kDemoId);
+        ASSERT_NO_FATAL_FAILURE(SignIn("demo", "demo123", kDemoId));
     }
 
     void TearDown() override
