@@ -259,11 +259,14 @@ void PicLoopDownLoader::RunStep()
         m_busyWorkers.insert(worker, worker);
     }
 
+    // On the failures below the worker goes back before the answer: a
+    // receiver may ask whether any worker is still busy (a one-time
+    // downloader releases itself on that).
     const QString url = GetUrl(id);
     if (url.isEmpty()) {
+        ReturnWorker(worker);
         OnDownloadFailed(id);
         Log(QStringLiteral("%1下载失败:url为空").arg(id), 2);
-        ReturnWorker(worker);
         return;
     }
 
@@ -272,9 +275,9 @@ void PicLoopDownLoader::RunStep()
         QDir().mkpath(m_tmpFolder);
     if (tmp.isEmpty() || QFileInfo(tmp).fileName().isEmpty()) {
         // No file name in the address, or one that would lead out of the folder.
+        ReturnWorker(worker);
         OnDownloadFailed(id);
         Log(QStringLiteral("%1下载失败:本地路径无效").arg(id), 2);
-        ReturnWorker(worker);
         return;
     }
     if (!ResumeFromTmpFile() && QFileInfo(tmp).isFile()) {
@@ -291,10 +294,11 @@ void PicLoopDownLoader::RunStep()
         return;
     // The worker reported its end during the start; that report was let
     // through untouched (AfterPicDownFinished), so this is the only one.
-    OnDownloadFailed(id);
-    Log(QStringLiteral("%1下载失败:%2").arg(id).arg(worker->GetErrorText()), 2);
-    CountFailure(id);
+    const QString error = worker->GetErrorText();
     ReturnWorker(worker);
+    OnDownloadFailed(id);
+    Log(QStringLiteral("%1下载失败:%2").arg(id).arg(error), 2);
+    CountFailure(id);
 }
 
 void PicLoopDownLoader::AfterPicDownFinished(int id, QString url, bool _is_has_error, MyHttpDownloader *_loader)

@@ -22,7 +22,9 @@ bool SkpFileLoopDownloader::LoadPendingIds(QList<int> &)
 QString SkpFileLoopDownloader::GetUrl(int id)
 {
     QString path;
-    MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetModelSkpPath(id, path);
+    // No stored file: answered as such, not fetched from the bare host.
+    if (!MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetModelSkpPath(id, path) || path.trimmed().isEmpty())
+        return QString();
     return QString::fromStdString(HOST_STATIC) + path;
 }
 

@@ -278,6 +278,28 @@ TEST_F(LoopDownloaders, AOneTimeDownloaderGoesWhenAllItsWorkIsDone)
     EXPECT_EQ(r.failed, QList<int>{2});
 }
 
+TEST_F(LoopDownloaders, AOneTimeDownloaderWhoseLastIdCannotStartGoesToo)
+{
+    // Answered inside the step (no URL, no file name, refused address): the
+    // worker is already free when the answer asks whether anything is left.
+    const std::vector<QString> urls = {QString(), Origin() + "/static/files/", "ftp://127.0.0.1/http://x/a.png"};
+    int id = 0;
+    for (const QString &url : urls) {
+        SCOPED_TRACE(url.toStdString());
+        QPointer<UtilityOneTimeLoopDownloader> d = new UtilityOneTimeLoopDownloader(temp, images, true);
+        d->StopLoop();
+        Reports r(d.data());
+        ++id;
+        if (url.isEmpty())
+            d->AddId(id);
+        else
+            d->AddUrl(id, url, false);
+        d->RunStep();
+        EXPECT_EQ(r.failed, QList<int>{id});
+        ASSERT_TRUE(WaitUntil([&] { return d.isNull(); }, 5000));
+    }
+}
+
 TEST_F(LoopDownloaders, PathsFromServerAddressesStayInsideTheirFolder)
 {
     // Whatever the address, the stand-in answers with a picture.
@@ -400,6 +422,25 @@ struct FileReports
 };
 
 } // namespace
+
+TEST_F(LoopDownloaders, ACatalogueModelWithoutAStoredFileIsNotFetched)
+{
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    Json::Value page(Json::arrayValue);
+    page.append(sim::catalogueModel(61, "bare", "/t.png", ""));
+    int largest = 0;
+    ASSERT_TRUE(store->SaveModels(page, largest, false));
+    auto d = Manual(std::make_unique<SkpFileLoopDownloader>(1));
+    FileReports r(d.get());
+    d->AddId(61);  // stored without a file
+    d->AddId(62);  // not stored at all
+    d->RunStep();
+    d->RunStep();
+    EXPECT_EQ(r.failed, (QList<int>{61, 62}));
+    EXPECT_TRUE(r.succeeded.isEmpty());
+    EXPECT_TRUE(server->requests().empty());
+    EXPECT_EQ(d->FreeWorkerCount(), 1);
+}
 
 TEST_F(LoopDownloaders, ModelFilesGoStraightIntoTheDownloadFolder)
 {
