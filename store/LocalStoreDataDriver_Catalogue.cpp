@@ -310,44 +310,48 @@ bool LocalStoreDataDriver::SaveTextures(const Json::Value &textures, int &larges
 }
 
 
+namespace {
+
+// The first column of the last row read, when there is one; always true, so
+// that a read can end in "SelectRows(...) && TextOfRow(...)".
+bool TextOfRow(const std::vector<QVariantList> &rows, QString &out)
+{
+    for (const auto &row : rows)
+        out = row.value(0).toString();
+    return true;
+}
+
+bool IntOfRow(const std::vector<QVariantList> &rows, int &out)
+{
+    for (const auto &row : rows)
+        out = row.value(0).toInt();
+    return true;
+}
+
+} // namespace
+
 bool LocalStoreDataDriver::GetModelsMaxId(int &maxId)
 {
     StoreRows rows;
-    if (!SelectRows(QStringLiteral("select MAX(id) from models"), {}, rows))
-        return false;
-    for (const StoreRow &row : rows)
-        maxId = row.value(0).toInt();
-    return true;
+    return SelectRows(QStringLiteral("select MAX(id) from models"), {}, rows) && IntOfRow(rows, maxId);
 }
 
 bool LocalStoreDataDriver::GetTexturesMaxId(int &maxId)
 {
     StoreRows rows;
-    if (!SelectRows(QStringLiteral("select MAX(id) from textures"), {}, rows))
-        return false;
-    for (const StoreRow &row : rows)
-        maxId = row.value(0).toInt();
-    return true;
+    return SelectRows(QStringLiteral("select MAX(id) from textures"), {}, rows) && IntOfRow(rows, maxId);
 }
 
 bool LocalStoreDataDriver::GetModelsCount(int &count)
 {
     StoreRows rows;
-    if (!SelectRows(QStringLiteral("select count(id) from models"), {}, rows))
-        return false;
-    for (const StoreRow &row : rows)
-        count = row.value(0).toInt();
-    return true;
+    return SelectRows(QStringLiteral("select count(id) from models"), {}, rows) && IntOfRow(rows, count);
 }
 
 bool LocalStoreDataDriver::GetTexturesCount(int &count)
 {
     StoreRows rows;
-    if (!SelectRows(QStringLiteral("select count(id) from textures"), {}, rows))
-        return false;
-    for (const StoreRow &row : rows)
-        count = row.value(0).toInt();
-    return true;
+    return SelectRows(QStringLiteral("select count(id) from textures"), {}, rows) && IntOfRow(rows, count);
 }
 
 bool LocalStoreDataDriver::GetModelIdsWithoutThumb(std::list<int> &ids, int limit)
@@ -382,17 +386,6 @@ bool LocalStoreDataDriver::GetModelThumbsToLoad(QMap<int, QString> &thumbs)
         thumbs.insert(row.value(0).toInt(), row.value(1).toString());
     return true;
 }
-
-namespace {
-
-bool TextOfRow(const std::vector<QVariantList> &rows, QString &out)
-{
-    for (const auto &row : rows)
-        out = row.value(0).toString();
-    return true;
-}
-
-} // namespace
 
 bool LocalStoreDataDriver::GetModelThumb(int id, QString &thumb)
 {
