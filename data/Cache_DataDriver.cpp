@@ -226,7 +226,15 @@ void Cache_DataDriver::LoadLocalScenes(int userId)
             if (found == local.end())
                 continue;
             const QString storedUri = StoredPackageUri(found->Get_ExpandJson());
-            server.packageDiffers = hub->GetUE4SceneFilePathFromUrlInEngineDir(ThisJsonCommon::ToString(uri))
+            const QString serverUri = ThisJsonCommon::ToString(uri);
+            // A record that names no package says nothing about the package:
+            // the user's downloaded files are not deleted for a missing field.
+            if (serverUri.isEmpty() && server.status != 1 && server.isDeleted != 1) {
+                MMSCMibSingleton<FileLogger>::instance()->Log(
+                    "Cache_DataDriver::LoadLocalScenes: scene without a package address left as it was", FileLogger::Warn);
+                continue;
+            }
+            server.packageDiffers = hub->GetUE4SceneFilePathFromUrlInEngineDir(serverUri)
                                     != hub->GetUE4SceneFilePathFromUrlInEngineDir(storedUri);
             int next = 0;
             bool deleteFiles = false;

@@ -240,6 +240,32 @@ TEST_F(Cache_DataDriverTest, StatesAreTakenOnlyForTheScenesAskedAbout)
     EXPECT_EQ(stored.keys(), QList<int>{1});
 }
 
+TEST_F(Cache_DataDriverTest, ARecordWithoutPackageAddressKeepsTheFiles)
+{
+    // States 2 (off sale earlier) and 0, packages on disk; the server's records
+    // name no package (missing, null, empty), on sale and not deleted.
+    Downloaded(1, 2, Uri(1, 1));
+    Downloaded(2, 0, Uri(2, 1));
+    Downloaded(3, 0, Uri(3, 1));
+    for (int id = 1; id <= 3; ++id) {
+        for (const QString &path : PackageFiles(Uri(id, 1)))
+            Touch(path);
+    }
+    const std::string body = "{\"success\": true, \"result\": ["
+                             "{\"id\": 1, \"status\": 0, \"isDeleted\": 0},"
+                             "{\"id\": 2, \"ue4Uri\": null, \"status\": 0, \"isDeleted\": 0},"
+                             "{\"id\": 3, \"ue4Uri\": \"\", \"status\": 0, \"isDeleted\": 0}]}";
+    server->sim().addFault("/room/api/room/sceneList", BodyFault(body));
+    cache->LoadLocalScenes(kDemoId);
+    const int expected[] = {0, 2, 0, 0};
+    for (int id = 1; id <= 3; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(StoredStatus(id), expected[id]);
+        for (const QString &path : PackageFiles(Uri(id, 1)))
+            EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
+}
+
 TEST_F(Cache_DataDriverTest, ChangedPackageDeletesOnlyInsideItsOwnFolders)
 {
     // Files the package names must never reach.
