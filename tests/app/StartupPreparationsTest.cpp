@@ -244,7 +244,9 @@ TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFo
     ASSERT_TRUE(WriteFile(run.prog + "VOQVR_Updater_1.1.7.5", "old updater"));
     ASSERT_TRUE(WriteFile(run.prog + "VOQVR_Updater_1.1.7.7", "a later one"));
     // Data of an older version in the program folder, with a log over the limit.
-    QByteArray bigLog(10485760 + 7, 'x');
+    // The part that must go is a byte no log line holds: logged lines name the
+    // temporary folder, whose random name may hold any letter.
+    QByteArray bigLog(10485760 + 7, '\x01');
     bigLog.replace(bigLog.size() - 5120, 5120, QByteArray(5120, 't'));
     ASSERT_TRUE(WriteFile(run.prog + "LOG_TEXT/test_log.pk", bigLog));
     ASSERT_TRUE(WriteFile(run.prog + "HeadImage/me.png", "avatar"));
@@ -268,7 +270,7 @@ TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFo
     // Lines logged before the cut count to the end that is kept, lines logged
     // after it follow: only the tail of the old log is left.
     const QByteArray log = ReadFile(data + "LOG_TEXT/test_log.pk");
-    EXPECT_FALSE(log.contains('x'));
+    EXPECT_FALSE(log.contains('\x01'));
     EXPECT_TRUE(log.contains(QByteArray(2048, 't')));
     EXPECT_LT(log.size(), 5120 + 8192);
     EXPECT_EQ(ReadFile(data + "HeadImage/me.png"), "avatar");
@@ -310,10 +312,12 @@ TEST(StartupPreparations, ProgramWithTheCurrentVersionGoesOnToListen)
     ASSERT_TRUE(program.waitForStarted());
     // Listening comes after the update check: once the channel's port is
     // bound, the check has let start-up go on. The socket table is read, not
-    // probed, so the test never takes the port from the program.
+    // probed, so the test never takes the port from the program. The ports
+    // were free a moment ago; when another process took the first since, the
+    // program listens on the second.
     bool listening = false;
     for (int i = 0; i < 6000 && !listening && program.state() == QProcess::Running; ++i) {
-        listening = UdpPortBound(run.ports.first);
+        listening = UdpPortBound(run.ports.first) || UdpPortBound(run.ports.second);
         if (!listening)
             QThread::msleep(10);
     }
