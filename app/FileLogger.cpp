@@ -1,10 +1,10 @@
 #include "app/FileLogger.h"
 
 #include "app/AppPaths.h"
-#include "app/ThisLogCommon.h"
-#include "app/ThisStringCommon.h"
+#include "app/helpers/ThisLogCommon.h"
+#include "app/helpers/ThisStringCommon.h"
 #include "app/UserConfig.h"
-#include "data/MMSCMibSingleton.h"
+#include "app/MMSCMibSingleton.h"
 
 #include <QMutexLocker>
 

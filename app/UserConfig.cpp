@@ -1,9 +1,9 @@
 #include "app/UserConfig.h"
 
 #include "app/AppPaths.h"
-#include "app/ThisStringCommon.h"
-#include "data/MMSCMibSingleton.h"
-#include "data/StringMap.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/MMSCMibSingleton.h"
+#include "data/net/StringMap.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QDir>

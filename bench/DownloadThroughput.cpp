@@ -11,7 +11,7 @@
 //
 //   bench_DownloadThroughput [size in MiB] [rounds]
 
-#include "data/iHttpDownloadS.h"
+#include "data/transfers/iHttpDownloadS.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
 

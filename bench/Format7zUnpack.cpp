@@ -11,7 +11,7 @@
 //   bench_Format7zUnpack [size in MiB] [rounds]
 
 #include "app/AppPaths.h"
-#include "data/Format7zHandler.h"
+#include "data/transfers/Format7zHandler.h"
 
 #include <QCoreApplication>
 #include <QDir>

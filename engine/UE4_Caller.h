@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/MMSCMibSingleton.h"
+#include "app/MMSCMibSingleton.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "legacy/ItemQueryDataModel.h"
 
-#include "data/CategoryDataModel.h"
+#include "data/records/CategoryDataModel.h"
 
 void ItemQueryDataModel::Reset()
 {

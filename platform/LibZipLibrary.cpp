@@ -1,7 +1,7 @@
 #include "platform/LibZipLibrary.h"
 
 #include "app/FileLogger.h"
-#include "app/ThisStringCommon.h"
+#include "app/helpers/ThisStringCommon.h"
 #include "platform/ArchiveEntryGuard.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/PK_IPANDMAC.h"
 
-#include "app/ThisStringCommon.h"
+#include "app/helpers/ThisStringCommon.h"
 #include "platform/MachineIdentity.h"
 
 #include <cstdint>

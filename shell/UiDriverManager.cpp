@@ -1,7 +1,7 @@
 #include "shell/UiDriverManager.h"
 
 #include "app/FileLogger.h"
-#include "data/AllDataDriverManager.h"
+#include "data/session/AllDataDriverManager.h"
 
 #include <QDebug>
 

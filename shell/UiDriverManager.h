@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/MMSCMibSingleton.h"
-#include "data/StringMap.h"
+#include "app/MMSCMibSingleton.h"
+#include "data/net/StringMap.h"
 
 #include <QMap>
 #include <QMutex>

@@ -4,12 +4,12 @@
 
 #include "app/FileLogger.h"
 #include "app/ToolConstants.h"
-#include "data/AllDataDriverManager.h"
-#include "data/Cache_DataDriver.h"
-#include "data/CommonDataDriver.h"
-#include "data/Login2_DataDriver.h"
-#include "data/Login_DataDriver.h"
-#include "drivers/UserSetting_DataDriver.h"
+#include "data/session/AllDataDriverManager.h"
+#include "data/session/Cache_DataDriver.h"
+#include "data/session/CommonDataDriver.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/session/Login_DataDriver.h"
+#include "drivers/settings/UserSetting_DataDriver.h"
 
 namespace {
 

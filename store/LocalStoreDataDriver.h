@@ -1,11 +1,11 @@
 #pragma once
 
-#include "data/DataDriver.h"
-#include "data/ItemDataModel.h"
-#include "data/ListItemDataModel.h"
-#include "data/TransferDataModel.h"
-#include "data/MMSCMibSingleton.h"
-#include "data/StringMap.h"
+#include "data/net/DataDriver.h"
+#include "data/records/ItemDataModel.h"
+#include "data/records/ListItemDataModel.h"
+#include "data/records/TransferDataModel.h"
+#include "app/MMSCMibSingleton.h"
+#include "data/net/StringMap.h"
 #include "store/LocalStore.h"
 
 #include <json/json.h>

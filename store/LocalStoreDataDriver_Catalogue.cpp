@@ -3,11 +3,11 @@
 #include "store/LocalStoreDataDriver.h"
 
 #include "app/FileLogger.h"
-#include "data/CategoryDataModel.h"
-#include "data/IdNameRecord.h"
-#include "data/Login2_DataDriver.h"
-#include "data/ShowItemDataModel.h"
-#include "data/ThisJsonCommon.h"
+#include "data/records/CategoryDataModel.h"
+#include "data/records/IdNameRecord.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/records/ShowItemDataModel.h"
+#include "data/net/ThisJsonCommon.h"
 #include "legacy/ItemQueryDataModel.h"
 #include "store/LikePattern.h"
 

@@ -4,9 +4,9 @@
 #include "store/LocalStoreDataDriver.h"
 
 #include "app/FileLogger.h"
-#include "app/ThisStringCommon.h"
-#include "data/Login2_DataDriver.h"
-#include "data/ThisJsonCommon.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/net/ThisJsonCommon.h"
 #include "store/LikePattern.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "store/LocalStoreDataDriver.h"
 
-#include "app/ThisStringCommon.h"
+#include "app/helpers/ThisStringCommon.h"
 #include "store/BaseStoreModel.h"
 
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #include "app/AppPaths.h"
 #include "app/UserConfig.h"
-#include "data/MMSCMibSingleton.h"
+#include "app/MMSCMibSingleton.h"
 #include "support/TempHome.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
-#include "app/ThisLogCommon.h"
-#include "app/ThisStringCommon.h"
-#include "data/MMSCMibSingleton.h"
+#include "app/helpers/ThisLogCommon.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/MMSCMibSingleton.h"
 #include "support/DataDirTest.h"
 
 #include <QDir>

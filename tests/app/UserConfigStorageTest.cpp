@@ -2,9 +2,9 @@
 // process-wide store driver, which each test (its own process under CTest)
 // creates in its own temporary HOME.
 
-#include "app/ThisStringCommon.h"
+#include "app/helpers/ThisStringCommon.h"
 #include "app/UserConfig.h"
-#include "data/StringMap.h"
+#include "data/net/StringMap.h"
 #include "tests/store/StoreInspector.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "data/CategoryDataModel.h"
+#include "data/records/CategoryDataModel.h"
 #include "legacy/ItemQueryDataModel.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The SketchUp catalogue mirror, its searches and the downloaded models in the
 // real store file, checked through a connection of the test's own.
-#include "data/CategoryDataModel.h"
-#include "data/DataDriver.h"
-#include "data/IdNameRecord.h"
-#include "data/ItemDataModel.h"
-#include "data/Login2_DataDriver.h"
-#include "data/ShowItemDataModel.h"
+#include "data/records/CategoryDataModel.h"
+#include "data/net/DataDriver.h"
+#include "data/records/IdNameRecord.h"
+#include "data/records/ItemDataModel.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/records/ShowItemDataModel.h"
 #include "legacy/ItemQueryDataModel.h"
 #include "platform-sim/CatalogueRoutes.h"
 #include "platform-sim/SessionState.h"

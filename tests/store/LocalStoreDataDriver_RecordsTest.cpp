@@ -2,11 +2,11 @@
 // history, scenes with their pages and counters, plans and the player outbox.
 // The user is a real session on the stand-in platform.
 #include "app/AppPaths.h"
-#include "app/ThisStringCommon.h"
-#include "data/ItemDataModel.h"
-#include "data/ListItemDataModel.h"
-#include "data/Login2_DataDriver.h"
-#include "data/TransferDataModel.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "data/records/ItemDataModel.h"
+#include "data/records/ListItemDataModel.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/records/TransferDataModel.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
 

@@ -1,4 +1,4 @@
-#include "app/ThisStringCommon.h"
+#include "app/helpers/ThisStringCommon.h"
 #include "store/LocalStoreDataDriver.h"
 #include "tests/store/StoreInspector.h"
 

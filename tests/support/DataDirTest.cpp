@@ -1,7 +1,7 @@
 #include "support/DataDirTest.h"
 
 #include "app/AppPaths.h"
-#include "data/Login2_DataDriver.h"
+#include "data/session/Login2_DataDriver.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 #include "support/SimServer.h"
 
 #include "app/ServerConfig.h"
-#include "data/DataDriver.h"
-#include "data/iHttpUploadS.h"
+#include "data/net/DataDriver.h"
+#include "data/net/iHttpUploadS.h"
 
 namespace {
 const int kRequestTimeoutMs = 30000;

@@ -1,0 +1,3 @@
+// The template lives in its header; this unit gives the data library a home
+// until its other sources arrive.
+#include "app/MMSCMibSingleton.h"

@@ -1,0 +1,250 @@
+#include "app/helpers/ThisFileCommon.h"
+
+#include "app/helpers/ThisStringCommon.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Every entry of a folder: dot-files are ordinary files here, and "System"
+// brings in dangling links so they are removed and copied like the others.
+const QDir::Filters kAllEntries = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+// Something at the path, a dangling link included.
+bool Occupied(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool RemoveTree(const QString &dir, bool keepRoot, const QStringList *keepFiles, const QStringList *keepDirs)
+{
+    const QFileInfo rootInfo(dir);
+    if (rootInfo.isSymLink()) // a link is removed as a link; where it points is not ours
+        return keepRoot || QFile::remove(dir);
+    if (!rootInfo.isDir())
+        return false;
+
+    const QFileInfoList entries = QDir(dir).entryInfoList(kAllEntries);
+    for (const QFileInfo &entry : entries) {
+        const QString path = dir + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (keepDirs) {
+                qDebug() << entry.fileName();
+                if (keepDirs->contains(entry.fileName()))
+                    continue;
+            }
+            RemoveTree(path, false, keepFiles, keepDirs);
+            continue;
+        }
+        if (keepFiles && keepFiles->contains(entry.fileName()))
+            continue;
+        QFile::remove(path); // single failures are not reported
+    }
+    if (keepRoot)
+        return true;
+    QDir().rmdir(dir);
+    return !Occupied(dir);
+}
+
+// Makes way for a copy at path: with overwrite an old file or link goes
+// (never what a link points at); a folder in the way stays and fails the copy.
+bool ClearForCopy(const QString &path, bool overwrite)
+{
+    if (!Occupied(path))
+        return true;
+    if (!overwrite)
+        return false;
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        return false;
+    return QFile::remove(path);
+}
+
+bool CopyLink(const QFileInfo &link, const QString &target, bool overwrite)
+{
+    if (!ClearForCopy(target, overwrite))
+        return false;
+    const QByteArray from = QFile::encodeName(link.absoluteFilePath());
+    char buffer[4096];
+    const ssize_t length = ::readlink(from.constData(), buffer, sizeof buffer - 1);
+    if (length <= 0)
+        return false;
+    buffer[length] = '\0';
+    return ::symlink(buffer, QFile::encodeName(target).constData()) == 0;
+}
+
+bool CopyTree(const QString &source, const QString &target, bool overwrite, bool continueOnFailure,
+              bool moveTopFiles, bool isRoot)
+{
+    const QFileInfo targetInfo(target);
+    if (!isRoot && targetInfo.isSymLink()) {
+        // A link where a folder goes would carry the copy out of the tree.
+        if (!overwrite || !QFile::remove(target))
+            return false;
+    }
+    if (!QFileInfo(target).isDir() && !QDir().mkdir(target))
+        return false;
+
+    const QFileInfoList entries = QDir(source).entryInfoList(kAllEntries);
+    for (const QFileInfo &entry : entries) {
+        const QString to = target + QLatin1Char('/') + entry.fileName();
+        bool ok = true;
+        if (entry.isSymLink()) {
+            ok = CopyLink(entry, to, overwrite);
+        } else if (entry.isDir()) {
+            ok = CopyTree(entry.absoluteFilePath(), to, overwrite, false, false, false);
+        } else if (entry.isFile()) {
+            ok = ClearForCopy(to, overwrite) && QFile::copy(entry.absoluteFilePath(), to);
+            if (ok && moveTopFiles)
+                QFile::remove(entry.absoluteFilePath());
+        } else {
+            continue; // pipes, sockets and devices are not copied: reading one could block
+        }
+        if (!ok && !continueOnFailure)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray ThisFileCommon::GetFileMd5Hex(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "file open error.";
+        return QByteArray();
+    }
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    const qint64 size = file.size();
+    qint64 fed = 0;
+    while (fed < size) {
+        const QByteArray chunk = file.read(std::min<qint64>(4096, size - fed));
+        if (chunk.isEmpty())
+            break;
+        hash.addData(chunk);
+        fed += chunk.size();
+    }
+    return hash.result().toHex();
+}
+
+bool ThisFileCommon::CheckFileMd5AndSize(const QString &path, const QString &md5, const QString &sizeText)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    return QString::fromLatin1(GetFileMd5Hex(path)) == md5 && QString::number(info.size()) == sizeText;
+}
+
+bool ThisFileCommon::IsSameFile(const QString &first, const QString &second)
+{
+    const QFileInfo a(first);
+    const QFileInfo b(second);
+    if (!a.isFile() || !b.isFile() || a.size() != b.size())
+        return false;
+    const QByteArray digest = GetFileMd5Hex(first);
+    return !digest.isEmpty() && digest == GetFileMd5Hex(second);
+}
+
+QString ThisFileCommon::ReadTextFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "_file_target_path Open failed.";
+        return QString();
+    }
+    QTextStream in(&file);
+    in.setCodec(GbkCodec());
+    in.setAutoDetectUnicode(true); // a byte-order mark wins over GBK
+    return in.readAll();
+}
+
+void ThisFileCommon::WriteTextFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const std::string message = QStringToGbk(QStringLiteral("Cannot open file for writing: ") + file.errorString());
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return;
+    }
+    QTextStream out(&file);
+    out.setCodec(GbkCodec());
+    out.setGenerateByteOrderMark(false);
+    out << text;
+}
+
+QString ThisFileCommon::FindMaxFile(const QString &path)
+{
+    // The folder beside the archive carries the file's name without any of
+    // its extensions ("model.zip" -> "model"). Only the name loses its
+    // extension: folder names along the path stay as they are.
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath() + QLatin1Char('/') + info.fileName().section(QLatin1Char('.'), 0, 0);
+    if (info.fileName().section(QLatin1Char('.'), 0, 0).isEmpty() || !QFileInfo(folder).isDir())
+        return path;
+
+    QStringList found;
+    QDirIterator it(folder, QStringList{QStringLiteral("*.max")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (!it.fileInfo().isSymLink())
+            found << it.fileInfo().absoluteFilePath();
+    }
+    if (found.isEmpty())
+        return path;
+    std::sort(found.begin(), found.end()); // the folder's listing order differs between systems
+    return found.last();
+}
+
+bool ThisFileCommon::RemoveDirRecursive(const QString &dir, bool keepRoot)
+{
+    return RemoveTree(dir, keepRoot, nullptr, nullptr);
+}
+
+bool ThisFileCommon::CopyDirRecursive(const QString &source, const QString &target, bool overwrite,
+                                      bool continueOnFailure)
+{
+    return CopyTree(source, target, overwrite, continueOnFailure, false, true);
+}
+
+bool ThisFileCommon::FileExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+bool ThisFileCommon::CopyFileTo(const QString &source, const QString &target, bool overwrite)
+{
+    QString to = target;
+    to.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (source == to)
+        return true;
+    if (!QFileInfo::exists(source))
+        return false;
+    if (overwrite && Occupied(to))
+        QFile::remove(to);
+    return QFile::copy(source, to);
+}
+
+bool ThisFileCommon::RemoveDirExcept(const QString &dir, bool keepRoot, const QStringList &keepFiles,
+                                     const QStringList &keepDirs)
+{
+    return RemoveTree(dir, keepRoot, &keepFiles, &keepDirs);
+}
+
+bool ThisFileCommon::MoveDirRecursive(const QString &source, const QString &target, bool overwrite,
+                                      bool continueOnFailure)
+{
+    return CopyTree(source, target, overwrite, continueOnFailure, true, true);
+}

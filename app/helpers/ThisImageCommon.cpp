@@ -1,0 +1,117 @@
+#include "app/helpers/ThisImageCommon.h"
+
+#include <QBitmap>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
+
+bool ThisImageCommon::LoadPicture(const QString &path, QPixmap &picture)
+{
+    if (path.isEmpty())
+        return false;
+    if (picture.load(path))
+        return true;
+    if (!QFileInfo::exists(path))
+        return false;
+    return picture.load(path, "JPG") || picture.load(path, "PNG");
+}
+
+bool ThisImageCommon::SetLabelPicture(QLabel *label, int width, int height, const QString &path, bool fixLabelSize,
+                                      bool enlargeSmall, bool fitInside, bool cropCentre)
+{
+    if (!label || width <= 0 || height <= 0)
+        return false;
+    QPixmap picture;
+    if (!LoadPicture(path, picture))
+        return false;
+    const int w = picture.width();
+    const int h = picture.height();
+    if (w <= 0 || h <= 0)
+        return false;
+
+    const double rw = double(w) / width;
+    const double rh = double(h) / height;
+    double r = 1.0;
+    if (h > height || w > width)
+        r = fitInside ? std::max(rw, rh) : std::min(rw, rh);
+    else if (enlargeSmall)
+        r = std::max(rw, rh);
+
+    const int sw = int(w / r);
+    const int sh = int(h / r);
+    QPixmap result = picture.scaled(sw, sh, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (cropCentre && (sh > height || sw > width)) {
+        const int left = sw > width ? (sw - width) / 2 : 0;
+        const int top = sh > height ? (sh - height) / 2 : 0;
+        result = result.copy(left, top, width, height);
+    }
+    label->setPixmap(result);
+    if (fixLabelSize)
+        label->setFixedSize(result.size());
+    return true;
+}
+
+bool ThisImageCommon::SetLabelSquarePicture(QLabel *label, int width, int height, const QString &path)
+{
+    if (!label)
+        return false;
+    QPixmap picture;
+    if (!LoadPicture(path, picture))
+        return false;
+    const int w = picture.width();
+    const int h = picture.height();
+    const int s = std::min(w, h);
+    const QPixmap square = picture.copy((w - s) / 2, (h - s) / 2, s, s);
+    label->setPixmap(square.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return true;
+}
+
+void ThisImageCommon::SetRoundedMask(QWidget *widget, qreal radius)
+{
+    if (!widget || widget->width() <= 0 || widget->height() <= 0)
+        return;
+    QBitmap mask(widget->size());
+    mask.fill(Qt::white);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(mask.rect(), radius, radius);
+    painter.end();
+    widget->setMask(mask);
+}
+
+void ThisImageCommon::SetEllipseMask(QWidget *widget, int x, int y, int width, int height)
+{
+    if (!widget || widget->width() <= 0 || widget->height() <= 0)
+        return;
+    QBitmap mask(widget->size());
+    mask.fill(Qt::white);
+    QPainter painter(&mask);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(x, y, width, height);
+    painter.end();
+    widget->setMask(mask);
+}
+
+bool ThisImageCommon::DesaturatePixmap(QPixmap &picture)
+{
+    QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            QColor c = QColor::fromRgba(line[x]);
+            c.setHsl(c.hslHue(), 10, c.lightness(), c.alpha());
+            line[x] = c.rgba();
+        }
+    }
+    picture = QPixmap::fromImage(image);
+    return true;
+}

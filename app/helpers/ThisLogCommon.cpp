@@ -1,0 +1,135 @@
+#include "app/helpers/ThisLogCommon.h"
+
+#include "app/AppPaths.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/UserConfig.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <cstdio>
+#include <cstring>
+
+namespace ThisLogCommon {
+
+QString EntryTime()
+{
+    return QDateTime::currentDateTime().toString("MM-dd hh:mm:ss:zzz");
+}
+
+void AppendEntry(const QString &logDir, const QString &file, const QString &time,
+                 const std::string &gbkLine)
+{
+    MakePrivateDir(logDir);
+    QFile out(file);
+    const bool existed = out.exists();
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    if (!existed)
+        out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QByteArray entry = time.toLatin1();
+    entry += "\r\n";
+    entry.append(gbkLine.data(), int(gbkLine.size()));
+    entry += "\r\n";
+    out.write(entry);
+    out.close();
+}
+
+namespace {
+
+bool AppendTo(const QString &file, const QString &text)
+{
+    const UserConfig config;
+    AppendEntry(config.logDir, file, EntryTime(), QStringToGbk(text));
+    return true;
+}
+
+QString ErrorLabel(int type)
+{
+    switch (type) {
+    case 0:
+        return QString::fromUtf8("致命——错误: ");
+    case 1:
+        return QString::fromUtf8("错误: ");
+    case 2:
+        return QString::fromUtf8("警告: ");
+    default:
+        return QString::fromUtf8("其他: ");
+    }
+}
+
+} // namespace
+
+bool AppendErrorLog(const QString &text)
+{
+    return AppendTo(UserConfig().errorLogFile, text);
+}
+
+bool AppendFatalErrorLog(const QString &text)
+{
+    return AppendTo(UserConfig().fatalErrorLogFile, text);
+}
+
+bool WriteErrorLog(int type, int n1, int n2, int n3, const QString &text)
+{
+    const QString entry = ErrorLabel(type) + "_" + QString::number(n1) + "_" + QString::number(n2) + "_"
+                          + QString::number(n3) + "_" + text;
+    if (type == 0)
+        AppendFatalErrorLog(entry);
+    return AppendErrorLog(entry);
+}
+
+bool WriteErrorLog(int type, int n1, int n2, int n3, const std::string &text)
+{
+    return WriteErrorLog(type, n1, n2, n3, GbkToQString(text));
+}
+
+bool WriteErrorLog(int type, int n1, int n2, int n3, const char *text)
+{
+    return WriteErrorLog(type, n1, n2, n3, GbkToQString(text ? std::string(text) : std::string()));
+}
+
+bool WriteErrorLog(int type, int n1, int n2, int n3, char *text)
+{
+    return WriteErrorLog(type, n1, n2, n3, static_cast<const char *>(text));
+}
+
+} // namespace ThisLogCommon
+
+DebugStream DebugStream::operator<<(const std::string &text) const
+{
+    if (m_enabled)
+        std::fputs(text.c_str(), stdout);
+    return DebugStream(m_level);
+}
+
+DebugStream DebugStream::operator<<(const QString &text) const
+{
+    if (m_enabled)
+        std::fputs(QStringToGbk(text).c_str(), stdout);
+    return DebugStream(m_level);
+}
+
+DebugStream DebugStream::operator<<(const char *text) const
+{
+    if (m_enabled && text) {
+        char buffer[1025];
+        SafeCopyString(buffer, text, sizeof buffer);
+        std::fputs(buffer, stdout);
+    }
+    return DebugStream(m_level);
+}
+
+DebugStream DebugStream::operator<<(int value) const
+{
+    if (m_enabled)
+        std::printf("%d", value);
+    return DebugStream(m_level);
+}
+
+void DebugStream::End() const
+{
+    // Nothing is ever buffered while the stream is off, so there is nothing to clear.
+    if (m_enabled)
+        std::fputs("\n", stdout);
+}

@@ -1,0 +1,213 @@
+#include "app/helpers/ThisWidgetCommon.h"
+
+#include "app/FileLogger.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "platform/Drives.h"
+
+#include <QBoxLayout>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+bool RoleFor(int role, QPalette::ColorRole &out)
+{
+    switch (role) {
+    case 0:
+        out = QPalette::Window;
+        return true;
+    case 1:
+        out = QPalette::Base;
+        return true;
+    case 2:
+        out = QPalette::Dark;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ApplyBrush(QWidget *widget, int role, const QBrush &brush, bool autoFill)
+{
+    QPalette palette;
+    QPalette::ColorRole colorRole;
+    if (RoleFor(role, colorRole))
+        palette.setBrush(colorRole, brush);
+    widget->setPalette(palette);
+    if (autoFill)
+        widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+bool ThisWidgetCommon::SetBackgroundColor(QWidget *widget, int red, int green, int blue, int role)
+{
+    return SetBackgroundColorAlpha(widget, red, green, blue, 255, role);
+}
+
+bool ThisWidgetCommon::SetBackgroundColorAlpha(QWidget *widget, int red, int green, int blue, int alpha, int role)
+{
+    if (!widget)
+        return true;
+    ApplyBrush(widget, role, QBrush(QColor(red, green, blue, alpha)), true);
+    return true;
+}
+
+bool ThisWidgetCommon::SetBackgroundPixmap(QWidget *widget, const QString &path, int role, bool fixSize)
+{
+    if (!widget)
+        return false;
+    if (path.isEmpty()) {
+        ApplyBrush(widget, role, QBrush(Qt::transparent), false);
+        return true;
+    }
+    QPixmap picture;
+    if (!picture.load(path))
+        return false;
+    ApplyBrush(widget, role, QBrush(picture), true);
+    if (fixSize)
+        widget->setFixedSize(picture.size());
+    return true;
+}
+
+void ThisWidgetCommon::SetBackgroundImageStyle(QWidget *widget, const QString &path, bool fixSize)
+{
+    if (!widget || path.isEmpty())
+        return;
+    widget->setStyleSheet(QString("background-image:url(%1);").arg(path));
+    if (!fixSize)
+        return;
+    QPixmap picture;
+    if (picture.load(path))
+        widget->setFixedSize(picture.size());
+}
+
+bool ThisWidgetCommon::SetBackgroundBrush(QWidget *widget, const QPixmap &picture)
+{
+    if (!widget)
+        return true;
+    QPalette palette;
+    palette.setBrush(widget->backgroundRole(), QBrush(picture));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+    return true;
+}
+
+bool ThisWidgetCommon::ZeroGridLayout(QGridLayout *layout)
+{
+    if (!layout)
+        return true;
+    layout->setVerticalSpacing(0);
+    layout->setHorizontalSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return true;
+}
+
+bool ThisWidgetCommon::ZeroBoxLayout(QBoxLayout *layout)
+{
+    if (!layout)
+        return true;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return true;
+}
+
+bool ThisWidgetCommon::OpenUrl(const QString &url)
+{
+    return OpenQUrl(QUrl(url));
+}
+
+bool ThisWidgetCommon::OpenQUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+bool ThisWidgetCommon::OpenLocalFile(const QString &path)
+{
+    const QString local = ExplorerPath(path);
+    // An absolute path of this system is a local-file URL as it stands.
+    if (local.startsWith('/'))
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(local));
+    return QDesktopServices::openUrl(QUrl("file:///" + local, QUrl::TolerantMode));
+}
+
+QString ThisWidgetCommon::ExplorerPath(const QString &path)
+{
+    QString out = path;
+    out.replace("//", "/");
+    out.replace('\\', '/');
+    return Drives::ToLocalPath(out);
+}
+
+void ThisWidgetCommon::SelectInExplorer(const QString &path)
+{
+    // The desktop's file manager has no common way to select one file:
+    // open the folder that holds it.
+    const QFileInfo info(ExplorerPath(path));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
+}
+
+bool ThisWidgetCommon::ShowFileInExplorer(const std::string &gbkPath)
+{
+    const QString path = GbkToQString(gbkPath);
+    if (QFileInfo::exists(ExplorerPath(path))) {
+        SelectInExplorer(path);
+        return true;
+    }
+    QMessageBox::question(nullptr, QString::fromUtf8("提示"), QString::fromUtf8("该文件已不存在"), QMessageBox::Ok);
+    return false;
+}
+
+void ThisWidgetCommon::WaitMs(int ms)
+{
+    if (ms <= 0)
+        return;
+    // A nested loop with a timer: events are handled during the wait, and
+    // the wait measures elapsed time, so it also ends right across midnight.
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool ThisWidgetCommon::RaiseWindow(QWidget *widget, bool top)
+{
+    if (!widget)
+        return false;
+    QWidget *window = widget->window();
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    if (top) {
+        window->raise();
+        window->activateWindow();
+    } else {
+        window->lower();
+    }
+    return true;
+}
+
+bool ThisWidgetCommon::SetWindowTopmost(QWidget *widget, bool on)
+{
+    if (!widget)
+        return true;
+    QWidget *window = widget->window();
+    if (window->isMinimized())
+        window->showNormal();
+    // Changing a window flag hides the window; put it back where it was.
+    const QRect geometry = window->geometry();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    window->setGeometry(geometry);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}

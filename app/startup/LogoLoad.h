@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/startup/UpdatePackageInfo.h"
+
+#include <QLabel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+
+// The start-up update check. Before any window exists it posts the last login
+// account and the running version to the REST host's "pub/published/"; when
+// the first published package is newer and names both of its files, it writes
+// the release notes to the file "v" of the user data folder and starts the
+// updater ("VOQVR_Updater_" + version, beside the program) with one argument of
+// eight '#'-separated fields, and start-up ends.
+//
+// The hand-over happens only when it can work: the updater must exist and must
+// have been started, and every server text that goes into the argument must be
+// free of "#" and, where the updater needs a value, not empty. Otherwise the
+// check logs why and start-up goes on. The request has the transport's time
+// limit, so a silent server cannot hold start-up.
+//
+// The label is never shown; it is the object the check lives in.
+class LogoLoad : public QLabel
+{
+    Q_OBJECT
+
+public:
+    // Starts a program with an argument list, not waiting for it; true when
+    // it was started.
+    using Starter = std::function<bool(const QString &program, const QStringList &arguments)>;
+
+    explicit LogoLoad(bool autoStart, QWidget *parent = nullptr);
+    ~LogoLoad() override;
+
+    // True when the updater was started: the caller then ends the process.
+    bool CheckUpdateNow();
+    // Parses a reply text into `packages` and `releaseNotes`. True when the
+    // text was a JSON object of the expected form.
+    bool finishedSlot(const QString &replyText);
+    // Decides and hands over. True when the updater was started.
+    bool loadOver();
+
+    // The argument for the updater from the first package (tables of the
+    // update check). Empty when a field is refused; `why` then says which.
+    QString BuildUpdaterArgument(QString *why = nullptr) const;
+    // Program folder + "/" + the updater's executable name for `version`.
+    static QString UpdaterPath(const QString &programDir, const QString &version);
+
+    // What the check would otherwise take from the running program; tests set them.
+    void SetProgramDir(const QString &dir) { programDir = dir; }
+    void SetDataDir(const QString &dir) { dataDir = dir; }
+    void SetRunningVersion(int32_t number, const QString &text)
+    {
+        runningVersionNumber = number;
+        runningVersion = text;
+    }
+    void SetStarter(Starter starter) { starter_ = std::move(starter); }
+
+    const QList<UpdatePackageInfo> &Packages() const { return packages; }
+    QString ReleaseNotes() const { return releaseNotes; }
+    QString PostBody() const { return postBody; }
+    QString RequestUrl() const { return requestUrl; }
+
+    // "name=" + account + "&ver=" + number; the account as it is.
+    static QString BuildPostBody(const std::string &account, int32_t versionNumber);
+
+signals:
+    void showmainfrom();
+    void signal_ReadyToSoftUpdate(int);
+
+public slots:
+    void tavrin_close();
+
+private:
+    QString requestUrl;
+    bool autoStart = false;
+    QList<UpdatePackageInfo> packages;
+    QString releaseNotes;
+    int timerId = 0;
+    std::string lastAccount;
+    bool readyToUpdate = false;
+    QString programCode = QStringLiteral("v");
+    int retriesLeft = 3;
+    QString postBody;
+
+    QString programDir;
+    QString dataDir;
+    int32_t runningVersionNumber = 0;
+    QString runningVersion;
+    Starter starter_;
+};

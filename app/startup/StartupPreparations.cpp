@@ -1,0 +1,138 @@
+#include "app/startup/StartupPreparations.h"
+
+#include "app/AppPaths.h"
+#include "app/startup/CrashHandling.h"
+#include "app/startup/PK_ProcessCout.h"
+#include "app/startup/StartupHousekeeping.h"
+#include "app/helpers/ThisLogCommon.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/ToolConstants.h"
+#include "app/startup/Twins_Process_Caller.h"
+#include "app/UserConfig.h"
+#include "app/startup/WindowsFirewall.h"
+#include "platform/NamedMutex.h"
+#include "platform/ProcessTable.h"
+#include "platform/Registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTranslator>
+
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+
+QString StartupExecutableName()
+{
+    const QString name = qEnvironmentVariable("VOQVR_EXE_NAME");
+    return name.isEmpty() ? QString::fromStdString(APP_EXE_NAME) : name;
+}
+
+namespace {
+
+bool AnotherCopyRuns()
+{
+    const std::string name = QStringToGbk(StartupExecutableName());
+    return PK_ProcessCout(name.c_str()).GetCount() >= 2;
+}
+
+void CrashForTest(const QString &how)
+{
+    if (how == "abort")
+        std::abort();
+    if (how == "throw")
+        throw std::runtime_error("crash test: uncaught exception");
+    volatile std::uintptr_t address = 16;
+    *reinterpret_cast<volatile int *>(address) = 1;
+}
+
+// Copies the text into a buffer of 1024 wide characters, as the firewall
+// calls take it.
+struct WideBuffer
+{
+    wchar_t text[1024];
+    explicit WideBuffer(const QString &value)
+    {
+        const int n = value.left(1023).toWCharArray(text);
+        text[n] = L'\0';
+    }
+};
+
+} // namespace
+
+bool ForwardToRunningCopy(const QStringList &arguments, bool startedByAutoStart)
+{
+    if (!AnotherCopyRuns())
+        return false;
+    if (!startedByAutoStart)
+        Twins_Process_Caller::SendMessage(TwinsForwardText(arguments));
+    return true;
+}
+
+void InstallStartupCrashHandler()
+{
+    InstallCrashHandler();
+    const QString how = qEnvironmentVariable("VOQVR_TEST_CRASH");
+    if (!how.isEmpty())
+        CrashForTest(how);
+}
+
+void CreateProgramMutex()
+{
+    NamedMutex::Current()->Create(QStringLiteral("VOQVR_Mutex"));
+}
+
+QString InstallPathValue()
+{
+    return AppDir + ProcessTable::NativeExecutableName(StartupExecutableName());
+}
+
+void RecordInstallPath()
+{
+    const QString value = InstallPathValue();
+    Registry::Current()->SetValue(RegistryKeys::kVoqvrKey, RegistryKeys::kInstallPathValue, value);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        return;
+    QDir().mkpath(documents + "/VOQVR");
+    QSettings ini(documents + "/VOQVR/VOQVR.ini", QSettings::IniFormat);
+    ini.setValue(RegistryKeys::kInstallPathValue, value);
+    ini.sync();
+}
+
+QString CurrentUpdaterPath()
+{
+    const UserConfig config;
+    const QString name = "VOQVR_Updater_" + UpdaterDottedVersion(config.versionNumber / 100) + "exe";
+    return AppDir + ProcessTable::NativeExecutableName(name);
+}
+
+void AddStartupFirewallExceptions(const QString &programArgument)
+{
+    const int init = InitWindowsFirewall();
+    DebugStream() << "InitWindowsFirewall" << init;
+    const WideBuffer program(programArgument);
+    const int first = AddFirewallAuthorizedApp(program.text, program.text);
+    DebugStream() << "AddFirewallAuthorizedApp" << first;
+    const WideBuffer updater(CurrentUpdaterPath());
+    const int second = AddFirewallAuthorizedApp(updater.text, updater.text);
+    DebugStream() << "AddFirewallAuthorizedApp" << second;
+}
+
+void InstallQtTranslation(QCoreApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral(":qt_zh_CN"), QStringLiteral("."), QString(), QStringLiteral("")))
+        app.installTranslator(translator);
+}
+
+bool SecondCountFindsRunningCopy(bool startedByAutoStart)
+{
+    if (!AnotherCopyRuns())
+        return false;
+    if (!startedByAutoStart)
+        ShowKillProcessQMessage();
+    return true;
+}

@@ -1,0 +1,325 @@
+#include "data/net/DataDriver.h"
+
+#include "app/ServerConfig.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "data/net/iHttpUploadS.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrl>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> g_requestTimeoutMs{30000};
+
+const char kFormType[] = "application/x-www-form-urlencoded";
+
+// One request as the operations describe it.
+struct Exchange
+{
+    QByteArray verb;          // "POST", "GET", "DELETE", "PUT", "PATCH"
+    QString url;
+    QByteArray body;          // sent for POST, PUT and PATCH
+    QByteArray contentType = kFormType;
+    QString token;            // "Authorization" header when not empty
+    const QList<QNetworkCookie> *cookies = nullptr;
+    QList<QNetworkCookie> *received = nullptr;
+};
+
+struct Outcome
+{
+    QString text;
+    int status = 0;
+};
+
+QString replyText(QByteArray bytes)
+{
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    return QString::fromUtf8(bytes);
+}
+
+// Sends the request and waits in a local event loop for its end or the time
+// limit. A request that runs out of time is aborted and disconnected before
+// anything of it is read, so nothing of it can arrive later.
+Outcome perform(const Exchange &ex)
+{
+    Outcome out;
+    QNetworkAccessManager *manager = new QNetworkAccessManager();
+    QNetworkRequest request(QUrl(ex.url, QUrl::TolerantMode));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, ex.contentType);
+    if (!ex.token.isEmpty())
+        request.setRawHeader("Authorization", QByteArray("Token  ") + QByteArray::fromStdString(QStringToGbk(ex.token)));
+    if (ex.cookies && !ex.cookies->isEmpty())
+        request.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(*ex.cookies));
+
+    QNetworkReply *reply = nullptr;
+    if (ex.verb == "POST")
+        reply = manager->post(request, ex.body);
+    else if (ex.verb == "GET")
+        reply = manager->get(request);
+    else if (ex.verb == "DELETE")
+        reply = manager->deleteResource(request);
+    else if (ex.verb == "PUT")
+        reply = manager->put(request, ex.body);
+    else
+        reply = manager->sendCustomRequest(request, ex.verb, ex.body);
+
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(g_requestTimeoutMs.load());
+    if (!reply->isFinished())
+        loop.exec();
+    timer.stop();
+
+    if (reply->isFinished()) {
+        out.text = replyText(reply->readAll());
+        bool ok = false;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(&ok);
+        out.status = ok ? status : 0;
+        if (ex.received)
+            *ex.received = reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
+    } else {
+        // Timed out: no text, no status, and the request is ended here.
+        QObject::disconnect(reply, nullptr, nullptr, nullptr);
+        reply->abort();
+        if (ex.received)
+            ex.received->clear();
+    }
+    delete reply;
+    delete manager;
+    return out;
+}
+
+std::string restBase() { return HOST_REST; }
+
+} // namespace
+
+DataDriver::DataDriver()
+    : m_created(QDateTime::currentDateTime())
+{
+}
+
+DataDriver::~DataDriver() = default;
+
+void DataDriver::OnReply(const QString &, const QString &)
+{
+}
+
+bool DataDriver::TakeFirstFlag()
+{
+    const bool flag = m_firstFlag;
+    m_firstFlag = false;
+    return flag;
+}
+
+void DataDriver::SetRequestTimeoutMs(int ms)
+{
+    g_requestTimeoutMs = ms > 0 ? ms : 30000;
+}
+
+int DataDriver::RequestTimeoutMs()
+{
+    return g_requestTimeoutMs.load();
+}
+
+QString DataDriver::Request(int method, const QString &url, const QString &body, const QString &token, int *status)
+{
+    static const char *const kVerbs[] = {"POST", "GET", "DELETE", "PUT", "PATCH"};
+    if (method < 0 || method > 4)
+        return QString();
+    Exchange ex;
+    ex.verb = kVerbs[method];
+    ex.url = url;
+    if (method == MethodPost || method == MethodPut || method == MethodPatch)
+        ex.body = EscapePlus(body).toUtf8();
+    ex.token = token;
+    const Outcome out = perform(ex);
+    if (status)
+        *status = out.status;
+    OnReply(url + "/" + body, out.text);
+    return out.text;
+}
+
+QString DataDriver::Post(const QString &path, const QString &body, const QString &token, int *status)
+{
+    return Request(MethodPost, QString::fromStdString(restBase()) + EscapePlus(path), EscapePlus(body), token, status);
+}
+
+QString DataDriver::Post(const QString &path, const QString &body, const QString &token)
+{
+    int status = 0;
+    return Post(path, body, token, &status);
+}
+
+QString DataDriver::Get(const QString &path, const QString &query, const QString &token, int *status,
+                        bool appendFormatJson)
+{
+    const QString url = QString::fromStdString(restBase()) + path
+                        + (appendFormatJson ? QStringLiteral("?format=json") : QString()) + query;
+    return Request(MethodGet, EscapePlus(url), QString(), token, status);
+}
+
+QString DataDriver::Get(const QString &path, const QString &query, const QString &token, bool appendFormatJson)
+{
+    int status = 0;
+    return Get(path, query, token, &status, appendFormatJson);
+}
+
+QString DataDriver::Delete(const QString &path, const QString &body, const QString &token, int *status)
+{
+    return Request(MethodDelete, QString::fromStdString(restBase()) + EscapePlus(path + body), QString(), token,
+                   status);
+}
+
+QString DataDriver::Delete(const QString &path, const QString &body, const QString &token)
+{
+    int status = 0;
+    return Delete(path, body, token, &status);
+}
+
+QString DataDriver::Put(const QString &path, const QString &body, const QString &token, int *status)
+{
+    return Request(MethodPut, QString::fromStdString(restBase()) + EscapePlus(path), EscapePlus(body), token, status);
+}
+
+QString DataDriver::Put(const QString &path, const QString &body, const QString &token)
+{
+    int status = 0;
+    return Put(path, body, token, &status);
+}
+
+QString DataDriver::Patch(const QString &path, const QString &body, const QString &token, int *status)
+{
+    return Request(MethodPatch, QString::fromStdString(restBase()) + EscapePlus(path), EscapePlus(body), token,
+                   status);
+}
+
+QString DataDriver::Patch(const QString &path, const QString &body, const QString &token)
+{
+    int status = 0;
+    return Patch(path, body, token, &status);
+}
+
+QString DataDriver::GetApi(const QString &path, const QString &query)
+{
+    int status = 0;
+    const QString url = QString::fromStdString(HOST_LEGACY_API) + path + "?" + query;
+    return Request(MethodGet, EscapePlus(url), QString(), QString(), &status);
+}
+
+QString DataDriver::PostVr(const QString &path, const QString &body)
+{
+    Exchange ex;
+    ex.verb = "POST";
+    ex.url = QString::fromStdString(restBase()) + path;
+    ex.body = EscapePlus(body).toUtf8();
+    return perform(ex).text;
+}
+
+QString DataDriver::PostLogin(const QString &path, const QString &body)
+{
+    return PostUrl(path, body, HOST_LOGIN);
+}
+
+QString DataDriver::PostUrl(const QString &path, const QString &body, const std::string &base)
+{
+    Exchange ex;
+    ex.verb = "POST";
+    ex.url = QString::fromStdString(base) + path;
+    ex.body = EscapePlus(body).toUtf8();
+    const QString text = perform(ex).text;
+    OnReply(path + body, text);
+    return text;
+}
+
+QString DataDriver::PostWithCookies(const QString &path, const QString &body, const std::string &base,
+                                    const QList<QNetworkCookie> &cookies, QList<QNetworkCookie> *received)
+{
+    Exchange ex;
+    ex.verb = "POST";
+    ex.url = QString::fromStdString(base) + path;
+    ex.body = EscapePlus(body).toUtf8();
+    ex.cookies = &cookies;
+    QList<QNetworkCookie> got;
+    ex.received = &got;
+    const QString text = perform(ex).text;
+    if (received)
+        *received = got;
+    return text;
+}
+
+QString DataDriver::UploadMultipart(const QString &path, const StringMap &fields, const StringMap &files,
+                                    const QString &token, int *status)
+{
+    const QByteArray boundary = iHttpUploadS::MakeBoundary();
+    Exchange ex;
+    QString error;
+    if (!iHttpUploadS::BuildMultipartBody(boundary, fields, files, &ex.body, &error))
+        return QString();
+    ex.verb = "POST";
+    ex.url = QString::fromStdString(restBase()) + path;
+    ex.contentType = "multipart/form-data; boundary=" + boundary;
+    ex.token = token;
+    const Outcome out = perform(ex);
+    if (status)
+        *status = out.status;
+    return out.text;
+}
+
+QString DataDriver::EscapePlus(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('+'), QLatin1String("%2B"));
+    return escaped;
+}
+
+QString DataDriver::PercentEncode(const QString &text)
+{
+    return ThisStringCommon::PercentEncode(text);
+}
+
+bool DataDriver::IsHttpOk(int status)
+{
+    return status == 200 || status == 201;
+}
+
+QString DataDriver::MaskSecrets(const QString &text)
+{
+    // Key names that hold a secret: tokens, passwords and verify codes in any
+    // spelling the servers use ("token", "newPassword", "pwd", "code", "phoneCode"...).
+    static const QString kSecretKey =
+        QStringLiteral("[A-Za-z0-9_]*(?:token|password|passwd|pwd|code|captcha|secret|passphrase)");
+    static const QRegularExpression form(QStringLiteral("(^|[&?\\s])(") + kSecretKey + QStringLiteral(")=([^&\\s]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression json(QStringLiteral("(\"") + kSecretKey
+                                             + QStringLiteral("\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\""),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression header(QStringLiteral("(Authorization:?\\s*Token\\s+)\\S+"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString masked = text;
+    masked.replace(form, QStringLiteral("\\1\\2=***"));
+    masked.replace(json, QStringLiteral("\\1\"***\""));
+    masked.replace(header, QStringLiteral("\\1***"));
+    return masked;
+}
+
+QString DataDriver::MaskSecrets(const QString &text, const QStringList &known)
+{
+    QString masked = MaskSecrets(text);
+    for (const QString &secret : known) {
+        if (!secret.isEmpty())
+            masked.replace(secret, QStringLiteral("***"));
+    }
+    return masked;
+}

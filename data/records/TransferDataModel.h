@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/records/IdNameRecord.h"
+
+#include <QMap>
+#include <QString>
+
+#include <string>
+
+// One transfer (a row of the transfer-history table). The id is the
+// transferred item's id, the name its title.
+class TransferDataModel : public IdNameRecord
+{
+public:
+    TransferDataModel() = default;
+
+    // Counts a file of a multi-file transfer; a size of 0 or less counts as
+    // 102400 until the real size is known.
+    void AddFileSize(const QString &fileName, qint64 size);
+    // Takes a file's progress: the first report corrects the total with the
+    // real size; every report moves the loaded bytes.
+    void UpdateFileSizes(const QString &fileName, qint64 loaded, qint64 total);
+
+    int Get_RecordId() const { return m_recordId; }
+    void Set_RecordId(int v) { m_recordId = v; }
+    int Get_FileType() const { return m_fileType; }
+    void Set_FileType(int v) { m_fileType = v; }
+    int Get_TransferType() const { return m_transferType; }
+    void Set_TransferType(int v) { m_transferType = v; }
+    int Get_ResultType() const { return m_resultType; }
+    void Set_ResultType(int v) { m_resultType = v; }
+    qint64 Get_LoadedSize() const { return m_loadedSize; }
+    void Set_LoadedSize(qint64 v) { m_loadedSize = v; }
+    qint64 Get_TotalSize() const { return m_totalSize; }
+    void Set_TotalSize(qint64 v) { m_totalSize = v; }
+    QString Get_LocalPath() const { return m_localPath; }
+    void Set_LocalPath(const QString &v) { m_localPath = v; }
+    std::string GetExpandJson() const { return m_expandJson; }
+    std::string Get_ExpandJson() const { return m_expandJson; }
+    void Set_ExpandJson(const std::string &v) { m_expandJson = v; }
+    QMap<QString, QMap<QString, qint64>> Get_FileSizes() const { return m_fileSizes; }
+
+private:
+    int m_recordId = 0;
+    int m_fileType = 0;      // 0 a single file, 1 a folder
+    int m_transferType = 0;  // 1 download, 3 upload
+    int m_resultType = 0;
+    qint64 m_loadedSize = 0;
+    qint64 m_totalSize = 0;
+    QString m_localPath;
+    std::string m_expandJson;
+    // Per file: "is_real_total_size", "loaded_size", "total_size". Memory only.
+    QMap<QString, QMap<QString, qint64>> m_fileSizes;
+};

@@ -1,0 +1,110 @@
+// The drivers behind the task codes, and the start-up of the first drivers.
+#include "data/session/AllDataDriverManager.h"
+
+#include "data/session/CommonDataDriver.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/session/Login_DataDriver.h"
+#include "drivers/news/HotNews_DataDriver.h"
+#include "drivers/news/PushMessage_DataDriver.h"
+#include "drivers/news/RollMessages_DataDriver.h"
+#include "drivers/models/SkItem_DataDriver.h"
+#include "drivers/models/SkRecord_DataDriver.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "drivers/settings/UserSetting_DataDriver.h"
+#include "drivers/models/Voq_Item_DataDriver.h"
+#include "drivers/projects/Voq_UserProject_DataDriver.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "engine/UE4_Caller.h"
+#include "store/LocalStoreDataDriver.h"
+
+void AllDataDriverManager::Init()
+{
+    // The client identity registers itself with the UI hub, which keeps it.
+    CommonDataDriver *identity = new CommonDataDriver();
+    identity->CollectClientInfo();
+
+    MMSCMibSingleton<Login_DataDriver>::instance();
+    MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    MMSCMibSingleton<SkItem_DataDriver>::instance();
+    MMSCMibSingleton<UserSetting_DataDriver>::instance();
+    MMSCMibSingleton<TransferHistory_DataDriver>::instance();
+    MMSCMibSingleton<UE4_Caller>::instance();
+    MMSCMibSingleton<Voq_Item_DataDriver>::instance()->ConnectUiSignals();
+}
+
+void AllDataDriverManager::StopDrivers()
+{
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->Stop();
+    MMSCMibSingleton<SkItem_DataDriver>::instance()->SetLoopEnabled();
+    MMSCMibSingleton<Voq_Item_DataDriver>::instance()->Init();
+}
+
+void AllDataDriverManager::ResumeDrivers()
+{
+    MMSCMibSingleton<SkItem_DataDriver>::instance()->ClearStopRequest();
+}
+
+bool AllDataDriverManager::Operations::UploadRemoteLog(const QString &text)
+{
+    return MMSCMibSingleton<Login_DataDriver>::instance()->APIUploadRemoteLog(text);
+}
+
+bool AllDataDriverManager::Operations::GetPushMessages()
+{
+    return MMSCMibSingleton<PushMessage_DataDriver>::instance()->ApiGetPushMessages();
+}
+
+bool AllDataDriverManager::Operations::SceneDownloadRecord(const QString &id, const QString &flag)
+{
+    return MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiSceneDownload(id, flag);
+}
+
+bool AllDataDriverManager::Operations::MapsDownloadRecord(const QString &id, const QString &flag)
+{
+    return MMSCMibSingleton<SkRecord_DataDriver>::instance()->ApiRecordMapsDownload(id, flag);
+}
+
+bool AllDataDriverManager::Operations::GetHotNews()
+{
+    return MMSCMibSingleton<HotNews_DataDriver>::instance()->ApiGetHotNews();
+}
+
+bool AllDataDriverManager::Operations::GetRollMessages()
+{
+    return MMSCMibSingleton<RollMessages_DataDriver>::instance()->ApiGetRollMessages();
+}
+
+bool AllDataDriverManager::Operations::RefreshMyModelClassify()
+{
+    return MMSCMibSingleton<SkItem_DataDriver>::instance()->RefreshMyModelClassify();
+}
+
+bool AllDataDriverManager::Operations::GetOnlineUsers()
+{
+    return MMSCMibSingleton<Login_DataDriver>::instance()->APIGetOnlineUsers();
+}
+
+bool AllDataDriverManager::Operations::UpdateLoginDate()
+{
+    return MMSCMibSingleton<Login2_DataDriver>::instance()->APIUpdateLoginDate();
+}
+
+bool AllDataDriverManager::Operations::CheckKickout()
+{
+    return MMSCMibSingleton<Login_DataDriver>::instance()->APICheckKickout();
+}
+
+bool AllDataDriverManager::Operations::IsKickedOut()
+{
+    return MMSCMibSingleton<Login_DataDriver>::instance()->IsKickedOut();
+}
+
+bool AllDataDriverManager::Operations::GetBonusPoints()
+{
+    return MMSCMibSingleton<Login2_DataDriver>::instance()->APIGetBonusPoints();
+}
+
+bool AllDataDriverManager::Operations::CreateMyProjectFromSkPlugin(const QString &mainSkpPath)
+{
+    return MMSCMibSingleton<Voq_UserProject_DataDriver>::instance()->CreateMyProjectFromSkPlugin(mainSkpPath);
+}

@@ -1,0 +1,463 @@
+#include "data/session/Cache_DataDriver.h"
+
+#include "app/FileLogger.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/net/ThisJsonCommon.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "shell/UiDriverManager.h"
+#include "store/LocalStoreDataDriver.h"
+
+#include <QFile>
+#include <QMutexLocker>
+#include <QStringList>
+
+namespace {
+
+LocalStoreDataDriver *Store()
+{
+    return MMSCMibSingleton<LocalStoreDataDriver>::instance();
+}
+
+int SessionUserId()
+{
+    return MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
+}
+
+// The package address kept with a downloaded scene: "ue4Uri" of its JSON.
+QString StoredPackageUri(const std::string &jsonText)
+{
+    Json::Value json;
+    if (!ThisJsonCommon::Parse(jsonText, &json))
+        return QString();
+    return ThisJsonCommon::GetString(json, "ue4Uri");
+}
+
+// Deletes `path` only when it names a file directly inside `folder`: a name
+// taken from a server address must not reach another folder.
+void RemoveInsideFolder(const QString &folder, const QString &path)
+{
+    if (folder.isEmpty() || !path.startsWith(folder))
+        return;
+    const QString name = path.mid(folder.length());
+    if (name.isEmpty() || name.contains('/') || name.contains('\\') || name.contains(".."))
+        return;
+    QFile::remove(path);
+}
+
+// An integer member of a server element: null reads 0, another type is refused.
+bool ReadIntMember(const Json::Value &element, const char *key, int *out)
+{
+    const Json::Value &member = ThisJsonCommon::Member(element, key);
+    if (member.isNull()) {
+        *out = 0;
+        return true;
+    }
+    if (!member.isIntegral() && !member.isBool())
+        return false;
+    *out = ThisJsonCommon::ToInt(member);
+    return true;
+}
+
+} // namespace
+
+Cache_DataDriver::Cache_DataDriver() = default;
+
+bool Cache_DataDriver::NextSceneState(int current, const ServerSceneState &server, int *next, bool *deleteFiles)
+{
+    *deleteFiles = false;
+    if (server.status == 1 || server.isDeleted == 1) {
+        *next = server.status == 1 ? SceneOffSale : SceneDeleted;
+        return true;
+    }
+    if (server.packageDiffers) {
+        *next = ScenePackageChanged;
+        *deleteFiles = true;
+        return true;
+    }
+    if (current != SceneCurrent) {
+        *next = SceneCurrent;
+        return true;
+    }
+    *next = current;
+    return false;
+}
+
+// ----- Item cache -----
+
+void Cache_DataDriver::CacheItem(const ItemDataModel &item)
+{
+    QMutexLocker guard(&m_itemsMutex);
+    m_items.insert(item.Get_Id(), item);
+}
+
+ItemDataModel Cache_DataDriver::GetItem(int id)
+{
+    QMutexLocker guard(&m_itemsMutex);
+    return m_items.value(id);
+}
+
+bool Cache_DataDriver::GetItemJsonText(int id, std::string *out)
+{
+    QMutexLocker guard(&m_itemsMutex);
+    auto it = m_items.constFind(id);
+    if (it == m_items.constEnd())
+        return false;
+    if (out)
+        *out = it->Get_ExpandJson();
+    return true;
+}
+
+void Cache_DataDriver::GetItemGoods(int id, QMap<int, QString> *out)
+{
+    QMutexLocker guard(&m_itemsMutex);
+    auto it = m_items.constFind(id);
+    if (it != m_items.constEnd() && out)
+        *out = it->Get_Goods();
+}
+
+bool Cache_DataDriver::GetItemFileDownloadProp(int id, StringMap *out)
+{
+    QMutexLocker guard(&m_itemsMutex);
+    auto it = m_items.constFind(id);
+    if (it == m_items.constEnd())
+        return false;
+    if (out) {
+        out->insert("name", it->Get_Name());
+        out->insert("url", it->Get_SkpModel());
+        out->insert("pic", it->Get_Thumb());
+    }
+    return true;
+}
+
+ShowItemDataModel Cache_DataDriver::GetShowItem(int id)
+{
+    ShowItemDataModel row = ShowItemDataModel::FromItemDataModel(GetItem(id));
+    QMutexLocker guard(&m_loadedScenesMutex);
+    auto it = m_loadedScenes.constFind(id);
+    if (it != m_loadedScenes.constEnd()) {
+        row.Set_SkpLoaded(it->Get_SkpLoaded() ? 1 : 0);
+        row.Set_MaxLoaded(it->Get_MaxLoaded() ? 1 : 0);
+        row.Set_Ue4Loaded(it->Get_Ue4Loaded() ? 1 : 0);
+    }
+    return row;
+}
+
+// ----- Downloaded scenes -----
+
+void Cache_DataDriver::CacheLoadedScene(const ItemDataModel &scene)
+{
+    QMutexLocker guard(&m_loadedScenesMutex);
+    m_loadedScenes.insert(scene.Get_Id(), scene);
+}
+
+void Cache_DataDriver::AddLoadedScene(int id)
+{
+    // Lock order: items, then loaded scenes (taken inside CacheLoadedScene).
+    QMutexLocker guard(&m_itemsMutex);
+    auto it = m_items.constFind(id);
+    if (it == m_items.constEnd())
+        return;
+    const ItemDataModel scene = *it;
+    CacheLoadedScene(scene);
+    Store()->AddLoadedScene(scene);
+}
+
+void Cache_DataDriver::RemoveLoadedScene(int id)
+{
+    {
+        QMutexLocker guard(&m_loadedScenesMutex);
+        m_loadedScenes.remove(id);
+        Store()->RemoveLoadedScene(id);
+    }
+    UpdateSceneCounts();
+}
+
+bool Cache_DataDriver::IsSceneLoaded(int id)
+{
+    QMutexLocker guard(&m_loadedScenesMutex);
+    return m_loadedScenes.contains(id);
+}
+
+QMap<int, ItemDataModel> Cache_DataDriver::GetLoadedScenes()
+{
+    QMutexLocker guard(&m_loadedScenesMutex);
+    return m_loadedScenes;
+}
+
+void Cache_DataDriver::DeleteScenePackageFiles(const QString &storedUri)
+{
+    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    RemoveInsideFolder(hub->GetUE4SceneDirInEngineDir(), hub->GetUE4SceneFilePathFromUrlInEngineDir(storedUri));
+    RemoveInsideFolder(hub->GetModelDownloadDir(), hub->GetUE4SceneFilePathFromUrlInDowmloadDir(storedUri));
+}
+
+void Cache_DataDriver::LoadLocalScenes(int userId)
+{
+    LocalStoreDataDriver *store = Store();
+    QMap<int, ItemDataModel> local;
+    store->GetLoadedScenes(userId, local);
+
+    QStringList ids;
+    for (auto it = local.constBegin(); it != local.constEnd(); ++it)
+        ids << QString::number(it.key());
+    std::string reply;
+    if (!ids.isEmpty())
+        MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetScenesByIds(ids, &reply);
+
+    Json::Value root;
+    const bool answered = ThisJsonCommon::Parse(reply, &root) && ThisJsonCommon::GetBool(root, "success")
+                          && ThisJsonCommon::Member(root, "result").isArray();
+    if (answered) {
+        UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+        const Json::Value &result = root["result"];
+        for (Json::ArrayIndex i = 0; i < result.size(); ++i) {
+            const Json::Value &element = result[i];
+            int id = 0;
+            ServerSceneState server;
+            const Json::Value &uri = ThisJsonCommon::Member(element, "ue4Uri");
+            if (!element.isObject() || !ReadIntMember(element, "id", &id) || !ReadIntMember(element, "status", &server.status)
+                || !ReadIntMember(element, "isDeleted", &server.isDeleted) || !(uri.isNull() || uri.isString())) {
+                MMSCMibSingleton<FileLogger>::instance()->Log("Cache_DataDriver::LoadLocalScenes: malformed scene refused",
+                                                              FileLogger::Warn);
+                continue;
+            }
+            // Only the scenes asked about get a state.
+            auto found = local.find(id);
+            if (found == local.end())
+                continue;
+            const QString storedUri = StoredPackageUri(found->Get_ExpandJson());
+            const QString serverUri = ThisJsonCommon::ToString(uri);
+            // A record that names no package says nothing about the package:
+            // the user's downloaded files are not deleted for a missing field.
+            if (serverUri.isEmpty() && server.status != 1 && server.isDeleted != 1) {
+                MMSCMibSingleton<FileLogger>::instance()->Log(
+                    "Cache_DataDriver::LoadLocalScenes: scene without a package address left as it was", FileLogger::Warn);
+                continue;
+            }
+            server.packageDiffers = hub->GetUE4SceneFilePathFromUrlInEngineDir(serverUri)
+                                    != hub->GetUE4SceneFilePathFromUrlInEngineDir(storedUri);
+            int next = 0;
+            bool deleteFiles = false;
+            if (!NextSceneState(found->Get_Status(), server, &next, &deleteFiles))
+                continue;
+            found->Set_Status(next);
+            store->AddLoadedScene(*found);
+            if (deleteFiles)
+                DeleteScenePackageFiles(storedUri);
+        }
+    }
+
+    {
+        QMutexLocker guard(&m_loadedScenesMutex);
+        m_loadedScenes = local;
+    }
+    QMap<int, ItemDataModel> cached;
+    store->GetCacheScenes(cached);
+    QMutexLocker guard(&m_itemsMutex);
+    for (auto it = cached.constBegin(); it != cached.constEnd(); ++it)
+        m_items.insert(it.key(), it.value());
+}
+
+void Cache_DataDriver::UpdateSceneCounts()
+{
+    int loaded = 0;
+    int downloading = 0;
+    Store()->CountScenes(SessionUserId(), loaded, downloading);
+    MMSCMibSingleton<UiDriverManager>::instance()->Slot_GenericReloadUIByKeyName(
+        "UserCenterPageSceneLib/LoadNum", QString("%1,%2").arg(loaded).arg(downloading));
+}
+
+bool Cache_DataDriver::GetDownloadingSceneIds(QList<int> *out, bool onlyUser)
+{
+    if (!out)
+        return false;
+    return Store()->GetDownloadingSceneIds(SessionUserId(), *out, onlyUser);
+}
+
+// ----- Paged scene lists -----
+
+void Cache_DataDriver::SetLoadedSceneFilter(const QString &key, const QString &value)
+{
+    m_sceneFilter.insert(key, value);
+}
+
+void Cache_DataDriver::SetDownloadingSceneFilter(const QString &key, const QString &value)
+{
+    m_sceneFilter.insert(key, value);
+}
+
+bool Cache_DataDriver::QueryLoadedScenes(QMap<int, ListItemDataModel> *out, int *pageCount, int page, int pageSize)
+{
+    if (!out || !pageCount)
+        return false;
+    return Store()->QueryLoadedScenes(SessionUserId(), m_sceneFilter, *out, *pageCount, page, pageSize);
+}
+
+bool Cache_DataDriver::QueryDownloadingScenes(QMap<int, TransferDataModel> *out, int *pageCount, int page, int pageSize)
+{
+    if (!out || !pageCount)
+        return false;
+    return Store()->QueryDownloadingScenes(SessionUserId(), m_sceneFilter, *out, *pageCount, page, pageSize);
+}
+
+void Cache_DataDriver::SetMyProjectFilter(const QString &key, const QString &value)
+{
+    m_firstProjectFilter.insert(key, value);
+}
+
+void Cache_DataDriver::SetMyProjectStyleFilter(const QString &key, const QString &value)
+{
+    m_projectFilter.insert(key, value);
+}
+
+bool Cache_DataDriver::QueryMyProjectScenes(QMap<int, ListItemDataModel> *out, int *pageCount, int page, int pageSize)
+{
+    if (!out || !pageCount)
+        return false;
+    const QString account = MMSCMibSingleton<Login2_DataDriver>::instance()->GetAccount();
+    return Store()->QueryMyProjectScenes(account, m_projectFilter, *out, *pageCount, page, pageSize);
+}
+
+// ----- Transfer states -----
+
+void Cache_DataDriver::AddLoadingModelFile(int id)
+{
+    QMutexLocker guard(&m_loadingModelFilesMutex);
+    m_loadingModelFiles.insert(id, id);
+}
+
+void Cache_DataDriver::RemoveLoadingModelFile(int id)
+{
+    QMutexLocker guard(&m_loadingModelFilesMutex);
+    m_loadingModelFiles.remove(id);
+}
+
+bool Cache_DataDriver::IsModelFileLoading(int id)
+{
+    QMutexLocker guard(&m_loadingModelFilesMutex);
+    return m_loadingModelFiles.contains(id);
+}
+
+void Cache_DataDriver::AddDownloadingProjectId(int id)
+{
+    QMutexLocker guard(&m_downloadingProjectsMutex);
+    m_downloadingProjects.insert(id, id);
+}
+
+void Cache_DataDriver::RemoveDownloadingProjectId(int id)
+{
+    {
+        QMutexLocker guard(&m_downloadingProjectsMutex);
+        m_downloadingProjects.remove(id);
+    }
+    emit signal_DeleteDownloadingProjectId(id);
+}
+
+bool Cache_DataDriver::IsProjectDownloading(int id)
+{
+    QMutexLocker guard(&m_downloadingProjectsMutex);
+    return m_downloadingProjects.contains(id);
+}
+
+void Cache_DataDriver::AddUploadingComponentId(int id)
+{
+    QMutexLocker guard(&m_uploadingComponentsMutex);
+    m_uploadingComponents.insert(id, id);
+}
+
+void Cache_DataDriver::RemoveUploadingComponentId(int id)
+{
+    {
+        QMutexLocker guard(&m_uploadingComponentsMutex);
+        m_uploadingComponents.remove(id);
+    }
+    emit signal_DeleteUploadingComponentId(id);
+}
+
+bool Cache_DataDriver::IsComponentUploading(int id)
+{
+    QMutexLocker guard(&m_uploadingComponentsMutex);
+    return m_uploadingComponents.contains(id);
+}
+
+// ----- Collected items -----
+
+void Cache_DataDriver::SetCollectedItemIds(const QMap<QPair<int, int>, int> &items)
+{
+    QMutexLocker guard(&m_collectedItemsMutex);
+    m_collectedItems = items;
+}
+
+void Cache_DataDriver::AddCollectedItemId(int contentType, int objectId)
+{
+    QMutexLocker guard(&m_collectedItemsMutex);
+    m_collectedItems.insert(qMakePair(contentType, objectId), objectId);
+}
+
+void Cache_DataDriver::RemoveCollectedItemId(int contentType, int objectId)
+{
+    QMutexLocker guard(&m_collectedItemsMutex);
+    m_collectedItems.remove(qMakePair(contentType, objectId));
+}
+
+bool Cache_DataDriver::IsItemCollected(int contentType, int objectId)
+{
+    QMutexLocker guard(&m_collectedItemsMutex);
+    return m_collectedItems.contains(qMakePair(contentType, objectId));
+}
+
+// ----- Category attributes -----
+
+void Cache_DataDriver::SetCategoryAttributes(int categoryId, const QMap<int, AttributeDataModel> &attributes)
+{
+    QMutexLocker guard(&m_attributesMutex);
+    m_categoryAttributes.insert(categoryId, attributes);
+}
+
+bool Cache_DataDriver::GetCategoryAttributes(int categoryId, QMap<int, AttributeDataModel> *out)
+{
+    QMutexLocker guard(&m_attributesMutex);
+    auto it = m_categoryAttributes.constFind(categoryId);
+    if (it == m_categoryAttributes.constEnd())
+        return false;
+    if (out)
+        *out = *it;
+    return true;
+}
+
+// ----- Choices -----
+
+void Cache_DataDriver::SetModelType(int type)
+{
+    Store()->ModelType(type, false);
+    m_modelType = type;
+}
+
+int Cache_DataDriver::LoadModelType(int *out)
+{
+    int stored = 0;
+    Store()->ModelType(stored, true);
+    m_modelType = stored > 0 ? stored : -1;
+    if (out)
+        *out = m_modelType;
+    return m_modelType;
+}
+
+void Cache_DataDriver::SetClickedTag(int tagId, const QString &tagName, QWidget *origin)
+{
+    m_clickedTagId = tagId;
+    m_clickedTagName = tagName;
+    m_clickedTagOrigin = origin;
+}
+
+void Cache_DataDriver::SetIntValue(int key, int value)
+{
+    QMutexLocker guard(&m_spareMutex);
+    m_spare.insert(key, value);
+}
+
+int Cache_DataDriver::GetIntValue(int key)
+{
+    QMutexLocker guard(&m_spareMutex);
+    return m_spare.value(key, 0);
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "data/records/AttributeDataModel.h"
+#include "data/records/ItemDataModel.h"
+#include "data/records/ListItemDataModel.h"
+#include "app/MMSCMibSingleton.h"
+#include "data/records/ShowItemDataModel.h"
+#include "data/net/StringMap.h"
+#include "data/records/TransferDataModel.h"
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+// The process-wide memory of items and of the signed-in user's scene and
+// transfer states. Item parsers put their records here so that pages, the UI
+// hub and the player bridge find an item by id without asking a server
+// again. It holds the user's downloaded scenes (checked against the server at
+// each login), the ids of transfers in progress, the user's collected items,
+// the attribute lists of categories and a few choices that pages hand to one
+// another; it pages the user centre's scene lists from the local store and
+// keeps the scene counter of the user centre up to date.
+//
+// Each map has its own mutex, held only around the map access; list pages
+// call in from their worker threads.
+class Cache_DataDriver : public QObject, public MMSCMibSingleton<Cache_DataDriver>
+{
+    Q_OBJECT
+
+public:
+    // State codes of a downloaded scene, kept in its status field.
+    enum SceneState {
+        SceneCurrent = 0,         // the local package is current
+        ScenePackageChanged = 1,  // the server has another package; the old files were deleted
+        SceneOffSale = 2,         // the server reports "status" 1
+        SceneDeleted = 3,         // the server reports "isDeleted" 1
+    };
+    // What the server says of one downloaded scene at login.
+    struct ServerSceneState
+    {
+        int status = 0;
+        int isDeleted = 0;
+        bool packageDiffers = false;  // the package path of its "ue4Uri" differs from the local one
+    };
+    // The new state of a downloaded scene, and whether its local package
+    // files are to be deleted. Returns false when the scene keeps its state.
+    static bool NextSceneState(int current, const ServerSceneState &server, int *next, bool *deleteFiles);
+
+    Cache_DataDriver();
+
+    // ----- Item cache -----
+    void CacheItem(const ItemDataModel &item);
+    // A copy, or a default record (id 0, kind 0) when the id is not cached.
+    ItemDataModel GetItem(int id);
+    bool GetItemJsonText(int id, std::string *out);
+    void GetItemGoods(int id, QMap<int, QString> *out);
+    // "name", "url" (the SketchUp file) and "pic" of a cached item.
+    bool GetItemFileDownloadProp(int id, StringMap *out);
+    ShowItemDataModel GetShowItem(int id);
+
+    // ----- Downloaded ("loaded") scenes -----
+    void CacheLoadedScene(const ItemDataModel &scene);
+    // Marks a cached item as downloaded and stores it; an id that is not
+    // cached changes nothing.
+    void AddLoadedScene(int id);
+    void RemoveLoadedScene(int id);
+    bool IsSceneLoaded(int id);
+    QMap<int, ItemDataModel> GetLoadedScenes();
+    // At login: reads the user's downloaded scenes from the store, asks the
+    // server for their current records and sets their states.
+    void LoadLocalScenes(int userId);
+    // Sends "<downloaded>,<downloading>" to the user centre's scene counter.
+    void UpdateSceneCounts();
+    bool GetDownloadingSceneIds(QList<int> *out, bool onlyUser);
+
+    // ----- Paged scene lists of the user centre -----
+    void SetLoadedSceneFilter(const QString &key, const QString &value);
+    void SetDownloadingSceneFilter(const QString &key, const QString &value);
+    bool QueryLoadedScenes(QMap<int, ListItemDataModel> *out, int *pageCount, int page, int pageSize);
+    bool QueryDownloadingScenes(QMap<int, TransferDataModel> *out, int *pageCount, int page, int pageSize);
+    void SetMyProjectFilter(const QString &key, const QString &value);
+    void SetMyProjectStyleFilter(const QString &key, const QString &value);
+    bool QueryMyProjectScenes(QMap<int, ListItemDataModel> *out, int *pageCount, int page, int pageSize);
+
+    // ----- Transfer states -----
+    void AddLoadingModelFile(int id);
+    void RemoveLoadingModelFile(int id);
+    bool IsModelFileLoading(int id);
+    void AddDownloadingProjectId(int id);
+    void RemoveDownloadingProjectId(int id);
+    bool IsProjectDownloading(int id);
+    void AddUploadingComponentId(int id);
+    void RemoveUploadingComponentId(int id);
+    bool IsComponentUploading(int id);
+
+    // ----- Collected items: (content type, object id); type 11 is a model -----
+    void SetCollectedItemIds(const QMap<QPair<int, int>, int> &items);
+    void AddCollectedItemId(int contentType, int objectId);
+    void RemoveCollectedItemId(int contentType, int objectId);
+    bool IsItemCollected(int contentType, int objectId);
+
+    // ----- Category attributes -----
+    void SetCategoryAttributes(int categoryId, const QMap<int, AttributeDataModel> &attributes);
+    bool GetCategoryAttributes(int categoryId, QMap<int, AttributeDataModel> *out);
+
+    // ----- Choices handed between pages (GUI thread) -----
+    void SetModelType(int type);
+    int GetModelType() const { return m_modelType; }
+    int LoadModelType(int *out);
+    void SetCurrentAlbumId(int id) { m_currentAlbumId = id; }
+    int GetCurrentAlbumId() const { return m_currentAlbumId; }
+    void SetAlbumTagFilter(int tagId) { m_albumTagFilter = tagId; }
+    int GetAlbumTagFilter() const { return m_albumTagFilter; }
+    void SetClickedTag(int tagId, const QString &tagName, QWidget *origin);
+    int GetClickedTagId() const { return m_clickedTagId; }
+    QString GetClickedTagName() const { return m_clickedTagName; }
+    QWidget *GetClickedTagOrigin() const { return m_clickedTagOrigin; }
+    void SetGatherItemId(int id) { m_gatherItemId = id; }
+    int GetGatherItemId() const { return m_gatherItemId; }
+    void SetSceneListMode(int mode) { m_sceneListMode = mode; }
+    int GetSceneListMode() const { return m_sceneListMode; }
+    void SetIntValue(int key, int value);
+    int GetIntValue(int key);
+
+signals:
+    void signal_DeleteDownloadingProjectId(int _pid);
+    void signal_DeleteUploadingComponentId(int _cid);
+
+private:
+    // Deletes the old package files of a scene whose package changed.
+    static void DeleteScenePackageFiles(const QString &storedUri);
+
+    int m_modelType = -1;
+    int m_clickedTagId = 0;
+    QString m_clickedTagName;
+    QPointer<QWidget> m_clickedTagOrigin;
+    int m_albumTagFilter = 0;
+    QMap<int, ItemDataModel> m_items;
+    QMutex m_itemsMutex;
+    QMap<int, ItemDataModel> m_loadedScenes;
+    QMutex m_loadedScenesMutex;
+    QMap<int, QMap<int, AttributeDataModel>> m_categoryAttributes;
+    QMutex m_attributesMutex;
+    QMap<int, int> m_downloadingProjects;
+    QMutex m_downloadingProjectsMutex;
+    QMap<int, int> m_uploadingComponents;
+    QMutex m_uploadingComponentsMutex;
+    int m_gatherItemId = 0;
+    int m_currentAlbumId = 0;
+    QMap<int, int> m_spare;
+    QMutex m_spareMutex;
+    QMap<QPair<int, int>, int> m_collectedItems;
+    QMutex m_collectedItemsMutex;
+    QMap<int, int> m_loadingModelFiles;
+    QMutex m_loadingModelFilesMutex;
+    int m_sceneListMode = 0;
+    StringMap m_sceneFilter;
+    StringMap m_firstProjectFilter;
+    StringMap m_projectFilter;
+};

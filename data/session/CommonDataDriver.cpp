@@ -1,0 +1,363 @@
+#include "data/session/CommonDataDriver.h"
+
+#include "app/AppPaths.h"
+#include "app/helpers/ThisLogCommon.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/UserConfig.h"
+#include "platform/OsVersionInfo.h"
+#include "platform/PK_IPANDMAC.h"
+#include "shell/UiDriverManager.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QNetworkInterface>
+#include <QSaveFile>
+#include <QTime>
+
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+#include <boost/serialization/string.hpp>
+
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+const char kStateFileName[] = "loadtime.pk";
+const char kUnknownOs[] = "Unknow_OS";
+// Joined IP texts stay below this length.
+const std::string::size_type kIpListLimit = 50;
+
+// Console lines of this driver, in the program's 8-bit text.
+void PrintLine(const QString &text)
+{
+    std::cout << QStringToGbk(text) << std::endl;
+}
+
+bool HasBits(unsigned short mask, unsigned short bits)
+{
+    return (mask & bits) == bits;
+}
+
+struct SuiteRow
+{
+    unsigned short bits;
+    const char *name;
+};
+
+// The name of the first row whose bits are all in the suite mask; otherwise
+// when none is.
+template <std::size_t N>
+const char *BySuite(unsigned short suite, const SuiteRow (&rows)[N], const char *otherwise)
+{
+    for (const SuiteRow &row : rows) {
+        if (HasBits(suite, row.bits))
+            return row.name;
+    }
+    return otherwise;
+}
+
+// The naming table of the version record; null when no row fits.
+const char *OsNameFor(const OsVersionRecord &v)
+{
+    const unsigned long major = v.majorVersion;
+    const unsigned long minor = v.minorVersion;
+    const unsigned short suite = v.suiteMask;
+    const bool workstation = v.productType == 1;
+    if (major == 4 && minor == 0) {
+        if (v.platformId == 2)
+            return "Windows_NT_4.0";
+        if (v.platformId == 1)
+            return "Windows_95";
+        return nullptr;
+    }
+    if (major == 4 && minor == 10)
+        return "Windows_98";
+    if (major == 4 && minor == 90)
+        return "Windows_Me";
+    if (major == 5 && minor == 0)
+        return HasBits(suite, 0x2) ? "Win_2000_A_S" : "Windows_2000";
+    if (major == 5 && minor == 1) {
+        static const SuiteRow xp[] = {{0x40, "Windows_XP_Embedded"}, {0x200, "Windows_XP_H_Edit"}};
+        return BySuite(suite, xp, "Windows_XP_Professional");
+    }
+    if (major == 5 && minor == 2) {
+        static const SuiteRow server2003[] = {{0x400, "Win_Server_2003_W_E"},
+                                              {0x4000, "Win_Server_2003_C_C_E"},
+                                              {0x2000, "Wind_Server_2003_S_S"},
+                                              {0x80, "Win_Server 2003D_E"},
+                                              {0x2, "Win_Server_2003_E_E"}};
+        if (!v.serverR2) {
+            if (const char *name = BySuite(suite, server2003, nullptr))
+                return name;
+        } else if (HasBits(suite, 0x2000)) {
+            return "Win_Server_2003_S_S";
+        }
+        if (workstation)
+            return "Windows_XP_Professional";
+        return nullptr;
+    }
+    if (major == 6 && minor == 0) {
+        if (!workstation && HasBits(suite, 0x80))
+            return "Wind_Server_2008_Datacenter";
+        if (!workstation && HasBits(suite, 0x2))
+            return "Wind_Server_2008_Enterprise";
+        if (workstation && HasBits(suite, 0x200))
+            return "Windows_Vista_Home";
+        return nullptr;
+    }
+    if (major == 6 && minor == 1) {
+        if (!workstation)
+            return "Windows7_Server";
+        static const SuiteRow seven[] = {{0x1, "Windows7_U_E"},
+                                         {0x30, "Windows7_P_E"},
+                                         {0x3, "Windows7_H_P_E"},
+                                         {0x2, "Windows 7_H_B_E"}};
+        return BySuite(suite, seven, "Windows7");
+    }
+    if (major == 4 || major == 5 || major == 6)
+        return nullptr;
+    return kUnknownOs;
+}
+
+bool HasWordSizeRow(const OsVersionRecord &v)
+{
+    if (v.majorVersion == 5)
+        return v.minorVersion <= 2;
+    if (v.majorVersion == 6)
+        return v.minorVersion <= 1;
+    return false;
+}
+
+bool UsableIpv4Entry(const QNetworkAddressEntry &entry)
+{
+    const QHostAddress ip = entry.ip();
+    if (ip.protocol() != QAbstractSocket::IPv4Protocol)
+        return false;
+    if (ip.isNull() || entry.netmask().isNull() || entry.broadcast().isNull())
+        return false;
+    return ip != QHostAddress(QHostAddress::LocalHost);
+}
+
+void AppendIp(std::string &list, const std::string &ip)
+{
+    if (list.empty()) {
+        list = ip;
+        return;
+    }
+    const std::string joined = list + "|" + ip;
+    if (joined.size() < kIpListLimit)
+        list = joined;
+}
+
+std::string SuitableMac(const QNetworkInterface &iface)
+{
+    const QString mac = iface.hardwareAddress();
+    if (mac.length() < 16 || mac == "00:00:00:00:00:00")
+        return std::string();
+    return mac.toStdString();
+}
+
+// The MAC of the last suitable interface with a usable IPv4 entry (holding ip,
+// when given); empty when there is none.
+std::string LastSuitableMac(const std::string *ip)
+{
+    std::string found;
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &iface : interfaces) {
+        const std::string mac = SuitableMac(iface);
+        if (mac.empty())
+            continue;
+        const QList<QNetworkAddressEntry> entries = iface.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            if (UsableIpv4Entry(entry) && (!ip || entry.ip().toString().toStdString() == *ip))
+                found = mac;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+CommonDataDriver::CommonDataDriver()
+    : QWidget(nullptr)
+{
+    MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, UiId);
+}
+
+CommonDataDriver::~CommonDataDriver() = default;
+
+std::string CommonDataDriver::BuildClientId(int versionNumber, const std::string &cpuId)
+{
+    return "@C++" + std::to_string(versionNumber / 100) + "|" + cpuId;
+}
+
+int CommonDataDriver::CollectClientInfo()
+{
+    char osName[OsNameBufferSize];
+    int osBits = 0;
+    try {
+        m_networkFlag = true;
+        m_spareNumber = 0;
+        m_onlineTime = QTime(0, 0).msecsTo(QTime::currentTime());
+
+        PK_IPANDMAC machine;
+        m_clientId = BuildClientId(UserConfig().versionNumber, machine.GetCpuId());
+        m_savedClientId = m_clientId;
+        m_computerName = machine.GetComputerName();
+        m_mac.clear();
+        m_ip.clear();
+        PrintLine(QString("mac:%1 ip:%2 online:%3 client:%4")
+                      .arg(QString::fromStdString(m_mac), QString::fromStdString(m_ip))
+                      .arg(m_onlineTime)
+                      .arg(QString::fromStdString(m_clientId)));
+
+        osName[0] = '\0';
+        GetOSName(osName, &osBits);
+    } catch (...) {
+        return 3;
+    }
+
+    try {
+        m_config = new UserConfig();
+        m_config->Load();
+        m_config->SetOsName(osName);
+        m_config->SetOsBits(osBits);
+        m_config->SetLanMemberNumber(1);
+        m_config->SetIpMac(m_ip);
+        m_config->Save();
+    } catch (...) {
+        return 5;
+    }
+    return 0;
+}
+
+int CommonDataDriver::GetOSName(char *name, int *bits)
+{
+    const OsVersionRecord version = OsVersionInfo::Query();
+    if (!version.ok) {
+        std::cout << "error ShowVersionInfo:GetVersionEx " << version.errorCode << std::endl;
+        return 1;
+    }
+    if (const char *chosen = OsNameFor(version)) {
+        if (name) {
+            std::strncpy(name, chosen, OsNameBufferSize - 1);
+            name[OsNameBufferSize - 1] = '\0';
+        }
+        if (bits && chosen == kUnknownOs)
+            *bits = 0;
+    }
+    if (bits && HasWordSizeRow(version)) {
+        const bool wide = version.processorArchitecture == OsVersionInfo::ArchAmd64
+                          || version.processorArchitecture == OsVersionInfo::ArchIa64;
+        *bits = wide ? 64 : 32;
+    }
+    return 0;
+}
+
+bool CommonDataDriver::LoadStateFile(bool flag)
+{
+    const QString path = UserDataDir + kStateFileName;
+    if (!QFile::exists(path)) {
+        PrintLine(QString::fromUtf8("文件不存在"));
+        return true;
+    }
+    PrintLine(QString::fromUtf8("文件存在"));
+
+    int first = 0;
+    int second = 0;
+    std::string text;
+    try {
+        std::ifstream in(QFile::encodeName(path).constData(), std::ios::in | std::ios::binary);
+        if (!in)
+            return false;
+        boost::archive::text_iarchive archive(in);
+        archive >> first >> second >> text;
+    } catch (...) {
+        // Not an archive of ours: leave it as it is.
+        return false;
+    }
+    PrintLine(QString::fromUtf8("文件存在"));
+
+    PrintLine(QString::fromUtf8("文件写入成功"));
+    std::ostringstream out;
+    try {
+        boost::archive::text_oarchive archive(out);
+        const int flagValue = flag ? 1 : 0;
+        archive << first << second << text << flagValue;
+    } catch (...) {
+        PrintLine(QString::fromUtf8("文件写入失败"));
+        return false;
+    }
+    // A new file beside the old one, renamed over it once complete: a failed
+    // write leaves the old file whole.
+    const std::string bytes = out.str();
+    // Unbuffered, so a short write shows in write()'s count rather than being
+    // lost in a later flush.
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+                         && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size())
+                         && file.commit();
+    if (!written) {
+        PrintLine(QString::fromUtf8("文件写入失败"));
+        return false;
+    }
+    return true;
+}
+
+bool CommonDataDriver::GetIpMac(std::string &ip, std::string &mac)
+{
+    ip.clear();
+    mac.clear();
+    // The adapter list with gateways is a Windows facility; the interface list
+    // gives the same addresses here.
+    bool taken = false;
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &iface : interfaces) {
+        const QList<QNetworkAddressEntry> entries = iface.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            if (!UsableIpv4Entry(entry))
+                continue;
+            m_broadcast = entry.broadcast().toString().toStdString();
+            mac = iface.hardwareAddress().toStdString();
+            AppendIp(ip, entry.ip().toString().toStdString());
+            taken = true;
+        }
+    }
+    return taken;
+}
+
+std::string CommonDataDriver::GetMacForIp(const std::string &ip)
+{
+    return LastSuitableMac(&ip);
+}
+
+std::string CommonDataDriver::GetInterfaceMac()
+{
+    return LastSuitableMac(nullptr);
+}
+
+bool CommonDataDriver::WriteLogLine(const std::string &text)
+{
+    QMutexLocker guard(&m_mutex);
+    UserConfig fallback;
+    const UserConfig &config = m_config ? *m_config : fallback;
+    // The file logger's entry form and writer: private folder, time line, text line.
+    ThisLogCommon::AppendEntry(config.logDir, config.logFile, ThisLogCommon::EntryTime(), text);
+    return true;
+}
+
+void CommonDataDriver::IncrementVersion()
+{
+    ++m_version;
+    PrintLine(QString::fromUtf8("版本++") + QString::number(m_version));
+}
+
+void CommonDataDriver::ResetVersion(int version)
+{
+    m_version = version;
+    PrintLine(QString::fromUtf8("重置版本") + QString::number(m_version));
+}

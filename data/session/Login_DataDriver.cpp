@@ -1,0 +1,270 @@
+#include "data/session/Login_DataDriver.h"
+
+#include "app/ApiPaths.h"
+#include "app/AppPaths.h"
+#include "app/FileLogger.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "data/net/ThisJsonCommon.h"
+#include "platform/PK_IPANDMAC.h"
+#include "shell/UiDriverManager.h"
+#include "store/LocalStoreDataDriver.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTimerEvent>
+
+namespace {
+
+const char kOtherComputerText[] = "您的帐号已在其他电脑登录";
+const int kNoteShift = 7;
+
+QString Enc(const QString &text)
+{
+    return ThisStringCommon::PercentEncode(text);
+}
+
+QString Path(const std::string &path)
+{
+    return QString::fromStdString(path);
+}
+
+// The integer "status" of a REST reply whose HTTP status was accepted. False
+// for no reply, a reply that is not a JSON object, or "status" not an integer.
+bool ReadStatus(const QString &reply, int httpStatus, Json::Value &root, int &status)
+{
+    if (!DataDriver::IsHttpOk(httpStatus) || !ThisJsonCommon::ParseObject(reply, &root))
+        return false;
+    const Json::Value &v = ThisJsonCommon::Member(root, "status");
+    if (v.isBool() || !v.isInt())
+        return false;
+    status = v.asInt();
+    return true;
+}
+
+} // namespace
+
+Login_DataDriver::Login_DataDriver()
+{
+    connect(this, &Login_DataDriver::signal_relogin_start, this, &Login_DataDriver::slot_relogin_execute,
+            Qt::QueuedConnection);
+}
+
+bool Login_DataDriver::DoLogin(const QString &name, const QString &password)
+{
+    m_name = name;
+    m_password = password;
+    m_machineCode = PK_IPANDMAC().GetMachineCode();
+    const QString form = "name=" + Enc(name) + "&password=" + Enc(password) + "&login_code=" + m_machineCode;
+    const QString reply = PostVr(Path(API_CLOGIN), form);
+
+    Json::Value root;
+    int status = 0;
+    bool readable = ThisJsonCommon::ParseObject(reply, &root);
+    if (readable) {
+        const Json::Value &v = ThisJsonCommon::Member(root, "status");
+        readable = v.isNull() || (!v.isBool() && v.isInt());
+        status = readable && !v.isNull() ? v.asInt() : 0;
+    }
+    QString token, nickname, info;
+    int bid = 0;
+    if (readable && status == 1)
+        readable = ThisJsonCommon::OptString(root, "token", token) && !token.isEmpty() && ThisJsonCommon::OptString(root, "nickname", nickname)
+                   && ThisJsonCommon::OptInt(root, "bid", bid);
+    if (!readable) {
+        // No answer or one we cannot read: an earlier refusal text would mislead.
+        m_infoText.clear();
+        LogWarn("@Login_DataDriver::DoLogin error:" + MaskForLog(reply));
+        return false;
+    }
+
+    if (status == 1) {
+        m_loggedIn = true;
+        m_onlineLogin = true;
+        m_token = token;
+        m_nickname = nickname;
+        m_bid = bid;
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveLocalLogin(name, password, m_nickname);
+        MMSCMibSingleton<UiDriverManager>::instance()->BumpUiVersion("UiVer_Public");
+        APICheckMaterialUpload();
+        APIGetBrandInfos();
+        return true;
+    }
+    if (status == 2)
+        m_infoText = QString::fromUtf8(kOtherComputerText);
+    else
+        m_infoText = ThisJsonCommon::ToText(ThisJsonCommon::Member(root, "info"));
+    m_loggedIn = false;
+    m_token.clear();
+    LogWarn("@Login_DataDriver::DoLogin error:" + MaskForLog(m_infoText));
+    return false;
+}
+
+void Login_DataDriver::ClearSession()
+{
+    m_name.clear();
+    m_password.clear();
+    m_loggingIn = false;
+    m_loggedIn = false;
+    m_onlineLogin = false;
+    m_token.clear();
+    m_infoText.clear();
+    m_nickname.clear();
+    m_usersOnline = 0;
+    m_machineCode.clear();
+    m_kickedOut = false;
+    m_bid = 0;
+    m_uploadAllowed = false;
+    m_reloginTimer = 0;  // the timer itself keeps running, as before
+}
+
+bool Login_DataDriver::APIGetOnlineUsers()
+{
+    int http = 0;
+    const QString reply = Get(Path(API_USER_ONLINE), QString(), m_token, &http, true);
+    Json::Value root;
+    int status = 0;
+    if (!ReadStatus(reply, http, root, status) || status != 1)
+        return false;
+    const Json::Value &users = ThisJsonCommon::Member(root, "users");
+    if (users.isBool() || !users.isInt())
+        return false;
+    m_usersOnline = users.asInt();
+    return true;
+}
+
+bool Login_DataDriver::APICheckKickout()
+{
+    if (m_machineCode.isEmpty())
+        return false;
+    int http = 0;
+    const QString reply = Post(Path(API_SOFT_ROTATE), "code=" + Enc(m_machineCode), m_token, &http);
+    Json::Value root;
+    int status = 0;
+    if (!ReadStatus(reply, http, root, status) || status != 200)
+        return false;
+    const Json::Value &kickout = ThisJsonCommon::Member(root, "kickout");
+    if (!kickout.isBool())
+        return false;
+    m_kickedOut = kickout.asBool();
+    return true;
+}
+
+bool Login_DataDriver::APICheckMaterialUpload()
+{
+    int http = 0;
+    const QString reply = Get(Path(API_MATERIAL_CHECK_UPLOAD), QString(), m_token, &http, true);
+    Json::Value root;
+    int status = 0;
+    if (!ReadStatus(reply, http, root, status) || status != 200)
+        return false;
+    const Json::Value &upload = ThisJsonCommon::Member(root, "upload");
+    if (!upload.isBool())
+        return false;
+    m_uploadAllowed = upload.asBool();
+    return true;
+}
+
+bool Login_DataDriver::APIGetBrandInfos()
+{
+    int http = 0;
+    const QString reply = Get(Path(API_UBRAND_INFOS), QString(), m_token, &http, true);
+    Json::Value root;
+    int status = 0;
+    if (!ReadStatus(reply, http, root, status) || status != 200)
+        return false;
+    // The quotas are integers; a reply with anything else is refused whole.
+    StringMap infos;
+    for (const std::string &key : root.getMemberNames()) {
+        const Json::Value &v = root[key];
+        if (v.isBool() || !v.isInt64())
+            return false;
+        infos.insert(QString::fromStdString(key), QString::number(v.asInt64()));
+    }
+    m_brandInfo = infos;
+    return true;
+}
+
+bool Login_DataDriver::APIPubCheck(QString &reply)
+{
+    reply = Get(Path(API_PUB_CHECK), QString(), m_token, true);
+    return false;
+}
+
+bool Login_DataDriver::APIUploadRemoteLog(const QString &text)
+{
+    Get(Path(API_REMOTE_LOG) + text, QString(), m_token, false);
+    return false;
+}
+
+bool Login_DataDriver::GetLocalNick(const QString &email, QString &nick)
+{
+    return MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetLocalNickByEmail(email, nick);
+}
+
+bool Login_DataDriver::CheckOfflineLogin(const QString &password, const QString &email)
+{
+    QString nick;
+    if (!MMSCMibSingleton<LocalStoreDataDriver>::instance()->CheckLocalLogin(email, password, nick))
+        return false;
+    m_loggedIn = true;
+    m_onlineLogin = false;
+    m_nickname = nick;
+    return true;
+}
+
+void Login_DataDriver::SetNick(const QString &text)
+{
+    m_nickname = text;
+}
+
+void Login_DataDriver::SetLoggingIn(bool loggingIn)
+{
+    m_loggingIn = loggingIn;
+}
+
+bool Login_DataDriver::WriteShiftedNote(const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+    for (char &c : bytes)
+        c = char((unsigned char)c + kNoteShift);
+    QFile file(UserDataDir + "v");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toUtf8() + "|" + bytes);
+    return true;
+}
+
+QString Login_DataDriver::GetUserInfoValue(const QString &key) const
+{
+    return m_brandInfo.value(key, QStringLiteral("-3"));
+}
+
+bool Login_DataDriver::FindUserInfoValue(const QString &key, QString &value) const
+{
+    const auto it = m_brandInfo.constFind(key);
+    if (it == m_brandInfo.constEnd())
+        return false;
+    value = it.value();
+    return true;
+}
+
+void Login_DataDriver::slot_relogin_execute()
+{
+    m_reloginTimer = startTimer(m_reloginIntervalMs);
+}
+
+void Login_DataDriver::timerEvent(QTimerEvent *event)
+{
+    if (!event || event->timerId() != m_reloginTimer || m_reloginTimer == 0)
+        return;
+    if (!DoLogin(m_name, m_password))
+        return;
+    killTimer(m_reloginTimer);
+    m_reloginTimer = 0;
+    emit signal_relogin_succ(m_nickname);
+}
+
+QString Login_DataDriver::MaskForLog(const QString &text) const
+{
+    return DataDriver::MaskSecrets(text, {m_password, Enc(m_password), m_token});
+}

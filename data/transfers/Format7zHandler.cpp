@@ -1,0 +1,388 @@
+#include "data/transfers/Format7zHandler.h"
+
+#include "app/FileLogger.h"
+#include "platform/ArchiveEntryGuard.h"
+#include "platform/ProcessStarter.h"
+#include "platform/SevenZipProgram.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMetaObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextCodec>
+#include <QTextDecoder>
+
+#include <memory>
+
+namespace {
+
+const char kSuccessText[] = "Everything is Ok";
+
+// One entry of the program's technical listing ("l -slt").
+struct ListedEntry
+{
+    QString path;
+    bool isLink = false;
+    QString symbolicLink; // target, when the format names it
+    QString hardLink;
+};
+
+// Splits the technical listing into entries. Everything after the line of
+// dashes is "Key = Value" lines in blocks; any other line (a name holding a
+// line break) makes the listing unreadable, and the archive is refused.
+bool ParseListing(const QString &listing, QVector<ListedEntry> *entries, QString *why)
+{
+    static const QRegularExpression field(QStringLiteral("^([A-Za-z][A-Za-z ]*) = (.*)$"));
+    static const QRegularExpression linkMode(QStringLiteral("(^|\\s)l[r-][w-][xsStT-]"));
+    const QStringList lines = listing.split(QLatin1Char('\n'));
+    int i = 0;
+    while (i < lines.size() && lines.at(i).trimmed() != QLatin1String("----------"))
+        ++i;
+    if (i == lines.size()) {
+        *why = QStringLiteral("the listing has no entry part");
+        return false;
+    }
+    ListedEntry *current = nullptr;
+    for (++i; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty()) {
+            current = nullptr;
+            continue;
+        }
+        const QRegularExpressionMatch match = field.match(line);
+        if (!match.hasMatch()) {
+            *why = QStringLiteral("the listing has a line that is no entry field");
+            return false;
+        }
+        const QString key = match.captured(1);
+        const QString value = match.captured(2);
+        if (key == QLatin1String("Path")) {
+            entries->push_back(ListedEntry());
+            current = &entries->last();
+            current->path = value;
+            continue;
+        }
+        if (!current) {
+            *why = QStringLiteral("the listing has a field outside an entry");
+            return false;
+        }
+        if (key == QLatin1String("Attributes") && linkMode.match(value).hasMatch())
+            current->isLink = true;
+        else if (key == QLatin1String("Symbolic Link") && !value.isEmpty()) {
+            current->symbolicLink = value;
+            current->isLink = true;
+        } else if (key == QLatin1String("Hard Link") && !value.isEmpty())
+            current->hardLink = value;
+    }
+    return true;
+}
+
+QString ParentOf(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash > 0 ? path.left(slash) : QString();
+}
+
+} // namespace
+
+// Checks a listing against the target folder; fills the link entries the
+// program will make, to be checked on disk once it has ended.
+static bool CheckListedEntries(const QVector<ListedEntry> &entries, const QString &targetDir,
+                               QStringList *linkPaths, QString *why)
+{
+    QHash<QString, QString> knownTargets;
+    QSet<QString> links;
+    QVector<QString> normalised;
+    for (const ListedEntry &entry : entries) {
+        const QString path = ArchiveEntryGuard::NormalisedEntryPath(entry.path);
+        if (path.isEmpty()) {
+            *why = QStringLiteral("entry \"%1\" leads outside the target folder").arg(entry.path);
+            return false;
+        }
+        if (!entry.hardLink.isEmpty() && ArchiveEntryGuard::NormalisedEntryPath(entry.hardLink).isEmpty()) {
+            *why = QStringLiteral("hard link \"%1\" leads outside the target folder").arg(entry.path);
+            return false;
+        }
+        if (entry.isLink) {
+            links.insert(path);
+            if (!entry.symbolicLink.isEmpty())
+                knownTargets.insert(path, entry.symbolicLink);
+        }
+        normalised.push_back(path);
+    }
+
+    const bool targetExists = QFileInfo(targetDir).isDir();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString &path = normalised.at(i);
+        const bool isLink = entries.at(i).isLink;
+        const QString through = isLink ? ParentOf(path) : path;
+        if (!through.isEmpty() && ArchiveEntryGuard::PassesThroughLink(through, links)) {
+            *why = QStringLiteral("entry \"%1\" would be written through a link").arg(path);
+            return false;
+        }
+        if (isLink && knownTargets.contains(path)) {
+            // Links whose target the listing names are judged now; others (7z
+            // keeps the target as data) are judged on disk afterwards.
+            if (!ArchiveEntryGuard::LinkStaysInside(path, knownTargets.value(path), knownTargets)) {
+                *why = QStringLiteral("link \"%1\" points outside the target folder").arg(path);
+                return false;
+            }
+        }
+        if (targetExists && !ArchiveEntryGuard::ExistingPathStaysInside(targetDir, path)) {
+            *why = QStringLiteral("entry \"%1\" leads outside the target folder on disk").arg(path);
+            return false;
+        }
+    }
+    *linkPaths = QStringList(links.begin(), links.end());
+    return true;
+}
+
+// One call of the console program (for unpacking: the listing, then the
+// unpacking). Lives on its own so a handler dropped by its caller does not cut
+// the work short; it reports to the handler while the handler exists and
+// deletes itself at the end.
+class Format7zJob : public QObject
+{
+public:
+    Format7zJob(Format7zHandler *handler, bool compress, const QString &a, const QString &b)
+        : m_handler(handler), m_compress(compress), m_a(a), m_b(b),
+          m_program(handler->ProgramToStart()), m_password(handler->password)
+    {
+    }
+
+    void Start()
+    {
+        if (m_compress)
+            StartMain();
+        else
+            StartListing();
+    }
+
+    // Reads what the running program wrote and passes it on.
+    void ReadPending()
+    {
+        if (!m_process)
+            return;
+        const QByteArray bytes = m_process->readAll();
+        if (bytes.isEmpty())
+            return;
+        const QString text = m_decoder->toUnicode(bytes);
+        m_output += text;
+        if (m_inMainStep && m_handler)
+            emit m_handler->Signal_OutLogText(text);
+    }
+
+private:
+    QProcess *NewProcess()
+    {
+        m_decoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
+        m_output.clear();
+        auto *process = new QProcess(this);
+        // A fixed UTF-8 locale gives the program one encoding for file names
+        // and for what it prints, whatever the user's locale is.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        process->setProcessEnvironment(environment);
+        connect(process, &QProcess::readyRead, this, [this] { ReadPending(); });
+        m_process = process;
+        if (m_handler)
+            m_handler->process = process;
+        return process;
+    }
+
+    QStringList ListingArguments() const
+    {
+        QStringList arguments{QStringLiteral("l"), QStringLiteral("-slt")};
+        if (!m_password.isEmpty())
+            arguments << QStringLiteral("-p%1").arg(m_password);
+        arguments << QStringLiteral("--") << m_a;
+        return arguments;
+    }
+
+    // One run of the program; ended gets its exit, a failed start ends the job.
+    void Launch(const QString &step, const QStringList &arguments,
+                void (Format7zJob::*ended)(int, QProcess::ExitStatus))
+    {
+        QProcess *process = NewProcess();
+        connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+                [this, ended](int code, QProcess::ExitStatus status) { (this->*ended)(code, status); });
+        connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                Finish(false, -1, QStringLiteral("cannot start %1: %2").arg(m_program, m_process->errorString()));
+        });
+        LogInfo(QStringLiteral("Format7zHandler::Call7zWithArgs %1 %2")
+                    .arg(step, ProcessStarter::MaskedCommandLine(m_program, arguments)));
+        ProcessStarter::StartConsole(process, m_program, arguments);
+    }
+
+    void StartListing()
+    {
+        Launch(QStringLiteral("list"), ListingArguments(), &Format7zJob::ListingEnded);
+    }
+
+    void ListingEnded(int code, QProcess::ExitStatus status)
+    {
+        ReadPending();
+        const QString listing = m_output;
+        if (status != QProcess::NormalExit || code != 0) {
+            Finish(false, status == QProcess::NormalExit ? code : -1,
+                   listing + QStringLiteral("\nthe archive cannot be listed; nothing was unpacked\n"));
+            return;
+        }
+        QVector<ListedEntry> entries;
+        QString why;
+        if (!ParseListing(listing, &entries, &why) || !CheckListedEntries(entries, m_b, &m_linkPaths, &why)) {
+            LogWarn(QStringLiteral("Format7zHandler::Call7zWithArgs refused %1: %2").arg(m_a, why));
+            Finish(false, -1, QStringLiteral("archive refused: %1; nothing was unpacked\n").arg(why));
+            return;
+        }
+        m_process->deleteLater();
+        m_process = nullptr;
+        StartMain();
+    }
+
+    void StartMain()
+    {
+        m_inMainStep = true;
+        qDebug() << (m_compress ? "is compress" : "is extract");
+        Launch(QStringLiteral("start"), Format7zHandler::BuildArguments(m_compress, m_a, m_b, m_password),
+               &Format7zJob::MainEnded);
+    }
+
+    void MainEnded(int code, QProcess::ExitStatus status)
+    {
+        ReadPending();
+        QString output = m_output;
+        const bool normal = status == QProcess::NormalExit;
+        bool success = normal && code == 0 && output.contains(QLatin1String(kSuccessText));
+        if (!m_compress && !CheckLinksOnDisk(&output))
+            success = false;
+        Finish(success, normal ? code : -1, output);
+    }
+
+    // The program may make links; one that leads out of the target folder is
+    // removed again and fails the unpacking.
+    bool CheckLinksOnDisk(QString *output)
+    {
+        bool ok = true;
+        const QString root = QFileInfo(m_b).canonicalFilePath();
+        for (const QString &path : qAsConst(m_linkPaths)) {
+            const QString full = m_b + QLatin1Char('/') + path;
+            const QFileInfo info(full);
+            if (!info.isSymLink())
+                continue;
+            if (!root.isEmpty() && ArchiveEntryGuard::ExistingPathStaysInside(root, path))
+                continue;
+            QFile::remove(full);
+            ok = false;
+            *output += QStringLiteral("\nlink \"%1\" pointed outside the target folder and was removed\n").arg(path);
+            LogWarn(QStringLiteral("Format7zHandler::Call7zWithArgs removed link %1 leading out of %2").arg(path, m_b));
+        }
+        return ok;
+    }
+
+    void Finish(bool success, int exitCode, const QString &output)
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        LogInfo(QStringLiteral("Format7zHandler::Call7zWithArgs ended, exit code %1, %2")
+                    .arg(exitCode)
+                    .arg(success ? QStringLiteral("success") : QStringLiteral("failure")));
+        if (m_handler) {
+            m_handler->m_lastExitCode = exitCode;
+            m_handler->m_job = nullptr;
+            if (!m_inMainStep)
+                emit m_handler->Signal_OutLogText(output); // readers of chunks see why
+            emit m_handler->Signal_return_back_handle_result(success, output);
+        }
+        deleteLater();
+    }
+
+    QPointer<Format7zHandler> m_handler;
+    const bool m_compress;
+    const QString m_a;
+    const QString m_b;
+    const QString m_program;
+    const QString m_password;
+    QProcess *m_process = nullptr;
+    std::unique_ptr<QTextDecoder> m_decoder;
+    QString m_output;
+    QStringList m_linkPaths;
+    bool m_inMainStep = false;
+    bool m_finished = false;
+};
+
+Format7zHandler::Format7zHandler(const QString &programPath, const QString &password, QObject *receiver)
+    : QObject(receiver), receiver(receiver)
+{
+    SetExePath(programPath);
+    SetPassword(password);
+}
+
+Format7zHandler::~Format7zHandler() = default;
+
+void Format7zHandler::SetExePath(const QString &path)
+{
+    // The separator stays this system's own.
+    exePath = path;
+}
+
+void Format7zHandler::SetPassword(const QString &password)
+{
+    this->password = password;
+}
+
+QString Format7zHandler::ProgramToStart() const
+{
+    if (exePath.isEmpty())
+        return SevenZipProgram::Path();
+    if (exePath.contains(QLatin1Char('/')) && !QFileInfo(exePath).isFile())
+        return SevenZipProgram::Path();
+    return exePath;
+}
+
+QStringList Format7zHandler::BuildArguments(bool compress, const QString &a, const QString &b, const QString &password)
+{
+    QStringList arguments;
+    if (compress)
+        arguments << QStringLiteral("a") << QStringLiteral("-t7z") << b << a << QStringLiteral("-r")
+                  << QStringLiteral("-ms") << QStringLiteral("-mmt");
+    else
+        arguments << QStringLiteral("x") << a << QStringLiteral("-y") << QStringLiteral("-aoa")
+                  << QStringLiteral("-o%1").arg(b);
+    if (!password.isEmpty())
+        arguments << QStringLiteral("-p%1").arg(password);
+    return arguments;
+}
+
+void Format7zHandler::Call7zWithArgs(bool compress, const QString &a, const QString &b)
+{
+    if (receiver)
+        connect(this, SIGNAL(Signal_OutLogText(QString)), receiver, SLOT(slot_CalledProcessLog(QString)),
+                Qt::UniqueConnection);
+    auto *job = new Format7zJob(this, compress, a, b);
+    m_job = job;
+    job->Start();
+    qDebug() << "Call7zWithArgs done";
+}
+
+void Format7zHandler::Call7zWithArgsAsync(bool compress, const QString &a, const QString &b)
+{
+    QMetaObject::invokeMethod(this, [this, compress, a, b] { Call7zWithArgs(compress, a, b); },
+                              Qt::QueuedConnection);
+}
+
+void Format7zHandler::slot_OutProcessLog()
+{
+    if (m_job)
+        m_job->ReadPending();
+}

@@ -1,0 +1,75 @@
+#include "data/transfers/ModelPicLoopDownloader.h"
+
+#include "app/ServerConfig.h"
+#include "store/LocalStoreDataDriver.h"
+
+#include <QMutexLocker>
+
+#include <list>
+
+ModelPicLoopDownloader::ModelPicLoopDownloader(int workerCount)
+    : PicLoopDownLoader(workerCount)
+{
+}
+
+bool ModelPicLoopDownloader::AddUrl(int id, const QString &url, bool first)
+{
+    {
+        QMutexLocker guard(&m_urlLock);
+        m_urls.insert(id, url);
+    }
+    return first ? AddIdFirst(id) : AddId(id);
+}
+
+int ModelPicLoopDownloader::PendingUrlCount()
+{
+    QMutexLocker guard(&m_urlLock);
+    return m_urls.size();
+}
+
+bool ModelPicLoopDownloader::LoadPendingIds(QList<int> &ids)
+{
+    std::list<int> found;
+    const bool ok = MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetModelIdsWithoutThumb(found, 5);
+    for (int id : found)
+        ids.append(id);
+    return ok;
+}
+
+QString ModelPicLoopDownloader::GetUrl(int id)
+{
+    QString url;
+    {
+        QMutexLocker guard(&m_urlLock);
+        url = m_urls.value(id);
+    }
+    if (url.isEmpty())
+        return url;  // no address: answered as such, not fetched from the bare host
+    if (!url.contains(QLatin1String("http://")))
+        url = QString::fromStdString(HOST_STATIC) + url;
+    return url;
+}
+
+void ModelPicLoopDownloader::OnDownloadSucceeded(int id)
+{
+    FinishUrl(id, true);
+}
+
+void ModelPicLoopDownloader::OnDownloadFailed(int id)
+{
+    FinishUrl(id, false);
+}
+
+void ModelPicLoopDownloader::FinishUrl(int id, bool success)
+{
+    {
+        QMutexLocker guard(&m_urlLock);
+        m_urls.remove(id);
+    }
+    emit Signal_one_thing_download_finished(id, success);
+}
+
+void ModelPicLoopDownloader::OnFileSaved(QString finalPath)
+{
+    emit Signal_one_pic_download_finished(finalPath);
+}

@@ -1,0 +1,389 @@
+#include "data/transfers/PicLoopDownLoader.h"
+
+#include "app/FileLogger.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/UserConfig.h"
+#include "app/MMSCMibSingleton.h"
+#include "data/transfers/MyHttpDownloader.h"
+#include "data/transfers/TransferPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QTimerEvent>
+
+PicLoopDownLoader::PicLoopDownLoader(int workerCount)
+    : m_workerCount(workerCount)
+{
+    UserConfig config;
+    m_tmpFolder = config.tempImagesDir;
+    m_finalFolder = config.imagesDir;
+}
+
+PicLoopDownLoader::~PicLoopDownLoader()
+{
+    StopLoop();
+    {
+        QMutexLocker guard(&m_queueLock);
+        m_queue.clear();
+    }
+    // Running downloads die with their workers, without reports; the files
+    // they were writing are dropped by the download base.
+    for (MyHttpDownloader *worker : qAsConst(m_allWorkers)) {
+        disconnect(worker, nullptr, this, nullptr);
+        delete worker;
+    }
+}
+
+void PicLoopDownLoader::Log(const QString &text, int level)
+{
+    MMSCMibSingleton<FileLogger>::instance()->Log(text, level);
+}
+
+void PicLoopDownLoader::Start(int timeoutSeconds)
+{
+    if (!m_allWorkers.isEmpty())
+        return;  // once per object
+    for (int i = 0; i < m_workerCount; ++i) {
+        auto *worker = new MyHttpDownloader();
+        worker->SetTimeoutSeconds(timeoutSeconds);
+        connect(worker, &MyHttpDownloader::DownAllFinished, this, &PicLoopDownLoader::AfterPicDownFinished);
+        connect(worker, &MyHttpDownloader::Signal_ProgressChanged, this,
+                &PicLoopDownLoader::signal_download_progress_changed);
+        m_allWorkers.append(worker);
+        QMutexLocker guard(&m_freeLock);
+        m_freeWorkers.append(worker);
+    }
+    StartLoop();
+}
+
+void PicLoopDownLoader::SetWorkerTimeoutMilliseconds(int milliseconds)
+{
+    for (MyHttpDownloader *worker : qAsConst(m_allWorkers))
+        worker->SetTimeoutMilliseconds(milliseconds);
+}
+
+void PicLoopDownLoader::StartLoop()
+{
+    if (m_timerId == 0)
+        m_timerId = startTimer(kTickMs);
+}
+
+void PicLoopDownLoader::StopLoop()
+{
+    if (m_timerId != 0) {
+        killTimer(m_timerId);
+        m_timerId = 0;
+    }
+}
+
+void PicLoopDownLoader::Wake()
+{
+    m_sleepCountdown = 0;
+}
+
+void PicLoopDownLoader::Sleep()
+{
+    m_sleepCountdown = kSleepTicks;
+}
+
+bool PicLoopDownLoader::HasBusyWorker()
+{
+    QMutexLocker guard(&m_freeLock);
+    return m_freeWorkers.size() < m_workerCount;
+}
+
+void PicLoopDownLoader::SetFolders(const QString &tmpFolder, const QString &finalFolder)
+{
+    m_tmpFolder = tmpFolder;
+    m_finalFolder = finalFolder;
+}
+
+bool PicLoopDownLoader::AddId(int id)
+{
+    if (!CheckLimits(id))
+        return false;
+    QMutexLocker guard(&m_queueLock);
+    if (!m_queue.contains(id))
+        m_queue.append(id);
+    return true;
+}
+
+bool PicLoopDownLoader::AddIdFirst(int id)
+{
+    if (!CheckLimits(id))
+        return false;
+    QMutexLocker guard(&m_queueLock);
+    m_queue.removeAll(id);
+    m_queue.prepend(id);
+    return true;
+}
+
+void PicLoopDownLoader::AddIds(const QList<int> &ids)
+{
+    for (int id : ids)
+        AddId(id);
+}
+
+void PicLoopDownLoader::AddIdsFirst(const QList<int> &ids)
+{
+    for (int id : ids)
+        AddIdFirst(id);
+}
+
+bool PicLoopDownLoader::RemoveId(int id)
+{
+    bool removed = false;
+    {
+        QMutexLocker guard(&m_queueLock);
+        removed = m_queue.removeAll(id) > 0;
+    }
+    if (removed)
+        Log(QStringLiteral("删除-下载队列:%1").arg(id), 0);
+    return removed;
+}
+
+QList<int> PicLoopDownLoader::QueuedIds()
+{
+    QMutexLocker guard(&m_queueLock);
+    return m_queue;
+}
+
+bool PicLoopDownLoader::IsQueueShort()
+{
+    QMutexLocker guard(&m_queueLock);
+    return m_queue.size() < m_workerCount;
+}
+
+bool PicLoopDownLoader::CheckLimits(int id)
+{
+    int total = 0;
+    int count = 0;
+    {
+        QMutexLocker guard(&m_failureLock);
+        total = m_totalFailures;
+        count = m_failureCounts.value(id, 0);
+    }
+    if (total >= kMaxFailuresTotal) {
+        Log(QStringLiteral("总体下载数=%1超标").arg(total), 0);
+        return false;
+    }
+    if (count >= kMaxFailuresPerId) {
+        Log(QStringLiteral("%1单体下载数=%2超标").arg(id).arg(count), 0);
+        return false;
+    }
+    return true;
+}
+
+void PicLoopDownLoader::CountFailure(int id)
+{
+    QMutexLocker guard(&m_failureLock);
+    m_failureCounts[id] += 1;
+    m_totalFailures += 1;
+}
+
+int PicLoopDownLoader::GetFailureCount(int id)
+{
+    QMutexLocker guard(&m_failureLock);
+    return m_failureCounts.value(id, 0);
+}
+
+int PicLoopDownLoader::GetTotalFailures()
+{
+    QMutexLocker guard(&m_failureLock);
+    return m_totalFailures;
+}
+
+bool PicLoopDownLoader::ReturnWorker(MyHttpDownloader *worker)
+{
+    if (!worker)
+        return false;
+    {
+        QMutexLocker guard(&m_freeLock);
+        if (!m_freeWorkers.contains(worker))
+            m_freeWorkers.append(worker);
+    }
+    QMutexLocker guard(&m_busyLock);
+    m_busyWorkers.remove(worker);
+    return true;
+}
+
+int PicLoopDownLoader::FreeWorkerCount()
+{
+    QMutexLocker guard(&m_freeLock);
+    return m_freeWorkers.size();
+}
+
+void PicLoopDownLoader::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_timerId) {
+        QObject::timerEvent(event);
+        return;
+    }
+    if (m_sleepCountdown > 0) {
+        --m_sleepCountdown;
+        return;
+    }
+    RunStep();
+}
+
+void PicLoopDownLoader::RunStep()
+{
+    int id = 0;
+    {
+        QMutexLocker guard(&m_queueLock);
+        if (!m_queue.isEmpty())
+            id = m_queue.takeFirst();
+    }
+    if (id <= 0) {
+        Sleep();
+        return;
+    }
+
+    MyHttpDownloader *worker = nullptr;
+    {
+        QMutexLocker guard(&m_freeLock);
+        if (!m_freeWorkers.isEmpty())
+            worker = m_freeWorkers.takeFirst();
+    }
+    if (!worker) {
+        // All workers busy: the id keeps its place at the front. It was
+        // accepted when queued, so the limits are not asked again.
+        QMutexLocker guard(&m_queueLock);
+        if (!m_queue.contains(id))
+            m_queue.prepend(id);
+        return;
+    }
+    {
+        QMutexLocker guard(&m_busyLock);
+        m_busyWorkers.insert(worker, worker);
+    }
+
+    // On the failures below the worker goes back before the answer: a
+    // receiver may ask whether any worker is still busy (a one-time
+    // downloader releases itself on that).
+    const QString url = GetUrl(id);
+    if (url.isEmpty()) {
+        ReturnWorker(worker);
+        OnDownloadFailed(id);
+        Log(QStringLiteral("%1下载失败:url为空").arg(id), 2);
+        return;
+    }
+
+    const QString tmp = GetTmpPath(url);
+    if (!m_tmpFolder.isEmpty())
+        QDir().mkpath(m_tmpFolder);
+    if (tmp.isEmpty() || QFileInfo(tmp).fileName().isEmpty()) {
+        // No file name in the address, or one that would lead out of the folder.
+        ReturnWorker(worker);
+        OnDownloadFailed(id);
+        Log(QStringLiteral("%1下载失败:本地路径无效").arg(id), 2);
+        return;
+    }
+    if (!ResumeFromTmpFile() && QFileInfo(tmp).isFile()) {
+        // Downloads write under a name of their own until they are complete, so
+        // a file here is a finished leftover that was never moved on: drop it.
+        QFile::remove(tmp);
+    }
+
+    worker->SetTask(id, url);
+    m_startingWorker = worker;
+    const bool started = worker->StartDownload(QUrl(url), tmp);
+    m_startingWorker = nullptr;
+    if (started)
+        return;
+    // The worker reported its end during the start; that report was let
+    // through untouched (AfterPicDownFinished), so this is the only one.
+    const QString error = worker->GetErrorText();
+    ReturnWorker(worker);
+    OnDownloadFailed(id);
+    Log(QStringLiteral("%1下载失败:%2").arg(id).arg(error), 2);
+    CountFailure(id);
+}
+
+void PicLoopDownLoader::AfterPicDownFinished(int id, QString url, bool _is_has_error, MyHttpDownloader *_loader)
+{
+    if (_loader && _loader == m_startingWorker)
+        return;  // a refused start: RunStep reports it once
+    // The file the download actually wrote: the temporary path may depend on
+    // a folder that changed while it ran.
+    const QString written = _loader ? _loader->GetTargetPath() : GetTmpPath(url);
+    ReturnWorker(_loader);
+    QMutexLocker guard(&m_finishLock);
+    BeforeFinish();
+    const QString finalPath = GetFinalPath(url);
+    AfterDownload(written, finalPath, id, url, _is_has_error);
+}
+
+void PicLoopDownLoader::Slot_CancelDownload(int id)
+{
+    if (RemoveId(id)) {
+        // Taken off the queue before it started: its caller still hears of it.
+        OnDownloadFailed(id);
+        return;
+    }
+    MyHttpDownloader *running = nullptr;
+    {
+        QMutexLocker guard(&m_busyLock);
+        for (MyHttpDownloader *worker : qAsConst(m_busyWorkers)) {
+            if (worker->GetTaskId() == id) {
+                running = worker;
+                break;
+            }
+        }
+    }
+    if (running)
+        running->CancelDownload();
+}
+
+QString PicLoopDownLoader::GetFileName(QString url)
+{
+    return ThisUrlCommon::ToRelativePath(url);
+}
+
+void PicLoopDownLoader::BeforeFinish()
+{
+}
+
+void PicLoopDownLoader::AfterDownload(QString tmpPath, QString finalPath, int id, QString url, bool hasError)
+{
+    Q_UNUSED(url);
+    if (hasError || !QFileInfo(tmpPath).isFile()) {
+        OnDownloadFailed(id);
+        Log(QStringLiteral("%1下载失败:tmp_file已经不存在").arg(id), 2);
+        CountFailure(id);
+        return;
+    }
+    if (finalPath.isEmpty()) {
+        QFile::remove(tmpPath);
+        OnDownloadFailed(id);
+        Log(QStringLiteral("%1下载失败:本地路径无效").arg(id), 2);
+        CountFailure(id);
+        return;
+    }
+    QDir().mkpath(QFileInfo(finalPath).absolutePath());
+    if (!TransferPaths::MoveReplacing(tmpPath, finalPath)) {
+        QFile::remove(tmpPath);
+        OnDownloadFailed(id);
+        Log(QStringLiteral("%1改名失败:tmp_file已经不存在").arg(QFileInfo(finalPath).fileName()), 2);
+        CountFailure(id);
+        return;
+    }
+    OnDownloadSucceeded(id);
+    OnFileSaved(finalPath);
+}
+
+bool PicLoopDownLoader::ResumeFromTmpFile()
+{
+    return false;
+}
+
+QString PicLoopDownLoader::GetTmpPath(QString url)
+{
+    return TransferPaths::JoinInside(m_tmpFolder, ThisUrlCommon::GetUrlFileName(url));
+}
+
+QString PicLoopDownLoader::GetFinalPath(QString url)
+{
+    return TransferPaths::JoinInside(m_finalFolder, GetFileName(url));
+}

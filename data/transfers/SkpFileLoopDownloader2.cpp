@@ -1,0 +1,85 @@
+#include "data/transfers/SkpFileLoopDownloader2.h"
+
+#include "drivers/settings/UserSetting_DataDriver.h"
+#include "store/LocalStoreDataDriver.h"
+
+#include <QFileInfo>
+#include <QMutexLocker>
+
+SkpFileLoopDownloader2::SkpFileLoopDownloader2(int workerCount)
+    : SkpFileLoopDownloader(workerCount)
+{
+    SkpFileLoopDownloader2::RefreshFolders();
+}
+
+void SkpFileLoopDownloader2::RefreshFolders()
+{
+    const QString folder = MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
+    m_tmpFolder = folder;
+    m_finalFolder = folder;
+}
+
+bool SkpFileLoopDownloader2::AddUrl(int id, const QString &url, bool first)
+{
+    {
+        QMutexLocker guard(&m_urlLock);
+        m_urls.insert(id, url);
+    }
+    return first ? AddIdFirst(id) : AddId(id);
+}
+
+int SkpFileLoopDownloader2::PendingUrlCount()
+{
+    QMutexLocker guard(&m_urlLock);
+    return m_urls.size();
+}
+
+bool SkpFileLoopDownloader2::TakeUrl(int id)
+{
+    QMutexLocker guard(&m_urlLock);
+    return m_urls.remove(id) > 0;
+}
+
+QString SkpFileLoopDownloader2::GetUrl(int id)
+{
+    QMutexLocker guard(&m_urlLock);
+    return m_urls.value(id);
+}
+
+void SkpFileLoopDownloader2::OnDownloadSucceeded(int id)
+{
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->SetModelSkpLoaded(id);
+    TakeUrl(id);
+    emit Signal_one_file_download_finished(id, true);
+}
+
+void SkpFileLoopDownloader2::OnDownloadFailed(int id)
+{
+    Log(QStringLiteral("SkpFileLoopDownloader下载失败：_id=%1").arg(id), 0);
+    TakeUrl(id);
+    emit Signal_one_file_download_finished(id, false);
+}
+
+bool SkpFileLoopDownloader2::ResumeFromTmpFile()
+{
+    return true;
+}
+
+QString SkpFileLoopDownloader2::GetFinalPath(QString url)
+{
+    return GetTmpPath(url);
+}
+
+void SkpFileLoopDownloader2::AfterDownload(QString tmpPath, QString finalPath, int id, QString url, bool hasError)
+{
+    Q_UNUSED(finalPath);
+    Q_UNUSED(url);
+    // The file is already where it belongs: the path the download wrote.
+    if (hasError || !QFileInfo(tmpPath).isFile()) {
+        OnDownloadFailed(id);
+        Log(QStringLiteral("%1下载失败:tmp_file已经不存在").arg(id), 2);
+        return;
+    }
+    OnDownloadSucceeded(id);
+    OnFileSaved(tmpPath);
+}

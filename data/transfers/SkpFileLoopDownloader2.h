@@ -1,0 +1,38 @@
+#pragma once
+
+#include "data/transfers/SkpFileLoopDownloader.h"
+
+#include <QMap>
+#include <QMutex>
+
+// Model files (and, in the running program, scene packages) by id from its own
+// id-to-URL map, written straight into the model download folder under the
+// URL's file name. The download is not moved afterwards: it is written under a
+// private name and renamed over that path when complete, so an older copy of
+// the file stays whole until the new one has fully arrived.
+class SkpFileLoopDownloader2 : public SkpFileLoopDownloader
+{
+    Q_OBJECT
+public:
+    explicit SkpFileLoopDownloader2(int workerCount);
+
+    bool AddUrl(int id, const QString &url, bool first);
+    int PendingUrlCount();
+
+    // Both folders become the model download folder.
+    void RefreshFolders() override;
+
+protected:
+    QString GetUrl(int id) override;
+    void OnDownloadSucceeded(int id) override;
+    void OnDownloadFailed(int id) override;
+    bool ResumeFromTmpFile() override;
+    QString GetFinalPath(QString url) override;
+    void AfterDownload(QString tmpPath, QString finalPath, int id, QString url, bool hasError) override;
+
+    // Takes the id's URL out of the map; true when it was there.
+    bool TakeUrl(int id);
+
+    QMap<int, QString> m_urls;
+    QMutex m_urlLock;
+};

@@ -1,0 +1,80 @@
+#include "data/transfers/TransferPaths.h"
+
+#include "platform/ArchiveEntryGuard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstdio>
+
+QString TransferPaths::JoinInside(const QString &folder, const QString &relative)
+{
+    if (folder.isEmpty())
+        return QString();
+    // The archive entry rules: no NUL, not absolute, no "..", "\" a separator.
+    const QString rel = ArchiveEntryGuard::NormalisedEntryPath(relative);
+    if (rel.isEmpty())
+        return QString();
+    const QStringList segments = rel.split(QLatin1Char('/'));
+    for (const QString &segment : segments) {
+        // A drive letter ("C:", "c:x") would name another root on Windows.
+        if (segment.size() >= 2 && segment.at(1) == QLatin1Char(':') && segment.at(0).isLetter())
+            return QString();
+    }
+    QString base = folder;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    const QString joined = base + rel;
+    return IsInside(folder, joined) ? joined : QString();
+}
+
+bool TransferPaths::IsInside(const QString &folder, const QString &path)
+{
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    return full.startsWith(prefix) && full.size() > prefix.size();
+}
+
+bool TransferPaths::MoveReplacing(const QString &source, const QString &destination)
+{
+    if (source.isEmpty() || destination.isEmpty() || !QFileInfo(source).isFile())
+        return false;
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(destination).constData()) == 0)
+        return true;
+    if (errno != EXDEV)
+        return false;
+    // Another file system: copy piece by piece into a temporary name beside
+    // the destination and rename that, then drop the source.
+    QFile in(source);
+    QSaveFile out(destination);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    QByteArray buffer(1024 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0) {
+            out.cancelWriting();
+            out.commit();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer.constData(), n) != n) {
+            out.cancelWriting();
+            out.commit();
+            return false;
+        }
+    }
+    if (!out.commit())
+        return false;
+    in.close();
+    QFile::remove(source);
+    return true;
+}

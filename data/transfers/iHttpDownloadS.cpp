@@ -1,0 +1,435 @@
+#include "data/transfers/iHttpDownloadS.h"
+
+#include <QDebug>
+#include <QNetworkRequest>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace {
+
+constexpr int kWritePiece = 1024 * 1024;  // bytes moved from the reply to the file per read
+
+} // namespace
+
+iHttpDownloadS::iHttpDownloadS(QObject *parent, QProgressBar *bar)
+    : QObject(parent)
+    , m_manager(new QNetworkAccessManager(this))
+    , m_progressBar(bar)
+    , m_timer(new QTimer(this))
+    , m_buffer(kWritePiece, Qt::Uninitialized)
+{
+    m_timer->setSingleShot(true);
+    connect(m_manager, &QNetworkAccessManager::finished, this, &iHttpDownloadS::replyFinished);
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+    connect(m_manager, &QNetworkAccessManager::networkAccessibleChanged, this,
+            &iHttpDownloadS::slot_networkAccessibleChanged);
+QT_WARNING_POP
+    connect(m_timer, &QTimer::timeout, this, &iHttpDownloadS::handleTimeOut);
+}
+
+iHttpDownloadS::~iHttpDownloadS()
+{
+    // Dying with a download under way: drop the request and the partial data
+    // without reporting (nobody is left to hear it).
+    m_running = false;
+    DetachReply();
+    CloseFile(false);
+}
+
+void iHttpDownloadS::SetTimeoutSeconds(int seconds)
+{
+    m_timeoutMs = seconds < 1 ? 0 : seconds * 1000;
+}
+
+void iHttpDownloadS::SetTimeoutMilliseconds(int milliseconds)
+{
+    m_timeoutMs = milliseconds < 1 ? 0 : milliseconds;
+}
+
+void iHttpDownloadS::ResetBase()
+{
+    m_announcedTotal = 0;
+    m_error = false;
+    m_progressBar = nullptr;
+    if (m_timer->isActive())
+        m_timer->stop();
+    m_redirectCount = 0;
+    m_redirect = false;
+}
+
+bool iHttpDownloadS::StartDownload(const QUrl &url, const QString &filePath)
+{
+    // A carrier of a byte range: "<from>,<to>http://host/path" leaves "http:" in
+    // the middle of what parses as the path.
+    const QString path = url.path(QUrl::FullyEncoded);
+    const int at = path.indexOf(QLatin1String("http:"));
+    if (at >= 2) {
+        const QStringList pieces = path.left(at).split(QLatin1Char(','));
+        qint64 from = 0, to = -1;
+        if (pieces.size() >= 2) {
+            from = pieces.at(0).toLongLong();
+            to = pieces.at(1).toLongLong();
+        }
+        QString inner = path.mid(at);
+        if (url.hasQuery())
+            inner += QLatin1Char('?') + url.query(QUrl::FullyEncoded);
+        return StartSliceDownload(QUrl(inner, QUrl::StrictMode), filePath, from, to);
+    }
+    return BeginRequest(url, filePath, false, 0, -1);
+}
+
+bool iHttpDownloadS::StartSliceDownload(const QUrl &url, const QString &filePath, qint64 from, qint64 to)
+{
+    return BeginRequest(url, filePath, true, qMax<qint64>(0, from), to);
+}
+
+bool iHttpDownloadS::BeginRequest(const QUrl &url, const QString &filePath, bool isSlice, qint64 from, qint64 to)
+{
+    if (m_running) {
+        // Not done by the loop downloaders, which start idle workers only; the
+        // old download still gets its one report.
+        CancelDownload();
+    }
+    m_running = true;
+    m_error = false;
+    m_isSlice = isSlice;
+    m_sliceFrom = from;
+    m_sliceTo = to;
+    m_sliceWritten = 0;
+    m_totalWritten = 0;
+    m_redirectCount = 0;
+    m_announcedTotal = 0;
+    if (!CheckUrlAndPath(url, filePath)) {
+        EndDownload(true);
+        return false;
+    }
+    m_currentUrl = url;
+    m_filePath = filePath;
+    SendRequest();
+    return true;
+}
+
+bool iHttpDownloadS::CheckUrlAndPath(const QUrl &url, const QString &filePath)
+{
+    if (!url.isValid()) {
+        m_errorText = QStringLiteral("Error:URL has specify a invalid name.");
+        return false;
+    }
+    if (url.scheme() != QLatin1String("http")) {
+        m_errorText = QStringLiteral("Error:URL must start with 'http:'");
+        return false;
+    }
+    if (url.path().isEmpty()) {
+        m_errorText = QStringLiteral("Error:URL's path is empty.");
+        return false;
+    }
+    if (filePath.isEmpty()) {
+        m_errorText = QStringLiteral("Error:invalid filePath.");
+        return false;
+    }
+    // A followed redirect keeps writing into the file that is already open.
+    if ((m_wholeFile && m_wholeFile->isOpen()) || (m_sliceFile && m_sliceFile->isOpen()))
+        return true;
+    // Unbuffered: every write reaches the disk at once and a full disk fails
+    // that write; a buffered file can take a short write for success later.
+    bool opened = false;
+    if (m_isSlice) {
+        m_sliceFile = std::make_unique<QFile>(filePath);
+        opened = m_sliceFile->open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    } else {
+        m_wholeFile = std::make_unique<QSaveFile>(filePath);
+        opened = m_wholeFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    if (!opened) {
+        m_errorText = QStringLiteral("Error:Cannot open file.");
+        m_wholeFile.reset();
+        m_sliceFile.reset();
+        return false;
+    }
+    return true;
+}
+
+void iHttpDownloadS::SendRequest()
+{
+    QNetworkRequest request(m_currentUrl);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // The bytes as stored: no transparent decompression, whose sizes and
+    // ranges would not match the file's.
+    request.setRawHeader("Accept-Encoding", "identity");
+    if (m_isSlice) {
+        QByteArray range = "bytes=" + QByteArray::number(m_sliceFrom) + "-";
+        if (m_sliceTo > m_sliceFrom)
+            range += QByteArray::number(m_sliceTo);
+        request.setRawHeader("Range", range);
+    }
+    m_redirect = false;
+    m_sliceChecked = false;
+    m_replyWritten = 0;
+    m_replyReceived = 0;
+    m_reply = m_manager->get(request);
+    m_reply->setReadBufferSize(kReadBufferSize);
+    connect(m_reply, &QNetworkReply::readyRead, this,
+            m_isSlice ? &iHttpDownloadS::slotReadyRead_Slice : &iHttpDownloadS::slotReadyRead);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &iHttpDownloadS::replayDownloadProgress);
+    connect(m_reply, &QNetworkReply::errorOccurred, this, &iHttpDownloadS::slotError);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &iHttpDownloadS::slotMetaDataChanged);
+    connect(m_reply, &QNetworkReply::finished, this, &iHttpDownloadS::httpFinished);
+    RestartTimer();
+}
+
+void iHttpDownloadS::RestartTimer()
+{
+    m_timer->stop();
+    if (m_timeoutMs > 0)
+        m_timer->start(m_timeoutMs);
+}
+
+void iHttpDownloadS::DetachReply()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    // Nothing of this reply may reach the object again, whatever it runs next.
+    disconnect(reply, nullptr, this, nullptr);
+    if (reply->isRunning())
+        reply->abort();
+    reply->deleteLater();
+}
+
+void iHttpDownloadS::slotMetaDataChanged()
+{
+    if (!m_running || sender() != m_reply || m_redirect)
+        return;
+    const auto headers = m_reply->rawHeaderPairs();
+    for (const auto &header : headers) {
+        if (header.first.toLower() != "location")
+            continue;
+        qDebug() << "DownUrlFile::slotMetaDataChanged ()===>location change。";
+        m_redirect = true;
+        ++m_redirectCount;
+        // A relative target is taken relative to the address that sent it.
+        m_currentUrl = m_currentUrl.resolved(QUrl::fromEncoded(header.second.trimmed()));
+        return;
+    }
+}
+
+void iHttpDownloadS::replayDownloadProgress(qint64 received, qint64 total)
+{
+    if (!m_running || sender() != m_reply || m_redirect)
+        return;
+    m_announcedTotal = total;
+    OnProgress(received, total);
+    if (m_progressBar && total != 0) {
+        m_progressBar->setMaximum(int(total));
+        m_progressBar->setValue(int(received));
+    }
+}
+
+void iHttpDownloadS::slotError(QNetworkReply::NetworkError code)
+{
+    if (!m_running || sender() != m_reply)
+        return;
+    qDebug() << "error:" << int(code);
+    m_errorText = QStringLiteral("Error:NetworkError code:%1").arg(int(code));
+    m_error = true;
+}
+
+bool iHttpDownloadS::WriteChunk(const char *data, qint64 size)
+{
+    QFileDevice *file = m_isSlice ? static_cast<QFileDevice *>(m_sliceFile.get())
+                                  : static_cast<QFileDevice *>(m_wholeFile.get());
+    if (!file || file->write(data, size) != size) {
+        Fail(QStringLiteral("Error:Cannot write file."));
+        return false;
+    }
+    m_replyWritten += size;
+    m_replyReceived += size;
+    m_totalWritten += size;
+    return true;
+}
+
+bool iHttpDownloadS::TakesReadyBody()
+{
+    if (!m_running || sender() != m_reply)
+        return false;
+    if (m_redirect || m_error) {
+        // A redirect's own body, or what follows an error: never part of the file.
+        m_reply->skip(m_reply->bytesAvailable());
+        RestartTimer();
+        return false;
+    }
+    return true;
+}
+
+void iHttpDownloadS::slotReadyRead()
+{
+    if (!TakesReadyBody())
+        return;
+    while (m_running && m_reply && m_reply->bytesAvailable() > 0) {
+        const qint64 n = m_reply->read(m_buffer.data(), qMin<qint64>(m_reply->bytesAvailable(), m_buffer.size()));
+        if (n <= 0 || !WriteChunk(m_buffer.constData(), n))
+            return;
+    }
+    RestartTimer();
+}
+
+bool iHttpDownloadS::CheckSliceReply()
+{
+    if (m_sliceChecked)
+        return true;
+    m_sliceChecked = true;
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 206) {
+        static const QRegularExpression re(QStringLiteral("^\\s*bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)\\s*$"));
+        const auto match = re.match(QString::fromLatin1(m_reply->rawHeader("Content-Range")));
+        if (match.hasMatch() && match.captured(1).toLongLong() == m_sliceFrom)
+            return true;
+        Fail(QStringLiteral("Error:range answer does not match the request."));
+        return false;
+    }
+    // A whole-file answer only fits a range that starts at the first byte.
+    if (status == 200 && m_sliceFrom == 0)
+        return true;
+    Fail(QStringLiteral("Error:server ignored the byte range."));
+    return false;
+}
+
+void iHttpDownloadS::slotReadyRead_Slice()
+{
+    if (!TakesReadyBody())
+        return;
+    if (!CheckSliceReply())
+        return;
+    const qint64 wanted = m_sliceTo > m_sliceFrom ? m_sliceTo - m_sliceFrom + 1 : -1;
+    while (m_running && m_reply && m_reply->bytesAvailable() > 0) {
+        qint64 n = qMin<qint64>(m_reply->bytesAvailable(), m_buffer.size());
+        if (wanted >= 0)
+            n = qMin(n, wanted - m_sliceWritten);
+        if (n <= 0) {
+            // More than the range: the rest is not ours to write.
+            m_replyReceived += m_reply->skip(m_reply->bytesAvailable());
+            break;
+        }
+        if (!m_sliceFile->seek(m_sliceFrom + m_sliceWritten)) {
+            Fail(QStringLiteral("Error:Cannot write file."));
+            return;
+        }
+        n = m_reply->read(m_buffer.data(), n);
+        if (n <= 0 || !WriteChunk(m_buffer.constData(), n))
+            return;
+        m_sliceWritten += n;
+    }
+    RestartTimer();
+}
+
+void iHttpDownloadS::replyFinished(QNetworkReply *reply)
+{
+    // The manager reports before the reply itself; both end up in one place.
+    if (reply == m_reply && m_running)
+        httpFinished();
+}
+
+void iHttpDownloadS::httpFinished()
+{
+    if (!m_running || !m_reply)
+        return;
+    if (m_redirect && !m_error) {
+        if (m_redirectCount > kMaxRedirects) {
+            Fail(QStringLiteral("Error:too many redirects."));
+            return;
+        }
+        DetachReply();
+        if (!CheckUrlAndPath(m_currentUrl, m_filePath)) {
+            EndDownload(true);
+            return;
+        }
+        SendRequest();
+        return;
+    }
+    if (!m_error && m_isSlice && m_replyWritten == 0 && !CheckSliceReply())
+        return;
+    // Completeness: something arrived, and everything that was announced.
+    if (!m_error && m_replyWritten == 0) {
+        qDebug() << "Nothing be downloaded.";
+        m_errorText = QStringLiteral("Error:Nothing be downloaded.");
+        m_error = true;
+    } else if (!m_error && m_announcedTotal > 0 && m_replyReceived < m_announcedTotal) {
+        qDebug() << "Not all be downloaded.";
+        m_errorText = QStringLiteral("Error:Not all be downloaded.");
+        m_error = true;
+    }
+    EndDownload(m_error);
+}
+
+void iHttpDownloadS::handleTimeOut()
+{
+    if (!m_running)
+        return;
+    qDebug() << "time out...";
+    Fail(QStringLiteral("Error:NetworkError code:time out..."));
+}
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+void iHttpDownloadS::slot_networkAccessibleChanged(QNetworkAccessManager::NetworkAccessibility accessible)
+{
+    if (!m_running || accessible != QNetworkAccessManager::NotAccessible)
+        return;
+    Fail(QStringLiteral("Error:NetworkError code:%1").arg(QStringLiteral("NetworkAccessibility:no...")));
+}
+QT_WARNING_POP
+
+void iHttpDownloadS::CancelDownload()
+{
+    if (!m_running)
+        return;
+    qDebug() << "cancelDownload...";
+    Fail(QStringLiteral("Error:NetworkError code:%1").arg(QStringLiteral("user cancel...")));
+}
+
+void iHttpDownloadS::Fail(const QString &text)
+{
+    m_errorText = text;
+    EndDownload(true);
+}
+
+void iHttpDownloadS::CloseFile(bool keep)
+{
+    if (m_wholeFile) {
+        if (keep) {
+            // Renamed over the target in one step; the old file stays until then.
+            if (!m_wholeFile->commit()) {
+                m_errorText = QStringLiteral("Error:Cannot save file.");
+                m_error = true;
+            }
+        } else {
+            m_wholeFile->cancelWriting();
+            m_wholeFile->commit();  // with writing cancelled this only removes the temporary file
+        }
+        m_wholeFile.reset();
+    }
+    if (m_sliceFile) {
+        if (m_sliceFile->isOpen() && !m_sliceFile->flush() && keep) {
+            m_errorText = QStringLiteral("Error:Cannot write file.");
+            m_error = true;
+        }
+        m_sliceFile->close();
+        m_sliceFile.reset();
+    }
+}
+
+void iHttpDownloadS::EndDownload(bool hasError)
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_timer->stop();
+    DetachReply();
+    m_error = hasError;
+    CloseFile(!hasError);
+    OnFinished(m_error);
+}

@@ -1,0 +1,54 @@
+#include "drivers/news/PushMessage_DataDriver.h"
+
+#include "app/ApiPaths.h"
+#include "data/session/Login_DataDriver.h"
+#include "data/net/ThisJsonCommon.h"
+#include "store/LocalStoreDataDriver.h"
+
+PushMessage_DataDriver::PushMessage_DataDriver() = default;
+
+bool PushMessage_DataDriver::ApiGetPushMessages()
+{
+    int status = 0;
+    const QString token = MMSCMibSingleton<Login_DataDriver>::instance()->GetToken();
+    const QString reply = Get(QString::fromStdString(API_NEWS_LIST), QString(), token, &status, false);
+    Json::Value list;
+    if (!IsHttpOk(status) || !ThisJsonCommon::Parse(reply, &list) || !list.isArray() || list.empty())
+        return false;
+    const Json::Value &first = list[0];
+    if (!first.isObject())
+        return false;
+    m_messageId = ThisJsonCommon::GetInt(first, "id");
+    m_title = ThisJsonCommon::GetString(first, "title");
+    m_summary = ThisJsonCommon::GetString(first, "summary");
+    m_url = ThisJsonCommon::GetString(first, "url");
+    m_picture = ThisJsonCommon::GetString(first, "pic");
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    // A message that is already stored is refused by the table's key.
+    store->SaveUserNews(first);
+
+    int lastId = 0;
+    store->LastPushMsgId(lastId, true);
+    if (m_messageId <= lastId)
+        return false;
+    store->LastPushMsgId(m_messageId, false);
+    // The picture download and the push toast belong to the window side,
+    // which is not built yet: the toast reads the fields above.
+    m_picturePath.clear();
+    return true;
+}
+
+bool PushMessage_DataDriver::GetUserNews(QMap<int, StringMap> *out)
+{
+    return out && MMSCMibSingleton<LocalStoreDataDriver>::instance()->ReadUserNews(*out);
+}
+
+bool PushMessage_DataDriver::CountUnreadNews(int *out)
+{
+    return out && MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetUserNewsCount(*out);
+}
+
+bool PushMessage_DataDriver::SetNewsRead(int newsId)
+{
+    return MMSCMibSingleton<LocalStoreDataDriver>::instance()->SetUserNewsRead(newsId);
+}

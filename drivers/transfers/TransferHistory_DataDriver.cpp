@@ -1,0 +1,304 @@
+#include "drivers/transfers/TransferHistory_DataDriver.h"
+
+#include "data/session/Cache_DataDriver.h"
+#include "store/LocalStoreDataDriver.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+namespace {
+
+enum { DownloadRunning = 1, DownloadFinished = 2, UploadRunning = 3, UploadFinished = 4 };
+enum { ResultRunning = 0, ResultFinished = 2, ResultFailed = 3, ResultPaused = 5, ResultCancelled = 6 };
+
+LocalStoreDataDriver *Store()
+{
+    return MMSCMibSingleton<LocalStoreDataDriver>::instance();
+}
+
+void UpdateSceneCounts()
+{
+    MMSCMibSingleton<Cache_DataDriver>::instance()->UpdateSceneCounts();
+}
+
+void MarkFinished(TransferDataModel &record)
+{
+    record.Set_TransferType(record.Get_TransferType() == DownloadRunning ? DownloadFinished : UploadFinished);
+    record.Set_ResultType(ResultFinished);
+}
+
+} // namespace
+
+TransferHistory_DataDriver::TransferHistory_DataDriver()
+{
+    Init();
+}
+
+void TransferHistory_DataDriver::Init()
+{
+    {
+        QMutexLocker guard(&m_recordIdMutex);
+        m_lastRecordId = 0;
+    }
+    QMutexLocker guard(&m_taskIdMutex);
+    m_lastTaskId = 0;
+}
+
+bool TransferHistory_DataDriver::LoadTransferHistory()
+{
+    QMap<int, TransferDataModel> records;
+    int largest = 0;
+    const bool ok = Store()->ReadTransferHistoryData(records, largest);
+    {
+        QMutexLocker guard(&m_recordsMutex);
+        m_records = records;
+    }
+    QMutexLocker guard(&m_recordIdMutex);
+    m_lastRecordId = largest;
+    return ok;
+}
+
+void TransferHistory_DataDriver::GetTransferRecords(QMap<int, TransferDataModel> *out)
+{
+    if (!out)
+        return;
+    QMutexLocker guard(&m_recordsMutex);
+    *out = m_records;
+}
+
+bool TransferHistory_DataDriver::GetTransferRecord(int recordId, TransferDataModel *out)
+{
+    QMutexLocker guard(&m_recordsMutex);
+    auto it = m_records.constFind(recordId);
+    if (it == m_records.constEnd())
+        return false;
+    if (out)
+        *out = *it;
+    return true;
+}
+
+int TransferHistory_DataDriver::NewTaskId()
+{
+    QMutexLocker guard(&m_taskIdMutex);
+    return ++m_lastTaskId;
+}
+
+int TransferHistory_DataDriver::NewRecordId()
+{
+    QMutexLocker guard(&m_recordIdMutex);
+    return ++m_lastRecordId;
+}
+
+void TransferHistory_DataDriver::InsertAndSave(const TransferDataModel &record)
+{
+    {
+        QMutexLocker guard(&m_recordsMutex);
+        m_records.insert(record.Get_RecordId(), record);
+    }
+    Store()->SaveTransferHistoryData(record);
+}
+
+void TransferHistory_DataDriver::AddSceneDownloadRecord(int sceneId)
+{
+    TransferDataModel record;
+    record.Set_Id(sceneId);
+    record.Set_TransferType(DownloadRunning);
+    record.Set_FileType(0);
+    record.Set_RecordId(NewRecordId());
+    InsertAndSave(record);
+    // The list of downloads joins the scene's record.
+    Store()->SaveCacheScene(MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(sceneId));
+}
+
+void TransferHistory_DataDriver::AddUploadRecord(int &recordId, const QString &title, const QString &localPath)
+{
+    TransferDataModel record;
+    recordId = NewRecordId();
+    record.Set_RecordId(recordId);
+    record.Set_Id(recordId);
+    record.Set_Name(title);
+    record.Set_LocalPath(localPath);
+    record.Set_TransferType(UploadRunning);
+    record.Set_FileType(0);
+    InsertAndSave(record);
+}
+
+void TransferHistory_DataDriver::AddFolderRecord(int transferType, const QMap<int, qint64> &sizes, const QString &title,
+                                                 const QString &localPath)
+{
+    TransferDataModel record;
+    const int recordId = NewRecordId();
+    record.Set_RecordId(recordId);
+    record.Set_Id(recordId);
+    record.Set_FileType(1);
+    record.Set_TransferType(transferType);
+    record.Set_Name(title);
+    record.Set_LocalPath(localPath);
+    for (auto it = sizes.constBegin(); it != sizes.constEnd(); ++it) {
+        {
+            QMutexLocker guard(&m_fileRecordsMutex);
+            m_fileRecords.insert(it.key(), recordId);
+        }
+        record.AddFileSize(QString::number(it.key()), it.value());
+    }
+    InsertAndSave(record);
+}
+
+void TransferHistory_DataDriver::AddFolderDownloadRecord(const QMap<int, qint64> &sizes, const QString &title,
+                                                         const QString &localPath)
+{
+    AddFolderRecord(DownloadRunning, sizes, title, localPath);
+}
+
+void TransferHistory_DataDriver::AddFolderUploadRecord(const QMap<int, qint64> &sizes, const QString &title,
+                                                       const QString &localPath)
+{
+    AddFolderRecord(UploadRunning, sizes, title, localPath);
+}
+
+bool TransferHistory_DataDriver::SetResult(int recordId, int result, qint64 loaded, qint64 total)
+{
+    if (!Store()->DeleteTransferHistoryData(recordId, result, loaded, total))
+        return false;
+    UpdateSceneCounts();
+    QMutexLocker guard(&m_recordsMutex);
+    auto it = m_records.find(recordId);
+    if (it != m_records.end()) {
+        it->Set_ResultType(result);
+        if (result == ResultCancelled)
+            it->Set_LoadedSize(0);
+    }
+    return true;
+}
+
+void TransferHistory_DataDriver::SetTransferResult(int recordId, int result)
+{
+    SetResult(recordId, result, 0, 0);
+}
+
+void TransferHistory_DataDriver::SetTransferResultWithSizes(const TransferDataModel &record, int result)
+{
+    SetResult(record.Get_RecordId(), result, record.Get_LoadedSize(), record.Get_TotalSize());
+}
+
+void TransferHistory_DataDriver::CancelDownloading(int id)
+{
+    emit signal_CancelDownloading(id);
+}
+
+void TransferHistory_DataDriver::UpdateTransferRecord(int recordId, const TransferDataModel &record)
+{
+    QMutexLocker guard(&m_recordsMutex);
+    m_records.insert(recordId, record);
+}
+
+bool TransferHistory_DataDriver::SetDownloadRecordAndSave(int recordId, const TransferDataModel &record)
+{
+    qDebug().noquote() << QString("@@@TransferHistory_DataDriver::SetDownloadRecordAndSave=_t_dm.Get_LoadedSize()=%1,id=%2")
+                              .arg(record.Get_LoadedSize())
+                              .arg(recordId);
+    UpdateTransferRecord(recordId, record);
+    return Store()->SaveTransferHistoryData(record);
+}
+
+void TransferHistory_DataDriver::slot_ModelFile_Finishedloading(int id, bool ok)
+{
+    TransferDataModel record;
+    bool found = false;
+    {
+        QMutexLocker guard(&m_recordsMutex);
+        for (const TransferDataModel &candidate : m_records) {
+            if (candidate.Get_Id() == id && candidate.Get_ResultType() != ResultCancelled) {
+                record = candidate;
+                found = true;
+                break;
+            }
+        }
+    }
+    // Nothing to update for an id without a live record: no empty record
+    // reaches the store.
+    if (!found)
+        return;
+    if (ok) {
+        MarkFinished(record);
+    } else if (record.Get_ResultType() != ResultPaused && record.Get_ResultType() != ResultCancelled) {
+        record.Set_ResultType(ResultFailed);
+    }
+    if (record.Get_FileType() == 0)
+        UpdateTransferRecord(record.Get_RecordId(), record);
+    Store()->SaveTransferHistoryData(record);
+    emit signal_File_Finishedloading(id, ok);
+    UpdateSceneCounts();
+}
+
+void TransferHistory_DataDriver::slot_DownloadProgressChanged(int id, qint64 loaded, qint64 total)
+{
+    bool found = false;
+    qint64 already = 0;
+    {
+        QMutexLocker guard(&m_recordsMutex);
+        for (const TransferDataModel &candidate : m_records) {
+            const int result = candidate.Get_ResultType();
+            if (candidate.Get_Id() == id && (result == ResultPaused || result == ResultRunning)) {
+                already = candidate.Get_LoadedSize();
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        emit signal_DownloadProgressChanged(id, 0, 0);
+        return;
+    }
+    // The downloader counts from where this run started.
+    Store()->UpdateTransferingProgress(id, loaded + already, total + already);
+    emit signal_DownloadProgressChanged(id, loaded + already, total + already);
+}
+
+bool TransferHistory_DataDriver::RecordIdOfFileTask(int taskId, int &recordId)
+{
+    QMutexLocker guard(&m_fileRecordsMutex);
+    auto it = m_fileRecords.constFind(taskId);
+    if (it == m_fileRecords.constEnd())
+        return false;
+    recordId = *it;
+    return true;
+}
+
+void TransferHistory_DataDriver::slot_FolderFile_DownloadProgressChanged(int taskId, qint64 loaded, qint64 total)
+{
+    int recordId = 0;
+    if (!RecordIdOfFileTask(taskId, recordId))
+        return;
+    TransferDataModel record;
+    {
+        QMutexLocker guard(&m_recordsMutex);
+        auto it = m_records.find(recordId);
+        if (it == m_records.end())
+            return;
+        it->UpdateFileSizes(QString::number(taskId), loaded, total);
+        record = *it;
+    }
+    emit signal_DownloadProgressChanged(recordId, record.Get_LoadedSize(), record.Get_TotalSize());
+}
+
+void TransferHistory_DataDriver::slot_FolderFile_Finishedloading(int taskId, bool)
+{
+    int recordId = 0;
+    if (!RecordIdOfFileTask(taskId, recordId))
+        return;
+    TransferDataModel record;
+    {
+        QMutexLocker guard(&m_recordsMutex);
+        auto it = m_records.constFind(recordId);
+        if (it == m_records.constEnd())
+            return;
+        record = *it;
+    }
+    if (record.Get_LoadedSize() != record.Get_TotalSize())
+        return;
+    MarkFinished(record);
+    UpdateTransferRecord(recordId, record);
+    emit signal_File_Finishedloading(recordId, true);
+    Store()->SaveTransferHistoryData(record);
+}

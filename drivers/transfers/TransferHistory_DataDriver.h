@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/MMSCMibSingleton.h"
+#include "data/records/TransferDataModel.h"
+
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+// The user's transfer history: one record per download or upload the user
+// started, kept by record id in memory and written through to the local store,
+// from which it is read again after each login. Downloaders report progress
+// and ends through its slots; it passes them on to the transfer lists through
+// its own signals.
+//
+// Record codes: transfer type 1 download running, 2 download finished, 3
+// upload running, 4 upload finished; result type 0 running, 2 finished, 3
+// failed, 5 paused, 6 cancelled (loaded size 0).
+class TransferHistory_DataDriver : public QObject, public MMSCMibSingleton<TransferHistory_DataDriver>
+{
+    Q_OBJECT
+
+public:
+    TransferHistory_DataDriver();
+
+    void Init();
+    // Reads the session user's records from the store and continues the
+    // record numbers after the largest of the whole table.
+    bool LoadTransferHistory();
+    void GetTransferRecords(QMap<int, TransferDataModel> *out);
+    bool GetTransferRecord(int recordId, TransferDataModel *out);
+
+    void AddSceneDownloadRecord(int sceneId);
+    void AddUploadRecord(int &recordId, const QString &title, const QString &localPath);
+    // One record for a folder of files, sizes by file task id.
+    void AddFolderDownloadRecord(const QMap<int, qint64> &sizes, const QString &title, const QString &localPath);
+    void AddFolderUploadRecord(const QMap<int, qint64> &sizes, const QString &title, const QString &localPath);
+    int NewTaskId();
+    int NewRecordId();
+
+    // Cancel (6) or another result with sizes 0; with the record's sizes.
+    void SetTransferResult(int recordId, int result);
+    void SetTransferResultWithSizes(const TransferDataModel &record, int result);
+    void CancelDownloading(int id);
+    void UpdateTransferRecord(int recordId, const TransferDataModel &record);
+    bool SetDownloadRecordAndSave(int recordId, const TransferDataModel &record);
+
+signals:
+    void signal_File_Finishedloading(int, bool);
+    void signal_DownloadProgressChanged(int, qint64, qint64);
+    void signal_CancelDownloading(int);
+
+public slots:
+    // Single-file transfers, by item id.
+    void slot_ModelFile_Finishedloading(int id, bool ok);
+    void slot_DownloadProgressChanged(int id, qint64 loaded, qint64 total);
+    // Files of a folder transfer, by file task id.
+    void slot_FolderFile_Finishedloading(int taskId, bool ok);
+    void slot_FolderFile_DownloadProgressChanged(int taskId, qint64 loaded, qint64 total);
+
+private:
+    void AddFolderRecord(int transferType, const QMap<int, qint64> &sizes, const QString &title,
+                         const QString &localPath);
+    void InsertAndSave(const TransferDataModel &record);
+    bool SetResult(int recordId, int result, qint64 loaded, qint64 total);
+    // The folder record a file task belongs to; false for a task of no record.
+    bool RecordIdOfFileTask(int taskId, int &recordId);
+
+    QMap<int, TransferDataModel> m_records;
+    QMutex m_recordsMutex;
+    int m_lastRecordId = 0;
+    QMutex m_recordIdMutex;
+    QMap<int, int> m_fileRecords;
+    QMutex m_fileRecordsMutex;
+    int m_lastTaskId = 0;
+    QMutex m_taskIdMutex;
+};

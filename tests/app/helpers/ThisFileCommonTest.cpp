@@ -1,0 +1,244 @@
+#include "app/helpers/ThisFileCommon.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "support/TestFiles.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void Link(const QString &target, const QString &link)
+{
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+}
+
+class ThisFileCommonTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(tmp.isValid()); }
+    QString P(const QString &relative) const { return tmp.path() + "/" + relative; }
+
+    // A tree with a dot-file, a dot-folder, a link inside the tree and links
+    // that lead out of it, beside a folder of files that must survive.
+    void BuildTreeWithLinks()
+    {
+        WriteBytes(P("outside/keep.txt"), "outside");
+        WriteBytes(P("tree/a.txt"), "a");
+        WriteBytes(P("tree/.hidden"), "dot-file");
+        WriteBytes(P("tree/.dotdir/inner.txt"), "inner");
+        WriteBytes(P("tree/sub/b.txt"), "b");
+        Link(P("outside"), P("tree/sub/out-dir"));
+        Link(P("outside/keep.txt"), P("tree/out-file"));
+        Link("a.txt", P("tree/in-link"));
+        Link(P("nowhere"), P("tree/dangling"));
+    }
+
+    QTemporaryDir tmp;
+};
+
+TEST_F(ThisFileCommonTest, Md5AndSizeChecks)
+{
+    WriteBytes(P("abc"), "abc");
+    EXPECT_EQ(ThisFileCommon::GetFileMd5Hex(P("abc")), QByteArray("900150983cd24fb0d6963f7d28e17f72"));
+    WriteBytes(P("empty"), QByteArray());
+    EXPECT_EQ(ThisFileCommon::GetFileMd5Hex(P("empty")), QByteArray("d41d8cd98f00b204e9800998ecf8427e"));
+    EXPECT_TRUE(ThisFileCommon::GetFileMd5Hex(P("missing")).isEmpty());
+
+    const struct
+    {
+        const char *file;
+        const char *md5;
+        const char *size;
+        bool expected;
+    } cases[] = {
+        {"abc", "900150983cd24fb0d6963f7d28e17f72", "3", true},
+        {"abc", "900150983CD24FB0D6963F7D28E17F72", "3", false}, // upper case is another text
+        {"abc", "900150983cd24fb0d6963f7d28e17f72", "03", false}, // so is a leading zero
+        {"abc", "900150983cd24fb0d6963f7d28e17f72", "4", false},
+        {"abc", "d41d8cd98f00b204e9800998ecf8427e", "3", false},
+        {"missing", "d41d8cd98f00b204e9800998ecf8427e", "0", false},
+        {"empty", "d41d8cd98f00b204e9800998ecf8427e", "0", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ThisFileCommon::CheckFileMd5AndSize(P(c.file), c.md5, c.size), c.expected) << c.md5 << " " << c.size;
+
+    WriteBytes(P("abc2"), "abc");
+    WriteBytes(P("abd"), "abd");
+    EXPECT_TRUE(ThisFileCommon::IsSameFile(P("abc"), P("abc2")));
+    EXPECT_FALSE(ThisFileCommon::IsSameFile(P("abc"), P("abd")));
+    EXPECT_FALSE(ThisFileCommon::IsSameFile(P("abc"), P("missing")));
+}
+
+TEST_F(ThisFileCommonTest, BigFileDigestMatchesTheWholeContent)
+{
+    // 10000 bytes cross several 4096-byte reads; the digest must cover them all.
+    const QByteArray content(10000, 'x');
+    WriteBytes(P("big"), content);
+    WriteBytes(P("big-but-one"), content.left(9999));
+    EXPECT_EQ(ThisFileCommon::GetFileMd5Hex(P("big")).size(), 32);
+    EXPECT_NE(ThisFileCommon::GetFileMd5Hex(P("big")), ThisFileCommon::GetFileMd5Hex(P("big-but-one")));
+    EXPECT_EQ(ThisFileCommon::GetFileMd5Hex(P("big")),
+              QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex());
+}
+
+TEST_F(ThisFileCommonTest, TextFilesAreGbkUnlessMarked)
+{
+    const QString text = QStringLiteral("第一行\r\n第二行 plain\n");
+    ThisFileCommon::WriteTextFile(P("t.txt"), text);
+    EXPECT_EQ(ReadBytes(P("t.txt")), QByteArray(QStringToGbk(text).c_str()));
+    EXPECT_EQ(ThisFileCommon::ReadTextFile(P("t.txt")), QStringLiteral("第一行\n第二行 plain\n"));
+
+    WriteBytes(P("utf8-bom.txt"), QByteArray("\xEF\xBB\xBF") + QStringLiteral("带标记").toUtf8());
+    EXPECT_EQ(ThisFileCommon::ReadTextFile(P("utf8-bom.txt")), QStringLiteral("带标记"));
+
+    EXPECT_TRUE(ThisFileCommon::ReadTextFile(P("missing.txt")).isEmpty());
+    ThisFileCommon::WriteTextFile(P("no-such-folder/x.txt"), "x"); // fails quietly
+    EXPECT_FALSE(QFile::exists(P("no-such-folder/x.txt")));
+}
+
+TEST_F(ThisFileCommonTest, FindsTheMaxFileBesideAnArchive)
+{
+    WriteBytes(P("m/model.zip"), "zip");
+    EXPECT_EQ(ThisFileCommon::FindMaxFile(P("m/model.zip")), P("m/model.zip")); // no folder beside it
+
+    WriteBytes(P("m/model/readme.txt"), "r");
+    EXPECT_EQ(ThisFileCommon::FindMaxFile(P("m/model.zip")), P("m/model.zip")); // no .max inside
+
+    WriteBytes(P("m/model/a/scene.max"), "max");
+    WriteBytes(P("m/model/b/z-last.MAX"), "max");
+    Link(P("m/model/a/scene.max"), P("m/model/zz-link.max"));
+    EXPECT_EQ(ThisFileCommon::FindMaxFile(P("m/model.zip")), P("m/model/b/z-last.MAX"));
+    EXPECT_EQ(ThisFileCommon::FindMaxFile(P("m/model.part1.rar")), P("m/model/b/z-last.MAX"));
+
+    // The extension is taken from the name only, never from folders on the way.
+    WriteBytes(P("zip/other.zip"), "zip");
+    WriteBytes(P("zip/other/x.max"), "max");
+    EXPECT_EQ(ThisFileCommon::FindMaxFile(P("zip/other.zip")), P("zip/other/x.max"));
+}
+
+TEST_F(ThisFileCommonTest, RemovalTakesDotFilesAndNeverFollowsLinks)
+{
+    BuildTreeWithLinks();
+    EXPECT_TRUE(ThisFileCommon::RemoveDirRecursive(P("tree"), false));
+    EXPECT_FALSE(QFileInfo(P("tree")).exists());
+    EXPECT_EQ(ReadBytes(P("outside/keep.txt")), QByteArray("outside"));
+
+    BuildTreeWithLinks();
+    EXPECT_TRUE(ThisFileCommon::RemoveDirRecursive(P("tree"), true));
+    EXPECT_TRUE(QFileInfo(P("tree")).isDir());
+    EXPECT_TRUE(TreeOf(P("tree")).isEmpty());
+    EXPECT_EQ(TreeOf(P("outside")), QStringList{"keep.txt"});
+
+    EXPECT_FALSE(ThisFileCommon::RemoveDirRecursive(P("missing"), false));
+    EXPECT_FALSE(ThisFileCommon::RemoveDirRecursive(P("missing"), true));
+
+    // A root that is a link goes as a link; what it points at stays.
+    Link(P("outside"), P("root-link"));
+    EXPECT_TRUE(ThisFileCommon::RemoveDirRecursive(P("root-link"), false));
+    EXPECT_FALSE(QFileInfo(P("root-link")).isSymLink());
+    EXPECT_EQ(TreeOf(P("outside")), QStringList{"keep.txt"});
+}
+
+TEST_F(ThisFileCommonTest, RemovalExceptKeepsNamedEntries)
+{
+    WriteBytes(P("d/keep.ini"), "k");
+    WriteBytes(P("d/drop.txt"), "d");
+    WriteBytes(P("d/logs/x"), "x");
+    WriteBytes(P("d/tmp/y"), "y");
+    EXPECT_FALSE(ThisFileCommon::RemoveDirExcept(P("d"), false, {"keep.ini"}, {"logs"}));
+    EXPECT_EQ(TreeOf(P("d")), (QStringList{"keep.ini", "logs", "logs/x"}));
+    EXPECT_TRUE(ThisFileCommon::RemoveDirExcept(P("d"), true, {"keep.ini"}, {}));
+    EXPECT_EQ(TreeOf(P("d")), QStringList{"keep.ini"});
+}
+
+TEST_F(ThisFileCommonTest, CopyTakesDotFilesAndCopiesLinksAsLinks)
+{
+    BuildTreeWithLinks();
+    ASSERT_TRUE(ThisFileCommon::CopyDirRecursive(P("tree"), P("copy"), false, false));
+    EXPECT_EQ(TreeOf(P("copy")), TreeOf(P("tree")));
+    EXPECT_EQ(ReadBytes(P("copy/.hidden")), QByteArray("dot-file"));
+    EXPECT_EQ(ReadBytes(P("copy/.dotdir/inner.txt")), QByteArray("inner"));
+    EXPECT_TRUE(QFileInfo(P("copy/sub/out-dir")).isSymLink());
+    EXPECT_EQ(QFileInfo(P("copy/in-link")).symLinkTarget(), QFileInfo(P("copy/a.txt")).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(P("copy/dangling")).isSymLink());
+    EXPECT_EQ(QFileInfo(P("copy/sub/out-dir")).symLinkTarget(), P("outside"));
+}
+
+TEST_F(ThisFileCommonTest, CopyOverwriteAndFailureRules)
+{
+    WriteBytes(P("src/a.txt"), "new");
+    WriteBytes(P("src/sub/b.txt"), "b");
+    EXPECT_FALSE(ThisFileCommon::CopyDirRecursive(P("src"), P("no/parent/target"), false, false));
+    EXPECT_FALSE(QFileInfo::exists(P("no")));
+
+    WriteBytes(P("dst/a.txt"), "old");
+    EXPECT_FALSE(ThisFileCommon::CopyDirRecursive(P("src"), P("dst"), false, false));
+    EXPECT_EQ(ReadBytes(P("dst/a.txt")), QByteArray("old"));
+    EXPECT_TRUE(ThisFileCommon::CopyDirRecursive(P("src"), P("dst"), true, false));
+    EXPECT_EQ(ReadBytes(P("dst/a.txt")), QByteArray("new"));
+    EXPECT_EQ(ReadBytes(P("dst/sub/b.txt")), QByteArray("b"));
+
+    // continueOnFailure copies what it can.
+    WriteBytes(P("dst2/a.txt"), "old");
+    EXPECT_TRUE(ThisFileCommon::CopyDirRecursive(P("src"), P("dst2"), false, true));
+    EXPECT_EQ(ReadBytes(P("dst2/a.txt")), QByteArray("old"));
+    EXPECT_EQ(ReadBytes(P("dst2/sub/b.txt")), QByteArray("b"));
+
+    // A link in the target where a folder goes never carries the copy out.
+    ASSERT_TRUE(QDir().mkpath(P("elsewhere")));
+    ASSERT_TRUE(QDir().mkpath(P("dst3")));
+    Link(P("elsewhere"), P("dst3/sub"));
+    EXPECT_FALSE(ThisFileCommon::CopyDirRecursive(P("src"), P("dst3"), false, false));
+    EXPECT_TRUE(TreeOf(P("elsewhere")).isEmpty());
+    EXPECT_TRUE(ThisFileCommon::CopyDirRecursive(P("src"), P("dst3"), true, false));
+    EXPECT_FALSE(QFileInfo(P("dst3/sub")).isSymLink());
+    EXPECT_EQ(ReadBytes(P("dst3/sub/b.txt")), QByteArray("b"));
+    EXPECT_TRUE(TreeOf(P("elsewhere")).isEmpty());
+
+    // A link to a file in the target is replaced, not written through.
+    WriteBytes(P("victim"), "victim");
+    ASSERT_TRUE(QDir().mkpath(P("dst4")));
+    Link(P("victim"), P("dst4/a.txt"));
+    EXPECT_TRUE(ThisFileCommon::CopyDirRecursive(P("src"), P("dst4"), true, false));
+    EXPECT_EQ(ReadBytes(P("victim")), QByteArray("victim"));
+    EXPECT_EQ(ReadBytes(P("dst4/a.txt")), QByteArray("new"));
+}
+
+TEST_F(ThisFileCommonTest, MoveRemovesOnlyTopLevelFiles)
+{
+    WriteBytes(P("src/top.txt"), "t");
+    WriteBytes(P("src/.top-dot"), "d");
+    WriteBytes(P("src/sub/b.txt"), "b");
+    EXPECT_TRUE(ThisFileCommon::MoveDirRecursive(P("src"), P("dst"), false, false));
+    EXPECT_EQ(TreeOf(P("src")), (QStringList{"sub", "sub/b.txt"}));
+    EXPECT_EQ(TreeOf(P("dst")), (QStringList{".top-dot", "sub", "sub/b.txt", "top.txt"}));
+}
+
+TEST_F(ThisFileCommonTest, SingleFileHelpers)
+{
+    EXPECT_FALSE(ThisFileCommon::FileExists(QString()));
+    WriteBytes(P("f.txt"), "one");
+    EXPECT_TRUE(ThisFileCommon::FileExists(P("f.txt")));
+    EXPECT_FALSE(ThisFileCommon::FileExists(P("g.txt")));
+
+    EXPECT_TRUE(ThisFileCommon::CopyFileTo(P("f.txt"), P("f.txt"), false)); // same text
+    EXPECT_FALSE(ThisFileCommon::CopyFileTo(P("missing"), P("x"), true));
+    ASSERT_TRUE(QDir().mkpath(P("to")));
+    QString backslashed = P("to\\g.txt");
+    EXPECT_TRUE(ThisFileCommon::CopyFileTo(P("f.txt"), backslashed, false));
+    EXPECT_EQ(ReadBytes(P("to/g.txt")), QByteArray("one"));
+    WriteBytes(P("f.txt"), "two");
+    EXPECT_FALSE(ThisFileCommon::CopyFileTo(P("f.txt"), P("to/g.txt"), false));
+    EXPECT_TRUE(ThisFileCommon::CopyFileTo(P("f.txt"), P("to/g.txt"), true));
+    EXPECT_EQ(ReadBytes(P("to/g.txt")), QByteArray("two"));
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "app/helpers/ThisImageCommon.h"
+#include "app/helpers/ThisWidgetCommon.h"
+
+#include <QBitmap>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImageHelpersTest : public ::testing::Test
+{
+protected:
+    QString Picture(int w, int h, const char *name = "p.png", const char *format = "PNG")
+    {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = dir.path() + "/" + name;
+        EXPECT_TRUE(image.save(path, format));
+        return path;
+    }
+    QTemporaryDir dir;
+    QLabel label;
+};
+
+TEST_F(ImageHelpersTest, SetLabelPictureScalesAndCuts)
+{
+    struct Case
+    {
+        int w, h;
+        bool enlarge, fit, crop;
+        QSize shown;
+    };
+    const Case cases[] = {
+        {400, 200, false, true, false, {100, 50}},
+        {400, 200, false, false, false, {200, 100}},
+        {400, 200, false, false, true, {100, 100}},
+        {50, 50, false, false, false, {50, 50}},
+        {50, 50, true, false, false, {100, 100}},
+        {50, 25, true, true, false, {100, 50}},
+    };
+    for (const Case &c : cases) {
+        const QString path = Picture(c.w, c.h);
+        ASSERT_TRUE(ThisImageCommon::SetLabelPicture(&label, 100, 100, path, true, c.enlarge, c.fit, c.crop));
+        EXPECT_EQ(label.pixmap(Qt::ReturnByValue).size(), c.shown) << c.w << "x" << c.h;
+        EXPECT_EQ(label.size(), c.shown);
+    }
+}
+
+TEST_F(ImageHelpersTest, CropTakesTheCentre)
+{
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int x = 100; x < 300; ++x)
+        for (int y = 0; y < 200; ++y)
+            image.setPixel(x, y, qRgb(255, 0, 0));
+    const QString path = dir.path() + "/c.png";
+    ASSERT_TRUE(image.save(path));
+    ASSERT_TRUE(ThisImageCommon::SetLabelPicture(&label, 100, 100, path, false, false, false, true));
+    const QImage shown = label.pixmap(Qt::ReturnByValue).toImage();
+    // Scaled to 200 x 100, cut from x = 50: the red middle fills the label.
+    EXPECT_EQ(QColor(shown.pixel(2, 50)), QColor(Qt::red));
+    EXPECT_EQ(QColor(shown.pixel(97, 50)), QColor(Qt::red));
+}
+
+TEST_F(ImageHelpersTest, LoadingFailuresAndWrongExtensions)
+{
+    EXPECT_FALSE(ThisImageCommon::SetLabelPicture(&label, 10, 10, "", false, false, false, false));
+    EXPECT_FALSE(ThisImageCommon::SetLabelPicture(nullptr, 10, 10, Picture(5, 5), false, false, false, false));
+    EXPECT_FALSE(ThisImageCommon::SetLabelPicture(&label, 10, 10, dir.path() + "/missing.png", false, false, false, false));
+    // JPEG content behind a .png name still loads.
+    const QString jpegAsPng = Picture(30, 20, "j.png", "JPG");
+    EXPECT_TRUE(ThisImageCommon::SetLabelPicture(&label, 100, 100, jpegAsPng, false, false, false, false));
+    QFile junk(dir.path() + "/junk.png");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    EXPECT_FALSE(ThisImageCommon::SetLabelPicture(&label, 10, 10, junk.fileName(), false, false, false, false));
+}
+
+TEST_F(ImageHelpersTest, SquarePicture)
+{
+    ASSERT_TRUE(ThisImageCommon::SetLabelSquarePicture(&label, 40, 40, Picture(300, 100)));
+    EXPECT_EQ(label.pixmap(Qt::ReturnByValue).size(), QSize(40, 40));
+}
+
+TEST_F(ImageHelpersTest, RoundedMaskKeepsTheMiddleAndCutsCorners)
+{
+    QWidget w;
+    w.resize(100, 60);
+    ThisImageCommon::SetRoundedMask(&w, 20);
+    const QRegion mask = w.mask();
+    EXPECT_TRUE(mask.contains(QPoint(50, 30)));
+    EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+    EXPECT_FALSE(mask.contains(QPoint(99, 59)));
+}
+
+TEST(WidgetHelpers, BackgroundColourRoles)
+{
+    struct Case
+    {
+        int role;
+        QPalette::ColorRole colourRole;
+        bool coloured;
+    };
+    const Case cases[] = {
+        {0, QPalette::Window, true}, {1, QPalette::Base, true}, {2, QPalette::Dark, true}, {3, QPalette::Window, false}};
+    for (const Case &c : cases) {
+        QWidget w;
+        EXPECT_TRUE(ThisWidgetCommon::SetBackgroundColorAlpha(&w, 10, 20, 30, 128, c.role));
+        EXPECT_TRUE(w.autoFillBackground());
+        EXPECT_EQ(w.palette().color(c.colourRole) == QColor(10, 20, 30, 128), c.coloured) << c.role;
+    }
+}
+
+TEST(WidgetHelpers, BackgroundPixmap)
+{
+    QTemporaryDir dir;
+    QImage image(24, 12, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QString path = dir.path() + "/bg.png";
+    ASSERT_TRUE(image.save(path));
+
+    QWidget w;
+    EXPECT_TRUE(ThisWidgetCommon::SetBackgroundPixmap(&w, path, 0, true));
+    EXPECT_EQ(w.size(), QSize(24, 12));
+    EXPECT_TRUE(w.autoFillBackground());
+    EXPECT_FALSE(ThisWidgetCommon::SetBackgroundPixmap(&w, dir.path() + "/none.png", 0, false));
+
+    QWidget plain;
+    EXPECT_TRUE(ThisWidgetCommon::SetBackgroundPixmap(&plain, "", 0, false));
+    EXPECT_FALSE(plain.autoFillBackground());
+    EXPECT_EQ(plain.palette().brush(QPalette::Window).color().alpha(), 0);
+}
+
+TEST(WidgetHelpers, ZeroLayouts)
+{
+    QWidget w;
+    auto *grid = new QGridLayout(&w);
+    grid->setSpacing(7);
+    grid->setContentsMargins(5, 5, 5, 5);
+    EXPECT_TRUE(ThisWidgetCommon::ZeroGridLayout(grid));
+    EXPECT_EQ(grid->horizontalSpacing(), 0);
+    EXPECT_EQ(grid->verticalSpacing(), 0);
+    EXPECT_EQ(grid->contentsMargins(), QMargins());
+
+    QHBoxLayout box;
+    box.setSpacing(9);
+    EXPECT_TRUE(ThisWidgetCommon::ZeroBoxLayout(&box));
+    EXPECT_EQ(box.spacing(), 0);
+    EXPECT_EQ(box.contentsMargins(), QMargins());
+}
+
+TEST(WidgetHelpers, WaitMsHandlesEventsWhileWaiting)
+{
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    ThisWidgetCommon::WaitMs(0);
+    EXPECT_FALSE(fired);  // 0 returns at once, without handling events
+    ThisWidgetCommon::WaitMs(30);
+    EXPECT_TRUE(fired);
+}
+
+TEST(WidgetHelpers, ExplorerPathFoldsSlashes)
+{
+    EXPECT_EQ(ThisWidgetCommon::ExplorerPath("/home//u\\a.png"), "/home/u/a.png");
+}
+
+} // namespace

@@ -1,0 +1,359 @@
+// The start-up preparations: each step over the platform fakes, and the
+// program itself started as a person would start it, in an empty HOME against
+// the stand-in platform: the update hand-over (with the data-folder migration,
+// the log trimming, the old updaters and the first store), a normal start that
+// goes on to listen, and the crash trigger.
+
+#include "app/AppPaths.h"
+#include "app/startup/StartupPreparations.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/startup/Twins_Process_Caller.h"
+#include "platform-sim/SessionState.h"
+#include "platform-sim/UpdateRoutes.h"
+#include "platform/NamedMutex.h"
+#include "platform/ProcessTable.h"
+#include "platform/Registry.h"
+#include "support/SimServer.h"
+#include "support/TempHome.h"
+#include "tests/app/startup/StartupTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+
+using namespace startuptest;
+
+namespace {
+
+struct UseTable
+{
+    explicit UseTable(ProcessTable *table) { ProcessTable::SetCurrent(table); }
+    ~UseTable() { ProcessTable::SetCurrent(nullptr); }
+};
+
+// Whether some socket is bound to 127.0.0.1:port, from the kernel's table.
+bool UdpPortBound(quint16 port)
+{
+    const QByteArray wanted = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    const QList<QByteArray> lines = ReadFile("/proc/net/udp").split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 1 && fields.at(1) == wanted)
+            return true;
+    }
+    return false;
+}
+
+QByteArray Gbk(const char *utf8)
+{
+    const std::string bytes = QStringToGbk(QString::fromUtf8(utf8));
+    return QByteArray(bytes.data(), int(bytes.size()));
+}
+
+} // namespace
+
+TEST(StartupPreparations, FirstCountForwardsOnlyFromASecondCopy)
+{
+    const auto ports = FreeUdpPorts();
+    Twins_Process_Caller::SetPorts(ports.first, ports.second);
+    QUdpSocket listener;
+    ASSERT_TRUE(listener.bind(QHostAddress::LocalHost, ports.first));
+    const QByteArray exe = ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8());
+    const QStringList args{"/opt/voq/VOQVR", "/external", "frandle", "1#A12"};
+
+    const struct
+    {
+        const char *label;
+        int copies;
+        bool autoStart;
+        bool second;
+        QByteArray sent;
+    } cases[] = {
+        {"only this copy", 1, false, false, ""},
+        {"another copy runs", 2, false, true, "show cmd from twins call|/external|frandle|1#A12"},
+        {"another copy, started at log-on", 2, true, true, ""},
+        {"process list unreadable", -1, false, false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeProcessTable table;
+        for (int i = 0; i < c.copies; ++i)
+            table.Add(100 + i, exe);
+        table.SetReadable(c.copies >= 0);
+        UseTable use(&table);
+        EXPECT_EQ(ForwardToRunningCopy(args, c.autoStart), c.second);
+        // A marker of our own follows, so whatever the step sent is read first.
+        QUdpSocket().writeDatagram("marker", QHostAddress::LocalHost, ports.first);
+        QByteArray got;
+        while (got != "marker") {
+            if (!listener.hasPendingDatagrams()) {
+                ASSERT_TRUE(listener.waitForReadyRead(5000));
+            }
+            QByteArray datagram(int(listener.pendingDatagramSize()), '\0');
+            listener.readDatagram(datagram.data(), datagram.size());
+            got = datagram;
+            if (got != "marker") {
+                EXPECT_EQ(got, c.sent);
+                EXPECT_FALSE(c.sent.isEmpty()) << "nothing was to be sent";
+            }
+        }
+    }
+}
+
+TEST(StartupPreparations, SecondCountAtLogOnLeavesSilently)
+{
+    const QByteArray exe = ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8());
+    FakeProcessTable table;
+    table.Add(100, exe);
+    UseTable use(&table);
+    EXPECT_FALSE(SecondCountFindsRunningCopy(false));
+    table.Add(101, exe);
+    EXPECT_TRUE(SecondCountFindsRunningCopy(true));  // no dialog with "/autoStart"
+}
+
+TEST(StartupPreparations, InstallPathGoesToTheRegistryAndTheDocumentsIni)
+{
+    TempHome home;
+    AppDir = "/opt/voq/";
+    FakeRegistry registry;
+    Registry::SetCurrent(&registry);
+    RecordInstallPath();
+    EXPECT_EQ(InstallPathValue(), "/opt/voq/VOQVR");
+    EXPECT_EQ(registry.GetValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\VOQVR", "install_path").toString(),
+              "/opt/voq/VOQVR");
+    const QString ini = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/VOQVR/VOQVR.ini";
+    EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("install_path").toString(), "/opt/voq/VOQVR");
+
+    // A registry that refuses the write (no rights) changes nothing else.
+    QFile::remove(ini);
+    registry.SetReadOnly(true);
+    AppDir = "/srv/voq/";
+    RecordInstallPath();
+    EXPECT_EQ(registry.GetValue(RegistryKeys::kVoqvrKey, "install_path").toString(), "/opt/voq/VOQVR");
+    EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("install_path").toString(), "/srv/voq/VOQVR");
+    Registry::SetCurrent(nullptr);
+}
+
+TEST(StartupPreparations, MutexIsCreatedAndKept)
+{
+    FakeNamedMutex mutex;
+    NamedMutex::SetCurrent(&mutex);
+    CreateProgramMutex();
+    EXPECT_TRUE(mutex.IsHeld("VOQVR_Mutex"));
+    NamedMutex::SetCurrent(nullptr);
+    EXPECT_EQ(StartupExecutableName(), qEnvironmentVariableIsSet("VOQVR_EXE_NAME")
+                                           ? qEnvironmentVariable("VOQVR_EXE_NAME")
+                                           : QString("VOQVR.exe"));
+}
+
+namespace {
+
+// A copy of the program in a program folder of its own, started with an
+// empty HOME against the stand-in platform. The executable has a name of its
+// own, so copies started by other tests are not counted as running copies.
+struct ProgramRun
+{
+    ProgramRun()
+    {
+        home = dir.path() + "/home";
+        prog = dir.path() + "/prog/";
+        QDir().mkpath(home);
+        QDir().mkpath(prog);
+        name = QString("VOQVRst%1").arg(QCoreApplication::applicationPid());
+        ports = FreeUdpPorts();
+    }
+
+    bool Prepare(const std::string &origin)
+    {
+        if (!CopyProgram(BuiltProgram("VOQVR"), prog + name))
+            return false;
+        const QString ini = dir.path() + "/servers.ini";
+        return WriteFile(ini, QByteArray("[servers]\norigin=") + origin.c_str() + "\n");
+    }
+
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home);
+        env.insert("XDG_CONFIG_HOME", home + "/.config");
+        env.insert("XDG_DATA_HOME", home + "/.local/share");
+        env.insert("XDG_RUNTIME_DIR", dir.path());
+        env.insert("VOQVR_EXE_NAME", name + ".exe");
+        env.insert("VOQVR_TWINS_PORTS", QString("%1,%2").arg(ports.first).arg(ports.second));
+        env.insert("VOQVR_SERVERS_INI", dir.path() + "/servers.ini");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("VOQVR_TEST_CRASH");
+        return env;
+    }
+
+    void Start(QProcess &process, const QStringList &args = {}, const QString &crash = QString()) const
+    {
+        QProcessEnvironment env = Environment();
+        if (!crash.isEmpty())
+            env.insert("VOQVR_TEST_CRASH", crash);
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(prog + name, args);
+    }
+
+    QTemporaryDir dir;
+    QString home;
+    QString prog;
+    QString name;
+    std::pair<quint16, quint16> ports;
+};
+
+struct StoreFile
+{
+    explicit StoreFile(const QString &path)
+    {
+        db = QSqlDatabase::addDatabase("QSQLITE", "startup-test");
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~StoreFile()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("startup-test");
+    }
+    int Count(const QString &sql)
+    {
+        QSqlQuery q(db);
+        return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+    }
+    QSqlDatabase db;
+};
+
+} // namespace
+
+TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFolder)
+{
+    SimServer server;
+    ASSERT_TRUE(server.isRunning());
+    sim::publishUpdate(server.sim(), 1, 1, 7, 7, 0, 0, "版本 1.1.7.7\n修正");
+    ProgramRun run;
+    ASSERT_TRUE(run.Prepare(server.origin()));
+    ASSERT_TRUE(CopyProgram(BuiltProgram("voq-updater-stub"), run.prog + "VOQVR_Updater_1.1.7.6"));
+    ASSERT_TRUE(WriteFile(run.prog + "VOQVR_Updater_1.1.7.5", "old updater"));
+    ASSERT_TRUE(WriteFile(run.prog + "VOQVR_Updater_1.1.7.7", "a later one"));
+    // Data of an older version in the program folder, with a log over the limit.
+    // The part that must go is a byte no log line holds: logged lines name the
+    // temporary folder, whose random name may hold any letter.
+    QByteArray bigLog(10485760 + 7, '\x01');
+    bigLog.replace(bigLog.size() - 5120, 5120, QByteArray(5120, 't'));
+    ASSERT_TRUE(WriteFile(run.prog + "LOG_TEXT/test_log.pk", bigLog));
+    ASSERT_TRUE(WriteFile(run.prog + "HeadImage/me.png", "avatar"));
+
+    QProcess program;
+    run.Start(program);
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    // The updater was started with the eight fields and the notes were written.
+    ASSERT_TRUE(WaitForFile(run.prog + "VOQVR_Updater_1.1.7.6.args"));
+    const QByteArray args = ReadFile(run.prog + "VOQVR_Updater_1.1.7.6.args");
+    EXPECT_TRUE(args.startsWith("1\nNO#VOQVR_patch_1.1.7.7.zip#")) << args.constData();
+    EXPECT_TRUE(args.endsWith("#" + QByteArray::fromStdString(sim::md5Hex("full installer 1.1.7.7")) + "#v\n"))
+        << args.constData();
+    const QString data = run.home + "/VOQVR_Data/";
+    EXPECT_EQ(ReadFile(data + "v"), Gbk("版本 1.1.7.7\n修正"));
+
+    // The old data moved, the big log was cut to its end, old updaters went.
+    // Lines logged before the cut count to the end that is kept, lines logged
+    // after it follow: only the tail of the old log is left.
+    const QByteArray log = ReadFile(data + "LOG_TEXT/test_log.pk");
+    EXPECT_FALSE(log.contains('\x01'));
+    EXPECT_TRUE(log.contains(QByteArray(2048, 't')));
+    EXPECT_LT(log.size(), 5120 + 8192);
+    EXPECT_EQ(ReadFile(data + "HeadImage/me.png"), "avatar");
+    EXPECT_FALSE(QFileInfo::exists(run.prog + "LOG_TEXT"));
+    EXPECT_FALSE(QFileInfo::exists(run.prog + "VOQVR_Updater_1.1.7.5"));
+    EXPECT_TRUE(QFileInfo::exists(run.prog + "VOQVR_Updater_1.1.7.7"));
+    EXPECT_TRUE(QFileInfo::exists(run.prog + run.name));
+
+    // The install path was recorded.
+    EXPECT_EQ(QSettings(run.home + "/.config/VOQVR/registry.ini", QSettings::IniFormat)
+                  .value("HKEY_LOCAL_MACHINE/SOFTWARE/Wow6432Node/VOQVR/install_path")
+                  .toString(),
+              run.prog + run.name);
+    EXPECT_EQ(QSettings(run.home + "/Documents/VOQVR/VOQVR.ini", QSettings::IniFormat).value("install_path").toString(),
+              run.prog + run.name);
+
+    // The first start created the store with its tables and first settings.
+    ASSERT_TRUE(QFileInfo::exists(data + "u"));
+    StoreFile store(data + "u");
+    EXPECT_EQ(store.Count("select count(*) from sqlite_master where type='table'"), 20);
+    EXPECT_EQ(store.Count("select count(*) from kv_user_setting"), 17);
+
+    const auto requests = server->requestsTo("/rest/pub/published/");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].body, "name=&ver=117600");
+}
+
+TEST(StartupPreparations, ProgramWithTheCurrentVersionGoesOnToListen)
+{
+    SimServer server;
+    ASSERT_TRUE(server.isRunning());
+    sim::publishUpdate(server.sim(), 1, 1, 7, 6, 0, 0, "same");
+    ProgramRun run;
+    ASSERT_TRUE(run.Prepare(server.origin()));
+    ASSERT_TRUE(CopyProgram(BuiltProgram("voq-updater-stub"), run.prog + "VOQVR_Updater_1.1.7.6"));
+
+    QProcess program;
+    run.Start(program);
+    ASSERT_TRUE(program.waitForStarted());
+    // Listening comes after the update check: once the channel's port is
+    // bound, the check has let start-up go on. The socket table is read, not
+    // probed, so the test never takes the port from the program. The ports
+    // were free a moment ago; when another process took the first since, the
+    // program listens on the second.
+    bool listening = false;
+    for (int i = 0; i < 6000 && !listening && program.state() == QProcess::Running; ++i) {
+        listening = UdpPortBound(run.ports.first) || UdpPortBound(run.ports.second);
+        if (!listening)
+            QThread::msleep(10);
+    }
+    EXPECT_TRUE(listening);
+    EXPECT_EQ(server->hits("/rest/pub/published/"), 1);
+    EXPECT_FALSE(QFileInfo::exists(run.prog + "VOQVR_Updater_1.1.7.6.args"));
+    EXPECT_FALSE(QFileInfo::exists(run.home + "/VOQVR_Data/v"));
+    EXPECT_TRUE(QFileInfo::exists(run.home + "/VOQVR_Data/u"));
+    program.kill();
+    program.waitForFinished();
+}
+
+TEST(StartupPreparations, CrashTriggerLeavesADumpAndTheFatalEntry)
+{
+    SimServer server;
+    ProgramRun run;
+    ASSERT_TRUE(run.Prepare(server.origin()));
+    for (const QString &how : {QString("segv"), QString("abort")}) {
+        SCOPED_TRACE(how.toStdString());
+        QDir(run.home + "/VOQVR_Data/LOG_TEXT").removeRecursively();
+        QProcess program;
+        run.Start(program, {}, how);
+        ASSERT_TRUE(program.waitForFinished(120000));
+        EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+
+        const QString logs = run.home + "/VOQVR_Data/LOG_TEXT/";
+        const QStringList dumps = QDir(logs).entryList({"*.dmp"}, QDir::Files);
+        ASSERT_EQ(dumps.size(), 1);
+        const QByteArray dump = ReadFile(logs + dumps.first());
+        EXPECT_TRUE(dump.contains("prod: voqvr")) << dump.left(300).constData();
+        EXPECT_TRUE(dump.contains("\nstack:\n"));
+        const QByteArray fatal = ReadFile(logs + "fatal_error.pk");
+        EXPECT_TRUE(fatal.contains(Gbk("致命——错误: _1000_0_0_异常代码："))) << fatal.constData();
+        // Each log takes its own time line, which may be a millisecond apart;
+        // the entry after it is the same.
+        const auto afterTime = [](const QByteArray &entry) { return entry.mid(entry.indexOf("\r\n")); };
+        EXPECT_EQ(afterTime(ReadFile(logs + "error.pk")), afterTime(fatal));
+    }
+}

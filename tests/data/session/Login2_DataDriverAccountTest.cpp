@@ -1,0 +1,398 @@
+#include "tests/data/session/SessionTestSupport.h"
+
+#include "app/ServerConfig.h"
+#include "support/SimFaults.h"
+
+#include <QImage>
+
+#include <json/json.h>
+
+namespace {
+
+// Passwords with the characters a form treats specially.
+const char *const kAwkwardPassword = "p&ss=w%rd+1 x";
+
+// Records signal_send_result as (page, step, detail); the signal reaches its
+// receivers before the operation returns.
+class ResultRecorder
+{
+public:
+    explicit ResultRecorder(Login2_DataDriver *driver)
+    {
+        m_connection = QObject::connect(driver, &Login2_DataDriver::signal_send_result,
+                                        [this](QString page, QString step, QString detail) {
+                                            m_results << QStringList{page, step, detail};
+                                        });
+    }
+    ~ResultRecorder() { QObject::disconnect(m_connection); }
+    bool isEmpty() const { return m_results.isEmpty(); }
+    const QList<QStringList> &all() const { return m_results; }
+
+private:
+    QMetaObject::Connection m_connection;
+    QList<QStringList> m_results;
+};
+
+QList<QStringList> Results(const ResultRecorder &recorder)
+{
+    return recorder.all();
+}
+
+class AccountTest : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        notice = new RecordingNotice;
+        hub->RegisterUi(notice, 90003);
+        ASSERT_TRUE(LogIn("demo", "demo123"));
+        server->sim().clearRequests();
+    }
+
+    void TearDown() override
+    {
+        delete notice;
+        SessionTest::TearDown();
+    }
+
+    std::string SmsCode(const std::string &purpose, const std::string &mobile)
+    {
+        return State([&](sim::SessionState &s) { return s.smsCodes[purpose + "|" + mobile]; });
+    }
+
+    // Fetches a picture captcha as the registration page's web view does:
+    // its cookies and the code the picture shows.
+    QList<QNetworkCookie> Captcha(std::string &code)
+    {
+        DataDriver page;
+        QList<QNetworkCookie> cookies;
+        page.PostWithCookies("pcode", QString(), URL_CAPTCHA_BASE, QList<QNetworkCookie>(), &cookies);
+        if (cookies.isEmpty())
+            return cookies;
+        const std::string session = cookies.first().value().toStdString();
+        code = State([&](sim::SessionState &s) { return s.captchas[session]; });
+        return cookies;
+    }
+
+    RecordingNotice *notice = nullptr;
+};
+
+} // namespace
+
+TEST_F(AccountTest, NickChangeKeepsTheNameTheServerStored)
+{
+    EXPECT_TRUE(l2->APIChangeNick(QString::fromUtf8("  新名字&=  ")));
+    EXPECT_EQ(Param("/legacy/user/setUserName", "name"), "  新名字&=  ");  // encoded, so intact
+    EXPECT_EQ(Param("/legacy/user/setUserName", "userId"), "1001");
+    EXPECT_EQ(l2->GetName(), QString::fromUtf8("新名字&="));
+    EXPECT_EQ(ReloadsOf("UserCenterPageAccount/Nick"), QStringList{QString::fromUtf8("新名字&=")});
+    EXPECT_EQ(ReloadsOf("TopBar/Nick"), QStringList{QString::fromUtf8("新名字&=")});
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString typed;
+        QString lastError;
+    } failures[] = {
+        {"taken", [] {}, QString::fromUtf8("品牌演示"), QString::fromUtf8("该昵称已被使用")},
+        {"not JSON", [this] { server->sim().addFault("/legacy/user/setUserName", NotJsonFault()); }, "x",
+         QString::fromUtf8("远程错误-001")},
+        {"code of another type",
+         [this] { server->sim().addFault("/legacy/user/setUserName", BodyFault(R"({"code":"0","data":"x"})")); }, "x",
+         QString::fromUtf8("远程错误-001")},
+        {"data of another type",
+         [this] { server->sim().addFault("/legacy/user/setUserName", BodyFault(R"({"code":0,"data":5})")); }, "x",
+         QString::fromUtf8("远程错误-001")},
+    };
+    for (const auto &c : failures) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        EXPECT_FALSE(l2->APIChangeNick(c.typed));
+        EXPECT_EQ(l2->GetLastError(), c.lastError);
+        EXPECT_EQ(l2->GetName(), QString::fromUtf8("新名字&="));
+    }
+}
+
+TEST_F(AccountTest, PasswordChangeIsEncodedLikeTheLoginAndTellsTheNotice)
+{
+    EXPECT_FALSE(l2->APIChangePassword("wrong", "newpass1", "newpass1"));
+    EXPECT_EQ(notice->texts, QStringList{QString::fromUtf8("修改密码失败")});
+    EXPECT_EQ(notice->icons, QStringList{":images/voqvr/notice/ic_notice_error.png"});
+    EXPECT_EQ(l2->GetPassword(), "demo123");
+
+    const QString awkward = QString::fromUtf8(kAwkwardPassword);
+    EXPECT_TRUE(l2->APIChangePassword("demo123", awkward, awkward));
+    EXPECT_EQ(l2->GetPassword(), awkward);
+    EXPECT_EQ(notice->texts.last(), QString::fromUtf8("密码修改成功"));
+    EXPECT_EQ(notice->icons.last(), ":images/voqvr/notice/ic_notice.png");
+    EXPECT_EQ(Account(1001).password, kAwkwardPassword);
+    // The login sends the same password and is accepted by both hosts.
+    EXPECT_TRUE(LogIn("demo", awkward));
+
+    server->sim().addFault("/legacy/user/updatePassword", NotJsonFault());
+    EXPECT_FALSE(l2->APIChangePassword(awkward, "x12345", "x12345"));
+    EXPECT_EQ(notice->texts.last(), QString::fromUtf8("修改密码失败"));
+}
+
+TEST_F(AccountTest, WithoutANoticeBubbleNothingIsShown)
+{
+    hub->RegisterUi(nullptr, 90003);
+    EXPECT_TRUE(l2->APIChangePassword("demo123", "another1", "another1"));
+    EXPECT_TRUE(notice->texts.isEmpty());
+}
+
+TEST_F(AccountTest, PasswordRecoveryBySmsCode)
+{
+    ResultRecorder spy(l2);
+    // Asking for the code.
+    EXPECT_FALSE(l2->APIRequestIdentifyingCode("13900000000"));
+    EXPECT_EQ(l2->GetLastError(), QString::fromUtf8("该手机号未注册"));
+    server->sim().addFault("/login/forgetPwd/sendCode", NotJsonFault());
+    EXPECT_FALSE(l2->APIRequestIdentifyingCode("13800000001"));
+    EXPECT_EQ(l2->GetLastError(), QString::fromUtf8("系统发送验证码失败"));
+    EXPECT_TRUE(l2->APIRequestIdentifyingCode("13800000001"));
+    const std::string code = SmsCode("forget", "13800000001");
+    ASSERT_EQ(code.size(), 6u);
+    EXPECT_TRUE(spy.isEmpty());
+
+    // Checking it: only a failure is signalled.
+    EXPECT_FALSE(l2->APIVerifyIdentifyingCode("13800000001", "000000x"));
+    server->sim().addFault("/login/setting/verificationCode", NotJsonFault());
+    EXPECT_FALSE(l2->APIVerifyIdentifyingCode("13800000001", QString::fromStdString(code)));
+    EXPECT_TRUE(l2->APIVerifyIdentifyingCode("13800000001", QString::fromStdString(code)));
+    ASSERT_EQ(Results(spy).size(), 2);
+    EXPECT_EQ(Results(spy)[0], (QStringList{"finsPSW", "VerifyIdentifyingCode", QString::fromUtf8("验证码输入错误。")}));
+    EXPECT_EQ(Results(spy)[1], (QStringList{"finsPSW", "VerifyIdentifyingCode", ""}));
+
+    // The new password: signalled with the reply text, success or not.
+    const QString awkward = QString::fromUtf8(kAwkwardPassword);
+    EXPECT_FALSE(l2->APISetForgetPwd("13800000001", QString::fromStdString(code), awkward, "different"));
+    EXPECT_TRUE(l2->APISetForgetPwd("13800000001", QString::fromStdString(code), awkward, awkward));
+    EXPECT_EQ(Param("/login/forgetPwd", "pwd1"), kAwkwardPassword);
+    EXPECT_EQ(Param("/login/forgetPwd", "source"), "2");
+    ASSERT_EQ(Results(spy).size(), 4);
+    EXPECT_EQ(Results(spy)[2][1], "SetForgetPwd");
+    EXPECT_TRUE(Results(spy)[2][2].contains(QString::fromUtf8("两次输入的密码不一致")));
+    EXPECT_EQ(Results(spy)[3], (QStringList{"finsPSW", "SetForgetPwd", R"({"errMsg":"","success":true})"}));
+    EXPECT_TRUE(LogIn("13800000001", awkward));
+
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains("Login2_DataDriver::APIRequestIdentifyingCode:bad ret="));
+    EXPECT_TRUE(log.contains("Login2_DataDriver::APIVerifyIdentifyingCode:bad ret="));
+    EXPECT_TRUE(log.contains("Login2_DataDriver::APISetForgetPwd:bad ret="));
+}
+
+TEST_F(AccountTest, MobileBindingKeepsTheFailedReplyForTheForm)
+{
+    l2->SetLastError("");
+    EXPECT_FALSE(l2->API_RequestIdentifyingCodeForBindingMobile("12345"));
+    EXPECT_EQ(l2->GetLastError(), QString::fromUtf8("手机号码错误"));
+    l2->SetLastError("kept");
+    server->sim().addFault("/legacy/user/sendVerificationCode", NotJsonFault());
+    EXPECT_FALSE(l2->API_RequestIdentifyingCodeForBindingMobile("13912345678"));
+    EXPECT_EQ(l2->GetLastError(), "kept");
+    EXPECT_TRUE(l2->API_RequestIdentifyingCodeForBindingMobile("13912345678"));
+    const std::string code = SmsCode("bind", "13912345678");
+
+    const struct
+    {
+        const char *name;
+        QString mobile;
+        QString code;
+        int replyCode;
+    } failures[] = {
+        {"wrong code", "13912345678", "999999x", 53},
+        {"mobile of another account", "13800000002", QString::fromStdString(code), 106},
+        {"not a mobile number", "1391234", QString::fromStdString(code), 10000},
+    };
+    for (const auto &c : failures) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(l2->API_BindNewMobile(c.mobile, c.code));
+        EXPECT_EQ(l2->GetBindReply()["code"].asInt(), c.replyCode);
+    }
+    EXPECT_EQ(l2->GetBindReply()["errMsg"].asString(), "手机号码错误");
+
+    EXPECT_TRUE(l2->API_BindNewMobile("13912345678", QString::fromStdString(code)));
+    EXPECT_EQ(Param("/legacy/user/bindPhone", "password"), "demo123");
+    EXPECT_EQ(ReloadsOf("UserCenterPageAccount/Mobile"), QStringList{"13912345678"});
+    EXPECT_EQ(notice->texts.last(), QString::fromUtf8("手机号绑定成功"));
+    // The session's own number and the earlier failure's reply stay.
+    EXPECT_EQ(l2->GetMobile(), "13800000001");
+    EXPECT_EQ(l2->GetBindReply()["code"].asInt(), 10000);
+    EXPECT_EQ(Account(1001).mobile, "13912345678");
+
+    server->sim().addFault("/legacy/user/bindPhone", NotJsonFault());
+    EXPECT_FALSE(l2->API_BindNewMobile("13912345678", "1"));
+    EXPECT_TRUE(l2->GetBindReply().isNull());
+    EXPECT_TRUE(LogText().contains("Login2_DataDriver::API_BindNewMobile:bad ret="));
+}
+
+TEST_F(AccountTest, MobileChangeWithPassword)
+{
+    EXPECT_FALSE(l2->APIChangeMobile("13911112222", "wrong"));
+    EXPECT_TRUE(l2->APIChangeMobile("13911112222", "demo123"));
+    EXPECT_EQ(ReloadsOf("UserCenterPageAccount/Mobile"), QStringList{"13911112222"});
+    EXPECT_EQ(Account(1001).mobile, "13911112222");
+}
+
+TEST_F(AccountTest, RegistrationWithPictureCaptchaAndSmsCode)
+{
+    ResultRecorder spy(l2);
+    std::string picture;
+    const QList<QNetworkCookie> cookies = Captcha(picture);
+    ASSERT_EQ(cookies.size(), 1);
+    ASSERT_EQ(picture.size(), 4u);
+    const QString mobile = "13700001111";
+
+    EXPECT_FALSE(l2->API_QZ_RequestIdentifyingCodeForRegister(mobile, QString::fromStdString(picture), {}));
+    EXPECT_EQ(l2->GetLastError(), QString::fromUtf8("图形验证码已失效，请刷新"));
+    EXPECT_FALSE(l2->API_QZ_RequestIdentifyingCodeForRegister(mobile, "0000", cookies));
+    EXPECT_EQ(l2->GetLastError(), QString::fromUtf8("图形验证码错误"));
+    server->sim().addFault("/maker/nbrl/register/sendCode", NotJsonFault());
+    EXPECT_FALSE(l2->API_QZ_RequestIdentifyingCodeForRegister(mobile, QString::fromStdString(picture), cookies));
+    EXPECT_EQ(l2->GetLastError(), QString::fromUtf8("系统发送注册验证码失败"));
+    // The picture code is read without regard to case.
+    EXPECT_TRUE(l2->API_QZ_RequestIdentifyingCodeForRegister(mobile, QString::fromStdString(picture).toLower(), cookies));
+    ASSERT_EQ(Results(spy).size(), 4);
+    for (const QStringList &r : Results(spy))
+        EXPECT_EQ(r.mid(0, 2), (QStringList{"Register", "RequestIdentifyingCode"}));
+    EXPECT_EQ(Results(spy)[3][2], R"({"errMsg":"","success":true})");
+
+    const QString sms = QString::fromStdString(SmsCode("register", mobile.toStdString()));
+    const QString awkward = QString::fromUtf8(kAwkwardPassword);
+    EXPECT_FALSE(l2->API_QZ_Register(2, mobile, sms, awkward, "other", cookies));
+    EXPECT_FALSE(l2->API_QZ_Register(2, mobile, sms, awkward, awkward, {}));
+    EXPECT_TRUE(l2->API_QZ_Register(2, mobile, sms, awkward, awkward, cookies));
+    EXPECT_EQ(Param("/maker/nbrl/register", "identity"), "2");
+    ASSERT_EQ(Results(spy).size(), 7);
+    EXPECT_EQ(Results(spy)[6][1], "Register");
+    EXPECT_TRUE(Results(spy)[6][2].contains(R"("success":true)"));
+    EXPECT_TRUE(LogText().contains("Login2_DataDriver::API_QZ_Register:bad ret="));
+
+    // The registered password is the one the login sends.
+    EXPECT_TRUE(LogIn(mobile, awkward));
+    EXPECT_EQ(l2->GetMobile(), mobile);
+}
+
+TEST_F(AccountTest, VerifyCodePictureRequestSendsAnEmptyForm)
+{
+    l2->API_QZ_RequestVerifyCodePic("ignored");
+    const auto sent = server->sim().requestsTo("/maker/nbrl/pcode");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(sent[0].body, "");
+    EXPECT_EQ(sent[0].header("Cookie"), "");
+}
+
+TEST_F(AccountTest, PointsBalanceOutcomes)
+{
+    EXPECT_EQ(l2->GetBonusPointsText(), "???");
+    EXPECT_TRUE(l2->APIGetBonusPoints());
+    EXPECT_EQ(l2->GetBonusPointsText(), "200");
+    EXPECT_EQ(Param("/legacy/pay/acountAmount", "token"), l2->GetToken().toStdString());
+    EXPECT_EQ(Param("/legacy/pay/acountAmount", "from"), "10");
+
+    server->sim().addFault("/legacy/pay/acountAmount", BodyFault(R"({"success":true,"data":{"amount":200}})"));
+    EXPECT_FALSE(l2->APIGetBonusPoints());
+    EXPECT_EQ(l2->GetBonusPointsText(), "???");
+    server->sim().addFault("/legacy/pay/acountAmount", NotJsonFault());
+    EXPECT_FALSE(l2->APIGetBonusPoints());
+    EXPECT_EQ(l2->GetBonusPointsText(), "???");
+    // The account service no longer knows this login.
+    State([](sim::SessionState &s) {
+        for (auto &kv : s.loginLogs)
+            kv.second.active = false;
+        return 0;
+    });
+    EXPECT_FALSE(l2->APIGetBonusPoints());
+    EXPECT_EQ(ReloadsOf("UserCenterPageAccount/BonusPoint"), (QStringList{"200", "Error!"}));
+}
+
+TEST_F(AccountTest, PayingForScenesOutcomeTable)
+{
+    State([](sim::SessionState &s) {
+        s.findById(1001)->freeScenes = 1;
+        s.findById(1001)->points = 30;
+        s.scenePrices = {{1, 0}, {2, 20}, {3, 20}, {4, 20}};
+        return 0;
+    });
+    const struct
+    {
+        const char *name;
+        int scene;
+        bool result, success, needPay;
+        QString message;
+    } cases[] = {
+        {"free scene", 1, true, true, false, ""},
+        {"from the free quota: the number left", 2, true, true, true, "0"},
+        {"bought before", 2, true, true, false, ""},
+        {"from the points", 3, true, true, true, ""},
+        {"not enough points", 4, true, false, true, QString::fromUtf8("积分不足，请先充值")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool success = !c.success, needPay = !c.needPay;
+        QString message = "before";
+        EXPECT_EQ(l2->APIPayForScene(c.scene, QString::fromUtf8("客厅 A&B=1"), success, needPay, message), c.result);
+        EXPECT_EQ(success, c.success);
+        EXPECT_EQ(needPay, c.needPay);
+        EXPECT_EQ(message, c.message);
+    }
+    EXPECT_EQ(Account(1001).points, 10);
+    EXPECT_EQ(Param("/legacy/pay/nimbrelPay", "articleName"), "客厅 A&B=1");
+    EXPECT_EQ(Param("/legacy/pay/nimbrelPay", "buyerUserName"), "demo");
+    EXPECT_EQ(Param("/legacy/pay/nimbrelPay", "objId"), "4");
+
+    const struct
+    {
+        const char *name;
+        std::string body;
+        bool result;
+        QString message;
+    } replies[] = {
+        {"quota sentence", R"({"success":true,"needPay":false,"data":"您还可免费下载场景3次。"})", true, "3"},
+        {"not JSON", "<html>", false, "untouched"},
+        {"success of another type", R"({"success":1,"needPay":false})", false, "untouched"},
+        {"needPay of another type", R"({"success":true,"needPay":"no"})", false, "untouched"},
+    };
+    for (const auto &r : replies) {
+        SCOPED_TRACE(r.name);
+        server->sim().addFault("/legacy/pay/nimbrelPay", BodyFault(r.body));
+        bool success = false, needPay = false;
+        QString message = "untouched";
+        EXPECT_EQ(l2->APIPayForScene(9, "s", success, needPay, message), r.result);
+        EXPECT_EQ(message, r.message);
+        EXPECT_EQ(needPay, r.result);
+    }
+}
+
+TEST_F(AccountTest, AvatarUploadReloadsBothAvatars)
+{
+    const QString picture = home.path() + "/avatar.png";
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(QColor(20, 172, 213));
+    ASSERT_TRUE(image.save(picture));
+
+    EXPECT_TRUE(l2->APIUploadNewAvatar(picture));
+    const QStringList page = ReloadsOf("UserCenterPageAccount/Avatar");
+    ASSERT_EQ(page.size(), 1);
+    EXPECT_TRUE(page[0].startsWith(QString::fromStdString(server->origin()) + "/static/avatar/1001_"));
+    EXPECT_EQ(ReloadsOf("TopBar/Avatar"), page);
+    // The session's own address is not changed by the upload.
+    EXPECT_EQ(l2->GetAvatar(), QString::fromStdString(server->origin()) + "/static/avatar/1001.png");
+
+    // A missing file sends nothing and does not wait for an end.
+    server->sim().clearRequests();
+    EXPECT_FALSE(l2->APIUploadNewAvatar(home.path() + "/missing.png"));
+    EXPECT_TRUE(server->sim().requests().empty());
+
+    server->sim().addFault("/legacy/user/setUserInfo", BodyFault(R"({"code":401,"errMsg":"x"})"));
+    EXPECT_FALSE(l2->APIUploadNewAvatar(picture));
+    server->sim().addFault("/legacy/user/setUserInfo", NotJsonFault());
+    EXPECT_FALSE(l2->APIUploadNewAvatar(picture));
+    EXPECT_TRUE(LogText().contains("操作失败:APIUploadNewAvatar."));
+    EXPECT_EQ(ReloadsOf("TopBar/Avatar").size(), 1);
+}

@@ -1,0 +1,480 @@
+// The loop downloaders against the stand-in platform: pictures and files by
+// id into the cache folders, the queue, the worker pool, the failure limits,
+// and where files may land.
+#include "app/AppPaths.h"
+#include "app/ServerConfig.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/UserConfig.h"
+#include "data/transfers/ModelPicLoopDownloader.h"
+#include "data/transfers/SkpFileLoopDownloader2.h"
+#include "data/transfers/TexturePicLoopDownloader.h"
+#include "data/transfers/TransferPaths.h"
+#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/UtilityOneTimeLoopDownloader.h"
+#include "drivers/settings/UserSetting_DataDriver.h"
+#include "platform-sim/CatalogueRoutes.h"
+#include "platform-sim/SimRoles.h"
+#include "store/LocalStoreDataDriver.h"
+#include "store/StoreInspector.h"
+#include "support/SimServer.h"
+
+#include "data/transfers/TransferTestSupport.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+using namespace transfertest;
+
+namespace {
+
+// What a picture downloader reported.
+struct Reports
+{
+    template <class Downloader>
+    explicit Reports(Downloader *d)
+    {
+        QObject::connect(d, &Downloader::Signal_one_thing_download_finished,
+                         [this](int id, bool ok) { (ok ? succeeded : failed).append(id); });
+        QObject::connect(d, &Downloader::Signal_one_pic_download_finished,
+                         [this](QString path) { saved.append(path); });
+    }
+    int Answers() const { return succeeded.size() + failed.size(); }
+    QList<int> succeeded, failed;
+    QStringList saved;
+};
+
+class LoopDownloaders : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isRunning());
+        UserConfig config;
+        images = config.imagesDir;
+        temp = config.tempImagesDir;
+    }
+    void TearDown() override { UserDataDir.clear(); }
+
+    std::string Static(const std::string &path) const { return std::string(sim::kStatic) + path; }
+    QString Origin() const { return QString::fromStdString(server.origin()); }
+
+    // A picture downloader driven by hand: workers made, timer stopped.
+    template <class D>
+    std::unique_ptr<D> Manual(std::unique_ptr<D> d, int timeoutMs = 20000)
+    {
+        d->Start(20);
+        d->StopLoop();
+        d->SetWorkerTimeoutMilliseconds(timeoutMs);
+        return d;
+    }
+
+    StoreInspector db;  // temporary HOME and user data folder first
+    SimServer server{SimServer::Demo};
+    QString images, temp;
+};
+
+} // namespace
+
+TEST_F(LoopDownloaders, AServerRelativePictureLandsAtItsServerPath)
+{
+    const std::string rel = "/upload/20160315SK/03/15/chair.png";
+    sim::putStaticFile(server.sim(), Static(rel), sim::makePng(20, 10, 0x336699));
+    auto d = Manual(std::make_unique<ModelPicLoopDownloader>(2));
+    Reports r(d.get());
+    ASSERT_TRUE(d->AddUrl(31, QString::fromStdString(rel), false));
+    EXPECT_EQ(d->PendingUrlCount(), 1);
+    d->RunStep();
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() > 0; }));
+    EXPECT_EQ(r.succeeded, QList<int>{31});
+    const QString final = images + "upload/20160315SK/03/15/chair.png";
+    EXPECT_EQ(r.saved, QStringList{final});
+    EXPECT_EQ(ReadAll(final), QByteArray::fromStdString(sim::makePng(20, 10, 0x336699)));
+    // Fetched from the static-file host, nothing left behind.
+    EXPECT_EQ(server->hits(Static(rel)), 1);
+    EXPECT_TRUE(FilesBelow(temp).isEmpty());
+    EXPECT_EQ(d->PendingUrlCount(), 0);
+    EXPECT_EQ(d->FreeWorkerCount(), 2);
+}
+
+TEST_F(LoopDownloaders, AnEmptyQueueSleepsUntilWoken)
+{
+    sim::putStaticFile(server.sim(), Static("/files/w.png"), "wake");
+    ModelPicLoopDownloader d(1);
+    Reports r(&d);
+    d.Start(20);
+    ASSERT_TRUE(WaitUntil([&] { return d.GetSleepCountdown() > 0; }));
+    EXPECT_LE(d.GetSleepCountdown(), PicLoopDownLoader::kSleepTicks);
+    ASSERT_TRUE(d.AddUrl(1, Origin() + "/static/files/w.png", false));
+    // Queued while asleep: nothing happens until it is woken.
+    Spin(1200);
+    EXPECT_EQ(server->hits(Static("/files/w.png")), 0);
+    d.Wake();
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() > 0; }));
+    EXPECT_EQ(r.succeeded, QList<int>{1});
+}
+
+TEST_F(LoopDownloaders, WithEveryWorkerBusyTheIdKeepsItsPlace)
+{
+    auto d = Manual(std::make_unique<ModelPicLoopDownloader>(1));
+    Reports r(d.get());
+    sim::putStaticFile(server.sim(), Static("/files/b.png"), "bbb");
+    d->AddUrl(1, Origin() + "/static/stall/100000/10/a.png", false);
+    d->AddUrl(2, Origin() + "/static/files/b.png", false);
+    d->AddUrl(3, Origin() + "/static/files/b.png", false);
+    d->RunStep();  // 1 starts and stalls
+    EXPECT_TRUE(d->HasBusyWorker());
+    d->RunStep();
+    d->RunStep();
+    EXPECT_EQ(d->QueuedIds(), (QList<int>{2, 3}));
+    d->Slot_CancelDownload(1);
+    EXPECT_EQ(r.failed, QList<int>{1});
+    EXPECT_EQ(d->GetFailureCount(1), 1);  // a cancelled download counts as failed
+    d->RunStep();
+    ASSERT_TRUE(WaitUntil([&] { return r.succeeded.contains(2); }));
+    EXPECT_EQ(d->QueuedIds(), QList<int>{3});
+}
+
+TEST_F(LoopDownloaders, FailureLimits)
+{
+    ModelPicLoopDownloader d(1);
+    for (int i = 0; i < 4; ++i)
+        d.CountFailure(7);
+    EXPECT_TRUE(d.AddId(7));
+    d.RemoveId(7);
+    d.CountFailure(7);
+    EXPECT_FALSE(d.AddId(7));
+    EXPECT_FALSE(d.AddIdFirst(7));
+    EXPECT_FALSE(d.AddUrl(7, "x.png", true));
+    EXPECT_TRUE(d.AddId(8));
+    while (d.GetTotalFailures() < PicLoopDownLoader::kMaxFailuresTotal)
+        d.CountFailure(9);
+    EXPECT_FALSE(d.AddId(10));
+    EXPECT_EQ(d.QueuedIds(), QList<int>{8});
+}
+
+TEST_F(LoopDownloaders, RefusedStartIsReportedAndCountedOnce)
+{
+    auto d = Manual(std::make_unique<ModelPicLoopDownloader>(2));
+    Reports r(d.get());
+    // Holds "http://" (so it is not put below the static host) but is no http address.
+    d->AddUrl(5, "ftp://127.0.0.1/http://x/a.png", false);
+    d->RunStep();
+    Spin(50);
+    EXPECT_EQ(r.failed, QList<int>{5});
+    EXPECT_TRUE(r.succeeded.isEmpty());
+    EXPECT_EQ(d->GetFailureCount(5), 1);
+    EXPECT_EQ(d->GetTotalFailures(), 1);
+    // The worker is back in the pool once: both workers still take work.
+    EXPECT_EQ(d->FreeWorkerCount(), 2);
+    d->AddUrl(6, Origin() + "/static/stall/100000/10/a.png", false);
+    d->AddUrl(7, Origin() + "/static/stall/100000/10/b.png", false);
+    d->RunStep();
+    d->RunStep();
+    EXPECT_EQ(d->FreeWorkerCount(), 0);
+    EXPECT_TRUE(d->QueuedIds().isEmpty());
+}
+
+TEST_F(LoopDownloaders, IdsThatCannotStartAreStillAnswered)
+{
+    auto d = Manual(std::make_unique<ModelPicLoopDownloader>(1));
+    Reports r(d.get());
+    struct Case
+    {
+        const char *name;
+        int id;
+        QString url;  // empty: the id gets no URL at all
+    };
+    const std::vector<Case> cases = {
+        {"no URL", 1, QString()},
+        {"no file name", 2, Origin() + "/static/files/"},
+        {"a name that leaves the folder", 3, Origin() + "/static/files/x/.."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.url.isEmpty())
+            d->AddId(c.id);
+        else
+            d->AddUrl(c.id, c.url, false);
+        d->RunStep();
+        EXPECT_TRUE(r.failed.contains(c.id));
+        EXPECT_EQ(d->GetFailureCount(c.id), 0);
+    }
+    EXPECT_EQ(d->FreeWorkerCount(), 1);
+    EXPECT_TRUE(server->requests().empty());
+}
+
+TEST_F(LoopDownloaders, FailedIdsAreCountedAndNotQueuedAgain)
+{
+    auto d = Manual(std::make_unique<ModelPicLoopDownloader>(1));
+    Reports r(d.get());
+    d->AddUrl(4, Origin() + "/static/files/missing.png", false);
+    d->RunStep();
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() > 0; }));
+    EXPECT_EQ(r.failed, QList<int>{4});
+    EXPECT_EQ(d->GetFailureCount(4), 1);
+    EXPECT_TRUE(d->QueuedIds().isEmpty());
+    EXPECT_TRUE(FilesBelow(temp).isEmpty());
+    EXPECT_FALSE(QFile::exists(images + "files/missing.png"));
+}
+
+TEST_F(LoopDownloaders, ALeftoverAtTheTemporaryPathDoesNotStopTheDownload)
+{
+    sim::putStaticFile(server.sim(), Static("/files/left.png"), "fresh bytes");
+    ASSERT_TRUE(WriteAll(temp + "left.png", "an old leftover, written just now"));
+    auto d = Manual(std::make_unique<ModelPicLoopDownloader>(1));
+    Reports r(d.get());
+    d->AddUrl(1, Origin() + "/static/files/left.png", false);
+    d->RunStep();
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() > 0; }));
+    EXPECT_EQ(r.succeeded, QList<int>{1});
+    EXPECT_EQ(ReadAll(images + "files/left.png"), QByteArray("fresh bytes"));
+}
+
+TEST_F(LoopDownloaders, CancellingAQueuedIdAnswersItWithoutCounting)
+{
+    auto d = Manual(std::make_unique<ModelPicLoopDownloader>(1));
+    Reports r(d.get());
+    d->AddUrl(3, Origin() + "/static/files/x.png", false);
+    d->Slot_CancelDownload(3);
+    EXPECT_EQ(r.failed, QList<int>{3});
+    EXPECT_EQ(d->GetFailureCount(3), 0);
+    EXPECT_TRUE(d->QueuedIds().isEmpty());
+    d->Slot_CancelDownload(99);  // neither queued nor running
+    EXPECT_EQ(r.Answers(), 1);
+}
+
+TEST_F(LoopDownloaders, UtilityFoldersAndNames)
+{
+    sim::putStaticFile(server.sim(), Static("/files/deep/u.png"), "u");
+    const QString tmp = db.DataDir() + "utmp/";
+    const QString kept = db.DataDir() + "kept/";
+    const QString bare = db.DataDir() + "bare/";
+    UtilityLoopDownloader keep(tmp, kept, true);
+    UtilityLoopDownloader flat(tmp, bare, false);
+    Reports rk(&keep), rf(&flat);
+    keep.AddUrl(1, Origin() + "/static/files/deep/u.png", false);
+    flat.AddUrl(1, Origin() + "/static/files/deep/u.png", false);
+    keep.Wake();
+    flat.Wake();
+    ASSERT_TRUE(WaitUntil([&] { return rk.Answers() > 0 && rf.Answers() > 0; }));
+    EXPECT_EQ(FilesBelow(kept), QStringList{"files/deep/u.png"});
+    EXPECT_EQ(FilesBelow(bare), QStringList{"u.png"});
+}
+
+TEST_F(LoopDownloaders, AOneTimeDownloaderGoesWhenAllItsWorkIsDone)
+{
+    sim::putStaticFile(server.sim(), Static("/files/one.png"), "1");
+    QPointer<UtilityOneTimeLoopDownloader> d = new UtilityOneTimeLoopDownloader(temp, images, true);
+    Reports r(d.data());
+    d->AddUrl(1, Origin() + "/static/files/one.png", false);
+    d->AddUrl(2, Origin() + "/static/stall/1000/10/two.png", false);
+    d->SetWorkerTimeoutMilliseconds(1500);
+    d->Wake();
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 1; }));
+    Spin(100);
+    EXPECT_FALSE(d.isNull());  // the second is still under way
+    ASSERT_TRUE(WaitUntil([&] { return d.isNull(); }));
+    EXPECT_EQ(r.succeeded, QList<int>{1});
+    EXPECT_EQ(r.failed, QList<int>{2});
+}
+
+TEST_F(LoopDownloaders, AOneTimeDownloaderWhoseLastIdCannotStartGoesToo)
+{
+    // Answered inside the step (no URL, no file name, refused address): the
+    // worker is already free when the answer asks whether anything is left.
+    const std::vector<QString> urls = {QString(), Origin() + "/static/files/", "ftp://127.0.0.1/http://x/a.png"};
+    int id = 0;
+    for (const QString &url : urls) {
+        SCOPED_TRACE(url.toStdString());
+        QPointer<UtilityOneTimeLoopDownloader> d = new UtilityOneTimeLoopDownloader(temp, images, true);
+        d->StopLoop();
+        Reports r(d.data());
+        ++id;
+        if (url.isEmpty())
+            d->AddId(id);
+        else
+            d->AddUrl(id, url, false);
+        d->RunStep();
+        EXPECT_EQ(r.failed, QList<int>{id});
+        ASSERT_TRUE(WaitUntil([&] { return d.isNull(); }, 5000));
+    }
+}
+
+TEST_F(LoopDownloaders, PathsFromServerAddressesStayInsideTheirFolder)
+{
+    // Whatever the address, the stand-in answers with a picture.
+    server->route("GET", "/.*", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("PICTURE", "image/png");
+    });
+    sim::putStaticFile(server.sim(), Static("/files/ok/fine.png"), "PICTURE");
+    const QString root = db.DataDir() + "contain/";
+    const QString final = root + "final/";
+    const QString tmp = root + "tmp/";
+    ASSERT_TRUE(WriteAll(root + "outside.png", "sentinel"));
+    UtilityLoopDownloader d(tmp, final, true);
+    d.StopLoop();
+    Reports r(&d);
+    struct Case
+    {
+        const char *url;  // after the origin
+        bool saved;
+    };
+    const std::vector<Case> cases = {
+        {"/static/files/a/../../../outside.png", false},
+        {"/static/files/a/../../../../../../../etc/h6-outside.png", false},
+        {"/C:/Windows/outside.png", false},
+        {"/static/C:/Windows/outside.png", false},
+        {"/static/files/a\\..\\..\\outside.png", false},  // "\\" is a separator on Windows
+        {"/static/files/x/..", false},
+        {"/static/files/%2e%2e/%2e%2e/name.png", true},  // encoded dots are a name, not a step up
+        {"/static/files/ok/fine.png", true},
+    };
+    int id = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url);
+        ++id;
+        d.AddUrl(id, Origin() + c.url, false);
+        d.RunStep();
+        ASSERT_TRUE(WaitUntil([&] { return r.Answers() == id; }));
+        EXPECT_EQ(r.succeeded.contains(id), c.saved);
+        EXPECT_EQ(r.failed.contains(id), !c.saved);
+    }
+    // Nothing outside the folders, the sentinel untouched, no temporary files left.
+    EXPECT_EQ(ReadAll(root + "outside.png"), QByteArray("sentinel"));
+    QStringList outside = FilesBelow(root);
+    outside = outside.filter(QRegularExpression("^(?!final/)"));
+    EXPECT_EQ(outside, QStringList{"outside.png"});
+    EXPECT_FALSE(QFile::exists("/etc/h6-outside.png"));
+    for (const QString &saved : r.saved)
+        EXPECT_TRUE(TransferPaths::IsInside(final, saved)) << saved.toStdString();
+}
+
+TEST(TransferPaths, JoinInsideRefusesWhatLeavesTheFolder)
+{
+    struct Case
+    {
+        QString relative;
+        QString expected;  // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"a/b.png", "/f/a/b.png"},
+        {"./a//b.png", "/f/a/b.png"},
+        {"...", "/f/..."},
+        {"a..b/c", "/f/a..b/c"},
+        {"", ""},
+        {"/", ""},
+        {"..", ""},
+        {"../x", ""},
+        {"a/../../x", ""},
+        {"a/..", ""},
+        {"/etc/passwd", ""},
+        {"//server/share/x", ""},
+        {"C:/Windows/x", ""},
+        {"c:x", ""},
+        {"a/b:c", ""},
+        {":18780/a.png", "/f/:18780/a.png"},
+        {"a\\..\\..\\x", ""},
+        {"\\\\server\\x", ""},
+        {QString("a") + QChar(0) + "b", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.relative.toStdString());
+        EXPECT_EQ(TransferPaths::JoinInside("/f/", c.relative), c.expected);
+        EXPECT_EQ(TransferPaths::JoinInside("/f", c.relative), c.expected);
+    }
+    EXPECT_EQ(TransferPaths::JoinInside("", "a.png"), "");
+    EXPECT_TRUE(TransferPaths::IsInside("/f/", "/f/a"));
+    EXPECT_FALSE(TransferPaths::IsInside("/f/", "/f"));
+    EXPECT_FALSE(TransferPaths::IsInside("/f/", "/fx/a"));
+    EXPECT_FALSE(TransferPaths::IsInside("/f/", "/f/../x"));
+}
+
+TEST_F(LoopDownloaders, TextureThumbnailsComeFromTheStore)
+{
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    sim::putStaticFile(server.sim(), Static("/upload/20160315SK/03/15/oak.jpg"), "oak");
+    Json::Value page(Json::arrayValue);
+    page.append(sim::catalogueTexture(41, "oak", server.origin() + Static("/upload/20160315SK/03/15/oak.jpg")));
+    int largest = 0;
+    ASSERT_TRUE(store->SaveTextures(page, largest, false));
+    auto d = Manual(std::make_unique<TexturePicLoopDownloader>(2));
+    QStringList saved;
+    QObject::connect(d.get(), &TexturePicLoopDownloader::Signal_one_pic_download_finished,
+                     [&](QString p) { saved << p; });
+    d->AddId(41);
+    d->RunStep();
+    ASSERT_TRUE(WaitUntil([&] { return !saved.isEmpty(); }));
+    EXPECT_EQ(saved, QStringList{images + "upload/20160315SK/03/15/oak.jpg"});
+    EXPECT_EQ(db.Value("select is_thumb_loaded from textures where id=41").toInt(), 1);
+}
+
+namespace {
+
+struct FileReports
+{
+    explicit FileReports(SkpFileLoopDownloader *d)
+    {
+        QObject::connect(d, &SkpFileLoopDownloader::Signal_one_file_download_finished,
+                         [this](int id, bool ok) { (ok ? succeeded : failed).append(id); });
+    }
+    int Answers() const { return succeeded.size() + failed.size(); }
+    QList<int> succeeded, failed;
+};
+
+} // namespace
+
+TEST_F(LoopDownloaders, ACatalogueModelWithoutAStoredFileIsNotFetched)
+{
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    Json::Value page(Json::arrayValue);
+    page.append(sim::catalogueModel(61, "bare", "/t.png", ""));
+    int largest = 0;
+    ASSERT_TRUE(store->SaveModels(page, largest, false));
+    auto d = Manual(std::make_unique<SkpFileLoopDownloader>(1));
+    FileReports r(d.get());
+    d->AddId(61);  // stored without a file
+    d->AddId(62);  // not stored at all
+    d->RunStep();
+    d->RunStep();
+    EXPECT_EQ(r.failed, (QList<int>{61, 62}));
+    EXPECT_TRUE(r.succeeded.isEmpty());
+    EXPECT_TRUE(server->requests().empty());
+    EXPECT_EQ(d->FreeWorkerCount(), 1);
+}
+
+TEST_F(LoopDownloaders, ModelFilesGoStraightIntoTheDownloadFolder)
+{
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    Json::Value page(Json::arrayValue);
+    page.append(sim::catalogueModel(51, "sofa", "/t.png", "/f.skp"));
+    int largest = 0;
+    ASSERT_TRUE(store->SaveModels(page, largest, false));
+    const QString folder = MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
+
+    auto d = Manual(std::make_unique<SkpFileLoopDownloader2>(1));
+    FileReports r(d.get());
+    d->AddUrl(51, Origin() + "/static/gen/3000/sofa.skp", false);
+    d->RunStep();
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 1; }));
+    EXPECT_EQ(r.succeeded, QList<int>{51});
+    EXPECT_EQ(ReadAll(folder + "sofa.skp"), Generated("sofa.skp", 0, 3000));
+    EXPECT_EQ(db.Value("select is_skp_model_loaded from models where id=51").toInt(), 1);
+
+    // A new download of the same file that fails leaves the good copy whole.
+    d->AddUrl(52, Origin() + "/static/short/5000/100/sofa.skp", false);
+    d->RunStep();
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 2; }));
+    EXPECT_EQ(r.failed, QList<int>{52});
+    EXPECT_EQ(ReadAll(folder + "sofa.skp"), Generated("sofa.skp", 0, 3000));
+    EXPECT_EQ(d->GetFailureCount(52), 0);  // this downloader does not count
+
+    // A range in front of the address writes only that range.
+    ASSERT_TRUE(WriteAll(folder + "part.bin", QByteArray(1000, 'x')));
+    d->AddUrl(53, "100,199" + Origin() + "/static/gen/1000/part.bin", false);
+    d->RunStep();
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 3; }));
+    EXPECT_EQ(r.succeeded.last(), 53);
+    QByteArray expected(1000, 'x');
+    expected.replace(100, 100, Generated("part.bin", 100, 100));
+    EXPECT_EQ(ReadAll(folder + "part.bin"), expected);
+}

@@ -1,0 +1,187 @@
+// The picture janitor: keeps the newest 1000 pictures of the cache, and never
+// touches what downloads keep in or below the picture folder.
+#include "app/AppPaths.h"
+#include "app/UserConfig.h"
+#include "data/transfers/MyPicAdministrator.h"
+#include "drivers/settings/UserSetting_DataDriver.h"
+#include "store/StoreInspector.h"
+
+#include "data/transfers/TransferTestSupport.h"
+
+#include <QDateTime>
+
+using namespace transfertest;
+
+namespace {
+
+class Janitor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        images = UserConfig().imagesDir;
+        ASSERT_TRUE(QDir().mkpath(images));
+    }
+    void TearDown() override { UserDataDir.clear(); }
+
+    // count pictures named <prefix>NNNN.png below folder, the first one the
+    // oldest, one minute apart.
+    QStringList MakePictures(const QString &folder, const QString &prefix, int count, int minutesBack = 100000)
+    {
+        QDir().mkpath(folder);
+        QStringList paths;
+        const QDateTime start = QDateTime::currentDateTime().addSecs(-60LL * minutesBack);
+        for (int i = 0; i < count; ++i) {
+            const QString path = folder + QString("%1%2.png").arg(prefix).arg(i, 4, 10, QChar('0'));
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("p");
+            f.flush();  // written before the time is set, or closing would set it again
+            EXPECT_TRUE(f.setFileTime(start.addSecs(60LL * i), QFileDevice::FileModificationTime));
+            f.close();
+            paths << QDir::cleanPath(path);
+        }
+        return paths;
+    }
+
+    static int Existing(const QStringList &paths)
+    {
+        int n = 0;
+        for (const QString &p : paths)
+            n += QFile::exists(p) ? 1 : 0;
+        return n;
+    }
+
+    StoreInspector db;
+    QString images;
+};
+
+} // namespace
+
+TEST_F(Janitor, KeepsTheNewestThousandAtStart)
+{
+    struct Case
+    {
+        int count;
+        int kept;
+    };
+    for (const Case c : {Case{999, 999}, Case{1000, 1000}, Case{1200, 1000}}) {
+        SCOPED_TRACE(c.count);
+        QDir(images).removeRecursively();
+        // A fifth of them in a sub-folder: those count too.
+        const int nested = c.count / 5;
+        QStringList all = MakePictures(images, "p", c.count - nested, 100000);
+        all += MakePictures(images + "upload/20160315SK/03/15/", "n", nested, 100000 - (c.count - nested));
+        MyPicAdministrator janitor;
+        janitor.Start();
+        EXPECT_EQ(Existing(all), c.kept);
+        // The oldest went, the newest stayed.
+        for (int i = 0; i < c.count - c.kept; ++i)
+            EXPECT_FALSE(QFile::exists(all.at(i))) << all.at(i).toStdString();
+        EXPECT_TRUE(QFile::exists(all.last()));
+        EXPECT_EQ(janitor.QueuedPaths().size(), c.kept);
+        // Queued oldest first: the first to go at run time is the oldest kept.
+        EXPECT_EQ(janitor.QueuedPaths().first().toStdString(), all.at(c.count - c.kept).toStdString());
+        EXPECT_EQ(janitor.QueuedPaths().last().toStdString(), all.last().toStdString());
+    }
+}
+
+TEST_F(Janitor, OnlyPicturesCount)
+{
+    MakePictures(images, "p", 1000, 100000);
+    const QStringList others = {"a.PNG", "b.jpeg", "c.txt", "d.skp"};
+    for (const QString &name : others)
+        ASSERT_TRUE(WriteAll(images + name, "x"));
+    ASSERT_TRUE(WriteAll(images + "old.png.bak", "x"));
+    QFile bak(images + "old.png.bak");
+    ASSERT_TRUE(bak.open(QIODevice::Append));
+    bak.setFileTime(QDateTime::currentDateTime().addYears(-5), QFileDevice::FileModificationTime);
+    bak.close();
+    MyPicAdministrator janitor;
+    janitor.Start();
+    for (const QString &name : others)
+        EXPECT_TRUE(QFile::exists(images + name)) << name.toStdString();
+    // "png" in the suffix: counted, and the oldest of 1001.
+    EXPECT_FALSE(QFile::exists(images + "old.png.bak"));
+}
+
+TEST_F(Janitor, DownloadFoldersInThePictureFolderAreLeftAlone)
+{
+    // The model download folder is the picture folder itself (the usual choice).
+    ASSERT_EQ(MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir(), images);
+    QStringList downloads;
+    for (const char *folder : {"nbEngine/WindowsNoEditor/Nimbrel/Content/download/vray_scene/s1/",
+                                  "FR/planConfig/", "NB/planConfig/", "cache/", "tmp_back/download/"})
+        downloads += MakePictures(images + folder, "d", 20, 900000);  // older than every cache picture
+    const QStringList cache = MakePictures(images, "p", 1100, 100000);
+    MyPicAdministrator janitor;
+    janitor.Start();
+    EXPECT_EQ(Existing(downloads), downloads.size());
+    EXPECT_EQ(Existing(cache), 1000);
+    EXPECT_EQ(janitor.QueuedPaths().size(), 1000);
+
+    // At run time as well: a download's picture is never queued or deleted.
+    const QString scenePicture = downloads.first();
+    janitor.Slot_Thumb_Finishedloading(scenePicture);
+    EXPECT_FALSE(janitor.QueuedPaths().contains(scenePicture));
+    EXPECT_FALSE(janitor.DeleteOnePic(scenePicture));
+    EXPECT_TRUE(QFile::exists(scenePicture));
+}
+
+TEST_F(Janitor, ADownloadFolderBelowThePicturesIsLeftAlone)
+{
+    MMSCMibSingleton<UserSetting_DataDriver>::instance()->SetModelDownloadDir(images + "mydownloads/");
+    const QStringList downloads = MakePictures(images + "mydownloads/any/", "d", 30, 900000);
+    const QStringList cache = MakePictures(images, "p", 1005, 100000);
+    MyPicAdministrator janitor;
+    janitor.Start();
+    EXPECT_EQ(Existing(downloads), 30);
+    EXPECT_EQ(Existing(cache), 1000);
+}
+
+TEST_F(Janitor, NothingOutsideThePictureFolderIsDeleted)
+{
+    const QString outside = db.DataDir() + "elsewhere/";
+    const QStringList far = MakePictures(outside, "o", 10, 900000);
+    // A link inside the cache that leads out of it is not followed.
+    ASSERT_TRUE(QFile::link(outside, images + "link"));
+    MakePictures(images, "p", 1001, 100000);
+    MyPicAdministrator janitor;
+    janitor.Start();
+    EXPECT_EQ(Existing(far), 10);
+    for (const QString &path : {far.first(), images + "../elsewhere/o0001.png", QString("/etc/hostname")}) {
+        janitor.Slot_Thumb_Finishedloading(path);
+        EXPECT_FALSE(janitor.DeleteOnePic(path));
+    }
+    EXPECT_EQ(janitor.QueuedPaths().size(), 1000);
+    EXPECT_EQ(Existing(far), 10);
+    EXPECT_TRUE(QFile::exists("/etc/hostname"));
+}
+
+TEST_F(Janitor, AtRunTimeTheOldestSavedGoesFirst)
+{
+    const QStringList start = MakePictures(images, "p", 999, 100000);
+    MyPicAdministrator janitor;
+    janitor.Start();
+    ASSERT_EQ(janitor.QueuedPaths().size(), 999);
+
+    const QStringList fresh = MakePictures(images + "new/", "n", 3, 10);
+    janitor.Slot_Thumb_Finishedloading(fresh.at(0));  // 1000 remembered
+    janitor.CutQueue();
+    EXPECT_EQ(Existing(start), 999);
+
+    // The oldest picture is saved again: it is the newest now.
+    janitor.Slot_Thumb_Finishedloading(start.at(0));
+    janitor.Slot_Thumb_Finishedloading(start.at(0));
+    EXPECT_EQ(janitor.QueuedPaths().size(), 1000);
+    EXPECT_EQ(janitor.QueuedPaths().last(), start.at(0));
+
+    janitor.Slot_Thumb_Finishedloading(fresh.at(1));  // 1001
+    janitor.Slot_Thumb_Finishedloading(fresh.at(2));  // 1002
+    janitor.CutQueue();
+    EXPECT_EQ(janitor.QueuedPaths().size(), 1000);
+    EXPECT_FALSE(QFile::exists(start.at(1)));
+    EXPECT_FALSE(QFile::exists(start.at(2)));
+    EXPECT_TRUE(QFile::exists(start.at(0)));
+    EXPECT_EQ(Existing(fresh), 3);
+}

@@ -1,0 +1,160 @@
+// The transfer history driver over the local store, with a real session on
+// the stand-in platform for the user id.
+#include "app/AppPaths.h"
+#include "data/session/Cache_DataDriver.h"
+#include "data/session/Login2_DataDriver.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "store/LocalStoreDataDriver.h"
+#include "support/DataDirTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TransferHistory_DataDriverTest : public DemoPlatformTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
+        session = MMSCMibSingleton<Login2_DataDriver>::instance();
+        SignIn("demo", "demo123");
+        history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
+        store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+        QObject::connect(history, &TransferHistory_DataDriver::signal_DownloadProgressChanged,
+                         [this](int id, qint64 loaded, qint64 total) { progress << QString("%1:%2/%3").arg(id).arg(loaded).arg(total); });
+        QObject::connect(history, &TransferHistory_DataDriver::signal_File_Finishedloading,
+                         [this](int id, bool ok) { finished << QString("%1:%2").arg(id).arg(ok); });
+    }
+
+    void TearDown() override
+    {
+        session->ClearSession();
+        DemoPlatformTest::TearDown();
+    }
+
+    TransferDataModel Record(int recordId)
+    {
+        TransferDataModel record;
+        EXPECT_TRUE(history->GetTransferRecord(recordId, &record));
+        return record;
+    }
+
+    TransferDataModel Stored(int recordId)
+    {
+        QMap<int, TransferDataModel> records;
+        int largest = 0;
+        // Reading marks unfinished rows failed: look at a copy of the table.
+        EXPECT_TRUE(store->ReadTransferHistoryData(records, largest));
+        return records.value(recordId);
+    }
+
+    Login2_DataDriver *session = nullptr;
+    TransferHistory_DataDriver *history = nullptr;
+    LocalStoreDataDriver *store = nullptr;
+    QStringList progress;
+    QStringList finished;
+};
+
+TEST_F(TransferHistory_DataDriverTest, FolderTotalsFollowTheirFiles)
+{
+    const int a = history->NewTaskId();
+    const int b = history->NewTaskId();
+    const int c = history->NewTaskId();
+    history->AddFolderDownloadRecord({{a, 0}, {b, 0}, {c, 0}}, "project", "/p");
+    const int recordId = 1;
+    EXPECT_EQ(Record(recordId).Get_TotalSize(), 307200);
+    EXPECT_EQ(Record(recordId).Get_FileType(), 1);
+
+    history->slot_FolderFile_DownloadProgressChanged(a, 10, 1000);
+    EXPECT_EQ(Record(recordId).Get_TotalSize(), 204800 + 1000);
+    EXPECT_EQ(Record(recordId).Get_LoadedSize(), 10);
+    history->slot_FolderFile_DownloadProgressChanged(a, 1000, 1000);
+    history->slot_FolderFile_DownloadProgressChanged(b, 5, 5);
+    history->slot_FolderFile_DownloadProgressChanged(999, 5, 5);  // not a file of ours
+    // A file that reports failure does not finish or fail the folder.
+    history->slot_FolderFile_Finishedloading(b, false);
+    EXPECT_TRUE(finished.isEmpty());
+    history->slot_FolderFile_DownloadProgressChanged(c, 7, 7);
+    EXPECT_EQ(Record(recordId).Get_TotalSize(), 1012);
+    history->slot_FolderFile_Finishedloading(c, true);
+    EXPECT_EQ(finished, QStringList{"1:1"});
+    EXPECT_EQ(Record(recordId).Get_TransferType(), 2);
+    EXPECT_EQ(Record(recordId).Get_ResultType(), 2);
+    EXPECT_EQ(progress.last(), "1:1012/1012");
+}
+
+TEST_F(TransferHistory_DataDriverTest, SingleFileDownloadFromStartToFinish)
+{
+    history->AddSceneDownloadRecord(33);
+    history->AddSceneDownloadRecord(34);
+    EXPECT_EQ(Record(1).Get_Id(), 33);
+    EXPECT_EQ(Record(2).Get_Id(), 34);
+
+    history->slot_DownloadProgressChanged(33, 100, 1000);
+    EXPECT_EQ(progress, QStringList{"33:100/1000"});
+    // Paused with 100 bytes, then resumed: the downloader counts from there.
+    TransferDataModel paused = Record(1);
+    paused.Set_LoadedSize(100);
+    paused.Set_TotalSize(1000);
+    history->UpdateTransferRecord(1, paused);
+    history->SetTransferResultWithSizes(paused, 5);
+    history->slot_DownloadProgressChanged(33, 50, 900);
+    EXPECT_EQ(progress.last(), "33:150/1000");
+    EXPECT_EQ(Stored(1).Get_LoadedSize(), 150);
+
+    history->slot_ModelFile_Finishedloading(33, true);
+    EXPECT_EQ(Record(1).Get_TransferType(), 2);
+    EXPECT_EQ(Record(1).Get_ResultType(), 2);
+    EXPECT_EQ(finished, QStringList{"33:1"});
+
+    history->slot_ModelFile_Finishedloading(34, false);
+    EXPECT_EQ(Record(2).Get_ResultType(), 3);
+    // An id without a record changes nothing.
+    history->slot_ModelFile_Finishedloading(404, true);
+    history->slot_DownloadProgressChanged(404, 1, 2);
+    EXPECT_EQ(progress.last(), "404:0/0");
+    EXPECT_EQ(finished.size(), 2);
+}
+
+TEST_F(TransferHistory_DataDriverTest, CancelledRecordsStayCancelled)
+{
+    history->AddSceneDownloadRecord(33);
+    TransferDataModel running = Record(1);
+    running.Set_LoadedSize(70);
+    history->UpdateTransferRecord(1, running);
+    QList<int> cancelled;
+    QObject::connect(history, &TransferHistory_DataDriver::signal_CancelDownloading,
+                     [&cancelled](int id) { cancelled << id; });
+    history->SetTransferResult(1, 6);
+    history->CancelDownloading(33);
+    EXPECT_EQ(cancelled, QList<int>{33});
+    EXPECT_EQ(Record(1).Get_ResultType(), 6);
+    EXPECT_EQ(Record(1).Get_LoadedSize(), 0);
+    history->slot_ModelFile_Finishedloading(33, false);
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_EQ(Stored(1).Get_ResultType(), 6);
+}
+
+TEST_F(TransferHistory_DataDriverTest, LoadAfterSignInMarksRunningFailedAndContinuesNumbers)
+{
+    SignIn("brand", "brand123");
+    for (int i = 0; i < 5; ++i)
+        history->AddSceneDownloadRecord(50 + i);
+    SignIn("demo", "demo123");
+    ASSERT_TRUE(history->LoadTransferHistory());
+    QMap<int, TransferDataModel> mine;
+    history->GetTransferRecords(&mine);
+    EXPECT_TRUE(mine.isEmpty());
+    int recordId = 0;
+    history->AddUploadRecord(recordId, "model.3vq", "/m/model.3vq");
+    EXPECT_EQ(recordId, 6);
+    EXPECT_EQ(Record(6).Get_Id(), 6);
+    EXPECT_EQ(Record(6).Get_TransferType(), 3);
+
+    // After a restart the running upload reads back failed.
+    ASSERT_TRUE(history->LoadTransferHistory());
+    EXPECT_EQ(Record(6).Get_ResultType(), 3);
+}
+
+} // namespace
