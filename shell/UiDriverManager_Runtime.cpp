@@ -63,8 +63,9 @@ void UiDriverManager::Logout(int mode)
     MMSCMibSingleton<AllDataDriverManager>::instance()->Stop();
     MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
     MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
-    // Showing the login window (any mode but 1) is the login window's part.
-    Q_UNUSED(mode);
+    if (mode != 1)
+        ShowLoginScreen();
+    SwitchPage(UiSceneLibPage);
 }
 
 bool UiDriverManager::IsLoggedIn() const
@@ -158,6 +159,10 @@ void UiDriverManager::Slot_ShowFormOnStageLevelByKeyName(QString key_name, QStri
 }
 
 void UiDriverManager::Slot_api_start_loading()
+{
+}
+
+void UiDriverManager::Slot_api_close_loading()
 {
 }
 

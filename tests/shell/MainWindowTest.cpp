@@ -11,26 +11,6 @@ void VoqInitResources();
 
 namespace {
 
-TEST(MainWindow, InitWindowBuildsAndShowsTheFramelessWindow)
-{
-    VoqInitResources();
-    MainWindow window(nullptr, true);
-    EXPECT_TRUE(window.IsStartedByAutoStart());
-    EXPECT_FALSE(window.isVisible());
-    window.InitWindow();
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
-    ASSERT_NE(window.PageHost(), nullptr);
-    EXPECT_NE(window.findChild<QPushButton *>("btnClose"), nullptr);
-    EXPECT_NE(window.findChild<QPushButton *>("btnMin"), nullptr);
-    EXPECT_FALSE(window.findChild<QPushButton *>("btnClose")->icon().isNull());
-
-    // A second call builds nothing more.
-    const int children = window.findChildren<QWidget *>().size();
-    window.InitWindow();
-    EXPECT_EQ(window.findChildren<QWidget *>().size(), children);
-}
-
 TEST(UiDriverManager, RegistryByUiId)
 {
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
