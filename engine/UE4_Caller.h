@@ -7,7 +7,7 @@
 // The scene-player bridge: starts the player, installs scene packages and
 // talks to it over loopback UDP. Only its creation at start-up (by the task
 // queue's Init) and ending the player are here yet; the bridge itself comes
-// with the player issue.
+// with the player's own work.
 class UE4_Caller : public QObject, public MMSCMibSingleton<UE4_Caller>
 {
     Q_OBJECT
