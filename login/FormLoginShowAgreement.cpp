@@ -64,8 +64,7 @@ FormLoginShowAgreement::FormLoginShowAgreement(QWidget *parent) : QWidget(parent
 
 QString FormLoginShowAgreement::AgreementPath()
 {
-    // The program folder as start-up set it (with its final "/").
-    return QString("%1etc/agreement.html").arg(AppDir);
+    return QString("%1etc/agreement.html").arg(ProgramDir());
 }
 
 void FormLoginShowAgreement::LoadAgreement()

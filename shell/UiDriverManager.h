@@ -144,8 +144,10 @@ public:
     // The process-wide configuration of the client identity (UI id 100000);
     // null before it exists.
     UserConfig *GetUserConfig() const;
-    // GUI-thread start of a new session: the downloaded scenes are checked
-    // against the server, the task timer starts and the kick-out check is queued.
+    // GUI-thread start of a new session: on a first run the engine's
+    // prerequisites are installed; the downloaded scenes are checked against
+    // the server, the task timer starts, the engine copy is brought up to date
+    // and unused scene packages are removed, and the kick-out check is queued.
     void OnLoginSucceeded();
     // Ends the session: the task queue stops and both sessions are cleared;
     // any mode but 1 brings the login window back; the scene library is the
@@ -169,13 +171,23 @@ public:
     QString GetUE4SceneDirInEngineDir() const;
     QString GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const;
     QString GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const;
+    // The scene player's executable for a scene's engine version: for "4.8"
+    // (or none) the engine copy below the model download folder, for any other
+    // the program folder's 4.12 build.
+    QString GetUE4EngineExePath(const QString &ue4Version) const;
+
+    // Tray notices: a bubble titled "Nimbrel:" unless silent (then nothing is
+    // shown); the general form is passed on to the tray icon's owner.
+    void ShowAppTrayMessage(const QString &msg, bool silent = false);
+    void ShowMessageToTrayIconBubble(int type, const QString &title, const QString &message, const QString &other);
 
 signals:
     // Connected (queued) to showAutoLogin; nothing emits it.
     void signalAutoLogin();
     // Emitted first by Logout.
     void signal_LogOut();
-    // Tray balloons asked for on any thread; reach the hub queued.
+    // Tray balloons asked for on any thread; reach the hub queued. Type 1 is
+    // an information icon shown for 5000 ms.
     void signal_ShowMessageToTrayIconBubble(int type, QString _title, QString _msg, QString _other);
     // Task requests to the task queue: code and whether it goes first.
     void signal_data_driver_need_refresh_from_ui(int _ui_code, bool _is_first);

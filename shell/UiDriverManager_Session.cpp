@@ -114,6 +114,8 @@ void UiDriverManager::LoadDataAfterLogin()
         return;
     }
     Slot_Request_PicLoader_Actived();
+    // Last of the loads: the history of the signed-in user, where transfers
+    // that were running when the program ended read as failed.
     MMSCMibSingleton<TransferHistory_DataDriver>::instance()->LoadTransferHistory();
 }
 

@@ -8,7 +8,7 @@
 #include "shell/MainWindow.h"
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
-#include "support/ProcessStore.h"
+#include "store/LocalStoreDataDriver.h"
 #include "support/QuitRequest.h"
 #include "support/TestFiles.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
@@ -75,7 +75,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(PrivateDataDirTest::SetUp());
         VoqInitResources();
-        ProcessStore();
+        // The process-wide store follows this test's data folder.
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->Init();
         ProcessTable::SetCurrent(&processes);
         processes.SetCurrentPid(100);
         delete MMSCMibSingleton<UiDriverManager>::instance()->GetLoginScreen();
@@ -136,7 +137,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(DataDirTest::SetUp());
         VoqInitResources();
-        ProcessStore();
+        // The process-wide store follows this test's data folder.
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->Init();
         m_oldAppDir = AppDir;
         AppDir = home.path() + "/app/";
     }

@@ -10,7 +10,6 @@
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
-#include "support/ProcessStore.h"
 #include "support/SimFaults.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
@@ -45,7 +44,8 @@ protected:
         MachineIdentity::SetSource(machine);
         ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
         VoqInitResources();
-        ProcessStore();
+        // The process-wide store follows this test's data folder.
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->Init();
         hub = MMSCMibSingleton<UiDriverManager>::instance();
         // The drivers and the client identity, on this thread, as start-up makes them.
         hub->Init();

@@ -4,7 +4,7 @@
 #include "shell/TopBar.h"
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
-#include "support/ProcessStore.h"
+#include "store/LocalStoreDataDriver.h"
 #include "support/QuitRequest.h"
 #include "widgets/kit/buttons/MyButtonStyleHint.h"
 
@@ -36,7 +36,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(PrivateDataDirTest::SetUp());
         VoqInitResources();
-        ProcessStore();
+        // The process-wide store follows this test's data folder.
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->Init();
         DropLoginWindow();
     }
     void TearDown() override
