@@ -181,6 +181,13 @@ public:
     void ShowAppTrayMessage(const QString &msg, bool silent = false);
     void ShowMessageToTrayIconBubble(int type, const QString &title, const QString &message, const QString &other);
 
+    // ----- Loading mask -----
+    // Show and hide the loading mask from any thread: each emits a signal
+    // that reaches the hub's slot on the GUI thread (queued self-connections
+    // made by Init).
+    static void ApiStartLoading();
+    static void ApiCloseLoading();
+
 signals:
     // Connected (queued) to showAutoLogin; nothing emits it.
     void signalAutoLogin();
@@ -249,8 +256,8 @@ public slots:
     void slot_up_log_to_remote(QString _log);
     // A download report: type 2 (texture) posts 302, any other type 301.
     void Slot_Upload_Record(int _type, int _id, int _flag);
-    // The loading mask of the model-library queries (shown by the main
-    // window, which connects to these when it has one).
+    // The loading mask (UI id 99999) busy with "loading...", or hidden;
+    // nothing happens while no mask is registered.
     void Slot_api_start_loading();
     void Slot_api_close_loading();
     void Slot_api_finish_loading(StringMap _args);

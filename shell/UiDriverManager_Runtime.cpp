@@ -12,6 +12,7 @@
 #include "data/session/Login_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "engine/UE4FileHandler.h"
+#include "widgets/kit/loading/UiLoadingMask.h"
 
 namespace {
 
@@ -163,10 +164,24 @@ void UiDriverManager::Slot_ShowFormOnStageLevelByKeyName(QString key_name, QStri
 
 void UiDriverManager::Slot_api_start_loading()
 {
+    if (auto *mask = qobject_cast<::UiLoadingMask *>(GetUi(UiLoadingMask)))
+        mask->slot_turn_on_mask(true, "loading...");
 }
 
 void UiDriverManager::Slot_api_close_loading()
 {
+    if (auto *mask = qobject_cast<::UiLoadingMask *>(GetUi(UiLoadingMask)))
+        mask->slot_turn_on_mask(false, "loading...");
+}
+
+void UiDriverManager::ApiStartLoading()
+{
+    emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_start_loading();
+}
+
+void UiDriverManager::ApiCloseLoading()
+{
+    emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_close_loading();
 }
 
 void UiDriverManager::Slot_api_finish_loading(StringMap)
