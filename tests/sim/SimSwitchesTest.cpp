@@ -23,6 +23,8 @@ TEST_F(SimSwitches, UnknownSwitchesAndBadValuesAreRefused)
         {"slow-login", "12a", "bad value for --slow-login: 12a"},
         {"slow-login", "600001", "bad value for --slow-login: 600001"},
         {"fast-login", "5", "unknown switch --fast-login"},
+        {"scene-list", "full", "bad value for --scene-list: full"},
+        {"login-banner", "slow", "bad value for --login-banner: slow"},
     };
     for (const auto &c : cases) {
         std::string error;
@@ -48,6 +50,26 @@ TEST_F(SimSwitches, SlowLoginDelaysOnlyTheLoginHost)
     auto reply = Form("/login", "username=demo&password=wrong&from=10&token=x");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200);
+}
+
+TEST_F(SimSwitches, SceneListAndBannerSwitches)
+{
+    std::string error;
+    ASSERT_TRUE(sim::applySwitch(sim, "scene-list", "empty", &error)) << error;
+    for (int i = 0; i < 2; ++i) {
+        Json::Value body = Body(Form("/room/api/room/sceneList", "loginId=0&pageSize=4&currentPage=1"));
+        EXPECT_TRUE(body["success"].asBool());
+        EXPECT_EQ(body["result"].size(), 0u);
+    }
+    sim.clearFaults();
+    ASSERT_TRUE(sim::applySwitch(sim, "scene-list", "fail", &error)) << error;
+    ASSERT_TRUE(sim::applySwitch(sim, "login-banner", "fail", &error)) << error;
+    for (const char *path : {"/room/api/room/sceneList", "/www/banner/for/login"}) {
+        auto res = std::string(path).find("room") != std::string::npos ? Form(path, "pageSize=4") : client->Get(path);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 500) << path;
+    }
+    EXPECT_NE(sim::switchHelp().find("--scene-list empty|fail"), std::string::npos);
 }
 
 TEST_F(SimSwitches, RequestRecordHoldsEveryRequestAsSent)

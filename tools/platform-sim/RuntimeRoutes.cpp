@@ -1,3 +1,4 @@
+#include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
 #include "platform-sim/RuntimeState.h"
 #include "platform-sim/SessionState.h"
@@ -5,6 +6,7 @@
 
 #include <json/json.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -104,6 +106,21 @@ void handleDownloadRecord(PlatformSim &sim, const std::string &kind, const httpl
     replyJson(res, body, 201);
 }
 
+// The scene's "pic" as the room API sends it: every address full, so the
+// stand-in's own origin goes in front of its static paths.
+void absolutePictures(Json::Value &scene, const std::string &origin)
+{
+    std::stringstream list(scene["pic"].asString());
+    std::string entry;
+    std::string out;
+    bool first = true;
+    while (std::getline(list, entry, ',')) {
+        out += (first ? "" : ",") + (entry.rfind("/", 0) == 0 ? origin + entry : entry);
+        first = false;
+    }
+    scene["pic"] = out;
+}
+
 // POST room/sceneList. With "idList" the records of those scenes (unknown ids
 // left out, deleted and off-sale scenes included so the client learns their
 // state); without it one page of the scenes on sale.
@@ -127,8 +144,11 @@ void handleSceneList(PlatformSim &sim, const httplib::Request &req, httplib::Res
                 return;
             }
             auto found = state.scenes.find(id);
-            if (found != state.scenes.end())
-                result.append(sceneJson(found->second));
+            if (found != state.scenes.end()) {
+                Json::Value scene = sceneJson(found->second);
+                absolutePictures(scene, sim.origin());
+                result.append(scene);
+            }
         }
     } else {
         int page = 1;
@@ -143,8 +163,11 @@ void handleSceneList(PlatformSim &sim, const httplib::Request &req, httplib::Res
                 onSale.push_back(&kv.second);
         }
         const int total = int(onSale.size());
-        for (int i = (page - 1) * size; i < total && i < page * size; ++i)
-            result.append(sceneJson(*onSale[size_t(i)]));
+        for (int i = (page - 1) * size; i < total && i < page * size; ++i) {
+            Json::Value scene = sceneJson(*onSale[size_t(i)]);
+            absolutePictures(scene, sim.origin());
+            result.append(scene);
+        }
         body["pagination"]["totalPage"] = total / size + (total % size ? 1 : 0);
         body["pagination"]["currentPage"] = page;
     }
@@ -255,6 +278,37 @@ void installRuntimeRoutes(PlatformSim &sim)
               [s](const httplib::Request &q, httplib::Response &r) { handleMyModelClassify(*s, q, r); });
 }
 
+namespace {
+
+// A demo room drawn as a flat picture: the back wall, the floor in
+// perspective, a window and a piece of furniture in the scene's colour.
+std::string roomPicture(uint32_t wall, uint32_t accent, int variant)
+{
+    const int w = 346;
+    const int h = 276;
+    const auto shade = [](uint32_t rgb, int percent) {
+        const auto part = [&](int shift) { return uint32_t(int((rgb >> shift) & 0xff) * percent / 100) << shift; };
+        return part(16) | part(8) | part(0);
+    };
+    return makePicturePng(w, h, [=](int x, int y) -> uint32_t {
+        const int horizon = 180;
+        const int sofaLeft = variant == 1 ? 170 : 40;
+        if (x >= sofaLeft && x < sofaLeft + 136 && y >= 140 && y < horizon + 24)
+            return y < 156 ? shade(accent, 80) : accent;
+        if (y >= horizon) {
+            // Floor boards run towards the back wall and darken towards the viewer.
+            const int board = ((x - w / 2) * 60 / (y - horizon + 60) + 400) / 22 % 2;
+            return shade(0xc8a27a, 100 - (y - horizon) / 5 - board * 7);
+        }
+        const int windowLeft = variant == 1 ? 40 : 210;
+        if (x >= windowLeft && x < windowLeft + 96 && y >= 40 && y < 130)
+            return (x - windowLeft) % 48 < 3 || (y - 40) % 45 < 3 ? 0xf4f4f4u : 0xbfe3f2u;
+        return wall;
+    });
+}
+
+} // namespace
+
 void loadRuntimeDemoData(PlatformSim &sim)
 {
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
@@ -273,12 +327,23 @@ void loadRuntimeDemoData(PlatformSim &sim)
         {2, "北欧卧室", 4, 20, 1, {5}},
         {3, "新中式茶室", 5, 500, 2, {7, 3}},
         {4, "工业风办公室", 6, 0, 1, {}},
+        {5, "轻奢餐厅与开放式厨房一体化设计", 3, 80, 1, {12}},
+        {6, "日式书房", 5, 0, 2, {7}},
     };
+    const uint32_t walls[] = {0xeae6df, 0xdfe7ea, 0xe9e2d6, 0xd9d9d6, 0xece4e4, 0xe4e9df};
+    const uint32_t accents[] = {0x4a6fa5, 0xb7875a, 0x7a5c3e, 0x505a60, 0x9c4f5d, 0x6f8f62};
     for (const auto &d : demo) {
         SimScene scene;
         scene.id = d.id;
         scene.name = d.name;
-        scene.pic = "/static/scenes/" + std::to_string(d.id) + ".jpg";
+        // Two pictures a scene on the static host; the replies give them with
+        // the stand-in's origin in front.
+        for (int variant = 1; variant <= 2; ++variant) {
+            const std::string path =
+                std::string(kStatic) + "/files/scenes/" + std::to_string(d.id) + "_" + std::to_string(variant) + ".png";
+            putStaticFile(sim, path, roomPicture(walls[d.id - 1], accents[d.id - 1], variant));
+            scene.pic += (variant == 1 ? "" : ",") + path;
+        }
         scene.classifyId = d.classifyId;
         scene.price = d.price;
         scene.ue4Uri = "/static/scenes/scene_" + std::to_string(d.id) + "_v1.voqvr";

@@ -41,11 +41,50 @@ bool slowPrefix(PlatformSim &sim, const std::string &prefix, const std::string &
     return true;
 }
 
+// Every request under the prefix fails with 500.
+void failPrefix(PlatformSim &sim, const std::string &prefix)
+{
+    Fault fault;
+    fault.kind = Fault::Kind::Status;
+    fault.status = 500;
+    fault.body = "<html>500 Internal Server Error</html>";
+    fault.contentType = "text/html";
+    fault.times = -1;
+    sim.addFault(prefix, fault);
+}
+
+// The room API's scene list: "empty" lists no scene, "fail" answers 500.
+bool sceneList(PlatformSim &sim, const std::string &value)
+{
+    const std::string path = std::string(kRoom) + "room/sceneList";
+    if (value == "fail") {
+        failPrefix(sim, path);
+        return true;
+    }
+    if (value != "empty")
+        return false;
+    Fault fault;
+    fault.kind = Fault::Kind::Body;
+    fault.status = 200;
+    fault.body = R"({"success":true,"code":0,"result":[],"pagination":{"totalPage":0,"currentPage":1}})";
+    fault.times = -1;
+    sim.addFault(path, fault);
+    return true;
+}
+
 const std::vector<SwitchRow> &rows()
 {
     static const std::vector<SwitchRow> table = {
         {{"slow-login", "MS", "the login host answers every request MS milliseconds late"},
          [](PlatformSim &sim, const std::string &v) { return slowPrefix(sim, kLogin, v); }},
+        {{"scene-list", "empty|fail", "the room API's scene list holds no scene, or answers 500"}, sceneList},
+        {{"login-banner", "fail", "the login window's banner page answers 500"},
+         [](PlatformSim &sim, const std::string &v) {
+             if (v != "fail")
+                 return false;
+             failPrefix(sim, std::string(kWeb) + "banner/for/login");
+             return true;
+         }},
     };
     return table;
 }
