@@ -2,6 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "data/session/Login2_DataDriver.h"
+#include "support/ListLoads.h"
 
 #include <QDir>
 
@@ -14,6 +15,7 @@ void DataDirTest::SetUp()
 
 void DataDirTest::TearDown()
 {
+    WaitForListLoads();
     UserDataDir.clear();
 }
 
@@ -26,6 +28,7 @@ void DemoPlatformTest::SetUp()
 
 void DemoPlatformTest::TearDown()
 {
+    WaitForListLoads();
     server.reset();
     PrivateDataDirTest::TearDown();
 }
