@@ -30,6 +30,15 @@ servers="$build/servers.ini"
 printf '[servers]\norigin=http://127.0.0.1:%s\n' "$port" > "$servers"
 export VOQVR_SERVERS_INI="$servers"
 
+# What the program hands to the desktop's opener (links of the login banner,
+# web pages) is recorded instead of opened: Qt finds our recorder first as
+# xdg-open on the PATH, and as $BROWSER where there is no xdg-open.
+opener="$build/opener"
+mkdir -p "$opener"
+ln -sf "$root/tools/record-open.sh" "$opener/xdg-open"
+export PATH="$opener:$PATH" BROWSER="$opener/xdg-open" VOQ_OPENED_FILE="$build/opened.txt"
+echo "run: addresses the program asks to open are recorded in $VOQ_OPENED_FILE"
+
 if [ -n "${DISPLAY:-}" ]; then
   "$build/VOQVR" "$@"
 else

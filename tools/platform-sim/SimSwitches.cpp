@@ -53,10 +53,14 @@ void failPrefix(PlatformSim &sim, const std::string &prefix)
     sim.addFault(prefix, fault);
 }
 
-// The room API's scene list: "empty" lists no scene, "fail" answers 500.
+// The room API's scene list: "empty" lists no scene, "fail" answers 500, a
+// number of milliseconds answers that late.
 bool sceneList(PlatformSim &sim, const std::string &value)
 {
     const std::string path = std::string(kRoom) + "room/sceneList";
+    int ms = 0;
+    if (parseMs(value, &ms))
+        return slowPrefix(sim, path, value);
     if (value == "fail") {
         failPrefix(sim, path);
         return true;
@@ -77,12 +81,14 @@ const std::vector<SwitchRow> &rows()
     static const std::vector<SwitchRow> table = {
         {{"slow-login", "MS", "the login host answers every request MS milliseconds late"},
          [](PlatformSim &sim, const std::string &v) { return slowPrefix(sim, kLogin, v); }},
-        {{"scene-list", "empty|fail", "the room API's scene list holds no scene, or answers 500"}, sceneList},
-        {{"login-banner", "fail", "the login window's banner page answers 500"},
+        {{"scene-list", "empty|fail|MS", "the room API's scene list holds no scene, answers 500, or answers late"},
+         sceneList},
+        {{"login-banner", "fail|MS", "the login window's banner page answers 500, or MS milliseconds late"},
          [](PlatformSim &sim, const std::string &v) {
+             const std::string path = std::string(kWeb) + "banner/for/login";
              if (v != "fail")
-                 return false;
-             failPrefix(sim, std::string(kWeb) + "banner/for/login");
+                 return slowPrefix(sim, path, v);
+             failPrefix(sim, path);
              return true;
          }},
     };
