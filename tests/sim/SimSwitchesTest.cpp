@@ -69,7 +69,11 @@ TEST_F(SimSwitches, SceneListAndBannerSwitches)
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 500) << path;
     }
-    EXPECT_NE(sim::switchHelp().find("--scene-list empty|fail"), std::string::npos);
+    EXPECT_NE(sim::switchHelp().find("--scene-list empty|fail|MS"), std::string::npos);
+    sim.clearFaults();
+    ASSERT_TRUE(sim::applySwitch(sim, "login-banner", "3000", &error)) << error;
+    client->set_read_timeout(0, 300000);
+    EXPECT_FALSE(client->Get("/www/banner/for/login")) << "served late";
 }
 
 TEST_F(SimSwitches, RequestRecordHoldsEveryRequestAsSent)
