@@ -14,6 +14,7 @@ void UiDriverManager::Init()
     m_inited = true;
     LogInfo("UiDriverManager::Init");
     // The first data drivers, the client identity and the task queue.
+    ConnectLoadingSignals();
     MMSCMibSingleton<AllDataDriverManager>::instance()->Init();
     ConnectDataDrivers();
 }
@@ -48,11 +49,21 @@ void UiDriverManager::Slot_GenericReloadUIByKeyName(QString key_name, QString js
 
 void UiDriverManager::Slot_show_msg_notice(QString _msg, bool isStateOk)
 {
+    ShowTextNotice(_msg, isStateOk, 0);
+}
+
+void UiDriverManager::Slot_show_msg_notice_for_mat(QString _msg, bool isStateOk)
+{
+    ShowTextNotice(_msg, isStateOk, 220);
+}
+
+void UiDriverManager::ShowTextNotice(const QString &msg, bool isStateOk, int offset)
+{
     QWidget *notice = GetUi(90003);
     if (!notice)
         return;
     const QString icon = isStateOk ? QStringLiteral(":images/voqvr/notice/ic_notice.png")
                                    : QStringLiteral(":images/voqvr/notice/ic_notice_error.png");
     QMetaObject::invokeMethod(notice, "SetNoticeIcon", Q_ARG(QString, icon));
-    QMetaObject::invokeMethod(notice, "ShowNotice", Q_ARG(QString, _msg), Q_ARG(int, 0));
+    QMetaObject::invokeMethod(notice, "ShowNotice", Q_ARG(QString, msg), Q_ARG(int, offset));
 }

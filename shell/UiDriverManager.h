@@ -50,9 +50,15 @@ public:
     // GUI-thread start of a new session: the downloaded scenes are checked
     // against the server, the task timer starts and the kick-out check is queued.
     void OnLoginSucceeded();
-    // Ends the session: the task queue stops and both sessions are cleared.
-    // Mode 1 leaves the login window alone.
+    // Ends the session: the task queue stops, both sessions are cleared and
+    // the VR driver forgets the session's brand data. Mode 1 leaves the login
+    // window alone.
     void Logout(int mode);
+    // The data loads of a new session, on the login worker thread before the
+    // success reaches the GUI thread. Only an online login loads anything.
+    void LoadDataAfterLogin();
+    // Its step that loads the VR scene filters.
+    void LoadSceneFiltersAfterLogin();
     bool IsLoggedIn() const;
 
     // Task codes posted with {"sleep": n}; n ticks pass before the task runs.
@@ -72,6 +78,14 @@ public:
     QString GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const;
     QString GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const;
 
+    // ----- Loading mask -----
+    // Show and hide the loading mask from any thread: each emits a signal
+    // that reaches the hub's slot on the GUI thread (queued self-connections
+    // made by ConnectLoadingSignals).
+    static void ApiStartLoading();
+    static void ApiCloseLoading();
+    void ConnectLoadingSignals();
+
 signals:
     // Broadcast of Slot_GenericReloadUIByKeyName: every page reloads the area
     // the key names ("UserCenterPageAccount/Nick", "TopBar/Avatar", ...).
@@ -82,6 +96,9 @@ signals:
     void Signal_ShowFormOnStageLevelByKeyName(QString key_name, QString str_json_data);
     // Emitted first by Logout.
     void signal_LogOut();
+    // The loading mask's requests (ApiStartLoading, ApiCloseLoading).
+    void signal_api_start_loading();
+    void signal_api_close_loading();
 
 public slots:
     void Slot_GenericReloadUIByKeyName(QString key_name, QString json_data);
@@ -89,6 +106,9 @@ public slots:
     // failure icon; nothing happens while no bubble is registered. The bubble
     // offers the invokable SetNoticeIcon(QString) and ShowNotice(QString, int).
     void Slot_show_msg_notice(QString _msg, bool isStateOk = true);
+    // The same notice 220 pixels to the right, as the user centre, plan,
+    // account and material parts show it.
+    void Slot_show_msg_notice_for_mat(QString _msg, bool isStateOk = true);
 
     // Answers of the task queue (see AllDataDriverManager's task codes).
     void slot_ui_need_refresh_from_data_driver(int _ui_code);
@@ -104,8 +124,12 @@ public slots:
     // window, which connects to these when it has one).
     void Slot_api_start_loading();
     void Slot_api_finish_loading(StringMap _args);
+    void Slot_api_close_loading();
 
 private:
+    // The notice bubble with the state's icon and the text at a horizontal offset.
+    void ShowTextNotice(const QString &msg, bool isStateOk, int offset);
+
     bool m_inited = false;
     QMap<int, QPointer<QWidget>> m_uis;
     mutable QMutex m_uiVersionMutex;

@@ -9,6 +9,7 @@
 #include "data/session/CommonDataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 
 namespace {
@@ -63,8 +64,23 @@ void UiDriverManager::Logout(int mode)
     MMSCMibSingleton<AllDataDriverManager>::instance()->Stop();
     MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
     MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ResetUserData();
     // Showing the login window (any mode but 1) is the login window's part.
     Q_UNUSED(mode);
+}
+
+void UiDriverManager::LoadDataAfterLogin()
+{
+    // An offline login works from the local tables alone.
+    if (!MMSCMibSingleton<Login_DataDriver>::instance()->IsOnlineLogin())
+        return;
+    LoadSceneFiltersAfterLogin();
+}
+
+void UiDriverManager::LoadSceneFiltersAfterLogin()
+{
+    // Each load logs its own failures; the session starts whatever they return.
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneQueryParams();
 }
 
 bool UiDriverManager::IsLoggedIn() const
@@ -163,6 +179,28 @@ void UiDriverManager::Slot_api_start_loading()
 
 void UiDriverManager::Slot_api_finish_loading(StringMap)
 {
+}
+
+void UiDriverManager::Slot_api_close_loading()
+{
+}
+
+void UiDriverManager::ApiStartLoading()
+{
+    emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_start_loading();
+}
+
+void UiDriverManager::ApiCloseLoading()
+{
+    emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_close_loading();
+}
+
+void UiDriverManager::ConnectLoadingSignals()
+{
+    connect(this, &UiDriverManager::signal_api_start_loading, this, &UiDriverManager::Slot_api_start_loading,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    connect(this, &UiDriverManager::signal_api_close_loading, this, &UiDriverManager::Slot_api_close_loading,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
 QString UiDriverManager::GetModelDownloadDir() const
