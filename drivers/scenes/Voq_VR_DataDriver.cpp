@@ -100,7 +100,7 @@ bool Voq_VR_DataDriver::ReadSceneRows(const Json::Value &result, QList<ListItemD
         const Json::Value &price = Member(element, "price");
         if (!element.isObject() || !OptInt(element, "id", id) || !OptString(element, "name", name)
             || !OptString(element, "pic", pic) || !OptInt(element, "classifyId", classifyId)
-            || !(price.isNull() || price.isNumeric()) || price.isBool())
+            || !(price.isNull() || price.isNumeric()))
             return false;
         ListItemDataModel row;
         row.Set_Id(id);
