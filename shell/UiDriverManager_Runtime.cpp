@@ -12,7 +12,6 @@
 #include "data/session/Login_DataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
-#include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "engine/UE4FileHandler.h"
 
 namespace {
@@ -50,18 +49,6 @@ UserConfig *UiDriverManager::GetUserConfig() const
     return identity ? identity->GetUserConfig() : nullptr;
 }
 
-void UiDriverManager::LoadDataAfterLogin()
-{
-    // An offline session loads only the catalogue's filter tables (with the
-    // catalogue driver's loads).
-    if (!MMSCMibSingleton<Login_DataDriver>::instance()->IsOnlineLogin())
-        return;
-    LoadSceneFiltersAfterLogin();
-    // Last of the loads: the history of the signed-in user, where transfers
-    // that were running when the program ended read as failed.
-    MMSCMibSingleton<TransferHistory_DataDriver>::instance()->LoadTransferHistory();
-}
-
 void UiDriverManager::OnLoginSucceeded()
 {
     if (MMSCMibSingleton<AppPaths>::instance()->IsFirstRun())
@@ -81,8 +68,9 @@ void UiDriverManager::Logout(int mode)
     MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
     MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
     MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ResetUserData();
-    // Showing the login window (any mode but 1) is the login window's part.
-    Q_UNUSED(mode);
+    if (mode != 1)
+        ShowLoginScreen();
+    SwitchPage(UiSceneLibPage);
 }
 
 void UiDriverManager::LoadSceneFiltersAfterLogin()
@@ -185,11 +173,11 @@ void UiDriverManager::Slot_api_start_loading()
 {
 }
 
-void UiDriverManager::Slot_api_finish_loading(StringMap)
+void UiDriverManager::Slot_api_close_loading()
 {
 }
 
-void UiDriverManager::Slot_api_close_loading()
+void UiDriverManager::Slot_api_finish_loading(StringMap)
 {
 }
 
@@ -201,14 +189,6 @@ void UiDriverManager::ApiStartLoading()
 void UiDriverManager::ApiCloseLoading()
 {
     emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_close_loading();
-}
-
-void UiDriverManager::ConnectLoadingSignals()
-{
-    connect(this, &UiDriverManager::signal_api_start_loading, this, &UiDriverManager::Slot_api_start_loading,
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-    connect(this, &UiDriverManager::signal_api_close_loading, this, &UiDriverManager::Slot_api_close_loading,
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
 QString UiDriverManager::GetModelDownloadDir() const
