@@ -53,6 +53,9 @@ bool CopyLink(const QString &from, const QString &to)
 bool MoveFolder(const QString &oldFolder, const QString &newFolder, const QString &name, const QString &doneLine)
 {
     const QString source = oldFolder + "/" + name;
+    // Made here even when there is nothing to move; made private, as every
+    // folder of the data folder is.
+    MakePrivateDir(newFolder + "/" + name);
     if (!CopyFolderRecursive(source, newFolder + "/" + name, true))
         return false;
     DebugStream() << doneLine;
@@ -297,6 +300,9 @@ bool StartupHousekeeping()
     MakePrivateDir(config.logDir);
     MakePrivateDir(config.headImageDir);
     CreatePictureFolders(config);
+    // Folders and files an older version made, or that were widened since.
+    if (!UserDataDir.isEmpty())
+        MakeDataFolderPrivate(UserDataDir, {config.logDir, config.headImageDir});
     DeleteOlderUpdaters(AppDir.isEmpty() ? ProgramFolder() : AppDir, config.versionNumber);
     return true;
 }
