@@ -8,6 +8,16 @@
 
 #include <algorithm>
 
+namespace {
+
+bool IsPictureName(const QFileInfo &entry)
+{
+    const QString suffix = entry.completeSuffix();
+    return suffix.contains(QLatin1String("png")) || suffix.contains(QLatin1String("jpg"));
+}
+
+} // namespace
+
 void MyPicAdministrator::ScanFolder(const QString &folder, QList<QFileInfo> &files)
 {
     const QFileInfoList entries =
@@ -17,13 +27,11 @@ void MyPicAdministrator::ScanFolder(const QString &folder, QList<QFileInfo> &fil
         if (entry.isSymLink())
             continue;  // a link may lead anywhere
         if (entry.isDir()) {
-            if (IsCachePicture(entry.absoluteFilePath() + QStringLiteral("/x")))
+            if (IsOutsideDownloads(entry.absoluteFilePath() + QStringLiteral("/x")))
                 ScanFolder(entry.absoluteFilePath(), files);
             continue;
         }
-        const QString suffix = entry.completeSuffix();
-        if ((suffix.contains(QLatin1String("png")) || suffix.contains(QLatin1String("jpg")))
-            && IsCachePicture(entry.absoluteFilePath()))
+        if (IsPictureName(entry) && IsCachePicture(entry.absoluteFilePath()))
             files.append(entry);
     }
 }
@@ -31,7 +39,15 @@ void MyPicAdministrator::ScanFolder(const QString &folder, QList<QFileInfo> &fil
 void MyPicAdministrator::LoadCurrentQueue()
 {
     QList<QFileInfo> files;
-    ScanFolder(m_pictureFolder, files);
+    if (IsSharedWithDownloads()) {
+        for (const QString &path : RememberedPaths()) {
+            const QFileInfo entry(path);
+            if (IsPictureName(entry))
+                files.append(entry);
+        }
+    } else {
+        ScanFolder(m_pictureFolder, files);
+    }
     MMSCMibSingleton<FileLogger>::instance()->Log(
         QStringLiteral("MyPicAdministrator::LoadCurrentQueue().size()=%1").arg(files.size()), 0);
     std::stable_sort(files.begin(), files.end(),
@@ -45,6 +61,9 @@ void MyPicAdministrator::LoadCurrentQueue()
         else
             DeleteOnePic(path);
     }
+    // Every picture kept is the cache's: remembered, should the download
+    // folder come to share the picture folder later.
+    SetRemembered(kept);
     QMutexLocker guard(&m_queueLock);
     m_queue = kept;
 }

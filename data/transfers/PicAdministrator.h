@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -10,16 +11,25 @@
 // keeps and, every 10 seconds, deletes the oldest remembered ones until no
 // more than 1000 are left.
 //
-// It deletes only inside its picture folder, and never inside the folders that
-// downloads keep there: the model download folder may be the picture folder
-// itself, and the engine, plan and cache folders below it hold pictures that
-// belong to downloaded scenes, not to the cache.
+// It deletes only the cache's own thumbnails, never what a download put into
+// the model download folder. Where that folder lies apart from the picture
+// folder, every picture of the picture folder is the cache's, except in the
+// folders that downloads keep (a download folder below the picture folder, and
+// the engine, plan and cache folders an earlier download folder left there).
+// Where the two share a folder (the download folder is the picture folder, as
+// older installations have it, or holds it), nothing tells a thumbnail from a
+// downloaded texture or preview by its place or name; there only pictures the
+// thumbnail downloaders saved are the cache's. They are remembered across
+// starts in the record file beside them.
 class PicAdministrator : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kKeep = 1000;
     static constexpr int kTickMs = 10000;
+    // The record of the thumbnails saved into the picture folder, one path
+    // relative to it a line.
+    static const char kRecordFile[];
 
     PicAdministrator();
     ~PicAdministrator() override;
@@ -32,8 +42,9 @@ public:
     void SetPictureFolder(const QString &folder);
     // Top-level folders of the picture folder that belong to downloads.
     static QStringList ProtectedFolders();
-    // True when the path is a picture of the cache: inside the picture folder,
-    // outside the download folders.
+    // True when the picture folder is, or lies in, the model download folder.
+    bool IsSharedWithDownloads() const { return m_shared; }
+    // True when the path is a picture of the cache (see above).
     bool IsCachePicture(const QString &path) const;
 
     // What a tick does: moves the surplus over kKeep to the delete list and
@@ -53,11 +64,28 @@ protected:
     void RefreshDownloadFolder();
     void timerEvent(QTimerEvent *event) override;
 
+    // Inside the picture folder and outside every folder downloads keep.
+    bool IsOutsideDownloads(const QString &path) const;
+    QString RelativePath(const QString &path) const;
+
+    // The record: read at start (entries whose file is gone are dropped),
+    // grown as thumbnails are saved, written again after deleting.
+    void LoadRecord();
+    void SaveRecord();
+    void Remember(const QString &path);
+    void Forget(const QString &path);
+    bool IsRemembered(const QString &path) const;
+    QStringList RememberedPaths() const;
+    void SetRemembered(const QStringList &paths);
+
     int m_timerId = 0;
     QList<QString> m_queue;  // front = first to go
     QMutex m_queueLock;
     QList<QString> m_deleteList;
     QMutex m_deleteLock;
     QString m_pictureFolder;
-    QString m_downloadFolder;  // the model download folder when it lies in the picture folder
+    QString m_downloadFolder;  // the model download folder when it lies below the picture folder
+    bool m_shared = false;
+    QSet<QString> m_thumbs;  // relative paths of the record
+    mutable QMutex m_recordLock;
 };

@@ -22,8 +22,8 @@ public:
 
     // The model download folder, ending in "/": the stored folder when it
     // exists; else the picture folder when it holds a "client" folder (an
-    // older installation kept its files there; nothing is stored then); else a
-    // default that is stored and created. Never fails; reads the store and
+    // older installation kept its files there; nothing is stored then); else
+    // the data folder's "VOQVR_Store/", which is stored and created. Never fails; reads the store and
     // tests the folder at every call.
     QString GetModelDownloadDir();
     // Stores the folder (a final "/" is added when missing) and creates it.

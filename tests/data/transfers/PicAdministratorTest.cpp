@@ -105,13 +105,124 @@ TEST_F(Janitor, OnlyPicturesCount)
     EXPECT_FALSE(QFile::exists(images + "old.png.bak"));
 }
 
-TEST_F(Janitor, DownloadFoldersInThePictureFolderAreLeftAlone)
+namespace {
+
+// What downloads put into a model download folder, each kind with a picture
+// that a scan for png and jpg files would take: all older than every
+// thumbnail of the cache, so they would be the first to go.
+const char *const kDownloadedPictures[] = {
+    "nbEngine/WindowsNoEditor/Nimbrel/Content/download/vray_scene/room_3/preview.png",  // engine, scene folder
+    "room_3/thumb.jpg",               // unpacked scene beside its package
+    "sofa.png",                       // a model's preview beside the model
+    "chair/maps/wood.jpg",            // a model's texture beside its archive
+    "upload/model/2016/m1.jpg",       // a catalogue model's picture at its server path
+    "FR/planConfig/plan.png",         // plan files
+};
+const char *const kDownloadedFiles[] = {"Scene7.voqvr", "room_3.voqvr", "sofa.skp", "chair.zip",
+                                        "upload/model/2016/m1.skp"};
+
+// Downloads in the folder, and whether each is still there.
+QStringList MakeDownloads(const QString &folder)
 {
-    // The model download folder is the picture folder itself (the usual choice).
-    ASSERT_EQ(MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir(), images);
+    QStringList paths;
+    QDateTime when = QDateTime::currentDateTime().addYears(-3);
+    for (const char *name : kDownloadedPictures) {
+        const QString path = folder + name;
+        EXPECT_TRUE(WriteAll(path, "download"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::Append));
+        f.setFileTime(when, QFileDevice::FileModificationTime);
+        when = when.addSecs(60);
+        paths << path;
+    }
+    for (const char *name : kDownloadedFiles) {
+        EXPECT_TRUE(WriteAll(folder + name, "download"));
+        paths << folder + name;
+    }
+    return paths;
+}
+
+} // namespace
+
+TEST_F(Janitor, DownloadsInASharedPictureFolderAreNeverTaken)
+{
+    // The model download folder is the picture folder itself, as an older
+    // installation stored it; or it is, because the picture folder holds the
+    // older installation's "client" folder.
+    UserSetting_DataDriver *settings = MMSCMibSingleton<UserSetting_DataDriver>::instance();
+    for (const char *layout : {"stored", "client folder"}) {
+        SCOPED_TRACE(layout);
+        QDir(images).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(images));
+        if (QString(layout) == "stored") {
+            settings->SetModelDownloadDir(images);
+        } else {
+            // The stored folder is gone.
+            settings->SetModelDownloadDir(db.DataDir() + "gone");
+            QDir(db.DataDir() + "gone").removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(images + "client"));
+        }
+        ASSERT_EQ(settings->GetModelDownloadDir(), images);
+        const QStringList downloads = MakeDownloads(images);
+
+        // First run: the thumbnail downloaders save 1100 pictures in the
+        // catalogue's server folders, and the program ends before a tick.
+        QStringList thumbs;
+        {
+            MyPicAdministrator janitor;
+            janitor.Start();
+            EXPECT_TRUE(janitor.IsSharedWithDownloads());
+            EXPECT_TRUE(janitor.QueuedPaths().isEmpty()) << "nothing there is known to be the cache's";
+            thumbs = MakePictures(images + "upload/thumb/", "t", 1100, 100000);
+            for (const QString &path : thumbs)
+                janitor.Slot_Thumb_Finishedloading(path);
+        }
+        EXPECT_EQ(Existing(downloads), downloads.size());
+
+        // Next start: the cache is cut to the newest 1000; downloads stay.
+        MyPicAdministrator janitor;
+        janitor.Start();
+        EXPECT_EQ(Existing(thumbs), 1000);
+        EXPECT_FALSE(QFile::exists(thumbs.first()));
+        EXPECT_EQ(janitor.QueuedPaths().size(), 1000);
+        EXPECT_EQ(Existing(downloads), downloads.size());
+        EXPECT_TRUE(QFile::exists(images + "sofa.png"));
+        EXPECT_TRUE(QFile::exists(images + "chair/maps/wood.jpg"));
+
+        // At run time as well.
+        const QStringList fresh = MakePictures(images + "upload/thumb/new/", "n", 3, 10);
+        for (const QString &path : fresh)
+            janitor.Slot_Thumb_Finishedloading(path);
+        janitor.CutQueue();
+        EXPECT_EQ(Existing(thumbs), 997);
+        EXPECT_EQ(Existing(fresh), 3);
+        EXPECT_EQ(Existing(downloads), downloads.size());
+        for (const QString &path : downloads)
+            EXPECT_FALSE(janitor.DeleteOnePic(path)) << path.toStdString();
+        EXPECT_EQ(Existing(downloads), downloads.size());
+    }
+}
+
+TEST_F(Janitor, APictureFolderApartFromTheDownloadsIsTheCachesOwn)
+{
+    // The default for a new user: downloads in a folder of their own.
+    const QString store = MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
+    ASSERT_FALSE(store.startsWith(images));
+    const QStringList downloads = MakeDownloads(store);
+    // Pictures of the cache that no downloader reported in this run count.
+    const QStringList cache = MakePictures(images + "upload/thumb/", "t", 1100, 100000);
+    MyPicAdministrator janitor;
+    janitor.Start();
+    EXPECT_FALSE(janitor.IsSharedWithDownloads());
+    EXPECT_EQ(Existing(cache), 1000);
+    EXPECT_EQ(Existing(downloads), downloads.size());
+}
+
+TEST_F(Janitor, FoldersAnEarlierDownloadFolderLeftInThePicturesAreLeftAlone)
+{
     QStringList downloads;
     for (const char *folder : {"nbEngine/WindowsNoEditor/Nimbrel/Content/download/vray_scene/s1/",
-                                  "FR/planConfig/", "NB/planConfig/", "cache/", "tmp_back/download/"})
+                               "FR/planConfig/", "NB/planConfig/", "cache/", "tmp_back/download/"})
         downloads += MakePictures(images + folder, "d", 20, 900000);  // older than every cache picture
     const QStringList cache = MakePictures(images, "p", 1100, 100000);
     MyPicAdministrator janitor;
@@ -126,6 +237,36 @@ TEST_F(Janitor, DownloadFoldersInThePictureFolderAreLeftAlone)
     EXPECT_FALSE(janitor.QueuedPaths().contains(scenePicture));
     EXPECT_FALSE(janitor.DeleteOnePic(scenePicture));
     EXPECT_TRUE(QFile::exists(scenePicture));
+}
+
+TEST_F(Janitor, TheRecordHoldsOnlyPicturesInsideTheFolder)
+{
+    MMSCMibSingleton<UserSetting_DataDriver>::instance()->SetModelDownloadDir(images);
+    const QString outside = db.DataDir() + "elsewhere/";
+    const QStringList far = MakePictures(outside, "o", 3, 900000);
+    ASSERT_TRUE(QFile::link(far.at(0), images + "linked.png"));
+    const QStringList kept = MakePictures(images + "upload/", "k", 2, 900000);
+    const QStringList downloads = MakeDownloads(images);
+    // A record that names what it should not: paths out of the folder, an
+    // absolute path, a link, a missing file, a download's folder, itself.
+    QByteArray record = "../elsewhere/o0000.png\n" + far.at(1).toUtf8() + "\nlinked.png\nmissing.png\n"
+                        "nbEngine/WindowsNoEditor/Nimbrel/Content/download/vray_scene/room_3/preview.png\n"
+                        ".thumbs.lst\nupload/k0000.png\r\nupload/k0001.png\n";
+    ASSERT_TRUE(WriteAll(images + PicAdministrator::kRecordFile, record));
+
+    MyPicAdministrator janitor;
+    janitor.Start();
+    QStringList queued = janitor.QueuedPaths();
+    queued.sort();
+    EXPECT_EQ(queued, kept);
+    // Written again with what it may hold, for the user alone.
+    EXPECT_EQ(ReadAll(images + PicAdministrator::kRecordFile), "upload/k0000.png\nupload/k0001.png\n");
+    EXPECT_EQ(QFileInfo(images + PicAdministrator::kRecordFile).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+              QFileDevice::Permissions());
+    for (const QString &path : far + downloads + QStringList{images + "linked.png"})
+        EXPECT_FALSE(janitor.DeleteOnePic(path)) << path.toStdString();
+    EXPECT_EQ(Existing(far), 3);
+    EXPECT_EQ(Existing(downloads), downloads.size());
 }
 
 TEST_F(Janitor, ADownloadFolderBelowThePicturesIsLeftAlone)

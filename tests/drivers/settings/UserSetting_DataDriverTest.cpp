@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,25 +31,42 @@ protected:
 
 } // namespace
 
-TEST_F(ModelDownloadDir, TheDefaultIsThePictureFolderStoredAndMade)
+TEST_F(ModelDownloadDir, TheDefaultIsAPrivateStoreFolderBesideThePictureCache)
 {
-    const QString pictures = UserConfig().imagesDir;
-    EXPECT_EQ(driver->GetModelDownloadDir(), pictures);
-    EXPECT_EQ(Stored(), pictures);
-    EXPECT_TRUE(QDir(pictures).exists());
+    // Not the picture folder: the cache's janitor deletes pictures there.
+    const QString store = db.DataDir() + "VOQVR_Store/";
+    EXPECT_EQ(driver->GetModelDownloadDir(), store);
+    EXPECT_NE(store, UserConfig().imagesDir);
+    EXPECT_EQ(Stored(), store);
+    EXPECT_TRUE(QDir(store).exists());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(store).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST_F(ModelDownloadDir, AStoredFolderThatExistsIsKept)
 {
-    const QString chosen = db.DataDir() + "store_here";
-    driver->SetModelDownloadDir(chosen);
-    EXPECT_TRUE(QDir(chosen).exists());
-    EXPECT_EQ(Stored(), chosen + "/");
-    EXPECT_EQ(driver->GetModelDownloadDir(), chosen + "/");
-    // Gone: the default takes its place.
-    ASSERT_TRUE(QDir(chosen).removeRecursively());
-    EXPECT_EQ(driver->GetModelDownloadDir(), UserConfig().imagesDir);
-    EXPECT_EQ(Stored(), UserConfig().imagesDir);
+    struct Case
+    {
+        const char *name;
+        QString folder;
+    } cases[] = {
+        {"a folder of the user's choice", db.DataDir() + "store_here"},
+        // An older installation stored the picture folder itself.
+        {"the picture folder", UserConfig().imagesDir},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        driver->SetModelDownloadDir(c.folder);
+        const QString stored = c.folder.endsWith('/') ? c.folder : c.folder + "/";
+        EXPECT_TRUE(QDir(c.folder).exists());
+        EXPECT_EQ(Stored(), stored);
+        EXPECT_EQ(driver->GetModelDownloadDir(), stored);
+        // Gone: the default takes its place.
+        ASSERT_TRUE(QDir(c.folder).removeRecursively());
+        EXPECT_EQ(driver->GetModelDownloadDir(), db.DataDir() + "VOQVR_Store/");
+        EXPECT_EQ(Stored(), db.DataDir() + "VOQVR_Store/");
+    }
 }
 
 TEST_F(ModelDownloadDir, AnOlderInstallationsClientFolderKeepsThePictureFolder)
