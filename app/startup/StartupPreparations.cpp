@@ -14,7 +14,10 @@
 #include "platform/ProcessTable.h"
 #include "platform/Registry.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QThread>
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -135,4 +138,41 @@ bool SecondCountFindsRunningCopy(bool startedByAutoStart)
     if (!startedByAutoStart)
         ShowKillProcessQMessage();
     return true;
+}
+
+namespace {
+
+QString BrokenStoreText(const QString &file, const QString &reason, bool canMoveAside)
+{
+    QString text = QString::fromUtf8("本地数据文件无法使用：\n%1\n\n原因：%2\n\n").arg(file, reason);
+    if (canMoveAside)
+        text += QString::fromUtf8("是否将它改名保留在原处，并以空的本地数据启动？\n"
+                                  "选择“否”则文件保持原样，本次运行不使用本地数据。");
+    else
+        text += QString::fromUtf8("文件保持原样，本次运行不使用本地数据。");
+    return text;
+}
+
+} // namespace
+
+bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMoveAside)
+{
+    const QString title = QString::fromUtf8("提示");
+    const QString text = BrokenStoreText(file, reason, false);
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication *>(app))
+        return false;
+    if (QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(
+            app, [title, text] { QMessageBox::warning(nullptr, title, text); }, Qt::QueuedConnection);
+        return false;
+    }
+    if (!canMoveAside) {
+        QMessageBox::warning(nullptr, title, text);
+        return false;
+    }
+    const QMessageBox::StandardButton answer =
+        QMessageBox::warning(nullptr, title, BrokenStoreText(file, reason, true), QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No);
+    return answer == QMessageBox::Yes;
 }
