@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QSaveFile>
-#include <QSettings>
 #include <QUrl>
 
 #include <cstdio>
@@ -190,10 +189,10 @@ QMap<QString, QString> ApiHostsToCheck()
             continue;
         QString expected;
         for (const QString &file : files) {
-            if (!QFileInfo(file).isFile())
+            QMap<QString, QString> values;
+            if (!ServerConfig::ReadSettingsFile(file, values))
                 continue;
-            QSettings ini(file, QSettings::IniFormat);
-            const QString value = ini.value(QString("dns/") + role.key).toString().trimmed();
+            const QString value = values.value(QString("dns/") + role.key).trimmed();
             if (!value.isEmpty())
                 expected = value;
         }
@@ -212,9 +211,10 @@ void CheckApiHostsDns()
     QString publicServer = DnsRepairHelper::DefaultPublicDnsServer();
     const QString env = qEnvironmentVariable("VOQVR_SERVERS_INI");
     for (const QString &file : {ProgramFolder() + "/servers.ini", env}) {
-        if (file.isEmpty() || !QFileInfo(file).isFile())
+        QMap<QString, QString> values;
+        if (file.isEmpty() || !ServerConfig::ReadSettingsFile(file, values))
             continue;
-        const QString value = QSettings(file, QSettings::IniFormat).value("dns/public_server").toString().trimmed();
+        const QString value = values.value("dns/public_server").trimmed();
         if (!value.isEmpty())
             publicServer = value;
     }
