@@ -2,6 +2,7 @@
 #include "app/UserConfig.h"
 #include "app/MMSCMibSingleton.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,18 +24,6 @@ int Mode(const QString &path)
 {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
-}
-
-bool WriteText(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray ReadText(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class AppPathsTest : public ::testing::Test
@@ -164,7 +153,7 @@ TEST_F(AppPathsTest, PrivateFoldersAndFilesTable)
     const QString elsewhere = home.path() + "/elsewhere";
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     ASSERT_TRUE(SetMode(elsewhere, 0755));
-    ASSERT_TRUE(WriteText(elsewhere + "/f", "not ours"));
+    WriteBytes(elsewhere + "/f", "not ours");
     ASSERT_TRUE(SetMode(elsewhere + "/f", 0644));
 
     struct Case
@@ -193,7 +182,10 @@ TEST_F(AppPathsTest, PrivateFoldersAndFilesTable)
         if (c.before == -2) {
             ASSERT_TRUE(QFile::link(c.folder ? elsewhere : elsewhere + "/f", path));
         } else if (c.before >= 0) {
-            ASSERT_TRUE(c.folder ? QDir().mkdir(path) : WriteText(path, "x"));
+            if (c.folder)
+                ASSERT_TRUE(QDir().mkdir(path));
+            else
+                WriteBytes(path, "x");
             ASSERT_TRUE(SetMode(path, c.before));
         }
         if (c.folder) {
@@ -214,7 +206,7 @@ TEST_F(AppPathsTest, PrivateFoldersAndFilesTable)
     // What the links lead to kept its modes.
     EXPECT_EQ(Mode(elsewhere), 0755);
     EXPECT_EQ(Mode(elsewhere + "/f"), 0644);
-    EXPECT_EQ(ReadText(elsewhere + "/f"), "not ours");
+    EXPECT_EQ(ReadBytes(elsewhere + "/f"), "not ours");
 }
 
 TEST_F(AppPathsTest, TheDataFolderIsMadePrivateAtEveryStart)
@@ -224,17 +216,17 @@ TEST_F(AppPathsTest, TheDataFolderIsMadePrivateAtEveryStart)
     const QString outside = home.path() + "/outside";
     ASSERT_TRUE(QDir().mkpath(outside));
     ASSERT_TRUE(SetMode(outside, 0755));
-    ASSERT_TRUE(WriteText(outside + "/f", "x"));
+    WriteBytes(outside + "/f", "x");
     ASSERT_TRUE(SetMode(outside + "/f", 0644));
     ASSERT_TRUE(QDir().mkpath(data + "LOG_TEXT"));
     ASSERT_TRUE(QDir().mkpath(data + "Images/upload/2016"));
     ASSERT_TRUE(QDir().mkpath(data + "VOQVR_Store/nbEngine/bin"));
-    ASSERT_TRUE(WriteText(data + "u", "x"));
-    ASSERT_TRUE(WriteText(data + "settings.ini", "x"));
-    ASSERT_TRUE(WriteText(data + "LOG_TEXT/test_log.pk", "x"));
-    ASSERT_TRUE(WriteText(data + "narrow.pk", "x"));
-    ASSERT_TRUE(WriteText(data + "VOQVR_Store/nbEngine/bin/Nimbrel", "x"));
-    ASSERT_TRUE(WriteText(data + "Images/upload/2016/a.png", "x"));
+    WriteBytes(data + "u", "x");
+    WriteBytes(data + "settings.ini", "x");
+    WriteBytes(data + "LOG_TEXT/test_log.pk", "x");
+    WriteBytes(data + "narrow.pk", "x");
+    WriteBytes(data + "VOQVR_Store/nbEngine/bin/Nimbrel", "x");
+    WriteBytes(data + "Images/upload/2016/a.png", "x");
     ASSERT_TRUE(QFile::link(outside, data + "linked_folder"));
     ASSERT_TRUE(QFile::link(outside + "/f", data + "linked_file"));
     for (const QString &folder : {data, data + "LOG_TEXT", data + "Images", data + "Images/upload",
@@ -302,7 +294,7 @@ TEST_F(AppPathsTest, UnreadableSettingsFilesAreKeptAsideAndStartedAnew)
         SCOPED_TRACE(c.file);
         QDir(DataDir()).removeRecursively();
         ASSERT_TRUE(MakePrivateDir(DataDir()));
-        ASSERT_TRUE(WriteText(DataDir() + c.file, c.content));
+        WriteBytes(DataDir() + c.file, c.content);
         {
             AppPaths paths(appFolder.path());
             paths.SetValue("k", "v");
@@ -312,8 +304,8 @@ TEST_F(AppPathsTest, UnreadableSettingsFilesAreKeptAsideAndStartedAnew)
             EXPECT_EQ(value, "v");
         }
         if (c.kept) {
-            EXPECT_EQ(ReadText(DataDir() + c.file + ".bad"), c.content);
-            const QString log = QString::fromUtf8(ReadText(DataDir() + "LOG_TEXT/test_log.pk"));
+            EXPECT_EQ(ReadBytes(DataDir() + c.file + ".bad"), c.content);
+            const QString log = QString::fromUtf8(ReadBytes(DataDir() + "LOG_TEXT/test_log.pk"));
             EXPECT_TRUE(log.contains("[Warn]AppPaths: " + DataDir() + c.file + " is not a readable settings file"))
                 << log.toStdString();
         } else {

@@ -4,6 +4,7 @@
 
 #include "store/LocalStore.h"
 #include "store/LocalStoreDataDriver.h"
+#include "support/TestFiles.h"
 #include "tests/store/StoreInspector.h"
 
 #include <gtest/gtest.h>
@@ -46,18 +47,6 @@ public:
 private:
     LocalStore::BrokenStoreAsker m_previous;
 };
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 int Count(const QString &text, const QString &what)
 {
@@ -113,17 +102,17 @@ struct Case
 const Case kCases[] = {
     {"garbage", [](StoreInspector &db) {
          const QByteArray bytes = QByteArray("this is no database\n").repeated(300);
-         EXPECT_TRUE(WriteBytes(db.StoreFile(), bytes));
+         WriteBytes(db.StoreFile(), bytes);
          return bytes;
      }, false},
     {"truncated", [](StoreInspector &db) {
          const QByteArray half = TruncatedStore(db);
-         EXPECT_TRUE(WriteBytes(db.StoreFile(), half));
+         WriteBytes(db.StoreFile(), half);
          return half;
      }, false},
     {"a folder", [](StoreInspector &db) {
          EXPECT_TRUE(QDir().mkpath(db.StoreFile() + "/inside"));
-         EXPECT_TRUE(WriteBytes(db.StoreFile() + "/inside/keep", "kept"));
+         WriteBytes(db.StoreFile() + "/inside/keep", "kept");
          return QByteArray();
      }, true},
     // A file that cannot be made: its name leads into a folder that is not there.
@@ -220,7 +209,7 @@ TEST(BrokenStore, NobodyToAskLeavesTheFileAndRunsWithoutAStore)
 {
     StoreInspector db;
     const QByteArray bytes = QByteArray("not a database").repeated(100);
-    ASSERT_TRUE(WriteBytes(db.StoreFile(), bytes));
+    WriteBytes(db.StoreFile(), bytes);
     const LocalStore::BrokenStoreAsker previous = LocalStore::SetBrokenStoreAsker(nullptr);
     LocalStoreDataDriver driver;
     LocalStore::SetBrokenStoreAsker(previous);
@@ -235,7 +224,7 @@ TEST(BrokenStore, ADataFolderThatCannotHoldTheFileIsToldButOfferedNoMove)
     // there is nothing to move aside.
     StoreInspector db;
     const QString notAFolder = db.DataDir() + "plain";
-    ASSERT_TRUE(WriteBytes(notAFolder, "plain"));
+    WriteBytes(notAFolder, "plain");
     UserDataDir = notAFolder + "/";
     AskerSeam seam(true);
     LocalStoreDataDriver driver;
