@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 #include <QDir>
 #include <QSettings>
@@ -157,22 +158,24 @@ QString BrokenStoreText(const QString &file, const QString &reason, bool canMove
 
 bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMoveAside)
 {
-    const QString title = QString::fromUtf8("提示");
-    const QString text = BrokenStoreText(file, reason, false);
     QCoreApplication *app = QCoreApplication::instance();
     if (!qobject_cast<QApplication *>(app))
         return false;
     if (QThread::currentThread() != app->thread()) {
         QMetaObject::invokeMethod(
-            app, [title, text] { QMessageBox::warning(nullptr, title, text); }, Qt::QueuedConnection);
+            app, [file, reason] { AskAboutBrokenStore(file, reason, false); }, Qt::QueuedConnection);
         return false;
     }
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("提示"), BrokenStoreText(file, reason, canMoveAside));
     if (!canMoveAside) {
-        QMessageBox::warning(nullptr, title, text);
+        box.addButton(QString::fromUtf8("确定"), QMessageBox::AcceptRole);
+        box.exec();
         return false;
     }
-    const QMessageBox::StandardButton answer =
-        QMessageBox::warning(nullptr, title, BrokenStoreText(file, reason, true), QMessageBox::Yes | QMessageBox::No,
-                             QMessageBox::No);
-    return answer == QMessageBox::Yes;
+    QPushButton *yes = box.addButton(QString::fromUtf8("是"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QString::fromUtf8("否"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
