@@ -8,16 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool IsPictureName(const QFileInfo &entry)
-{
-    const QString suffix = entry.completeSuffix();
-    return suffix.contains(QLatin1String("png")) || suffix.contains(QLatin1String("jpg"));
-}
-
-} // namespace
-
 void MyPicAdministrator::ScanFolder(const QString &folder, QList<QFileInfo> &files)
 {
     const QFileInfoList entries =
@@ -31,7 +21,9 @@ void MyPicAdministrator::ScanFolder(const QString &folder, QList<QFileInfo> &fil
                 ScanFolder(entry.absoluteFilePath(), files);
             continue;
         }
-        if (IsPictureName(entry) && IsCachePicture(entry.absoluteFilePath()))
+        const QString suffix = entry.completeSuffix();
+        if ((suffix.contains(QLatin1String("png")) || suffix.contains(QLatin1String("jpg")))
+            && IsCachePicture(entry.absoluteFilePath()))
             files.append(entry);
     }
 }
@@ -39,15 +31,7 @@ void MyPicAdministrator::ScanFolder(const QString &folder, QList<QFileInfo> &fil
 void MyPicAdministrator::LoadCurrentQueue()
 {
     QList<QFileInfo> files;
-    if (IsSharedWithDownloads()) {
-        for (const QString &path : RememberedPaths()) {
-            const QFileInfo entry(path);
-            if (IsPictureName(entry))
-                files.append(entry);
-        }
-    } else {
-        ScanFolder(m_pictureFolder, files);
-    }
+    ScanFolder(m_pictureFolder, files);
     MMSCMibSingleton<FileLogger>::instance()->Log(
         QStringLiteral("MyPicAdministrator::LoadCurrentQueue().size()=%1").arg(files.size()), 0);
     std::stable_sort(files.begin(), files.end(),
@@ -61,8 +45,7 @@ void MyPicAdministrator::LoadCurrentQueue()
         else
             DeleteOnePic(path);
     }
-    // Every picture kept is the cache's: remembered, should the download
-    // folder come to share the picture folder later.
+    // The record holds what is kept, and nothing that is gone.
     SetRemembered(kept);
     QMutexLocker guard(&m_queueLock);
     m_queue = kept;

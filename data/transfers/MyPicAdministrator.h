@@ -4,7 +4,7 @@
 
 #include <QFileInfo>
 
-// The picture janitor of the SketchUp catalogue: at start it takes the
+// The picture janitor of the SketchUp catalogue: at start it lists the
 // pictures of the cache, keeps the 1000 most recently modified and deletes the
 // rest.
 class MyPicAdministrator : public PicAdministrator
@@ -18,7 +18,5 @@ public:
     void ScanFolder(const QString &folder, QList<QFileInfo> &files);
 
 protected:
-    // The cache's pictures: those of the picture folder, or, where it is
-    // shared with the downloads, those of the record.
     void LoadCurrentQueue() override;
 };

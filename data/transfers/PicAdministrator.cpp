@@ -57,10 +57,9 @@ void PicAdministrator::SetPictureFolder(const QString &folder)
 void PicAdministrator::RefreshDownloadFolder()
 {
     // A model download folder below the picture folder is download content as
-    // a whole; one that is the picture folder, or holds it, shares it.
+    // a whole.
     const QString download = WithSlash(MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir());
-    m_shared = m_pictureFolder.startsWith(download);
-    m_downloadFolder = (!m_shared && download.startsWith(m_pictureFolder)) ? download : QString();
+    m_downloadFolder = (download != m_pictureFolder && download.startsWith(m_pictureFolder)) ? download : QString();
 }
 
 QStringList PicAdministrator::ProtectedFolders()
@@ -90,9 +89,7 @@ bool PicAdministrator::IsOutsideDownloads(const QString &path) const
 
 bool PicAdministrator::IsCachePicture(const QString &path) const
 {
-    if (!IsOutsideDownloads(path))
-        return false;
-    return !m_shared || IsRemembered(path);
+    return IsOutsideDownloads(path) && IsRemembered(path);
 }
 
 void PicAdministrator::Start()
@@ -249,15 +246,6 @@ bool PicAdministrator::IsRemembered(const QString &path) const
 {
     QMutexLocker guard(&m_recordLock);
     return m_thumbs.contains(RelativePath(path));
-}
-
-QStringList PicAdministrator::RememberedPaths() const
-{
-    QStringList paths;
-    QMutexLocker guard(&m_recordLock);
-    for (const QString &relative : m_thumbs)
-        paths << m_pictureFolder + relative;
-    return paths;
 }
 
 void PicAdministrator::SetRemembered(const QStringList &paths)

@@ -12,15 +12,14 @@
 // more than 1000 are left.
 //
 // It deletes only the cache's own thumbnails, never what a download put into
-// the model download folder. Where that folder lies apart from the picture
-// folder, every picture of the picture folder is the cache's, except in the
-// folders that downloads keep (a download folder below the picture folder, and
-// the engine, plan and cache folders an earlier download folder left there).
-// Where the two share a folder (the download folder is the picture folder, as
-// older installations have it, or holds it), nothing tells a thumbnail from a
-// downloaded texture or preview by its place or name; there only pictures the
-// thumbnail downloaders saved are the cache's. They are remembered across
-// starts in the record file beside them.
+// the model download folder. Nothing tells a thumbnail from a downloaded
+// texture or preview by its place or name (an older installation keeps its
+// downloads in the picture folder itself, and the store that knows where the
+// downloads go may have been lost), so the cache's pictures are those the
+// thumbnail downloaders reported as saved: they are remembered across starts in
+// a record file beside them. Pictures in the folders downloads keep (a download
+// folder below the picture folder, the engine, plan and cache folders of one
+// that is or was the picture folder) are never taken, even when reported.
 class PicAdministrator : public QObject
 {
     Q_OBJECT
@@ -42,9 +41,8 @@ public:
     void SetPictureFolder(const QString &folder);
     // Top-level folders of the picture folder that belong to downloads.
     static QStringList ProtectedFolders();
-    // True when the picture folder is, or lies in, the model download folder.
-    bool IsSharedWithDownloads() const { return m_shared; }
-    // True when the path is a picture of the cache (see above).
+    // True when the path is a picture of the cache: remembered, and outside
+    // the folders of downloads.
     bool IsCachePicture(const QString &path) const;
 
     // What a tick does: moves the surplus over kKeep to the delete list and
@@ -75,7 +73,6 @@ protected:
     void Remember(const QString &path);
     void Forget(const QString &path);
     bool IsRemembered(const QString &path) const;
-    QStringList RememberedPaths() const;
     void SetRemembered(const QStringList &paths);
 
     int m_timerId = 0;
@@ -85,7 +82,6 @@ protected:
     QMutex m_deleteLock;
     QString m_pictureFolder;
     QString m_downloadFolder;  // the model download folder when it lies below the picture folder
-    bool m_shared = false;
     QSet<QString> m_thumbs;  // relative paths of the record
     mutable QMutex m_recordLock;
 };

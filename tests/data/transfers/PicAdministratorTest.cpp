@@ -1,5 +1,6 @@
-// The picture janitor: keeps the newest 1000 pictures of the cache, and never
-// touches what downloads keep in or below the picture folder.
+// The picture janitor: keeps the newest 1000 pictures of the cache (those the
+// thumbnail downloaders reported), and never touches what downloads keep in or
+// below the picture folder.
 #include "app/AppPaths.h"
 #include "app/UserConfig.h"
 #include "data/transfers/MyPicAdministrator.h"
@@ -44,6 +45,16 @@ protected:
         return paths;
     }
 
+    // The pictures as reported saved by the thumbnail downloaders of an
+    // earlier run: in the record beside them.
+    void Saved(const QStringList &paths)
+    {
+        QFile record(images + PicAdministrator::kRecordFile);
+        ASSERT_TRUE(record.open(QIODevice::Append));
+        for (const QString &path : paths)
+            record.write(path.mid(images.size()).toUtf8() + '\n');
+    }
+
     static int Existing(const QStringList &paths)
     {
         int n = 0;
@@ -72,6 +83,7 @@ TEST_F(Janitor, KeepsTheNewestThousandAtStart)
         const int nested = c.count / 5;
         QStringList all = MakePictures(images, "p", c.count - nested, 100000);
         all += MakePictures(images + "upload/20160315SK/03/15/", "n", nested, 100000 - (c.count - nested));
+        Saved(all);
         MyPicAdministrator janitor;
         janitor.Start();
         EXPECT_EQ(Existing(all), c.kept);
@@ -88,11 +100,12 @@ TEST_F(Janitor, KeepsTheNewestThousandAtStart)
 
 TEST_F(Janitor, OnlyPicturesCount)
 {
-    MakePictures(images, "p", 1000, 100000);
+    Saved(MakePictures(images, "p", 1000, 100000));
     const QStringList others = {"a.PNG", "b.jpeg", "c.txt", "d.skp"};
     for (const QString &name : others)
         ASSERT_TRUE(WriteAll(images + name, "x"));
     ASSERT_TRUE(WriteAll(images + "old.png.bak", "x"));
+    Saved({images + "a.PNG", images + "b.jpeg", images + "c.txt", images + "d.skp", images + "old.png.bak"});
     QFile bak(images + "old.png.bak");
     ASSERT_TRUE(bak.open(QIODevice::Append));
     bak.setFileTime(QDateTime::currentDateTime().addYears(-5), QFileDevice::FileModificationTime);
@@ -171,7 +184,6 @@ TEST_F(Janitor, DownloadsInASharedPictureFolderAreNeverTaken)
         {
             MyPicAdministrator janitor;
             janitor.Start();
-            EXPECT_TRUE(janitor.IsSharedWithDownloads());
             EXPECT_TRUE(janitor.QueuedPaths().isEmpty()) << "nothing there is known to be the cache's";
             thumbs = MakePictures(images + "upload/thumb/", "t", 1100, 100000);
             for (const QString &path : thumbs)
@@ -203,18 +215,30 @@ TEST_F(Janitor, DownloadsInASharedPictureFolderAreNeverTaken)
     }
 }
 
-TEST_F(Janitor, APictureFolderApartFromTheDownloadsIsTheCachesOwn)
+TEST_F(Janitor, APictureFolderTheStoreNoLongerKnowsAsDownloadFolderKeepsItsDownloads)
 {
-    // The default for a new user: downloads in a folder of their own.
+    // An older installation kept its downloads in the picture folder; its
+    // store was lost (moved aside), and the downloads now go to the default.
+    const QStringList downloads = MakeDownloads(images);
+    const QStringList unreported = MakePictures(images + "upload/thumb/", "old", 1200, 200000);
     const QString store = MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
     ASSERT_FALSE(store.startsWith(images));
-    const QStringList downloads = MakeDownloads(store);
-    // Pictures of the cache that no downloader reported in this run count.
+    // Thumbnails the new program saved are the cache's; nothing else is.
     const QStringList cache = MakePictures(images + "upload/thumb/", "t", 1100, 100000);
-    MyPicAdministrator janitor;
-    janitor.Start();
-    EXPECT_FALSE(janitor.IsSharedWithDownloads());
+    {
+        MyPicAdministrator janitor;
+        janitor.Start();
+        EXPECT_TRUE(janitor.QueuedPaths().isEmpty());
+        for (const QString &path : cache)
+            janitor.Slot_Thumb_Finishedloading(path);
+        janitor.CutQueue();
+    }
     EXPECT_EQ(Existing(cache), 1000);
+    MyPicAdministrator again;
+    again.Start();
+    EXPECT_EQ(again.QueuedPaths().size(), 1000);
+    EXPECT_EQ(Existing(cache), 1000);
+    EXPECT_EQ(Existing(unreported), 1200);
     EXPECT_EQ(Existing(downloads), downloads.size());
 }
 
@@ -225,6 +249,8 @@ TEST_F(Janitor, FoldersAnEarlierDownloadFolderLeftInThePicturesAreLeftAlone)
                                "FR/planConfig/", "NB/planConfig/", "cache/", "tmp_back/download/"})
         downloads += MakePictures(images + folder, "d", 20, 900000);  // older than every cache picture
     const QStringList cache = MakePictures(images, "p", 1100, 100000);
+    // Even named in the record, the downloads' folders are left alone.
+    Saved(downloads + cache);
     MyPicAdministrator janitor;
     janitor.Start();
     EXPECT_EQ(Existing(downloads), downloads.size());
@@ -274,6 +300,7 @@ TEST_F(Janitor, ADownloadFolderBelowThePicturesIsLeftAlone)
     MMSCMibSingleton<UserSetting_DataDriver>::instance()->SetModelDownloadDir(images + "mydownloads/");
     const QStringList downloads = MakePictures(images + "mydownloads/any/", "d", 30, 900000);
     const QStringList cache = MakePictures(images, "p", 1005, 100000);
+    Saved(downloads + cache);
     MyPicAdministrator janitor;
     janitor.Start();
     EXPECT_EQ(Existing(downloads), 30);
@@ -286,7 +313,8 @@ TEST_F(Janitor, NothingOutsideThePictureFolderIsDeleted)
     const QStringList far = MakePictures(outside, "o", 10, 900000);
     // A link inside the cache that leads out of it is not followed.
     ASSERT_TRUE(QFile::link(outside, images + "link"));
-    MakePictures(images, "p", 1001, 100000);
+    Saved(MakePictures(images, "p", 1001, 100000));
+    Saved({images + "link/o0000.png"});
     MyPicAdministrator janitor;
     janitor.Start();
     EXPECT_EQ(Existing(far), 10);
@@ -302,6 +330,7 @@ TEST_F(Janitor, NothingOutsideThePictureFolderIsDeleted)
 TEST_F(Janitor, AtRunTimeTheOldestSavedGoesFirst)
 {
     const QStringList start = MakePictures(images, "p", 999, 100000);
+    Saved(start);
     MyPicAdministrator janitor;
     janitor.Start();
     ASSERT_EQ(janitor.QueuedPaths().size(), 999);
