@@ -169,6 +169,11 @@ void SyncPrivate(QSettings &settings)
 
 } // namespace
 
+QString ProgramDir()
+{
+    return AppDir.isEmpty() ? ApplicationFolder() + "/" : AppDir;
+}
+
 AppPaths::AppPaths() : AppPaths(ApplicationFolder()) {}
 
 AppPaths::AppPaths(const QString &appFolder)

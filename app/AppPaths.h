@@ -15,6 +15,10 @@ extern QString UserDataDir;
 // Home + "/VOQVR_Data/", the user data folder as start-up sets it.
 QString DefaultUserDataDir();
 
+// The program folder, ending in "/": AppDir once start-up has set it, else the
+// running program's own folder.
+QString ProgramDir();
+
 // The data folder holds the session, the remembered login and the logs, so
 // what the program keeps there is the user's alone: folders 0700, files 0600.
 // A mode the user narrowed further is kept, and symbolic links are neither
