@@ -310,9 +310,11 @@ bool DataDriver::IsHttpOk(int status)
 QString DataDriver::MaskSecrets(const QString &text)
 {
     // Key names that hold a secret: tokens, passwords and verify codes in any
-    // spelling the servers use ("token", "newPassword", "pwd", "code", "phoneCode"...).
+    // spelling the servers use ("token", "newPassword", "pwd", "code",
+    // "phoneCode"...), also numbered, as the forms that ask for a new password
+    // twice send them ("pwd1", "pwd2", "newPwd1", "newPwd2").
     static const QString kSecretKey =
-        QStringLiteral("[A-Za-z0-9_]*(?:token|password|passwd|pwd|code|captcha|secret|passphrase)");
+        QStringLiteral("[A-Za-z0-9_]*(?:token|password|passwd|pwd|psw|code|captcha|secret|passphrase)_?[0-9]*");
     static const QRegularExpression form(QStringLiteral("(^|[&?\\s])(") + kSecretKey + QStringLiteral(")=([^&\\s]*)"),
                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression json(QStringLiteral("(\"") + kSecretKey
