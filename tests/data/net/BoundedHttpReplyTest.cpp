@@ -296,3 +296,45 @@ TEST(BoundedHttpReply, AbortEndsOnceAndDropsTheConnection)
     EXPECT_EQ(finished, 1);
     delete reply;
 }
+
+TEST(BoundedHttpReply, ABodyGoesOutWithItsLengthAndProgress)
+{
+    HostileServer server({{HostileServer::Head("HTTP/1.1 201 Created", {"Content-Length: 2"}) + "{}"}});
+    ASSERT_TRUE(server.start());
+    BoundedAccessManager manager;
+    const QByteArray body(3 << 20, 'u');
+    QNetworkRequest request(QUrl(QString::fromStdString(server.origin() + "/up")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/octet-stream"));
+    QNetworkReply *reply = manager.put(request, body);
+    QPair<qint64, qint64> last(-1, -1);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 sent, qint64 total) {
+        last = qMakePair(sent, total);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return reply->isFinished(); }));
+    EXPECT_TRUE(BoundedHttpReply::ArrivedWhole(reply));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
+    EXPECT_EQ(last, qMakePair(qint64(body.size()), qint64(body.size())));
+    const std::string received = server.lastRequest();
+    EXPECT_EQ(received.compare(0, 8, "PUT /up "), 0);
+    EXPECT_NE(received.find("Content-Length: 3145728\r\n"), std::string::npos);
+    EXPECT_EQ(received.substr(received.find("\r\n\r\n") + 4), body.toStdString());
+    delete reply;
+}
+
+TEST(BoundedHttpReply, ASecureAddressIsBoundedToo)
+{
+    // A plain-text server never completes the handshake: the transfer
+    // time-out ends the reply, as it ends a plain one.
+    HostileServer server({{HostileServer::Head("HTTP/1.1 200 OK", {"Content-Length: 2"}) + "{}"}});
+    ASSERT_TRUE(server.start());
+    BoundedAccessManager manager;
+    QNetworkRequest request(QUrl(QString::fromStdString(server.origin()).replace("http:", "https:") + "/s"));
+    request.setTransferTimeout(200);
+    QNetworkReply *reply = manager.get(request);
+    ASSERT_TRUE(WaitUntil([&] { return reply->isFinished(); }));
+    EXPECT_FALSE(BoundedHttpReply::ArrivedWhole(reply));
+    EXPECT_NE(reply->error(), QNetworkReply::NoError);
+    EXPECT_EQ(reply->readAll(), QByteArray());
+    EXPECT_EQ(server.connections(), 1);
+    delete reply;
+}
