@@ -293,7 +293,6 @@ bool iHttpDownloadS::CheckSliceReply()
         return true;
     m_sliceChecked = true;
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (status == 206) {
         if (!RangeAnswer::Covers(m_reply, m_sliceFrom, m_sliceTo > m_sliceFrom ? m_sliceTo : -1, -1,
                                  &m_sliceExpected)) {
@@ -305,6 +304,7 @@ bool iHttpDownloadS::CheckSliceReply()
     // A whole-file answer only fits a range that starts at the first byte;
     // the range then ends at its own end or at the file's.
     if (status == 200 && m_sliceFrom == 0) {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         const qint64 total = length.isValid() ? length.toLongLong() : -1;
         if (m_sliceTo > m_sliceFrom)
             m_sliceExpected = total >= 0 ? qMin(m_sliceTo + 1, total) : m_sliceTo + 1;
