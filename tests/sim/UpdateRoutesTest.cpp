@@ -85,7 +85,8 @@ TEST_F(UpdateRoutes, AnswersThePublishedPackageAndServesItsFiles)
         auto got = c.Get(path.c_str());
         ASSERT_TRUE(got) << path;
         EXPECT_EQ(got->status, 200) << path;
-        EXPECT_EQ(sim::md5Hex(got->body), file["MD5"].asString()) << path;
+        EXPECT_EQ(sim::md5HexUpper(got->body), file["MD5"].asString()) << path;
+        EXPECT_EQ(file["MD5"].asString().size(), 32u);
     }
 
     sim::withdrawUpdate(sim);

@@ -6,6 +6,7 @@
 
 #include <json/json.h>
 
+#include <cctype>
 #include <mutex>
 
 namespace sim {
@@ -13,6 +14,18 @@ namespace sim {
 namespace {
 
 const std::string kUpdateFilesPath = std::string(kStatic) + "/client/update/";
+
+} // namespace
+
+std::string md5HexUpper(const std::string &bytes)
+{
+    std::string hex = md5Hex(bytes);
+    for (char &c : hex)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return hex;
+}
+
+namespace {
 
 void handlePublished(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
@@ -53,7 +66,7 @@ void handlePublished(PlatformSim &sim, const httplib::Request &req, httplib::Res
             entry["fileRelativePath"] = f.fileRelativePath;
             entry["url"] = f.urlSet ? f.url
                                     : "http://" + req.get_header_value("Host") + kUpdateFilesPath + f.fileRelativePath;
-            entry["MD5"] = f.md5Set ? f.md5 : md5Hex(f.content);
+            entry["MD5"] = f.md5Set ? f.md5 : md5HexUpper(f.content);
             files.append(entry);
         }
         package["files"] = files;

@@ -9,7 +9,8 @@
 // fields "name" (last login account, may be empty) and "ver" (the client's
 // packed version number). The answer lists the published package, newest
 // first, as {"standAloneVersion": [ {ver, pubTime, name, note, URL, files,
-// installFile, exterDesc, installArgs} ]}, or an empty list while nothing is
+// installFile, exterDesc, installArgs} ]} (each file's "MD5" in 32 upper-case
+// hex digits, as the updater compares them), or an empty list while nothing is
 // published. A request without the form type or with a "ver" that is not a
 // number is answered 400.
 namespace sim {
@@ -20,7 +21,7 @@ struct UpdatePackageFile
     std::string content;           // bytes served at /static/client/update/<fileRelativePath>
     // Sent as they are when set; otherwise the served address and the MD5 of `content`.
     std::string url;
-    std::string md5;
+    std::string md5;               // default: md5HexUpper(content)
     bool urlSet = false;
     bool md5Set = false;
 };
@@ -37,6 +38,9 @@ struct UpdateState
     std::vector<std::string> installArgs = {"/VERYSILENT"};
     std::string rawReply;              // when set, answered instead (malformed replies)
 };
+
+// The MD5 of bytes as the update check sends it: 32 upper-case hex digits.
+std::string md5HexUpper(const std::string &bytes);
 
 // Publishes a package: version parts, release notes and two files (the
 // incremental package and the full installer), each served by the stand-in.

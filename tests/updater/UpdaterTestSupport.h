@@ -1,0 +1,85 @@
+#pragma once
+
+// Helpers of the updater tests: standard output caught into a file, and
+// waiting for a signal with a guard that only keeps a broken run from hanging.
+
+#include "app/helpers/ThisStringCommon.h"
+
+#include <QByteArray>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace updatertest {
+
+// While it lives, what the process writes to standard output goes to a
+// temporary file; Text() reads it back (as bytes: the updater writes GBK).
+class StdoutCapture
+{
+public:
+    StdoutCapture()
+    {
+        m_file.open();
+        std::fflush(stdout);
+        m_saved = ::dup(STDOUT_FILENO);
+        ::dup2(m_file.handle(), STDOUT_FILENO);
+    }
+    ~StdoutCapture() { Restore(); }
+    StdoutCapture(const StdoutCapture &) = delete;
+    StdoutCapture &operator=(const StdoutCapture &) = delete;
+
+    QByteArray Text()
+    {
+        std::fflush(stdout);
+        QFile in(m_file.fileName());
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+private:
+    void Restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stdout);
+        ::dup2(m_saved, STDOUT_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+inline QByteArray Gbk(const QString &text)
+{
+    const std::string bytes = QStringToGbk(text);
+    return QByteArray(bytes.data(), int(bytes.size()));
+}
+
+// Runs an event loop until done() holds; the limit only keeps a broken run
+// from hanging, nothing is asserted about the time taken.
+template <class Done>
+bool RunUntil(Done done, int limitMs = 30000)
+{
+    QEventLoop loop;
+    QTimer poll;
+    bool expired = false;
+    QTimer::singleShot(limitMs, &loop, [&] {
+        expired = true;
+        loop.quit();
+    });
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(5);
+    if (!done())
+        loop.exec();
+    return done() && !expired;
+}
+
+} // namespace updatertest
