@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include "UpdaterPictures.h"
+
 namespace {
 
 const QColor kPrimary(20, 172, 213);
@@ -120,7 +122,7 @@ std::vector<Text> texts()
     };
 }
 
-std::vector<Picture> pictures()
+std::vector<Picture> basePictures()
 {
     return {
         {"images/app_icon.png", {64, 64}, 1, drawAppIcon},
@@ -130,6 +132,14 @@ std::vector<Picture> pictures()
         {"images/sys_mouse_select.png", {16, 16}, 1, drawSelectMark},
         {"images/sys_mouse_on.png", {16, 16}, 1, drawHoverMark},
     };
+}
+
+std::vector<Picture> pictures()
+{
+    std::vector<Picture> all = basePictures();
+    for (UpdaterPicture &p : UpdaterPictures())
+        all.push_back({p.path, p.size, p.frames, std::move(p.draw)});
+    return all;
 }
 
 } // namespace

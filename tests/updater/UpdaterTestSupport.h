@@ -14,7 +14,19 @@
 #include <cstdio>
 #include <unistd.h>
 
+void VoqInitResources();
+
 namespace updatertest {
+
+// The compiled-in pictures, registered once per test program.
+inline void UsePictures()
+{
+    static const bool done = [] {
+        VoqInitResources();
+        return true;
+    }();
+    (void)done;
+}
 
 // While it lives, what the process writes to standard output goes to a
 // temporary file; Text() reads it back (as bytes: the updater writes GBK).
