@@ -47,8 +47,14 @@ public:
     // The process-wide configuration of the client identity (UI id 100000);
     // null before it exists.
     UserConfig *GetUserConfig() const;
-    // GUI-thread start of a new session: the downloaded scenes are checked
-    // against the server, the task timer starts and the kick-out check is queued.
+    // Data loads of a new session, on the login worker thread before the
+    // login is reported: after an online login the transfer history is read
+    // again (the content drivers' loads join as they are built).
+    void LoadDataAfterLogin();
+    // GUI-thread start of a new session: on a first run the engine's
+    // prerequisites are installed; the downloaded scenes are checked against
+    // the server, the task timer starts, the engine copy is brought up to date
+    // and unused scene packages are removed, and the kick-out check is queued.
     void OnLoginSucceeded();
     // Ends the session: the task queue stops and both sessions are cleared.
     // Mode 1 leaves the login window alone.
@@ -71,6 +77,15 @@ public:
     QString GetUE4SceneDirInEngineDir() const;
     QString GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const;
     QString GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const;
+    // The scene player's executable for a scene's engine version: for "4.8"
+    // (or none) the engine copy below the model download folder, for any other
+    // the program folder's 4.12 build.
+    QString GetUE4EngineExePath(const QString &ue4Version) const;
+
+    // Tray notices: a bubble titled "Nimbrel:" unless silent (then nothing is
+    // shown); the general form is passed on to the tray icon's owner.
+    void ShowAppTrayMessage(const QString &msg, bool silent = false);
+    void ShowMessageToTrayIconBubble(int type, const QString &title, const QString &message, const QString &other);
 
 signals:
     // Broadcast of Slot_GenericReloadUIByKeyName: every page reloads the area
@@ -82,6 +97,8 @@ signals:
     void Signal_ShowFormOnStageLevelByKeyName(QString key_name, QString str_json_data);
     // Emitted first by Logout.
     void signal_LogOut();
+    // A tray balloon: type 1 is an information icon shown for 5000 ms.
+    void signal_ShowMessageToTrayIconBubble(int type, QString title, QString message, QString other);
 
 public slots:
     void Slot_GenericReloadUIByKeyName(QString key_name, QString json_data);
