@@ -11,18 +11,11 @@
 #include <functional>
 #include <vector>
 
-#include "UpdaterPictures.h"
+#include "GeneratedPicture.h"
 
 namespace {
 
-const QColor kPrimary(20, 172, 213);
-
-struct Picture {
-    QString path;   // resource path without the leading ":/"
-    QSize size;     // size of the whole image (all frames of a strip)
-    int frames;     // horizontal strip of equal frames; 1 for a plain picture
-    std::function<void(QPainter &, const QRect &, int frame)> draw;
-};
+const QColor kPrimary = PrimaryColour();
 
 // Frame 0 normal, 1 hover, 2 pressed, 3 disabled: the usual order of button strips.
 QColor frameTint(int frame)
@@ -137,8 +130,10 @@ std::vector<Picture> basePictures()
 std::vector<Picture> pictures()
 {
     std::vector<Picture> all = basePictures();
-    for (UpdaterPicture &p : UpdaterPictures())
-        all.push_back({p.path, p.size, p.frames, std::move(p.draw)});
+    for (Picture &p : KitAndLoginPictures())
+        all.push_back(std::move(p));
+    for (Picture &p : UpdaterPictures())
+        all.push_back(std::move(p));
     return all;
 }
 

@@ -1,7 +1,7 @@
 // Our own drawings for the updater: the update window and its pages, the quit
 // question, the progress window and its picture progress bar. Button strips
 // have a shade per frame (rest, hover, pressed).
-#include "UpdaterPictures.h"
+#include "GeneratedPicture.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -9,7 +9,7 @@
 
 namespace {
 
-const QColor kPrimary(20, 172, 213);
+const QColor kPrimary = PrimaryColour();
 const QColor kPanel(38, 44, 52);
 
 QFont Font(int pixels, bool bold)
@@ -147,7 +147,7 @@ void DrawBarPiece(QPainter &p, const QRect &r, const QColor &colour, int side)
 
 } // namespace
 
-std::vector<UpdaterPicture> UpdaterPictures()
+std::vector<Picture> UpdaterPictures()
 {
     const QColor track(119, 119, 119);
     const QColor fill = kPrimary;

@@ -11,7 +11,6 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
-#include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "engine/UE4FileHandler.h"
 
 namespace {
@@ -49,17 +48,6 @@ UserConfig *UiDriverManager::GetUserConfig() const
     return identity ? identity->GetUserConfig() : nullptr;
 }
 
-void UiDriverManager::LoadDataAfterLogin()
-{
-    // An offline session loads only the catalogue's filter tables (with the
-    // catalogue driver's loads).
-    if (!MMSCMibSingleton<Login_DataDriver>::instance()->IsOnlineLogin())
-        return;
-    // Last of the loads: the history of the signed-in user, where transfers
-    // that were running when the program ended read as failed.
-    MMSCMibSingleton<TransferHistory_DataDriver>::instance()->LoadTransferHistory();
-}
-
 void UiDriverManager::OnLoginSucceeded()
 {
     if (MMSCMibSingleton<AppPaths>::instance()->IsFirstRun())
@@ -78,8 +66,9 @@ void UiDriverManager::Logout(int mode)
     MMSCMibSingleton<AllDataDriverManager>::instance()->Stop();
     MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
     MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
-    // Showing the login window (any mode but 1) is the login window's part.
-    Q_UNUSED(mode);
+    if (mode != 1)
+        ShowLoginScreen();
+    SwitchPage(UiSceneLibPage);
 }
 
 bool UiDriverManager::IsLoggedIn() const
@@ -176,6 +165,10 @@ void UiDriverManager::Slot_api_start_loading()
 {
 }
 
+void UiDriverManager::Slot_api_close_loading()
+{
+}
+
 void UiDriverManager::Slot_api_finish_loading(StringMap)
 {
 }
@@ -193,7 +186,7 @@ QString UiDriverManager::GetUE4SceneDirInEngineDir() const
 QString UiDriverManager::GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const
 {
     QString name = UrlFileName(url);
-    name.replace(kPackageExt, kSceneFolderExt);
+    name.replace(QLatin1String(kPackageExt), QLatin1String(kSceneFolderExt), Qt::CaseInsensitive);
     return GetUE4SceneDirInEngineDir() + name;
 }
 
