@@ -114,6 +114,7 @@ void DownUrlFile::Get()
     // Redirects are this class's own business: Qt never follows one itself.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     m_replyRedirects = false;
+    m_replyReceived = 0;
     m_reply = m_manager->get(request);
     // Qt stops reading the socket past this, so memory stays flat whatever the size.
     m_reply->setReadBufferSize(iHttpDownloadS::kReadBufferSize);
@@ -162,15 +163,21 @@ void DownUrlFile::slot_httpReadyRead()
     if (sender() != m_reply)
         return;
     RestartInactivityTimer();
+    ReadAvailable();
+}
+
+void DownUrlFile::ReadAvailable()
+{
     while (m_reply && m_reply->bytesAvailable() > 0) {
         const QByteArray piece = m_reply->read(qMin<qint64>(m_reply->bytesAvailable(), iHttpDownloadS::kReadBufferSize));
         if (piece.isEmpty())
             return;
+        m_replyReceived += piece.size();
         // A redirect's own body, and what comes after an error, is not the package.
         if (m_replyRedirects || !m_file)
             continue;
         if (m_file->write(piece) != piece.size()) {
-            qDebug() << "DownUrlFile::slot_httpReadyRead: write failed on" << m_localPath;
+            qDebug() << "DownUrlFile: write failed on" << m_localPath;
             DiscardOutput();
             m_reply->abort();
             return;
@@ -216,10 +223,21 @@ void DownUrlFile::slot_httpFinished()
     if (sender() != m_reply || m_reported)
         return;
     m_inactivity->stop();
+    ReadAvailable();  // what arrived with the end
+    if (!m_reply)
+        return;  // a failed write ended the reply already
     QNetworkReply *done = m_reply;
     m_reply = nullptr;
     disconnect(done, nullptr, this, nullptr);
     done->deleteLater();
+    // A body that ended before its announced length is a broken transfer,
+    // even when the connection closed without an error.
+    bool announced = false;
+    const qint64 length = done->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
+    if (announced && m_replyReceived < length) {
+        qDebug() << "DownUrlFile: the body ended after" << m_replyReceived << "of" << length << "bytes";
+        DiscardOutput();
+    }
 
     // One redirect is followed, into the file that is already open.
     if (m_redirected && m_requestCount == 1 && m_file) {

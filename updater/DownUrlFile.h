@@ -59,6 +59,8 @@ private slots:
 
 private:
     void Get();
+    // Reads what the current reply holds into the output file.
+    void ReadAvailable();
     // Whether the file at path was read whole and its digest is the expected one.
     bool DigestMatches(const QString &path) const;
     // Flushes, closes and deletes the output file and drops it.
@@ -71,6 +73,7 @@ private:
     QUrl m_url;
     bool m_redirected = false;
     bool m_replyRedirects = false;  // the current reply announced a redirect
+    qint64 m_replyReceived = 0;     // body bytes of the current reply read so far
     int m_requestCount = 0;
     QNetworkAccessManager *m_manager = nullptr;
     QNetworkReply *m_reply = nullptr;

@@ -138,8 +138,6 @@ TEST_F(DownUrlFileTest, ResultOfEveryEnding)
          {{"/static/redirect/2/client/update/pkg.zip", 1},
           {"/static/redirect/1/client/update/pkg.zip", 1},
           {kPackagePath, 0}}},
-        {"body cut short", "/static/short/300000/1000/pkg.zip", false, 2, false, false,
-         {{"/static/short/300000/1000/pkg.zip", 1}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -151,6 +149,21 @@ TEST_F(DownUrlFileTest, ResultOfEveryEnding)
         EXPECT_EQ(QFileInfo(Target()).isFile(), c.packageLeft || c.otherFileLeft);
         for (const auto &h : c.hits)
             EXPECT_EQ(server->hits(h.first), h.second) << h.first;
+    }
+}
+
+TEST_F(DownUrlFileTest, ABodyCutShortIsANetworkError)
+{
+    for (const std::string path : {"/static/short/300000/1000/pkg.zip", "/static/short/300000/299999/pkg.zip"}) {
+        SCOPED_TRACE(path);
+        server->clearRequests();
+        const Outcome out = Download(Url(path), md5);
+        EXPECT_EQ(out.codes, QList<int>{2});
+        EXPECT_FALSE(QFileInfo::exists(Target()));
+        // Qt sends a GET once more when the close of its connection overtakes
+        // the answer it has not begun to read; the result stays one.
+        EXPECT_GE(server->hits(path), 1);
+        EXPECT_LE(server->hits(path), 2);
     }
 }
 
