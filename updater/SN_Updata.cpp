@@ -35,14 +35,14 @@ QDateTime ModifiedTime(const QString &path)
 SN_Updata::SN_Updata(bool automatic, const QString &programCode, bool manual, QWidget *parent)
     : QWidget(parent),
       m_automatic(automatic),
+      m_ops(UpdateFileOps::System()),
+      m_starter(UpdaterHooks::StartDetached),
       m_mainExecutable(programCode == QLatin1String("v") || programCode == QLatin1String("s")
                            ? QStringLiteral("VOQVR.exe")
                            : programCode),
       m_manual(manual),
       m_programDir(QCoreApplication::applicationDirPath()),
-      m_ops(UpdateFileOps::System()),
       m_prompter(UpdaterHooks::ShowQuestion),
-      m_starter(UpdaterHooks::StartDetached),
       m_quitter(UpdaterHooks::Quit)
 {
 }
@@ -89,13 +89,24 @@ void SN_Updata::slot_down_start(const QString &url, const QString &md5)
     BeginDownload(url, md5);
 }
 
-void SN_Updata::slot_updateDataReadProgress(qint64 received, qint64 total)
+int SN_Updata::Percent(qint64 received, qint64 total)
 {
     if (total <= 0 || received < 0)
-        return;
-    const qint64 percent = received * 100 / total;
-    if (!m_automatic && m_window)
-        m_window->SetProgress(int(percent));
+        return -1;
+    return int(received * 100 / total);
+}
+
+int SN_Updata::Unpack(const QString &zipPath, const QString &folder)
+{
+    ZipLibrary *zip = ZipLibrary::Loaded();
+    return zip ? zip->ZipExtract(zipPath, folder) : 0;
+}
+
+void SN_Updata::slot_updateDataReadProgress(qint64 received, qint64 total)
+{
+    const int percent = Percent(received, total);
+    if (percent >= 0 && !m_automatic && m_window)
+        m_window->SetProgress(percent);
 }
 
 void SN_Updata::Over()
@@ -148,8 +159,7 @@ bool SN_Updata::Apply(const QString &packagePath)
     if (!WaitForMainProgramToClose())
         return false;
 
-    ZipLibrary *zip = ZipLibrary::Loaded();
-    const int unpackResult = zip ? zip->ZipExtract(packagePath, unpacked) : 0;
+    const int unpackResult = Unpack(packagePath, unpacked);
     if (unpackResult == 0) {
         RemoveFolder(unpacked);
         RemoveFolder(backup);

@@ -37,7 +37,7 @@ public:
     bool start(const QString &url, const QString &md5);
     bool BeginDownload(const QString &url, const QString &md5);
     bool IsSuccess() const { return m_success; }
-    void DeleteWindow();
+    virtual void DeleteWindow();
     Down_loading_show_new *Window() const { return m_window; }
 
     // The main program's executable name as the process list shows it
@@ -67,30 +67,37 @@ signals:
 
 public slots:
     void slot_down_start(const QString &url, const QString &md5);
-    void slot_downOver(int code);
-    void slot_updateDataReadProgress(qint64 received, qint64 total);
+    virtual void slot_downOver(int code);
+    virtual void slot_updateDataReadProgress(qint64 received, qint64 total);
+
+protected:
+    // Ends the phase once.
+    void Over();
+    // received * 100 / total, or -1 when the pair says nothing.
+    static int Percent(qint64 received, qint64 total);
+    // The unpacking of a zip into a folder that does not exist yet; non-zero on success.
+    static int Unpack(const QString &zipPath, const QString &folder);
+
+    DownUrlFile *m_downloader = nullptr;
+    bool m_automatic = false;
+    bool m_success = false;
+    UpdateFileOps *m_ops = nullptr;
+    UpdateStarter m_starter;
 
 private:
     // The entries a copy takes: neither hidden (a name starting with ".")
     // nor a system file. False when the folder cannot be listed.
     bool VisibleEntries(const QString &folder, QStringList *names);
-    // Ends the phase once.
-    void Over();
     // Everything after a good download; true when the package was applied.
     bool Apply(const QString &packagePath);
     bool WaitForMainProgramToClose();
 
     Down_loading_show_new *m_window = nullptr;
-    DownUrlFile *m_downloader = nullptr;
-    bool m_automatic = false;
-    bool m_success = false;
     QString m_mainExecutable;
     bool m_manual = false;
 
     QString m_programDir;
-    UpdateFileOps *m_ops = nullptr;
     UpdatePrompter m_prompter;
-    UpdateStarter m_starter;
     UpdateQuitter m_quitter;
     int m_inactivityLimitMs = 0;
     bool m_over = false;

@@ -27,24 +27,6 @@ using namespace updatertest;
 
 namespace {
 
-void Click(QWidget *button)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(button, &press);
-    QApplication::sendEvent(button, &release);
-}
-
-void Mouse(QWidget *window, QEvent::Type type, const QPoint &global)
-{
-    const QPointF local = window->mapFromGlobal(global);
-    QMouseEvent event(type, local, local, global, Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &event);
-}
-
 class UpdateWindowTest : public ::testing::Test
 {
 protected:

@@ -5,8 +5,10 @@
 
 #include "app/helpers/ThisStringCommon.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QFile>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -70,6 +72,26 @@ inline QByteArray Gbk(const QString &text)
 {
     const std::string bytes = QStringToGbk(text);
     return QByteArray(bytes.data(), int(bytes.size()));
+}
+
+// A press and a release of the left button on a widget, as a click.
+inline void Click(QWidget *widget)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+
+// A left-button mouse event at a point of the screen, sent to a window.
+inline void Mouse(QWidget *window, QEvent::Type type, const QPoint &global)
+{
+    const QPointF local = window->mapFromGlobal(global);
+    QMouseEvent event(type, local, local, global, Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &event);
 }
 
 // Runs an event loop until done() holds; the limit only keeps a broken run

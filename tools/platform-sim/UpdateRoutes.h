@@ -42,13 +42,35 @@ struct UpdateState
 // The MD5 of bytes as the update check sends it: 32 upper-case hex digits.
 std::string md5HexUpper(const std::string &bytes);
 
+// One entry of a zip archive the stand-in builds: a file with its Unix mode
+// bits, a folder (name ending in "/"), or a link whose target is `content`.
+struct ZipEntry
+{
+    std::string name;
+    std::string content;
+    unsigned mode = 0644;
+    bool link = false;
+};
+// The bytes of a zip archive holding the entries, in order (empty on failure).
+std::string makeZip(const std::vector<ZipEntry> &entries);
+
+// The packages publishUpdate serves for a version tag ("1.1.7.7"): the
+// incremental package, a zip of a small folder ("readme_<tag>.txt" and
+// "lib/voq_patch.so"), and the full installer package, a zip holding the
+// script "Setup" (mode 0755), which appends its arguments and then its working
+// folder, one line each, to "setup.log" beside itself.
+UpdatePackageFile incrementalPackage(const std::string &tag);
+UpdatePackageFile installerPackage(const std::string &tag);
+
 // Publishes a package: version parts, release notes and two files (the
-// incremental package and the full installer), each served by the stand-in.
+// incremental package and the full installer, as above), each served by the stand-in.
 void publishUpdate(PlatformSim &sim, int major, int minor, int build, int revision, int majorRevision,
                    int minorRevision, const std::string &notes);
 // Nothing published: the answer holds an empty list.
 void withdrawUpdate(PlatformSim &sim);
 // Registers (or replaces) the files of the published package and serves them.
 void setUpdateFiles(PlatformSim &sim, const std::vector<UpdatePackageFile> &files);
+// The files of the published package.
+std::vector<UpdatePackageFile> updateFiles(PlatformSim &sim);
 
 } // namespace sim

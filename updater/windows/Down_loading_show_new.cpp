@@ -12,17 +12,13 @@
 #include <QDebug>
 #include <QFile>
 #include <QGridLayout>
-#include <QIcon>
 #include <QTextStream>
 
 Down_loading_show_new::Down_loading_show_new(bool manual, QWidget *parent)
-    : QWidget(parent), m_manual(manual), m_quitter(UpdaterHooks::Quit)
+    : UpdaterTrayWindow(parent), m_manual(manual), m_quitter(UpdaterHooks::Quit)
 {
-    setFixedSize(488, 328);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    SetUpWindow(QSize(488, 328));
     setAttribute(Qt::WA_TranslucentBackground);
-    setWindowTitle(tr("Nimbrel更新程序"));
-    setWindowIcon(QIcon(QStringLiteral(":images/update_icon.png")));
 
     m_background = new QWidget(this);
     m_background->setFixedSize(488, 328);
@@ -42,25 +38,12 @@ Down_loading_show_new::Down_loading_show_new(bool manual, QWidget *parent)
     m_updating->hide();
     m_msgBox->hide();
 
-    m_tray = new QSystemTrayIcon(QIcon(QStringLiteral(":images/update_icon.png")));
-    m_tray->setToolTip(windowTitle());
-    m_tray->show();
-
     connect(m_waiting->CloseButton(), &My_button::clicked, this, &Down_loading_show_new::slot_show_close_box);
     connect(m_waiting->StartButton(), &My_button::clicked, this, &Down_loading_show_new::slot_start_download);
     connect(m_updating->CloseButton(), &My_button::clicked, this, &Down_loading_show_new::slot_show_close_box);
     connect(m_msgBox->OkButton(), &My_button::clicked, this, &Down_loading_show_new::slot_ok_to_quit);
-    connect(m_tray, &QSystemTrayIcon::activated, this, &Down_loading_show_new::iconActivated);
 
     ShowPage(0);
-}
-
-Down_loading_show_new::~Down_loading_show_new()
-{
-    // The icon has no parent; it goes with its window, so a later window's
-    // icon is the only one in the tray.
-    m_tray->hide();
-    delete m_tray;
 }
 
 void Down_loading_show_new::SetDownloadArgs(const QString &url, const QString &md5)
@@ -116,7 +99,7 @@ void Down_loading_show_new::slot_show_close_box()
 void Down_loading_show_new::slot_ok_to_quit()
 {
     qDebug() << "Down_loading_show_new::slot_ok_to_quit()";
-    m_tray->hide();
+    TrayIcon()->hide();
     close();
     m_quitter(0);
 }
@@ -124,25 +107,4 @@ void Down_loading_show_new::slot_ok_to_quit()
 void Down_loading_show_new::slot_showover()
 {
     hide();
-}
-
-void Down_loading_show_new::iconActivated(QSystemTrayIcon::ActivationReason reason)
-{
-    if (reason == QSystemTrayIcon::Trigger)
-        showNormal();
-}
-
-void Down_loading_show_new::mousePressEvent(QMouseEvent *event)
-{
-    m_drag.Press(this, event);
-}
-
-void Down_loading_show_new::mouseMoveEvent(QMouseEvent *event)
-{
-    m_drag.Move(this, event);
-}
-
-void Down_loading_show_new::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_drag.Release(this, event);
 }

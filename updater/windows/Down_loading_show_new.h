@@ -1,11 +1,9 @@
 #pragma once
 
 #include "updater/UpdaterHooks.h"
-#include "updater/windows/UpdaterWindowDrag.h"
+#include "updater/windows/UpdaterTrayWindow.h"
 
 #include <QString>
-#include <QSystemTrayIcon>
-#include <QWidget>
 
 class Down_loading_show_msg_box;
 class Down_loading_show_updating;
@@ -15,14 +13,13 @@ class Down_loading_show_waiting;
 // version with its release notes and the start button, then the download's
 // progress. It owns the updater's tray icon and the question whether to quit.
 // Frameless, dragged by any point; GUI thread only.
-class Down_loading_show_new : public QWidget
+class Down_loading_show_new : public UpdaterTrayWindow
 {
     Q_OBJECT
 
 public:
     // manual: the close buttons quit without asking.
     explicit Down_loading_show_new(bool manual, QWidget *parent = nullptr);
-    ~Down_loading_show_new() override;
 
     void SetDownloadArgs(const QString &url, const QString &md5);
     // Reads the release notes that the main program left in "v" of the user
@@ -39,7 +36,6 @@ public:
     Down_loading_show_waiting *WaitingPage() const { return m_waiting; }
     Down_loading_show_updating *UpdatingPage() const { return m_updating; }
     Down_loading_show_msg_box *QuitBox() const { return m_msgBox; }
-    QSystemTrayIcon *TrayIcon() const { return m_tray; }
 
 signals:
     void signal_begin_downloading(const QString &url, const QString &md5);
@@ -50,12 +46,6 @@ public slots:
     void slot_show_close_box();
     void slot_ok_to_quit();
     void slot_showover();
-    void iconActivated(QSystemTrayIcon::ActivationReason reason);
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     bool m_manual = false;
@@ -63,8 +53,6 @@ private:
     Down_loading_show_waiting *m_waiting = nullptr;
     Down_loading_show_updating *m_updating = nullptr;
     Down_loading_show_msg_box *m_msgBox = nullptr;
-    QSystemTrayIcon *m_tray = nullptr;
-    UpdaterWindowDrag m_drag;
     QString m_url;
     QString m_md5;
     int m_page = 0;

@@ -205,15 +205,10 @@ struct ProgramRun
 
     QProcessEnvironment Environment() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home);
-        env.insert("XDG_CONFIG_HOME", home + "/.config");
-        env.insert("XDG_DATA_HOME", home + "/.local/share");
-        env.insert("XDG_RUNTIME_DIR", dir.path());
+        QProcessEnvironment env = HomeEnvironment(home, dir.path());
         env.insert("VOQVR_EXE_NAME", name + ".exe");
         env.insert("VOQVR_TWINS_PORTS", QString("%1,%2").arg(ports.first).arg(ports.second));
         env.insert("VOQVR_SERVERS_INI", dir.path() + "/servers.ini");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("VOQVR_TEST_CRASH");
         return env;
     }
@@ -287,7 +282,7 @@ TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFo
     ASSERT_TRUE(WaitForFile(run.prog + "VOQVR_Updater_1.1.7.6.args"));
     const QByteArray args = ReadFile(run.prog + "VOQVR_Updater_1.1.7.6.args");
     EXPECT_TRUE(args.startsWith("1\nNO#VOQVR_patch_1.1.7.7.zip#")) << args.constData();
-    EXPECT_TRUE(args.endsWith("#" + QByteArray::fromStdString(sim::md5HexUpper("full installer 1.1.7.7")) + "#v\n"))
+    EXPECT_TRUE(args.endsWith("#" + QByteArray::fromStdString(sim::md5HexUpper(sim::installerPackage("1.1.7.7").content)) + "#v\n"))
         << args.constData();
     const QString data = run.home + "/VOQVR_Data/";
     EXPECT_EQ(ReadFile(data + "v"), Gbk("版本 1.1.7.7\n修正"));

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QThread>
 #include <QUdpSocket>
 
@@ -20,6 +21,19 @@ namespace startuptest {
 inline QString BuiltProgram(const QString &name)
 {
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../" + name);
+}
+
+// This process's environment for a program run with its own HOME (and XDG
+// folders below it), its runtime folder and the offscreen platform.
+inline QProcessEnvironment HomeEnvironment(const QString &home, const QString &runtimeDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("XDG_RUNTIME_DIR", runtimeDir);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
 }
 
 // Copies an executable and keeps it executable.
