@@ -5,6 +5,7 @@
 #include "app/FileLogger.h"
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisLogCommon.h"
+#include "app/helpers/ThisStringCommon.h"
 #include "app/UserConfig.h"
 #include "platform/ProcessTable.h"
 
@@ -22,9 +23,10 @@
 
 namespace {
 
+// Console lines are GBK, as every 8-bit text of the program.
 void Console(const QString &line)
 {
-    std::fputs(line.toLocal8Bit().constData(), stdout);
+    std::fputs(QStringToGbk(line).c_str(), stdout);
     std::fputs("\n", stdout);
     std::fflush(stdout);
 }
