@@ -42,6 +42,10 @@ bool TransferPaths::IsInside(const QString &folder, const QString &path)
 {
     if (folder.isEmpty() || path.isEmpty())
         return false;
+    // The path as the disk will get it: text the file-name encoding changes
+    // names another file than the one judged here.
+    if (QFile::decodeName(QFile::encodeName(path)) != path)
+        return false;
     const QString root = QDir::cleanPath(QDir(folder).absolutePath());
     const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');

@@ -18,8 +18,9 @@ public:
     // Returns "" when the path is refused or folder is empty.
     static QString JoinInside(const QString &folder, const QString &relative);
 
-    // True when path lies strictly inside folder (both cleaned; no "..") and
-    // every component below folder passes ArchiveEntryGuard::FaithfulComponent.
+    // True when path lies strictly inside folder (both cleaned; no ".."), its
+    // file-name bytes decode back to the same text, and every component below
+    // folder passes ArchiveEntryGuard::FaithfulComponent.
     static bool IsInside(const QString &folder, const QString &path);
 
     // Moves a finished file over the destination in one step, so the old file
