@@ -5,7 +5,6 @@
 #include "app/FileLogger.h"
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisLogCommon.h"
-#include "app/helpers/ThisStringCommon.h"
 #include "app/UserConfig.h"
 #include "platform/ProcessTable.h"
 
@@ -23,12 +22,9 @@
 
 namespace {
 
-// Console lines are GBK, as every 8-bit text of the program.
 void Console(const QString &line)
 {
-    std::fputs(QStringToGbk(line).c_str(), stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
+    ThisLogCommon::ConsoleLine(line);
 }
 
 QString ProgramFolder()
