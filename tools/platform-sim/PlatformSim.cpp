@@ -208,6 +208,7 @@ PlatformSim::PlatformSim()
     installCatalogueRoutes(*this);
     installRuntimeRoutes(*this);
     installUpdateRoutes(*this);
+    installBugReportRoutes(*this);
 }
 
 PlatformSim::~PlatformSim()

@@ -175,6 +175,7 @@ void installFileRoutes(PlatformSim &sim);
 void installCatalogueRoutes(PlatformSim &sim);
 void installRuntimeRoutes(PlatformSim &sim);
 void installUpdateRoutes(PlatformSim &sim);
+void installBugReportRoutes(PlatformSim &sim);
 
 // Demo data of each group, filled by loadDemoData().
 void loadSessionDemoData(PlatformSim &sim);
