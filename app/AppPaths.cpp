@@ -53,6 +53,11 @@ void SyncPrivate(QSettings &settings)
 
 } // namespace
 
+QString ProgramDir()
+{
+    return AppDir.isEmpty() ? ApplicationFolder() + "/" : AppDir;
+}
+
 AppPaths::AppPaths() : AppPaths(ApplicationFolder()) {}
 
 AppPaths::AppPaths(const QString &appFolder)

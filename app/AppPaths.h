@@ -14,6 +14,10 @@ extern QString UserDataDir;
 // Home + "/VOQVR_Data/", the user data folder as start-up sets it.
 QString DefaultUserDataDir();
 
+// The program folder, ending in "/": AppDir once start-up has set it, else the
+// running program's own folder.
+QString ProgramDir();
+
 // Creates a folder readable by the user alone (0700). Existing folders keep
 // their mode. Returns true when the folder exists afterwards.
 bool MakePrivateDir(const QString &path);

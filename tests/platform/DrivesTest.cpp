@@ -60,6 +60,26 @@ TEST_F(DrivesTest, DrivePathsMapToMountPoints)
         EXPECT_EQ(Drives::ToLocalPath(c.path), c.local) << c.path;
 }
 
+TEST_F(DrivesTest, ThePathsDriveIsTheLongestMountPointHoldingIt)
+{
+    struct Case
+    {
+        const char *path;
+        char letter;
+    };
+    const Case cases[] = {
+        {"/home/user", 'D'},     {"/home", 'D'},           {"/homework/x", 'C'}, {"/srv/data/../data/a", 'E'},
+        {"/srv/database", 'C'},  {"/", 'C'},               {"relative/path", 0}, {"", 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Drives::LetterOf(c.path), c.letter) << c.path;
+
+    // Without a root entry a path outside every drive has none.
+    fake->mounts = {{"/dev/sdb1", "/data", "ext4"}};
+    EXPECT_EQ(Drives::LetterOf("/data/x"), 'C');
+    EXPECT_EQ(Drives::LetterOf("/home/x"), 0);
+}
+
 TEST_F(DrivesTest, UnreadableTableGivesNoDrives)
 {
     fake->readable = false;
