@@ -13,7 +13,6 @@
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -116,7 +115,7 @@ LogoLoad::LogoLoad(bool startedByAutoStart, QWidget *parent)
     : QLabel(parent),
       requestUrl(QString::fromStdString(HOST_REST) + "pub/published/"),
       autoStart(startedByAutoStart),
-      programDir(AppDir.isEmpty() ? QCoreApplication::applicationDirPath() + "/" : AppDir),
+      programDir(ProgramDir()),
       dataDir(UserDataDir),
       starter_(StartDetached)
 {

@@ -12,7 +12,6 @@
 #include "platform/ProcessTable.h"
 #include "platform/WindowLookup.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -36,13 +35,6 @@ qint64 IconListBelow(const NativeWindow &window)
     return 0;
 }
 
-QString ProgramFolder()
-{
-    if (!AppDir.isEmpty())
-        return AppDir;
-    return QCoreApplication::applicationDirPath() + "/";
-}
-
 } // namespace
 
 qint64 FindDesktopIconList()
@@ -61,7 +53,7 @@ int StartCompanionProgram()
 {
     if (PK_ProcessCout(kCompanionExe).GetCount() > 0)
         return 0;
-    const QString program = ProgramFolder() + ProcessTable::NativeExecutableName(QString::fromLatin1(kCompanionExe));
+    const QString program = ProgramDir() + ProcessTable::NativeExecutableName(QString::fromLatin1(kCompanionExe));
     if (!ProcessStarter::StartDetached(program, QStringList()))
         LogWarn("StartCompanionProgram: " + program + " could not be started");
     return 0;
