@@ -186,7 +186,7 @@ QString UiDriverManager::GetUE4SceneDirInEngineDir() const
 QString UiDriverManager::GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const
 {
     QString name = UrlFileName(url);
-    name.replace(kPackageExt, kSceneFolderExt);
+    name.replace(QLatin1String(kPackageExt), QLatin1String(kSceneFolderExt), Qt::CaseInsensitive);
     return GetUE4SceneDirInEngineDir() + name;
 }
 
