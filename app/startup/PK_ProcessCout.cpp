@@ -3,14 +3,24 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "platform/ProcessTable.h"
 
+#include <QFile>
+
 #include <cstring>
 
 namespace {
 
 // The executable matches the name as given or its Windows form with ".exe".
-bool SameName(const QByteArray &exe, const QByteArray &name)
+template <typename Text>
+bool SameName(const Text &exe, const Text &name)
 {
     return exe == name || exe == ProcessTable::NativeExecutableName(name);
+}
+
+// An executable's file name is bytes in the system's file-name encoding; the
+// counted name is GBK, as every 8-bit text of the program. Compared as GBK.
+QByteArray ExeNameAsGbk(const QByteArray &fileName)
+{
+    return QByteArray::fromStdString(QStringToGbk(QFile::decodeName(fileName)));
 }
 
 } // namespace
@@ -26,7 +36,7 @@ PK_ProcessCout::PK_ProcessCout(const char *exeName)
     if (!ProcessTable::Current()->Snapshot(processes))
         return;
     for (const ProcessEntry &p : processes) {
-        if (SameName(p.exeName, name))
+        if (SameName(ExeNameAsGbk(p.exeName), name))
             ++m_count;
     }
 }
@@ -37,10 +47,9 @@ bool KillProcessByName(const QString &exeName)
     QList<ProcessEntry> processes;
     if (!table->Snapshot(processes) || processes.isEmpty())
         return false;
-    const QByteArray name = QStringToGbk(exeName).c_str();
-    const QByteArray lower = name.toLower();
+    const QString lower = exeName.toLower();
     for (const ProcessEntry &p : processes) {
-        if (!SameName(p.exeName.toLower(), lower))
+        if (!SameName(QFile::decodeName(p.exeName).toLower(), lower))
             continue;
         if (p.pid == table->CurrentPid())
             return false;

@@ -210,6 +210,7 @@ PlatformSim::PlatformSim()
     installUpdateRoutes(*this);
     installRoomRoutes(*this);
     installFrandleRoutes(*this);
+    installBugReportRoutes(*this);
 }
 
 PlatformSim::~PlatformSim()

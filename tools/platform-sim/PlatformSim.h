@@ -177,6 +177,7 @@ void installRuntimeRoutes(PlatformSim &sim);
 void installUpdateRoutes(PlatformSim &sim);
 void installRoomRoutes(PlatformSim &sim);
 void installFrandleRoutes(PlatformSim &sim);
+void installBugReportRoutes(PlatformSim &sim);
 
 // Demo data of each group, filled by loadDemoData().
 void loadSessionDemoData(PlatformSim &sim);
