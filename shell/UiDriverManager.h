@@ -149,10 +149,12 @@ public:
     // the server, the task timer starts, the engine copy is brought up to date
     // and unused scene packages are removed, and the kick-out check is queued.
     void OnLoginSucceeded();
-    // Ends the session: the task queue stops and both sessions are cleared;
-    // any mode but 1 brings the login window back; the scene library is the
-    // visible page afterwards.
+    // Ends the session: the task queue stops, both sessions are cleared and
+    // the VR driver forgets the session's brand data; any mode but 1 brings
+    // the login window back; the scene library is the visible page afterwards.
     void Logout(int mode);
+    // The step of LoadDataAfterLogin that loads the VR scene filters.
+    void LoadSceneFiltersAfterLogin();
     bool IsLoggedIn() const;
 
     // Task codes posted with {"sleep": n}; n ticks pass before the task runs.
@@ -180,6 +182,11 @@ public:
     // shown); the general form is passed on to the tray icon's owner.
     void ShowAppTrayMessage(const QString &msg, bool silent = false);
     void ShowMessageToTrayIconBubble(int type, const QString &title, const QString &message, const QString &other);
+
+    // Loading mask from any thread: each emits the signal that reaches the
+    // hub's slot queued, on the GUI thread.
+    static void ApiStartLoading();
+    static void ApiCloseLoading();
 
 signals:
     // Connected (queued) to showAutoLogin; nothing emits it.
@@ -229,6 +236,9 @@ public slots:
     // failure icon; nothing happens while no bubble is registered. The bubble
     // offers the invokable SetNoticeIcon(QString) and ShowNotice(QString, int).
     void Slot_show_msg_notice(QString _msg, bool isStateOk = true);
+    // The same notice 220 pixels to the right, as the user centre, plan,
+    // account and material parts show it.
+    void Slot_show_msg_notice_for_mat(QString _msg, bool isStateOk = true);
 
     // ----- Session (UiDriverManager_Session.cpp) -----
     // Creates the login window when there is none and fills it from the
@@ -256,6 +266,8 @@ public slots:
     void Slot_api_finish_loading(StringMap _args);
 
 private:
+    // The notice bubble with the state's icon and the text at a horizontal offset.
+    void ShowTextNotice(const QString &msg, bool isStateOk, int offset);
     // Calls a page's slot by name (the pages offer Refresh(bool,bool),
     // ReloadCurrentPage(bool) and SwitchPage(int) as slots); nothing when
     // the page is not registered.

@@ -10,6 +10,7 @@
 #include "data/session/CommonDataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "engine/UE4FileHandler.h"
 
@@ -66,9 +67,16 @@ void UiDriverManager::Logout(int mode)
     MMSCMibSingleton<AllDataDriverManager>::instance()->Stop();
     MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
     MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ResetUserData();
     if (mode != 1)
         ShowLoginScreen();
     SwitchPage(UiSceneLibPage);
+}
+
+void UiDriverManager::LoadSceneFiltersAfterLogin()
+{
+    // Each load logs its own failures; the session starts whatever they return.
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneQueryParams();
 }
 
 bool UiDriverManager::IsLoggedIn() const
@@ -171,6 +179,16 @@ void UiDriverManager::Slot_api_close_loading()
 
 void UiDriverManager::Slot_api_finish_loading(StringMap)
 {
+}
+
+void UiDriverManager::ApiStartLoading()
+{
+    emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_start_loading();
+}
+
+void UiDriverManager::ApiCloseLoading()
+{
+    emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_close_loading();
 }
 
 QString UiDriverManager::GetModelDownloadDir() const

@@ -1,5 +1,6 @@
 #include "updater/SN_Updata.h"
 
+#include "app/helpers/ThisStringCommon.h"
 #include "app/startup/PK_ProcessCout.h"
 #include "platform/ProcessTable.h"
 #include "platform/ZipLibrary.h"
@@ -126,7 +127,7 @@ void SN_Updata::slot_downOver(int code)
 
 bool SN_Updata::WaitForMainProgramToClose()
 {
-    const QByteArray name = QFile::encodeName(m_mainExecutable);
+    const QByteArray name = QByteArray::fromStdString(QStringToGbk(m_mainExecutable));
     for (int round = 0; round < kCloseRounds; ++round) {
         if (CountProcessesByName(name.constData()) == 0)
             break;

@@ -18,6 +18,13 @@ QString EntryTime()
     return QDateTime::currentDateTime().toString("MM-dd hh:mm:ss:zzz");
 }
 
+void ConsoleLine(const QString &text)
+{
+    std::fputs(QStringToGbk(text).c_str(), stdout);
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+}
+
 void AppendEntry(const QString &logDir, const QString &file, const QString &time,
                  const std::string &gbkLine)
 {

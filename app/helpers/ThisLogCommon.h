@@ -29,6 +29,10 @@ void AppendEntry(const QString &logDir, const QString &file, const QString &time
 // The current local time as "MM-dd hh:mm:ss:zzz".
 QString EntryTime();
 
+// One console line on standard output, in the program's 8-bit text (GBK),
+// flushed at once.
+void ConsoleLine(const QString &text);
+
 } // namespace ThisLogCommon
 
 // A console trace stream that is built switched off: nothing written through it

@@ -10,9 +10,17 @@
 namespace {
 
 // The executable matches the name as given or its Windows form with ".exe".
-bool SameName(const QByteArray &exe, const QByteArray &name)
+template <typename Text>
+bool SameName(const Text &exe, const Text &name)
 {
     return exe == name || exe == ProcessTable::NativeExecutableName(name);
+}
+
+// An executable's file name is bytes in the system's file-name encoding; the
+// counted name is GBK, as every 8-bit text of the program. Compared as GBK.
+QByteArray ExeNameAsGbk(const QByteArray &fileName)
+{
+    return QByteArray::fromStdString(QStringToGbk(QFile::decodeName(fileName)));
 }
 
 } // namespace
@@ -33,7 +41,7 @@ int CountProcessesByName(const char *exeName)
         return 0;
     int count = 0;
     for (const ProcessEntry &p : processes) {
-        if (SameName(p.exeName, name))
+        if (SameName(ExeNameAsGbk(p.exeName), name))
             ++count;
     }
     return count;
@@ -41,8 +49,7 @@ int CountProcessesByName(const char *exeName)
 
 int KillProcessByExactName(const std::wstring &exeName)
 {
-    // Executable names are file names: their bytes are the file-system encoding's.
-    const QByteArray name = QFile::encodeName(QString::fromStdWString(exeName));
+    const QString name = QString::fromStdWString(exeName);
     if (name.isEmpty())
         return 0;
     ProcessTable *table = ProcessTable::Current();
@@ -50,7 +57,7 @@ int KillProcessByExactName(const std::wstring &exeName)
     if (!table->Snapshot(processes))
         return 0;
     for (const ProcessEntry &p : processes) {
-        if (!SameName(p.exeName, name))
+        if (!SameName(QFile::decodeName(p.exeName), name))
             continue;
         // A failed end goes unnoticed here: callers count the processes again.
         table->Terminate(p.pid);
@@ -65,10 +72,9 @@ bool KillProcessByName(const QString &exeName)
     QList<ProcessEntry> processes;
     if (!table->Snapshot(processes) || processes.isEmpty())
         return false;
-    const QByteArray name = QStringToGbk(exeName).c_str();
-    const QByteArray lower = name.toLower();
+    const QString lower = exeName.toLower();
     for (const ProcessEntry &p : processes) {
-        if (!SameName(p.exeName.toLower(), lower))
+        if (!SameName(QFile::decodeName(p.exeName).toLower(), lower))
             continue;
         if (p.pid == table->CurrentPid())
             return false;

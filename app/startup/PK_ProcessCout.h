@@ -20,7 +20,7 @@ private:
 };
 
 // The number of running processes whose executable file name equals exeName
-// (8-bit text, cut to 1024 bytes), by the same rule as PK_ProcessCout; 0 when
+// (GBK, cut to 1024 bytes), by the same rule as PK_ProcessCout; 0 when
 // the process list cannot be read.
 int CountProcessesByName(const char *exeName);
 

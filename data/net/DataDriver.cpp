@@ -275,6 +275,19 @@ QString DataDriver::PostWithCookies(const QString &path, const QString &body, co
     return text;
 }
 
+QString DataDriver::PostBytes(const QString &url, const QByteArray &body, const QByteArray &contentType, int *status)
+{
+    Exchange ex;
+    ex.verb = "POST";
+    ex.url = url;
+    ex.body = body;
+    ex.contentType = contentType;
+    const Outcome out = perform(ex);
+    if (status)
+        *status = out.status;
+    return out.text;
+}
+
 QString DataDriver::UploadMultipart(const QString &path, const StringMap &fields, const StringMap &files,
                                     const QString &token, int *status)
 {

@@ -72,6 +72,12 @@ public:
     QString PostWithCookies(const QString &path, const QString &body, const std::string &base,
                             const QList<QNetworkCookie> &cookies, QList<QNetworkCookie> *received);
 
+    // POST of ready-made bytes (a body the caller laid out itself, such as a
+    // multipart body with a fixed boundary) to a full URL, with the given
+    // content type and no token, within the request time limit like every
+    // other call. No "+" escaping, no hook.
+    QString PostBytes(const QString &url, const QByteArray &body, const QByteArray &contentType, int *status);
+
     // Multipart POST to the REST host (base + path) with the token header:
     // one part per non-empty field and per file, as the upload base writes
     // them. Waits at most the request time limit like every other call.

@@ -240,20 +240,11 @@ TEST_F(UpDateProgram, TheMainProgramHandsOverToTheUpdater)
     published[0].urlSet = true;
     sim::setUpdateFiles(server.sim(), published);
 
-    const QString name = QString("VOQVRho%1").arg(QCoreApplication::applicationPid());
-    ASSERT_TRUE(CopyProgram(BuiltProgram("VOQVR"), prog + "/" + name));
-    ASSERT_TRUE(WriteFile(dir.path() + "/servers.ini", QByteArray("[servers]\norigin=") + server.origin().c_str() + "\n"));
-    const auto ports = FreeUdpPorts();
-    QProcessEnvironment env = Environment();
-    env.insert("VOQVR_EXE_NAME", name + ".exe");
-    env.insert("VOQVR_TWINS_PORTS", QString("%1,%2").arg(ports.first).arg(ports.second));
-    env.insert("VOQVR_SERVERS_INI", dir.path() + "/servers.ini");
-
+    ProgramRun run;
+    ASSERT_TRUE(run.Prepare(server.origin()));
+    ASSERT_TRUE(CopyProgram(BuiltProgram(kUpdaterName), run.prog + kUpdaterName));
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(cwd);
-    program.setStandardOutputFile(QProcess::nullDevice());
-    program.start(prog + "/" + name, {"/autoStart"});
+    run.Start(program, {"/autoStart"});
     ASSERT_TRUE(program.waitForFinished(120000));
     EXPECT_EQ(program.exitCode(), 0);
 
@@ -261,8 +252,10 @@ TEST_F(UpDateProgram, TheMainProgramHandsOverToTheUpdater)
     // installed the full package silently.
     QString folder;
     for (int i = 0; i < 3000 && folder.isEmpty(); ++i) {
-        folder = UnpackFolder();
-        if (folder.isEmpty())
+        const QStringList found = QDir(run.home).entryList({"*_zip"}, QDir::Dirs);
+        if (found.size() == 1)
+            folder = run.home + "/" + found[0];
+        else
             QThread::msleep(10);
     }
     ASSERT_FALSE(folder.isEmpty());
@@ -272,5 +265,5 @@ TEST_F(UpDateProgram, TheMainProgramHandsOverToTheUpdater)
     EXPECT_TRUE(ReadBytes(folder + "/setup.log").startsWith("/VERYSILENT\n"));
     EXPECT_EQ(server->hits(missing), 1);
     EXPECT_EQ(server->hits("/static/client/update/" + files[1].fileRelativePath), 1);
-    EXPECT_EQ(ReadBytes(home + "/VOQVR_Data/v"), Gbk("V1.1.7.7"));
+    EXPECT_EQ(ReadBytes(run.Data() + "v"), Gbk("V1.1.7.7"));
 }

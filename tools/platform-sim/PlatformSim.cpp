@@ -188,6 +188,9 @@ PlatformSim::PlatformSim()
     installCatalogueRoutes(*this);
     installRuntimeRoutes(*this);
     installUpdateRoutes(*this);
+    installRoomRoutes(*this);
+    installFrandleRoutes(*this);
+    installBugReportRoutes(*this);
 }
 
 void PlatformSim::configure(httplib::Server &server)
@@ -553,6 +556,8 @@ void PlatformSim::loadDemoData()
     loadCatalogueDemoData(*this);
     loadRuntimeDemoData(*this);
     loadUpdateDemoData(*this);
+    loadRoomDemoData(*this);
+    loadFrandleDemoData(*this);
 }
 
 } // namespace sim
