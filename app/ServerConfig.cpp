@@ -37,6 +37,7 @@ std::string URL_MAKER_HELP;
 std::string URL_MAKER_CU;
 std::string HOST_FRANDLE_DEFAULT;
 std::string URL_FRANDLE_SETUP;
+std::string HOST_BUG_REPORT;
 std::string CUSTOMER_SERVICE_CHAT_NUMBER = "800018780";
 std::string URL_SCHEME_HTTP = "http://";
 std::string URL_EMPTY;
@@ -66,6 +67,7 @@ const Role kRoles[] = {
     {"maker", &HOST_MAKER, "/maker"},
     {"room", &URL_ROOM_API, "/room/api/"},
     {"frandle", &HOST_FRANDLE_DEFAULT, "/frandle/"},
+    {"bugreport", &HOST_BUG_REPORT, "/bugreport"},
 };
 
 // Addresses that follow their role's base unless set on their own.
@@ -103,6 +105,7 @@ std::string g_scenePackagePassphrase = "mox_ta@ta#mox";
 std::string g_frandleSignTag = "voq-frandle-sig";
 // 12 ASCII characters; the account service checks the token against the same tag.
 std::string g_loginClientTag = "VoqDesk#2019";
+std::string g_bugReportClientIdentifier = "VOQVR_Client";
 
 // The stand-in platform's set-up program of the sibling tool.
 std::string g_frandleSetupSha256 = "5703134ebb12fa6a2767b66b986a9d704634f622e7b557133a531648e898a0df";
@@ -246,6 +249,9 @@ bool LoadFile(const QString &path)
     const std::string clientTag = text("login/client_tag");
     if (!clientTag.empty())
         g_loginClientTag = clientTag;
+    const std::string bugClient = text("bugreport/client_identifier");
+    if (!bugClient.empty())
+        g_bugReportClientIdentifier = bugClient;
     const std::string setupSha = text("servers/frandle_setup_sha256");
     if (!setupSha.empty())
         g_frandleSetupSha256 = QString::fromStdString(setupSha).toLower().toStdString();
@@ -325,6 +331,16 @@ std::string LoginClientTag()
 void SetLoginClientTag(const std::string &value)
 {
     g_loginClientTag = value;
+}
+
+std::string BugReportClientIdentifier()
+{
+    return g_bugReportClientIdentifier;
+}
+
+void SetBugReportClientIdentifier(const std::string &value)
+{
+    g_bugReportClientIdentifier = value;
 }
 
 std::string FrandleSetupSha256()
