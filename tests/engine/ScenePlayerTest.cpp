@@ -45,8 +45,9 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(BridgeTest::SetUp());
         display = std::make_unique<XvfbDisplay>();
-        if (!display->isRunning())
+        if (!display->isInstalled())
             GTEST_SKIP() << display->whyNot().toStdString();
+        ASSERT_TRUE(display->isRunning()) << display->whyNot().toStdString();
         build = root + "nbEngine/WindowsNoEditor/";
         ASSERT_TRUE(playersim::InstallPlayer(VOQ_PLAYER_SIM_PROGRAM, build));
         program = hub->GetUE4EngineExePath("4.8");

@@ -19,8 +19,9 @@ protected:
     void SetUp() override
     {
         xvfb = std::make_unique<XvfbDisplay>();
-        if (!xvfb->isRunning())
+        if (!xvfb->isInstalled())
             GTEST_SKIP() << xvfb->whyNot().toStdString();
+        ASSERT_TRUE(xvfb->isRunning()) << xvfb->whyNot().toStdString();
         display = XOpenDisplay(xvfb->name().constData());
         ASSERT_NE(display, nullptr);
     }

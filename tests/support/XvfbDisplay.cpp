@@ -38,6 +38,7 @@ XvfbDisplay::XvfbDisplay()
         m_why = QStringLiteral("Xvfb is not installed (tools/setup.sh installs it)");
         return;
     }
+    m_installed = true;
     int fds[2];
     if (::pipe(fds) != 0) {
         m_why = QStringLiteral("no pipe");
