@@ -210,6 +210,7 @@ PlatformSim::PlatformSim()
     installUpdateRoutes(*this);
     installRoomRoutes(*this);
     installFrandleRoutes(*this);
+    installCollectionRoutes(*this);
 }
 
 PlatformSim::~PlatformSim()
@@ -504,6 +505,7 @@ void PlatformSim::loadDemoData()
     loadUpdateDemoData(*this);
     loadRoomDemoData(*this);
     loadFrandleDemoData(*this);
+    loadCollectionDemoData(*this);
 }
 
 } // namespace sim
