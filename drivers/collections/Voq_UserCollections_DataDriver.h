@@ -169,7 +169,7 @@ private:
     static bool ReadAlbumPage(const Json::Value &root, int pageSize, QMap<int, ListItemDataModel> &albums,
                               int &pageCount);
     static int PageCount(int count, int size);
-    // The detail reading: file addresses only for files the model has.
+    // The detail reading: the list reading with the 3ds Max and UE4 files.
     static ItemDataModel ParseRestModelDetail(const Json::Value &model);
 
     // Steps of a batch: asks the server for the MD5s, adds the known files to

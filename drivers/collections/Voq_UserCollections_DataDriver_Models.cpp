@@ -41,17 +41,7 @@ ItemDataModel Voq_UserCollections_DataDriver::ParseRestModel(const Json::Value &
 
 ItemDataModel Voq_UserCollections_DataDriver::ParseRestModelDetail(const Json::Value &model)
 {
-    ItemDataModel item = ItemDataModel::FromRestJson(model);
-    const QString media = GetString(model, "media_url");
-    auto file = [&](const char *key) {
-        const QString value = GetString(model, key);
-        return value.isEmpty() ? QString() : media + value;
-    };
-    item.Set_SkpModel(file("skp_model"));
-    item.Set_CloudModel(file("cloud_model"));
-    item.Set_MaxModel(file("max_model"));
-    item.Set_Ue4Model(file("ue4_model"));
-    return item;
+    return ItemDataModel::FromRestDetailJson(model);
 }
 
 bool Voq_UserCollections_DataDriver::ApiAddModelToAlbum(int albumId, int modelId)
