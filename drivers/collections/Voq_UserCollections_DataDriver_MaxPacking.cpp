@@ -136,8 +136,7 @@ void Voq_UserCollections_DataDriver::ReadMaxPluginNoticeFile()
     }
     QTextStream in(&file);
     in.setCodec("UTF-8");
-    QString last;
-    bool handled = false;
+    QStringList lines;
     while (!in.atEnd()) {
         const QString line = in.readLine();
         if (in.status() != QTextStream::Ok) {
@@ -145,16 +144,21 @@ void Voq_UserCollections_DataDriver::ReadMaxPluginNoticeFile()
             LogWarn(QStringLiteral("Voq_UserCollections_DataDriver::ReadMaxPluginNoticeFile cannot read %1").arg(path));
             break;
         }
-        last = line;
-        handled = handled || !line.isEmpty();
-        CreateUploadTaskFromMaxFolder(line);
+        lines << line;
     }
     file.close();
-    LogWarn(QStringLiteral("Voq_UserCollections_DataDriver::ReadMaxPluginNoticeFile last line:%1").arg(last));
-    // Every notice is handled once, also when the plug-in ended the file
-    // with an empty line.
-    if (handled && file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    LogWarn(QStringLiteral("Voq_UserCollections_DataDriver::ReadMaxPluginNoticeFile last line:%1")
+                .arg(lines.isEmpty() ? QString() : lines.last()));
+    // Emptied before the models are packed: packing waits in the event loop,
+    // where a notice the plug-in adds meanwhile is read on its own, once, and
+    // a trailing empty line does not keep the notices for a second reading.
+    bool any = false;
+    for (const QString &line : qAsConst(lines))
+        any = any || !line.isEmpty();
+    if (any && file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.close();
+    for (const QString &line : qAsConst(lines))
+        CreateUploadTaskFromMaxFolder(line);
 }
 
 void Voq_UserCollections_DataDriver::CreateUploadTaskFromMaxFolder(const QString &line)

@@ -207,6 +207,26 @@ TEST_F(UploadQueueTest, ASketchUpFileWithoutAnyPictureStopsTheBatch)
     EXPECT_FALSE(driver->IsUploadTimerRunning());
 }
 
+TEST_F(UploadQueueTest, APickedArchiveAndTheProgramsPictureAreNeverDeleted)
+{
+    // A chosen file that is no SketchUp file goes as a 3ds Max model with the
+    // program's picture; only what the packing made is cleaned up after.
+    cache->SetCurrentAlbumId(5);
+    const QString archive = MakeFile("m/mine.3vq", "the user's own archive");
+    Voq_UserCollections_DataDriver::SetFilePicker([&](const QString &, const QString &) {
+        return QStringList{archive};
+    });
+    EXPECT_EQ(driver->PickSkpFilesToUpload(), 1);
+    ASSERT_TRUE(WaitForQueue());
+    const auto uploads = Uploads(5);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].part("max_model")->filename, archive.toStdString());
+    EXPECT_EQ(uploads[0].part("thumb")->filename, (AppDir + "etc/bg_max_file.png").toStdString());
+    EXPECT_TRUE(QFileInfo(archive).isFile());
+    EXPECT_TRUE(QFileInfo(AppDir + "etc/bg_max_file.png").isFile());
+    EXPECT_TRUE(QFileInfo(AppDir + "etc/bg_skp_file.png").isFile());
+}
+
 TEST_F(UploadQueueTest, TheRepliesStatusDecides)
 {
     const QString file = MakeFile("m/chair.skp", "chair");
