@@ -73,6 +73,10 @@ protected:
         cache->SetCollectedItemIds({});
         l1->ClearSession();
         l2->ClearSession();
+        // The history is process-wide: the next test finds it empty, numbering
+        // from 1 (nobody signed in, so no record is read back).
+        history->LoadTransferHistory();
+        history->Init();
         AppDir.clear();
         DemoPlatformTest::TearDown();
         MachineIdentity::SetSource(nullptr);

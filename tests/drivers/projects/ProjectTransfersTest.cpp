@@ -48,6 +48,10 @@ protected:
         QObject::disconnect(trayConnection);
         cache->RemoveDownloadingProjectId(42);
         MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
+        // The history is process-wide: the next test finds it empty, numbering
+        // from 1 (nobody signed in, so no record is read back).
+        history->LoadTransferHistory();
+        history->Init();
         DemoPlatformTest::TearDown();
     }
 
