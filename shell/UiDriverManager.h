@@ -188,6 +188,9 @@ public:
     // shown); the general form is passed on to the tray icon's owner.
     void ShowAppTrayMessage(const QString &msg, bool silent = false);
     void ShowMessageToTrayIconBubble(int type, const QString &title, const QString &message, const QString &other);
+    // The bubble of the user's tasks (uploads, project transfers): type 1,
+    // titled "Quorvan云设计_我的任务:".
+    void ShowTaskTrayMessage(const QString &message);
 
     // Loading mask from any thread: each emits the signal that reaches the
     // hub's slot queued, on the GUI thread.
@@ -257,6 +260,12 @@ public slots:
     // The same notice 220 pixels to the right, as the user centre, plan,
     // account and material parts show it.
     void Slot_show_msg_notice_for_mat(QString _msg, bool isStateOk = true);
+    // The older mini window: page 316 (albums) shows, and unless flag is set
+    // the mini window's middle part opens its album page (1000006); the
+    // transfer-history page (1 downloads, 3 uploads) of its bottom part. What
+    // is not registered is left alone.
+    void Slot_show_album_page(int flag);
+    void Slot_transfer_history_page_switch(int page);
 
     // ----- Session (UiDriverManager_Session.cpp) -----
     // Creates the login window when there is none and fills it from the

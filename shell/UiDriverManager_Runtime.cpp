@@ -241,3 +241,8 @@ void UiDriverManager::ShowMessageToTrayIconBubble(int type, const QString &title
 {
     emit signal_ShowMessageToTrayIconBubble(type, title, message, other);
 }
+
+void UiDriverManager::ShowTaskTrayMessage(const QString &message)
+{
+    ShowMessageToTrayIconBubble(1, QStringLiteral("Quorvan云设计_我的任务:"), message, QString());
+}

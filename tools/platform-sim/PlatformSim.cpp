@@ -191,6 +191,7 @@ PlatformSim::PlatformSim()
     installRoomRoutes(*this);
     installFrandleRoutes(*this);
     installBugReportRoutes(*this);
+    installCollectionRoutes(*this);
 }
 
 void PlatformSim::configure(httplib::Server &server)
@@ -558,6 +559,7 @@ void PlatformSim::loadDemoData()
     loadUpdateDemoData(*this);
     loadRoomDemoData(*this);
     loadFrandleDemoData(*this);
+    loadCollectionDemoData(*this);
 }
 
 } // namespace sim
