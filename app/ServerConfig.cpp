@@ -6,7 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSettings>
+
+#include <atomic>
 
 #ifndef VOQ_DEFAULT_ORIGIN
 #define VOQ_DEFAULT_ORIGIN "http://127.0.0.1:18780"
@@ -35,6 +36,8 @@ std::string URL_MAKER_INDEX;
 std::string URL_MAKER_HELP;
 std::string URL_MAKER_CU;
 std::string HOST_FRANDLE_DEFAULT;
+std::string URL_FRANDLE_SETUP;
+std::string HOST_BUG_REPORT;
 std::string CUSTOMER_SERVICE_CHAT_NUMBER = "800018780";
 std::string URL_SCHEME_HTTP = "http://";
 std::string URL_EMPTY;
@@ -64,6 +67,7 @@ const Role kRoles[] = {
     {"maker", &HOST_MAKER, "/maker"},
     {"room", &URL_ROOM_API, "/room/api/"},
     {"frandle", &HOST_FRANDLE_DEFAULT, "/frandle/"},
+    {"bugreport", &HOST_BUG_REPORT, "/bugreport"},
 };
 
 // Addresses that follow their role's base unless set on their own.
@@ -85,6 +89,7 @@ const Derived kDerived[] = {
     {"maker_index", &URL_MAKER_INDEX, &HOST_MAKER, "/index.php"},
     {"maker_help", &URL_MAKER_HELP, &HOST_MAKER, "/index.php?s=/List/index/cid/17.html"},
     {"maker_cu", &URL_MAKER_CU, &HOST_MAKER, "/cu.html"},
+    {"frandle_setup", &URL_FRANDLE_SETUP, &HOST_FRANDLE_DEFAULT, "files/VRFrandle_Setup.exe"},
 };
 
 void Derive()
@@ -100,6 +105,28 @@ std::string g_scenePackagePassphrase = "mox_ta@ta#mox";
 std::string g_frandleSignTag = "voq-frandle-sig";
 // 12 ASCII characters; the account service checks the token against the same tag.
 std::string g_loginClientTag = "VoqDesk#2019";
+std::string g_bugReportClientIdentifier = "VOQVR_Client";
+
+// The stand-in platform's set-up program of the sibling tool.
+std::string g_frandleSetupSha256 = "5703134ebb12fa6a2767b66b986a9d704634f622e7b557133a531648e898a0df";
+
+std::atomic<int> g_playerListenPort{30003};
+std::atomic<int> g_frandleListenPort{10088};
+std::atomic<int> g_frandlePlayerPort{10085};
+
+// A port setting: 0 to 65535; anything else is logged and leaves the port alone.
+void ReadPort(const QMap<QString, QString> &values, const QString &key, std::atomic<int> &port)
+{
+    if (!values.contains(key))
+        return;
+    bool ok = false;
+    const int value = values.value(key).toInt(&ok);
+    if (!ok || value < 0 || value > 65535) {
+        LogWarn(QStringLiteral("ServerConfig::LoadFile: %1 is no port: %2").arg(key, values.value(key)));
+        return;
+    }
+    port.store(value);
+}
 
 // The defaults exist before main, as every constant does.
 struct Defaults
@@ -126,16 +153,71 @@ void UseOrigin(const std::string &origin)
     Derive();
 }
 
+namespace {
+
+// A value in double quotes loses them; \" and \\ inside stand for " and \.
+QString Unquote(const QString &value)
+{
+    if (value.size() < 2 || !value.startsWith(QLatin1Char('"')) || !value.endsWith(QLatin1Char('"')))
+        return value;
+    QString out;
+    const QString inner = value.mid(1, value.size() - 2);
+    for (int i = 0; i < inner.size(); ++i) {
+        const QChar c = inner.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < inner.size()
+            && (inner.at(i + 1) == QLatin1Char('"') || inner.at(i + 1) == QLatin1Char('\\'))) {
+            out += inner.at(++i);
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+bool ReadSettingsFile(const QString &path, QMap<QString, QString> &values)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QString section;
+    int number = 0;
+    for (const QString &raw : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+        ++number;
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed();
+            if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+                section.clear();
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        const QString key = equals > 0 ? line.left(equals).trimmed() : QString();
+        if (key.isEmpty()) {
+            LogWarn(QStringLiteral("ServerConfig::ReadSettingsFile: %1 line %2 is no setting; skipped").arg(path).arg(number));
+            continue;
+        }
+        values.insert(section.isEmpty() ? key : section + QLatin1Char('/') + key, Unquote(line.mid(equals + 1).trimmed()));
+    }
+    return true;
+}
+
 bool LoadFile(const QString &path)
 {
+    QMap<QString, QString> values;
     if (!QFileInfo(path).isFile())
         return false;
-    QSettings ini(path, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError) {
+    if (!ReadSettingsFile(path, values)) {
         LogWarn("ServerConfig::LoadFile: unreadable " + path);
         return false;
     }
-    const auto text = [&ini](const QString &key) { return ini.value(key).toString().toStdString(); };
+    const auto text = [&values](const QString &key) { return values.value(key).toStdString(); };
 
     const std::string origin = text("servers/origin");
     if (!origin.empty())
@@ -167,6 +249,15 @@ bool LoadFile(const QString &path)
     const std::string clientTag = text("login/client_tag");
     if (!clientTag.empty())
         g_loginClientTag = clientTag;
+    const std::string bugClient = text("bugreport/client_identifier");
+    if (!bugClient.empty())
+        g_bugReportClientIdentifier = bugClient;
+    const std::string setupSha = text("servers/frandle_setup_sha256");
+    if (!setupSha.empty())
+        g_frandleSetupSha256 = QString::fromStdString(setupSha).toLower().toStdString();
+    ReadPort(values, QStringLiteral("ports/player"), g_playerListenPort);
+    ReadPort(values, QStringLiteral("ports/frandle"), g_frandleListenPort);
+    ReadPort(values, QStringLiteral("ports/frandle_player"), g_frandlePlayerPort);
 
     LogInfo("ServerConfig::LoadFile: " + path + " REST=" + QString::fromStdString(HOST_REST));
     return true;
@@ -178,18 +269,28 @@ void LoadOnce()
     if (g_loaded)
         return;
     g_loaded = true;
-    QString besideProgram;
-    if (QCoreApplication::instance()) {
-        besideProgram = QCoreApplication::applicationDirPath() + "/servers.ini";
+    const QString besideProgram =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() + "/servers.ini" : QString();
+    LoadFiles(besideProgram, qEnvironmentVariable("VOQVR_SERVERS_INI"));
+}
+
+void LoadFiles(const QString &besideProgram, const QString &named)
+{
+    if (!besideProgram.isEmpty())
         LoadFile(besideProgram);
-    }
-    const QString fromEnv = qEnvironmentVariable("VOQVR_SERVERS_INI");
-    if (fromEnv.isEmpty())
+    if (named.isEmpty())
         return;
-    if (!besideProgram.isEmpty() && QFileInfo(fromEnv).canonicalFilePath() == QFileInfo(besideProgram).canonicalFilePath())
+    // Named on purpose, so its absence is worth a line: the program then
+    // talks to the servers of the defaults.
+    if (!QFileInfo(named).isFile()) {
+        LogWarn("ServerConfig::LoadOnce: VOQVR_SERVERS_INI names no readable file: " + named);
+        return;
+    }
+    if (!besideProgram.isEmpty() && QFileInfo(besideProgram).isFile()
+        && QFileInfo(named).canonicalFilePath() == QFileInfo(besideProgram).canonicalFilePath())
         return;  // the same file, already read
-    if (!LoadFile(fromEnv))
-        LogWarn("ServerConfig::LoadOnce: VOQVR_SERVERS_INI names no readable file: " + fromEnv);
+    if (!LoadFile(named))
+        LogWarn("ServerConfig::LoadOnce: VOQVR_SERVERS_INI names no readable file: " + named);
 }
 
 std::string ModelArchivePassword()
@@ -230,6 +331,56 @@ std::string LoginClientTag()
 void SetLoginClientTag(const std::string &value)
 {
     g_loginClientTag = value;
+}
+
+std::string BugReportClientIdentifier()
+{
+    return g_bugReportClientIdentifier;
+}
+
+void SetBugReportClientIdentifier(const std::string &value)
+{
+    g_bugReportClientIdentifier = value;
+}
+
+std::string FrandleSetupSha256()
+{
+    return g_frandleSetupSha256;
+}
+
+void SetFrandleSetupSha256(const std::string &value)
+{
+    g_frandleSetupSha256 = value;
+}
+
+int PlayerListenPort()
+{
+    return g_playerListenPort.load();
+}
+
+int FrandleListenPort()
+{
+    return g_frandleListenPort.load();
+}
+
+int FrandlePlayerPort()
+{
+    return g_frandlePlayerPort.load();
+}
+
+void SetPlayerListenPort(int port)
+{
+    g_playerListenPort.store(port);
+}
+
+void SetFrandleListenPort(int port)
+{
+    g_frandleListenPort.store(port);
+}
+
+void SetFrandlePlayerPort(int port)
+{
+    g_frandlePlayerPort.store(port);
 }
 
 } // namespace ServerConfig

@@ -10,8 +10,10 @@
 #include "data/session/CommonDataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "engine/UE4FileHandler.h"
+#include "engine/UE4_Caller.h"
 #include "widgets/kit/loading/UiLoadingMask.h"
 
 namespace {
@@ -53,6 +55,8 @@ void UiDriverManager::OnLoginSucceeded()
 {
     if (MMSCMibSingleton<AppPaths>::instance()->IsFirstRun())
         CheckAndFixUE4EngineerDependency();
+    // A player that still runs from before learns the new session.
+    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogin();
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     cache->LoadLocalScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId());
     MMSCMibSingleton<AllDataDriverManager>::instance()->StartTaskTimer();
@@ -63,13 +67,22 @@ void UiDriverManager::OnLoginSucceeded()
 
 void UiDriverManager::Logout(int mode)
 {
+    // While the session still names the user.
+    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogout();
     emit signal_LogOut();
     MMSCMibSingleton<AllDataDriverManager>::instance()->Stop();
     MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
     MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ResetUserData();
     if (mode != 1)
         ShowLoginScreen();
     SwitchPage(UiSceneLibPage);
+}
+
+void UiDriverManager::LoadSceneFiltersAfterLogin()
+{
+    // Each load logs its own failures; the session starts whatever they return.
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneQueryParams();
 }
 
 bool UiDriverManager::IsLoggedIn() const
@@ -174,6 +187,10 @@ void UiDriverManager::Slot_api_close_loading()
         mask->slot_turn_on_mask(false, "loading...");
 }
 
+void UiDriverManager::Slot_api_finish_loading(StringMap)
+{
+}
+
 void UiDriverManager::ApiStartLoading()
 {
     emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_start_loading();
@@ -182,10 +199,6 @@ void UiDriverManager::ApiStartLoading()
 void UiDriverManager::ApiCloseLoading()
 {
     emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_close_loading();
-}
-
-void UiDriverManager::Slot_api_finish_loading(StringMap)
-{
 }
 
 QString UiDriverManager::GetModelDownloadDir() const
@@ -201,7 +214,7 @@ QString UiDriverManager::GetUE4SceneDirInEngineDir() const
 QString UiDriverManager::GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const
 {
     QString name = UrlFileName(url);
-    name.replace(kPackageExt, kSceneFolderExt);
+    name.replace(QLatin1String(kPackageExt), QLatin1String(kSceneFolderExt), Qt::CaseInsensitive);
     return GetUE4SceneDirInEngineDir() + name;
 }
 
@@ -232,4 +245,9 @@ void UiDriverManager::ShowMessageToTrayIconBubble(int type, const QString &title
                                                   const QString &other)
 {
     emit signal_ShowMessageToTrayIconBubble(type, title, message, other);
+}
+
+void UiDriverManager::ShowTaskTrayMessage(const QString &message)
+{
+    ShowMessageToTrayIconBubble(1, QStringLiteral("Quorvan云设计_我的任务:"), message, QString());
 }

@@ -21,7 +21,8 @@ void VoqInitResources();
 namespace {
 
 // A paged view of the scene library, two scenes a page (the demo data set
-// has six scenes on sale: three pages), counting its builds.
+// has seven scenes on sale, 1 to 4, 11, 21 and 31: four pages), counting its
+// builds.
 class TwoAPageView : public VRSceneListViewBase_ViewTable
 {
 public:
@@ -115,13 +116,13 @@ TEST_F(CardListBaseTest, PagesFollowTheBarAndTheBarFollowsTheLoads)
 
     ASSERT_TRUE(Load(view, [&] { view.ReloadFromFirstPage(); }));
     EXPECT_EQ(Ids(view), (QList<int>{1, 2}));
-    EXPECT_EQ(bar.pageCount(), 3);
+    EXPECT_EQ(bar.pageCount(), 4);
     EXPECT_EQ(bar.currentPage(), 1);
     EXPECT_FALSE(empty.last().at(0).toBool());
 
     ASSERT_TRUE(Load(view, [&] { emit bar.currentPageChanged(300, 3); }));
     EXPECT_EQ(view.CurrentPage(), 3);
-    EXPECT_EQ(Ids(view), (QList<int>{5, 6}));
+    EXPECT_EQ(Ids(view), (QList<int>{11, 21}));
     EXPECT_EQ(bar.currentPage(), 3) << "the bar stays on the loaded page";
 
     ASSERT_TRUE(Load(view, [&] { view.ReloadFromFirstPage(); }));

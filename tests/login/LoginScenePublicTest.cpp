@@ -150,8 +150,16 @@ TEST_F(LoginScenePublicTest, TheBannerShowsOnceLoadedAndTheCardsAreTheFirstFourS
         EXPECT_EQ(cards[i]->size(), QSize(183, 178));
     }
     // Each card fetches the first picture of its scene into the cache.
-    ASSERT_TRUE(Until([&] { return QFileInfo(CacheFile("files/scenes/4_1.png")).isFile() && PictureRequests() == 4; }));
-    ASSERT_TRUE(Until([&] { return !cards[3]->HasDownloader(); }));
+    ASSERT_TRUE(Until([&] {
+        for (LoginPublicSceneList_RowItem *card : cards) {
+            if (card->HasDownloader())
+                return false;
+        }
+        return true;
+    }));
+    EXPECT_EQ(PictureRequests(), 4);
+    for (int id = 1; id <= 4; ++id)
+        EXPECT_TRUE(QFileInfo(CacheFile(QString("files/scenes/%1_1.png").arg(id))).isFile()) << id;
     EXPECT_EQ(server->sim().hits("/static/files/scenes/1_2.png"), 0) << "only the first picture of a scene";
     EXPECT_EQ(Picture(cards[0]->Picture()), AsCardShows(CacheFile("files/scenes/1_1.png")));
 }

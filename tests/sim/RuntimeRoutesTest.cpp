@@ -96,30 +96,30 @@ TEST_F(RuntimeRoutes, SceneRecordsById)
     EXPECT_FALSE(Body(Form("/room/api/room/sceneList", "idList=1;2"))["success"].asBool());
     EXPECT_FALSE(Body(client->Post("/room/api/room/sceneList", "idList=1", "application/json"))["success"].asBool());
 
-    // Without ids: one page of the scenes on sale.
-    body = Body(Form("/room/api/room/sceneList", "currentPage=1&pageSize=1"));
+    // Without ids: one page of the scenes on sale (1, 2 and the demo users' 11, 21, 31).
+    body = Body(Form("/room/api/room/sceneList", "loginId=0&currentPage=1&pageSize=1"));
     ASSERT_TRUE(body["success"].asBool());
     EXPECT_EQ(body["result"].size(), 1u);
-    EXPECT_EQ(body["pagination"]["totalPage"].asInt(), 4);
+    EXPECT_EQ(body["pagination"]["totalPage"].asInt(), 5);
 }
 
 TEST_F(RuntimeRoutes, ScenePicturesAreFullAddressesTheStaticHostServes)
 {
-    Json::Value body = Body(Form("/room/api/room/sceneList", "loginId=0&pageSize=4&currentPage=2"));
-    ASSERT_TRUE(body["success"].asBool());
-    ASSERT_EQ(body["result"].size(), 2u) << "six scenes on sale: the second page holds two";
-    EXPECT_EQ(body["result"][0]["id"].asInt(), 5);
     const std::string origin = sim.origin();
-    const std::string pic = body["result"][1]["pic"].asString();
-    EXPECT_EQ(pic, origin + "/static/files/scenes/6_1.png," + origin + "/static/files/scenes/6_2.png");
-    for (const char *path : {"/static/files/scenes/6_1.png", "/static/files/scenes/6_2.png"}) {
+    Json::Value body = Body(Form("/room/api/room/sceneList", "loginId=0&pageSize=4&currentPage=1"));
+    ASSERT_TRUE(body["success"].asBool());
+    ASSERT_EQ(body["result"].size(), 4u);
+    EXPECT_EQ(body["result"][3]["id"].asInt(), 4);
+    EXPECT_EQ(body["result"][3]["pic"].asString(),
+              origin + "/static/files/scenes/4_1.png," + origin + "/static/files/scenes/4_2.png");
+    for (const char *path : {"/static/files/scenes/4_1.png", "/static/files/scenes/4_2.png"}) {
         auto res = client->Get(path);
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 200);
         EXPECT_EQ(res->body.substr(1, 3), "PNG");
     }
-    body = Body(Form("/room/api/room/sceneList", "idList=1"));
-    EXPECT_EQ(body["result"][0]["pic"].asString().rfind(origin + "/static/files/scenes/1_1.png,", 0), 0u);
+    body = Body(Form("/room/api/room/sceneList", "idList=11"));
+    EXPECT_EQ(body["result"][0]["pic"].asString().rfind(origin + "/static/files/scenes/11_1.png,", 0), 0u);
 }
 
 TEST_F(RuntimeRoutes, LoginBannerIsAPageWithAPlaceholderAndAnOutsideLink)

@@ -1,7 +1,10 @@
+#include "app/ServerConfig.h"
+#include "platform-sim/FrandleState.h"
 #include "platform-sim/SessionState.h"
 #include "platform-sim/SimSwitches.h"
 #include "support/SimRoutesTest.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,6 +28,7 @@ TEST_F(SimSwitches, UnknownSwitchesAndBadValuesAreRefused)
         {"fast-login", "5", "unknown switch --fast-login"},
         {"scene-list", "full", "bad value for --scene-list: full"},
         {"login-banner", "slow", "bad value for --login-banner: slow"},
+        {"frandle-setup", "same", "bad value for --frandle-setup: same"},
     };
     for (const auto &c : cases) {
         std::string error;
@@ -74,6 +78,28 @@ TEST_F(SimSwitches, SceneListAndBannerSwitches)
     ASSERT_TRUE(sim::applySwitch(sim, "login-banner", "3000", &error)) << error;
     client->set_read_timeout(0, 300000);
     EXPECT_FALSE(client->Get("/www/banner/for/login")) << "served late";
+}
+
+TEST_F(SimSwitches, TheSiblingToolSetupIsThePublishedProgramUntilToldOtherwise)
+{
+    auto served = client->Get("/frandle/files/VRFrandle_Setup.exe");
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
+    EXPECT_EQ(served->body, sim::frandleSetupProgram());
+    EXPECT_EQ(served->body.rfind("#!/bin/sh\n", 0), 0u);
+    // The client runs a set-up only with the digest it knows.
+    EXPECT_EQ(QCryptographicHash::hash(QByteArray::fromStdString(served->body), QCryptographicHash::Sha256)
+                  .toHex()
+                  .toStdString(),
+              ServerConfig::FrandleSetupSha256());
+
+    std::string error;
+    ASSERT_TRUE(sim::applySwitch(sim, "frandle-setup", "other", &error)) << error;
+    served = client->Get("/frandle/files/VRFrandle_Setup.exe");
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
+    EXPECT_NE(served->body, sim::frandleSetupProgram());
+    EXPECT_EQ(served->body.rfind("#!/bin/sh\n", 0), 0u);
 }
 
 TEST_F(SimSwitches, RequestRecordHoldsEveryRequestAsSent)

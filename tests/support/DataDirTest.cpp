@@ -1,10 +1,12 @@
 #include "support/DataDirTest.h"
 
 #include "app/AppPaths.h"
+#include "app/helpers/ThisStringCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "support/ListLoads.h"
 
 #include <QDir>
+#include <QFile>
 
 void DataDirTest::SetUp()
 {
@@ -17,6 +19,18 @@ void DataDirTest::TearDown()
 {
     WaitForListLoads();
     UserDataDir.clear();
+}
+
+QString DataDirTest::LogText()
+{
+    QString all;
+    const QDir dir(UserDataDir + "LOG_TEXT");
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            all += GbkToQString(f.readAll().toStdString());
+    }
+    return all;
 }
 
 void DemoPlatformTest::SetUp()

@@ -12,14 +12,13 @@
 
 // What the signed-in client's task queue asks for beside the session routes:
 // the news channels, the push messages and the rolling messages of the REST
-// host, the catalogue download reports, and the room API's scene records by
-// id (checked at sign-in) and scene download report.
+// host, the catalogue download reports and the user's own model categories.
+// The room API's scenes are served by RoomRoutes.cpp.
 namespace sim {
 
 namespace {
 
 const std::string kRestBase = kRest;  // "/rest/"
-const std::string kRoomBase = kRoom;  // "/room/api/"
 
 // The REST host's lists that are only served with "?format=json": the token,
 // the format, then the list filled from the runtime state under the lock.
@@ -106,102 +105,6 @@ void handleDownloadRecord(PlatformSim &sim, const std::string &kind, const httpl
     replyJson(res, body, 201);
 }
 
-// The scene's "pic" as the room API sends it: every address full, so the
-// stand-in's own origin goes in front of its static paths.
-void absolutePictures(Json::Value &scene, const std::string &origin)
-{
-    std::stringstream list(scene["pic"].asString());
-    std::string entry;
-    std::string out;
-    bool first = true;
-    while (std::getline(list, entry, ',')) {
-        out += (first ? "" : ",") + (entry.rfind("/", 0) == 0 ? origin + entry : entry);
-        first = false;
-    }
-    scene["pic"] = out;
-}
-
-// POST room/sceneList. With "idList" the records of those scenes (unknown ids
-// left out, deleted and off-sale scenes included so the client learns their
-// state); without it one page of the scenes on sale.
-void handleSceneList(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
-{
-    if (!isForm(req)) {
-        replyFailure(res, "参数错误");
-        return;
-    }
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    const RuntimeState &state = sim.area<RuntimeState>();
-    Json::Value result(Json::arrayValue);
-    Json::Value body;
-    if (req.has_param("idList")) {
-        std::stringstream ids(field(req, "idList"));
-        std::string item;
-        while (std::getline(ids, item, ',')) {
-            int id = 0;
-            if (!parseId(item, id)) {
-                replyFailure(res, "idList格式错误");
-                return;
-            }
-            auto found = state.scenes.find(id);
-            if (found != state.scenes.end()) {
-                Json::Value scene = sceneJson(found->second);
-                absolutePictures(scene, sim.origin());
-                result.append(scene);
-            }
-        }
-    } else {
-        int page = 1;
-        int size = 10;
-        if (req.has_param("currentPage") && !parseId(field(req, "currentPage"), page))
-            page = 1;
-        if (req.has_param("pageSize") && (!parseId(field(req, "pageSize"), size) || size == 0))
-            size = 10;
-        std::vector<const SimScene *> onSale;
-        for (const auto &kv : state.scenes) {
-            if (kv.second.status == 0 && kv.second.isDeleted == 0)
-                onSale.push_back(&kv.second);
-        }
-        const int total = int(onSale.size());
-        for (int i = (page - 1) * size; i < total && i < page * size; ++i) {
-            Json::Value scene = sceneJson(*onSale[size_t(i)]);
-            absolutePictures(scene, sim.origin());
-            result.append(scene);
-        }
-        body["pagination"]["totalPage"] = total / size + (total % size ? 1 : 0);
-        body["pagination"]["currentPage"] = page;
-    }
-    body["success"] = true;
-    body["result"] = result;
-    replyJson(res, body);
-}
-
-// POST room/sceneDownload: id, userId.
-void handleSceneDownload(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
-{
-    int sceneId = 0;
-    int userId = 0;
-    if (!isForm(req) || !parseId(field(req, "id"), sceneId) || !parseId(field(req, "userId"), userId)) {
-        replyFailure(res, "参数错误");
-        return;
-    }
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    RuntimeState &state = sim.area<RuntimeState>();
-    auto found = state.scenes.find(sceneId);
-    if (found == state.scenes.end() || found->second.isDeleted) {
-        replyFailure(res, "场景不存在");
-        return;
-    }
-    if (!sim.area<SessionState>().findById(userId)) {
-        replyFailure(res, "用户不存在");
-        return;
-    }
-    state.sceneDownloads.emplace_back(sceneId, userId);
-    Json::Value body;
-    body["success"] = true;
-    replyJson(res, body);
-}
-
 // POST <legacy>model/getModelClassify: userId, from=2, token (the session
 // token of the account's login).
 void handleMyModelClassify(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
@@ -223,12 +126,17 @@ void handleMyModelClassify(PlatformSim &sim, const httplib::Request &req, httpli
 
 } // namespace
 
-Json::Value sceneJson(const SimScene &scene)
+Json::Value sceneJson(const SimScene &scene, const std::string &origin)
 {
     Json::Value json;
     json["id"] = scene.id;
     json["name"] = scene.name;
-    json["pic"] = scene.pic;
+    std::stringstream pictures(scene.pic);
+    std::string entry;
+    std::string pic;
+    while (std::getline(pictures, entry, ','))
+        pic += (pic.empty() ? "" : ",") + (entry.rfind("/", 0) == 0 ? origin + entry : entry);
+    json["pic"] = pic;
     json["classifyId"] = scene.classifyId;
     json["price"] = scene.price;
     json["ue4Uri"] = scene.ue4Uri;
@@ -243,6 +151,10 @@ Json::Value sceneJson(const SimScene &scene)
         styles.append(entry);
     }
     json["styles"] = styles;
+    json["source"] = scene.source;
+    json["frandleRelId"] = scene.frandleRelId;
+    json["configUrl"] = scene.configUrl;
+    json["createdId"] = scene.createdId;
     return json;
 }
 
@@ -270,10 +182,6 @@ void installRuntimeRoutes(PlatformSim &sim)
         });
         refuseOtherMethods(sim, path, "POST");
     }
-    sim.route("POST", kRoomBase + "room/sceneList",
-              [s](const httplib::Request &q, httplib::Response &r) { handleSceneList(*s, q, r); });
-    sim.route("POST", kRoomBase + "room/sceneDownload",
-              [s](const httplib::Request &q, httplib::Response &r) { handleSceneDownload(*s, q, r); });
     sim.route("POST", std::string(kLegacy) + "model/getModelClassify",
               [s](const httplib::Request &q, httplib::Response &r) { handleMyModelClassify(*s, q, r); });
 }
@@ -309,6 +217,21 @@ std::string roomPicture(uint32_t wall, uint32_t accent, int variant)
 
 } // namespace
 
+std::string putDemoScenePictures(PlatformSim &sim, int sceneId)
+{
+    static const uint32_t walls[] = {0xeae6df, 0xdfe7ea, 0xe9e2d6, 0xd9d9d6, 0xece4e4, 0xe4e9df};
+    static const uint32_t accents[] = {0x4a6fa5, 0xb7875a, 0x7a5c3e, 0x505a60, 0x9c4f5d, 0x6f8f62};
+    const size_t look = size_t(sceneId > 0 ? sceneId - 1 : 0) % 6;
+    std::string pic;
+    for (int variant = 1; variant <= 2; ++variant) {
+        const std::string path =
+            std::string(kStatic) + "/files/scenes/" + std::to_string(sceneId) + "_" + std::to_string(variant) + ".png";
+        putStaticFile(sim, path, roomPicture(walls[look], accents[look], variant));
+        pic += (variant == 1 ? "" : ",") + path;
+    }
+    return pic;
+}
+
 void loadRuntimeDemoData(PlatformSim &sim)
 {
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
@@ -327,23 +250,13 @@ void loadRuntimeDemoData(PlatformSim &sim)
         {2, "北欧卧室", 4, 20, 1, {5}},
         {3, "新中式茶室", 5, 500, 2, {7, 3}},
         {4, "工业风办公室", 6, 0, 1, {}},
-        {5, "轻奢餐厅与开放式厨房一体化设计", 3, 80, 1, {12}},
-        {6, "日式书房", 5, 0, 2, {7}},
     };
-    const uint32_t walls[] = {0xeae6df, 0xdfe7ea, 0xe9e2d6, 0xd9d9d6, 0xece4e4, 0xe4e9df};
-    const uint32_t accents[] = {0x4a6fa5, 0xb7875a, 0x7a5c3e, 0x505a60, 0x9c4f5d, 0x6f8f62};
     for (const auto &d : demo) {
         SimScene scene;
         scene.id = d.id;
         scene.name = d.name;
-        // Two pictures a scene on the static host; the replies give them with
-        // the stand-in's origin in front.
-        for (int variant = 1; variant <= 2; ++variant) {
-            const std::string path =
-                std::string(kStatic) + "/files/scenes/" + std::to_string(d.id) + "_" + std::to_string(variant) + ".png";
-            putStaticFile(sim, path, roomPicture(walls[d.id - 1], accents[d.id - 1], variant));
-            scene.pic += (variant == 1 ? "" : ",") + path;
-        }
+        // Two pictures a scene on the static host.
+        scene.pic = putDemoScenePictures(sim, d.id);
         scene.classifyId = d.classifyId;
         scene.price = d.price;
         scene.ue4Uri = "/static/scenes/scene_" + std::to_string(d.id) + "_v1.voqvr";

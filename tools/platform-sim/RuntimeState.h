@@ -20,15 +20,25 @@ struct SimScene
 {
     int id = 0;
     std::string name;
-    std::string pic;
+    std::string pic;          // picture addresses joined by ","; one that starts with "/"
+                              // is sent with the stand-in's origin in front
     int classifyId = 0;
     double price = 0;
     std::string ue4Uri;       // the scene's package address
     std::string ue4Version;
     int ue4Type = 1;
     std::vector<int> styles;
-    int status = 0;           // 1: off sale
+    int status = 0;           // 0: on sale, 1: off sale, 2: under review
     int isDeleted = 0;        // 1: deleted
+    // Library filters and the owner's lists.
+    std::vector<int> spaces;  // values of attribute 187
+    int region = 0;           // value of attribute 672
+    int brandId = 0;          // "contextBrandId"
+    int downloads = 0;        // the "rq_desc" order
+    int createdId = 0;        // account that published it (0: the platform)
+    int source = 1;           // 1 library, 2 made from a sibling-tool plan, 3 a standard plan
+    int frandleRelId = 0;     // the plan a scene was made from
+    std::string configUrl;    // the plan configuration file of the scene
 };
 
 struct SimNews
@@ -71,7 +81,12 @@ struct RuntimeState
 // of the account that another computer has taken it over.
 void kickOutAccount(PlatformSim &sim, int accountId);
 
-// A scene record as the room API sends it.
-Json::Value sceneJson(const SimScene &scene);
+// A scene record as the room API sends it; its pictures are full addresses
+// (origin: the stand-in's own, PlatformSim::origin()).
+Json::Value sceneJson(const SimScene &scene, const std::string &origin);
+
+// Draws the two demo pictures of a scene into the static host's files and
+// gives the scene's "pic" for them.
+std::string putDemoScenePictures(PlatformSim &sim, int sceneId);
 
 } // namespace sim
