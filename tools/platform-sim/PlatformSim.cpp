@@ -211,6 +211,7 @@ PlatformSim::PlatformSim()
     installRoomRoutes(*this);
     installFrandleRoutes(*this);
     installBugReportRoutes(*this);
+    installModelLibraryRoutes(*this);
 }
 
 PlatformSim::~PlatformSim()
@@ -232,6 +233,7 @@ bool PlatformSim::start(int port)
             return false;
         m_port = port;
     }
+    qualifySceneAddresses(*this);
     auto ended = std::make_shared<std::atomic<bool>>(false);
     m_thread = std::thread([this, ended] {
         m_server.listen_after_bind();
@@ -505,6 +507,9 @@ void PlatformSim::loadDemoData()
     loadUpdateDemoData(*this);
     loadRoomDemoData(*this);
     loadFrandleDemoData(*this);
+    loadModelLibraryDemoData(*this);
+    loadScenePackageDemoData(*this);
+    qualifySceneAddresses(*this);
 }
 
 } // namespace sim
