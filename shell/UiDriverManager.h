@@ -30,7 +30,8 @@ class UserConfig;
 // The members live in several files by subject: the registry, pages, popups,
 // reloads and window forwarding here (UiDriverManager.cpp); the start and end
 // of a session (UiDriverManager_Session.cpp); the task queue and the scene
-// paths (UiDriverManager_Runtime.cpp).
+// paths (UiDriverManager_Runtime.cpp); scene package transfers
+// (UiDriverManager_Downloads.cpp).
 class UiDriverManager : public QObject, public MMSCMibSingleton<UiDriverManager>
 {
     Q_OBJECT
@@ -208,6 +209,9 @@ signals:
     void Signal_ShowFormOnStageLevelByKeyName(QString key_name, QString str_json_data);
     // A scene download started (its id), or -1: open the transfer list.
     void Signal_NewDownloadingSceneNotice(int);
+    // A scene or model file transfer ended: the id and whether it succeeded.
+    // The player bridge installs a finished package from here.
+    void signals_ItemDownloadFinished(int id, bool ok);
 
 public slots:
     // ----- Pages (UiDriverManager.cpp) -----
@@ -257,6 +261,19 @@ public slots:
     void slot_ui_refresh_request_to_data_driver(int _ui_code, bool _is_first);
     // Code 100 with {"log": text}.
     void slot_up_log_to_remote(QString _log);
+
+    // ----- Scene package transfers (UiDriverManager_Downloads.cpp) -----
+    // Starts the transfer of a scene package without checks: an installed
+    // package finishes at once; otherwise the scene is marked loading, gets
+    // a download record and is queued on the catalogue driver's file
+    // downloader (from startPoint on, when it is 0 or more: a resume).
+    void Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 startPoint = -1, qint64 endPoint = -1);
+    // The end of a package transfer (queued from the file downloader): the
+    // scene's states and counts, the downloaded-scene list, then
+    // signals_ItemDownloadFinished.
+    void Slot_SkpFile_Finishedloading(int _id, bool _is_result_ok);
+    // The file downloader takes the current model download folder.
+    void ChangeSkpDownloaderSavePath();
     // A download report: type 2 (texture) posts 302, any other type 301.
     void Slot_Upload_Record(int _type, int _id, int _flag);
     // The loading mask of the model-library queries (shown by the main

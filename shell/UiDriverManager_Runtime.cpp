@@ -53,6 +53,7 @@ void UiDriverManager::OnLoginSucceeded()
 {
     if (MMSCMibSingleton<AppPaths>::instance()->IsFirstRun())
         CheckAndFixUE4EngineerDependency();
+    ChangeSkpDownloaderSavePath();
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     cache->LoadLocalScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId());
     MMSCMibSingleton<AllDataDriverManager>::instance()->StartTaskTimer();
