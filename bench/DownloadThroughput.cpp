@@ -15,6 +15,8 @@
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
 
+#include "bench/ProcessMemory.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,25 +33,6 @@
 #include <vector>
 
 namespace {
-
-// kB of a line ("VmRSS:", "VmHWM:") of /proc/self/status.
-long StatusKb(const char *key)
-{
-    FILE *f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char line[256];
-    long value = -1;
-    const size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f)) {
-        if (std::strncmp(line, key, n) == 0) {
-            value = std::strtol(line + n, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(f);
-    return value;
-}
 
 class BenchDownloader : public iHttpDownloadS
 {
