@@ -20,7 +20,7 @@
 #include "platform-sim/SessionState.h"
 #include "store/LocalStoreDataDriver.h"
 
-#include "bench/ProcessMemory.h"
+#include "bench/BenchChild.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +38,9 @@
 #include <fstream>
 #include <mutex>
 #include <vector>
+
+using bench::ResetPeak;
+using bench::StatusKb;
 
 int main(int argc, char **argv)
 {

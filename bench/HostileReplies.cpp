@@ -13,7 +13,7 @@
 #include "data/net/DataDriver.h"
 #include "support/HostileServer.h"
 
-#include "bench/ProcessMemory.h"
+#include "bench/BenchChild.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,6 +31,9 @@
 #include <vector>
 
 namespace {
+
+using bench::ResetPeak;
+using bench::StatusKb;
 
 struct Run
 {

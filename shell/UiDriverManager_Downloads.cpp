@@ -5,7 +5,7 @@
 #include "data/session/Cache_DataDriver.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
-#include "engine/UE4FileHandler.h"
+#include "engine/UE4_Caller.h"
 #include "shell/TopBar.h"
 
 namespace {
@@ -17,7 +17,7 @@ const int kUserCenterTab = 321;
 void UiDriverManager::Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 startPoint, qint64 endPoint)
 {
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
-    const bool installed = IsScenePackageInstalled(_skp_url);
+    const bool installed = MMSCMibSingleton<UE4_Caller>::instance()->IsScenePackageInstalled(_skp_url);
     if (!installed) {
         cache->AddLoadingModelFile(_id);
         MMSCMibSingleton<TransferHistory_DataDriver>::instance()->AddSceneDownloadRecord(_id);

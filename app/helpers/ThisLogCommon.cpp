@@ -5,6 +5,7 @@
 #include "app/UserConfig.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 #include <cstdio>
@@ -27,6 +28,10 @@ void ConsoleLine(const QString &text)
 void AppendEntry(const QString &logDir, const QString &file, const QString &time,
                  const std::string &gbkLine)
 {
+    // No data folder yet (or none at all, as in the updater): a relative log
+    // folder would land in whatever the working folder is.
+    if (QDir::isRelativePath(logDir))
+        return;
     MakePrivateDir(logDir);
     QFile out(file);
     const bool existed = out.exists();

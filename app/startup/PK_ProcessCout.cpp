@@ -25,20 +25,45 @@ QByteArray ExeNameAsGbk(const QByteArray &fileName)
 
 } // namespace
 
-PK_ProcessCout::PK_ProcessCout(const char *exeName)
+PK_ProcessCout::PK_ProcessCout(const char *exeName) : m_count(CountProcessesByName(exeName))
+{
+}
+
+int CountProcessesByName(const char *exeName)
 {
     char buffer[1025];
     SafeCopyString(buffer, exeName, int(sizeof buffer));
     const QByteArray name(buffer, int(std::strlen(buffer)));
     if (name.isEmpty())
-        return;
+        return 0;
     QList<ProcessEntry> processes;
     if (!ProcessTable::Current()->Snapshot(processes))
-        return;
+        return 0;
+    int count = 0;
     for (const ProcessEntry &p : processes) {
         if (SameName(ExeNameAsGbk(p.exeName), name))
-            ++m_count;
+            ++count;
     }
+    return count;
+}
+
+int KillProcessByExactName(const std::wstring &exeName)
+{
+    const QString name = QString::fromStdWString(exeName);
+    if (name.isEmpty())
+        return 0;
+    ProcessTable *table = ProcessTable::Current();
+    QList<ProcessEntry> processes;
+    if (!table->Snapshot(processes))
+        return 0;
+    for (const ProcessEntry &p : processes) {
+        if (!SameName(QFile::decodeName(p.exeName), name))
+            continue;
+        // A failed end goes unnoticed here: callers count the processes again.
+        table->Terminate(p.pid);
+        return 1;
+    }
+    return 0;
 }
 
 bool KillProcessByName(const QString &exeName)

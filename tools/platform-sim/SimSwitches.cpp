@@ -1,6 +1,7 @@
 #include "platform-sim/SimSwitches.h"
 
 #include "platform-sim/CatalogueRoutes.h"
+#include "platform-sim/FrandleState.h"
 #include "platform-sim/SimHttp.h"
 #include "platform-sim/SimRoles.h"
 
@@ -72,6 +73,14 @@ const std::vector<SwitchRow> &rows()
     static const std::vector<SwitchRow> table = {
         {{"slow-login", "MS", "the login host answers every request MS milliseconds late"},
          [](PlatformSim &sim, const std::string &v) { return slowPrefix(sim, kLogin, v); }},
+        {{"frandle-setup", "other", "the sibling tool's set-up download serves other bytes than the published ones"},
+         [](PlatformSim &sim, const std::string &v) {
+             if (v != "other")
+                 return false;
+             std::lock_guard<std::recursive_mutex> guard(sim.lock());
+             sim.area<FrandleState>().setupTampered = true;
+             return true;
+         }},
         {{"not-json", "PATH", "every request whose path starts with PATH is answered with a page that is not JSON"},
          [](PlatformSim &sim, const std::string &v) { return failPrefix(sim, Fault::Kind::NotJson, v); }},
         {{"http-500", "PATH", "every request whose path starts with PATH is answered with HTTP 500"},

@@ -206,7 +206,7 @@ TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFo
     ASSERT_TRUE(WaitForFile(run.prog + "VOQVR_Updater_1.1.7.6.args"));
     const QByteArray args = ReadFile(run.prog + "VOQVR_Updater_1.1.7.6.args");
     EXPECT_TRUE(args.startsWith("1\nNO#VOQVR_patch_1.1.7.7.zip#")) << args.constData();
-    EXPECT_TRUE(args.endsWith("#" + QByteArray::fromStdString(sim::md5Hex("full installer 1.1.7.7")) + "#v\n"))
+    EXPECT_TRUE(args.endsWith("#" + QByteArray::fromStdString(sim::md5HexUpper(sim::installerPackage("1.1.7.7").content)) + "#v\n"))
         << args.constData();
     const QString data = run.home + "/VOQVR_Data/";
     EXPECT_EQ(ReadFile(data + "v"), Gbk("版本 1.1.7.7\n修正"));

@@ -78,6 +78,19 @@ inline bool WriteFile(const QString &path, const QByteArray &bytes)
     return f.write(bytes) == bytes.size();
 }
 
+// This process's environment for a program run with its own HOME (and XDG
+// folders below it), its runtime folder and the offscreen platform.
+inline QProcessEnvironment HomeEnvironment(const QString &home, const QString &runtimeDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("XDG_RUNTIME_DIR", runtimeDir);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
 // A copy of the program in a program folder of its own, started against the
 // stand-in platform with a HOME of its own: the home (named `homeName`) lies
 // alone in a temporary folder, so everything written below `homeRoot` is the
@@ -105,15 +118,10 @@ struct ProgramRun
 
     QProcessEnvironment Environment() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home);
-        env.insert("XDG_CONFIG_HOME", home + "/.config");
-        env.insert("XDG_DATA_HOME", home + "/.local/share");
-        env.insert("XDG_RUNTIME_DIR", dir.path());
+        QProcessEnvironment env = HomeEnvironment(home, dir.path());
         env.insert("VOQVR_EXE_NAME", name + ".exe");
         env.insert("VOQVR_TWINS_PORTS", QString("%1,%2").arg(ports.first).arg(ports.second));
         env.insert("VOQVR_SERVERS_INI", dir.path() + "/servers.ini");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("VOQVR_TEST_CRASH");
         return env;
     }
