@@ -1,6 +1,8 @@
 #include "platform-sim/SimSwitches.h"
 
+#include "platform-sim/CatalogueRoutes.h"
 #include "platform-sim/FrandleState.h"
+#include "platform-sim/SimHttp.h"
 #include "platform-sim/SimRoles.h"
 
 #include <json/json.h>
@@ -42,16 +44,28 @@ bool slowPrefix(PlatformSim &sim, const std::string &prefix, const std::string &
     return true;
 }
 
-// Every request under the prefix fails with 500.
-void failPrefix(PlatformSim &sim, const std::string &prefix)
+// Every request under the path prefix fails as the fault kind says.
+bool failPrefix(PlatformSim &sim, Fault::Kind kind, const std::string &prefix)
 {
+    if (prefix.empty() || prefix[0] != '/')
+        return false;
     Fault fault;
-    fault.kind = Fault::Kind::Status;
+    fault.kind = kind;
     fault.status = 500;
-    fault.body = "<html>500 Internal Server Error</html>";
-    fault.contentType = "text/html";
     fault.times = -1;
     sim.addFault(prefix, fault);
+    return true;
+}
+
+// The catalogue's list and update pages asked for after the id answer 500.
+bool failCataloguePage(PlatformSim &sim, const std::string &value)
+{
+    int id = 0;
+    if (!parseId(value, id))
+        return false;
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    sim.area<CatalogueState>().failingMids.insert(id);
+    return true;
 }
 
 // The room API's scene list: "empty" lists no scene, "fail" answers 500, a
@@ -62,10 +76,8 @@ bool sceneList(PlatformSim &sim, const std::string &value)
     int ms = 0;
     if (parseMs(value, &ms))
         return slowPrefix(sim, path, value);
-    if (value == "fail") {
-        failPrefix(sim, path);
-        return true;
-    }
+    if (value == "fail")
+        return failPrefix(sim, Fault::Kind::Status, path);
     if (value != "empty")
         return false;
     Fault fault;
@@ -90,15 +102,18 @@ const std::vector<SwitchRow> &rows()
              sim.area<FrandleState>().setupTampered = true;
              return true;
          }},
+        {{"not-json", "PATH", "every request whose path starts with PATH is answered with a page that is not JSON"},
+         [](PlatformSim &sim, const std::string &v) { return failPrefix(sim, Fault::Kind::NotJson, v); }},
+        {{"http-500", "PATH", "every request whose path starts with PATH is answered with HTTP 500"},
+         [](PlatformSim &sim, const std::string &v) { return failPrefix(sim, Fault::Kind::Status, v); }},
+        {{"catalogue-fail-page", "ID", "the catalogue's list and update pages asked for after id ID answer HTTP 500"},
+         failCataloguePage},
         {{"scene-list", "empty|fail|MS", "the room API's scene list holds no scene, answers 500, or answers late"},
          sceneList},
         {{"login-banner", "fail|MS", "the login window's banner page answers 500, or MS milliseconds late"},
          [](PlatformSim &sim, const std::string &v) {
              const std::string path = std::string(kWeb) + "banner/for/login";
-             if (v != "fail")
-                 return slowPrefix(sim, path, v);
-             failPrefix(sim, path);
-             return true;
+             return v == "fail" ? failPrefix(sim, Fault::Kind::Status, path) : slowPrefix(sim, path, v);
          }},
     };
     return table;
