@@ -191,6 +191,7 @@ PlatformSim::PlatformSim()
     installRoomRoutes(*this);
     installFrandleRoutes(*this);
     installBugReportRoutes(*this);
+    installMaterialRoutes(*this);
 }
 
 void PlatformSim::configure(httplib::Server &server)
@@ -558,6 +559,7 @@ void PlatformSim::loadDemoData()
     loadUpdateDemoData(*this);
     loadRoomDemoData(*this);
     loadFrandleDemoData(*this);
+    loadMaterialDemoData(*this);
 }
 
 } // namespace sim
