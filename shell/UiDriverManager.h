@@ -155,6 +155,9 @@ public:
     void Logout(int mode);
     // The step of LoadDataAfterLogin that loads the VR scene filters.
     void LoadSceneFiltersAfterLogin();
+    // The steps that load the material filters, the tags and the user's
+    // material groups.
+    void LoadMaterialDataAfterLogin();
     bool IsLoggedIn() const;
 
     // Task codes posted with {"sleep": n}; n ticks pass before the task runs.
@@ -182,6 +185,9 @@ public:
     // shown); the general form is passed on to the tray icon's owner.
     void ShowAppTrayMessage(const QString &msg, bool silent = false);
     void ShowMessageToTrayIconBubble(int type, const QString &title, const QString &message, const QString &other);
+    // The bubble of the user's tasks (uploads, project transfers): type 1,
+    // titled "Quorvan云设计_我的任务:".
+    void ShowTaskTrayMessage(const QString &message);
 
     // Loading mask from any thread: each emits the signal that reaches the
     // hub's slot queued, on the GUI thread.
@@ -239,6 +245,11 @@ public slots:
     // The same notice 220 pixels to the right, as the user centre, plan,
     // account and material parts show it.
     void Slot_show_msg_notice_for_mat(QString _msg, bool isStateOk = true);
+    // The material notice in its picture form: the bubble's limit picture of
+    // the kind ("matLimite", "matLimite_VIP", ...; any other text shows the
+    // first), 220 pixels to the right. The bubble offers the invokable
+    // ShowLimitNotice(QString, int).
+    void Slot_show_msg_notice_pic_for_mat(QString _msg);
 
     // ----- Session (UiDriverManager_Session.cpp) -----
     // Creates the login window when there is none and fills it from the
