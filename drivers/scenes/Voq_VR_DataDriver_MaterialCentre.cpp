@@ -140,28 +140,35 @@ QString Voq_VR_DataDriver::MaterialIdName(const std::map<int, QString> &table, i
 bool Voq_VR_DataDriver::ApiGetMaterialDetail(int materialId, QMap<QString, QString> *out)
 {
     Json::Value root;
-    if (!GetRestJson(API_MATERIAL_DETAIL + std::to_string(materialId), QString(), false, &root) || !root.isObject())
+    QString reply;
+    if (!GetRestJson(API_MATERIAL_DETAIL + std::to_string(materialId), QString(), false, &root, &reply))
         return false;
+    const auto refuse = [&] {
+        LogWarn(QString("Voq_VR_DataDriver::ApiGetMaterialDetail:bad reply %1").arg(reply.left(512)));
+        return false;
+    };
+    if (!root.isObject())
+        return refuse();
 
     QMap<QString, QString> texts;
     for (const char *key : {"mat_name", "mat_id", "file_url", "other_file", "price", "brand", "click_url", "spec_area"}) {
         QString value;
         if (!OptString(root, key, value))
-            return false;
+            return refuse();
         texts.insert(key, value);
     }
     std::map<std::string, int> ints;
     for (const char *key : {"length", "width", "ctg", "attribute", "style", "spec_type", "official_brand"}) {
         int value = 0;
         if (!OptInt(root, key, value))
-            return false;
+            return refuse();
         ints[key] = value;
     }
     std::map<std::string, double> sizes;
     for (const char *key : {"spec_length", "spec_width", "spec_height"}) {
         double value = 0.0;
         if (!OptNumber(root, key, value))
-            return false;
+            return refuse();
         sizes[key] = value;
     }
 

@@ -78,9 +78,14 @@ bool Voq_VR_DataDriver::ApiGetMaterialFilters()
 {
     bool result = false;
 
+    const auto refused = [](const std::string &path) {
+        LogWarn(QString("Voq_VR_DataDriver::ApiGetMaterialFilters:%1 of another shape").arg(QString::fromStdString(path)));
+        return false;
+    };
     Json::Value styles;
     std::map<int, QString> styleNames;
-    if (GetRestJson(API_MAT_STYLE_LIST, QString(), false, &styles) && ReadIdNames(styles, &styleNames)) {
+    if (GetRestJson(API_MAT_STYLE_LIST, QString(), false, &styles)
+        && (ReadIdNames(styles, &styleNames) || refused(API_MAT_STYLE_LIST))) {
         result = true;
         StoreFilterList(FilterMaterialStyles, Styled(styles));
         QMutexLocker guard(&materialNamesMutex);
@@ -90,7 +95,7 @@ bool Voq_VR_DataDriver::ApiGetMaterialFilters()
     Json::Value categories;
     QList<CategoryDataModel> categoryList;
     if (GetRestJson(API_CATEGORY_LIST_V2, QString(), false, &categories)
-        && ReadCategories(categories, &categoryList)) {
+        && (ReadCategories(categories, &categoryList) || refused(API_CATEGORY_LIST_V2))) {
         result = true;
         StoreFilterList(FilterMaterialCategories, Styled(categories));
         QMutexLocker guard(&materialNamesMutex);
@@ -120,7 +125,8 @@ bool Voq_VR_DataDriver::ApiGetMaterialFilters()
 
     if (MMSCMibSingleton<Login_DataDriver>::instance()->IsBrandAccount()) {
         Json::Value spaces;
-        if (GetRestJson(API_BRAND_SPACES, QString(), false, &spaces) && spaces.isArray()) {
+        if (GetRestJson(API_BRAND_SPACES, QString(), false, &spaces)
+            && (spaces.isArray() || refused(API_BRAND_SPACES))) {
             result = true;
             StoreFilterList(FilterOwnBrandSpaces, Styled(spaces));
         }

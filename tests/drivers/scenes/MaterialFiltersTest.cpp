@@ -159,8 +159,10 @@ TEST_F(MaterialFilters, AMemberOfAnotherTypeFailsItsStepOnly)
         driver = std::make_unique<Voq_VR_DataDriver>();
         Sim().clearFaults();
         Sim().addFault(Rest(c.path), BodyFault(c.body));
+        QFile::remove(UserDataDir + "LOG_TEXT/test_log.pk");
         EXPECT_TRUE(driver->ApiGetMaterialFilters());  // the other step succeeded
         EXPECT_EQ(FilterText(c.key), "");
+        EXPECT_TRUE(LogText().contains(QString("%1 of another shape").arg(c.path)));
         EXPECT_NE(FilterText(c.key == 200 ? 202 : 200), "");
     }
     // The category names were not touched by a refused list.
