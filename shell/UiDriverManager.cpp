@@ -247,6 +247,23 @@ void UiDriverManager::ShowTextNotice(const QString &msg, bool isStateOk, int off
     QMetaObject::invokeMethod(notice, "ShowNotice", Q_ARG(QString, msg), Q_ARG(int, offset));
 }
 
+// ----- Older mini window -----------------------------------------------------
+
+void UiDriverManager::Slot_show_album_page(int flag)
+{
+    SwitchPage(316);
+    if (flag != 0)
+        return;
+    if (QWidget *middle = GetUi(UiMiniMainMiddle))
+        QMetaObject::invokeMethod(middle, "SwitchPage", Q_ARG(int, 1000006));
+}
+
+void UiDriverManager::Slot_transfer_history_page_switch(int page)
+{
+    if (QWidget *bottom = GetUi(UiMiniMainBottom))
+        QMetaObject::invokeMethod(bottom, "ShowTransferHistory", Q_ARG(int, page), Q_ARG(bool, false));
+}
+
 // ----- Main window forwarding ------------------------------------------------
 
 void UiDriverManager::WindowShowSmall()

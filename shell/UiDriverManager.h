@@ -17,7 +17,12 @@ class CommonDataDriver;
 class LoginScreen;
 class MainWindow;
 class QMouseEvent;
+class QProgressBar;
 class UserConfig;
+
+namespace Json {
+class Value;
+}
 
 // The UI hub: the one mediator between pages, popups, the tray and the data
 // drivers. Parts of the interface register under fixed numeric UI ids; pages
@@ -30,7 +35,8 @@ class UserConfig;
 // The members live in several files by subject: the registry, pages, popups,
 // reloads and window forwarding here (UiDriverManager.cpp); the start and end
 // of a session (UiDriverManager_Session.cpp); the task queue and the scene
-// paths (UiDriverManager_Runtime.cpp).
+// paths (UiDriverManager_Runtime.cpp); what the player bridges ask of the hub
+// (UiDriverManager_Player.cpp).
 class UiDriverManager : public QObject, public MMSCMibSingleton<UiDriverManager>
 {
     Q_OBJECT
@@ -194,6 +200,15 @@ public:
     static void ApiStartLoading();
     static void ApiCloseLoading();
 
+    // ----- Player bridges (UiDriverManager_Player.cpp) -----
+
+    // A plan the scene player saved: stored in the user's plans, and the
+    // standard plan page reloads ("MyProjectPageStandard", "1").
+    void SaveProjectSceneFromPlayer(const Json::Value &plan);
+    // The sibling tool's set-up progress goes to the title bar (which places
+    // nothing).
+    void SetFrandleDownloadProgressBar(QProgressBar *bar);
+
 signals:
     // Connected (queued) to showAutoLogin; nothing emits it.
     void signalAutoLogin();
@@ -214,6 +229,9 @@ signals:
     void Signal_ShowFormOnStageLevelByKeyName(QString key_name, QString str_json_data);
     // A scene download started (its id), or -1: open the transfer list.
     void Signal_NewDownloadingSceneNotice(int);
+    // A scene or model file download has ended; the scene player bridge
+    // installs finished scene packages.
+    void signals_ItemDownloadFinished(int _id, bool _is_ok);
 
 public slots:
     // ----- Pages (UiDriverManager.cpp) -----
@@ -245,6 +263,12 @@ public slots:
     // The same notice 220 pixels to the right, as the user centre, plan,
     // account and material parts show it.
     void Slot_show_msg_notice_for_mat(QString _msg, bool isStateOk = true);
+    // The older mini window: page 316 (albums) shows, and unless flag is set
+    // the mini window's middle part opens its album page (1000006); the
+    // transfer-history page (1 downloads, 3 uploads) of its bottom part. What
+    // is not registered is left alone.
+    void Slot_show_album_page(int flag);
+    void Slot_transfer_history_page_switch(int page);
     // The material notice in its picture form: the bubble's limit picture of
     // the kind ("matLimite", "matLimite_VIP", ...; any other text shows the
     // first), 220 pixels to the right. The bubble offers the invokable
@@ -275,6 +299,20 @@ public slots:
     void Slot_api_start_loading();
     void Slot_api_close_loading();
     void Slot_api_finish_loading(StringMap _args);
+
+    // ----- Player bridges (UiDriverManager_Player.cpp) -----
+
+    // An outside command "x|/external|frandle|cmd#arg": command 1 shows the
+    // user's custom plans (user centre entry 2) and reloads
+    // "UserCenterPageMyProject/CustomGroups" with arg. Other texts are ignored.
+    void slot_external_msg_handler(QString text);
+    // After the sibling tool's set-up: runs and clears the outside command a
+    // second copy left in tmp.ini ("LastExternalAgrs").
+    void Slot_AfterCheckedInstalledVRFrandle();
+    // The user centre's button for the sibling tool: starts it when it is
+    // installed, says so while its set-up downloads, else shows its
+    // introduction ("FormIntroduceFrandle").
+    void Slot_StartVRFrandle();
 
 private:
     // The notice bubble with the state's icon and the text at a horizontal offset.

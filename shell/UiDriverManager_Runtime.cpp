@@ -13,6 +13,7 @@
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "engine/UE4FileHandler.h"
+#include "engine/UE4_Caller.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ void UiDriverManager::OnLoginSucceeded()
 {
     if (MMSCMibSingleton<AppPaths>::instance()->IsFirstRun())
         CheckAndFixUE4EngineerDependency();
+    // A player that still runs from before learns the new session.
+    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogin();
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     cache->LoadLocalScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId());
     MMSCMibSingleton<AllDataDriverManager>::instance()->StartTaskTimer();
@@ -65,6 +68,8 @@ void UiDriverManager::OnLoginSucceeded()
 
 void UiDriverManager::Logout(int mode)
 {
+    // While the session still names the user.
+    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogout();
     emit signal_LogOut();
     MMSCMibSingleton<AllDataDriverManager>::instance()->Stop();
     MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();

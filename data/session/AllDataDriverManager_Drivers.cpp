@@ -15,6 +15,7 @@
 #include "drivers/projects/Voq_UserProject_DataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/UE4_Caller.h"
+#include "engine/VRFrandle_Caller.h"
 #include "store/LocalStoreDataDriver.h"
 
 void AllDataDriverManager::Init()
@@ -29,6 +30,7 @@ void AllDataDriverManager::Init()
     MMSCMibSingleton<UserSetting_DataDriver>::instance();
     MMSCMibSingleton<TransferHistory_DataDriver>::instance();
     MMSCMibSingleton<UE4_Caller>::instance();
+    MMSCMibSingleton<VRFrandle_Caller>::instance();
     MMSCMibSingleton<Voq_Item_DataDriver>::instance()->ConnectUiSignals();
 }
 

@@ -191,6 +191,7 @@ PlatformSim::PlatformSim()
     installRoomRoutes(*this);
     installFrandleRoutes(*this);
     installBugReportRoutes(*this);
+    installCollectionRoutes(*this);
     installMaterialRoutes(*this);
 }
 
@@ -559,6 +560,7 @@ void PlatformSim::loadDemoData()
     loadUpdateDemoData(*this);
     loadRoomDemoData(*this);
     loadFrandleDemoData(*this);
+    loadCollectionDemoData(*this);
     loadMaterialDemoData(*this);
 }
 

@@ -194,6 +194,7 @@ void installUpdateRoutes(PlatformSim &sim);
 void installRoomRoutes(PlatformSim &sim);
 void installFrandleRoutes(PlatformSim &sim);
 void installBugReportRoutes(PlatformSim &sim);
+void installCollectionRoutes(PlatformSim &sim);
 void installMaterialRoutes(PlatformSim &sim);
 
 // Demo data of each group, filled by loadDemoData().
@@ -204,6 +205,7 @@ void loadRuntimeDemoData(PlatformSim &sim);
 void loadUpdateDemoData(PlatformSim &sim);
 void loadRoomDemoData(PlatformSim &sim);  // after loadRuntimeDemoData: it adds to its scenes
 void loadFrandleDemoData(PlatformSim &sim);
+void loadCollectionDemoData(PlatformSim &sim);
 void loadMaterialDemoData(PlatformSim &sim);
 
 } // namespace sim

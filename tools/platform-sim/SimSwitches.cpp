@@ -1,5 +1,6 @@
 #include "platform-sim/SimSwitches.h"
 
+#include "platform-sim/FrandleState.h"
 #include "platform-sim/SimRoles.h"
 
 #include <json/json.h>
@@ -46,6 +47,14 @@ const std::vector<SwitchRow> &rows()
     static const std::vector<SwitchRow> table = {
         {{"slow-login", "MS", "the login host answers every request MS milliseconds late"},
          [](PlatformSim &sim, const std::string &v) { return slowPrefix(sim, kLogin, v); }},
+        {{"frandle-setup", "other", "the sibling tool's set-up download serves other bytes than the published ones"},
+         [](PlatformSim &sim, const std::string &v) {
+             if (v != "other")
+                 return false;
+             std::lock_guard<std::recursive_mutex> guard(sim.lock());
+             sim.area<FrandleState>().setupTampered = true;
+             return true;
+         }},
     };
     return table;
 }
