@@ -54,6 +54,7 @@ void UiDriverManager::OnLoginSucceeded()
 {
     if (MMSCMibSingleton<AppPaths>::instance()->IsFirstRun())
         CheckAndFixUE4EngineerDependency();
+    ChangeSkpDownloaderSavePath();
     // A player that still runs from before learns the new session.
     MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogin();
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();

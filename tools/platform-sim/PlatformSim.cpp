@@ -192,6 +192,7 @@ PlatformSim::PlatformSim()
     installFrandleRoutes(*this);
     installBugReportRoutes(*this);
     installCollectionRoutes(*this);
+    installModelLibraryRoutes(*this);
     installMaterialRoutes(*this);
 }
 
@@ -257,6 +258,7 @@ bool PlatformSim::start(int port)
             return false;
         m_port = port;
     }
+    qualifySceneAddresses(*this);
     return serveOn(m_server, m_thread);
 }
 
@@ -562,6 +564,9 @@ void PlatformSim::loadDemoData()
     loadFrandleDemoData(*this);
     loadCollectionDemoData(*this);
     loadMaterialDemoData(*this);
+    loadModelLibraryDemoData(*this);
+    loadScenePackageDemoData(*this);
+    qualifySceneAddresses(*this);
 }
 
 } // namespace sim
