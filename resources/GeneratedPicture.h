@@ -26,5 +26,12 @@ inline QColor PrimaryColour()
 
 // The pictures of the widget kit, the login window and the title bar.
 std::vector<Picture> KitAndLoginPictures();
+// The pictures of the updater's windows.
+std::vector<Picture> UpdaterPictures();
+
+// The pictures of the three model file kinds (download items, uploads without
+// a picture of their own).
+std::vector<Picture> ModelFilePictures();
+
 // The pictures of the registration and recovery pages and the forgot-password dialog.
 std::vector<Picture> RegisterAndRecoveryPictures();

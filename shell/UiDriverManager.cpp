@@ -222,13 +222,40 @@ void UiDriverManager::Slot_ShowTagsForm(int pageType)
 
 void UiDriverManager::Slot_show_msg_notice(QString _msg, bool isStateOk)
 {
+    ShowTextNotice(_msg, isStateOk, 0);
+}
+
+void UiDriverManager::Slot_show_msg_notice_for_mat(QString _msg, bool isStateOk)
+{
+    ShowTextNotice(_msg, isStateOk, 220);
+}
+
+void UiDriverManager::ShowTextNotice(const QString &msg, bool isStateOk, int offset)
+{
     QWidget *notice = GetUi(UiActionNotice);
     if (!notice)
         return;
     const QString icon = isStateOk ? QStringLiteral(":images/voqvr/notice/ic_notice.png")
                                    : QStringLiteral(":images/voqvr/notice/ic_notice_error.png");
     QMetaObject::invokeMethod(notice, "SetNoticeIcon", Q_ARG(QString, icon));
-    QMetaObject::invokeMethod(notice, "ShowNotice", Q_ARG(QString, _msg), Q_ARG(int, 0));
+    QMetaObject::invokeMethod(notice, "ShowNotice", Q_ARG(QString, msg), Q_ARG(int, offset));
+}
+
+// ----- Older mini window -----------------------------------------------------
+
+void UiDriverManager::Slot_show_album_page(int flag)
+{
+    SwitchPage(316);
+    if (flag != 0)
+        return;
+    if (QWidget *middle = GetUi(UiMiniMainMiddle))
+        QMetaObject::invokeMethod(middle, "SwitchPage", Q_ARG(int, 1000006));
+}
+
+void UiDriverManager::Slot_transfer_history_page_switch(int page)
+{
+    if (QWidget *bottom = GetUi(UiMiniMainBottom))
+        QMetaObject::invokeMethod(bottom, "ShowTransferHistory", Q_ARG(int, page), Q_ARG(bool, false));
 }
 
 // ----- Main window forwarding ------------------------------------------------

@@ -10,8 +10,10 @@
 #include "data/session/CommonDataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "engine/UE4FileHandler.h"
+#include "engine/UE4_Caller.h"
 
 namespace {
 
@@ -52,6 +54,9 @@ void UiDriverManager::OnLoginSucceeded()
 {
     if (MMSCMibSingleton<AppPaths>::instance()->IsFirstRun())
         CheckAndFixUE4EngineerDependency();
+    ChangeSkpDownloaderSavePath();
+    // A player that still runs from before learns the new session.
+    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogin();
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     cache->LoadLocalScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId());
     MMSCMibSingleton<AllDataDriverManager>::instance()->StartTaskTimer();
@@ -62,13 +67,22 @@ void UiDriverManager::OnLoginSucceeded()
 
 void UiDriverManager::Logout(int mode)
 {
+    // While the session still names the user.
+    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogout();
     emit signal_LogOut();
     MMSCMibSingleton<AllDataDriverManager>::instance()->Stop();
     MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
     MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ResetUserData();
     if (mode != 1)
         ShowLoginScreen();
     SwitchPage(UiSceneLibPage);
+}
+
+void UiDriverManager::LoadSceneFiltersAfterLogin()
+{
+    // Each load logs its own failures; the session starts whatever they return.
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneQueryParams();
 }
 
 bool UiDriverManager::IsLoggedIn() const
@@ -173,6 +187,16 @@ void UiDriverManager::Slot_api_finish_loading(StringMap)
 {
 }
 
+void UiDriverManager::ApiStartLoading()
+{
+    emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_start_loading();
+}
+
+void UiDriverManager::ApiCloseLoading()
+{
+    emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_close_loading();
+}
+
 QString UiDriverManager::GetModelDownloadDir() const
 {
     return MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
@@ -217,4 +241,9 @@ void UiDriverManager::ShowMessageToTrayIconBubble(int type, const QString &title
                                                   const QString &other)
 {
     emit signal_ShowMessageToTrayIconBubble(type, title, message, other);
+}
+
+void UiDriverManager::ShowTaskTrayMessage(const QString &message)
+{
+    ShowMessageToTrayIconBubble(1, QStringLiteral("Quorvan云设计_我的任务:"), message, QString());
 }

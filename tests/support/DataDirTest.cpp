@@ -1,9 +1,12 @@
 #include "support/DataDirTest.h"
 
 #include "app/AppPaths.h"
+#include "app/helpers/ThisStringCommon.h"
 #include "data/session/Login2_DataDriver.h"
+#include "data/session/Login_DataDriver.h"
 
 #include <QDir>
+#include <QFile>
 
 void DataDirTest::SetUp()
 {
@@ -15,6 +18,18 @@ void DataDirTest::SetUp()
 void DataDirTest::TearDown()
 {
     UserDataDir.clear();
+}
+
+QString DataDirTest::LogText()
+{
+    QString all;
+    const QDir dir(UserDataDir + "LOG_TEXT");
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            all += GbkToQString(f.readAll().toStdString());
+    }
+    return all;
 }
 
 void DemoPlatformTest::SetUp()
@@ -38,4 +53,12 @@ void DemoPlatformTest::SignIn(const QString &account, const QString &password, i
     if (expectedId != 0) {
         ASSERT_EQ(session->GetUserId(), expectedId);
     }
+}
+
+void DemoPlatformTest::SignInBoth(const QString &account, const QString &password)
+{
+    ASSERT_NO_FATAL_FAILURE(SignIn(account, password));
+    Login_DataDriver *platform = MMSCMibSingleton<Login_DataDriver>::instance();
+    platform->ClearSession();
+    ASSERT_TRUE(platform->DoLogin(MMSCMibSingleton<Login2_DataDriver>::instance()->GetName(), password));
 }

@@ -1,3 +1,5 @@
+#include "app/ServerConfig.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Tests never take the program's fixed loopback ports: a port of 0 binds
+    // a free one, so test programs run side by side.
+    ServerConfig::SetPlayerListenPort(0);
+    ServerConfig::SetFrandleListenPort(0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -212,6 +212,15 @@ void putGeneratedFile(PlatformSim &sim, const std::string &path, uint64_t size)
     state.generated[path] = size;
 }
 
+void putLazyFile(PlatformSim &sim, const std::string &path, std::function<std::string()> make)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    auto &state = sim.area<StaticFilesState>();
+    state.files.erase(path);
+    state.generated.erase(path);
+    state.lazy[path] = std::move(make);
+}
+
 std::string makePng(int width, int height, uint32_t rgb)
 {
     width = std::max(1, width);
@@ -271,19 +280,27 @@ void installFileRoutes(PlatformSim &sim)
         serveGenerated(req, res, req.matches[2], size, "application/octet-stream");
     });
 
-    sim.route("GET", s + R"(/redirect/(\d+)/(.+))", [&sim, s](const httplib::Request &req, httplib::Response &res) {
-        uint64_t hops = 0;
-        if (!parseSize(req.matches[1], hops) || hops == 0 || hops > 1000)
-            return replyDetail(res, "bad hop count");
-        const std::string rest = req.matches[2];
-        std::string next = hops == 1 ? s + "/" + rest : s + "/redirect/" + std::to_string(hops - 1) + "/" + rest;
-        // Odd hops give an absolute address, even hops one relative to the host.
-        if (hops % 2 == 1)
-            next = sim.origin() + next;
-        res.set_redirect(next, 302);
-        // A body of its own, which must never end up in the downloaded file.
-        res.set_content("<html>moved, hop " + std::to_string(hops) + "</html>", "text/html");
-    });
+    // Redirect chains: "redirect" replies carry a body of their own, "redirect-bare"
+    // ones none; each hop continues on its own kind.
+    for (const std::string kind : {"redirect", "redirect-bare"}) {
+        const bool withBody = kind == "redirect";
+        sim.route("GET", s + "/" + kind + R"(/(\d+)/(.+))",
+                  [&sim, s, kind, withBody](const httplib::Request &req, httplib::Response &res) {
+                      uint64_t hops = 0;
+                      if (!parseSize(req.matches[1], hops) || hops == 0 || hops > 1000)
+                          return replyDetail(res, "bad hop count");
+                      const std::string rest = req.matches[2];
+                      std::string next = hops == 1 ? s + "/" + rest
+                                                   : s + "/" + kind + "/" + std::to_string(hops - 1) + "/" + rest;
+                      // Odd hops give an absolute address, even hops one relative to the host.
+                      if (hops % 2 == 1)
+                          next = sim.origin() + next;
+                      res.set_redirect(next, 302);
+                      // A body of its own, which must never end up in the downloaded file.
+                      if (withBody)
+                          res.set_content("<html>moved, hop " + std::to_string(hops) + "</html>", "text/html");
+                  });
+    }
 
     sim.route("GET", s + R"(/short/(\d+)/(\d+)/(.+))", [](const httplib::Request &req, httplib::Response &res) {
         uint64_t announced = 0, sent = 0;
@@ -352,6 +369,34 @@ void installFileRoutes(PlatformSim &sim)
         });
     });
 
+    sim.route("GET", s + R"(/shortrange/(\d+)/(\d+)/(.+))", [](const httplib::Request &req, httplib::Response &res) {
+        uint64_t size = 0, piece = 0;
+        if (!parseSize(req.matches[1], size) || !parseSize(req.matches[2], piece) || piece == 0)
+            return replyDetail(res, "bad sizes");
+        // A server that answers each range with less than was asked, and says
+        // so truthfully: the range it names is the range it sends.
+        uint64_t from = 0, to = 0;
+        bool unsatisfiable = false;
+        if (!requestedRange(req, size, from, to, unsatisfiable))
+            return serveGenerated(req, res, req.matches[3], size, "application/octet-stream");
+        const uint64_t last = std::min(to, from + piece - 1);
+        httplib::Request cut = req;
+        cut.headers.erase("Range");
+        cut.headers.emplace("Range", "bytes=" + std::to_string(from) + "-" + std::to_string(last));
+        serveGenerated(cut, res, req.matches[3], size, "application/octet-stream");
+        const_cast<httplib::Request &>(req).ranges.clear();
+    });
+
+    sim.route("GET", s + R"(/located/(\d+)/(.+))", [&sim, s](const httplib::Request &req, httplib::Response &res) {
+        uint64_t size = 0;
+        if (!parseSize(req.matches[1], size) || size > (64u << 20))
+            return replyDetail(res, "bad size");
+        // A "Location" on a plain answer: the body is this reply's own.
+        res.status = 200;
+        res.set_header("Location", sim.origin() + s + "/gen/" + std::to_string(size) + "/elsewhere.bin");
+        res.set_content(generatedContent(req.matches[2], 0, size_t(size)), "application/octet-stream");
+    });
+
     sim.route("GET", s + R"(/png/(\d+)x(\d+)/(.+))", [](const httplib::Request &req, httplib::Response &res) {
         uint64_t w = 0, h = 0;
         if (!parseSize(req.matches[1], w) || !parseSize(req.matches[2], h) || w == 0 || h == 0 || w > 4096
@@ -362,20 +407,45 @@ void installFileRoutes(PlatformSim &sim)
         res.set_content(makePng(int(w), int(h), rgb), "image/png");
     });
 
-    // Stored files, by their full path.
+    // Stored files, by their full path; runs of "/" count as one, as web
+    // servers read them.
     auto serveStored = [&sim](const httplib::Request &req, httplib::Response &res) {
+        std::string path;
+        for (char c : req.path) {
+            if (c != '/' || path.empty() || path.back() != '/')
+                path += c;
+        }
         std::string bytes;
         uint64_t generated = 0;
         bool found = false, isGenerated = false;
+        std::function<std::string()> make;
         {
             std::lock_guard<std::recursive_mutex> guard(sim.lock());
             auto &state = sim.area<StaticFilesState>();
-            auto f = state.files.find(req.path);
+            auto l = state.lazy.find(path);
+            if (l != state.lazy.end() && !state.files.count(path))
+                make = l->second;
+        }
+        if (make) {
+            // Built outside the lock: other requests go on meanwhile.
+            const std::string built = make();
+            if (built.empty()) {
+                res.status = 500;
+                res.set_content("<html>500 the file could not be made</html>", "text/html");
+                return;
+            }
+            std::lock_guard<std::recursive_mutex> guard(sim.lock());
+            sim.area<StaticFilesState>().files.emplace(path, built);
+        }
+        {
+            std::lock_guard<std::recursive_mutex> guard(sim.lock());
+            auto &state = sim.area<StaticFilesState>();
+            auto f = state.files.find(path);
             if (f != state.files.end()) {
                 bytes = f->second;
                 found = true;
             } else {
-                auto g = state.generated.find(req.path);
+                auto g = state.generated.find(path);
                 if (g != state.generated.end()) {
                     generated = g->second;
                     found = isGenerated = true;
@@ -390,13 +460,13 @@ void installFileRoutes(PlatformSim &sim)
         const std::string lower = req.path.size() >= 4 ? req.path.substr(req.path.size() - 4) : std::string();
         const char *type = lower == ".png" ? "image/png" : lower == ".jpg" ? "image/jpeg" : "application/octet-stream";
         if (isGenerated)
-            return serveGenerated(req, res, req.path, generated, type);
+            return serveGenerated(req, res, path, generated, type);
         auto shared = std::make_shared<const std::string>(std::move(bytes));
         serveBytes(req, res, shared->size(), type, [shared](uint64_t offset, size_t length) {
             return shared->substr(size_t(offset), length);
         });
     };
-    sim.route("GET", s + R"(/(upload|client|files)/.+)", serveStored);
+    sim.route("GET", s + R"(/(upload|client|files|scenes)/.+)", serveStored);
     sim.route("GET", std::string(kImages) + "/.+", serveStored);
     sim.route("GET", std::string(kImages2) + "/.+", serveStored);
 }
