@@ -193,6 +193,7 @@ PlatformSim::PlatformSim()
     installBugReportRoutes(*this);
     installCollectionRoutes(*this);
     installModelLibraryRoutes(*this);
+    installMaterialRoutes(*this);
 }
 
 void PlatformSim::configure(httplib::Server &server)
@@ -562,6 +563,7 @@ void PlatformSim::loadDemoData()
     loadRoomDemoData(*this);
     loadFrandleDemoData(*this);
     loadCollectionDemoData(*this);
+    loadMaterialDemoData(*this);
     loadModelLibraryDemoData(*this);
     loadScenePackageDemoData(*this);
     qualifySceneAddresses(*this);

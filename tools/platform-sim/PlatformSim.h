@@ -196,6 +196,7 @@ void installFrandleRoutes(PlatformSim &sim);
 void installBugReportRoutes(PlatformSim &sim);
 void installCollectionRoutes(PlatformSim &sim);
 void installModelLibraryRoutes(PlatformSim &sim);
+void installMaterialRoutes(PlatformSim &sim);
 
 // Demo data of each group, filled by loadDemoData().
 void loadSessionDemoData(PlatformSim &sim);
@@ -206,6 +207,7 @@ void loadUpdateDemoData(PlatformSim &sim);
 void loadRoomDemoData(PlatformSim &sim);  // after loadRuntimeDemoData: it adds to its scenes
 void loadFrandleDemoData(PlatformSim &sim);
 void loadCollectionDemoData(PlatformSim &sim);
+void loadMaterialDemoData(PlatformSim &sim);
 void loadModelLibraryDemoData(PlatformSim &sim);
 // The packages named by the scenes' "ue4Uri" (after every other group's data).
 void loadScenePackageDemoData(PlatformSim &sim);
