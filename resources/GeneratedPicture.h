@@ -34,6 +34,9 @@ std::vector<Picture> UpdaterPictures();
 // a picture of their own).
 std::vector<Picture> ModelFilePictures();
 
+// The pictures of the registration and recovery pages and the forgot-password dialog.
+std::vector<Picture> RegisterAndRecoveryPictures();
+
 // The pictures of the list framework, the loading mask, the page bar, the
 // small controls and the login window's public scene panel.
 std::vector<Picture> ListAndCardPictures();
