@@ -192,6 +192,7 @@ PlatformSim::PlatformSim()
     installFrandleRoutes(*this);
     installBugReportRoutes(*this);
     installCollectionRoutes(*this);
+    installProjectRoutes(*this);
 }
 
 void PlatformSim::configure(httplib::Server &server)
@@ -560,6 +561,7 @@ void PlatformSim::loadDemoData()
     loadRoomDemoData(*this);
     loadFrandleDemoData(*this);
     loadCollectionDemoData(*this);
+    loadProjectDemoData(*this);
 }
 
 } // namespace sim

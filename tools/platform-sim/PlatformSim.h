@@ -195,6 +195,7 @@ void installRoomRoutes(PlatformSim &sim);
 void installFrandleRoutes(PlatformSim &sim);
 void installBugReportRoutes(PlatformSim &sim);
 void installCollectionRoutes(PlatformSim &sim);
+void installProjectRoutes(PlatformSim &sim);
 
 // Demo data of each group, filled by loadDemoData().
 void loadSessionDemoData(PlatformSim &sim);
@@ -205,5 +206,6 @@ void loadUpdateDemoData(PlatformSim &sim);
 void loadRoomDemoData(PlatformSim &sim);  // after loadRuntimeDemoData: it adds to its scenes
 void loadFrandleDemoData(PlatformSim &sim);
 void loadCollectionDemoData(PlatformSim &sim);
+void loadProjectDemoData(PlatformSim &sim);
 
 } // namespace sim
