@@ -105,6 +105,8 @@ std::string g_scenePackagePassphrase = "mox_ta@ta#mox";
 std::string g_frandleSignTag = "voq-frandle-sig";
 // 12 ASCII characters; the account service checks the token against the same tag.
 std::string g_loginClientTag = "VoqDesk#2019";
+// 11 ASCII characters; the model library checks its download tokens against the same tag.
+std::string g_modelDownloadTag = "VoqMdl@2016";
 std::string g_bugReportClientIdentifier = "VOQVR_Client";
 
 // The stand-in platform's set-up program of the sibling tool.
@@ -249,6 +251,9 @@ bool LoadFile(const QString &path)
     const std::string clientTag = text("login/client_tag");
     if (!clientTag.empty())
         g_loginClientTag = clientTag;
+    const std::string downloadTag = text("model/download_tag");
+    if (!downloadTag.empty())
+        g_modelDownloadTag = downloadTag;
     const std::string bugClient = text("bugreport/client_identifier");
     if (!bugClient.empty())
         g_bugReportClientIdentifier = bugClient;
@@ -331,6 +336,16 @@ std::string LoginClientTag()
 void SetLoginClientTag(const std::string &value)
 {
     g_loginClientTag = value;
+}
+
+std::string ModelDownloadTag()
+{
+    return g_modelDownloadTag;
+}
+
+void SetModelDownloadTag(const std::string &value)
+{
+    g_modelDownloadTag = value;
 }
 
 std::string BugReportClientIdentifier()

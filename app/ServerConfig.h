@@ -65,6 +65,8 @@ const char *DefaultOrigin();
 //   sign_tag=                    signing tag of the sibling tool's server
 // [login]
 //   client_tag=                  tag hashed into the account-service login token
+// [model]
+//   download_tag=                tag hashed into the model library's download token
 // [bugreport]
 //   client_identifier=           the client's name in a bug-log upload
 // [ports]
@@ -98,10 +100,12 @@ std::string ModelArchivePassword();
 std::string ScenePackagePassphrase();
 std::string FrandleSignTag();
 std::string LoginClientTag();
+std::string ModelDownloadTag();
 void SetModelArchivePassword(const std::string &value);
 void SetScenePackagePassphrase(const std::string &value);
 void SetFrandleSignTag(const std::string &value);
 void SetLoginClientTag(const std::string &value);
+void SetModelDownloadTag(const std::string &value);
 
 // The client's name that a bug-log upload sends as "clientIdentifie".
 std::string BugReportClientIdentifier();

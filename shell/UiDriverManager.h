@@ -36,7 +36,8 @@ class Value;
 // reloads and window forwarding here (UiDriverManager.cpp); the start and end
 // of a session (UiDriverManager_Session.cpp); the task queue and the scene
 // paths (UiDriverManager_Runtime.cpp); what the player bridges ask of the hub
-// (UiDriverManager_Player.cpp).
+// (UiDriverManager_Player.cpp); scene package transfers
+// (UiDriverManager_Downloads.cpp).
 class UiDriverManager : public QObject, public MMSCMibSingleton<UiDriverManager>
 {
     Q_OBJECT
@@ -161,6 +162,9 @@ public:
     void Logout(int mode);
     // The step of LoadDataAfterLogin that loads the VR scene filters.
     void LoadSceneFiltersAfterLogin();
+    // The steps that load the material filters, the tags and the user's
+    // material groups.
+    void LoadMaterialDataAfterLogin();
     bool IsLoggedIn() const;
 
     // Task codes posted with {"sleep": n}; n ticks pass before the task runs.
@@ -266,6 +270,11 @@ public slots:
     // is not registered is left alone.
     void Slot_show_album_page(int flag);
     void Slot_transfer_history_page_switch(int page);
+    // The material notice in its picture form: the bubble's limit picture of
+    // the kind ("matLimite", "matLimite_VIP", ...; any other text shows the
+    // first), 220 pixels to the right. The bubble offers the invokable
+    // ShowLimitNotice(QString, int).
+    void Slot_show_msg_notice_pic_for_mat(QString _msg);
 
     // ----- Session (UiDriverManager_Session.cpp) -----
     // Creates the login window when there is none and fills it from the
@@ -284,6 +293,19 @@ public slots:
     void slot_ui_refresh_request_to_data_driver(int _ui_code, bool _is_first);
     // Code 100 with {"log": text}.
     void slot_up_log_to_remote(QString _log);
+
+    // ----- Scene package transfers (UiDriverManager_Downloads.cpp) -----
+    // Starts the transfer of a scene package without checks: an installed
+    // package finishes at once; otherwise the scene is marked loading, gets
+    // a download record and is queued on the catalogue driver's file
+    // downloader (from startPoint on, when it is 0 or more: a resume).
+    void Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 startPoint = -1, qint64 endPoint = -1);
+    // The end of a package transfer (queued from the file downloader): the
+    // scene's states and counts, the downloaded-scene list, then
+    // signals_ItemDownloadFinished.
+    void Slot_SkpFile_Finishedloading(int _id, bool _is_result_ok);
+    // The file downloader takes the current model download folder.
+    void ChangeSkpDownloaderSavePath();
     // A download report: type 2 (texture) posts 302, any other type 301.
     void Slot_Upload_Record(int _type, int _id, int _flag);
     // The loading mask of the model-library queries (shown by the main

@@ -54,12 +54,15 @@ void UiDriverManager::OnLoginSucceeded()
 {
     if (MMSCMibSingleton<AppPaths>::instance()->IsFirstRun())
         CheckAndFixUE4EngineerDependency();
+    ChangeSkpDownloaderSavePath();
     // A player that still runs from before learns the new session.
     MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogin();
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     cache->LoadLocalScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId());
     MMSCMibSingleton<AllDataDriverManager>::instance()->StartTaskTimer();
     cache->UpdateSceneCounts();
+    // The tag list came with the login's loads; icons already on disk stay.
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->DownloadTagIcons();
     CheckAndUpdateUE4Engine();
     RequestKickedCheck(0);
 }
@@ -82,6 +85,14 @@ void UiDriverManager::LoadSceneFiltersAfterLogin()
 {
     // Each load logs its own failures; the session starts whatever they return.
     MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneQueryParams();
+}
+
+void UiDriverManager::LoadMaterialDataAfterLogin()
+{
+    Voq_VR_DataDriver *vr = MMSCMibSingleton<Voq_VR_DataDriver>::instance();
+    vr->ApiGetMaterialFilters();
+    vr->ApiGetTagList();
+    vr->ApiGetMyMaterialGroups();
 }
 
 bool UiDriverManager::IsLoggedIn() const

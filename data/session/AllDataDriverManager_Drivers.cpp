@@ -37,7 +37,7 @@ void AllDataDriverManager::Init()
 void AllDataDriverManager::StopDrivers()
 {
     MMSCMibSingleton<LocalStoreDataDriver>::instance()->Stop();
-    MMSCMibSingleton<SkItem_DataDriver>::instance()->SetLoopEnabled();
+    MMSCMibSingleton<SkItem_DataDriver>::instance()->RequestStop();
     MMSCMibSingleton<Voq_Item_DataDriver>::instance()->Init();
 }
 
@@ -63,7 +63,7 @@ bool AllDataDriverManager::Operations::SceneDownloadRecord(const QString &id, co
 
 bool AllDataDriverManager::Operations::MapsDownloadRecord(const QString &id, const QString &flag)
 {
-    return MMSCMibSingleton<SkRecord_DataDriver>::instance()->ApiRecordMapsDownload(id, flag);
+    return MMSCMibSingleton<SkRecord_DataDriver>::instance()->RecordMapsDownload(id, flag);
 }
 
 bool AllDataDriverManager::Operations::GetHotNews()

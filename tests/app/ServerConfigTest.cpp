@@ -98,14 +98,18 @@ TEST(ServerConfig, SecretSettingsKeepTheirDefaultsUntilSet)
     EXPECT_EQ(ServerConfig::ModelArchivePassword(), "QXR.7pk.5283");
     EXPECT_EQ(ServerConfig::ScenePackagePassphrase(), "mox_ta@ta#mox");
     EXPECT_EQ(ServerConfig::FrandleSignTag().size(), 15u);
+    EXPECT_EQ(ServerConfig::ModelDownloadTag().size(), 11u);
 
     QTemporaryDir dir;
     const QString file = dir.path() + "/servers.ini";
-    WriteBytes(file, "[archive]\nscene_passphrase=another\n[frandle]\nsign_tag=abc-def-ghi-jkl\n");
+    WriteBytes(file, "[archive]\nscene_passphrase=another\n[frandle]\nsign_tag=abc-def-ghi-jkl\n"
+                     "[model]\ndownload_tag=xyz-987-abc\n");
     ASSERT_TRUE(ServerConfig::LoadFile(file));
     EXPECT_EQ(ServerConfig::ScenePackagePassphrase(), "another");
     EXPECT_EQ(ServerConfig::ModelArchivePassword(), "QXR.7pk.5283");
     EXPECT_EQ(ServerConfig::FrandleSignTag(), "abc-def-ghi-jkl");
+    EXPECT_EQ(ServerConfig::ModelDownloadTag(), "xyz-987-abc");
+    ServerConfig::SetModelDownloadTag("VoqMdl@2016");
 }
 
 TEST(ServerConfig, PlayerPortsAndTheSiblingToolSetupComeFromTheFile)

@@ -192,6 +192,8 @@ PlatformSim::PlatformSim()
     installFrandleRoutes(*this);
     installBugReportRoutes(*this);
     installCollectionRoutes(*this);
+    installModelLibraryRoutes(*this);
+    installMaterialRoutes(*this);
     installProjectRoutes(*this);
 }
 
@@ -257,6 +259,7 @@ bool PlatformSim::start(int port)
             return false;
         m_port = port;
     }
+    qualifySceneAddresses(*this);
     return serveOn(m_server, m_thread);
 }
 
@@ -561,7 +564,11 @@ void PlatformSim::loadDemoData()
     loadRoomDemoData(*this);
     loadFrandleDemoData(*this);
     loadCollectionDemoData(*this);
+    loadMaterialDemoData(*this);
+    loadModelLibraryDemoData(*this);
     loadProjectDemoData(*this);
+    loadScenePackageDemoData(*this);
+    qualifySceneAddresses(*this);
 }
 
 } // namespace sim
