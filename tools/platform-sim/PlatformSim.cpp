@@ -194,6 +194,7 @@ PlatformSim::PlatformSim()
     installCollectionRoutes(*this);
     installModelLibraryRoutes(*this);
     installMaterialRoutes(*this);
+    installProjectRoutes(*this);
     installWebRoutes(*this);
 }
 
@@ -566,6 +567,7 @@ void PlatformSim::loadDemoData()
     loadCollectionDemoData(*this);
     loadMaterialDemoData(*this);
     loadModelLibraryDemoData(*this);
+    loadProjectDemoData(*this);
     loadScenePackageDemoData(*this);
     qualifySceneAddresses(*this);
 }

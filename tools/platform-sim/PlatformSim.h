@@ -197,6 +197,7 @@ void installBugReportRoutes(PlatformSim &sim);
 void installCollectionRoutes(PlatformSim &sim);
 void installModelLibraryRoutes(PlatformSim &sim);
 void installMaterialRoutes(PlatformSim &sim);
+void installProjectRoutes(PlatformSim &sim);
 void installWebRoutes(PlatformSim &sim);
 
 // Demo data of each group, filled by loadDemoData().
@@ -210,6 +211,7 @@ void loadFrandleDemoData(PlatformSim &sim);
 void loadCollectionDemoData(PlatformSim &sim);
 void loadMaterialDemoData(PlatformSim &sim);
 void loadModelLibraryDemoData(PlatformSim &sim);
+void loadProjectDemoData(PlatformSim &sim);
 // The packages named by the scenes' "ue4Uri" (after every other group's data).
 void loadScenePackageDemoData(PlatformSim &sim);
 // The scenes' package addresses on the static host become full addresses of
