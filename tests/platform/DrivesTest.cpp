@@ -60,6 +60,17 @@ TEST_F(DrivesTest, DrivePathsMapToMountPoints)
         EXPECT_EQ(Drives::ToLocalPath(c.path), c.local) << c.path;
 }
 
+TEST_F(DrivesTest, RootIsCEvenWhenTheTableDoesNotListIt)
+{
+    // A chroot or a container: the table lists other mounts but not "/".
+    fake->mounts.removeFirst();
+    EXPECT_EQ(ListFixedDrives(), "CDE");
+    EXPECT_EQ(Drives::MountPointOf('C'), "/");
+    EXPECT_EQ(Drives::ToLocalPath("C:/PKDownloads"), "/PKDownloads");
+    fake->mounts.clear();
+    EXPECT_EQ(ListFixedDrives(), "C");
+}
+
 TEST_F(DrivesTest, UnreadableTableGivesNoDrives)
 {
     fake->readable = false;
@@ -67,8 +78,13 @@ TEST_F(DrivesTest, UnreadableTableGivesNoDrives)
     EXPECT_EQ(Drives::ToLocalPath("C:/x"), "C:/x");
 }
 
-TEST(DrivesSystem, ThisMachineHasDriveC)
+TEST(DrivesSystem, ThisMachineHasDriveCWhenItsMountTableCanBeRead)
 {
+    QList<MountEntry> mounts;
+    if (!SystemMountTableSource().Mounts(mounts)) {
+        EXPECT_EQ(ListFixedDrives(), "");
+        return;
+    }
     EXPECT_EQ(ListFixedDrives().substr(0, 1), "C");
     EXPECT_EQ(Drives::MountPointOf('C'), "/");
 }
