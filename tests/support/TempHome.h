@@ -6,6 +6,8 @@
 
 // Points HOME (and the XDG folders) at a fresh temporary folder for the life of
 // the object and puts the old values back afterwards; the folder is removed.
+// The process-wide objects (ResetProcessSingletons) are reset before it goes,
+// while the files they hold open still exist.
 class TempHome
 {
 public:
