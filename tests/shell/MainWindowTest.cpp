@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 #include "shell/UiDriverManager.h"
+#include "support/DataDirTest.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,7 +12,12 @@ void VoqInitResources();
 
 namespace {
 
-TEST(MainWindow, InitWindowBuildsAndShowsTheFramelessWindow)
+// The window and the hub start the store and the logs: in a data folder of
+// the test's own.
+using MainWindowTest = PrivateDataDirTest;
+using UiDriverManagerTest = PrivateDataDirTest;
+
+TEST_F(MainWindowTest, InitWindowBuildsAndShowsTheFramelessWindow)
 {
     VoqInitResources();
     MainWindow window(nullptr, true);
@@ -31,7 +37,7 @@ TEST(MainWindow, InitWindowBuildsAndShowsTheFramelessWindow)
     EXPECT_EQ(window.findChildren<QWidget *>().size(), children);
 }
 
-TEST(UiDriverManager, RegistryByUiId)
+TEST_F(UiDriverManagerTest, RegistryByUiId)
 {
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
     EXPECT_EQ(hub, MMSCMibSingleton<UiDriverManager>::instance());
