@@ -15,7 +15,7 @@
 
 namespace startuptest {
 
-// A program of the build folder (VOQVR, voq-updater-stub), which holds the
+// A program of the build folder (VOQVR_testbuild, voq-updater-stub), which holds the
 // tests folder.
 inline QString BuiltProgram(const QString &name)
 {
