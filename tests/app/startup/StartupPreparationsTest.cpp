@@ -337,6 +337,20 @@ TEST(StartupPreparations, ProgramWithTheCurrentVersionGoesOnToListen)
     program.waitForFinished();
 }
 
+// The switches the start-up tests use are in the tests' build of the program
+// only: the shipped program holds neither name.
+TEST(StartupPreparations, ShippedProgramHasNoTestSwitches)
+{
+    const QByteArray shipped = ReadFile(BuiltProgram("VOQVR"));
+    const QByteArray testBuild = ReadFile(BuiltProgram("VOQVR_testbuild"));
+    ASSERT_FALSE(shipped.isEmpty());
+    ASSERT_FALSE(testBuild.isEmpty());
+    for (const char *name : {"VOQVR_TEST_CRASH", "VOQVR_EXE_NAME"}) {
+        EXPECT_FALSE(shipped.contains(name)) << name;
+        EXPECT_TRUE(testBuild.contains(name)) << name;
+    }
+}
+
 TEST(StartupPreparations, CrashTriggerLeavesADumpAndTheFatalEntry)
 {
     SimServer server;
