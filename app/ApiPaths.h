@@ -113,6 +113,7 @@ inline const std::string LAPI_MODEL_DOWNLOAD = "model/modelDownload";
 inline const std::string LAPI_MY_MODEL = "model/getMyModel";
 inline const std::string LAPI_MODEL_CLASSIFY = "model/getModelClassify";
 inline const std::string LAPI_PAY_LIST_NEED_PAY = "pay/listNeedPay";
+inline const std::string LAPI_FILE_UPLOAD = "file/fileUpload";  // room pictures (multipart)
 inline const std::string LAPI_SET_USER_INFO = "user/setUserInfo";
 inline const std::string LAPI_SET_USER_NAME = "user/setUserName";
 inline const std::string LAPI_USER_BIND = "user/bind";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 #include <string>
@@ -61,10 +62,21 @@ const char *DefaultOrigin();
 // [login]
 //   client_tag=                  tag hashed into the account-service login token
 void LoadOnce();
+// What LoadOnce does with its two files: besideProgram when it exists, then
+// named (empty: none), which is logged as a warning when it does not exist.
+void LoadFiles(const QString &besideProgram, const QString &named);
 
 // Applies one file as LoadOnce does. False when the file does not exist or
 // cannot be read; a key that is not set leaves its value alone.
 bool LoadFile(const QString &path);
+
+// The values of a settings file in the form above, keyed "section/key", each
+// exactly as written: everything after the first "=" with the blanks around
+// it dropped, "," and ";" included. A value may stand in double quotes (kept
+// blanks at its ends, \" and \\ inside); the quotes are not part of it. A
+// line that starts with ";" or "#" is a comment; other lines without "=" are
+// logged and skipped. False when the file cannot be read.
+bool ReadSettingsFile(const QString &path, QMap<QString, QString> &values);
 
 // Points every role at origin (scheme, host and port, no final "/") followed
 // by the role's prefix, and recomputes the addresses derived from the roles.

@@ -22,6 +22,13 @@ inline const std::string UE4_EXE_NAME = "Nimbrel.exe";
 inline const std::string UE4_PROCESS_NAME = "Nimbrel-Win32-Shipping.exe";
 inline const std::string UE4_SCENE_CONTENT_DIR = "WindowsNoEditor/Nimbrel/Content/download/vray_scene/";
 inline const std::string UE4_SHIPPED_ENGINE_DIR = "ext_tools/engine/";  // below the program folder
+// Engine prerequisites below UE4_SHIPPED_ENGINE_DIR: the runtime library of
+// each word size and the two installers (the second name has no extension).
+inline const std::string UE4_RUNTIME_DLL_DIR_X64 = "dll/x64/";
+inline const std::string UE4_RUNTIME_DLL_DIR_X86 = "dll/x86/";
+inline const std::string UE4_RUNTIME_DLL_NAME = "msvcr120.dll";
+inline const std::string UE4_PREREQ_SETUP_NAME = "UE4PrereqSetup_x86.exe";
+inline const std::string UE4_RUNTIME_SETUP_NAME = "vcredist_x86_2013";
 inline const std::string FR_PLAN_CONFIG_DIR = "FR/planConfig/";
 inline const std::string NB_PLAN_CONFIG_DIR = "NB/planConfig/";
 inline const std::string BACKUP_DOWNLOAD_DIR = "tmp_back/download/";

@@ -9,6 +9,7 @@
 #include "drivers/settings/QSS_DataDriver.h"
 #include "shell/MainWindow.h"
 #include "shell/UiDriverManager.h"
+#include "store/LocalStore.h"
 
 #include <QApplication>
 
@@ -52,6 +53,9 @@ int main(int argc, char **argv)
     // Server addresses: the defaults, or servers.ini beside the program and
     // the file named by VOQVR_SERVERS_INI. Read before anything talks to a server.
     ServerConfig::LoadOnce();
+    // The local store comes into being on its first use (the update check's
+    // first read); a file it cannot use is shown to the user in a message box.
+    LocalStore::SetBrokenStoreAsker(AskAboutBrokenStore);
 
     // 8. DNS check of the platform's hosts.
     CheckApiHostsDns();

@@ -1,5 +1,6 @@
 #include "platform/Drives.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QSet>
@@ -132,6 +133,23 @@ QString MountPointOf(char letter)
             return d.mountPoint;
     }
     return QString();
+}
+
+char LetterOf(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (!clean.startsWith('/'))
+        return 0;
+    char best = 0;
+    int bestLength = -1;
+    for (const FixedDrive &d : FixedDrives()) {
+        const bool holds = d.mountPoint == "/" || clean == d.mountPoint || clean.startsWith(d.mountPoint + "/");
+        if (holds && d.mountPoint.size() > bestLength) {
+            best = d.letter;
+            bestLength = d.mountPoint.size();
+        }
+    }
+    return best;
 }
 
 QString ToLocalPath(const QString &path)

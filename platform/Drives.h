@@ -58,6 +58,11 @@ QList<FixedDrive> FixedDrives();
 // Mount point of a drive letter (either case), or empty when there is no such drive.
 QString MountPointOf(char letter);
 
+// The letter of the drive that holds the path: the drive with the longest
+// mount point the path lies in (an absolute path; "/" holds every path when C
+// is the root). 0 when no drive holds it.
+char LetterOf(const QString &path);
+
 // "D:/a/b" or "D:\a\b" -> the mount point of D followed by "/a/b". Text that
 // does not start with a known drive letter comes back unchanged.
 QString ToLocalPath(const QString &path);

@@ -2,6 +2,7 @@
 // start and end of a session, and where scene packages lie on disk.
 #include "shell/UiDriverManager.h"
 
+#include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/ToolConstants.h"
 #include "data/session/AllDataDriverManager.h"
@@ -9,7 +10,9 @@
 #include "data/session/CommonDataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
+#include "engine/UE4FileHandler.h"
 
 namespace {
 
@@ -48,12 +51,13 @@ UserConfig *UiDriverManager::GetUserConfig() const
 
 void UiDriverManager::OnLoginSucceeded()
 {
-    // The engine dependency fix of a first run belongs to the player bridge,
-    // which is not built yet.
+    if (MMSCMibSingleton<AppPaths>::instance()->IsFirstRun())
+        CheckAndFixUE4EngineerDependency();
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     cache->LoadLocalScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId());
     MMSCMibSingleton<AllDataDriverManager>::instance()->StartTaskTimer();
     cache->UpdateSceneCounts();
+    CheckAndUpdateUE4Engine();
     RequestKickedCheck(0);
 }
 
@@ -63,8 +67,16 @@ void UiDriverManager::Logout(int mode)
     MMSCMibSingleton<AllDataDriverManager>::instance()->Stop();
     MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
     MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
-    // Showing the login window (any mode but 1) is the login window's part.
-    Q_UNUSED(mode);
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ResetUserData();
+    if (mode != 1)
+        ShowLoginScreen();
+    SwitchPage(UiSceneLibPage);
+}
+
+void UiDriverManager::LoadSceneFiltersAfterLogin()
+{
+    // Each load logs its own failures; the session starts whatever they return.
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneQueryParams();
 }
 
 bool UiDriverManager::IsLoggedIn() const
@@ -161,8 +173,22 @@ void UiDriverManager::Slot_api_start_loading()
 {
 }
 
+void UiDriverManager::Slot_api_close_loading()
+{
+}
+
 void UiDriverManager::Slot_api_finish_loading(StringMap)
 {
+}
+
+void UiDriverManager::ApiStartLoading()
+{
+    emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_start_loading();
+}
+
+void UiDriverManager::ApiCloseLoading()
+{
+    emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_close_loading();
 }
 
 QString UiDriverManager::GetModelDownloadDir() const
@@ -178,11 +204,35 @@ QString UiDriverManager::GetUE4SceneDirInEngineDir() const
 QString UiDriverManager::GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const
 {
     QString name = UrlFileName(url);
-    name.replace(kPackageExt, kSceneFolderExt);
+    name.replace(QLatin1String(kPackageExt), QLatin1String(kSceneFolderExt), Qt::CaseInsensitive);
     return GetUE4SceneDirInEngineDir() + name;
 }
 
 QString UiDriverManager::GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const
 {
     return GetModelDownloadDir() + UrlFileName(url);
+}
+
+QString UiDriverManager::GetUE4EngineExePath(const QString &ue4Version) const
+{
+    // The launcher keeps its shipped name: without the ".exe" it would clash
+    // with the engine's "Nimbrel" content folder beside it.
+    const QString exe = QString::fromStdString(UE4_EXE_NAME);
+    const QString version = ue4Version.simplified();
+    if (version.isEmpty() || version.left(3) == QLatin1String("4.8"))
+        return GetModelDownloadDir() + QString::fromStdString(UE4_ENGINE_DIR) + QString::fromStdString(UE4_BUILD_DIR) + exe;
+    return ProgramDir() + QString::fromStdString(UE4_ENGINE_DIR) + QString::fromStdString(UE4_BUILD_DIR_4_12) + exe;
+}
+
+void UiDriverManager::ShowAppTrayMessage(const QString &msg, bool silent)
+{
+    if (silent)
+        return;
+    ShowMessageToTrayIconBubble(1, QStringLiteral("Nimbrel:"), msg, QString());
+}
+
+void UiDriverManager::ShowMessageToTrayIconBubble(int type, const QString &title, const QString &message,
+                                                  const QString &other)
+{
+    emit signal_ShowMessageToTrayIconBubble(type, title, message, other);
 }

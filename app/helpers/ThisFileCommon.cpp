@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -84,8 +86,19 @@ bool CopyLink(const QFileInfo &link, const QString &target, bool overwrite)
     return ::symlink(buffer, QFile::encodeName(target).constData()) == 0;
 }
 
+// Gives the copy the source's access and modification times (to the
+// nanosecond), as a copy made by the system's own tools keeps them.
+bool CopyFileTimes(const QString &source, const QString &target)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(source).constData(), &info) != 0)
+        return false;
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0) == 0;
+}
+
 bool CopyTree(const QString &source, const QString &target, bool overwrite, bool continueOnFailure,
-              bool moveTopFiles, bool isRoot)
+              bool moveTopFiles, bool keepTimes, bool isRoot)
 {
     const QFileInfo targetInfo(target);
     if (!isRoot && targetInfo.isSymLink()) {
@@ -103,9 +116,11 @@ bool CopyTree(const QString &source, const QString &target, bool overwrite, bool
         if (entry.isSymLink()) {
             ok = CopyLink(entry, to, overwrite);
         } else if (entry.isDir()) {
-            ok = CopyTree(entry.absoluteFilePath(), to, overwrite, false, false, false);
+            ok = CopyTree(entry.absoluteFilePath(), to, overwrite, false, false, keepTimes, false);
         } else if (entry.isFile()) {
             ok = ClearForCopy(to, overwrite) && QFile::copy(entry.absoluteFilePath(), to);
+            if (ok && keepTimes)
+                ok = CopyFileTimes(entry.absoluteFilePath(), to);
             if (ok && moveTopFiles)
                 QFile::remove(entry.absoluteFilePath());
         } else {
@@ -214,9 +229,9 @@ bool ThisFileCommon::RemoveDirRecursive(const QString &dir, bool keepRoot)
 }
 
 bool ThisFileCommon::CopyDirRecursive(const QString &source, const QString &target, bool overwrite,
-                                      bool continueOnFailure)
+                                      bool continueOnFailure, bool keepTimes)
 {
-    return CopyTree(source, target, overwrite, continueOnFailure, false, true);
+    return CopyTree(source, target, overwrite, continueOnFailure, false, keepTimes, true);
 }
 
 bool ThisFileCommon::FileExists(const QString &path)
@@ -246,5 +261,5 @@ bool ThisFileCommon::RemoveDirExcept(const QString &dir, bool keepRoot, const QS
 bool ThisFileCommon::MoveDirRecursive(const QString &source, const QString &target, bool overwrite,
                                       bool continueOnFailure)
 {
-    return CopyTree(source, target, overwrite, continueOnFailure, true, true);
+    return CopyTree(source, target, overwrite, continueOnFailure, true, false, true);
 }

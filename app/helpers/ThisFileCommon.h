@@ -39,9 +39,11 @@ public:
     // Copies the source tree into target (its last level created when
     // missing). A failing file or folder ends the copy with false unless
     // continueOnFailure is set; an existing target file fails unless
-    // overwrite is set.
+    // overwrite is set. With keepTimes each copied file gets its source's
+    // modification time (a file whose time cannot be set counts as failed),
+    // so a later comparison of times finds the copy current.
     static bool CopyDirRecursive(const QString &source, const QString &target, bool overwrite,
-                                 bool continueOnFailure);
+                                 bool continueOnFailure, bool keepTimes = false);
 
     static bool FileExists(const QString &path);
     // Copies one file; "\" in the target counts as "/".

@@ -8,7 +8,6 @@
 #include "platform/Drives.h"
 #include "platform/ProcessStarter.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 
@@ -19,13 +18,6 @@ namespace {
 // The entry names play the part of the Run key's value names.
 const QString kAutoStartEntry = QStringLiteral("VOQVR");
 const QString kSettingsEntry = QStringLiteral("VOQ");
-
-QString ProgramFolder()
-{
-    if (!AppDir.isEmpty())
-        return AppDir;
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
-}
 
 // The console lines name the two registry views of the system this program
 // came from; here one entry answers for both.
@@ -39,7 +31,7 @@ void ReportExisting(bool exists)
 
 QString ThisSystemCommon::AutoStartProgram()
 {
-    return ProgramFolder() + QStringLiteral("VOQVR");
+    return ProgramDir() + QStringLiteral("VOQVR");
 }
 
 bool ThisSystemCommon::SetAutoStart()

@@ -271,6 +271,7 @@ bool LogoLoad::loadOver()
         const std::string bytes = QStringToGbk(releaseNotes);
         notes.write(bytes.data(), qint64(bytes.size()));
         notes.close();
+        MakePrivateFile(notes.fileName());
     } else {
         LogWarn("LogoLoad::loadOver: release notes not written to " + notes.fileName());
     }

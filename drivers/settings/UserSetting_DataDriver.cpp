@@ -1,15 +1,41 @@
 #include "drivers/settings/UserSetting_DataDriver.h"
 
+#include "app/AppPaths.h"
+#include "app/FileLogger.h"
 #include "app/UserConfig.h"
+#include "app/helpers/ThisFileCommon.h"
+#include "app/helpers/ThisSystemCommon.h"
+#include "platform/Drives.h"
+#include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cctype>
 
 namespace {
+
+const char kStoreFolderName[] = "VOQVR_Store/";
+// Drives after F: are never chosen for the store folder.
+const char kLastStoreDrive = 'F';
 
 QString WithFinalSlash(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+LocalStoreDataDriver *Store()
+{
+    return MMSCMibSingleton<LocalStoreDataDriver>::instance();
+}
+
+// "\" counts as a separator in the folder texts of a move.
+QString AbsoluteFolder(const QString &folder)
+{
+    QString path = folder;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return WithFinalSlash(QDir::cleanPath(QDir(path).absolutePath()));
 }
 
 } // namespace
@@ -22,7 +48,7 @@ UserSetting_DataDriver::UserSetting_DataDriver()
 QString UserSetting_DataDriver::GetModelDownloadDir()
 {
     QString stored;
-    MMSCMibSingleton<LocalStoreDataDriver>::instance()->ModelFileDownloadDirPath(stored, true);
+    Store()->ModelFileDownloadDirPath(stored, true);
     if (!stored.isEmpty() && QDir(stored).exists())
         return WithFinalSlash(stored);
 
@@ -30,16 +56,151 @@ QString UserSetting_DataDriver::GetModelDownloadDir()
     if (QDir(pictures + "/client").exists())
         return pictures;
 
-    // The default: the picture folder. (Another fixed drive with more room
-    // than the system drive would be chosen here; on this platform the user
-    // data folder's drive is the one to use.)
-    SetModelDownloadDir(pictures);
-    return pictures;
+    // Without a better drive, a store folder of its own in the user data
+    // folder: beside the picture cache, not in it, so that the cache and the
+    // downloads never share a folder.
+    QString chosen = UserDataDir + kStoreFolderName;
+    const QString drive = PickStoreDrive();
+    const char homeDrive = Drives::LetterOf(QDir::homePath());
+    if (!drive.isEmpty() && drive.at(0).toUpper() != QLatin1Char(homeDrive)) {
+        // The drive's root is its mount point here; a mount point the user may
+        // not write to gives no store folder there.
+        const QString storeFolder = Drives::ToLocalPath(drive + kStoreFolderName);
+        if (QDir().mkpath(storeFolder))
+            chosen = storeFolder;
+        else
+            LogWarn(QStringLiteral("UserSetting_DataDriver::GetModelDownloadDir cannot create %1").arg(storeFolder));
+    }
+    SetModelDownloadDir(chosen);
+    return WithFinalSlash(chosen);
 }
 
 void UserSetting_DataDriver::SetModelDownloadDir(const QString &folder)
 {
     QString value = WithFinalSlash(folder);
-    MMSCMibSingleton<LocalStoreDataDriver>::instance()->ModelFileDownloadDirPath(value, false);
-    QDir().mkpath(value);
+    Store()->ModelFileDownloadDirPath(value, false);
+    MakeFolderPath(value);
+    MMSCMibSingleton<UiDriverManager>::instance()->ShowAppTrayMessage(
+        QStringLiteral("当前默认模型下载存放目录:%1").arg(value), true);
+}
+
+QString UserSetting_DataDriver::PickStoreDrive()
+{
+    DriveSpaceList drives;
+    ThisSystemCommon::GetDriveSpaceList(drives);
+    QString best;
+    uint64_t bestFree = 0;
+    for (auto it = drives.constBegin(); it != drives.constEnd(); ++it) {
+        const char letter = char(std::toupper(static_cast<unsigned char>(it.key().empty() ? 0 : it.key()[0])));
+        if (letter > kLastStoreDrive)
+            continue;
+        if (it.value()->freeAgain > bestFree) {
+            bestFree = it.value()->freeAgain;
+            best = QString::fromStdString(it.key());
+        }
+    }
+    qDeleteAll(drives);
+    return best;
+}
+
+bool UserSetting_DataDriver::MoveModelDownloadDir(const QString &newDir, const QString &oldDir)
+{
+    m_oldDir = AbsoluteFolder(oldDir);
+    m_newDir = AbsoluteFolder(newDir);
+    m_moveResult = true;
+    MoveSketchUpFiles(m_oldDir);
+    MoveUnpackedArchiveFolders(m_oldDir);
+    return m_moveResult;
+}
+
+QString UserSetting_DataDriver::TargetOf(const QString &path) const
+{
+    return m_newDir + QDir(m_oldDir).relativeFilePath(QFileInfo(path).absoluteFilePath());
+}
+
+QFileInfoList UserSetting_DataDriver::EntriesToMove(const QString &folder) const
+{
+    // Links are not followed: a move takes only what lies in the old tree.
+    QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted);
+    const QString newFolder = QDir::cleanPath(m_newDir);
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        if (entries.at(i).isDir() && QDir::cleanPath(entries.at(i).absoluteFilePath()) == newFolder)
+            entries.removeAt(i); // the new folder inside the old one: its files have arrived already
+    }
+    return entries;
+}
+
+void UserSetting_DataDriver::MoveSketchUpFiles(const QString &folder)
+{
+    for (const QFileInfo &entry : EntriesToMove(folder)) {
+        if (entry.isDir()) {
+            MoveSketchUpFiles(entry.absoluteFilePath());
+            continue;
+        }
+        if (!entry.isFile() || !entry.completeSuffix().contains(QLatin1String("sk")))
+            continue;
+        const QString target = TargetOf(entry.absoluteFilePath());
+        MakeFolderPath(QFileInfo(target).absolutePath());
+        if (QFile::copy(entry.absoluteFilePath(), target)) {
+            QFile::remove(entry.absoluteFilePath());
+            continue;
+        }
+        m_moveResult = false;
+        LogWarn(QStringLiteral("UserSetting_DataDriver::MoveSketchUpFiles cannot copy %1 to %2")
+                    .arg(entry.absoluteFilePath(), target));
+    }
+}
+
+void UserSetting_DataDriver::MoveUnpackedArchiveFolders(const QString &folder)
+{
+    for (const QFileInfo &entry : EntriesToMove(folder)) {
+        if (entry.isDir()) {
+            MoveUnpackedArchiveFolders(entry.absoluteFilePath());
+            continue;
+        }
+        const QString suffix = entry.completeSuffix().toLower();
+        if (!entry.isFile() || (suffix != QLatin1String("zip") && suffix != QLatin1String("3gp")))
+            continue;
+        const QString unpacked = entry.absolutePath() + QLatin1Char('/') + entry.baseName();
+        const QFileInfo unpackedInfo(unpacked);
+        // An archive without its unpacked folder has nothing to move; it stays
+        // where it is rather than being deleted unmoved.
+        if (!unpackedInfo.isDir() || unpackedInfo.isSymLink())
+            continue;
+        const QString target = TargetOf(unpacked);
+        MakeFolderPath(QFileInfo(target).absolutePath());
+        if (ThisFileCommon::CopyDirRecursive(unpacked, target, true, false)) {
+            QFile::remove(entry.absoluteFilePath());
+            ThisFileCommon::RemoveDirRecursive(unpacked, false);
+            continue;
+        }
+        m_moveResult = false;
+        LogWarn(QStringLiteral("UserSetting_DataDriver::MoveUnpackedArchiveFolders cannot copy %1 to %2")
+                    .arg(unpacked, target));
+    }
+}
+
+int UserSetting_DataDriver::GetThumbFuncSwitch()
+{
+    int value = 0;
+    Store()->ThumbFuncOnOffStatus(value, true);
+    return value;
+}
+
+void UserSetting_DataDriver::SetThumbFuncSwitch(int value)
+{
+    Store()->ThumbFuncOnOffStatus(value, false);
+}
+
+int UserSetting_DataDriver::GetActiveDesktopSwitch()
+{
+    int value = 0;
+    Store()->ActiveDesktopOnOffStatus(value, true);
+    return value;
+}
+
+void UserSetting_DataDriver::SetActiveDesktopSwitch(int value)
+{
+    Store()->ActiveDesktopOnOffStatus(value, false);
 }

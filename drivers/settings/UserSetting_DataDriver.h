@@ -3,15 +3,17 @@
 #include "data/net/DataDriver.h"
 #include "app/MMSCMibSingleton.h"
 
+#include <QFileInfo>
 #include <QString>
 
 // Keeper of the model download folder: the root under which the client keeps
 // downloaded scene packages, the scene player's engine copy and scene folders,
 // plan files and the SketchUp catalogue files. The folder lives in soft_info
-// row 3 ("model_file_download_dir_path") of the local store.
+// row 3 ("model_file_download_dir_path") of the local store, the two on/off
+// switches in row 5. It also moves the user's files to a newly chosen folder.
 //
-// For now this holds the folder's choice and storage only; moving the files to
-// another folder and the two on/off switches come with the settings driver.
+// GetModelDownloadDir is the one place that decides the folder; every path
+// below it is built from its answer.
 class UserSetting_DataDriver : public DataDriver, public MMSCMibSingleton<UserSetting_DataDriver>
 {
 public:
@@ -23,9 +25,44 @@ public:
     // The model download folder, ending in "/": the stored folder when it
     // exists; else the picture folder when it holds a "client" folder (an
     // older installation kept its files there; nothing is stored then); else a
-    // default that is stored and created. Never fails; reads the store and
-    // tests the folder at every call.
+    // default that is stored and created: "VOQVR_Store/" on the fixed drive
+    // with the most free space (up to F:) unless that is the drive of the
+    // home folder, otherwise "VOQVR_Store/" in the user data folder (beside the
+    // picture cache, not in it). Reads the store and tests the folder at every
+    // call.
     QString GetModelDownloadDir();
     // Stores the folder (a final "/" is added when missing) and creates it.
     void SetModelDownloadDir(const QString &folder);
+
+    // Moves the SketchUp files (.skp, .skb) and the unpacked folders of .zip
+    // and .3gp archives from the old folder into the new one, keeping their
+    // places below it. True when everything it took moved; what failed stays
+    // in the old folder. The caller stores the new folder on success.
+    bool MoveModelDownloadDir(const QString &newDir, const QString &oldDir);
+
+    // The switches of the SketchUp thumbnail helper and of the designer
+    // desktop; 0 until set.
+    int GetThumbFuncSwitch();
+    void SetThumbFuncSwitch(int value);
+    int GetActiveDesktopSwitch();
+    void SetActiveDesktopSwitch(int value);
+
+    // The drive text ("D:/") of the fixed drive at or below F: with the most
+    // free space (the earlier letter on a tie); "" when none has any.
+    QString PickStoreDrive();
+
+    // The two recursive passes of a move, over one folder of the old tree.
+    void MoveSketchUpFiles(const QString &folder);
+    void MoveUnpackedArchiveFolders(const QString &folder);
+
+private:
+    // Where a path of the old tree goes in the new one.
+    QString TargetOf(const QString &path) const;
+    // The entries of a folder of the old tree; the new folder, when it lies
+    // inside the old one, is not walked again.
+    QFileInfoList EntriesToMove(const QString &folder) const;
+
+    QString m_oldDir;
+    QString m_newDir;
+    bool m_moveResult = false;
 };

@@ -71,6 +71,26 @@ TEST_F(DrivesTest, RootIsCEvenWhenTheTableDoesNotListIt)
     EXPECT_EQ(ListFixedDrives(), "C");
 }
 
+TEST_F(DrivesTest, ThePathsDriveIsTheLongestMountPointHoldingIt)
+{
+    struct Case
+    {
+        const char *path;
+        char letter;
+    };
+    const Case cases[] = {
+        {"/home/user", 'D'},     {"/home", 'D'},           {"/homework/x", 'C'}, {"/srv/data/../data/a", 'E'},
+        {"/srv/database", 'C'},  {"/", 'C'},               {"relative/path", 0}, {"", 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Drives::LetterOf(c.path), c.letter) << c.path;
+
+    // Without a root entry the root is still C, and the other disks follow.
+    fake->mounts = {{"/dev/sdb1", "/data", "ext4"}};
+    EXPECT_EQ(Drives::LetterOf("/data/x"), 'D');
+    EXPECT_EQ(Drives::LetterOf("/home/x"), 'C');
+}
+
 TEST_F(DrivesTest, UnreadableTableGivesNoDrives)
 {
     fake->readable = false;

@@ -20,6 +20,7 @@
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "engine/UE4_Caller.h"
+#include "engine/VRFrandle_Caller.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 
@@ -41,8 +42,9 @@ int ResetAll()
 
 int ResetOnePass()
 {
-    return ResetAll<UiDriverManager, AllDataDriverManager, Twins_Process_Caller, UE4_Caller, AloneDownloaderManager,
-                    Voq_VR_DataDriver, Voq_Item_DataDriver, Voq_UserProject_DataDriver, HotNews_DataDriver,
+    return ResetAll<UiDriverManager, AllDataDriverManager, Twins_Process_Caller, UE4_Caller, VRFrandle_Caller,
+                    AloneDownloaderManager, Voq_VR_DataDriver, Voq_Item_DataDriver, Voq_UserProject_DataDriver,
+                    HotNews_DataDriver,
                     PushMessage_DataDriver, RollMessages_DataDriver, QSS_DataDriver, SkItem_DataDriver,
                     SkRecord_DataDriver, TransferHistory_DataDriver, UserSetting_DataDriver, Cache_DataDriver,
                     Login_DataDriver, Login2_DataDriver, LocalStoreDataDriver, AppPaths, FileLogger>();

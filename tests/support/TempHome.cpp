@@ -1,5 +1,6 @@
 #include "support/TempHome.h"
 
+#include "platform/Drives.h"
 #include "support/ProcessSingletons.h"
 
 #include <QDir>
@@ -15,6 +16,10 @@ TempHome::TempHome()
     qputenv("HOME", QFile::encodeName(m_dir.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + "/.config"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + "/.local/share"));
+    m_oldDrives = Drives::Source();
+    auto rootOnly = std::make_shared<FakeMountTableSource>();
+    rootOnly->mounts = {{"/dev/root", "/", "ext4"}};
+    Drives::SetSource(rootOnly);
 }
 
 static void restore(const char *name, bool had, const QByteArray &value)
@@ -32,4 +37,5 @@ TempHome::~TempHome()
     restore("HOME", m_hadHome, m_oldHome);
     restore("XDG_CONFIG_HOME", m_hadConfig, m_oldConfig);
     restore("XDG_DATA_HOME", m_hadData, m_oldData);
+    Drives::SetSource(m_oldDrives);
 }

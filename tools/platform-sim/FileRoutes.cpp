@@ -352,6 +352,34 @@ void installFileRoutes(PlatformSim &sim)
         });
     });
 
+    sim.route("GET", s + R"(/shortrange/(\d+)/(\d+)/(.+))", [](const httplib::Request &req, httplib::Response &res) {
+        uint64_t size = 0, piece = 0;
+        if (!parseSize(req.matches[1], size) || !parseSize(req.matches[2], piece) || piece == 0)
+            return replyDetail(res, "bad sizes");
+        // A server that answers each range with less than was asked, and says
+        // so truthfully: the range it names is the range it sends.
+        uint64_t from = 0, to = 0;
+        bool unsatisfiable = false;
+        if (!requestedRange(req, size, from, to, unsatisfiable))
+            return serveGenerated(req, res, req.matches[3], size, "application/octet-stream");
+        const uint64_t last = std::min(to, from + piece - 1);
+        httplib::Request cut = req;
+        cut.headers.erase("Range");
+        cut.headers.emplace("Range", "bytes=" + std::to_string(from) + "-" + std::to_string(last));
+        serveGenerated(cut, res, req.matches[3], size, "application/octet-stream");
+        const_cast<httplib::Request &>(req).ranges.clear();
+    });
+
+    sim.route("GET", s + R"(/located/(\d+)/(.+))", [&sim, s](const httplib::Request &req, httplib::Response &res) {
+        uint64_t size = 0;
+        if (!parseSize(req.matches[1], size) || size > (64u << 20))
+            return replyDetail(res, "bad size");
+        // A "Location" on a plain answer: the body is this reply's own.
+        res.status = 200;
+        res.set_header("Location", sim.origin() + s + "/gen/" + std::to_string(size) + "/elsewhere.bin");
+        res.set_content(generatedContent(req.matches[2], 0, size_t(size)), "application/octet-stream");
+    });
+
     sim.route("GET", s + R"(/png/(\d+)x(\d+)/(.+))", [](const httplib::Request &req, httplib::Response &res) {
         uint64_t w = 0, h = 0;
         if (!parseSize(req.matches[1], w) || !parseSize(req.matches[2], h) || w == 0 || h == 0 || w > 4096

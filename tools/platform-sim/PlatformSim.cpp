@@ -208,6 +208,8 @@ PlatformSim::PlatformSim()
     installCatalogueRoutes(*this);
     installRuntimeRoutes(*this);
     installUpdateRoutes(*this);
+    installRoomRoutes(*this);
+    installFrandleRoutes(*this);
 }
 
 PlatformSim::~PlatformSim()
@@ -500,6 +502,8 @@ void PlatformSim::loadDemoData()
     loadCatalogueDemoData(*this);
     loadRuntimeDemoData(*this);
     loadUpdateDemoData(*this);
+    loadRoomDemoData(*this);
+    loadFrandleDemoData(*this);
 }
 
 } // namespace sim

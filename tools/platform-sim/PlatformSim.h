@@ -175,6 +175,8 @@ void installFileRoutes(PlatformSim &sim);
 void installCatalogueRoutes(PlatformSim &sim);
 void installRuntimeRoutes(PlatformSim &sim);
 void installUpdateRoutes(PlatformSim &sim);
+void installRoomRoutes(PlatformSim &sim);
+void installFrandleRoutes(PlatformSim &sim);
 
 // Demo data of each group, filled by loadDemoData().
 void loadSessionDemoData(PlatformSim &sim);
@@ -182,5 +184,7 @@ void loadFileDemoData(PlatformSim &sim);
 void loadCatalogueDemoData(PlatformSim &sim);
 void loadRuntimeDemoData(PlatformSim &sim);
 void loadUpdateDemoData(PlatformSim &sim);
+void loadRoomDemoData(PlatformSim &sim);  // after loadRuntimeDemoData: it adds to its scenes
+void loadFrandleDemoData(PlatformSim &sim);
 
 } // namespace sim

@@ -3,6 +3,7 @@
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 
@@ -210,6 +214,28 @@ TEST_F(ThisFileCommonTest, CopyOverwriteAndFailureRules)
     EXPECT_TRUE(ThisFileCommon::CopyDirRecursive(P("src"), P("dst4"), true, false));
     EXPECT_EQ(ReadBytes(P("victim")), QByteArray("victim"));
     EXPECT_EQ(ReadBytes(P("dst4/a.txt")), QByteArray("new"));
+}
+
+TEST_F(ThisFileCommonTest, CopyKeepsModificationTimesOnlyWhenAsked)
+{
+    WriteBytes(P("src/a.bin"), "a");
+    WriteBytes(P("src/sub/b.bin"), "b");
+    const struct timespec old[2] = {{1500000000, 123456789}, {1500000000, 123456789}};
+    for (const char *file : {"src/a.bin", "src/sub/b.bin"})
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(P(file)).constData(), old, 0), 0);
+    const auto mtime = [this](const char *file) {
+        struct stat info;
+        EXPECT_EQ(::stat(QFile::encodeName(P(file)).constData(), &info), 0);
+        return std::make_pair(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+    };
+
+    ASSERT_TRUE(ThisFileCommon::CopyDirRecursive(P("src"), P("plain"), false, false));
+    EXPECT_NE(mtime("plain/a.bin"), mtime("src/a.bin"));
+
+    ASSERT_TRUE(ThisFileCommon::CopyDirRecursive(P("src"), P("kept"), false, false, true));
+    EXPECT_EQ(mtime("kept/a.bin"), mtime("src/a.bin"));
+    EXPECT_EQ(mtime("kept/sub/b.bin"), mtime("src/sub/b.bin"));
+    EXPECT_EQ(QFileInfo(P("kept/a.bin")).lastModified(), QFileInfo(P("src/a.bin")).lastModified());
 }
 
 TEST_F(ThisFileCommonTest, MoveRemovesOnlyTopLevelFiles)

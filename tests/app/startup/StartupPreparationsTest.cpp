@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -26,6 +27,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+
+#include <sys/stat.h>
 
 using namespace startuptest;
 
@@ -56,6 +59,29 @@ bool UdpPortBoundBy(qint64 pid, quint16 port)
             return true;
     }
     return false;
+}
+
+// What in the data folder is open to others: folders wider than 0700 anywhere
+// below it, and with filesToo files wider than 0600 in it and in the log and
+// avatar folders. Links are not followed.
+QStringList OpenToOthers(const QString &data, bool filesToo = true)
+{
+    QStringList open;
+    QDirIterator it(data, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList paths{data};
+    while (it.hasNext())
+        paths << it.next();
+    for (const QString &path : paths) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISLNK(st.st_mode))
+            continue;
+        const QString folder = QFileInfo(path).absolutePath() + "/";
+        const bool privateFile = filesToo && (folder == data || folder == data + "LOG_TEXT/" || folder == data + "HeadImage/");
+        if ((S_ISDIR(st.st_mode) && (st.st_mode & 077)) || (S_ISREG(st.st_mode) && privateFile && (st.st_mode & 0177)))
+            open << QString("%1 %2").arg(path).arg(st.st_mode & 07777, 0, 8);
+    }
+    return open;
 }
 
 QByteArray Gbk(const char *utf8)
@@ -285,6 +311,10 @@ TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFo
     EXPECT_TRUE(QFileInfo::exists(run.prog + "VOQVR_Updater_1.1.7.7"));
     EXPECT_TRUE(QFileInfo::exists(run.prog + run.name));
 
+    // Everything the first start made in the data folder is the user's alone,
+    // the moved old data too.
+    EXPECT_EQ(OpenToOthers(data).join("\n").toStdString(), "");
+
     // The install path was recorded.
     EXPECT_EQ(QSettings(run.home + "/.config/VOQVR/registry.ini", QSettings::IniFormat)
                   .value("HKEY_LOCAL_MACHINE/SOFTWARE/Wow6432Node/VOQVR/install_path")
@@ -335,6 +365,9 @@ TEST(StartupPreparations, ProgramWithTheCurrentVersionGoesOnToListen)
     EXPECT_TRUE(QFileInfo::exists(run.home + "/VOQVR_Data/u"));
     program.kill();
     program.waitForFinished();
+    // Folders only: a killed program may leave a settings lock file behind,
+    // which the next start makes private with the rest.
+    EXPECT_EQ(OpenToOthers(run.home + "/VOQVR_Data/", false).join("\n").toStdString(), "");
 }
 
 // The switches the start-up tests use are in the tests' build of the program

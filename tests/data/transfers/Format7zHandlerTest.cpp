@@ -2,12 +2,12 @@
 #include "data/transfers/Format7zHandler.h"
 #include "platform/SevenZipProgram.h"
 #include "support/DataDirTest.h"
+#include "support/SevenZipRunner.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -63,13 +63,10 @@ protected:
     // Runs the real program directly, to build fixtures.
     int Run7zz(const QStringList &arguments, const QString &dir = QString())
     {
-        QProcess process;
-        if (!dir.isEmpty())
-            process.setWorkingDirectory(dir);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(sevenZip, arguments);
-        EXPECT_TRUE(process.waitForFinished(kRunBoundMs));
-        return process.exitCode();
+        std::vector<std::string> list;
+        for (const QString &argument : arguments)
+            list.push_back(argument.toStdString());
+        return SevenZipRunner::Run(list, dir.toStdString());
     }
 
     Outcome Call(Format7zHandler &handler, bool compress, const QString &a, const QString &b)

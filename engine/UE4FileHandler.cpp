@@ -1,0 +1,152 @@
+#include "engine/UE4FileHandler.h"
+
+#include "app/AppPaths.h"
+#include "app/FileLogger.h"
+#include "app/ServerConfig.h"
+#include "app/ToolConstants.h"
+#include "data/transfers/Format7zHandler.h"
+#include "data/transfers/TransferPaths.h"
+#include "shell/UiDriverManager.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const char kPakSuffix[] = ".pak";
+const char kSuccessText[] = "Everything is Ok";
+
+UiDriverManager *Hub()
+{
+    return MMSCMibSingleton<UiDriverManager>::instance();
+}
+
+// The player package name of a package file name.
+QString PakNameOf(const QString &packageName)
+{
+    QString name = packageName;
+    return name.replace(QString::fromStdString(SCENE_PACKAGE_EXT), QLatin1String(kPakSuffix), Qt::CaseInsensitive);
+}
+
+bool IsPakAddress(const QString &url)
+{
+    return url.right(4).toLower() == QLatin1String(kPakSuffix);
+}
+
+} // namespace
+
+bool IsScenePackageInstalled(const QString &url)
+{
+    const QString downloaded = QFileInfo(Hub()->GetUE4SceneFilePathFromUrlInDowmloadDir(url)).fileName();
+    const QString installed = TransferPaths::JoinInside(Hub()->GetUE4SceneDirInEngineDir(), PakNameOf(downloaded));
+    return !installed.isEmpty() && QFileInfo(installed).isFile();
+}
+
+UE4FileHandler::UE4FileHandler(QObject *owner, int sceneId) : QObject(owner), m_owner(owner), m_sceneId(sceneId)
+{
+    if (m_owner)
+        connect(this, SIGNAL(Signal_FinishSceneInstall(int, bool)), m_owner, SLOT(Slot_SceneFinishedInstall(int, bool)));
+}
+
+QString UE4FileHandler::DownloadedPackagePath(const QString &url)
+{
+    // The file name comes from the server's address: it must name a file
+    // inside the download folder.
+    const QString path = Hub()->GetUE4SceneFilePathFromUrlInDowmloadDir(url);
+    return TransferPaths::IsInside(Hub()->GetModelDownloadDir(), path) ? path : QString();
+}
+
+void UE4FileHandler::InstallScenePackage(const QString &url)
+{
+    if (IsScenePackageInstalled(url)) {
+        qDebug() << "已经下载过了";
+        Report(true);
+        return;
+    }
+    if (IsPakAddress(url)) {
+        CopyPakPackage(url);
+        return;
+    }
+    const QString path = DownloadedPackagePath(url);
+    if (path.isEmpty()) {
+        LogWarn(QStringLiteral("UE4FileHandler::InstallScenePackage refused the package address of scene %1").arg(m_sceneId));
+        Report(false);
+        return;
+    }
+    RestoreArchiveSignature(path);
+    ExtractScenePackage(path);
+}
+
+bool UE4FileHandler::RestoreArchiveSignature(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray signature = QByteArray::fromHex("377ABCAF271C");
+    const bool written = file.seek(0) && file.write(signature) == signature.size();
+    file.close();
+    return written;
+}
+
+void UE4FileHandler::ExtractScenePackage(const QString &filePath)
+{
+    const QString target = Hub()->GetUE4SceneDirInEngineDir();
+    MakeFolderPath(target);
+    m_pakOfRunningUnpack = TransferPaths::JoinInside(target, PakNameOf(QFileInfo(filePath).fileName()));
+
+    // The shipped program's name; the wrapper falls back to the configured
+    // 7-Zip program when there is none beside the client.
+    QString program = ProgramDir() + QString::fromStdString(EXT_TOOLS_DIR) + QString::fromStdString(SCENE_7Z_EXE_NAME);
+    program.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    auto *unpacker = new Format7zHandler(program, QString::fromStdString(ServerConfig::ScenePackagePassphrase()), this);
+    connect(unpacker, &Format7zHandler::Signal_return_back_handle_result, this, &UE4FileHandler::slot_ExtractFinished);
+    unpacker->Call7zWithArgs(false, filePath, target);
+}
+
+void UE4FileHandler::CopyPakPackage(const QString &url)
+{
+    const QString source = DownloadedPackagePath(url);
+    const QString sceneDir = Hub()->GetUE4SceneDirInEngineDir();
+    MakeFolderPath(sceneDir);
+    const QString target = source.isEmpty() ? QString() : TransferPaths::JoinInside(sceneDir, QFileInfo(source).fileName());
+    // One step: the player never sees a half-copied package, and the
+    // downloaded file goes only once the package is in place.
+    if (target.isEmpty() || !TransferPaths::MoveReplacing(source, target)) {
+        LogWarn(QStringLiteral("UE4FileHandler::CopyPakPackage cannot install the package of scene %1").arg(m_sceneId));
+        Report(false);
+        return;
+    }
+    Report(true);
+}
+
+void UE4FileHandler::slot_CalledProcessLog(QString _outLog)
+{
+    qDebug().noquote() << _outLog;
+    if (_outLog.contains(QLatin1String(kSuccessText)))
+        qDebug() << "Succ:解密解压已完成";
+    else
+        qDebug() << "Fail:解密解压失败";
+}
+
+void UE4FileHandler::slot_ExtractFinished(bool success, QString output)
+{
+    Q_UNUSED(output);
+    if (!success) {
+        // What a failed run wrote may be cut short; a ".pak" left behind would
+        // count as installed.
+        if (!m_pakOfRunningUnpack.isEmpty())
+            QFile::remove(m_pakOfRunningUnpack);
+        LogWarn(QStringLiteral("UE4FileHandler::ExtractScenePackage failed for scene %1").arg(m_sceneId));
+    }
+    Report(success);
+}
+
+void UE4FileHandler::Report(bool ok)
+{
+    if (m_reported)
+        return;
+    m_reported = true;
+    emit Signal_FinishSceneInstall(m_sceneId, ok);
+}

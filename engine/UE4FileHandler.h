@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// Installs one downloaded scene package into the scene player's scene folder
+// (the model download folder + "nbEngine/WindowsNoEditor/Nimbrel/Content/
+// download/vray_scene/"). A package whose address ends in ".pak" is a ready
+// player package and is moved there; any other (".voqvr") is a 7z archive
+// served with its first six bytes overwritten: the signature is written back
+// and the archive unpacked there with the scene-package pass phrase.
+//
+// A bridge creates one handler per finished download, as its Qt child; the
+// handler reports exactly once with Signal_FinishSceneInstall: at once for an
+// installed package or a ".pak", once the 7-Zip program has ended for an
+// archive. A failed unpacking leaves no ".pak" of the scene behind, so the
+// scene does not count as installed.
+class UE4FileHandler : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Connects the report to the owner's slot Slot_SceneFinishedInstall(int,bool).
+    UE4FileHandler(QObject *owner, int sceneId);
+
+    void InstallScenePackage(const QString &url);
+    // Writes the 7z signature over the first six bytes; false when the file
+    // cannot be opened for writing (the unpacking then fails on its own).
+    bool RestoreArchiveSignature(const QString &filePath);
+    // Starts unpacking the archive into the scene folder.
+    void ExtractScenePackage(const QString &filePath);
+    // Moves the downloaded ".pak" of the address into the scene folder; a
+    // failed move keeps the downloaded file and reports failure.
+    void CopyPakPackage(const QString &url);
+
+    int GetSceneId() const { return m_sceneId; }
+
+signals:
+    void Signal_FinishSceneInstall(int id, bool ret);
+
+public slots:
+    // The 7-Zip program's output as it arrives; traced only. The outcome
+    // comes from the end of the run, judged on the whole output.
+    void slot_CalledProcessLog(QString _outLog);
+
+private slots:
+    void slot_ExtractFinished(bool success, QString output);
+
+private:
+    // The downloaded package file of an address, or "" when the address
+    // names no file inside the download folder.
+    static QString DownloadedPackagePath(const QString &url);
+    void Report(bool ok);
+
+    QObject *m_owner = nullptr;
+    int m_sceneId = 0;
+    QString m_pakOfRunningUnpack; // removed again when the unpacking fails
+    bool m_reported = false;
+};
+
+// Whether the scene folder holds the player package of the address: its file
+// name with ".voqvr" (any case) turned into ".pak", as a regular file.
+bool IsScenePackageInstalled(const QString &url);
+
+// After each login: UpdateEngineToLocal, then DeleteUnusedScenePackages.
+void CheckAndUpdateUE4Engine();
+// Copies the program folder's engine into the download folder when the
+// installed player executable is missing or its modification time differs
+// from the shipped one's; the copy keeps the times, so the next login finds
+// it current.
+void UpdateEngineToLocal();
+// Deletes the downloaded ".voqvr" packages that no unfinished scene download
+// (running, failed or paused) still names; nothing when a scene's record
+// cannot be read.
+void DeleteUnusedScenePackages();
+// On a first run: the engine's runtime library and prerequisites.
+void CheckAndFixUE4EngineerDependency();
+// Starts the prerequisite and runtime installers ("/q") without waiting.
+void InstallUE4Prerequisites();

@@ -1,0 +1,173 @@
+// The engine preparation after login: the player's engine copy in the download
+// folder, the clean-up of downloaded packages, and on a first run the engine's
+// prerequisites.
+#include "engine/UE4FileHandler.h"
+
+#include "app/AppPaths.h"
+#include "app/FileLogger.h"
+#include "app/ToolConstants.h"
+#include "app/helpers/ThisFileCommon.h"
+#include "app/helpers/ThisSystemCommon.h"
+#include "data/net/ThisJsonCommon.h"
+#include "data/session/Cache_DataDriver.h"
+#include "platform/ProcessTable.h"
+#include "shell/UiDriverManager.h"
+#include "store/LocalStoreDataDriver.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMultiMap>
+#include <QSet>
+
+#include <boost/thread/thread.hpp>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+UiDriverManager *Hub()
+{
+    return MMSCMibSingleton<UiDriverManager>::instance();
+}
+
+QString Text(const std::string &constant)
+{
+    return QString::fromStdString(constant);
+}
+
+QString ShippedEngineDir()
+{
+    return ProgramDir() + Text(UE4_ENGINE_DIR);
+}
+
+QString ShippedEngineExe()
+{
+    return ShippedEngineDir() + Text(UE4_BUILD_DIR) + Text(UE4_EXE_NAME);
+}
+
+bool EngineCopyIsCurrent(const QString &installedExe)
+{
+    const QFileInfo installed(installedExe);
+    // A missing shipped executable has no valid time, so it always differs.
+    return installed.exists() && installed.lastModified() == QFileInfo(ShippedEngineExe()).lastModified();
+}
+
+// After a copy that stopped half-way the executable may already carry the
+// shipped time; set it back a second so the next login copies again.
+void MarkEngineCopyStale(const QString &installedExe)
+{
+    if (!EngineCopyIsCurrent(installedExe))
+        return;
+    struct stat info;
+    const QByteArray path = QFile::encodeName(installedExe);
+    if (::stat(path.constData(), &info) != 0)
+        return;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1] = info.st_mtim;
+    times[1].tv_sec -= 1;
+    ::utimensat(AT_FDCWD, path.constData(), times, 0);
+}
+
+void StartInstaller(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        LogWarn(QStringLiteral("InstallUE4Prerequisites: %1 is missing").arg(path));
+        return;
+    }
+    ThisSystemCommon::RunExe(path, QStringList{QStringLiteral("/q")});
+}
+
+} // namespace
+
+void CheckAndUpdateUE4Engine()
+{
+    UpdateEngineToLocal();
+    DeleteUnusedScenePackages();
+}
+
+void UpdateEngineToLocal()
+{
+    const QString installedExe = Hub()->GetUE4EngineExePath(QStringLiteral("4.8"));
+    if (EngineCopyIsCurrent(installedExe))
+        return;
+    const QString target = Hub()->GetModelDownloadDir() + Text(UE4_ENGINE_DIR);
+    if (ThisFileCommon::CopyDirRecursive(ShippedEngineDir(), target, true, false, true)) {
+        qDebug() << "SUCC###Update Engine To Local";
+        return;
+    }
+    MarkEngineCopyStale(installedExe);
+    LogWarn(QStringLiteral("UpdateEngineToLocal: copying %1 to %2 failed").arg(ShippedEngineDir(), target));
+    Hub()->ShowAppTrayMessage(QStringLiteral("错误：播放引擎安装失败，具体请联系客服。"), true);
+}
+
+void DeleteUnusedScenePackages()
+{
+    const QString root = Hub()->GetModelDownloadDir();
+    QDir dir(root);
+    if (!dir.exists())
+        return;
+    // Lower-case name -> the names on disk: names compare without case, as on
+    // the file system the packages were named for, but a file is deleted by
+    // its own name.
+    QMultiMap<QString, QString> candidates;
+    const QFileInfoList entries = dir.entryInfoList(QStringList{QStringLiteral("*") + Text(SCENE_PACKAGE_EXT)},
+                                                    QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
+    for (const QFileInfo &entry : entries) {
+        if (entry.suffix().compare(Text(SCENE_PACKAGE_EXT).mid(1), Qt::CaseInsensitive) == 0)
+            candidates.insert(entry.fileName().toLower(), entry.fileName());
+    }
+    if (candidates.isEmpty())
+        return;
+
+    QList<int> ids;
+    if (!MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetDownloadingSceneIds(0, ids, false)) {
+        LogWarn(QStringLiteral("DeleteUnusedScenePackages: the unfinished downloads cannot be read; nothing deleted"));
+        return;
+    }
+    QSet<QString> keep;
+    for (int id : qAsConst(ids)) {
+        std::string text;
+        MMSCMibSingleton<Cache_DataDriver>::instance()->GetItemJsonText(id, &text);
+        Json::Value scene;
+        if (!ThisJsonCommon::Parse(text, &scene)) {
+            LogWarn(QStringLiteral("DeleteUnusedScenePackages: the record of scene %1 cannot be read; nothing deleted").arg(id));
+            return;
+        }
+        // The name the package was downloaded under.
+        const QString uri = ThisJsonCommon::GetString(scene, "ue4Uri");
+        keep.insert(QFileInfo(Hub()->GetUE4SceneFilePathFromUrlInDowmloadDir(uri)).fileName().toLower());
+    }
+    for (auto it = candidates.constBegin(); it != candidates.constEnd(); ++it) {
+        if (!keep.contains(it.key()))
+            QFile::remove(root + it.value());
+    }
+}
+
+void CheckAndFixUE4EngineerDependency()
+{
+    const bool wow64 = ThisSystemCommon::IsWow64();
+    const QString source = ProgramDir() + Text(UE4_SHIPPED_ENGINE_DIR)
+                           + Text(wow64 ? UE4_RUNTIME_DLL_DIR_X64 : UE4_RUNTIME_DLL_DIR_X86) + Text(UE4_RUNTIME_DLL_NAME);
+    qDebug().noquote() << (wow64 ? "IsWow64(void)==64," : "IsWow32(void)==32,") << source;
+    // The library belongs in the Windows system folder; this system has none
+    // and the program folder's copy serves the player.
+    LogInfo(QStringLiteral("CheckAndFixUE4EngineerDependency: %1 is not copied into a system folder").arg(source));
+
+    boost::thread installers(&InstallUE4Prerequisites);
+    installers.join();
+}
+
+void InstallUE4Prerequisites()
+{
+    const QString folder = ProgramDir() + Text(UE4_SHIPPED_ENGINE_DIR);
+    qDebug() << "安装-dx";
+    StartInstaller(folder + ProcessTable::NativeExecutableName(Text(UE4_PREREQ_SETUP_NAME)));
+    qDebug() << "安装-vs2013运行时";
+    StartInstaller(folder + Text(UE4_RUNTIME_SETUP_NAME));
+}

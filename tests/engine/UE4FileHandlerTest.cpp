@@ -1,0 +1,500 @@
+// Scene package installation, the engine copy and the package clean-up, over a
+// real store, real 7z packages and the real 7-Zip program in a temporary HOME.
+#include "app/AppPaths.h"
+#include "app/ServerConfig.h"
+#include "data/records/ItemDataModel.h"
+#include "data/records/TransferDataModel.h"
+#include "data/session/Cache_DataDriver.h"
+#include "drivers/settings/UserSetting_DataDriver.h"
+#include "engine/UE4FileHandler.h"
+#include "platform/SevenZipProgram.h"
+#include "shell/UiDriverManager.h"
+#include "store/LocalStoreDataDriver.h"
+#include "support/DataDirTest.h"
+#include "support/ScenePackageBuilder.h"
+#include "support/SevenZipRunner.h"
+#include "support/TestFiles.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A bridge as the player bridges are: the handler reports to this slot.
+class InstallOwner : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QPair<int, bool>> reports;
+public slots:
+    void Slot_SceneFinishedInstall(int id, bool ok) { reports << qMakePair(id, ok); }
+};
+
+// Only keeps a broken run from hanging; no test asserts on time.
+const int kRunBoundMs = 60000;
+
+class EngineFolderTest : public PrivateDataDirTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PrivateDataDirTest::SetUp());
+        // The process-wide store follows this test's data folder.
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->Init();
+        AppDir = home.path() + "/program/";
+        root = home.path() + "/downloads/";
+        MMSCMibSingleton<UserSetting_DataDriver>::instance()->SetModelDownloadDir(root);
+        hub = MMSCMibSingleton<UiDriverManager>::instance();
+        ASSERT_EQ(hub->GetModelDownloadDir(), root);
+        sceneDir = root + "nbEngine/WindowsNoEditor/Nimbrel/Content/download/vray_scene/";
+        trayConnection = QObject::connect(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble,
+                                          [this](int, QString, QString message, QString) { bubbles << message; });
+    }
+    void TearDown() override
+    {
+        QObject::disconnect(trayConnection);
+        SevenZipProgram::SetPath(QString());
+        AppDir.clear();
+        PrivateDataDirTest::TearDown();
+    }
+
+    static QDateTime TimeOf(const QString &path) { return QFileInfo(path).lastModified(); }
+    static void SetTime(const QString &path, const QDateTime &time)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+
+    UiDriverManager *hub = nullptr;
+    QString root;
+    QString sceneDir;
+    QStringList bubbles;
+    QMetaObject::Connection trayConnection;
+};
+
+// ----- Installation -----
+
+class InstallTest : public EngineFolderTest
+{
+protected:
+    // Installs and waits for the handler's one report.
+    QList<QPair<int, bool>> Install(int sceneId, const QString &url, bool *reportedAtOnce)
+    {
+        InstallOwner owner;
+        auto *handler = new UE4FileHandler(&owner, sceneId);
+        EXPECT_EQ(handler->parent(), &owner);
+        handler->InstallScenePackage(url);
+        *reportedAtOnce = !owner.reports.isEmpty();
+        if (owner.reports.isEmpty()) {
+            QEventLoop loop;
+            QTimer::singleShot(kRunBoundMs, &loop, &QEventLoop::quit);
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (!owner.reports.isEmpty())
+                    loop.quit();
+            });
+            poll.start(10);
+            loop.exec();
+        }
+        // A second report would arrive through the event loop now.
+        QCoreApplication::processEvents();
+        return owner.reports;
+    }
+
+    std::string Phrase() const { return ServerConfig::ScenePackagePassphrase(); }
+
+    // Damages the packed data and leaves the archive's header (at its end) whole.
+    static void Damage(const QString &file)
+    {
+        QByteArray bytes = ReadBytes(file);
+        for (int i = 64; i < bytes.size() / 2; i += 97)
+            bytes[i] = char(bytes[i] ^ 0x5A);
+        WriteBytes(file, bytes);
+    }
+};
+
+TEST_F(InstallTest, PackagesOfEveryKind)
+{
+    const QString http = "http://127.0.0.1/static/scenes/";
+    const struct
+    {
+        const char *what;
+        QString file; // name of the downloaded file and of the address
+        std::function<void(const QString &downloaded)> prepare;
+        bool ok;
+        bool atOnce;
+        QStringList sceneFolder;  // afterwards
+        bool downloadedKept;
+        QByteArray installed;     // the player package's content afterwards
+    } rows[] = {
+        {"a player package", "scene_5.pak",
+         [](const QString &f) { ASSERT_TRUE(ScenePackageBuilder::WritePak(f.toStdString(), "pak bytes")); }, true,
+         true, {"scene_5.pak"}, false, "pak bytes"},
+        {"a player package in capitals is copied, not unpacked", "scene_6.PAK",
+         [](const QString &f) { ASSERT_TRUE(ScenePackageBuilder::WritePak(f.toStdString(), "PAK bytes")); }, true,
+         true, {"scene_6.PAK"}, false, "PAK bytes"},
+        {"a good archive package", "scene_7_v1.voqvr",
+         [this](const QString &f) {
+             std::string error;
+             ASSERT_TRUE(ScenePackageBuilder::Scene("scene_7_v1.voqvr", Phrase(), "scene seven").Build(f.toStdString(), &error))
+                 << error;
+         },
+         true, false, {"scene_7_v1.pak", "thumbs", "thumbs/scene_7_v1.pak.png"}, true, "scene seven"},
+        {"a package with another pass phrase", "scene_8_v1.voqvr",
+         [](const QString &f) {
+             ASSERT_TRUE(ScenePackageBuilder::Scene("scene_8_v1.voqvr", "not the phrase").Build(f.toStdString()));
+         },
+         false, false, {}, true, {}},
+        {"a damaged package", "scene_9_v1.voqvr",
+         [this](const QString &f) {
+             ASSERT_TRUE(ScenePackageBuilder::Scene("scene_9_v1.voqvr", Phrase()).Build(f.toStdString()));
+             Damage(f);
+         },
+         false, false, {}, true, {}},
+        {"a package with an entry leading out", "scene_10_v1.voqvr",
+         [this](const QString &f) {
+             ScenePackageBuilder builder(Phrase());
+             builder.Add("scene_10_v1.pak", "pak").Add("evil.txt", "evil").Rename("evil.txt", "../../../escaped.txt");
+             ASSERT_TRUE(builder.Build(f.toStdString()));
+         },
+         false, false, {}, true, {}},
+        {"no 7-Zip program", "scene_11_v1.voqvr",
+         [this](const QString &f) {
+             ASSERT_TRUE(ScenePackageBuilder::Scene("scene_11_v1.voqvr", Phrase()).Build(f.toStdString()));
+             SevenZipProgram::SetPath(home.path() + "/no 7-zip here/7zz");
+         },
+         false, false, {}, true, {}},
+        {"an installed package in capitals", "scene_12_v1.VOQVR",
+         [this](const QString &f) {
+             WriteBytes(f, "never read");
+             WriteBytes(sceneDir + "scene_12_v1.pak", "installed before");
+         },
+         true, true, {"scene_12_v1.pak"}, true, "installed before"},
+        {"a package that is no archive", "scene_13_v1.voqvr", [](const QString &f) { WriteBytes(f, "plain text"); },
+         false, false, {}, true, {}},
+    };
+    int sceneId = 100;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QDir(root + "nbEngine").removeRecursively();
+        const QString downloaded = root + row.file;
+        ASSERT_NO_FATAL_FAILURE(row.prepare(downloaded));
+
+        bool atOnce = false;
+        const auto reports = Install(++sceneId, http + row.file, &atOnce);
+        EXPECT_EQ(reports, (QList<QPair<int, bool>>{qMakePair(sceneId, row.ok)}));
+        EXPECT_EQ(atOnce, row.atOnce);
+        if (row.ok) {
+            EXPECT_EQ(TreeOf(sceneDir), row.sceneFolder);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(sceneDir + QString::fromStdString(ScenePackageBuilder::PakNameOf(row.file.toStdString()))));
+        }
+        EXPECT_EQ(QFileInfo::exists(downloaded), row.downloadedKept);
+        EXPECT_EQ(IsScenePackageInstalled(http + row.file), row.ok);
+        if (row.ok) {
+            EXPECT_EQ(ReadBytes(sceneDir + row.sceneFolder.first()), row.installed);
+        }
+        QFile::remove(downloaded);
+        SevenZipProgram::SetPath(QString());
+    }
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/escaped.txt"));
+    EXPECT_FALSE(QFileInfo::exists(root + "escaped.txt"));
+}
+
+TEST_F(InstallTest, AnUnpackedArchiveFillsTheSceneFolderOnceAndASecondInstallIsImmediate)
+{
+    const QString url = "http://127.0.0.1/static/scenes/scene_3_v2.voqvr";
+    std::string error;
+    ASSERT_TRUE(ScenePackageBuilder::Scene("scene_3_v2.voqvr", Phrase(), "three").Build((root + "scene_3_v2.voqvr").toStdString(), &error))
+        << error;
+    EXPECT_FALSE(IsScenePackageInstalled(url));
+    bool atOnce = true;
+    EXPECT_EQ(Install(3, url, &atOnce), (QList<QPair<int, bool>>{qMakePair(3, true)}));
+    EXPECT_FALSE(atOnce);
+    EXPECT_EQ(ReadBytes(sceneDir + "scene_3_v2.pak"), QByteArray("three"));
+    // The signature was written back into the downloaded file.
+    EXPECT_EQ(ReadBytes(root + "scene_3_v2.voqvr").left(6), QByteArray::fromHex("377ABCAF271C"));
+
+    // Installed: reported at once, nothing copied or unpacked again.
+    WriteBytes(sceneDir + "scene_3_v2.pak", "kept as it is");
+    EXPECT_EQ(Install(3, url, &atOnce), (QList<QPair<int, bool>>{qMakePair(3, true)}));
+    EXPECT_TRUE(atOnce);
+    EXPECT_EQ(ReadBytes(sceneDir + "scene_3_v2.pak"), QByteArray("kept as it is"));
+}
+
+TEST_F(InstallTest, AFailedPlayerPackageCopyKeepsTheDownloadAndFails)
+{
+    ASSERT_TRUE(ScenePackageBuilder::WritePak((root + "scene_4.pak").toStdString(), "four"));
+    // Something that is not a file stands where the package goes.
+    ASSERT_TRUE(QDir().mkpath(sceneDir + "scene_4.pak/inside"));
+    bool atOnce = false;
+    EXPECT_EQ(Install(4, "http://127.0.0.1/scene_4.pak", &atOnce), (QList<QPair<int, bool>>{qMakePair(4, false)}));
+    EXPECT_TRUE(atOnce);
+    EXPECT_EQ(ReadBytes(root + "scene_4.pak"), QByteArray("four"));
+    EXPECT_FALSE(IsScenePackageInstalled("http://127.0.0.1/scene_4.pak"));
+}
+
+TEST_F(InstallTest, AddressesThatNameNoFileAreRefused)
+{
+    for (const char *url : {"http://127.0.0.1/scenes/", "http://127.0.0.1/scenes/..", "http://127.0.0.1/.pak/.."}) {
+        SCOPED_TRACE(url);
+        bool atOnce = false;
+        EXPECT_EQ(Install(7, url, &atOnce), (QList<QPair<int, bool>>{qMakePair(7, false)}));
+        EXPECT_TRUE(atOnce);
+        EXPECT_FALSE(IsScenePackageInstalled(url));
+    }
+}
+
+TEST_F(InstallTest, AFailedUnpackLeavesNoPlayerPackageBehind)
+{
+    const QString package = root + "scene_21_v1.voqvr";
+    ASSERT_TRUE(ScenePackageBuilder::Scene("scene_21_v1.voqvr", Phrase()).Build(package.toStdString()));
+    Damage(package);
+    // Left to itself, 7-Zip keeps what it wrote of the damaged package.
+    QByteArray copy = ReadBytes(package);
+    copy.replace(0, 6, QByteArray::fromHex("377ABCAF271C"));
+    WriteBytes(home.path() + "/plain/a.7z", copy);
+    SevenZipRunner::Run({"x", (home.path() + "/plain/a.7z").toStdString(), "-y", "-aoa",
+                         "-o" + (home.path() + "/plain/out").toStdString(), "-p" + Phrase()});
+    ASSERT_TRUE(QFileInfo(home.path() + "/plain/out/scene_21_v1.pak").isFile());
+
+    bool atOnce = true;
+    EXPECT_EQ(Install(21, "http://127.0.0.1/scene_21_v1.voqvr", &atOnce), (QList<QPair<int, bool>>{qMakePair(21, false)}));
+    EXPECT_FALSE(QFileInfo::exists(sceneDir + "scene_21_v1.pak"));
+    EXPECT_FALSE(IsScenePackageInstalled("http://127.0.0.1/scene_21_v1.voqvr"));
+}
+
+// ----- Engine copy -----
+
+class EngineCopyTest : public EngineFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(EngineFolderTest::SetUp());
+        WriteBytes(Shipped("WindowsNoEditor/Nimbrel.exe"), "engine v2");
+        QFile::setPermissions(Shipped("WindowsNoEditor/Nimbrel.exe"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        WriteBytes(Shipped("WindowsNoEditor/Nimbrel/Content/Paks/base.pak"), "base v2");
+        WriteBytes(Shipped("WindowsNoEditor/zz_last.dll"), "library v2");
+        shippedTime = QDateTime::fromSecsSinceEpoch(1600000000);
+        SetTime(Shipped("WindowsNoEditor/Nimbrel.exe"), shippedTime);
+    }
+
+    QString Shipped(const QString &relative) const { return AppDir + "nbEngine/" + relative; }
+    QString Installed(const QString &relative) const { return root + "nbEngine/" + relative; }
+    QString InstalledExe() const { return Installed("WindowsNoEditor/Nimbrel.exe"); }
+
+    QDateTime shippedTime;
+};
+
+TEST_F(EngineCopyTest, CopiesOnlyWhenTheExecutableIsMissingOrItsTimeDiffers)
+{
+    EXPECT_EQ(hub->GetUE4EngineExePath("4.8"), InstalledExe());
+    EXPECT_EQ(hub->GetUE4EngineExePath(" 4.8.1 "), InstalledExe());
+    EXPECT_EQ(hub->GetUE4EngineExePath(""), InstalledExe());
+    EXPECT_EQ(hub->GetUE4EngineExePath("4.12"), AppDir + "nbEngine/WindowsNoEditor_4_12/Nimbrel.exe");
+
+    const struct
+    {
+        const char *what;
+        int installedOffsetSeconds; // the installed executable's time against the shipped one
+        bool installedExists;
+        bool shippedExists;
+        bool copied;
+    } rows[] = {
+        {"executable missing", 0, false, true, true},
+        {"same time", 0, true, true, false},
+        {"installed newer", 100, true, true, true},
+        {"installed older", -100, true, true, true},
+        {"shipped executable missing", 0, true, false, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QDir(root + "nbEngine").removeRecursively();
+        if (row.installedExists) {
+            WriteBytes(InstalledExe(), "engine v1");
+            SetTime(InstalledExe(), shippedTime.addSecs(row.installedOffsetSeconds));
+        }
+        if (!row.shippedExists)
+            QFile::remove(Shipped("WindowsNoEditor/Nimbrel.exe"));
+        WriteBytes(Installed("WindowsNoEditor/Nimbrel/Content/Paks/base.pak"), "base v1");
+
+        UpdateEngineToLocal();
+        EXPECT_EQ(ReadBytes(Installed("WindowsNoEditor/Nimbrel/Content/Paks/base.pak")),
+                  row.copied ? QByteArray("base v2") : QByteArray("base v1"));
+        if (row.copied && row.shippedExists) {
+            EXPECT_EQ(ReadBytes(InstalledExe()), QByteArray("engine v2"));
+            EXPECT_EQ(TimeOf(InstalledExe()), shippedTime);
+            EXPECT_TRUE(QFileInfo(InstalledExe()).isExecutable());
+            // Current now: the next login copies nothing.
+            WriteBytes(Installed("WindowsNoEditor/Nimbrel/Content/Paks/base.pak"), "changed here");
+            UpdateEngineToLocal();
+            EXPECT_EQ(ReadBytes(Installed("WindowsNoEditor/Nimbrel/Content/Paks/base.pak")), QByteArray("changed here"));
+        }
+        if (!row.shippedExists) {
+            EXPECT_EQ(ReadBytes(InstalledExe()), QByteArray("engine v1")); // nothing to replace it with
+            WriteBytes(Shipped("WindowsNoEditor/Nimbrel.exe"), "engine v2");
+            SetTime(Shipped("WindowsNoEditor/Nimbrel.exe"), shippedTime);
+        }
+    }
+    EXPECT_TRUE(bubbles.isEmpty());
+}
+
+TEST_F(EngineCopyTest, AFailedCopyIsQuietAndTriedAgainAtTheNextLogin)
+{
+    // A folder where the last file goes: the copy stops there, after the
+    // executable was copied with the shipped time.
+    ASSERT_TRUE(QDir().mkpath(Installed("WindowsNoEditor/zz_last.dll/in the way")));
+    UpdateEngineToLocal();
+    EXPECT_EQ(ReadBytes(InstalledExe()), QByteArray("engine v2"));
+    EXPECT_NE(TimeOf(InstalledExe()), shippedTime);
+    EXPECT_TRUE(bubbles.isEmpty());
+
+    QDir(Installed("WindowsNoEditor/zz_last.dll")).removeRecursively();
+    UpdateEngineToLocal();
+    EXPECT_EQ(ReadBytes(Installed("WindowsNoEditor/zz_last.dll")), QByteArray("library v2"));
+    EXPECT_EQ(TimeOf(InstalledExe()), shippedTime);
+}
+
+// ----- Clean-up of downloaded packages -----
+
+class PackageCleanUpTest : public EngineFolderTest
+{
+protected:
+    // A scene download record of the given result, and its scene in the item cache.
+    void Download(int sceneId, int result, const QString &jsonText)
+    {
+        TransferDataModel record;
+        record.Set_Id(sceneId);
+        record.Set_RecordId(sceneId);
+        record.Set_TransferType(result == 2 ? 2 : 1);
+        record.Set_ResultType(result);
+        ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveTransferHistoryData(record));
+        ItemDataModel scene;
+        scene.Set_Kind(1);
+        scene.Set_Id(sceneId);
+        scene.Set_ExpandJson(jsonText.toStdString());
+        MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(scene);
+    }
+    static QString Scene(const QString &uri) { return "{\"ue4Uri\": \"" + uri + "\"}"; }
+};
+
+TEST_F(PackageCleanUpTest, KeepsThePackagesOfUnfinishedDownloadsOnly)
+{
+    const struct
+    {
+        const char *what;
+        int sceneId;
+        int result; // -1: no record
+        const char *onDisk;
+        const char *uri;
+        bool kept;
+    } rows[] = {
+        {"running", 9010, 0, "scene_9010.voqvr", "http://h/static/scenes/scene_9010.voqvr", true},
+        {"finished", 9012, 2, "SCENE_9012.voqvr", "http://h/static/scenes/scene_9012.voqvr", false},
+        {"failed, name in other letters", 9013, 3, "Scene_9013.VOQVR", "http://h/static/scenes/scene_9013.voqvr", true},
+        {"paused", 9015, 5, "scene_9015.voqvr", "http://h/static/scenes/scene_9015.voqvr", true},
+        {"cancelled", 9016, 6, "scene_9016.voqvr", "http://h/static/scenes/scene_9016.voqvr", false},
+        {"paused, address without host", 9017, 5, "scene_9017.voqvr", "/static/scenes/scene_9017.voqvr", true},
+        {"no record", 0, -1, "orphan.voqvr", "", false},
+    };
+    for (const auto &row : rows) {
+        if (row.result >= 0) {
+            ASSERT_NO_FATAL_FAILURE(Download(row.sceneId, row.result, Scene(row.uri)));
+        }
+        WriteBytes(root + row.onDisk, "package");
+    }
+    WriteBytes(root + "notes.txt", "not a package");
+    WriteBytes(root + "sub/scene_9010.voqvr", "below the root");
+
+    DeleteUnusedScenePackages();
+    for (const auto &row : rows)
+        EXPECT_EQ(QFileInfo::exists(root + row.onDisk), row.kept) << row.what;
+    EXPECT_TRUE(QFileInfo::exists(root + "notes.txt"));
+    EXPECT_TRUE(QFileInfo::exists(root + "sub/scene_9010.voqvr"));
+}
+
+TEST_F(PackageCleanUpTest, AnUnreadableSceneTextStopsTheCleanUp)
+{
+    ASSERT_NO_FATAL_FAILURE(Download(9020, 0, "{not json"));
+    ASSERT_NO_FATAL_FAILURE(Download(9021, 2, Scene("http://h/scene_9021.voqvr")));
+    WriteBytes(root + "scene_9021.voqvr", "finished, would go");
+    WriteBytes(root + "orphan.voqvr", "would go");
+    DeleteUnusedScenePackages();
+    EXPECT_TRUE(QFileInfo::exists(root + "scene_9021.voqvr"));
+    EXPECT_TRUE(QFileInfo::exists(root + "orphan.voqvr"));
+
+    // A scene the item cache does not hold has no text to read either.
+    ASSERT_NO_FATAL_FAILURE(Download(9020, 2, Scene("http://h/scene_9020.voqvr")));
+    TransferDataModel uncached;
+    uncached.Set_Id(9099);
+    uncached.Set_RecordId(9099);
+    uncached.Set_TransferType(1);
+    ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveTransferHistoryData(uncached));
+    DeleteUnusedScenePackages();
+    EXPECT_TRUE(QFileInfo::exists(root + "orphan.voqvr"));
+}
+
+// ----- First run -----
+
+TEST_F(EngineFolderTest, FirstRunStartsBothInstallersQuietly)
+{
+    const QString folder = AppDir + "ext_tools/engine/";
+    const QString marks = home.path() + "/installer marks/";
+    ASSERT_TRUE(QDir().mkpath(marks));
+    for (const char *name : {"UE4PrereqSetup_x86", "vcredist_x86_2013"}) {
+        WriteBytes(folder + name, "#!/bin/sh\necho \"$@\" > \"" + marks.toUtf8() + name + "\"\n");
+        QFile::setPermissions(folder + name, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    CheckAndFixUE4EngineerDependency();
+    // The installers run on their own; wait until both have written.
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (QFileInfo::exists(marks + "UE4PrereqSetup_x86") && QFileInfo::exists(marks + "vcredist_x86_2013")
+            && !ReadBytes(marks + "vcredist_x86_2013").isEmpty() && !ReadBytes(marks + "UE4PrereqSetup_x86").isEmpty())
+            loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(kRunBoundMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(ReadBytes(marks + "UE4PrereqSetup_x86"), QByteArray("/q\n"));
+    EXPECT_EQ(ReadBytes(marks + "vcredist_x86_2013"), QByteArray("/q\n"));
+}
+
+TEST_F(EngineFolderTest, FirstRunWithoutInstallersLogsThem)
+{
+    CheckAndFixUE4EngineerDependency();
+    const QByteArray log = ReadBytes(UserDataDir + "LOG_TEXT/test_log.pk");
+    EXPECT_TRUE(log.contains("UE4PrereqSetup_x86 is missing")) << log.toStdString();
+    EXPECT_TRUE(log.contains("vcredist_x86_2013 is missing")) << log.toStdString();
+}
+
+TEST_F(EngineFolderTest, TrayMessagesShowUnlessQuiet)
+{
+    hub->ShowAppTrayMessage("quiet", true);
+    EXPECT_TRUE(bubbles.isEmpty());
+    QList<QStringList> shown;
+    auto connection = QObject::connect(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble,
+                                       [&shown](int type, QString title, QString message, QString other) {
+                                           shown << QStringList{QString::number(type), title, message, other};
+                                       });
+    hub->ShowAppTrayMessage("shown");
+    QObject::disconnect(connection);
+    EXPECT_EQ(shown, (QList<QStringList>{{"1", "Nimbrel:", "shown", ""}}));
+}
+
+} // namespace
+
+#include "UE4FileHandlerTest.moc"

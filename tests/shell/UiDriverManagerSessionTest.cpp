@@ -1,0 +1,133 @@
+// The hub's session start: the data loads on the login thread and the engine
+// steps on the GUI thread, with the demo user signed in on the stand-in.
+#include "app/AppPaths.h"
+#include "data/records/TransferDataModel.h"
+#include "data/session/AllDataDriverManager.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/session/Login_DataDriver.h"
+#include "drivers/settings/UserSetting_DataDriver.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "platform/MachineIdentity.h"
+#include "shell/UiDriverManager.h"
+#include "store/LocalStoreDataDriver.h"
+#include "support/DataDirTest.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+class SessionStartTest : public DemoPlatformTest
+{
+protected:
+    void SetUp() override
+    {
+        MachineIdentity::SetSource(std::make_shared<FakeMachineIdentitySource>());
+        ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
+        // The process-wide store follows this test's data folder.
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->Init();
+        AppDir = home.path() + "/program/";
+        root = home.path() + "/downloads/";
+        MMSCMibSingleton<UserSetting_DataDriver>::instance()->SetModelDownloadDir(root);
+        hub = MMSCMibSingleton<UiDriverManager>::instance();
+        hub->Init();
+        l2 = MMSCMibSingleton<Login2_DataDriver>::instance();
+        l1 = MMSCMibSingleton<Login_DataDriver>::instance();
+        ASSERT_TRUE(l2->DoLogin("demo", "demo123"));
+        ASSERT_TRUE(l1->DoLogin(l2->GetName(), "demo123"));
+        history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
+        history->Init();
+        ASSERT_TRUE(history->LoadTransferHistory());
+    }
+    void TearDown() override
+    {
+        MMSCMibSingleton<AllDataDriverManager>::instance()->Stop();
+        l1->ClearSession();
+        l2->ClearSession();
+        AppDir.clear();
+        DemoPlatformTest::TearDown();
+        MachineIdentity::SetSource(nullptr);
+    }
+
+    // Result of the user's record of a scene download; -1 without one.
+    int ResultOf(int sceneId)
+    {
+        QMap<int, TransferDataModel> records;
+        history->GetTransferRecords(&records);
+        for (const TransferDataModel &record : records) {
+            if (record.Get_Id() == sceneId)
+                return record.Get_ResultType();
+        }
+        return -1;
+    }
+
+    QString root;
+    UiDriverManager *hub = nullptr;
+    Login2_DataDriver *l2 = nullptr;
+    Login_DataDriver *l1 = nullptr;
+    TransferHistory_DataDriver *history = nullptr;
+};
+
+TEST_F(SessionStartTest, LoadDataAfterLoginReadsTheHistoryOfTheLastRunAgain)
+{
+    history->AddSceneDownloadRecord(41); // running when the program ended
+    history->AddSceneDownloadRecord(42);
+    history->AddSceneDownloadRecord(43);
+    QMap<int, TransferDataModel> records;
+    history->GetTransferRecords(&records);
+    for (const TransferDataModel &record : records) {
+        if (record.Get_Id() == 42)
+            history->SetTransferResultWithSizes(record, 5);
+    }
+    history->slot_ModelFile_Finishedloading(43, true);
+    ASSERT_EQ(ResultOf(41), 0);
+
+    hub->LoadDataAfterLogin();
+    EXPECT_EQ(ResultOf(41), 3);
+    EXPECT_EQ(ResultOf(42), 5);
+    EXPECT_EQ(ResultOf(43), 2);
+
+    // An offline session leaves the history alone.
+    history->AddSceneDownloadRecord(44);
+    l1->ClearSession();
+    ASSERT_FALSE(l1->IsOnlineLogin());
+    hub->LoadDataAfterLogin();
+    EXPECT_EQ(ResultOf(44), 0);
+}
+
+TEST_F(SessionStartTest, EachSignInBringsTheEngineUpToDateAndClearsUnusedPackages)
+{
+    const QString shipped = AppDir + "nbEngine/WindowsNoEditor/Nimbrel.exe";
+    const QString installed = root + "nbEngine/WindowsNoEditor/Nimbrel.exe";
+    const QString content = root + "nbEngine/WindowsNoEditor/Nimbrel/Content/Paks/base.pak";
+    WriteBytes(shipped, "engine");
+    WriteBytes(AppDir + "nbEngine/WindowsNoEditor/Nimbrel/Content/Paks/base.pak", "base");
+    WriteBytes(root + "left over.voqvr", "no download names it");
+    ASSERT_EQ(hub->GetUE4EngineExePath("4.8"), installed);
+
+    hub->OnLoginSucceeded();
+    EXPECT_EQ(ReadBytes(installed), QByteArray("engine"));
+    EXPECT_EQ(QFileInfo(installed).lastModified(), QFileInfo(shipped).lastModified());
+    EXPECT_FALSE(QFileInfo::exists(root + "left over.voqvr"));
+
+    // Unchanged engine: the next sign-in copies nothing.
+    WriteBytes(content, "kept");
+    hub->OnLoginSucceeded();
+    EXPECT_EQ(ReadBytes(content), QByteArray("kept"));
+
+    // An update of the program brings a newer engine.
+    WriteBytes(shipped, "engine 2");
+    QFile file(shipped);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QFileInfo(installed).lastModified().addSecs(60), QFileDevice::FileModificationTime));
+    file.close();
+    hub->OnLoginSucceeded();
+    EXPECT_EQ(ReadBytes(installed), QByteArray("engine 2"));
+    EXPECT_EQ(ReadBytes(content), QByteArray("base"));
+}
+
+} // namespace
