@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 
 class ModelPicLoopDownloader;
 class MyPicAdministrator;
@@ -24,6 +25,7 @@ class SkItem_DataDriver : public DataDriver, public MMSCMibSingleton<SkItem_Data
 {
 public:
     SkItem_DataDriver();
+    ~SkItem_DataDriver();
 
     // Raises the stop request: every catalogue loop ends at its next pass.
     // Called when the task queue stops its drivers at logout.
@@ -42,10 +44,10 @@ public:
     // Queues a model file, starts the file loop and wakes it.
     bool EnqueueSkpDownload(int id, const QString &url, bool first);
 
-    ModelPicLoopDownloader *GetModelPicDownloader() const { return m_modelPics; }
-    TexturePicLoopDownloader *GetTexturePicDownloader() const { return m_texturePics; }
-    SkpFileLoopDownloader2 *GetSkpFileDownloader() const { return m_skpFiles; }
-    MyPicAdministrator *GetPicAdministrator() const { return m_picAdministrator; }
+    ModelPicLoopDownloader *GetModelPicDownloader() const { return m_modelPics.get(); }
+    TexturePicLoopDownloader *GetTexturePicDownloader() const { return m_texturePics.get(); }
+    SkpFileLoopDownloader2 *GetSkpFileDownloader() const { return m_skpFiles.get(); }
+    MyPicAdministrator *GetPicAdministrator() const { return m_picAdministrator.get(); }
 
 private:
     void SetupDownloaders();
@@ -53,8 +55,9 @@ private:
     std::atomic<bool> m_stopRequested{false};
     QMap<int, CategoryDataModel> m_myModelCategories;
     QMutex m_myModelCategoriesMutex;
-    ModelPicLoopDownloader *m_modelPics = nullptr;
-    TexturePicLoopDownloader *m_texturePics = nullptr;
-    MyPicAdministrator *m_picAdministrator = nullptr;
-    SkpFileLoopDownloader2 *m_skpFiles = nullptr;
+    // Owned for the driver's life, which in the program is the process's.
+    std::unique_ptr<ModelPicLoopDownloader> m_modelPics;
+    std::unique_ptr<TexturePicLoopDownloader> m_texturePics;
+    std::unique_ptr<MyPicAdministrator> m_picAdministrator;
+    std::unique_ptr<SkpFileLoopDownloader2> m_skpFiles;
 };
