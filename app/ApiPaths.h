@@ -16,6 +16,7 @@ inline const std::string API_SOFT_ROTATE = "soft/api/rotate";
 inline const std::string API_UBRAND_INFOS = "user/api/ubrand/infos";
 inline const std::string API_MATERIAL_CHECK_UPLOAD = "material/api/check/upload";
 inline const std::string API_PUB_PUBLISHED = "pub/published/";        // start-up update check
+inline const std::string API_BUG_LOG = "/BugReport/bug_log";          // bug-report server: log upload
 inline const std::string API_BANNER_FOR_LOGIN = "banner/for/login";   // login window's web view
 inline const std::string API_BBS_LIST_CLIENT = "/bbs/list/client";    // old news page
 

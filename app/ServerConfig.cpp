@@ -34,6 +34,7 @@ std::string URL_MAKER_INDEX;
 std::string URL_MAKER_HELP;
 std::string URL_MAKER_CU;
 std::string HOST_FRANDLE_DEFAULT;
+std::string HOST_BUG_REPORT;
 std::string CUSTOMER_SERVICE_CHAT_NUMBER = "800018780";
 std::string URL_SCHEME_HTTP = "http://";
 std::string URL_EMPTY;
@@ -63,6 +64,7 @@ const Role kRoles[] = {
     {"maker", &HOST_MAKER, "/maker"},
     {"room", &URL_ROOM_API, "/room/api/"},
     {"frandle", &HOST_FRANDLE_DEFAULT, "/frandle/"},
+    {"bugreport", &HOST_BUG_REPORT, "/bugreport"},
 };
 
 // Addresses that follow their role's base unless set on their own.
@@ -99,6 +101,7 @@ std::string g_scenePackagePassphrase = "mox_ta@ta#mox";
 std::string g_frandleSignTag = "voq-frandle-sig";
 // 12 ASCII characters; the account service checks the token against the same tag.
 std::string g_loginClientTag = "VoqDesk#2019";
+std::string g_bugReportClientIdentifier = "VOQVR_Client";
 
 // The defaults exist before main, as every constant does.
 struct Defaults
@@ -221,6 +224,9 @@ bool LoadFile(const QString &path)
     const std::string clientTag = text("login/client_tag");
     if (!clientTag.empty())
         g_loginClientTag = clientTag;
+    const std::string bugClient = text("bugreport/client_identifier");
+    if (!bugClient.empty())
+        g_bugReportClientIdentifier = bugClient;
 
     LogInfo("ServerConfig::LoadFile: " + path + " REST=" + QString::fromStdString(HOST_REST));
     return true;
@@ -294,6 +300,16 @@ std::string LoginClientTag()
 void SetLoginClientTag(const std::string &value)
 {
     g_loginClientTag = value;
+}
+
+std::string BugReportClientIdentifier()
+{
+    return g_bugReportClientIdentifier;
+}
+
+void SetBugReportClientIdentifier(const std::string &value)
+{
+    g_bugReportClientIdentifier = value;
 }
 
 } // namespace ServerConfig

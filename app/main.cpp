@@ -42,8 +42,9 @@ int main(int argc, char **argv)
     // 5. A command line from outside is kept for the UI hub.
     AppStartup::StoreExternalArgs(args);
 
-    // 6. GBK for every 8-bit text.
-    AppStartup::SetGbkCodecs();
+    // 6. GBK for every 8-bit text, converted explicitly; file names,
+    //    arguments and the environment keep the system's encoding.
+    AppStartup::PrepareTextCodecs();
 
     // 7. The user data folder, with the data of older versions moved out of
     //    the program folder when the folder is new.

@@ -26,3 +26,5 @@ inline QColor PrimaryColour()
 
 // The pictures of the widget kit, the login window and the title bar.
 std::vector<Picture> KitAndLoginPictures();
+// The pictures of the updater's windows.
+std::vector<Picture> UpdaterPictures();

@@ -132,6 +132,8 @@ std::vector<Picture> pictures()
     std::vector<Picture> all = basePictures();
     for (Picture &p : KitAndLoginPictures())
         all.push_back(std::move(p));
+    for (Picture &p : UpdaterPictures())
+        all.push_back(std::move(p));
     return all;
 }
 

@@ -23,9 +23,7 @@ namespace {
 
 void Console(const QString &line)
 {
-    std::fputs(line.toLocal8Bit().constData(), stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
+    ThisLogCommon::ConsoleLine(line);
 }
 
 QString ProgramFolder()

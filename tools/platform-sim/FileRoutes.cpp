@@ -271,19 +271,27 @@ void installFileRoutes(PlatformSim &sim)
         serveGenerated(req, res, req.matches[2], size, "application/octet-stream");
     });
 
-    sim.route("GET", s + R"(/redirect/(\d+)/(.+))", [&sim, s](const httplib::Request &req, httplib::Response &res) {
-        uint64_t hops = 0;
-        if (!parseSize(req.matches[1], hops) || hops == 0 || hops > 1000)
-            return replyDetail(res, "bad hop count");
-        const std::string rest = req.matches[2];
-        std::string next = hops == 1 ? s + "/" + rest : s + "/redirect/" + std::to_string(hops - 1) + "/" + rest;
-        // Odd hops give an absolute address, even hops one relative to the host.
-        if (hops % 2 == 1)
-            next = sim.origin() + next;
-        res.set_redirect(next, 302);
-        // A body of its own, which must never end up in the downloaded file.
-        res.set_content("<html>moved, hop " + std::to_string(hops) + "</html>", "text/html");
-    });
+    // Redirect chains: "redirect" replies carry a body of their own, "redirect-bare"
+    // ones none; each hop continues on its own kind.
+    for (const std::string kind : {"redirect", "redirect-bare"}) {
+        const bool withBody = kind == "redirect";
+        sim.route("GET", s + "/" + kind + R"(/(\d+)/(.+))",
+                  [&sim, s, kind, withBody](const httplib::Request &req, httplib::Response &res) {
+                      uint64_t hops = 0;
+                      if (!parseSize(req.matches[1], hops) || hops == 0 || hops > 1000)
+                          return replyDetail(res, "bad hop count");
+                      const std::string rest = req.matches[2];
+                      std::string next = hops == 1 ? s + "/" + rest
+                                                   : s + "/" + kind + "/" + std::to_string(hops - 1) + "/" + rest;
+                      // Odd hops give an absolute address, even hops one relative to the host.
+                      if (hops % 2 == 1)
+                          next = sim.origin() + next;
+                      res.set_redirect(next, 302);
+                      // A body of its own, which must never end up in the downloaded file.
+                      if (withBody)
+                          res.set_content("<html>moved, hop " + std::to_string(hops) + "</html>", "text/html");
+                  });
+    }
 
     sim.route("GET", s + R"(/short/(\d+)/(\d+)/(.+))", [](const httplib::Request &req, httplib::Response &res) {
         uint64_t announced = 0, sent = 0;

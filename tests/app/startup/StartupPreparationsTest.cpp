@@ -184,87 +184,6 @@ TEST(StartupPreparations, MutexIsCreatedAndKept)
     EXPECT_EQ(StartupExecutableName(), "VOQVR.exe");
 }
 
-namespace {
-
-// A copy of the program in a program folder of its own, started with an
-// empty HOME against the stand-in platform. The executable has a name of its
-// own, so copies started by other tests are not counted as running copies.
-struct ProgramRun
-{
-    ProgramRun()
-    {
-        home = dir.path() + "/home";
-        prog = dir.path() + "/prog/";
-        QDir().mkpath(home);
-        QDir().mkpath(prog);
-        name = QString("VOQVRst%1").arg(QCoreApplication::applicationPid());
-        ports = FreeUdpPorts();
-    }
-
-    bool Prepare(const std::string &origin)
-    {
-        if (!CopyProgram(BuiltProgram("VOQVR_testbuild"), prog + name))
-            return false;
-        const QString ini = dir.path() + "/servers.ini";
-        return WriteFile(ini, QByteArray("[servers]\norigin=") + origin.c_str() + "\n");
-    }
-
-    QProcessEnvironment Environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home);
-        env.insert("XDG_CONFIG_HOME", home + "/.config");
-        env.insert("XDG_DATA_HOME", home + "/.local/share");
-        env.insert("XDG_RUNTIME_DIR", dir.path());
-        env.insert("VOQVR_EXE_NAME", name + ".exe");
-        env.insert("VOQVR_TWINS_PORTS", QString("%1,%2").arg(ports.first).arg(ports.second));
-        env.insert("VOQVR_SERVERS_INI", dir.path() + "/servers.ini");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.remove("VOQVR_TEST_CRASH");
-        return env;
-    }
-
-    void Start(QProcess &process, const QStringList &args = {}, const QString &crash = QString()) const
-    {
-        QProcessEnvironment env = Environment();
-        if (!crash.isEmpty())
-            env.insert("VOQVR_TEST_CRASH", crash);
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(prog + name, args);
-    }
-
-    QTemporaryDir dir;
-    QString home;
-    QString prog;
-    QString name;
-    std::pair<quint16, quint16> ports;
-};
-
-struct StoreFile
-{
-    explicit StoreFile(const QString &path)
-    {
-        db = QSqlDatabase::addDatabase("QSQLITE", "startup-test");
-        db.setDatabaseName(path);
-        db.open();
-    }
-    ~StoreFile()
-    {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase("startup-test");
-    }
-    int Count(const QString &sql)
-    {
-        QSqlQuery q(db);
-        return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
-    }
-    QSqlDatabase db;
-};
-
-} // namespace
-
 TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFolder)
 {
     SimServer server;
@@ -293,7 +212,7 @@ TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFo
     ASSERT_TRUE(WaitForFile(run.prog + "VOQVR_Updater_1.1.7.6.args"));
     const QByteArray args = ReadFile(run.prog + "VOQVR_Updater_1.1.7.6.args");
     EXPECT_TRUE(args.startsWith("1\nNO#VOQVR_patch_1.1.7.7.zip#")) << args.constData();
-    EXPECT_TRUE(args.endsWith("#" + QByteArray::fromStdString(sim::md5Hex("full installer 1.1.7.7")) + "#v\n"))
+    EXPECT_TRUE(args.endsWith("#" + QByteArray::fromStdString(sim::md5HexUpper(sim::installerPackage("1.1.7.7").content)) + "#v\n"))
         << args.constData();
     const QString data = run.home + "/VOQVR_Data/";
     EXPECT_EQ(ReadFile(data + "v"), Gbk("版本 1.1.7.7\n修正"));
