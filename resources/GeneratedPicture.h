@@ -28,3 +28,7 @@ inline QColor PrimaryColour()
 std::vector<Picture> KitAndLoginPictures();
 // The pictures of the updater's windows.
 std::vector<Picture> UpdaterPictures();
+
+// The pictures of the three model file kinds (download items, uploads without
+// a picture of their own).
+std::vector<Picture> ModelFilePictures();

@@ -48,6 +48,10 @@ protected:
     // Starts a new session of the account on the stand-in (a session left by an
     // earlier test is cleared first); expectedId 0 accepts any user id.
     void SignIn(const QString &account, const QString &password, int expectedId = 0);
+    // Signs the account in on the account service and on the REST host, as a
+    // login through the login window does (the REST host's name is the
+    // account service's).
+    void SignInBoth(const QString &account, const QString &password);
 
     std::unique_ptr<SimServer> server;
 };

@@ -8,8 +8,10 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "data/transfers/AloneDownloaderManager.h"
+#include "drivers/collections/Voq_UserCollections_DataDriver.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "drivers/models/SkRecord_DataDriver.h"
+#include "drivers/models/UE4_Tool_DataDriver.h"
 #include "drivers/models/Voq_Item_DataDriver.h"
 #include "drivers/news/HotNews_DataDriver.h"
 #include "drivers/news/PushMessage_DataDriver.h"
@@ -43,11 +45,11 @@ int ResetAll()
 int ResetOnePass()
 {
     return ResetAll<UiDriverManager, AllDataDriverManager, Twins_Process_Caller, UE4_Caller, VRFrandle_Caller,
-                    AloneDownloaderManager, Voq_VR_DataDriver, Voq_Item_DataDriver, Voq_UserProject_DataDriver,
-                    HotNews_DataDriver,
-                    PushMessage_DataDriver, RollMessages_DataDriver, QSS_DataDriver, SkItem_DataDriver,
-                    SkRecord_DataDriver, TransferHistory_DataDriver, UserSetting_DataDriver, Cache_DataDriver,
-                    Login_DataDriver, Login2_DataDriver, LocalStoreDataDriver, AppPaths, FileLogger>();
+                    AloneDownloaderManager, Voq_VR_DataDriver, Voq_Item_DataDriver, Voq_UserCollections_DataDriver,
+                    Voq_UserProject_DataDriver, UE4_Tool_DataDriver, HotNews_DataDriver, PushMessage_DataDriver,
+                    RollMessages_DataDriver, QSS_DataDriver, SkItem_DataDriver, SkRecord_DataDriver,
+                    TransferHistory_DataDriver, UserSetting_DataDriver, Cache_DataDriver, Login_DataDriver,
+                    Login2_DataDriver, LocalStoreDataDriver, AppPaths, FileLogger>();
 }
 
 } // namespace

@@ -38,7 +38,13 @@ TestIsolation::TestIsolation()
       m_modelArchivePassword(ServerConfig::ModelArchivePassword()),
       m_scenePackagePassphrase(ServerConfig::ScenePackagePassphrase()),
       m_frandleSignTag(ServerConfig::FrandleSignTag()),
-      m_loginClientTag(ServerConfig::LoginClientTag())
+      m_loginClientTag(ServerConfig::LoginClientTag()),
+      m_modelDownloadTag(ServerConfig::ModelDownloadTag()),
+      m_bugReportClientIdentifier(ServerConfig::BugReportClientIdentifier()),
+      m_frandleSetupSha256(ServerConfig::FrandleSetupSha256()),
+      m_playerListenPort(ServerConfig::PlayerListenPort()),
+      m_frandleListenPort(ServerConfig::FrandleListenPort()),
+      m_frandlePlayerPort(ServerConfig::FrandlePlayerPort())
 {
     if (!m_root.isValid())
         return;
@@ -81,6 +87,12 @@ void TestIsolation::RestoreProgramState()
     ServerConfig::SetScenePackagePassphrase(m_scenePackagePassphrase);
     ServerConfig::SetFrandleSignTag(m_frandleSignTag);
     ServerConfig::SetLoginClientTag(m_loginClientTag);
+    ServerConfig::SetModelDownloadTag(m_modelDownloadTag);
+    ServerConfig::SetBugReportClientIdentifier(m_bugReportClientIdentifier);
+    ServerConfig::SetFrandleSetupSha256(m_frandleSetupSha256);
+    ServerConfig::SetPlayerListenPort(m_playerListenPort);
+    ServerConfig::SetFrandleListenPort(m_frandleListenPort);
+    ServerConfig::SetFrandlePlayerPort(m_frandlePlayerPort);
     DataDriver::SetRequestTimeoutMs(m_requestTimeoutMs);
     iHttpUploadS::SetFixedBoundary(QByteArray());
 

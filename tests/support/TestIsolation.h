@@ -61,4 +61,10 @@ private:
     std::string m_scenePackagePassphrase;
     std::string m_frandleSignTag;
     std::string m_loginClientTag;
+    std::string m_modelDownloadTag;
+    std::string m_bugReportClientIdentifier;
+    std::string m_frandleSetupSha256;
+    int m_playerListenPort = 0;
+    int m_frandleListenPort = 0;
+    int m_frandlePlayerPort = 0;
 };

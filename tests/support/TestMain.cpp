@@ -1,3 +1,4 @@
+#include "app/ServerConfig.h"
 #include "support/TestIsolation.h"
 
 #include <QApplication>
@@ -11,6 +12,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Tests never take the program's fixed loopback ports: a port of 0 binds
+    // a free one, so test programs run side by side. Set before the isolation
+    // takes the program's state that every test starts from.
+    ServerConfig::SetPlayerListenPort(0);
+    ServerConfig::SetFrandleListenPort(0);
     // Before the application, so nothing it starts sees the real HOME.
     auto *isolation = new TestIsolation();
     if (!isolation->isValid()) {

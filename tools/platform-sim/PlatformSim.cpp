@@ -191,6 +191,9 @@ PlatformSim::PlatformSim()
     installRoomRoutes(*this);
     installFrandleRoutes(*this);
     installBugReportRoutes(*this);
+    installCollectionRoutes(*this);
+    installModelLibraryRoutes(*this);
+    installMaterialRoutes(*this);
 }
 
 void PlatformSim::configure(httplib::Server &server)
@@ -255,6 +258,7 @@ bool PlatformSim::start(int port)
             return false;
         m_port = port;
     }
+    qualifySceneAddresses(*this);
     return serveOn(m_server, m_thread);
 }
 
@@ -558,6 +562,11 @@ void PlatformSim::loadDemoData()
     loadUpdateDemoData(*this);
     loadRoomDemoData(*this);
     loadFrandleDemoData(*this);
+    loadCollectionDemoData(*this);
+    loadMaterialDemoData(*this);
+    loadModelLibraryDemoData(*this);
+    loadScenePackageDemoData(*this);
+    qualifySceneAddresses(*this);
 }
 
 } // namespace sim
