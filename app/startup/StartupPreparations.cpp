@@ -13,11 +13,10 @@
 #include "platform/NamedMutex.h"
 #include "platform/ProcessTable.h"
 #include "platform/Registry.h"
+#include "widgets/kit/boxes/MessageAsker.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QThread>
 #include <QDir>
 #include <QSettings>
@@ -160,16 +159,17 @@ bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMov
             app, [file, reason] { AskAboutBrokenStore(file, reason, false); }, Qt::QueuedConnection);
         return false;
     }
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("提示"), BrokenStoreText(file, reason, canMoveAside));
+    MessageQuestion question;
+    question.title = QString::fromUtf8("提示");
+    question.text = BrokenStoreText(file, reason, canMoveAside);
     if (!canMoveAside) {
-        box.addButton(QString::fromUtf8("确定"), QMessageBox::AcceptRole);
-        box.exec();
+        question.buttons << QString::fromUtf8("确定");
+        question.escapeButton = 0;
+        MessageAsker::Ask(question);
         return false;
     }
-    QPushButton *yes = box.addButton(QString::fromUtf8("是"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QString::fromUtf8("否"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    question.buttons << QString::fromUtf8("是") << QString::fromUtf8("否");
+    question.defaultButton = 1;
+    question.escapeButton = 1;
+    return MessageAsker::Ask(question) == 0;
 }

@@ -194,6 +194,7 @@ PlatformSim::PlatformSim()
     installCollectionRoutes(*this);
     installModelLibraryRoutes(*this);
     installMaterialRoutes(*this);
+    installProjectRoutes(*this);
 }
 
 void PlatformSim::configure(httplib::Server &server)
@@ -565,6 +566,7 @@ void PlatformSim::loadDemoData()
     loadCollectionDemoData(*this);
     loadMaterialDemoData(*this);
     loadModelLibraryDemoData(*this);
+    loadProjectDemoData(*this);
     loadScenePackageDemoData(*this);
     qualifySceneAddresses(*this);
 }

@@ -197,6 +197,7 @@ void installBugReportRoutes(PlatformSim &sim);
 void installCollectionRoutes(PlatformSim &sim);
 void installModelLibraryRoutes(PlatformSim &sim);
 void installMaterialRoutes(PlatformSim &sim);
+void installProjectRoutes(PlatformSim &sim);
 
 // Demo data of each group, filled by loadDemoData().
 void loadSessionDemoData(PlatformSim &sim);
@@ -209,6 +210,7 @@ void loadFrandleDemoData(PlatformSim &sim);
 void loadCollectionDemoData(PlatformSim &sim);
 void loadMaterialDemoData(PlatformSim &sim);
 void loadModelLibraryDemoData(PlatformSim &sim);
+void loadProjectDemoData(PlatformSim &sim);
 // The packages named by the scenes' "ue4Uri" (after every other group's data).
 void loadScenePackageDemoData(PlatformSim &sim);
 // The scenes' package addresses on the static host become full addresses of
