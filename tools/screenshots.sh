@@ -33,13 +33,12 @@ fi
 
 # ----- inside the X server -----
 work="$(mktemp -d)"
-# The program keeps one copy per machine, counted by its executable's name.
-# This run starts a private copy under a name of its own, so it and a VOQVR
-# running elsewhere on the machine (another checkout, a person's session) do
-# not end each other.
+# The program keeps one copy per machine, counting the processes that run
+# under its executable's name. This run starts a private copy under another
+# name, which that count does not see, so it and a VOQVR running elsewhere on
+# the machine (another checkout, a person's session) do not end each other.
 app="$build/VOQVR-shots-$$"
 cp "$build/VOQVR" "$app"
-export VOQVR_EXE_NAME="$(basename "$app")"
 sim_pid=""
 app_pid=""
 cleanup() {

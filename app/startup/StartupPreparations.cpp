@@ -23,32 +23,19 @@
 #include <QStandardPaths>
 #include <QTranslator>
 
-#include <cstdint>
-#include <cstdlib>
-#include <stdexcept>
-
-QString StartupExecutableName()
-{
-    const QString name = qEnvironmentVariable("VOQVR_EXE_NAME");
-    return name.isEmpty() ? QString::fromStdString(APP_EXE_NAME) : name;
-}
 
 namespace {
+
+QString &ExecutableNameSetting()
+{
+    static QString name = QString::fromStdString(APP_EXE_NAME);
+    return name;
+}
 
 bool AnotherCopyRuns()
 {
     const std::string name = QStringToGbk(StartupExecutableName());
     return PK_ProcessCout(name.c_str()).GetCount() >= 2;
-}
-
-void CrashForTest(const QString &how)
-{
-    if (how == "abort")
-        std::abort();
-    if (how == "throw")
-        throw std::runtime_error("crash test: uncaught exception");
-    volatile std::uintptr_t address = 16;
-    *reinterpret_cast<volatile int *>(address) = 1;
 }
 
 // Copies the text into a buffer of 1024 wide characters, as the firewall
@@ -65,6 +52,16 @@ struct WideBuffer
 
 } // namespace
 
+QString StartupExecutableName()
+{
+    return ExecutableNameSetting();
+}
+
+void SetStartupExecutableName(const QString &name)
+{
+    ExecutableNameSetting() = name;
+}
+
 bool ForwardToRunningCopy(const QStringList &arguments, bool startedByAutoStart)
 {
     if (!AnotherCopyRuns())
@@ -77,9 +74,6 @@ bool ForwardToRunningCopy(const QStringList &arguments, bool startedByAutoStart)
 void InstallStartupCrashHandler()
 {
     InstallCrashHandler();
-    const QString how = qEnvironmentVariable("VOQVR_TEST_CRASH");
-    if (!how.isEmpty())
-        CrashForTest(how);
 }
 
 void CreateProgramMutex()

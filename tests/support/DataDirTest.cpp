@@ -12,6 +12,7 @@
 void DataDirTest::SetUp()
 {
     ASSERT_TRUE(home.isValid());
+    m_oldUserDataDir = UserDataDir;
     UserDataDir = DefaultUserDataDir();
     ASSERT_TRUE(m_privateDir ? MakePrivateDir(UserDataDir) : QDir().mkpath(UserDataDir));
 }
@@ -19,7 +20,7 @@ void DataDirTest::SetUp()
 void DataDirTest::TearDown()
 {
     WaitForListLoads();
-    UserDataDir.clear();
+    UserDataDir = m_oldUserDataDir;
 }
 
 QString DataDirTest::LogText()
