@@ -50,6 +50,13 @@ LoginScenePublic::LoginScenePublic(QWidget *parent) : QWidget(parent)
     m_list->start_load(0);
 }
 
+LoginScenePublic::~LoginScenePublic()
+{
+    // A banner still loading reports the end of its load while the children
+    // are deleted, when this panel is gone but for its QWidget part.
+    m_banner->disconnect(this);
+}
+
 QString LoginScenePublic::BannerUrl()
 {
     return QString::fromStdString(HOST_WEB_SITE + API_BANNER_FOR_LOGIN);

@@ -19,6 +19,7 @@ class LoginScenePublic : public QWidget
 
 public:
     explicit LoginScenePublic(QWidget *parent);
+    ~LoginScenePublic() override;
 
     // The banner page's address: the web host followed by "banner/for/login".
     static QString BannerUrl();
