@@ -94,7 +94,7 @@ TEST_F(PlayerChannelTest, EveryCommandIsOneStyledGbkDatagram)
       "account" : "demo",
       "bid" : 0,
       "id" : 1001,
-      "name" : "演示设计师",
+      "name" : "演示设计师室内空间工作室",
       "password" : "demo123",
       "token" : "%TOKEN%"
    },
@@ -127,7 +127,7 @@ TEST_F(PlayerChannelTest, EveryCommandIsOneStyledGbkDatagram)
          R"({
    "CMD" : 3,
    "body" : {
-      "account" : "演示设计师"
+      "account" : "演示设计师室内空间工作室"
    },
    "type" : 0
 }
@@ -345,7 +345,7 @@ TEST_F(PlayerChannelTest, TheSessionsStartAndEndTellThePlayer)
     EXPECT_EQ(login["body"]["id"].asInt(), 1001);
     EXPECT_EQ(logout["CMD"].asInt(), 3);
     // Sent first thing, while the session still names the user.
-    EXPECT_EQ(logout["body"]["account"].asString(), QStringToGbk("演示设计师"));
+    EXPECT_EQ(logout["body"]["account"].asString(), QStringToGbk("演示设计师室内空间工作室"));
     EXPECT_EQ(sessionAtLogout, 1);
     EXPECT_TRUE(MMSCMibSingleton<Login_DataDriver>::instance()->GetUserName().isEmpty());
 }
@@ -483,7 +483,7 @@ TEST_F(PlayerChannelTest, AHelloWithoutCmdCountsAsOneAndArrivesOverTheSocket)
     Json::Value login;
     ASSERT_TRUE(ThisJsonCommon::Parse(player.received.first().toStdString(), &login));
     EXPECT_EQ(login["CMD"].asInt(), 0);
-    EXPECT_EQ(login["body"]["name"].asString(), QStringToGbk("演示设计师"));
+    EXPECT_EQ(login["body"]["name"].asString(), QStringToGbk("演示设计师室内空间工作室"));
 }
 
 } // namespace
