@@ -258,6 +258,7 @@ bool PlatformSim::start(int port)
         m_port = port;
     }
     qualifySceneAddresses(*this);
+    qualifyPlanAddresses(*this);
     return serveOn(m_server, m_thread);
 }
 
@@ -563,8 +564,10 @@ void PlatformSim::loadDemoData()
     loadFrandleDemoData(*this);
     loadCollectionDemoData(*this);
     loadModelLibraryDemoData(*this);
+    loadPlanConfigDemoData(*this);
     loadScenePackageDemoData(*this);
     qualifySceneAddresses(*this);
+    qualifyPlanAddresses(*this);
 }
 
 } // namespace sim

@@ -207,11 +207,18 @@ void loadRoomDemoData(PlatformSim &sim);  // after loadRuntimeDemoData: it adds 
 void loadFrandleDemoData(PlatformSim &sim);
 void loadCollectionDemoData(PlatformSim &sim);
 void loadModelLibraryDemoData(PlatformSim &sim);
+// The plan configurations of the demo scenes (standard scenes get their
+// "configUrl"), the sibling-tool plans' own, and the material and mesh files
+// they name (after the room and sibling-tool data).
+void loadPlanConfigDemoData(PlatformSim &sim);
 // The packages named by the scenes' "ue4Uri" (after every other group's data).
 void loadScenePackageDemoData(PlatformSim &sim);
 // The scenes' package addresses on the static host become full addresses of
 // this server once its port is known (the client downloads only "http:"
 // addresses). Called by start() and by loadDemoData() of a started server.
 void qualifySceneAddresses(PlatformSim &sim);
+// The same for the scenes' plan configurations and the sibling-tool
+// materials' addresses.
+void qualifyPlanAddresses(PlatformSim &sim);
 
 } // namespace sim
