@@ -15,6 +15,7 @@
 #include "data/transfers/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/ProcessCheckHelper.h"
+#include "engine/ScenePlanFiles.h"
 #include "engine/UE4FileHandler.h"
 #include "engine/VRFrandle_Caller.h"
 #include "platform/ProcessStarter.h"
@@ -40,21 +41,6 @@ const int kPollWaitMs = 300;
 UiDriverManager *Hub()
 {
     return MMSCMibSingleton<UiDriverManager>::instance();
-}
-
-// A client text as a JSON string: GBK bytes, as the player reads them.
-Json::Value Local(const QString &text)
-{
-    return Json::Value(QStringToGbk(text));
-}
-
-// A JSON argument text (GBK, as the player's own texts come back); null when
-// it does not parse.
-Json::Value ParseLocal(const QString &text)
-{
-    Json::Value value;
-    ThisJsonCommon::Parse(QStringToGbk(text), &value);
-    return value;
 }
 
 // A scene record to add members to: anything but an object counts as empty.
@@ -90,18 +76,11 @@ bool ReadInt(const Json::Value &value, int &out)
     }
 }
 
-// The file name of a plan configuration's address, as the plan files are named.
-QString ConfigFileName(const Json::Value &scene)
-{
-    return QFileInfo(ThisJsonCommon::GetString(scene, "configUrl")).fileName();
-}
-
 // A plan file of the scene: download folder + folder + the configuration's
 // file name; "" when that name would leave the folder.
 QString PlanFilePath(const std::string &folder, const Json::Value &scene)
 {
-    const QString dir = Hub()->GetModelDownloadDir() + QString::fromStdString(folder);
-    const QString path = TransferPaths::JoinInside(dir, ConfigFileName(scene));
+    const QString path = ScenePlanFiles::PlanFilePath(folder, ScenePlanFiles::ConfigFileName(scene));
     if (path.isEmpty())
         LogWarn(QStringLiteral("UE4_Caller: the plan configuration of a scene has no usable file name"));
     return path;
@@ -113,9 +92,9 @@ QString PlanFilePath(const std::string &folder, const Json::Value &scene)
 Json::Value ScenePackageBody(const Json::Value &scene, const QString &pakPath)
 {
     Json::Value info = ObjectOf(scene);
-    info["ue4Name"] = Local(QFileInfo(pakPath).fileName().section(QLatin1Char('.'), 0, 0));
+    info["ue4Name"] = UE4_Caller::Local(QFileInfo(pakPath).fileName().section(QLatin1Char('.'), 0, 0));
     Json::Value attributes(Json::objectValue);
-    attributes["localFilePath"] = Local(pakPath);
+    attributes["localFilePath"] = UE4_Caller::Local(pakPath);
     attributes["sceneInfo"] = info;
     Json::Value body(Json::objectValue);
     body["attrbuteList"] = attributes;
@@ -137,6 +116,7 @@ UE4_Caller::UE4_Caller()
 
 UE4_Caller::~UE4_Caller()
 {
+    StopLoopHandleMsg();
     delete sendSocket;
 }
 
@@ -255,6 +235,18 @@ void UE4_Caller::SendMsgToUE4Client(const QString &text)
     sendSocket->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), quint16(uePort));
     qDebug().noquote() << "UE4_Caller::SendMsgToUE4Client,port=" << uePort;
     qDebug().noquote() << "UE4_Caller::SendMsgToUE4Client=" + DataDriver::MaskSecrets(text, SessionSecrets());
+}
+
+Json::Value UE4_Caller::Local(const QString &text)
+{
+    return Json::Value(QStringToGbk(text));
+}
+
+Json::Value UE4_Caller::ParseLocal(const QString &text)
+{
+    Json::Value value;
+    ThisJsonCommon::Parse(QStringToGbk(text), &value);
+    return value;
 }
 
 QStringList UE4_Caller::SessionSecrets()
@@ -501,8 +493,9 @@ void UE4_Caller::Slot_SceneFinishedDownloadToInstall(int _id, bool _is_result_ok
         LogWarn(QStringLiteral("FAIL=UE4_Caller::Slot_SceneFinishedDownloadToInstall-3003"));
         return;
     }
-    // Scenes of "source" 2 and 3 also fetch their plan configuration here;
-    // that comes with the plan configurations of the scene openings.
+    const int source = ThisJsonCommon::GetInt(item, "source");
+    if (source == 2 || source == 3)
+        StartPlanConfigDownload(_id, item);
     installingScenes[_id] = url;
     auto *handler = new UE4FileHandler(this, _id);
     handler->InstallScenePackage(url);

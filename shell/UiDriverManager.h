@@ -206,6 +206,14 @@ public:
     // The sibling tool's set-up progress goes to the title bar (which places
     // nothing).
     void SetFrandleDownloadProgressBar(QProgressBar *bar);
+    // Deletes a plan the scene player saved (its row id, "createTime") from
+    // the user's plans and, when that worked, tells the player (or its
+    // outbox); the standard plan page reloads and the notice says so. The
+    // second text is not used. The removal's result.
+    bool DeleteProjectScene(QString rowId, QString unused, QString scene_info, QString user_project_name);
+    // The same by the row's SQLite row id, with no reload and no notice;
+    // false when there is no such row or it could not be removed.
+    bool DeleteProjectSceneByRowId(int rowid);
 
 signals:
     // Connected (queued) to showAutoLogin; nothing emits it.
@@ -308,6 +316,10 @@ public slots:
 
     // ----- Player bridges (UiDriverManager_Player.cpp) -----
 
+    // Opens a downloaded scene in the scene player with its cached record.
+    void Slot_OpenScene(int _id, QString file_url);
+    // Opens a plan of a downloaded scene (the plan's JSON text).
+    void Slot_OpenProjectScene(int _id, QString file_url, QString scene_info, QString user_project_name);
     // An outside command "x|/external|frandle|cmd#arg": command 1 shows the
     // user's custom plans (user centre entry 2) and reloads
     // "UserCenterPageMyProject/CustomGroups" with arg. Other texts are ignored.

@@ -9,6 +9,7 @@
 #include "platform-sim/RoomState.h"
 #include "platform-sim/RuntimeState.h"
 #include "support/DataDirTest.h"
+#include "support/NoticeRecorder.h"
 #include "support/SimFaults.h"
 
 #include <gtest/gtest.h>
@@ -24,24 +25,7 @@
 #include <string>
 #include <vector>
 
-// Stands in for the notice bubble (UI id 90003) and keeps what it was asked
-// to show, with the offset of each notice.
-class SceneNoticeRecorder : public QWidget
-{
-    Q_OBJECT
-public:
-    QStringList icons;
-    QStringList texts;
-    QList<int> offsets;
-
-public slots:
-    void SetNoticeIcon(QString path) { icons << path; }
-    void ShowNotice(QString text, int offset)
-    {
-        texts << text;
-        offsets << offset;
-    }
-};
+using SceneNoticeRecorder = NoticeRecorder;
 
 // A private data folder, the stand-in platform with its demo data, an empty
 // registry and a VR data driver of the test's own, so no test sees the
