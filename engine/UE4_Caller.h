@@ -234,6 +234,10 @@ private:
     void LoginIfNeeded();
     // The 3000 ms after a load, then the outbox.
     void AfterLoad(const char *trace);
+    // The package and the engine of a sibling-tool project, then the player
+    // and the load (CMD 7); false when one is missing (silently) or the
+    // player never got ready.
+    bool OpenToolProject(Json::Value &project, qint64 projectId, const QString &projectName, const char *trace);
     // The saved plan as the sibling-tool project object; false when its
     // "frdlPath" has no project and plan parts.
     static bool ProjectOfSavedPlan(const Json::Value &plan, Json::Value &project);

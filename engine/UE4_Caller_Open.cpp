@@ -187,7 +187,6 @@ bool UE4_Caller::OpenFRScene(Json::Value project)
         return false;
     }
     isCallingUE4Now = true;
-    const QString program = Hub()->GetUE4EngineExePath(QStringLiteral("4.8"));
     const int projectId = GetInt(project, "proId");
     Json::Value record;
     if (!MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetCustomProjectJson(projectId, record)) {
@@ -205,25 +204,7 @@ bool UE4_Caller::OpenFRScene(Json::Value project)
         RefuseWithNotice(QStringLiteral("场景文件数据错误，反馈码:20001"), true);
         return false;
     }
-    const QString package = SiblingPackagePath(projectId, projectName);
-    project["localFilePath"] = Local(package);
-    if (package.isEmpty() || !QFileInfo::exists(package)) {
-        qDebug().noquote() << kPackageMissing << package;
-        RefuseWithTray(kPackageMissing, true);
-        return true;
-    }
-    if (!QFileInfo::exists(program)) {
-        RefuseWithTray(kToolEngineMissing, true);
-        return true;
-    }
-    if (StartUE4Client(program, true)) {
-        if (!WaitUntilReady(true))
-            return true;
-        LoginIfNeeded();
-        Slot_RequestUE4ToLoadFRProject(project);
-        AfterLoad("go=UE4_Caller::OpenFRScene");
-    }
-    isCallingUE4Now = false;
+    OpenToolProject(project, projectId, projectName, "go=UE4_Caller::OpenFRScene");
     return true;
 }
 
@@ -257,15 +238,21 @@ bool UE4_Caller::OpenMyProjectScene(int unused, QString planJson)
         return false;
     }
     isCallingUE4Now = true;
-    const QString program = Hub()->GetUE4EngineExePath(QStringLiteral("4.8"));
     const Json::Value plan = ParseLocal(planJson);
     Json::Value project;
     if (!plan.isObject() || !ProjectOfSavedPlan(plan, project)) {
         isCallingUE4Now = false;
         return false;
     }
-    const QString package =
-        SiblingPackagePath(GetInt64(project, "proId"), GetString(project, "proName"));
+    return OpenToolProject(project, GetInt64(project, "proId"), GetString(project, "proName"),
+                           "go=UE4_Caller::OpenMyProjectScene");
+}
+
+bool UE4_Caller::OpenToolProject(Json::Value &project, qint64 projectId, const QString &projectName,
+                                 const char *trace)
+{
+    const QString program = Hub()->GetUE4EngineExePath(QStringLiteral("4.8"));
+    const QString package = SiblingPackagePath(projectId, projectName);
     project["localFilePath"] = Local(package);
     if (package.isEmpty() || !QFileInfo::exists(package)) {
         qDebug().noquote() << kPackageMissing << package;
@@ -281,7 +268,7 @@ bool UE4_Caller::OpenMyProjectScene(int unused, QString planJson)
             return false;
         LoginIfNeeded();
         Slot_RequestUE4ToLoadFRProject(project);
-        AfterLoad("go=UE4_Caller::OpenMyProjectScene");
+        AfterLoad(trace);
     }
     isCallingUE4Now = false;
     return true;

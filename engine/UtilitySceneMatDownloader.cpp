@@ -1,7 +1,6 @@
 #include "engine/UtilitySceneMatDownloader.h"
 
 #include "app/AppPaths.h"
-#include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/transfers/AloneDownloaderManager.h"
 #include "data/transfers/TransferPaths.h"
@@ -18,6 +17,7 @@ UtilitySceneMatDownloader::UtilitySceneMatDownloader(const QString &tmpFolder, c
     : AloneDownloaderWithProgress(tmpFolder, finalFolder, 1, 130)
 {
     SetKeepUrlFileName(true);
+    m_tmpSuffix = QStringLiteral("_TmpMat");
 }
 
 bool UtilitySceneMatDownloader::SetOneData(const Json::Value &list)
@@ -73,14 +73,6 @@ void UtilitySceneMatDownloader::slot_ModelFile_Finishedloading(int id, bool ok)
     }
     MMSCMibSingleton<AloneDownloaderManager>::instance()->Remove(m_taskKey);
     deleteLater();
-}
-
-QString UtilitySceneMatDownloader::GetTmpPath(QString url)
-{
-    const QString name = ThisUrlCommon::GetUrlFileName(url);
-    if (name.isEmpty())
-        return QString();
-    return TransferPaths::JoinInside(m_tmpFolder, name + QStringLiteral("_TmpMat"));
 }
 
 QString UtilitySceneMatDownloader::GetFinalPath(QString url)

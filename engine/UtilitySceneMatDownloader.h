@@ -17,6 +17,8 @@
 // A file whose download fails is tried again, up to kMaxAttemptsPerFile
 // attempts in all; then it is given up for this downloader's life (a warning
 // says so) and the next missing file follows.
+// A file under download is the address's file name + "_TmpMat" in the
+// temporary folder.
 class UtilitySceneMatDownloader : public AloneDownloaderWithProgress
 {
     Q_OBJECT
@@ -40,8 +42,6 @@ public slots:
     void slot_ModelFile_Finishedloading(int id, bool ok) override;
 
 protected:
-    // Temporary folder + the address's file name + "_TmpMat".
-    QString GetTmpPath(QString url) override;
     // The "targetfile" of the file under way (else of the first entry with
     // this address), its folder created; "" when that lies outside the final folder.
     QString GetFinalPath(QString url) override;
