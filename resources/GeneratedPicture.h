@@ -32,3 +32,6 @@ std::vector<Picture> UpdaterPictures();
 // The pictures of the three model file kinds (download items, uploads without
 // a picture of their own).
 std::vector<Picture> ModelFilePictures();
+
+// The pictures of the registration and recovery pages and the forgot-password dialog.
+std::vector<Picture> RegisterAndRecoveryPictures();

@@ -230,6 +230,12 @@ void UiDriverManager::Slot_show_msg_notice_for_mat(QString _msg, bool isStateOk)
     ShowTextNotice(_msg, isStateOk, 220);
 }
 
+void UiDriverManager::Slot_show_msg_notice_pic_for_mat(QString _msg)
+{
+    if (QWidget *notice = GetUi(UiActionNotice))
+        QMetaObject::invokeMethod(notice, "ShowLimitNotice", Q_ARG(QString, _msg), Q_ARG(int, 220));
+}
+
 void UiDriverManager::ShowTextNotice(const QString &msg, bool isStateOk, int offset)
 {
     QWidget *notice = GetUi(UiActionNotice);

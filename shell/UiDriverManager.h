@@ -162,6 +162,9 @@ public:
     void Logout(int mode);
     // The step of LoadDataAfterLogin that loads the VR scene filters.
     void LoadSceneFiltersAfterLogin();
+    // The steps that load the material filters, the tags and the user's
+    // material groups.
+    void LoadMaterialDataAfterLogin();
     bool IsLoggedIn() const;
 
     // Task codes posted with {"sleep": n}; n ticks pass before the task runs.
@@ -275,6 +278,11 @@ public slots:
     // is not registered is left alone.
     void Slot_show_album_page(int flag);
     void Slot_transfer_history_page_switch(int page);
+    // The material notice in its picture form: the bubble's limit picture of
+    // the kind ("matLimite", "matLimite_VIP", ...; any other text shows the
+    // first), 220 pixels to the right. The bubble offers the invokable
+    // ShowLimitNotice(QString, int).
+    void Slot_show_msg_notice_pic_for_mat(QString _msg);
 
     // ----- Session (UiDriverManager_Session.cpp) -----
     // Creates the login window when there is none and fills it from the

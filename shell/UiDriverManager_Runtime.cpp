@@ -61,6 +61,8 @@ void UiDriverManager::OnLoginSucceeded()
     cache->LoadLocalScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId());
     MMSCMibSingleton<AllDataDriverManager>::instance()->StartTaskTimer();
     cache->UpdateSceneCounts();
+    // The tag list came with the login's loads; icons already on disk stay.
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->DownloadTagIcons();
     CheckAndUpdateUE4Engine();
     RequestKickedCheck(0);
 }
@@ -83,6 +85,14 @@ void UiDriverManager::LoadSceneFiltersAfterLogin()
 {
     // Each load logs its own failures; the session starts whatever they return.
     MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneQueryParams();
+}
+
+void UiDriverManager::LoadMaterialDataAfterLogin()
+{
+    Voq_VR_DataDriver *vr = MMSCMibSingleton<Voq_VR_DataDriver>::instance();
+    vr->ApiGetMaterialFilters();
+    vr->ApiGetTagList();
+    vr->ApiGetMyMaterialGroups();
 }
 
 bool UiDriverManager::IsLoggedIn() const

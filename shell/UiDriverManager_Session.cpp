@@ -112,6 +112,7 @@ void UiDriverManager::LoadDataAfterLogin()
         return;
     }
     LoadSceneFiltersAfterLogin();
+    LoadMaterialDataAfterLogin();
     Slot_Request_PicLoader_Actived();
     // Last of the loads: the history of the signed-in user, where transfers
     // that were running when the program ended read as failed.

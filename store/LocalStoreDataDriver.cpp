@@ -1,6 +1,7 @@
 #include "store/LocalStoreDataDriver.h"
 
 #include "app/helpers/ThisStringCommon.h"
+#include "store/BaseStoreModel.h"
 
 #include <QMutexLocker>
 #include <QSqlQuery>
@@ -15,7 +16,8 @@ LocalStoreDataDriver::LocalStoreDataDriver()
     Init();
 }
 
-// The driver lives until the process ends; the store objects are never freed.
+// The program's driver lives until the process ends; a driver that does end
+// (in tests) closes its store.
 LocalStoreDataDriver::~LocalStoreDataDriver() = default;
 
 void LocalStoreDataDriver::Stop()
@@ -42,7 +44,7 @@ LocalStoreDataDriver::StoreLock::~StoreLock()
 
 LocalStoreDataDriver::StoreTransaction::StoreTransaction(LocalStoreDataDriver *driver)
     : m_lock(driver)
-    , m_store(driver->store)
+    , m_store(driver->store.get())
 {
     if (!m_store->InTransaction())
         m_owner = m_store->Transaction();

@@ -18,6 +18,7 @@
 #include <QVariantList>
 
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -307,8 +308,8 @@ protected:
     // Runs a read and copies every row it returns into rows (appended).
     bool SelectRows(const QString &sql, const QVariantList &values, StoreRows &rows);
 
-    LocalStore *store = nullptr;
-    BaseStoreModel *userSettingModel = nullptr;
+    std::unique_ptr<LocalStore> store;
+    std::unique_ptr<BaseStoreModel> userSettingModel;
     QMap<int, QString> topCategoryNames;
     QMutex mutex;
 };

@@ -20,9 +20,9 @@
 
 void AllDataDriverManager::Init()
 {
-    // The client identity registers itself with the UI hub, which keeps it.
-    CommonDataDriver *identity = new CommonDataDriver();
-    identity->CollectClientInfo();
+    // The client identity registers itself with the UI hub, which finds it there.
+    m_identity.reset(new CommonDataDriver());
+    m_identity->CollectClientInfo();
 
     MMSCMibSingleton<Login_DataDriver>::instance();
     MMSCMibSingleton<LocalStoreDataDriver>::instance();

@@ -14,7 +14,6 @@
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "shell/UiDriverManager.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -314,17 +313,8 @@ bool Voq_UserCollections_DataDriver::ApiUploadFileToAlbum(int albumId, int categ
 
     auto *uploader = new Voq_UserProject_Uploader();
     const int boundRecord = uploader->ConnectTransferSignals(QString(), filePath, recordId);
-    QEventLoop loop;
-    bool ended = false;
-    connect(uploader, &iHttpUploadS::signal_loop_quit, &loop, [&] {
-        ended = true;
-        loop.quit();
-    });
     const QString token = MMSCMibSingleton<Login_DataDriver>::instance()->GetToken();
-    if (uploader->UploadMultipart(url, fields, files, token, false)) {
-        if (!ended)
-            loop.exec();
-    } else {
+    if (!uploader->UploadMultipartAndWait(url, fields, files, token)) {
         // Refused before anything was sent (a missing or empty file, a bad
         // address): no end will come, so the wait ends here and the record
         // shows the failure.

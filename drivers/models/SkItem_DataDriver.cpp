@@ -5,6 +5,10 @@
 #include "app/ApiPaths.h"
 #include "app/FileLogger.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/transfers/ModelPicLoopDownloader.h"
+#include "data/transfers/MyPicAdministrator.h"
+#include "data/transfers/SkpFileLoopDownloader2.h"
+#include "data/transfers/TexturePicLoopDownloader.h"
 #include "data/session/Login_DataDriver.h"
 #include "drivers/models/Voq_Item_DataDriver.h"
 #include "store/LocalStoreDataDriver.h"
@@ -41,6 +45,8 @@ SkItem_DataDriver::SkItem_DataDriver()
 {
     SetupDownloaders();
 }
+
+SkItem_DataDriver::~SkItem_DataDriver() = default;
 
 void SkItem_DataDriver::RequestStop()
 {

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 namespace Json { class Value; }
@@ -53,6 +54,7 @@ public:
     static constexpr int kAllMyModelsId = -1;
 
     SkItem_DataDriver();
+    ~SkItem_DataDriver();
 
     // ----- Stop request (set from the GUI thread, read by the loops) -----
     // Every loop ends before its next page. Called at logout.
@@ -156,10 +158,10 @@ public:
     // Nothing: catalogue files are not fetched by id alone.
     void OnSkpDownloadRequested(int id, int flag);
 
-    ModelPicLoopDownloader *GetModelPicDownloader() const { return m_modelPics; }
-    TexturePicLoopDownloader *GetTexturePicDownloader() const { return m_texturePics; }
-    SkpFileLoopDownloader2 *GetSkpFileDownloader() const { return m_skpFiles; }
-    MyPicAdministrator *GetPicAdministrator() const { return m_picAdministrator; }
+    ModelPicLoopDownloader *GetModelPicDownloader() const { return m_modelPics.get(); }
+    TexturePicLoopDownloader *GetTexturePicDownloader() const { return m_texturePics.get(); }
+    SkpFileLoopDownloader2 *GetSkpFileDownloader() const { return m_skpFiles.get(); }
+    MyPicAdministrator *GetPicAdministrator() const { return m_picAdministrator.get(); }
 
     // ----- Filters, search and menus (SkItem_DataDriver_Menus.cpp) -----
     // The query's descendant ids from the texture (kind 2) or model
@@ -247,8 +249,9 @@ private:
     std::atomic<bool> m_stopRequested{false};
     std::atomic<int> m_modelHighId{0};
     std::atomic<int> m_textureHighId{0};
-    ModelPicLoopDownloader *m_modelPics = nullptr;
-    TexturePicLoopDownloader *m_texturePics = nullptr;
-    SkpFileLoopDownloader2 *m_skpFiles = nullptr;
-    MyPicAdministrator *m_picAdministrator = nullptr;
+    // Owned for the driver's life, which in the program is the process's.
+    std::unique_ptr<ModelPicLoopDownloader> m_modelPics;
+    std::unique_ptr<TexturePicLoopDownloader> m_texturePics;
+    std::unique_ptr<SkpFileLoopDownloader2> m_skpFiles;
+    std::unique_ptr<MyPicAdministrator> m_picAdministrator;
 };

@@ -32,33 +32,33 @@ void SkItem_DataDriver::SetupDownloaders()
 
 void SkItem_DataDriver::SetupThumbDownloaders()
 {
-    m_modelPics = new ModelPicLoopDownloader(kModelPicWorkers);
+    m_modelPics.reset(new ModelPicLoopDownloader(kModelPicWorkers));
     m_modelPics->Start(kModelPicTimeoutSeconds);
-    m_texturePics = new TexturePicLoopDownloader(kTexturePicWorkers);
+    m_texturePics.reset(new TexturePicLoopDownloader(kTexturePicWorkers));
     m_texturePics->Start(kTexturePicTimeoutSeconds);
 
     // Every saved thumbnail joins the janitor's queue, which keeps the newest.
-    m_picAdministrator = new MyPicAdministrator();
+    m_picAdministrator.reset(new MyPicAdministrator());
     m_picAdministrator->Start();
-    QObject::connect(m_modelPics, &ModelPicLoopDownloader::Signal_one_pic_download_finished, m_picAdministrator,
-                     &PicAdministrator::Slot_Thumb_Finishedloading, Qt::QueuedConnection);
-    QObject::connect(m_texturePics, &TexturePicLoopDownloader::Signal_one_pic_download_finished, m_picAdministrator,
-                     &PicAdministrator::Slot_Thumb_Finishedloading, Qt::QueuedConnection);
+    QObject::connect(m_modelPics.get(), &ModelPicLoopDownloader::Signal_one_pic_download_finished,
+                     m_picAdministrator.get(), &PicAdministrator::Slot_Thumb_Finishedloading, Qt::QueuedConnection);
+    QObject::connect(m_texturePics.get(), &TexturePicLoopDownloader::Signal_one_pic_download_finished,
+                     m_picAdministrator.get(), &PicAdministrator::Slot_Thumb_Finishedloading, Qt::QueuedConnection);
 }
 
 void SkItem_DataDriver::SetupFileDownloader()
 {
-    m_skpFiles = new SkpFileLoopDownloader2(kSkpFileWorkers);
+    m_skpFiles.reset(new SkpFileLoopDownloader2(kSkpFileWorkers));
     m_skpFiles->Start(kSkpFileTimeoutSeconds);
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
     TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
-    QObject::connect(m_skpFiles, &SkpFileLoopDownloader2::Signal_one_file_download_finished, hub,
+    QObject::connect(m_skpFiles.get(), &SkpFileLoopDownloader2::Signal_one_file_download_finished, hub,
                      &UiDriverManager::Slot_SkpFile_Finishedloading, Qt::QueuedConnection);
-    QObject::connect(m_skpFiles, &SkpFileLoopDownloader2::Signal_one_file_download_finished, history,
+    QObject::connect(m_skpFiles.get(), &SkpFileLoopDownloader2::Signal_one_file_download_finished, history,
                      &TransferHistory_DataDriver::slot_ModelFile_Finishedloading, Qt::QueuedConnection);
-    QObject::connect(m_skpFiles, &PicLoopDownLoader::signal_download_progress_changed, history,
+    QObject::connect(m_skpFiles.get(), &PicLoopDownLoader::signal_download_progress_changed, history,
                      &TransferHistory_DataDriver::slot_DownloadProgressChanged);
-    QObject::connect(history, &TransferHistory_DataDriver::signal_CancelDownloading, m_skpFiles,
+    QObject::connect(history, &TransferHistory_DataDriver::signal_CancelDownloading, m_skpFiles.get(),
                      &PicLoopDownLoader::Slot_CancelDownload);
     // The file loop sleeps until a download is queued.
     m_skpFiles->StopLoop();

@@ -3,6 +3,9 @@
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "shell/UiDriverManager.h"
 
+#include <QEventLoop>
+#include <QUrl>
+
 int Voq_UserProject_Uploader::ConnectTransferSignals(const QString &title, const QString &localPath, int recordId)
 {
     TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
@@ -26,4 +29,20 @@ void Voq_UserProject_Uploader::ConnectFolderTransferSignals(int taskId)
             &TransferHistory_DataDriver::slot_FolderFile_Finishedloading, Qt::QueuedConnection);
     connect(this, &MyHttpUploader::Signal_ProgressChanged, history,
             &TransferHistory_DataDriver::slot_FolderFile_DownloadProgressChanged);
+}
+
+bool Voq_UserProject_Uploader::UploadMultipartAndWait(const QUrl &url, const StringMap &fields,
+                                                      const StringMap &files, const QString &token)
+{
+    QEventLoop loop;
+    bool ended = false;
+    connect(this, &iHttpUploadS::signal_loop_quit, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    if (!UploadMultipart(url, fields, files, token, false))
+        return false;
+    if (!ended)
+        loop.exec();
+    return true;
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QUrl;
+
 // The upload object of one project file (a SketchUp version, a component of a
 // folder upload, a model of the collections driver's queue), tied to its
 // transfer-history record so that the record shows the upload's progress and
@@ -20,4 +22,11 @@ public:
     int ConnectTransferSignals(const QString &title, const QString &localPath, int recordId);
     // One file (taskId) of a folder upload record.
     void ConnectFolderTransferSignals(int taskId);
+
+    // Sends the multipart form (POST) and waits in a local event loop, where
+    // other GUI events go on, until the upload has ended; the answer is then
+    // in GetReplyData. False when the upload base refused to send (a bad
+    // address, a missing or empty file): nothing was sent and no end follows.
+    bool UploadMultipartAndWait(const QUrl &url, const StringMap &fields, const StringMap &files,
+                                const QString &token);
 };

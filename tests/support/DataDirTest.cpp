@@ -11,13 +11,14 @@
 void DataDirTest::SetUp()
 {
     ASSERT_TRUE(home.isValid());
+    m_oldUserDataDir = UserDataDir;
     UserDataDir = DefaultUserDataDir();
     ASSERT_TRUE(m_privateDir ? MakePrivateDir(UserDataDir) : QDir().mkpath(UserDataDir));
 }
 
 void DataDirTest::TearDown()
 {
-    UserDataDir.clear();
+    UserDataDir = m_oldUserDataDir;
 }
 
 QString DataDirTest::LogText()

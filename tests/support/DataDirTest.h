@@ -10,7 +10,7 @@
 #include <memory>
 
 // A test in a fresh temporary HOME whose data folder "<home>/VOQVR_Data/" is
-// made and set as UserDataDir; UserDataDir is cleared again afterwards.
+// made and set as UserDataDir; UserDataDir is put back afterwards.
 // Derived fixtures call SetUp() of the base first and TearDown() last.
 class DataDirTest : public ::testing::Test
 {
@@ -28,6 +28,7 @@ protected:
 
 private:
     bool m_privateDir;
+    QString m_oldUserDataDir;
 };
 
 class PrivateDataDirTest : public DataDirTest

@@ -193,6 +193,8 @@ PlatformSim::PlatformSim()
     installBugReportRoutes(*this);
     installCollectionRoutes(*this);
     installModelLibraryRoutes(*this);
+    installMaterialRoutes(*this);
+    installProjectRoutes(*this);
 }
 
 void PlatformSim::configure(httplib::Server &server)
@@ -563,7 +565,9 @@ void PlatformSim::loadDemoData()
     loadRoomDemoData(*this);
     loadFrandleDemoData(*this);
     loadCollectionDemoData(*this);
+    loadMaterialDemoData(*this);
     loadModelLibraryDemoData(*this);
+    loadProjectDemoData(*this);
     loadPlanConfigDemoData(*this);
     loadScenePackageDemoData(*this);
     qualifySceneAddresses(*this);

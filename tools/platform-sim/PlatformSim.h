@@ -196,6 +196,8 @@ void installFrandleRoutes(PlatformSim &sim);
 void installBugReportRoutes(PlatformSim &sim);
 void installCollectionRoutes(PlatformSim &sim);
 void installModelLibraryRoutes(PlatformSim &sim);
+void installMaterialRoutes(PlatformSim &sim);
+void installProjectRoutes(PlatformSim &sim);
 
 // Demo data of each group, filled by loadDemoData().
 void loadSessionDemoData(PlatformSim &sim);
@@ -206,7 +208,9 @@ void loadUpdateDemoData(PlatformSim &sim);
 void loadRoomDemoData(PlatformSim &sim);  // after loadRuntimeDemoData: it adds to its scenes
 void loadFrandleDemoData(PlatformSim &sim);
 void loadCollectionDemoData(PlatformSim &sim);
+void loadMaterialDemoData(PlatformSim &sim);
 void loadModelLibraryDemoData(PlatformSim &sim);
+void loadProjectDemoData(PlatformSim &sim);
 // The plan configurations of the demo scenes (standard scenes get their
 // "configUrl"), the sibling-tool plans' own, and the material and mesh files
 // they name (after the room and sibling-tool data).

@@ -9,7 +9,6 @@
 #include "platform-sim/RoomState.h"
 #include "platform-sim/RuntimeState.h"
 #include "support/DataDirTest.h"
-#include "support/NoticeRecorder.h"
 #include "support/SimFaults.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +24,32 @@
 #include <string>
 #include <vector>
 
-using SceneNoticeRecorder = NoticeRecorder;
+// Stands in for the notice bubble (UI id 90003) and keeps what it was asked
+// to show, with the offset of each notice (text notices and picture notices).
+class SceneNoticeRecorder : public QWidget
+{
+    Q_OBJECT
+public:
+    QStringList icons;
+    QStringList texts;
+    QList<int> offsets;
+    // Kinds of the picture notices, with their offsets.
+    QStringList limits;
+    QList<int> limitOffsets;
+
+public slots:
+    void SetNoticeIcon(QString path) { icons << path; }
+    void ShowLimitNotice(QString kind, int offset)
+    {
+        limits << kind;
+        limitOffsets << offset;
+    }
+    void ShowNotice(QString text, int offset)
+    {
+        texts << text;
+        offsets << offset;
+    }
+};
 
 // A private data folder, the stand-in platform with its demo data, an empty
 // registry and a VR data driver of the test's own, so no test sees the
