@@ -51,8 +51,12 @@ protected:
 
     void TearDown() override
     {
-        // The scenes' downloaders are done or are dropped here.
-        MMSCMibSingleton<AloneDownloaderManager>::instance()->Clear();
+        // The scenes' downloaders end by themselves (files that fail are given
+        // up after their attempts); none may outlive the test's folders.
+        EXPECT_TRUE(WaitUntil(
+            [] { return !MMSCMibSingleton<AloneDownloaderManager>::instance()->ContainsKeyPart("NB_MAT_"); },
+            60000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         BridgeTest::TearDown();
     }
 
