@@ -49,33 +49,6 @@ Json::Value ObjectOf(const Json::Value &value)
     return value.isObject() ? value : Json::Value(Json::objectValue);
 }
 
-// An integer member read as the player's messages were always read (null is 0,
-// numbers and booleans convert); false for the kinds that cannot be read so.
-bool ReadInt(const Json::Value &value, int &out)
-{
-    switch (value.type()) {
-    case Json::nullValue:
-        out = 0;
-        return true;
-    case Json::intValue:
-    case Json::uintValue:
-        if (!value.isInt())
-            return false;
-        out = value.asInt();
-        return true;
-    case Json::realValue:
-        if (value.asDouble() < double(INT_MIN) || value.asDouble() > double(INT_MAX))
-            return false;
-        out = int(value.asDouble());
-        return true;
-    case Json::booleanValue:
-        out = value.asBool() ? 1 : 0;
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A plan file of the scene: download folder + folder + the configuration's
 // file name; "" when that name would leave the folder.
 QString PlanFilePath(const std::string &folder, const Json::Value &scene)
@@ -137,20 +110,52 @@ void UE4_Caller::BindListenPort()
     connect(listenSocket, &QUdpSocket::readyRead, this, &UE4_Caller::slotReceiveMessage);
 }
 
-void UE4_Caller::slotReceiveMessage()
+void UE4_Caller::ReadDatagrams(QUdpSocket *socket,
+                               const std::function<void(const QString &, const QHostAddress &)> &handle)
 {
-    while (listenSocket && listenSocket->hasPendingDatagrams()) {
-        QByteArray bytes(int(qMax<qint64>(listenSocket->pendingDatagramSize(), 0)), '\0');
+    while (socket && socket->hasPendingDatagrams()) {
+        QByteArray bytes(int(qMax<qint64>(socket->pendingDatagramSize(), 0)), '\0');
         QHostAddress sender;
-        const qint64 read = listenSocket->readDatagram(bytes.data(), bytes.size(), &sender);
+        const qint64 read = socket->readDatagram(bytes.data(), bytes.size(), &sender);
         bytes.truncate(int(qMax<qint64>(read, 0)));
         const int end = bytes.indexOf('\0');
         if (end >= 0)
             bytes.truncate(end);
-        const QString text = GbkToQString(bytes.toStdString());
+        handle(GbkToQString(bytes.toStdString()), sender);
+    }
+}
+
+bool UE4_Caller::ReadInt(const Json::Value &value, int &out)
+{
+    switch (value.type()) {
+    case Json::nullValue:
+        out = 0;
+        return true;
+    case Json::intValue:
+    case Json::uintValue:
+        if (!value.isInt())
+            return false;
+        out = value.asInt();
+        return true;
+    case Json::realValue:
+        if (value.asDouble() < double(INT_MIN) || value.asDouble() > double(INT_MAX))
+            return false;
+        out = int(value.asDouble());
+        return true;
+    case Json::booleanValue:
+        out = value.asBool() ? 1 : 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void UE4_Caller::slotReceiveMessage()
+{
+    ReadDatagrams(listenSocket, [this](const QString &text, const QHostAddress &sender) {
         DealRcevedMsg(text, sender);
         qDebug().noquote() << "UE4_Caller::slotReceiveMessage()=" + DataDriver::MaskSecrets(text, SessionSecrets());
-    }
+    });
 }
 
 void UE4_Caller::DealRcevedMsg(const QString &text, const QHostAddress &sender)

@@ -83,6 +83,13 @@ public:
     void SendMsgToUE4Client(const QString &text);
     // The text of a player message: the styled JSON of the envelope.
     static QString BuildMessage(int cmd, const Json::Value &body);
+    // Reads every pending datagram of the socket (GBK, up to its first zero
+    // byte) and hands each text with its sender on.
+    static void ReadDatagrams(QUdpSocket *socket,
+                              const std::function<void(const QString &, const QHostAddress &)> &handle);
+    // An integer member as the players' messages are read (null is 0, numbers
+    // and booleans convert); false for the kinds that cannot be read so.
+    static bool ReadInt(const Json::Value &value, int &out);
     // A client text as a JSON string (GBK bytes, as the player reads them),
     // and a JSON argument text read the same way (null when it does not parse).
     static Json::Value Local(const QString &text);
@@ -125,9 +132,6 @@ public:
     bool OpenFRScene(Json::Value project);
     // A plan the player saved from a sibling-tool project (its JSON text).
     bool OpenMyProjectScene(int unused, QString planJson);
-    // The package of a sibling-tool project: cache folder + account id + "/" +
-    // id + "_" + name + "/" + id + ".pak"; "" when the name leads out of the folder.
-    static QString SiblingPackagePath(qint64 projectId, const QString &projectName);
 
     // ----- Outbox (UE4_Caller_Outbox.cpp) -----
 

@@ -8,8 +8,6 @@
 #include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/session/Login2_DataDriver.h"
-#include "data/transfers/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/FR_SceneMatDownloader.h"
 #include "engine/ScenePlanFiles.h"
@@ -171,15 +169,6 @@ bool UE4_Caller::OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int 
     return true;
 }
 
-QString UE4_Caller::SiblingPackagePath(qint64 projectId, const QString &projectName)
-{
-    const QString id = QString::number(projectId);
-    const QString account = QString::number(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId());
-    // Joined, not filled in: a name from the server may hold "%".
-    return TransferPaths::JoinInside(MMSCMibSingleton<VRFrandle_Caller>::instance()->GetCachePath(),
-                                     account + "/" + id + "_" + projectName + "/" + id + ".pak");
-}
-
 bool UE4_Caller::OpenFRScene(Json::Value project)
 {
     if (isCallingUE4Now) {
@@ -252,7 +241,8 @@ bool UE4_Caller::OpenToolProject(Json::Value &project, qint64 projectId, const Q
                                  const char *trace)
 {
     const QString program = Hub()->GetUE4EngineExePath(QStringLiteral("4.8"));
-    const QString package = SiblingPackagePath(projectId, projectName);
+    const QString package =
+        MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(projectId, projectName);
     project["localFilePath"] = Local(package);
     if (package.isEmpty() || !QFileInfo::exists(package)) {
         qDebug().noquote() << kPackageMissing << package;

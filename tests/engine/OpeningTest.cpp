@@ -194,8 +194,8 @@ TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
     InstallEngine();
     InstallPackage(kUrl);
     ASSERT_NO_FATAL_FAILURE(ListToolProjects());
-    Touch(UE4_Caller::SiblingPackagePath(501, "样板间改造"));
-    Touch(UE4_Caller::SiblingPackagePath(12, "Villa"));
+    Touch(MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(501, "样板间改造"));
+    Touch(MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(12, "Villa"));
     const QString plan =
         QString(R"({"planName":"P","sceneName":"12","frdlPath":"%1"})").arg(Cache() + "7/12_Villa/P/P.json");
     const struct
@@ -277,7 +277,7 @@ TEST_F(SceneOpeningTest, ASiblingToolProjectIsCheckedThenLoadedWithItsServerReco
         ExpectNothingSent();
     }
 
-    const QString package = UE4_Caller::SiblingPackagePath(501, "样板间改造");
+    const QString package = MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(501, "样板间改造");
     EXPECT_EQ(package, Cache() + "1001/501_样板间改造/501.pak");
     Touch(package);
     Json::Value project;
