@@ -35,3 +35,6 @@ std::vector<Picture> ModelFilePictures();
 
 // The pictures of the registration and recovery pages and the forgot-password dialog.
 std::vector<Picture> RegisterAndRecoveryPictures();
+
+// The pictures of the sibling tool's introduction popup.
+std::vector<Picture> FrandlePictures();

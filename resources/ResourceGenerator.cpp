@@ -138,6 +138,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : RegisterAndRecoveryPictures())
         all.push_back(std::move(p));
+    for (Picture &p : FrandlePictures())
+        all.push_back(std::move(p));
     return all;
 }
 
