@@ -193,6 +193,7 @@ PlatformSim::PlatformSim()
     installBugReportRoutes(*this);
     installCollectionRoutes(*this);
     installModelLibraryRoutes(*this);
+    installPanoramaRoutes(*this);
     installMaterialRoutes(*this);
     installProjectRoutes(*this);
 }
@@ -567,6 +568,7 @@ void PlatformSim::loadDemoData()
     loadCollectionDemoData(*this);
     loadMaterialDemoData(*this);
     loadModelLibraryDemoData(*this);
+    loadPanoramaDemoData(*this);
     loadProjectDemoData(*this);
     loadPlanConfigDemoData(*this);
     loadScenePackageDemoData(*this);

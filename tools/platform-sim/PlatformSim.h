@@ -196,6 +196,7 @@ void installFrandleRoutes(PlatformSim &sim);
 void installBugReportRoutes(PlatformSim &sim);
 void installCollectionRoutes(PlatformSim &sim);
 void installModelLibraryRoutes(PlatformSim &sim);
+void installPanoramaRoutes(PlatformSim &sim);
 void installMaterialRoutes(PlatformSim &sim);
 void installProjectRoutes(PlatformSim &sim);
 
@@ -210,6 +211,7 @@ void loadFrandleDemoData(PlatformSim &sim);
 void loadCollectionDemoData(PlatformSim &sim);
 void loadMaterialDemoData(PlatformSim &sim);
 void loadModelLibraryDemoData(PlatformSim &sim);
+void loadPanoramaDemoData(PlatformSim &sim);
 void loadProjectDemoData(PlatformSim &sim);
 // The plan configurations of the demo scenes (standard scenes get their
 // "configUrl"), the sibling-tool plans' own, and the material and mesh files
