@@ -201,6 +201,11 @@ public:
     static void ApiStartLoading();
     static void ApiCloseLoading();
 
+    // The news window's address of a channel ("" when not stored).
+    QString GetHotNewsUrl(int channel);
+    // The next rolling message (title and address), forward or backward.
+    void GetNextRollMessage(QString &title, QString &url, bool forward);
+
     // ----- Player bridges (UiDriverManager_Player.cpp) -----
 
     // A plan the scene player saved: stored in the user's plans, and the
@@ -301,6 +306,9 @@ public slots:
     void slot_ui_refresh_request_to_data_driver(int _ui_code, bool _is_first);
     // Code 100 with {"log": text}.
     void slot_up_log_to_remote(QString _log);
+    // A new push message: the push toast (UI id 5) refreshes from the push
+    // driver and shows it; nothing while no toast is registered.
+    void Slot_push_message_box_show();
 
     // ----- Scene package transfers (UiDriverManager_Downloads.cpp) -----
     // Starts the transfer of a scene package without checks: an installed

@@ -262,6 +262,7 @@ bool PlatformSim::start(int port)
     }
     qualifySceneAddresses(*this);
     qualifyPlanAddresses(*this);
+    qualifyNewsAddresses(*this);
     return serveOn(m_server, m_thread);
 }
 
@@ -574,6 +575,7 @@ void PlatformSim::loadDemoData()
     loadScenePackageDemoData(*this);
     qualifySceneAddresses(*this);
     qualifyPlanAddresses(*this);
+    qualifyNewsAddresses(*this);
 }
 
 } // namespace sim

@@ -226,5 +226,7 @@ void qualifySceneAddresses(PlatformSim &sim);
 // The same for the scenes' plan configurations and the sibling-tool
 // materials' addresses.
 void qualifyPlanAddresses(PlatformSim &sim);
+// The same for the push messages' pictures.
+void qualifyNewsAddresses(PlatformSim &sim);
 
 } // namespace sim
