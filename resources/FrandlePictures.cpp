@@ -117,6 +117,35 @@ void DrawTxt1(QPainter &p, const QRect &r, int)
          Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+void DrawNotice(QPainter &p, const QRect &r, int)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(218, 218, 218), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.fillRect(QRect(r.left() + 1, r.top() + 1, r.width() - 2, 36), PrimaryColour());
+    Text(p, QRect(r.left() + 14, r.top(), r.width(), 38), "Frandle", 16, Qt::white, true,
+         Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void DrawStart(QPainter &p, const QRect &r, int frame)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(frame == 0 ? QColor(255, 126, 0) : QColor(255, 150, 40));
+    p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 5, 5);
+    Text(p, r, "启动Frandle", 15, Qt::white, true);
+}
+
+void DrawNoticeClose(QPainter &p, const QRect &r, int)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 2));
+    const QRectF x = QRectF(r).adjusted(4, 4, -4, -4);
+    p.drawLine(x.topLeft(), x.bottomRight());
+    p.drawLine(x.topRight(), x.bottomLeft());
+}
+
 } // namespace
 
 std::vector<Picture> FrandlePictures()
@@ -131,5 +160,9 @@ std::vector<Picture> FrandlePictures()
         {v1 + "btn_offical_website.png", {110, 30}, 1, DrawWebsite},
         {v1 + "ic_txt.png", {400, 26}, 1, DrawTxt},
         {v1 + "ic_txt_1.png", {400, 20}, 1, DrawTxt1},
+        // The earlier popup's.
+        {"images/voqvr/plugins/VRFrandle/bg_notice.png", {420, 130}, 1, DrawNotice},
+        {"images/voqvr/plugins/VRFrandle/btn_notice_close.png", {20, 20}, 1, DrawNoticeClose},
+        {"images/voqvr/plugins/VRFrandle/btn_start_up_randle.png", {2 * 140, 40}, 2, DrawStart},
     };
 }

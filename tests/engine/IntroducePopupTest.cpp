@@ -4,6 +4,7 @@
 #include "engine/BridgeFixture.h"
 
 #include "data/transfers/AloneDownloaderManager.h"
+#include "engine/FormIntroduceFrandle.h"
 #include "engine/FormIntroduceFrandleV1.h"
 #include "engine/VRFrandle_Caller.h"
 #include "shell/StageLevelWidgetsContainer.h"
@@ -123,6 +124,23 @@ TEST_F(IntroducePopupTest, OnlyKnownFormsAreMadeAndARefreshOfAnotherKeyChangesNo
     Form()->Slot_ReloadThisUI("Other", "{}");
     Form()->Slot_ReloadThisUI("FormIntroduceFrandle", "{}");
     EXPECT_TRUE(Form()->isVisible());
+}
+
+TEST_F(IntroducePopupTest, TheEarlierPopupAsksTheHubToStartTheTool)
+{
+    FormIntroduceFrandle form(&window);
+    EXPECT_EQ(form.size(), QSize(740, 750));
+    EXPECT_EQ(form.GetKeyName(), "FormIntroduceFrandle");
+    EXPECT_EQ(form.startButton()->pos(), QPoint(740 - 140 - 12, 13));
+    int closes = 0;
+    QObject::connect(&form, &FormMyDialogBase::signal_close_clicked, &context, [&] { ++closes; });
+    form.noticeCloseButton()->emitClicked();
+    EXPECT_EQ(closes, 1);
+    // Not installed: the hub shows the newer popup, and this one asks to close.
+    form.startButton()->emitClicked();
+    EXPECT_EQ(closes, 2);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_NE(Form(), nullptr);
 }
 
 } // namespace
