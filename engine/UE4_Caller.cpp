@@ -14,6 +14,7 @@
 #include "data/session/Login_DataDriver.h"
 #include "data/transfers/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "engine/PlayerReadiness.h"
 #include "engine/ProcessCheckHelper.h"
 #include "engine/ScenePlanFiles.h"
 #include "engine/UE4FileHandler.h"
@@ -35,8 +36,6 @@ const char *const UE4_Caller::kWindowTitleSM5 = "Nimbrel (32-bit, PCD3D_SM5)";
 const char *const UE4_Caller::kWindowTitleSM4 = "Nimbrel (32-bit, PCD3D_SM4)";
 
 namespace {
-
-const int kPollWaitMs = 300;
 
 UiDriverManager *Hub()
 {
@@ -378,40 +377,20 @@ bool UE4_Caller::IsPlayerProcessRunning() const
 
 WindowFinder::Handle UE4_Caller::FindUE4ClientWindow()
 {
-    WindowFinder *finder = WindowFinder::Current();
-    if (WindowFinder::Handle window = finder->Find(kWindowClass, kWindowTitleSM5))
-        return window;
-    return finder->Find(kWindowClass, kWindowTitleSM4);
+    return PlayerReadiness::FindWindow(kWindowTitleSM5, kWindowTitleSM4);
 }
 
 bool UE4_Caller::CheckUE4ClientReady(bool toFront)
 {
-    if (!processChecker)
-        processChecker = new ProcessCheckHelper(GetUE4ProcessName(), nullptr);
-    const bool running = processChecker->IsRunning();
-    const WindowFinder::Handle window = FindUE4ClientWindow();
-    bool ready = false;
-    if (!window || !running) {
-        Hub()->ShowAppTrayMessage(QStringLiteral("等待启动场景..."), true);
-    } else {
-        Hub()->ShowAppTrayMessage(QStringLiteral("已经启动场景"), true);
-        if (toFront) {
-            WindowFinder::Current()->Restore(window);
-            WindowFinder::Current()->Raise(window);
-        }
-        isUE4ClientRunningNow_ = true;
-        ready = true;
-    }
-    processChecker->deleteLater();
-    processChecker = nullptr;
-    return ready;
+    if (!PlayerReadiness::Check(GetUE4ProcessName(), FindUE4ClientWindow(), toFront))
+        return false;
+    isUE4ClientRunningNow_ = true;
+    return true;
 }
 
 bool UE4_Caller::IsUE4ClientRunning()
 {
-    ProcessCheckHelper check(GetUE4ProcessName(), nullptr);
-    const bool running = check.IsRunning();
-    return FindUE4ClientWindow() != 0 && running;
+    return PlayerReadiness::IsRunning(GetUE4ProcessName(), FindUE4ClientWindow());
 }
 
 void UE4_Caller::RunUE4ClientByShell(const QString &program)
@@ -423,11 +402,7 @@ void UE4_Caller::RunUE4ClientByShell(const QString &program)
 
 void UE4_Caller::RunUE4Client(const QString &program)
 {
-    const QStringList arguments{QStringLiteral("-voqport=%1").arg(listenPort)};
-    qDebug().noquote() << "Call ue4 =>" << program;
-    qDebug().noquote() << "Call ue4 args =>" << arguments.join(QLatin1Char(' '));
-    ProcessStarter::StartDetached(program, arguments);
-    qDebug() << "Call ue4 done";
+    PlayerReadiness::RunTraced(program, {QStringLiteral("-voqport=%1").arg(listenPort)});
 }
 
 void UE4_Caller::ResetState()
@@ -463,14 +438,8 @@ bool UE4_Caller::StartUE4Client(const QString &program, bool toFront)
         RunUE4ClientByShell(program);
         ResetState();
     }
-    for (int poll = 0; poll < kStartPolls; ++poll) {
-        if (CheckUE4ClientReady(toFront))
-            return true;
-        Wait(kPollWaitMs);
-    }
-    Hub()->ShowAppTrayMessage(QStringLiteral("启动场景失败::Error 10000"), true);
-    LogWarn(QStringLiteral("启动场景失败:Error 10000"));
-    return false;
+    return PlayerReadiness::PollUntilUp([this, toFront] { return CheckUE4ClientReady(toFront); },
+                                        [this](int ms) { Wait(ms); });
 }
 
 int UE4_Caller::KillUE4Client()

@@ -12,7 +12,6 @@
 
 #include <functional>
 
-class ProcessCheckHelper;
 class QHostAddress;
 class QUdpSocket;
 class UtilityLoopDownloader;
@@ -260,7 +259,6 @@ private:
     bool isUE4ReadyToCommunicate = false;
     QUdpSocket *listenSocket = nullptr;
     QUdpSocket *sendSocket = nullptr;
-    ProcessCheckHelper *processChecker = nullptr;
     QString currentScenePath;
     bool isLoginNeeded = true;
     QMap<int, QString> installingScenes;

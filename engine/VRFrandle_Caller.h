@@ -14,7 +14,6 @@
 
 #include <functional>
 
-class ProcessCheckHelper;
 class QHostAddress;
 class QProgressBar;
 class QUdpSocket;
@@ -225,7 +224,6 @@ private:
     bool isUE4ReadyToCommunicate = false;
     QUdpSocket *listenSocket = nullptr;
     QUdpSocket *sendSocket = nullptr;
-    ProcessCheckHelper *processChecker = nullptr;
     QString currentScenePath;
     bool isLoginNeeded = true;
     QMap<int, QString> installingScenes;
