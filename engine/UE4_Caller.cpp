@@ -458,15 +458,15 @@ void UE4_Caller::Slot_SceneFinishedDownloadToInstall(int _id, bool _is_result_ok
 {
     if (!_is_result_ok)
         return;
-    std::string text;
-    MMSCMibSingleton<Cache_DataDriver>::instance()->GetItemJsonText(_id, &text);
-    Json::Value item;
-    ThisJsonCommon::Parse(text, &item);
-    const QString url = ThisJsonCommon::ToText(ThisJsonCommon::Member(item, "ue4Uri"));
+    const QString url = UE4FileHandler::CachedPackageUrl(_id);
     if (url.isEmpty()) {
         LogWarn(QStringLiteral("FAIL=UE4_Caller::Slot_SceneFinishedDownloadToInstall-3003"));
         return;
     }
+    std::string text;
+    MMSCMibSingleton<Cache_DataDriver>::instance()->GetItemJsonText(_id, &text);
+    Json::Value item;
+    ThisJsonCommon::Parse(text, &item);
     const int source = ThisJsonCommon::GetInt(item, "source");
     if (source == 2 || source == 3)
         StartPlanConfigDownload(_id, item);
@@ -480,14 +480,8 @@ void UE4_Caller::Slot_SceneFinishedInstall(int _id, bool _is_result_ok)
     // The handler has reported once and for all.
     if (auto *handler = qobject_cast<UE4FileHandler *>(sender()))
         handler->deleteLater();
-    const QString url = installingScenes.take(_id);
-    Hub()->ShowAppTrayMessage(_is_result_ok ? QStringLiteral("场景文件安装完毕") : QStringLiteral("场景文件安装失败"),
-                              true);
-    const QString package = Hub()->GetUE4SceneFilePathFromUrlInDowmloadDir(url);
-    if (!url.isEmpty() && TransferPaths::IsInside(Hub()->GetModelDownloadDir(), package)) {
-        QFile::remove(package);
-        qDebug().noquote() << "UE4_Caller::Slot_SceneFinishedInstall,delete=" + package;
-    }
+    UE4FileHandler::AfterInstall(installingScenes.take(_id), _is_result_ok,
+                                 QStringLiteral("UE4_Caller::Slot_SceneFinishedInstall"));
     Hub()->Slot_GenericReloadUIByKeyName(QStringLiteral("SceneLoadedListView"), QString());
     emit signalSceneFinishedInstall(_id, _is_result_ok);
 }

@@ -392,11 +392,7 @@ void VRFrandle_Caller::Slot_SceneFinishedDownloadToInstall(int _id, bool _is_res
 {
     if (!_is_result_ok)
         return;
-    std::string text;
-    MMSCMibSingleton<Cache_DataDriver>::instance()->GetItemJsonText(_id, &text);
-    Json::Value item;
-    ThisJsonCommon::Parse(text, &item);
-    const QString url = GetString(item, "ue4Uri");
+    const QString url = UE4FileHandler::CachedPackageUrl(_id);
     if (url.isEmpty()) {
         qDebug() << "FAIL=VRFrandle_Caller::Slot_SceneFinishedDownloadToInstall";
         return;
@@ -410,12 +406,6 @@ void VRFrandle_Caller::Slot_SceneFinishedInstall(int _id, bool _is_result_ok)
 {
     if (auto *handler = qobject_cast<UE4FileHandler *>(sender()))
         handler->deleteLater();
-    const QString url = installingScenes.take(_id);
-    Hub()->ShowAppTrayMessage(_is_result_ok ? QStringLiteral("场景文件安装完毕") : QStringLiteral("场景文件安装失败"),
-                              true);
-    const QString package = Hub()->GetUE4SceneFilePathFromUrlInDowmloadDir(url);
-    if (!url.isEmpty() && TransferPaths::IsInside(Hub()->GetModelDownloadDir(), package)) {
-        QFile::remove(package);
-        qDebug().noquote() << "VRFrandle_Caller::Slot_SceneFinishedInstall,delete=" + package;
-    }
+    UE4FileHandler::AfterInstall(installingScenes.take(_id), _is_result_ok,
+                                 QStringLiteral("VRFrandle_Caller::Slot_SceneFinishedInstall"));
 }
