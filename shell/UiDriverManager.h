@@ -324,8 +324,8 @@ public slots:
     void ChangeSkpDownloaderSavePath();
     // A download report: type 2 (texture) posts 302, any other type 301.
     void Slot_Upload_Record(int _type, int _id, int _flag);
-    // The loading mask of the model-library queries (shown by the main
-    // window, which connects to these when it has one).
+    // The loading mask (UI id 99999) busy with "loading...", or hidden;
+    // nothing happens while no mask is registered.
     void Slot_api_start_loading();
     void Slot_api_close_loading();
     void Slot_api_finish_loading(StringMap _args);

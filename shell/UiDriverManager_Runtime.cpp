@@ -16,6 +16,7 @@
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "engine/UE4FileHandler.h"
 #include "engine/UE4_Caller.h"
+#include "widgets/kit/loading/UiLoadingMask.h"
 
 namespace {
 
@@ -189,10 +190,14 @@ void UiDriverManager::Slot_ShowFormOnStageLevelByKeyName(QString key_name, QStri
 
 void UiDriverManager::Slot_api_start_loading()
 {
+    if (auto *mask = qobject_cast<::UiLoadingMask *>(GetUi(UiLoadingMask)))
+        mask->slot_turn_on_mask(true, "loading...");
 }
 
 void UiDriverManager::Slot_api_close_loading()
 {
+    if (auto *mask = qobject_cast<::UiLoadingMask *>(GetUi(UiLoadingMask)))
+        mask->slot_turn_on_mask(false, "loading...");
 }
 
 void UiDriverManager::Slot_api_finish_loading(StringMap)

@@ -60,5 +60,7 @@ void putLazyFile(PlatformSim &sim, const std::string &path, std::function<std::s
 
 // A PNG picture of w x h pixels in one colour (0xRRGGBB), stored uncompressed.
 std::string makePng(int width, int height, uint32_t rgb);
+// The same with every pixel's colour (0xRRGGBB) from pixel(x, y).
+std::string makePicturePng(int width, int height, const std::function<uint32_t(int x, int y)> &pixel);
 
 } // namespace sim

@@ -196,6 +196,7 @@ PlatformSim::PlatformSim()
     installPanoramaRoutes(*this);
     installMaterialRoutes(*this);
     installProjectRoutes(*this);
+    installWebRoutes(*this);
 }
 
 void PlatformSim::configure(httplib::Server &server)

@@ -199,6 +199,7 @@ void installModelLibraryRoutes(PlatformSim &sim);
 void installPanoramaRoutes(PlatformSim &sim);
 void installMaterialRoutes(PlatformSim &sim);
 void installProjectRoutes(PlatformSim &sim);
+void installWebRoutes(PlatformSim &sim);
 
 // Demo data of each group, filled by loadDemoData().
 void loadSessionDemoData(PlatformSim &sim);
