@@ -55,3 +55,6 @@ struct Animation {
     std::function<void(QPainter &, const QRect &, int frame)> draw;
 };
 std::vector<Animation> ListAndCardAnimations();
+
+// The pictures of the sibling tool's introduction popup.
+std::vector<Picture> FrandlePictures();

@@ -2,6 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "app/helpers/ThisWidgetCommon.h"
+#include "engine/FormIntroduceFrandleV1.h"
 #include "library/FormMatAddCollection.h"
 #include "library/FormMatItemDetail.h"
 #include "library/FormMatItemDetailAlpha.h"
@@ -21,8 +22,8 @@
 namespace {
 
 // Each key with the class the overlay makes for it. The forms of the account
-// page, the avatar chooser and the sibling tool's introduction are not built
-// yet: their keys show a plain form naming the key.
+// page and the avatar chooser are not built yet: their keys show a plain form
+// naming the key.
 const char *const kFormKeys[] = {
     "FormUserKickedLogout",   "FormUserUploadMat",      "FormUserCreateGroup",    "FormSceneItemDetail",
     "SelectAvatarWidget",     "FormUserChangeMobile",   "FormUserChangeMobile_B", "FormUserChangePassword",
@@ -108,6 +109,8 @@ QWidget *StageLevelWidgetsContainer::MakeForm(const QString &key)
         return new FormMatItemDetailAlpha(this);
     if (key == QLatin1String("FormUserUploadProjectScene"))
         return new FormUserUploadProjectScene(this);
+    if (key == QLatin1String("FormIntroduceFrandle"))
+        return new FormIntroduceFrandleV1(this);
     if (key == QLatin1String("Form360PanoDetail"))
         return new Form360PanoDetail(this);
     if (key == QLatin1String("FormUserShare"))

@@ -10,6 +10,8 @@
 #include "data/session/CommonDataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "drivers/news/HotNews_DataDriver.h"
+#include "drivers/news/RollMessages_DataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "engine/UE4FileHandler.h"
@@ -235,4 +237,26 @@ void UiDriverManager::ShowTaskTrayMessage(const QString &message)
 void UiDriverManager::ShowCollectionTrayMessage(const QString &message)
 {
     ShowMessageToTrayIconBubble(1, QStringLiteral("Quorvan云设计_我的收藏:"), message, QString());
+}
+
+// ----- News -------------------------------------------------------------------
+
+QString UiDriverManager::GetHotNewsUrl(int channel)
+{
+    return MMSCMibSingleton<HotNews_DataDriver>::instance()->GetHotNewsUrl(channel);
+}
+
+void UiDriverManager::GetNextRollMessage(QString &title, QString &url, bool forward)
+{
+    MMSCMibSingleton<RollMessages_DataDriver>::instance()->GetNextRollMessage(title, url, forward);
+}
+
+void UiDriverManager::Slot_push_message_box_show()
+{
+    QWidget *toast = GetUi(UiPushToast);
+    if (!toast) {
+        LogInfo(QStringLiteral("UiDriverManager::Slot_push_message_box_show: no push toast"));
+        return;
+    }
+    QMetaObject::invokeMethod(toast, "Refresh");
 }

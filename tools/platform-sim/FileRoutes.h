@@ -11,7 +11,8 @@
 //
 // Stored files: any path registered with putStaticFile / putGeneratedFile /
 // putLazyFile below one of the served roots ("/static/upload/", "/static/client/",
-// "/static/files/", "/static/scenes/", "/images/", "/images2/") is served with its
+// "/static/files/", "/static/scenes/", "/static/plans/", "/static/materials/",
+// "/static/meshes/", "/images/", "/images2/") is served with its
 // Content-Length; byte ranges are honoured (206 with Content-Range).
 //
 // Behaviour routes (no registration needed; <name> is any file name and seeds

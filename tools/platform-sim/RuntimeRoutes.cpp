@@ -1,5 +1,6 @@
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
+#include "platform-sim/FileRoutes.h"
 #include "platform-sim/RuntimeState.h"
 #include "platform-sim/SessionState.h"
 #include "platform-sim/SimRoles.h"
@@ -267,7 +268,7 @@ void loadRuntimeDemoData(PlatformSim &sim)
         state.scenes[scene.id] = scene;
     }
     state.hotNews = {{1, "/www/news/1.html"}, {2, "/www/news/2.html"}};
-    state.news = {{12, "新功能上线", "场景库新增 40 个样板间", "/www/news/12.html", "/static/news/12.jpg"},
+    state.news = {{12, "新功能上线", "场景库新增 40 个样板间", "/www/news/12.html", "/static/files/news/12.jpg"},
                   {11, "维护通知", "周日凌晨服务器维护", "/www/news/11.html", ""}};
     Json::Value sofa;
     sofa["id"] = 11;
@@ -282,6 +283,19 @@ void loadRuntimeDemoData(PlatformSim &sim)
     tree.append(sofa);
     state.myModelCategories[1001] = tree;
     state.rollMessages = {{1, {"欢迎使用 VOQVR", "/www/"}}, {2, {"设计大赛报名开始", "/www/contest.html"}}};
+    // The push picture, a stored file of the static host.
+    putStaticFile(sim, "/static/files/news/12.jpg", makePng(360, 200, 0x14ACD5));
+}
+
+void qualifyNewsAddresses(PlatformSim &sim)
+{
+    if (sim.port() <= 0)
+        return;
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    for (SimNews &news : sim.area<RuntimeState>().news) {
+        if (news.pic.compare(0, 8, "/static/") == 0)
+            news.pic = sim.origin() + news.pic;
+    }
 }
 
 } // namespace sim
