@@ -58,3 +58,6 @@ std::vector<Animation> ListAndCardAnimations();
 
 // The pictures of the sibling tool's introduction popup.
 std::vector<Picture> FrandlePictures();
+
+// The pictures of the picture choosers: placeholder, round mask, checker tile.
+std::vector<Picture> AccountPictures();
