@@ -311,7 +311,7 @@ TEST_F(AccountFormsTest, MobileFormBindsWithTheSmsCode)
     EXPECT_EQ(*closes, 1);
     EXPECT_EQ(TakeNotice(), QString::fromUtf8("手机号绑定成功"));
     EXPECT_EQ(page.mobileLabel()->text(), "13900000001");
-    EXPECT_EQ(page.mobileButton()->textLabel()->text(), QString::fromUtf8("修改"));
+    EXPECT_EQ(page.mobileButton()->QLabel::text(), QString::fromUtf8("修改"));
 }
 
 TEST_F(AccountFormsTest, BindOnlyVariant)

@@ -48,7 +48,7 @@ TEST_F(UserCenterPageAccountTest, FullReloadTakesTheExactKeyOnly)
         "UserCenterPageAccount", QString::fromUtf8(R"({"name":"设计师","mobile":"13900000000","avatarPic":""})"));
     EXPECT_EQ(page.nickLabel()->text(), QString::fromUtf8("设计师"));
     EXPECT_EQ(page.mobileLabel()->text(), "13900000000");
-    EXPECT_EQ(page.mobileButton()->textLabel()->text(), QString::fromUtf8("修改"));
+    EXPECT_EQ(page.mobileButton()->QLabel::text(), QString::fromUtf8("修改"));
 
     // Not JSON: nothing changes.
     hub->Slot_GenericReloadUIByKeyName("UserCenterPageAccount", "{not json");
@@ -58,7 +58,7 @@ TEST_F(UserCenterPageAccountTest, FullReloadTakesTheExactKeyOnly)
     hub->Slot_GenericReloadUIByKeyName("UserCenterPageAccount", "{}");
     EXPECT_EQ(page.nickLabel()->text(), QString());
     EXPECT_EQ(page.mobileLabel()->text(), QString::fromUtf8("绑定手机，账户更加安全"));
-    EXPECT_EQ(page.mobileButton()->textLabel()->text(), QString::fromUtf8("绑定"));
+    EXPECT_EQ(page.mobileButton()->QLabel::text(), QString::fromUtf8("绑定"));
     EXPECT_TRUE(page.avatar()->shownFile().isEmpty());
 
     // A key that only starts like it is no full reload.

@@ -30,7 +30,8 @@ MyButtonAlphaBack *ModifyButton(QWidget *parent, int id)
     const QString style = ".MyButtonAlphaBack{color:rgb(20,172,213);font:16px;}";
     auto *button = new MyButtonAlphaBack(parent, 1, false);
     button->setStyles(style, style);
-    button->textLabel()->setText(QString::fromUtf8("修改"));
+    // The label's own text, so the button's own style sheet colours it.
+    button->QLabel::setText(QString::fromUtf8("修改"));
     button->setId(id);
     return button;
 }
@@ -142,11 +143,11 @@ void UserCenterPageAccount::SetMobile(QString mobile)
 {
     if (mobile.simplified().isEmpty()) {
         m_mobile->setText(QString::fromUtf8("绑定手机，账户更加安全"));
-        m_mobileButton->textLabel()->setText(QString::fromUtf8("绑定"));
+        m_mobileButton->QLabel::setText(QString::fromUtf8("绑定"));
         return;
     }
     m_mobile->setText(mobile);
-    m_mobileButton->textLabel()->setText(QString::fromUtf8("修改"));
+    m_mobileButton->QLabel::setText(QString::fromUtf8("修改"));
 }
 
 void UserCenterPageAccount::ReloadAll(const QString &json)
