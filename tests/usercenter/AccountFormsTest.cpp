@@ -1,6 +1,7 @@
 #include "AccountTestSupport.h"
 
 #include "login/controls/UI_SendVerifyCodeButton.h"
+#include "shell/StageLevelWidgetsContainer.h"
 #include "support/AnsweringAsker.h"
 #include "usercenter/account/FormUserChangeMobile.h"
 #include "usercenter/account/FormUserChangeMobile_B.h"
@@ -342,4 +343,40 @@ TEST_F(AccountFormsTest, BindOnlyVariant)
 
     form.slot_btn_window_close_clicked();
     EXPECT_EQ(hub->GetUiVersion("FormUserChangeMobile_B"), version + 2);
+}
+
+// ---- the overlay makes the account forms ---------------------------------------------------
+
+TEST_F(AccountFormsTest, OverlayMakesTheAccountFormsByTheirKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(SignIn("demo", "demo123", 1001));
+    QWidget window;
+    window.resize(1130, 760);
+    auto *overlay = new StageLevelWidgetsContainer(&window);
+    overlay->resize(window.size());
+    window.show();
+    struct Row { const char *key; const char *className; };
+    const Row rows[] = {
+        {"SelectAvatarWidget", "SelectAvatarWidget"},
+        {"FormUserChangeMobile", "FormUserChangeMobile"},
+        {"FormUserChangeMobile_B", "FormUserChangeMobile_B"},
+        {"FormUserChangePassword", "FormUserChangePassword"},
+        {"FormUserChangeNick", "FormUserChangeNick"},
+    };
+    for (const Row &r : rows) {
+        hub->Slot_ShowFormOnStageLevelByKeyName(r.key, "");
+        QCoreApplication::processEvents();
+        QWidget *form = overlay->GetForm(r.key);
+        ASSERT_NE(form, nullptr) << r.key;
+        EXPECT_STREQ(form->metaObject()->className(), r.className);
+        EXPECT_TRUE(form->isVisible()) << r.key;
+    }
+    // Each showing refreshes the nick form with the current nick.
+    auto *nick = qobject_cast<FormUserChangeNick *>(overlay->GetForm("FormUserChangeNick"));
+    Type(nick->nickField(), "typed");
+    hub->Slot_ShowFormOnStageLevelByKeyName("FormUserChangeNick", "");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nick->nickField()->text(), "demo");
+    emit nick->signal_close_clicked();
+    EXPECT_FALSE(overlay->isVisible());
 }
