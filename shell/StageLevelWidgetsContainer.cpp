@@ -7,6 +7,7 @@
 #include "library/FormMatItemDetail.h"
 #include "library/FormMatItemDetailAlpha.h"
 #include "library/FormSceneItemDetail_V1.h"
+#include "login/FormUserCharge.h"
 #include "login/FormUserKickedLogout.h"
 #include "shell/StagePlaceholderForm.h"
 #include "shell/UiDriverManager.h"
@@ -115,6 +116,8 @@ QWidget *StageLevelWidgetsContainer::MakeForm(const QString &key)
         return new Form360PanoDetail(this);
     if (key == QLatin1String("FormUserShare"))
         return new FormUserShare(this);
+    if (key == QLatin1String("FormUserCharge"))
+        return new FormUserCharge(this);
     if (m_formTable.contains(key))
         return new StagePlaceholderForm(key, key, this);
     return nullptr;
