@@ -526,39 +526,33 @@ void isBizUser(PlatformSim &sim, const httplib::Request &req, httplib::Response 
     replyJson(res, body);
 }
 
-template <class F>
-httplib::Server::Handler bind(PlatformSim &sim, F f)
-{
-    return [&sim, f](const httplib::Request &req, httplib::Response &res) { f(sim, req, res); };
-}
-
 } // namespace
 
 void installProjectRoutes(PlatformSim &sim)
 {
     const std::string prj = R + "prj/api/";
-    sim.route("POST", prj, bind(sim, createProject));
-    sim.route("GET", prj + "list", bind(sim, listProjects));
-    sim.route("GET", prj + "([0-9]+)", bind(sim, getProject));
-    sim.route("PATCH", prj + "([0-9]+)", bind(sim, modifyProject));
-    sim.route("DELETE", prj + "([0-9]+)", bind(sim, deleteProject));
+    sim.route("POST", prj, bindRoute(sim, createProject));
+    sim.route("GET", prj + "list", bindRoute(sim, listProjects));
+    sim.route("GET", prj + "([0-9]+)", bindRoute(sim, getProject));
+    sim.route("PATCH", prj + "([0-9]+)", bindRoute(sim, modifyProject));
+    sim.route("DELETE", prj + "([0-9]+)", bindRoute(sim, deleteProject));
 
     const std::string component = prj + "component/";
-    sim.route("POST", component, bind(sim, createComponent));
-    sim.route("GET", component + "list/([0-9]+)", bind(sim, listComponents));
-    sim.route("GET", component + "([0-9]+)", bind(sim, getComponent));
-    sim.route("PATCH", component + "([0-9]+)", bind(sim, modifyComponent));
-    sim.route("DELETE", component + "([0-9]+)", bind(sim, deleteComponent));
+    sim.route("POST", component, bindRoute(sim, createComponent));
+    sim.route("GET", component + "list/([0-9]+)", bindRoute(sim, listComponents));
+    sim.route("GET", component + "([0-9]+)", bindRoute(sim, getComponent));
+    sim.route("PATCH", component + "([0-9]+)", bindRoute(sim, modifyComponent));
+    sim.route("DELETE", component + "([0-9]+)", bindRoute(sim, deleteComponent));
 
     const std::string skp = prj + "skp/";
-    sim.route("POST", skp, bind(sim, uploadVersion));
-    sim.route("GET", skp + "list/([0-9]+)", bind(sim, listVersions));
-    sim.route("GET", skp + "([0-9]+)", bind(sim, getVersion));
-    sim.route("PATCH", skp + "([0-9]+)", bind(sim, modifyVersion));
-    sim.route("DELETE", skp + "([0-9]+)", bind(sim, deleteVersion));
+    sim.route("POST", skp, bindRoute(sim, uploadVersion));
+    sim.route("GET", skp + "list/([0-9]+)", bindRoute(sim, listVersions));
+    sim.route("GET", skp + "([0-9]+)", bindRoute(sim, getVersion));
+    sim.route("PATCH", skp + "([0-9]+)", bindRoute(sim, modifyVersion));
+    sim.route("DELETE", skp + "([0-9]+)", bindRoute(sim, deleteVersion));
 
-    sim.route("GET", R + "user/sub_users", bind(sim, listSubUsers));
-    sim.route("GET", R + "/user/isBizUser/", bind(sim, isBizUser));
+    sim.route("GET", R + "user/sub_users", bindRoute(sim, listSubUsers));
+    sim.route("GET", R + "/user/isBizUser/", bindRoute(sim, isBizUser));
 }
 
 void loadProjectDemoData(PlatformSim &sim)
