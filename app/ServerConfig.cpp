@@ -41,6 +41,9 @@ std::string HOST_BUG_REPORT;
 std::string URL_SERVICE_CHAT;
 std::string HOST_PANO;
 std::string HOST_PANO_LOGIN;
+std::string HOST_PAY_LOGIN;
+std::string HOST_PAY;
+std::string SUPPORT_QQ_GROUP = "180780321";
 std::string CUSTOMER_SERVICE_CHAT_NUMBER = "800018780";
 std::string URL_SCHEME_HTTP = "http://";
 std::string URL_EMPTY;
@@ -73,6 +76,8 @@ const Role kRoles[] = {
     {"bugreport", &HOST_BUG_REPORT, "/bugreport"},
     {"pano", &HOST_PANO, "/pano360"},
     {"pano_login", &HOST_PANO_LOGIN, "/panologin"},
+    {"pay_login", &HOST_PAY_LOGIN, "/paylogin"},
+    {"pay", &HOST_PAY, "/paysite"},
 };
 
 // Addresses that follow their role's base unless set on their own.
@@ -244,6 +249,9 @@ bool LoadFile(const QString &path)
     const std::string chat = text("servers/chat_number");
     if (!chat.empty())
         CUSTOMER_SERVICE_CHAT_NUMBER = chat;
+    const std::string supportGroup = text("servers/support_group");
+    if (!supportGroup.empty())
+        SUPPORT_QQ_GROUP = supportGroup;
 
     const std::string modelPassword = text("archive/model_password");
     if (!modelPassword.empty())

@@ -7,6 +7,7 @@
 #include "library/FormMatItemDetail.h"
 #include "library/FormMatItemDetailAlpha.h"
 #include "library/FormSceneItemDetail_V1.h"
+#include "login/FormUserCharge.h"
 #include "login/FormUserKickedLogout.h"
 #include "shell/StagePlaceholderForm.h"
 #include "shell/UiDriverManager.h"
@@ -128,6 +129,8 @@ QWidget *StageLevelWidgetsContainer::MakeForm(const QString &key)
         return new FormUserChangePassword(this);
     if (key == QLatin1String("FormUserChangeNick"))
         return new FormUserChangeNick(this);
+    if (key == QLatin1String("FormUserCharge"))
+        return new FormUserCharge(this);
     if (m_formTable.contains(key))
         return new StagePlaceholderForm(key, key, this);
     return nullptr;

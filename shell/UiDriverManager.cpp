@@ -3,6 +3,7 @@
 #include "shell/UiDriverManager.h"
 
 #include "app/FileLogger.h"
+#include "app/startup/Twins_Process_Caller.h"
 #include "data/session/AllDataDriverManager.h"
 #include "data/session/CommonDataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
@@ -32,6 +33,9 @@ void UiDriverManager::Init()
             Qt::QueuedConnection);
     connect(this, &UiDriverManager::signal_api_close_loading, this, &UiDriverManager::Slot_api_close_loading,
             Qt::QueuedConnection);
+    // A second copy's messages (its command line) arrive on the socket's signal.
+    connect(MMSCMibSingleton<Twins_Process_Caller>::instance(), &Twins_Process_Caller::signalMessageAvailable, this,
+            &UiDriverManager::slot_udp_msg_from_twins_process, Qt::QueuedConnection);
     // The first data drivers, the client identity and the task queue.
     MMSCMibSingleton<AllDataDriverManager>::instance()->Init();
     ConnectDataDrivers();

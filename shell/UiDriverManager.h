@@ -196,6 +196,8 @@ public:
     // (or none) the engine copy below the model download folder, for any other
     // the program folder's 4.12 build.
     QString GetUE4EngineExePath(const QString &ue4Version) const;
+    // The 4.8 engine copy's folder below the model download folder.
+    QString GetUE4EngineDirPath() const;
 
     // Tray notices: a bubble titled "Nimbrel:" unless silent (then nothing is
     // shown); the general form is passed on to the tray icon's owner.
@@ -311,7 +313,9 @@ public slots:
 
     // ----- Task queue and loading mask (UiDriverManager_Runtime.cpp) -----
 
-    // Answers of the task queue (see AllDataDriverManager's task codes).
+    // Answers of the task queue (see AllDataDriverManager's task codes):
+    // 802 ends the session as kicked out, 300 and 500 reach the push count
+    // and the news window; the legacy pages' answers are only logged.
     void slot_ui_need_refresh_from_data_driver(int _ui_code);
     // Stores the arguments of a code, then queues it.
     void slot_ui_refresh_request_to_data_driver_args(int _ui_code, StringMap _args, bool _is_first);
@@ -342,6 +346,31 @@ public slots:
     void Slot_api_close_loading();
     void Slot_api_finish_loading(StringMap _args);
 
+    // ----- Scene downloads and notices (UiDriverManager_Downloads.cpp,
+    //       UiDriverManager_Notices.cpp) -----
+
+    // The checked download of a scene: refused while it downloads or while 8
+    // scenes download; a priced scene is paid from the brand quota or with
+    // points after the user confirmed; then the transfer starts, the notice
+    // says so and the download is reported (301).
+    void Slot_DownloadScene(int p_id_, QString file_url_, QString sceneName, qint64 startPoint = -1,
+                            qint64 endPoint = -1);
+    // Resumes a scene download: 1000 bytes before what arrived, or from the
+    // start when no more than 1001 bytes arrived.
+    void Slot_ReDownloadSceneFile(int _id, QString _skp_url, qint64 loaded_size);
+    // Deletes a downloaded scene's package and, when no loaded-scene row of
+    // any user still names the address, its installed .pak. A file name that
+    // is not plain deletes nothing.
+    void DeleteLoadedSceneFile(QString _url);
+    // The day's hot news: the news window (made on first use) shows for the
+    // user, or the channels are fetched first (500) and this runs again.
+    void Slot_hot_news_box_show(bool _is_show_delay = false);
+    void Slot_hot_news_box_show_no_delay();
+    // The unread push-message count for the older mini window and news box.
+    void Slot_reload_unread_user_new_count();
+    // A second copy's message: its outside command, or "show the window".
+    void slot_udp_msg_from_twins_process(QString text);
+
     // ----- Player bridges (UiDriverManager_Player.cpp) -----
 
     // Opens a downloaded scene in the scene player with its cached record.
@@ -361,6 +390,11 @@ public slots:
     void Slot_StartVRFrandle();
 
 private:
+    // The paying steps of a checked download of a priced scene; false when
+    // the download must not start. message becomes the notice's text.
+    bool PayBeforeDownload(int id, const QString &sceneName, double price, QString &message);
+    // "充值" opens the top-up form.
+    void ShowRechargeBox(const QString &reply);
     // The notice bubble with the state's icon and the text at a horizontal offset.
     void ShowTextNotice(const QString &msg, bool isStateOk, int offset);
     // Calls a page's slot by name (the pages offer Refresh(bool,bool),
@@ -380,4 +414,7 @@ private:
     QMap<QString, int> m_uiVersions;
     int m_currentTab = -1;
     bool m_onlineLogin = false;
+    // The news window and the push toast, made on first use and kept.
+    QPointer<QWidget> m_hotNews;
+    QPointer<QWidget> m_pushToast;
 };

@@ -2,17 +2,199 @@
 // catalogue driver's file downloader and taking its end back.
 #include "shell/UiDriverManager.h"
 
+#include "app/FileLogger.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/session/Login_DataDriver.h"
+#include "data/transfers/TransferPaths.h"
 #include "drivers/models/SkItem_DataDriver.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "engine/UE4_Caller.h"
 #include "shell/TopBar.h"
+#include "store/LocalStoreDataDriver.h"
+#include "widgets/kit/boxes/MyMsgBox.h"
+#include "widgets/kit/boxes/MyMsgBox_A.h"
+
+#include <QFileInfo>
 
 namespace {
 
 const int kUserCenterTab = 321;
+const int kMaxSceneDownloads = 8;
+const char kDownloadTitle[] = "下载场景";
+const char kPaymentFailed[] = "远程错误-下载验证失败";
+
+// A box of 400 x 240 with one line; the answer is not needed.
+void TellInBox(const QString &text)
+{
+    MyMsgBox box(400, 240, nullptr);
+    box.setText(QString::fromUtf8(kDownloadTitle), text);
+    box.exec();
+}
+
+// A box of 400 x 188 over the veil with two lines (and its OK text); true when accepted.
+bool AskInBox(const QString &first, const QString &second, const QString &ok = QString())
+{
+    MyMsgBox_A box(400, 188, nullptr);
+    box.setText(QString::fromUtf8(kDownloadTitle), first, second);
+    box.setButtonTexts(ok, QString());
+    return box.exec() == 1;
+}
+
+int SessionInt(const QString &key)
+{
+    bool ok = false;
+    const int value = MMSCMibSingleton<Login_DataDriver>::instance()->GetUserInfoValue(key).toInt(&ok);
+    return ok ? value : -3;
+}
+
+// The balance as a number; "???" (not known) and other texts count as 0.
+double BalanceValue()
+{
+    return MMSCMibSingleton<Login2_DataDriver>::instance()->GetBonusPointsText().toDouble();
+}
+
+QString BalanceText()
+{
+    return MMSCMibSingleton<Login2_DataDriver>::instance()->GetBonusPointsText();
+}
+
+// Pays for the scene. False, with the text to show, when the payment was
+// refused; charged tells whether the reply said it was paid for now.
+bool PayForScene(int id, const QString &sceneName, QString &reply, bool *charged = nullptr)
+{
+    bool success = false;
+    bool needPayReply = true;
+    reply.clear();
+    if (!MMSCMibSingleton<Login2_DataDriver>::instance()->APIPayForScene(id, sceneName, success, needPayReply, reply))
+        reply = QString::fromUtf8(kPaymentFailed);
+    if (charged)
+        *charged = needPayReply && success;
+    return !(needPayReply && !success);
+}
 
 } // namespace
+
+void UiDriverManager::ShowRechargeBox(const QString &reply)
+{
+    if (AskInBox(reply, QStringLiteral("点击[充值]将转到充值页面"), QStringLiteral("充值")))
+        Slot_ShowFormOnStageLevelByKeyName(QStringLiteral("FormUserCharge"), QString());
+}
+
+void UiDriverManager::Slot_DownloadScene(int p_id_, QString file_url_, QString sceneName, qint64 startPoint,
+                                         qint64 endPoint)
+{
+    Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+    QList<int> downloading;
+    cache->GetDownloadingSceneIds(&downloading, true);
+    const double price = cache->GetItem(p_id_).GetPrice();
+    QString message = QStringLiteral("开始下载");
+
+    if (downloading.contains(p_id_)) {
+        TellInBox(QStringLiteral("亲，[%1]已经在下载中了，去[用户中心]可以看到下载任务记录。").arg(sceneName));
+        return;
+    }
+    if (downloading.size() >= kMaxSceneDownloads) {
+        TellInBox(QStringLiteral("亲，当前下载任务过多，超过限制(%1个)，去[用户中心]可以看到下载任务记录，请删一些再试。")
+                      .arg(kMaxSceneDownloads));
+        return;
+    }
+    if (price > 0 && !PayBeforeDownload(p_id_, sceneName, price, message))
+        return;
+
+    Slot_DownloadSceneFile(p_id_, file_url_, startPoint, endPoint);
+    Slot_show_msg_notice(message, true);
+    Slot_Upload_Record(1, p_id_, 1);
+}
+
+bool UiDriverManager::PayBeforeDownload(int id, const QString &sceneName, double price, QString &message)
+{
+    bool needPay = true;
+    ApiStartLoading();
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->IsSceneNeedPay(id, &needPay);
+    MMSCMibSingleton<Login_DataDriver>::instance()->APIGetBrandInfos();
+    ApiCloseLoading();
+
+    const int bid = SessionInt(QStringLiteral("bid"));
+    const int sceneNum = SessionInt(QStringLiteral("scene_num"));
+    const int sceneNumRemain = SessionInt(QStringLiteral("scene_num_remain"));
+    bool payWithPoints = bid <= 0;
+    if (bid > 0) {
+        if (sceneNum >= 0 && sceneNumRemain == 0) {
+            payWithPoints = true;  // the quota is used up
+        } else if (sceneNum > 0 && sceneNumRemain > 0) {
+            QString reply;
+            bool charged = false;
+            if (!PayForScene(id, sceneName, reply, &charged)) {
+                ShowRechargeBox(reply);
+                return false;
+            }
+            if (charged)
+                message = QStringLiteral("开始下载，剩余下载次数为:%1").arg(reply);
+            return true;
+        }
+    }
+    if (!payWithPoints)
+        return true;
+
+    if (!needPay)
+        return AskInBox(QStringLiteral("您已对此场景付费，再次下载不会重复扣除积分"), QStringLiteral("确定下载?"));
+
+    Login2_DataDriver *session = MMSCMibSingleton<Login2_DataDriver>::instance();
+    session->APIGetBonusPoints();
+    const QString text = QStringLiteral("下载此单空间所需积分为%1，您的积分余额为%2").arg(price).arg(BalanceText());
+    if (BalanceValue() < price) {
+        if (AskInBox(text, QStringLiteral("积分不足，请充值"), QStringLiteral("充值")))
+            Slot_ShowFormOnStageLevelByKeyName(QStringLiteral("FormUserCharge"), QString());
+        return false;
+    }
+    if (!AskInBox(text, QStringLiteral("确定下载?(已下载过则不会重复扣积分)")))
+        return false;
+    QString reply;
+    if (!PayForScene(id, sceneName, reply)) {
+        ShowRechargeBox(reply);
+        return false;
+    }
+    session->APIGetBonusPoints();
+    message = QStringLiteral("开始下载，剩余积分%1").arg(BalanceText());
+    return true;
+}
+
+void UiDriverManager::Slot_ReDownloadSceneFile(int _id, QString _skp_url, qint64 loaded_size)
+{
+    const QFileInfo partial(GetUE4SceneFilePathFromUrlInDowmloadDir(_skp_url));
+    // The last 1000 bytes are fetched again.
+    const qint64 start = partial.isFile() && loaded_size > 1001 ? loaded_size - 1000 : -1;
+    Slot_DownloadSceneFile(_id, _skp_url, start, -1);
+}
+
+void UiDriverManager::DeleteLoadedSceneFile(QString _url)
+{
+    if (_url.isEmpty())
+        return;
+    // The address's file name is outside input: only a plain one names our files.
+    const QString name = GetUE4SceneFilePathFromUrlInDowmloadDir(_url).mid(GetModelDownloadDir().length());
+    if (!TransferPaths::IsPlainFileName(name)) {
+        LogWarn(QStringLiteral("UiDriverManager::DeleteLoadedSceneFile: refused file name of %1").arg(_url));
+        return;
+    }
+    QMap<int, ListItemDataModel> scenes;
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetAllLoadedScenes(scenes);
+    bool inUse = false;
+    for (auto it = scenes.cbegin(); it != scenes.cend() && !inUse; ++it)
+        inUse = QString::fromStdString(it.value().GetJson()).contains(_url, Qt::CaseInsensitive);
+    if (!inUse) {
+        const QString pak = GetUE4SceneFilePathFromUrlInEngineDir(_url);
+        if (!TransferPaths::RemoveFileInside(GetUE4SceneDirInEngineDir(), pak))
+            LogWarn(QStringLiteral("SceneLoadedListView_RowItem::slot_btn_operation_delete_clicked():_url_file_name:"
+                                   "delete fail-%1").arg(pak));
+    }
+    const QString package = GetUE4SceneFilePathFromUrlInDowmloadDir(_url);
+    if (!TransferPaths::RemoveFileInside(GetModelDownloadDir(), package))
+        LogWarn(QStringLiteral("SceneLoadedListView_RowItem::slot_btn_operation_delete_clicked():_url_down_file_name:"
+                               "delete fail-%1").arg(package));
+}
 
 void UiDriverManager::Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 startPoint, qint64 endPoint)
 {

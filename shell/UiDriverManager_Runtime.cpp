@@ -140,14 +140,23 @@ void UiDriverManager::Slot_Upload_Record(int _type, int _id, int _flag)
 
 void UiDriverManager::slot_ui_need_refresh_from_data_driver(int _ui_code)
 {
-    if (_ui_code == AllDataDriverManager::TaskKickedCheck) {
+    switch (_ui_code) {
+    case AllDataDriverManager::TaskKickedCheck:
         // The session was taken over by another computer.
         Logout(1);
         Slot_ShowFormOnStageLevelByKeyName("FormUserKickedLogout", "");
         return;
+    case AllDataDriverManager::TaskPushMessages:
+        Slot_reload_unread_user_new_count();
+        return;
+    case AllDataDriverManager::TaskHotNews:
+        Slot_hot_news_box_show(true);
+        return;
+    default:
+        break;
     }
-    // The windows that show the other answers (news box, rolling messages,
-    // category page, mini window) are not built yet.
+    // The older pages that show the other answers (rolling messages, category
+    // page, mini window) are not part of the running program.
     MMSCMibSingleton<FileLogger>::instance()->Log(
         QString("UiDriverManager::slot_ui_need_refresh_from_data_driver:%1").arg(_ui_code), FileLogger::Info);
 }
@@ -167,10 +176,6 @@ void UiDriverManager::Slot_api_close_loading()
 {
     if (auto *mask = qobject_cast<::UiLoadingMask *>(GetUi(UiLoadingMask)))
         mask->slot_turn_on_mask(false, "loading...");
-}
-
-void UiDriverManager::Slot_api_finish_loading(StringMap)
-{
 }
 
 void UiDriverManager::ApiStartLoading()
@@ -203,6 +208,11 @@ QString UiDriverManager::GetUE4SceneFilePathFromUrlInEngineDir(const QString &ur
 QString UiDriverManager::GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const
 {
     return GetModelDownloadDir() + UrlFileName(url);
+}
+
+QString UiDriverManager::GetUE4EngineDirPath() const
+{
+    return GetModelDownloadDir() + QString::fromStdString(UE4_ENGINE_DIR) + QString::fromStdString(UE4_BUILD_DIR);
 }
 
 QString UiDriverManager::GetUE4EngineExePath(const QString &ue4Version) const
@@ -249,14 +259,4 @@ QString UiDriverManager::GetHotNewsUrl(int channel)
 void UiDriverManager::GetNextRollMessage(QString &title, QString &url, bool forward)
 {
     MMSCMibSingleton<RollMessages_DataDriver>::instance()->GetNextRollMessage(title, url, forward);
-}
-
-void UiDriverManager::Slot_push_message_box_show()
-{
-    QWidget *toast = GetUi(UiPushToast);
-    if (!toast) {
-        LogInfo(QStringLiteral("UiDriverManager::Slot_push_message_box_show: no push toast"));
-        return;
-    }
-    QMetaObject::invokeMethod(toast, "Refresh");
 }

@@ -4,7 +4,7 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
-#include "platform/ArchiveEntryGuard.h"
+#include "data/transfers/TransferPaths.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 
@@ -37,12 +37,7 @@ QString StoredPackageUri(const std::string &jsonText)
 // taken from a server address must not reach another folder.
 void RemoveInsideFolder(const QString &folder, const QString &path)
 {
-    if (folder.isEmpty() || !path.startsWith(folder))
-        return;
-    const QString name = path.mid(folder.length());
-    if (name.contains('\\') || name.contains("..") || !ArchiveEntryGuard::FaithfulComponent(name))
-        return;
-    QFile::remove(path);
+    TransferPaths::RemoveFileInside(folder, path);
 }
 
 // An integer member of a server element: null reads 0, another type is refused.

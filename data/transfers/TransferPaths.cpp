@@ -38,6 +38,19 @@ QString TransferPaths::JoinInside(const QString &folder, const QString &relative
     return joined;
 }
 
+bool TransferPaths::IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && !name.contains(QLatin1String("..")) && ArchiveEntryGuard::FaithfulComponent(name);
+}
+
+bool TransferPaths::RemoveFileInside(const QString &folder, const QString &path)
+{
+    if (folder.isEmpty() || !path.startsWith(folder) || !IsPlainFileName(path.mid(folder.length())))
+        return false;
+    return QFile::remove(path);
+}
+
 bool TransferPaths::IsInside(const QString &folder, const QString &path)
 {
     if (folder.isEmpty() || path.isEmpty())

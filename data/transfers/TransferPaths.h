@@ -23,6 +23,15 @@ public:
     // folder passes ArchiveEntryGuard::FaithfulComponent.
     static bool IsInside(const QString &folder, const QString &path);
 
+    // A file name taken from a server address that may be used as it stands:
+    // not empty, no "/", "\" or "..", and reaching the disk under its own
+    // name (ArchiveEntryGuard::FaithfulComponent).
+    static bool IsPlainFileName(const QString &name);
+    // Deletes path only when it names a file directly inside folder under a
+    // plain name. True when the file is gone afterwards because it was removed;
+    // false when the path was refused or the removal failed.
+    static bool RemoveFileInside(const QString &folder, const QString &path);
+
     // Moves a finished file over the destination in one step, so the old file
     // stays whole until the new one replaces it. Falls back to a copy through a
     // temporary file beside the destination when the two lie on different

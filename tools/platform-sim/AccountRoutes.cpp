@@ -285,6 +285,18 @@ void payForScene(SessionState &state, const httplib::Request &req, httplib::Resp
         account->boughtScenes.insert(sceneId);
         return replyJson(res, body);
     }
+    // A brand pays from its scene quota while one is granted and left.
+    auto granted = account->brandInfo.find("scene_num");
+    auto left = account->brandInfo.find("scene_num_remain");
+    if (account->bid > 0 && granted != account->brandInfo.end() && granted->second > 0 &&
+        left != account->brandInfo.end() && left->second > 0) {
+        --left->second;
+        account->boughtScenes.insert(sceneId);
+        body["success"] = true;
+        body["needPay"] = true;
+        body["data"] = "您还可免费下载场景" + std::to_string(left->second) + "次。";
+        return replyJson(res, body);
+    }
     if (account->freeScenes > 0) {
         // The free quota is worded as a sentence around the number left.
         --account->freeScenes;

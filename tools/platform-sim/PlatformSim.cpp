@@ -194,6 +194,7 @@ PlatformSim::PlatformSim()
     installCollectionRoutes(*this);
     installModelLibraryRoutes(*this);
     installPanoramaRoutes(*this);
+    installPaymentRoutes(*this);
     installMaterialRoutes(*this);
     installProjectRoutes(*this);
     installWebRoutes(*this);

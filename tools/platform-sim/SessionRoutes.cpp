@@ -183,7 +183,7 @@ void handleKickoutCheck(PlatformSim &sim, const httplib::Request &req, httplib::
     const std::string token = req.get_header_value("Authorization").substr(7);
     SimRestSession *session = state.restSession(token);
     SimAccount *account = state.findById(accountId);
-    const bool kicked = !session || session->kicked || (account && account->seatMachine != machine);
+    const bool kicked = state.kickOutAll || !session || session->kicked || (account && account->seatMachine != machine);
     body["status"] = 200;
     body["kickout"] = kicked;
     replyJson(res, body);

@@ -78,6 +78,8 @@ struct SessionState
     std::vector<std::string> remoteLogs;
     std::string pubVersion = "1.1.7.6";
     bool echoCodes = false;          // print issued SMS and picture codes (the run command has no phone)
+    bool kickOutAll = false;         // every kick-out check reports a kick-out
+    std::map<std::string, int> paySessions;  // payment site's cookie value -> account id
 
     SimAccount *findById(int id);
     SimAccount *findByLogin(const std::string &accountOrMobile);  // account (any case) or mobile number

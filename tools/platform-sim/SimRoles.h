@@ -22,6 +22,8 @@ inline constexpr const char *kFrandle = "/frandle/";    // sibling tool's server
 inline constexpr const char *kBugReport = "/bugreport"; // bug-report server (no final "/")
 inline constexpr const char *kPano = "/pano360";        // panorama service (no final "/")
 inline constexpr const char *kPanoLogin = "/panologin"; // panorama service's login host (no final "/")
+inline constexpr const char *kPayLogin = "/paylogin";   // payment site's web login page (no final "/")
+inline constexpr const char *kPay = "/paysite";         // payment site (no final "/")
 
 // Port of the stand-in when the run command starts it; tests use an ephemeral port.
 inline constexpr int kDefaultPort = 18780;

@@ -1,4 +1,5 @@
 #include "platform-sim/SimSwitches.h"
+#include "platform-sim/SessionState.h"
 
 #include "platform-sim/CatalogueRoutes.h"
 #include "platform-sim/FrandleState.h"
@@ -124,6 +125,14 @@ const std::vector<SwitchRow> &rows()
          failCataloguePage},
         {{"scene-list", "empty|fail|MS", "the room API's scene list holds no scene, answers 500, or answers late"},
          sceneList},
+        {{"kick-out", "on", "every kick-out check reports that the account was logged in on another computer"},
+         [](PlatformSim &sim, const std::string &v) {
+             if (v != "on")
+                 return false;
+             std::lock_guard<std::recursive_mutex> guard(sim.lock());
+             sim.area<SessionState>().kickOutAll = true;
+             return true;
+         }},
         {{"login-banner", "fail|MS", "the login window's banner page answers 500, or MS milliseconds late"},
          [](PlatformSim &sim, const std::string &v) {
              const std::string path = std::string(kWeb) + "banner/for/login";

@@ -1,0 +1,173 @@
+#include "login/FormUserCharge.h"
+
+#include "app/FileLogger.h"
+#include "app/ServerConfig.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/helpers/ThisWidgetCommon.h"
+#include "data/session/AllDataDriverManager.h"
+#include "data/session/Login2_DataDriver.h"
+#include "shell/UiDriverManager.h"
+#include "widgets/kit/buttons/MyButtonAlphaBack.h"
+#include "widgets/kit/web/My_Webview.h"
+
+#include <QGridLayout>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QWebFrame>
+#include <QWebPage>
+
+namespace {
+
+const int kFormWidth = 1070;
+const int kFormHeight = 730;
+
+int DefaultPort(const QUrl &url)
+{
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+} // namespace
+
+FormUserCharge::FormUserCharge(QWidget *host) : FormMyDialogTypeB(kFormWidth, kFormHeight, host)
+{
+    m_keyName = QStringLiteral("FormUserCharge");
+    okButton()->hide();
+    cancelButton()->hide();
+    GetGrid()->setRowMinimumHeight(2, 0);
+    GetGrid()->setRowMinimumHeight(3, 0);
+
+    m_contentGrid = new QGridLayout(contentWidget());
+    ThisWidgetCommon::ZeroGridLayout(m_contentGrid);
+    m_main = new My_Webview(this);
+    m_main->setFixedSize(kFormWidth, kFormHeight - 30);
+    m_main->setContextMenuPolicy(Qt::NoContextMenu);
+    m_main->setFocusPolicy(Qt::StrongFocus);
+    m_contentGrid->addWidget(m_main, 0, 0);
+
+    m_popup = new My_Webview(this);
+    m_popup->setFixedSize(kFormWidth, kFormHeight);
+    m_popup->setGeometry(0, 0, kFormWidth, kFormHeight);
+    m_popup->addCloseButton();
+    m_popup->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+    m_popup->setContextMenuPolicy(Qt::NoContextMenu);
+    m_popup->page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
+    m_popup->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
+    m_popup->hide();
+    m_popup->raise();
+
+    // One jar for both views; the second manager takes it without owning it,
+    // and the form owns it in the end.
+    m_jar = new QNetworkCookieJar(this);
+    m_main->page()->networkAccessManager()->setCookieJar(m_jar);
+    m_popup->page()->networkAccessManager()->setCookieJar(m_jar);
+    m_jar->setParent(this);
+
+    m_main->setPopupView(m_popup);
+
+    connect(m_main, &QWebView::loadFinished, this, &FormUserCharge::Slot_browserVoqPay_LoadFinished);
+    connect(this, &FormMyDialogBase::signal_close_clicked, this, &FormUserCharge::Slot_close_clicked);
+    connect(m_popup, &QWebView::linkClicked, this, &FormUserCharge::Slot_browserAliPay_OpenNewUrl);
+}
+
+void FormUserCharge::reloadUi() {}
+
+void FormUserCharge::onOkClicked() {}
+
+QUrl FormUserCharge::StartAddress(const QString &value)
+{
+    QString target = ThisStringCommon::PercentEncode(QString::fromStdString(HOST_PAY) + QStringLiteral("/pay"));
+    if (value == QLatin1String("/tradingRecord"))
+        target += ThisStringCommon::PercentEncode(QStringLiteral("/tradingRecord"));
+    return QUrl(QString::fromStdString(HOST_PAY_LOGIN) + QStringLiteral("/?redirectURL=") + target);
+}
+
+bool FormUserCharge::IsWebLoginPage(const QUrl &url)
+{
+    const QUrl login(QString::fromStdString(HOST_PAY_LOGIN));
+    if (!url.isValid() || !login.isValid() || url.scheme() != login.scheme() || url.host() != login.host()
+        || DefaultPort(url) != DefaultPort(login))
+        return false;
+    QString root = login.path();
+    if (root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    const QString path = url.path();
+    return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+QString FormUserCharge::JsStringLiteral(const QString &text)
+{
+    QString out = QStringLiteral("'");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\'': out += QStringLiteral("\\'"); break;
+        case '"': out += QStringLiteral("\\\""); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        case '<': out += QStringLiteral("\\x3c"); break;
+        case 0x2028: out += QStringLiteral("\\u2028"); break;
+        case 0x2029: out += QStringLiteral("\\u2029"); break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out + QLatin1Char('\'');
+}
+
+QStringList FormUserCharge::SignInScripts(const QString &account, const QString &password)
+{
+    return QStringList()
+           << QStringLiteral("document.getElementById('J_username_3').value=%1;").arg(JsStringLiteral(account))
+           << QStringLiteral("$('#J_password_3').focus();")
+           << QStringLiteral("document.getElementById('J_password_3').value=%1;").arg(JsStringLiteral(password))
+           << QStringLiteral("var e=document.createEvent('MouseEvents');e.initEvent('click',true,true);"
+                             "document.getElementsByClassName('input-but J_zhe')[0].dispatchEvent(e);");
+}
+
+void FormUserCharge::Slot_ReloadThisUI(QString ui_key_name, QString str_json)
+{
+    if (ui_key_name != m_keyName)
+        return;
+    m_main->load(StartAddress(str_json));
+}
+
+void FormUserCharge::Slot_browserVoqPay_LoadFinished(bool _ok)
+{
+    if (!_ok)
+        return;
+    // The main view follows links: the password goes only into the configured login page.
+    QWebFrame *frame = m_main->page()->mainFrame();
+    if (!IsWebLoginPage(frame->url()))
+        return;
+    Login2_DataDriver *session = MMSCMibSingleton<Login2_DataDriver>::instance();
+    for (const QString &script : SignInScripts(session->GetAccount(), session->GetPassword()))
+        frame->evaluateJavaScript(script);
+}
+
+void FormUserCharge::Slot_browserAliPay_OpenNewUrl(QUrl url)
+{
+    const QString payHost = QUrl(QString::fromStdString(HOST_PAY)).host();
+    if (!payHost.isEmpty() && url.host().contains(payHost)) {
+        m_popup->hide();
+        return;
+    }
+    if (url.path().contains(QLatin1String("standard/auth.htm")))
+        return;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        LogWarn(QStringLiteral("FormUserCharge::Slot_browserAliPay_OpenNewUrl: refused scheme %1").arg(url.scheme()));
+        return;
+    }
+    ThisWidgetCommon::OpenQUrl(url);
+}
+
+void FormUserCharge::Slot_browserVoqPay_UrlChanged(QUrl) {}
+
+void FormUserCharge::Slot_close_clicked()
+{
+    MMSCMibSingleton<UiDriverManager>::instance()->slot_ui_refresh_request_to_data_driver(
+        AllDataDriverManager::TaskBonusPoints, true);
+}

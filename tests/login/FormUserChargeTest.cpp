@@ -1,0 +1,196 @@
+// The top-up form against the stand-in's payment site: the start address, the
+// automatic sign-in (only on the configured login page, with any password),
+// the popup view and its link policy, and the balance refresh on closing.
+
+#include "app/ServerConfig.h"
+#include "data/session/AllDataDriverManager.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/session/Login_DataDriver.h"
+#include "login/FormUserCharge.h"
+#include "platform-sim/SessionState.h"
+#include "shell/UiDriverManager.h"
+#include "support/DataDirTest.h"
+#include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/web/My_Webview.h"
+
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QTimer>
+#include <QUrl>
+#include <QWebFrame>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Stands in for the desktop's browser: keeps what it was asked to open.
+class DesktopOpener : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+bool WaitFor(const std::function<bool()> &cond, int ms = 20000)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QTimer bound;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (cond())
+            loop.quit();
+    });
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start(10);
+    bound.setSingleShot(true);
+    bound.start(ms);
+    if (!cond())
+        loop.exec();
+    return cond();
+}
+
+QString Text(My_Webview *view, const char *id)
+{
+    return view->page()->mainFrame()->evaluateJavaScript(QString("var e=document.getElementById('%1');e?e.textContent:''").arg(id)).toString();
+}
+
+void ClickLink(My_Webview *view, const char *id)
+{
+    view->page()->mainFrame()->evaluateJavaScript(QString("document.getElementById('%1').click();").arg(id));
+}
+
+class FormUserChargeTest : public DemoPlatformTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
+        MMSCMibSingleton<UiDriverManager>::instance()->Init();
+        QDesktopServices::setUrlHandler("http", &opener, "open");
+        QDesktopServices::setUrlHandler("https", &opener, "open");
+    }
+    void TearDown() override
+    {
+        QDesktopServices::unsetUrlHandler("http");
+        QDesktopServices::unsetUrlHandler("https");
+        MMSCMibSingleton<AllDataDriverManager>::instance()->Stop();
+        MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
+        MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
+        DemoPlatformTest::TearDown();
+    }
+
+    QString Origin() const { return QString::fromStdString(server->origin()); }
+
+    DesktopOpener opener;
+};
+
+} // namespace
+
+TEST_F(FormUserChargeTest, StartAddressNamesThePayPageOrItsTradingRecord)
+{
+    const QString login = Origin() + "/paylogin/?redirectURL=";
+    const QString pay = QUrl::toPercentEncoding(Origin() + "/paysite/pay");
+    EXPECT_EQ(FormUserCharge::StartAddress("").toString(QUrl::FullyEncoded), login + pay);
+    EXPECT_EQ(FormUserCharge::StartAddress("/tradingRecord").toString(QUrl::FullyEncoded),
+              login + pay + "%2FtradingRecord");
+    EXPECT_EQ(FormUserCharge::StartAddress("tradingRecord"), FormUserCharge::StartAddress(""));
+    EXPECT_EQ(FormUserCharge::StartAddress("/tradingrecord"), FormUserCharge::StartAddress(""));
+}
+
+TEST_F(FormUserChargeTest, OnlyTheConfiguredLoginPageGetsTheScripts)
+{
+    const QUrl origin(Origin());
+    struct Case
+    {
+        QString url;
+        bool login;
+    } cases[] = {
+        {Origin() + "/paylogin/?redirectURL=x", true},
+        {Origin() + "/paylogin", true},
+        {Origin() + "/paylogin/login", true},
+        {Origin() + "/paysite/pay", false},
+        {Origin() + "/payloginx/", false},
+        {QString("http://other.invalid:%1/paylogin/").arg(origin.port()), false},
+        {QString("http://127.0.0.1:%1/paylogin/").arg(origin.port() + 1), false},
+        {QString("https://127.0.0.1:%1/paylogin/").arg(origin.port()), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormUserCharge::IsWebLoginPage(QUrl(c.url)), c.login) << c.url.toStdString();
+
+    EXPECT_EQ(FormUserCharge::JsStringLiteral("a'b\\c\"d\n</script>"), QString("'a\\'b\\\\c\\\"d\\n\\x3c/script>'"));
+    const QStringList scripts = FormUserCharge::SignInScripts("demo", "p'w");
+    ASSERT_EQ(scripts.size(), 4);
+    EXPECT_TRUE(scripts[2].contains("'p\\'w'"));
+}
+
+TEST_F(FormUserChargeTest, SignsInByItselfAndThePopupFollowsTheLinkPolicy)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth("demo", "demo123"));
+    FormUserCharge form(nullptr);
+    form.show();
+    EXPECT_TRUE(form.okButton()->isHidden());
+    EXPECT_TRUE(form.popupView()->isHidden());
+    EXPECT_EQ(form.mainView()->page()->networkAccessManager()->cookieJar(), form.cookieJar());
+    EXPECT_EQ(form.popupView()->page()->networkAccessManager()->cookieJar(), form.cookieJar());
+    EXPECT_EQ(form.cookieJar()->parent(), &form);
+
+    form.Slot_ReloadThisUI("FormUserCharge", "");
+    My_Webview *main = form.mainView();
+    ASSERT_TRUE(WaitFor([&] { return main->url().path() == "/paysite/pay" && Text(main, "title") == "积分充值"; }))
+        << main->url().toString().toStdString();
+    EXPECT_EQ(Text(main, "account"), QString("demo"));
+
+    // A page's new window opens in the popup view.
+    ClickLink(main, "open");
+    My_Webview *popup = form.popupView();
+    ASSERT_TRUE(WaitFor([&] { return popup->isVisible() && !Text(popup, "outside").isEmpty(); }));
+
+    ClickLink(popup, "auth");
+    ClickLink(popup, "outside");
+    ASSERT_TRUE(WaitFor([&] { return !opener.opened.isEmpty(); }));
+    EXPECT_EQ(opener.opened, (QList<QUrl>{QUrl("http://outside.invalid/help")}));
+    EXPECT_TRUE(popup->isVisible());
+    // A non-web address is never handed to the desktop.
+    form.Slot_browserAliPay_OpenNewUrl(QUrl("file:///etc/passwd"));
+    EXPECT_EQ(opener.opened.size(), 1);
+
+    ClickLink(popup, "back");
+    ASSERT_TRUE(WaitFor([&] { return popup->isHidden(); }));
+
+    // Closing asks for the balance first in the queue; the stand-in hears it.
+    AllDataDriverManager *queue = MMSCMibSingleton<AllDataDriverManager>::instance();
+    form.closeButton()->clicked();
+    ASSERT_FALSE(queue->QueuedCodes().isEmpty());
+    EXPECT_EQ(queue->QueuedCodes().first(), int(AllDataDriverManager::TaskBonusPoints));
+    queue->RunNextTask();
+    EXPECT_EQ(server->sim().hits("/legacy/pay/acountAmount"), 1);
+}
+
+TEST_F(FormUserChargeTest, APasswordWithAQuoteAndABackslashSignsIn)
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(server->sim().lock());
+        sim::SessionState &state = server->sim().area<sim::SessionState>();
+        sim::SimAccount quoted = *state.findById(1001);
+        quoted.id = 0;
+        quoted.account = "quoted";
+        quoted.name = "quoted";
+        quoted.mobile = "13800000077";
+        quoted.password = "it's\\\"ok";
+        state.addAccount(quoted);
+    }
+    ASSERT_NO_FATAL_FAILURE(SignInBoth("quoted", "it's\\\"ok"));
+    FormUserCharge form(nullptr);
+    form.show();
+    form.Slot_ReloadThisUI("FormUserCharge", "/tradingRecord");
+    My_Webview *main = form.mainView();
+    ASSERT_TRUE(WaitFor([&] { return Text(main, "title") == "交易记录"; })) << main->url().toString().toStdString();
+    EXPECT_EQ(main->url().path(), QString("/paysite/pay/tradingRecord"));
+    EXPECT_EQ(Text(main, "account"), QString("quoted"));
+}
+
+#include "FormUserChargeTest.moc"

@@ -1,0 +1,399 @@
+// The hub's download road with its checks and boxes, resumes and deletions,
+// the loading mask's error texts, refresh codes, the kick-out answer and the
+// outside commands, against the stand-in platform.
+
+#include "app/AppPaths.h"
+#include "data/session/Cache_DataDriver.h"
+#include "data/transfers/SkpFileLoopDownloader2.h"
+#include "drivers/models/SkItem_DataDriver.h"
+#include "engine/UE4_Caller.h"
+#include "platform-sim/RuntimeState.h"
+#include "platform-sim/SessionState.h"
+#include "platform-sim/SimSwitches.h"
+#include "shell/SignedInHubTest.h"
+#include "store/LocalStoreDataDriver.h"
+#include "support/AnsweringAsker.h"
+#include "support/NoticeRecorder.h"
+#include "widgets/kit/loading/UiLoadingMask.h"
+
+#include "data/transfers/TransferTestSupport.h"
+
+#include <QLabel>
+
+#include <json/value.h>
+
+#include <gtest/gtest.h>
+
+using transfertest::WaitUntil;
+
+namespace {
+
+class HubNotices : public SignedInHubTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SignedInHubTest::SetUp());
+        hub->ChangeSkpDownloaderSavePath();
+        files = MMSCMibSingleton<SkItem_DataDriver>::instance()->GetSkpFileDownloader();
+        // Transfers stay queued: the checks decide, nothing downloads.
+        files->StopLoop();
+        hub->RegisterUi(&notice, UiDriverManager::UiActionNotice);
+        queue = MMSCMibSingleton<AllDataDriverManager>::instance();
+        QObject::connect(hub, &UiDriverManager::Signal_ShowFormOnStageLevelByKeyName, &context,
+                         [this](QString key, QString) { popups << key; });
+        QObject::connect(hub, &UiDriverManager::Signal_GenericReloadUIByKeyName, &context,
+                         [this](QString key, QString text) { reloads << key + "=" + text; });
+    }
+    void TearDown() override
+    {
+        MMSCMibSingleton<SkItem_DataDriver>::instance()->SetSkpLoopRunning(false);
+        SignedInHubTest::TearDown();
+    }
+
+    // A library scene of the price, cached as the list loads leave it.
+    void CacheScene(int id, double price)
+    {
+        Json::Value scene;
+        scene["id"] = id;
+        scene["name"] = "场景" + std::to_string(id);
+        scene["price"] = price;
+        scene["ue4Uri"] = Uri(id).toStdString();
+        MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(ItemDataModel::FromRoomJson(scene));
+    }
+    QString Uri(int id) const
+    {
+        return QString::fromStdString(server->origin()) + QString("/static/scenes/scene_%1_v1.voqvr").arg(id);
+    }
+    template <class F>
+    void WithSession(F f)
+    {
+        std::lock_guard<std::recursive_mutex> guard(server->sim().lock());
+        f(server->sim().area<sim::SessionState>());
+    }
+    bool Started(int id) { return files->QueuedIds().contains(id); }
+    int Payments() { return server->sim().hits("/legacy/pay/nimbrelPay"); }
+
+    SkpFileLoopDownloader2 *files = nullptr;
+    AllDataDriverManager *queue = nullptr;
+    NoticeRecorder notice;
+    QObject context;
+    QStringList popups;
+    QStringList reloads;
+};
+
+} // namespace
+
+TEST_F(HubNotices, AFreeSceneStartsWithoutABoxAndIsReported)
+{
+    AnsweringAsker asker(1);
+    CacheScene(5, 0);
+    hub->Slot_DownloadScene(5, Uri(5), "场景5");
+    EXPECT_TRUE(asker.questions().isEmpty());
+    EXPECT_TRUE(Started(5));
+    EXPECT_EQ(notice.texts, QStringList{"开始下载"});
+    EXPECT_EQ(Payments(), 0);
+    ASSERT_TRUE(queue->QueuedCodes().contains(AllDataDriverManager::TaskSceneDownloadRecord));
+    StringMap args;
+    queue->TakeTaskArgs(AllDataDriverManager::TaskSceneDownloadRecord, &args);
+    EXPECT_EQ(args.value("id"), "5");
+    EXPECT_EQ(args.value("flag"), "1");
+
+    // The same scene again: only the box, nothing else changes.
+    hub->Slot_DownloadScene(5, Uri(5), "场景5");
+    ASSERT_EQ(asker.texts().size(), 1);
+    EXPECT_EQ(asker.texts()[0], QString("亲，[场景5]已经在下载中了，去[用户中心]可以看到下载任务记录。"));
+    EXPECT_EQ(files->QueuedIds(), QList<int>{5});
+    EXPECT_EQ(notice.texts.size(), 1);
+}
+
+TEST_F(HubNotices, EightDownloadsAreTheLimit)
+{
+    AnsweringAsker asker(0);
+    for (int id = 101; id <= 107; ++id)
+        history->AddSceneDownloadRecord(id);
+    CacheScene(6, 0);
+    CacheScene(7, 0);
+    hub->Slot_DownloadScene(6, Uri(6), "场景6");  // the eighth
+    EXPECT_TRUE(Started(6));
+    EXPECT_TRUE(asker.questions().isEmpty());
+    hub->Slot_DownloadScene(7, Uri(7), "场景7");  // the ninth
+    EXPECT_FALSE(Started(7));
+    ASSERT_EQ(asker.texts().size(), 1);
+    EXPECT_TRUE(asker.texts()[0].contains("超过限制(8个)"));
+    // No package request for it, even with the downloader running.
+    files->StartLoop();
+    EXPECT_EQ(server->sim().hits("/static/scenes/scene_7_v1.voqvr"), 0);
+}
+
+TEST_F(HubNotices, PointsPaymentTable)
+{
+    struct Case
+    {
+        const char *name;
+        int points;
+        bool boughtBefore;
+        bool pointsFail;  // the balance cannot be read: "???"
+        int answer;
+        bool started;
+        QString lastQuestion;  // contains
+        QString noticeText;
+        QString popup;
+    } cases[] = {
+        {"paid before", 0, true, false, 0, true, "您已对此场景付费，再次下载不会重复扣除积分", "开始下载", ""},
+        {"paid before, refused", 0, true, false, 1, false, "您已对此场景付费", "", ""},
+        {"balance 10 for 20", 10, false, false, 0, false, "积分不足，请充值", "", "FormUserCharge"},
+        {"unknown balance", 500, false, true, 1, false, "您的积分余额为???", "", ""},
+        {"enough points", 200, false, false, 0, true, "下载此单空间所需积分为20，您的积分余额为200", "开始下载，剩余积分180", ""},
+    };
+    int id = 30;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        WithSession([&](sim::SessionState &state) {
+            sim::SimAccount *demo = state.findById(1001);
+            demo->points = c.points;
+            demo->freeScenes = 0;
+            if (c.boughtBefore)
+                demo->boughtScenes.insert(id);
+            state.scenePrices[id] = 20;
+        });
+        server->sim().clearFaults();
+        if (c.pointsFail) {
+            sim::Fault fault;
+            fault.kind = sim::Fault::Kind::Status;
+            fault.status = 500;
+            fault.times = -1;
+            server->sim().addFault("/legacy/pay/acountAmount", fault);
+        }
+        AnsweringAsker asker(c.answer);
+        popups.clear();
+        notice.texts.clear();
+        const int paymentsBefore = Payments();
+        CacheScene(id, 20);
+        hub->Slot_DownloadScene(id, Uri(id), QString("场景%1").arg(id));
+        EXPECT_EQ(Started(id), c.started);
+        ASSERT_FALSE(asker.texts().isEmpty());
+        EXPECT_TRUE(asker.texts().last().contains(c.lastQuestion)) << asker.texts().join('|').toStdString();
+        EXPECT_EQ(notice.texts, c.noticeText.isEmpty() ? QStringList() : QStringList{c.noticeText});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(popups, c.popup.isEmpty() ? QStringList() : QStringList{c.popup});
+        // Only a confirmed download of an unpaid scene is charged.
+        EXPECT_EQ(Payments() - paymentsBefore, c.started && !c.boughtBefore ? 1 : 0);
+    }
+    server->sim().clearFaults();
+}
+
+TEST_F(HubNotices, BrandQuotaTable)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth("brand", "brand123"));
+    struct Case
+    {
+        int sceneNum;
+        int remain;
+        bool asksForPoints;
+        int payments;
+        QString noticeText;
+    } cases[] = {
+        {5, 0, true, 0, ""},
+        {5, 3, false, 1, "开始下载，剩余下载次数为:2"},
+        {-1, 3, false, 0, "开始下载"},
+    };
+    int id = 60;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sceneNum * 10 + c.remain);
+        ++id;
+        WithSession([&](sim::SessionState &state) {
+            sim::SimAccount *brand = state.findById(1002);
+            brand->brandInfo["scene_num"] = c.sceneNum;
+            brand->brandInfo["scene_num_remain"] = c.remain;
+            brand->points = 0;
+            state.scenePrices[id] = 20;
+        });
+        AnsweringAsker asker(1);  // points are refused
+        notice.texts.clear();
+        const int before = Payments();
+        CacheScene(id, 20);
+        hub->Slot_DownloadScene(id, Uri(id), "品牌场景");
+        EXPECT_EQ(!asker.texts().isEmpty() && asker.texts().last().contains("下载此单空间所需积分为"), c.asksForPoints);
+        EXPECT_EQ(Payments() - before, c.payments);
+        EXPECT_EQ(Started(id), !c.asksForPoints);
+        EXPECT_EQ(notice.texts, c.noticeText.isEmpty() ? QStringList() : QStringList{c.noticeText});
+    }
+}
+
+TEST_F(HubNotices, ARefusedPaymentOffersTheTopUpForm)
+{
+    // A brand quota whose server refuses: the box shows the server's text; "充值" opens the form.
+    ASSERT_NO_FATAL_FAILURE(SignInBoth("brand", "brand123"));
+    sim::Fault fault;
+    fault.kind = sim::Fault::Kind::Body;
+    fault.status = 200;
+    fault.body = R"({"success":false,"needPay":true,"errMsg":"余额不足","data":{}})";
+    fault.times = 1;
+    server->sim().addFault("/legacy/pay/nimbrelPay", fault);
+    WithSession([&](sim::SessionState &state) {
+        state.findById(1002)->brandInfo["scene_num"] = 5;
+        state.findById(1002)->brandInfo["scene_num_remain"] = 3;
+    });
+    AnsweringAsker asker(0);
+    CacheScene(70, 20);
+    hub->Slot_DownloadScene(70, Uri(70), "品牌场景");
+    EXPECT_FALSE(Started(70));
+    ASSERT_EQ(asker.questions().size(), 1);
+    EXPECT_EQ(asker.questions()[0].text, QString("余额不足\n点击[充值]将转到充值页面"));
+    EXPECT_EQ(asker.questions()[0].buttons.first(), QString("充值"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(popups, QStringList{"FormUserCharge"});
+}
+
+TEST_F(HubNotices, AResumeFetchesTheLastThousandBytesAgainAndKeepsTheRedDot)
+{
+    int fresh = 0;
+    QObject::connect(hub, &UiDriverManager::Signal_NewDownloadingSceneNotice, &context, [&](int) { ++fresh; });
+    transfertest::WriteAll(root + "scene_3_v1.voqvr", QByteArray(5000, 'x'));
+    hub->Slot_ReDownloadSceneFile(3, Uri(3), 5000);
+    EXPECT_EQ(fresh, 0);
+    transfertest::WriteAll(root + "scene_2_v1.voqvr", QByteArray(1001, 'x'));
+    hub->Slot_ReDownloadSceneFile(2, Uri(2), 1001);
+    EXPECT_EQ(fresh, 1);
+    files->StartLoop();
+    ASSERT_TRUE(WaitUntil([&] {
+        return server->sim().hits("/static/scenes/scene_3_v1.voqvr") >= 1
+               && server->sim().hits("/static/scenes/scene_2_v1.voqvr") >= 1;
+    }));
+    EXPECT_EQ(server->sim().requestsTo("/static/scenes/scene_3_v1.voqvr").front().header("Range"), "bytes=4000-");
+    EXPECT_EQ(server->sim().requestsTo("/static/scenes/scene_2_v1.voqvr").front().header("Range"), "");
+}
+
+TEST_F(HubNotices, PackagePathsAndDeletion)
+{
+    EXPECT_TRUE(hub->GetUE4SceneFilePathFromUrlInEngineDir("http://h/s/Scene_1.VOQVR").endsWith("/vray_scene/Scene_1.pak"));
+    EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInEngineDir("http://h/s/a.VoqVr"),
+              hub->GetUE4SceneFilePathFromUrlInEngineDir("http://h/s/a.voqvr"));
+    EXPECT_TRUE(hub->GetUE4SceneFilePathFromUrlInEngineDir("http://h/s/shared.pak").endsWith("/shared.pak"));
+    EXPECT_EQ(hub->GetUE4EngineDirPath(), root + "nbEngine/WindowsNoEditor/");
+
+    // Hostile names delete nothing, not even a file of that very name.
+    const QString hostile = root + "a\\..\\b.voqvr";
+    transfertest::WriteAll(hostile, "keep");
+    transfertest::WriteAll(home.path() + "/victim.voqvr", "keep");
+    for (const QString &url : {QString("http://h/s/a\\..\\b.voqvr"), QString("http://h/s/.."), QString("http://h/s/"),
+                               QString("http://h/s/..%2Fvictim.voqvr")})
+        hub->DeleteLoadedSceneFile(url);
+    EXPECT_TRUE(QFileInfo::exists(hostile));
+    EXPECT_TRUE(QFileInfo::exists(home.path() + "/victim.voqvr"));
+
+    // A scene still named by a loaded-scene row keeps its installed package.
+    const QString uri = Uri(4);
+    Json::Value scene;
+    scene["id"] = 4;
+    scene["name"] = "场景4";
+    scene["ue4Uri"] = uri.toStdString();
+    ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->AddLoadedScene(ItemDataModel::FromRoomJson(scene)));
+    const QString pak = hub->GetUE4SceneFilePathFromUrlInEngineDir(uri);
+    const QString package = hub->GetUE4SceneFilePathFromUrlInDowmloadDir(uri);
+    transfertest::WriteAll(pak, "pak");
+    transfertest::WriteAll(package, "package");
+    hub->DeleteLoadedSceneFile(uri.toUpper().replace("HTTP", "http"));
+    EXPECT_TRUE(QFileInfo::exists(pak));
+    ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->DeleteLoadedScene(4));
+    transfertest::WriteAll(package, "package");
+    hub->DeleteLoadedSceneFile(uri);
+    EXPECT_FALSE(QFileInfo::exists(pak));
+    EXPECT_FALSE(QFileInfo::exists(package));
+}
+
+TEST_F(HubNotices, MaskTextsForReplyCodes)
+{
+    QWidget window;
+    UiLoadingMask mask(&window);
+    struct Case
+    {
+        StringMap reply;
+        QString text;  // empty: the mask closes
+    } cases[] = {
+        {{{"code", "0"}}, ""},
+        {{{"code", "-1"}, {"errMsg", "x"}}, "获取数据失败，请检查网络后重试。(技术支持QQ群：180780321)"},
+        {{{"code", "5"}, {"errMsg", "格式不对"}}, "解析数据失败，格式不对(技术支持QQ群：180780321)"},
+        {{{"errMsg", "没有代码"}}, "没有代码(技术支持QQ群：180780321)"},
+    };
+    for (const Case &c : cases) {
+        mask.slot_turn_on_mask(true, "loading...");
+        hub->Slot_api_finish_loading(c.reply);
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(mask.isHidden());
+        } else {
+            EXPECT_EQ(mask.textLabel()->text(), c.text);
+            EXPECT_FALSE(mask.isHidden());
+        }
+    }
+}
+
+TEST_F(HubNotices, RefreshCodePostersAndTheirArguments)
+{
+    queue->Stop();
+    struct Case
+    {
+        std::function<void()> post;
+        int code;
+        StringMap args;
+    } cases[] = {
+        {[&] { hub->Slot_Upload_Record(3, 12, 1); }, 301, {{"id", "12"}, {"flag", "1"}}},
+        {[&] { hub->Slot_Upload_Record(2, 13, 0); }, 302, {{"id", "13"}, {"flag", "0"}}},
+        {[&] { hub->RequestKickedCheck(0); }, 802, {{"sleep", "0"}}},
+        {[&] { hub->RequestRefreshHotNews(4); }, 500, {{"sleep", "4"}}},
+        {[&] { hub->slot_up_log_to_remote("log text"); }, 100, {{"log", "log text"}}},
+    };
+    for (const Case &c : cases) {
+        c.post();
+        ASSERT_TRUE(queue->QueuedCodes().contains(c.code)) << c.code;
+        StringMap args;
+        queue->TakeTaskArgs(c.code, &args);
+        EXPECT_EQ(args, c.args) << c.code;
+    }
+}
+
+TEST_F(HubNotices, TheKickOutSwitchEndsTheSessionWithThePopup)
+{
+    std::string error;
+    ASSERT_TRUE(sim::applySwitch(server->sim(), "kick-out", "on", &error)) << error;
+    queue->Stop();
+    hub->RequestKickedCheck(0);
+    while (!queue->QueuedCodes().isEmpty())
+        queue->RunNextTask();
+    EXPECT_FALSE(hub->IsLoggedIn());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(popups.contains("FormUserKickedLogout"));
+}
+
+TEST_F(HubNotices, OutsideCommandsFromASecondCopy)
+{
+    struct Case
+    {
+        QString text;
+        QStringList reloads;
+    } cases[] = {
+        {"show cmd from twins call|/external|frandle|1#12", {"UserCenterPageMyProject/CustomGroups=12"}},
+        {"show cmd from twins call|/external|frandle|2#12", {}},
+        {"show cmd from twins call|/external|other|1#12", {}},
+        {"show cmd from twins call|/external|frandle|1", {}},
+        {"/opt/VOQVR|/external|frandle|1#12", {}},  // not from a second copy
+    };
+    for (const Case &c : cases) {
+        reloads.clear();
+        hub->slot_udp_msg_from_twins_process(c.text);
+        EXPECT_EQ(reloads, c.reloads) << c.text.toStdString();
+    }
+
+    // The pending command of tmp.ini runs once and is then cleared.
+    AppPaths *paths = MMSCMibSingleton<AppPaths>::instance();
+    paths->SetValue("LastExternalAgrs", "/opt/VOQVR|/external|frandle|1#A7");
+    reloads.clear();
+    hub->Slot_AfterCheckedInstalledVRFrandle();
+    hub->Slot_AfterCheckedInstalledVRFrandle();
+    EXPECT_EQ(reloads, QStringList{"UserCenterPageMyProject/CustomGroups=A7"});
+    QString left = "x";
+    paths->GetValue("LastExternalAgrs", left);
+    EXPECT_TRUE(left.isEmpty());
+}

@@ -1,0 +1,78 @@
+// The top-up form's web view: the loading veil and where new windows go.
+
+#include "widgets/kit/web/My_Webview.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QWebFrame>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool WaitLoaded(QWebView *view)
+{
+    QSignalSpy finished(view, &QWebView::loadFinished);
+    return finished.wait(10000);
+}
+
+} // namespace
+
+TEST(My_Webview, TheVeilShowsOnlyAfterALoadStartAndTakesTheSizeOfThatMoment)
+{
+    QWidget host;
+    My_Webview view(&host);
+    view.resize(300, 200);
+    host.show();
+    // An end without a start leaves the veil hidden.
+    view.Slot_WebView_LoadFinished(true);
+    EXPECT_TRUE(view.loadingOverlay()->isHidden());
+    EXPECT_EQ(view.loadingLabel()->text(), QString("LOADING..."));
+
+    view.Slot_WebView_LoadStarted();
+    EXPECT_TRUE(view.loadingOverlay()->isVisible());
+    EXPECT_EQ(view.loadingOverlay()->size(), QSize(300, 200));
+    view.resize(500, 400);
+    EXPECT_EQ(view.loadingOverlay()->size(), QSize(300, 200));
+    view.Slot_WebView_LoadFinished(false);
+    EXPECT_TRUE(view.loadingOverlay()->isHidden());
+    EXPECT_FALSE(view.isLoadingShown());
+
+    // A real load goes through both.
+    view.setHtml("<p>x</p>");
+    EXPECT_TRUE(view.isLoadingShown() || WaitLoaded(&view));
+    if (view.isLoadingShown())
+        ASSERT_TRUE(WaitLoaded(&view));
+    EXPECT_TRUE(view.loadingOverlay()->isHidden());
+}
+
+TEST(My_Webview, OnePopupViewServesEveryNewWindowAndTheCloseButtonHidesIt)
+{
+    QWidget host;
+    host.resize(600, 400);
+    My_Webview main(&host);
+    My_Webview popup(&host);
+    popup.resize(600, 400);
+    popup.addCloseButton();
+    auto *first = popup.closeButton();
+    popup.addCloseButton();
+    EXPECT_EQ(popup.closeButton(), first);
+    popup.hide();
+    main.setPopupView(&popup);
+    host.show();
+
+    main.setHtml("<a id='a' href='about:blank' target='_blank'>a</a><a id='b' href='about:blank' target='_blank'>b</a>");
+    ASSERT_TRUE(main.isLoadingShown() ? WaitLoaded(&main) : true);
+    main.page()->mainFrame()->evaluateJavaScript("window.open('about:blank');");
+    EXPECT_TRUE(popup.isVisible());
+    popup.Slot_btn_my_close_clicked();
+    EXPECT_TRUE(popup.isHidden());
+    main.page()->mainFrame()->evaluateJavaScript("window.open('about:blank');");
+    EXPECT_TRUE(popup.isVisible());
+
+    // Without a popup view the new window is made and stays unseen.
+    My_Webview lone(&host);
+    lone.setHtml("<p>x</p>");
+    const QVariant opened = lone.page()->mainFrame()->evaluateJavaScript("window.open('about:blank') != null;");
+    EXPECT_TRUE(opened.toBool());
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <QRect>
+#include <QString>
+
+class MyButtonAlphaBack;
+class My_button;
+class QGridLayout;
+class QLabel;
+
+// The confirmation box with two message lines on a dark 1120 x 750 veil laid
+// over the main window; not draggable. exec() is 1 for OK, 0 for Cancel or
+// the close button, and goes through MessageAsker as MyMsgBox does.
+class MyMsgBox_A : public QDialog
+{
+    Q_OBJECT
+
+public:
+    MyMsgBox_A(int w, int h, QWidget *parent = nullptr);
+
+    // The title is accepted and not shown.
+    void setText(const QString &title, const QString &first, const QString &second);
+    void setButtonTexts(const QString &ok, const QString &cancel);
+
+    int exec() override;
+
+    QLabel *firstLabel() const { return m_first; }
+    QLabel *secondLabel() const { return m_second; }
+    QWidget *panel() const { return m_panel; }
+    MyButtonAlphaBack *okButton() const { return m_ok; }
+    MyButtonAlphaBack *cancelButton() const { return m_cancel; }
+    My_button *closeButton() const { return m_close; }
+
+public slots:
+    void slot_btn_window_mbtn_ok_clicked();
+    void slot_btn_window_close_clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+    QGridLayout *m_grid = nullptr;
+    QString m_title;
+
+private:
+    QGridLayout *m_outer = nullptr;
+    QWidget *m_panel = nullptr;
+    My_button *m_close = nullptr;
+    QWidget *m_band = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QLabel *m_first = nullptr;
+    QLabel *m_second = nullptr;
+    MyButtonAlphaBack *m_ok = nullptr;
+    MyButtonAlphaBack *m_cancel = nullptr;
+    int m_w = 0;
+    int m_h = 0;
+    QRect m_available;
+    QWidget *m_spacer = nullptr;
+};
