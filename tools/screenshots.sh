@@ -279,8 +279,9 @@ signed_in
 #    avatar opens the account page (the balance is asked for); the nick form
 #    refuses a mobile-number look-alike and changes the nick; the avatar
 #    chooser takes a picture through the file dialog. Without the avatar
-#    folder (this account has no avatar yet, so none was fetched into it)
-#    nothing is uploaded; with it, the framed avatar goes to the stand-in.
+#    folder (as on a machine where no avatar was fetched yet: the demo
+#    account's sign-in above made it, so it is taken away first) nothing is
+#    uploaded; with it, the framed avatar goes to the stand-in.
 #    "退出登录" brings the login window back.
 start_app
 click_at $ACCOUNT
@@ -322,6 +323,7 @@ pick_avatar() {
   xdotool key Return
   sleep 1
 }
+rm -rf "$HOME/VOQVR_Data/HeadImage"
 pick_avatar
 main_at 646 639 1
 mkdir -p "$HOME/VOQVR_Data/HeadImage"
@@ -348,7 +350,8 @@ pictures="$(grep -c '"target":"/static/files/scenes/' "$record" || true)"
 grep -q '"body":"mobile=1391111000&' "$record" && fail "10 digits asked for a code"
 grep -q '"body":"account=13911110000&code=[0-9]*&userId=' "$record" || fail "the binding was not sent"
 grep -q '"target":"/legacy/pay/acountAmount"' "$record" || fail "the account page did not ask for the balance"
-grep -q '"body":"name=13912345678&' "$record" && fail "a mobile-number nick was sent"
+grep -q '"body":"name=13912345678&[^"]*","method":"POST","target":"/legacy/user/setUserName"' "$record" \
+  && fail "a mobile-number nick was sent"
 grep -q '"body":"name=nomobile-2&userId=' "$record" || fail "the new nick was not sent"
 uploads="$(grep -c '"target":"/legacy/user/setUserInfo"' "$record" || true)"
 [ "$uploads" = 1 ] || fail "$uploads avatar uploads; only the one with the avatar folder should go"
