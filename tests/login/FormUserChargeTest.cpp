@@ -10,11 +10,14 @@
 #include "platform-sim/SessionState.h"
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
+#include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/web/My_Webview.h"
 
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QTimer>
 #include <QUrl>
 #include <QWebFrame>

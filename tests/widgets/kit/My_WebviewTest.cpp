@@ -3,7 +3,8 @@
 #include "widgets/kit/web/My_Webview.h"
 
 #include <QLabel>
-#include <QSignalSpy>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWebFrame>
 
 #include <gtest/gtest.h>
@@ -12,8 +13,15 @@ namespace {
 
 bool WaitLoaded(QWebView *view)
 {
-    QSignalSpy finished(view, &QWebView::loadFinished);
-    return finished.wait(10000);
+    QEventLoop loop;
+    bool done = false;
+    QObject::connect(view, &QWebView::loadFinished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done;
 }
 
 } // namespace
