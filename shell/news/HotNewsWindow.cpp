@@ -75,6 +75,8 @@ HotNewsWindow::HotNewsWindow(QWidget *parent)
 
 HotNewsWindow::~HotNewsWindow()
 {
+    // The page ends its load while the children go: that must not reach us.
+    disconnect(m_webView, nullptr, this, nullptr);
     delete m_movie;
 }
 

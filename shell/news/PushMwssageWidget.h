@@ -20,7 +20,7 @@ public:
     explicit PushMwssageWidget(QWidget *parent = nullptr);
     ~PushMwssageWidget() override;
 
-    static const int kRetryMs = 30000;
+    static constexpr int kRetryMs = 30000;
 
     // Fills the toast from the newest message and shows it; while the
     // message's picture cannot be read yet it stays as it is and tries again
