@@ -41,6 +41,9 @@ std::vector<Picture> RegisterAndRecoveryPictures();
 // small controls and the login window's public scene panel.
 std::vector<Picture> ListAndCardPictures();
 
+// The pictures of the main window: notice bubble, tray menu, arrows, avatars.
+std::vector<Picture> MainWindowPictures();
+
 // An animation the generator writes as a GIF: frames drawn one by one and
 // mapped onto a fixed palette (a pixel is opaque or transparent).
 struct Animation {

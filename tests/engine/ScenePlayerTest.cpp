@@ -120,7 +120,7 @@ TEST_F(ScenePlayerTest, TheStartedPlayerSaysHelloIsLoggedInAndGetsEveryCommand)
     ASSERT_TRUE(WaitUntil([&] { return playersim::ReadDatagrams(log).size() == 1; }));
     const QByteArray login = playersim::ReadDatagrams(log).first();
     EXPECT_TRUE(login.startsWith("{\n   \"CMD\" : 0,\n   \"body\" : {\n      \"FrCacheDir\" : "));
-    EXPECT_TRUE(login.contains("\"name\" : \"" + Gbk("演示设计师") + "\""));
+    EXPECT_TRUE(login.contains("\"name\" : \"" + Gbk("演示设计师室内空间工作室") + "\""));
     EXPECT_TRUE(login.endsWith("\n   },\n   \"type\" : 0\n}\n"));
     EXPECT_EQ(Keys(Received().first()["body"]),
               (std::vector<std::string>{"FrCacheDir", "account", "bid", "id", "name", "password", "token"}));
