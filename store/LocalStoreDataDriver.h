@@ -12,9 +12,11 @@
 #include <json/json.h>
 
 #include <QList>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QMutex>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -309,6 +311,9 @@ protected:
     bool ExecBound(const QString &sql, const QVariantList &values = QVariantList(), int *rowsAffected = nullptr);
     // Runs a read and copies every row it returns into rows (appended).
     bool SelectRows(const QString &sql, const QVariantList &values, StoreRows &rows);
+    // SelectRows for the reads that run again and again with other values
+    // (the paged reads): the statement is prepared once and kept.
+    bool SelectKeptRows(const QString &sql, const QVariantList &values, StoreRows &rows);
     // Runs a read and hands its rows one at a time to each, which returns
     // false to stop early; rows are not kept.
     bool ForEachRow(const QString &sql, const QVariantList &values, const std::function<bool(const QSqlQuery &)> &each);
@@ -341,4 +346,5 @@ protected:
     QMap<int, QString> topCategoryNames;
     QMutex mutex;
     StorePageCache pageCache;  // guarded by the store lock
+    QHash<QString, QSqlQuery> keptReads;  // prepared statements by text; guarded by the store lock
 };

@@ -26,12 +26,34 @@ const StorePageCache::Entry *StorePageCache::Put(const QString &read, const QStr
     return &it.value();
 }
 
-const StorePageCache::Mark *StorePageCache::MarkBefore(const Entry &entry, int kept)
+bool StorePageCache::FindSpan(const Entry &entry, int first, int size, Span &span)
 {
-    // Marks are in scan order, so their kept counts never fall.
-    const auto after = std::upper_bound(entry.marks.begin(), entry.marks.end(), kept,
+    if (first < 0 || size <= 0 || first >= entry.count)
+        return false;
+    // The last mark with at most `first` kept rows before it; marks are in
+    // scan order, so their kept counts never fall.
+    const auto after = std::upper_bound(entry.marks.begin(), entry.marks.end(), first,
                                         [](int value, const Mark &mark) { return value < mark.keptBefore; });
     if (after == entry.marks.begin())
-        return nullptr;
-    return &*(after - 1);
+        return false;
+    const size_t markIndex = size_t(after - entry.marks.begin() - 1);
+    const int start = int(markIndex) * kMarkEvery;
+    const int last = std::min(first + size, entry.count) - 1;
+    int kept = entry.marks[markIndex].keptBefore;
+    int firstScanned = -1;
+    for (size_t i = size_t(start); i < entry.kept.size(); ++i) {
+        if (!entry.kept[i])
+            continue;
+        if (kept == first)
+            firstScanned = int(i);
+        if (kept == last) {
+            span.markKey = entry.marks[markIndex].key;
+            span.skip = firstScanned - start;
+            span.rows = int(i) - firstScanned + 1;
+            span.firstScanned = firstScanned;
+            return firstScanned >= 0;
+        }
+        ++kept;
+    }
+    return false;
 }

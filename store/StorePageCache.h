@@ -7,8 +7,9 @@
 
 // What the paged reads of the store found when they last ran, kept while the
 // store has not changed since: the number of rows a read gives and, for reads
-// that a test outside SQL thins out, marks along its scan, so that a later
-// page starts near its first row instead of at the first row of all.
+// that a test outside SQL thins out, which scanned rows the test kept (one bit
+// a row) with marks along the scan, so that a later page is read from near its
+// first row, without the test, instead of from the first row of all.
 //
 // Entries are tied to a change stamp of the store; a read under another stamp
 // finds nothing and the entries of the old stamp are dropped. Not locked: the
@@ -26,6 +27,15 @@ public:
     {
         int count = 0;            // rows the read gives (kept rows, for a thinned read)
         std::vector<Mark> marks;  // every kMarkEvery-th scanned row, in scan order
+        std::vector<bool> kept;   // per scanned row: whether the test kept it
+    };
+    // Where a page of a thinned read lies in its scan.
+    struct Span
+    {
+        qint64 markKey = 0;  // scan from this key on
+        int skip = 0;        // scanned rows to pass over from the mark
+        int rows = 0;        // scanned rows from there up to the page's last kept row
+        int firstScanned = 0;  // scan index of the page's first row
     };
 
     static constexpr int kMarkEvery = 256;
@@ -36,9 +46,9 @@ public:
     // Keeps the entry of a read under this stamp and returns it.
     const Entry *Put(const QString &read, const QString &stamp, Entry entry);
 
-    // The last mark whose kept rows before it are at most `kept` (the scan
-    // then starts there); null when there is none.
-    static const Mark *MarkBefore(const Entry &entry, int kept);
+    // The scanned rows that hold the kept rows [first, first + size) of a
+    // thinned read; false when the read has no such row.
+    static bool FindSpan(const Entry &entry, int first, int size, Span &span);
 
 private:
     static constexpr int kMaxEntries = 64;

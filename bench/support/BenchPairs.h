@@ -1,0 +1,164 @@
+#pragma once
+
+// What every benchmark shares: whole child processes timed from outside with
+// their peak memory, pairs of (ours, reference) run in alternating order so
+// that neither side always meets the warmer cache, and the median of the
+// per-pair ratios. The machine may be busy: the load average is printed first,
+// and figures are only compared within a pair.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace bench {
+
+inline double Now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+inline double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The running program's own path, to start it again as a child.
+inline std::string SelfPath()
+{
+    char path[4096];
+    const ssize_t len = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (len <= 0)
+        return std::string();
+    path[len] = '\0';
+    return path;
+}
+
+inline void PrintLoad()
+{
+    FILE *f = std::fopen("/proc/loadavg", "r");
+    char line[128] = "?";
+    if (f) {
+        if (!std::fgets(line, sizeof line, f))
+            line[0] = '\0';
+        std::fclose(f);
+    }
+    line[std::strcspn(line, "\n")] = '\0';
+    std::printf("load average: %s (%ld cores)\n", line, sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+struct ChildResult
+{
+    bool ok = false;
+    double seconds = 0;  // from fork to exit
+    long peakKb = 0;     // the child's peak resident memory
+    std::string output;  // everything it printed on standard output
+};
+
+// Runs a program with extra environment entries ("NAME=value") and its
+// standard output captured; standard error passes through.
+inline ChildResult RunChild(const std::vector<std::string> &args, const std::vector<std::string> &env = {})
+{
+    ChildResult result;
+    int pipefd[2];
+    if (args.empty() || pipe(pipefd) != 0)
+        return result;
+    std::vector<std::string> environment;
+    for (char **e = environ; *e; ++e)
+        environment.emplace_back(*e);
+    for (const std::string &entry : env) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        environment.erase(std::remove_if(environment.begin(), environment.end(),
+                                         [&](const std::string &e) { return e.compare(0, name.size(), name) == 0; }),
+                          environment.end());
+        environment.push_back(entry);
+    }
+    std::vector<char *> argv, envp;
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string &e : environment)
+        envp.push_back(const_cast<char *>(e.c_str()));
+    envp.push_back(nullptr);
+
+    const double start = Now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipefd[1], STDOUT_FILENO);
+        close(pipefd[0]);
+        close(pipefd[1]);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(pipefd[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0)
+        result.output.append(buffer, size_t(n));
+    close(pipefd[0]);
+    int status = 0;
+    struct rusage usage;
+    std::memset(&usage, 0, sizeof usage);
+    wait4(pid, &status, 0, &usage);
+    result.seconds = Now() - start;
+    result.peakKb = usage.ru_maxrss;
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}
+
+// Pairs of one case: each prints a line as it comes; the summary is the
+// median of ours / reference over the pairs.
+class Pairs
+{
+public:
+    Pairs(std::string name, std::string unit) : m_name(std::move(name)), m_unit(std::move(unit)) {}
+
+    // Whether ours runs first in pair i: alternating.
+    static bool OursFirst(int i) { return i % 2 == 0; }
+
+    void Add(double ours, double reference)
+    {
+        m_ratios.push_back(reference > 0 ? ours / reference : 0);
+        std::printf("  %-34s pair %2zu: ours %10.4f %s, reference %10.4f %s, ratio %.3f\n", m_name.c_str(),
+                    m_ratios.size(), ours, m_unit.c_str(), reference, m_unit.c_str(), m_ratios.back());
+        std::fflush(stdout);
+    }
+
+    double MedianRatio() const { return Median(m_ratios); }
+    const std::string &Name() const { return m_name; }
+
+    void PrintSummary() const
+    {
+        std::printf("%-36s median ratio %.3f over %zu pairs\n", m_name.c_str(), MedianRatio(), m_ratios.size());
+        std::fflush(stdout);
+    }
+
+private:
+    std::string m_name;
+    std::string m_unit;
+    std::vector<double> m_ratios;
+};
+
+// The last line of every benchmark.
+inline void PrintRatio(double ratio)
+{
+    std::printf("ratio=%.3f\n", ratio);
+    std::fflush(stdout);
+}
+
+} // namespace bench
