@@ -2,10 +2,18 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace ArchiveEntryGuard {
+
+// "C:..." : a drive-qualified name.
+static bool HasDrive(const QString &name)
+{
+    if (name.size() < 2 || name.at(1) != QLatin1Char(':'))
+        return false;
+    const ushort c = name.at(0).unicode();
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 static QStringList SplitComponents(const QString &text)
 {
@@ -20,8 +28,7 @@ QString NormalisedEntryPath(const QString &name)
         return QString();
     if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
         return QString();
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    if (drive.match(name).hasMatch())
+    if (HasDrive(name))
         return QString();
 
     QStringList kept;
@@ -41,8 +48,7 @@ static bool IsRefusedTarget(const QString &target)
         return true;
     if (target.startsWith(QLatin1Char('/')) || target.startsWith(QLatin1Char('\\')))
         return true;
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    return drive.match(target).hasMatch();
+    return HasDrive(target);
 }
 
 static bool Resolve(QStringList &current, const QString &target,
@@ -99,6 +105,8 @@ bool LinkStaysInside(const QString &entryPath, const QString &target,
 
 bool PassesThroughLink(const QString &path, const QSet<QString> &linkPaths)
 {
+    if (linkPaths.isEmpty())
+        return false;
     if (linkPaths.contains(path))
         return true;
     int slash = path.indexOf(QLatin1Char('/'));
@@ -115,25 +123,41 @@ static bool Inside(const QString &rootCanonical, const QString &path)
     return path == rootCanonical || path.startsWith(rootCanonical + QLatin1Char('/'));
 }
 
-bool ExistingPathStaysInside(const QString &root, const QString &relPath)
+bool ExistingPathStaysInside(const QString &root, const QString &relPath, KnownLevels *known)
 {
-    const QString rootCanonical = QFileInfo(root).canonicalFilePath();
+    KnownLevels local;
+    KnownLevels &seen = known ? *known : local;
+    if (seen.rootCanonical.isEmpty() || seen.root != root) {
+        seen.root = root;
+        seen.rootCanonical = QFileInfo(root).canonicalFilePath();
+        seen.levels.clear();
+    }
+    const QString &rootCanonical = seen.rootCanonical;
     if (rootCanonical.isEmpty())
         return false;
 
+    // What a level holds: a link leading out, nothing (nor anything below),
+    // or something to go through.
+    enum : char { LeadsOut = 'o', Missing = 'm', Through = 't' };
     QString level = rootCanonical;
     for (const QString &part : relPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         level += QLatin1Char('/') + part;
-        const QFileInfo info(level);
-        if (info.isSymLink()) {
-            QString resolved = info.canonicalFilePath();
-            if (resolved.isEmpty()) // dangling: judge where it points
-                resolved = QDir::cleanPath(info.symLinkTarget());
-            if (!Inside(rootCanonical, resolved))
-                return false;
-            continue;
+        char found = seen.levels.value(level, 0);
+        if (!found) {
+            const QFileInfo info(level);
+            if (info.isSymLink()) {
+                QString resolved = info.canonicalFilePath();
+                if (resolved.isEmpty()) // dangling: judge where it points
+                    resolved = QDir::cleanPath(info.symLinkTarget());
+                found = Inside(rootCanonical, resolved) ? Through : LeadsOut;
+            } else {
+                found = info.exists() ? Through : Missing;
+            }
+            seen.levels.insert(level, found);
         }
-        if (!info.exists())
+        if (found == LeadsOut)
+            return false;
+        if (found == Missing)
             return true; // nothing further down exists yet
     }
     return true;

@@ -373,6 +373,10 @@ TEST_F(Format7zHandlerTest, ListingsTheWrapperCannotReadAreRefused)
         {"no entry part", "7-Zip\nListing archive: a.7z\n"},
         {"tar link out", Listing("Path = l\nSymbolic Link = ../../x\n")},
         {"tar hard link out", Listing("Path = h\nHard Link = /etc/passwd\n")},
+        {"a field without its blanks", Listing("Path = a\nSize=1\n")},
+        {"a key with a digit", Listing("Path = a\nSize2 = 1\n")},
+        {"a line that starts with the separator", Listing("Path = a\n = 1\n")},
+        {"a path key padded with a blank", Listing("Path  = a\n")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
