@@ -16,6 +16,7 @@ inline const std::string API_SOFT_ROTATE = "soft/api/rotate";
 inline const std::string API_UBRAND_INFOS = "user/api/ubrand/infos";
 inline const std::string API_MATERIAL_CHECK_UPLOAD = "material/api/check/upload";
 inline const std::string API_PUB_PUBLISHED = "pub/published/";        // start-up update check
+inline const std::string API_BUG_LOG = "/BugReport/bug_log";          // bug-report server: log upload
 inline const std::string API_BANNER_FOR_LOGIN = "banner/for/login";   // login window's web view
 inline const std::string API_BBS_LIST_CLIENT = "/bbs/list/client";    // old news page
 
@@ -113,6 +114,7 @@ inline const std::string LAPI_MODEL_DOWNLOAD = "model/modelDownload";
 inline const std::string LAPI_MY_MODEL = "model/getMyModel";
 inline const std::string LAPI_MODEL_CLASSIFY = "model/getModelClassify";
 inline const std::string LAPI_PAY_LIST_NEED_PAY = "pay/listNeedPay";
+inline const std::string LAPI_FILE_UPLOAD = "file/fileUpload";  // room pictures (multipart)
 inline const std::string LAPI_SET_USER_INFO = "user/setUserInfo";
 inline const std::string LAPI_SET_USER_NAME = "user/setUserName";
 inline const std::string LAPI_USER_BIND = "user/bind";

@@ -1,11 +1,18 @@
 #include "app/AppPaths.h"
 
+#include "app/FileLogger.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <sys/stat.h>
 
 QString AppDir;
 QString UserDataDir;
@@ -15,21 +22,103 @@ QString DefaultUserDataDir()
     return QDir::homePath() + "/VOQVR_Data" + "/";
 }
 
+namespace {
+
+// The path as the system calls take it, without final slashes: "folder/"
+// would make lstat follow a link named folder.
+QByteArray NativePath(const QString &path)
+{
+    QString clean = path;
+    while (clean.size() > 1 && clean.endsWith(QLatin1Char('/')))
+        clean.chop(1);
+    return QFile::encodeName(clean);
+}
+
+// Takes the bits outside `allowed` off the entry lstat described; the owner's
+// own narrowing stays. Links never reach here.
+void Tighten(const QByteArray &native, mode_t mode, mode_t allowed)
+{
+    const mode_t current = mode & 07777;
+    if ((current & ~allowed) != 0)
+        ::chmod(native.constData(), current & allowed);
+}
+
+void MakePrivateTree(const QString &folder)
+{
+    if (!MakePrivateDir(folder) || QFileInfo(folder).isSymLink())
+        return;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo &entry : entries) {
+        if (!entry.isSymLink())
+            MakePrivateTree(entry.absoluteFilePath());
+    }
+}
+
+} // namespace
+
 bool MakePrivateDir(const QString &path)
 {
-    QDir dir(path);
-    if (dir.exists())
-        return true;
-    if (!QDir().mkdir(path))
+    const QByteArray native = NativePath(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0) {
+        if (errno != ENOENT)
+            return false;
+        // The umask can only narrow 0700 further.
+        if (::mkdir(native.constData(), 0700) == 0)
+            return true;
+        return QFileInfo(path).isDir();
+    }
+    if (S_ISLNK(st.st_mode))
+        return QFileInfo(path).isDir();
+    if (!S_ISDIR(st.st_mode))
         return false;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Tighten(native, st.st_mode, 0700);
+    return true;
+}
+
+bool MakeFolderPath(const QString &path)
+{
+    const QString target = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(target).isDir())
+        return true;
+    const QString data = UserDataDir.isEmpty() ? QString() : QDir::cleanPath(QDir(UserDataDir).absolutePath());
+    if (data.isEmpty() || !target.startsWith(data + QLatin1Char('/')))
+        return QDir().mkpath(target);
+    // Inside the data folder: each missing level is made private.
+    if (!MakePrivateDir(data))
+        return false;
+    QString level = data;
+    for (const QString &part : target.mid(data.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        level += QLatin1Char('/') + part;
+        if (!QFileInfo(level).isDir() && !MakePrivateDir(level))
+            return false;
+    }
     return true;
 }
 
 void MakePrivateFile(const QString &path)
 {
-    if (QFile::exists(path))
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray native = NativePath(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    Tighten(native, st.st_mode, 0600);
+}
+
+void MakeDataFolderPrivate(const QString &dataFolder, const QStringList &fileFolders)
+{
+    MakePrivateTree(dataFolder);
+    QStringList folders{dataFolder};
+    folders += fileFolders;
+    for (const QString &folder : folders) {
+        if (QFileInfo(folder).isSymLink())
+            continue;
+        const QFileInfoList files =
+            QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        for (const QFileInfo &file : files)
+            MakePrivateFile(file.absoluteFilePath());
+    }
 }
 
 namespace {
@@ -41,6 +130,33 @@ QString ApplicationFolder()
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QDir::currentPath();
+}
+
+// A settings file QSettings cannot read would lose what it could not read at
+// the next write: the unreadable file is kept aside as "<name>.bad", said so in
+// the log, and the settings start anew. Null when it cannot be moved aside:
+// the file is then neither read nor written.
+std::unique_ptr<QSettings> OpenIni(const QString &path)
+{
+    auto ini = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    if (ini->status() != QSettings::FormatError)
+        return ini;
+    ini.reset();
+    const QString aside = path + ".bad";
+    QFile::remove(aside);
+    const bool moved = QFile::rename(path, aside);
+    const QString line = moved
+                             ? QStringLiteral("AppPaths: %1 is not a readable settings file; kept as %2, started anew")
+                                   .arg(path, aside)
+                             : QStringLiteral("AppPaths: %1 is not a readable settings file; left unused").arg(path);
+    // Before start-up sets the data folder the log has no place yet.
+    if (UserDataDir.isEmpty())
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    else
+        LogWarn(line);
+    if (!moved)
+        return nullptr;
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 // QSettings writes through a temporary file and renames it, which would give
@@ -70,8 +186,9 @@ AppPaths::AppPaths(const QString &appFolder)
     // supported system is newer than the oldest one the program knew.
     isVistaOrLater = true;
 
-    settings = std::make_unique<QSettings>(userDataDir + "settings.ini", QSettings::IniFormat);
-    lastDialogDir = settings->value("paths/dialog_default").toString();
+    settings = OpenIni(userDataDir + "settings.ini");
+    if (settings)
+        lastDialogDir = settings->value("paths/dialog_default").toString();
     if (lastDialogDir.isEmpty())
         lastDialogDir = QDir::homePath();
 
@@ -86,10 +203,11 @@ AppPaths::AppPaths(const QString &appFolder)
 
     const QString tmpFile = userDataDir + "tmp.ini";
     isFirstRun = !QFile::exists(tmpFile);
-    tmpSettings = std::make_unique<QSettings>(tmpFile, QSettings::IniFormat);
-    tmpSettings->setValue("last_open_time",
-                          QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"));
-    SyncPrivate(*tmpSettings);
+    tmpSettings = OpenIni(tmpFile);
+    if (tmpSettings) {
+        tmpSettings->setValue("last_open_time", QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"));
+        SyncPrivate(*tmpSettings);
+    }
 }
 
 AppPaths::~AppPaths() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -18,13 +19,28 @@ QString DefaultUserDataDir();
 // running program's own folder.
 QString ProgramDir();
 
-// Creates a folder readable by the user alone (0700). Existing folders keep
-// their mode. Returns true when the folder exists afterwards.
+// The data folder holds the session, the remembered login and the logs, so
+// what the program keeps there is the user's alone: folders 0700, files 0600.
+// A mode the user narrowed further is kept, and symbolic links are neither
+// followed nor changed (a link may lead to a file that is not ours).
+
+// Creates a folder (one level) as 0700, or takes the group and other bits off
+// an existing one. Returns true when a folder exists at the path afterwards
+// (a link to a folder counts, and is left as it is).
 bool MakePrivateDir(const QString &path);
 
-// Restricts an existing file to the user (0600); the data folder holds the
-// session and the remembered login.
+// Creates a folder with every missing parent, as QDir::mkpath does; the levels
+// it makes inside the user data folder are made as MakePrivateDir makes them.
+bool MakeFolderPath(const QString &path);
+
+// Takes every bit but the owner's read and write off an existing file.
 void MakePrivateFile(const QString &path);
+
+// What start-up does to the data folder: it and every folder below it (links
+// not followed) made private, and the files directly in it and in each of
+// fileFolders as well. Other files below keep their modes: downloaded
+// programs there must stay executable.
+void MakeDataFolderPrivate(const QString &dataFolder, const QStringList &fileFolders);
 
 // Where the program keeps its files and the few settings that belong to no
 // page: settings.ini and tmp.ini in the user data folder, mode_config.ini beside

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSettings>
 
 #ifndef VOQ_DEFAULT_ORIGIN
 #define VOQ_DEFAULT_ORIGIN "http://127.0.0.1:18780"
@@ -35,6 +34,7 @@ std::string URL_MAKER_INDEX;
 std::string URL_MAKER_HELP;
 std::string URL_MAKER_CU;
 std::string HOST_FRANDLE_DEFAULT;
+std::string HOST_BUG_REPORT;
 std::string CUSTOMER_SERVICE_CHAT_NUMBER = "800018780";
 std::string URL_SCHEME_HTTP = "http://";
 std::string URL_EMPTY;
@@ -64,6 +64,7 @@ const Role kRoles[] = {
     {"maker", &HOST_MAKER, "/maker"},
     {"room", &URL_ROOM_API, "/room/api/"},
     {"frandle", &HOST_FRANDLE_DEFAULT, "/frandle/"},
+    {"bugreport", &HOST_BUG_REPORT, "/bugreport"},
 };
 
 // Addresses that follow their role's base unless set on their own.
@@ -100,6 +101,7 @@ std::string g_scenePackagePassphrase = "mox_ta@ta#mox";
 std::string g_frandleSignTag = "voq-frandle-sig";
 // 12 ASCII characters; the account service checks the token against the same tag.
 std::string g_loginClientTag = "VoqDesk#2019";
+std::string g_bugReportClientIdentifier = "VOQVR_Client";
 
 // The defaults exist before main, as every constant does.
 struct Defaults
@@ -126,16 +128,71 @@ void UseOrigin(const std::string &origin)
     Derive();
 }
 
+namespace {
+
+// A value in double quotes loses them; \" and \\ inside stand for " and \.
+QString Unquote(const QString &value)
+{
+    if (value.size() < 2 || !value.startsWith(QLatin1Char('"')) || !value.endsWith(QLatin1Char('"')))
+        return value;
+    QString out;
+    const QString inner = value.mid(1, value.size() - 2);
+    for (int i = 0; i < inner.size(); ++i) {
+        const QChar c = inner.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < inner.size()
+            && (inner.at(i + 1) == QLatin1Char('"') || inner.at(i + 1) == QLatin1Char('\\'))) {
+            out += inner.at(++i);
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+bool ReadSettingsFile(const QString &path, QMap<QString, QString> &values)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QString section;
+    int number = 0;
+    for (const QString &raw : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+        ++number;
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed();
+            if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+                section.clear();
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        const QString key = equals > 0 ? line.left(equals).trimmed() : QString();
+        if (key.isEmpty()) {
+            LogWarn(QStringLiteral("ServerConfig::ReadSettingsFile: %1 line %2 is no setting; skipped").arg(path).arg(number));
+            continue;
+        }
+        values.insert(section.isEmpty() ? key : section + QLatin1Char('/') + key, Unquote(line.mid(equals + 1).trimmed()));
+    }
+    return true;
+}
+
 bool LoadFile(const QString &path)
 {
+    QMap<QString, QString> values;
     if (!QFileInfo(path).isFile())
         return false;
-    QSettings ini(path, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError) {
+    if (!ReadSettingsFile(path, values)) {
         LogWarn("ServerConfig::LoadFile: unreadable " + path);
         return false;
     }
-    const auto text = [&ini](const QString &key) { return ini.value(key).toString().toStdString(); };
+    const auto text = [&values](const QString &key) { return values.value(key).toStdString(); };
 
     const std::string origin = text("servers/origin");
     if (!origin.empty())
@@ -167,6 +224,9 @@ bool LoadFile(const QString &path)
     const std::string clientTag = text("login/client_tag");
     if (!clientTag.empty())
         g_loginClientTag = clientTag;
+    const std::string bugClient = text("bugreport/client_identifier");
+    if (!bugClient.empty())
+        g_bugReportClientIdentifier = bugClient;
 
     LogInfo("ServerConfig::LoadFile: " + path + " REST=" + QString::fromStdString(HOST_REST));
     return true;
@@ -178,18 +238,28 @@ void LoadOnce()
     if (g_loaded)
         return;
     g_loaded = true;
-    QString besideProgram;
-    if (QCoreApplication::instance()) {
-        besideProgram = QCoreApplication::applicationDirPath() + "/servers.ini";
+    const QString besideProgram =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() + "/servers.ini" : QString();
+    LoadFiles(besideProgram, qEnvironmentVariable("VOQVR_SERVERS_INI"));
+}
+
+void LoadFiles(const QString &besideProgram, const QString &named)
+{
+    if (!besideProgram.isEmpty())
         LoadFile(besideProgram);
-    }
-    const QString fromEnv = qEnvironmentVariable("VOQVR_SERVERS_INI");
-    if (fromEnv.isEmpty())
+    if (named.isEmpty())
         return;
-    if (!besideProgram.isEmpty() && QFileInfo(fromEnv).canonicalFilePath() == QFileInfo(besideProgram).canonicalFilePath())
+    // Named on purpose, so its absence is worth a line: the program then
+    // talks to the servers of the defaults.
+    if (!QFileInfo(named).isFile()) {
+        LogWarn("ServerConfig::LoadOnce: VOQVR_SERVERS_INI names no readable file: " + named);
+        return;
+    }
+    if (!besideProgram.isEmpty() && QFileInfo(besideProgram).isFile()
+        && QFileInfo(named).canonicalFilePath() == QFileInfo(besideProgram).canonicalFilePath())
         return;  // the same file, already read
-    if (!LoadFile(fromEnv))
-        LogWarn("ServerConfig::LoadOnce: VOQVR_SERVERS_INI names no readable file: " + fromEnv);
+    if (!LoadFile(named))
+        LogWarn("ServerConfig::LoadOnce: VOQVR_SERVERS_INI names no readable file: " + named);
 }
 
 std::string ModelArchivePassword()
@@ -230,6 +300,16 @@ std::string LoginClientTag()
 void SetLoginClientTag(const std::string &value)
 {
     g_loginClientTag = value;
+}
+
+std::string BugReportClientIdentifier()
+{
+    return g_bugReportClientIdentifier;
+}
+
+void SetBugReportClientIdentifier(const std::string &value)
+{
+    g_bugReportClientIdentifier = value;
 }
 
 } // namespace ServerConfig

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 #include <string>
@@ -36,6 +37,7 @@ extern std::string URL_MAKER_INDEX;       // HOST_MAKER + "/index.php" (about pa
 extern std::string URL_MAKER_HELP;        // HOST_MAKER + "/index.php?s=/List/index/cid/17.html"
 extern std::string URL_MAKER_CU;          // HOST_MAKER + "/cu.html" (sibling tool introduction)
 extern std::string HOST_FRANDLE_DEFAULT;  // sibling tool's server when the tool names none, final "/"
+extern std::string HOST_BUG_REPORT;       // bug-report server, no final "/"
 extern std::string CUSTOMER_SERVICE_CHAT_NUMBER;  // chat account of customer service (digits)
 extern std::string URL_SCHEME_HTTP;       // "http://"
 extern std::string URL_EMPTY;             // an empty address text
@@ -53,18 +55,31 @@ const char *DefaultOrigin();
 //   origin=http://host:port      points every role at origin + its prefix
 //   rest= web= static= images= images2= cloud= account= help= forum=
 //   forum_thread= forum_article= login= legacy= maker= room= frandle=
-//   chat_number=                 override one role (exact text, kept as given)
+//   bugreport= chat_number=      override one role (exact text, kept as given)
 // [archive]
 //   model_password= scene_passphrase=   pass phrases of server-built archives
 // [frandle]
 //   sign_tag=                    signing tag of the sibling tool's server
 // [login]
 //   client_tag=                  tag hashed into the account-service login token
+// [bugreport]
+//   client_identifier=           the client's name in a bug-log upload
 void LoadOnce();
+// What LoadOnce does with its two files: besideProgram when it exists, then
+// named (empty: none), which is logged as a warning when it does not exist.
+void LoadFiles(const QString &besideProgram, const QString &named);
 
 // Applies one file as LoadOnce does. False when the file does not exist or
 // cannot be read; a key that is not set leaves its value alone.
 bool LoadFile(const QString &path);
+
+// The values of a settings file in the form above, keyed "section/key", each
+// exactly as written: everything after the first "=" with the blanks around
+// it dropped, "," and ";" included. A value may stand in double quotes (kept
+// blanks at its ends, \" and \\ inside); the quotes are not part of it. A
+// line that starts with ";" or "#" is a comment; other lines without "=" are
+// logged and skipped. False when the file cannot be read.
+bool ReadSettingsFile(const QString &path, QMap<QString, QString> &values);
 
 // Points every role at origin (scheme, host and port, no final "/") followed
 // by the role's prefix, and recomputes the addresses derived from the roles.
@@ -79,5 +94,9 @@ void SetModelArchivePassword(const std::string &value);
 void SetScenePackagePassphrase(const std::string &value);
 void SetFrandleSignTag(const std::string &value);
 void SetLoginClientTag(const std::string &value);
+
+// The client's name that a bug-log upload sends as "clientIdentifie".
+std::string BugReportClientIdentifier();
+void SetBugReportClientIdentifier(const std::string &value);
 
 } // namespace ServerConfig

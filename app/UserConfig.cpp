@@ -1,6 +1,7 @@
 #include "app/UserConfig.h"
 
 #include "app/AppPaths.h"
+#include "app/FileLogger.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/MMSCMibSingleton.h"
 #include "data/net/StringMap.h"
@@ -114,8 +115,15 @@ void UserConfig::Load()
     autoSyncSettingCode = uint32_t(NumberOf(settings, "auto_sync_setting_code", "0"));
 
     QString download = settings.value("s_filepath", DefaultDownloadDir());
-    if (!QFileInfo(download).isDir())
+    if (!QFileInfo(download).isDir()) {
         download = DefaultDownloadDir();
+    } else if (GbkToQString(QStringToGbk(download)) != download) {
+        // The field is GBK text: a folder whose name GBK cannot hold would be
+        // kept as another, missing, folder.
+        LogWarn("UserConfig::Load: the download folder " + download + " has a name GBK cannot hold; using "
+                + DefaultDownloadDir());
+        download = DefaultDownloadDir();
+    }
     downloadDir = QStringToGbk(download);
 
     SetLastAccount(lastAccountText);

@@ -9,6 +9,7 @@
 #include "drivers/settings/QSS_DataDriver.h"
 #include "shell/MainWindow.h"
 #include "shell/UiDriverManager.h"
+#include "store/LocalStore.h"
 
 #include <QApplication>
 
@@ -32,8 +33,9 @@ int main(int argc, char **argv)
     // 5. A command line from outside is kept for the UI hub.
     AppStartup::StoreExternalArgs(args);
 
-    // 6. GBK for every 8-bit text.
-    AppStartup::SetGbkCodecs();
+    // 6. GBK for every 8-bit text, converted explicitly; file names,
+    //    arguments and the environment keep the system's encoding.
+    AppStartup::PrepareTextCodecs();
 
     // 7. The user data folder, with the data of older versions moved out of
     //    the program folder when the folder is new.
@@ -43,6 +45,9 @@ int main(int argc, char **argv)
     // Server addresses: the defaults, or servers.ini beside the program and
     // the file named by VOQVR_SERVERS_INI. Read before anything talks to a server.
     ServerConfig::LoadOnce();
+    // The local store comes into being on its first use (the update check's
+    // first read); a file it cannot use is shown to the user in a message box.
+    LocalStore::SetBrokenStoreAsker(AskAboutBrokenStore);
 
     // 8. DNS check of the platform's hosts.
     CheckApiHostsDns();

@@ -26,7 +26,7 @@
 #include "data/transfers/UtilityLoopDownloader.h"
 #include "data/transfers/iHttpDownloadS.h"
 #include "platform-sim/PlatformSim.h"
-#include "support/BenchPairs.h"
+#include "bench/support/BenchPairs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,22 +40,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <string>
 
 namespace {
 
-long StatusKb(const char *key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(key);
-    while (std::getline(status, line))
-        if (line.compare(0, n, key) == 0)
-            return std::atol(line.c_str() + n);
-    return -1;
-}
 
 class BaseDownloader : public iHttpDownloadS
 {
@@ -126,12 +115,12 @@ int RunClient(int argc, char **argv)
     } else {
         return 2;
     }
-    const long idleKb = StatusKb("VmRSS:");
+    const long idleKb = bench::StatusKb("VmRSS:");
     start = bench::Now();
     begin();
     if (app.exec() != 0 || !ok)
         return 1;
-    std::printf("ok %.6f %.6f %ld %ld\n", end, firstByte, idleKb, StatusKb("VmHWM:"));
+    std::printf("ok %.6f %.6f %ld %ld\n", end, firstByte, idleKb, bench::StatusKb("VmHWM:"));
     return 0;
 }
 

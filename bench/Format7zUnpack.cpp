@@ -16,7 +16,7 @@
 
 #include "app/AppPaths.h"
 #include "data/transfers/Format7zHandler.h"
-#include "support/BenchPairs.h"
+#include "bench/support/BenchPairs.h"
 
 #include <QCoreApplication>
 #include <QDir>

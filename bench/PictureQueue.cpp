@@ -13,7 +13,7 @@
 #include "data/transfers/ModelPicLoopDownloader.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
-#include "support/BenchPairs.h"
+#include "bench/support/BenchPairs.h"
 
 #include <QCoreApplication>
 #include <QDir>

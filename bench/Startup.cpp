@@ -18,7 +18,7 @@
 //   bench_Startup [pairs]
 
 #include "platform-sim/PlatformSim.h"
-#include "support/BenchPairs.h"
+#include "bench/support/BenchPairs.h"
 
 #include <QCoreApplication>
 #include <QDir>

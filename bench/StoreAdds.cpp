@@ -14,8 +14,8 @@
 #include "app/MMSCMibSingleton.h"
 #include "data/records/ItemDataModel.h"
 #include "store/LocalStoreDataDriver.h"
-#include "support/BenchPairs.h"
-#include "support/BenchStore.h"
+#include "bench/support/BenchPairs.h"
+#include "bench/support/BenchStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -19,8 +19,8 @@
 #include "app/AppPaths.h"
 #include "app/MMSCMibSingleton.h"
 #include "store/LocalStoreDataDriver.h"
-#include "support/BenchPairs.h"
-#include "support/BenchStore.h"
+#include "bench/support/BenchPairs.h"
+#include "bench/support/BenchStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,16 +32,6 @@
 
 namespace {
 
-long StatusKb(const char *key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(key);
-    while (std::getline(status, line))
-        if (line.compare(0, n, key) == 0)
-            return std::atol(line.c_str() + n);
-    return -1;
-}
 
 struct PageCase
 {
@@ -145,7 +135,7 @@ int main(int argc, char **argv)
 
     // Peak memory from here on (writing 5 resets the peak to the current size).
     std::ofstream("/proc/self/clear_refs") << "5";
-    const long rssBefore = StatusKb("VmRSS:");
+    const long rssBefore = bench::StatusKb("VmRSS:");
 
     double worstRepeat = 0;
     std::vector<bench::Pairs> summaries;
@@ -181,7 +171,7 @@ int main(int argc, char **argv)
     }
 
     std::printf("\nmemory while paging: %.1f MiB before, peak %.1f MiB (%.1f MiB above)\n", rssBefore / 1024.0,
-                StatusKb("VmHWM:") / 1024.0, (StatusKb("VmHWM:") - rssBefore) / 1024.0);
+                bench::StatusKb("VmHWM:") / 1024.0, (bench::StatusKb("VmHWM:") - rssBefore) / 1024.0);
     for (const bench::Pairs &s : summaries)
         s.PrintSummary();
     std::printf("target: a repeated page <= 2x the shell's single-page query; the last line is the worst of them\n");

@@ -93,7 +93,7 @@ bool UE4FileHandler::RestoreArchiveSignature(const QString &filePath)
 void UE4FileHandler::ExtractScenePackage(const QString &filePath)
 {
     const QString target = Hub()->GetUE4SceneDirInEngineDir();
-    QDir().mkpath(target);
+    MakeFolderPath(target);
     m_pakOfRunningUnpack = TransferPaths::JoinInside(target, PakNameOf(QFileInfo(filePath).fileName()));
 
     // The shipped program's name; the wrapper falls back to the configured
@@ -109,7 +109,7 @@ void UE4FileHandler::CopyPakPackage(const QString &url)
 {
     const QString source = DownloadedPackagePath(url);
     const QString sceneDir = Hub()->GetUE4SceneDirInEngineDir();
-    QDir().mkpath(sceneDir);
+    MakeFolderPath(sceneDir);
     const QString target = source.isEmpty() ? QString() : TransferPaths::JoinInside(sceneDir, QFileInfo(source).fileName());
     // One step: the player never sees a half-copied package, and the
     // downloaded file goes only once the package is in place.

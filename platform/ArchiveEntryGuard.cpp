@@ -1,6 +1,7 @@
 #include "platform/ArchiveEntryGuard.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -22,6 +23,56 @@ static QStringList SplitComponents(const QString &text)
     return unified.split(QLatin1Char('/'), Qt::KeepEmptyParts);
 }
 
+bool IsInvisibleCharacter(uint c)
+{
+    // Unicode's default-ignorable code points: a reader sees nothing there,
+    // and some encoders write nothing for them.
+    static const struct
+    {
+        uint first;
+        uint last;
+    } ranges[] = {
+        {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160}, {0x17B4, 0x17B5},
+        {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x206F}, {0x3164, 0x3164},
+        {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3},
+        {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+    };
+    for (const auto &r : ranges) {
+        if (c >= r.first && c <= r.last)
+            return true;
+    }
+    return false;
+}
+
+bool FaithfulComponent(const QString &component)
+{
+    if (component.isEmpty())
+        return false;
+    // ASCII reaches the disk byte for byte and holds nothing invisible: only
+    // the names that are no names remain (an archive lists thousands).
+    bool ascii = true;
+    for (const QChar c : component) {
+        if (c.unicode() == 0 || c.unicode() > 0x7F) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return !component.contains(QLatin1Char('/')) && component != QLatin1String(".")
+               && component != QLatin1String("..");
+    const QByteArray bytes = QFile::encodeName(component);
+    if (bytes.isEmpty() || bytes == "." || bytes == ".." || bytes.contains('/') || bytes.contains('\0'))
+        return false;
+    if (QFile::decodeName(bytes) != component)
+        return false; // the disk would get another name
+    QString visible;
+    for (const uint c : component.toUcs4()) {
+        if (!IsInvisibleCharacter(c))
+            visible += QString::fromUcs4(&c, 1);
+    }
+    return !visible.isEmpty() && visible != QLatin1String(".") && visible != QLatin1String("..");
+}
+
 QString NormalisedEntryPath(const QString &name)
 {
     if (name.isEmpty() || name.contains(QChar(0)))
@@ -35,7 +86,7 @@ QString NormalisedEntryPath(const QString &name)
     for (const QString &part : SplitComponents(name)) {
         if (part.isEmpty() || part == QLatin1String("."))
             continue;
-        if (part == QLatin1String(".."))
+        if (part == QLatin1String("..") || !FaithfulComponent(part))
             return QString();
         kept << part;
     }
@@ -48,7 +99,16 @@ static bool IsRefusedTarget(const QString &target)
         return true;
     if (target.startsWith(QLatin1Char('/')) || target.startsWith(QLatin1Char('\\')))
         return true;
-    return HasDrive(target);
+    if (HasDrive(target))
+        return true;
+    // Each named component must reach the disk as written, as entry names must.
+    for (const QString &part : SplitComponents(target)) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            continue;
+        if (!FaithfulComponent(part))
+            return true;
+    }
+    return false;
 }
 
 static bool Resolve(QStringList &current, const QString &target,

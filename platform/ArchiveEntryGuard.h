@@ -7,15 +7,33 @@
 // Entry names and link targets inside an archive come from whoever built the
 // archive. These checks keep every entry, and every link an entry makes,
 // inside the folder the archive is unpacked into. Both the zip layer and the
-// 7-Zip wrapper use them, so the two refuse the same archives.
+// 7-Zip wrapper use them, so the two refuse the same archives; the download
+// paths built from server addresses use them too.
+//
+// A name is judged as the file system will get it: each component is turned
+// into bytes by the file-name encoding (QFile::encodeName), and a component
+// whose bytes do not decode back to the same text is refused, since it would
+// land under another name (an unpaired surrogate, or a character an encoding
+// writes as nothing, can turn "..x" into ".." on disk).
 namespace ArchiveEntryGuard {
 
 // The entry name as a relative path with "/" separators and without "." or
 // empty components, or an empty text when the name is refused: absolute
 // ("/x", "\x"), drive-qualified ("C:x"), holding a ".." component or a NUL,
-// or naming nothing. "\" counts as a separator, as archives made on Windows
-// use it.
+// naming nothing, or holding a component that FaithfulComponent refuses.
+// "\" counts as a separator, as archives made on Windows use it.
 QString NormalisedEntryPath(const QString &name);
+
+// Whether one path component (no separator in it) reaches the file system as
+// exactly this name and is no dot folder in disguise: its file-name bytes are
+// not empty, ".", "..", hold no "/" or NUL and decode back to the same text,
+// and it is not ".", ".." or nothing once the characters that show nothing
+// (zero-width spaces and joiners, direction marks, the soft hyphen, variation
+// selectors and the other default-ignorable characters) are taken out.
+bool FaithfulComponent(const QString &component);
+
+// Whether a character shows nothing (Unicode's default-ignorable code points).
+bool IsInvisibleCharacter(uint codePoint);
 
 // Whether a link stored at entryPath (a normalised entry path) with the given
 // target stays inside the unpack folder. Absolute targets are refused. The

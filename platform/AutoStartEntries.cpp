@@ -1,5 +1,7 @@
 #include "platform/AutoStartEntries.h"
 
+#include "platform/ArchiveEntryGuard.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +12,10 @@ namespace AutoStartEntries {
 
 namespace {
 
+// One file name that reaches the disk as written (no "/", no dot folder).
 bool IsPlainName(const QString &name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
-        && name != QLatin1String("..") && !name.contains(QChar(0));
+    return ArchiveEntryGuard::FaithfulComponent(name);
 }
 
 QString QuoteArgument(const QString &argument)

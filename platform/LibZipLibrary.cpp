@@ -281,6 +281,12 @@ bool ZipReader::ReadLinkTarget(EntryPlan *plan, QString *why)
         *why = QStringLiteral("link \"%1\" cannot be read").arg(plan->path);
         return false;
     }
+    // The target is judged as text but written as these bytes: they must be
+    // the bytes of that text.
+    if (QFile::encodeName(QFile::decodeName(target)) != target) {
+        *why = QStringLiteral("link \"%1\" has a target that is no file name here").arg(plan->path);
+        return false;
+    }
     plan->linkTarget = target;
     return true;
 }

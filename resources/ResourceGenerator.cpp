@@ -11,16 +11,11 @@
 #include <functional>
 #include <vector>
 
+#include "GeneratedPicture.h"
+
 namespace {
 
-const QColor kPrimary(20, 172, 213);
-
-struct Picture {
-    QString path;   // resource path without the leading ":/"
-    QSize size;     // size of the whole image (all frames of a strip)
-    int frames;     // horizontal strip of equal frames; 1 for a plain picture
-    std::function<void(QPainter &, const QRect &, int frame)> draw;
-};
+const QColor kPrimary = PrimaryColour();
 
 // Frame 0 normal, 1 hover, 2 pressed, 3 disabled: the usual order of button strips.
 QColor frameTint(int frame)
@@ -120,7 +115,7 @@ std::vector<Text> texts()
     };
 }
 
-std::vector<Picture> pictures()
+std::vector<Picture> basePictures()
 {
     return {
         {"images/app_icon.png", {64, 64}, 1, drawAppIcon},
@@ -130,6 +125,16 @@ std::vector<Picture> pictures()
         {"images/sys_mouse_select.png", {16, 16}, 1, drawSelectMark},
         {"images/sys_mouse_on.png", {16, 16}, 1, drawHoverMark},
     };
+}
+
+std::vector<Picture> pictures()
+{
+    std::vector<Picture> all = basePictures();
+    for (Picture &p : KitAndLoginPictures())
+        all.push_back(std::move(p));
+    for (Picture &p : UpdaterPictures())
+        all.push_back(std::move(p));
+    return all;
 }
 
 } // namespace

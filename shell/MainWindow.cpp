@@ -1,154 +1,186 @@
 #include "shell/MainWindow.h"
 
 #include "app/FileLogger.h"
+#include "app/helpers/ThisImageCommon.h"
+#include "app/helpers/ThisWidgetCommon.h"
+#include "shell/MainMiddle.h"
+#include "shell/TopBar.h"
+#include "shell/UiDriverManager.h"
+#include "widgets/kit/windows/FramelessShadow.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGridLayout>
 #include <QIcon>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPixmap>
-#include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace {
 
-const int kTitleBarHeight = 40;
-
-// A four-frame button strip (normal, hover, pressed, disabled) as the
-// button's icon set; the generated strips are 4 x 30 by 30 pixels.
-QPushButton *StripButton(const QString &resource, QWidget *parent)
+UiDriverManager *Hub()
 {
-    auto *button = new QPushButton(parent);
-    const QPixmap strip(resource);
-    const int w = strip.isNull() ? 30 : strip.width() / 4;
-    QIcon icon;
-    if (!strip.isNull()) {
-        icon.addPixmap(strip.copy(0, 0, w, strip.height()), QIcon::Normal);
-        icon.addPixmap(strip.copy(3 * w, 0, w, strip.height()), QIcon::Disabled);
-        icon.addPixmap(strip.copy(w, 0, w, strip.height()), QIcon::Active);
-    }
-    button->setIcon(icon);
-    button->setIconSize(QSize(w, strip.isNull() ? 30 : strip.height()));
-    button->setFixedSize(w, strip.isNull() ? 30 : strip.height());
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet("QPushButton{border:none;background:transparent;}"
-                          "QPushButton:hover{background:rgba(255,255,255,60);}");
-    return button;
+    return MMSCMibSingleton<UiDriverManager>::instance();
 }
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent, bool startedByAutoStart)
-    : QWidget(parent), m_startedByAutoStart(startedByAutoStart)
+MainWindow::MainWindow(QWidget *parent, bool startedAutomatically)
+    : QWidget(parent), m_startedAutomatically(startedAutomatically)
 {
-    setObjectName("MainWindow");
-    setWindowTitle("VOQVR");
-    setWindowIcon(QIcon(":/images/app_icon.png"));
-    setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-    setMinimumSize(1000, 640);
+    setFixedSize(m_normalWidth, m_normalHeight);
+    Hub()->SetMainWindow(this);
 }
 
-void MainWindow::InitWindow()
+QRect MainWindow::CentredRect() const
+{
+    // The work area's own origin is not added.
+    return QRect((m_workArea.width() - m_normalWidth) / 2, (m_workArea.height() - m_normalHeight) / 2,
+                 m_normalWidth, m_normalHeight);
+}
+
+bool MainWindow::InitWindow()
 {
     if (m_inited)
-        return;
+        return true;
     m_inited = true;
+    LogInfo(QString::fromUtf8("MainWindow::InitWindow 设置窗体属性"));
+    setWindowTitle("Nimbrel");
+    m_maximised = false;
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        m_workArea = screen->availableGeometry();
+    m_normalRect = CentredRect();
+    SetFixedGeometry(m_normalRect);
+    m_restoreRect = m_normalRect;
+    BuildUi();
+    setWindowIcon(QIcon(":/images/voqvr/icon/voqvr.ico"));
+    setWindowTitle(tr("Nimbrel"));
+    LogInfo(QString::fromUtf8("MainWindow::InitWindow 开启/成功"));
+    Hub()->showAutoLogin();
+    return true;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_titleBar = BuildTitleBar();
-    m_pageHost = BuildPageHost();
-    layout->addWidget(m_titleBar);
-    layout->addWidget(m_pageHost, 1);
-
-    resize(1200, 720);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+void MainWindow::BuildUi()
+{
+    m_frameGrid = new QGridLayout(this);
+    ThisWidgetCommon::ZeroGridLayout(m_frameGrid);
+    const int rowMin[] = {5, 1, 0, 5};
+    for (int row = 0; row < 4; ++row) {
+        m_frameGrid->setRowStretch(row, row == 2 ? 1 : 0);
+        m_frameGrid->setRowMinimumHeight(row, rowMin[row]);
     }
-    show();
-    LogInfo("MainWindow::InitWindow");
+    m_frameGrid->setColumnStretch(0, 0);
+    m_frameGrid->setColumnMinimumWidth(0, 5);
+    m_frameGrid->setColumnStretch(1, 1);
+    m_frameGrid->setColumnStretch(2, 0);
+    m_frameGrid->setColumnMinimumWidth(2, 5);
+
+    auto *back = new QWidget(this);
+    back->setFixedSize(1120, 750);
+    ThisWidgetCommon::SetBackgroundColorAlpha(back, 255, 255, 255, 125, 0);
+    ThisImageCommon::SetRoundedMask(back, 5);
+    m_frameGrid->addWidget(back, 1, 1, 2, 1);
+
+    auto *front = new QWidget(this);
+    front->setFixedSize(1120, 750);
+    ThisImageCommon::SetRoundedMask(front, 5);
+    m_frameGrid->addWidget(front, 2, 1, Qt::AlignBottom);
+    front->raise();
+
+    m_panelGrid = new QGridLayout(front);
+    ThisWidgetCommon::ZeroGridLayout(m_panelGrid);
+    m_contentGrid = new QGridLayout();
+    ThisWidgetCommon::ZeroGridLayout(m_contentGrid);
+    m_contentGrid->setRowStretch(0, 0);
+    m_contentGrid->setRowStretch(1, 1);
+    m_contentGrid->setRowStretch(2, 0);
+    m_panelGrid->addLayout(m_contentGrid, 0, 0);
+
+    m_topBar = new TopBar(this);
+    m_pageHost = new MainMiddle(this);
+    m_contentGrid->addWidget(m_topBar, 0, 0);
+    m_contentGrid->addWidget(m_pageHost, 1, 0);
 }
 
-QWidget *MainWindow::BuildTitleBar()
+void MainWindow::SetFixedGeometry(const QRect &rect)
 {
-    auto *bar = new QWidget(this);
-    bar->setObjectName("MainTitleBar");
-    bar->setFixedHeight(kTitleBarHeight);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet("#MainTitleBar{background-color:rgb(20,172,213);}");
-
-    auto *icon = new QLabel(bar);
-    icon->setPixmap(QPixmap(":/images/app_icon.png").scaled(26, 26, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    auto *title = new QLabel(QString::fromUtf8("VOQVR 设计师平台"), bar);
-    title->setStyleSheet("color:#ffffff;font-size:15px;");
-
-    QPushButton *minimise = StripButton(":/images/btn_min.png", bar);
-    minimise->setObjectName("btnMin");
-    minimise->setToolTip(QString::fromUtf8("最小化"));
-    connect(minimise, &QPushButton::clicked, this, &QWidget::showMinimized);
-    QPushButton *close = StripButton(":/images/btn_close.png", bar);
-    close->setObjectName("btnClose");
-    close->setToolTip(QString::fromUtf8("关闭"));
-    connect(close, &QPushButton::clicked, this, &MainWindow::onCloseClicked);
-
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(10, 0, 6, 0);
-    row->setSpacing(8);
-    row->addWidget(icon);
-    row->addWidget(title);
-    row->addStretch(1);
-    row->addWidget(minimise);
-    row->addWidget(close);
-    return bar;
+    setFixedSize(rect.size());
+    setGeometry(rect);
 }
 
-QWidget *MainWindow::BuildPageHost()
+void MainWindow::DragMousePress(QMouseEvent *event)
 {
-    auto *host = new QWidget(this);
-    host->setObjectName("MainPageHost");
-    host->setAttribute(Qt::WA_StyledBackground);
-    host->setStyleSheet("#MainPageHost{background-color:#f4f6f8;}");
-    auto *welcome = new QLabel(QString::fromUtf8("欢迎使用 VOQVR"), host);
-    welcome->setObjectName("MainWelcome");
-    welcome->setAlignment(Qt::AlignCenter);
-    welcome->setStyleSheet("color:rgb(20,172,213);font-size:28px;");
-    auto *layout = new QVBoxLayout(host);
-    layout->addWidget(welcome);
-    return host;
+    m_drag.Press(this, event);
 }
 
-void MainWindow::onCloseClicked()
+void MainWindow::DragMouseMove(QMouseEvent *event)
 {
-    // Without the tray (it comes with the window's subsystem) closing the
-    // window ends the program; quitting on the last closed window is off.
-    LogInfo("MainWindow::onCloseClicked");
-    QApplication::quit();
+    m_drag.Move(this, event, !m_maximised);
 }
 
-void MainWindow::mousePressEvent(QMouseEvent *event)
+void MainWindow::DragMouseRelease(QMouseEvent *)
 {
-    if (event->button() == Qt::LeftButton && m_titleBar && event->pos().y() < m_titleBar->height()) {
-        m_dragging = true;
-        m_dragOffset = event->globalPos() - frameGeometry().topLeft();
+    m_drag.Release(this);
+}
+
+void MainWindow::Mclose()
+{
+    Qclose();
+}
+
+void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason != QSystemTrayIcon::Trigger || m_trayClickGuard)
+        return;
+    m_trayClickGuard = true;
+    if (!Hub()->IsLoggedIn()) {
+        Hub()->ShowLoginScreenNormal();
+    } else if (geometry().x() < -900 || geometry().y() < -900) {
+        SetFixedGeometry(CentredRect());
+        show();
+    } else if (isHidden()) {
+        showNormal();
+    } else {
+        ThisWidgetCommon::SetWindowTopmost(this, true);
+        ThisWidgetCommon::SetWindowTopmost(this, false);
+        ThisWidgetCommon::RaiseWindow(this, true);
     }
-    QWidget::mousePressEvent(event);
+    m_trayClickGuard = false;
 }
 
-void MainWindow::mouseMoveEvent(QMouseEvent *event)
+void MainWindow::showSmall()
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        move(event->globalPos() - m_dragOffset);
-    QWidget::mouseMoveEvent(event);
+    showMinimized();
 }
 
-void MainWindow::mouseReleaseEvent(QMouseEvent *event)
+void MainWindow::McloseHide()
 {
-    m_dragging = false;
-    QWidget::mouseReleaseEvent(event);
+    hide();
+}
+
+void MainWindow::Qclose()
+{
+    LogInfo("MainWindow::Qclose");
+    close();
+    QCoreApplication::quit();
+}
+
+void MainWindow::switch_normal_max_size()
+{
+    SetFixedGeometry(m_maximised ? m_normalRect : m_workArea);
+    m_maximised = !m_maximised;
+}
+
+void MainWindow::Slot_ShowMessageToTrayIconBubble(int, QString, QString, QString) {}
+
+void MainWindow::paintEvent(QPaintEvent *)
+{
+    FramelessShadow::Paint(this);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    QWidget::showEvent(event);
 }

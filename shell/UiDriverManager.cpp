@@ -1,9 +1,18 @@
+// The UI hub's registry of interface parts, page switching, popup and reload
+// routing, the UI version counters and the forwarding to the main window.
 #include "shell/UiDriverManager.h"
 
 #include "app/FileLogger.h"
 #include "data/session/AllDataDriverManager.h"
+#include "data/session/CommonDataDriver.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "login/LoginScreen.h"
+#include "shell/MainMiddle.h"
+#include "shell/MainWindow.h"
+#include "shell/TopBar.h"
 
 #include <QDebug>
+#include <QSystemTrayIcon>
 
 UiDriverManager::UiDriverManager() = default;
 
@@ -13,19 +22,111 @@ void UiDriverManager::Init()
         return;
     m_inited = true;
     LogInfo("UiDriverManager::Init");
+    // Worker threads (list loads, the login attempt) ask for tray messages
+    // and the loading mask through these; the widgets are touched on the GUI
+    // thread.
+    connect(this, &UiDriverManager::signal_ShowMessageToTrayIconBubble, this,
+            &UiDriverManager::slot_ShowMessageToTrayIconBubble, Qt::QueuedConnection);
+    connect(this, &UiDriverManager::signalAutoLogin, this, &UiDriverManager::showAutoLogin, Qt::QueuedConnection);
+    connect(this, &UiDriverManager::signal_api_start_loading, this, &UiDriverManager::Slot_api_start_loading,
+            Qt::QueuedConnection);
+    connect(this, &UiDriverManager::signal_api_close_loading, this, &UiDriverManager::Slot_api_close_loading,
+            Qt::QueuedConnection);
     // The first data drivers, the client identity and the task queue.
     MMSCMibSingleton<AllDataDriverManager>::instance()->Init();
     ConnectDataDrivers();
 }
 
+// ----- Registry --------------------------------------------------------------
+
+bool UiDriverManager::IsPageId(int uiId)
+{
+    return (uiId >= UiFirstLegacyPage && uiId <= UiLastLegacyPage && uiId != 311)
+           || (uiId >= UiSceneLibPage && uiId <= UiUserCenterPage);
+}
+
+bool UiDriverManager::IsKnownUiId(int uiId)
+{
+    if (IsPageId(uiId))
+        return true;
+    switch (uiId) {
+    case UiTopBar:
+    case UiBottomBar:
+    case UiMainMiddle:
+    case UiLoginScreen:
+    case UiPushToast:
+    case UiMiniMain:
+    case UiHotNewsWindow:
+    case UiSettingsWindow:
+    case UiUserNewsBox:
+    case UiUploadModelWindow:
+    case UiUE4UploadTool:
+    case UiUE4UploadMatTool:
+    case UiDetailPopup:
+    case UiMiniMainTop:
+    case UiMiniMainMiddle:
+    case UiMiniMainBottom:
+    case UiTopCollections:
+    case UiFrontLevelContainer:
+    case UiActionNotice:
+    case UiStageLevelContainer:
+    case UiLoadingMask:
+    case UiCommonDataDriver:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void UiDriverManager::RegisterUi(QWidget *ui, int uiId)
 {
+    if (!IsKnownUiId(uiId))
+        return;
     m_uis.insert(uiId, QPointer<QWidget>(ui));
+    if (!IsPageId(uiId))
+        return;
+    QMutexLocker lock(&m_registryMutex);
+    m_pages.insert(uiId, QPointer<QWidget>(ui));
 }
 
 QWidget *UiDriverManager::GetUi(int uiId) const
 {
     return m_uis.value(uiId).data();
+}
+
+QWidget *UiDriverManager::GetRegisteredUi(int uiId) const
+{
+    QMutexLocker lock(&m_registryMutex);
+    return m_pages.value(uiId).data();
+}
+
+void UiDriverManager::UnregisterPage(int uiId)
+{
+    if (!IsPageId(uiId))
+        return;
+    m_uis.remove(uiId);
+    QMutexLocker lock(&m_registryMutex);
+    m_pages.remove(uiId);
+}
+
+void UiDriverManager::SetMainWindow(MainWindow *window)
+{
+    m_mainWindow = window;
+}
+
+MainWindow *UiDriverManager::GetMainWindow() const
+{
+    return m_mainWindow.data();
+}
+
+LoginScreen *UiDriverManager::GetLoginScreen() const
+{
+    return qobject_cast<LoginScreen *>(GetUi(UiLoginScreen));
+}
+
+CommonDataDriver *UiDriverManager::GetCommonDataDriver() const
+{
+    return qobject_cast<CommonDataDriver *>(GetUi(UiCommonDataDriver));
 }
 
 void UiDriverManager::BumpUiVersion(const QString &key)
@@ -40,19 +141,157 @@ int UiDriverManager::GetUiVersion(const QString &key) const
     return m_uiVersions.value(key, 0);
 }
 
+// ----- Pages -----------------------------------------------------------------
+
+void UiDriverManager::SwitchPage(int _page_id, bool)
+{
+    QMap<int, QPointer<QWidget>> pages;
+    {
+        QMutexLocker lock(&m_registryMutex);
+        pages = m_pages;
+    }
+    // Shown and hidden outside the lock: a page's show handling may ask the
+    // registry again.
+    for (auto it = pages.constBegin(); it != pages.constEnd(); ++it) {
+        if (it.value())
+            it.value()->setVisible(it.key() == _page_id);
+    }
+}
+
+bool UiDriverManager::CallPage(int pageId, const char *method, QGenericArgument a, QGenericArgument b)
+{
+    QWidget *page = GetRegisteredUi(pageId);
+    if (!page)
+        return false;
+    if (QMetaObject::invokeMethod(page, method, Qt::DirectConnection, a, b))
+        return true;
+    LogWarn(QString("UiDriverManager::CallPage:%1 has no %2").arg(pageId).arg(method));
+    return false;
+}
+
+void UiDriverManager::Slot_TopBar_TabNavigation_Switch(int pageId)
+{
+    m_currentTab = pageId;
+    if (pageId == UiSceneLibPage || pageId == UiMatCenterPage)
+        CallPage(pageId, "Refresh", Q_ARG(bool, true), Q_ARG(bool, false));
+    else if (pageId == UiUserCenterPage)
+        CallPage(pageId, "ReloadCurrentPage", Q_ARG(bool, true));
+    SwitchPage(pageId);
+}
+
+void UiDriverManager::Slot_CityFilterChanged(int cityId)
+{
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->SetText("ApiGetSceneQueryParams", "CurrentCityId",
+                                                              QString::number(cityId));
+    if (m_currentTab == UiSceneLibPage || m_currentTab == UiMatCenterPage)
+        CallPage(m_currentTab, "Refresh", Q_ARG(bool, false), Q_ARG(bool, false));
+}
+
+void UiDriverManager::Slot_AvatarClickedToUserAccount()
+{
+    CallPage(UiUserCenterPage, "SwitchPage", Q_ARG(int, 4));
+    CallPage(UiUserCenterPage, "ReloadCurrentPage", Q_ARG(bool, false));
+}
+
+void UiDriverManager::Slot_DownloadingItemClickedToTransferHistory()
+{
+    emit Signal_NewDownloadingSceneNotice(-1);
+    if (auto *bar = qobject_cast<TopBar *>(GetUi(UiTopBar)))
+        bar->SelectTab(UiUserCenterPage);
+}
+
+// ----- Popups and reloads ----------------------------------------------------
+
 void UiDriverManager::Slot_GenericReloadUIByKeyName(QString key_name, QString json_data)
 {
     qDebug().noquote() << QString("UiDriverManager::Slot_GenericReloadUIByKeyName===%1,%2").arg(key_name, json_data);
     emit Signal_GenericReloadUIByKeyName(key_name, json_data);
 }
 
+void UiDriverManager::Slot_ShowTheCollectionsPopForm(int pageType)
+{
+    if (auto *host = qobject_cast<MainMiddle *>(GetUi(UiMainMiddle)))
+        host->Slot_ShowCollectionsPopForm(pageType);
+}
+
+void UiDriverManager::Slot_ShowTagsForm(int pageType)
+{
+    if (auto *host = qobject_cast<MainMiddle *>(GetUi(UiMainMiddle)))
+        host->Slot_ShowTagsForm(pageType);
+}
+
 void UiDriverManager::Slot_show_msg_notice(QString _msg, bool isStateOk)
 {
-    QWidget *notice = GetUi(90003);
+    ShowTextNotice(_msg, isStateOk, 0);
+}
+
+void UiDriverManager::Slot_show_msg_notice_for_mat(QString _msg, bool isStateOk)
+{
+    ShowTextNotice(_msg, isStateOk, 220);
+}
+
+void UiDriverManager::ShowTextNotice(const QString &msg, bool isStateOk, int offset)
+{
+    QWidget *notice = GetUi(UiActionNotice);
     if (!notice)
         return;
     const QString icon = isStateOk ? QStringLiteral(":images/voqvr/notice/ic_notice.png")
                                    : QStringLiteral(":images/voqvr/notice/ic_notice_error.png");
     QMetaObject::invokeMethod(notice, "SetNoticeIcon", Q_ARG(QString, icon));
-    QMetaObject::invokeMethod(notice, "ShowNotice", Q_ARG(QString, _msg), Q_ARG(int, 0));
+    QMetaObject::invokeMethod(notice, "ShowNotice", Q_ARG(QString, msg), Q_ARG(int, offset));
+}
+
+// ----- Main window forwarding ------------------------------------------------
+
+void UiDriverManager::WindowShowSmall()
+{
+    if (m_mainWindow)
+        m_mainWindow->showSmall();
+}
+
+void UiDriverManager::WindowCloseHide()
+{
+    if (m_mainWindow)
+        m_mainWindow->McloseHide();
+}
+
+void UiDriverManager::Qclose()
+{
+    if (m_mainWindow)
+        m_mainWindow->Qclose();
+}
+
+void UiDriverManager::slot_ShowMessageToTrayIconBubble(int type, QString _title, QString _msg, QString _other)
+{
+    if (m_mainWindow)
+        m_mainWindow->Slot_ShowMessageToTrayIconBubble(type, _title, _msg, _other);
+}
+
+void UiDriverManager::MainWindowMousePress(QMouseEvent *event)
+{
+    if (m_mainWindow)
+        m_mainWindow->DragMousePress(event);
+}
+
+void UiDriverManager::MainWindowMouseMove(QMouseEvent *event)
+{
+    if (m_mainWindow)
+        m_mainWindow->DragMouseMove(event);
+}
+
+void UiDriverManager::MainWindowMouseRelease(QMouseEvent *event)
+{
+    if (m_mainWindow)
+        m_mainWindow->DragMouseRelease(event);
+}
+
+QPoint UiDriverManager::GetMainWindowGlobalPos() const
+{
+    return m_mainWindow ? m_mainWindow->mapToGlobal(QPoint(0, 0)) : QPoint();
+}
+
+void UiDriverManager::ShowMainWindow()
+{
+    if (m_mainWindow)
+        m_mainWindow->iconActivated(QSystemTrayIcon::Trigger);
 }

@@ -6,38 +6,135 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-// The UI hub: the one mediator between pages, popups, the tray and the data
-// drivers. Pages register under numeric UI ids; drivers reach pages only
-// through the hub's signals and slots. One instance, created by start-up
-// before the main window, living until the process ends.
+#include <string>
+
+class CommonDataDriver;
+class LoginScreen;
+class MainWindow;
+class QMouseEvent;
 class UserConfig;
 
+// The UI hub: the one mediator between pages, popups, the tray and the data
+// drivers. Parts of the interface register under fixed numeric UI ids; pages
+// never hold pointers to each other: they ask the hub to switch the visible
+// page, to show a popup by key name or to broadcast a reload by key name, and
+// the hub forwards window commands to the main window. One instance, created
+// by start-up before the main window, living until the process ends; GUI
+// thread only, except where a member says otherwise.
+//
+// The members live in several files by subject: the registry, pages, popups,
+// reloads and window forwarding here (UiDriverManager.cpp); the start and end
+// of a session (UiDriverManager_Session.cpp); the task queue and the scene
+// paths (UiDriverManager_Runtime.cpp).
 class UiDriverManager : public QObject, public MMSCMibSingleton<UiDriverManager>
 {
     Q_OBJECT
 
 public:
+    // The UI ids. Any other id is ignored by RegisterUi (among them 8, 311
+    // and 318, under which older pages still register).
+    enum UiId {
+        UiTopBar = 1,
+        UiBottomBar = 2,
+        UiMainMiddle = 3,
+        UiLoginScreen = 4,
+        UiPushToast = 5,
+        UiMiniMain = 6,
+        UiHotNewsWindow = 7,
+        UiSettingsWindow = 9,
+        UiUserNewsBox = 10,
+        UiUploadModelWindow = 11,
+        UiUE4UploadTool = 12,
+        UiUE4UploadMatTool = 13,
+        UiFirstLegacyPage = 300,
+        UiLastLegacyPage = 317,
+        UiSceneLibPage = 319,
+        UiMatCenterPage = 320,
+        UiUserCenterPage = 321,
+        UiDetailPopup = 398,
+        UiMiniMainTop = 601,
+        UiMiniMainMiddle = 602,
+        UiMiniMainBottom = 603,
+        UiTopCollections = 90001,
+        UiFrontLevelContainer = 90002,
+        UiActionNotice = 90003,
+        UiStageLevelContainer = 90004,
+        UiLoadingMask = 99999,
+        UiCommonDataDriver = 100000,
+    };
+
     UiDriverManager();
 
     // Called once by start-up on the GUI thread right after the instance was
-    // created: connects the hub's own signals, the instance channel and the
-    // data drivers.
+    // created: the queued self-connections, the task queue and the data drivers.
     void Init();
     bool IsInited() const { return m_inited; }
 
-    // UI registry by numeric id. A later registration under the same id
-    // replaces the earlier one; a destroyed widget is forgotten.
+    // ----- Registry (UiDriverManager.cpp) -----
+
+    static bool IsKnownUiId(int uiId);
+    // Ids 300 to 317 (not 311) and 319 to 321: the pages of the page map.
+    static bool IsPageId(int uiId);
+    // Stores the part under a known id (a later registration replaces the
+    // earlier one; a destroyed part is forgotten); pages also go into the
+    // page map. Unknown ids change nothing.
     void RegisterUi(QWidget *ui, int uiId);
+    // The part registered under any known id, or null.
     QWidget *GetUi(int uiId) const;
+    // The page map's entry under the registry lock, or null.
+    QWidget *GetRegisteredUi(int uiId) const;
+    // Forgets a page of the page map (the material centre page before it is
+    // replaced at login).
+    void UnregisterPage(int uiId);
+    void SetMainWindow(MainWindow *window);
+    MainWindow *GetMainWindow() const;
+    LoginScreen *GetLoginScreen() const;
+    CommonDataDriver *GetCommonDataDriver() const;
+    void SetCurrentPageId(int pageId) { m_currentTab = pageId; }
+    int GetCurrentPageId() const { return m_currentTab; }
 
     // UI version counters by key: pages that saw a lower counter reload. The
     // platform login raises "UiVer_Public". A key never raised reads 0.
     void BumpUiVersion(const QString &key);
     int GetUiVersion(const QString &key) const;
+
+    // Main window forwarding; each does nothing while no main window is stored.
+    void MainWindowMousePress(QMouseEvent *event);
+    void MainWindowMouseMove(QMouseEvent *event);
+    void MainWindowMouseRelease(QMouseEvent *event);
+    // The main window's top left on the screen (the message boxes centre on it).
+    QPoint GetMainWindowGlobalPos() const;
+    // As a click on the tray icon.
+    void ShowMainWindow();
+
+    // ----- Session start and end (UiDriverManager_Session.cpp) -----
+
+    // Creates the login window when there is none; shows it when the main
+    // window is visible, hides it otherwise; then hides the main window.
+    void ShowLoginScreen();
+    // The tray click without a session: nothing while an attempt runs.
+    void ShowLoginScreenNormal();
+    // Remembers the login (local 8-bit text) in the user configuration and
+    // saves it. Called by the login worker after both services accepted.
+    void SaveLastLogin(const std::string &account, const std::string &password);
+    // The data loads of a new session, on the login worker thread: touches
+    // the drivers and the online-login flag only, never a widget.
+    void LoadDataAfterLogin();
+    // Wakes the catalogue picture downloaders after an online login.
+    void Slot_Request_PicLoader_Actived();
+    // The title bar shows the user; the main window follows the login window:
+    // hidden when it is hidden, shown otherwise.
+    void UpdateTopBarUser(const std::string &displayName, const std::string &unused);
+    // The "记住密码" switch and the start-with-the-system flag: kept in the
+    // user configuration and in the settings table ("1" or "0").
+    void SetAutoLogin(bool on);
+    void SetAutoStart(bool on);
+    bool IsOnlineLogin() const { return m_onlineLogin; }
 
     // ----- Session and task queue (UiDriverManager_Runtime.cpp) -----
 
@@ -47,18 +144,17 @@ public:
     // The process-wide configuration of the client identity (UI id 100000);
     // null before it exists.
     UserConfig *GetUserConfig() const;
-    // Data loads of a new session, on the login worker thread before the
-    // login is reported: after an online login the transfer history is read
-    // again (the content drivers' loads join as they are built).
-    void LoadDataAfterLogin();
     // GUI-thread start of a new session: on a first run the engine's
     // prerequisites are installed; the downloaded scenes are checked against
     // the server, the task timer starts, the engine copy is brought up to date
     // and unused scene packages are removed, and the kick-out check is queued.
     void OnLoginSucceeded();
-    // Ends the session: the task queue stops and both sessions are cleared.
-    // Mode 1 leaves the login window alone.
+    // Ends the session: the task queue stops, both sessions are cleared and
+    // the VR driver forgets the session's brand data; any mode but 1 brings
+    // the login window back; the scene library is the visible page afterwards.
     void Logout(int mode);
+    // The step of LoadDataAfterLogin that loads the VR scene filters.
+    void LoadSceneFiltersAfterLogin();
     bool IsLoggedIn() const;
 
     // Task codes posted with {"sleep": n}; n ticks pass before the task runs.
@@ -87,25 +183,72 @@ public:
     void ShowAppTrayMessage(const QString &msg, bool silent = false);
     void ShowMessageToTrayIconBubble(int type, const QString &title, const QString &message, const QString &other);
 
+    // Loading mask from any thread: each emits the signal that reaches the
+    // hub's slot queued, on the GUI thread.
+    static void ApiStartLoading();
+    static void ApiCloseLoading();
+
 signals:
+    // Connected (queued) to showAutoLogin; nothing emits it.
+    void signalAutoLogin();
+    // Emitted first by Logout.
+    void signal_LogOut();
+    // Tray balloons asked for on any thread; reach the hub queued. Type 1 is
+    // an information icon shown for 5000 ms.
+    void signal_ShowMessageToTrayIconBubble(int type, QString _title, QString _msg, QString _other);
+    // Task requests to the task queue: code and whether it goes first.
+    void signal_data_driver_need_refresh_from_ui(int _ui_code, bool _is_first);
+    // The loading mask asked for on any thread; reach the hub queued.
+    void signal_api_start_loading();
+    void signal_api_close_loading();
     // Broadcast of Slot_GenericReloadUIByKeyName: every page reloads the area
     // the key names ("UserCenterPageAccount/Nick", "TopBar/Avatar", ...).
     void Signal_GenericReloadUIByKeyName(QString key_name, QString json_data);
-    // Task requests to the task queue: code and whether it goes first.
-    void signal_data_driver_need_refresh_from_ui(int _ui_code, bool _is_first);
     // The popup overlay shows the form of the key, refreshed with the text.
     void Signal_ShowFormOnStageLevelByKeyName(QString key_name, QString str_json_data);
-    // Emitted first by Logout.
-    void signal_LogOut();
-    // A tray balloon: type 1 is an information icon shown for 5000 ms.
-    void signal_ShowMessageToTrayIconBubble(int type, QString title, QString message, QString other);
+    // A scene download started (its id), or -1: open the transfer list.
+    void Signal_NewDownloadingSceneNotice(int);
 
 public slots:
+    // ----- Pages (UiDriverManager.cpp) -----
+    // Shows the page registered under the id and hides every other page of
+    // the page map; an unknown id hides them all. _showNormalMode is not used.
+    void SwitchPage(int _page_id, bool _showNormalMode = true);
+    // A title-bar tab: the page refreshes, then shows.
+    void Slot_TopBar_TabNavigation_Switch(int pageId);
+    // The city filter: stored for the scene queries; the visible library
+    // page refreshes.
+    void Slot_CityFilterChanged(int cityId);
+    // The avatar: the user centre shows the account entry and reloads it.
+    void Slot_AvatarClickedToUserAccount();
+    // The downloading badge of a scene card: the transfer list of the user centre.
+    void Slot_DownloadingItemClickedToTransferHistory();
+    void Slot_ShowFormOnStageLevelByKeyName(QString key_name, QString str_json_data);
     void Slot_GenericReloadUIByKeyName(QString key_name, QString json_data);
+    void Slot_ShowTheCollectionsPopForm(int pageType);
+    void Slot_ShowTagsForm(int pageType);
+    // Main window forwarding.
+    void WindowShowSmall();
+    void WindowCloseHide();
+    void Qclose();
+    void slot_ShowMessageToTrayIconBubble(int type, QString _title, QString _msg, QString _other);
     // Text notice in the notice bubble (UI id 90003) with the success or the
     // failure icon; nothing happens while no bubble is registered. The bubble
     // offers the invokable SetNoticeIcon(QString) and ShowNotice(QString, int).
     void Slot_show_msg_notice(QString _msg, bool isStateOk = true);
+    // The same notice 220 pixels to the right, as the user centre, plan,
+    // account and material parts show it.
+    void Slot_show_msg_notice_for_mat(QString _msg, bool isStateOk = true);
+
+    // ----- Session (UiDriverManager_Session.cpp) -----
+    // Creates the login window when there is none and fills it from the
+    // remembered login; may start a login.
+    void showAutoLogin();
+    // The GUI-thread part of a new session (queued from the login worker).
+    void slot_call_login_after_succ();
+    void slot_logout(int mode);
+
+    // ----- Task queue and loading mask (UiDriverManager_Runtime.cpp) -----
 
     // Answers of the task queue (see AllDataDriverManager's task codes).
     void slot_ui_need_refresh_from_data_driver(int _ui_code);
@@ -116,15 +259,30 @@ public slots:
     void slot_up_log_to_remote(QString _log);
     // A download report: type 2 (texture) posts 302, any other type 301.
     void Slot_Upload_Record(int _type, int _id, int _flag);
-    void Slot_ShowFormOnStageLevelByKeyName(QString key_name, QString str_json_data);
     // The loading mask of the model-library queries (shown by the main
     // window, which connects to these when it has one).
     void Slot_api_start_loading();
+    void Slot_api_close_loading();
     void Slot_api_finish_loading(StringMap _args);
 
 private:
+    // The notice bubble with the state's icon and the text at a horizontal offset.
+    void ShowTextNotice(const QString &msg, bool isStateOk, int offset);
+    // Calls a page's slot by name (the pages offer Refresh(bool,bool),
+    // ReloadCurrentPage(bool) and SwitchPage(int) as slots); nothing when
+    // the page is not registered.
+    bool CallPage(int pageId, const char *method, QGenericArgument a = QGenericArgument(),
+                  QGenericArgument b = QGenericArgument());
+    void SaveUserFlag(const QString &key, bool on);
+
     bool m_inited = false;
+    QPointer<MainWindow> m_mainWindow;
+    // Every registered part by id; the page map holds ids 300 to 321 only.
     QMap<int, QPointer<QWidget>> m_uis;
+    mutable QMutex m_registryMutex;
+    QMap<int, QPointer<QWidget>> m_pages;
     mutable QMutex m_uiVersionMutex;
     QMap<QString, int> m_uiVersions;
+    int m_currentTab = -1;
+    bool m_onlineLogin = false;
 };

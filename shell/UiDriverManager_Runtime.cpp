@@ -10,8 +10,8 @@
 #include "data/session/CommonDataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
-#include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "engine/UE4FileHandler.h"
 
 namespace {
@@ -49,17 +49,6 @@ UserConfig *UiDriverManager::GetUserConfig() const
     return identity ? identity->GetUserConfig() : nullptr;
 }
 
-void UiDriverManager::LoadDataAfterLogin()
-{
-    // An offline session loads only the catalogue's filter tables (with the
-    // catalogue driver's loads).
-    if (!MMSCMibSingleton<Login_DataDriver>::instance()->IsOnlineLogin())
-        return;
-    // Last of the loads: the history of the signed-in user, where transfers
-    // that were running when the program ended read as failed.
-    MMSCMibSingleton<TransferHistory_DataDriver>::instance()->LoadTransferHistory();
-}
-
 void UiDriverManager::OnLoginSucceeded()
 {
     if (MMSCMibSingleton<AppPaths>::instance()->IsFirstRun())
@@ -78,8 +67,16 @@ void UiDriverManager::Logout(int mode)
     MMSCMibSingleton<AllDataDriverManager>::instance()->Stop();
     MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
     MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
-    // Showing the login window (any mode but 1) is the login window's part.
-    Q_UNUSED(mode);
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ResetUserData();
+    if (mode != 1)
+        ShowLoginScreen();
+    SwitchPage(UiSceneLibPage);
+}
+
+void UiDriverManager::LoadSceneFiltersAfterLogin()
+{
+    // Each load logs its own failures; the session starts whatever they return.
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneQueryParams();
 }
 
 bool UiDriverManager::IsLoggedIn() const
@@ -176,8 +173,22 @@ void UiDriverManager::Slot_api_start_loading()
 {
 }
 
+void UiDriverManager::Slot_api_close_loading()
+{
+}
+
 void UiDriverManager::Slot_api_finish_loading(StringMap)
 {
+}
+
+void UiDriverManager::ApiStartLoading()
+{
+    emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_start_loading();
+}
+
+void UiDriverManager::ApiCloseLoading()
+{
+    emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_close_loading();
 }
 
 QString UiDriverManager::GetModelDownloadDir() const
@@ -193,7 +204,7 @@ QString UiDriverManager::GetUE4SceneDirInEngineDir() const
 QString UiDriverManager::GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const
 {
     QString name = UrlFileName(url);
-    name.replace(kPackageExt, kSceneFolderExt);
+    name.replace(QLatin1String(kPackageExt), QLatin1String(kSceneFolderExt), Qt::CaseInsensitive);
     return GetUE4SceneDirInEngineDir() + name;
 }
 

@@ -1,12 +1,17 @@
 #include "store/LocalStore.h"
 
 #include "app/AppPaths.h"
+#include "app/FileLogger.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
 #include <QMutexLocker>
 #include <QSqlError>
 
+#include <cstdio>
 #include <iostream>
 
 namespace {
@@ -33,7 +38,56 @@ void CreatePrivateFile(const QString &path)
     MakePrivateFile(path);
 }
 
+// SQLite opens a file lazily and takes any file for a database until it reads
+// it; a file cut short is noticed only when a missing page is read. Both are
+// checked once here, so that a broken file is reported once, not by every
+// statement that fails on it.
+QString CheckFile(QSqlDatabase &database, const QString &path)
+{
+    QSqlQuery probe(database);
+    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
+        return probe.lastError().text();
+    probe.finish();
+    // The header names the size the file must have (when its "valid for"
+    // counter matches the change counter, as every SQLite since 3.7 keeps it).
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray header = file.read(100);
+    if (header.size() < 100)
+        return QString();
+    auto number = [&header](int at, int bytes) {
+        quint64 value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = (value << 8) | quint8(header.at(at + i));
+        return value;
+    };
+    const quint64 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    const quint64 pages = number(28, 4);
+    if (pages == 0 || number(24, 4) != number(92, 4))
+        return QString();
+    if (quint64(file.size()) < pages * pageSize)
+        return QStringLiteral("the file holds %1 of %2 bytes").arg(file.size()).arg(pages * pageSize);
+    return QString();
+}
+
+LocalStore::BrokenStoreAsker &Asker()
+{
+    static LocalStore::BrokenStoreAsker asker;
+    return asker;
+}
+
+QMutex g_askerMutex;
+
 } // namespace
+
+LocalStore::BrokenStoreAsker LocalStore::SetBrokenStoreAsker(BrokenStoreAsker asker)
+{
+    QMutexLocker guard(&g_askerMutex);
+    BrokenStoreAsker previous = Asker();
+    Asker() = std::move(asker);
+    return previous;
+}
 
 LocalStore::LocalStore(QObject *parent)
     : QObject(parent)
@@ -51,7 +105,43 @@ bool LocalStore::Open()
     filePath = UserDataDir + "u";
     qDebug() << "db path:" << filePath;
 
-    const bool existed = QFile::exists(filePath);
+    QString reason, detail;
+    if (OpenFile(reason, detail))
+        return true;
+    qDebug() << "sqlite open failed~~~~~~~~~~~~~~~~~~~~~~~~";
+    LogWarn(QStringLiteral("LocalStore::Open: the local data file %1 cannot be used (%2); it is left as it is")
+                .arg(filePath, detail));
+
+    const QFileInfo info(filePath);
+    const bool canMoveAside = (info.exists() || info.isSymLink()) && QFileInfo(info.absolutePath()).isWritable();
+    BrokenStoreAsker asker;
+    {
+        QMutexLocker guard(&g_askerMutex);
+        asker = Asker();
+    }
+    if (!asker || !asker(filePath, reason, canMoveAside) || !canMoveAside)
+        return false;
+    const QString aside = MoveAside();
+    if (aside.isEmpty()) {
+        LogWarn(QStringLiteral("LocalStore::Open: %1 could not be moved aside").arg(filePath));
+        return false;
+    }
+    LogWarn(QStringLiteral("LocalStore::Open: %1 moved aside to %2; starting with an empty store").arg(filePath, aside));
+    if (OpenFile(reason, detail))
+        return true;
+    LogWarn(QStringLiteral("LocalStore::Open: a new %1 cannot be made either (%2)").arg(filePath, detail));
+    return false;
+}
+
+bool LocalStore::OpenFile(QString &reason, QString &detail)
+{
+    const QFileInfo info(filePath);
+    if (info.isDir()) {
+        reason = QString::fromUtf8("它是一个文件夹，不是数据文件");
+        detail = QStringLiteral("a folder");
+        return false;
+    }
+    const bool existed = info.exists() || info.isSymLink();
     if (!existed)
         CreatePrivateFile(filePath);
     else
@@ -60,7 +150,15 @@ bool LocalStore::Open()
     database = QSqlDatabase::addDatabase("QSQLITE");
     database.setDatabaseName(filePath);
     if (!database.open()) {
-        qDebug() << "sqlite open failed~~~~~~~~~~~~~~~~~~~~~~~~";
+        reason = QString::fromUtf8("无法打开或创建该文件");
+        detail = database.lastError().text();
+        return false;
+    }
+    const QString broken = CheckFile(database, filePath);
+    if (!broken.isEmpty()) {
+        database.close();
+        reason = QString::fromUtf8("它不是完整的本地数据文件（已损坏或不完整）");
+        detail = broken;
         return false;
     }
     if (!existed) {
@@ -68,6 +166,17 @@ bool LocalStore::Open()
         query.exec(QString::fromLatin1(kCreateUserSettingTable));
     }
     return true;
+}
+
+QString LocalStore::MoveAside() const
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString aside = filePath + ".broken-" + stamp;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = filePath + ".broken-" + stamp + "-" + QString::number(n);
+    if (std::rename(QFile::encodeName(filePath).constData(), QFile::encodeName(aside).constData()) != 0)
+        return QString();
+    return aside;
 }
 
 void LocalStore::ReportFailure(const QSqlQuery &query)
@@ -97,6 +206,10 @@ bool LocalStore::ExeSql(const QString &sql, QSqlQuery &query)
 
 bool LocalStore::ExePrepared(const QString &sql, const std::vector<StoreFieldValue> &values)
 {
+    // Without a database every statement fails; trying would only fill the
+    // console with the same complaint.
+    if (!isOpen)
+        return false;
     QMutexLocker lock(&mutex);
     QSqlQuery query = NewQuery();
     return SelectPrepared(query, sql, values);
@@ -104,6 +217,8 @@ bool LocalStore::ExePrepared(const QString &sql, const std::vector<StoreFieldVal
 
 bool LocalStore::SelectPrepared(QSqlQuery &query, const QString &sql, const std::vector<StoreFieldValue> &values)
 {
+    if (!isOpen)
+        return false;
     QMutexLocker lock(&mutex);
     query.prepare(sql);
     for (const StoreFieldValue &value : values) {

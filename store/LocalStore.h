@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <vector>
 
 // The one connection to the client's database, the file "u" in the user data
@@ -25,10 +26,24 @@
 //
 // Queries are always made on the connection object held here (NewQuery):
 // Qt refuses to hand the default connection to a thread by name.
+//
+// A file that cannot be opened or is not a database is logged once and left
+// as it is; the user is asked once (BrokenStoreAsker) whether it may be moved
+// aside so the program starts with an empty store, and without that the
+// program runs without one.
 class LocalStore : public QObject
 {
     Q_OBJECT
 public:
+    // Tells the user that the database file cannot be used and why; when
+    // canMoveAside is set, also asks whether it may be renamed (kept beside,
+    // never deleted) so that an empty store takes its place. True = agreed.
+    using BrokenStoreAsker =
+        std::function<bool(const QString &file, const QString &reason, bool canMoveAside)>;
+    // The program installs the desktop's message box; without one nobody is
+    // asked and the file stays. Returns the asker it replaces.
+    static BrokenStoreAsker SetBrokenStoreAsker(BrokenStoreAsker asker);
+
     explicit LocalStore(QObject *parent = nullptr);
     ~LocalStore() override;
 
@@ -69,6 +84,12 @@ public:
 
 private:
     static void ReportFailure(const QSqlQuery &query);
+    // Opens and checks the file; on failure the connection is closed again
+    // and reason says why, in the user's words.
+    bool OpenFile(QString &reason, QString &detail);
+    // Renames the file to "u.broken-<time>" beside it; the new name, or ""
+    // when it could not be moved.
+    QString MoveAside() const;
 
     QSqlDatabase database;
     bool isOpen = false;

@@ -7,11 +7,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
 port="${VOQ_SIM_PORT:-18780}"
 bash "$root/tools/setup.sh"
-# Only what the run needs: the program, the stand-in and the screen grabber.
+# Only what the run needs: the program, its updater, the stand-in and the screen grabber.
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim voq-screenshot
+cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR UpDate platform-sim voq-screenshot
 
 "$build/tools/platform-sim/platform-sim" --port "$port" &
 sim=$!

@@ -134,8 +134,14 @@ bool CopyTree(const QString &source, const QString &target, bool overwrite, bool
 
 } // namespace
 
-QByteArray ThisFileCommon::GetFileMd5Hex(const QString &path)
+namespace {
+
+// Feeds the file into an MD5 in pieces of 4096 bytes up to the size it had
+// when opened, stopping at a failed or empty read. Empty when it cannot be
+// opened; `whole` tells whether every byte was read.
+QByteArray FileMd5Hex(const QString &path, bool *whole)
 {
+    *whole = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug() << "file open error.";
@@ -151,7 +157,23 @@ QByteArray ThisFileCommon::GetFileMd5Hex(const QString &path)
         hash.addData(chunk);
         fed += chunk.size();
     }
+    *whole = fed == size;
     return hash.result().toHex();
+}
+
+} // namespace
+
+QByteArray ThisFileCommon::GetFileMd5Hex(const QString &path)
+{
+    bool whole = false;
+    return FileMd5Hex(path, &whole);
+}
+
+QByteArray ThisFileCommon::GetWholeFileMd5Hex(const QString &path)
+{
+    bool whole = false;
+    const QByteArray digest = FileMd5Hex(path, &whole);
+    return whole ? digest : QByteArray();
 }
 
 bool ThisFileCommon::CheckFileMd5AndSize(const QString &path, const QString &md5, const QString &sizeText)

@@ -16,6 +16,9 @@ public:
     // MD5 of the whole file, 32 lower-case hex digits; empty when the file
     // cannot be opened.
     static QByteArray GetFileMd5Hex(const QString &path);
+    // The same for a file read whole: empty also when a read fails or the
+    // file ends before the size it had when it was opened.
+    static QByteArray GetWholeFileMd5Hex(const QString &path);
     // The file exists, its MD5 text equals md5 exactly and its size in
     // decimal equals sizeText exactly.
     static bool CheckFileMd5AndSize(const QString &path, const QString &md5, const QString &sizeText);

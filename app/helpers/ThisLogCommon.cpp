@@ -5,6 +5,7 @@
 #include "app/UserConfig.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 #include <cstdio>
@@ -17,9 +18,20 @@ QString EntryTime()
     return QDateTime::currentDateTime().toString("MM-dd hh:mm:ss:zzz");
 }
 
+void ConsoleLine(const QString &text)
+{
+    std::fputs(QStringToGbk(text).c_str(), stdout);
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+}
+
 void AppendEntry(const QString &logDir, const QString &file, const QString &time,
                  const std::string &gbkLine)
 {
+    // No data folder yet (or none at all, as in the updater): a relative log
+    // folder would land in whatever the working folder is.
+    if (QDir::isRelativePath(logDir))
+        return;
     MakePrivateDir(logDir);
     QFile out(file);
     const bool existed = out.exists();

@@ -21,12 +21,17 @@ bool WriteErrorLog(int type, int n1, int n2, int n3, const char *text);
 bool WriteErrorLog(int type, int n1, int n2, int n3, char *text);
 
 // The shared writing step: creates logDir (0700) when missing and appends
-// time CR LF line CR LF to file (0600). A failure loses the entry silently.
+// time CR LF line CR LF to file (0600). A failure loses the entry silently; a
+// relative logDir (no data folder set) writes nothing.
 void AppendEntry(const QString &logDir, const QString &file, const QString &time,
                  const std::string &gbkLine);
 
 // The current local time as "MM-dd hh:mm:ss:zzz".
 QString EntryTime();
+
+// One console line on standard output, in the program's 8-bit text (GBK),
+// flushed at once.
+void ConsoleLine(const QString &text);
 
 } // namespace ThisLogCommon
 

@@ -13,8 +13,11 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
+
+#include <limits>
 
 namespace {
 
@@ -110,6 +113,18 @@ bool ThisWidgetCommon::ZeroGridLayout(QGridLayout *layout)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     return true;
+}
+
+void ThisWidgetCommon::SetBarProgress(QProgressBar *bar, qint64 done, qint64 total)
+{
+    if (!bar || total <= 0)
+        return;
+    int shift = 0;
+    while ((total >> shift) > std::numeric_limits<int>::max())
+        ++shift;
+    done = qBound<qint64>(0, done, total);
+    bar->setMaximum(int(total >> shift));
+    bar->setValue(int(done >> shift));
 }
 
 bool ThisWidgetCommon::ZeroBoxLayout(QBoxLayout *layout)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <QUrl>
 
 class QBoxLayout;
 class QGridLayout;
 class QPixmap;
+class QProgressBar;
 class QWidget;
 
 // Widget, layout, desktop and window helpers. GUI thread only.
@@ -23,6 +25,10 @@ public:
     static bool SetBackgroundBrush(QWidget *widget, const QPixmap &picture);
     static bool ZeroGridLayout(QGridLayout *layout);
     static bool ZeroBoxLayout(QBoxLayout *layout);
+    // Shows done of total on the bar. The bar counts in int: totals past its
+    // range are scaled down (both numbers alike) instead of wrapping. A total
+    // of 0 or less leaves the bar alone.
+    static void SetBarProgress(QProgressBar *bar, qint64 done, qint64 total);
 
     static bool OpenUrl(const QString &url);
     static bool OpenQUrl(const QUrl &url);

@@ -15,8 +15,10 @@ namespace AppStartup {
 QStringList BuildArgumentList(int argc, char **argv)
 {
     QStringList args;
+    // QFile::decodeName is the locale's encoding, the one the system used
+    // for the arguments; GBK would misread them.
     for (int i = 0; i < argc; ++i)
-        args << GbkToQString(argv[i]);
+        args << QFile::decodeName(argv[i]);
     return args;
 }
 
@@ -44,11 +46,15 @@ bool StoreExternalArgs(const QStringList &args)
     return true;
 }
 
-void SetGbkCodecs()
+bool PrepareTextCodecs()
 {
-    // Qt 5 has no separate codec for C strings and translations: the locale
-    // codec serves them, and every explicit conversion uses GbkCodec().
-    QTextCodec::setCodecForLocale(GbkCodec());
+    // Never QTextCodec::setCodecForLocale(GBK): it would also encode every
+    // file name, environment value and argument, and a home folder or a
+    // download folder with a non-ASCII name would no longer be found.
+    if (QTextCodec::codecForName("GBK") && GbkCodec()->name() == "GBK")
+        return true;
+    LogWarn("AppStartup::PrepareTextCodecs: no GBK codec; 8-bit texts use the locale's encoding");
+    return false;
 }
 
 void SetUserDataDir()

@@ -10,7 +10,8 @@ class QApplication;
 // tested on its own. main owns the order.
 namespace AppStartup {
 
-// Every entry of the argument vector, the program path included, decoded as GBK.
+// Every entry of the argument vector, the program path included, decoded as
+// the system hands arguments over (the locale's encoding, UTF-8 on Debian).
 QStringList BuildArgumentList(int argc, char **argv);
 
 // Writes the debug lines about "/autoStart", "/external" and "frandle" and
@@ -21,8 +22,13 @@ bool ReadStartupFlags(const QStringList &args);
 // "LastExternalAgrs" in tmp.ini (the first use of AppPaths). True when stored.
 bool StoreExternalArgs(const QStringList &args);
 
-// GBK for translations, the locale and C strings.
-void SetGbkCodecs();
+// The program's 8-bit texts (logs, the console, 8-bit record fields,
+// datagrams between two copies, the notes file "v") are GBK, converted
+// explicitly through GbkCodec(). The locale codec stays the system's: Qt turns
+// file names, the environment and arguments into bytes with it, and those are
+// UTF-8 here. Makes the GBK codec ready; false (logged) when the system has
+// none, the 8-bit texts then falling back to the locale's encoding.
+bool PrepareTextCodecs();
 
 // UserDataDir = Home + "/VOQVR_Data/", the folder created readable by the user alone.
 void SetUserDataDir();

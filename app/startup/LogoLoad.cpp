@@ -6,14 +6,18 @@
 #include "app/helpers/ThisLogCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/UserConfig.h"
+#include "app/startup/DowmUrlFile.h"
 #include "data/net/DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/transfers/TransferPaths.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimerEvent>
 
 #include <json/json.h>
 
@@ -111,7 +115,7 @@ LogoLoad::LogoLoad(bool startedByAutoStart, QWidget *parent)
     : QLabel(parent),
       requestUrl(QString::fromStdString(HOST_REST) + "pub/published/"),
       autoStart(startedByAutoStart),
-      programDir(AppDir.isEmpty() ? QCoreApplication::applicationDirPath() + "/" : AppDir),
+      programDir(ProgramDir()),
       dataDir(UserDataDir),
       starter_(StartDetached)
 {
@@ -136,20 +140,123 @@ bool LogoLoad::CheckUpdateNow()
     UserConfig config;
     config.Load();
     lastAccount = config.GetLastAccount();
+    if (!RequestPackages())
+        return false;
+    return loadOver();
+}
 
+bool LogoLoad::RequestPackages()
+{
     postBody = BuildPostBody(lastAccount, runningVersionNumber);
     DataDriver transport;
     int status = 0;
     const QString reply = transport.Request(DataDriver::MethodPost, requestUrl, postBody, QString(), &status);
     if (status == 0 && reply.isEmpty()) {
-        LogWarn("LogoLoad::CheckUpdateNow: no answer from the update service; starting normally");
+        LogWarn("LogoLoad: no answer from the update service");
         return false;
     }
     if (!DataDriver::IsHttpOk(status))
-        LogWarn(QString("LogoLoad::CheckUpdateNow: update service answered HTTP %1").arg(status));
-    if (!finishedSlot(reply))
+        LogWarn(QString("LogoLoad: update service answered HTTP %1").arg(status));
+    return finishedSlot(reply);
+}
+
+LogoLoad *LogoLoad::instance()
+{
+    // Made on first use and never freed, as the other process-wide objects.
+    static LogoLoad *shared = nullptr;
+    if (!shared)
+        shared = new LogoLoad(false);
+    return shared;
+}
+
+void LogoLoad::StartRecheckTimer(int intervalMs)
+{
+    recheckIntervalMs = intervalMs > 0 ? intervalMs : kRecheckIntervalMs;
+    if (timerId != 0)
+        killTimer(timerId);
+    timerId = startTimer(recheckIntervalMs);
+}
+
+void LogoLoad::RestartRecheckTimer()
+{
+    if (timerId != 0)
+        killTimer(timerId);
+    timerId = startTimer(recheckIntervalMs);
+}
+
+void LogoLoad::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != timerId || timerId == 0) {
+        QLabel::timerEvent(event);
+        return;
+    }
+    // The request and the download wait in local event loops, where the
+    // timer may tick again: one re-check at a time.
+    if (rechecking)
+        return;
+    rechecking = true;
+    Recheck();
+    rechecking = false;
+}
+
+void LogoLoad::Recheck()
+{
+    if (!RequestPackages() || packages.isEmpty())
+        return;
+    const UpdatePackageInfo first = packages.first();
+    if (first.version.GetPacked() <= runningVersionNumber || first.files.empty())
+        return;
+    killTimer(timerId);
+    timerId = 0;
+
+    bool started = false;
+    const bool fetched = FetchPackage(first.files[0], &started);
+    if (!started) {
+        RestartRecheckTimer();
+        return;
+    }
+    if (fetched) {
+        LogoLoad::instance()->readyToUpdate = true;
+        LogInfo(QString("LogoLoad: version %1 downloaded and checked").arg(first.version.GetPacked()));
+        emit signal_ReadyToSoftUpdate(0);
+        return;
+    }
+    if (retriesLeft > 0) {
+        RestartRecheckTimer();
+        --retriesLeft;
+    }
+}
+
+bool LogoLoad::FetchPackage(const UpdateFileEntry &entry, bool *started)
+{
+    const QString url = GbkToQString(entry.url);
+    const QString md5 = GbkToQString(entry.md5);
+    // The name comes from the server: it must name a file in the home folder.
+    const QString target = TransferPaths::JoinInside(QDir::homePath(), ThisUrlCommon::GetUrlFileName(url));
+    *started = false;
+    if (target.isEmpty()) {
+        LogWarn("LogoLoad: the package address " + url + " names no file for the home folder");
         return false;
-    return loadOver();
+    }
+    if (md5.isEmpty()) {
+        // Nothing to check the package against: it does not count as arrived.
+        *started = true;
+        LogWarn("LogoLoad: the package " + url + " has no MD5");
+        return false;
+    }
+    DowmUrlFile download;
+    QEventLoop loop;
+    bool finished = false;
+    connect(&download, &DowmUrlFile::dowm_finish, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    ThisLogCommon::ConsoleLine("###loop.exec();0");
+    *started = download.StartDownload(url, target, md5);
+    if (*started && !finished)
+        loop.exec();
+    ThisLogCommon::ConsoleLine("###loop.exec();1");
+    return *started && download.IsSucceeded();
 }
 
 bool LogoLoad::finishedSlot(const QString &replyText)
@@ -271,6 +378,7 @@ bool LogoLoad::loadOver()
         const std::string bytes = QStringToGbk(releaseNotes);
         notes.write(bytes.data(), qint64(bytes.size()));
         notes.close();
+        MakePrivateFile(notes.fileName());
     } else {
         LogWarn("LogoLoad::loadOver: release notes not written to " + notes.fileName());
     }

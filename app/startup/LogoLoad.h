@@ -24,11 +24,23 @@
 // limit, so a silent server cannot hold start-up.
 //
 // The label is never shown; it is the object the check lives in.
+//
+// The re-check path: once its timer runs (nothing in the program starts it),
+// every tick repeats the request; when the first package is newer and names a
+// first file, the timer stops and that file is fetched into the home folder
+// under its URL's file name (DowmUrlFile, which puts it in place only when
+// complete and of the published MD5). A fetched package sets readyToUpdate on
+// the shared object and emits signal_ReadyToSoftUpdate(0); a package that did
+// not arrive whole starts the timer again while retries are left; a download
+// that cannot start starts the timer again in any case.
 class LogoLoad : public QLabel
 {
     Q_OBJECT
 
 public:
+    // Interval of the re-check timer: 15 minutes.
+    static constexpr int kRecheckIntervalMs = 900000;
+
     // Starts a program with an argument list, not waiting for it; true when
     // it was started.
     using Starter = std::function<bool(const QString &program, const QStringList &arguments)>;
@@ -68,6 +80,17 @@ public:
     // "name=" + account + "&ver=" + number; the account as it is.
     static QString BuildPostBody(const std::string &account, int32_t versionNumber);
 
+    // The shared check object of the re-check path, made on first use
+    // (on the GUI thread) and never destroyed.
+    static LogoLoad *instance();
+
+    // Starts the re-check timer; the interval also serves the timers the
+    // path starts again.
+    void StartRecheckTimer(int intervalMs = kRecheckIntervalMs);
+    bool IsRecheckTimerActive() const { return timerId != 0; }
+    int RetriesLeft() const { return retriesLeft; }
+    bool IsReadyToUpdate() const { return readyToUpdate; }
+
 signals:
     void showmainfrom();
     void signal_ReadyToSoftUpdate(int);
@@ -75,7 +98,19 @@ signals:
 public slots:
     void tavrin_close();
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private:
+    // Posts postBody to requestUrl and parses the answer (finishedSlot).
+    bool RequestPackages();
+    // One tick of the re-check path.
+    void Recheck();
+    // Fetches the first file of the newest package; true when it is in place.
+    // `started` tells whether the download could start at all.
+    bool FetchPackage(const UpdateFileEntry &entry, bool *started);
+    void RestartRecheckTimer();
+
     QString requestUrl;
     bool autoStart = false;
     QList<UpdatePackageInfo> packages;
@@ -86,6 +121,8 @@ private:
     QString programCode = QStringLiteral("v");
     int retriesLeft = 3;
     QString postBody;
+    int recheckIntervalMs = kRecheckIntervalMs;
+    bool rechecking = false;
 
     QString programDir;
     QString dataDir;

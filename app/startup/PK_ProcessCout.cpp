@@ -3,32 +3,67 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "platform/ProcessTable.h"
 
+#include <QFile>
+
 #include <cstring>
 
 namespace {
 
 // The executable matches the name as given or its Windows form with ".exe".
-bool SameName(const QByteArray &exe, const QByteArray &name)
+template <typename Text>
+bool SameName(const Text &exe, const Text &name)
 {
     return exe == name || exe == ProcessTable::NativeExecutableName(name);
 }
 
+// An executable's file name is bytes in the system's file-name encoding; the
+// counted name is GBK, as every 8-bit text of the program. Compared as GBK.
+QByteArray ExeNameAsGbk(const QByteArray &fileName)
+{
+    return QByteArray::fromStdString(QStringToGbk(QFile::decodeName(fileName)));
+}
+
 } // namespace
 
-PK_ProcessCout::PK_ProcessCout(const char *exeName)
+PK_ProcessCout::PK_ProcessCout(const char *exeName) : m_count(CountProcessesByName(exeName))
+{
+}
+
+int CountProcessesByName(const char *exeName)
 {
     char buffer[1025];
     SafeCopyString(buffer, exeName, int(sizeof buffer));
     const QByteArray name(buffer, int(std::strlen(buffer)));
     if (name.isEmpty())
-        return;
+        return 0;
     QList<ProcessEntry> processes;
     if (!ProcessTable::Current()->Snapshot(processes))
-        return;
+        return 0;
+    int count = 0;
     for (const ProcessEntry &p : processes) {
-        if (SameName(p.exeName, name))
-            ++m_count;
+        if (SameName(ExeNameAsGbk(p.exeName), name))
+            ++count;
     }
+    return count;
+}
+
+int KillProcessByExactName(const std::wstring &exeName)
+{
+    const QString name = QString::fromStdWString(exeName);
+    if (name.isEmpty())
+        return 0;
+    ProcessTable *table = ProcessTable::Current();
+    QList<ProcessEntry> processes;
+    if (!table->Snapshot(processes))
+        return 0;
+    for (const ProcessEntry &p : processes) {
+        if (!SameName(QFile::decodeName(p.exeName), name))
+            continue;
+        // A failed end goes unnoticed here: callers count the processes again.
+        table->Terminate(p.pid);
+        return 1;
+    }
+    return 0;
 }
 
 bool KillProcessByName(const QString &exeName)
@@ -37,10 +72,9 @@ bool KillProcessByName(const QString &exeName)
     QList<ProcessEntry> processes;
     if (!table->Snapshot(processes) || processes.isEmpty())
         return false;
-    const QByteArray name = QStringToGbk(exeName).c_str();
-    const QByteArray lower = name.toLower();
+    const QString lower = exeName.toLower();
     for (const ProcessEntry &p : processes) {
-        if (!SameName(p.exeName.toLower(), lower))
+        if (!SameName(QFile::decodeName(p.exeName).toLower(), lower))
             continue;
         if (p.pid == table->CurrentPid())
             return false;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 // Counts the running processes whose executable file name equals a name, as
 // given ("VOQVR.exe" matches the executable "VOQVR" here). The comparison is
 // exact and case-sensitive. The constructor does all the work.
@@ -16,6 +18,17 @@ public:
 private:
     int m_count = 0;
 };
+
+// The number of running processes whose executable file name equals exeName
+// (GBK, cut to 1024 bytes), by the same rule as PK_ProcessCout; 0 when
+// the process list cannot be read.
+int CountProcessesByName(const char *exeName);
+
+// Ends the first process whose executable file name equals exeName by the same
+// exact, case-sensitive rule, whichever process that is (the caller too).
+// 1 once it was told to end, 0 when nothing matched or the process list cannot
+// be read.
+int KillProcessByExactName(const std::wstring &exeName);
 
 // Ends the first process whose executable file name equals exeName, compared
 // in lower case. When that first match is the calling process, nothing is

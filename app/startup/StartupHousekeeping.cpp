@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QSaveFile>
-#include <QSettings>
 #include <QUrl>
 
 #include <cstdio>
@@ -24,9 +23,7 @@ namespace {
 
 void Console(const QString &line)
 {
-    std::fputs(line.toLocal8Bit().constData(), stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
+    ThisLogCommon::ConsoleLine(line);
 }
 
 QString ProgramFolder()
@@ -53,6 +50,9 @@ bool CopyLink(const QString &from, const QString &to)
 bool MoveFolder(const QString &oldFolder, const QString &newFolder, const QString &name, const QString &doneLine)
 {
     const QString source = oldFolder + "/" + name;
+    // Made here even when there is nothing to move; made private, as every
+    // folder of the data folder is.
+    MakePrivateDir(newFolder + "/" + name);
     if (!CopyFolderRecursive(source, newFolder + "/" + name, true))
         return false;
     DebugStream() << doneLine;
@@ -187,10 +187,10 @@ QMap<QString, QString> ApiHostsToCheck()
             continue;
         QString expected;
         for (const QString &file : files) {
-            if (!QFileInfo(file).isFile())
+            QMap<QString, QString> values;
+            if (!ServerConfig::ReadSettingsFile(file, values))
                 continue;
-            QSettings ini(file, QSettings::IniFormat);
-            const QString value = ini.value(QString("dns/") + role.key).toString().trimmed();
+            const QString value = values.value(QString("dns/") + role.key).trimmed();
             if (!value.isEmpty())
                 expected = value;
         }
@@ -209,9 +209,10 @@ void CheckApiHostsDns()
     QString publicServer = DnsRepairHelper::DefaultPublicDnsServer();
     const QString env = qEnvironmentVariable("VOQVR_SERVERS_INI");
     for (const QString &file : {ProgramFolder() + "/servers.ini", env}) {
-        if (file.isEmpty() || !QFileInfo(file).isFile())
+        QMap<QString, QString> values;
+        if (file.isEmpty() || !ServerConfig::ReadSettingsFile(file, values))
             continue;
-        const QString value = QSettings(file, QSettings::IniFormat).value("dns/public_server").toString().trimmed();
+        const QString value = values.value("dns/public_server").trimmed();
         if (!value.isEmpty())
             publicServer = value;
     }
@@ -297,6 +298,9 @@ bool StartupHousekeeping()
     MakePrivateDir(config.logDir);
     MakePrivateDir(config.headImageDir);
     CreatePictureFolders(config);
+    // Folders and files an older version made, or that were widened since.
+    if (!UserDataDir.isEmpty())
+        MakeDataFolderPrivate(UserDataDir, {config.logDir, config.headImageDir});
     DeleteOlderUpdaters(AppDir.isEmpty() ? ProgramFolder() : AppDir, config.versionNumber);
     return true;
 }

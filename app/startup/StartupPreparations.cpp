@@ -14,7 +14,11 @@
 #include "platform/ProcessTable.h"
 #include "platform/Registry.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -138,4 +142,43 @@ bool SecondCountFindsRunningCopy(bool startedByAutoStart)
     if (!startedByAutoStart)
         ShowKillProcessQMessage();
     return true;
+}
+
+namespace {
+
+QString BrokenStoreText(const QString &file, const QString &reason, bool canMoveAside)
+{
+    QString text = QString::fromUtf8("本地数据文件无法使用：\n%1\n\n原因：%2\n\n").arg(file, reason);
+    if (canMoveAside)
+        text += QString::fromUtf8("是否将它改名保留在原处，并以空的本地数据启动？\n"
+                                  "选择“否”则文件保持原样，本次运行不使用本地数据。");
+    else
+        text += QString::fromUtf8("文件保持原样，本次运行不使用本地数据。");
+    return text;
+}
+
+} // namespace
+
+bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMoveAside)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication *>(app))
+        return false;
+    if (QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(
+            app, [file, reason] { AskAboutBrokenStore(file, reason, false); }, Qt::QueuedConnection);
+        return false;
+    }
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("提示"), BrokenStoreText(file, reason, canMoveAside));
+    if (!canMoveAside) {
+        box.addButton(QString::fromUtf8("确定"), QMessageBox::AcceptRole);
+        box.exec();
+        return false;
+    }
+    QPushButton *yes = box.addButton(QString::fromUtf8("是"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QString::fromUtf8("否"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }

@@ -43,3 +43,10 @@ void InstallQtTranslation(QCoreApplication &app);
 // Step 16. True when another copy runs; the already-running dialog was shown
 // (unless started with "/autoStart") and main returns 1.
 bool SecondCountFindsRunningCopy(bool startedByAutoStart);
+
+// Before step 18 (the first use of the local store): the message box that
+// tells the user the store's file cannot be used and asks whether it may be
+// moved aside (LocalStore::BrokenStoreAsker). Shown on the GUI thread only;
+// from another thread the user is told by a box posted there, and nothing is
+// moved.
+bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMoveAside);

@@ -6,8 +6,8 @@
 // per-pair ratios. The machine may be busy: the load average is printed first,
 // and figures are only compared within a pair.
 
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include "bench/BenchChild.h"
+
 #include <time.h>
 #include <unistd.h>
 
@@ -17,8 +17,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-extern char **environ;
 
 namespace bench {
 
@@ -60,65 +58,6 @@ inline void PrintLoad()
     }
     line[std::strcspn(line, "\n")] = '\0';
     std::printf("load average: %s (%ld cores)\n", line, sysconf(_SC_NPROCESSORS_ONLN));
-}
-
-struct ChildResult
-{
-    bool ok = false;
-    double seconds = 0;  // from fork to exit
-    long peakKb = 0;     // the child's peak resident memory
-    std::string output;  // everything it printed on standard output
-};
-
-// Runs a program with extra environment entries ("NAME=value") and its
-// standard output captured; standard error passes through.
-inline ChildResult RunChild(const std::vector<std::string> &args, const std::vector<std::string> &env = {})
-{
-    ChildResult result;
-    int pipefd[2];
-    if (args.empty() || pipe(pipefd) != 0)
-        return result;
-    std::vector<std::string> environment;
-    for (char **e = environ; *e; ++e)
-        environment.emplace_back(*e);
-    for (const std::string &entry : env) {
-        const std::string name = entry.substr(0, entry.find('=') + 1);
-        environment.erase(std::remove_if(environment.begin(), environment.end(),
-                                         [&](const std::string &e) { return e.compare(0, name.size(), name) == 0; }),
-                          environment.end());
-        environment.push_back(entry);
-    }
-    std::vector<char *> argv, envp;
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string &e : environment)
-        envp.push_back(const_cast<char *>(e.c_str()));
-    envp.push_back(nullptr);
-
-    const double start = Now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipefd[1], STDOUT_FILENO);
-        close(pipefd[0]);
-        close(pipefd[1]);
-        execvpe(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    close(pipefd[1]);
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0)
-        result.output.append(buffer, size_t(n));
-    close(pipefd[0]);
-    int status = 0;
-    struct rusage usage;
-    std::memset(&usage, 0, sizeof usage);
-    wait4(pid, &status, 0, &usage);
-    result.seconds = Now() - start;
-    result.peakKb = usage.ru_maxrss;
-    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return result;
 }
 
 // Pairs of one case: each prints a line as it comes; the summary is the

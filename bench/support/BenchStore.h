@@ -3,7 +3,7 @@
 // A store of downloaded scenes as a heavy user's would be, built straight into
 // the database file, and the sqlite3 shell timed on a script.
 
-#include "support/BenchPairs.h"
+#include "bench/support/BenchPairs.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -97,7 +97,7 @@ inline double ShellSeconds(const QString &dbPath, const QString &script, std::st
     if (!r.ok)
         return -1;
     if (output)
-        *output = r.output;
+        *output = r.allOutput;
     return r.seconds;
 }
 

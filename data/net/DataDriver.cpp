@@ -2,10 +2,11 @@
 
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisStringCommon.h"
+#include "data/net/BoundedAccessManager.h"
+#include "data/net/BoundedHttpReply.h"
 #include "data/net/iHttpUploadS.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 namespace {
 
 std::atomic<int> g_requestTimeoutMs{30000};
+std::atomic<qint64> g_replyLimitBytes{BoundedAccessManager::kApiReplyLimit};
 
 const char kFormType[] = "application/x-www-form-urlencoded";
 
@@ -47,12 +49,15 @@ QString replyText(QByteArray bytes)
 }
 
 // Sends the request and waits in a local event loop for its end or the time
-// limit. A request that runs out of time is aborted and disconnected before
-// anything of it is read, so nothing of it can arrive later.
+// limit. The reply is read by the bounded engine, in small steps, so the timer
+// fires on time whatever the server sends. A request that runs out of time is
+// aborted and disconnected before anything of it is read, so nothing of it can
+// arrive later. Only a reply that arrived whole counts: a cut, failed or
+// aborted one gives no text and status 0.
 Outcome perform(const Exchange &ex)
 {
     Outcome out;
-    QNetworkAccessManager *manager = new QNetworkAccessManager();
+    auto *manager = new BoundedAccessManager(nullptr, g_replyLimitBytes.load());
     QNetworkRequest request(QUrl(ex.url, QUrl::TolerantMode));
     request.setHeader(QNetworkRequest::ContentTypeHeader, ex.contentType);
     if (!ex.token.isEmpty())
@@ -82,7 +87,7 @@ Outcome perform(const Exchange &ex)
         loop.exec();
     timer.stop();
 
-    if (reply->isFinished()) {
+    if (BoundedHttpReply::ArrivedWhole(reply)) {
         out.text = replyText(reply->readAll());
         bool ok = false;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(&ok);
@@ -90,7 +95,8 @@ Outcome perform(const Exchange &ex)
         if (ex.received)
             *ex.received = reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
     } else {
-        // Timed out: no text, no status, and the request is ended here.
+        // Timed out, cut, refused or too large: no text, no status, and the
+        // request is ended here.
         QObject::disconnect(reply, nullptr, nullptr, nullptr);
         reply->abort();
         if (ex.received)
@@ -131,6 +137,16 @@ void DataDriver::SetRequestTimeoutMs(int ms)
 int DataDriver::RequestTimeoutMs()
 {
     return g_requestTimeoutMs.load();
+}
+
+void DataDriver::SetReplyLimitBytes(qint64 bytes)
+{
+    g_replyLimitBytes = bytes > 0 ? bytes : BoundedAccessManager::kApiReplyLimit;
+}
+
+qint64 DataDriver::ReplyLimitBytes()
+{
+    return g_replyLimitBytes.load();
 }
 
 QString DataDriver::Request(int method, const QString &url, const QString &body, const QString &token, int *status)
@@ -259,6 +275,19 @@ QString DataDriver::PostWithCookies(const QString &path, const QString &body, co
     return text;
 }
 
+QString DataDriver::PostBytes(const QString &url, const QByteArray &body, const QByteArray &contentType, int *status)
+{
+    Exchange ex;
+    ex.verb = "POST";
+    ex.url = url;
+    ex.body = body;
+    ex.contentType = contentType;
+    const Outcome out = perform(ex);
+    if (status)
+        *status = out.status;
+    return out.text;
+}
+
 QString DataDriver::UploadMultipart(const QString &path, const StringMap &fields, const StringMap &files,
                                     const QString &token, int *status)
 {
@@ -297,9 +326,11 @@ bool DataDriver::IsHttpOk(int status)
 QString DataDriver::MaskSecrets(const QString &text)
 {
     // Key names that hold a secret: tokens, passwords and verify codes in any
-    // spelling the servers use ("token", "newPassword", "pwd", "code", "phoneCode"...).
+    // spelling the servers use ("token", "newPassword", "pwd", "code",
+    // "phoneCode"...), also numbered, as the forms that ask for a new password
+    // twice send them ("pwd1", "pwd2", "newPwd1", "newPwd2").
     static const QString kSecretKey =
-        QStringLiteral("[A-Za-z0-9_]*(?:token|password|passwd|pwd|code|captcha|secret|passphrase)");
+        QStringLiteral("[A-Za-z0-9_]*(?:token|password|passwd|pwd|psw|code|captcha|secret|passphrase)_?[0-9]*");
     static const QRegularExpression form(QStringLiteral("(^|[&?\\s])(") + kSecretKey + QStringLiteral(")=([^&\\s]*)"),
                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression json(QStringLiteral("(\"") + kSecretKey

@@ -16,7 +16,10 @@
 // has arrived or the request time limit (30 s) has passed; a request that runs
 // out of time is aborted, so no late reply reaches a finished call. The reply
 // body comes back as text (UTF-8, cut at the first NUL byte); the HTTP status
-// goes to `status` where an operation takes one (0 when there was no answer).
+// goes to `status` where an operation takes one. A reply that did not arrive
+// whole (no answer, refused, cut short, aborted, too large) gives an empty text
+// and status 0. Replies are bounded (head and body, see BoundedHttpReply and
+// ReplyLimitBytes) and asked for without compression.
 //
 // Method codes: 0 POST, 1 GET, 2 DELETE, 3 PUT, 4 PATCH.
 // Forms travel as "application/x-www-form-urlencoded" text with every "+"
@@ -69,6 +72,12 @@ public:
     QString PostWithCookies(const QString &path, const QString &body, const std::string &base,
                             const QList<QNetworkCookie> &cookies, QList<QNetworkCookie> *received);
 
+    // POST of ready-made bytes (a body the caller laid out itself, such as a
+    // multipart body with a fixed boundary) to a full URL, with the given
+    // content type and no token, within the request time limit like every
+    // other call. No "+" escaping, no hook.
+    QString PostBytes(const QString &url, const QByteArray &body, const QByteArray &contentType, int *status);
+
     // Multipart POST to the REST host (base + path) with the token header:
     // one part per non-empty field and per file, as the upload base writes
     // them. Waits at most the request time limit like every other call.
@@ -95,6 +104,9 @@ public:
     // Time limit of one request, 30000 ms unless changed (tests shorten it).
     static void SetRequestTimeoutMs(int ms);
     static int RequestTimeoutMs();
+    // Largest reply body a call accepts, 64 MiB unless changed (tests lower it).
+    static void SetReplyLimitBytes(qint64 bytes);
+    static qint64 ReplyLimitBytes();
 
     bool TakeFirstFlag();
     QDateTime GetCreatedTime() const { return m_created; }

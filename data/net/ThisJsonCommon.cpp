@@ -123,6 +123,34 @@ QString ToText(const Json::Value &value)
     }
 }
 
+bool ToLenientBool(const Json::Value &value)
+{
+    switch (value.type()) {
+    case Json::booleanValue:
+        return value.asBool();
+    case Json::intValue:
+    case Json::uintValue:
+    case Json::realValue:
+        return value.asDouble() != 0.0;
+    case Json::stringValue:
+        return !value.asString().empty();
+    case Json::arrayValue:
+    case Json::objectValue:
+        return value.size() > 0;
+    default:
+        return false;
+    }
+}
+
+int ToLenientInt(const Json::Value &value)
+{
+    if (value.isInt())
+        return value.asInt();
+    bool ok = false;
+    const int number = ToText(value).trimmed().toInt(&ok);
+    return ok ? number : 0;
+}
+
 std::string Styled(const Json::Value &value)
 {
     Json::StyledWriter writer;
@@ -169,6 +197,13 @@ bool OptBool(const Json::Value &object, const char *key, bool &out)
         return false;
     out = v.asBool();
     return true;
+}
+
+bool OptArray(const Json::Value &object, const char *key, Json::Value &out)
+{
+    const Json::Value &v = Member(object, key);
+    out = v.isNull() ? Json::Value(Json::arrayValue) : v;
+    return out.isArray();
 }
 
 } // namespace ThisJsonCommon

@@ -34,6 +34,14 @@ bool ToBool(const Json::Value &value, bool def = false);
 // Strings as they are, numbers and booleans as their text; others empty.
 QString ToText(const Json::Value &value);
 
+// The room API's reading of "success" and "code", which servers send in
+// several shapes. Lenient boolean: true for boolean true, a non-zero number, a
+// non-empty string (so "false" too), a non-empty array or object; false for
+// everything else, null included. Lenient integer: an integer as it is, any
+// other value through its text ("7" is 7; "x", null and objects are 0).
+bool ToLenientBool(const Json::Value &value);
+int ToLenientInt(const Json::Value &value);
+
 inline int GetInt(const Json::Value &o, const char *key, int def = 0) { return ToInt(Member(o, key), def); }
 inline qint64 GetInt64(const Json::Value &o, const char *key, qint64 def = 0) { return ToInt64(Member(o, key), def); }
 inline double GetDouble(const Json::Value &o, const char *key, double def = 0.0) { return ToDouble(Member(o, key), def); }
@@ -49,6 +57,8 @@ inline bool GetBool(const Json::Value &o, const char *key, bool def = false) { r
 bool OptInt(const Json::Value &object, const char *key, int &out);
 bool OptString(const Json::Value &object, const char *key, QString &out);
 bool OptBool(const Json::Value &object, const char *key, bool &out);
+// A list member: missing or null gives an empty array.
+bool OptArray(const Json::Value &object, const char *key, Json::Value &out);
 
 // Styled and compact JSON text of a value.
 std::string Styled(const Json::Value &value);

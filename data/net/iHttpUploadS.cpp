@@ -1,12 +1,13 @@
 #include "data/net/iHttpUploadS.h"
 
 #include "app/helpers/ThisStringCommon.h"
+#include "app/helpers/ThisWidgetCommon.h"
+#include "data/net/BoundedAccessManager.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QFileInfo>
 #include <QMutex>
-#include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QProgressBar>
 #include <QTimer>
@@ -43,7 +44,7 @@ QByteArray localBytes(const QString &text)
 
 iHttpUploadS::iHttpUploadS(QObject *parent, QProgressBar *bar)
     : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
+    , m_manager(new BoundedAccessManager(this, BoundedAccessManager::kApiReplyLimit))
     , m_bar(bar)
     , m_timer(new QTimer(this))
     , m_timeoutMs(g_defaultTimeoutMs.load())
@@ -248,10 +249,8 @@ void iHttpUploadS::replyFinished(QNetworkReply *reply)
 void iHttpUploadS::replayUploadProgress(qint64 sent, qint64 total)
 {
     OnProgress(sent, total);
-    if (m_bar && total != 0) {
-        m_bar->setMaximum(int(total));
-        m_bar->setValue(int(sent));
-    }
+    if (m_bar && total != 0)
+        ThisWidgetCommon::SetBarProgress(m_bar, sent, total);
     if (m_reply && !m_reply->isFinished())
         RestartTimer();
 }

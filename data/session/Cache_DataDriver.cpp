@@ -4,6 +4,7 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "platform/ArchiveEntryGuard.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 
@@ -39,7 +40,7 @@ void RemoveInsideFolder(const QString &folder, const QString &path)
     if (folder.isEmpty() || !path.startsWith(folder))
         return;
     const QString name = path.mid(folder.length());
-    if (name.isEmpty() || name.contains('/') || name.contains('\\') || name.contains(".."))
+    if (name.contains('\\') || name.contains("..") || !ArchiveEntryGuard::FaithfulComponent(name))
         return;
     QFile::remove(path);
 }

@@ -1,6 +1,7 @@
 #include "data/session/CommonDataDriver.h"
 
 #include "app/AppPaths.h"
+#include "app/FileLogger.h"
 #include "app/helpers/ThisLogCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/UserConfig.h"
@@ -34,7 +35,7 @@ const std::string::size_type kIpListLimit = 50;
 // Console lines of this driver, in the program's 8-bit text.
 void PrintLine(const QString &text)
 {
-    std::cout << QStringToGbk(text) << std::endl;
+    ThisLogCommon::ConsoleLine(text);
 }
 
 bool HasBits(unsigned short mask, unsigned short bits)
@@ -258,6 +259,32 @@ int CommonDataDriver::GetOSName(char *name, int *bits)
     return 0;
 }
 
+namespace {
+
+// The archive's reader makes room for the text's claimed length before it
+// reads a byte of it: a claim larger than the whole file is refused first, so
+// a hostile length cannot make it allocate that much. The claim is the sixth
+// item: signature length, signature, version, two values, text length.
+bool StateTextFitsTheFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // the reader finds out and fails on its own
+    const qint64 size = file.size();
+    std::istringstream header(file.read(512).toStdString());
+    std::string items[5];
+    unsigned long long claimed = 0;
+    for (std::string &item : items) {
+        if (!(header >> item))
+            return true;
+    }
+    if (!(header >> claimed))
+        return true;
+    return claimed <= static_cast<unsigned long long>(size);
+}
+
+} // namespace
+
 bool CommonDataDriver::LoadStateFile(bool flag)
 {
     const QString path = UserDataDir + kStateFileName;
@@ -266,6 +293,11 @@ bool CommonDataDriver::LoadStateFile(bool flag)
         return true;
     }
     PrintLine(QString::fromUtf8("文件存在"));
+
+    if (!StateTextFitsTheFile(path)) {
+        LogWarn("CommonDataDriver::LoadStateFile: " + path + " claims a text longer than the file; left as it is");
+        return false;
+    }
 
     int first = 0;
     int second = 0;

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+
 class QTimerEvent;
 
 // The client's session with the platform's REST host: the login ("clogin/")
@@ -81,7 +83,9 @@ private:
 
     QString m_name;
     QString m_password;
-    bool m_loggingIn = false;
+    // Set on the GUI thread before the login worker starts, cleared by the
+    // worker as its last step, read by both.
+    std::atomic<bool> m_loggingIn{false};
     bool m_loggedIn = false;
     bool m_onlineLogin = false;
     QString m_token;

@@ -1,5 +1,6 @@
 #include "data/transfers/AloneDownloaderWithProgress.h"
 
+#include "app/AppPaths.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/transfers/TransferPaths.h"
 
@@ -101,7 +102,7 @@ void AloneDownloaderWithProgress::AfterDownload(QString tmpPath, QString finalPa
         return;
     }
     if (!finalPath.isEmpty()) {
-        QDir().mkpath(QFileInfo(finalPath).absolutePath());
+        MakeFolderPath(QFileInfo(finalPath).absolutePath());
         if (TransferPaths::MoveReplacing(tmpPath, finalPath)) {
             OnDownloadSucceeded(id);
             OnFileSaved(finalPath);

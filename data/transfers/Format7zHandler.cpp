@@ -274,7 +274,12 @@ private:
         }
         QVector<ListedEntry> entries;
         QString why;
-        if (!ParseListing(listing, &entries, &why) || !CheckListedEntries(entries, m_b, &m_linkPaths, &why)) {
+        // The program runs with a UTF-8 locale and writes names to disk as it
+        // prints them; bytes that are not UTF-8 would be judged as other text.
+        if (m_decoder->hasFailure())
+            why = QStringLiteral("the listing holds names that are not UTF-8");
+        if (!why.isEmpty() || !ParseListing(listing, &entries, &why)
+            || !CheckListedEntries(entries, m_b, &m_linkPaths, &why)) {
             LogWarn(QStringLiteral("Format7zHandler::Call7zWithArgs refused %1: %2").arg(m_a, why));
             Finish(false, -1, QStringLiteral("archive refused: %1; nothing was unpacked\n").arg(why));
             return;

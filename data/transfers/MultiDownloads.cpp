@@ -1,10 +1,12 @@
 #include "data/transfers/MultiDownloads.h"
 
+#include "data/net/BoundedHttpReply.h"
+#include "data/transfers/RangeAnswer.h"
+
 #include <QDebug>
 #include <QFileDevice>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 
 MultiDownloads::MultiDownloads(int partNumber, QObject *parent)
     : QObject(parent)
@@ -32,6 +34,7 @@ void MultiDownloads::StartPart(const QUrl &url, QFileDevice *file, qint64 start,
     m_checked = false;
     m_failed = false;
     m_ok = false;
+    m_expected = -1;
     QNetworkRequest request(url);
     request.setRawHeader("Range", QStringLiteral("bytes=%1-%2").arg(start).arg(end).toLatin1());
     request.setRawHeader("Accept-Encoding", "identity");
@@ -49,11 +52,9 @@ bool MultiDownloads::CheckAnswer()
     if (m_checked)
         return !m_failed;
     m_checked = true;
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    static const QRegularExpression re(QStringLiteral("^\\s*bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)\\s*$"));
-    const auto match = re.match(QString::fromLatin1(m_reply->rawHeader("Content-Range")));
-    // Bytes of another range (or the whole file) would land at the wrong offset.
-    m_failed = status != 206 || !match.hasMatch() || match.captured(1).toLongLong() != m_start;
+    // Bytes of another range (or the whole file) would land at the wrong
+    // offset, and a shorter range would leave a hole in the file.
+    m_failed = !RangeAnswer::Covers(m_reply, m_start, m_end, m_fileSize, &m_expected);
     return !m_failed;
 }
 
@@ -65,9 +66,8 @@ void MultiDownloads::HttpReadyRead()
         m_reply->skip(m_reply->bytesAvailable());
         return;
     }
-    const qint64 wanted = m_end - m_start + 1;
     while (m_reply->bytesAvailable() > 0) {
-        const qint64 n = qMin(m_reply->bytesAvailable(), wanted - m_written);
+        const qint64 n = qMin(m_reply->bytesAvailable(), m_expected - m_written);
         if (n <= 0) {
             m_reply->skip(m_reply->bytesAvailable());
             break;
@@ -87,11 +87,10 @@ void MultiDownloads::FinishedSlot()
     if (!m_reply)
         return;
     QNetworkReply *reply = m_reply;
-    const bool networkOk = reply->error() == QNetworkReply::NoError;
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool networkOk = BoundedHttpReply::ArrivedWhole(reply) && reply->error() == QNetworkReply::NoError;
     const bool answered = CheckAnswer();
-    // Everything the server announced, and at least one byte.
-    const bool complete = m_written > 0 && (!length.isValid() || m_written >= length.toLongLong());
+    // Every byte of the range, from its first to its last.
+    const bool complete = m_expected > 0 && m_written == m_expected;
     m_ok = networkOk && answered && !m_failed && complete;
     if (m_file)
         m_file->flush();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QNetworkAccessManager>
+#include "data/net/BoundedAccessManager.h"
+
 #include <QObject>
 #include <QUrl>
 
@@ -9,8 +10,9 @@ class QNetworkReply;
 
 // One part of a segmented download: a byte-range request whose bytes are
 // written at the part's offset in the shared file. The part succeeds only when
-// the server answered with that range (206 and a matching Content-Range) and
-// every announced byte arrived.
+// the server answered with exactly that range (206 and a Content-Range from
+// its first byte to its last, or to the file's last byte when the range
+// reaches past it) and every byte of it arrived and was written.
 class MultiDownloads : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,9 @@ public:
 
     // Silence (no bytes) longer than this ends the part as a failure.
     void SetTimeoutMilliseconds(int ms) { m_timeoutMs = ms; }
+    // The size of the whole file, when known: the answer's Content-Range must
+    // then name it, and only it may cut the range's end.
+    void SetFileSize(qint64 size) { m_fileSize = size; }
 
 signals:
     void DownloadFinished();
@@ -38,13 +43,15 @@ public slots:
 private:
     bool CheckAnswer();
 
-    QNetworkAccessManager m_manager;
+    BoundedAccessManager m_manager;
     QNetworkReply *m_reply = nullptr;
     QFileDevice *m_file = nullptr;
     int m_part = 0;
     qint64 m_written = 0;
     qint64 m_start = 0;
     qint64 m_end = 0;
+    qint64 m_expected = -1;  // bytes the answer must deliver, known once it is checked
+    qint64 m_fileSize = -1;
     int m_timeoutMs = kTimeoutMs;
     bool m_checked = false;
     bool m_failed = false;

@@ -1,10 +1,10 @@
 #include "data/transfers/MultiDownloadsMaster.h"
 
+#include "data/net/BoundedAccessManager.h"
 #include "data/transfers/MultiDownloads.h"
 
 #include <QDebug>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -30,7 +30,7 @@ void MultiDownloadsMaster::PartRange(qint64 size, int count, int index, qint64 &
 qint64 MultiDownloadsMaster::GetFileSize(const QUrl &url)
 {
     qDebug() << "Getting the file size...";
-    QNetworkAccessManager manager;
+    BoundedAccessManager manager;
     QNetworkRequest request(url);
     request.setRawHeader("Accept-Encoding", "identity");
     request.setTransferTimeout(m_timeoutMs);
@@ -80,6 +80,7 @@ int MultiDownloadsMaster::DownloadFile(const QString &url, const QString &filePa
         PartRange(m_fileSize, m_partCount, i, start, end);
         auto *part = new MultiDownloads(i + 1, this);
         part->SetTimeoutMilliseconds(m_timeoutMs);
+        part->SetFileSize(m_fileSize);
         QEventLoop loop;
         connect(part, &MultiDownloads::DownloadFinished, this, &MultiDownloadsMaster::SubPartFinished);
         connect(part, &MultiDownloads::DownloadFinished, &loop, &QEventLoop::quit);
@@ -90,6 +91,10 @@ int MultiDownloadsMaster::DownloadFile(const QString &url, const QString &filePa
         if (!ok)
             return Fail(QStringLiteral("Error:part %1 failed.").arg(i + 1));
     }
+    // Every part covered its range; the file must also be exactly as long as
+    // announced before it replaces anything.
+    if (m_file->size() != m_fileSize)
+        return Fail(QStringLiteral("Error:the file is not as long as announced."));
     if (!m_file->commit()) {
         m_file.reset();
         return Fail(QStringLiteral("Error:Cannot save file."));

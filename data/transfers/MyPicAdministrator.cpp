@@ -17,7 +17,7 @@ void MyPicAdministrator::ScanFolder(const QString &folder, QList<QFileInfo> &fil
         if (entry.isSymLink())
             continue;  // a link may lead anywhere
         if (entry.isDir()) {
-            if (IsCachePicture(entry.absoluteFilePath() + QStringLiteral("/x")))
+            if (IsOutsideDownloads(entry.absoluteFilePath() + QStringLiteral("/x")))
                 ScanFolder(entry.absoluteFilePath(), files);
             continue;
         }
@@ -45,6 +45,8 @@ void MyPicAdministrator::LoadCurrentQueue()
         else
             DeleteOnePic(path);
     }
+    // The record holds what is kept, and nothing that is gone.
+    SetRemembered(kept);
     QMutexLocker guard(&m_queueLock);
     m_queue = kept;
 }

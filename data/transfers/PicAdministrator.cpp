@@ -1,5 +1,6 @@
 #include "data/transfers/PicAdministrator.h"
 
+#include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/ToolConstants.h"
 #include "app/UserConfig.h"
@@ -11,7 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSaveFile>
 #include <QTimerEvent>
+
+const char PicAdministrator::kRecordFile[] = ".thumbs.lst";
 
 namespace {
 
@@ -24,6 +28,11 @@ QString WithSlash(const QString &folder)
 QString FirstSegment(const QString &text)
 {
     return text.section(QLatin1Char('/'), 0, 0, QString::SectionSkipEmpty);
+}
+
+QString CleanAbsolute(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace
@@ -48,8 +57,7 @@ void PicAdministrator::SetPictureFolder(const QString &folder)
 void PicAdministrator::RefreshDownloadFolder()
 {
     // A model download folder below the picture folder is download content as
-    // a whole; when it is the picture folder itself, its download folders are
-    // protected by name (ProtectedFolders).
+    // a whole.
     const QString download = WithSlash(MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir());
     m_downloadFolder = (download != m_pictureFolder && download.startsWith(m_pictureFolder)) ? download : QString();
 }
@@ -61,32 +69,47 @@ QStringList PicAdministrator::ProtectedFolders()
             top(BACKUP_DOWNLOAD_DIR)};
 }
 
-bool PicAdministrator::IsCachePicture(const QString &path) const
+QString PicAdministrator::RelativePath(const QString &path) const
+{
+    return CleanAbsolute(path).mid(m_pictureFolder.size());
+}
+
+bool PicAdministrator::IsOutsideDownloads(const QString &path) const
 {
     if (!TransferPaths::IsInside(m_pictureFolder, path))
         return false;
-    const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString full = CleanAbsolute(path);
     if (!m_downloadFolder.isEmpty() && full.startsWith(m_downloadFolder))
         return false;
-    const QString relative = full.mid(m_pictureFolder.size());
+    const QString relative = RelativePath(path);
     if (!relative.contains(QLatin1Char('/')))
-        return true;  // directly in the picture folder
+        return relative != QLatin1String(kRecordFile);  // directly in the picture folder
     return !ProtectedFolders().contains(FirstSegment(relative));
+}
+
+bool PicAdministrator::IsCachePicture(const QString &path) const
+{
+    return IsOutsideDownloads(path) && IsRemembered(path);
 }
 
 void PicAdministrator::Start()
 {
     RefreshDownloadFolder();
+    LoadRecord();
     LoadCurrentQueue();
+    SaveRecord();
     if (m_timerId == 0)
         m_timerId = startTimer(kTickMs);
 }
 
 void PicAdministrator::Slot_Thumb_Finishedloading(QString _local_path)
 {
-    if (!IsCachePicture(_local_path))
+    // Only the thumbnail downloaders report here: what they saved is the
+    // cache's, unless it lies where downloads keep their files.
+    if (!IsOutsideDownloads(_local_path))
         return;
-    const QString path = QDir::cleanPath(QFileInfo(_local_path).absoluteFilePath());
+    const QString path = CleanAbsolute(_local_path);
+    Remember(path);
     QMutexLocker guard(&m_queueLock);
     // Saved again: it is the newest now, so it goes last.
     m_queue.removeAll(path);
@@ -116,6 +139,7 @@ void PicAdministrator::CutQueue()
     if (surplus > 0) {
         RefreshDownloadFolder();  // the user may have chosen another one meanwhile
         SweepUnnecessaryPic();
+        SaveRecord();
     }
 }
 
@@ -132,6 +156,8 @@ void PicAdministrator::SweepUnnecessaryPic()
 bool PicAdministrator::DeleteOnePic(const QString &path)
 {
     const bool removed = IsCachePicture(path) && !QFileInfo(path).isSymLink() && QFile::remove(path);
+    if (removed)
+        Forget(path);
     MMSCMibSingleton<FileLogger>::instance()->Log(
         removed ? QStringLiteral("PicAdministrator::DeleteOnePic,删除了=%1").arg(path)
                 : QStringLiteral("PicAdministrator::DeleteOnePic,删除了=%1，失败").arg(path),
@@ -143,4 +169,90 @@ QStringList PicAdministrator::QueuedPaths()
 {
     QMutexLocker guard(&m_queueLock);
     return m_queue;
+}
+
+// ---- the record ----------------------------------------------------------------
+
+void PicAdministrator::LoadRecord()
+{
+    QFile file(m_pictureFolder + kRecordFile);
+    QSet<QString> thumbs;
+    if (!QFileInfo(file.fileName()).isSymLink() && file.open(QIODevice::ReadOnly)) {
+        while (!file.atEnd()) {
+            // A line is a relative path; one that would lead out of the
+            // folder, or names something that is not a file, is dropped.
+            QByteArray bytes = file.readLine();
+            while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+                bytes.chop(1);
+            const QString line = QString::fromUtf8(bytes);
+            const QString path = TransferPaths::JoinInside(m_pictureFolder, line);
+            const QFileInfo info(path);
+            if (!path.isEmpty() && !info.isSymLink() && info.isFile() && IsOutsideDownloads(path))
+                thumbs.insert(RelativePath(path));
+        }
+    }
+    QMutexLocker guard(&m_recordLock);
+    m_thumbs = thumbs;
+}
+
+void PicAdministrator::SaveRecord()
+{
+    const QString name = m_pictureFolder + kRecordFile;
+    if (QFileInfo(name).isSymLink() || !QFileInfo(m_pictureFolder).isDir())
+        return;
+    QByteArray text;
+    {
+        QMutexLocker guard(&m_recordLock);
+        QStringList lines(m_thumbs.begin(), m_thumbs.end());
+        lines.sort();
+        for (const QString &line : qAsConst(lines))
+            text += line.toUtf8() + '\n';
+    }
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        return;
+    MakePrivateFile(name);
+}
+
+void PicAdministrator::Remember(const QString &path)
+{
+    const QString relative = RelativePath(path);
+    {
+        QMutexLocker guard(&m_recordLock);
+        if (m_thumbs.contains(relative))
+            return;
+        m_thumbs.insert(relative);
+    }
+    const QString name = m_pictureFolder + kRecordFile;
+    if (QFileInfo(name).isSymLink())
+        return;
+    QFile file(name);
+    const bool existed = file.exists();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write(relative.toUtf8() + '\n');
+    file.close();
+    if (!existed)
+        MakePrivateFile(name);
+}
+
+void PicAdministrator::Forget(const QString &path)
+{
+    QMutexLocker guard(&m_recordLock);
+    m_thumbs.remove(RelativePath(path));
+}
+
+bool PicAdministrator::IsRemembered(const QString &path) const
+{
+    QMutexLocker guard(&m_recordLock);
+    return m_thumbs.contains(RelativePath(path));
+}
+
+void PicAdministrator::SetRemembered(const QStringList &paths)
+{
+    QSet<QString> thumbs;
+    for (const QString &path : paths)
+        thumbs.insert(RelativePath(path));
+    QMutexLocker guard(&m_recordLock);
+    m_thumbs = thumbs;
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -10,16 +11,24 @@
 // keeps and, every 10 seconds, deletes the oldest remembered ones until no
 // more than 1000 are left.
 //
-// It deletes only inside its picture folder, and never inside the folders that
-// downloads keep there: the model download folder may be the picture folder
-// itself, and the engine, plan and cache folders below it hold pictures that
-// belong to downloaded scenes, not to the cache.
+// It deletes only the cache's own thumbnails, never what a download put into
+// the model download folder. Nothing tells a thumbnail from a downloaded
+// texture or preview by its place or name (an older installation keeps its
+// downloads in the picture folder itself, and the store that knows where the
+// downloads go may have been lost), so the cache's pictures are those the
+// thumbnail downloaders reported as saved: they are remembered across starts in
+// a record file beside them. Pictures in the folders downloads keep (a download
+// folder below the picture folder, the engine, plan and cache folders of one
+// that is or was the picture folder) are never taken, even when reported.
 class PicAdministrator : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kKeep = 1000;
     static constexpr int kTickMs = 10000;
+    // The record of the thumbnails saved into the picture folder, one path
+    // relative to it a line.
+    static const char kRecordFile[];
 
     PicAdministrator();
     ~PicAdministrator() override;
@@ -32,8 +41,8 @@ public:
     void SetPictureFolder(const QString &folder);
     // Top-level folders of the picture folder that belong to downloads.
     static QStringList ProtectedFolders();
-    // True when the path is a picture of the cache: inside the picture folder,
-    // outside the download folders.
+    // True when the path is a picture of the cache: remembered, and outside
+    // the folders of downloads.
     bool IsCachePicture(const QString &path) const;
 
     // What a tick does: moves the surplus over kKeep to the delete list and
@@ -53,11 +62,26 @@ protected:
     void RefreshDownloadFolder();
     void timerEvent(QTimerEvent *event) override;
 
+    // Inside the picture folder and outside every folder downloads keep.
+    bool IsOutsideDownloads(const QString &path) const;
+    QString RelativePath(const QString &path) const;
+
+    // The record: read at start (entries whose file is gone are dropped),
+    // grown as thumbnails are saved, written again after deleting.
+    void LoadRecord();
+    void SaveRecord();
+    void Remember(const QString &path);
+    void Forget(const QString &path);
+    bool IsRemembered(const QString &path) const;
+    void SetRemembered(const QStringList &paths);
+
     int m_timerId = 0;
     QList<QString> m_queue;  // front = first to go
     QMutex m_queueLock;
     QList<QString> m_deleteList;
     QMutex m_deleteLock;
     QString m_pictureFolder;
-    QString m_downloadFolder;  // the model download folder when it lies in the picture folder
+    QString m_downloadFolder;  // the model download folder when it lies below the picture folder
+    QSet<QString> m_thumbs;  // relative paths of the record
+    mutable QMutex m_recordLock;
 };

@@ -1,5 +1,6 @@
 #include "data/transfers/PicLoopDownLoader.h"
 
+#include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/UserConfig.h"
@@ -316,7 +317,7 @@ bool PicLoopDownLoader::RunStep()
 
     const QString tmp = GetTmpPath(url);
     if (!m_tmpFolder.isEmpty())
-        QDir().mkpath(m_tmpFolder);
+        MakeFolderPath(m_tmpFolder);
     if (tmp.isEmpty() || QFileInfo(tmp).fileName().isEmpty()) {
         // No file name in the address, or one that would lead out of the folder.
         ReturnWorker(worker);
@@ -410,7 +411,7 @@ void PicLoopDownLoader::AfterDownload(QString tmpPath, QString finalPath, int id
         CountFailure(id);
         return;
     }
-    QDir().mkpath(QFileInfo(finalPath).absolutePath());
+    MakeFolderPath(QFileInfo(finalPath).absolutePath());
     if (!TransferPaths::MoveReplacing(tmpPath, finalPath)) {
         QFile::remove(tmpPath);
         OnDownloadFailed(id);

@@ -29,17 +29,36 @@ QString TransferPaths::JoinInside(const QString &folder, const QString &relative
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     const QString joined = base + rel;
-    return IsInside(folder, joined) ? joined : QString();
+    if (!IsInside(folder, joined))
+        return QString();
+    // As the folder is on disk now: no existing level of the path may be a
+    // link that leads out of it.
+    if (QFileInfo(folder).isDir() && !ArchiveEntryGuard::ExistingPathStaysInside(folder, rel))
+        return QString();
+    return joined;
 }
 
 bool TransferPaths::IsInside(const QString &folder, const QString &path)
 {
     if (folder.isEmpty() || path.isEmpty())
         return false;
+    // The path as the disk will get it: text the file-name encoding changes
+    // names another file than the one judged here.
+    if (QFile::decodeName(QFile::encodeName(path)) != path)
+        return false;
     const QString root = QDir::cleanPath(QDir(folder).absolutePath());
     const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
-    return full.startsWith(prefix) && full.size() > prefix.size();
+    if (!full.startsWith(prefix) || full.size() <= prefix.size())
+        return false;
+    // Judged as the file system gets it: every component below the folder
+    // must reach the disk under the name the text shows.
+    const QStringList below = full.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &component : below) {
+        if (!ArchiveEntryGuard::FaithfulComponent(component))
+            return false;
+    }
+    return true;
 }
 
 bool TransferPaths::MoveReplacing(const QString &source, const QString &destination)

@@ -10,11 +10,17 @@ class TransferPaths
 public:
     // folder + relative, when relative names a file inside folder: not empty,
     // not absolute, no segment that starts with a drive letter ("C:"), no ".."
-    // segment ("\" counts as a separator). Empty and "." segments are dropped.
+    // segment ("\" counts as a separator), every segment reaching the disk
+    // under the name its text shows (ArchiveEntryGuard::FaithfulComponent: no
+    // ".." hidden behind invisible characters or a name the file-name encoding
+    // changes), and, when folder exists, no existing level of the path a link
+    // that leads out of it. Empty and "." segments are dropped.
     // Returns "" when the path is refused or folder is empty.
     static QString JoinInside(const QString &folder, const QString &relative);
 
-    // True when path lies strictly inside folder (both cleaned; no "..").
+    // True when path lies strictly inside folder (both cleaned; no ".."), its
+    // file-name bytes decode back to the same text, and every component below
+    // folder passes ArchiveEntryGuard::FaithfulComponent.
     static bool IsInside(const QString &folder, const QString &path);
 
     // Moves a finished file over the destination in one step, so the old file

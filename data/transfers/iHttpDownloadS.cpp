@@ -1,10 +1,14 @@
 #include "data/transfers/iHttpDownloadS.h"
 
+#include "app/helpers/ThisWidgetCommon.h"
+#include "data/net/BoundedAccessManager.h"
+#include "data/transfers/RangeAnswer.h"
+
 #include <QDebug>
 #include <QNetworkRequest>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTimer>
 
 namespace {
@@ -15,7 +19,7 @@ constexpr int kWritePiece = 1024 * 1024;  // bytes moved from the reply to the f
 
 iHttpDownloadS::iHttpDownloadS(QObject *parent, QProgressBar *bar)
     : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
+    , m_manager(new BoundedAccessManager(this))
     , m_progressBar(bar)
     , m_timer(new QTimer(this))
     , m_buffer(kWritePiece, Qt::Uninitialized)
@@ -138,7 +142,8 @@ bool iHttpDownloadS::CheckUrlAndPath(const QUrl &url, const QString &filePath)
     bool opened = false;
     if (m_isSlice) {
         m_sliceFile = std::make_unique<QFile>(filePath);
-        opened = m_sliceFile->open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+        m_sliceSpool = std::make_unique<QTemporaryFile>(filePath + QStringLiteral(".range-XXXXXX"));
+        opened = m_sliceFile->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && m_sliceSpool->open();
     } else {
         m_wholeFile = std::make_unique<QSaveFile>(filePath);
         opened = m_wholeFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -147,6 +152,7 @@ bool iHttpDownloadS::CheckUrlAndPath(const QUrl &url, const QString &filePath)
         m_errorText = QStringLiteral("Error:Cannot open file.");
         m_wholeFile.reset();
         m_sliceFile.reset();
+        m_sliceSpool.reset();
         return false;
     }
     return true;
@@ -167,6 +173,7 @@ void iHttpDownloadS::SendRequest()
     }
     m_redirect = false;
     m_sliceChecked = false;
+    m_sliceExpected = -1;
     m_replyWritten = 0;
     m_replyReceived = 0;
     m_reply = m_manager->get(request);
@@ -204,6 +211,11 @@ void iHttpDownloadS::slotMetaDataChanged()
 {
     if (!m_running || sender() != m_reply || m_redirect)
         return;
+    // Only a redirect status sends the download elsewhere; a "Location" on any
+    // other answer is not a reason to save another address's content.
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 300 || status > 399)
+        return;
     const auto headers = m_reply->rawHeaderPairs();
     for (const auto &header : headers) {
         if (header.first.toLower() != "location")
@@ -223,10 +235,8 @@ void iHttpDownloadS::replayDownloadProgress(qint64 received, qint64 total)
         return;
     m_announcedTotal = total;
     OnProgress(received, total);
-    if (m_progressBar && total != 0) {
-        m_progressBar->setMaximum(int(total));
-        m_progressBar->setValue(int(received));
-    }
+    if (m_progressBar && total != 0)
+        ThisWidgetCommon::SetBarProgress(m_progressBar, received, total);
 }
 
 void iHttpDownloadS::slotError(QNetworkReply::NetworkError code)
@@ -240,7 +250,7 @@ void iHttpDownloadS::slotError(QNetworkReply::NetworkError code)
 
 bool iHttpDownloadS::WriteChunk(const char *data, qint64 size)
 {
-    QFileDevice *file = m_isSlice ? static_cast<QFileDevice *>(m_sliceFile.get())
+    QFileDevice *file = m_isSlice ? static_cast<QFileDevice *>(m_sliceSpool.get())
                                   : static_cast<QFileDevice *>(m_wholeFile.get());
     if (!file || file->write(data, size) != size) {
         Fail(QStringLiteral("Error:Cannot write file."));
@@ -284,16 +294,24 @@ bool iHttpDownloadS::CheckSliceReply()
     m_sliceChecked = true;
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 206) {
-        static const QRegularExpression re(QStringLiteral("^\\s*bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)\\s*$"));
-        const auto match = re.match(QString::fromLatin1(m_reply->rawHeader("Content-Range")));
-        if (match.hasMatch() && match.captured(1).toLongLong() == m_sliceFrom)
-            return true;
-        Fail(QStringLiteral("Error:range answer does not match the request."));
-        return false;
-    }
-    // A whole-file answer only fits a range that starts at the first byte.
-    if (status == 200 && m_sliceFrom == 0)
+        if (!RangeAnswer::Covers(m_reply, m_sliceFrom, m_sliceTo > m_sliceFrom ? m_sliceTo : -1, -1,
+                                 &m_sliceExpected)) {
+            Fail(QStringLiteral("Error:range answer does not match the request."));
+            return false;
+        }
         return true;
+    }
+    // A whole-file answer only fits a range that starts at the first byte;
+    // the range then ends at its own end or at the file's.
+    if (status == 200 && m_sliceFrom == 0) {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        const qint64 total = length.isValid() ? length.toLongLong() : -1;
+        if (m_sliceTo > m_sliceFrom)
+            m_sliceExpected = total >= 0 ? qMin(m_sliceTo + 1, total) : m_sliceTo + 1;
+        else
+            m_sliceExpected = total;  // -1: the whole body, however long
+        return true;
+    }
     Fail(QStringLiteral("Error:server ignored the byte range."));
     return false;
 }
@@ -304,24 +322,22 @@ void iHttpDownloadS::slotReadyRead_Slice()
         return;
     if (!CheckSliceReply())
         return;
-    const qint64 wanted = m_sliceTo > m_sliceFrom ? m_sliceTo - m_sliceFrom + 1 : -1;
     while (m_running && m_reply && m_reply->bytesAvailable() > 0) {
         qint64 n = qMin<qint64>(m_reply->bytesAvailable(), m_buffer.size());
-        if (wanted >= 0)
-            n = qMin(n, wanted - m_sliceWritten);
-        if (n <= 0) {
-            // More than the range: the rest is not ours to write.
-            m_replyReceived += m_reply->skip(m_reply->bytesAvailable());
+        if (m_sliceExpected >= 0)
+            n = qMin(n, m_sliceExpected - m_sliceWritten);
+        if (n <= 0)
             break;
-        }
-        if (!m_sliceFile->seek(m_sliceFrom + m_sliceWritten)) {
-            Fail(QStringLiteral("Error:Cannot write file."));
-            return;
-        }
         n = m_reply->read(m_buffer.data(), n);
         if (n <= 0 || !WriteChunk(m_buffer.constData(), n))
             return;
         m_sliceWritten += n;
+    }
+    if (m_running && m_sliceExpected >= 0 && m_sliceWritten == m_sliceExpected) {
+        // Every byte of the range is written; what else the server sends
+        // (a whole-file answer runs on past it) is not ours.
+        EndDownload(false);
+        return;
     }
     RestartTimer();
 }
@@ -352,12 +368,18 @@ void iHttpDownloadS::httpFinished()
     }
     if (!m_error && m_isSlice && m_replyWritten == 0 && !CheckSliceReply())
         return;
-    // Completeness: something arrived, and everything that was announced.
-    if (!m_error && m_replyWritten == 0) {
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Completeness: a file's answer, something arrived, and everything that
+    // was announced; a range only when every one of its bytes was written.
+    if (!m_error && (status < 200 || status > 299)) {
+        m_errorText = QStringLiteral("Error:NetworkError code:%1").arg(status);
+        m_error = true;
+    } else if (!m_error && m_replyWritten == 0) {
         qDebug() << "Nothing be downloaded.";
         m_errorText = QStringLiteral("Error:Nothing be downloaded.");
         m_error = true;
-    } else if (!m_error && m_announcedTotal > 0 && m_replyReceived < m_announcedTotal) {
+    } else if (!m_error && ((m_announcedTotal > 0 && m_replyReceived < m_announcedTotal)
+                            || (m_isSlice && m_sliceExpected >= 0 && m_sliceWritten != m_sliceExpected))) {
         qDebug() << "Not all be downloaded.";
         m_errorText = QStringLiteral("Error:Not all be downloaded.");
         m_error = true;
@@ -413,13 +435,28 @@ void iHttpDownloadS::CloseFile(bool keep)
         m_wholeFile.reset();
     }
     if (m_sliceFile) {
-        if (m_sliceFile->isOpen() && !m_sliceFile->flush() && keep) {
+        if (keep && !CopyRangeIntoPlace()) {
             m_errorText = QStringLiteral("Error:Cannot write file.");
             m_error = true;
         }
+        m_sliceSpool.reset();  // removes the spooled bytes
         m_sliceFile->close();
         m_sliceFile.reset();
     }
+}
+
+bool iHttpDownloadS::CopyRangeIntoPlace()
+{
+    if (!m_sliceSpool || !m_sliceSpool->flush() || !m_sliceSpool->seek(0) || !m_sliceFile->seek(m_sliceFrom))
+        return false;
+    qint64 copied = 0;
+    while (copied < m_sliceWritten) {
+        const qint64 n = m_sliceSpool->read(m_buffer.data(), qMin<qint64>(m_buffer.size(), m_sliceWritten - copied));
+        if (n <= 0 || m_sliceFile->write(m_buffer.constData(), n) != n)
+            return false;
+        copied += n;
+    }
+    return m_sliceFile->flush();
 }
 
 void iHttpDownloadS::EndDownload(bool hasError)

@@ -11,6 +11,7 @@
 
 class QProgressBar;
 class QSaveFile;
+class QTemporaryFile;
 class QTimer;
 
 // Downloads one URL into one local file over HTTP without blocking: a GET
@@ -23,7 +24,10 @@ class QTimer;
 // target and renamed over the target only when it is complete, so a failed or
 // cancelled download never leaves partial data under the target's name and
 // never destroys a file that was there before. A range download writes its
-// range, and only its range, into the target file itself.
+// range, and only its range, into the target file itself, and only once every
+// byte of the range has arrived (it is gathered beside the target until then):
+// a range answer that is short, cut or of another range fails and changes
+// nothing. "Location" is followed only on a redirect status (3xx).
 //
 // Everything runs on the thread that owns the object.
 class iHttpDownloadS : public QObject
@@ -97,6 +101,7 @@ private:
     // Whether the reply's waiting bytes belong to the file; skips them when not.
     bool TakesReadyBody();
     void CloseFile(bool keep);
+    bool CopyRangeIntoPlace();
     void EndDownload(bool hasError);
     void Fail(const QString &text);
 
@@ -104,7 +109,8 @@ private:
     QNetworkReply *m_reply = nullptr;
     QString m_errorText;
     std::unique_ptr<QSaveFile> m_wholeFile;  // whole-file download: renamed into place on success
-    std::unique_ptr<QFile> m_sliceFile;      // range download: written in place
+    std::unique_ptr<QFile> m_sliceFile;      // range download: written in place at the end
+    std::unique_ptr<QTemporaryFile> m_sliceSpool;  // the range's bytes until it is complete
     QProgressBar *m_progressBar = nullptr;
     QTimer *m_timer = nullptr;
     QString m_filePath;
@@ -121,6 +127,7 @@ private:
     bool m_running = false;       // a download was started and has not reported its end
     bool m_isSlice = false;
     bool m_sliceChecked = false;  // the current reply's range answer was looked at
+    qint64 m_sliceExpected = -1;  // bytes the range answer must deliver; -1: all the reply has
     qint64 m_replyWritten = 0;    // bytes of the current (non-redirect) reply kept
     qint64 m_replyReceived = 0;   // bytes of it read, kept or (beyond a range) dropped
     qint64 m_totalWritten = 0;    // bytes written to the target by this download

@@ -1,15 +1,126 @@
+// The driver's core: its life, the reply envelope shared by every server
+// family, the scene rows shared by every scene list, and local paging.
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 
-#include "app/ApiPaths.h"
+#include "app/FileLogger.h"
 #include "app/ServerConfig.h"
+#include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
-#include "data/net/ThisJsonCommon.h"
+#include "shell/UiDriverManager.h"
 
-Voq_VR_DataDriver::Voq_VR_DataDriver() = default;
+#include <QMetaType>
+
+using namespace ThisJsonCommon;
+
+namespace {
+
+// Lists repeat their post while the reply is empty, up to this many posts.
+const int kListPosts = 3;
+
+} // namespace
+
+Voq_VR_DataDriver::Voq_VR_DataDriver()
+{
+    ResetUserData();
+}
 
 void Voq_VR_DataDriver::OnReply(const QString &, const QString &)
 {
+}
+
+void Voq_VR_DataDriver::ResetUserData()
+{
+    materialCategoryMenu = nullptr;
+    {
+        QMutexLocker guard(&filterListsMutex);
+        brandJsonById.clear();
+    }
+    brandTagsByCategory.clear();
+    brandCustomNumbers.clear();
+}
+
+void Voq_VR_DataDriver::ConnectUiSignals()
+{
+    qRegisterMetaType<StringMap>("StringMap");
+    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    connect(this, &Voq_VR_DataDriver::signal_api_start_loading, hub, &UiDriverManager::Slot_api_start_loading,
+            Qt::QueuedConnection);
+    connect(this, &Voq_VR_DataDriver::signal_api_finish_loading, hub, &UiDriverManager::Slot_api_finish_loading,
+            Qt::QueuedConnection);
+}
+
+int Voq_VR_DataDriver::CurrentUserId()
+{
+    return MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
+}
+
+bool Voq_VR_DataDriver::IsSuccess(const Json::Value &root)
+{
+    return ToLenientBool(Member(root, "success"));
+}
+
+QString Voq_VR_DataDriver::PostRoom(const std::string &path, const QString &form)
+{
+    return PostUrl(QString::fromStdString(path), form, URL_ROOM_API);
+}
+
+QString Voq_VR_DataDriver::PostRoomList(const std::string &path, const QString &form, const char *logName)
+{
+    QString reply;
+    for (int posts = 1; posts <= kListPosts && reply.isEmpty(); ++posts) {
+        reply = PostRoom(path, form);
+        if (logName && posts >= 2)
+            LogWarn(QString("Voq_VR_DataDriver::%1()$$$runtime_%2").arg(logName).arg(posts));
+    }
+    return reply;
+}
+
+StringMap Voq_VR_DataDriver::ListParams(const StringMap &extra) const
+{
+    StringMap params = sceneListParams;
+    for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
+        params.insert(it.key(), it.value());
+    return params;
+}
+
+bool Voq_VR_DataDriver::ReadSceneRows(const Json::Value &result, QList<ListItemDataModel> *rows,
+                                      QList<ItemDataModel> *items)
+{
+    if (result.isNull())
+        return true;
+    if (!result.isArray())
+        return false;
+    for (Json::ArrayIndex i = 0; i < result.size(); ++i) {
+        const Json::Value &element = result[i];
+        int id = 0;
+        int classifyId = 0;
+        QString name;
+        QString pic;
+        const Json::Value &price = Member(element, "price");
+        if (!element.isObject() || !OptInt(element, "id", id) || !OptString(element, "name", name)
+            || !OptString(element, "pic", pic) || !OptInt(element, "classifyId", classifyId)
+            || !(price.isNull() || price.isNumeric()))
+            return false;
+        ListItemDataModel row;
+        row.Set_Id(id);
+        row.Set_Name(name);
+        row.SetJson(Styled(element));
+        rows->append(row);
+        if (items) {
+            ItemDataModel item;
+            ParseSceneItem(element, item);
+            items->append(item);
+        }
+    }
+    return true;
+}
+
+void Voq_VR_DataDriver::CacheItems(const QList<ItemDataModel> &items)
+{
+    Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+    for (const ItemDataModel &item : items)
+        cache->CacheItem(item);
 }
 
 void Voq_VR_DataDriver::ParseSceneItem(const Json::Value &element, ItemDataModel &item)
@@ -17,35 +128,14 @@ void Voq_VR_DataDriver::ParseSceneItem(const Json::Value &element, ItemDataModel
     item = ItemDataModel::FromRoomJson(element);
 }
 
-bool Voq_VR_DataDriver::ApiGetScenesByIds(const QStringList &ids, std::string *reply)
+void Voq_VR_DataDriver::PageRowsLocally(const QList<ListItemDataModel> &all, QMap<int, ListItemDataModel> &rows,
+                                        int *pageCount, int page)
 {
-    if (ids.isEmpty())
-        return false;
-    const QString text = PostUrl(QString::fromStdString(ROOM_SCENE_LIST), "idList=" + ids.join(','), URL_ROOM_API);
-    if (reply)
-        *reply = text.toStdString();
-    Json::Value root;
-    if (!ThisJsonCommon::ParseObject(text, &root) || !ThisJsonCommon::GetBool(root, "success"))
-        return false;
-    const Json::Value &result = ThisJsonCommon::Member(root, "result");
-    if (result.isArray()) {
-        Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
-        for (Json::ArrayIndex i = 0; i < result.size(); ++i) {
-            if (!result[i].isObject())
-                continue;
-            ItemDataModel item;
-            ParseSceneItem(result[i], item);
-            cache->CacheItem(item);
-        }
-    }
-    return true;
-}
-
-bool Voq_VR_DataDriver::ApiSceneDownload(const QString &id, const QString &)
-{
-    const int userId = MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
-    const QString body = QString("id=%1&userId=%2").arg(id).arg(userId);
-    const QString text = PostUrl(QString::fromStdString(ROOM_SCENE_DOWNLOAD), body, URL_ROOM_API);
-    Json::Value root;
-    return ThisJsonCommon::ParseObject(text, &root) && ThisJsonCommon::GetBool(root, "success");
+    const int n = all.size();
+    if (pageCount)
+        *pageCount = n / kLocalPageSize + (n % kLocalPageSize ? 1 : 0);
+    rows.clear();
+    const qint64 first = (qint64(page) - 1) * kLocalPageSize;
+    for (qint64 position = qMax<qint64>(first, 0); position < n && position < first + kLocalPageSize; ++position)
+        rows.insert(int(position), all.at(int(position)));
 }

@@ -1,5 +1,6 @@
 #include "drivers/settings/UserSetting_DataDriver.h"
 
+#include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/UserConfig.h"
 #include "app/helpers/ThisFileCommon.h"
@@ -55,12 +56,15 @@ QString UserSetting_DataDriver::GetModelDownloadDir()
     if (QDir(pictures + "/client").exists())
         return pictures;
 
-    QString chosen = pictures;
+    // Without a better drive, a store folder of its own in the user data
+    // folder: beside the picture cache, not in it, so that the cache and the
+    // downloads never share a folder.
+    QString chosen = UserDataDir + kStoreFolderName;
     const QString drive = PickStoreDrive();
     const char homeDrive = Drives::LetterOf(QDir::homePath());
     if (!drive.isEmpty() && drive.at(0).toUpper() != QLatin1Char(homeDrive)) {
         // The drive's root is its mount point here; a mount point the user may
-        // not write to gives no store folder, and the picture folder serves.
+        // not write to gives no store folder there.
         const QString storeFolder = Drives::ToLocalPath(drive + kStoreFolderName);
         if (QDir().mkpath(storeFolder))
             chosen = storeFolder;
@@ -75,7 +79,7 @@ void UserSetting_DataDriver::SetModelDownloadDir(const QString &folder)
 {
     QString value = WithFinalSlash(folder);
     Store()->ModelFileDownloadDirPath(value, false);
-    QDir().mkpath(value);
+    MakeFolderPath(value);
     MMSCMibSingleton<UiDriverManager>::instance()->ShowAppTrayMessage(
         QStringLiteral("当前默认模型下载存放目录:%1").arg(value), true);
 }
@@ -137,7 +141,7 @@ void UserSetting_DataDriver::MoveSketchUpFiles(const QString &folder)
         if (!entry.isFile() || !entry.completeSuffix().contains(QLatin1String("sk")))
             continue;
         const QString target = TargetOf(entry.absoluteFilePath());
-        QDir().mkpath(QFileInfo(target).absolutePath());
+        MakeFolderPath(QFileInfo(target).absolutePath());
         if (QFile::copy(entry.absoluteFilePath(), target)) {
             QFile::remove(entry.absoluteFilePath());
             continue;
@@ -165,7 +169,7 @@ void UserSetting_DataDriver::MoveUnpackedArchiveFolders(const QString &folder)
         if (!unpackedInfo.isDir() || unpackedInfo.isSymLink())
             continue;
         const QString target = TargetOf(unpacked);
-        QDir().mkpath(QFileInfo(target).absolutePath());
+        MakeFolderPath(QFileInfo(target).absolutePath());
         if (ThisFileCommon::CopyDirRecursive(unpacked, target, true, false)) {
             QFile::remove(entry.absoluteFilePath());
             ThisFileCommon::RemoveDirRecursive(unpacked, false);

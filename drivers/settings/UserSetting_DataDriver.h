@@ -27,8 +27,9 @@ public:
     // older installation kept its files there; nothing is stored then); else a
     // default that is stored and created: "VOQVR_Store/" on the fixed drive
     // with the most free space (up to F:) unless that is the drive of the
-    // home folder, otherwise the picture folder. Reads the store and tests the
-    // folder at every call.
+    // home folder, otherwise "VOQVR_Store/" in the user data folder (beside the
+    // picture cache, not in it). Reads the store and tests the folder at every
+    // call.
     QString GetModelDownloadDir();
     // Stores the folder (a final "/" is added when missing) and creates it.
     void SetModelDownloadDir(const QString &folder);

@@ -2,6 +2,7 @@
 #include "app/UserConfig.h"
 #include "app/MMSCMibSingleton.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -131,6 +132,188 @@ TEST_F(AppPathsTest, SingletonIsTheOneInstance)
     AppPaths *a = MMSCMibSingleton<AppPaths>::instance();
     EXPECT_EQ(a, MMSCMibSingleton<AppPaths>::instance());
     EXPECT_EQ(a->GetDataDir(), DataDir());
+}
+
+// lstat's permission bits: a link's own, not its target's.
+int LinkMode(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+bool SetMode(const QString &path, int mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
+}
+
+TEST_F(AppPathsTest, PrivateFoldersAndFilesTable)
+{
+    const QString base = home.path() + "/m/";
+    ASSERT_TRUE(QDir().mkpath(base));
+    const QString elsewhere = home.path() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(SetMode(elsewhere, 0755));
+    WriteBytes(elsewhere + "/f", "not ours");
+    ASSERT_TRUE(SetMode(elsewhere + "/f", 0644));
+
+    struct Case
+    {
+        const char *name;
+        bool folder;
+        int before;  // -1: nothing there; -2: a link to elsewhere
+        int after;   // mode of the entry afterwards (of the link's target for a link)
+    };
+    const Case cases[] = {
+        {"fresh folder", true, -1, 0700},
+        {"widened folder", true, 0775, 0700},
+        {"folder open to all", true, 0777, 0700},
+        {"folder with set-group bit", true, 02750, 0700},
+        {"narrowed folder", true, 0500, 0500},
+        {"linked folder", true, -2, 0755},
+        {"widened file", false, 0644, 0600},
+        {"executable file", false, 0755, 0600},
+        {"narrowed file", false, 0400, 0400},
+        {"write-only file", false, 0200, 0200},
+        {"linked file", false, -2, 0644},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = base + c.name;
+        if (c.before == -2) {
+            ASSERT_TRUE(QFile::link(c.folder ? elsewhere : elsewhere + "/f", path));
+        } else if (c.before >= 0) {
+            if (c.folder)
+                ASSERT_TRUE(QDir().mkdir(path));
+            else
+                WriteBytes(path, "x");
+            ASSERT_TRUE(SetMode(path, c.before));
+        }
+        if (c.folder) {
+            EXPECT_TRUE(MakePrivateDir(path));
+            EXPECT_TRUE(QFileInfo(path).isDir());
+        } else {
+            MakePrivateFile(path);
+        }
+        EXPECT_EQ(Mode(path), c.after);
+        if (c.before == -2) {
+            EXPECT_TRUE(QFileInfo(path).isSymLink());
+        }
+    }
+    // A file is not a folder, and no file is made where none was.
+    EXPECT_FALSE(MakePrivateDir(base + "widened file"));
+    MakePrivateFile(base + "nothing");
+    EXPECT_FALSE(QFileInfo::exists(base + "nothing"));
+    // What the links lead to kept its modes.
+    EXPECT_EQ(Mode(elsewhere), 0755);
+    EXPECT_EQ(Mode(elsewhere + "/f"), 0644);
+    EXPECT_EQ(ReadBytes(elsewhere + "/f"), "not ours");
+}
+
+TEST_F(AppPathsTest, TheDataFolderIsMadePrivateAtEveryStart)
+{
+    // As an older version, or a user, left it.
+    const QString data = DataDir();
+    const QString outside = home.path() + "/outside";
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(SetMode(outside, 0755));
+    WriteBytes(outside + "/f", "x");
+    ASSERT_TRUE(SetMode(outside + "/f", 0644));
+    ASSERT_TRUE(QDir().mkpath(data + "LOG_TEXT"));
+    ASSERT_TRUE(QDir().mkpath(data + "Images/upload/2016"));
+    ASSERT_TRUE(QDir().mkpath(data + "VOQVR_Store/nbEngine/bin"));
+    WriteBytes(data + "u", "x");
+    WriteBytes(data + "settings.ini", "x");
+    WriteBytes(data + "LOG_TEXT/test_log.pk", "x");
+    WriteBytes(data + "narrow.pk", "x");
+    WriteBytes(data + "VOQVR_Store/nbEngine/bin/Nimbrel", "x");
+    WriteBytes(data + "Images/upload/2016/a.png", "x");
+    ASSERT_TRUE(QFile::link(outside, data + "linked_folder"));
+    ASSERT_TRUE(QFile::link(outside + "/f", data + "linked_file"));
+    for (const QString &folder : {data, data + "LOG_TEXT", data + "Images", data + "Images/upload",
+                                  data + "Images/upload/2016", data + "VOQVR_Store", data + "VOQVR_Store/nbEngine",
+                                  data + "VOQVR_Store/nbEngine/bin"})
+        ASSERT_TRUE(SetMode(folder, 0755));
+    for (const QString &file : {data + "u", data + "settings.ini", data + "LOG_TEXT/test_log.pk",
+                                data + "Images/upload/2016/a.png"})
+        ASSERT_TRUE(SetMode(file, 0644));
+    ASSERT_TRUE(SetMode(data + "narrow.pk", 0400));
+    ASSERT_TRUE(SetMode(data + "VOQVR_Store/nbEngine/bin/Nimbrel", 0755));
+
+    MakeDataFolderPrivate(data, {data + "LOG_TEXT"});
+
+    for (const QString &folder : {data, data + "LOG_TEXT", data + "Images", data + "Images/upload",
+                                  data + "Images/upload/2016", data + "VOQVR_Store", data + "VOQVR_Store/nbEngine",
+                                  data + "VOQVR_Store/nbEngine/bin"})
+        EXPECT_EQ(Mode(folder), 0700) << folder.toStdString();
+    for (const QString &file : {data + "u", data + "settings.ini", data + "LOG_TEXT/test_log.pk"})
+        EXPECT_EQ(Mode(file), 0600) << file.toStdString();
+    EXPECT_EQ(Mode(data + "narrow.pk"), 0400);
+    // Downloaded programs stay executable; the cache's pictures lie in a
+    // private folder already.
+    EXPECT_EQ(Mode(data + "VOQVR_Store/nbEngine/bin/Nimbrel"), 0755);
+    EXPECT_EQ(Mode(data + "Images/upload/2016/a.png"), 0644);
+    // Links are not followed.
+    EXPECT_EQ(Mode(outside), 0755);
+    EXPECT_EQ(Mode(outside + "/f"), 0644);
+    EXPECT_EQ(LinkMode(data + "linked_folder") & 0777, 0777);
+}
+
+TEST_F(AppPathsTest, FolderPathsInsideTheDataFolderArePrivate)
+{
+    UserDataDir = DataDir();
+    ASSERT_TRUE(MakePrivateDir(UserDataDir));
+    const QString inside = UserDataDir + "Images/a/b/c";
+    EXPECT_TRUE(MakeFolderPath(inside));
+    for (const QString &folder : {UserDataDir + "Images", UserDataDir + "Images/a", UserDataDir + "Images/a/b", inside})
+        EXPECT_EQ(Mode(folder), 0700) << folder.toStdString();
+    EXPECT_TRUE(MakeFolderPath(inside + "/"));
+    // Elsewhere (a download folder of the user's choice) as QDir::mkpath makes them.
+    const QString outside = home.path() + "/chosen/x";
+    EXPECT_TRUE(MakeFolderPath(outside));
+    EXPECT_TRUE(QFileInfo(outside).isDir());
+    EXPECT_NE(Mode(outside), 0700);
+    UserDataDir.clear();
+}
+
+TEST_F(AppPathsTest, UnreadableSettingsFilesAreKeptAsideAndStartedAnew)
+{
+    struct Case
+    {
+        const char *file;
+        QByteArray content;
+        bool kept;  // kept aside as <file>.bad
+    };
+    const Case cases[] = {
+        {"tmp.ini", QByteArray("\x01\x02garbage\xff\xfe=\n[[[\n=x\n"), true},
+        {"tmp.ini", QByteArray("[General\nx=1\n"), true},
+        {"settings.ini", QByteArray("[paths\ndialog_default=/x\n"), true},
+        {"tmp.ini", QByteArray("[General]\nuePort=30003\n"), false},
+    };
+    UserDataDir = DataDir();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        QDir(DataDir()).removeRecursively();
+        ASSERT_TRUE(MakePrivateDir(DataDir()));
+        WriteBytes(DataDir() + c.file, c.content);
+        {
+            AppPaths paths(appFolder.path());
+            paths.SetValue("k", "v");
+            paths.SetLastDialogDir(home.path() + "/d/f.png");
+            QString value;
+            paths.GetValue("k", value);
+            EXPECT_EQ(value, "v");
+        }
+        if (c.kept) {
+            EXPECT_EQ(ReadBytes(DataDir() + c.file + ".bad"), c.content);
+            const QString log = QString::fromUtf8(ReadBytes(DataDir() + "LOG_TEXT/test_log.pk"));
+            EXPECT_TRUE(log.contains("[Warn]AppPaths: " + DataDir() + c.file + " is not a readable settings file"))
+                << log.toStdString();
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(DataDir() + c.file + ".bad"));
+            EXPECT_EQ(QSettings(DataDir() + c.file, QSettings::IniFormat).value("uePort").toString(), "30003");
+        }
+    }
+    UserDataDir.clear();
 }
 
 TEST(UserConfigTest, PathsFollowUserDataDirWhenBuilt)

@@ -1,7 +1,10 @@
 #include "app/ApiPaths.h"
 #include "app/ServerConfig.h"
+#include "app/AppPaths.h"
+#include "support/TempHome.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -120,3 +123,124 @@ TEST(ServerConfig, RequestAddressIsBasePlusPathWithNothingNormalised)
 }
 
 } // namespace
+
+namespace {
+
+// A temporary HOME whose data folder takes the log lines.
+class ServerSettingsFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UserDataDir = home.path() + "/VOQVR_Data/";
+        QDir().mkpath(UserDataDir);
+    }
+    void TearDown() override
+    {
+        UserDataDir.clear();
+        ServerConfig::UseOrigin(ServerConfig::DefaultOrigin());
+    }
+    QString Log() const { return QString::fromLocal8Bit(ReadBytes(UserDataDir + "LOG_TEXT/test_log.pk")); }
+
+    TempHome home;
+};
+
+} // namespace
+
+TEST_F(ServerSettingsFile, ValuesAreReadExactlyAsWritten)
+{
+    struct Case
+    {
+        const char *line;  // in [login]
+        const char *value;
+    } cases[] = {
+        {"client_tag=Voq,Desk#2019", "Voq,Desk#2019"},
+        {"client_tag=a;b", "a;b"},
+        {"client_tag = spaced out ", "spaced out"},
+        {"client_tag=a=b", "a=b"},
+        {"client_tag=\" kept ; blanks \"", " kept ; blanks "},
+        {"client_tag=\"say \\\"hi\\\" \\\\ there\"", "say \"hi\" \\ there"},
+        {"client_tag=\"", "\""},
+        {"client_tag=half\"quoted", "half\"quoted"},
+        {"client_tag=%41%42", "%41%42"},
+        {"client_tag=品牌,标签", "品牌,标签"},
+    };
+    const QString file = home.path() + "/servers.ini";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        ServerConfig::SetLoginClientTag("unchanged");
+        WriteBytes(file, QByteArray("[login]\n") + c.line + "\n");
+        ASSERT_TRUE(ServerConfig::LoadFile(file));
+        EXPECT_EQ(QString::fromStdString(ServerConfig::LoginClientTag()), QString::fromUtf8(c.value));
+    }
+    ServerConfig::SetLoginClientTag("VoqDesk#2019");
+}
+
+TEST_F(ServerSettingsFile, SectionsCommentsLineEndsAndBrokenLines)
+{
+    const QString file = home.path() + "/servers.ini";
+    WriteBytes(file, "\xEF\xBB\xBF; a comment=with an equals sign\r\n"
+                     "# another\r\n"
+                     "top=level\r\n"
+                     "[servers]\r\n"
+                     "rest=http://rest.example/a,b;c/\r\n"
+                     "no equals sign here\r\n"
+                     "=no key\r\n"
+                     "[ frandle ]\r\n"
+                     "sign_tag=x;y\r\n"
+                     "[General]\r\n"
+                     "late=general\r\n");
+    QMap<QString, QString> values;
+    ASSERT_TRUE(ServerConfig::ReadSettingsFile(file, values));
+    const QMap<QString, QString> expected{{"top", "level"},
+                                          {"servers/rest", "http://rest.example/a,b;c/"},
+                                          {"frandle/sign_tag", "x;y"},
+                                          {"late", "general"}};
+    EXPECT_EQ(values, expected);
+    // The two lines that are no setting are named by number, never by content.
+    const QString log = Log();
+    EXPECT_EQ(log.count("[Warn]ServerConfig::ReadSettingsFile: " + file + " line 6 is no setting"), 1);
+    EXPECT_EQ(log.count("[Warn]ServerConfig::ReadSettingsFile: " + file + " line 7 is no setting"), 1);
+    EXPECT_FALSE(log.contains("no equals sign here"));
+
+    ASSERT_TRUE(ServerConfig::LoadFile(file));
+    EXPECT_EQ(HOST_REST, "http://rest.example/a,b;c/");
+    EXPECT_EQ(ServerConfig::FrandleSignTag(), "x;y");
+    ServerConfig::SetFrandleSignTag("voq-frandle-sig");
+    EXPECT_FALSE(ServerConfig::ReadSettingsFile(home.path() + "/none.ini", values));
+}
+
+TEST_F(ServerSettingsFile, ANamedFileThatIsMissingIsAWarning)
+{
+    const QString beside = home.path() + "/prog/servers.ini";
+    const QString named = home.path() + "/named.ini";
+    struct Case
+    {
+        const char *name;
+        bool besideExists;
+        bool namedExists;
+        bool warned;
+    } cases[] = {
+        {"neither file", false, false, true},
+        {"only the file beside the program", true, false, true},
+        {"both", true, true, false},
+        {"only the named one", false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(UserDataDir + "LOG_TEXT/test_log.pk");
+        QFile::remove(beside);
+        QFile::remove(named);
+        if (c.besideExists)
+            WriteBytes(beside, "[servers]\norigin=http://127.0.0.1:7001\n");
+        if (c.namedExists)
+            WriteBytes(named, "[servers]\norigin=http://127.0.0.1:7002\n");
+        ServerConfig::UseOrigin("http://127.0.0.1:7000");
+        ServerConfig::LoadFiles(beside, named);
+        const int port = c.namedExists ? 7002 : c.besideExists ? 7001 : 7000;
+        EXPECT_EQ(HOST_REST, "http://127.0.0.1:" + std::to_string(port) + "/rest/");
+        EXPECT_EQ(Log().count("[Warn]ServerConfig::LoadOnce: VOQVR_SERVERS_INI names no readable file: " + named),
+                  c.warned ? 1 : 0)
+            << Log().toStdString();
+    }
+}

@@ -1,4 +1,5 @@
 #include "platform/ArchiveEntryGuard.h"
+#include "support/LocaleCodecScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,64 @@ TEST(ArchiveEntryGuard, NormalisesOrRefusesEntryNames)
     for (const NameCase &c : cases)
         EXPECT_EQ(ArchiveEntryGuard::NormalisedEntryPath(QString::fromUtf8(c.name)), QString::fromUtf8(c.expected))
             << c.name;
+}
+
+// Names as the file system gets them: a component must reach the disk under
+// the name its text shows, and no dot folder may hide behind characters that
+// show nothing. Judged with the system's file-name encoding (UTF-8 here) and
+// again with GBK as the locale codec, which turns some texts into other names.
+TEST(ArchiveEntryGuard, JudgesComponentsByTheBytesThatReachTheDisk)
+{
+    const QChar lone(0xD800);
+    struct Case
+    {
+        QString component;
+        bool systemCodec; // accepted with the system's encoding
+        bool gbkCodec;    // accepted with GBK as the locale codec
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("场景"), true, true},
+        {QString::fromUtf8("café"), true, true},
+        {QString::fromUtf8("€"), true, true},
+        {QString::fromUtf8("한글"), true, false},       // valid UTF-8, not GBK: "??"
+        {QString::fromUtf8("😀.png"), true, false},
+        {QString::fromUtf8("a\u200Bb.png"), true, false}, // GBK writes U+200B as nothing
+        {"...", true, true},
+        {".hidden", true, true},
+        {QString::fromUtf8("..\u200B"), false, false},
+        {QString::fromUtf8("\u200B.."), false, false},
+        {QString::fromUtf8(".\u00AD."), false, false},
+        {QString::fromUtf8("..\uFEFF"), false, false},
+        {QString::fromUtf8("..\u2060"), false, false},
+        {QString::fromUtf8("..\uFE0F"), false, false},
+        {QString::fromUtf8("..\U000E0001"), false, false},
+        {QString::fromUtf8(".\u200D"), false, false},
+        {QString::fromUtf8("\u200B"), false, false},
+        {QString("..") + lone, false, false}, // an unpaired surrogate encodes as nothing
+        {QString("a") + lone, false, false},
+        {"..", false, false},
+        {".", false, false},
+        {"", false, false},
+        {QString("a") + QChar(0) + "b", false, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ArchiveEntryGuard::FaithfulComponent(c.component), c.systemCodec) << c.component.toStdString();
+    LocaleCodecScope gbk("GBK");
+    for (const Case &c : cases)
+        EXPECT_EQ(ArchiveEntryGuard::FaithfulComponent(c.component), c.gbkCodec) << c.component.toStdString();
+}
+
+TEST(ArchiveEntryGuard, RefusesEntriesAndLinksWithInvisibleDotFolders)
+{
+    const QString zwsp = QString::fromUtf8("..\u200B");
+    EXPECT_EQ(ArchiveEntryGuard::NormalisedEntryPath(zwsp + "/" + zwsp + "/x"), "");
+    EXPECT_EQ(ArchiveEntryGuard::NormalisedEntryPath("a\\" + zwsp + "\\x"), "");
+    EXPECT_EQ(ArchiveEntryGuard::NormalisedEntryPath(QString::fromUtf8("d/\u200B/x")), "");
+    EXPECT_EQ(ArchiveEntryGuard::NormalisedEntryPath(QString::fromUtf8("场景/材料 1.png")), QString::fromUtf8("场景/材料 1.png"));
+    const QHash<QString, QString> none;
+    EXPECT_FALSE(ArchiveEntryGuard::LinkStaysInside("d/l", zwsp + "/" + zwsp + "/x", none));
+    EXPECT_FALSE(ArchiveEntryGuard::LinkStaysInside("l", QString("a") + QChar(0xDC00), none));
+    EXPECT_TRUE(ArchiveEntryGuard::LinkStaysInside("d/l", QString::fromUtf8("../场景"), none));
 }
 
 struct LinkCase

@@ -174,6 +174,11 @@ TEST_F(LibZipLibraryTest, RefusesArchivesThatWouldWriteOutsideTheTarget)
         {"link upwards", {{"ok.txt", "fine"}, {"d/lnk", "../..", link}}},
         {"file written through a link", {{"lnk", "d", link}, {"d/", "", S_IFDIR | 0755}, {"lnk/x", "bad", file}}},
         {"link chained out", {{"d1/d2/up", "..", link}, {"l2", "d1/d2/up/../..", link}}},
+        // ".." followed by a zero-width space: a codec that drops the space
+        // (GBK does) would make it ".." on disk.
+        {"invisible dot-dot", {{"ok.txt", "fine"}, {"..\xE2\x80\x8B/..\xE2\x80\x8B/escaped.txt", "bad"}}},
+        {"invisible dot-dot folder", {{"ok.txt", "fine"}, {"a/\xE2\x81\xA0..\xEF\xBB\xBF/", "", S_IFDIR | 0755}}},
+        {"link through an invisible dot-dot", {{"lnk", "..\xE2\x80\x8B/..\xE2\x80\x8B/x", link}}},
     };
     for (const HostileCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,6 +225,13 @@ TEST_F(LibZipLibraryTest, ReadsArchivesFromOtherSystems)
     ASSERT_TRUE(WriteRawZip(work + "/win.zip", {{"dir\\", ""}, {gbkName, "from windows"}}));
     ASSERT_NE(zip.ZipExtract(work + "/win.zip", work + "/o"), 0);
     EXPECT_EQ(ReadBytes(work + "/o/dir/中文.txt"), QByteArray("from windows"));
+    // UTF-8 names land under their own bytes, whatever GBK makes of them.
+    const QByteArray awkward = QString::fromUtf8("场景/café €/한글 a\u200Bb.txt").toUtf8();
+    ASSERT_TRUE(WriteRawZip(work + "/utf8.zip", {{awkward, "awkward"}}));
+    ASSERT_NE(zip.ZipExtract(work + "/utf8.zip", work + "/u"), 0);
+    EXPECT_EQ(ReadBytes(work + "/u/" + QString::fromUtf8(awkward)), QByteArray("awkward"));
+    struct stat st;
+    EXPECT_EQ(::stat((QFile::encodeName(work) + "/u/" + awkward).constData(), &st), 0);
 }
 
 } // namespace

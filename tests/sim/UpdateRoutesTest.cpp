@@ -5,6 +5,12 @@
 #include "platform-sim/PlatformSim.h"
 #include "platform-sim/SessionState.h"
 #include "platform-sim/UpdateRoutes.h"
+#include "platform/ZipLibrary.h"
+#include "support/TestFiles.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -85,7 +91,8 @@ TEST_F(UpdateRoutes, AnswersThePublishedPackageAndServesItsFiles)
         auto got = c.Get(path.c_str());
         ASSERT_TRUE(got) << path;
         EXPECT_EQ(got->status, 200) << path;
-        EXPECT_EQ(sim::md5Hex(got->body), file["MD5"].asString()) << path;
+        EXPECT_EQ(sim::md5HexUpper(got->body), file["MD5"].asString()) << path;
+        EXPECT_EQ(file["MD5"].asString().size(), 32u);
     }
 
     sim::withdrawUpdate(sim);
@@ -100,4 +107,36 @@ TEST_F(UpdateRoutes, AnswersThePublishedPackageAndServesItsFiles)
     res = post("name=&ver=117600");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->body, "{\"standAloneVersion\":[{\"ver\":\"x\"}]}");
+}
+
+TEST_F(UpdateRoutes, PublishedPackagesAreRealZipsAndTheInstallerRecordsHowItRan)
+{
+    sim::publishUpdate(sim, 1, 1, 7, 7, 0, 0, "notes");
+    const std::vector<sim::UpdatePackageFile> files = sim::updateFiles(sim);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].fileRelativePath, "VOQVR_patch_1.1.7.7.zip");
+    EXPECT_EQ(files[1].fileRelativePath, "VOQVR_setup_1.1.7.7.zip");
+    // The same version gives the same bytes, so its MD5 can be known ahead.
+    EXPECT_EQ(files[1].content, sim::installerPackage("1.1.7.7").content);
+
+    QTemporaryDir dir;
+    const QString patch = dir.path() + "/patch", setup = dir.path() + "/setup";
+    for (const auto &f : {std::make_pair(files[0], patch), std::make_pair(files[1], setup)}) {
+        QFile zip(dir.path() + "/p.zip");
+        ASSERT_TRUE(zip.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        zip.write(f.first.content.data(), qint64(f.first.content.size()));
+        zip.close();
+        ASSERT_NE(ZipLibrary::Loaded()->ZipExtract(zip.fileName(), f.second), 0) << f.first.fileRelativePath;
+    }
+    EXPECT_EQ(TreeOf(patch), (QStringList{"lib", "lib/voq_patch.so", "readme_1.1.7.7.txt"}));
+    EXPECT_TRUE(QFileInfo(patch + "/lib/voq_patch.so").isExecutable());
+    EXPECT_EQ(TreeOf(setup), QStringList{"Setup"});
+
+    // The installer appends its arguments and its working folder to setup.log beside it.
+    QProcess installer;
+    installer.setWorkingDirectory(dir.path());
+    installer.start(setup + "/Setup", {"/VERYSILENT", "two words"});
+    ASSERT_TRUE(installer.waitForFinished(30000));
+    EXPECT_EQ(installer.exitCode(), 0);
+    EXPECT_EQ(ReadBytes(setup + "/setup.log"), "/VERYSILENT two words\n" + QFile::encodeName(dir.path()) + "\n");
 }

@@ -1,9 +1,11 @@
 #include "support/DataDirTest.h"
 
 #include "app/AppPaths.h"
+#include "app/helpers/ThisStringCommon.h"
 #include "data/session/Login2_DataDriver.h"
 
 #include <QDir>
+#include <QFile>
 
 void DataDirTest::SetUp()
 {
@@ -15,6 +17,18 @@ void DataDirTest::SetUp()
 void DataDirTest::TearDown()
 {
     UserDataDir.clear();
+}
+
+QString DataDirTest::LogText()
+{
+    QString all;
+    const QDir dir(UserDataDir + "LOG_TEXT");
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            all += GbkToQString(f.readAll().toStdString());
+    }
+    return all;
 }
 
 void DemoPlatformTest::SetUp()

@@ -21,6 +21,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Everything the program wrote to its log folder, decoded from GBK.
+    static QString LogText();
+
     TempHome home;
 
 private:

@@ -1,5 +1,6 @@
 #include "support/TestFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -37,6 +40,36 @@ QStringList TreeOf(const QString &root)
         }
     }
     return found;
+}
+
+QStringList TreeSnapshot(const QString &root)
+{
+    QStringList lines;
+    for (const QString &relative : TreeOf(root)) {
+        const QString path = root + "/" + relative;
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+            lines << relative + " gone";
+            continue;
+        }
+        QString type = "other";
+        QString content;
+        if (S_ISLNK(st.st_mode)) {
+            type = "link";
+            char target[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target - 1);
+            content = n >= 0 ? QFile::decodeName(QByteArray(target, int(n))) : QString("?");
+        } else if (S_ISDIR(st.st_mode)) {
+            type = "folder";
+        } else if (S_ISREG(st.st_mode)) {
+            type = "file";
+            content = QString::fromLatin1(QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Md5).toHex());
+        }
+        const qint64 mtime = qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        lines << QString("%1 %2 %3 %4 %5")
+                     .arg(relative, type, QString::number(st.st_mode & 07777, 8), QString::number(mtime), content);
+    }
+    return lines;
 }
 
 FileSizeLimit::FileSizeLimit(unsigned long long bytes)

@@ -271,19 +271,27 @@ void installFileRoutes(PlatformSim &sim)
         serveGenerated(req, res, req.matches[2], size, "application/octet-stream");
     });
 
-    sim.route("GET", s + R"(/redirect/(\d+)/(.+))", [&sim, s](const httplib::Request &req, httplib::Response &res) {
-        uint64_t hops = 0;
-        if (!parseSize(req.matches[1], hops) || hops == 0 || hops > 1000)
-            return replyDetail(res, "bad hop count");
-        const std::string rest = req.matches[2];
-        std::string next = hops == 1 ? s + "/" + rest : s + "/redirect/" + std::to_string(hops - 1) + "/" + rest;
-        // Odd hops give an absolute address, even hops one relative to the host.
-        if (hops % 2 == 1)
-            next = sim.origin() + next;
-        res.set_redirect(next, 302);
-        // A body of its own, which must never end up in the downloaded file.
-        res.set_content("<html>moved, hop " + std::to_string(hops) + "</html>", "text/html");
-    });
+    // Redirect chains: "redirect" replies carry a body of their own, "redirect-bare"
+    // ones none; each hop continues on its own kind.
+    for (const std::string kind : {"redirect", "redirect-bare"}) {
+        const bool withBody = kind == "redirect";
+        sim.route("GET", s + "/" + kind + R"(/(\d+)/(.+))",
+                  [&sim, s, kind, withBody](const httplib::Request &req, httplib::Response &res) {
+                      uint64_t hops = 0;
+                      if (!parseSize(req.matches[1], hops) || hops == 0 || hops > 1000)
+                          return replyDetail(res, "bad hop count");
+                      const std::string rest = req.matches[2];
+                      std::string next = hops == 1 ? s + "/" + rest
+                                                   : s + "/" + kind + "/" + std::to_string(hops - 1) + "/" + rest;
+                      // Odd hops give an absolute address, even hops one relative to the host.
+                      if (hops % 2 == 1)
+                          next = sim.origin() + next;
+                      res.set_redirect(next, 302);
+                      // A body of its own, which must never end up in the downloaded file.
+                      if (withBody)
+                          res.set_content("<html>moved, hop " + std::to_string(hops) + "</html>", "text/html");
+                  });
+    }
 
     sim.route("GET", s + R"(/short/(\d+)/(\d+)/(.+))", [](const httplib::Request &req, httplib::Response &res) {
         uint64_t announced = 0, sent = 0;
@@ -350,6 +358,34 @@ void installFileRoutes(PlatformSim &sim)
             }
             return sink.write(body.data() + offset, body.size() - offset);
         });
+    });
+
+    sim.route("GET", s + R"(/shortrange/(\d+)/(\d+)/(.+))", [](const httplib::Request &req, httplib::Response &res) {
+        uint64_t size = 0, piece = 0;
+        if (!parseSize(req.matches[1], size) || !parseSize(req.matches[2], piece) || piece == 0)
+            return replyDetail(res, "bad sizes");
+        // A server that answers each range with less than was asked, and says
+        // so truthfully: the range it names is the range it sends.
+        uint64_t from = 0, to = 0;
+        bool unsatisfiable = false;
+        if (!requestedRange(req, size, from, to, unsatisfiable))
+            return serveGenerated(req, res, req.matches[3], size, "application/octet-stream");
+        const uint64_t last = std::min(to, from + piece - 1);
+        httplib::Request cut = req;
+        cut.headers.erase("Range");
+        cut.headers.emplace("Range", "bytes=" + std::to_string(from) + "-" + std::to_string(last));
+        serveGenerated(cut, res, req.matches[3], size, "application/octet-stream");
+        const_cast<httplib::Request &>(req).ranges.clear();
+    });
+
+    sim.route("GET", s + R"(/located/(\d+)/(.+))", [&sim, s](const httplib::Request &req, httplib::Response &res) {
+        uint64_t size = 0;
+        if (!parseSize(req.matches[1], size) || size > (64u << 20))
+            return replyDetail(res, "bad size");
+        // A "Location" on a plain answer: the body is this reply's own.
+        res.status = 200;
+        res.set_header("Location", sim.origin() + s + "/gen/" + std::to_string(size) + "/elsewhere.bin");
+        res.set_content(generatedContent(req.matches[2], 0, size_t(size)), "application/octet-stream");
     });
 
     sim.route("GET", s + R"(/png/(\d+)x(\d+)/(.+))", [](const httplib::Request &req, httplib::Response &res) {

@@ -12,6 +12,9 @@ namespace {
 // while httplib reads the body as plain bytes (it would otherwise take the
 // parts apart and drop the raw body that tests assert on).
 const char kStashedContentType[] = "X-Sim-Multipart-Content-Type";
+// Marks a request that a route has recorded, so a 404 it answers is not
+// recorded a second time by the error handler.
+const char kRecordedMark[] = "X-Sim-Recorded";
 
 bool startsWith(const std::string &text, const char *prefix)
 {
@@ -177,20 +180,36 @@ std::string RecordedRequest::param(const std::string &name) const
 
 PlatformSim::PlatformSim()
 {
+    configure(m_server);
+    installTransportRoutes(*this);
+    installSessionRoutes(*this);
+    installAccountRoutes(*this);
+    installFileRoutes(*this);
+    installCatalogueRoutes(*this);
+    installRuntimeRoutes(*this);
+    installUpdateRoutes(*this);
+    installRoomRoutes(*this);
+    installFrandleRoutes(*this);
+    installBugReportRoutes(*this);
+}
+
+void PlatformSim::configure(httplib::Server &server)
+{
     // Silent and slow faults hold a worker each; keep enough of them.
-    m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-    m_server.set_keep_alive_max_count(100);
-    m_server.set_error_handler([this](const httplib::Request &req, httplib::Response &res) {
+    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server.set_keep_alive_max_count(100);
+    server.set_error_handler([this](const httplib::Request &req, httplib::Response &res) {
         // Unknown paths are recorded too, so a test sees a request that went astray.
         if (res.status == 404) {
-            record(req);
+            if (!req.has_header(kRecordedMark))
+                record(req);
             if (res.body.empty())
                 res.set_content("{\"detail\":\"Not found.\"}", "application/json");
         }
     });
     // A multipart request to a route() path is read as plain bytes; serve()
     // puts its content type back before anyone sees the request.
-    m_server.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &) {
+    server.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &) {
         if (startsWith(req.get_header_value("Content-Type"), "multipart/form-data")
             && routedWithBody(req.method, req.path)) {
             auto &headers = const_cast<httplib::Request &>(req).headers;
@@ -201,18 +220,25 @@ PlatformSim::PlatformSim()
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    installTransportRoutes(*this);
-    installSessionRoutes(*this);
-    installAccountRoutes(*this);
-    installFileRoutes(*this);
-    installCatalogueRoutes(*this);
-    installRuntimeRoutes(*this);
-    installUpdateRoutes(*this);
 }
 
 PlatformSim::~PlatformSim()
 {
     stop();
+}
+
+bool PlatformSim::serveOn(httplib::Server &server, std::thread &thread)
+{
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    thread = std::thread([&server, ended] {
+        server.listen_after_bind();
+        *ended = true;
+    });
+    // httplib's stop() does nothing until the accept loop runs, so a stop()
+    // right after start() would leave the thread serving for ever.
+    while (!server.is_running() && !*ended)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return !*ended || server.is_running();
 }
 
 bool PlatformSim::start(int port)
@@ -229,16 +255,31 @@ bool PlatformSim::start(int port)
             return false;
         m_port = port;
     }
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    m_thread = std::thread([this, ended] {
-        m_server.listen_after_bind();
-        *ended = true;
-    });
-    // httplib's stop() does nothing until the accept loop runs, so a stop()
-    // right after start() would leave the thread serving for ever.
-    while (!m_server.is_running() && !*ended)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return !*ended || m_server.is_running();
+    return serveOn(m_server, m_thread);
+}
+
+bool PlatformSim::startTls(const std::string &certPemPath, const std::string &keyPemPath)
+{
+    if (m_tlsThread.joinable())
+        return true;
+    m_tlsServer = std::make_unique<httplib::SSLServer>(certPemPath.c_str(), keyPemPath.c_str());
+    if (!m_tlsServer->is_valid())
+        return false;
+    configure(*m_tlsServer);
+    {
+        std::lock_guard<std::mutex> guard(m_routeMutex);
+        for (const auto &registration : m_registrations)
+            registration(*m_tlsServer);
+    }
+    m_tlsPort = m_tlsServer->bind_to_any_port("127.0.0.1");
+    if (m_tlsPort <= 0)
+        return false;
+    return serveOn(*m_tlsServer, m_tlsThread);
+}
+
+std::string PlatformSim::tlsOrigin() const
+{
+    return m_tlsPort > 0 ? "https://127.0.0.1:" + std::to_string(m_tlsPort) : std::string();
 }
 
 void PlatformSim::stop()
@@ -253,6 +294,10 @@ void PlatformSim::stop()
     if (m_thread.joinable()) {
         m_server.stop();
         m_thread.join();
+    }
+    if (m_tlsThread.joinable()) {
+        m_tlsServer->stop();
+        m_tlsThread.join();
     }
 }
 
@@ -445,6 +490,7 @@ void PlatformSim::serve(const httplib::Request &req, httplib::Response &res, std
             full.files.emplace(p.name, httplib::MultipartFormData{p.name, p.content, p.filename, p.contentType});
     }
     record(full);
+    const_cast<httplib::Request &>(req).headers.emplace(kRecordedMark, "1");
     if (applyFault(full, res))
         return;
     handler(full, res);
@@ -459,10 +505,6 @@ void PlatformSim::route(const std::string &method, const std::string &pattern, h
     auto plain = [this, handler](const httplib::Request &req, httplib::Response &res) {
         serve(req, res, req.body, handler);
     };
-    if (method == "GET") {
-        m_server.Get(pattern, plain);
-        return;
-    }
     // Requests with a body are read here, so the raw bytes of every kind of
     // body reach the record and the handler.
     auto withBody = [this, handler](const httplib::Request &req, httplib::Response &res,
@@ -474,23 +516,37 @@ void PlatformSim::route(const std::string &method, const std::string &pattern, h
         });
         serve(req, res, std::move(body), handler);
     };
-    if (method == "POST") {
-        m_server.Post(pattern, httplib::Server::HandlerWithContentReader(withBody));
-        m_server.Post(pattern, plain);
+    std::function<void(httplib::Server &)> registration;
+    if (method == "GET") {
+        registration = [pattern, plain](httplib::Server &server) { server.Get(pattern, plain); };
+    } else if (method == "POST") {
+        registration = [pattern, plain, withBody](httplib::Server &server) {
+            server.Post(pattern, httplib::Server::HandlerWithContentReader(withBody));
+            server.Post(pattern, plain);
+        };
     } else if (method == "PUT") {
-        m_server.Put(pattern, httplib::Server::HandlerWithContentReader(withBody));
-        m_server.Put(pattern, plain);
+        registration = [pattern, plain, withBody](httplib::Server &server) {
+            server.Put(pattern, httplib::Server::HandlerWithContentReader(withBody));
+            server.Put(pattern, plain);
+        };
     } else if (method == "DELETE") {
-        m_server.Delete(pattern, httplib::Server::HandlerWithContentReader(withBody));
-        m_server.Delete(pattern, plain);  // a DELETE without a body is routed here
+        registration = [pattern, plain, withBody](httplib::Server &server) {
+            server.Delete(pattern, httplib::Server::HandlerWithContentReader(withBody));
+            server.Delete(pattern, plain);  // a DELETE without a body is routed here
+        };
     } else if (method == "PATCH") {
-        m_server.Patch(pattern, httplib::Server::HandlerWithContentReader(withBody));
-        m_server.Patch(pattern, plain);
+        registration = [pattern, plain, withBody](httplib::Server &server) {
+            server.Patch(pattern, httplib::Server::HandlerWithContentReader(withBody));
+            server.Patch(pattern, plain);
+        };
     } else {
         return;
     }
+    registration(m_server);
     std::lock_guard<std::mutex> guard(m_routeMutex);
-    m_bodyRoutes.emplace_back(method, std::regex(pattern));
+    m_registrations.push_back(registration);
+    if (method != "GET")
+        m_bodyRoutes.emplace_back(method, std::regex(pattern));
 }
 
 void PlatformSim::loadDemoData()
@@ -500,6 +556,8 @@ void PlatformSim::loadDemoData()
     loadCatalogueDemoData(*this);
     loadRuntimeDemoData(*this);
     loadUpdateDemoData(*this);
+    loadRoomDemoData(*this);
+    loadFrandleDemoData(*this);
 }
 
 } // namespace sim

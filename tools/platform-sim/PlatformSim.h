@@ -98,6 +98,13 @@ public:
     // "http://127.0.0.1:<port>", no final "/".
     std::string origin() const;
 
+    // A second listener on a free loopback port that speaks HTTPS with the
+    // certificate and private key of the given PEM files and serves the same
+    // routes, faults and records. False when it cannot start. stop() ends it.
+    bool startTls(const std::string &certPemPath, const std::string &keyPemPath);
+    // "https://127.0.0.1:<port>", no final "/"; empty before startTls.
+    std::string tlsOrigin() const;
+
     // Requests received so far, oldest first (faulted ones included).
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string &path) const;
@@ -145,6 +152,10 @@ private:
     void serve(const httplib::Request &req, httplib::Response &res, std::string body,
                const httplib::Server::Handler &handler);
     bool routedWithBody(const std::string &method, const std::string &path);
+    // Handlers, thread pool and limits every listener shares.
+    void configure(httplib::Server &server);
+    // Runs a bound server's accept loop on `thread`; false when it did not start.
+    static bool serveOn(httplib::Server &server, std::thread &thread);
 
     std::mutex m_routeMutex;
     std::vector<std::pair<std::string, std::regex>> m_bodyRoutes;  // method, pattern
@@ -152,6 +163,11 @@ private:
     SimHttpServer m_server;
     std::thread m_thread;
     int m_port = 0;
+    // Every route, to be registered again on the TLS listener.
+    std::vector<std::function<void(httplib::Server &)>> m_registrations;
+    std::unique_ptr<httplib::SSLServer> m_tlsServer;
+    std::thread m_tlsThread;
+    int m_tlsPort = 0;
     std::atomic<bool> m_stopping{false};
     std::mutex m_pauseMutex;
     std::condition_variable m_pauseCv;
@@ -175,6 +191,9 @@ void installFileRoutes(PlatformSim &sim);
 void installCatalogueRoutes(PlatformSim &sim);
 void installRuntimeRoutes(PlatformSim &sim);
 void installUpdateRoutes(PlatformSim &sim);
+void installRoomRoutes(PlatformSim &sim);
+void installFrandleRoutes(PlatformSim &sim);
+void installBugReportRoutes(PlatformSim &sim);
 
 // Demo data of each group, filled by loadDemoData().
 void loadSessionDemoData(PlatformSim &sim);
@@ -182,5 +201,7 @@ void loadFileDemoData(PlatformSim &sim);
 void loadCatalogueDemoData(PlatformSim &sim);
 void loadRuntimeDemoData(PlatformSim &sim);
 void loadUpdateDemoData(PlatformSim &sim);
+void loadRoomDemoData(PlatformSim &sim);  // after loadRuntimeDemoData: it adds to its scenes
+void loadFrandleDemoData(PlatformSim &sim);
 
 } // namespace sim

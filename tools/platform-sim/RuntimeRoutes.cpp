@@ -5,19 +5,17 @@
 
 #include <json/json.h>
 
-#include <sstream>
 #include <string>
 
 // What the signed-in client's task queue asks for beside the session routes:
 // the news channels, the push messages and the rolling messages of the REST
-// host, the catalogue download reports, and the room API's scene records by
-// id (checked at sign-in) and scene download report.
+// host, the catalogue download reports and the user's own model categories.
+// The room API's scenes are served by RoomRoutes.cpp.
 namespace sim {
 
 namespace {
 
 const std::string kRestBase = kRest;  // "/rest/"
-const std::string kRoomBase = kRoom;  // "/room/api/"
 
 // The REST host's lists that are only served with "?format=json": the token,
 // the format, then the list filled from the runtime state under the lock.
@@ -104,81 +102,6 @@ void handleDownloadRecord(PlatformSim &sim, const std::string &kind, const httpl
     replyJson(res, body, 201);
 }
 
-// POST room/sceneList. With "idList" the records of those scenes (unknown ids
-// left out, deleted and off-sale scenes included so the client learns their
-// state); without it one page of the scenes on sale.
-void handleSceneList(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
-{
-    if (!isForm(req)) {
-        replyFailure(res, "参数错误");
-        return;
-    }
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    const RuntimeState &state = sim.area<RuntimeState>();
-    Json::Value result(Json::arrayValue);
-    Json::Value body;
-    if (req.has_param("idList")) {
-        std::stringstream ids(field(req, "idList"));
-        std::string item;
-        while (std::getline(ids, item, ',')) {
-            int id = 0;
-            if (!parseId(item, id)) {
-                replyFailure(res, "idList格式错误");
-                return;
-            }
-            auto found = state.scenes.find(id);
-            if (found != state.scenes.end())
-                result.append(sceneJson(found->second));
-        }
-    } else {
-        int page = 1;
-        int size = 10;
-        if (req.has_param("currentPage") && !parseId(field(req, "currentPage"), page))
-            page = 1;
-        if (req.has_param("pageSize") && (!parseId(field(req, "pageSize"), size) || size == 0))
-            size = 10;
-        std::vector<const SimScene *> onSale;
-        for (const auto &kv : state.scenes) {
-            if (kv.second.status == 0 && kv.second.isDeleted == 0)
-                onSale.push_back(&kv.second);
-        }
-        const int total = int(onSale.size());
-        for (int i = (page - 1) * size; i < total && i < page * size; ++i)
-            result.append(sceneJson(*onSale[size_t(i)]));
-        body["pagination"]["totalPage"] = total / size + (total % size ? 1 : 0);
-        body["pagination"]["currentPage"] = page;
-    }
-    body["success"] = true;
-    body["result"] = result;
-    replyJson(res, body);
-}
-
-// POST room/sceneDownload: id, userId.
-void handleSceneDownload(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
-{
-    int sceneId = 0;
-    int userId = 0;
-    if (!isForm(req) || !parseId(field(req, "id"), sceneId) || !parseId(field(req, "userId"), userId)) {
-        replyFailure(res, "参数错误");
-        return;
-    }
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    RuntimeState &state = sim.area<RuntimeState>();
-    auto found = state.scenes.find(sceneId);
-    if (found == state.scenes.end() || found->second.isDeleted) {
-        replyFailure(res, "场景不存在");
-        return;
-    }
-    if (!sim.area<SessionState>().findById(userId)) {
-        replyFailure(res, "用户不存在");
-        return;
-    }
-    state.sceneDownloads.emplace_back(sceneId, userId);
-    Json::Value body;
-    body["success"] = true;
-    replyJson(res, body);
-}
-
 // POST <legacy>model/getModelClassify: userId, from=2, token (the session
 // token of the account's login).
 void handleMyModelClassify(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
@@ -220,6 +143,10 @@ Json::Value sceneJson(const SimScene &scene)
         styles.append(entry);
     }
     json["styles"] = styles;
+    json["source"] = scene.source;
+    json["frandleRelId"] = scene.frandleRelId;
+    json["configUrl"] = scene.configUrl;
+    json["createdId"] = scene.createdId;
     return json;
 }
 
@@ -247,10 +174,6 @@ void installRuntimeRoutes(PlatformSim &sim)
         });
         refuseOtherMethods(sim, path, "POST");
     }
-    sim.route("POST", kRoomBase + "room/sceneList",
-              [s](const httplib::Request &q, httplib::Response &r) { handleSceneList(*s, q, r); });
-    sim.route("POST", kRoomBase + "room/sceneDownload",
-              [s](const httplib::Request &q, httplib::Response &r) { handleSceneDownload(*s, q, r); });
     sim.route("POST", std::string(kLegacy) + "model/getModelClassify",
               [s](const httplib::Request &q, httplib::Response &r) { handleMyModelClassify(*s, q, r); });
 }

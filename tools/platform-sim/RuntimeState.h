@@ -27,8 +27,17 @@ struct SimScene
     std::string ue4Version;
     int ue4Type = 1;
     std::vector<int> styles;
-    int status = 0;           // 1: off sale
+    int status = 0;           // 0: on sale, 1: off sale, 2: under review
     int isDeleted = 0;        // 1: deleted
+    // Library filters and the owner's lists.
+    std::vector<int> spaces;  // values of attribute 187
+    int region = 0;           // value of attribute 672
+    int brandId = 0;          // "contextBrandId"
+    int downloads = 0;        // the "rq_desc" order
+    int createdId = 0;        // account that published it (0: the platform)
+    int source = 1;           // 1 library, 2 made from a sibling-tool plan, 3 a standard plan
+    int frandleRelId = 0;     // the plan a scene was made from
+    std::string configUrl;    // the plan configuration file of the scene
 };
 
 struct SimNews

@@ -338,6 +338,18 @@ void loadSessionDemoData(PlatformSim &sim)
     single.seatMachine = "0000000000000000_00:11:22:33:44:55";
     state.addAccount(single);
 
+    // No mobile number bound: after the login the client asks for one.
+    SimAccount nomobile;
+    nomobile.id = 1004;
+    nomobile.account = "nomobile";
+    nomobile.password = "nomobile123";
+    nomobile.name = "nomobile";
+    nomobile.nickname = "未绑定手机";
+    nomobile.cloudIdentityTag = 1;
+    nomobile.points = 50;
+    nomobile.freeScenes = 1;
+    state.addAccount(nomobile);
+
     state.scenePrices = {{1, 0}, {2, 20}, {3, 500}};
 }
 

@@ -19,6 +19,7 @@ inline constexpr const char *kLegacy = "/legacy/";      // legacy API host
 inline constexpr const char *kMaker = "/maker";         // maker's web site ("/nbrl/" captcha, "/index.php" pages)
 inline constexpr const char *kRoom = "/room/api/";      // room API base
 inline constexpr const char *kFrandle = "/frandle/";    // sibling tool's server
+inline constexpr const char *kBugReport = "/bugreport"; // bug-report server (no final "/")
 
 // Port of the stand-in when the run command starts it; tests use an ephemeral port.
 inline constexpr int kDefaultPort = 18780;

@@ -5,7 +5,14 @@
 #include "platform-sim/SimRoles.h"
 
 #include <json/json.h>
+#include <unistd.h>
+#include <zip.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <mutex>
 
 namespace sim {
@@ -13,6 +20,18 @@ namespace sim {
 namespace {
 
 const std::string kUpdateFilesPath = std::string(kStatic) + "/client/update/";
+
+} // namespace
+
+std::string md5HexUpper(const std::string &bytes)
+{
+    std::string hex = md5Hex(bytes);
+    for (char &c : hex)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return hex;
+}
+
+namespace {
 
 void handlePublished(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
@@ -53,7 +72,7 @@ void handlePublished(PlatformSim &sim, const httplib::Request &req, httplib::Res
             entry["fileRelativePath"] = f.fileRelativePath;
             entry["url"] = f.urlSet ? f.url
                                     : "http://" + req.get_header_value("Host") + kUpdateFilesPath + f.fileRelativePath;
-            entry["MD5"] = f.md5Set ? f.md5 : md5Hex(f.content);
+            entry["MD5"] = f.md5Set ? f.md5 : md5HexUpper(f.content);
             files.append(entry);
         }
         package["files"] = files;
@@ -105,13 +124,91 @@ void publishUpdate(PlatformSim &sim, int major, int minor, int build, int revisi
     }
     const std::string tag = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(build) + "." +
                             std::to_string(revision);
+    setUpdateFiles(sim, {incrementalPackage(tag), installerPackage(tag)});
+}
+
+std::vector<UpdatePackageFile> updateFiles(PlatformSim &sim)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    return sim.area<UpdateState>().files;
+}
+
+UpdatePackageFile incrementalPackage(const std::string &tag)
+{
     UpdatePackageFile patch;
     patch.fileRelativePath = "VOQVR_patch_" + tag + ".zip";
-    patch.content = "incremental package " + tag;
+    patch.content = makeZip({{"readme_" + tag + ".txt", "incremental package " + tag + "\n"},
+                             {"lib/", ""},
+                             {"lib/voq_patch.so", "patch library " + tag, 0755}});
+    return patch;
+}
+
+UpdatePackageFile installerPackage(const std::string &tag)
+{
     UpdatePackageFile installer;
-    installer.fileRelativePath = "VOQVR_setup_" + tag + ".exe";
-    installer.content = "full installer " + tag;
-    setUpdateFiles(sim, {patch, installer});
+    installer.fileRelativePath = "VOQVR_setup_" + tag + ".zip";
+    installer.content = makeZip({{"Setup",
+                                  "#!/bin/sh\n"
+                                  "# The installer of version " + tag + ": records how it was started.\n"
+                                  "log=\"$(dirname \"$0\")/setup.log\"\n"
+                                  "echo \"$*\" >> \"$log\"\n"
+                                  "pwd >> \"$log\"\n",
+                                  0755}});
+    return installer;
+}
+
+std::string makeZip(const std::vector<ZipEntry> &entries)
+{
+    char path[] = "/tmp/voq-sim-zip-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return std::string();
+    close(fd);
+    std::string bytes;
+    int error = 0;
+    zip_t *zip = zip_open(path, ZIP_TRUNCATE, &error);
+    bool ok = zip != nullptr;
+    for (const ZipEntry &e : entries) {
+        if (!ok)
+            break;
+        const bool folder = !e.link && !e.name.empty() && e.name.back() == '/';
+        zip_int64_t index = -1;
+        if (folder) {
+            index = zip_dir_add(zip, e.name.substr(0, e.name.size() - 1).c_str(), ZIP_FL_ENC_UTF_8);
+        } else {
+            // A copy that libzip frees: the bytes are read only when the archive is written.
+            void *copy = e.content.empty() ? nullptr : malloc(e.content.size());
+            if (copy)
+                memcpy(copy, e.content.data(), e.content.size());
+            zip_source_t *source = zip_source_buffer(zip, copy, e.content.size(), copy ? 1 : 0);
+            if (!source)
+                free(copy);
+            index = source ? zip_file_add(zip, e.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+            if (index < 0 && source)
+                zip_source_free(source);
+        }
+        const unsigned type = e.link ? 0120000u : folder ? 0040000u : 0100000u;
+        ok = index >= 0 && zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                                            zip_uint32_t((type | (e.mode & 07777)) << 16)) == 0;
+        // A fixed time, so the same entries always give the same bytes (and MD5).
+        ok = ok && zip_file_set_mtime(zip, zip_uint64_t(index), time_t(1767225600), 0) == 0;
+    }
+    if (zip && (!ok || zip_close(zip) != 0)) {
+        zip_discard(zip);
+        ok = false;
+    }
+    if (ok) {
+        FILE *in = fopen(path, "rb");
+        if (in) {
+            char buffer[65536];
+            size_t n;
+            while ((n = fread(buffer, 1, sizeof buffer, in)) > 0)
+                bytes.append(buffer, n);
+            fclose(in);
+        }
+    }
+    unlink(path);
+    return bytes;
 }
 
 void withdrawUpdate(PlatformSim &sim)

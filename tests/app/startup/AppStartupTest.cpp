@@ -1,6 +1,7 @@
 #include "app/AppPaths.h"
 #include "app/startup/AppStartup.h"
 #include "app/MMSCMibSingleton.h"
+#include "app/helpers/ThisStringCommon.h"
 #include "platform/SystemFont.h"
 #include "support/TempHome.h"
 
@@ -42,12 +43,16 @@ TEST(AppStartup, AutoStartFlagIsExactAndAnywhere)
         EXPECT_EQ(AppStartup::ReadStartupFlags(c.args), c.autoStart) << c.args.join(" ").toStdString();
 }
 
-TEST(AppStartup, ArgumentsAreDecodedAsGbk)
+TEST(AppStartup, ArgumentsAreDecodedAsTheSystemHandsThemOver)
 {
+    ASSERT_TRUE(AppStartup::PrepareTextCodecs());
+    // The system's arguments are UTF-8 bytes; read as GBK "1#方案" became "1#鏂规".
     QByteArray program = "/opt/VOQVR";
-    QByteArray chinese = "\xD6\xD0\xCE\xC4";  // 中文 in GBK
-    char *argv[] = {program.data(), chinese.data()};
-    EXPECT_EQ(AppStartup::BuildArgumentList(2, argv), QStringList({"/opt/VOQVR", QString::fromUtf8("中文")}));
+    QByteArray plan = QString::fromUtf8("1#方案.skp").toUtf8();
+    QByteArray euro = QString::fromUtf8("€ café").toUtf8();
+    char *argv[] = {program.data(), plan.data(), euro.data()};
+    EXPECT_EQ(AppStartup::BuildArgumentList(3, argv),
+              QStringList({"/opt/VOQVR", QString::fromUtf8("1#方案.skp"), QString::fromUtf8("€ café")}));
 }
 
 TEST(AppStartup, ExternalCommandLineIsStoredOnlyWhenSecond)
@@ -79,11 +84,15 @@ TEST(AppStartup, UserDataDirIsCreatedForTheUserAlone)
     UserDataDir.clear();
 }
 
-TEST(AppStartup, GbkBecomesTheLocaleCodec)
+TEST(AppStartup, TheCodecStepLeavesTheLocaleCodecToTheSystem)
 {
-    AppStartup::SetGbkCodecs();
-    EXPECT_EQ(QTextCodec::codecForLocale()->name(), "GBK");
-    EXPECT_EQ(QString::fromUtf8("中文").toLocal8Bit(), QByteArray("\xD6\xD0\xCE\xC4"));
+    QTextCodec *system = QTextCodec::codecForLocale();
+    EXPECT_TRUE(AppStartup::PrepareTextCodecs());
+    EXPECT_EQ(QTextCodec::codecForLocale(), system);
+    EXPECT_EQ(QFile::encodeName(QString::fromUtf8("用户家")), QString::fromUtf8("用户家").toUtf8());
+    // The 8-bit texts are GBK all the same, through the one GBK codec.
+    EXPECT_EQ(GbkCodec()->name(), "GBK");
+    EXPECT_EQ(QStringToGbk(QString::fromUtf8("中文")), std::string("\xD6\xD0\xCE\xC4"));
 }
 
 TEST(AppStartup, StyleSheetAndQuitOnLastWindowOff)

@@ -136,9 +136,9 @@ TEST(LogoLoad, NewerVersionHandsOverToTheUpdaterProgram)
         ASSERT_TRUE(WaitForFile(updater + ".args"));
         const std::string base = server.origin() + "/static/client/update/";
         const std::string expected = std::string(autoStart ? "YES" : "NO") + "#VOQVR_patch_1.1.7.7.zip#" + base +
-                                     "VOQVR_patch_1.1.7.7.zip#" + sim::md5Hex("incremental package 1.1.7.7") +
-                                     "#VOQVR_setup_1.1.7.7.exe#" + base + "VOQVR_setup_1.1.7.7.exe#" +
-                                     sim::md5Hex("full installer 1.1.7.7") + "#v";
+                                     "VOQVR_patch_1.1.7.7.zip#" + sim::md5HexUpper(sim::incrementalPackage("1.1.7.7").content) +
+                                     "#VOQVR_setup_1.1.7.7.zip#" + base + "VOQVR_setup_1.1.7.7.zip#" +
+                                     sim::md5HexUpper(sim::installerPackage("1.1.7.7").content) + "#v";
         EXPECT_EQ(ReadFile(updater + ".args").toStdString(), "1\n" + expected + "\n");
     }
 }

@@ -1,9 +1,16 @@
 // Counting running copies and ending one by executable name, over a fake
 // process table: exact names for counting, lower-cased for ending, and the
-// calling process never ended.
+// calling process never ended. The updater's exact count and end, over real
+// processes of this user and over the fake table.
 
 #include "app/startup/PK_ProcessCout.h"
 #include "platform/ProcessTable.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -90,4 +97,107 @@ TEST(KillProcessByName, EndsTheFirstMatchInAnyLetterCaseUnlessItIsTheCaller)
         EXPECT_EQ(KillProcessByName("VOQVR.exe"), c.result) << c.label;
         EXPECT_EQ(table.Terminated(), c.ended) << c.label;
     }
+}
+
+namespace {
+
+// Running programs under names of this test's own: copies of `sleep`, so
+// parallel tests never count or end each other's.
+class RunningCopies
+{
+public:
+    RunningCopies() : m_name(QString("UpdCount%1x").arg(QCoreApplication::applicationPid())) {}
+    ~RunningCopies()
+    {
+        for (QProcess *p : m_processes) {
+            p->kill();
+            p->waitForFinished();
+            delete p;
+        }
+    }
+    QString Name() const { return m_name; }
+
+    // Starts one more copy named `exe`; the process, or null.
+    QProcess *Start(const QString &exe)
+    {
+        const QString path = m_dir.path() + "/" + exe;
+        if (!QFileInfo::exists(path)) {
+            const QString sleep = QStandardPaths::findExecutable("sleep");
+            if (sleep.isEmpty() || !QFile::copy(sleep, path)
+                || !QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner))
+                return nullptr;
+        }
+        auto *p = new QProcess;
+        m_processes << p;
+        p->start(path, {"600"});
+        return p->waitForStarted() ? p : nullptr;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_name;
+    QList<QProcess *> m_processes;
+};
+
+} // namespace
+
+TEST(CountAndKillByExactName, RunningProgramsOfThisUser)
+{
+    const struct
+    {
+        const char *label;
+        int copies;
+        bool lowerCase;
+        int count;
+        int ended;
+    } cases[] = {
+        {"none running", 0, false, 0, 0},
+        {"one copy", 1, false, 1, 1},
+        {"one copy in other letter case", 1, true, 0, 0},
+        {"two copies", 2, false, 2, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        RunningCopies running;
+        const QString exe = c.lowerCase ? running.Name().toLower() : running.Name();
+        QList<QProcess *> started;
+        for (int i = 0; i < c.copies; ++i) {
+            QProcess *p = running.Start(exe);
+            ASSERT_NE(p, nullptr);
+            started << p;
+        }
+        const QString asked = running.Name() + ".exe";
+        EXPECT_EQ(CountProcessesByName(asked.toLocal8Bit().constData()), c.count);
+        EXPECT_EQ(PK_ProcessCout(asked.toLocal8Bit().constData()).GetCount(), c.count);
+        EXPECT_EQ(KillProcessByExactName(asked.toStdWString()), c.ended);
+        // An ended copy is reaped; which of two was ended is not ours to choose.
+        int ended = 0;
+        for (int round = 0; round < 3000 && ended < c.ended; ++round) {
+            ended = 0;
+            for (QProcess *p : started) {
+                if (p->state() == QProcess::NotRunning || p->waitForFinished(10))
+                    ++ended;
+            }
+        }
+        EXPECT_EQ(ended, c.ended);
+        EXPECT_EQ(CountProcessesByName(asked.toLocal8Bit().constData()), c.count - c.ended);
+    }
+}
+
+TEST(CountAndKillByExactName, TheCallerIsCountedAndEndedLikeAnyOther)
+{
+    FakeProcessTable table;
+    table.Add(5, "bash");
+    table.Add(7, "VOQVR_Updater_1.1.7.6");
+    table.Add(9, "VOQVR_Updater_1.1.7.6.exe.bak");
+    table.SetCurrentPid(7);
+    UseTable use(&table);
+    EXPECT_EQ(CountProcessesByName("VOQVR_Updater_1.1.7.6.exe"), 1);
+    EXPECT_EQ(KillProcessByExactName(L"VOQVR_Updater_1.1.7.6.exe"), 1);
+    EXPECT_EQ(table.Terminated(), QList<qint64>{7});
+    EXPECT_EQ(KillProcessByExactName(L"VOQVR_Updater_1.1.7.6.exe"), 0);
+    EXPECT_EQ(KillProcessByExactName(L""), 0);
+    table.SetReadable(false);
+    EXPECT_EQ(KillProcessByExactName(L"bash"), 0);
+    EXPECT_TRUE(table.Terminated() == QList<qint64>{7});
 }

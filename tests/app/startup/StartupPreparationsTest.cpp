@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -50,6 +51,29 @@ bool UdpPortBound(quint16 port)
             return true;
     }
     return false;
+}
+
+// What in the data folder is open to others: folders wider than 0700 anywhere
+// below it, and with filesToo files wider than 0600 in it and in the log and
+// avatar folders. Links are not followed.
+QStringList OpenToOthers(const QString &data, bool filesToo = true)
+{
+    QStringList open;
+    QDirIterator it(data, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList paths{data};
+    while (it.hasNext())
+        paths << it.next();
+    for (const QString &path : paths) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISLNK(st.st_mode))
+            continue;
+        const QString folder = QFileInfo(path).absolutePath() + "/";
+        const bool privateFile = filesToo && (folder == data || folder == data + "LOG_TEXT/" || folder == data + "HeadImage/");
+        if ((S_ISDIR(st.st_mode) && (st.st_mode & 077)) || (S_ISREG(st.st_mode) && privateFile && (st.st_mode & 0177)))
+            open << QString("%1 %2").arg(path).arg(st.st_mode & 07777, 0, 8);
+    }
+    return open;
 }
 
 QByteArray Gbk(const char *utf8)
@@ -185,87 +209,6 @@ TEST(StartupPreparations, MutexIsCreatedAndKept)
                                            : QString("VOQVR.exe"));
 }
 
-namespace {
-
-// A copy of the program in a program folder of its own, started with an
-// empty HOME against the stand-in platform. The executable has a name of its
-// own, so copies started by other tests are not counted as running copies.
-struct ProgramRun
-{
-    ProgramRun()
-    {
-        home = dir.path() + "/home";
-        prog = dir.path() + "/prog/";
-        QDir().mkpath(home);
-        QDir().mkpath(prog);
-        name = QString("VOQVRst%1").arg(QCoreApplication::applicationPid());
-        ports = FreeUdpPorts();
-    }
-
-    bool Prepare(const std::string &origin)
-    {
-        if (!CopyProgram(BuiltProgram("VOQVR"), prog + name))
-            return false;
-        const QString ini = dir.path() + "/servers.ini";
-        return WriteFile(ini, QByteArray("[servers]\norigin=") + origin.c_str() + "\n");
-    }
-
-    QProcessEnvironment Environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home);
-        env.insert("XDG_CONFIG_HOME", home + "/.config");
-        env.insert("XDG_DATA_HOME", home + "/.local/share");
-        env.insert("XDG_RUNTIME_DIR", dir.path());
-        env.insert("VOQVR_EXE_NAME", name + ".exe");
-        env.insert("VOQVR_TWINS_PORTS", QString("%1,%2").arg(ports.first).arg(ports.second));
-        env.insert("VOQVR_SERVERS_INI", dir.path() + "/servers.ini");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.remove("VOQVR_TEST_CRASH");
-        return env;
-    }
-
-    void Start(QProcess &process, const QStringList &args = {}, const QString &crash = QString()) const
-    {
-        QProcessEnvironment env = Environment();
-        if (!crash.isEmpty())
-            env.insert("VOQVR_TEST_CRASH", crash);
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(prog + name, args);
-    }
-
-    QTemporaryDir dir;
-    QString home;
-    QString prog;
-    QString name;
-    std::pair<quint16, quint16> ports;
-};
-
-struct StoreFile
-{
-    explicit StoreFile(const QString &path)
-    {
-        db = QSqlDatabase::addDatabase("QSQLITE", "startup-test");
-        db.setDatabaseName(path);
-        db.open();
-    }
-    ~StoreFile()
-    {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase("startup-test");
-    }
-    int Count(const QString &sql)
-    {
-        QSqlQuery q(db);
-        return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
-    }
-    QSqlDatabase db;
-};
-
-} // namespace
-
 TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFolder)
 {
     SimServer server;
@@ -294,7 +237,7 @@ TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFo
     ASSERT_TRUE(WaitForFile(run.prog + "VOQVR_Updater_1.1.7.6.args"));
     const QByteArray args = ReadFile(run.prog + "VOQVR_Updater_1.1.7.6.args");
     EXPECT_TRUE(args.startsWith("1\nNO#VOQVR_patch_1.1.7.7.zip#")) << args.constData();
-    EXPECT_TRUE(args.endsWith("#" + QByteArray::fromStdString(sim::md5Hex("full installer 1.1.7.7")) + "#v\n"))
+    EXPECT_TRUE(args.endsWith("#" + QByteArray::fromStdString(sim::md5HexUpper(sim::installerPackage("1.1.7.7").content)) + "#v\n"))
         << args.constData();
     const QString data = run.home + "/VOQVR_Data/";
     EXPECT_EQ(ReadFile(data + "v"), Gbk("版本 1.1.7.7\n修正"));
@@ -311,6 +254,10 @@ TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFo
     EXPECT_FALSE(QFileInfo::exists(run.prog + "VOQVR_Updater_1.1.7.5"));
     EXPECT_TRUE(QFileInfo::exists(run.prog + "VOQVR_Updater_1.1.7.7"));
     EXPECT_TRUE(QFileInfo::exists(run.prog + run.name));
+
+    // Everything the first start made in the data folder is the user's alone,
+    // the moved old data too.
+    EXPECT_EQ(OpenToOthers(data).join("\n").toStdString(), "");
 
     // The install path was recorded.
     EXPECT_EQ(QSettings(run.home + "/.config/VOQVR/registry.ini", QSettings::IniFormat)
@@ -361,6 +308,9 @@ TEST(StartupPreparations, ProgramWithTheCurrentVersionGoesOnToListen)
     EXPECT_TRUE(QFileInfo::exists(run.home + "/VOQVR_Data/u"));
     program.kill();
     program.waitForFinished();
+    // Folders only: a killed program may leave a settings lock file behind,
+    // which the next start makes private with the rest.
+    EXPECT_EQ(OpenToOthers(run.home + "/VOQVR_Data/", false).join("\n").toStdString(), "");
 }
 
 TEST(StartupPreparations, CrashTriggerLeavesADumpAndTheFatalEntry)

@@ -1,15 +1,22 @@
 #pragma once
 
 // Helpers of the start-up tests: the programs built beside the tests, free
-// loopback ports, and waiting for a file another process writes.
+// loopback ports, waiting for a file another process writes, a run of the
+// program in folders of its own, and a look into its store file.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUdpSocket>
+#include <QVariant>
 
 #include <utility>
 
@@ -70,5 +77,116 @@ inline bool WriteFile(const QString &path, const QByteArray &bytes)
         return false;
     return f.write(bytes) == bytes.size();
 }
+
+// This process's environment for a program run with its own HOME (and XDG
+// folders below it), its runtime folder and the offscreen platform.
+inline QProcessEnvironment HomeEnvironment(const QString &home, const QString &runtimeDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("XDG_RUNTIME_DIR", runtimeDir);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+// A copy of the program in a program folder of its own, started against the
+// stand-in platform with a HOME of its own: the home (named `homeName`) lies
+// alone in a temporary folder, so everything written below `homeRoot` is the
+// home's; the program folder, the servers file and the lock folder lie in
+// `dir`. The executable has a name of its own, so copies started by other
+// tests are not counted as running copies.
+struct ProgramRun
+{
+    explicit ProgramRun(const QString &homeName = QStringLiteral("home"))
+    {
+        home = homeRoot.path() + "/" + homeName;
+        prog = dir.path() + "/prog/";
+        QDir().mkpath(home);
+        QDir().mkpath(prog);
+        name = QString("VOQVRst%1").arg(QCoreApplication::applicationPid());
+        ports = FreeUdpPorts();
+    }
+
+    bool Prepare(const std::string &origin)
+    {
+        if (!CopyProgram(BuiltProgram("VOQVR"), prog + name))
+            return false;
+        return WriteFile(dir.path() + "/servers.ini", QByteArray("[servers]\norigin=") + origin.c_str() + "\n");
+    }
+
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment env = HomeEnvironment(home, dir.path());
+        env.insert("VOQVR_EXE_NAME", name + ".exe");
+        env.insert("VOQVR_TWINS_PORTS", QString("%1,%2").arg(ports.first).arg(ports.second));
+        env.insert("VOQVR_SERVERS_INI", dir.path() + "/servers.ini");
+        env.remove("VOQVR_TEST_CRASH");
+        return env;
+    }
+
+    void Start(QProcess &process, const QStringList &args = {}, const QString &crash = QString()) const
+    {
+        QProcessEnvironment env = Environment();
+        if (!crash.isEmpty())
+            env.insert("VOQVR_TEST_CRASH", crash);
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(prog + name, args);
+    }
+
+    QString Data() const { return home + "/VOQVR_Data/"; }
+
+    QTemporaryDir dir;
+    QTemporaryDir homeRoot;
+    QString home;
+    QString prog;
+    QString name;
+    std::pair<quint16, quint16> ports;
+};
+
+// A second connection to a store file, to see what really reached it.
+class StoreFile
+{
+public:
+    explicit StoreFile(const QString &path)
+    {
+        m_db = QSqlDatabase::addDatabase("QSQLITE", "startup-test");
+        m_db.setDatabaseName(path);
+        m_db.open();
+    }
+    ~StoreFile()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("startup-test");
+    }
+    StoreFile(const StoreFile &) = delete;
+    StoreFile &operator=(const StoreFile &) = delete;
+
+    // The first value of the first row; empty when there is none.
+    QString Value(const QString &sql)
+    {
+        QSqlQuery q(m_db);
+        return q.exec(sql) && q.next() ? q.value(0).toString() : QString();
+    }
+    int Count(const QString &sql)
+    {
+        const QString value = Value(sql);
+        return value.isEmpty() ? -1 : value.toInt();
+    }
+    bool Exec(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery q(m_db);
+        q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        return q.exec();
+    }
+
+private:
+    QSqlDatabase m_db;
+};
 
 } // namespace startuptest

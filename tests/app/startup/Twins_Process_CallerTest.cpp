@@ -162,6 +162,10 @@ TEST(Twins_Process_Caller, SecondCopyProcessForwardsItsCommandLine)
         QStringList received;
     } cases[] = {
         {{"/external", "frandle", "1#A12"}, {"show cmd from twins call|/external|frandle|1#A12"}},
+        // Arguments arrive as the system's (UTF-8) bytes and travel as GBK:
+        // the running copy reads back exactly the text the second copy got.
+        {{"/external", "frandle", QString::fromUtf8("1#方案.skp")},
+         {QString::fromUtf8("show cmd from twins call|/external|frandle|1#方案.skp")}},
         {{}, {"show cmd from twins call|"}},
         {{"/external", "/autoStart"}, {}},
     };

@@ -409,6 +409,14 @@ TEST(DataDriverMask, SecretsAreMaskedForLogs)
         {"{\"data\":{\"sessionToken\":\"a\\\"b\"}}", "{\"data\":{\"sessionToken\":\"***\"}}"},
         {"Authorization: Token  abc", "Authorization: Token  ***"},
         {"name=token&codeType=1", "name=token&codeType=1"},
+        // Every password the account forms send, numbered ones too.
+        {"account=138&pwd1=a1&pwd2=a2&code=9&source=2", "account=138&pwd1=***&pwd2=***&code=***&source=2"},
+        {"oldPwd=o&newPwd1=n1&newPwd2=n2&userId=3", "oldPwd=***&newPwd1=***&newPwd2=***&userId=3"},
+        {"mobile=1&pwd1=x&pwd2=y&code=2&identity=2", "mobile=1&pwd1=***&pwd2=***&code=***&identity=2"},
+        {"username=u&password=p&from=10&token=t", "username=u&password=***&from=10&token=***"},
+        {"{\"pwd1\":\"a\",\"NEWPWD2\":\"b\",\"psw\":\"c\",\"password_2\":\"d\"}",
+         "{\"pwd1\":\"***\",\"NEWPWD2\":\"***\",\"psw\":\"***\",\"password_2\":\"***\"}"},
+        {"pwd1s=x&pwdHint=h&tokens2x=1", "pwd1s=x&pwdHint=h&tokens2x=1"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.out, DataDriver::MaskSecrets(c.in).toStdString()) << c.in;

@@ -187,6 +187,19 @@ TEST_F(Cache_DataDriverTest, SignInSetsEveryDownloadedScenesState)
     EXPECT_NE(json.find(Uri(2, 1)), std::string::npos);
 }
 
+TEST_F(Cache_DataDriverTest, AChangedPackageNamedInCapitalsLosesItsInstalledFile)
+{
+    const std::string old = "/static/scenes/Scene7.VOQVR";
+    Downloaded(6, 0, old);
+    ServerScene(6, Uri(6, 2));
+    Touch(sceneDir + "Scene7.pak");
+    Touch(downloadDir + "Scene7.VOQVR");
+    cache->LoadLocalScenes(kDemoId);
+    EXPECT_EQ(cache->GetLoadedScenes().value(6).Get_Status(), 1);
+    EXPECT_FALSE(QFile::exists(sceneDir + "Scene7.pak"));
+    EXPECT_FALSE(QFile::exists(downloadDir + "Scene7.VOQVR"));
+}
+
 TEST_F(Cache_DataDriverTest, FailedStateRequestKeepsTheStoredStates)
 {
     Downloaded(1, 2, Uri(1, 1));
@@ -307,6 +320,10 @@ TEST_F(Cache_DataDriverTest, PackagePathsOfAnAddress)
     EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInEngineDir("http://h/static/s/room_3.voqvr"), sceneDir + "room_3.pak");
     EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInDowmloadDir("http://h/static/s/room_3.voqvr"), downloadDir + "room_3.voqvr");
     EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInEngineDir("http://h/s/room.voqvr?v=2/x"), sceneDir + "room.pak");
+    // The package's name in any case maps to the same installed file.
+    for (const char *url : {"http://h/s/Scene7.VOQVR", "http://h/s/Scene7.VoqVr", "http://h/s/Scene7.voqvr"})
+        EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInEngineDir(url), sceneDir + "Scene7.pak") << url;
+    EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInDowmloadDir("http://h/s/Scene7.VOQVR"), downloadDir + "Scene7.VOQVR");
 }
 
 TEST_F(Cache_DataDriverTest, SceneCountsReachTheUserCentre)

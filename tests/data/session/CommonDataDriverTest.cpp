@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <cstdlib>
 #include <sys/resource.h>
 
 namespace {
@@ -230,6 +231,9 @@ TEST_F(CommonDataDriverTest, StateFileThatIsNotAnArchiveStaysAsItWas)
         QByteArray("22 serialization::archive 10 3"),          // cut short
         QByteArray("22 serialization::archive 99 3 7 5 hello"),  // newer than this library
         QByteArray("\x00\x01\x02", 3),
+        QByteArray("22 serialization::archive 10 3 7 4294967296 hello\r\n"),  // claims 4 GiB
+        QByteArray("22 serialization::archive 10 3 7 18446744073709551615 x"),
+        QByteArray("22 serialization::archive 10 3 7 60 hello\r\n"),  // claims more than the file holds
     };
     CommonDataDriver driver;
     for (const QByteArray &bytes : cases) {
@@ -238,6 +242,32 @@ TEST_F(CommonDataDriverTest, StateFileThatIsNotAnArchiveStaysAsItWas)
         EXPECT_FALSE(driver.LoadStateFile(true));
         EXPECT_EQ(ReadState(), bytes);
     }
+}
+
+// Reads the state file and ends the process: 0 when the read was refused
+// and the peak memory grew by less than 64 MiB on the way.
+[[noreturn]] void ReadStateFileAndExit()
+{
+    struct rusage before;
+    struct rusage after;
+    ::getrusage(RUSAGE_SELF, &before);
+    CommonDataDriver driver;
+    const bool loaded = driver.LoadStateFile(true);
+    ::getrusage(RUSAGE_SELF, &after);
+    const long grownKiB = after.ru_maxrss - before.ru_maxrss;
+    std::_Exit(!loaded && grownKiB < 64 * 1024 ? 0 : 1);
+}
+
+// A claimed text length is refused before room is made for it: the process
+// reading a file that claims 256 MiB keeps its peak memory far below that.
+// Run in a process of its own, whose peak memory says what the read took.
+TEST_F(CommonDataDriverTest, StateFileClaimingMoreThanItHoldsAllocatesNothing)
+{
+    const QByteArray claim("22 serialization::archive 10 3 7 268435456 hello\r\n");
+    WriteState(claim);
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(ReadStateFileAndExit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadState(), claim);
 }
 
 TEST_F(CommonDataDriverTest, StateFileWriteErrorIsAFailureAndKeepsTheOldFile)

@@ -3,6 +3,7 @@
 #include "app/ServerConfig.h"
 #include "support/SimFaults.h"
 
+#include <QDirIterator>
 #include <QImage>
 
 #include <json/json.h>
@@ -275,6 +276,82 @@ TEST_F(AccountTest, RegistrationWithPictureCaptchaAndSmsCode)
     // The registered password is the one the login sends.
     EXPECT_TRUE(LogIn(mobile, awkward));
     EXPECT_EQ(l2->GetMobile(), mobile);
+}
+
+// Every file the program keeps in its data folder after a sign-in, a password
+// change, a recovery and a registration, with servers that echo the forms
+// back: no password, verify code or token in any of them. (The store keeps
+// the signed-in account's password only as its MD5, as designed.)
+TEST_F(AccountTest, SignInRecoveryAndRegistrationLeaveNoSecretInTheDataFolder)
+{
+    const QString signIn = "Sg-Pw-7731x";
+    const QString changed = "Ch-Pw-4410y";
+    const QString recovered = "Rc-Pw-9052z";
+    const QString registered = "Rg-Pw-3318w";
+    State([&](sim::SessionState &s) {
+        s.findById(1001)->password = signIn.toStdString();
+        return 0;
+    });
+    ASSERT_TRUE(LogIn("demo", signIn));
+    QStringList secrets{signIn, changed, recovered, registered, l2->GetToken(), l1->GetToken(),
+                        Login2_DataDriver::MakeLoginToken("demo")};
+    // Echoing servers first, then the real ones.
+    auto echo = [](const QString &form) { return NotJsonFault("<p>" + form.toStdString() + "</p>"); };
+    server->sim().addFault("/legacy/user/updatePassword",
+                           echo("oldPwd=" + signIn + "&newPwd1=" + changed + "&newPwd2=" + changed));
+    EXPECT_FALSE(l2->APIChangePassword(signIn, changed, changed));
+    server->sim().clearFaults();
+    EXPECT_TRUE(l2->APIChangePassword(signIn, changed, changed));
+    ASSERT_TRUE(LogIn("demo", changed));
+    secrets << l2->GetToken() << l1->GetToken();
+    EXPECT_TRUE(l2->APIGetBonusPoints());
+
+    ASSERT_TRUE(l2->APIRequestIdentifyingCode("13800000001"));
+    const QString code = QString::fromStdString(SmsCode("forget", "13800000001"));
+    secrets << code;
+    server->sim().addFault("/login/setting/verificationCode", echo("mobile=13800000001&code=" + code));
+    EXPECT_FALSE(l2->APIVerifyIdentifyingCode("13800000001", code));
+    server->sim().clearFaults();
+    EXPECT_TRUE(l2->APIVerifyIdentifyingCode("13800000001", code));
+    server->sim().addFault("/login/forgetPwd",
+                           BodyFault(R"({"success":false,"pwd1":")" + recovered.toStdString() + R"(","pwd2":")"
+                                     + recovered.toStdString() + R"(","code":")" + code.toStdString() + R"("})"));
+    EXPECT_FALSE(l2->APISetForgetPwd("13800000001", code, recovered, recovered));
+    server->sim().clearFaults();
+    EXPECT_TRUE(l2->APISetForgetPwd("13800000001", code, recovered, recovered));
+
+    std::string picture;
+    const QList<QNetworkCookie> cookies = Captcha(picture);
+    const QString mobile = "13700002222";
+    ASSERT_TRUE(l2->API_QZ_RequestIdentifyingCodeForRegister(mobile, QString::fromStdString(picture), cookies));
+    const QString sms = QString::fromStdString(SmsCode("register", mobile.toStdString()));
+    secrets << sms;
+    server->sim().addFault("/maker/nbrl/register",
+                           echo("mobile=" + mobile + "&pwd1=" + registered + "&pwd2=" + registered + "&code=" + sms));
+    EXPECT_FALSE(l2->API_QZ_Register(2, mobile, sms, registered, registered, cookies));
+    server->sim().clearFaults();
+    EXPECT_TRUE(l2->API_QZ_Register(2, mobile, sms, registered, registered, cookies));
+    ASSERT_TRUE(LogIn(mobile, registered));
+    secrets << l2->GetToken() << l1->GetToken();
+
+    // Every file below the data folder, the store and the logs among them.
+    QStringList files;
+    QDirIterator it(UserDataDir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    ASSERT_TRUE(files.contains(UserDataDir + "u"));
+    ASSERT_TRUE(files.contains(UserDataDir + "LOG_TEXT/test_log.pk"));
+    ASSERT_TRUE(LogText().contains("bad ret=")) << "the echoes were logged";
+    for (const QString &file : files) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QByteArray bytes = f.readAll();
+        for (const QString &secret : secrets) {
+            ASSERT_FALSE(secret.isEmpty());
+            for (const QByteArray &form : {secret.toUtf8(), ThisStringCommon::PercentEncode(secret).toUtf8()})
+                EXPECT_FALSE(bytes.contains(form)) << file.toStdString() << " holds " << form.constData();
+        }
+    }
 }
 
 TEST_F(AccountTest, VerifyCodePictureRequestSendsAnEmptyForm)

@@ -333,15 +333,21 @@ TEST_F(SessionTest, LogsOfAFullLoginHoldNoSecret)
         s.smsCodes["forget|13800000001"] = code;
         return 0;
     });
-    server->sim().addFault("/login/forgetPwd", BodyFault(R"({"success":false,"code":")" + code + R"("})"));
-    EXPECT_FALSE(l2->APISetForgetPwd("13800000001", QString::fromStdString(code), "newpass1", "newpass1"));
+    // A recovery reply that echoes the form back, new passwords and all.
+    server->sim().addFault("/login/forgetPwd", BodyFault(R"({"success":false,"code":")" + code
+                                                         + R"(","pwd1":"newpass1","pwd2":"newpass2"})"));
+    EXPECT_FALSE(l2->APISetForgetPwd("13800000001", QString::fromStdString(code), "newpass1", "newpass2"));
+    server->sim().addFault("/login/forgetPwd", NotJsonFault("account=13800000001&pwd1=newpass3&pwd2=newpass4&code="
+                                                            + code));
+    EXPECT_FALSE(l2->APISetForgetPwd("13800000001", QString::fromStdString(code), "newpass3", "newpass4"));
 
     const QString log = LogText();
     ASSERT_TRUE(log.contains("@@@:")) << "the logging operations ran";
     ASSERT_TRUE(log.contains("@Login_DataDriver::DoLogin error:"));
     ASSERT_TRUE(log.contains("@Login2_DataDriver::DoLogin error:"));
     const QString secrets[] = {password, ThisStringCommon::PercentEncode(password), loginToken, l2->GetToken(),
-                               QString::fromStdString(restToken), QString::fromStdString(code)};
+                               QString::fromStdString(restToken), QString::fromStdString(code),
+                               "newpass1", "newpass2", "newpass3", "newpass4"};
     for (const QString &secret : secrets)
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString() << "\n" << log.toStdString();
 }

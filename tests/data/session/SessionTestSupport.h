@@ -108,19 +108,6 @@ protected:
         return out;
     }
 
-    // Everything the program wrote to its log folder, decoded from GBK.
-    QString LogText() const
-    {
-        QString all;
-        const QDir dir(UserDataDir + "LOG_TEXT");
-        for (const QString &name : dir.entryList(QDir::Files)) {
-            QFile f(dir.filePath(name));
-            if (f.open(QIODevice::ReadOnly))
-                all += GbkToQString(f.readAll().toStdString());
-        }
-        return all;
-    }
-
     // An origin where nothing listens: a loopback port that was free a moment ago.
     static std::string DeadOrigin()
     {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -270,6 +271,12 @@ TEST_F(Format7zHandlerTest, RefusesArchivesThatWouldWriteOutsideTheTarget)
         {"dot-dot in the middle", {"ok.txt", "evil.txt"}, {"evil.txt", "sub/../../../escaped.txt"}},
         {"absolute entry", {"ok.txt", "evil.txt"}, {"evil.txt", outsideFile}},
         {"entry through a link", {"ok.txt", "lnk", "evil.txt"}, {"evil.txt", "lnk/escaped.txt"}},
+        // ".." with a zero-width space or a byte-order mark behind it: a codec
+        // that drops them (GBK does) would make it ".." on disk.
+        {"invisible dot-dot entry", {"ok.txt", "evil.txt"},
+         {"evil.txt", QString::fromUtf8("..\u200B/..\u200B/escaped.txt")}},
+        {"invisible dot-dot folder", {"ok.txt", "evil.txt"},
+         {"evil.txt", QString::fromUtf8("sub/..\uFEFF/..\uFEFF/..\uFEFF/escaped.txt")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -289,6 +296,29 @@ TEST_F(Format7zHandlerTest, RefusesArchivesThatWouldWriteOutsideTheTarget)
         EXPECT_TRUE(TreeOf(work + "/t").isEmpty());
         EXPECT_FALSE(QFile::exists(outsideFile));
         EXPECT_FALSE(QFile::exists(work + "/escaped.txt"));
+    }
+}
+
+TEST_F(Format7zHandlerTest, AwkwardNamesLandUnderTheirOwnBytes)
+{
+    const QStringList names = {QString::fromUtf8("场景/材料.txt"), QString::fromUtf8("café €/한글.txt"),
+                               QString::fromUtf8("a\u200Bb/x.txt")};
+    const QString src = work + QString::fromUtf8("/源");
+    for (const QString &name : names)
+        WriteBytes(src + "/" + name, name.toUtf8());
+    const QString archive = work + QString::fromUtf8("/包 1.7z");
+    Format7zHandler packer(sevenZip, kModelPhrase, nullptr);
+    ASSERT_TRUE(Call(packer, true, src, archive).success);
+
+    const QString target = work + QString::fromUtf8("/目标");
+    const Outcome outcome = Unpack(archive, target, kModelPhrase);
+    ASSERT_TRUE(outcome.success) << outcome.output.toStdString();
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(ReadBytes(target + QString::fromUtf8("/源/") + name), name.toUtf8());
+        struct stat st;
+        const QByteArray bytes = (target + QString::fromUtf8("/源/") + name).toUtf8();
+        EXPECT_EQ(::stat(bytes.constData(), &st), 0);
     }
 }
 
@@ -377,6 +407,8 @@ TEST_F(Format7zHandlerTest, ListingsTheWrapperCannotReadAreRefused)
         {"a key with a digit", Listing("Path = a\nSize2 = 1\n")},
         {"a line that starts with the separator", Listing("Path = a\n = 1\n")},
         {"a path key padded with a blank", Listing("Path  = a\n")},
+        {"name that is not UTF-8", Listing("Path = ..\xC0\xAE/x\nSize = 1\n")},
+        {"link through an invisible dot-dot", Listing("Path = l\nSymbolic Link = ..\xE2\x80\x8B/..\xE2\x80\x8B/x\n")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,13 +16,17 @@
 #include "platform-sim/SimRoles.h"
 #include "store/LocalStoreDataDriver.h"
 #include "store/StoreInspector.h"
+#include "support/LocaleCodecScope.h"
 #include "support/SimServer.h"
 
 #include "data/transfers/TransferTestSupport.h"
 
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimerEvent>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -311,6 +315,7 @@ TEST_F(LoopDownloaders, PathsFromServerAddressesStayInsideTheirFolder)
         res.set_content("PICTURE", "image/png");
     });
     sim::putStaticFile(server.sim(), Static("/files/ok/fine.png"), "PICTURE");
+    sim::putStaticFile(server.sim(), Static("/files/场景/café €/한글.png"), "PICTURE");
     const QString root = db.DataDir() + "contain/";
     const QString final = root + "final/";
     const QString tmp = root + "tmp/";
@@ -320,10 +325,16 @@ TEST_F(LoopDownloaders, PathsFromServerAddressesStayInsideTheirFolder)
     Reports r(&d);
     struct Case
     {
-        const char *url;  // after the origin
+        QString url;  // after the origin
         bool saved;
     };
+    const QString hiddenUp = QString::fromUtf8("..\u200B");  // ".." to a codec that drops U+200B
+    const QString surrogateUp = QString("..") + QChar(0xD800); // ".." once encoded: the surrogate is dropped
     const std::vector<Case> cases = {
+        {"/static/files/a/" + hiddenUp + "/" + hiddenUp + "/" + hiddenUp + "/outside.png", false},
+        {"/static/files/a/" + surrogateUp + "/" + surrogateUp + "/" + surrogateUp + "/outside.png", false},
+        {"/static/files/a/..%E2%80%8B", false},  // a file name of "..\u200B"
+        {QString::fromUtf8("/static/files/a/\u2060..\uFEFF/x.png"), false},
         {"/static/files/a/../../../outside.png", false},
         {"/static/files/a/../../../../../../../etc/h6-outside.png", false},
         {"/C:/Windows/outside.png", false},
@@ -332,10 +343,11 @@ TEST_F(LoopDownloaders, PathsFromServerAddressesStayInsideTheirFolder)
         {"/static/files/x/..", false},
         {"/static/files/%2e%2e/%2e%2e/name.png", true},  // encoded dots are a name, not a step up
         {"/static/files/ok/fine.png", true},
+        {QString::fromUtf8("/static/files/场景/café €/한글.png"), true},
     };
     int id = 0;
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.url);
+        SCOPED_TRACE(c.url.toStdString());
         ++id;
         d.AddUrl(id, Origin() + c.url, false);
         d.RunStep();
@@ -351,6 +363,12 @@ TEST_F(LoopDownloaders, PathsFromServerAddressesStayInsideTheirFolder)
     EXPECT_FALSE(QFile::exists("/etc/h6-outside.png"));
     for (const QString &saved : r.saved)
         EXPECT_TRUE(TransferPaths::IsInside(final, saved)) << saved.toStdString();
+    // The awkward name landed under its own UTF-8 bytes.
+    const QString awkward = final + QString::fromUtf8("files/场景/café €/한글.png");
+    EXPECT_TRUE(r.saved.contains(awkward));
+    EXPECT_EQ(ReadAll(awkward), QByteArray("PICTURE"));
+    struct stat st;
+    EXPECT_EQ(::stat(awkward.toUtf8().constData(), &st), 0);
 }
 
 TEST(TransferPaths, JoinInsideRefusesWhatLeavesTheFolder)
@@ -380,6 +398,11 @@ TEST(TransferPaths, JoinInsideRefusesWhatLeavesTheFolder)
         {"a\\..\\..\\x", ""},
         {"\\\\server\\x", ""},
         {QString("a") + QChar(0) + "b", ""},
+        {QString::fromUtf8("场景/材料.png"), QString::fromUtf8("/f/场景/材料.png")},
+        {QString::fromUtf8("..\u200B/..\u200B/x"), ""},
+        {QString::fromUtf8("a/\u200B../x"), ""},
+        {QString::fromUtf8("a/.\u00AD./x"), ""},
+        {QString("a/..") + QChar(0xDC00) + "/x", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.relative.toStdString());
@@ -387,6 +410,27 @@ TEST(TransferPaths, JoinInsideRefusesWhatLeavesTheFolder)
         EXPECT_EQ(TransferPaths::JoinInside("/f", c.relative), c.expected);
     }
     EXPECT_EQ(TransferPaths::JoinInside("", "a.png"), "");
+    // Judged by the bytes the disk gets: with GBK as the locale codec (as an
+    // older start-up made it) a name GBK cannot hold, or one holding a
+    // character GBK writes as nothing, is refused too.
+    {
+        LocaleCodecScope gbk("GBK");
+        EXPECT_EQ(TransferPaths::JoinInside("/f/", QString::fromUtf8("场景.png")), QString::fromUtf8("/f/场景.png"));
+        EXPECT_EQ(TransferPaths::JoinInside("/f/", QString::fromUtf8("a\u200Bb.png")), "");
+        EXPECT_EQ(TransferPaths::JoinInside("/f/", QString::fromUtf8("한글.png")), "");
+        EXPECT_FALSE(TransferPaths::IsInside("/f/", QString::fromUtf8("/f/..\u200B/x")));
+    }
+    EXPECT_EQ(TransferPaths::JoinInside("/f/", QString::fromUtf8("a\u200Bb.png")), QString::fromUtf8("/f/a\u200Bb.png"));
+    EXPECT_FALSE(TransferPaths::IsInside("/f/", QString::fromUtf8("/f/..\u200B/x")));
+    EXPECT_FALSE(TransferPaths::IsInside("/f/", QString("/f/") + QChar(0xD800)));
+    EXPECT_TRUE(TransferPaths::IsInside("/f/", QString::fromUtf8("/f/场景/材料.png")));
+    // As the folder is on disk: a link inside it that leads out is no way in.
+    QTemporaryDir folder, outside;
+    ASSERT_TRUE(folder.isValid() && outside.isValid());
+    ASSERT_TRUE(QFile::link(outside.path(), folder.path() + "/out"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("in"));
+    EXPECT_EQ(TransferPaths::JoinInside(folder.path(), "out/x.png"), "");
+    EXPECT_EQ(TransferPaths::JoinInside(folder.path(), "in/x.png"), folder.path() + "/in/x.png");
     EXPECT_TRUE(TransferPaths::IsInside("/f/", "/f/a"));
     EXPECT_FALSE(TransferPaths::IsInside("/f/", "/f"));
     EXPECT_FALSE(TransferPaths::IsInside("/f/", "/fx/a"));

@@ -1,5 +1,6 @@
-// The picture janitor: keeps the newest 1000 pictures of the cache, and never
-// touches what downloads keep in or below the picture folder.
+// The picture janitor: keeps the newest 1000 pictures of the cache (those the
+// thumbnail downloaders reported), and never touches what downloads keep in or
+// below the picture folder.
 #include "app/AppPaths.h"
 #include "app/UserConfig.h"
 #include "data/transfers/MyPicAdministrator.h"
@@ -44,6 +45,16 @@ protected:
         return paths;
     }
 
+    // The pictures as reported saved by the thumbnail downloaders of an
+    // earlier run: in the record beside them.
+    void Saved(const QStringList &paths)
+    {
+        QFile record(images + PicAdministrator::kRecordFile);
+        ASSERT_TRUE(record.open(QIODevice::Append));
+        for (const QString &path : paths)
+            record.write(path.mid(images.size()).toUtf8() + '\n');
+    }
+
     static int Existing(const QStringList &paths)
     {
         int n = 0;
@@ -72,6 +83,7 @@ TEST_F(Janitor, KeepsTheNewestThousandAtStart)
         const int nested = c.count / 5;
         QStringList all = MakePictures(images, "p", c.count - nested, 100000);
         all += MakePictures(images + "upload/20160315SK/03/15/", "n", nested, 100000 - (c.count - nested));
+        Saved(all);
         MyPicAdministrator janitor;
         janitor.Start();
         EXPECT_EQ(Existing(all), c.kept);
@@ -88,11 +100,12 @@ TEST_F(Janitor, KeepsTheNewestThousandAtStart)
 
 TEST_F(Janitor, OnlyPicturesCount)
 {
-    MakePictures(images, "p", 1000, 100000);
+    Saved(MakePictures(images, "p", 1000, 100000));
     const QStringList others = {"a.PNG", "b.jpeg", "c.txt", "d.skp"};
     for (const QString &name : others)
         ASSERT_TRUE(WriteAll(images + name, "x"));
     ASSERT_TRUE(WriteAll(images + "old.png.bak", "x"));
+    Saved({images + "a.PNG", images + "b.jpeg", images + "c.txt", images + "d.skp", images + "old.png.bak"});
     QFile bak(images + "old.png.bak");
     ASSERT_TRUE(bak.open(QIODevice::Append));
     bak.setFileTime(QDateTime::currentDateTime().addYears(-5), QFileDevice::FileModificationTime);
@@ -105,15 +118,139 @@ TEST_F(Janitor, OnlyPicturesCount)
     EXPECT_FALSE(QFile::exists(images + "old.png.bak"));
 }
 
-TEST_F(Janitor, DownloadFoldersInThePictureFolderAreLeftAlone)
+namespace {
+
+// What downloads put into a model download folder, each kind with a picture
+// that a scan for png and jpg files would take: all older than every
+// thumbnail of the cache, so they would be the first to go.
+const char *const kDownloadedPictures[] = {
+    "nbEngine/WindowsNoEditor/Nimbrel/Content/download/vray_scene/room_3/preview.png",  // engine, scene folder
+    "room_3/thumb.jpg",               // unpacked scene beside its package
+    "sofa.png",                       // a model's preview beside the model
+    "chair/maps/wood.jpg",            // a model's texture beside its archive
+    "upload/model/2016/m1.jpg",       // a catalogue model's picture at its server path
+    "FR/planConfig/plan.png",         // plan files
+};
+const char *const kDownloadedFiles[] = {"Scene7.voqvr", "room_3.voqvr", "sofa.skp", "chair.zip",
+                                        "upload/model/2016/m1.skp"};
+
+// Downloads in the folder, and whether each is still there.
+QStringList MakeDownloads(const QString &folder)
 {
-    // The model download folder is the picture folder itself (the usual choice).
-    ASSERT_EQ(MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir(), images);
+    QStringList paths;
+    QDateTime when = QDateTime::currentDateTime().addYears(-3);
+    for (const char *name : kDownloadedPictures) {
+        const QString path = folder + name;
+        EXPECT_TRUE(WriteAll(path, "download"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::Append));
+        f.setFileTime(when, QFileDevice::FileModificationTime);
+        when = when.addSecs(60);
+        paths << path;
+    }
+    for (const char *name : kDownloadedFiles) {
+        EXPECT_TRUE(WriteAll(folder + name, "download"));
+        paths << folder + name;
+    }
+    return paths;
+}
+
+} // namespace
+
+TEST_F(Janitor, DownloadsInASharedPictureFolderAreNeverTaken)
+{
+    // The model download folder is the picture folder itself, as an older
+    // installation stored it; or it is, because the picture folder holds the
+    // older installation's "client" folder.
+    UserSetting_DataDriver *settings = MMSCMibSingleton<UserSetting_DataDriver>::instance();
+    for (const char *layout : {"stored", "client folder"}) {
+        SCOPED_TRACE(layout);
+        QDir(images).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(images));
+        if (QString(layout) == "stored") {
+            settings->SetModelDownloadDir(images);
+        } else {
+            // The stored folder is gone.
+            settings->SetModelDownloadDir(db.DataDir() + "gone");
+            QDir(db.DataDir() + "gone").removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(images + "client"));
+        }
+        ASSERT_EQ(settings->GetModelDownloadDir(), images);
+        const QStringList downloads = MakeDownloads(images);
+
+        // First run: the thumbnail downloaders save 1100 pictures in the
+        // catalogue's server folders, and the program ends before a tick.
+        QStringList thumbs;
+        {
+            MyPicAdministrator janitor;
+            janitor.Start();
+            EXPECT_TRUE(janitor.QueuedPaths().isEmpty()) << "nothing there is known to be the cache's";
+            thumbs = MakePictures(images + "upload/thumb/", "t", 1100, 100000);
+            for (const QString &path : thumbs)
+                janitor.Slot_Thumb_Finishedloading(path);
+        }
+        EXPECT_EQ(Existing(downloads), downloads.size());
+
+        // Next start: the cache is cut to the newest 1000; downloads stay.
+        MyPicAdministrator janitor;
+        janitor.Start();
+        EXPECT_EQ(Existing(thumbs), 1000);
+        EXPECT_FALSE(QFile::exists(thumbs.first()));
+        EXPECT_EQ(janitor.QueuedPaths().size(), 1000);
+        EXPECT_EQ(Existing(downloads), downloads.size());
+        EXPECT_TRUE(QFile::exists(images + "sofa.png"));
+        EXPECT_TRUE(QFile::exists(images + "chair/maps/wood.jpg"));
+
+        // At run time as well.
+        const QStringList fresh = MakePictures(images + "upload/thumb/new/", "n", 3, 10);
+        for (const QString &path : fresh)
+            janitor.Slot_Thumb_Finishedloading(path);
+        janitor.CutQueue();
+        EXPECT_EQ(Existing(thumbs), 997);
+        EXPECT_EQ(Existing(fresh), 3);
+        EXPECT_EQ(Existing(downloads), downloads.size());
+        for (const QString &path : downloads)
+            EXPECT_FALSE(janitor.DeleteOnePic(path)) << path.toStdString();
+        EXPECT_EQ(Existing(downloads), downloads.size());
+    }
+}
+
+TEST_F(Janitor, APictureFolderTheStoreNoLongerKnowsAsDownloadFolderKeepsItsDownloads)
+{
+    // An older installation kept its downloads in the picture folder; its
+    // store was lost (moved aside), and the downloads now go to the default.
+    const QStringList downloads = MakeDownloads(images);
+    const QStringList unreported = MakePictures(images + "upload/thumb/", "old", 1200, 200000);
+    const QString store = MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
+    ASSERT_FALSE(store.startsWith(images));
+    // Thumbnails the new program saved are the cache's; nothing else is.
+    const QStringList cache = MakePictures(images + "upload/thumb/", "t", 1100, 100000);
+    {
+        MyPicAdministrator janitor;
+        janitor.Start();
+        EXPECT_TRUE(janitor.QueuedPaths().isEmpty());
+        for (const QString &path : cache)
+            janitor.Slot_Thumb_Finishedloading(path);
+        janitor.CutQueue();
+    }
+    EXPECT_EQ(Existing(cache), 1000);
+    MyPicAdministrator again;
+    again.Start();
+    EXPECT_EQ(again.QueuedPaths().size(), 1000);
+    EXPECT_EQ(Existing(cache), 1000);
+    EXPECT_EQ(Existing(unreported), 1200);
+    EXPECT_EQ(Existing(downloads), downloads.size());
+}
+
+TEST_F(Janitor, FoldersAnEarlierDownloadFolderLeftInThePicturesAreLeftAlone)
+{
     QStringList downloads;
     for (const char *folder : {"nbEngine/WindowsNoEditor/Nimbrel/Content/download/vray_scene/s1/",
-                                  "FR/planConfig/", "NB/planConfig/", "cache/", "tmp_back/download/"})
+                               "FR/planConfig/", "NB/planConfig/", "cache/", "tmp_back/download/"})
         downloads += MakePictures(images + folder, "d", 20, 900000);  // older than every cache picture
     const QStringList cache = MakePictures(images, "p", 1100, 100000);
+    // Even named in the record, the downloads' folders are left alone.
+    Saved(downloads + cache);
     MyPicAdministrator janitor;
     janitor.Start();
     EXPECT_EQ(Existing(downloads), downloads.size());
@@ -128,11 +265,42 @@ TEST_F(Janitor, DownloadFoldersInThePictureFolderAreLeftAlone)
     EXPECT_TRUE(QFile::exists(scenePicture));
 }
 
+TEST_F(Janitor, TheRecordHoldsOnlyPicturesInsideTheFolder)
+{
+    MMSCMibSingleton<UserSetting_DataDriver>::instance()->SetModelDownloadDir(images);
+    const QString outside = db.DataDir() + "elsewhere/";
+    const QStringList far = MakePictures(outside, "o", 3, 900000);
+    ASSERT_TRUE(QFile::link(far.at(0), images + "linked.png"));
+    const QStringList kept = MakePictures(images + "upload/", "k", 2, 900000);
+    const QStringList downloads = MakeDownloads(images);
+    // A record that names what it should not: paths out of the folder, an
+    // absolute path, a link, a missing file, a download's folder, itself.
+    QByteArray record = "../elsewhere/o0000.png\n" + far.at(1).toUtf8() + "\nlinked.png\nmissing.png\n"
+                        "nbEngine/WindowsNoEditor/Nimbrel/Content/download/vray_scene/room_3/preview.png\n"
+                        ".thumbs.lst\nupload/k0000.png\r\nupload/k0001.png\n";
+    ASSERT_TRUE(WriteAll(images + PicAdministrator::kRecordFile, record));
+
+    MyPicAdministrator janitor;
+    janitor.Start();
+    QStringList queued = janitor.QueuedPaths();
+    queued.sort();
+    EXPECT_EQ(queued, kept);
+    // Written again with what it may hold, for the user alone.
+    EXPECT_EQ(ReadAll(images + PicAdministrator::kRecordFile), "upload/k0000.png\nupload/k0001.png\n");
+    EXPECT_EQ(QFileInfo(images + PicAdministrator::kRecordFile).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+              QFileDevice::Permissions());
+    for (const QString &path : far + downloads + QStringList{images + "linked.png"})
+        EXPECT_FALSE(janitor.DeleteOnePic(path)) << path.toStdString();
+    EXPECT_EQ(Existing(far), 3);
+    EXPECT_EQ(Existing(downloads), downloads.size());
+}
+
 TEST_F(Janitor, ADownloadFolderBelowThePicturesIsLeftAlone)
 {
     MMSCMibSingleton<UserSetting_DataDriver>::instance()->SetModelDownloadDir(images + "mydownloads/");
     const QStringList downloads = MakePictures(images + "mydownloads/any/", "d", 30, 900000);
     const QStringList cache = MakePictures(images, "p", 1005, 100000);
+    Saved(downloads + cache);
     MyPicAdministrator janitor;
     janitor.Start();
     EXPECT_EQ(Existing(downloads), 30);
@@ -145,7 +313,8 @@ TEST_F(Janitor, NothingOutsideThePictureFolderIsDeleted)
     const QStringList far = MakePictures(outside, "o", 10, 900000);
     // A link inside the cache that leads out of it is not followed.
     ASSERT_TRUE(QFile::link(outside, images + "link"));
-    MakePictures(images, "p", 1001, 100000);
+    Saved(MakePictures(images, "p", 1001, 100000));
+    Saved({images + "link/o0000.png"});
     MyPicAdministrator janitor;
     janitor.Start();
     EXPECT_EQ(Existing(far), 10);
@@ -161,6 +330,7 @@ TEST_F(Janitor, NothingOutsideThePictureFolderIsDeleted)
 TEST_F(Janitor, AtRunTimeTheOldestSavedGoesFirst)
 {
     const QStringList start = MakePictures(images, "p", 999, 100000);
+    Saved(start);
     MyPicAdministrator janitor;
     janitor.Start();
     ASSERT_EQ(janitor.QueuedPaths().size(), 999);

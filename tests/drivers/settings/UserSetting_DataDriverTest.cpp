@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 
 #include <memory>
@@ -91,7 +92,7 @@ TEST_F(ModelDownloadDir, TheDefaultFollowsTheDrivesTheStoreAndTheClientFolder)
     {
         const char *what;
         std::vector<std::pair<QString, quint64>> drives;
-        QString expected; // relative to home, or "" for the picture folder
+        QString expected; // relative to home, or "" for the data folder's store folder
     } rows[] = {
         {"C: has the most room", {{"/", 500}, {"mnt/d", 100}}, ""},
         {"D: has the most room", {{"/", 100}, {"mnt/d", 500}}, "mnt/d/VOQVR_Store/"},
@@ -105,15 +106,21 @@ TEST_F(ModelDownloadDir, TheDefaultFollowsTheDrivesTheStoreAndTheClientFolder)
     };
     for (const auto &row : rows) {
         UseDrives(row.drives);
-        const QString expected = row.expected.isEmpty() ? pictures : Home(row.expected);
+        // Never the picture folder: the cache deletes pictures there.
+        const QString expected = row.expected.isEmpty() ? db.DataDir() + "VOQVR_Store/" : Home(row.expected);
         for (const char *stored : {"nothing stored", "a stored folder that is gone"}) {
             SCOPED_TRACE(std::string(row.what) + ", " + stored);
             QDir(Home("mnt/d/VOQVR_Store")).removeRecursively();
+            QDir(db.DataDir() + "VOQVR_Store").removeRecursively();
             QDir(pictures).removeRecursively();
             Store(std::string(stored) == "nothing stored" ? QString() : Home("gone/"));
             EXPECT_EQ(driver->GetModelDownloadDir(), expected);
             EXPECT_EQ(Stored(), expected);
             EXPECT_TRUE(QDir(expected).exists());
+            // In the data folder it is private, as every folder there.
+            if (row.expected.isEmpty()) {
+                EXPECT_EQ(QFileInfo(expected).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+            }
         }
         {
             SCOPED_TRACE(std::string(row.what) + ", the picture folder holds \"client\"");

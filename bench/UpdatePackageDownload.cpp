@@ -1,0 +1,132 @@
+// The updater's package download with its MD5 check against curl + md5sum.
+//
+// Starts the stand-in platform in this process and publishes one generated
+// package of the given size (default 1 GiB), then in the same run:
+//   - downloads and checks it with the updater's downloader, in a child
+//     process of its own (this program, run as "--client <url> <md5> <home>");
+//   - downloads it with curl and digests the file with md5sum.
+// Prints both times, their ratio (target: within 1.5 x curl + md5sum) and the
+// downloader's peak resident memory above its idle footprint (target: under
+// 64 MiB whatever the size).
+//
+//   bench_UpdatePackageDownload [size in MiB]
+
+#include "bench/BenchChild.h"
+#include "platform-sim/FileRoutes.h"
+#include "platform-sim/PlatformSim.h"
+#include "updater/DownUrlFile.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bench::ChildResult;
+using bench::RunChild;
+using bench::StatusKb;
+
+const char kPackagePath[] = "/static/client/update/bench_package.zip";
+
+// Child: downloads and checks the package into <home>; prints "ok <idle kB> <peak kB>".
+int RunClient(int argc, char **argv)
+{
+    qputenv("HOME", argv[4]);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    DownUrlFile downloader;
+    int code = 0;
+    QObject::connect(&downloader, &DownUrlFile::send_message, [&code](int c) { code = c; });
+    downloader.SetExpectedMd5(QString::fromLatin1(argv[3]));
+    // Standard output carries the result line; the downloader's own line goes elsewhere.
+    std::FILE *saved = fdopen(dup(STDOUT_FILENO), "w");
+    if (!std::freopen("/dev/null", "w", stdout))
+        return 1;
+    const long idleKb = StatusKb("VmRSS:");
+    downloader.start(QString::fromLocal8Bit(argv[2]));
+    while (code == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (code != 1) {
+        std::fprintf(saved, "failed %d\n", code);
+        return 1;
+    }
+    std::fprintf(saved, "ok %ld %ld\n", idleKb, StatusKb("VmHWM:"));
+    std::fclose(saved);
+    return 0;
+}
+
+std::string GeneratedMd5(const std::string &path, qint64 size)
+{
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    const size_t piece = 4 << 20;
+    for (qint64 offset = 0; offset < size; offset += qint64(piece)) {
+        const std::string bytes = sim::generatedContent(path, uint64_t(offset), size_t(std::min<qint64>(piece, size - offset)));
+        hash.addData(bytes.data(), int(bytes.size()));
+    }
+    return hash.result().toHex().toUpper().toStdString();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 5 && std::strcmp(argv[1], "--client") == 0)
+        return RunClient(argc, argv);
+
+    const qint64 mib = argc >= 2 ? std::atoll(argv[1]) : 1024;
+    const qint64 size = mib * 1024 * 1024;
+
+    sim::PlatformSim server;
+    if (!server.start(0)) {
+        std::fprintf(stderr, "cannot start the stand-in platform\n");
+        return 1;
+    }
+    sim::putGeneratedFile(server, kPackagePath, uint64_t(size));
+    const std::string url = server.origin() + kPackagePath;
+    const std::string md5 = GeneratedMd5(kPackagePath, size);
+    QTemporaryDir dir;
+    const QString target = dir.path() + "/bench_package.zip";
+    char self[4096];
+    const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (len <= 0)
+        return 1;
+    self[len] = '\0';
+
+    std::printf("update package of %lld MiB over loopback: download + MD5\n", (long long)mib);
+    const ChildResult ours = RunChild({self, "--client", url, md5, dir.path().toStdString()});
+    long idle = 0, peak = 0;
+    if (!ours.ok || std::sscanf(ours.output.c_str(), "ok %ld %ld", &idle, &peak) != 2) {
+        std::fprintf(stderr, "the updater's download failed: %s\n", ours.output.c_str());
+        return 1;
+    }
+    QFile::remove(target);
+
+    const ChildResult curl = RunChild({"curl", "-s", "-f", "-o", target.toStdString(), url});
+    const ChildResult sum = RunChild({"md5sum", target.toStdString()});
+    QFile::remove(target);
+    server.stop();
+    if (!curl.ok || !sum.ok) {
+        std::fprintf(stderr, "curl or md5sum failed\n");
+        return 1;
+    }
+    const double reference = curl.seconds + sum.seconds;
+    std::printf("  updater download + MD5: %.2f s\n", ours.seconds);
+    std::printf("  curl + md5sum:          %.2f s (%.2f + %.2f)\n", reference, curl.seconds, sum.seconds);
+    std::printf("time ratio %.2f (target <= 1.50)\n", reference > 0 ? ours.seconds / reference : 0.0);
+    const long peakKb = std::max(peak, ours.peakKb);
+    std::printf("peak memory: %.1f MiB (idle %.1f MiB, %.1f MiB above idle; target < 64)\n", peakKb / 1024.0,
+                idle / 1024.0, (peakKb - idle) / 1024.0);
+    return 0;
+}

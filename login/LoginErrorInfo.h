@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLabel>
+
+// The red one-line error of the login pages and a few forms: an icon at the
+// left and the message beside it; hidden whenever the text is empty.
+class LoginErrorInfo : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit LoginErrorInfo(QWidget *parent);
+
+    // Rich text is allowed (callers pass font tags).
+    void SetErrorText(const QString &text);
+    void ShowError(const QString &text);
+    QWidget *iconWidget() const { return m_icon; }
+
+private:
+    QWidget *m_icon = nullptr;
+};

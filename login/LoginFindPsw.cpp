@@ -1,0 +1,5 @@
+#include "login/LoginFindPsw.h"
+
+LoginFindPsw::LoginFindPsw(QWidget *parent) : QWidget(parent) {}
+
+void LoginFindPsw::ClearInputs() {}

@@ -1,0 +1,30 @@
+#pragma once
+
+// One picture the generator draws: its resource path, the size of the whole
+// image and, for a button strip, the number of equal frames side by side.
+#include <QColor>
+#include <QPainter>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+struct Picture {
+    QString path;   // resource path without the leading ":/"
+    QSize size;     // size of the whole image (all frames of a strip)
+    int frames;     // horizontal strip of equal frames; 1 for a plain picture
+    std::function<void(QPainter &, const QRect &, int frame)> draw;
+};
+
+// The system's primary colour, rgb(20,172,213).
+inline QColor PrimaryColour()
+{
+    return QColor(20, 172, 213);
+}
+
+// The pictures of the widget kit, the login window and the title bar.
+std::vector<Picture> KitAndLoginPictures();
+// The pictures of the updater's windows.
+std::vector<Picture> UpdaterPictures();

@@ -1,0 +1,44 @@
+#include "shell/MainMiddle.h"
+
+#include "app/helpers/ThisWidgetCommon.h"
+#include "shell/UiDriverManager.h"
+
+#include <QGridLayout>
+
+MainMiddle::MainMiddle(QWidget *parent) : QWidget(parent), m_window(parent)
+{
+    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
+    m_outerGrid = new QGridLayout(this);
+    ThisWidgetCommon::ZeroGridLayout(m_outerGrid);
+    m_outerGrid->setRowStretch(0, 0);
+    m_outerGrid->setRowStretch(1, 1);
+    m_pageGrid = new QGridLayout();
+    ThisWidgetCommon::ZeroGridLayout(m_pageGrid);
+    m_pageGrid->setColumnStretch(0, 0);
+    m_pageGrid->setColumnStretch(1, 1);
+    m_pageGrid->setColumnStretch(2, 0);
+    m_outerGrid->addLayout(m_pageGrid, 1, 0);
+    MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, UiDriverManager::UiMainMiddle);
+}
+
+void MainMiddle::AddPage(QWidget *page)
+{
+    if (!page)
+        return;
+    m_pageGrid->addWidget(page, 0, 1);
+    page->hide();
+}
+
+void MainMiddle::RemovePage(QWidget *page)
+{
+    if (!page)
+        return;
+    page->hide();
+    m_pageGrid->removeWidget(page);
+}
+
+void MainMiddle::Slot_LoadDetailImage(QString, QString) {}
+
+void MainMiddle::Slot_ShowCollectionsPopForm(int) {}
+
+void MainMiddle::Slot_ShowTagsForm(int) {}

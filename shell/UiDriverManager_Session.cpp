@@ -1,0 +1,171 @@
+// The UI hub's side of the start and end of a session: the login window and
+// the remembered login, the data loads that follow a login, the user in the
+// title bar and the remembered login-window choices.
+#include "shell/UiDriverManager.h"
+
+#include "app/AppPaths.h"
+#include "app/FileLogger.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/UserConfig.h"
+#include "data/session/Login_DataDriver.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/transfers/ModelPicLoopDownloader.h"
+#include "data/transfers/TexturePicLoopDownloader.h"
+#include "drivers/models/SkItem_DataDriver.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "login/LoginScreen.h"
+#include "shell/MainWindow.h"
+#include "shell/TopBar.h"
+#include "store/LocalStoreDataDriver.h"
+
+namespace {
+
+// The command line of a start with "/external", kept by start-up in tmp.ini.
+QString PendingOutsideCommand()
+{
+    QString command;
+    MMSCMibSingleton<AppPaths>::instance()->GetValue("LastExternalAgrs", command);
+    return command;
+}
+
+} // namespace
+
+void UiDriverManager::showAutoLogin()
+{
+    LoginScreen *login = GetLoginScreen();
+    const bool created = !login;
+    if (created)
+        login = new LoginScreen();  // registers itself under UI id 4
+
+    std::string account;
+    std::string password;
+    bool autoLogin = false;
+    if (UserConfig *config = GetUserConfig()) {
+        account = config->GetLastAccount();
+        password = config->GetLastPassword();
+        autoLogin = config->IsAutoLogin();
+    }
+
+    // Started at log-on the window waits hidden in the tray; otherwise a new
+    // or visible window is shown and a hidden one stays hidden.
+    const bool autoStart = m_mainWindow && m_mainWindow->IsAutoStart();
+    if (autoStart)
+        login->hide();
+    else if (created || !login->isHidden())
+        login->show();
+
+    if (account.empty() || password.empty()) {
+        if (!created)
+            login->m_Login(1);
+        return;
+    }
+    if (autoLogin || autoStart) {
+        login->SetUserAndPassword(account, password);
+        return;
+    }
+    if (PendingOutsideCommand().contains("/external")) {
+        login->SetUserAndPassword(account, password);
+        login->m_Login(1);
+        return;
+    }
+    login->SetUserAndPassword(account, std::string());
+}
+
+void UiDriverManager::ShowLoginScreen()
+{
+    LoginScreen *login = GetLoginScreen();
+    if (!login)
+        login = new LoginScreen();
+    login->setVisible(m_mainWindow && m_mainWindow->isVisible());
+    if (m_mainWindow)
+        m_mainWindow->hide();
+}
+
+void UiDriverManager::ShowLoginScreenNormal()
+{
+    if (MMSCMibSingleton<Login_DataDriver>::instance()->IsLoggingIn())
+        return;
+    LoginScreen *login = GetLoginScreen();
+    if (!login)
+        login = new LoginScreen();
+    login->showNormal();
+    if (m_mainWindow)
+        m_mainWindow->hide();
+}
+
+void UiDriverManager::SaveLastLogin(const std::string &account, const std::string &password)
+{
+    UserConfig *config = GetUserConfig();
+    if (!config)
+        return;
+    config->SetLastAccount(account);
+    config->SetLastPassword(password);
+    config->Save();
+}
+
+void UiDriverManager::LoadDataAfterLogin()
+{
+    m_onlineLogin = MMSCMibSingleton<Login_DataDriver>::instance()->IsOnlineLogin();
+    if (!m_onlineLogin) {
+        // A local login reads only the catalogue's filter tables, which come
+        // with the catalogue pages; a login through the login window is
+        // always online.
+        LogInfo("UiDriverManager::LoadDataAfterLogin:local");
+        return;
+    }
+    LoadSceneFiltersAfterLogin();
+    Slot_Request_PicLoader_Actived();
+    // Last of the loads: the history of the signed-in user, where transfers
+    // that were running when the program ended read as failed.
+    MMSCMibSingleton<TransferHistory_DataDriver>::instance()->LoadTransferHistory();
+}
+
+void UiDriverManager::Slot_Request_PicLoader_Actived()
+{
+    SkItem_DataDriver *catalogue = MMSCMibSingleton<SkItem_DataDriver>::instance();
+    if (ModelPicLoopDownloader *models = catalogue->GetModelPicDownloader())
+        models->Wake();
+    if (TexturePicLoopDownloader *textures = catalogue->GetTexturePicDownloader())
+        textures->Wake();
+}
+
+void UiDriverManager::slot_call_login_after_succ()
+{
+    OnLoginSucceeded();
+}
+
+void UiDriverManager::UpdateTopBarUser(const std::string &displayName, const std::string &)
+{
+    if (auto *bar = qobject_cast<TopBar *>(GetUi(UiTopBar)))
+        bar->SetLoggedInUser(displayName, QStringToGbk(MMSCMibSingleton<Login2_DataDriver>::instance()->GetAvatar()));
+    if (!m_mainWindow)
+        return;
+    LoginScreen *login = GetLoginScreen();
+    m_mainWindow->setVisible(!(login && login->isHidden()));
+}
+
+void UiDriverManager::SetAutoLogin(bool on)
+{
+    if (UserConfig *config = GetUserConfig())
+        config->SetAutoLogin(on);
+    SaveUserFlag("isAutoLogin", on);
+}
+
+void UiDriverManager::SetAutoStart(bool on)
+{
+    if (UserConfig *config = GetUserConfig())
+        config->SetAutoStart(on);
+    SaveUserFlag("isAutoStart", on);
+}
+
+void UiDriverManager::SaveUserFlag(const QString &key, bool on)
+{
+    StringMap setting;
+    setting.insert(key, on ? QStringLiteral("1") : QStringLiteral("0"));
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveUserSettings(setting);
+}
+
+void UiDriverManager::slot_logout(int mode)
+{
+    Logout(mode);
+}

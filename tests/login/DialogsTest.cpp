@@ -1,0 +1,191 @@
+#include "app/AppPaths.h"
+#include "engine/UE4_Caller.h"
+#include "login/FormLoginShowAgreement.h"
+#include "login/FormUserKickedLogout.h"
+#include "login/LoginErrorInfo.h"
+#include "login/LoginScreen.h"
+#include "platform/ProcessTable.h"
+#include "shell/MainWindow.h"
+#include "shell/UiDriverManager.h"
+#include "support/DataDirTest.h"
+#include "store/LocalStoreDataDriver.h"
+#include "support/QuitRequest.h"
+#include "support/TestFiles.h"
+#include "widgets/kit/buttons/MyButtonAlphaBack.h"
+#include "widgets/kit/buttons/My_button.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWebFrame>
+#include <QWebView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+void VoqInitResources();
+
+namespace {
+
+// Counts the emissions of a signal (connected with a context the test owns).
+template <class Obj, class Signal>
+std::shared_ptr<int> Count(Obj *sender, Signal signal, QObject *context)
+{
+    auto n = std::make_shared<int>(0);
+    QObject::connect(sender, signal, context, [n] { ++*n; });
+    return n;
+}
+
+void ClickOn(QWidget *w)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+TEST(LoginErrorInfo, HiddenOnlyWhileEmpty)
+{
+    VoqInitResources();
+    QWidget form;
+    auto *line = new LoginErrorInfo(&form);
+    form.show();
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_EQ(line->indent(), 20);
+    EXPECT_EQ(line->iconWidget()->size(), QSize(14, 14));
+    const struct { const char *text; bool shown; } cases[] = {
+        {"<font color='#ff0000'>x</font>", true}, {"", false}, {"<font></font>", true}, {" ", true}, {"", false}};
+    for (const auto &c : cases) {
+        line->SetErrorText(QString::fromUtf8(c.text));
+        EXPECT_EQ(line->isVisible(), c.shown) << c.text;
+        line->ShowError(QString::fromUtf8(c.text));
+        EXPECT_EQ(line->isVisible(), c.shown) << c.text;
+    }
+}
+
+// Both close buttons of the kicked-out popup end the scene player and the
+// program; the re-login button brings the login window back instead.
+class KickedOutTest : public PrivateDataDirTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PrivateDataDirTest::SetUp());
+        VoqInitResources();
+        // The process-wide store follows this test's data folder.
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->Init();
+        ProcessTable::SetCurrent(&processes);
+        processes.SetCurrentPid(100);
+        delete MMSCMibSingleton<UiDriverManager>::instance()->GetLoginScreen();
+    }
+    void TearDown() override
+    {
+        ProcessTable::SetCurrent(nullptr);
+        delete MMSCMibSingleton<UiDriverManager>::instance()->GetLoginScreen();
+        PrivateDataDirTest::TearDown();
+    }
+    FakeProcessTable processes;
+};
+
+TEST_F(KickedOutTest, BothCloseButtonsEndThePlayerAndTheProgram)
+{
+    for (int which = 0; which < 2; ++which) {
+        processes.Add(200 + which, "Nimbrel-Win32-Shipping");
+        processes.Add(300 + which, "VOQVR");
+        QObject context;
+        MainWindow window(nullptr, false);
+        window.show();
+        FormUserKickedLogout form(nullptr);
+        EXPECT_EQ(form.size(), QSize(400, 168));
+        auto closed = Count(&form, &FormUserKickedLogout::signal_close_clicked, &context);
+        ClickOn(which == 0 ? static_cast<QWidget *>(form.closeTextButton()) : form.windowCloseButton());
+        EXPECT_EQ(*closed, 1) << which;
+        EXPECT_TRUE(processes.Terminated().contains(200 + which)) << which;
+        EXPECT_FALSE(processes.Terminated().contains(300 + which)) << which;
+        EXPECT_FALSE(window.isVisible()) << which;
+        EXPECT_TRUE(TakeQuitRequest()) << which;
+    }
+}
+
+TEST_F(KickedOutTest, ReloginBringsTheLoginWindowBack)
+{
+    QObject context;
+    MainWindow window(nullptr, false);
+    window.show();
+    FormUserKickedLogout form(nullptr);
+    auto closed = Count(&form, &FormUserKickedLogout::signal_close_clicked, &context);
+    form.Slot_ReloadThisUI("FormUserCharge", "");
+    form.Slot_ReloadThisUI("FormUserKickedLogout", "");
+    ClickOn(form.reloginButton());
+    EXPECT_EQ(*closed, 1);
+    ASSERT_NE(MMSCMibSingleton<UiDriverManager>::instance()->GetLoginScreen(), nullptr);
+    EXPECT_TRUE(MMSCMibSingleton<UiDriverManager>::instance()->GetLoginScreen()->isVisible());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(processes.Terminated().isEmpty());
+    EXPECT_FALSE(TakeQuitRequest());
+}
+
+// The agreement is read from the program folder's "etc/agreement.html" at
+// every showing.
+class AgreementTest : public DataDirTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DataDirTest::SetUp());
+        VoqInitResources();
+        // The process-wide store follows this test's data folder.
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->Init();
+        m_oldAppDir = AppDir;
+        AppDir = home.path() + "/app/";
+    }
+    void TearDown() override
+    {
+        AppDir = m_oldAppDir;
+        DataDirTest::TearDown();
+    }
+
+    static QString PageText(FormLoginShowAgreement &dialog)
+    {
+        QEventLoop loop;
+        QObject::connect(dialog.page(), &QWebView::loadFinished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return dialog.page()->page()->mainFrame()->toPlainText();
+    }
+
+    QString m_oldAppDir;
+};
+
+TEST_F(AgreementTest, ReloadsTheFileAtEveryShowingAndButtonsHide)
+{
+    QObject context;
+    WriteBytes(AppDir + "etc/agreement.html", "<html><body>first text</body></html>");
+    LoginScreen login;
+    login.Slot_ShowAgreement();
+    FormLoginShowAgreement *dialog = login.agreementDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(FormLoginShowAgreement::AgreementPath(), AppDir + "etc/agreement.html");
+    EXPECT_EQ(PageText(*dialog), "first text");
+    EXPECT_TRUE(dialog->isVisibleTo(&login));
+
+    auto confirmed = Count(dialog, &FormLoginShowAgreement::signal_user_agreement_confirmed, &context);
+    ClickOn(dialog->agreeButton());
+    EXPECT_EQ(*confirmed, 1);
+    EXPECT_FALSE(dialog->isVisibleTo(&login));
+
+    WriteBytes(AppDir + "etc/agreement.html", "<html><body>second text</body></html>");
+    login.Slot_ShowAgreement();
+    EXPECT_EQ(login.agreementDialog(), dialog);  // created once
+    EXPECT_EQ(PageText(*dialog), "second text");
+    auto closed = Count(dialog, &FormLoginShowAgreement::signal_close_clicked, &context);
+    ClickOn(dialog->closeButton());
+    EXPECT_EQ(*closed, 1);
+    EXPECT_EQ(*confirmed, 1);
+    EXPECT_FALSE(dialog->isVisibleTo(&login));
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+#include "app/UserConfig.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "data/session/AllDataDriverManager.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/session/Login_DataDriver.h"
+#include "login/LoginErrorInfo.h"
+#include "login/LoginScreen.h"
+#include "login/LoginScreen_LoginButton.h"
+#include "platform/MachineIdentity.h"
+#include "shell/UiDriverManager.h"
+#include "store/LocalStoreDataDriver.h"
+#include "support/DataDirTest.h"
+#include "support/SimFaults.h"
+#include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/buttons/My_button_Style_B.h"
+#include "widgets/kit/edits/MyQLineEdit_C.h"
+#include "widgets/kit/labels/C_TextButton.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+void VoqInitResources();
+
+namespace {
+
+QString Red(const QString &text)
+{
+    return "<font color='#ff0000' style=' font-weight:600; font-size:12px; '>" + text + "</font>";
+}
+
+// The login window against the stand-in platform with its demo accounts. The
+// hub's start of a session is left out (its queued slot is disconnected): the
+// window's own part ends with its two signals.
+class LoginScreenTest : public DemoPlatformTest
+{
+protected:
+    void SetUp() override
+    {
+        machine = std::make_shared<FakeMachineIdentitySource>();
+        MachineIdentity::SetSource(machine);
+        ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
+        VoqInitResources();
+        // The process-wide store follows this test's data folder.
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->Init();
+        hub = MMSCMibSingleton<UiDriverManager>::instance();
+        // The drivers and the client identity, on this thread, as start-up makes them.
+        hub->Init();
+        session = MMSCMibSingleton<Login_DataDriver>::instance();
+        account = MMSCMibSingleton<Login2_DataDriver>::instance();
+        session->ClearSession();
+        account->ClearSession();
+        // Singletons outlive a test: start from no remembered login.
+        config = hub->GetUserConfig();
+        ASSERT_NE(config, nullptr);
+        hub->SaveLastLogin("", "");
+        hub->SetAutoLogin(false);
+    }
+
+    void TearDown() override
+    {
+        session->ClearSession();
+        account->ClearSession();
+        DemoPlatformTest::TearDown();
+        MachineIdentity::SetSource(nullptr);
+    }
+
+    std::unique_ptr<LoginScreen> Window()
+    {
+        auto login = std::make_unique<LoginScreen>();
+        QObject::disconnect(login.get(), &LoginScreen::signal_call_login_after_succ, hub, nullptr);
+        QObject::connect(login.get(), &LoginScreen::signal_call_login_after_succ, login.get(),
+                         [this] { sessionStarts++; });
+        return login;
+    }
+
+    // Types into both fields and presses the login button; waits for the
+    // worker and delivers its queued messages.
+    void Attempt(LoginScreen &login, const QString &user, const QString &password)
+    {
+        login.accountEdit()->setText(user);
+        login.passwordEdit()->setText(password);
+        Run(login);
+    }
+
+    void Run(LoginScreen &login)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(login.loginButton(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(login.loginButton(), &release);
+        Finish(login);
+    }
+
+    void Finish(LoginScreen &login)
+    {
+        login.WaitForAttempt();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    int LoginPosts() { return int(server->sim().requestsTo("/login").size()); }
+
+    std::shared_ptr<FakeMachineIdentitySource> machine;
+    UiDriverManager *hub = nullptr;
+    Login_DataDriver *session = nullptr;
+    Login2_DataDriver *account = nullptr;
+    UserConfig *config = nullptr;
+    int sessionStarts = 0;
+};
+
+TEST_F(LoginScreenTest, WindowLayoutAndTexts)
+{
+    auto login = Window();
+    EXPECT_EQ(hub->GetUi(UiDriverManager::UiLoginScreen), login.get());
+    EXPECT_EQ(login->size(), QSize(1130, 760));
+    EXPECT_EQ(login->windowTitle(), QString::fromUtf8("登录"));
+    EXPECT_TRUE(login->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(login->accountEdit()->placeholderLabel()->text(), QString::fromUtf8("输入手机号"));
+    EXPECT_EQ(login->passwordEdit()->placeholderLabel()->text(), QString::fromUtf8("输入密码"));
+    EXPECT_EQ(login->passwordEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(login->loginButton()->text(), QString::fromUtf8("登录"));
+    EXPECT_EQ(login->loginButton()->geometry(), QRect(40, 248, 220, 40));
+    EXPECT_TRUE(login->forgotLink()->text().contains(QString::fromUtf8("忘记密码")));
+    EXPECT_TRUE(login->registerLink()->text().contains(QString::fromUtf8("立即注册")));
+    EXPECT_EQ(login->closeButton()->geometry(), QRect(270, 0, 30, 30));
+    EXPECT_EQ(login->miniButton()->geometry(), QRect(240, 0, 30, 30));
+    EXPECT_EQ(login->accountEdit()->geometry(), QRect(40, 90, 220, 40));
+    EXPECT_EQ(login->passwordEdit()->geometry(), QRect(40, 153, 220, 40));
+    EXPECT_EQ(login->rememberSwitch()->state(), 1);
+    EXPECT_TRUE(login->errorLine()->isHidden());
+}
+
+TEST_F(LoginScreenTest, BlankFieldsSendNothing)
+{
+    auto login = Window();
+    const struct { const char *user; const char *password; const char *error; } cases[] = {
+        {"", "", "请输入用户名"},      {"   ", "demo123", "请输入用户名"}, {" \t ", "", "请输入用户名"},
+        {"demo", "", "请输入密码"},    {"demo", "   ", "请输入密码"},
+    };
+    for (const auto &c : cases) {
+        Attempt(*login, QString::fromUtf8(c.user), QString::fromUtf8(c.password));
+        EXPECT_EQ(login->errorLine()->text(), Red(QString::fromUtf8(c.error))) << c.user << "|" << c.password;
+        EXPECT_FALSE(session->IsLoggingIn());
+    }
+    EXPECT_EQ(LoginPosts(), 0);
+    EXPECT_EQ(sessionStarts, 0);
+}
+
+TEST_F(LoginScreenTest, SimplifiedLowerCasedAccountSignsIn)
+{
+    auto login = Window();
+    login->show();
+    int results = 0;
+    QObject::connect(login.get(), &LoginScreen::send_message, login.get(), [&results](int r) { results = r; });
+    Attempt(*login, QString::fromUtf8("  DEMO "), "demo123");
+    const auto posts = server->sim().requestsTo("/login");
+    ASSERT_EQ(posts.size(), 1u);
+    const std::string body = posts.front().body;
+    EXPECT_TRUE(QRegularExpression("^username=demo&password=demo123&from=10&token=[0-9a-f]{32}$")
+                    .match(QString::fromStdString(body))
+                    .hasMatch())
+        << body;
+    EXPECT_EQ(login->greeting()->text(),
+              "<font color='#000000' style=' font-weight:500; font-size:14px; '>Hi,DEMO</font>");
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(sessionStarts, 1);
+    EXPECT_TRUE(login->isHidden());
+    EXPECT_FALSE(session->IsLoggingIn());
+    EXPECT_TRUE(hub->IsLoggedIn());
+    // Remembered whatever the switch shows.
+    EXPECT_EQ(config->GetLastAccount(), "demo");
+    EXPECT_EQ(config->GetLastPassword(), "demo123");
+    StringMap stored;
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->LoadUserSettings(stored);
+    EXPECT_EQ(stored.value("s_lasteml"), "demo");
+    EXPECT_EQ(stored.value("isAutoLogin"), "0");
+    // The busy text moved on to the database step.
+    EXPECT_TRUE(login->busyText()->text().contains(QString::fromUtf8("正在释放数据库")));
+}
+
+// Which text the error line shows: this attempt's session service text, else
+// its account service text, else the connection text; elided to 26 units.
+TEST_F(LoginScreenTest, ErrorTextOfThisAttemptOnly)
+{
+    auto login = Window();
+    const QString otherComputer = QString::fromUtf8("您的帐号已在其他电脑登录");
+    const QString wrong = QString::fromUtf8("用户名或密码错误");
+    const QString noServer = QString::fromUtf8("连接登录服务器失败");
+    Attempt(*login, "single", "single123");
+    EXPECT_EQ(login->errorLine()->text(), Red(otherComputer));
+    EXPECT_EQ(sessionStarts, 0);
+    // The session service keeps its text until a logout; a wrong password now
+    // is this attempt's cause.
+    Attempt(*login, "demo", "wrong");
+    EXPECT_EQ(login->errorLine()->text(), Red(wrong));
+    Attempt(*login, "single", "single123");
+    EXPECT_EQ(login->errorLine()->text(), Red(otherComputer));
+    // A server that answers nothing readable.
+    server->sim().addFault("/login", NotJsonFault());
+    Attempt(*login, "demo", "demo123");
+    EXPECT_EQ(login->errorLine()->text(), Red(noServer));
+    // A long refusal is cut at 26 units, a CJK character counting two.
+    server->sim().addFault("/login", BodyFault(R"({"success":false,"errMsg":"账号已被冻结请联系客服处理后再登录 code 7"})"));
+    Attempt(*login, "demo", "demo123");
+    EXPECT_EQ(login->errorLine()->text(), Red(QString::fromUtf8("账号已被冻结请联系客服处理...")));
+    // Wrong password, then the server gone: the connection text.
+    Attempt(*login, "demo", "wrong");
+    EXPECT_EQ(login->errorLine()->text(), Red(wrong));
+    server.reset();
+    Attempt(*login, "demo", "demo123");
+    EXPECT_EQ(login->errorLine()->text(), Red(noServer));
+    EXPECT_EQ(sessionStarts, 0);
+    // The form comes back at the next tick; the fields keep their contents.
+    login->BusyTick();
+    EXPECT_FALSE(login->form()->isHidden());
+    EXPECT_EQ(login->accountEdit()->text(), "demo");
+    EXPECT_EQ(login->passwordEdit()->text(), "demo123");
+}
+
+TEST_F(LoginScreenTest, BusyPanelFramesFromTicksAndInputIgnoredMeanwhile)
+{
+    auto login = Window();
+    login->show();
+    session->SetLoggingIn(true);
+    QList<int> frames;
+    for (int tick = 0; tick < 8; ++tick) {
+        login->BusyTick();
+        frames << login->busyAnimation()->state();
+    }
+    EXPECT_EQ(frames, QList<int>({1, 1, 2, 2, 3, 3, 1, 1}));
+    EXPECT_TRUE(login->form()->isHidden());
+    EXPECT_TRUE(login->loginButton()->isHidden());
+    EXPECT_TRUE(login->forgotLink()->isHidden());
+    EXPECT_TRUE(login->registerLink()->isHidden());
+    EXPECT_FALSE(login->busyPanel()->isHidden());
+    // A second attempt and the close button do nothing while one runs.
+    login->accountEdit()->setText("demo");
+    login->passwordEdit()->setText("demo123");
+    login->m_Login();
+    login->m_close();
+    EXPECT_EQ(LoginPosts(), 0);
+    EXPECT_TRUE(session->IsLoggingIn());
+    session->SetLoggingIn(false);
+    login->BusyTick();
+    EXPECT_FALSE(login->form()->isHidden());
+    EXPECT_TRUE(login->busyPanel()->isHidden());
+}
+
+TEST_F(LoginScreenTest, EnterInThePasswordFieldOnly)
+{
+    auto login = Window();
+    login->accountEdit()->setText("demo");
+    login->passwordEdit()->setText("wrong");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(login->accountEdit(), &enter);
+    Finish(*login);
+    EXPECT_EQ(LoginPosts(), 0);
+    QApplication::sendEvent(login->passwordEdit(), &enter);
+    Finish(*login);
+    EXPECT_EQ(LoginPosts(), 1);
+}
+
+TEST_F(LoginScreenTest, RememberPasswordAndTheSavedLoginAtTheNextStart)
+{
+    {
+        auto login = Window();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(login->rememberSwitch(), &press);
+        QApplication::sendEvent(login->rememberSwitch(), &release);
+        EXPECT_EQ(login->rememberSwitch()->state(), 2);
+        StringMap stored;
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->LoadUserSettings(stored);
+        EXPECT_EQ(stored.value("isAutoLogin"), "1");
+        Attempt(*login, "demo", "demo123");
+        EXPECT_EQ(sessionStarts, 1);
+    }
+    session->ClearSession();
+    account->ClearSession();
+    // Ticked: both fields are filled and no login starts.
+    {
+        auto login = Window();
+        EXPECT_EQ(login->accountEdit()->text(), "demo");
+        EXPECT_EQ(login->passwordEdit()->text(), "demo123");
+        EXPECT_EQ(login->rememberSwitch()->state(), 2);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(session->IsLoggingIn());
+        // Unticked: only the account.
+        login->m_click_remember_password();
+        EXPECT_EQ(login->rememberSwitch()->state(), 1);
+    }
+    auto login = Window();
+    EXPECT_EQ(login->accountEdit()->text(), "demo");
+    EXPECT_EQ(login->passwordEdit()->text(), "");
+    EXPECT_EQ(LoginPosts(), 1);
+}
+
+TEST_F(LoginScreenTest, PagesAndTheAccountFromRegistration)
+{
+    auto login = Window();
+    login->show();
+    login->accountEdit()->setText("keep");
+    login->passwordEdit()->setText("secret");
+    login->accountEdit()->setText("keep2");  // any account edit clears the password
+    EXPECT_EQ(login->passwordEdit()->text(), "");
+    login->m_Register();
+    EXPECT_TRUE(login->page(LoginScreen::PageRegister)->isVisible());
+    EXPECT_FALSE(login->page(LoginScreen::PageLogin)->isVisible());
+    login->Slot_SwitchToLogin("1380000000");  // 10 characters: the field stays
+    EXPECT_TRUE(login->page(LoginScreen::PageLogin)->isVisible());
+    EXPECT_EQ(login->accountEdit()->text(), "keep2");
+    login->m_Back_password();
+    EXPECT_TRUE(login->page(LoginScreen::PageFindPassword)->isVisible());
+    login->Slot_SwitchToLogin("13800000001");  // 11: filled in
+    EXPECT_EQ(login->accountEdit()->text(), "13800000001");
+    EXPECT_FALSE(login->page(LoginScreen::PageFindPassword)->isVisible());
+}
+
+} // namespace

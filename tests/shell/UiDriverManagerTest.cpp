@@ -1,0 +1,193 @@
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "shell/RecordingPage.h"
+#include "shell/TopBar.h"
+#include "shell/UiDriverManager.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/labels/Clickable_QLabel.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+void VoqInitResources();
+
+namespace {
+
+UiDriverManager *Hub()
+{
+    return MMSCMibSingleton<UiDriverManager>::instance();
+}
+
+// Registers one recording page under each id; all are destroyed (and so
+// forgotten by the hub) with the object.
+struct Pages
+{
+    std::map<int, std::unique_ptr<RecordingPage>> byId;
+    explicit Pages(std::initializer_list<int> ids)
+    {
+        for (int id : ids) {
+            byId[id] = std::make_unique<RecordingPage>();
+            byId[id]->show();
+            Hub()->RegisterUi(byId[id].get(), id);
+        }
+    }
+    RecordingPage *operator[](int id) { return byId.at(id).get(); }
+    QList<int> Visible() const
+    {
+        QList<int> out;
+        for (const auto &p : byId) {
+            if (p.second->isVisible())
+                out << p.first;
+        }
+        return out;
+    }
+};
+
+TEST(UiDriverManager, KnownIdsAreKeptAndOthersIgnored)
+{
+    const QList<int> fields = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 398, 601, 602, 603,
+                               90001, 90002, 90003, 90004, 99999, 100000};
+    QList<int> pages;
+    for (int id = 300; id <= 321; ++id) {
+        if (id != 311 && id != 318)
+            pages << id;
+    }
+    for (int id : fields + pages) {
+        QWidget part;
+        Hub()->RegisterUi(&part, id);
+        EXPECT_EQ(Hub()->GetUi(id), &part) << id;
+        EXPECT_EQ(Hub()->GetRegisteredUi(id), pages.contains(id) ? &part : nullptr) << id;
+    }
+    for (int id : {0, -1, 8, 14, 299, 311, 318, 322, 397, 600, 90005, 100001}) {
+        QWidget part;
+        Hub()->RegisterUi(&part, id);
+        EXPECT_EQ(Hub()->GetUi(id), nullptr) << id;
+        EXPECT_EQ(Hub()->GetRegisteredUi(id), nullptr) << id;
+    }
+    // A destroyed part is forgotten.
+    auto *gone = new QLabel;
+    Hub()->RegisterUi(gone, 90003);
+    delete gone;
+    EXPECT_EQ(Hub()->GetUi(90003), nullptr);
+}
+
+TEST(UiDriverManager, SecondRegistrationReplacesTheFirst)
+{
+    QWidget first;
+    QWidget second;
+    Hub()->RegisterUi(&first, 320);
+    Hub()->RegisterUi(&second, 320);
+    EXPECT_EQ(Hub()->GetUi(320), &second);
+    EXPECT_EQ(Hub()->GetRegisteredUi(320), &second);
+    Hub()->UnregisterPage(320);
+    EXPECT_EQ(Hub()->GetRegisteredUi(320), nullptr);
+}
+
+TEST(UiDriverManager, SwitchPageShowsOnlyTheRegisteredPage)
+{
+    Pages pages({319, 320, 321});
+    QWidget overlay;  // not a page: never touched
+    overlay.show();
+    Hub()->RegisterUi(&overlay, 90004);
+    Hub()->SwitchPage(321);
+    EXPECT_EQ(pages.Visible(), QList<int>({321}));
+    Hub()->SwitchPage(319);
+    EXPECT_EQ(pages.Visible(), QList<int>({319}));
+    for (int unknown : {311, 318, 400}) {
+        pages[320]->show();
+        Hub()->SwitchPage(unknown);
+        EXPECT_TRUE(pages.Visible().isEmpty()) << unknown;
+    }
+    EXPECT_TRUE(overlay.isVisible());
+}
+
+TEST(UiDriverManager, TabNavigationRefreshesThenShowsThePage)
+{
+    Pages pages({319, 321});
+    Hub()->Slot_TopBar_TabNavigation_Switch(319);
+    EXPECT_EQ(pages[319]->calls, QStringList({"Refresh(1,0)"}));
+    EXPECT_EQ(pages.Visible(), QList<int>({319}));
+    Hub()->Slot_TopBar_TabNavigation_Switch(321);
+    EXPECT_EQ(pages[321]->calls, QStringList({"ReloadCurrentPage(1)"}));
+    EXPECT_EQ(pages.Visible(), QList<int>({321}));
+    // No material centre page yet: the tab is remembered and every page hidden.
+    Hub()->Slot_TopBar_TabNavigation_Switch(320);
+    EXPECT_EQ(Hub()->GetCurrentPageId(), 320);
+    EXPECT_TRUE(pages.Visible().isEmpty());
+}
+
+TEST(UiDriverManager, CityFilterStoresTheCityAndRefreshesOnlyALibraryPage)
+{
+    Pages pages({319, 320, 321});
+    Voq_VR_DataDriver *scenes = MMSCMibSingleton<Voq_VR_DataDriver>::instance();
+    Hub()->SetCurrentPageId(321);
+    Hub()->Slot_CityFilterChanged(12);
+    EXPECT_EQ(scenes->GetText("ApiGetSceneQueryParams", "CurrentCityId"), "12");
+    for (int id : {319, 320, 321})
+        EXPECT_TRUE(pages[id]->calls.isEmpty()) << id;
+    Hub()->SetCurrentPageId(320);
+    Hub()->Slot_CityFilterChanged(-1);
+    EXPECT_EQ(scenes->GetText("ApiGetSceneQueryParams", "CurrentCityId"), "-1");
+    EXPECT_EQ(pages[320]->calls, QStringList({"Refresh(0,0)"}));
+    EXPECT_TRUE(pages[319]->calls.isEmpty());
+}
+
+TEST(UiDriverManager, AvatarAndDownloadingBadgeLeadToTheUserCentre)
+{
+    VoqInitResources();
+    QObject context;
+    Pages pages({319, 321});
+    Hub()->Slot_AvatarClickedToUserAccount();
+    EXPECT_EQ(pages[321]->calls, QStringList({"SwitchPage(4)", "ReloadCurrentPage(0)"}));
+
+    QWidget window;
+    TopBar bar(&window);
+    QList<int> notices;
+    QObject::connect(Hub(), &UiDriverManager::Signal_NewDownloadingSceneNotice, &context,
+                     [&notices](int id) { notices << id; });
+    pages[321]->calls.clear();
+    Hub()->Slot_DownloadingItemClickedToTransferHistory();
+    EXPECT_EQ(notices, QList<int>({-1}));
+    EXPECT_EQ(pages[321]->calls, QStringList({"ReloadCurrentPage(1)"}));
+    EXPECT_EQ(pages.Visible(), QList<int>({321}));
+    EXPECT_EQ(bar.tab(321)->state(), 2);
+    EXPECT_FALSE(bar.tab(321)->isClickable());
+    EXPECT_TRUE(bar.tab(319)->isClickable());
+}
+
+TEST(UiDriverManager, ReloadReachesEveryPartAndOnlyTheNamedOneActs)
+{
+    VoqInitResources();
+    QObject context;
+    QWidget window;
+    TopBar bar(&window);
+    QStringList heard;
+    QObject::connect(Hub(), &UiDriverManager::Signal_GenericReloadUIByKeyName, &context,
+                     [&heard](QString key, QString) { heard << key; });
+    Hub()->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/Nick", QString::fromUtf8("新昵称"));
+    EXPECT_EQ(bar.nickLabel()->text(), QString::fromUtf8("请登录"));
+    // The nick from the reload is shown whole; at login it is shortened.
+    const QString longNick = QString::fromUtf8("十二个汉字的很长很长的昵称");
+    Hub()->Slot_GenericReloadUIByKeyName("TopBar/Nick", longNick);
+    EXPECT_EQ(bar.nickLabel()->text(), longNick);
+    bar.SetLoggedInUser(QStringToGbk(longNick), std::string());
+    EXPECT_EQ(bar.nickLabel()->text(), QString::fromUtf8("十二个汉字的很长很长..."));
+    Hub()->Slot_GenericReloadUIByKeyName("TopBar/Avatar", "http://x/a.png");
+    EXPECT_EQ(bar.avatarUrl(), "http://x/a.png");
+    EXPECT_EQ(heard, QStringList({"UserCenterPageAccount/Nick", "TopBar/Nick", "TopBar/Avatar"}));
+}
+
+TEST(UiDriverManager, UiVersionCountersStartAtZero)
+{
+    const QString key = "UiDriverManagerTest/Counter";
+    EXPECT_EQ(Hub()->GetUiVersion(key), 0);
+    Hub()->BumpUiVersion(key);
+    Hub()->BumpUiVersion(key);
+    EXPECT_EQ(Hub()->GetUiVersion(key), 2);
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "platform-sim/SessionState.h"
+#include "platform-sim/SimSwitches.h"
+#include "support/SimRoutesTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// The stand-in program's switches and its request record.
+namespace {
+
+class SimSwitches : public SimRoutesTest
+{
+};
+
+TEST_F(SimSwitches, UnknownSwitchesAndBadValuesAreRefused)
+{
+    const struct { const char *name; const char *value; const char *error; } cases[] = {
+        {"slow-login", "", "bad value for --slow-login: "},
+        {"slow-login", "-5", "bad value for --slow-login: -5"},
+        {"slow-login", "12a", "bad value for --slow-login: 12a"},
+        {"slow-login", "600001", "bad value for --slow-login: 600001"},
+        {"fast-login", "5", "unknown switch --fast-login"},
+    };
+    for (const auto &c : cases) {
+        std::string error;
+        EXPECT_FALSE(sim::applySwitch(sim, c.name, c.value, &error)) << c.name << " " << c.value;
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_NE(sim::switchHelp().find("--slow-login MS"), std::string::npos);
+}
+
+TEST_F(SimSwitches, SlowLoginDelaysOnlyTheLoginHost)
+{
+    std::string error;
+    ASSERT_TRUE(sim::applySwitch(sim, "slow-login", "3000", &error)) << error;
+    // A client that waits less than the delay gets nothing from the login
+    // host, while the other hosts answer at once.
+    client->set_read_timeout(0, 300000);
+    EXPECT_FALSE(Form("/login", "username=demo&password=demo123&from=10&token=x"));
+    EXPECT_TRUE(Form("/rest/clogin/", "name=demo&password=demo123&login_code=m"));
+    // The login host is still served, late.
+    client->set_read_timeout(10, 0);
+    sim.clearFaults();
+    ASSERT_TRUE(sim::applySwitch(sim, "slow-login", "0", &error));
+    auto reply = Form("/login", "username=demo&password=wrong&from=10&token=x");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+}
+
+TEST_F(SimSwitches, RequestRecordHoldsEveryRequestAsSent)
+{
+    Form("/login", "username=demo&password=demo123&from=10&token=abc");
+    client->Get("/rest/pub/api/check?x=1");
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/record.jsonl").toStdString();
+    ASSERT_TRUE(sim::writeRequestRecord(sim, path));
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3);  // two lines and the final newline
+    Json::Value first, second;
+    ASSERT_TRUE(Json::Reader().parse(lines[0].toStdString(), first));
+    ASSERT_TRUE(Json::Reader().parse(lines[1].toStdString(), second));
+    EXPECT_EQ(first["method"].asString(), "POST");
+    EXPECT_EQ(first["target"].asString(), "/login");
+    EXPECT_EQ(first["body"].asString(), "username=demo&password=demo123&from=10&token=abc");
+    EXPECT_EQ(second["method"].asString(), "GET");
+    EXPECT_EQ(second["target"].asString(), "/rest/pub/api/check?x=1");
+    EXPECT_FALSE(sim::writeRequestRecord(sim, (dir.path() + "/no/such/folder/r").toStdString()));
+}
+
+TEST_F(SimSwitches, DemoAccountWithoutMobileNumberSignsIn)
+{
+    std::string token;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        auto &state = sim.area<sim::SessionState>();
+        ASSERT_NE(state.findByLogin("nomobile"), nullptr);
+        EXPECT_EQ(state.findByLogin("nomobile")->mobile, "");
+        token = sim::loginToken(state, "nomobile");
+    }
+    Json::Value reply = Body(Form("/login", "username=nomobile&password=nomobile123&from=10&token=" + token));
+    EXPECT_TRUE(reply["success"].asBool());
+    EXPECT_EQ(reply["data"]["mobile"].asString(), "");
+}
+
+} // namespace

@@ -1,0 +1,269 @@
+// The built updater program, run as the main program runs it: a copy in a
+// temporary program folder, a temporary HOME and the stand-in platform. The
+// main program of field 7 is a recording script of this test's own name, so
+// no one's VOQVR is counted or started. The last test is the real hand-over:
+// a copy of the built VOQVR finds a newer version and starts the updater.
+//
+// Every test here runs a program under the updater's name and holds the
+// updater-name lock of CTest (tests/CMakeLists.txt): the updater refuses to
+// run beside another copy of its name.
+
+#include "app/UserConfig.h"
+#include "app/startup/LogoLoad.h"
+#include "platform-sim/UpdateRoutes.h"
+#include "support/SelfSignedCertificate.h"
+#include "support/SimServer.h"
+#include "support/TestFiles.h"
+#include "tests/app/startup/StartupTestSupport.h"
+#include "tests/updater/UpdaterTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace startuptest;
+using updatertest::Gbk;
+
+namespace {
+
+const QString kUpdaterName = "VOQVR_Updater_1.1.7.6";
+
+// A program folder with a copy of the built updater and the recording main
+// program, a HOME, and a working folder for the runs.
+class UpDateProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isRunning());
+        home = dir.path() + "/home";
+        prog = dir.path() + "/prog";
+        cwd = dir.path() + "/cwd";
+        for (const QString &d : {home, prog, cwd})
+            ASSERT_TRUE(QDir().mkpath(d));
+        ASSERT_TRUE(CopyProgram(BuiltProgram(kUpdaterName), prog + "/" + kUpdaterName));
+        main = QString("Main%1x").arg(QCoreApplication::applicationPid());
+        ASSERT_TRUE(WriteFile(prog + "/" + main, "#!/bin/sh\necho \"$*\" >> \"$(dirname \"$0\")/" + main.toUtf8() +
+                                                     ".args\"\n"));
+        QFile::setPermissions(prog + "/" + main, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        sim::publishUpdate(server.sim(), 1, 1, 7, 7, 0, 0, "V1.1.7.7");
+        files = sim::updateFiles(server.sim());
+    }
+
+    QString Url(int i) const
+    {
+        return QString::fromStdString(server.origin() + "/static/client/update/" + files[i].fileRelativePath);
+    }
+    QString Md5(int i) const { return QString::fromStdString(sim::md5HexUpper(files[i].content)); }
+
+    QString Argument(const QString &patchMd5, const QString &fullUrl, const QString &fullMd5) const
+    {
+        return QStringList{"YES", "p.zip", Url(0), patchMd5, "s.zip", fullUrl, fullMd5, main + ".exe"}.join('#');
+    }
+
+    QProcessEnvironment Environment() const { return HomeEnvironment(home, dir.path()); }
+
+    struct Result
+    {
+        int exitCode = -1;
+        QByteArray out;
+    };
+
+    Result RunUpdater(const QStringList &arguments)
+    {
+        QProcess updater;
+        updater.setProcessEnvironment(Environment());
+        updater.setWorkingDirectory(cwd);
+        updater.start(prog + "/" + kUpdaterName, arguments);
+        Result r;
+        if (!updater.waitForFinished(60000)) {
+            updater.kill();
+            updater.waitForFinished();
+            ADD_FAILURE() << "the updater did not end";
+            return r;
+        }
+        r.exitCode = updater.exitStatus() == QProcess::NormalExit ? updater.exitCode() : -2;
+        r.out = updater.readAllStandardOutput();
+        return r;
+    }
+
+    // The folder the reinstall unpacked into, below HOME.
+    QString UnpackFolder() const
+    {
+        const QStringList found = QDir(home).entryList({"*_zip"}, QDir::Dirs);
+        return found.size() == 1 ? home + "/" + found[0] : QString();
+    }
+
+    SimServer server;
+    QTemporaryDir dir;
+    QString home;
+    QString prog;
+    QString cwd;
+    QString main;
+    std::vector<sim::UpdatePackageFile> files;
+};
+
+} // namespace
+
+TEST_F(UpDateProgram, IsBuiltWhereTheStartUpCheckLooksForIt)
+{
+    const QString buildDir = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/..");
+    const QString expected = LogoLoad::UpdaterPath(buildDir, UserConfig().version);
+    EXPECT_EQ(BuiltProgram(kUpdaterName), expected);
+    EXPECT_TRUE(QFileInfo(expected).isExecutable()) << expected.toStdString();
+}
+
+TEST_F(UpDateProgram, RefusedRunsEndWithOneAndTouchNothing)
+{
+    // The release notes are a FIFO here: the first copy below opens them only
+    // after it counted the running copies of its name, and the open waits for
+    // this test, so the test knows when that count is behind it.
+    const QString notes = home + "/VOQVR_Data/v";
+    ASSERT_TRUE(QDir().mkpath(home + "/VOQVR_Data"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(notes).constData(), 0600), 0);
+    const QStringList homeBefore = TreeSnapshot(home);
+    const QStringList progBefore = TreeSnapshot(prog);
+
+    Result none = RunUpdater({});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.out, Gbk("参数错误！个数：1") + "\n");
+
+    Result seven = RunUpdater({"YES#a#b#c#d#e#f"});
+    EXPECT_EQ(seven.exitCode, 1);
+    EXPECT_EQ(seven.out, Gbk("参数为:YES#a#b#c#d#e#f") + "\n");
+
+    // A first copy waits in its update window; a second one beside it ends.
+    QProcess first;
+    first.setProcessEnvironment(Environment());
+    first.setWorkingDirectory(cwd);
+    first.start(prog + "/" + kUpdaterName, {QString(Argument(Md5(0), Url(1), Md5(1))).replace(0, 3, "NO")});
+    ASSERT_TRUE(first.waitForStarted());
+    int writer = -1;
+    for (int i = 0; i < 3000 && writer < 0 && first.state() == QProcess::Running; ++i) {
+        writer = ::open(QFile::encodeName(notes).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0)
+            QThread::msleep(10);
+    }
+    ASSERT_GE(writer, 0) << "the first copy never read its release notes";
+    ::close(writer);  // no notes: the reader sees their end
+    Result second = RunUpdater({Argument(Md5(0), Url(1), Md5(1))});
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
+
+    EXPECT_EQ(TreeSnapshot(home), homeBefore);
+    EXPECT_EQ(TreeSnapshot(prog), progBefore);
+    EXPECT_TRUE(server->requests().empty());
+}
+
+TEST_F(UpDateProgram, AutomaticIncrementalUpdate)
+{
+    const QString argument = Argument(Md5(0), Url(1), Md5(1));
+    const Result r = RunUpdater({argument});
+    EXPECT_EQ(r.exitCode, 0);
+    const QByteArray expected = Gbk("参数为:" + argument + "\n下载目录" + home + "/" +
+                                    QString::fromStdString(files[0].fileRelativePath) + "\n1\n增量更新成功\n");
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(ReadBytes(prog + "/readme_1.1.7.7.txt"), "incremental package 1.1.7.7\n");
+    EXPECT_TRUE(QFileInfo(prog + "/lib/voq_patch.so").isExecutable());
+    // The main program of field 7, started again at log-on style.
+    ASSERT_TRUE(WaitForFile(prog + "/" + main + ".args"));
+    EXPECT_EQ(ReadBytes(prog + "/" + main + ".args"), "/autoStart\n");
+    EXPECT_EQ(server->hits("/static/client/update/" + files[1].fileRelativePath), 0);
+}
+
+TEST_F(UpDateProgram, AutomaticReinstallAfterABadIncrementalPackage)
+{
+    const QString argument = Argument(QString(32, 'A'), Url(1), Md5(1));
+    const Result r = RunUpdater({argument});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.endsWith(Gbk("开启下载完整安装\n下载目录" + home + "/" +
+                                   QString::fromStdString(files[1].fileRelativePath) + "\n下载结束\n重新安装成功\n")))
+        << r.out.constData();
+    // The installer ran silently in the updater's working folder; package and folder stay.
+    const QString folder = UnpackFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_TRUE(WaitForFile(folder + "/setup.log"));
+    for (int i = 0; i < 500 && !ReadBytes(folder + "/setup.log").endsWith("\n" + QFile::encodeName(cwd) + "\n"); ++i)
+        QThread::msleep(10);
+    EXPECT_EQ(ReadBytes(folder + "/setup.log"), "/VERYSILENT\n" + QFile::encodeName(cwd) + "\n");
+    EXPECT_TRUE(QFileInfo::exists(home + "/" + QString::fromStdString(files[1].fileRelativePath)));
+    EXPECT_FALSE(QFileInfo::exists(prog + "/" + main + ".args"));
+}
+
+TEST_F(UpDateProgram, AFailedReinstallSaysWhyAndStillEndsWithZero)
+{
+    SelfSignedCertificate certificate;
+    ASSERT_TRUE(certificate.isValid());
+    ASSERT_TRUE(server->startTls(certificate.certPath().toStdString(), certificate.keyPath().toStdString()));
+    const struct
+    {
+        const char *label;
+        QString url;
+        QString md5;
+        const char *text;
+    } cases[] = {
+        {"wrong MD5", Url(1), Md5(1).toLower(), "下载的文件MD5值不对的"},
+        {"404", QString::fromStdString(server.origin() + "/static/client/update/none.zip"), Md5(1), "下载异常（未知）"},
+        {"TLS errors", QString::fromStdString(server->tlsOrigin() + "/static/client/update/") +
+                           QString::fromStdString(files[1].fileRelativePath),
+         Md5(1), "下载中断"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        const Result r = RunUpdater({Argument(QString(32, 'A'), c.url, c.md5)});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out.endsWith(Gbk("下载结束\n") + Gbk(c.text) + "\n" + Gbk("重新安装失败") + "\n"))
+            << r.out.constData();
+        EXPECT_TRUE(UnpackFolder().isEmpty());
+    }
+}
+
+TEST_F(UpDateProgram, TheMainProgramHandsOverToTheUpdater)
+{
+    // The incremental package's address names a file that is not there, with
+    // a name in Chinese: it must arrive as sent to be asked for.
+    const std::string missing = "/static/client/update/缺少的补丁_1.1.7.7.zip";
+    std::vector<sim::UpdatePackageFile> published = files;
+    published[0].url = server.origin() + missing;
+    published[0].urlSet = true;
+    sim::setUpdateFiles(server.sim(), published);
+
+    ProgramRun run;
+    ASSERT_TRUE(run.Prepare(server.origin()));
+    ASSERT_TRUE(CopyProgram(BuiltProgram(kUpdaterName), run.prog + kUpdaterName));
+    QProcess program;
+    run.Start(program, {"/autoStart"});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitCode(), 0);
+
+    // The updater asked for the incremental package by its exact name, then
+    // installed the full package silently.
+    QString folder;
+    for (int i = 0; i < 3000 && folder.isEmpty(); ++i) {
+        const QStringList found = QDir(run.home).entryList({"*_zip"}, QDir::Dirs);
+        if (found.size() == 1)
+            folder = run.home + "/" + found[0];
+        else
+            QThread::msleep(10);
+    }
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_TRUE(WaitForFile(folder + "/setup.log"));
+    for (int i = 0; i < 500 && !ReadBytes(folder + "/setup.log").endsWith("\n"); ++i)
+        QThread::msleep(10);
+    EXPECT_TRUE(ReadBytes(folder + "/setup.log").startsWith("/VERYSILENT\n"));
+    EXPECT_EQ(server->hits(missing), 1);
+    EXPECT_EQ(server->hits("/static/client/update/" + files[1].fileRelativePath), 1);
+    EXPECT_EQ(ReadBytes(run.Data() + "v"), Gbk("V1.1.7.7"));
+}

@@ -1,0 +1,201 @@
+#include "platform-sim/FrandleState.h"
+#include "platform-sim/PlatformSim.h"
+#include "platform-sim/SessionState.h"
+#include "platform-sim/SimHttp.h"
+#include "platform-sim/SimRoles.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+
+// The sibling tool's server: the user's custom projects page by page, plan
+// deletion and materials by id. A request whose sign does not match is
+// refused with "success" false and an "errMsg".
+namespace sim {
+
+namespace {
+
+const std::string kFrandleBase = kFrandle;  // "/frandle/"
+
+void replyData(httplib::Response &res, const Json::Value &data)
+{
+    Json::Value body;
+    body["success"] = true;
+    body["data"] = data;
+    replyJson(res, body);
+}
+
+// The account of a correctly signed form, or 0 after answering the refusal.
+int requireSign(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    static const std::regex time("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$");
+    const std::string timestamp = field(req, "timestamp");
+    const std::string uid = field(req, "uid");
+    int userId = 0;
+    if (!isForm(req) || !std::regex_match(timestamp, time) || !parseId(uid, userId)) {
+        replyFailure(res, "参数错误");
+        return 0;
+    }
+    if (field(req, "sign") != frandleSign(timestamp, uid, sim.area<FrandleState>().signTag)) {
+        replyFailure(res, "签名错误");
+        return 0;
+    }
+    if (!sim.area<SessionState>().findById(userId)) {
+        replyFailure(res, "用户不存在");
+        return 0;
+    }
+    return userId;
+}
+
+Json::Value projectJson(const SimProject &project)
+{
+    Json::Value json;
+    json["id"] = project.id;
+    json["proName"] = project.proName;
+    json["downloadAddress"] = project.downloadAddress;
+    json["downloadFileSize"] = Json::Int64(project.downloadFileSize);
+    json["plans"] = Json::Value(Json::arrayValue);
+    for (const SimPlan &plan : project.plans) {
+        Json::Value p;
+        p["id"] = plan.id;
+        p["planName"] = plan.planName;
+        p["coverPhotoAddr"] = plan.coverPhotoAddr;
+        p["materials"] = plan.materials;
+        p["planConfigAddr"] = plan.planConfigAddr;
+        json["plans"].append(p);
+    }
+    return json;
+}
+
+// POST project/plan/select/: pageSize, currentPage; "count" counts all the
+// user's projects.
+void handlePlanSelect(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    const int userId = requireSign(sim, req, res);
+    if (userId == 0)
+        return;
+    int size = 0;
+    int page = 0;
+    if (!parseId(field(req, "pageSize"), size) || size == 0 || !parseId(field(req, "currentPage"), page))
+        return replyFailure(res, "参数错误");
+    page = std::max(page, 1);
+    std::vector<const SimProject *> mine;
+    for (const SimProject &project : sim.area<FrandleState>().projects) {
+        if (project.userId == userId)
+            mine.push_back(&project);
+    }
+    Json::Value data;
+    data["count"] = int(mine.size());
+    data["projects"] = Json::Value(Json::arrayValue);
+    for (size_t i = size_t(page - 1) * size; i < mine.size() && i < size_t(page) * size; ++i)
+        data["projects"].append(projectJson(*mine[i]));
+    replyData(res, data);
+}
+
+// POST project/plan/delete/: proId, delId (the plan).
+void handlePlanDelete(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    const int userId = requireSign(sim, req, res);
+    if (userId == 0)
+        return;
+    int projectId = 0;
+    int planId = 0;
+    if (!parseId(field(req, "proId"), projectId) || !parseId(field(req, "delId"), planId))
+        return replyFailure(res, "参数错误");
+    for (SimProject &project : sim.area<FrandleState>().projects) {
+        if (project.id != projectId || project.userId != userId)
+            continue;
+        auto plan = std::find_if(project.plans.begin(), project.plans.end(),
+                                 [planId](const SimPlan &p) { return p.id == planId; });
+        if (plan == project.plans.end())
+            break;
+        project.plans.erase(plan);
+        return replyData(res, Json::Value(Json::objectValue));
+    }
+    replyFailure(res, "方案不存在");
+}
+
+// POST material/search/byId/: one "ids" field per material.
+void handleMaterialsById(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    if (requireSign(sim, req, res) == 0)
+        return;
+    const auto ids = req.params.equal_range("ids");
+    if (ids.first == ids.second)
+        return replyFailure(res, "参数错误");
+    const FrandleState &state = sim.area<FrandleState>();
+    Json::Value data(Json::arrayValue);
+    for (auto it = ids.first; it != ids.second; ++it) {
+        int id = 0;
+        if (!parseId(it->second, id))
+            return replyFailure(res, "参数错误");
+        auto found = state.materials.find(id);
+        if (found == state.materials.end())
+            continue;
+        Json::Value m;
+        m["id"] = found->second.id;
+        m["materialName"] = found->second.materialName;
+        m["materialAddress"] = found->second.materialAddress;
+        m["category"] = found->second.category;
+        m["versionNo"] = found->second.versionNo;
+        data.append(m);
+    }
+    replyData(res, data);
+}
+
+} // namespace
+
+std::string frandleSign(const std::string &timestamp, const std::string &uid, const std::string &tag)
+{
+    return md5Hex(timestamp + uid + tag);
+}
+
+void installFrandleRoutes(PlatformSim &sim)
+{
+    PlatformSim *s = &sim;
+    sim.route("POST", kFrandleBase + "project/plan/select/",
+              [s](const httplib::Request &q, httplib::Response &r) { handlePlanSelect(*s, q, r); });
+    sim.route("POST", kFrandleBase + "project/plan/delete/",
+              [s](const httplib::Request &q, httplib::Response &r) { handlePlanDelete(*s, q, r); });
+    sim.route("POST", kFrandleBase + "material/search/byId/",
+              [s](const httplib::Request &q, httplib::Response &r) { handleMaterialsById(*s, q, r); });
+}
+
+void loadFrandleDemoData(PlatformSim &sim)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    FrandleState &state = sim.area<FrandleState>();
+    state.projects.clear();
+    state.materials.clear();
+    auto plan = [](int id, const char *name, const char *materials) {
+        SimPlan p;
+        p.id = id;
+        p.planName = name;
+        p.coverPhotoAddr = "/static/plans/" + std::to_string(id) + ".jpg";
+        p.materials = materials;
+        p.planConfigAddr = "/static/plans/" + std::to_string(id) + ".json";
+        return p;
+    };
+    state.projects.push_back({501, 1001, "样板间改造", "/static/frandle/501.pak", 2048,
+                              {plan(601, "客厅方案", "12,0,,15"), plan(602, "卧室方案", "12"), plan(603, "餐厅方案", "0")}});
+    state.projects.push_back({502, 1001, "别墅方案", "/static/frandle/502.pak", 4096,
+                              {plan(611, "书房方案", "15,16"), plan(612, "露台方案", "")}});
+    state.projects.push_back({503, 1002, "品牌展厅", "/static/frandle/503.pak", 1024, {plan(621, "展厅方案", "16")}});
+    const struct
+    {
+        int id;
+        const char *name;
+        int category;
+    } materials[] = {{12, "白橡木地板", 3}, {15, "米色乳胶漆", 5}, {16, "灰色大理石", 4}};
+    for (const auto &m : materials) {
+        state.materials[m.id] = {m.id, m.name, "/static/materials/" + std::to_string(m.id) + ".zip", m.category,
+                                 "1.0"};
+    }
+}
+
+} // namespace sim

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform-sim/PlatformSim.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The sibling tool's server: the users' custom projects with their plans and
+// the materials the plans use. Every request is a signed form (timestamp, uid,
+// sign = md5 of timestamp + uid + the signing tag). Kept in
+// sim.area<FrandleState>(); take sim.lock() around every access.
+namespace sim {
+
+struct SimPlan
+{
+    int id = 0;
+    std::string planName;
+    std::string coverPhotoAddr;
+    std::string materials;  // material ids separated by ","
+    std::string planConfigAddr;
+};
+
+struct SimProject
+{
+    int id = 0;
+    int userId = 0;
+    std::string proName;
+    std::string downloadAddress;
+    long long downloadFileSize = 0;
+    std::vector<SimPlan> plans;
+};
+
+struct SimToolMaterial
+{
+    int id = 0;
+    std::string materialName;
+    std::string materialAddress;
+    int category = 0;
+    std::string versionNo;
+};
+
+struct FrandleState
+{
+    // Shared with the client: its [frandle] sign_tag setting has the same default.
+    std::string signTag = "voq-frandle-sig";
+    std::vector<SimProject> projects;  // in the order the server lists them
+    std::map<int, SimToolMaterial> materials;
+};
+
+// The sign a request must carry: md5 (lower-case hex) of timestamp + uid + tag.
+std::string frandleSign(const std::string &timestamp, const std::string &uid, const std::string &tag);
+
+} // namespace sim

@@ -1,0 +1,106 @@
+#include "platform-sim/SimSwitches.h"
+
+#include "platform-sim/SimRoles.h"
+
+#include <json/json.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+namespace sim {
+
+namespace {
+
+// A whole number of milliseconds from 0 to 10 minutes.
+bool parseMs(const std::string &value, int *ms)
+{
+    if (value.empty() || value.size() > 6 || value.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    *ms = std::atoi(value.c_str());
+    return *ms <= 600000;
+}
+
+struct SwitchRow
+{
+    SimSwitch help;
+    std::function<bool(PlatformSim &, const std::string &)> apply;
+};
+
+// Every request under the prefix is served late.
+bool slowPrefix(PlatformSim &sim, const std::string &prefix, const std::string &value)
+{
+    int ms = 0;
+    if (!parseMs(value, &ms))
+        return false;
+    Fault fault;
+    fault.kind = Fault::Kind::Slow;
+    fault.delayMs = ms;
+    fault.times = -1;
+    sim.addFault(prefix, fault);
+    return true;
+}
+
+const std::vector<SwitchRow> &rows()
+{
+    static const std::vector<SwitchRow> table = {
+        {{"slow-login", "MS", "the login host answers every request MS milliseconds late"},
+         [](PlatformSim &sim, const std::string &v) { return slowPrefix(sim, kLogin, v); }},
+    };
+    return table;
+}
+
+} // namespace
+
+std::vector<SimSwitch> simSwitches()
+{
+    std::vector<SimSwitch> out;
+    for (const SwitchRow &row : rows())
+        out.push_back(row.help);
+    return out;
+}
+
+bool applySwitch(PlatformSim &sim, const std::string &name, const std::string &value, std::string *error)
+{
+    for (const SwitchRow &row : rows()) {
+        if (row.help.name != name)
+            continue;
+        if (row.apply(sim, value))
+            return true;
+        if (error)
+            *error = "bad value for --" + name + ": " + value;
+        return false;
+    }
+    if (error)
+        *error = "unknown switch --" + name;
+    return false;
+}
+
+std::string switchHelp()
+{
+    std::string text = "  --port N       listen on 127.0.0.1:N (0: any free port)\n"
+                       "  --record FILE  write the requests received to FILE when ending\n";
+    for (const SimSwitch &s : simSwitches())
+        text += "  --" + s.name + " " + s.value + "  " + s.meaning + "\n";
+    return text;
+}
+
+bool writeRequestRecord(const PlatformSim &sim, const std::string &path)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    for (const RecordedRequest &r : sim.requests()) {
+        Json::Value line;
+        line["method"] = r.method;
+        line["target"] = r.target;
+        line["body"] = r.body;
+        out << Json::writeString(builder, line) << "\n";
+    }
+    return bool(out);
+}
+
+} // namespace sim

@@ -1,0 +1,17 @@
+#include "updater/UpdaterRun.h"
+
+#include <QApplication>
+
+void VoqInitResources();
+
+// The updater program: started by VOQVR with one argument, it ends with the
+// exit code of its run. Texts on standard output are GBK.
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    VoqInitResources();
+    // QApplication decodes argv with the system's encoding, which is what
+    // the main program's starter used to encode the argument.
+    UpdaterRun run;
+    return run.Run(QCoreApplication::arguments());
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "data/net/StringMap.h"
+#include "widgets/kit/buttons/MyButtonAlphaBack.h"
+
+// The 46 x 24 sort button of the library pages: text left, a two-frame order
+// icon right (frame 2 and blue text while hovered or selected).
+class MainPageButton_HottestAndNewest : public MyButtonAlphaBack
+{
+    Q_OBJECT
+
+public:
+    explicit MainPageButton_HottestAndNewest(QWidget *parent);
+
+    // Frame n of `frames` equal frames of the map's "icon_image" as the icon.
+    void setIconFrame(int n, int frames);
+    StringMap styleMap() const { return m_styles; }
+
+protected:
+    void onEnterStyle() override;
+    void onLeaveStyle() override;
+
+private:
+    StringMap m_styles;
+};

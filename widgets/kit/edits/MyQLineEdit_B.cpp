@@ -1,0 +1,42 @@
+#include "widgets/kit/edits/MyQLineEdit_B.h"
+
+#include <QLabel>
+
+MyQLineEdit_B::MyQLineEdit_B(QWidget *parent) : QLineEdit(parent), m_placeholder(new QLabel(this))
+{
+    m_placeholder->setStyleSheet("color:rgb(92,92,92)");
+    m_placeholder->setText(QString::fromUtf8("请输入想搜索的文字"));
+    m_placeholder->setGeometry(10, 1, 150, 28);
+    connect(this, &QLineEdit::textChanged, this, &MyQLineEdit_B::slot_this_txt_changed);
+}
+
+void MyQLineEdit_B::setPlaceholder(const QString &text, const QString &style, const QRect &geometry)
+{
+    m_placeholder->setStyleSheet(style);
+    m_placeholder->setText(text);
+    m_placeholder->setGeometry(geometry);
+}
+
+void MyQLineEdit_B::setPlaceholderText(const QString &text)
+{
+    m_placeholder->setText(text);
+}
+
+void MyQLineEdit_B::slot_this_txt_changed(QString text)
+{
+    m_placeholder->setVisible(text.isEmpty() && !hasFocus());
+    emit signal_this_txt_changed(text);
+}
+
+void MyQLineEdit_B::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    m_placeholder->hide();
+}
+
+void MyQLineEdit_B::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (text().isEmpty())
+        m_placeholder->show();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/net/StringMap.h"
+#include "widgets/kit/labels/Clickable_QLabel.h"
+
+class QGridLayout;
+
+// One entry of the user centre's side menu: a name and a counter on a dark
+// 220 x 80 tile. The pressed flag of Clickable_QLabel doubles as its selected
+// flag: while selected or held it keeps the highlighted look.
+class MainPageUserCenterButtonMenu : public Clickable_QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit MainPageUserCenterButtonMenu(QWidget *parent);
+
+    void setName(const QString &name);
+    // n in decimal up to 1000; above, n / 1000 followed by "k".
+    void setCount(int n);
+    void setCountText(const QString &text);
+    void setCountHidden(bool hidden);
+    void setSelected(bool on);
+    bool isSelected() const { return m_pressed; }
+
+    QLabel *nameLabel() const { return m_name; }
+    QLabel *countLabel() const { return m_count; }
+
+protected:
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void ApplyLook(bool highlighted);
+
+    QGridLayout *m_grid = nullptr;
+    QLabel *m_name = nullptr;
+    QLabel *m_count = nullptr;
+    StringMap m_styles;
+};
