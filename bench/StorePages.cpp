@@ -148,8 +148,9 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s: our page differs from the shell's\n", c.name);
             return 1;
         }
-        // Enough runs that the shell's share of a run is ~0.2 s.
-        const double estimate = bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), 5);
+        // Enough runs that the slower side's share of a measurement is ~0.2 s.
+        const double estimate = std::max(bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), 5),
+                                         OurSeconds(store, c, 1));
         const int k = std::max(3, std::min(c.afterChange ? 20 : 5000, int(0.2 / std::max(estimate, 1e-6))));
         std::printf("%s (%d pages; %d runs a measurement)\n", c.name, pages, k);
         bench::Pairs pairsOfCase(c.name, "ms");

@@ -293,7 +293,7 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
     }
     pageCount = PageCount(entry->count, pageSize);
     StorePageCache::Span span;
-    if (pageNo < 1 || !StorePageCache::FindSpan(*entry, int(first), pageSize, span))
+    if (pageNo < 1 || first >= entry->count || !StorePageCache::FindSpan(*entry, int(first), pageSize, span))
         return true;
     // The scan again from the mark, as far as the page's last row; which of
     // its rows the test keeps is known.

@@ -38,7 +38,7 @@ bool StorePageCache::FindSpan(const Entry &entry, int first, int size, Span &spa
         return false;
     const size_t markIndex = size_t(after - entry.marks.begin() - 1);
     const int start = int(markIndex) * kMarkEvery;
-    const int last = std::min(first + size, entry.count) - 1;
+    const int last = int(std::min<qint64>(qint64(first) + size, entry.count)) - 1;
     int kept = entry.marks[markIndex].keptBefore;
     int firstScanned = -1;
     for (size_t i = size_t(start); i < entry.kept.size(); ++i) {

@@ -19,6 +19,7 @@
 
 #include <json/json.h>
 
+#include <climits>
 #include <functional>
 #include <utility>
 
@@ -559,6 +560,18 @@ TEST_F(RecordsTest, LoadedScenePagesCountOnlyKeptScenes)
     ASSERT_TRUE(store->QueryLoadedScenes(kDemoId, {{"ue4_type", "1"}}, page, pages, 1, 5));
     EXPECT_EQ(pages, 2);  // 6 kept scenes of 5 a page
     EXPECT_EQ(page.size(), 5);
+    // Page numbers and sizes at the edge of int.
+    for (const StringMap &filters : {StringMap(), StringMap{{"ue4_type", "1"}}}) {
+        const int kept = filters.isEmpty() ? 9 : 6;
+        ASSERT_TRUE(store->QueryLoadedScenes(kDemoId, filters, page, pages, INT_MAX, 5));
+        EXPECT_TRUE(page.isEmpty());
+        EXPECT_EQ(pages, 2);
+        ASSERT_TRUE(store->QueryLoadedScenes(kDemoId, filters, page, pages, 1, INT_MAX));
+        EXPECT_EQ(page.size(), kept);
+        EXPECT_EQ(pages, 1);
+        ASSERT_TRUE(store->QueryLoadedScenes(kDemoId, filters, page, pages, 2, INT_MAX));
+        EXPECT_TRUE(page.isEmpty());
+    }
     EXPECT_FALSE(store->QueryLoadedScenes(kDemoId, StringMap(), page, pages, 1, 0));
     EXPECT_TRUE(page.isEmpty());
     EXPECT_EQ(pages, 0);
