@@ -136,7 +136,7 @@ OursRun RunOurs(const std::string &path, const std::string &url, const QString &
     OursRun run;
     const bench::ChildResult r =
         bench::RunChild({bench::SelfPath(), "--client", path, url, folder.toStdString()});
-    run.ok = r.ok && std::sscanf(r.output.c_str(), "ok %lf %lf %ld %ld", &run.seconds, &run.firstByte, &run.idleKb,
+    run.ok = r.ok && std::sscanf(bench::LastLineStarting(r.allOutput, "ok ").c_str(), "ok %lf %lf %ld %ld", &run.seconds, &run.firstByte, &run.idleKb,
                                  &run.peakKb) == 4;
     run.peakKb = std::max(run.peakKb, r.peakKb);
     return run;

@@ -1,10 +1,10 @@
-// Start-up of VOQVR to its main window's first show, against an empty Qt
-// Widgets program showing one window, both as whole processes on the
-// offscreen platform.
+// Start-up of VOQVR to its first window's show (the login window; the main
+// window itself is shown after sign-in), against an empty Qt Widgets program
+// showing one window, both as whole processes on the offscreen platform.
 //
 // The program runs unchanged: a probe loaded with LD_PRELOAD ends a process
-// the moment its first window of a given class is shown (support/
-// StartupProbe.cpp); the same probe ends the empty program. VOQVR talks to the
+// the moment its first top-level window is shown (support/StartupProbe.cpp)
+// and names that window's class; the same probe ends the empty program. VOQVR talks to the
 // stand-in platform started here (its start-up update check waits for the
 // answer), under a name and ports of its own so other copies on the machine
 // do not count (its copy has a name of its own).
@@ -73,7 +73,7 @@ public:
 
     // Seconds to the probe's exit, or -1: at the main window's first show,
     // or at the application object when toApplication is set.
-    double Program(const QString &home, bool toApplication = false) const
+    double Program(const QString &home, bool toApplication = false, std::string *shown = nullptr) const
     {
         MakeHome(home);
         const std::string h = home.toStdString();
@@ -82,9 +82,13 @@ public:
             {"HOME=" + h, "XDG_CONFIG_HOME=" + h + "/.config", "XDG_DATA_HOME=" + h + "/.local/share",
              "XDG_RUNTIME_DIR=" + h, "VOQVR_TWINS_PORTS=" + m_ports,
              "VOQVR_SERVERS_INI=" + (m_work + QStringLiteral("/servers.ini")).toStdString(), "QT_QPA_PLATFORM=offscreen",
-             "LD_PRELOAD=" VOQ_PROBE, "VOQ_PROBE_CLASS=MainWindow",
+             "LD_PRELOAD=" VOQ_PROBE, "VOQ_PROBE_CLASS=",
              std::string("VOQ_PROBE_AT=") + (toApplication ? "application" : "")});
-        return r.ok && r.output.find("shown") != std::string::npos ? r.seconds : -1;
+        // The program prints lines of its own; the probe's is the last.
+        const size_t at = r.allOutput.rfind("shown");
+        if (shown && at != std::string::npos)
+            *shown = r.allOutput.substr(at + 6, r.allOutput.find('\n', at) - at - 6);
+        return r.ok && at != std::string::npos ? r.seconds : -1;
     }
 
     double Empty(const QString &home, bool toApplication = false) const
@@ -93,9 +97,9 @@ public:
         const std::string h = home.toStdString();
         const bench::ChildResult r = bench::RunChild(
             {VOQ_EMPTY_PROGRAM}, {"HOME=" + h, "XDG_RUNTIME_DIR=" + h, "QT_QPA_PLATFORM=offscreen",
-                                  "LD_PRELOAD=" VOQ_PROBE, "VOQ_PROBE_CLASS=QWidget",
+                                  "LD_PRELOAD=" VOQ_PROBE, "VOQ_PROBE_CLASS=",
                                   std::string("VOQ_PROBE_AT=") + (toApplication ? "application" : "")});
-        return r.ok && r.output.find("shown") != std::string::npos ? r.seconds : -1;
+        return r.ok && r.allOutput.find("shown") != std::string::npos ? r.seconds : -1;
     }
 
 private:
@@ -128,10 +132,12 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString warmHome = work.path() + QStringLiteral("/warm");
-    if (runner.Program(warmHome) < 0) {
-        std::fprintf(stderr, "the program did not show its main window\n");
+    std::string firstWindow;
+    if (runner.Program(warmHome, false, &firstWindow) < 0) {
+        std::fprintf(stderr, "the program showed no window\n");
         return 1;
     }
+    std::printf("the program's first window: %s\n", firstWindow.c_str());
 
     // Where the time goes before the program's own code runs: loading the
     // program and its libraries, to the application object.

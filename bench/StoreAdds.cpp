@@ -115,7 +115,7 @@ int main(int argc, char **argv)
                 bench::CopyFile(pristine + QStringLiteral("u"), oursDir + QStringLiteral("u"));
                 const bench::ChildResult r =
                     bench::RunChild({bench::SelfPath(), "--adds", oursDir.toStdString(), std::to_string(adds)});
-                if (!r.ok || std::sscanf(r.output.c_str(), "ok %lf", &ours) != 1)
+                if (!r.ok || std::sscanf(bench::LastLineStarting(r.allOutput, "ok ").c_str(), "ok %lf", &ours) != 1)
                     ours = -1;
             } else {
                 const QString db = shellDir + QStringLiteral("u");

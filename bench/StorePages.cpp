@@ -6,7 +6,8 @@
 // type filter. Ours is timed in this process, as the list's worker thread
 // would call it, averaged over k calls; the shell's time is k runs of the
 // statement in one process less a process that only opens the database. Each
-// case is checked once: our page and the shell's hold the same scenes.
+// case is checked once: our page and the shell's hold the same scenes. Each
+// side's number of runs is chosen from a first measurement of it.
 //
 // "Repeat" cases ask for a page of an unchanged store (a user paging through
 // the list); "after a change" cases change the store before every call, so
@@ -148,19 +149,22 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s: our page differs from the shell's\n", c.name);
             return 1;
         }
-        // Enough runs that the slower side's share of a measurement is ~0.2 s.
-        const double estimate = std::max(bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), 5),
-                                         OurSeconds(store, c, 1));
-        const int k = std::max(3, std::min(c.afterChange ? 20 : 5000, int(0.2 / std::max(estimate, 1e-6))));
-        std::printf("%s (%d pages; %d runs a measurement)\n", c.name, pages, k);
+        // Each side runs often enough that a measurement takes ~0.2 s: the
+        // shell's share must stand well above its process's own noise.
+        auto runs = [](double estimate, int most) {
+            return std::max(3, std::min(most, int(0.2 / std::max(estimate, 1e-6))));
+        };
+        const int kShell = runs(bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), 20), 5000);
+        const int k = runs(OurSeconds(store, c, 1), c.afterChange ? 20 : 5000);
+        std::printf("%s (%d pages; runs a measurement: ours %d, the shell's %d)\n", c.name, pages, k, kShell);
         bench::Pairs pairsOfCase(c.name, "ms");
         for (int i = 0; i < pairs; ++i) {
             double oursSeconds = 0, shellSeconds = 0;
             if (bench::Pairs::OursFirst(i)) {
                 oursSeconds = OurSeconds(store, c, k);
-                shellSeconds = bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), k);
+                shellSeconds = bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), kShell);
             } else {
-                shellSeconds = bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), k);
+                shellSeconds = bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), kShell);
                 oursSeconds = OurSeconds(store, c, k);
             }
             pairsOfCase.Add(oursSeconds * 1000, shellSeconds * 1000);

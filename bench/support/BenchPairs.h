@@ -60,6 +60,23 @@ inline void PrintLoad()
     std::printf("load average: %s (%ld cores)\n", line, sysconf(_SC_NPROCESSORS_ONLN));
 }
 
+// The last line of a child's output that starts with prefix ("" when none):
+// programs print lines of their own before the benchmark's.
+inline std::string LastLineStarting(const std::string &output, const std::string &prefix)
+{
+    size_t at = output.size();
+    while (at > 0) {
+        const size_t begin = output.rfind('\n', at - 1);
+        const size_t start = begin == std::string::npos ? 0 : begin + 1;
+        if (output.compare(start, prefix.size(), prefix) == 0)
+            return output.substr(start, output.find('\n', start) - start);
+        if (begin == std::string::npos)
+            break;
+        at = begin;
+    }
+    return std::string();
+}
+
 // Pairs of one case: each prints a line as it comes; the summary is the
 // median of ours / reference over the pairs.
 class Pairs

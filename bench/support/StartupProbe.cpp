@@ -1,6 +1,7 @@
 // Loaded into a Qt Widgets program with LD_PRELOAD by the start-up benchmark:
-// the program ends (exit code 0, "shown" on standard output) the moment its
-// first top-level window of the class named by VOQ_PROBE_CLASS is shown, or,
+// the program ends (exit code 0, "shown" and the window's class on standard
+// output) the moment its first top-level window is shown (of the class named
+// by VOQ_PROBE_CLASS, when that is set and not empty), or,
 // with VOQ_PROBE_AT=application, as soon as its application object exists
 // (what loading the program and its libraries costs). The program itself
 // carries no switch for this.
@@ -28,8 +29,9 @@ protected:
         if (event->type() == QEvent::Show && watched->isWidgetType()
             && static_cast<QWidget *>(watched)->isWindow()) {
             const char *wanted = std::getenv("VOQ_PROBE_CLASS");
-            if (!wanted || std::strcmp(watched->metaObject()->className(), wanted) == 0) {
-                std::fputs("shown\n", stdout);
+            const char *shown = watched->metaObject()->className();
+            if (!wanted || !*wanted || std::strcmp(shown, wanted) == 0) {
+                std::printf("shown %s\n", shown);
                 std::fflush(stdout);
                 _exit(0);
             }
