@@ -12,6 +12,12 @@
 // instance pointer is published only after the constructor has returned, so
 // the unlocked first test sees either null or the finished object. T's
 // constructor runs under T's mutex and so must never ask for its own instance.
+//
+// SingletonTestAccess is declared here and defined only by the tests, which
+// start each test from fresh objects; the program itself has no such access.
+template <class T>
+class SingletonTestAccess;
+
 template <class T>
 class MMSCMibSingleton
 {
@@ -32,6 +38,8 @@ public:
     }
 
 private:
+    friend class SingletonTestAccess<T>;
+
     static std::atomic<T *> s_instance;
     static QMutex *const s_mutex;
 };

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <atomic>
+
 #ifndef VOQ_DEFAULT_ORIGIN
 #define VOQ_DEFAULT_ORIGIN "http://127.0.0.1:18780"
 #endif
@@ -34,6 +36,7 @@ std::string URL_MAKER_INDEX;
 std::string URL_MAKER_HELP;
 std::string URL_MAKER_CU;
 std::string HOST_FRANDLE_DEFAULT;
+std::string URL_FRANDLE_SETUP;
 std::string HOST_BUG_REPORT;
 std::string CUSTOMER_SERVICE_CHAT_NUMBER = "800018780";
 std::string URL_SCHEME_HTTP = "http://";
@@ -86,6 +89,7 @@ const Derived kDerived[] = {
     {"maker_index", &URL_MAKER_INDEX, &HOST_MAKER, "/index.php"},
     {"maker_help", &URL_MAKER_HELP, &HOST_MAKER, "/index.php?s=/List/index/cid/17.html"},
     {"maker_cu", &URL_MAKER_CU, &HOST_MAKER, "/cu.html"},
+    {"frandle_setup", &URL_FRANDLE_SETUP, &HOST_FRANDLE_DEFAULT, "files/VRFrandle_Setup.exe"},
 };
 
 void Derive()
@@ -101,7 +105,30 @@ std::string g_scenePackagePassphrase = "mox_ta@ta#mox";
 std::string g_frandleSignTag = "voq-frandle-sig";
 // 12 ASCII characters; the account service checks the token against the same tag.
 std::string g_loginClientTag = "VoqDesk#2019";
+// 11 ASCII characters; the model library checks its download tokens against the same tag.
+std::string g_modelDownloadTag = "VoqMdl@2016";
 std::string g_bugReportClientIdentifier = "VOQVR_Client";
+
+// The stand-in platform's set-up program of the sibling tool.
+std::string g_frandleSetupSha256 = "5703134ebb12fa6a2767b66b986a9d704634f622e7b557133a531648e898a0df";
+
+std::atomic<int> g_playerListenPort{30003};
+std::atomic<int> g_frandleListenPort{10088};
+std::atomic<int> g_frandlePlayerPort{10085};
+
+// A port setting: 0 to 65535; anything else is logged and leaves the port alone.
+void ReadPort(const QMap<QString, QString> &values, const QString &key, std::atomic<int> &port)
+{
+    if (!values.contains(key))
+        return;
+    bool ok = false;
+    const int value = values.value(key).toInt(&ok);
+    if (!ok || value < 0 || value > 65535) {
+        LogWarn(QStringLiteral("ServerConfig::LoadFile: %1 is no port: %2").arg(key, values.value(key)));
+        return;
+    }
+    port.store(value);
+}
 
 // The defaults exist before main, as every constant does.
 struct Defaults
@@ -224,9 +251,18 @@ bool LoadFile(const QString &path)
     const std::string clientTag = text("login/client_tag");
     if (!clientTag.empty())
         g_loginClientTag = clientTag;
+    const std::string downloadTag = text("model/download_tag");
+    if (!downloadTag.empty())
+        g_modelDownloadTag = downloadTag;
     const std::string bugClient = text("bugreport/client_identifier");
     if (!bugClient.empty())
         g_bugReportClientIdentifier = bugClient;
+    const std::string setupSha = text("servers/frandle_setup_sha256");
+    if (!setupSha.empty())
+        g_frandleSetupSha256 = QString::fromStdString(setupSha).toLower().toStdString();
+    ReadPort(values, QStringLiteral("ports/player"), g_playerListenPort);
+    ReadPort(values, QStringLiteral("ports/frandle"), g_frandleListenPort);
+    ReadPort(values, QStringLiteral("ports/frandle_player"), g_frandlePlayerPort);
 
     LogInfo("ServerConfig::LoadFile: " + path + " REST=" + QString::fromStdString(HOST_REST));
     return true;
@@ -302,6 +338,16 @@ void SetLoginClientTag(const std::string &value)
     g_loginClientTag = value;
 }
 
+std::string ModelDownloadTag()
+{
+    return g_modelDownloadTag;
+}
+
+void SetModelDownloadTag(const std::string &value)
+{
+    g_modelDownloadTag = value;
+}
+
 std::string BugReportClientIdentifier()
 {
     return g_bugReportClientIdentifier;
@@ -310,6 +356,46 @@ std::string BugReportClientIdentifier()
 void SetBugReportClientIdentifier(const std::string &value)
 {
     g_bugReportClientIdentifier = value;
+}
+
+std::string FrandleSetupSha256()
+{
+    return g_frandleSetupSha256;
+}
+
+void SetFrandleSetupSha256(const std::string &value)
+{
+    g_frandleSetupSha256 = value;
+}
+
+int PlayerListenPort()
+{
+    return g_playerListenPort.load();
+}
+
+int FrandleListenPort()
+{
+    return g_frandleListenPort.load();
+}
+
+int FrandlePlayerPort()
+{
+    return g_frandlePlayerPort.load();
+}
+
+void SetPlayerListenPort(int port)
+{
+    g_playerListenPort.store(port);
+}
+
+void SetFrandleListenPort(int port)
+{
+    g_frandleListenPort.store(port);
+}
+
+void SetFrandlePlayerPort(int port)
+{
+    g_frandlePlayerPort.store(port);
 }
 
 } // namespace ServerConfig

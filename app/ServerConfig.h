@@ -38,6 +38,7 @@ extern std::string URL_MAKER_HELP;        // HOST_MAKER + "/index.php?s=/List/in
 extern std::string URL_MAKER_CU;          // HOST_MAKER + "/cu.html" (sibling tool introduction)
 extern std::string HOST_FRANDLE_DEFAULT;  // sibling tool's server when the tool names none, final "/"
 extern std::string HOST_BUG_REPORT;       // bug-report server, no final "/"
+extern std::string URL_FRANDLE_SETUP;     // HOST_FRANDLE_DEFAULT + "files/VRFrandle_Setup.exe" (the tool's set-up)
 extern std::string CUSTOMER_SERVICE_CHAT_NUMBER;  // chat account of customer service (digits)
 extern std::string URL_SCHEME_HTTP;       // "http://"
 extern std::string URL_EMPTY;             // an empty address text
@@ -56,14 +57,23 @@ const char *DefaultOrigin();
 //   rest= web= static= images= images2= cloud= account= help= forum=
 //   forum_thread= forum_article= login= legacy= maker= room= frandle=
 //   bugreport= chat_number=      override one role (exact text, kept as given)
+//   frandle_setup=               address of the sibling tool's set-up program
+//   frandle_setup_sha256=        SHA-256 (hex) the downloaded set-up must have to be run
 // [archive]
 //   model_password= scene_passphrase=   pass phrases of server-built archives
 // [frandle]
 //   sign_tag=                    signing tag of the sibling tool's server
 // [login]
 //   client_tag=                  tag hashed into the account-service login token
+// [model]
+//   download_tag=                tag hashed into the model library's download token
 // [bugreport]
 //   client_identifier=           the client's name in a bug-log upload
+// [ports]
+//   player=30003                 loopback port where the scene player's messages arrive
+//   frandle=10088                loopback port where the sibling tool's player answers
+//   frandle_player=10085         loopback port of the sibling tool's player
+//                                (0 takes any free port; tests run side by side so)
 void LoadOnce();
 // What LoadOnce does with its two files: besideProgram when it exists, then
 // named (empty: none), which is logged as a warning when it does not exist.
@@ -90,13 +100,28 @@ std::string ModelArchivePassword();
 std::string ScenePackagePassphrase();
 std::string FrandleSignTag();
 std::string LoginClientTag();
+std::string ModelDownloadTag();
 void SetModelArchivePassword(const std::string &value);
 void SetScenePackagePassphrase(const std::string &value);
 void SetFrandleSignTag(const std::string &value);
 void SetLoginClientTag(const std::string &value);
+void SetModelDownloadTag(const std::string &value);
 
 // The client's name that a bug-log upload sends as "clientIdentifie".
 std::string BugReportClientIdentifier();
 void SetBugReportClientIdentifier(const std::string &value);
+// The SHA-256 (64 lower-case hex digits) of the sibling tool's set-up program
+// as published beside its address; a downloaded set-up with any other digest
+// is never run.
+std::string FrandleSetupSha256();
+void SetFrandleSetupSha256(const std::string &value);
+
+// Loopback ports of the player channels (see [ports]).
+int PlayerListenPort();
+int FrandleListenPort();
+int FrandlePlayerPort();
+void SetPlayerListenPort(int port);
+void SetFrandleListenPort(int port);
+void SetFrandlePlayerPort(int port);
 
 } // namespace ServerConfig

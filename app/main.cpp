@@ -13,6 +13,12 @@
 
 #include <QApplication>
 
+// The tests' build of the program (VOQVR_testbuild) adds two switches of its
+// own; the shipped program is built without them.
+#ifdef VOQ_TEST_HOOKS
+#include "support/program/ProgramTestHooks.h"
+#endif
+
 void VoqInitResources();
 
 int main(int argc, char **argv)
@@ -20,6 +26,9 @@ int main(int argc, char **argv)
     // 1. The application object.
     QApplication app(argc, argv);
     VoqInitResources();
+#ifdef VOQ_TEST_HOOKS
+    ApplyTestExecutableName();
+#endif
 
     // 2-3. Arguments and the start flags.
     const QStringList args = AppStartup::BuildArgumentList(argc, argv);
@@ -53,6 +62,9 @@ int main(int argc, char **argv)
     CheckApiHostsDns();
     // 9. Crash handler.
     InstallStartupCrashHandler();
+#ifdef VOQ_TEST_HOOKS
+    CrashIfTestAsks();
+#endif
     // 10. Named mutex.
     CreateProgramMutex();
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ inline long StatusKb(const char *key)
     }
     std::fclose(f);
     return value;
+}
+
+// Lets the peak resident size ("VmHWM:") start again from the current one.
+inline void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 struct ChildResult

@@ -2,29 +2,525 @@
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
+#include "app/ServerConfig.h"
 #include "app/ToolConstants.h"
-#include "platform/ProcessTable.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/helpers/ThisWidgetCommon.h"
+#include "app/startup/PK_ProcessCout.h"
+#include "data/net/DataDriver.h"
+#include "data/net/ThisJsonCommon.h"
+#include "data/session/Cache_DataDriver.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/session/Login_DataDriver.h"
+#include "data/transfers/TransferPaths.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "engine/ProcessCheckHelper.h"
+#include "engine/UE4FileHandler.h"
+#include "engine/VRFrandle_Caller.h"
+#include "platform/ProcessStarter.h"
+#include "shell/UiDriverManager.h"
 
-UE4_Caller::UE4_Caller() = default;
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QUdpSocket>
+
+#include <climits>
+
+const char *const UE4_Caller::kWindowClass = "UnrealWindow";
+const char *const UE4_Caller::kWindowTitleSM5 = "Nimbrel (32-bit, PCD3D_SM5)";
+const char *const UE4_Caller::kWindowTitleSM4 = "Nimbrel (32-bit, PCD3D_SM4)";
+
+namespace {
+
+const int kPollWaitMs = 300;
+
+UiDriverManager *Hub()
+{
+    return MMSCMibSingleton<UiDriverManager>::instance();
+}
+
+// A client text as a JSON string: GBK bytes, as the player reads them.
+Json::Value Local(const QString &text)
+{
+    return Json::Value(QStringToGbk(text));
+}
+
+// A JSON argument text (GBK, as the player's own texts come back); null when
+// it does not parse.
+Json::Value ParseLocal(const QString &text)
+{
+    Json::Value value;
+    ThisJsonCommon::Parse(QStringToGbk(text), &value);
+    return value;
+}
+
+// A scene record to add members to: anything but an object counts as empty.
+Json::Value ObjectOf(const Json::Value &value)
+{
+    return value.isObject() ? value : Json::Value(Json::objectValue);
+}
+
+// An integer member read as the player's messages were always read (null is 0,
+// numbers and booleans convert); false for the kinds that cannot be read so.
+bool ReadInt(const Json::Value &value, int &out)
+{
+    switch (value.type()) {
+    case Json::nullValue:
+        out = 0;
+        return true;
+    case Json::intValue:
+    case Json::uintValue:
+        if (!value.isInt())
+            return false;
+        out = value.asInt();
+        return true;
+    case Json::realValue:
+        if (value.asDouble() < double(INT_MIN) || value.asDouble() > double(INT_MAX))
+            return false;
+        out = int(value.asDouble());
+        return true;
+    case Json::booleanValue:
+        out = value.asBool() ? 1 : 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The file name of a plan configuration's address, as the plan files are named.
+QString ConfigFileName(const Json::Value &scene)
+{
+    return QFileInfo(ThisJsonCommon::GetString(scene, "configUrl")).fileName();
+}
+
+// A plan file of the scene: download folder + folder + the configuration's
+// file name; "" when that name would leave the folder.
+QString PlanFilePath(const std::string &folder, const Json::Value &scene)
+{
+    const QString dir = Hub()->GetModelDownloadDir() + QString::fromStdString(folder);
+    const QString path = TransferPaths::JoinInside(dir, ConfigFileName(scene));
+    if (path.isEmpty())
+        LogWarn(QStringLiteral("UE4_Caller: the plan configuration of a scene has no usable file name"));
+    return path;
+}
+
+// The body of a scene loaded from its package with its plan files: the scene
+// record named after the package (its file name up to the first dot) and the
+// package path, no plan name.
+Json::Value ScenePackageBody(const Json::Value &scene, const QString &pakPath)
+{
+    Json::Value info = ObjectOf(scene);
+    info["ue4Name"] = Local(QFileInfo(pakPath).fileName().section(QLatin1Char('.'), 0, 0));
+    Json::Value attributes(Json::objectValue);
+    attributes["localFilePath"] = Local(pakPath);
+    attributes["sceneInfo"] = info;
+    Json::Value body(Json::objectValue);
+    body["attrbuteList"] = attributes;
+    body["planName"] = "";
+    return body;
+}
+
+} // namespace
+
+UE4_Caller::UE4_Caller()
+{
+    ResetState();
+    connect(Hub(), &UiDriverManager::signals_ItemDownloadFinished, this,
+            &UE4_Caller::Slot_SceneFinishedDownloadToInstall);
+    connect(MMSCMibSingleton<Voq_VR_DataDriver>::instance(), &Voq_VR_DataDriver::signal_user_mat_changed, this,
+            &UE4_Caller::Slot_RequestUE4ToReLoadUserMat, Qt::QueuedConnection);
+    BindListenPort();
+}
+
+UE4_Caller::~UE4_Caller()
+{
+    delete sendSocket;
+}
+
+// ----- Channel -----------------------------------------------------------------
+
+void UE4_Caller::BindListenPort()
+{
+    delete listenSocket;
+    listenSocket = new QUdpSocket(this);
+    const int port = ServerConfig::PlayerListenPort();
+    listenPort = port;
+    if (listenSocket->bind(QHostAddress(QHostAddress::LocalHost), quint16(port)))
+        listenPort = listenSocket->localPort();
+    else
+        LogWarn(QStringLiteral("UE4_Caller::BindListenPort: port %1 cannot be bound: %2")
+                    .arg(port)
+                    .arg(listenSocket->errorString()));
+    connect(listenSocket, &QUdpSocket::readyRead, this, &UE4_Caller::slotReceiveMessage);
+}
+
+void UE4_Caller::slotReceiveMessage()
+{
+    while (listenSocket && listenSocket->hasPendingDatagrams()) {
+        QByteArray bytes(int(qMax<qint64>(listenSocket->pendingDatagramSize(), 0)), '\0');
+        QHostAddress sender;
+        const qint64 read = listenSocket->readDatagram(bytes.data(), bytes.size(), &sender);
+        bytes.truncate(int(qMax<qint64>(read, 0)));
+        const int end = bytes.indexOf('\0');
+        if (end >= 0)
+            bytes.truncate(end);
+        const QString text = GbkToQString(bytes.toStdString());
+        DealRcevedMsg(text, sender);
+        qDebug().noquote() << "UE4_Caller::slotReceiveMessage()=" + DataDriver::MaskSecrets(text, SessionSecrets());
+    }
+}
+
+void UE4_Caller::DealRcevedMsg(const QString &text, const QHostAddress &sender)
+{
+    Json::Value root;
+    if (!ThisJsonCommon::Parse(QStringToGbk(text), &root)) {
+        LogWarn(QStringLiteral("%1:bad ret=%2").arg("UE4_Caller::DealRcevedMsg", DataDriver::MaskSecrets(text, SessionSecrets())));
+        return;
+    }
+    const Json::Value &body = ThisJsonCommon::Member(root, "body");
+    if (!root.isObject() || !(body.isNull() || body.isObject())) {
+        LogWarn(QStringLiteral("UE4_Caller::DealRcevedMsg: not a player message, dropped=%1")
+                    .arg(DataDriver::MaskSecrets(text, SessionSecrets())));
+        return;
+    }
+    int type = 0;
+    int cmd = 0;
+    if (!ReadInt(root["type"], type) || !ReadInt(root["CMD"], cmd)) {
+        qDebug() << "UE4_Caller::DealRcevedMsg: members of the wrong kind, dropped";
+        return;
+    }
+    if (cmd == 0)
+        OnHello(body, sender);
+    else if (cmd == 2)
+        OnPlanSaved(body);
+}
+
+void UE4_Caller::OnHello(const Json::Value &body, const QHostAddress &sender)
+{
+    const Json::Value &info = ThisJsonCommon::Member(body, "info");
+    if (!info.isString() || info.asString() != "ok")
+        return;
+    int port = 0;
+    if (!ReadInt(ThisJsonCommon::Member(body, "uePort"), port))
+        return;
+    // The port picks where the login (password and token) goes: only the
+    // player on this machine may name it.
+    QString refusal;
+    if (!sender.isEqual(QHostAddress(QHostAddress::LocalHost), QHostAddress::ConvertV4MappedToIPv4))
+        refusal = QStringLiteral("from %1").arg(sender.toString());
+    else if (port < 1 || port > 65535 || port == listenPort)
+        refusal = QStringLiteral("port %1").arg(port);
+    else if (!IsPlayerProcessRunning())
+        refusal = QStringLiteral("no player process runs");
+    if (!refusal.isEmpty()) {
+        LogWarn(QStringLiteral("UE4_Caller::DealRcevedMsg: hello refused, %1").arg(refusal));
+        return;
+    }
+    uePort = port;
+    MMSCMibSingleton<AppPaths>::instance()->SetValue("uePort", QString::number(uePort));
+    Slot_RequestUE4ToLogin();
+    isUE4ReadyToCommunicate = true;
+}
+
+void UE4_Caller::OnPlanSaved(Json::Value body)
+{
+    if (body.isNull())
+        body = Json::Value(Json::objectValue);
+    body["timeID"] = Json::UInt64(QDateTime::currentSecsSinceEpoch());
+    Hub()->SaveProjectSceneFromPlayer(body);
+}
+
+QString UE4_Caller::BuildMessage(int cmd, const Json::Value &body)
+{
+    Json::Value message(Json::objectValue);
+    message["body"] = body;
+    message["CMD"] = cmd;
+    message["type"] = 0;
+    return GbkToQString(ThisJsonCommon::StyledBytes(message));
+}
+
+void UE4_Caller::Send(int cmd, const Json::Value &body)
+{
+    SendMsgToUE4Client(BuildMessage(cmd, body));
+}
+
+void UE4_Caller::SendMsgToUE4Client(const QString &text)
+{
+    if (!sendSocket)
+        sendSocket = new QUdpSocket();
+    const QByteArray bytes = QByteArray::fromStdString(QStringToGbk(text));
+    sendSocket->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), quint16(uePort));
+    qDebug().noquote() << "UE4_Caller::SendMsgToUE4Client,port=" << uePort;
+    qDebug().noquote() << "UE4_Caller::SendMsgToUE4Client=" + DataDriver::MaskSecrets(text, SessionSecrets());
+}
+
+QStringList UE4_Caller::SessionSecrets()
+{
+    const Login_DataDriver *login = MMSCMibSingleton<Login_DataDriver>::instance();
+    const Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::instance();
+    return {login->GetPassword(), login->GetToken(), account->GetPassword(), account->GetToken()};
+}
+
+// ----- Commands ---------------------------------------------------------------
+
+void UE4_Caller::Slot_RequestUE4ToLogin()
+{
+    const Login_DataDriver *login = MMSCMibSingleton<Login_DataDriver>::instance();
+    const Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::instance();
+    Json::Value body(Json::objectValue);
+    body["id"] = account->GetUserId();
+    body["account"] = Local(account->GetAccount());
+    body["name"] = Local(login->GetUserName());
+    body["password"] = Local(login->GetPassword());
+    body["token"] = Local(login->GetToken());
+    body["bid"] = login->GetBid();
+    body["FrCacheDir"] = Local(MMSCMibSingleton<VRFrandle_Caller>::instance()->GetFRCacheDir());
+    Send(0, body);
+}
+
+void UE4_Caller::Slot_RequestUE4ToLogout()
+{
+    Json::Value body(Json::objectValue);
+    body["account"] = Local(MMSCMibSingleton<Login_DataDriver>::instance()->GetUserName());
+    Send(3, body);
+}
+
+void UE4_Caller::Slot_RequestUE4ToLoadScene(QString scene_info, QString pak_local_path)
+{
+    Json::Value body(Json::objectValue);
+    body["sceneInfo"] = ParseLocal(scene_info);
+    body["localFilePath"] = Local(pak_local_path);
+    currentScenePath = pak_local_path;
+    Send(1, body);
+}
+
+void UE4_Caller::Slot_RequestUE4ToLoadProject(QString scene_info, QString user_project_name)
+{
+    const Json::Value plan = ParseLocal(user_project_name);
+    Json::Value body(Json::objectValue);
+    body["planName"] = ThisJsonCommon::Member(plan, "planName");
+    body["planPath"] = ThisJsonCommon::Member(plan, "planPath");
+    if (plan.isObject() && plan.isMember("frdlPath"))
+        body["frdlPath"] = plan["frdlPath"];
+    body["attrbuteList"] = ParseLocal(scene_info);
+    Send(5, body);
+}
+
+void UE4_Caller::Slot_RequestUE4ToLoadSceneOfFR(QString scene_info, QString pak_local_path)
+{
+    const Json::Value scene = ParseLocal(scene_info);
+    const bool fromTool = ThisJsonCommon::GetInt(scene, "source") == 2;
+    Json::Value body = ScenePackageBody(scene, pak_local_path);
+    body["frdlPath"] = Local(PlanFilePath(fromTool ? FR_PLAN_CONFIG_DIR : NB_PLAN_CONFIG_DIR, scene));
+    Send(7, body);
+}
+
+void UE4_Caller::Slot_RequestUE4ToLoadSceneOfNBProject(QString scene_info, QString pak_local_path)
+{
+    const Json::Value scene = ParseLocal(scene_info);
+    const QString toolPlan = PlanFilePath(FR_PLAN_CONFIG_DIR, scene);
+    Json::Value body = ScenePackageBody(scene, pak_local_path);
+    body["planPath"] = Local(PlanFilePath(NB_PLAN_CONFIG_DIR, scene));
+    body["frdlPath"] = Local(!toolPlan.isEmpty() && QFileInfo(toolPlan).isFile() ? toolPlan : QString());
+    Send(5, body);
+}
+
+void UE4_Caller::Slot_RequestUE4ToLoadFRProject(Json::Value plan_info)
+{
+    // Joined, not filled in: names from the server may hold "%".
+    const QString planName = ThisJsonCommon::ToText(ThisJsonCommon::Member(plan_info, "planName"));
+    const QString frdlPath = MMSCMibSingleton<VRFrandle_Caller>::instance()->GetCachePath()
+                             + QString::number(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId()) + "/"
+                             + ThisJsonCommon::ToText(ThisJsonCommon::Member(plan_info, "proId")) + "_"
+                             + ThisJsonCommon::ToText(ThisJsonCommon::Member(plan_info, "proName")) + "/" + planName
+                             + "/" + planName + ".json";
+    Json::Value sceneInfo(Json::objectValue);
+    sceneInfo["ue4Name"] = QString::number(ThisJsonCommon::GetInt(plan_info, "proId")).toStdString();
+    sceneInfo["ue4Uri"] = ThisJsonCommon::Member(plan_info, "downloadAddress");
+    sceneInfo["ue4Length"] = Json::UInt64(qMax<qint64>(ThisJsonCommon::GetInt64(plan_info, "downloadFileSize"), 0));
+    Json::Value attributes(Json::objectValue);
+    attributes["localFilePath"] = ThisJsonCommon::Member(plan_info, "localFilePath");
+    attributes["sceneInfo"] = sceneInfo;
+    Json::Value body(Json::objectValue);
+    body["planName"] = ThisJsonCommon::Member(plan_info, "planNameMine");
+    body["frdlPath"] = Local(frdlPath);
+    body["attrbuteList"] = attributes;
+    Send(7, body);
+}
+
+void UE4_Caller::Slot_RequestUE4ToUnLoadScene()
+{
+    Json::Value body(Json::objectValue);
+    body["localFilePath"] = Local(currentScenePath);
+    Send(2, body);
+}
+
+void UE4_Caller::Slot_RequestUE4ToReLoadUserMat(int group_id)
+{
+    Json::Value body(Json::objectValue);
+    body["groupId"] = group_id;
+    Send(4, body);
+}
+
+// ----- The player program -----------------------------------------------------
+
+QString UE4_Caller::GetUE4ProcessName() const
+{
+    // A development set-up names its own player build (mode_config.ini).
+    const QString name = MMSCMibSingleton<AppPaths>::instance()->GetUe4ProcessName();
+    return name.isEmpty() ? QString::fromStdString(UE4_PROCESS_NAME) : name;
+}
+
+bool UE4_Caller::IsPlayerProcessRunning() const
+{
+    return PK_ProcessCout(QStringToGbk(GetUE4ProcessName()).c_str()).GetCount() > 0;
+}
+
+WindowFinder::Handle UE4_Caller::FindUE4ClientWindow()
+{
+    WindowFinder *finder = WindowFinder::Current();
+    if (WindowFinder::Handle window = finder->Find(kWindowClass, kWindowTitleSM5))
+        return window;
+    return finder->Find(kWindowClass, kWindowTitleSM4);
+}
+
+bool UE4_Caller::CheckUE4ClientReady(bool toFront)
+{
+    if (!processChecker)
+        processChecker = new ProcessCheckHelper(GetUE4ProcessName(), nullptr);
+    const bool running = processChecker->IsRunning();
+    const WindowFinder::Handle window = FindUE4ClientWindow();
+    bool ready = false;
+    if (!window || !running) {
+        Hub()->ShowAppTrayMessage(QStringLiteral("等待启动场景..."), true);
+    } else {
+        Hub()->ShowAppTrayMessage(QStringLiteral("已经启动场景"), true);
+        if (toFront) {
+            WindowFinder::Current()->Restore(window);
+            WindowFinder::Current()->Raise(window);
+        }
+        isUE4ClientRunningNow_ = true;
+        ready = true;
+    }
+    processChecker->deleteLater();
+    processChecker = nullptr;
+    return ready;
+}
+
+bool UE4_Caller::IsUE4ClientRunning()
+{
+    ProcessCheckHelper check(GetUE4ProcessName(), nullptr);
+    const bool running = check.IsRunning();
+    return FindUE4ClientWindow() != 0 && running;
+}
+
+void UE4_Caller::RunUE4ClientByShell(const QString &program)
+{
+    const QStringList arguments{QStringLiteral("-voqport=%1").arg(listenPort)};
+    if (!ProcessStarter::StartDetached(program, arguments))
+        qDebug().noquote() << "UE4_Caller::RunUE4ClientByShell: cannot start" << program;
+}
+
+void UE4_Caller::RunUE4Client(const QString &program)
+{
+    const QStringList arguments{QStringLiteral("-voqport=%1").arg(listenPort)};
+    qDebug().noquote() << "Call ue4 =>" << program;
+    qDebug().noquote() << "Call ue4 args =>" << arguments.join(QLatin1Char(' '));
+    ProcessStarter::StartDetached(program, arguments);
+    qDebug() << "Call ue4 done";
+}
+
+void UE4_Caller::ResetState()
+{
+    isCallingUE4Now = false;
+    isUE4ClientRunningNow_ = false;
+    isUE4ReadyToCommunicate = false;
+    currentScenePath.clear();
+    isLoginNeeded = true;
+}
+
+void UE4_Caller::Wait(int ms)
+{
+    if (m_wait)
+        m_wait(ms);
+    else
+        ThisWidgetCommon::WaitMs(ms);
+}
+
+bool UE4_Caller::StartUE4Client(const QString &program, bool toFront)
+{
+    if (CheckUE4ClientReady(toFront)) {
+        // Running since an earlier run of the client: the port it announced then.
+        if (uePort == 0) {
+            QString stored;
+            MMSCMibSingleton<AppPaths>::instance()->GetValue("uePort", stored);
+            bool ok = false;
+            const uint port = stored.toUInt(&ok);
+            uePort = ok && port >= 1 && port <= 65535 ? int(port) : 0;
+        }
+        isUE4ReadyToCommunicate = true;
+    } else {
+        RunUE4ClientByShell(program);
+        ResetState();
+    }
+    for (int poll = 0; poll < kStartPolls; ++poll) {
+        if (CheckUE4ClientReady(toFront))
+            return true;
+        Wait(kPollWaitMs);
+    }
+    Hub()->ShowAppTrayMessage(QStringLiteral("启动场景失败::Error 10000"), true);
+    LogWarn(QStringLiteral("启动场景失败:Error 10000"));
+    return false;
+}
 
 int UE4_Caller::KillUE4Client()
 {
-    // A development set-up names its own player build (mode_config.ini).
-    QString name = MMSCMibSingleton<AppPaths>::instance()->GetUe4ProcessName();
-    if (name.isEmpty())
-        name = QString::fromStdString(UE4_PROCESS_NAME);
-    const QByteArray player = ProcessTable::NativeExecutableName(name).toUtf8().toLower();
-    ProcessTable *table = ProcessTable::Current();
-    QList<ProcessEntry> processes;
-    if (player.isEmpty() || !table->Snapshot(processes))
-        return 0;
-    int ended = 0;
-    for (const ProcessEntry &p : processes) {
-        if (p.pid == table->CurrentPid() || !p.exeName.toLower().contains(player))
-            continue;
-        if (table->Terminate(p.pid))
-            ++ended;
+    return KillProcessesContainingName(GetUE4ProcessName());
+}
+
+bool UE4_Caller::IsScenePackageInstalled(const QString &packageUrl) const
+{
+    return ::IsScenePackageInstalled(packageUrl);
+}
+
+// ----- Package installation ---------------------------------------------------
+
+void UE4_Caller::Slot_SceneFinishedDownloadToInstall(int _id, bool _is_result_ok)
+{
+    if (!_is_result_ok)
+        return;
+    std::string text;
+    MMSCMibSingleton<Cache_DataDriver>::instance()->GetItemJsonText(_id, &text);
+    Json::Value item;
+    ThisJsonCommon::Parse(text, &item);
+    const QString url = ThisJsonCommon::ToText(ThisJsonCommon::Member(item, "ue4Uri"));
+    if (url.isEmpty()) {
+        LogWarn(QStringLiteral("FAIL=UE4_Caller::Slot_SceneFinishedDownloadToInstall-3003"));
+        return;
     }
-    LogInfo(QString("UE4_Caller::KillUE4Client:%1").arg(ended));
-    return ended;
+    // Scenes of "source" 2 and 3 also fetch their plan configuration here;
+    // that comes with the plan configurations of the scene openings.
+    installingScenes[_id] = url;
+    auto *handler = new UE4FileHandler(this, _id);
+    handler->InstallScenePackage(url);
+}
+
+void UE4_Caller::Slot_SceneFinishedInstall(int _id, bool _is_result_ok)
+{
+    // The handler has reported once and for all.
+    if (auto *handler = qobject_cast<UE4FileHandler *>(sender()))
+        handler->deleteLater();
+    const QString url = installingScenes.take(_id);
+    Hub()->ShowAppTrayMessage(_is_result_ok ? QStringLiteral("场景文件安装完毕") : QStringLiteral("场景文件安装失败"),
+                              true);
+    const QString package = Hub()->GetUE4SceneFilePathFromUrlInDowmloadDir(url);
+    if (!url.isEmpty() && TransferPaths::IsInside(Hub()->GetModelDownloadDir(), package)) {
+        QFile::remove(package);
+        qDebug().noquote() << "UE4_Caller::Slot_SceneFinishedInstall,delete=" + package;
+    }
+    Hub()->Slot_GenericReloadUIByKeyName(QStringLiteral("SceneLoadedListView"), QString());
+    emit signalSceneFinishedInstall(_id, _is_result_ok);
 }

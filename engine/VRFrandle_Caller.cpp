@@ -1,12 +1,104 @@
 #include "engine/VRFrandle_Caller.h"
 
+#include "app/AppPaths.h"
+#include "app/FileLogger.h"
 #include "app/ServerConfig.h"
+#include "app/helpers/ThisWidgetCommon.h"
+#include "data/net/DataDriver.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/session/Login_DataDriver.h"
+#include "data/transfers/AloneDownloaderManager.h"
+#include "data/transfers/AloneDownloaderWithProgress.h"
+#include "drivers/settings/UserSetting_DataDriver.h"
+#include "platform/ProcessStarter.h"
+#include "platform/ProcessTable.h"
 #include "platform/Registry.h"
+#include "shell/UiDriverManager.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QThread>
 
 const char *const VRFrandle_Caller::kMachineKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\VRFrandle";
 const char *const VRFrandle_Caller::kServerAddressValue = "ServerAddress";
+const char *const VRFrandle_Caller::kInstallPathValue = "InstallPath";
+const char *const VRFrandle_Caller::kUserKey = "HKEY_CURRENT_USER\\Software\\VRFrandle";
+const char *const VRFrandle_Caller::kCachePathValue = "CachePath";
+const char *const VRFrandle_Caller::kSetupTaskKey = "DOWNLOADING_FR_SETUP";
 
-VRFrandle_Caller::VRFrandle_Caller() = default;
+namespace {
+
+const char kToolProgram[] = "VRFrandle.exe";
+const char kSetupSubPath[] = "plugins/VRFrandle_Setup.exe";
+const char kProgressStyle[] =
+    "QProgressBar{border:1px solid rgb(253,253,253);border-radius:0px;background:rgba(253,253,253,150);"
+    "text-align:center;color:rgb(3,3,3);font:10px;}QProgressBar::chunk {background:rgba(255,126,0,150)}";
+
+UiDriverManager *Hub()
+{
+    return MMSCMibSingleton<UiDriverManager>::instance();
+}
+
+QString DownloadDir()
+{
+    return MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
+}
+
+// A folder value of the registry: "\" read as "/", one "/" appended.
+QString FolderValue(const QVariant &value)
+{
+    return value.toString().replace(QLatin1Char('\\'), QLatin1Char('/')) + QLatin1Char('/');
+}
+
+QString TypeName(int type)
+{
+    switch (type) {
+    case 1: return QStringLiteral("model");
+    case 2: return QStringLiteral("material");
+    case 3: return QStringLiteral("light");
+    default: return QString();
+    }
+}
+
+} // namespace
+
+VRFrandle_Caller::VRFrandle_Caller()
+{
+    // A driver's worker thread may be the first to ask (for the server
+    // address); the bridge's slots run on the GUI thread all the same.
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        if (thread() != app->thread())
+            moveToThread(app->thread());
+    }
+    playerPort = ServerConfig::FrandlePlayerPort();
+    ResetState();
+    connect(this, &VRFrandle_Caller::signalInstalledFR, Hub(), &UiDriverManager::Slot_AfterCheckedInstalledVRFrandle,
+            Qt::QueuedConnection);
+    // The receiving socket of the tool's player (ServerConfig::FrandleListenPort)
+    // is bound with the tool's scene player.
+}
+
+VRFrandle_Caller::~VRFrandle_Caller() = default;
+
+void VRFrandle_Caller::ResetState()
+{
+    isCallingUE4Now = false;
+    isUE4ClientRunningNow_ = false;
+    isUE4ReadyToCommunicate = false;
+    currentScenePath.clear();
+    isLoginNeeded = true;
+}
+
+bool VRFrandle_Caller::IsInstalled(QString &installFolder) const
+{
+    installFolder = FolderValue(Registry::Current()->GetValue(kMachineKey, kInstallPathValue));
+    return QFileInfo(installFolder + ProcessTable::NativeExecutableName(QString(kToolProgram))).isFile();
+}
 
 QString VRFrandle_Caller::GetServerAddress() const
 {
@@ -14,4 +106,163 @@ QString VRFrandle_Caller::GetServerAddress() const
     if (registry->Contains(kMachineKey, kServerAddressValue))
         return registry->GetValue(kMachineKey, kServerAddressValue).toString();
     return QString::fromStdString(HOST_FRANDLE_DEFAULT);
+}
+
+QString VRFrandle_Caller::GetCachePath() const
+{
+    Registry *registry = Registry::Current();
+    if (registry->Contains(kUserKey, kCachePathValue))
+        return FolderValue(registry->GetValue(kUserKey, kCachePathValue));
+    const QString cache = DownloadDir() + QStringLiteral("/cache/");
+    if (!registry->SetValue(kUserKey, kCachePathValue, cache))
+        LogWarn(QStringLiteral("VRFrandle_Caller::GetCachePath: the cache folder cannot be recorded"));
+    return cache;
+}
+
+QString VRFrandle_Caller::GetFRCacheDir() const
+{
+    return DownloadDir() + QStringLiteral("FR/cache/");
+}
+
+QString VRFrandle_Caller::GetResourceDirByType(int type) const
+{
+    return GetFRCacheDir() + QStringLiteral("common/resourceLib/ue4exe/") + TypeName(type) + QLatin1Char('/');
+}
+
+QString VRFrandle_Caller::GetResourceDirByTypeInCache(int type) const
+{
+    return GetCachePath() + QStringLiteral("common/resourceLib/ue4exe/") + TypeName(type) + QLatin1Char('/');
+}
+
+QString VRFrandle_Caller::SetupProgramPath()
+{
+    return ProgramDir() + QLatin1String(kSetupSubPath);
+}
+
+void VRFrandle_Caller::Call_VRFrandleExe()
+{
+    QString folder;
+    if (!IsInstalled(folder))
+        return;
+    const Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::instance();
+    const QString program = folder + ProcessTable::NativeExecutableName(QString(kToolProgram));
+    // The tool signs the user in itself, so the password goes on its command line.
+    const QStringList arguments{QStringLiteral("-startformaster"), QStringLiteral("1"),
+                                QStringLiteral("-userid"),         account->GetAccount(),
+                                QStringLiteral("-username"),       account->GetUserName(),
+                                QStringLiteral("-password"),       account->GetPassword()};
+    const QStringList secrets{account->GetPassword(), account->GetToken(),
+                              MMSCMibSingleton<Login_DataDriver>::instance()->GetPassword(),
+                              MMSCMibSingleton<Login_DataDriver>::instance()->GetToken()};
+    qDebug().noquote() << "Call Call_VRFrandleExe =>" << program;
+    qDebug().noquote() << "Call Call_VRFrandleExe: args =>"
+                       << DataDriver::MaskSecrets(arguments.join(QLatin1Char(' ')), secrets);
+    ProcessStarter::StartDetached(program, arguments);
+    qDebug() << "Call Call_VRFrandleExe: done";
+}
+
+void VRFrandle_Caller::DownloadAndInstall()
+{
+    DownloadSetupAndInstall();
+}
+
+void VRFrandle_Caller::DownloadSetupAndInstall()
+{
+    const QString setup = SetupProgramPath();
+    if (QFileInfo(setup).isFile()) {
+        RunSetup(setup);
+        return;
+    }
+    const QString plugins = QFileInfo(setup).absolutePath() + QLatin1Char('/');
+    QDir().mkpath(plugins);
+    AloneDownloaderManager *downloads = MMSCMibSingleton<AloneDownloaderManager>::instance();
+    const bool running = downloads->Contains(kSetupTaskKey);
+    AloneDownloaderWithProgress *downloader = downloads->GetOrCreate(kSetupTaskKey, plugins, plugins);
+    downloader->SetKeepUrlFileName(true);
+    if (!running) {
+        connect(downloader, &SkpFileLoopDownloader::Signal_one_file_download_finished, this,
+                &VRFrandle_Caller::slot_FRFileFinishedloading, Qt::QueuedConnection);
+        downloader->StartDownload(kSetupTaskId, QString::fromStdString(URL_FRANDLE_SETUP));
+    }
+    if (!setupProgressBar)
+        setupProgressBar = new QProgressBar();
+    setupProgressBar->setMaximum(100);
+    setupProgressBar->setTextVisible(true);
+    setupProgressBar->setStyleSheet(QLatin1String(kProgressStyle));
+    downloader->SetProgressWidget(setupProgressBar);
+    Hub()->SetFrandleDownloadProgressBar(setupProgressBar);
+}
+
+bool VRFrandle_Caller::IsPublishedSetup(const QString &setupPath)
+{
+    QFile file(setupPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return false;
+    const QByteArray published = QByteArray::fromStdString(ServerConfig::FrandleSetupSha256()).toLower();
+    return !published.isEmpty() && hash.result().toHex() == published;
+}
+
+void VRFrandle_Caller::RunSetup(const QString &setupPath)
+{
+    // Downloaded code: run only the program that was published.
+    if (!IsPublishedSetup(setupPath)) {
+        QFile::remove(setupPath);
+        LogWarn(QStringLiteral("VRFrandle_Caller::DownloadSetupAndInstall: %1 is not the published set-up; deleted")
+                    .arg(setupPath));
+        emit signalInstalledFR();
+        return;
+    }
+    QFile::setPermissions(setupPath, QFile::permissions(setupPath) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    QDir parent(ProgramDir());
+    parent.cdUp();
+    const QStringList arguments{QStringLiteral("/VERYSILENT"),
+                                QStringLiteral("/DIR=%1/VRFrandle").arg(parent.absolutePath())};
+    auto *process = new QProcess(this);
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &VRFrandle_Caller::slot_InstallFR_Finished, Qt::QueuedConnection);
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process, &QObject::deleteLater);
+    connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            process->deleteLater();
+    });
+    LogInfo(QStringLiteral("VRFrandle_Caller: %1").arg(ProcessStarter::MaskedCommandLine(setupPath, arguments)));
+    ProcessStarter::StartConsole(process, setupPath, arguments);
+    Wait(kSetupWaitMs);
+    emit signalInstalledFR();
+}
+
+void VRFrandle_Caller::slot_FRFileFinishedloading(int id, bool ok)
+{
+    Q_UNUSED(id);
+    if (ok)
+        DownloadSetupAndInstall();
+    MMSCMibSingleton<AloneDownloaderManager>::instance()->Remove(kSetupTaskKey);
+    if (setupProgressBar)
+        setupProgressBar->hide();
+}
+
+void VRFrandle_Caller::slot_InstallFR_Finished(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    Q_UNUSED(exitCode);
+    Q_UNUSED(exitStatus);
+    qDebug() << "fr 安装完毕";
+    emit signalInstalledFR();
+}
+
+void VRFrandle_Caller::ShowIntroduceFormIfInstalled()
+{
+    QString folder;
+    if (IsInstalled(folder))
+        Hub()->Slot_ShowFormOnStageLevelByKeyName(QStringLiteral("FormIntroduceFrandle"), QString());
+}
+
+void VRFrandle_Caller::Wait(int ms)
+{
+    if (m_wait)
+        m_wait(ms);
+    else
+        ThisWidgetCommon::WaitMs(ms);
 }

@@ -1,5 +1,6 @@
 #include "legacy/ItemQueryDataModel.h"
 
+#include "app/FileLogger.h"
 #include "data/records/CategoryDataModel.h"
 
 void ItemQueryDataModel::Reset()
@@ -31,8 +32,13 @@ void ItemQueryDataModel::AppendChildren(const QMap<int, CategoryDataModel> &cate
         if (it.value().Get_ParentId() != parentId)
             continue;
         const int id = it.key();
-        if (id == m_categoryId || m_descendantIds.contains(id))
-            continue;  // a cycle in the server's tree
+        if (id == m_categoryId || m_descendantIds.contains(id)) {
+            // The server's tree loops here; walking on would never end.
+            LogWarn(QStringLiteral("ItemQueryDataModel::FillDescendantCategoryIds: category %1 is its own ancestor; "
+                                   "left out")
+                        .arg(id));
+            continue;
+        }
         m_descendantIds.append(id);
         AppendChildren(categories, id);
     }

@@ -55,8 +55,8 @@ public:
 
     // Replaces the descendant ids with every category below the record's
     // category: children in ascending id order, each followed at once by its
-    // own descendants. A category reached twice (a cycle in the tree) is not
-    // walked again.
+    // own descendants. A category reached twice (a cycle in the tree) is
+    // logged and not walked again.
     void FillDescendantCategoryIds(const QMap<int, CategoryDataModel> &categories);
 
     // The category id, then ",<id>" for each descendant in order: 5,12,13.

@@ -1,26 +1,89 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
-// The registration page of the login window. This first form is an empty
-// page with the signals and slots the login window wires; the form itself
-// (mobile number, picture code, SMS code, password, role) comes with the
-// registration page's own work.
+class C_TextButton;
+class LoginErrorInfo;
+class LoginScreen_LoginButton;
+class LoginUserRoleChooser;
+class MyQLineEdit_C;
+class My_button_Style_B;
+class QGridLayout;
+class UI_SendVerifyCodeButton;
+class UI_SendVerifyPicCodeButton;
+
+// The registration page of the login window: the registrant's role, the
+// mobile number, the picture captcha, the SMS code, a password and the user
+// agreement. The inputs are checked in a fixed order, the first failure shown
+// on the red line under its field; the code request and the registration go
+// through the account service. A successful registration hands the mobile
+// number back to the login window.
 class LoginRegister : public QWidget
 {
     Q_OBJECT
 
 public:
+    enum ErrorLine { IdentityError, MobileError, PasswordError, PicCodeError, SmsCodeError, AgreementError,
+                     ResultError, ErrorLineCount };
+
     explicit LoginRegister(QWidget *parent);
 
-    // Empties the inputs and hides the error lines.
+    // Empties the four inputs, unticks the agreement and hides the error
+    // lines; the role, the captcha and a running countdown stay.
     void ClearInputs();
 
+    LoginUserRoleChooser *roleChooser() const { return m_role; }
+    MyQLineEdit_C *mobileEdit() const { return m_mobile; }
+    MyQLineEdit_C *passwordEdit() const { return m_password; }
+    MyQLineEdit_C *picCodeEdit() const { return m_picCode; }
+    UI_SendVerifyPicCodeButton *captchaBox() const { return m_captcha; }
+    MyQLineEdit_C *smsCodeEdit() const { return m_smsCode; }
+    UI_SendVerifyCodeButton *smsButton() const { return m_smsButton; }
+    My_button_Style_B *agreementTick() const { return m_tick; }
+    C_TextButton *agreementLink() const { return m_agreementLink; }
+    LoginScreen_LoginButton *registerButton() const { return m_registerButton; }
+    C_TextButton *loginNowLink() const { return m_loginNow; }
+    LoginErrorInfo *errorLine(ErrorLine which) const { return m_errors[which]; }
+
 signals:
-    // Back to the login form, with the account to fill in (may be empty).
+    // Back to the login page; the mobile number after a registration, empty
+    // from the log-in-now link.
     void signal_go_to_login_clicked(QString);
     void signal_show_user_agreement();
 
 public slots:
+    void Slot_role_choosed(int id);
+    void Slot_input_mobie_changed(QString text);
+    void Slot_input_verify_pic_changed(QString text);
+    void Slot_input_verify_code_changed(QString text);
+    void Slot_input_PSW_changed(QString text);
+    void Slot_mbtn_send_verify_code_clicked();
+    void Slot_btn_accept_user_agreement_clicked();
+    void Slot_ql_user_agreement_clicked();
     void Slot_user_agreement_confirmed();
+    void Slot_btn_login_now_clicked();
+    void AfterBtnOkClicked();
+    void Slot_RecvResult(QString requester, QString requestType, QString reply);
+
+private:
+    void BuildPage();
+    void ShowError(ErrorLine which, const QString &text);
+    void HideError(ErrorLine which);
+    // Ready look exactly when a code may be asked for.
+    void UpdateSmsButtonLook();
+
+    QGridLayout *m_grid = nullptr;
+    LoginUserRoleChooser *m_role = nullptr;
+    MyQLineEdit_C *m_mobile = nullptr;
+    MyQLineEdit_C *m_password = nullptr;
+    MyQLineEdit_C *m_picCode = nullptr;
+    UI_SendVerifyPicCodeButton *m_captcha = nullptr;
+    MyQLineEdit_C *m_smsCode = nullptr;
+    UI_SendVerifyCodeButton *m_smsButton = nullptr;
+    My_button_Style_B *m_tick = nullptr;
+    LoginScreen_LoginButton *m_registerButton = nullptr;
+    C_TextButton *m_loginNow = nullptr;
+    C_TextButton *m_agreementLink = nullptr;
+    LoginErrorInfo *m_errors[ErrorLineCount] = {};
 };

@@ -105,21 +105,18 @@ QList<FixedDrive> FixedDrives()
     if (!Source()->Mounts(mounts))
         return drives;
 
-    bool hasRoot = false;
+    // The root is drive C whatever device holds it, and even when the table
+    // does not list it (a chroot, some containers): the program's default
+    // folders are on C.
     QStringList others;
     for (const MountEntry &m : mounts) {
-        if (m.mountPoint == "/") {
-            hasRoot = true;  // the root is drive C whatever device holds it
-            continue;
-        }
-        if (IsFixedDevice(m) && !others.contains(m.mountPoint))
+        if (m.mountPoint != "/" && IsFixedDevice(m) && !others.contains(m.mountPoint))
             others.append(m.mountPoint);
     }
     std::sort(others.begin(), others.end());
 
     char letter = 'C';
-    if (hasRoot)
-        drives.append({letter++, "/"});
+    drives.append({letter++, "/"});
     for (const QString &point : others) {
         if (letter > 'Z')
             break;

@@ -28,3 +28,10 @@ inline QColor PrimaryColour()
 std::vector<Picture> KitAndLoginPictures();
 // The pictures of the updater's windows.
 std::vector<Picture> UpdaterPictures();
+
+// The pictures of the three model file kinds (download items, uploads without
+// a picture of their own).
+std::vector<Picture> ModelFilePictures();
+
+// The pictures of the registration and recovery pages and the forgot-password dialog.
+std::vector<Picture> RegisterAndRecoveryPictures();

@@ -134,6 +134,10 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : UpdaterPictures())
         all.push_back(std::move(p));
+    for (Picture &p : ModelFilePictures())
+        all.push_back(std::move(p));
+    for (Picture &p : RegisterAndRecoveryPictures())
+        all.push_back(std::move(p));
     return all;
 }
 

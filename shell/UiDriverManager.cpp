@@ -230,6 +230,12 @@ void UiDriverManager::Slot_show_msg_notice_for_mat(QString _msg, bool isStateOk)
     ShowTextNotice(_msg, isStateOk, 220);
 }
 
+void UiDriverManager::Slot_show_msg_notice_pic_for_mat(QString _msg)
+{
+    if (QWidget *notice = GetUi(UiActionNotice))
+        QMetaObject::invokeMethod(notice, "ShowLimitNotice", Q_ARG(QString, _msg), Q_ARG(int, 220));
+}
+
 void UiDriverManager::ShowTextNotice(const QString &msg, bool isStateOk, int offset)
 {
     QWidget *notice = GetUi(UiActionNotice);
@@ -239,6 +245,23 @@ void UiDriverManager::ShowTextNotice(const QString &msg, bool isStateOk, int off
                                    : QStringLiteral(":images/voqvr/notice/ic_notice_error.png");
     QMetaObject::invokeMethod(notice, "SetNoticeIcon", Q_ARG(QString, icon));
     QMetaObject::invokeMethod(notice, "ShowNotice", Q_ARG(QString, msg), Q_ARG(int, offset));
+}
+
+// ----- Older mini window -----------------------------------------------------
+
+void UiDriverManager::Slot_show_album_page(int flag)
+{
+    SwitchPage(316);
+    if (flag != 0)
+        return;
+    if (QWidget *middle = GetUi(UiMiniMainMiddle))
+        QMetaObject::invokeMethod(middle, "SwitchPage", Q_ARG(int, 1000006));
+}
+
+void UiDriverManager::Slot_transfer_history_page_switch(int page)
+{
+    if (QWidget *bottom = GetUi(UiMiniMainBottom))
+        QMetaObject::invokeMethod(bottom, "ShowTransferHistory", Q_ARG(int, page), Q_ARG(bool, false));
 }
 
 // ----- Main window forwarding ------------------------------------------------

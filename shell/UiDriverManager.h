@@ -17,7 +17,12 @@ class CommonDataDriver;
 class LoginScreen;
 class MainWindow;
 class QMouseEvent;
+class QProgressBar;
 class UserConfig;
+
+namespace Json {
+class Value;
+}
 
 // The UI hub: the one mediator between pages, popups, the tray and the data
 // drivers. Parts of the interface register under fixed numeric UI ids; pages
@@ -30,7 +35,9 @@ class UserConfig;
 // The members live in several files by subject: the registry, pages, popups,
 // reloads and window forwarding here (UiDriverManager.cpp); the start and end
 // of a session (UiDriverManager_Session.cpp); the task queue and the scene
-// paths (UiDriverManager_Runtime.cpp).
+// paths (UiDriverManager_Runtime.cpp); what the player bridges ask of the hub
+// (UiDriverManager_Player.cpp); scene package transfers
+// (UiDriverManager_Downloads.cpp).
 class UiDriverManager : public QObject, public MMSCMibSingleton<UiDriverManager>
 {
     Q_OBJECT
@@ -155,6 +162,9 @@ public:
     void Logout(int mode);
     // The step of LoadDataAfterLogin that loads the VR scene filters.
     void LoadSceneFiltersAfterLogin();
+    // The steps that load the material filters, the tags and the user's
+    // material groups.
+    void LoadMaterialDataAfterLogin();
     bool IsLoggedIn() const;
 
     // Task codes posted with {"sleep": n}; n ticks pass before the task runs.
@@ -182,11 +192,23 @@ public:
     // shown); the general form is passed on to the tray icon's owner.
     void ShowAppTrayMessage(const QString &msg, bool silent = false);
     void ShowMessageToTrayIconBubble(int type, const QString &title, const QString &message, const QString &other);
+    // The bubble of the user's tasks (uploads, project transfers): type 1,
+    // titled "Quorvan云设计_我的任务:".
+    void ShowTaskTrayMessage(const QString &message);
 
     // Loading mask from any thread: each emits the signal that reaches the
     // hub's slot queued, on the GUI thread.
     static void ApiStartLoading();
     static void ApiCloseLoading();
+
+    // ----- Player bridges (UiDriverManager_Player.cpp) -----
+
+    // A plan the scene player saved: stored in the user's plans, and the
+    // standard plan page reloads ("MyProjectPageStandard", "1").
+    void SaveProjectSceneFromPlayer(const Json::Value &plan);
+    // The sibling tool's set-up progress goes to the title bar (which places
+    // nothing).
+    void SetFrandleDownloadProgressBar(QProgressBar *bar);
 
 signals:
     // Connected (queued) to showAutoLogin; nothing emits it.
@@ -208,6 +230,9 @@ signals:
     void Signal_ShowFormOnStageLevelByKeyName(QString key_name, QString str_json_data);
     // A scene download started (its id), or -1: open the transfer list.
     void Signal_NewDownloadingSceneNotice(int);
+    // A scene or model file download has ended; the scene player bridge
+    // installs finished scene packages.
+    void signals_ItemDownloadFinished(int _id, bool _is_ok);
 
 public slots:
     // ----- Pages (UiDriverManager.cpp) -----
@@ -239,6 +264,17 @@ public slots:
     // The same notice 220 pixels to the right, as the user centre, plan,
     // account and material parts show it.
     void Slot_show_msg_notice_for_mat(QString _msg, bool isStateOk = true);
+    // The older mini window: page 316 (albums) shows, and unless flag is set
+    // the mini window's middle part opens its album page (1000006); the
+    // transfer-history page (1 downloads, 3 uploads) of its bottom part. What
+    // is not registered is left alone.
+    void Slot_show_album_page(int flag);
+    void Slot_transfer_history_page_switch(int page);
+    // The material notice in its picture form: the bubble's limit picture of
+    // the kind ("matLimite", "matLimite_VIP", ...; any other text shows the
+    // first), 220 pixels to the right. The bubble offers the invokable
+    // ShowLimitNotice(QString, int).
+    void Slot_show_msg_notice_pic_for_mat(QString _msg);
 
     // ----- Session (UiDriverManager_Session.cpp) -----
     // Creates the login window when there is none and fills it from the
@@ -257,6 +293,19 @@ public slots:
     void slot_ui_refresh_request_to_data_driver(int _ui_code, bool _is_first);
     // Code 100 with {"log": text}.
     void slot_up_log_to_remote(QString _log);
+
+    // ----- Scene package transfers (UiDriverManager_Downloads.cpp) -----
+    // Starts the transfer of a scene package without checks: an installed
+    // package finishes at once; otherwise the scene is marked loading, gets
+    // a download record and is queued on the catalogue driver's file
+    // downloader (from startPoint on, when it is 0 or more: a resume).
+    void Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 startPoint = -1, qint64 endPoint = -1);
+    // The end of a package transfer (queued from the file downloader): the
+    // scene's states and counts, the downloaded-scene list, then
+    // signals_ItemDownloadFinished.
+    void Slot_SkpFile_Finishedloading(int _id, bool _is_result_ok);
+    // The file downloader takes the current model download folder.
+    void ChangeSkpDownloaderSavePath();
     // A download report: type 2 (texture) posts 302, any other type 301.
     void Slot_Upload_Record(int _type, int _id, int _flag);
     // The loading mask of the model-library queries (shown by the main
@@ -264,6 +313,20 @@ public slots:
     void Slot_api_start_loading();
     void Slot_api_close_loading();
     void Slot_api_finish_loading(StringMap _args);
+
+    // ----- Player bridges (UiDriverManager_Player.cpp) -----
+
+    // An outside command "x|/external|frandle|cmd#arg": command 1 shows the
+    // user's custom plans (user centre entry 2) and reloads
+    // "UserCenterPageMyProject/CustomGroups" with arg. Other texts are ignored.
+    void slot_external_msg_handler(QString text);
+    // After the sibling tool's set-up: runs and clears the outside command a
+    // second copy left in tmp.ini ("LastExternalAgrs").
+    void Slot_AfterCheckedInstalledVRFrandle();
+    // The user centre's button for the sibling tool: starts it when it is
+    // installed, says so while its set-up downloads, else shows its
+    // introduction ("FormIntroduceFrandle").
+    void Slot_StartVRFrandle();
 
 private:
     // The notice bubble with the state's icon and the text at a horizontal offset.

@@ -13,6 +13,7 @@
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "engine/UE4FileHandler.h"
+#include "engine/UE4_Caller.h"
 
 namespace {
 
@@ -53,16 +54,23 @@ void UiDriverManager::OnLoginSucceeded()
 {
     if (MMSCMibSingleton<AppPaths>::instance()->IsFirstRun())
         CheckAndFixUE4EngineerDependency();
+    ChangeSkpDownloaderSavePath();
+    // A player that still runs from before learns the new session.
+    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogin();
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     cache->LoadLocalScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId());
     MMSCMibSingleton<AllDataDriverManager>::instance()->StartTaskTimer();
     cache->UpdateSceneCounts();
+    // The tag list came with the login's loads; icons already on disk stay.
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->DownloadTagIcons();
     CheckAndUpdateUE4Engine();
     RequestKickedCheck(0);
 }
 
 void UiDriverManager::Logout(int mode)
 {
+    // While the session still names the user.
+    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogout();
     emit signal_LogOut();
     MMSCMibSingleton<AllDataDriverManager>::instance()->Stop();
     MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
@@ -77,6 +85,14 @@ void UiDriverManager::LoadSceneFiltersAfterLogin()
 {
     // Each load logs its own failures; the session starts whatever they return.
     MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneQueryParams();
+}
+
+void UiDriverManager::LoadMaterialDataAfterLogin()
+{
+    Voq_VR_DataDriver *vr = MMSCMibSingleton<Voq_VR_DataDriver>::instance();
+    vr->ApiGetMaterialFilters();
+    vr->ApiGetTagList();
+    vr->ApiGetMyMaterialGroups();
 }
 
 bool UiDriverManager::IsLoggedIn() const
@@ -235,4 +251,9 @@ void UiDriverManager::ShowMessageToTrayIconBubble(int type, const QString &title
                                                   const QString &other)
 {
     emit signal_ShowMessageToTrayIconBubble(type, title, message, other);
+}
+
+void UiDriverManager::ShowTaskTrayMessage(const QString &message)
+{
+    ShowMessageToTrayIconBubble(1, QStringLiteral("Quorvan云设计_我的任务:"), message, QString());
 }

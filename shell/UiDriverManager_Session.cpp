@@ -9,8 +9,6 @@
 #include "app/UserConfig.h"
 #include "data/session/Login_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
-#include "data/transfers/ModelPicLoopDownloader.h"
-#include "data/transfers/TexturePicLoopDownloader.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "login/LoginScreen.h"
@@ -107,13 +105,14 @@ void UiDriverManager::LoadDataAfterLogin()
 {
     m_onlineLogin = MMSCMibSingleton<Login_DataDriver>::instance()->IsOnlineLogin();
     if (!m_onlineLogin) {
-        // A local login reads only the catalogue's filter tables, which come
-        // with the catalogue pages; a login through the login window is
-        // always online.
+        // A local login reads only the catalogue's filter tables; a login
+        // through the login window is always online.
         LogInfo("UiDriverManager::LoadDataAfterLogin:local");
+        MMSCMibSingleton<SkItem_DataDriver>::instance()->LoadFilterTables();
         return;
     }
     LoadSceneFiltersAfterLogin();
+    LoadMaterialDataAfterLogin();
     Slot_Request_PicLoader_Actived();
     // Last of the loads: the history of the signed-in user, where transfers
     // that were running when the program ended read as failed.
@@ -122,11 +121,7 @@ void UiDriverManager::LoadDataAfterLogin()
 
 void UiDriverManager::Slot_Request_PicLoader_Actived()
 {
-    SkItem_DataDriver *catalogue = MMSCMibSingleton<SkItem_DataDriver>::instance();
-    if (ModelPicLoopDownloader *models = catalogue->GetModelPicDownloader())
-        models->Wake();
-    if (TexturePicLoopDownloader *textures = catalogue->GetTexturePicDownloader())
-        textures->Wake();
+    MMSCMibSingleton<SkItem_DataDriver>::instance()->KickThumbDownloaders();
 }
 
 void UiDriverManager::slot_call_login_after_succ()

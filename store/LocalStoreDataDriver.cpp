@@ -2,6 +2,7 @@
 
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
+#include "store/BaseStoreModel.h"
 
 #include <QMutexLocker>
 #include <QSqlQuery>
@@ -38,7 +39,8 @@ LocalStoreDataDriver::LocalStoreDataDriver()
     Init();
 }
 
-// The driver lives until the process ends; the store objects are never freed.
+// The program's driver lives until the process ends; a driver that does end
+// (in tests) closes its store.
 LocalStoreDataDriver::~LocalStoreDataDriver() = default;
 
 void LocalStoreDataDriver::Stop()
@@ -65,7 +67,7 @@ LocalStoreDataDriver::StoreLock::~StoreLock()
 
 LocalStoreDataDriver::StoreTransaction::StoreTransaction(LocalStoreDataDriver *driver)
     : m_lock(driver)
-    , m_store(driver->store)
+    , m_store(driver->store.get())
 {
     if (!m_store->InTransaction())
         m_owner = m_store->Transaction();

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -341,8 +342,8 @@ protected:
     // Changes whenever any connection has changed the store; "" when unknown.
     QString ChangeStamp();
 
-    LocalStore *store = nullptr;
-    BaseStoreModel *userSettingModel = nullptr;
+    std::unique_ptr<LocalStore> store;
+    std::unique_ptr<BaseStoreModel> userSettingModel;
     QMap<int, QString> topCategoryNames;
     QMutex mutex;
     StorePageCache pageCache;  // guarded by the store lock

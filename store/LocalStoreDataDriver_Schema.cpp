@@ -6,8 +6,8 @@
 
 void LocalStoreDataDriver::Init()
 {
-    userSettingModel = new UserSettingStoreModel();
-    store = new LocalStore();
+    userSettingModel.reset(new UserSettingStoreModel());
+    store.reset(new LocalStore());
     CreateTables();
     FillTopCategoryNames();
 }

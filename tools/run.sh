@@ -7,11 +7,13 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
 port="${VOQ_SIM_PORT:-18780}"
 bash "$root/tools/setup.sh"
-# Only what the run needs: the program, its updater, the stand-in and the screen grabber.
+# Only what the run needs: the program, its updater, the stand-in platform,
+# the stand-in player (its build puts it into the program folder's engine,
+# which a sign-in copies into the download folder) and the screen grabber.
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR UpDate platform-sim voq-screenshot
+cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR UpDate platform-sim player-sim voq-screenshot
 
 "$build/tools/platform-sim/platform-sim" --port "$port" &
 sim=$!
@@ -29,6 +31,8 @@ done
 servers="$build/servers.ini"
 printf '[servers]\norigin=http://127.0.0.1:%s\n' "$port" > "$servers"
 export VOQVR_SERVERS_INI="$servers"
+# The stand-in set-up of the sibling tool has this program install the tool.
+export VOQ_PLAYER_SIM="$build/tools/player-sim/player-sim"
 
 if [ -n "${DISPLAY:-}" ]; then
   "$build/VOQVR" "$@"

@@ -6,8 +6,9 @@
 # pointer and key events, so the program sees what a user's mouse and keyboard
 # would give it) and grabs the screen with voq-screenshot. It also checks the
 # main road on the way: the empty-field hint, the request the stand-in got, the
-# remembered account in the local store, and that the close button ends the
-# program with exit code 0. Exits non-zero when a step fails.
+# remembered account in the local store, that the close button ends the
+# program with exit code 0, and a registration and a password recovery that
+# each end with a sign-in. Exits non-zero when a step fails.
 #
 #   bash tools/screenshots.sh            # pictures into docs/screenshots/
 set -euo pipefail
@@ -114,8 +115,84 @@ wait "$app_pid" || code=$?
 app_pid=""
 [ "$code" = 0 ] || fail "the close button ended the program with $code"
 
+# The registration and recovery pages have the same origin as the login form.
+code_from_log() {  # the last code the stand-in printed for the pattern
+  local code=""
+  for _ in $(seq 1 30); do
+    code="$(grep "$1" "$work/sim.log" | tail -1 | sed 's/.*: //')"
+    [ -n "$code" ] && break
+    sleep 0.2
+  done
+  [ -n "$code" ] || fail "the stand-in printed no $1"
+  echo "$code"
+}
+signed_in() {  # the main window opened and the login window went
+  xdotool search --sync --onlyvisible --name '^Nimbrel$' > /dev/null || fail "the main window did not show"
+  sleep 1
+  if xdotool search --onlyvisible --name '^登录$' > /dev/null 2>&1; then fail "the login window stayed"; fi
+  kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+}
+MOBILE=13912345678
+NEWPASS='a&b%cd12'
+
+# 4. "立即注册": "注册" with nothing filled asks for the role only; a role, the
+#    captcha (its code read from the stand-in's output), the SMS code, a
+#    password holding "&" and "%", the agreement; back on the login form with
+#    the number filled in, and the new account signs in.
+start_app
+click_at 136 317
+click_at 150 389
+shot "$out/register-empty.png" $((wx + 825)) $((wy + 245)) 300 200 240
+click_at 160 91
+click_at 130 157
+click_at 208 191
+sleep 1
+pic="$(code_from_log 'picture code')"
+click_at 150 141; xdotool type --delay 30 "$MOBILE"
+click_at 98 191; xdotool type --delay 30 "$pic"
+click_at 208 241
+sms="$(code_from_log "SMS code (register) for $MOBILE")"
+click_at 98 241; xdotool type --delay 30 "$sms"
+click_at 150 291; xdotool type --delay 30 "$NEWPASS"
+click_at 47 340
+sleep 1.2
+shot "$out/register.png" $((wx + 825)) $((wy + 245)) 300 455 240
+click_at 150 389
+sleep 0.5
+click_at $PASSWORD
+xdotool type --delay 30 "$NEWPASS"
+xdotool key Return
+signed_in
+
+# 5. "忘记密码": the SMS code and a new password twice; back on the login form
+#    with the number filled in, and the new password signs in.
+NEWPASS2='n3w.pass9'
+start_app
+click_at 235 219
+click_at 150 91
+xdotool key ctrl+a BackSpace
+xdotool type --delay 30 "$MOBILE"
+click_at 208 151
+sms="$(code_from_log "SMS code (forget) for $MOBILE")"
+click_at 98 151; xdotool type --delay 30 "$sms"
+click_at 150 211; xdotool type --delay 30 "$NEWPASS2"
+click_at 150 271; xdotool type --delay 30 "${NEWPASS2}x"
+click_at 150 351
+sleep 0.5
+shot "$out/findpsw.png" $((wx + 825)) $((wy + 245)) 300 420 240
+click_at 150 271; xdotool key End BackSpace
+click_at 150 351
+sleep 3  # the login host is the slowed one
+click_at $PASSWORD
+xdotool type --delay 30 "$NEWPASS2"
+xdotool key Return
+signed_in
+
 kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true
 sim_pid=""
 grep -Eq '"body":"username=demo&password=demo123&from=10&token=[0-9a-f]{32}"' "$record" \
   || fail "the stand-in did not get the login as expected"
+grep -Eq '"body":"mobile='"$MOBILE"'&pwd1=a%26b%25cd12&pwd2=a%26b%25cd12&code=[0-9]+&identity=2"' "$record" \
+  || fail "the stand-in did not get the registration as expected"
 echo "screenshots: renewed $(ls "$out" | tr '\n' ' ')in $out"

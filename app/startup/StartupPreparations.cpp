@@ -13,43 +13,29 @@
 #include "platform/NamedMutex.h"
 #include "platform/ProcessTable.h"
 #include "platform/Registry.h"
+#include "widgets/kit/boxes/MessageAsker.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QThread>
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTranslator>
 
-#include <cstdint>
-#include <cstdlib>
-#include <stdexcept>
-
-QString StartupExecutableName()
-{
-    const QString name = qEnvironmentVariable("VOQVR_EXE_NAME");
-    return name.isEmpty() ? QString::fromStdString(APP_EXE_NAME) : name;
-}
 
 namespace {
+
+QString &ExecutableNameSetting()
+{
+    static QString name = QString::fromStdString(APP_EXE_NAME);
+    return name;
+}
 
 bool AnotherCopyRuns()
 {
     const std::string name = QStringToGbk(StartupExecutableName());
     return PK_ProcessCout(name.c_str()).GetCount() >= 2;
-}
-
-void CrashForTest(const QString &how)
-{
-    if (how == "abort")
-        std::abort();
-    if (how == "throw")
-        throw std::runtime_error("crash test: uncaught exception");
-    volatile std::uintptr_t address = 16;
-    *reinterpret_cast<volatile int *>(address) = 1;
 }
 
 // Copies the text into a buffer of 1024 wide characters, as the firewall
@@ -66,6 +52,16 @@ struct WideBuffer
 
 } // namespace
 
+QString StartupExecutableName()
+{
+    return ExecutableNameSetting();
+}
+
+void SetStartupExecutableName(const QString &name)
+{
+    ExecutableNameSetting() = name;
+}
+
 bool ForwardToRunningCopy(const QStringList &arguments, bool startedByAutoStart)
 {
     if (!AnotherCopyRuns())
@@ -78,9 +74,6 @@ bool ForwardToRunningCopy(const QStringList &arguments, bool startedByAutoStart)
 void InstallStartupCrashHandler()
 {
     InstallCrashHandler();
-    const QString how = qEnvironmentVariable("VOQVR_TEST_CRASH");
-    if (!how.isEmpty())
-        CrashForTest(how);
 }
 
 void CreateProgramMutex()
@@ -169,16 +162,17 @@ bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMov
             app, [file, reason] { AskAboutBrokenStore(file, reason, false); }, Qt::QueuedConnection);
         return false;
     }
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("提示"), BrokenStoreText(file, reason, canMoveAside));
+    MessageQuestion question;
+    question.title = QString::fromUtf8("提示");
+    question.text = BrokenStoreText(file, reason, canMoveAside);
     if (!canMoveAside) {
-        box.addButton(QString::fromUtf8("确定"), QMessageBox::AcceptRole);
-        box.exec();
+        question.buttons << QString::fromUtf8("确定");
+        question.escapeButton = 0;
+        MessageAsker::Ask(question);
         return false;
     }
-    QPushButton *yes = box.addButton(QString::fromUtf8("是"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QString::fromUtf8("否"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    question.buttons << QString::fromUtf8("是") << QString::fromUtf8("否");
+    question.defaultButton = 1;
+    question.escapeButton = 1;
+    return MessageAsker::Ask(question) == 0;
 }

@@ -8,18 +8,18 @@ class QCoreApplication;
 // The steps of start-up that guard and prepare the start, each called by main
 // at its place in the sequence.
 
-// The executable name counted among the running processes: "VOQVR.exe" (the
-// executable "VOQVR" here). VOQVR_EXE_NAME names another one, so tests that
-// start copies of the program side by side do not count each other.
+// The executable name counted among the running processes and recorded as
+// the install path: "VOQVR.exe" (the executable "VOQVR" here).
 QString StartupExecutableName();
+// Another such name: the tests' build of the program gives each copy a name of
+// its own, so copies started side by side do not count each other.
+void SetStartupExecutableName(const QString &name);
 
 // Step 4. True when another copy runs: the command line was then forwarded to
 // it (unless started with "/autoStart") and main returns 1 at once.
 bool ForwardToRunningCopy(const QStringList &arguments, bool startedByAutoStart);
 
-// Step 9. Installs the crash handler. With VOQVR_TEST_CRASH set (tests only)
-// the program then crashes on purpose: "segv" (or any other text) by an
-// invalid memory access, "abort" by abort(), "throw" by an uncaught exception.
+// Step 9. Installs the crash handler.
 void InstallStartupCrashHandler();
 
 // Step 10. The named mutex "VOQVR_Mutex", kept for the life of the process.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace ThisJsonCommon {
 
@@ -161,6 +162,203 @@ std::string Compact(const Json::Value &value)
 {
     Json::FastWriter writer;
     return writer.write(value);
+}
+
+namespace {
+
+// The layout of Json::StyledWriter, written again so that strings keep their bytes.
+class ByteStyledWriter
+{
+public:
+    std::string Write(const Json::Value &root)
+    {
+        m_document.clear();
+        m_indent.clear();
+        m_collect = false;
+        WriteValue(root);
+        m_document += '\n';
+        return m_document;
+    }
+
+private:
+    static const unsigned kIndentSize = 3;
+    static const unsigned kRightMargin = 74;
+
+    static std::string Quoted(const char *begin, const char *end)
+    {
+        static const char hex[] = "0123456789abcdef";
+        std::string out = "\"";
+        for (const char *p = begin; p != end; ++p) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out += hex[c >> 4];
+                    out += hex[c & 0xF];
+                } else {
+                    out += char(c);
+                }
+            }
+        }
+        out += '"';
+        return out;
+    }
+
+    // Numbers, booleans and null as the library writes them.
+    static std::string Plain(const Json::Value &value)
+    {
+        std::string text = Json::FastWriter().write(value);
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+
+    void Push(const std::string &text)
+    {
+        if (m_collect)
+            m_children.push_back(text);
+        else
+            m_document += text;
+    }
+
+    void WriteIndent()
+    {
+        if (!m_document.empty()) {
+            const char last = m_document.back();
+            if (last == ' ')
+                return;
+            if (last != '\n')
+                m_document += '\n';
+        }
+        m_document += m_indent;
+    }
+
+    void WriteWithIndent(const std::string &text)
+    {
+        WriteIndent();
+        m_document += text;
+    }
+
+    void Indent() { m_indent += std::string(kIndentSize, ' '); }
+    void Unindent() { m_indent.resize(m_indent.size() - kIndentSize); }
+
+    void WriteValue(const Json::Value &value)
+    {
+        switch (value.type()) {
+        case Json::stringValue: {
+            const char *begin = nullptr;
+            const char *end = nullptr;
+            Push(value.getString(&begin, &end) ? Quoted(begin, end) : std::string());
+            break;
+        }
+        case Json::arrayValue:
+            WriteArray(value);
+            break;
+        case Json::objectValue:
+            WriteObject(value);
+            break;
+        default:
+            Push(Plain(value));
+        }
+    }
+
+    void WriteObject(const Json::Value &value)
+    {
+        const Json::Value::Members members = value.getMemberNames();
+        if (members.empty()) {
+            Push("{}");
+            return;
+        }
+        WriteWithIndent("{");
+        Indent();
+        for (size_t i = 0; i < members.size(); ++i) {
+            const std::string &name = members[i];
+            WriteWithIndent(Quoted(name.data(), name.data() + name.size()));
+            m_document += " : ";
+            WriteValue(value[name]);
+            if (i + 1 < members.size())
+                m_document += ',';
+        }
+        Unindent();
+        WriteWithIndent("}");
+    }
+
+    bool IsMultiLine(const Json::Value &value)
+    {
+        const Json::ArrayIndex size = value.size();
+        bool multi = size * 3 >= kRightMargin;
+        m_children.clear();
+        for (Json::ArrayIndex i = 0; i < size && !multi; ++i) {
+            const Json::Value &child = value[i];
+            multi = (child.isArray() || child.isObject()) && !child.empty();
+        }
+        if (!multi) {
+            m_children.reserve(size);
+            m_collect = true;
+            Json::ArrayIndex length = 4 + (size - 1) * 2;
+            for (Json::ArrayIndex i = 0; i < size; ++i) {
+                WriteValue(value[i]);
+                length += Json::ArrayIndex(m_children[i].size());
+            }
+            m_collect = false;
+            multi = length >= kRightMargin;
+        }
+        return multi;
+    }
+
+    void WriteArray(const Json::Value &value)
+    {
+        const Json::ArrayIndex size = value.size();
+        if (size == 0) {
+            Push("[]");
+            return;
+        }
+        if (!IsMultiLine(value)) {
+            m_document += "[ ";
+            for (Json::ArrayIndex i = 0; i < size; ++i) {
+                if (i > 0)
+                    m_document += ", ";
+                m_document += m_children[i];
+            }
+            m_document += " ]";
+            return;
+        }
+        WriteWithIndent("[");
+        Indent();
+        const bool measured = !m_children.empty();
+        for (Json::ArrayIndex i = 0; i < size; ++i) {
+            if (measured) {
+                WriteWithIndent(m_children[i]);
+            } else {
+                WriteIndent();
+                WriteValue(value[i]);
+            }
+            if (i + 1 < size)
+                m_document += ',';
+        }
+        Unindent();
+        WriteWithIndent("]");
+    }
+
+    std::string m_document;
+    std::string m_indent;
+    std::vector<std::string> m_children;
+    bool m_collect = false;
+};
+
+} // namespace
+
+std::string StyledBytes(const Json::Value &value)
+{
+    return ByteStyledWriter().Write(value);
 }
 
 bool OptInt(const Json::Value &object, const char *key, int &out)

@@ -63,5 +63,11 @@ bool OptArray(const Json::Value &object, const char *key, Json::Value &out);
 // Styled and compact JSON text of a value.
 std::string Styled(const Json::Value &value);
 std::string Compact(const Json::Value &value);
+// The styled writer's text (keys in byte order, three blanks a level, short
+// arrays of plain values on one line, a final line break) with the bytes of
+// every string as they are: only '"', '\\' and control bytes are escaped.
+// The library's writer escapes every byte above 0x7F, which turns the GBK
+// text of the player messages into other characters.
+std::string StyledBytes(const Json::Value &value);
 
 } // namespace ThisJsonCommon

@@ -242,6 +242,7 @@ void iHttpUploadS::replyFinished(QNetworkReply *reply)
 {
     m_timer->stop();
     m_replyData = reply->readAll();
+    m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     emit signal_loop_quit();
     qDebug() << "upload finished";
 }

@@ -37,6 +37,8 @@ public:
     bool UploadFile(const QUrl &url, const QString &filePath);
 
     QByteArray GetReplyData() const { return m_replyData; }
+    // HTTP status of the last upload's answer; 0 when none was read.
+    int GetHttpStatus() const { return m_httpStatus; }
     QString GetErrorText() const { return m_errorText; }
     // Values below 1 mean no time-out.
     void SetTimeoutSeconds(int seconds);
@@ -79,6 +81,7 @@ private:
     QNetworkAccessManager *m_manager = nullptr;
     QNetworkReply *m_reply = nullptr;
     QByteArray m_replyData;
+    int m_httpStatus = 0;
     QString m_errorText;
     QFile m_file;
     QProgressBar *m_bar = nullptr;

@@ -87,6 +87,15 @@ ItemDataModel ItemDataModel::FromRestJson(const Json::Value &e)
     return item;
 }
 
+ItemDataModel ItemDataModel::FromRestDetailJson(const Json::Value &e)
+{
+    ItemDataModel item = FromRestJson(e);
+    const QString media = GetString(e, "media_url");
+    item.m_maxModel = withMediaUrl(media, GetString(e, "max_model"));
+    item.m_ue4Model = withMediaUrl(media, GetString(e, "ue4_model"));
+    return item;
+}
+
 ItemDataModel ItemDataModel::FromRoomJson(const Json::Value &e)
 {
     ItemDataModel item;

@@ -22,6 +22,9 @@ public:
     // REST host keys ("category", "is_free", ...); file and picture paths are
     // prefixed with the element's "media_url".
     static ItemDataModel FromRestJson(const Json::Value &element);
+    // The same, with the 3ds Max and UE4 files too ("max_model", "ue4_model"):
+    // a model's full record.
+    static ItemDataModel FromRestDetailJson(const Json::Value &element);
     // Room API scene: "id", "name", "pic", "classifyId", "price".
     static ItemDataModel FromRoomJson(const Json::Value &element);
 

@@ -1,6 +1,7 @@
 #include "data/session/AllDataDriverManager.h"
 
 #include "app/FileLogger.h"
+#include "data/session/CommonDataDriver.h"
 
 #include <QMutexLocker>
 #include <QTimerEvent>
@@ -23,12 +24,9 @@ AllDataDriverManager::AllDataDriverManager()
 {
 }
 
-AllDataDriverManager::~AllDataDriverManager()
-{
-    Stop();
-    QMutexLocker guard(&m_queueMutex);
-    m_queue.clear();
-}
+// The program never destroys the queue; the timer goes with the object, and
+// the drivers are not asked to stop, as they may already be gone.
+AllDataDriverManager::~AllDataDriverManager() = default;
 
 void AllDataDriverManager::SetOperations(std::unique_ptr<Operations> operations)
 {

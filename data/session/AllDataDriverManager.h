@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class CommonDataDriver;
+
 // Brings the first data drivers into being at start-up, and while a user is
 // signed in works off the program's background tasks: a queue of task codes,
 // each with its own argument map, one code per tick of a 500 ms timer on the
@@ -121,4 +123,6 @@ private:
     QMap<int, StringMap> m_args;
     QMutex m_argsMutex;
     std::unique_ptr<Operations> m_operations;
+    // The client identity made by Init; the UI hub finds it by its UI id.
+    std::unique_ptr<CommonDataDriver> m_identity;
 };

@@ -15,13 +15,14 @@
 #include "drivers/projects/Voq_UserProject_DataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/UE4_Caller.h"
+#include "engine/VRFrandle_Caller.h"
 #include "store/LocalStoreDataDriver.h"
 
 void AllDataDriverManager::Init()
 {
-    // The client identity registers itself with the UI hub, which keeps it.
-    CommonDataDriver *identity = new CommonDataDriver();
-    identity->CollectClientInfo();
+    // The client identity registers itself with the UI hub, which finds it there.
+    m_identity.reset(new CommonDataDriver());
+    m_identity->CollectClientInfo();
 
     MMSCMibSingleton<Login_DataDriver>::instance();
     MMSCMibSingleton<LocalStoreDataDriver>::instance();
@@ -29,13 +30,14 @@ void AllDataDriverManager::Init()
     MMSCMibSingleton<UserSetting_DataDriver>::instance();
     MMSCMibSingleton<TransferHistory_DataDriver>::instance();
     MMSCMibSingleton<UE4_Caller>::instance();
+    MMSCMibSingleton<VRFrandle_Caller>::instance();
     MMSCMibSingleton<Voq_Item_DataDriver>::instance()->ConnectUiSignals();
 }
 
 void AllDataDriverManager::StopDrivers()
 {
     MMSCMibSingleton<LocalStoreDataDriver>::instance()->Stop();
-    MMSCMibSingleton<SkItem_DataDriver>::instance()->SetLoopEnabled();
+    MMSCMibSingleton<SkItem_DataDriver>::instance()->RequestStop();
     MMSCMibSingleton<Voq_Item_DataDriver>::instance()->Init();
 }
 
@@ -61,7 +63,7 @@ bool AllDataDriverManager::Operations::SceneDownloadRecord(const QString &id, co
 
 bool AllDataDriverManager::Operations::MapsDownloadRecord(const QString &id, const QString &flag)
 {
-    return MMSCMibSingleton<SkRecord_DataDriver>::instance()->ApiRecordMapsDownload(id, flag);
+    return MMSCMibSingleton<SkRecord_DataDriver>::instance()->RecordMapsDownload(id, flag);
 }
 
 bool AllDataDriverManager::Operations::GetHotNews()

@@ -223,7 +223,10 @@ int CommonDataDriver::CollectClientInfo()
     }
 
     try {
-        m_config = new UserConfig();
+        if (m_config)
+            *m_config = UserConfig();
+        else
+            m_config.reset(new UserConfig());
         m_config->Load();
         m_config->SetOsName(osName);
         m_config->SetOsBits(osBits);

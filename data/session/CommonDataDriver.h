@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class UserConfig;
@@ -30,7 +31,7 @@ public:
     // 0 when done, 3 when collecting the identity failed, 5 when the
     // configuration step failed.
     int CollectClientInfo();
-    UserConfig *GetUserConfig() const { return m_config; }
+    UserConfig *GetUserConfig() const { return m_config.get(); }
 
     // Fills name (a buffer of OsNameBufferSize bytes) and bits from the
     // system's version record; 1 when the version query fails, else 0. Name
@@ -93,7 +94,9 @@ private:
     std::string m_spareText;
     std::string m_broadcast;
     int m_spareNumber2 = 0;
-    UserConfig *m_config = nullptr;
+    // One record for the life of the driver: every caller of GetUserConfig
+    // keeps the pointer, so a later collection loads into the same record.
+    std::unique_ptr<UserConfig> m_config;
     QString m_spareQText;
     bool m_spareFlag = false;
 };

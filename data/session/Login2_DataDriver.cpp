@@ -441,7 +441,7 @@ bool Login2_DataDriver::API_QZ_RequestIdentifyingCodeForRegister(const QString &
                                                                  const QList<QNetworkCookie> &cookies)
 {
     QList<QNetworkCookie> dropped;
-    const QString reply = PostWithCookies(QString::fromStdString(CAPTCHA_REGISTER_SEND_CODE), "mobile=" + mobile + "&securityCode=" + pictureCode,
+    const QString reply = PostWithCookies(QString::fromStdString(CAPTCHA_REGISTER_SEND_CODE), "mobile=" + mobile + "&securityCode=" + Enc(pictureCode),
                                           URL_CAPTCHA_BASE, cookies, &dropped);
     Json::Value root;
     const Outcome outcome = Judge(reply, root);

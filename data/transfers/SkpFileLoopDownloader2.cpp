@@ -1,5 +1,7 @@
 #include "data/transfers/SkpFileLoopDownloader2.h"
 
+#include "app/AppPaths.h"
+#include "data/transfers/TransferPaths.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "store/LocalStoreDataDriver.h"
 
@@ -72,13 +74,23 @@ QString SkpFileLoopDownloader2::GetFinalPath(QString url)
 
 void SkpFileLoopDownloader2::AfterDownload(QString tmpPath, QString finalPath, int id, QString url, bool hasError)
 {
-    Q_UNUSED(finalPath);
     Q_UNUSED(url);
-    // The file is already where it belongs: the path the download wrote.
     if (hasError || !QFileInfo(tmpPath).isFile()) {
         OnDownloadFailed(id);
         Log(QStringLiteral("%1下载失败:tmp_file已经不存在").arg(id), 2);
         return;
+    }
+    // The file is where the download wrote it, unless the download folder
+    // changed meanwhile: then it joins the folder that is current now, where
+    // its users look for it.
+    if (!finalPath.isEmpty() && finalPath != tmpPath) {
+        MakeFolderPath(QFileInfo(finalPath).absolutePath());
+        if (!TransferPaths::MoveReplacing(tmpPath, finalPath)) {
+            OnDownloadFailed(id);
+            Log(QStringLiteral("%1改名失败:tmp_file已经不存在").arg(QFileInfo(finalPath).fileName()), 2);
+            return;
+        }
+        tmpPath = finalPath;
     }
     OnDownloadSucceeded(id);
     OnFileSaved(tmpPath);

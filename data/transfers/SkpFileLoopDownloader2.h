@@ -9,7 +9,9 @@
 // id-to-URL map, written straight into the model download folder under the
 // URL's file name. The download is not moved afterwards: it is written under a
 // private name and renamed over that path when complete, so an older copy of
-// the file stays whole until the new one has fully arrived.
+// the file stays whole until the new one has fully arrived. Only when the model
+// download folder changed while it ran is the finished file moved into the
+// folder that is current at its end.
 class SkpFileLoopDownloader2 : public SkpFileLoopDownloader
 {
     Q_OBJECT

@@ -15,6 +15,6 @@ public:
     // POST "model=<id>&flag=<flag>" ("maps=..." for a texture) to the record
     // path; true when the reply's "status" is 1 or 201.
     bool ApiRecordDownload(const QString &id, const QString &flag, bool isModel);
-    bool ApiRecordModelDownload(const QString &id, const QString &flag) { return ApiRecordDownload(id, flag, true); }
-    bool ApiRecordMapsDownload(const QString &id, const QString &flag) { return ApiRecordDownload(id, flag, false); }
+    bool RecordModelDownload(const QString &id, const QString &flag) { return ApiRecordDownload(id, flag, true); }
+    bool RecordMapsDownload(const QString &id, const QString &flag) { return ApiRecordDownload(id, flag, false); }
 };

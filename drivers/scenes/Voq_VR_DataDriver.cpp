@@ -1,15 +1,19 @@
-// The driver's core: its life, the reply envelope shared by every server
+// The driver's core: its life, the reply envelopes shared by every server
 // family, the scene rows shared by every scene list, and local paging.
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 
 #include "app/FileLogger.h"
 #include "app/ServerConfig.h"
+#include "data/net/MyHttpUploader.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
+#include "data/session/Login_DataDriver.h"
 #include "shell/UiDriverManager.h"
 
+#include <QEventLoop>
 #include <QMetaType>
+#include <QUrl>
 
 using namespace ThisJsonCommon;
 
@@ -25,18 +29,31 @@ Voq_VR_DataDriver::Voq_VR_DataDriver()
     ResetUserData();
 }
 
+Voq_VR_DataDriver::~Voq_VR_DataDriver()
+{
+    delete materialCategoryMenu;
+}
+
 void Voq_VR_DataDriver::OnReply(const QString &, const QString &)
 {
 }
 
 void Voq_VR_DataDriver::ResetUserData()
 {
-    materialCategoryMenu = nullptr;
+    {
+        QMutexLocker guard(&materialNamesMutex);
+        if (materialCategoryMenu)
+            retiredCategoryMenus.emplace_back(materialCategoryMenu);
+        materialCategoryMenu = nullptr;
+    }
     {
         QMutexLocker guard(&filterListsMutex);
         brandJsonById.clear();
     }
-    brandTagsByCategory.clear();
+    {
+        QMutexLocker guard(&brandTagsMutex);
+        brandTagsByCategory.clear();
+    }
     brandCustomNumbers.clear();
 }
 
@@ -102,11 +119,7 @@ bool Voq_VR_DataDriver::ReadSceneRows(const Json::Value &result, QList<ListItemD
             || !OptString(element, "pic", pic) || !OptInt(element, "classifyId", classifyId)
             || !(price.isNull() || price.isNumeric()))
             return false;
-        ListItemDataModel row;
-        row.Set_Id(id);
-        row.Set_Name(name);
-        row.SetJson(Styled(element));
-        rows->append(row);
+        rows->append(StyledRow(id, name, element));
         if (items) {
             ItemDataModel item;
             ParseSceneItem(element, item);
@@ -114,6 +127,15 @@ bool Voq_VR_DataDriver::ReadSceneRows(const Json::Value &result, QList<ListItemD
         }
     }
     return true;
+}
+
+ListItemDataModel Voq_VR_DataDriver::StyledRow(int id, const QString &name, const Json::Value &element)
+{
+    ListItemDataModel row;
+    row.Set_Id(id);
+    row.Set_Name(name);
+    row.SetJson(Styled(element));
+    return row;
 }
 
 void Voq_VR_DataDriver::CacheItems(const QList<ItemDataModel> &items)
@@ -138,4 +160,77 @@ void Voq_VR_DataDriver::PageRowsLocally(const QList<ListItemDataModel> &all, QMa
     const qint64 first = (qint64(page) - 1) * kLocalPageSize;
     for (qint64 position = qMax<qint64>(first, 0); position < n && position < first + kLocalPageSize; ++position)
         rows.insert(int(position), all.at(int(position)));
+}
+
+std::string Voq_VR_DataDriver::IdNameListText(const QList<QPair<int, QString>> &entries)
+{
+    QStringList items;
+    for (const auto &entry : entries)
+        items << QString("{\"id\": %1, \"name\": \"%2\"}").arg(entry.first).arg(entry.second);
+    return QString("[%1]").arg(items.join(", ")).toUtf8().toStdString();
+}
+
+QString Voq_VR_DataDriver::Token()
+{
+    return MMSCMibSingleton<Login_DataDriver>::instance()->GetToken();
+}
+
+void Voq_VR_DataDriver::Notify(const QString &key, const QString &json)
+{
+    MMSCMibSingleton<UiDriverManager>::instance()->Slot_GenericReloadUIByKeyName(key, json);
+}
+
+bool Voq_VR_DataDriver::GetRestJson(const std::string &path, const QString &query, bool formatJson, Json::Value *root,
+                                    QString *reply)
+{
+    int status = 0;
+    const QString text = Get(QString::fromStdString(path), query, Token(), &status, formatJson);
+    if (reply)
+        *reply = text;
+    return IsHttpOk(status) && Parse(text, root);
+}
+
+bool Voq_VR_DataDriver::SendRestForm(int method, const QString &path, const QString &body, Json::Value *root,
+                                     QString *reply)
+{
+    int status = 0;
+    QString text;
+    switch (method) {
+    case MethodPost:
+        text = Post(path, body, Token(), &status);
+        break;
+    case MethodPatch:
+        text = Patch(path, body, Token(), &status);
+        break;
+    case MethodDelete:
+        text = Delete(path, body, Token(), &status);
+        break;
+    default:
+        return false;
+    }
+    if (reply)
+        *reply = text;
+    return IsHttpOk(status) && Parse(text, root);
+}
+
+bool Voq_VR_DataDriver::SendMultipart(const QString &path, const StringMap &fields, const StringMap &files, bool patch,
+                                      QByteArray *reply, int *httpStatus)
+{
+    MyHttpUploader uploader;
+    QEventLoop loop;
+    bool ended = false;
+    connect(&uploader, &iHttpUploadS::signal_loop_quit, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    const QUrl url(QString::fromStdString(HOST_REST) + path);
+    if (!uploader.UploadMultipart(url, fields, files, Token(), patch))
+        return false;
+    // The loop ends with the uploader's reply, also after an error or its
+    // time-out; meanwhile the GUI keeps running.
+    if (!ended)
+        loop.exec();
+    *reply = uploader.GetReplyData();
+    *httpStatus = uploader.GetHttpStatus();
+    return true;
 }

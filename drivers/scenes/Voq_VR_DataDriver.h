@@ -15,12 +15,15 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QPair>
 #include <QStringList>
 
 #include <json/value.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 // The one driver behind the VR scene library, the user's scenes, shares and
 // published rooms, the paid-scene check, the user's custom projects on the
@@ -34,7 +37,10 @@
 //   "code", "result", "pagination"."totalPage", "errMsg";
 // - legacy API host: the paid-scene list ("success", "result") and the room
 //   picture upload ("isSuccess", "files");
-// - the sibling tool's server (signed forms): "success", "errMsg", "data".
+// - the sibling tool's server (signed forms): "success", "errMsg", "data";
+// - the REST host (token header; the material centre, the user's material
+//   groups and uploads): a reply is good when its status is 200 or 201 and
+//   its text is JSON; uploads read the reply's "status" (200, 201, 0: done).
 // "success" and "code" are read leniently (ThisJsonCommon::ToLenientBool,
 // ToLenientInt); every other member an operation reads must have its type,
 // or the operation fails as a whole and leaves the caller's map and the
@@ -52,8 +58,8 @@
 //   "ApiGetShareMeSceneList_shareId"           <scene id> -> share id
 //   "ApiGetShareMeSceneList_shareCreatedIName" <scene id> -> name of the sharer
 //   "ApiGetMyCustomProjectList" (JSON)        <plan id> -> plan object
-//   "tag/api/list" (JSON), "SceneMatDownload" (JSON): material tags and scene
-//   material lists, kept by the material and player operations.
+//   "tag/api/list" (JSON)      "all" -> the tag list; <tag id> -> that tag
+//   "SceneMatDownload" (JSON): scene material lists of the player operations.
 // The blackboard survives a logout.
 class Voq_VR_DataDriver : public QObject, public DataDriver, public MMSCMibSingleton<Voq_VR_DataDriver>, public DataCache
 {
@@ -68,11 +74,17 @@ public:
         FilterSaleState = 193,
         FilterSpaceCount = 194,
         FilterIndustryBrands = 195,
+        // The material centre's lists.
+        FilterMaterialStyles = 200,
+        FilterMaterialCategories = 202,
+        FilterMaterialFinishes = 203,
+        FilterOwnBrandSpaces = 204,
     };
     // Rows a page of the locally paged lists (custom scenes, unpublished plans).
     static const int kLocalPageSize = 8;
 
     Voq_VR_DataDriver();
+    ~Voq_VR_DataDriver() override;
 
     // Does nothing: replies are read by each operation.
     void OnReply(const QString &request, const QString &reply) override;
@@ -80,7 +92,7 @@ public:
     // ---- core ----
     // Logout: forgets the brand texts, brand tags, custom numbers and the
     // material category tree (whose nodes pages may still point into, so it is
-    // not freed). Parameters, filter lists, custom projects and the blackboard
+    // kept aside, not freed). Parameters, filter lists, custom projects and the blackboard
     // stay for the next session.
     void ResetUserData();
     // Connects the two loading signals to the UI hub's loading slots (queued).
@@ -176,6 +188,83 @@ public:
     // server said nothing about must be paid for.
     bool IsSceneNeedPay(int sceneId, bool *needPay);
 
+    // ---- material centre: filters and tags ----
+    // Loads the material styles (200), categories (202, the name table and the
+    // category tree), the fixed finish list (203) and, for a brand account, the
+    // own-brand spaces (204). True when one of the three requests succeeded.
+    bool ApiGetMaterialFilters();
+    // The material tags into the blackboard group "tag/api/list": "all" and
+    // one entry per tag id.
+    bool ApiGetTagList();
+    // Fetches the tag icons that are not on disk yet into TagIconFolder(), in
+    // the background; true when anything was queued.
+    bool DownloadTagIcons();
+    // Builds the category tree from the category list (the argument is not
+    // used); the root belongs to the driver.
+    MenuItemDataModel *BuildMaterialCategoryMenu(int unused);
+    void AddMaterialCategoryChildren(MenuItemDataModel *node, int parentId, int unused);
+    // The root of the category tree; null before the first filter load and
+    // after a logout.
+    MenuItemDataModel *GetMatCtgRoot();
+    // Name of the parent of the first category of that name; "" when unknown.
+    QString GetParentCategoryName(const QString &name);
+    // Names and ids of a stored filter list, with a blank first entry (the
+    // empty choice) and "其他" moved last.
+    void GetFilterNames(QMap<QString, int> *nameToId, QStringList *names, int key);
+    // "HeadImage/tags/" in the user data folder, and the local file of a tag
+    // icon below it ("" when the address would lead outside that folder).
+    static QString TagIconFolder();
+    static QString TagIconPath(const QString &picUrl);
+    // A one-line filter list: [{"id": 1, "name": "x"}, {"id": 2, ...}].
+    static std::string IdNameListText(const QList<QPair<int, QString>> &entries);
+
+    // ---- material centre: lists, detail, collecting, brands ----
+    void SetMaterialCenterParam(const QString &key, const QString &value);
+    void SetBrandMaterialParam(const QString &key, const QString &value);
+    // One page of the material centre (10 a page) or of the brand page (12 a
+    // page); rows keyed by position from 1, each with "isCollected".
+    bool ApiGetMaterialCenterList(QMap<int, ListItemDataModel> *out, int *pageCount, int page);
+    bool ApiGetS_MaterialCenterList(QMap<int, ListItemDataModel> *out, int *pageCount, int page);
+    // A material's fields as the detail popups show them (names for ids, the
+    // size text in "mat_size").
+    bool ApiGetMaterialDetail(int materialId, QMap<QString, QString> *out);
+    bool ApiCollectMaterial(int groupId, int materialId);
+    bool ApiUncollectMaterial(int materialId);
+    bool ApiGetMaterialCategoryBrands(int categoryId, QList<int> *out);
+    // The brands of the chosen category ("ctg" of the material-centre
+    // parameters), asked once a session; each tag holds the brand's JSON text.
+    void GetMaterialCategoryBrands(QList<TagItemDataModel> *out);
+    bool ApiGetBrandCustomNumber(int numberId);
+    // The custom-number record, fetched under the loading mask when unknown.
+    bool GetBrandCustomNumber(int numberId, Json::Value *out);
+    // "?k=v&..." of the non-empty entries in key order, values percent-encoded.
+    static QString BuildMaterialQuery(const StringMap &params);
+
+    // ---- the user's material groups ----
+    bool ApiGetMyMaterialGroups();
+    // Page 1 holds 7 groups, every later page 8; rows keep their positions.
+    void GetMyMaterialGroupPage(QMap<int, ListItemDataModel> *out, int *pageCount, int page);
+    // Names in reply order, "默认分组" first.
+    void GetMyMaterialGroupNames(QMap<QString, int> *nameToId, QStringList *names);
+    bool ApiCreateGroup(const QString &name, int *newGroupId);
+    bool ApiModifyGroup(int groupId, const QString &name);
+    bool ApiDeleteGroup(int groupId);
+    void SetUserMaterialParam(const QString &key, const QString &value);
+    // One page (10) of a group's materials, each with "from_coll".
+    bool ApiGetMaterialListByGroupId(int groupId, QMap<int, ListItemDataModel> *out, int *pageCount, int page);
+
+    // ---- material uploads and edits ----
+    // The upload form's arguments ("mat_group", "mat_name", ..., "mat_path").
+    bool ApiUploadMatToGroup(const StringMap &args);
+    // As the upload, for the material "mat_id"; the picture only when "mat_path" is set.
+    bool ApiUpdateMaterial(const StringMap &args);
+    bool ApiEditMaterial(int groupId, int materialId, const QString &name);
+    bool ApiDeleteMaterial(int groupId, int materialId);
+    // A scene configuration file; `address` receives the stored file's "url".
+    bool ApiUploadSceneCFile(const QString &path, QString *address);
+    // The multipart fields of an upload or update, by the form's arguments.
+    static StringMap MaterialUploadFields(const StringMap &args);
+
 signals:
     // Declared for the loading mask; this driver does not emit them.
     void signal_api_start_loading();
@@ -212,12 +301,33 @@ private:
     static bool ReadSceneRows(const Json::Value &result, QList<ListItemDataModel> *rows,
                               QList<ItemDataModel> *items);
     static void CacheItems(const QList<ItemDataModel> &items);
+    // A list row: id, name and the element as styled JSON text.
+    static ListItemDataModel StyledRow(int id, const QString &name, const Json::Value &element);
     // The scene list parameters with the fields of one query added.
     StringMap ListParams(const StringMap &extra) const;
     // The blackboard's sale state as the server's "status" ("" when none).
     QString SaleStatusParam(const QString &group);
     static int CurrentUserId();
     void StoreFilterList(int key, const std::string &text);
+
+    // Material centre requests on the REST host with the session token: true
+    // when the status is 200 or 201 and the text is JSON (parsed into `root`).
+    bool GetRestJson(const std::string &path, const QString &query, bool formatJson, Json::Value *root,
+                     QString *reply = nullptr);
+    bool SendRestForm(int method, const QString &path, const QString &body, Json::Value *root, QString *reply);
+    // One multipart request through its own uploader, waited for in a local
+    // event loop. False when it could not start.
+    bool SendMultipart(const QString &path, const StringMap &fields, const StringMap &files, bool patch,
+                       QByteArray *reply, int *httpStatus);
+    bool ApiGetMaterialList(const char *operation, const std::string &path, const StringMap &params, int pageSize,
+                            QMap<int, ListItemDataModel> *out, int *pageCount, int page);
+    bool SetCollected(int materialId, bool collected, const Json::Value &reply);
+    bool SendMaterialUpload(const char *operation, const StringMap &args, bool update);
+    QString MaterialIdName(const std::map<int, QString> &table, int id);
+    static void Notify(const QString &key, const QString &json);
+    // Pages of `pageSize` for `count` rows (a last, partly filled page counts).
+    static int MaterialPageCount(int count, int pageSize);
+    static QString Token();
 
     std::map<int, std::string> filterLists;
     // Guards filterLists, brandJsonById and sceneAttributeList: the login
@@ -227,14 +337,24 @@ private:
     Json::Value sceneAttributeList;
     std::map<int, bool> needPayByScene;
     // Material centre (filled by the material operations).
+    // Guards the name tables, the category list and the tree pointer: the
+    // login thread loads them while detail popups read them. Recursive: the
+    // tree is built by public operations that also run inside the load.
+    QRecursiveMutex materialNamesMutex;
     std::map<int, QString> materialStyleNames;
     std::map<int, QString> materialFinishNames;
     std::map<int, QString> materialCategoryNames;
     QList<CategoryDataModel> materialCategories;
     MenuItemDataModel *materialCategoryMenu = nullptr;
+    // Trees of earlier sessions: pages may still point into them, so they
+    // stay until the driver goes.
+    std::vector<std::unique_ptr<MenuItemDataModel>> retiredCategoryMenus;
     StringMap materialCenterParams;
     std::map<int, QString> brandJsonById;
     std::map<int, QList<TagItemDataModel>> brandTagsByCategory;
+    // The brand filter fills brandTagsByCategory on its load thread; logout
+    // clears it on the GUI thread.
+    QMutex brandTagsMutex;
     StringMap brandMaterialParams;
     std::map<int, Json::Value> brandCustomNumbers;
     QMap<int, ListItemDataModel> materialGroups;

@@ -16,23 +16,21 @@ namespace {
 const char kQueryParamsOperation[] = "ApiGetSceneQueryParams";
 const int kFilterTries = 3;
 
-const char kThreeEntries[] = "[{\"id\": %1, \"name\": \"%2\"}, {\"id\": %3, \"name\": \"%4\"}, {\"id\": %5, \"name\": \"%6\"}]";
-const char kTwoEntries[] = "[{\"id\": %1, \"name\": \"%2\"}, {\"id\": %3, \"name\": \"%4\"}]";
-
 // The lists the client makes itself, in the order they are stored.
-std::vector<std::pair<int, QString>> FixedLists()
+std::vector<std::pair<int, std::string>> FixedLists()
 {
+    using Entries = QList<QPair<int, QString>>;
     return {
         {Voq_VR_DataDriver::FilterDecoration,
-         QString(kThreeEntries).arg(2).arg(QStringLiteral("精装场景")).arg(1).arg(QStringLiteral("硬装场景")).arg(3).arg(
-             QStringLiteral("毛坯场景"))},
+         Voq_VR_DataDriver::IdNameListText(Entries{
+             {2, QStringLiteral("精装场景")}, {1, QStringLiteral("硬装场景")}, {3, QStringLiteral("毛坯场景")}})},
         {Voq_VR_DataDriver::FilterPrice,
-         QString(kTwoEntries).arg(-1).arg(QStringLiteral("免费")).arg(1).arg(QStringLiteral("付费"))},
+         Voq_VR_DataDriver::IdNameListText(Entries{{-1, QStringLiteral("免费")}, {1, QStringLiteral("付费")}})},
         {Voq_VR_DataDriver::FilterSaleState,
-         QString(kThreeEntries).arg(1).arg(QStringLiteral("未上架")).arg(2).arg(QStringLiteral("审核中")).arg(3).arg(
-             QStringLiteral("已上架"))},
+         Voq_VR_DataDriver::IdNameListText(Entries{
+             {1, QStringLiteral("未上架")}, {2, QStringLiteral("审核中")}, {3, QStringLiteral("已上架")}})},
         {Voq_VR_DataDriver::FilterSpaceCount,
-         QString(kTwoEntries).arg(1).arg(QStringLiteral("单空间")).arg(2).arg(QStringLiteral("多空间"))},
+         Voq_VR_DataDriver::IdNameListText(Entries{{1, QStringLiteral("单空间")}, {2, QStringLiteral("多空间")}})},
     };
 }
 
@@ -122,7 +120,7 @@ bool Voq_VR_DataDriver::ParseSceneQueryParams(const std::string &reply, const QS
     }
 
     for (const auto &fixed : FixedLists())
-        StoreFilterList(fixed.first, fixed.second.toUtf8().toStdString());
+        StoreFilterList(fixed.first, fixed.second);
     return true;
 }
 

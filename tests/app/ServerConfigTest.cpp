@@ -39,6 +39,7 @@ const RoleCase kRoleCases[] = {
     {&URL_MAKER_HELP, "/maker/index.php?s=/List/index/cid/17.html"},
     {&URL_MAKER_CU, "/maker/cu.html"},
     {&HOST_FRANDLE_DEFAULT, "/frandle/"},
+    {&URL_FRANDLE_SETUP, "/frandle/files/VRFrandle_Setup.exe"},
 };
 
 TEST(ServerConfig, DefaultsPointAtTheLoopbackStandIn)
@@ -97,14 +98,43 @@ TEST(ServerConfig, SecretSettingsKeepTheirDefaultsUntilSet)
     EXPECT_EQ(ServerConfig::ModelArchivePassword(), "QXR.7pk.5283");
     EXPECT_EQ(ServerConfig::ScenePackagePassphrase(), "mox_ta@ta#mox");
     EXPECT_EQ(ServerConfig::FrandleSignTag().size(), 15u);
+    EXPECT_EQ(ServerConfig::ModelDownloadTag().size(), 11u);
 
     QTemporaryDir dir;
     const QString file = dir.path() + "/servers.ini";
-    WriteBytes(file, "[archive]\nscene_passphrase=another\n[frandle]\nsign_tag=abc-def-ghi-jkl\n");
+    WriteBytes(file, "[archive]\nscene_passphrase=another\n[frandle]\nsign_tag=abc-def-ghi-jkl\n"
+                     "[model]\ndownload_tag=xyz-987-abc\n");
     ASSERT_TRUE(ServerConfig::LoadFile(file));
     EXPECT_EQ(ServerConfig::ScenePackagePassphrase(), "another");
     EXPECT_EQ(ServerConfig::ModelArchivePassword(), "QXR.7pk.5283");
     EXPECT_EQ(ServerConfig::FrandleSignTag(), "abc-def-ghi-jkl");
+    EXPECT_EQ(ServerConfig::ModelDownloadTag(), "xyz-987-abc");
+    ServerConfig::SetModelDownloadTag("VoqMdl@2016");
+}
+
+TEST(ServerConfig, PlayerPortsAndTheSiblingToolSetupComeFromTheFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/servers.ini";
+    const std::string published = ServerConfig::FrandleSetupSha256();
+    EXPECT_EQ(published.size(), 64u);
+    WriteBytes(file, "[servers]\norigin=http://10.1.2.3:81\nfrandle_setup_sha256=ABCDEF0123\n"
+                     "[ports]\nplayer=31003\nfrandle=0\nfrandle_player=70000\n");
+    ServerConfig::SetFrandlePlayerPort(10085);
+    ASSERT_TRUE(ServerConfig::LoadFile(file));
+    EXPECT_EQ(URL_FRANDLE_SETUP, "http://10.1.2.3:81/frandle/files/VRFrandle_Setup.exe");
+    EXPECT_EQ(ServerConfig::FrandleSetupSha256(), "abcdef0123");
+    EXPECT_EQ(ServerConfig::PlayerListenPort(), 31003);
+    EXPECT_EQ(ServerConfig::FrandleListenPort(), 0);
+    EXPECT_EQ(ServerConfig::FrandlePlayerPort(), 10085);  // no port: logged and left alone
+
+    WriteBytes(file, "[servers]\nfrandle=http://tool.example/\nfrandle_setup=http://dl.example/s.exe\n");
+    ASSERT_TRUE(ServerConfig::LoadFile(file));
+    EXPECT_EQ(URL_FRANDLE_SETUP, "http://dl.example/s.exe");
+    ServerConfig::SetFrandleSetupSha256(published);
+    ServerConfig::SetPlayerListenPort(0);
+    ServerConfig::SetFrandleListenPort(0);
+    ServerConfig::UseOrigin(ServerConfig::DefaultOrigin());
 }
 
 TEST(ServerConfig, RequestAddressIsBasePlusPathWithNothingNormalised)

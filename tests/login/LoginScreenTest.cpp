@@ -11,6 +11,7 @@
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
 #include "support/SimFaults.h"
+#include "tests/login/LoginTestSupport.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
 #include "widgets/kit/edits/MyQLineEdit_C.h"
@@ -23,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-void VoqInitResources();
+using logintest::SignInPlatformTest;
 
 namespace {
 
@@ -35,37 +36,14 @@ QString Red(const QString &text)
 // The login window against the stand-in platform with its demo accounts. The
 // hub's start of a session is left out (its queued slot is disconnected): the
 // window's own part ends with its two signals.
-class LoginScreenTest : public DemoPlatformTest
+class LoginScreenTest : public SignInPlatformTest
 {
 protected:
     void SetUp() override
     {
-        machine = std::make_shared<FakeMachineIdentitySource>();
-        MachineIdentity::SetSource(machine);
-        ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
-        VoqInitResources();
-        // The process-wide store follows this test's data folder.
-        MMSCMibSingleton<LocalStoreDataDriver>::instance()->Init();
-        hub = MMSCMibSingleton<UiDriverManager>::instance();
-        // The drivers and the client identity, on this thread, as start-up makes them.
-        hub->Init();
-        session = MMSCMibSingleton<Login_DataDriver>::instance();
-        account = MMSCMibSingleton<Login2_DataDriver>::instance();
-        session->ClearSession();
-        account->ClearSession();
-        // Singletons outlive a test: start from no remembered login.
+        ASSERT_NO_FATAL_FAILURE(SignInPlatformTest::SetUp());
         config = hub->GetUserConfig();
         ASSERT_NE(config, nullptr);
-        hub->SaveLastLogin("", "");
-        hub->SetAutoLogin(false);
-    }
-
-    void TearDown() override
-    {
-        session->ClearSession();
-        account->ClearSession();
-        DemoPlatformTest::TearDown();
-        MachineIdentity::SetSource(nullptr);
     }
 
     std::unique_ptr<LoginScreen> Window()
@@ -104,10 +82,6 @@ protected:
 
     int LoginPosts() { return int(server->sim().requestsTo("/login").size()); }
 
-    std::shared_ptr<FakeMachineIdentitySource> machine;
-    UiDriverManager *hub = nullptr;
-    Login_DataDriver *session = nullptr;
-    Login2_DataDriver *account = nullptr;
     UserConfig *config = nullptr;
     int sessionStarts = 0;
 };

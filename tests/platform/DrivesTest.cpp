@@ -60,6 +60,17 @@ TEST_F(DrivesTest, DrivePathsMapToMountPoints)
         EXPECT_EQ(Drives::ToLocalPath(c.path), c.local) << c.path;
 }
 
+TEST_F(DrivesTest, RootIsCEvenWhenTheTableDoesNotListIt)
+{
+    // A chroot or a container: the table lists other mounts but not "/".
+    fake->mounts.removeFirst();
+    EXPECT_EQ(ListFixedDrives(), "CDE");
+    EXPECT_EQ(Drives::MountPointOf('C'), "/");
+    EXPECT_EQ(Drives::ToLocalPath("C:/PKDownloads"), "/PKDownloads");
+    fake->mounts.clear();
+    EXPECT_EQ(ListFixedDrives(), "C");
+}
+
 TEST_F(DrivesTest, ThePathsDriveIsTheLongestMountPointHoldingIt)
 {
     struct Case
@@ -74,10 +85,10 @@ TEST_F(DrivesTest, ThePathsDriveIsTheLongestMountPointHoldingIt)
     for (const Case &c : cases)
         EXPECT_EQ(Drives::LetterOf(c.path), c.letter) << c.path;
 
-    // Without a root entry a path outside every drive has none.
+    // Without a root entry the root is still C, and the other disks follow.
     fake->mounts = {{"/dev/sdb1", "/data", "ext4"}};
-    EXPECT_EQ(Drives::LetterOf("/data/x"), 'C');
-    EXPECT_EQ(Drives::LetterOf("/home/x"), 0);
+    EXPECT_EQ(Drives::LetterOf("/data/x"), 'D');
+    EXPECT_EQ(Drives::LetterOf("/home/x"), 'C');
 }
 
 TEST_F(DrivesTest, UnreadableTableGivesNoDrives)
@@ -87,8 +98,13 @@ TEST_F(DrivesTest, UnreadableTableGivesNoDrives)
     EXPECT_EQ(Drives::ToLocalPath("C:/x"), "C:/x");
 }
 
-TEST(DrivesSystem, ThisMachineHasDriveC)
+TEST(DrivesSystem, ThisMachineHasDriveCWhenItsMountTableCanBeRead)
 {
+    QList<MountEntry> mounts;
+    if (!SystemMountTableSource().Mounts(mounts)) {
+        EXPECT_EQ(ListFixedDrives(), "");
+        return;
+    }
     EXPECT_EQ(ListFixedDrives().substr(0, 1), "C");
     EXPECT_EQ(Drives::MountPointOf('C'), "/");
 }

@@ -37,12 +37,20 @@ bool WriteRawZip(const QString &path, const QList<RawEntry> &entries)
     if (!archive)
         return false;
     for (const RawEntry &entry : entries) {
-        void *copy = std::malloc(size_t(entry.data.size()) + 1);
-        std::memcpy(copy, entry.data.constData(), size_t(entry.data.size()));
+        // libzip frees the copy with the source; an empty entry needs none.
+        void *copy = nullptr;
+        if (!entry.data.isEmpty()) {
+            copy = std::malloc(size_t(entry.data.size()));
+            std::memcpy(copy, entry.data.constData(), size_t(entry.data.size()));
+        }
         zip_source_t *source = zip_source_buffer(archive, copy, zip_uint64_t(entry.data.size()), 1);
-        const zip_int64_t index = zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_RAW);
-        if (index < 0)
+        const zip_int64_t index = source ? zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_RAW) : -1;
+        if (index < 0) {
+            if (source)
+                zip_source_free(source);
+            zip_discard(archive);
             return false;
+        }
         if (entry.mode)
             zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, entry.mode << 16);
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 namespace {
 
 NetInterfaceInfo Nic(const QString &hw, QList<bool> entries, bool up = true)
@@ -86,12 +88,23 @@ TEST(PK_IPANDMAC, InstalledSourceIsUsedByDefault)
     MachineIdentity::SetSource(nullptr);
 }
 
+// This machine's facts, whatever they are: its host name may not resolve (no
+// hosts entry, no name server), which leaves the computer name empty.
 TEST(PK_IPANDMAC, ThisMachineGivesAWellFormedCode)
 {
     const PK_IPANDMAC machine;
-    const QString code = machine.GetMachineCode();
-    EXPECT_TRUE(code.contains('_'));
-    EXPECT_FALSE(machine.GetComputerName().empty());
+    const QRegularExpression form("^([0-9A-F]{16})?_(([0-9A-F]{2}:){5}[0-9A-F]{2}|([0-9A-F]{2}-){5}[0-9A-F]{2})?$");
+    EXPECT_TRUE(form.match(machine.GetMachineCode()).hasMatch()) << machine.GetMachineCode().toStdString();
+
+    SystemMachineIdentitySource system;
+    std::string host;
+    std::string address;
+    if (!system.HostName(host))
+        EXPECT_EQ(machine.GetComputerName(), "PavrikUser");
+    else if (system.ResolveFirstIPv4(host, address))
+        EXPECT_EQ(machine.GetComputerName(), host);
+    else
+        EXPECT_EQ(machine.GetComputerName(), "");
 }
 
 } // namespace

@@ -65,10 +65,12 @@ TEST(NetworkConnections, AddDnsServerIsLoggedAsAnArgumentList)
     EXPECT_TRUE(text.contains("not changed on this system")) << text.constData();
 }
 
-TEST(NameResolver, SystemResolverAnswersLocalNamesAndNothingForEmpty)
+// Only address texts: whether a name resolves depends on the machine's hosts
+// file and name servers, which a test cannot assume.
+TEST(NameResolver, SystemResolverAnswersAddressTextsAndNothingForEmpty)
 {
     SystemNameResolver resolver;
     EXPECT_EQ(resolver.ResolveIPv4("127.0.0.1"), QStringList{"127.0.0.1"});
-    EXPECT_TRUE(resolver.ResolveIPv4("localhost").contains("127.0.0.1"));
+    EXPECT_EQ(resolver.ResolveIPv4("127.1.2.3"), QStringList{"127.1.2.3"});
     EXPECT_TRUE(resolver.ResolveIPv4("").isEmpty());
 }

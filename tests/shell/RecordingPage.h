@@ -16,4 +16,6 @@ public slots:
     void Refresh(bool reset, bool keepSort) { calls << QString("Refresh(%1,%2)").arg(reset).arg(keepSort); }
     void ReloadCurrentPage(bool reset) { calls << QString("ReloadCurrentPage(%1)").arg(reset); }
     void SwitchPage(int index) { calls << QString("SwitchPage(%1)").arg(index); }
+    // The older mini window's bottom part.
+    void ShowTransferHistory(int page, bool popup) { calls << QString("ShowTransferHistory(%1,%2)").arg(page).arg(popup); }
 };

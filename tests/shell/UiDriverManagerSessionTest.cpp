@@ -5,11 +5,14 @@
 #include "data/session/AllDataDriverManager.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "data/transfers/SkpFileLoopDownloader2.h"
+#include "drivers/models/SkItem_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "platform/MachineIdentity.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
+#include "shell/SignedInHubTest.h"
 #include "support/DataDirTest.h"
 #include "support/TestFiles.h"
 
@@ -21,55 +24,17 @@
 
 namespace {
 
-class SessionStartTest : public DemoPlatformTest
+class SessionStartTest : public SignedInHubTest
 {
 protected:
-    void SetUp() override
-    {
-        MachineIdentity::SetSource(std::make_shared<FakeMachineIdentitySource>());
-        ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
-        // The process-wide store follows this test's data folder.
-        MMSCMibSingleton<LocalStoreDataDriver>::instance()->Init();
-        AppDir = home.path() + "/program/";
-        root = home.path() + "/downloads/";
-        MMSCMibSingleton<UserSetting_DataDriver>::instance()->SetModelDownloadDir(root);
-        hub = MMSCMibSingleton<UiDriverManager>::instance();
-        hub->Init();
-        l2 = MMSCMibSingleton<Login2_DataDriver>::instance();
-        l1 = MMSCMibSingleton<Login_DataDriver>::instance();
-        ASSERT_TRUE(l2->DoLogin("demo", "demo123"));
-        ASSERT_TRUE(l1->DoLogin(l2->GetName(), "demo123"));
-        history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
-        history->Init();
-        ASSERT_TRUE(history->LoadTransferHistory());
-    }
-    void TearDown() override
-    {
-        MMSCMibSingleton<AllDataDriverManager>::instance()->Stop();
-        l1->ClearSession();
-        l2->ClearSession();
-        AppDir.clear();
-        DemoPlatformTest::TearDown();
-        MachineIdentity::SetSource(nullptr);
-    }
-
     // Result of the user's record of a scene download; -1 without one.
     int ResultOf(int sceneId)
     {
-        QMap<int, TransferDataModel> records;
-        history->GetTransferRecords(&records);
-        for (const TransferDataModel &record : records) {
-            if (record.Get_Id() == sceneId)
-                return record.Get_ResultType();
-        }
-        return -1;
+        bool found = false;
+        const TransferDataModel record = RecordOf(sceneId, &found);
+        return found ? record.Get_ResultType() : -1;
     }
 
-    QString root;
-    UiDriverManager *hub = nullptr;
-    Login2_DataDriver *l2 = nullptr;
-    Login_DataDriver *l1 = nullptr;
-    TransferHistory_DataDriver *history = nullptr;
 };
 
 TEST_F(SessionStartTest, LoadDataAfterLoginReadsTheHistoryOfTheLastRunAgain)
@@ -91,12 +56,32 @@ TEST_F(SessionStartTest, LoadDataAfterLoginReadsTheHistoryOfTheLastRunAgain)
     EXPECT_EQ(ResultOf(42), 5);
     EXPECT_EQ(ResultOf(43), 2);
 
-    // An offline session leaves the history alone.
+    // An offline session leaves the history alone and reads only the
+    // catalogue's filter tables from the store.
     history->AddSceneDownloadRecord(44);
+    Json::Value spaces(Json::arrayValue);
+    spaces.append(Json::Value(Json::objectValue));
+    spaces[0]["id"] = 6;
+    spaces[0]["name"] = "书房";
+    ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveCategoryList(spaces, 1));
+    SkItem_DataDriver *catalogue = MMSCMibSingleton<SkItem_DataDriver>::instance();
+    catalogue->SetSpaces({});
     l1->ClearSession();
     ASSERT_FALSE(l1->IsOnlineLogin());
     hub->LoadDataAfterLogin();
     EXPECT_EQ(ResultOf(44), 0);
+    EXPECT_EQ(catalogue->GetSpaceName(6), QString::fromUtf8("书房"));
+    catalogue->SetSpaces({});
+}
+
+TEST_F(SessionStartTest, EachSignInPointsThePackageDownloaderAtTheDownloadFolder)
+{
+    SkpFileLoopDownloader2 *files = MMSCMibSingleton<SkItem_DataDriver>::instance()->GetSkpFileDownloader();
+    const QString other = home.path() + "/elsewhere/";
+    MMSCMibSingleton<UserSetting_DataDriver>::instance()->SetModelDownloadDir(other);
+    hub->OnLoginSucceeded();
+    EXPECT_EQ(files->GetTmpFolder(), other);
+    EXPECT_EQ(files->GetFinalFolder(), other);
 }
 
 TEST_F(SessionStartTest, EachSignInBringsTheEngineUpToDateAndClearsUnusedPackages)

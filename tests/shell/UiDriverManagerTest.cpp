@@ -190,4 +190,33 @@ TEST(UiDriverManager, UiVersionCountersStartAtZero)
     EXPECT_EQ(Hub()->GetUiVersion(key), 2);
 }
 
+TEST(UiDriverManager, TheOlderMiniWindowAndTheTaskBubble)
+{
+    QObject context;
+    QStringList bubbles;
+    QObject::connect(Hub(), &UiDriverManager::signal_ShowMessageToTrayIconBubble, &context,
+                     [&](int type, QString title, QString message, QString other) {
+                         bubbles << QString("%1|%2|%3|%4").arg(type).arg(title, message, other);
+                     });
+    Hub()->ShowTaskTrayMessage("上传完成");
+    EXPECT_EQ(bubbles, QStringList{"1|Quorvan云设计_我的任务:|上传完成|"});
+
+    // Without a mini window only the album page switches.
+    Pages pages({316, 319});
+    Hub()->Slot_show_album_page(0);
+    Hub()->Slot_transfer_history_page_switch(1);
+    EXPECT_EQ(pages.Visible(), QList<int>({316}));
+
+    RecordingPage middle;
+    RecordingPage bottom;
+    Hub()->RegisterUi(&middle, 602);
+    Hub()->RegisterUi(&bottom, 603);
+    Hub()->Slot_show_album_page(1);
+    EXPECT_TRUE(middle.calls.isEmpty());
+    Hub()->Slot_show_album_page(0);
+    EXPECT_EQ(middle.calls, QStringList{"SwitchPage(1000006)"});
+    Hub()->Slot_transfer_history_page_switch(3);
+    EXPECT_EQ(bottom.calls, QStringList{"ShowTransferHistory(3,0)"});
+}
+
 } // namespace

@@ -91,7 +91,8 @@ TEST_F(RuntimeRoutes, SceneRecordsById)
     EXPECT_EQ(body["result"][0]["id"].asInt(), 4);
     EXPECT_EQ(body["result"][0]["isDeleted"].asInt(), 1);
     EXPECT_EQ(body["result"][1]["status"].asInt(), 1);
-    EXPECT_EQ(body["result"][1]["ue4Uri"].asString(), "/static/scenes/scene_3_v1.voqvr");
+    // A full address of the static host, served by the stand-in itself.
+    EXPECT_EQ(body["result"][1]["ue4Uri"].asString(), sim.origin() + "/static/scenes/scene_3_v1.voqvr");
 
     EXPECT_FALSE(Body(Form("/room/api/room/sceneList", "idList=1;2"))["success"].asBool());
     EXPECT_FALSE(Body(client->Post("/room/api/room/sceneList", "idList=1", "application/json"))["success"].asBool());

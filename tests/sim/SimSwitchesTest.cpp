@@ -1,7 +1,10 @@
+#include "app/ServerConfig.h"
+#include "platform-sim/FrandleState.h"
 #include "platform-sim/SessionState.h"
 #include "platform-sim/SimSwitches.h"
 #include "support/SimRoutesTest.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,6 +26,7 @@ TEST_F(SimSwitches, UnknownSwitchesAndBadValuesAreRefused)
         {"slow-login", "12a", "bad value for --slow-login: 12a"},
         {"slow-login", "600001", "bad value for --slow-login: 600001"},
         {"fast-login", "5", "unknown switch --fast-login"},
+        {"frandle-setup", "same", "bad value for --frandle-setup: same"},
     };
     for (const auto &c : cases) {
         std::string error;
@@ -48,6 +52,28 @@ TEST_F(SimSwitches, SlowLoginDelaysOnlyTheLoginHost)
     auto reply = Form("/login", "username=demo&password=wrong&from=10&token=x");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200);
+}
+
+TEST_F(SimSwitches, TheSiblingToolSetupIsThePublishedProgramUntilToldOtherwise)
+{
+    auto served = client->Get("/frandle/files/VRFrandle_Setup.exe");
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
+    EXPECT_EQ(served->body, sim::frandleSetupProgram());
+    EXPECT_EQ(served->body.rfind("#!/bin/sh\n", 0), 0u);
+    // The client runs a set-up only with the digest it knows.
+    EXPECT_EQ(QCryptographicHash::hash(QByteArray::fromStdString(served->body), QCryptographicHash::Sha256)
+                  .toHex()
+                  .toStdString(),
+              ServerConfig::FrandleSetupSha256());
+
+    std::string error;
+    ASSERT_TRUE(sim::applySwitch(sim, "frandle-setup", "other", &error)) << error;
+    served = client->Get("/frandle/files/VRFrandle_Setup.exe");
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
+    EXPECT_NE(served->body, sim::frandleSetupProgram());
+    EXPECT_EQ(served->body.rfind("#!/bin/sh\n", 0), 0u);
 }
 
 TEST_F(SimSwitches, RequestRecordHoldsEveryRequestAsSent)

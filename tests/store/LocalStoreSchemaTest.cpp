@@ -102,7 +102,7 @@ class OpenDriver : public LocalStoreDataDriver
 public:
     using LocalStoreDataDriver::ExecBound;
     using LocalStoreDataDriver::topCategoryNames;
-    LocalStore *Store() { return store; }
+    LocalStore *Store() { return store.get(); }
 };
 
 } // namespace

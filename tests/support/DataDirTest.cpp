@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/session/Login2_DataDriver.h"
+#include "data/session/Login_DataDriver.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,13 +11,14 @@
 void DataDirTest::SetUp()
 {
     ASSERT_TRUE(home.isValid());
+    m_oldUserDataDir = UserDataDir;
     UserDataDir = DefaultUserDataDir();
     ASSERT_TRUE(m_privateDir ? MakePrivateDir(UserDataDir) : QDir().mkpath(UserDataDir));
 }
 
 void DataDirTest::TearDown()
 {
-    UserDataDir.clear();
+    UserDataDir = m_oldUserDataDir;
 }
 
 QString DataDirTest::LogText()
@@ -52,4 +54,12 @@ void DemoPlatformTest::SignIn(const QString &account, const QString &password, i
     if (expectedId != 0) {
         ASSERT_EQ(session->GetUserId(), expectedId);
     }
+}
+
+void DemoPlatformTest::SignInBoth(const QString &account, const QString &password)
+{
+    ASSERT_NO_FATAL_FAILURE(SignIn(account, password));
+    Login_DataDriver *platform = MMSCMibSingleton<Login_DataDriver>::instance();
+    platform->ClearSession();
+    ASSERT_TRUE(platform->DoLogin(MMSCMibSingleton<Login2_DataDriver>::instance()->GetName(), password));
 }

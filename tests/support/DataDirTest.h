@@ -10,7 +10,7 @@
 #include <memory>
 
 // A test in a fresh temporary HOME whose data folder "<home>/VOQVR_Data/" is
-// made and set as UserDataDir; UserDataDir is cleared again afterwards.
+// made and set as UserDataDir; UserDataDir is put back afterwards.
 // Derived fixtures call SetUp() of the base first and TearDown() last.
 class DataDirTest : public ::testing::Test
 {
@@ -28,6 +28,7 @@ protected:
 
 private:
     bool m_privateDir;
+    QString m_oldUserDataDir;
 };
 
 class PrivateDataDirTest : public DataDirTest
@@ -47,6 +48,10 @@ protected:
     // Starts a new session of the account on the stand-in (a session left by an
     // earlier test is cleared first); expectedId 0 accepts any user id.
     void SignIn(const QString &account, const QString &password, int expectedId = 0);
+    // Signs the account in on the account service and on the REST host, as a
+    // login through the login window does (the REST host's name is the
+    // account service's).
+    void SignInBoth(const QString &account, const QString &password);
 
     std::unique_ptr<SimServer> server;
 };

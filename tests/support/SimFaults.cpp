@@ -9,6 +9,13 @@ sim::Fault BodyFault(const std::string &body, int status)
     return f;
 }
 
+sim::Fault StatusFault(int status, const std::string &body)
+{
+    sim::Fault f = BodyFault(body, status);
+    f.kind = sim::Fault::Kind::Status;
+    return f;
+}
+
 sim::Fault NotJsonFault(const std::string &body)
 {
     sim::Fault f;

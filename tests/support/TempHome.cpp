@@ -1,6 +1,7 @@
 #include "support/TempHome.h"
 
 #include "platform/Drives.h"
+#include "support/ProcessSingletons.h"
 
 #include <QDir>
 
@@ -31,6 +32,8 @@ static void restore(const char *name, bool had, const QByteArray &value)
 
 TempHome::~TempHome()
 {
+    // What the program's objects opened in this HOME goes with it.
+    ResetProcessSingletons();
     restore("HOME", m_hadHome, m_oldHome);
     restore("XDG_CONFIG_HOME", m_hadConfig, m_oldConfig);
     restore("XDG_DATA_HOME", m_hadData, m_oldData);

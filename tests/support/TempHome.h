@@ -12,6 +12,8 @@ class MountTableSource;
 // the object and puts the old values back afterwards; the folder is removed.
 // Meanwhile the fixed drives are one drive C on the root (a fake mount
 // table), so nothing the program chooses by drive lands outside the folder.
+// The process-wide objects (ResetProcessSingletons) are reset before it goes,
+// while the files they hold open still exist.
 class TempHome
 {
 public:

@@ -18,6 +18,8 @@ namespace {
 const std::string kLegacyBase = kLegacy;                            // "/legacy/"
 const std::string kLoginBase = kLogin;                              // "/login"
 const std::string kCaptchaBase = std::string(kMaker) + "/nbrl/";    // picture-captcha base
+// The answer to a captcha cookie the server does not know (never issued, or used up).
+const char kCaptchaLapsed[] = "session过期，请刷新图片验证码";
 
 bool validMobile(const std::string &mobile)
 {
@@ -396,8 +398,8 @@ void issueCaptcha(PlatformSim &sim, const httplib::Request &, httplib::Response 
 {
     static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     std::string code;
-    const std::string noise = randomHex(8);
-    for (int i = 0; i < 4; ++i)
+    const std::string noise = randomHex(10);
+    for (int i = 0; i < 5; ++i)
         code.push_back(alphabet[std::stoi(noise.substr(i * 2, 2), nullptr, 16) % 32]);
     const std::string session = randomHex(32);
     {
@@ -408,9 +410,9 @@ void issueCaptcha(PlatformSim &sim, const httplib::Request &, httplib::Response 
     }
     res.set_header("Set-Cookie", std::string(kCaptchaCookie) + "=" + session + "; Path=" + kCaptchaBase);
     const std::string svg =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"36\">"
-        "<rect width=\"100\" height=\"36\" fill=\"rgb(230,246,250)\"/>"
-        "<text x=\"14\" y=\"26\" font-family=\"monospace\" font-size=\"22\" fill=\"rgb(20,172,213)\">" +
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"104\" height=\"40\">"
+        "<rect width=\"104\" height=\"40\" fill=\"rgb(230,246,250)\"/>"
+        "<text x=\"10\" y=\"28\" font-family=\"monospace\" font-size=\"22\" fill=\"rgb(20,172,213)\">" +
         code + "</text></svg>";
     res.set_content(svg, "image/svg+xml");
 }
@@ -428,7 +430,7 @@ void sendRegisterCode(SessionState &state, const httplib::Request &req, httplib:
 {
     const auto captcha = state.captchas.find(cookieValue(req, kCaptchaCookie));
     if (captcha == state.captchas.end())
-        return replyFailure(res, "图形验证码已失效，请刷新");
+        return replyFailure(res, kCaptchaLapsed);
     if (upper(field(req, "securityCode")) != captcha->second)
         return replyFailure(res, "图形验证码错误");
     const std::string mobile = field(req, "mobile");
@@ -444,7 +446,7 @@ void registerAccount(SessionState &state, const httplib::Request &req, httplib::
 {
     const auto captcha = state.captchas.find(cookieValue(req, kCaptchaCookie));
     if (captcha == state.captchas.end())
-        return replyFailure(res, "图形验证码已失效，请刷新");
+        return replyFailure(res, kCaptchaLapsed);
     const std::string mobile = field(req, "mobile");
     const std::string pwd1 = field(req, "pwd1");
     int identity = 0;

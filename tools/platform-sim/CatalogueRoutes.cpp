@@ -25,6 +25,18 @@ void servePage(PlatformSim &sim, const httplib::Request &req, httplib::Response 
         if (!std::regex_match(since, stamp))
             return replyDetail(res, "last_time: expected yyyy-MM-dd hh:mm:ss.");
     }
+    std::function<void(const std::string &, int)> onPage;
+    bool failing = false;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        const auto &state = sim.area<CatalogueState>();
+        onPage = state.onPage;
+        failing = state.failingMids.count(mid) > 0;
+    }
+    if (onPage)
+        onPage(req.path, mid);
+    if (failing)
+        return replyHtml(res, 500, "Internal Server Error");
     Json::Value page(Json::arrayValue);
     {
         std::lock_guard<std::recursive_mutex> guard(sim.lock());

@@ -4,7 +4,9 @@
 
 #include <json/json.h>
 
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,11 @@ struct CatalogueState
     Json::Value skins = Json::Value(Json::arrayValue);
     Json::Value categoryRelations = Json::Value(Json::objectValue);
     size_t pageSize = 2000;
+    // A list or update page asked for after one of these ids answers HTTP 500.
+    std::set<int> failingMids;
+    // Told of every page request (its path and "mid") before it is answered,
+    // on the server's thread; tests act between two pages with it.
+    std::function<void(const std::string &path, int mid)> onPage;
 };
 
 // A catalogue model with every member the client reads; thumb and file are

@@ -212,6 +212,15 @@ void putGeneratedFile(PlatformSim &sim, const std::string &path, uint64_t size)
     state.generated[path] = size;
 }
 
+void putLazyFile(PlatformSim &sim, const std::string &path, std::function<std::string()> make)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    auto &state = sim.area<StaticFilesState>();
+    state.files.erase(path);
+    state.generated.erase(path);
+    state.lazy[path] = std::move(make);
+}
+
 std::string makePng(int width, int height, uint32_t rgb)
 {
     width = std::max(1, width);
@@ -398,20 +407,45 @@ void installFileRoutes(PlatformSim &sim)
         res.set_content(makePng(int(w), int(h), rgb), "image/png");
     });
 
-    // Stored files, by their full path.
+    // Stored files, by their full path; runs of "/" count as one, as web
+    // servers read them.
     auto serveStored = [&sim](const httplib::Request &req, httplib::Response &res) {
+        std::string path;
+        for (char c : req.path) {
+            if (c != '/' || path.empty() || path.back() != '/')
+                path += c;
+        }
         std::string bytes;
         uint64_t generated = 0;
         bool found = false, isGenerated = false;
+        std::function<std::string()> make;
         {
             std::lock_guard<std::recursive_mutex> guard(sim.lock());
             auto &state = sim.area<StaticFilesState>();
-            auto f = state.files.find(req.path);
+            auto l = state.lazy.find(path);
+            if (l != state.lazy.end() && !state.files.count(path))
+                make = l->second;
+        }
+        if (make) {
+            // Built outside the lock: other requests go on meanwhile.
+            const std::string built = make();
+            if (built.empty()) {
+                res.status = 500;
+                res.set_content("<html>500 the file could not be made</html>", "text/html");
+                return;
+            }
+            std::lock_guard<std::recursive_mutex> guard(sim.lock());
+            sim.area<StaticFilesState>().files.emplace(path, built);
+        }
+        {
+            std::lock_guard<std::recursive_mutex> guard(sim.lock());
+            auto &state = sim.area<StaticFilesState>();
+            auto f = state.files.find(path);
             if (f != state.files.end()) {
                 bytes = f->second;
                 found = true;
             } else {
-                auto g = state.generated.find(req.path);
+                auto g = state.generated.find(path);
                 if (g != state.generated.end()) {
                     generated = g->second;
                     found = isGenerated = true;
@@ -426,13 +460,13 @@ void installFileRoutes(PlatformSim &sim)
         const std::string lower = req.path.size() >= 4 ? req.path.substr(req.path.size() - 4) : std::string();
         const char *type = lower == ".png" ? "image/png" : lower == ".jpg" ? "image/jpeg" : "application/octet-stream";
         if (isGenerated)
-            return serveGenerated(req, res, req.path, generated, type);
+            return serveGenerated(req, res, path, generated, type);
         auto shared = std::make_shared<const std::string>(std::move(bytes));
         serveBytes(req, res, shared->size(), type, [shared](uint64_t offset, size_t length) {
             return shared->substr(size_t(offset), length);
         });
     };
-    sim.route("GET", s + R"(/(upload|client|files)/.+)", serveStored);
+    sim.route("GET", s + R"(/(upload|client|files|scenes)/.+)", serveStored);
     sim.route("GET", std::string(kImages) + "/.+", serveStored);
     sim.route("GET", std::string(kImages2) + "/.+", serveStored);
 }

@@ -150,6 +150,20 @@ void handleMaterialsById(PlatformSim &sim, const httplib::Request &req, httplib:
 
 } // namespace
 
+const std::string &frandleSetupProgram()
+{
+    static const std::string program =
+        "#!/bin/sh\n"
+        "# Stand-in set-up of the sibling tool: \"/VERYSILENT /DIR=<folder>\" installs the\n"
+        "# stand-in tool there. The stand-in player program does the work.\n"
+        "if [ ! -x \"$VOQ_PLAYER_SIM\" ]; then\n"
+        "  echo \"VRFrandle_Setup: VOQ_PLAYER_SIM names no program\" >&2\n"
+        "  exit 3\n"
+        "fi\n"
+        "exec \"$VOQ_PLAYER_SIM\" --frandle-setup \"$@\"\n";
+    return program;
+}
+
 std::string frandleSign(const std::string &timestamp, const std::string &uid, const std::string &tag)
 {
     return md5Hex(timestamp + uid + tag);
@@ -164,6 +178,13 @@ void installFrandleRoutes(PlatformSim &sim)
               [s](const httplib::Request &q, httplib::Response &r) { handlePlanDelete(*s, q, r); });
     sim.route("POST", kFrandleBase + "material/search/byId/",
               [s](const httplib::Request &q, httplib::Response &r) { handleMaterialsById(*s, q, r); });
+    sim.route("GET", kFrandleBase + "files/VRFrandle_Setup.exe", [s](const httplib::Request &, httplib::Response &r) {
+        std::lock_guard<std::recursive_mutex> guard(s->lock());
+        std::string bytes = frandleSetupProgram();
+        if (s->area<FrandleState>().setupTampered)
+            bytes.insert(bytes.find('\n') + 1, "echo changed on the way\n");
+        r.set_content(bytes, "application/octet-stream");
+    });
 }
 
 void loadFrandleDemoData(PlatformSim &sim)

@@ -46,7 +46,16 @@ struct FrandleState
     std::string signTag = "voq-frandle-sig";
     std::vector<SimProject> projects;  // in the order the server lists them
     std::map<int, SimToolMaterial> materials;
+    // The set-up download serves other bytes than the published program.
+    bool setupTampered = false;
 };
+
+// The stand-in set-up program of the sibling tool, served at
+// "/frandle/files/VRFrandle_Setup.exe": a shell script that has the stand-in
+// player program (named by the environment variable VOQ_PLAYER_SIM) install
+// the stand-in tool with "/VERYSILENT /DIR=<folder>". Its bytes never change
+// without the client's published digest (ServerConfig::FrandleSetupSha256).
+const std::string &frandleSetupProgram();
 
 // The sign a request must carry: md5 (lower-case hex) of timestamp + uid + tag.
 std::string frandleSign(const std::string &timestamp, const std::string &uid, const std::string &tag);

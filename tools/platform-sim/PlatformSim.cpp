@@ -191,6 +191,10 @@ PlatformSim::PlatformSim()
     installRoomRoutes(*this);
     installFrandleRoutes(*this);
     installBugReportRoutes(*this);
+    installCollectionRoutes(*this);
+    installModelLibraryRoutes(*this);
+    installMaterialRoutes(*this);
+    installProjectRoutes(*this);
 }
 
 void PlatformSim::configure(httplib::Server &server)
@@ -255,6 +259,7 @@ bool PlatformSim::start(int port)
             return false;
         m_port = port;
     }
+    qualifySceneAddresses(*this);
     return serveOn(m_server, m_thread);
 }
 
@@ -558,6 +563,12 @@ void PlatformSim::loadDemoData()
     loadUpdateDemoData(*this);
     loadRoomDemoData(*this);
     loadFrandleDemoData(*this);
+    loadCollectionDemoData(*this);
+    loadMaterialDemoData(*this);
+    loadModelLibraryDemoData(*this);
+    loadProjectDemoData(*this);
+    loadScenePackageDemoData(*this);
+    qualifySceneAddresses(*this);
 }
 
 } // namespace sim

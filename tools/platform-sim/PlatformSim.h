@@ -194,6 +194,10 @@ void installUpdateRoutes(PlatformSim &sim);
 void installRoomRoutes(PlatformSim &sim);
 void installFrandleRoutes(PlatformSim &sim);
 void installBugReportRoutes(PlatformSim &sim);
+void installCollectionRoutes(PlatformSim &sim);
+void installModelLibraryRoutes(PlatformSim &sim);
+void installMaterialRoutes(PlatformSim &sim);
+void installProjectRoutes(PlatformSim &sim);
 
 // Demo data of each group, filled by loadDemoData().
 void loadSessionDemoData(PlatformSim &sim);
@@ -203,5 +207,15 @@ void loadRuntimeDemoData(PlatformSim &sim);
 void loadUpdateDemoData(PlatformSim &sim);
 void loadRoomDemoData(PlatformSim &sim);  // after loadRuntimeDemoData: it adds to its scenes
 void loadFrandleDemoData(PlatformSim &sim);
+void loadCollectionDemoData(PlatformSim &sim);
+void loadMaterialDemoData(PlatformSim &sim);
+void loadModelLibraryDemoData(PlatformSim &sim);
+void loadProjectDemoData(PlatformSim &sim);
+// The packages named by the scenes' "ue4Uri" (after every other group's data).
+void loadScenePackageDemoData(PlatformSim &sim);
+// The scenes' package addresses on the static host become full addresses of
+// this server once its port is known (the client downloads only "http:"
+// addresses). Called by start() and by loadDemoData() of a started server.
+void qualifySceneAddresses(PlatformSim &sim);
 
 } // namespace sim

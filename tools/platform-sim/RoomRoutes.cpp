@@ -540,7 +540,8 @@ void loadRoomDemoData(PlatformSim &sim)
         scene.id = o.id;
         scene.name = o.name;
         scene.pic = "/static/scenes/" + std::to_string(o.id) + ".jpg";
-        scene.ue4Uri = "/static/scenes/scene_" + std::to_string(o.id) + "_v1.voqvr";
+        // One standard plan comes as a ready player package, the others as archives.
+        scene.ue4Uri = "/static/scenes/scene_" + std::to_string(o.id) + (o.id == 22 ? "_v1.pak" : "_v1.voqvr");
         scene.ue4Version = "4.18";
         scene.createdId = o.createdId;
         scene.source = o.source;

@@ -96,10 +96,11 @@ void handleDownloadRecord(PlatformSim &sim, const std::string &kind, const httpl
         return;
     }
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    sim.area<RuntimeState>().downloadRecords.push_back({kind, field(req, kind.c_str()), flag, accountId});
+    RuntimeState &state = sim.area<RuntimeState>();
+    state.downloadRecords.push_back({kind, field(req, kind.c_str()), flag, accountId});
     Json::Value body;
-    body["status"] = 201;
-    replyJson(res, body, 201);
+    body["status"] = state.recordStatus;
+    replyJson(res, body, state.recordStatus == 201 ? 201 : 200);
 }
 
 // POST <legacy>model/getModelClassify: userId, from=2, token (the session

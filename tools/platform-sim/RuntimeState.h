@@ -71,6 +71,7 @@ struct RuntimeState
     std::map<int, SimRollMessage> rollMessages;      // by id
     std::vector<std::pair<int, int>> sceneDownloads; // (scene id, user id) of "room/sceneDownload"
     std::vector<SimDownloadRecord> downloadRecords;  // "soft/api/model/record", "soft/api/maps/record"
+    int recordStatus = 201;                          // the "status" a stored download record is answered with
     // The user's own model categories by account id, as the category tree the
     // legacy API sends ("id", "name", "parentId", "subCategoryList").
     std::map<int, Json::Value> myModelCategories;

@@ -1,5 +1,8 @@
 #include "platform-sim/SimSwitches.h"
 
+#include "platform-sim/CatalogueRoutes.h"
+#include "platform-sim/FrandleState.h"
+#include "platform-sim/SimHttp.h"
 #include "platform-sim/SimRoles.h"
 
 #include <json/json.h>
@@ -41,11 +44,49 @@ bool slowPrefix(PlatformSim &sim, const std::string &prefix, const std::string &
     return true;
 }
 
+// Every request under the path prefix fails as the fault kind says.
+bool failPrefix(PlatformSim &sim, Fault::Kind kind, const std::string &prefix)
+{
+    if (prefix.empty() || prefix[0] != '/')
+        return false;
+    Fault fault;
+    fault.kind = kind;
+    fault.status = 500;
+    fault.times = -1;
+    sim.addFault(prefix, fault);
+    return true;
+}
+
+// The catalogue's list and update pages asked for after the id answer 500.
+bool failCataloguePage(PlatformSim &sim, const std::string &value)
+{
+    int id = 0;
+    if (!parseId(value, id))
+        return false;
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    sim.area<CatalogueState>().failingMids.insert(id);
+    return true;
+}
+
 const std::vector<SwitchRow> &rows()
 {
     static const std::vector<SwitchRow> table = {
         {{"slow-login", "MS", "the login host answers every request MS milliseconds late"},
          [](PlatformSim &sim, const std::string &v) { return slowPrefix(sim, kLogin, v); }},
+        {{"frandle-setup", "other", "the sibling tool's set-up download serves other bytes than the published ones"},
+         [](PlatformSim &sim, const std::string &v) {
+             if (v != "other")
+                 return false;
+             std::lock_guard<std::recursive_mutex> guard(sim.lock());
+             sim.area<FrandleState>().setupTampered = true;
+             return true;
+         }},
+        {{"not-json", "PATH", "every request whose path starts with PATH is answered with a page that is not JSON"},
+         [](PlatformSim &sim, const std::string &v) { return failPrefix(sim, Fault::Kind::NotJson, v); }},
+        {{"http-500", "PATH", "every request whose path starts with PATH is answered with HTTP 500"},
+         [](PlatformSim &sim, const std::string &v) { return failPrefix(sim, Fault::Kind::Status, v); }},
+        {{"catalogue-fail-page", "ID", "the catalogue's list and update pages asked for after id ID answer HTTP 500"},
+         failCataloguePage},
     };
     return table;
 }

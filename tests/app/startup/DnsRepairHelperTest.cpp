@@ -7,7 +7,7 @@
 #include "app/startup/StartupHousekeeping.h"
 #include "platform/NameResolver.h"
 #include "platform/NetworkConnections.h"
-#include "support/TempHome.h"
+#include "support/DataDirTest.h"
 #include "tests/app/startup/StartupTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -95,9 +95,11 @@ TEST(DnsRepairHelper, ResolveHostAppends)
     EXPECT_EQ(out, (QStringList{"kept", "10.0.0.7", "10.0.0.2"}));
 }
 
-TEST(CheckApiHostsDns, HostsComeFromTheServerAddressesAndTheDnsSettings)
+// The check logs what it read: into a data folder of the test's own.
+using CheckApiHostsDnsTest = PrivateDataDirTest;
+
+TEST_F(CheckApiHostsDnsTest, HostsComeFromTheServerAddressesAndTheDnsSettings)
 {
-    TempHome home;
     Fakes fakes;
     // The built-in stand-in addresses: one host given as an address, which
     // expects itself and passes.

@@ -40,14 +40,22 @@ struct UseTable
     ~UseTable() { ProcessTable::SetCurrent(nullptr); }
 };
 
-// Whether some socket is bound to 127.0.0.1:port, from the kernel's table.
-bool UdpPortBound(quint16 port)
+// Whether the process holds a socket bound to 127.0.0.1:port: the socket's
+// inode from the kernel's table among the process's open files. Another
+// process's socket on that port does not count.
+bool UdpPortBoundBy(qint64 pid, quint16 port)
 {
     const QByteArray wanted = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    const QList<QByteArray> lines = ReadFile("/proc/net/udp").split('\n');
-    for (const QByteArray &line : lines) {
+    QStringList sockets;
+    for (const QByteArray &line : ReadFile("/proc/net/udp").split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 1 && fields.at(1) == wanted)
+        if (fields.size() > 9 && fields.at(1) == wanted)
+            sockets << "socket:[" + QString::fromLatin1(fields.at(9)) + "]";
+    }
+    const QString fds = QString("/proc/%1/fd").arg(pid);
+    for (const QString &fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFileInfo(QFile::symLinkTarget(fds + "/" + fd)).fileName();
+        if (sockets.contains(target))
             return true;
     }
     return false;
@@ -204,9 +212,7 @@ TEST(StartupPreparations, MutexIsCreatedAndKept)
     CreateProgramMutex();
     EXPECT_TRUE(mutex.IsHeld("VOQVR_Mutex"));
     NamedMutex::SetCurrent(nullptr);
-    EXPECT_EQ(StartupExecutableName(), qEnvironmentVariableIsSet("VOQVR_EXE_NAME")
-                                           ? qEnvironmentVariable("VOQVR_EXE_NAME")
-                                           : QString("VOQVR.exe"));
+    EXPECT_EQ(StartupExecutableName(), "VOQVR.exe");
 }
 
 TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFolder)
@@ -291,13 +297,14 @@ TEST(StartupPreparations, ProgramWithTheCurrentVersionGoesOnToListen)
     run.Start(program);
     ASSERT_TRUE(program.waitForStarted());
     // Listening comes after the update check: once the channel's port is
-    // bound, the check has let start-up go on. The socket table is read, not
-    // probed, so the test never takes the port from the program. The ports
+    // bound by the program, the check has let start-up go on. The socket table
+    // is read, not probed, so the test never takes the port from the program. The ports
     // were free a moment ago; when another process took the first since, the
     // program listens on the second.
     bool listening = false;
     for (int i = 0; i < 6000 && !listening && program.state() == QProcess::Running; ++i) {
-        listening = UdpPortBound(run.ports.first) || UdpPortBound(run.ports.second);
+        listening = UdpPortBoundBy(program.processId(), run.ports.first) ||
+                    UdpPortBoundBy(program.processId(), run.ports.second);
         if (!listening)
             QThread::msleep(10);
     }
@@ -311,6 +318,20 @@ TEST(StartupPreparations, ProgramWithTheCurrentVersionGoesOnToListen)
     // Folders only: a killed program may leave a settings lock file behind,
     // which the next start makes private with the rest.
     EXPECT_EQ(OpenToOthers(run.home + "/VOQVR_Data/", false).join("\n").toStdString(), "");
+}
+
+// The switches the start-up tests use are in the tests' build of the program
+// only: the shipped program holds neither name.
+TEST(StartupPreparations, ShippedProgramHasNoTestSwitches)
+{
+    const QByteArray shipped = ReadFile(BuiltProgram("VOQVR"));
+    const QByteArray testBuild = ReadFile(BuiltProgram("VOQVR_testbuild"));
+    ASSERT_FALSE(shipped.isEmpty());
+    ASSERT_FALSE(testBuild.isEmpty());
+    for (const char *name : {"VOQVR_TEST_CRASH", "VOQVR_EXE_NAME"}) {
+        EXPECT_FALSE(shipped.contains(name)) << name;
+        EXPECT_TRUE(testBuild.contains(name)) << name;
+    }
 }
 
 TEST(StartupPreparations, CrashTriggerLeavesADumpAndTheFatalEntry)

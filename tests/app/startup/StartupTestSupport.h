@@ -22,7 +22,7 @@
 
 namespace startuptest {
 
-// A program of the build folder (VOQVR, voq-updater-stub), which holds the
+// A program of the build folder (VOQVR_testbuild, voq-updater-stub), which holds the
 // tests folder.
 inline QString BuiltProgram(const QString &name)
 {
@@ -111,7 +111,7 @@ struct ProgramRun
 
     bool Prepare(const std::string &origin)
     {
-        if (!CopyProgram(BuiltProgram("VOQVR"), prog + name))
+        if (!CopyProgram(BuiltProgram("VOQVR_testbuild"), prog + name))
             return false;
         return WriteFile(dir.path() + "/servers.ini", QByteArray("[servers]\norigin=") + origin.c_str() + "\n");
     }

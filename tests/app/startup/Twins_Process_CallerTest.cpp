@@ -132,7 +132,7 @@ TEST(Twins_Process_Caller, TextsTravelAsGbk)
 // with "/autoStart" it exits with 1 and sends nothing.
 TEST(Twins_Process_Caller, SecondCopyProcessForwardsItsCommandLine)
 {
-    const QString program = BuiltProgram("VOQVR");
+    const QString program = BuiltProgram("VOQVR_testbuild");
     ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
     QTemporaryDir dir;
     // A name of this test's own, so copies started by other tests do not count.

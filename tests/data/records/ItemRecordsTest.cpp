@@ -96,6 +96,18 @@ TEST(ItemRecords, RestHostElementPrefixesMediaUrl)
     EXPECT_EQ(e, json(item.Get_ExpandJson().c_str()));
 }
 
+TEST(ItemRecords, RestHostDetailAddsTheMaxAndUe4Files)
+{
+    const Json::Value e = json(R"({"id":4,"media_url":"http://m/","skp_model":"f.skp","max_model":"f.3vq",
+        "ue4_model":"http://other/u.zip"})");
+    EXPECT_EQ("", ItemDataModel::FromRestJson(e).Get_MaxModel());
+    const ItemDataModel detail = ItemDataModel::FromRestDetailJson(e);
+    EXPECT_EQ("http://m/f.skp", detail.Get_SkpModel());
+    EXPECT_EQ("http://m/f.3vq", detail.Get_MaxModel());
+    EXPECT_EQ("http://other/u.zip", detail.Get_Ue4Model());  // a full address stays
+    EXPECT_EQ("", ItemDataModel::FromRestDetailJson(json(R"({"media_url":"http://m/"})")).Get_Ue4Model());
+}
+
 TEST(ItemRecords, RoomSceneElement)
 {
     const Json::Value e = json(R"({"id":301,"name":"客厅","pic":"http://p/1.jpg","classifyId":2,"price":0.5,"extra":[1]})");

@@ -469,6 +469,9 @@ TEST_F(SignedInRuntimeTest, TaskCodesReachTheirEndpoints)
     hub->OnLoginSucceeded();
     queue->RunNextTask();  // 802
     answers.clear();
+    // The test runs the ticks itself: a timer tick inside a request's wait
+    // would run the next code first.
+    queue->Stop();
 
     hub->slot_up_log_to_remote("client log line");
     hub->RequestRefreshPushMessages(0);

@@ -245,12 +245,12 @@ TEST_F(AccountTest, RegistrationWithPictureCaptchaAndSmsCode)
     std::string picture;
     const QList<QNetworkCookie> cookies = Captcha(picture);
     ASSERT_EQ(cookies.size(), 1);
-    ASSERT_EQ(picture.size(), 4u);
+    ASSERT_EQ(picture.size(), 5u);
     const QString mobile = "13700001111";
 
     EXPECT_FALSE(l2->API_QZ_RequestIdentifyingCodeForRegister(mobile, QString::fromStdString(picture), {}));
-    EXPECT_EQ(l2->GetLastError(), QString::fromUtf8("图形验证码已失效，请刷新"));
-    EXPECT_FALSE(l2->API_QZ_RequestIdentifyingCodeForRegister(mobile, "0000", cookies));
+    EXPECT_EQ(l2->GetLastError(), QString::fromUtf8("session过期，请刷新图片验证码"));
+    EXPECT_FALSE(l2->API_QZ_RequestIdentifyingCodeForRegister(mobile, "00000", cookies));
     EXPECT_EQ(l2->GetLastError(), QString::fromUtf8("图形验证码错误"));
     server->sim().addFault("/maker/nbrl/register/sendCode", NotJsonFault());
     EXPECT_FALSE(l2->API_QZ_RequestIdentifyingCodeForRegister(mobile, QString::fromStdString(picture), cookies));

@@ -54,7 +54,7 @@ TEST_F(SceneLists, LibraryPagesTheScenesOnSaleWithTheChosenFilters)
     EXPECT_EQ(IdsOf(rows), (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(pages, 2);
     EXPECT_EQ(rows[3].Get_Name(), "新中式茶室");
-    EXPECT_EQ(ParseJson(rows[3].GetJson())["ue4Uri"].asString(), "/static/scenes/scene_3_v1.voqvr");
+    EXPECT_EQ(ParseJson(rows[3].GetJson())["ue4Uri"].asString(), server->origin() + "/static/scenes/scene_3_v1.voqvr");
     const ItemDataModel cached = MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(3);
     EXPECT_EQ(cached.Get_Kind(), 1);
     EXPECT_EQ(cached.GetPrice(), 500.0);

@@ -25,7 +25,7 @@
 #include <vector>
 
 // Stands in for the notice bubble (UI id 90003) and keeps what it was asked
-// to show, with the offset of each notice.
+// to show, with the offset of each notice (text notices and picture notices).
 class SceneNoticeRecorder : public QWidget
 {
     Q_OBJECT
@@ -33,9 +33,17 @@ public:
     QStringList icons;
     QStringList texts;
     QList<int> offsets;
+    // Kinds of the picture notices, with their offsets.
+    QStringList limits;
+    QList<int> limitOffsets;
 
 public slots:
     void SetNoticeIcon(QString path) { icons << path; }
+    void ShowLimitNotice(QString kind, int offset)
+    {
+        limits << kind;
+        limitOffsets << offset;
+    }
     void ShowNotice(QString text, int offset)
     {
         texts << text;

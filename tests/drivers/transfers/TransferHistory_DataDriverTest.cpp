@@ -21,9 +21,10 @@ protected:
         SignIn("demo", "demo123");
         history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
         store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
-        QObject::connect(history, &TransferHistory_DataDriver::signal_DownloadProgressChanged,
+        // The driver is process-wide: the connections go with the test's context.
+        QObject::connect(history, &TransferHistory_DataDriver::signal_DownloadProgressChanged, &context,
                          [this](int id, qint64 loaded, qint64 total) { progress << QString("%1:%2/%3").arg(id).arg(loaded).arg(total); });
-        QObject::connect(history, &TransferHistory_DataDriver::signal_File_Finishedloading,
+        QObject::connect(history, &TransferHistory_DataDriver::signal_File_Finishedloading, &context,
                          [this](int id, bool ok) { finished << QString("%1:%2").arg(id).arg(ok); });
     }
 
@@ -54,6 +55,7 @@ protected:
     LocalStoreDataDriver *store = nullptr;
     QStringList progress;
     QStringList finished;
+    QObject context;  // last: its connections go first
 };
 
 TEST_F(TransferHistory_DataDriverTest, FolderTotalsFollowTheirFiles)
@@ -124,7 +126,8 @@ TEST_F(TransferHistory_DataDriverTest, CancelledRecordsStayCancelled)
     running.Set_LoadedSize(70);
     history->UpdateTransferRecord(1, running);
     QList<int> cancelled;
-    QObject::connect(history, &TransferHistory_DataDriver::signal_CancelDownloading,
+    const QObject receiver;  // goes before `cancelled` does
+    QObject::connect(history, &TransferHistory_DataDriver::signal_CancelDownloading, &receiver,
                      [&cancelled](int id) { cancelled << id; });
     history->SetTransferResult(1, 6);
     history->CancelDownloading(33);

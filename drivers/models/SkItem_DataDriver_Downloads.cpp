@@ -1,0 +1,126 @@
+// The catalogue driver's downloaders: model and texture thumbnails with the
+// picture janitor, and the one file downloader that carries the scene
+// packages of the running program.
+#include "drivers/models/SkItem_DataDriver.h"
+
+#include "data/transfers/ModelPicLoopDownloader.h"
+#include "data/transfers/MyPicAdministrator.h"
+#include "data/transfers/SkpFileLoopDownloader2.h"
+#include "data/transfers/TexturePicLoopDownloader.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "shell/UiDriverManager.h"
+
+#include <QObject>
+
+namespace {
+
+const int kModelPicWorkers = 5;
+const int kModelPicTimeoutSeconds = 20;
+const int kTexturePicWorkers = 2;
+const int kTexturePicTimeoutSeconds = 130;
+const int kSkpFileWorkers = 1;
+const int kSkpFileTimeoutSeconds = 180;
+const int kTextureKind = 2;
+
+} // namespace
+
+void SkItem_DataDriver::SetupDownloaders()
+{
+    SetupThumbDownloaders();
+    SetupFileDownloader();
+}
+
+void SkItem_DataDriver::SetupThumbDownloaders()
+{
+    m_modelPics.reset(new ModelPicLoopDownloader(kModelPicWorkers));
+    m_modelPics->Start(kModelPicTimeoutSeconds);
+    m_texturePics.reset(new TexturePicLoopDownloader(kTexturePicWorkers));
+    m_texturePics->Start(kTexturePicTimeoutSeconds);
+
+    // Every saved thumbnail joins the janitor's queue, which keeps the newest.
+    m_picAdministrator.reset(new MyPicAdministrator());
+    m_picAdministrator->Start();
+    QObject::connect(m_modelPics.get(), &ModelPicLoopDownloader::Signal_one_pic_download_finished,
+                     m_picAdministrator.get(), &PicAdministrator::Slot_Thumb_Finishedloading, Qt::QueuedConnection);
+    QObject::connect(m_texturePics.get(), &TexturePicLoopDownloader::Signal_one_pic_download_finished,
+                     m_picAdministrator.get(), &PicAdministrator::Slot_Thumb_Finishedloading, Qt::QueuedConnection);
+}
+
+void SkItem_DataDriver::SetupFileDownloader()
+{
+    m_skpFiles.reset(new SkpFileLoopDownloader2(kSkpFileWorkers));
+    m_skpFiles->Start(kSkpFileTimeoutSeconds);
+    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
+    QObject::connect(m_skpFiles.get(), &SkpFileLoopDownloader2::Signal_one_file_download_finished, hub,
+                     &UiDriverManager::Slot_SkpFile_Finishedloading, Qt::QueuedConnection);
+    QObject::connect(m_skpFiles.get(), &SkpFileLoopDownloader2::Signal_one_file_download_finished, history,
+                     &TransferHistory_DataDriver::slot_ModelFile_Finishedloading, Qt::QueuedConnection);
+    QObject::connect(m_skpFiles.get(), &PicLoopDownLoader::signal_download_progress_changed, history,
+                     &TransferHistory_DataDriver::slot_DownloadProgressChanged);
+    QObject::connect(history, &TransferHistory_DataDriver::signal_CancelDownloading, m_skpFiles.get(),
+                     &PicLoopDownLoader::Slot_CancelDownload);
+    // The file loop sleeps until a download is queued.
+    m_skpFiles->StopLoop();
+}
+
+bool SkItem_DataDriver::EnqueueThumbDownload(int kind, int id, const QString &url, bool first)
+{
+    if (kind == kTextureKind) {
+        const bool queued = first ? m_texturePics->AddIdFirst(id) : m_texturePics->AddId(id);
+        if (queued)
+            m_texturePics->Wake();
+        return queued;
+    }
+    const bool queued = m_modelPics->AddUrl(id, url, first);
+    if (queued)
+        m_modelPics->Wake();
+    return queued;
+}
+
+void SkItem_DataDriver::KickThumbDownloaders()
+{
+    if (m_modelPics)
+        m_modelPics->Wake();
+    if (m_texturePics)
+        m_texturePics->Wake();
+}
+
+bool SkItem_DataDriver::HasThumbQueueRoom()
+{
+    return m_modelPics && m_texturePics && (m_modelPics->IsQueueShort() || m_texturePics->IsQueueShort());
+}
+
+void SkItem_DataDriver::EnqueueSkpDownload(int id, const QString &url, bool first)
+{
+    if (!m_skpFiles)
+        return;
+    m_skpFiles->AddUrl(id, url, first);
+    SetSkpLoopRunning(true);
+    m_skpFiles->Wake();
+}
+
+void SkItem_DataDriver::SetSkpLoopRunning(bool on)
+{
+    if (!m_skpFiles)
+        return;
+    if (on)
+        m_skpFiles->StartLoop();
+    else
+        m_skpFiles->StopLoop();
+}
+
+bool SkItem_DataDriver::HasSkpQueueRoom()
+{
+    return m_skpFiles && m_skpFiles->IsQueueShort();
+}
+
+void SkItem_DataDriver::RefreshSkpFolders()
+{
+    if (m_skpFiles)
+        m_skpFiles->RefreshFolders();
+}
+
+void SkItem_DataDriver::OnSkpDownloadRequested(int, int)
+{
+}

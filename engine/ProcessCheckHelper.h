@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QProcess;
+
+// Whether a player program runs: counts the current user's processes of one
+// executable name and keeps the answer. A bridge makes one for each readiness
+// check and releases it right after.
+//
+// More than two copies are taken as stuck starts: one of them is ended and the
+// answer is "not running", so the bridge starts a fresh copy.
+class ProcessCheckHelper : public QObject
+{
+    Q_OBJECT
+
+public:
+    // exeName: the program's executable name ("Nimbrel-Win32-Shipping.exe"),
+    // kept simplified; logReceiver is also the Qt parent (the bridges pass null).
+    explicit ProcessCheckHelper(const QString &exeName, QObject *logReceiver = nullptr);
+    ~ProcessCheckHelper() override;
+
+    void SetExeName(const QString &name);
+    QString GetExeName() const { return exeName; }
+
+    // Counts the processes whose executable name equals the name exactly, with
+    // case. One or more: running. Three or more: the first whose name equals
+    // it without regard to case is ended and the answer is false. No process
+    // leaves the earlier answer as it was.
+    bool IsRunning();
+    bool IsRunningResult() const { return isProcessRunning; }
+
+    // The way through the system's process list ("ps"); nothing calls it.
+    // Its output arrives at slot_OutProcessLog.
+    void CheckByTaskList();
+
+signals:
+    // Declared for a log receiver; nothing emits it.
+    void Signal_OutLogText(QString _ret);
+
+public slots:
+    void slot_OutProcessLog();
+
+private:
+    QObject *logReceiver = nullptr;
+    QString exeName;
+    QProcess *listProcess = nullptr;
+    bool isProcessRunning = false;
+};
+
+// Ends every process of the current user whose executable name contains
+// namePart (its executable form, without ".exe"), compared with case; never
+// the calling process. The number ended.
+int KillProcessesContainingName(const QString &namePart);

@@ -1,0 +1,70 @@
+// What the player bridges ask of the UI hub: plans saved in the scene player,
+// the sibling tool's start and set-up progress, and the outside commands that
+// wait for the sibling tool.
+#include "shell/UiDriverManager.h"
+
+#include "app/AppPaths.h"
+#include "app/FileLogger.h"
+#include "data/transfers/AloneDownloaderManager.h"
+#include "engine/VRFrandle_Caller.h"
+#include "shell/TopBar.h"
+#include "store/LocalStoreDataDriver.h"
+
+#include <QDebug>
+#include <QProgressBar>
+
+#include <json/value.h>
+
+void UiDriverManager::SaveProjectSceneFromPlayer(const Json::Value &plan)
+{
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveLoadedScene(plan);
+    Slot_GenericReloadUIByKeyName(QStringLiteral("MyProjectPageStandard"), QStringLiteral("1"));
+    qDebug() << "保存了一个方案";
+}
+
+void UiDriverManager::SetFrandleDownloadProgressBar(QProgressBar *bar)
+{
+    if (auto *top = qobject_cast<TopBar *>(GetUi(UiTopBar)))
+        top->SetFrandleProgressBar(bar);
+}
+
+void UiDriverManager::slot_external_msg_handler(QString text)
+{
+    const QStringList fields = text.split(QLatin1Char('|'));
+    if (fields.size() < 4 || fields.at(1) != QLatin1String("/external") || fields.at(2) != QLatin1String("frandle"))
+        return;
+    const QStringList command = fields.at(3).split(QLatin1Char('#'));
+    if (command.size() < 2)
+        return;
+    if (command.at(0).toInt() != 1)
+        return;
+    if (auto *top = qobject_cast<TopBar *>(GetUi(UiTopBar)))
+        top->SelectTab(UiUserCenterPage);
+    CallPage(UiUserCenterPage, "SwitchPage", Q_ARG(int, 2));
+    Slot_GenericReloadUIByKeyName(QStringLiteral("UserCenterPageMyProject/CustomGroups"), command.at(1));
+}
+
+void UiDriverManager::Slot_AfterCheckedInstalledVRFrandle()
+{
+    AppPaths *paths = MMSCMibSingleton<AppPaths>::instance();
+    QString pending;
+    paths->GetValue(QStringLiteral("LastExternalAgrs"), pending);
+    if (pending.isEmpty())
+        return;
+    slot_external_msg_handler(pending);
+    paths->SetValue(QStringLiteral("LastExternalAgrs"), QString());
+}
+
+void UiDriverManager::Slot_StartVRFrandle()
+{
+    VRFrandle_Caller *tool = MMSCMibSingleton<VRFrandle_Caller>::instance();
+    QString folder;
+    if (tool->IsInstalled(folder)) {
+        tool->Call_VRFrandleExe();
+        ShowAppTrayMessage(QStringLiteral("正在开启Frandle，请稍等..."));
+    } else if (MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains(VRFrandle_Caller::kSetupTaskKey)) {
+        ShowAppTrayMessage(QStringLiteral("正在下载Frandle，请稍等..."));
+    } else {
+        Slot_ShowFormOnStageLevelByKeyName(QStringLiteral("FormIntroduceFrandle"), QString());
+    }
+}

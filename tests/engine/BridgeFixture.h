@@ -1,0 +1,134 @@
+#pragma once
+
+// What the player bridge tests share: a signed-in demo session against the
+// stand-in platform in a temporary HOME, the scene player bridge on a private
+// port, and a fake player (a loopback socket of the test) to talk to it.
+#include "app/AppPaths.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/session/Login_DataDriver.h"
+#include "drivers/settings/UserSetting_DataDriver.h"
+#include "engine/UE4_Caller.h"
+#include "platform/ProcessTable.h"
+#include "platform/Registry.h"
+#include "platform/WindowFinder.h"
+#include "shell/UiDriverManager.h"
+#include "store/LocalStoreDataDriver.h"
+#include "support/DataDirTest.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Runs the event loop until cond() holds, at most boundMs (which only keeps a
+// broken run from hanging; no test asserts on time). The result of cond().
+inline bool WaitUntil(const std::function<bool()> &cond, int boundMs = 30000)
+{
+    if (cond())
+        return true;
+    QEventLoop loop;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (cond())
+            loop.quit();
+    });
+    bound.start(boundMs);
+    poll.start(5);
+    loop.exec();
+    return cond();
+}
+
+// The GBK bytes of a text.
+inline QByteArray Gbk(const QString &text)
+{
+    return QByteArray::fromStdString(QStringToGbk(text));
+}
+
+// A player of the test's own: a loopback socket that keeps what it receives.
+class FakePlayer : public QObject
+{
+public:
+    FakePlayer()
+    {
+        socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        QObject::connect(&socket, &QUdpSocket::readyRead, this, [this] {
+            while (socket.hasPendingDatagrams()) {
+                QByteArray d(int(socket.pendingDatagramSize()), '\0');
+                d.truncate(int(qMax<qint64>(socket.readDatagram(d.data(), d.size()), 0)));
+                received << d;
+            }
+        });
+    }
+    int port() const { return socket.localPort(); }
+    void SendTo(int port, const QByteArray &bytes)
+    {
+        socket.writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), quint16(port));
+    }
+    bool WaitFor(int count) { return WaitUntil([&] { return received.size() >= count; }); }
+
+    QUdpSocket socket;
+    QList<QByteArray> received;
+};
+
+class BridgeTest : public DemoPlatformTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->Init();
+        AppDir = home.path() + "/program/";
+        root = home.path() + "/downloads/";
+        MMSCMibSingleton<UserSetting_DataDriver>::instance()->SetModelDownloadDir(root);
+        hub = MMSCMibSingleton<UiDriverManager>::instance();
+        Registry::SetCurrent(&registry);
+        ProcessTable::SetCurrent(&processes);
+        WindowFinder::SetCurrent(&windows);
+        caller = MMSCMibSingleton<UE4_Caller>::instance();
+        caller->BindListenPort();
+        caller->ResetState();
+        caller->SetUePort(0);
+        ASSERT_GT(caller->GetListenPort(), 0);
+    }
+
+    void TearDown() override
+    {
+        caller->SetWaitFunction(nullptr);
+        caller->ResetState();
+        caller->SetUePort(0);
+        MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
+        MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
+        WindowFinder::SetCurrent(nullptr);
+        ProcessTable::SetCurrent(nullptr);
+        Registry::SetCurrent(nullptr);
+        AppDir.clear();
+        DemoPlatformTest::TearDown();
+    }
+
+    // Both sessions of the demo designer (nick name "演示设计师").
+    void SignInBoth()
+    {
+        Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::instance();
+        ASSERT_TRUE(account->DoLogin("demo", "demo123"));
+        ASSERT_TRUE(MMSCMibSingleton<Login_DataDriver>::instance()->DoLogin(account->GetName(), "demo123"));
+    }
+
+    // The player's process as the process table lists it.
+    void PlayerProcessRuns() { processes.Add(4242, "Nimbrel-Win32-Shipping"); }
+
+    QString root;
+    UiDriverManager *hub = nullptr;
+    UE4_Caller *caller = nullptr;
+    FakeRegistry registry;
+    FakeProcessTable processes;
+    FakeWindowFinder windows;
+};

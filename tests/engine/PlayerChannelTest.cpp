@@ -1,0 +1,489 @@
+// The scene player channel over real loopback UDP with a player of the test's
+// own: the bytes of every command, what the bridge does with what arrives, and
+// which hellos it believes.
+#include "engine/BridgeFixture.h"
+
+#include "data/net/ThisJsonCommon.h"
+#include "data/records/ListItemDataModel.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+
+#include "support/TestFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class PlayerChannelTest : public BridgeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(BridgeTest::SetUp());
+        QObject::connect(hub, &UiDriverManager::Signal_GenericReloadUIByKeyName, &context,
+                         [this](QString key, QString json) { reloads << key + "=" + json; });
+    }
+
+    // The text of an expected message with the test's folder and token filled
+    // in, as the GBK bytes the player gets.
+    QByteArray Expected(QString text) const
+    {
+        text.replace("%ROOT%", root);
+        text.replace("%TOKEN%", MMSCMibSingleton<Login_DataDriver>::instance()->GetToken());
+        return Gbk(text);
+    }
+
+    // The plans the bridge handed to the store for an account.
+    QList<Json::Value> StoredPlans(const QString &account)
+    {
+        QMap<int, ListItemDataModel> page;
+        int pages = 0;
+        EXPECT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->QueryMyProjectScenes(account, {}, page, pages,
+                                                                                              1, 50));
+        QList<Json::Value> plans;
+        for (const ListItemDataModel &row : page) {
+            Json::Value plan;
+            EXPECT_TRUE(LocalStoreDataDriver::ParseJsonText(row.GetJson(), plan));
+            plans << plan;
+        }
+        return plans;
+    }
+
+    static QByteArray PlanSaved(const QString &createTime)
+    {
+        return Gbk(QString("{\"CMD\":2,\"body\":{\"createTime\":\"%1\",\"planName\":\"客厅方案\",\"account\":\"demo\","
+                           "\"attribute\":{\"sceneInfo\":{\"id\":7}}},\"type\":0}")
+                       .arg(createTime));
+    }
+
+    QObject context;
+    QStringList reloads;
+    FakePlayer player;
+};
+
+// ----- What the player gets -----
+
+TEST_F(PlayerChannelTest, EveryCommandIsOneStyledGbkDatagram)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth());
+    caller->SetUePort(player.port());
+    WriteBytes(root + "FR/planConfig/plan8.json", "{}");
+    const Json::Value frProject = [] {
+        Json::Value p;
+        p["planNameMine"] = QStringToGbk("我的方案");
+        p["proId"] = 12;
+        p["proName"] = "Villa";
+        p["planName"] = "Plan A";
+        p["downloadAddress"] = "http://h/12.pak";
+        p["downloadFileSize"] = 2048;
+        p["localFilePath"] = "/c/12.pak";
+        return p;
+    }();
+    const struct
+    {
+        const char *label;
+        std::function<void()> send;
+        const char *text;
+    } rows[] = {
+        {"0 login (Chinese nick name as GBK)", [&] { caller->Slot_RequestUE4ToLogin(); },
+         R"({
+   "CMD" : 0,
+   "body" : {
+      "FrCacheDir" : "%ROOT%FR/cache/",
+      "account" : "demo",
+      "bid" : 0,
+      "id" : 1001,
+      "name" : "演示设计师",
+      "password" : "demo123",
+      "token" : "%TOKEN%"
+   },
+   "type" : 0
+}
+)"},
+        {"1 load a scene", [&] { caller->Slot_RequestUE4ToLoadScene(R"({"id":7,"name":"客厅 \"A\""})", "/p/7.pak"); },
+         R"({
+   "CMD" : 1,
+   "body" : {
+      "localFilePath" : "/p/7.pak",
+      "sceneInfo" : {
+         "id" : 7,
+         "name" : "客厅 \"A\""
+      }
+   },
+   "type" : 0
+}
+)"},
+        {"2 unload the last loaded scene", [&] { caller->Slot_RequestUE4ToUnLoadScene(); },
+         R"({
+   "CMD" : 2,
+   "body" : {
+      "localFilePath" : "/p/7.pak"
+   },
+   "type" : 0
+}
+)"},
+        {"3 logout", [&] { caller->Slot_RequestUE4ToLogout(); },
+         R"({
+   "CMD" : 3,
+   "body" : {
+      "account" : "演示设计师"
+   },
+   "type" : 0
+}
+)"},
+        {"4 reload materials", [&] { caller->Slot_RequestUE4ToReLoadUserMat(12); },
+         R"({
+   "CMD" : 4,
+   "body" : {
+      "groupId" : 12
+   },
+   "type" : 0
+}
+)"},
+        {"5 a plan with its sibling-tool file",
+         [&] {
+             caller->Slot_RequestUE4ToLoadProject(
+                 R"({"id":7})", R"({"planName":"方案一","planPath":"/p/plan.json","frdlPath":"/p/plan.frdl","x":1})");
+         },
+         R"({
+   "CMD" : 5,
+   "body" : {
+      "attrbuteList" : {
+         "id" : 7
+      },
+      "frdlPath" : "/p/plan.frdl",
+      "planName" : "方案一",
+      "planPath" : "/p/plan.json"
+   },
+   "type" : 0
+}
+)"},
+        {"5 a plan without one",
+         [&] { caller->Slot_RequestUE4ToLoadProject("not json", R"({"planName":"方案二","planPath":"/p/2.json"})"); },
+         R"({
+   "CMD" : 5,
+   "body" : {
+      "attrbuteList" : null,
+      "planName" : "方案二",
+      "planPath" : "/p/2.json"
+   },
+   "type" : 0
+}
+)"},
+        {"5 a standard scene whose sibling-tool plan file exists",
+         [&] {
+             caller->Slot_RequestUE4ToLoadSceneOfNBProject(
+                 R"({"id":8,"source":3,"configUrl":"http://h/cfg/plan8.json"})", "/p/scene8.v1.pak");
+         },
+         R"({
+   "CMD" : 5,
+   "body" : {
+      "attrbuteList" : {
+         "localFilePath" : "/p/scene8.v1.pak",
+         "sceneInfo" : {
+            "configUrl" : "http://h/cfg/plan8.json",
+            "id" : 8,
+            "source" : 3,
+            "ue4Name" : "scene8"
+         }
+      },
+      "frdlPath" : "%ROOT%FR/planConfig/plan8.json",
+      "planName" : "",
+      "planPath" : "%ROOT%NB/planConfig/plan8.json"
+   },
+   "type" : 0
+}
+)"},
+        {"5 a standard scene without one",
+         [&] {
+             caller->Slot_RequestUE4ToLoadSceneOfNBProject(R"({"id":9,"configUrl":"http://h/cfg/plan9.json"})",
+                                                           "/p/9.pak");
+         },
+         R"({
+   "CMD" : 5,
+   "body" : {
+      "attrbuteList" : {
+         "localFilePath" : "/p/9.pak",
+         "sceneInfo" : {
+            "configUrl" : "http://h/cfg/plan9.json",
+            "id" : 9,
+            "ue4Name" : "9"
+         }
+      },
+      "frdlPath" : "",
+      "planName" : "",
+      "planPath" : "%ROOT%NB/planConfig/plan9.json"
+   },
+   "type" : 0
+}
+)"},
+        {"7 a sibling-tool scene (source 2)",
+         [&] {
+             caller->Slot_RequestUE4ToLoadSceneOfFR(R"({"id":5,"source":2,"configUrl":"http://h/c/p5.json"})",
+                                                    "/p/5.pak");
+         },
+         R"({
+   "CMD" : 7,
+   "body" : {
+      "attrbuteList" : {
+         "localFilePath" : "/p/5.pak",
+         "sceneInfo" : {
+            "configUrl" : "http://h/c/p5.json",
+            "id" : 5,
+            "source" : 2,
+            "ue4Name" : "5"
+         }
+      },
+      "frdlPath" : "%ROOT%FR/planConfig/p5.json",
+      "planName" : ""
+   },
+   "type" : 0
+}
+)"},
+        {"7 a scene of any other source reads the standard folder",
+         [&] { caller->Slot_RequestUE4ToLoadSceneOfFR(R"({"source":3,"configUrl":"http://h/c/p6.json"})", "/p/6.pak"); },
+         R"({
+   "CMD" : 7,
+   "body" : {
+      "attrbuteList" : {
+         "localFilePath" : "/p/6.pak",
+         "sceneInfo" : {
+            "configUrl" : "http://h/c/p6.json",
+            "source" : 3,
+            "ue4Name" : "6"
+         }
+      },
+      "frdlPath" : "%ROOT%NB/planConfig/p6.json",
+      "planName" : ""
+   },
+   "type" : 0
+}
+)"},
+        {"7 a sibling-tool project", [&] { caller->Slot_RequestUE4ToLoadFRProject(frProject); },
+         R"({
+   "CMD" : 7,
+   "body" : {
+      "attrbuteList" : {
+         "localFilePath" : "/c/12.pak",
+         "sceneInfo" : {
+            "ue4Length" : 2048,
+            "ue4Name" : "12",
+            "ue4Uri" : "http://h/12.pak"
+         }
+      },
+      "frdlPath" : "%ROOT%/cache/1001/12_Villa/Plan A/Plan A.json",
+      "planName" : "我的方案"
+   },
+   "type" : 0
+}
+)"},
+    };
+    int count = 0;
+    for (const auto &row : rows) {
+        row.send();
+        ++count;
+        ASSERT_TRUE(player.WaitFor(count)) << row.label;
+        EXPECT_EQ(player.received.last(), Expected(QString::fromUtf8(row.text))) << row.label;
+    }
+    EXPECT_EQ(player.received.size(), count);
+    EXPECT_EQ(caller->GetCurrentScenePath(), "/p/7.pak");
+    EXPECT_TRUE(caller->IsLoginNeeded());
+}
+
+TEST_F(PlayerChannelTest, TracesOfSentBytesMaskThePasswordAndToken)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth());
+    const QString token = MMSCMibSingleton<Login_DataDriver>::instance()->GetToken();
+    ASSERT_FALSE(token.isEmpty());
+    static QStringList traces;
+    traces.clear();
+    const QtMessageHandler old = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { traces << text; });
+    caller->SetUePort(player.port());
+    caller->Slot_RequestUE4ToLogin();
+    qInstallMessageHandler(old);
+    ASSERT_TRUE(player.WaitFor(1));
+    EXPECT_TRUE(player.received.first().contains("demo123"));
+    const QString all = traces.join("\n");
+    EXPECT_TRUE(all.contains("UE4_Caller::SendMsgToUE4Client=")) << all.toStdString();
+    EXPECT_TRUE(all.contains("***"));
+    EXPECT_FALSE(all.contains("demo123"));
+    EXPECT_FALSE(all.contains(token));
+}
+
+TEST_F(PlayerChannelTest, MaterialChangesReachThePlayerQueuedEvenWithoutOne)
+{
+    caller->SetUePort(player.port());
+    emit MMSCMibSingleton<Voq_VR_DataDriver>::instance()->signal_user_mat_changed(12);
+    // Queued: nothing has gone out while the signal is emitted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    ASSERT_TRUE(player.WaitFor(1));
+    Json::Value message;
+    ASSERT_TRUE(ThisJsonCommon::Parse(player.received.first().toStdString(), &message));
+    EXPECT_EQ(message["CMD"].asInt(), 4);
+    EXPECT_EQ(message["body"]["groupId"].asInt(), 12);
+    EXPECT_FALSE(caller->IsUE4ClientRunning());
+}
+
+TEST_F(PlayerChannelTest, TheSessionsStartAndEndTellThePlayer)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth());
+    caller->SetUePort(player.port());
+    hub->OnLoginSucceeded();
+    ASSERT_TRUE(player.WaitFor(1));
+    int sessionAtLogout = -1;
+    QObject::connect(hub, &UiDriverManager::signal_LogOut, &context, [&] {
+        sessionAtLogout = player.socket.hasPendingDatagrams() || player.received.size() == 2 ? 1 : 0;
+    });
+    hub->Logout(1);
+    ASSERT_TRUE(player.WaitFor(2));
+    Json::Value login, logout;
+    ASSERT_TRUE(ThisJsonCommon::Parse(player.received.at(0).toStdString(), &login));
+    ASSERT_TRUE(ThisJsonCommon::Parse(player.received.at(1).toStdString(), &logout));
+    EXPECT_EQ(login["CMD"].asInt(), 0);
+    EXPECT_EQ(login["body"]["id"].asInt(), 1001);
+    EXPECT_EQ(logout["CMD"].asInt(), 3);
+    // Sent first thing, while the session still names the user.
+    EXPECT_EQ(logout["body"]["account"].asString(), QStringToGbk("演示设计师"));
+    EXPECT_EQ(sessionAtLogout, 1);
+    EXPECT_TRUE(MMSCMibSingleton<Login_DataDriver>::instance()->GetUserName().isEmpty());
+}
+
+// ----- What the bridge gets -----
+
+TEST_F(PlayerChannelTest, ReceivedDatagramsAreReadToTheirFirstZeroByteAndInOrder)
+{
+    const int port = caller->GetListenPort();
+    const struct
+    {
+        const char *label;
+        QList<QByteArray> datagrams;
+        QStringList planTimes;  // the plans stored, newest first
+        const char *logged;     // a text of the log, or null
+    } rows[] = {
+        {"text after a zero byte", {PlanSaved("2024-05-01 10:00:00") + QByteArray("\0{[garbage", 10)},
+         {"2024-05-01 10:00:00"}, nullptr},
+        {"two at once", {PlanSaved("2024-05-01 11:00:00"), PlanSaved("2024-05-01 12:00:00")},
+         {"2024-05-01 12:00:00", "2024-05-01 11:00:00"}, nullptr},
+        {"not JSON", {"plan saved!"}, {}, "UE4_Caller::DealRcevedMsg:bad ret=plan saved!"},
+        {"wrong types", {R"({"CMD":"2","body":{"createTime":"x"},"type":0})", R"({"CMD":2,"type":"zero"})"}, {}, nullptr},
+        {"an array", {R"([{"CMD":2,"body":{"createTime":"y"}}])"}, {}, "not a player message"},
+        {"a body that is no object", {R"({"CMD":2,"body":"plan","type":0})"}, {}, "not a player message"},
+        {"another command", {R"({"CMD":9,"body":{"createTime":"z"},"type":0})"}, {}, nullptr},
+    };
+    int stored = 0;
+    for (const auto &row : rows) {
+        reloads.clear();
+        for (const QByteArray &d : row.datagrams)
+            player.SendTo(port, d);
+        // A last plan shows that everything before it was handled.
+        player.SendTo(port, PlanSaved("2030-01-01 00:00:00"));
+        ASSERT_TRUE(WaitUntil([&] { return reloads.size() == row.planTimes.size() + 1; })) << row.label;
+        for (const QString &reload : qAsConst(reloads))
+            EXPECT_EQ(reload, "MyProjectPageStandard=1") << row.label;
+        QStringList times;
+        for (const Json::Value &plan : StoredPlans("demo"))
+            times << QString::fromStdString(plan["createTime"].asString());
+        EXPECT_EQ(times.first(), "2030-01-01 00:00:00") << row.label;
+        stored += row.planTimes.size();
+        EXPECT_EQ(times.mid(1, row.planTimes.size()), row.planTimes) << row.label;
+        EXPECT_EQ(times.size(), stored + 1) << row.label;
+        if (row.logged) {
+            EXPECT_TRUE(LogText().contains(row.logged)) << row.label;
+        }
+        ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->RemoveMyProjectScene("2030-01-01 00:00:00"));
+    }
+}
+
+TEST_F(PlayerChannelTest, ASavedPlanGetsItsTimeIdAndABodylessOneHoldsOnlyThat)
+{
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    player.SendTo(caller->GetListenPort(), PlanSaved("2024-06-01 09:00:00"));
+    player.SendTo(caller->GetListenPort(), R"({"CMD":2})");
+    ASSERT_TRUE(WaitUntil([&] { return reloads.size() == 2; }));
+    const QList<Json::Value> plans = StoredPlans("demo");
+    ASSERT_EQ(plans.size(), 1);
+    EXPECT_EQ(plans.first()["planName"].asString(), QStringToGbk("客厅方案"));
+    EXPECT_GE(plans.first()["timeID"].asInt64(), before);
+    EXPECT_LE(plans.first()["timeID"].asInt64(), QDateTime::currentSecsSinceEpoch());
+    const QList<Json::Value> bodyless = StoredPlans("");
+    ASSERT_EQ(bodyless.size(), 1);
+    EXPECT_EQ(bodyless.first().getMemberNames(), std::vector<std::string>{"timeID"});
+}
+
+// ----- Hellos -----
+
+TEST_F(PlayerChannelTest, OnlyAHelloOfTheRunningPlayerOnThisMachineIsBelieved)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth());
+    const QHostAddress local(QHostAddress::LocalHost);
+    const QHostAddress other(QStringLiteral("127.0.0.2"));
+    const int own = caller->GetListenPort();
+    const struct
+    {
+        const char *label;
+        QString body;  // %1: the fake player's port, %2: the bridge's own
+        bool playerRuns;
+        QHostAddress sender;
+        bool believed;
+        const char *logged;
+    } rows[] = {
+        {"\"ok\"", R"({"info":"ok","uePort":%1})", true, local, true, nullptr},
+        {"\"OK\"", R"({"info":"OK","uePort":%1})", true, local, false, nullptr},
+        {"no \"info\"", R"({"uePort":%1})", true, local, false, nullptr},
+        {"\"info\" an object", R"({"info":{"ok":1},"uePort":%1})", true, local, false, nullptr},
+        {"port as text", R"({"info":"ok","uePort":"%1"})", true, local, false, nullptr},
+        {"port 0", R"({"info":"ok","uePort":0})", true, local, false, "hello refused, port 0"},
+        {"port 70000", R"({"info":"ok","uePort":70000})", true, local, false, "hello refused, port 70000"},
+        {"the bridge's own port", R"({"info":"ok","uePort":%2})", true, local, false, "hello refused, port"},
+        {"no player process", R"({"info":"ok","uePort":%1})", false, local, false, "no player process runs"},
+        {"from another address", R"({"info":"ok","uePort":%1})", true, other, false, "hello refused, from 127.0.0.2"},
+    };
+    for (const auto &row : rows) {
+        processes = FakeProcessTable();
+        if (row.playerRuns)
+            PlayerProcessRuns();
+        caller->ResetState();
+        caller->SetUePort(player.port());
+        MMSCMibSingleton<AppPaths>::instance()->SetValue("uePort", "1");
+        player.received.clear();
+        const QString body =
+            QString(row.body).replace("%1", QString::number(player.port())).replace("%2", QString::number(own));
+        const QString text = QString(R"({"CMD":0,"body":%1,"type":0})").arg(body);
+        caller->DealRcevedMsg(text, row.sender);
+        // A probe after it: the login, if any, arrives first.
+        caller->Slot_RequestUE4ToReLoadUserMat(1);
+        ASSERT_TRUE(player.WaitFor(row.believed ? 2 : 1)) << row.label;
+        QString stored;
+        MMSCMibSingleton<AppPaths>::instance()->GetValue("uePort", stored);
+        EXPECT_EQ(caller->IsUE4ReadyToCommunicate(), row.believed) << row.label;
+        if (row.believed) {
+            EXPECT_TRUE(player.received.first().contains("\"password\" : \"demo123\"")) << row.label;
+            EXPECT_EQ(stored, QString::number(player.port())) << row.label;
+        } else {
+            EXPECT_EQ(player.received.size(), 1) << row.label;
+            EXPECT_EQ(stored, "1") << row.label;
+        }
+        EXPECT_EQ(caller->GetUePort(), player.port()) << row.label;
+        if (row.logged) {
+            EXPECT_TRUE(LogText().contains(row.logged)) << row.label;
+        }
+    }
+}
+
+TEST_F(PlayerChannelTest, AHelloWithoutCmdCountsAsOneAndArrivesOverTheSocket)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth());
+    PlayerProcessRuns();
+    player.SendTo(caller->GetListenPort(), QString(R"({"body":{"info":"ok","uePort":%1}})").arg(player.port()).toUtf8());
+    ASSERT_TRUE(player.WaitFor(1));
+    EXPECT_TRUE(caller->IsUE4ReadyToCommunicate());
+    EXPECT_EQ(caller->GetUePort(), player.port());
+    Json::Value login;
+    ASSERT_TRUE(ThisJsonCommon::Parse(player.received.first().toStdString(), &login));
+    EXPECT_EQ(login["CMD"].asInt(), 0);
+    EXPECT_EQ(login["body"]["name"].asString(), QStringToGbk("演示设计师"));
+}
+
+} // namespace

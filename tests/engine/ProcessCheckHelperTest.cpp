@@ -1,0 +1,194 @@
+// Process checks of the player bridges and the readiness of the scene player,
+// over a process table and windows the test lists.
+#include "engine/BridgeFixture.h"
+#include "engine/ProcessCheckHelper.h"
+
+
+namespace {
+
+const QByteArray kPlayer = "Nimbrel-Win32-Shipping";
+
+class ProcessCheckTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ProcessTable::SetCurrent(&table); }
+    void TearDown() override { ProcessTable::SetCurrent(nullptr); }
+    FakeProcessTable table;
+};
+
+TEST_F(ProcessCheckTest, CountsCopiesWithCaseAndEndsOneOfThree)
+{
+    const struct
+    {
+        const char *label;
+        QList<QByteArray> names;  // pids 11, 12, ... in this order
+        bool running;
+        QList<qint64> ended;
+    } rows[] = {
+        {"none", {}, false, {}},
+        {"one", {kPlayer}, true, {}},
+        {"two", {kPlayer, kPlayer}, true, {}},
+        {"three: the first is ended", {kPlayer, kPlayer, kPlayer}, false, {11}},
+        {"other letter case is not counted", {"nimbrel-win32-shipping", kPlayer, kPlayer}, true, {}},
+        {"but it is the one ended", {"nimbrel-win32-shipping", kPlayer, kPlayer, kPlayer}, false, {11}},
+        {"names that only contain it", {"Nimbrel-Win32-Shipping-old", "xNimbrel-Win32-Shipping", kPlayer}, true, {}},
+        {"with the Windows suffix", {"Nimbrel-Win32-Shipping.exe"}, true, {}},
+    };
+    for (const auto &row : rows) {
+        table = FakeProcessTable();
+        for (int i = 0; i < row.names.size(); ++i)
+            table.Add(11 + i, row.names.at(i));
+        ProcessCheckHelper check(" Nimbrel-Win32-Shipping.exe ", nullptr);
+        EXPECT_EQ(check.GetExeName(), "Nimbrel-Win32-Shipping.exe") << row.label;
+        EXPECT_EQ(check.IsRunning(), row.running) << row.label;
+        EXPECT_EQ(check.IsRunningResult(), row.running) << row.label;
+        EXPECT_EQ(table.Terminated(), row.ended) << row.label;
+    }
+}
+
+TEST_F(ProcessCheckTest, AnAnswerStaysUntilCopiesAreCountedAgain)
+{
+    table.Add(11, kPlayer);
+    ProcessCheckHelper check("Nimbrel-Win32-Shipping.exe", nullptr);
+    EXPECT_TRUE(check.IsRunning());
+    ASSERT_TRUE(table.Terminate(11));
+    // No process counted: the earlier answer stays.
+    EXPECT_TRUE(check.IsRunning());
+    table.Add(12, kPlayer);
+    table.Add(13, kPlayer);
+    table.Add(14, kPlayer);
+    EXPECT_FALSE(check.IsRunning());
+    EXPECT_TRUE(check.IsRunning());  // two are left
+}
+
+TEST_F(ProcessCheckTest, KillingByNamePartEndsEveryNameThatContainsItButThisProgram)
+{
+    table.SetCurrentPid(99);
+    table.Add(11, kPlayer);
+    table.Add(12, "Nimbrel-Win32-Shipping-old");
+    table.Add(13, "xNimbrel-Win32-Shipping");
+    table.Add(14, "nimbrel-win32-shipping");
+    table.Add(15, "VOQVR");
+    table.Add(99, kPlayer);
+    EXPECT_EQ(KillProcessesContainingName("Nimbrel-Win32-Shipping.exe"), 3);
+    EXPECT_EQ(table.Terminated(), (QList<qint64>{11, 12, 13}));
+    table.SetReadable(false);
+    EXPECT_EQ(KillProcessesContainingName("Nimbrel-Win32-Shipping.exe"), 0);
+}
+
+// ----- Readiness of the scene player -----
+
+class ReadinessTest : public BridgeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(BridgeTest::SetUp());
+        QObject::connect(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble, &context,
+                         [this](int, QString, QString message, QString) { bubbles << message; });
+        caller->SetWaitFunction([this](int ms) {
+            waits << ms;
+            QCoreApplication::processEvents();
+        });
+    }
+    void ShowWindow(const char *title = UE4_Caller::kWindowTitleSM5) { windows.Add(77, UE4_Caller::kWindowClass, title); }
+
+    QObject context;
+    QStringList bubbles;
+    QList<int> waits;
+};
+
+TEST_F(ReadinessTest, ReadyNeedsProcessAndWindowAndBringsTheWindowToTheFront)
+{
+    const struct
+    {
+        const char *label;
+        int copies;
+        const char *title;  // null: no window
+        bool toFront;
+        bool ready;
+    } rows[] = {
+        {"nothing", 0, nullptr, true, false},
+        {"a window without a process", 0, UE4_Caller::kWindowTitleSM5, true, false},
+        {"a process without a window", 1, nullptr, true, false},
+        {"both", 1, UE4_Caller::kWindowTitleSM5, true, true},
+        {"both, the SM4 title", 2, UE4_Caller::kWindowTitleSM4, false, true},
+        {"another title", 1, "Nimbrel (64-bit, PCD3D_SM5)", true, false},
+        {"three copies", 3, UE4_Caller::kWindowTitleSM5, true, false},
+    };
+    for (const auto &row : rows) {
+        processes = FakeProcessTable();
+        windows = FakeWindowFinder();
+        for (int i = 0; i < row.copies; ++i)
+            processes.Add(100 + i, kPlayer);
+        if (row.title)
+            ShowWindow(row.title);
+        caller->ResetState();
+        EXPECT_EQ(caller->CheckUE4ClientReady(row.toFront), row.ready) << row.label;
+        EXPECT_EQ(caller->IsUE4ClientRunningNow(), row.ready) << row.label;
+        const bool fronted = row.ready && row.toFront;
+        EXPECT_EQ(windows.Restored(), fronted ? QList<quint64>{77} : QList<quint64>{}) << row.label;
+        EXPECT_EQ(windows.Raised(), fronted ? QList<quint64>{77} : QList<quint64>{}) << row.label;
+        EXPECT_EQ(processes.Terminated().size(), row.copies >= 3 ? 1 : 0) << row.label;
+        // Two copies are left of three: the next check finds the player.
+        EXPECT_EQ(caller->IsUE4ClientRunning(), row.ready || (row.copies >= 3 && row.title)) << row.label;
+    }
+    // The tray texts of the checks are silent.
+    EXPECT_TRUE(bubbles.isEmpty());
+    // A failed check never clears an earlier success.
+    processes = FakeProcessTable();
+    ShowWindow();
+    processes.Add(1, kPlayer);
+    ASSERT_TRUE(caller->CheckUE4ClientReady(false));
+    windows.Clear();
+    EXPECT_FALSE(caller->CheckUE4ClientReady(false));
+    EXPECT_TRUE(caller->IsUE4ClientRunningNow());
+}
+
+TEST_F(ReadinessTest, APlayerThatNeverShowsUpIsGivenUpAfter201Polls)
+{
+    processes.Add(100, kPlayer);  // a process, but never a window
+    caller->SetUePort(0);
+    EXPECT_FALSE(caller->StartUE4Client(home.path() + "/missing/Nimbrel.exe", true));
+    EXPECT_EQ(waits.size(), UE4_Caller::kStartPolls);
+    EXPECT_EQ(waits.count(300), waits.size());
+    EXPECT_TRUE(LogText().contains("[Warn]启动场景失败:Error 10000"));
+    EXPECT_TRUE(bubbles.isEmpty());
+    EXPECT_TRUE(caller->IsLoginNeeded());
+    EXPECT_FALSE(caller->IsUE4ReadyToCommunicate());
+}
+
+TEST_F(ReadinessTest, ARunningPlayerIsUsedWithThePortItAnnouncedInAnEarlierRun)
+{
+    const struct
+    {
+        const char *label;
+        QString stored;
+        int port;
+    } rows[] = {
+        {"a stored port", "45678", 45678},
+        {"none", "", 0},
+        {"not a number", "x1", 0},
+        {"out of range", "70000", 0},
+    };
+    ShowWindow();
+    processes.Add(100, kPlayer);
+    for (const auto &row : rows) {
+        caller->SetUePort(0);
+        caller->ResetState();
+        waits.clear();
+        MMSCMibSingleton<AppPaths>::instance()->SetValue("uePort", row.stored);
+        EXPECT_TRUE(caller->StartUE4Client(home.path() + "/missing/Nimbrel.exe", false)) << row.label;
+        EXPECT_TRUE(waits.isEmpty()) << row.label;
+        EXPECT_EQ(caller->GetUePort(), row.port) << row.label;
+        EXPECT_TRUE(caller->IsUE4ReadyToCommunicate()) << row.label;
+        EXPECT_TRUE(caller->IsUE4ClientRunningNow()) << row.label;
+    }
+    // A port known in this run is kept.
+    caller->SetUePort(40001);
+    MMSCMibSingleton<AppPaths>::instance()->SetValue("uePort", "45678");
+    EXPECT_TRUE(caller->StartUE4Client(home.path() + "/missing/Nimbrel.exe", false));
+    EXPECT_EQ(caller->GetUePort(), 40001);
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// A finished scene download goes from the UI hub to the scene player bridge,
+// which installs the real 7z package with the 7-Zip program and reports.
+#include "engine/BridgeFixture.h"
+
+#include "app/ServerConfig.h"
+#include "data/records/ItemDataModel.h"
+#include "data/session/Cache_DataDriver.h"
+#include "support/ScenePackageBuilder.h"
+#include "support/TestFiles.h"
+
+#include <QFileInfo>
+
+namespace {
+
+class SceneInstallTest : public BridgeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(BridgeTest::SetUp());
+        QObject::connect(caller, &UE4_Caller::signalSceneFinishedInstall, &context,
+                         [this](int id, bool ok) { ends << qMakePair(id, ok); });
+        QObject::connect(hub, &UiDriverManager::Signal_GenericReloadUIByKeyName, &context,
+                         [this](QString key, QString json) { reloads << key + "=" + json; });
+        QObject::connect(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble, &context,
+                         [this](int, QString, QString message, QString) { bubbles << message; });
+    }
+
+    // A scene record in the item cache, as the scene list leaves it.
+    static void CacheScene(int id, const std::string &json)
+    {
+        ItemDataModel scene;
+        scene.Set_Kind(1);
+        scene.Set_Id(id);
+        scene.Set_ExpandJson(json);
+        MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(scene);
+    }
+
+    // A served package "scene_<id>_v1.voqvr" in the download folder; its address.
+    QString DownloadedPackage(int id, bool damaged = false)
+    {
+        const QString name = QString("scene_%1_v1.voqvr").arg(id);
+        const std::string phrase = damaged ? "another phrase" : ServerConfig::ScenePackagePassphrase();
+        EXPECT_TRUE(ScenePackageBuilder::Scene(name.toStdString(), phrase).Build((root + name).toStdString()));
+        const QString url = "http://127.0.0.1/static/scenes/" + name;
+        CacheScene(id, QString(R"({"id":%1,"ue4Uri":"%2","source":1})").arg(id).arg(url).toStdString());
+        return url;
+    }
+
+    QObject context;
+    QList<QPair<int, bool>> ends;
+    QStringList reloads;
+    QStringList bubbles;
+};
+
+TEST_F(SceneInstallTest, AFinishedDownloadIsInstalledAndItsPackageRemoved)
+{
+    const QString good = DownloadedPackage(31);
+    const QString bad = DownloadedPackage(32, true);
+    emit hub->signals_ItemDownloadFinished(31, true);
+    emit hub->signals_ItemDownloadFinished(32, true);
+    // Both run at once, each in its own handler.
+    EXPECT_TRUE(caller->IsSceneInstalling(31));
+    EXPECT_TRUE(caller->IsSceneInstalling(32));
+    ASSERT_TRUE(WaitUntil([&] { return ends.size() == 2; }));
+    EXPECT_TRUE(ends.contains(qMakePair(31, true)));
+    EXPECT_TRUE(ends.contains(qMakePair(32, false)));
+    EXPECT_FALSE(caller->IsSceneInstalling(31));
+    EXPECT_FALSE(caller->IsSceneInstalling(32));
+    EXPECT_TRUE(caller->IsScenePackageInstalled(good));
+    EXPECT_FALSE(caller->IsScenePackageInstalled(bad));
+    // Installed or not, the downloaded package goes.
+    EXPECT_FALSE(QFileInfo::exists(root + "scene_31_v1.voqvr"));
+    EXPECT_FALSE(QFileInfo::exists(root + "scene_32_v1.voqvr"));
+    EXPECT_EQ(reloads, (QStringList{"SceneLoadedListView=", "SceneLoadedListView="}));
+    EXPECT_TRUE(bubbles.isEmpty());
+}
+
+TEST_F(SceneInstallTest, DownloadsThatFailedOrNameNoPackageInstallNothing)
+{
+    DownloadedPackage(33);
+    emit hub->signals_ItemDownloadFinished(33, false);
+    CacheScene(34, R"({"id":34,"source":1})");
+    emit hub->signals_ItemDownloadFinished(34, true);
+    CacheScene(35, "not json");
+    emit hub->signals_ItemDownloadFinished(35, true);
+    emit hub->signals_ItemDownloadFinished(36, true);  // not cached at all
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ends.isEmpty());
+    EXPECT_FALSE(caller->IsSceneInstalling(33));
+    EXPECT_FALSE(caller->IsSceneInstalling(34));
+    EXPECT_TRUE(QFileInfo::exists(root + "scene_33_v1.voqvr"));
+    EXPECT_EQ(LogText().count("FAIL=UE4_Caller::Slot_SceneFinishedDownloadToInstall-3003"), 3);
+}
+
+} // namespace

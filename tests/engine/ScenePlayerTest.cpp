@@ -1,0 +1,257 @@
+// The scene player bridge with the stand-in player program on a private X
+// display: started as the client starts the player, found by its process and
+// window, greeted, logged in and commanded over real loopback UDP.
+#include "engine/BridgeFixture.h"
+
+#include "app/helpers/ThisWidgetCommon.h"
+#include "data/net/ThisJsonCommon.h"
+#include "data/records/ListItemDataModel.h"
+#include "platform/ProcessStarter.h"
+#include "player-sim/PlayerSimFiles.h"
+#include "support/ArgumentProcessTable.h"
+#include "support/TestFiles.h"
+#include "support/XvfbDisplay.h"
+
+#include <QFileInfo>
+#include <QMutex>
+
+#include <memory>
+
+namespace {
+
+// Debug traces of the bridge, which say what arrived.
+QMutex g_traceMutex;
+QStringList g_traces;
+
+void KeepTrace(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    QMutexLocker lock(&g_traceMutex);
+    g_traces << text;
+}
+
+int TracesContaining(const QString &part)
+{
+    QMutexLocker lock(&g_traceMutex);
+    int n = 0;
+    for (const QString &t : qAsConst(g_traces))
+        n += t.contains(part) ? 1 : 0;
+    return n;
+}
+
+class ScenePlayerTest : public BridgeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(BridgeTest::SetUp());
+        display = std::make_unique<XvfbDisplay>();
+        if (!display->isInstalled())
+            GTEST_SKIP() << display->whyNot().toStdString();
+        ASSERT_TRUE(display->isRunning()) << display->whyNot().toStdString();
+        build = root + "nbEngine/WindowsNoEditor/";
+        ASSERT_TRUE(playersim::InstallPlayer(VOQ_PLAYER_SIM_PROGRAM, build));
+        program = hub->GetUE4EngineExePath("4.8");
+        ASSERT_EQ(program, playersim::LauncherPath(build));
+        log = home.path() + "/datagrams.log";
+        switchesFile = home.path() + "/player-switches.txt";
+        switches.log = log;
+        switches.lifetimeMs = 120000;  // a broken run leaves no player behind
+        WriteSwitches();
+        qputenv(playersim::kSwitchesVariable, QFile::encodeName(switchesFile));
+        // Only this test's players: they carry its port on their command line.
+        mine = std::make_unique<ArgumentProcessTable>("-voqport=" + QByteArray::number(caller->GetListenPort()));
+        ProcessTable::SetCurrent(mine.get());
+        WindowFinder::SetCurrent(nullptr);
+        caller->SetWaitFunction([](int ms) { ThisWidgetCommon::WaitMs(qMin(ms, 100)); });
+        {
+            QMutexLocker lock(&g_traceMutex);
+            g_traces.clear();
+        }
+        oldHandler = qInstallMessageHandler(KeepTrace);
+        ASSERT_NO_FATAL_FAILURE(SignInBoth());
+    }
+
+    void TearDown() override
+    {
+        if (oldHandler)
+            qInstallMessageHandler(oldHandler);
+        if (mine)
+            mine->TerminateAll();
+        qunsetenv(playersim::kSwitchesVariable);
+        BridgeTest::TearDown();
+        display.reset();
+    }
+
+    void WriteSwitches() { WriteBytes(switchesFile, switches.ToText()); }
+
+    QList<Json::Value> Received()
+    {
+        QList<Json::Value> messages;
+        for (const QByteArray &d : playersim::ReadDatagrams(log)) {
+            Json::Value m;
+            EXPECT_TRUE(ThisJsonCommon::Parse(d.toStdString(), &m)) << d.toStdString();
+            messages << m;
+        }
+        return messages;
+    }
+
+    static std::vector<std::string> Keys(const Json::Value &body) { return body.getMemberNames(); }
+
+    std::unique_ptr<XvfbDisplay> display;
+    std::unique_ptr<ArgumentProcessTable> mine;
+    QtMessageHandler oldHandler = nullptr;
+    QString build;
+    QString program;
+    QString log;
+    QString switchesFile;
+    playersim::Switches switches;
+};
+
+TEST_F(ScenePlayerTest, TheStartedPlayerSaysHelloIsLoggedInAndGetsEveryCommand)
+{
+    ASSERT_TRUE(caller->StartUE4Client(program, true));
+    EXPECT_TRUE(caller->IsUE4ClientRunningNow());
+    EXPECT_EQ(mine->PidsNamed("Nimbrel-Win32-Shipping").size(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return caller->IsUE4ReadyToCommunicate(); }));
+    QString stored;
+    MMSCMibSingleton<AppPaths>::instance()->GetValue("uePort", stored);
+    EXPECT_EQ(stored, QString::number(caller->GetUePort()));
+    ASSERT_TRUE(WaitUntil([&] { return playersim::ReadDatagrams(log).size() == 1; }));
+    const QByteArray login = playersim::ReadDatagrams(log).first();
+    EXPECT_TRUE(login.startsWith("{\n   \"CMD\" : 0,\n   \"body\" : {\n      \"FrCacheDir\" : "));
+    EXPECT_TRUE(login.contains("\"name\" : \"" + Gbk("演示设计师") + "\""));
+    EXPECT_TRUE(login.endsWith("\n   },\n   \"type\" : 0\n}\n"));
+    EXPECT_EQ(Keys(Received().first()["body"]),
+              (std::vector<std::string>{"FrCacheDir", "account", "bid", "id", "name", "password", "token"}));
+
+    const QString scene = R"({"id":7,"source":3,"configUrl":"http://h/cfg/plan7.json"})";
+    caller->Slot_RequestUE4ToLoadScene(scene, "/p/scene7.pak");
+    caller->Slot_RequestUE4ToUnLoadScene();
+    caller->Slot_RequestUE4ToLogout();
+    caller->Slot_RequestUE4ToReLoadUserMat(12);
+    caller->Slot_RequestUE4ToLoadProject(scene, R"({"planName":"A","planPath":"/p/a.json"})");
+    caller->Slot_RequestUE4ToLoadSceneOfNBProject(scene, "/p/scene7.pak");
+    caller->Slot_RequestUE4ToLoadSceneOfFR(scene, "/p/scene7.pak");
+    Json::Value project;
+    project["proId"] = 12;
+    caller->Slot_RequestUE4ToLoadFRProject(project);
+    ASSERT_TRUE(WaitUntil([&] { return playersim::ReadDatagrams(log).size() == 9; }));
+    const QList<Json::Value> all = Received();
+    const struct
+    {
+        int cmd;
+        std::vector<std::string> keys;
+    } expected[] = {
+        {1, {"localFilePath", "sceneInfo"}},
+        {2, {"localFilePath"}},
+        {3, {"account"}},
+        {4, {"groupId"}},
+        {5, {"attrbuteList", "planName", "planPath"}},
+        {5, {"attrbuteList", "frdlPath", "planName", "planPath"}},
+        {7, {"attrbuteList", "frdlPath", "planName"}},
+        {7, {"attrbuteList", "frdlPath", "planName"}},
+    };
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(all.at(i + 1)["CMD"].asInt(), expected[i].cmd) << i;
+        EXPECT_EQ(all.at(i + 1)["type"].asInt(), 0) << i;
+        EXPECT_EQ(Keys(all.at(i + 1)["body"]), expected[i].keys) << i;
+    }
+    EXPECT_EQ(all.at(2)["body"]["localFilePath"].asString(), "/p/scene7.pak");
+
+    // The player saves a plan: it reaches the user's plans with its time id.
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    FakePlayer orders;
+    orders.SendTo(caller->GetUePort(), QByteArray(playersim::kControlPrefix) + "send-plan");
+    QMap<int, ListItemDataModel> plans;
+    ASSERT_TRUE(WaitUntil([&] {
+        int pages = 0;
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->QueryMyProjectScenes("demo", {}, plans, pages, 1, 10);
+        return plans.size() == 1;
+    }));
+    Json::Value plan;
+    ASSERT_TRUE(LocalStoreDataDriver::ParseJsonText(plans.first().GetJson(), plan));
+    EXPECT_EQ(plan["planName"].asString(), QStringToGbk("客厅方案"));
+    EXPECT_EQ(plan["attribute"]["sceneInfo"]["id"].asInt(), 7);
+    EXPECT_GE(plan["timeID"].asInt64(), before);
+}
+
+TEST_F(ScenePlayerTest, HellosThatAreNotOkLogNobodyIn)
+{
+    const struct
+    {
+        const char *label;
+        std::function<void(playersim::Switches &)> set;
+        const char *arrived;  // a trace that shows the hello was handled
+        int count;
+    } rows[] = {
+        {"\"OK\"", [](playersim::Switches &s) { s.info = "OK"; }, "\"info\" : \"OK\"", 1},
+        {"garbage", [](playersim::Switches &s) { s.garbage = true; }, "UE4_Caller::slotReceiveMessage()=", 5},
+        {"silence", [](playersim::Switches &s) { s.silent = true; }, nullptr, 0},
+    };
+    for (const auto &row : rows) {
+        mine->TerminateAll();
+        ASSERT_TRUE(WaitUntil([&] { return mine->PidsNamed("Nimbrel-Win32-Shipping").isEmpty(); })) << row.label;
+        caller->ResetState();
+        caller->SetUePort(0);
+        {
+            QMutexLocker lock(&g_traceMutex);
+            g_traces.clear();
+        }
+        switches = playersim::Switches();
+        switches.log = log;
+        switches.lifetimeMs = 120000;
+        row.set(switches);
+        WriteSwitches();
+        ASSERT_TRUE(caller->StartUE4Client(program, false)) << row.label;
+        if (row.arrived) {
+            ASSERT_TRUE(WaitUntil([&] { return TracesContaining(row.arrived) >= row.count; })) << row.label;
+        }
+        EXPECT_FALSE(caller->IsUE4ReadyToCommunicate()) << row.label;
+        EXPECT_EQ(caller->GetUePort(), 0) << row.label;
+        EXPECT_TRUE(playersim::ReadDatagrams(log).isEmpty()) << row.label;
+    }
+}
+
+TEST_F(ScenePlayerTest, APlayerWithTheSm4TitleCountsAndOneWithoutAWindowIsGivenUp)
+{
+    switches.sm4Title = true;
+    WriteSwitches();
+    ASSERT_TRUE(caller->StartUE4Client(program, true));
+    mine->TerminateAll();
+    ASSERT_TRUE(WaitUntil([&] { return mine->PidsNamed("Nimbrel-Win32-Shipping").isEmpty(); }));
+
+    switches.sm4Title = false;
+    switches.window = false;
+    WriteSwitches();
+    int polls = 0;
+    caller->SetWaitFunction([&](int) {
+        ++polls;
+        ThisWidgetCommon::WaitMs(5);
+    });
+    caller->ResetState();
+    EXPECT_FALSE(caller->StartUE4Client(program, true));
+    EXPECT_EQ(polls, UE4_Caller::kStartPolls);
+    EXPECT_EQ(mine->PidsNamed("Nimbrel-Win32-Shipping").size(), 1);
+    EXPECT_TRUE(LogText().contains("启动场景失败:Error 10000"));
+}
+
+TEST_F(ScenePlayerTest, OfThreePlayerProcessesOneIsEndedAndTheCheckSaysNotRunning)
+{
+    switches.window = false;
+    WriteSwitches();
+    const QStringList arguments{QStringLiteral("-voqport=%1").arg(caller->GetListenPort())};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(ProcessStarter::StartDetached(playersim::ShippingPath(build), arguments));
+    ASSERT_TRUE(WaitUntil([&] { return mine->PidsNamed("Nimbrel-Win32-Shipping").size() == 3; }));
+    windows.Add(5, UE4_Caller::kWindowClass, UE4_Caller::kWindowTitleSM5);
+    WindowFinder::SetCurrent(&windows);
+    EXPECT_FALSE(caller->CheckUE4ClientReady(false));
+    ASSERT_TRUE(WaitUntil([&] { return mine->PidsNamed("Nimbrel-Win32-Shipping").size() == 2; }));
+    EXPECT_TRUE(caller->CheckUE4ClientReady(false));
+
+    // The kicked-out dialog ends them all.
+    EXPECT_EQ(caller->KillUE4Client(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return mine->PidsNamed("Nimbrel-Win32-Shipping").isEmpty(); }));
+}
+
+} // namespace

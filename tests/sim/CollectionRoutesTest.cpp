@@ -1,0 +1,115 @@
+#include "platform-sim/CollectionState.h"
+#include "platform-sim/PlatformSim.h"
+#include "support/SimRoutesTest.h"
+
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+#include <json/json.h>
+
+#include <string>
+
+// The stand-in's albums, tags and model uploads, checked with a plain HTTP
+// client: they refuse what a real server refuses and change nothing then.
+namespace {
+
+class CollectionRoutes : public SimRoutesTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SimRoutesTest::SetUp());
+        token = Body(Form("/rest/clogin/", "name=demo&password=demo123&login_code=CPU_00:11"))["token"].asString();
+        ASSERT_FALSE(token.empty());
+    }
+
+    httplib::Headers Auth() const { return {{"Authorization", "Token  " + token}}; }
+
+    std::string token;
+};
+
+TEST_F(CollectionRoutes, RefusalsChangeNothing)
+{
+    const struct
+    {
+        const char *method;
+        const char *path;
+        const char *form;
+        bool withToken;
+        int status;
+    } cases[] = {
+        {"GET", "/rest//album/api/list/1001?page=1&page_size=100", "", false, 401},
+        {"GET", "/rest//album/api/list/1001?page=1", "", true, 400},
+        {"GET", "/rest//album/api/list/1001?page=0&page_size=10", "", true, 400},
+        {"GET", "/rest/album/api/list/1001?page=1&page_size=10", "", true, 404},  // one "/" is another path
+        {"POST", "/rest//album/api", "title=", true, 400},
+        {"POST", "/rest//album/api", "title=x", false, 401},
+        {"PATCH", "/rest//album/api/999", "title=x", true, 404},
+        {"POST", "/rest/album/api/pic", "album=1&contentType=texture&object_id=8001", true, 400},
+        {"POST", "/rest/album/api/pic", "album=999&contentType=model&object_id=8001", true, 404},
+        {"POST", "/rest//tag/api/album/1", "tags=a&albumId=2", true, 400},
+        {"GET", "/rest//album/api/pic/userList", "", true, 406},
+        {"GET", "/rest/model/api/dcheck/8001?format=json", "", true, 400},
+        {"GET", "/rest//model/api/list/8001,x", "", true, 400},
+        {"DELETE", "/rest//model/api/8001", "", true, 404},  // a library model is nobody's to delete
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path);
+        const httplib::Headers headers = c.withToken ? Auth() : httplib::Headers();
+        const std::string method = c.method;
+        httplib::Result res = method == "GET"     ? client->Get(c.path, headers)
+                              : method == "POST"  ? client->Post(c.path, headers, c.form, "application/x-www-form-urlencoded")
+                              : method == "PATCH" ? client->Patch(c.path, headers, c.form, "application/x-www-form-urlencoded")
+                                                  : client->Delete(c.path, headers);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status);
+    }
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    const sim::CollectionState &state = sim.area<sim::CollectionState>();
+    EXPECT_EQ(state.albums.size(), 1u);
+    EXPECT_EQ(state.entries.size(), 1u);
+    EXPECT_EQ(state.albums.at(1).tags, (std::vector<std::string>{"现代", "客厅"}));
+    EXPECT_TRUE(state.models.count(8001));
+}
+
+TEST_F(CollectionRoutes, AnUploadNeedsItsFieldsAndAnswersByTheSwitch)
+{
+    auto upload = [&](const httplib::MultipartFormDataItems &items) {
+        return client->Post("/rest//model/api/album/1", Auth(), items);
+    };
+    const httplib::MultipartFormDataItems complete = {
+        {"category", "597", "", ""},
+        {"md5", "abc", "", ""},
+        {"name", "chair", "", ""},
+        {"skp_model", "model bytes", "/m/chair.skp", "application/octet-stream"},
+        {"thumb", "picture", "/m/chair.png", "image/png"},
+    };
+    httplib::MultipartFormDataItems noFile(complete.begin(), complete.begin() + 3);
+    noFile.push_back(complete[4]);
+    httplib::Result res = upload(noFile);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+    EXPECT_EQ(Body(res)["status"], 400);
+
+    res = upload(complete);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 201);
+    const Json::Value stored = Body(res);
+    EXPECT_EQ(stored["status"], 201);
+    EXPECT_EQ(stored["md5"], "abc");
+    EXPECT_GT(stored["albumPicId"].asInt(), 0);
+    EXPECT_FALSE(stored["skp_model"].asString().empty());
+
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        sim.area<sim::CollectionState>().uploadStatus = 403;
+    }
+    res = upload(complete);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 403);
+    EXPECT_EQ(Body(res)["status"], 403);
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    EXPECT_EQ(sim.area<sim::CollectionState>().entries.size(), 2u);  // the demo's and the first upload's
+}
+
+} // namespace

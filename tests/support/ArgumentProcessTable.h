@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/ProcessTable.h"
+
+#include <QByteArray>
+
+// The current user's processes that carry one exact command-line argument
+// (for example "-voqport=<the test's port>"): tests that start real players
+// see and end only their own, while other tests run players at the same time.
+class ArgumentProcessTable : public ProcessTable
+{
+public:
+    explicit ArgumentProcessTable(const QByteArray &argument);
+
+    bool Snapshot(QList<ProcessEntry> &out) const override;
+    // Only a process of this table.
+    bool Terminate(qint64 pid) override;
+    qint64 CurrentPid() const override { return m_proc.CurrentPid(); }
+
+    // Ends every process of the table; the number ended.
+    int TerminateAll();
+    // The pids of the processes named exeName.
+    QList<qint64> PidsNamed(const QByteArray &exeName) const;
+
+private:
+    bool Carries(qint64 pid) const;
+
+    QByteArray m_argument;
+    ProcFsProcessTable m_proc;
+};

@@ -1,0 +1,622 @@
+#include "platform-sim/FileRoutes.h"
+#include "platform-sim/ProjectState.h"
+#include "platform-sim/SessionState.h"
+#include "platform-sim/SimHttp.h"
+#include "platform-sim/SimRoles.h"
+
+// Projects, components and .skp versions on the REST host ("prj/api/..."),
+// and the account questions the project pages ask ("user/sub_users",
+// "/user/isBizUser/"). The paths are served exactly as the client writes them
+// after its base address (which ends in "/"): "/user/isBizUser/" gives two
+// slashes. The version upload is a multipart form whose files are stored on
+// the static host below "/static/client/upload/".
+namespace sim {
+
+SimProject *ProjectState::ownedProject(int id, int userId)
+{
+    auto it = projects.find(id);
+    return it != projects.end() && it->second.userId == userId ? &it->second : nullptr;
+}
+
+SimComponent *ProjectState::ownedComponent(int id, int userId)
+{
+    auto it = components.find(id);
+    return it != components.end() && ownedProject(it->second.projectId, userId) ? &it->second : nullptr;
+}
+
+SimSkpVersion *ProjectState::ownedVersion(int id, int userId)
+{
+    auto it = versions.find(id);
+    return it != versions.end() && ownedComponent(it->second.componentId, userId) ? &it->second : nullptr;
+}
+
+void ProjectState::eraseComponent(int id)
+{
+    components.erase(id);
+    for (auto it = versions.begin(); it != versions.end();)
+        it = it->second.componentId == id ? versions.erase(it) : std::next(it);
+}
+
+void ProjectState::eraseProject(int id)
+{
+    projects.erase(id);
+    std::vector<int> parts;
+    for (const auto &kv : components) {
+        if (kv.second.projectId == id)
+            parts.push_back(kv.first);
+    }
+    for (int part : parts)
+        eraseComponent(part);
+}
+
+SimSkpVersion addProjectVersion(PlatformSim &sim, int componentId, const std::string &skpFile,
+                                const std::string &skpBytes, const std::string &skpPic, const std::string &picBytes,
+                                int isDefault)
+{
+    const std::string root = std::string(kStatic) + "/client/upload/";
+    putStaticFile(sim, root + skpFile, skpBytes);
+    putStaticFile(sim, root + skpPic, picBytes);
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    ProjectState &state = sim.area<ProjectState>();
+    SimSkpVersion version;
+    version.id = state.nextVersionId++;
+    version.componentId = componentId;
+    version.skpFile = skpFile;
+    version.skpPic = skpPic;
+    version.md5 = md5Hex(skpBytes);
+    version.size = int64_t(skpBytes.size());
+    version.isDefault = isDefault;
+    state.versions[version.id] = version;
+    return version;
+}
+
+namespace {
+
+const std::string R = kRest;  // "/rest/"
+
+Json::Value projectJson(const SimProject &p)
+{
+    Json::Value v;
+    v["id"] = p.id;
+    v["title"] = p.title;
+    v["brief"] = p.brief;
+    v["prj_status"] = p.status;
+    v["user"] = p.userId;
+    return v;
+}
+
+Json::Value componentJson(const SimComponent &c)
+{
+    Json::Value v;
+    v["id"] = c.id;
+    v["prj"] = c.projectId;
+    v["title"] = c.title;
+    v["is_main"] = c.isMain;
+    v["user"] = c.userId;
+    return v;
+}
+
+Json::Value versionJson(const SimSkpVersion &s)
+{
+    Json::Value v;
+    v["id"] = s.id;
+    v["prj_component"] = s.componentId;
+    v["skp_file"] = s.skpFile;
+    v["skp_pic"] = s.skpPic;
+    v["md5"] = s.md5;
+    v["skp_file_size"] = Json::Int64(s.size);
+    v["is_default"] = s.isDefault;
+    return v;
+}
+
+int pathId(const httplib::Request &req)
+{
+    int id = 0;
+    return req.matches.size() > 1 && parseId(req.matches[1], id) ? id : -1;
+}
+
+// Every answer of the project routes, through the switches.
+void answer(PlatformSim &sim, httplib::Response &res, Json::Value body, int status)
+{
+    int replyStatus = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        const ProjectState &state = sim.area<ProjectState>();
+        if (state.httpStatus != 0)
+            status = state.httpStatus;
+        replyStatus = state.replyStatus;
+    }
+    if (body.isObject()) {
+        if (replyStatus == -1)
+            body.removeMember("status");
+        else
+            body["status"] = replyStatus == 0 ? status : replyStatus;
+    }
+    replyJson(res, body, status);
+}
+
+void refuse(PlatformSim &sim, httplib::Response &res, const std::string &detail, int status = 400)
+{
+    Json::Value body;
+    body["detail"] = detail;
+    answer(sim, res, body, status);
+}
+
+// "0" or "1"; anything else is refused.
+bool parseFlag(const std::string &text, int &out)
+{
+    if (text != "0" && text != "1")
+        return false;
+    out = text == "1" ? 1 : 0;
+    return true;
+}
+
+// The last segment of an uploaded file's name, in letters, digits, ".", "-"
+// and "_" only ("file" when nothing is left), as the server stores it.
+std::string storedName(const std::string &filename)
+{
+    const size_t slash = filename.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? filename : filename.substr(slash + 1);
+    for (char &c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
+                           || c == '-' || c == '_';
+        if (!plain)
+            c = '_';
+    }
+    return name.empty() || name == "." || name == ".." ? "file" : name;
+}
+
+// ----- Projects ---------------------------------------------------------------------
+
+void createProject(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    int status = 0;
+    if (!isForm(req) || field(req, "title").empty() || !req.has_param("brief")
+        || !parseId(field(req, "prj_status"), status))
+        return refuse(sim, res, "title, brief and prj_status are required.");
+    Json::Value body;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        ProjectState &state = sim.area<ProjectState>();
+        SimProject project;
+        project.id = state.nextProjectId++;
+        project.userId = user;
+        project.title = field(req, "title");
+        project.brief = field(req, "brief");
+        project.status = status;
+        state.projects[project.id] = project;
+        body = projectJson(project);
+    }
+    answer(sim, res, body, 201);
+}
+
+void getProject(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    Json::Value body;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        SimProject *project = sim.area<ProjectState>().ownedProject(pathId(req), user);
+        if (!project)
+            return refuse(sim, res, "Not found.", 404);
+        body = projectJson(*project);
+    }
+    answer(sim, res, body, 200);
+}
+
+void modifyProject(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    if (!isForm(req))
+        return refuse(sim, res, "a form is required.");
+    int status = 0;
+    if (req.has_param("prj_status") && !parseId(field(req, "prj_status"), status))
+        return refuse(sim, res, "prj_status: a whole number is required.");
+    if (req.has_param("title") && field(req, "title").empty())
+        return refuse(sim, res, "title: may not be blank.");
+    Json::Value body;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        SimProject *project = sim.area<ProjectState>().ownedProject(pathId(req), user);
+        if (!project)
+            return refuse(sim, res, "Not found.", 404);
+        if (req.has_param("title"))
+            project->title = field(req, "title");
+        if (req.has_param("brief"))
+            project->brief = field(req, "brief");
+        if (req.has_param("prj_status"))
+            project->status = status;
+        body = projectJson(*project);
+    }
+    answer(sim, res, body, 200);
+}
+
+void deleteProject(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    Json::Value body;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        ProjectState &state = sim.area<ProjectState>();
+        if (!state.ownedProject(pathId(req), user))
+            return refuse(sim, res, "Not found.", 404);
+        state.eraseProject(pathId(req));
+        body["id"] = pathId(req);
+        body["detail"] = "deleted";
+    }
+    answer(sim, res, body, 200);
+}
+
+void listProjects(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    Json::Value list(Json::arrayValue);
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        for (const auto &kv : sim.area<ProjectState>().projects) {
+            if (kv.second.userId == user)
+                list.append(projectJson(kv.second));
+        }
+    }
+    answer(sim, res, list, 200);
+}
+
+// ----- Components ----------------------------------------------------------------------
+
+// The fields a component form may carry; false (after answering) when one is
+// malformed.
+bool readComponentForm(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, int &isMain, int &prj,
+                       int &userId)
+{
+    if (!isForm(req)) {
+        refuse(sim, res, "a form is required.");
+        return false;
+    }
+    if (req.has_param("is_main") && !parseFlag(field(req, "is_main"), isMain)) {
+        refuse(sim, res, "is_main: 0 or 1.");
+        return false;
+    }
+    if (req.has_param("prj") && !parseId(field(req, "prj"), prj)) {
+        refuse(sim, res, "prj: a project id is required.");
+        return false;
+    }
+    if (req.has_param("user") && !parseId(field(req, "user"), userId)) {
+        refuse(sim, res, "user: a user id is required.");
+        return false;
+    }
+    if (req.has_param("title") && field(req, "title").empty()) {
+        refuse(sim, res, "title: may not be blank.");
+        return false;
+    }
+    return true;
+}
+
+void createComponent(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    int isMain = 0, prj = 0, worker = 0;
+    if (!readComponentForm(sim, req, res, isMain, prj, worker))
+        return;
+    if (!req.has_param("is_main") || !req.has_param("title") || !req.has_param("prj") || !req.has_param("user"))
+        return refuse(sim, res, "is_main, title, prj and user are required.");
+    Json::Value body;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        ProjectState &state = sim.area<ProjectState>();
+        if (!state.ownedProject(prj, user))
+            return refuse(sim, res, "prj: no such project.");
+        SimComponent component;
+        component.id = state.nextComponentId++;
+        component.projectId = prj;
+        component.userId = worker;
+        component.title = field(req, "title");
+        component.isMain = isMain;
+        state.components[component.id] = component;
+        body = componentJson(component);
+    }
+    answer(sim, res, body, 201);
+}
+
+void getComponent(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    Json::Value body;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        SimComponent *component = sim.area<ProjectState>().ownedComponent(pathId(req), user);
+        if (!component)
+            return refuse(sim, res, "Not found.", 404);
+        body = componentJson(*component);
+    }
+    answer(sim, res, body, 200);
+}
+
+void modifyComponent(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    int isMain = 0, prj = 0, worker = 0;
+    if (!readComponentForm(sim, req, res, isMain, prj, worker))
+        return;
+    Json::Value body;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        ProjectState &state = sim.area<ProjectState>();
+        SimComponent *component = state.ownedComponent(pathId(req), user);
+        if (!component)
+            return refuse(sim, res, "Not found.", 404);
+        if (req.has_param("prj") && prj != component->projectId)
+            return refuse(sim, res, "prj: the component belongs to another project.");
+        if (req.has_param("is_main"))
+            component->isMain = isMain;
+        if (req.has_param("title"))
+            component->title = field(req, "title");
+        if (req.has_param("user"))
+            component->userId = worker;
+        body = componentJson(*component);
+    }
+    answer(sim, res, body, 200);
+}
+
+void deleteComponent(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    Json::Value body;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        ProjectState &state = sim.area<ProjectState>();
+        if (!state.ownedComponent(pathId(req), user))
+            return refuse(sim, res, "Not found.", 404);
+        state.eraseComponent(pathId(req));
+        body["id"] = pathId(req);
+        body["detail"] = "deleted";
+    }
+    answer(sim, res, body, 200);
+}
+
+void listComponents(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    Json::Value list(Json::arrayValue);
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        ProjectState &state = sim.area<ProjectState>();
+        if (!state.ownedProject(pathId(req), user))
+            return refuse(sim, res, "Not found.", 404);
+        for (const auto &kv : state.components) {
+            if (kv.second.projectId == pathId(req))
+                list.append(componentJson(kv.second));
+        }
+    }
+    answer(sim, res, list, 200);
+}
+
+// ----- Versions ------------------------------------------------------------------------
+
+void uploadVersion(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    auto text = [&](const char *name) { return req.has_file(name) ? req.get_file_value(name).content : std::string(); };
+    int componentId = 0, isDefault = 0;
+    if (!req.is_multipart_form_data() || !parseId(text("prj_component"), componentId)
+        || !parseFlag(text("is_default"), isDefault) || !req.has_file("skp_file") || !req.has_file("skp_pic")
+        || req.get_file_value("skp_file").filename.empty() || req.get_file_value("skp_pic").filename.empty())
+        return refuse(sim, res, "prj_component, is_default, skp_file and skp_pic are required.");
+    const httplib::MultipartFormData skp = req.get_file_value("skp_file");
+    const httplib::MultipartFormData pic = req.get_file_value("skp_pic");
+    if (skp.content.empty() || pic.content.empty())
+        return refuse(sim, res, "the files may not be empty.");
+    if (req.has_file("md5") && text("md5") != md5Hex(skp.content))
+        return refuse(sim, res, "md5: does not match skp_file.");
+    int versionId = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        ProjectState &state = sim.area<ProjectState>();
+        if (!state.ownedComponent(componentId, user))
+            return refuse(sim, res, "prj_component: no such component.");
+        versionId = state.nextVersionId;
+    }
+    const std::string folder = "prj/" + std::to_string(componentId) + "/" + std::to_string(versionId) + "/";
+    const SimSkpVersion version = addProjectVersion(sim, componentId, folder + storedName(skp.filename), skp.content,
+                                                    folder + "pic_" + storedName(pic.filename), pic.content,
+                                                    isDefault);
+    answer(sim, res, versionJson(version), 201);
+}
+
+void getVersion(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    Json::Value body;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        SimSkpVersion *version = sim.area<ProjectState>().ownedVersion(pathId(req), user);
+        if (!version)
+            return refuse(sim, res, "Not found.", 404);
+        body = versionJson(*version);
+    }
+    answer(sim, res, body, 200);
+}
+
+// The pages make a version the default: "is_default" and "prj_component".
+void modifyVersion(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    int isDefault = 0, componentId = 0;
+    if (!isForm(req) || (req.has_param("is_default") && !parseFlag(field(req, "is_default"), isDefault))
+        || (req.has_param("prj_component") && !parseId(field(req, "prj_component"), componentId)))
+        return refuse(sim, res, "a form with is_default (0 or 1) and prj_component is required.");
+    Json::Value body;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        SimSkpVersion *version = sim.area<ProjectState>().ownedVersion(pathId(req), user);
+        if (!version)
+            return refuse(sim, res, "Not found.", 404);
+        if (req.has_param("prj_component") && componentId != version->componentId)
+            return refuse(sim, res, "prj_component: the version belongs to another component.");
+        if (req.has_param("is_default"))
+            version->isDefault = isDefault;
+        body = versionJson(*version);
+    }
+    answer(sim, res, body, 200);
+}
+
+void deleteVersion(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    Json::Value body;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        ProjectState &state = sim.area<ProjectState>();
+        if (!state.ownedVersion(pathId(req), user))
+            return refuse(sim, res, "Not found.", 404);
+        state.versions.erase(pathId(req));
+        body["id"] = pathId(req);
+        body["detail"] = "deleted";
+    }
+    answer(sim, res, body, 200);
+}
+
+void listVersions(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    Json::Value list(Json::arrayValue);
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        ProjectState &state = sim.area<ProjectState>();
+        if (!state.ownedComponent(pathId(req), user))
+            return refuse(sim, res, "Not found.", 404);
+        for (const auto &kv : state.versions) {
+            if (kv.second.componentId == pathId(req))
+                list.append(versionJson(kv.second));
+        }
+    }
+    answer(sim, res, list, 200);
+}
+
+// ----- Accounts ------------------------------------------------------------------------
+
+void listSubUsers(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    Json::Value list(Json::arrayValue);
+    for (const auto &sub : sim.area<ProjectState>().subUsers[user]) {
+        Json::Value entry;
+        entry["id"] = sub.first;
+        entry["name"] = sub.second;
+        list.append(entry);
+    }
+    replyJson(res, list);
+}
+
+// "status" is the answer here: 1 for an enterprise account, 0 otherwise.
+void isBizUser(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    Json::Value body;
+    body["status"] = sim.area<ProjectState>().bizUsers.count(user) ? 1 : 0;
+    replyJson(res, body);
+}
+
+template <class F>
+httplib::Server::Handler bind(PlatformSim &sim, F f)
+{
+    return [&sim, f](const httplib::Request &req, httplib::Response &res) { f(sim, req, res); };
+}
+
+} // namespace
+
+void installProjectRoutes(PlatformSim &sim)
+{
+    const std::string prj = R + "prj/api/";
+    sim.route("POST", prj, bind(sim, createProject));
+    sim.route("GET", prj + "list", bind(sim, listProjects));
+    sim.route("GET", prj + "([0-9]+)", bind(sim, getProject));
+    sim.route("PATCH", prj + "([0-9]+)", bind(sim, modifyProject));
+    sim.route("DELETE", prj + "([0-9]+)", bind(sim, deleteProject));
+
+    const std::string component = prj + "component/";
+    sim.route("POST", component, bind(sim, createComponent));
+    sim.route("GET", component + "list/([0-9]+)", bind(sim, listComponents));
+    sim.route("GET", component + "([0-9]+)", bind(sim, getComponent));
+    sim.route("PATCH", component + "([0-9]+)", bind(sim, modifyComponent));
+    sim.route("DELETE", component + "([0-9]+)", bind(sim, deleteComponent));
+
+    const std::string skp = prj + "skp/";
+    sim.route("POST", skp, bind(sim, uploadVersion));
+    sim.route("GET", skp + "list/([0-9]+)", bind(sim, listVersions));
+    sim.route("GET", skp + "([0-9]+)", bind(sim, getVersion));
+    sim.route("PATCH", skp + "([0-9]+)", bind(sim, modifyVersion));
+    sim.route("DELETE", skp + "([0-9]+)", bind(sim, deleteVersion));
+
+    sim.route("GET", R + "user/sub_users", bind(sim, listSubUsers));
+    sim.route("GET", R + "/user/isBizUser/", bind(sim, isBizUser));
+}
+
+void loadProjectDemoData(PlatformSim &sim)
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        ProjectState &state = sim.area<ProjectState>();
+        state = ProjectState();
+        // The brand account is an enterprise with two designers.
+        state.bizUsers.insert(1002);
+        state.subUsers[1002] = {{1003, "单机用户"}, {1004, "未绑定手机"}};
+        SimProject villa;
+        villa.id = state.nextProjectId++;
+        villa.userId = 1002;
+        villa.title = "湖畔别墅";
+        villa.brief = "两层别墅与庭院";
+        state.projects[villa.id] = villa;
+        for (const char *title : {"别墅", "庭院"}) {
+            SimComponent component;
+            component.id = state.nextComponentId++;
+            component.projectId = villa.id;
+            component.userId = 1002;
+            component.title = title;
+            component.isMain = component.id == 1 ? 1 : 0;
+            state.components[component.id] = component;
+        }
+    }
+    addProjectVersion(sim, 1, "prj/1/villa.skp", "SketchUp model of the villa", "prj/1/villa.jpeg",
+                      makePng(64, 48, 0x14acd5), 1);
+    addProjectVersion(sim, 2, "prj/2/garden.skp", "SketchUp model of the garden", "prj/2/garden.jpeg",
+                      makePng(64, 48, 0x3c9a4e), 1);
+}
+
+} // namespace sim

@@ -1,0 +1,134 @@
+#include "player-sim/ScenePlayer.h"
+
+#include "data/net/ThisJsonCommon.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QTextCodec>
+#include <QTimer>
+#include <QWidget>
+
+namespace playersim {
+
+namespace {
+
+QTextCodec *Gbk()
+{
+    return QTextCodec::codecForName("GBK");
+}
+
+std::string GbkText(const QString &text)
+{
+    return Gbk()->fromUnicode(text).toStdString();
+}
+
+} // namespace
+
+ScenePlayer::ScenePlayer(quint16 clientPort, const Switches &switches) : m_clientPort(clientPort), m_switches(switches)
+{
+    connect(&m_socket, &QUdpSocket::readyRead, this, &ScenePlayer::OnReadyRead);
+}
+
+bool ScenePlayer::Start()
+{
+    if (!m_socket.bind(QHostAddress(QHostAddress::LocalHost), 0))
+        return false;
+    QTimer::singleShot(m_switches.delayMs, this, &ScenePlayer::ShowUp);
+    return true;
+}
+
+void ScenePlayer::ShowUp()
+{
+    if (m_switches.window) {
+        m_window = new QWidget();
+        m_window->setWindowTitle(m_switches.sm4Title ? QStringLiteral("Nimbrel (32-bit, PCD3D_SM4)")
+                                                     : QStringLiteral("Nimbrel (32-bit, PCD3D_SM5)"));
+        m_window->resize(320, 200);
+        m_window->show();
+    }
+    SayHello();
+}
+
+void ScenePlayer::Send(const QByteArray &bytes)
+{
+    m_socket.writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), m_clientPort);
+}
+
+void ScenePlayer::SendJson(const Json::Value &message)
+{
+    Send(QByteArray::fromStdString(ThisJsonCommon::StyledBytes(message)));
+}
+
+void ScenePlayer::SayHello()
+{
+    if (m_switches.silent)
+        return;
+    const int port = Port();
+    if (m_switches.garbage) {
+        // Each is malformed in its own way; none may count as a hello.
+        Send("hello, I am not JSON");
+        Send("{\"CMD\":\"0\",\"body\":{\"info\":\"ok\",\"uePort\":\"" + QByteArray::number(port) + "\"},\"type\":0}");
+        Send("{\"CMD\":0,\"body\":{\"info\":{\"text\":\"ok\"},\"uePort\":" + QByteArray::number(port) + "},\"type\":0}");
+        Send("[{\"CMD\":0,\"body\":{\"info\":\"ok\",\"uePort\":" + QByteArray::number(port) + "},\"type\":0}]");
+        Send("{\"CMD\":0,\"body\":\"ok\",\"type\":0}");
+        return;
+    }
+    Json::Value hello(Json::objectValue);
+    hello["CMD"] = 0;
+    hello["type"] = 0;
+    hello["body"]["info"] = GbkText(m_switches.info);
+    hello["body"]["uePort"] = port;
+    SendJson(hello);
+}
+
+void ScenePlayer::SendPlan()
+{
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    Json::Value plan(Json::objectValue);
+    plan["createTime"] = now.toStdString();
+    plan["planName"] = GbkText(QStringLiteral("客厅方案"));
+    plan["account"] = m_account;
+    plan["img"] = "plan.jpg";
+    plan["planStyle"] = GbkText(QStringLiteral("现代"));
+    plan["time"] = now.toStdString();
+    plan["sceneName"] = std::to_string(m_sceneId);
+    plan["frdlPath"] = "";
+    plan["attribute"]["sceneInfo"]["id"] = m_sceneId;
+    Json::Value message(Json::objectValue);
+    message["CMD"] = 2;
+    message["type"] = 0;
+    message["body"] = plan;
+    SendJson(message);
+}
+
+void ScenePlayer::Remember(const QByteArray &datagram)
+{
+    Json::Value message;
+    if (!ThisJsonCommon::Parse(datagram.toStdString(), &message) || !message.isObject())
+        return;
+    const int cmd = ThisJsonCommon::GetInt(message, "CMD");
+    const Json::Value &body = ThisJsonCommon::Member(message, "body");
+    const Json::Value &account = ThisJsonCommon::Member(body, "account");
+    if (cmd == 0 && account.isString())
+        m_account = account.asString();
+    if (cmd == 1)
+        m_sceneId = ThisJsonCommon::GetInt(ThisJsonCommon::Member(body, "sceneInfo"), "id");
+}
+
+void ScenePlayer::OnReadyRead()
+{
+    while (m_socket.hasPendingDatagrams()) {
+        QByteArray datagram(int(qMax<qint64>(m_socket.pendingDatagramSize(), 0)), '\0');
+        const qint64 read = m_socket.readDatagram(datagram.data(), datagram.size());
+        datagram.truncate(int(qMax<qint64>(read, 0)));
+        if (datagram.startsWith(kControlPrefix)) {
+            if (datagram.mid(int(qstrlen(kControlPrefix))) == "send-plan")
+                SendPlan();
+            continue;
+        }
+        AppendDatagram(m_switches.log, datagram);
+        Remember(datagram);
+    }
+}
+
+} // namespace playersim

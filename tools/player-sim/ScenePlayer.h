@@ -1,0 +1,49 @@
+#pragma once
+
+#include "player-sim/PlayerSimFiles.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QUdpSocket>
+
+#include <json/value.h>
+
+class QWidget;
+
+namespace playersim {
+
+// The stand-in scene player: shows a window of class "UnrealWindow" titled as
+// the player's, says hello from its own loopback port to the client's port,
+// logs every datagram it receives and remembers the login and the loaded
+// scene, so that on order it can send a saved plan back as the player does.
+class ScenePlayer : public QObject
+{
+    Q_OBJECT
+
+public:
+    ScenePlayer(quint16 clientPort, const Switches &switches);
+
+    // Binds its own port; the window and the hello follow after the delay.
+    bool Start();
+    quint16 Port() const { return m_socket.localPort(); }
+
+private slots:
+    void OnReadyRead();
+    void ShowUp();
+
+private:
+    void Send(const QByteArray &bytes);
+    void SendJson(const Json::Value &message);
+    void SayHello();
+    void SendPlan();
+    void Remember(const QByteArray &datagram);
+
+    quint16 m_clientPort;
+    Switches m_switches;
+    QUdpSocket m_socket;
+    QWidget *m_window = nullptr;
+    std::string m_account;  // GBK, as the login carried it
+    int m_sceneId = 0;
+};
+
+} // namespace playersim

@@ -1,0 +1,143 @@
+// The stand-in scene player and sibling tool. One program with four parts,
+// chosen by the name it runs under:
+//   Nimbrel.exe                the player's launcher: runs the real program,
+//                              Nimbrel/Binaries/Win32/Nimbrel-Win32-Shipping,
+//                              beside it with the same arguments, in the same
+//                              process, so the process carries the player's name
+//   VRFrandle                  the sibling tool: logs its command line (toollog)
+//   any name, --frandle-setup  the work of the tool's set-up program:
+//                              "/VERYSILENT /DIR=<folder>" installs the tool
+//                              there and records "InstallPath" in the registry
+//   any other name             the player itself: "-voqport=N"
+// Switches come from the file $VOQ_PLAYER_SIM_SWITCHES names (PlayerSimFiles.h).
+#include "platform/Registry.h"
+#include "player-sim/PlayerSimFiles.h"
+#include "player-sim/ScenePlayer.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The file this process runs from (links resolved), as the process table sees it.
+QString OwnProgram(const char *argv0)
+{
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return self.isEmpty() ? QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath() : self;
+}
+
+int RunLauncher(const QString &self, char **argv)
+{
+    const QByteArray shipping = QFile::encodeName(playersim::ShippingPath(QFileInfo(self).absolutePath()));
+    std::vector<char *> args;
+    args.push_back(const_cast<char *>(shipping.constData()));
+    for (char **a = argv + 1; *a; ++a)
+        args.push_back(*a);
+    args.push_back(nullptr);
+    ::execv(shipping.constData(), args.data());
+    std::fprintf(stderr, "Nimbrel.exe: cannot run %s: %s\n", shipping.constData(), std::strerror(errno));
+    return 127;
+}
+
+int RunTool(int argc, char **argv, const playersim::Switches &switches)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return playersim::AppendCommandLine(switches.toolLog, arguments) || switches.toolLog.isEmpty() ? 0 : 1;
+}
+
+int RunSetup(int argc, char **argv, const QString &self, const playersim::Switches &switches)
+{
+    QString folder;
+    bool silent = false;
+    for (int i = 2; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("/VERYSILENT"))
+            silent = true;
+        else if (a.startsWith(QLatin1String("/DIR=")))
+            folder = a.mid(5);
+    }
+    if (!silent || folder.isEmpty()) {
+        std::fprintf(stderr, "VRFrandle_Setup: only \"/VERYSILENT /DIR=<folder>\" is known here\n");
+        return 2;
+    }
+    if (switches.setupFails) {
+        std::fprintf(stderr, "VRFrandle_Setup: failing as told\n");
+        return 1;
+    }
+    const QString tool = QDir(folder).filePath(QStringLiteral("VRFrandle"));
+    QDir().mkpath(folder);
+    QFile::remove(tool);
+    if (!QFile::copy(self, tool)
+        || !QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        std::fprintf(stderr, "VRFrandle_Setup: cannot install %s\n", qPrintable(tool));
+        return 1;
+    }
+    IniRegistry registry;
+    if (!registry.SetValue(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\VRFrandle"),
+                           QStringLiteral("InstallPath"), folder)) {
+        std::fprintf(stderr, "VRFrandle_Setup: cannot record the install path in %s\n", qPrintable(registry.FileName()));
+        return 1;
+    }
+    return 0;
+}
+
+int RunPlayer(int argc, char **argv, const playersim::Switches &switches)
+{
+    int port = 0;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a.startsWith("-voqport="))
+            port = a.mid(9).toInt();
+    }
+    if (port < 1 || port > 65535) {
+        std::fprintf(stderr, "usage: %s -voqport=<port>  (or as Nimbrel.exe, VRFrandle, --frandle-setup)\n", argv[0]);
+        return 2;
+    }
+    std::unique_ptr<QCoreApplication> app;
+    if (switches.window) {
+        // The window must be on the X display, whatever the caller's own Qt uses.
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        app = std::make_unique<QApplication>(argc, argv);
+        // The class part of the window's WM_CLASS.
+        QCoreApplication::setApplicationName(QStringLiteral("UnrealWindow"));
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    playersim::ScenePlayer player(quint16(port), switches);
+    if (!player.Start()) {
+        std::fprintf(stderr, "player: cannot bind a loopback port\n");
+        return 1;
+    }
+    if (switches.lifetimeMs > 0)
+        QTimer::singleShot(switches.lifetimeMs, app.get(), &QCoreApplication::quit);
+    return app->exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QString self = OwnProgram(argv[0]);
+    const QString name = QFileInfo(self).fileName();
+    const playersim::Switches switches = playersim::Switches::FromEnvironment();
+    if (name == QLatin1String("Nimbrel.exe"))
+        return RunLauncher(self, argv);
+    if (name == QLatin1String("VRFrandle"))
+        return RunTool(argc, argv, switches);
+    if (argc > 1 && std::strcmp(argv[1], "--frandle-setup") == 0)
+        return RunSetup(argc, argv, self, switches);
+    return RunPlayer(argc, argv, switches);
+}

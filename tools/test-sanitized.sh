@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The sanitizer run: installs what is missing, builds every test program with
+# AddressSanitizer (and its leak checker) and UndefinedBehaviorSanitizer into
+# ./build-sanitize (or $VOQ_SANITIZE_BUILD_DIR), and runs each test program
+# once whole, in shuffled order. Exits non-zero when a test fails or a
+# sanitizer reports anything. Qt's and the system libraries' own start-up
+# objects are suppressed in tools/sanitizers/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${VOQ_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
+jobs="${VOQ_JOBS:-$(nproc)}"
+bash "$root/tools/setup.sh"
+
+# The crash handler of the program takes SIGSEGV and SIGABRT itself (a test
+# makes it crash on purpose); leaks are checked when each program ends.
+export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:allow_user_segv_handler=1:handle_abort=0:detect_stack_use_after_return=0:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tools/sanitizers/ubsan.supp"
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOQ_SANITIZE=ON -DVOQ_BUILD_BENCH=OFF
+fi
+# The picture generator runs during the build; its leaks are not the tests'.
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" cmake --build "$build" -j "$jobs"
+cd "$build"
+ctest --output-on-failure -j "$jobs" --timeout 1800 -R '\.whole_shuffled$'

@@ -1,0 +1,71 @@
+#include "widgets/kit/boxes/MessageAsker.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+MessageAsker::Answerer &Installed()
+{
+    static MessageAsker::Answerer answerer;
+    return answerer;
+}
+
+QMessageBox::Icon BoxIcon(MessageQuestion::Icon icon)
+{
+    switch (icon) {
+    case MessageQuestion::Information: return QMessageBox::Information;
+    case MessageQuestion::Question: return QMessageBox::Question;
+    case MessageQuestion::Warning: break;
+    }
+    return QMessageBox::Warning;
+}
+
+int ShowDesktopBox(const MessageQuestion &question)
+{
+    QMessageBox box(BoxIcon(question.icon), question.title, question.text);
+    QList<QPushButton *> buttons;
+    for (const QString &text : question.buttons)
+        buttons << box.addButton(text, QMessageBox::ActionRole);  // one role keeps the given order
+    if (question.defaultButton >= 0 && question.defaultButton < buttons.size())
+        box.setDefaultButton(buttons[question.defaultButton]);
+    if (question.escapeButton >= 0 && question.escapeButton < buttons.size())
+        box.setEscapeButton(buttons[question.escapeButton]);
+    box.exec();
+    const int chosen = buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
+    return chosen >= 0 ? chosen : question.escapeButton;
+}
+
+} // namespace
+
+MessageAsker::Answerer MessageAsker::SetAnswerer(Answerer answerer)
+{
+    Answerer previous = std::move(Installed());
+    Installed() = std::move(answerer);
+    return previous;
+}
+
+int MessageAsker::Ask(const MessageQuestion &question, const std::function<int()> &show)
+{
+    // A copy: the answerer may install another one while it answers.
+    const Answerer answerer = Installed();
+    if (answerer)
+        return answerer(question);
+    return show ? show() : question.escapeButton;
+}
+
+int MessageAsker::Ask(const MessageQuestion &question)
+{
+    return Ask(question, [&question] { return ShowDesktopBox(question); });
+}
+
+void MessageAsker::Warn(const QString &title, const QString &text)
+{
+    MessageQuestion question;
+    question.icon = MessageQuestion::Warning;
+    question.title = title;
+    question.text = text;
+    question.buttons << QString::fromUtf8("确定");
+    question.escapeButton = 0;
+    Ask(question);
+}

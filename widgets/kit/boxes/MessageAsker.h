@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One question put to the user in a modal box: the box's look, its texts and
+// the buttons it offers, in the box's order.
+struct MessageQuestion
+{
+    enum Icon { Information, Warning, Question };
+
+    Icon icon = Warning;
+    QString title;
+    QString text;
+    QStringList buttons;
+    int defaultButton = 0;
+    // The answer when the user closes the box without a button; -1 = none.
+    int escapeButton = -1;
+};
+
+// Where every modal box of the program gets its answer. Without an answerer the
+// box is shown and the user answers it; an installed answerer answers in the
+// user's place and no box appears (tests answer the boxes this way). The
+// answer is the index of the chosen button in MessageQuestion::buttons, or -1
+// when the box was closed without one. GUI thread only.
+class MessageAsker
+{
+public:
+    using Answerer = std::function<int(const MessageQuestion &)>;
+
+    // Installs an answerer (an empty one restores the user's boxes) and
+    // returns the one it replaces.
+    static Answerer SetAnswerer(Answerer answerer);
+
+    // Asks through the answerer when one is installed; otherwise `show` runs
+    // the program's own box modally and returns its answer.
+    static int Ask(const MessageQuestion &question, const std::function<int()> &show);
+    // Asks with the desktop's message box, without parent.
+    static int Ask(const MessageQuestion &question);
+    // A warning with the one button "确定".
+    static void Warn(const QString &title, const QString &text);
+};
