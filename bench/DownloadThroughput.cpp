@@ -210,6 +210,7 @@ int main(int argc, char **argv)
             for (int side = 0; side < 2; ++side) {
                 QDir(folder).removeRecursively();
                 QDir().mkpath(folder);
+                bench::SettleDisk(work.path().toStdString());
                 if ((side == 0) == bench::Pairs::OursFirst(i)) {
                     const OursRun run = RunOurs(path, url, folder);
                     if (run.ok && FileSizeBelow(folder) == size) {

@@ -6,8 +6,9 @@
 // in 100 folders) and few large ones (default 256 MiB of mixed, partly
 // compressible content in files of up to 64 MiB). Each run unpacks into an
 // existing, empty folder, as the player's scene folder exists when a package
-// is installed. Pairs alternate which side runs first; a pair's ratio is the
-// wrapper's throughput over the program's (target >= 0.95). Also printed: the
+// is installed, after what earlier runs wrote has reached the disk. Pairs
+// alternate which side runs first; a pair's ratio is the wrapper's
+// throughput over the program's (target >= 0.95). Also printed: the
 // listing alone (the program's "l -slt" run), against which the wrapper's
 // extra time is judged. The last line is the lower median of the two
 // archives.
@@ -130,6 +131,7 @@ bool Measure(const char *name, const QString &program, const QString &archive, d
         for (int side = 0; side < 2; ++side) {
             QDir(target).removeRecursively();
             QDir().mkpath(target);
+            bench::SettleDisk(work.toStdString());
             if ((side == 0) == bench::Pairs::OursFirst(i))
                 wrapper = UnpackWithWrapper(program, archive, target);
             else

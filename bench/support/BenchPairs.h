@@ -8,6 +8,7 @@
 
 #include "bench/BenchChild.h"
 
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -58,6 +59,17 @@ inline void PrintLoad()
     }
     line[std::strcspn(line, "\n")] = '\0';
     std::printf("load average: %s (%ld cores)\n", line, sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+// Writes back what earlier runs left dirty on the file system of path, so
+// that a run that writes hundreds of mebibytes does not pay for the one before.
+inline void SettleDisk(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::syncfs(fd);
+    ::close(fd);
 }
 
 // The last line of a child's output that starts with prefix ("" when none):
