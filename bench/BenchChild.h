@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,9 +56,10 @@ struct ChildResult
     std::string allOutput;  // everything it printed on standard output
 };
 
-// Runs a program (found on the PATH) with its standard output captured and
-// standard error passed through; env entries ("NAME=value") are set for it
-// on top of this process's environment.
+// Runs a program (found on the PATH) with its standard output captured,
+// standard error passed through and nothing on its standard input (a program
+// that would ask a question fails instead of waiting); env entries
+// ("NAME=value") are set for it on top of this process's environment.
 inline ChildResult RunChild(const std::vector<std::string> &args, const std::vector<std::string> &env = {})
 {
     ChildResult result;
@@ -85,6 +87,11 @@ inline ChildResult RunChild(const std::vector<std::string> &args, const std::vec
     clock.start();
     const pid_t pid = fork();
     if (pid == 0) {
+        const int nullfd = open("/dev/null", O_RDONLY);
+        if (nullfd >= 0) {
+            dup2(nullfd, STDIN_FILENO);
+            close(nullfd);
+        }
         dup2(pipefd[1], STDOUT_FILENO);
         close(pipefd[0]);
         close(pipefd[1]);

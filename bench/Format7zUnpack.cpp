@@ -24,7 +24,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -82,16 +81,13 @@ bool BuildSmall(const QString &dir, int files, qint64 *totalBytes)
     return true;
 }
 
-bool RunProgram(const QString &program, const QStringList &arguments)
+// The program run directly, as a whole process; its output is read and let go.
+bench::ChildResult RunProgram(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(-1))
-        return false;
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    std::vector<std::string> args{program.toStdString()};
+    for (const QString &a : arguments)
+        args.push_back(a.toStdString());
+    return bench::RunChild(args);
 }
 
 // Seconds of one unpacking through the wrapper, or -1 when it failed.
@@ -113,10 +109,8 @@ double UnpackWithWrapper(const QString &program, const QString &archive, const Q
 
 double TimeProgram(const QString &program, const QStringList &arguments)
 {
-    const double start = bench::Now();
-    const bool ok = RunProgram(program, arguments);
-    const double elapsed = bench::Now() - start;
-    return ok ? elapsed : -1;
+    const bench::ChildResult r = RunProgram(program, arguments);
+    return r.ok ? r.seconds : -1;
 }
 
 // Pairs of one archive; false when a run failed.
@@ -181,13 +175,13 @@ int main(int argc, char **argv)
     {
         const QString source = work.path() + QStringLiteral("/scene");
         if (!BuildSmall(source, smallFiles, &smallBytes)
-            || !RunProgram(program, Format7zHandler::BuildArguments(true, source, smallArchive, kPhrase))) {
+            || !RunProgram(program, Format7zHandler::BuildArguments(true, source, smallArchive, kPhrase)).ok) {
             std::fprintf(stderr, "cannot build the archive of small files\n");
             return 1;
         }
         QDir(source).removeRecursively();
         if (!BuildLarge(source, largeMiB << 20)
-            || !RunProgram(program, Format7zHandler::BuildArguments(true, source, largeArchive, kPhrase))) {
+            || !RunProgram(program, Format7zHandler::BuildArguments(true, source, largeArchive, kPhrase)).ok) {
             std::fprintf(stderr, "cannot build the archive of large files\n");
             return 1;
         }
