@@ -38,6 +38,8 @@ std::string URL_MAKER_CU;
 std::string HOST_FRANDLE_DEFAULT;
 std::string URL_FRANDLE_SETUP;
 std::string HOST_BUG_REPORT;
+std::string HOST_PANO;
+std::string HOST_PANO_LOGIN;
 std::string CUSTOMER_SERVICE_CHAT_NUMBER = "800018780";
 std::string URL_SCHEME_HTTP = "http://";
 std::string URL_EMPTY;
@@ -68,6 +70,8 @@ const Role kRoles[] = {
     {"room", &URL_ROOM_API, "/room/api/"},
     {"frandle", &HOST_FRANDLE_DEFAULT, "/frandle/"},
     {"bugreport", &HOST_BUG_REPORT, "/bugreport"},
+    {"pano", &HOST_PANO, "/pano360"},
+    {"pano_login", &HOST_PANO_LOGIN, "/panologin"},
 };
 
 // Addresses that follow their role's base unless set on their own.

@@ -38,6 +38,8 @@ extern std::string URL_MAKER_HELP;        // HOST_MAKER + "/index.php?s=/List/in
 extern std::string URL_MAKER_CU;          // HOST_MAKER + "/cu.html" (sibling tool introduction)
 extern std::string HOST_FRANDLE_DEFAULT;  // sibling tool's server when the tool names none, final "/"
 extern std::string HOST_BUG_REPORT;       // bug-report server, no final "/"
+extern std::string HOST_PANO;             // panorama service, no final "/"
+extern std::string HOST_PANO_LOGIN;       // panorama service's login host, no final "/"
 extern std::string URL_FRANDLE_SETUP;     // HOST_FRANDLE_DEFAULT + "files/VRFrandle_Setup.exe" (the tool's set-up)
 extern std::string CUSTOMER_SERVICE_CHAT_NUMBER;  // chat account of customer service (digits)
 extern std::string URL_SCHEME_HTTP;       // "http://"

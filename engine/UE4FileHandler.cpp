@@ -1,4 +1,6 @@
 #include "engine/UE4FileHandler.h"
+#include "data/net/ThisJsonCommon.h"
+#include "data/session/Cache_DataDriver.h"
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
@@ -149,4 +151,25 @@ void UE4FileHandler::Report(bool ok)
         return;
     m_reported = true;
     emit Signal_FinishSceneInstall(m_sceneId, ok);
+}
+
+QString UE4FileHandler::CachedPackageUrl(int sceneId)
+{
+    std::string text;
+    MMSCMibSingleton<Cache_DataDriver>::instance()->GetItemJsonText(sceneId, &text);
+    Json::Value item;
+    ThisJsonCommon::Parse(text, &item);
+    return ThisJsonCommon::ToText(ThisJsonCommon::Member(item, "ue4Uri"));
+}
+
+void UE4FileHandler::AfterInstall(const QString &url, bool ok, const QString &trace)
+{
+    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    hub->ShowAppTrayMessage(ok ? QStringLiteral("场景文件安装完毕") : QStringLiteral("场景文件安装失败"), true);
+    // Installed or not, the downloaded package goes.
+    const QString package = hub->GetUE4SceneFilePathFromUrlInDowmloadDir(url);
+    if (!url.isEmpty() && TransferPaths::IsInside(hub->GetModelDownloadDir(), package)) {
+        QFile::remove(package);
+        qDebug().noquote() << trace + ",delete=" + package;
+    }
 }

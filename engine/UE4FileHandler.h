@@ -35,6 +35,13 @@ public:
 
     int GetSceneId() const { return m_sceneId; }
 
+    // What the player bridges do around an installation: the package address
+    // of a cached scene ("ue4Uri"; "" when there is none), and after the end
+    // the silent tray text and the removal of the downloaded package (traced
+    // with the caller's name).
+    static QString CachedPackageUrl(int sceneId);
+    static void AfterInstall(const QString &url, bool ok, const QString &trace);
+
 signals:
     void Signal_FinishSceneInstall(int id, bool ret);
 

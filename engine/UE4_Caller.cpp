@@ -14,7 +14,9 @@
 #include "data/session/Login_DataDriver.h"
 #include "data/transfers/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "engine/PlayerReadiness.h"
 #include "engine/ProcessCheckHelper.h"
+#include "engine/ScenePlanFiles.h"
 #include "engine/UE4FileHandler.h"
 #include "engine/VRFrandle_Caller.h"
 #include "platform/ProcessStarter.h"
@@ -35,26 +37,9 @@ const char *const UE4_Caller::kWindowTitleSM4 = "Nimbrel (32-bit, PCD3D_SM4)";
 
 namespace {
 
-const int kPollWaitMs = 300;
-
 UiDriverManager *Hub()
 {
     return MMSCMibSingleton<UiDriverManager>::instance();
-}
-
-// A client text as a JSON string: GBK bytes, as the player reads them.
-Json::Value Local(const QString &text)
-{
-    return Json::Value(QStringToGbk(text));
-}
-
-// A JSON argument text (GBK, as the player's own texts come back); null when
-// it does not parse.
-Json::Value ParseLocal(const QString &text)
-{
-    Json::Value value;
-    ThisJsonCommon::Parse(QStringToGbk(text), &value);
-    return value;
 }
 
 // A scene record to add members to: anything but an object counts as empty.
@@ -63,9 +48,83 @@ Json::Value ObjectOf(const Json::Value &value)
     return value.isObject() ? value : Json::Value(Json::objectValue);
 }
 
-// An integer member read as the player's messages were always read (null is 0,
-// numbers and booleans convert); false for the kinds that cannot be read so.
-bool ReadInt(const Json::Value &value, int &out)
+// A plan file of the scene: download folder + folder + the configuration's
+// file name; "" when that name would leave the folder.
+QString PlanFilePath(const std::string &folder, const Json::Value &scene)
+{
+    const QString path = ScenePlanFiles::PlanFilePath(folder, ScenePlanFiles::ConfigFileName(scene));
+    if (path.isEmpty())
+        LogWarn(QStringLiteral("UE4_Caller: the plan configuration of a scene has no usable file name"));
+    return path;
+}
+
+// The body of a scene loaded from its package with its plan files: the scene
+// record named after the package (its file name up to the first dot) and the
+// package path, no plan name.
+Json::Value ScenePackageBody(const Json::Value &scene, const QString &pakPath)
+{
+    Json::Value info = ObjectOf(scene);
+    info["ue4Name"] = UE4_Caller::Local(QFileInfo(pakPath).fileName().section(QLatin1Char('.'), 0, 0));
+    Json::Value attributes(Json::objectValue);
+    attributes["localFilePath"] = UE4_Caller::Local(pakPath);
+    attributes["sceneInfo"] = info;
+    Json::Value body(Json::objectValue);
+    body["attrbuteList"] = attributes;
+    body["planName"] = "";
+    return body;
+}
+
+} // namespace
+
+UE4_Caller::UE4_Caller()
+{
+    ResetState();
+    connect(Hub(), &UiDriverManager::signals_ItemDownloadFinished, this,
+            &UE4_Caller::Slot_SceneFinishedDownloadToInstall);
+    connect(MMSCMibSingleton<Voq_VR_DataDriver>::instance(), &Voq_VR_DataDriver::signal_user_mat_changed, this,
+            &UE4_Caller::Slot_RequestUE4ToReLoadUserMat, Qt::QueuedConnection);
+    BindListenPort();
+}
+
+UE4_Caller::~UE4_Caller()
+{
+    StopLoopHandleMsg();
+    delete sendSocket;
+}
+
+// ----- Channel -----------------------------------------------------------------
+
+void UE4_Caller::BindListenPort()
+{
+    delete listenSocket;
+    listenSocket = new QUdpSocket(this);
+    const int port = ServerConfig::PlayerListenPort();
+    listenPort = port;
+    if (listenSocket->bind(QHostAddress(QHostAddress::LocalHost), quint16(port)))
+        listenPort = listenSocket->localPort();
+    else
+        LogWarn(QStringLiteral("UE4_Caller::BindListenPort: port %1 cannot be bound: %2")
+                    .arg(port)
+                    .arg(listenSocket->errorString()));
+    connect(listenSocket, &QUdpSocket::readyRead, this, &UE4_Caller::slotReceiveMessage);
+}
+
+void UE4_Caller::ReadDatagrams(QUdpSocket *socket,
+                               const std::function<void(const QString &, const QHostAddress &)> &handle)
+{
+    while (socket && socket->hasPendingDatagrams()) {
+        QByteArray bytes(int(qMax<qint64>(socket->pendingDatagramSize(), 0)), '\0');
+        QHostAddress sender;
+        const qint64 read = socket->readDatagram(bytes.data(), bytes.size(), &sender);
+        bytes.truncate(int(qMax<qint64>(read, 0)));
+        const int end = bytes.indexOf('\0');
+        if (end >= 0)
+            bytes.truncate(end);
+        handle(GbkToQString(bytes.toStdString()), sender);
+    }
+}
+
+bool UE4_Caller::ReadInt(const Json::Value &value, int &out)
 {
     switch (value.type()) {
     case Json::nullValue:
@@ -90,87 +149,12 @@ bool ReadInt(const Json::Value &value, int &out)
     }
 }
 
-// The file name of a plan configuration's address, as the plan files are named.
-QString ConfigFileName(const Json::Value &scene)
-{
-    return QFileInfo(ThisJsonCommon::GetString(scene, "configUrl")).fileName();
-}
-
-// A plan file of the scene: download folder + folder + the configuration's
-// file name; "" when that name would leave the folder.
-QString PlanFilePath(const std::string &folder, const Json::Value &scene)
-{
-    const QString dir = Hub()->GetModelDownloadDir() + QString::fromStdString(folder);
-    const QString path = TransferPaths::JoinInside(dir, ConfigFileName(scene));
-    if (path.isEmpty())
-        LogWarn(QStringLiteral("UE4_Caller: the plan configuration of a scene has no usable file name"));
-    return path;
-}
-
-// The body of a scene loaded from its package with its plan files: the scene
-// record named after the package (its file name up to the first dot) and the
-// package path, no plan name.
-Json::Value ScenePackageBody(const Json::Value &scene, const QString &pakPath)
-{
-    Json::Value info = ObjectOf(scene);
-    info["ue4Name"] = Local(QFileInfo(pakPath).fileName().section(QLatin1Char('.'), 0, 0));
-    Json::Value attributes(Json::objectValue);
-    attributes["localFilePath"] = Local(pakPath);
-    attributes["sceneInfo"] = info;
-    Json::Value body(Json::objectValue);
-    body["attrbuteList"] = attributes;
-    body["planName"] = "";
-    return body;
-}
-
-} // namespace
-
-UE4_Caller::UE4_Caller()
-{
-    ResetState();
-    connect(Hub(), &UiDriverManager::signals_ItemDownloadFinished, this,
-            &UE4_Caller::Slot_SceneFinishedDownloadToInstall);
-    connect(MMSCMibSingleton<Voq_VR_DataDriver>::instance(), &Voq_VR_DataDriver::signal_user_mat_changed, this,
-            &UE4_Caller::Slot_RequestUE4ToReLoadUserMat, Qt::QueuedConnection);
-    BindListenPort();
-}
-
-UE4_Caller::~UE4_Caller()
-{
-    delete sendSocket;
-}
-
-// ----- Channel -----------------------------------------------------------------
-
-void UE4_Caller::BindListenPort()
-{
-    delete listenSocket;
-    listenSocket = new QUdpSocket(this);
-    const int port = ServerConfig::PlayerListenPort();
-    listenPort = port;
-    if (listenSocket->bind(QHostAddress(QHostAddress::LocalHost), quint16(port)))
-        listenPort = listenSocket->localPort();
-    else
-        LogWarn(QStringLiteral("UE4_Caller::BindListenPort: port %1 cannot be bound: %2")
-                    .arg(port)
-                    .arg(listenSocket->errorString()));
-    connect(listenSocket, &QUdpSocket::readyRead, this, &UE4_Caller::slotReceiveMessage);
-}
-
 void UE4_Caller::slotReceiveMessage()
 {
-    while (listenSocket && listenSocket->hasPendingDatagrams()) {
-        QByteArray bytes(int(qMax<qint64>(listenSocket->pendingDatagramSize(), 0)), '\0');
-        QHostAddress sender;
-        const qint64 read = listenSocket->readDatagram(bytes.data(), bytes.size(), &sender);
-        bytes.truncate(int(qMax<qint64>(read, 0)));
-        const int end = bytes.indexOf('\0');
-        if (end >= 0)
-            bytes.truncate(end);
-        const QString text = GbkToQString(bytes.toStdString());
+    ReadDatagrams(listenSocket, [this](const QString &text, const QHostAddress &sender) {
         DealRcevedMsg(text, sender);
         qDebug().noquote() << "UE4_Caller::slotReceiveMessage()=" + DataDriver::MaskSecrets(text, SessionSecrets());
-    }
+    });
 }
 
 void UE4_Caller::DealRcevedMsg(const QString &text, const QHostAddress &sender)
@@ -255,6 +239,18 @@ void UE4_Caller::SendMsgToUE4Client(const QString &text)
     sendSocket->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), quint16(uePort));
     qDebug().noquote() << "UE4_Caller::SendMsgToUE4Client,port=" << uePort;
     qDebug().noquote() << "UE4_Caller::SendMsgToUE4Client=" + DataDriver::MaskSecrets(text, SessionSecrets());
+}
+
+Json::Value UE4_Caller::Local(const QString &text)
+{
+    return Json::Value(QStringToGbk(text));
+}
+
+Json::Value UE4_Caller::ParseLocal(const QString &text)
+{
+    Json::Value value;
+    ThisJsonCommon::Parse(QStringToGbk(text), &value);
+    return value;
 }
 
 QStringList UE4_Caller::SessionSecrets()
@@ -381,40 +377,20 @@ bool UE4_Caller::IsPlayerProcessRunning() const
 
 WindowFinder::Handle UE4_Caller::FindUE4ClientWindow()
 {
-    WindowFinder *finder = WindowFinder::Current();
-    if (WindowFinder::Handle window = finder->Find(kWindowClass, kWindowTitleSM5))
-        return window;
-    return finder->Find(kWindowClass, kWindowTitleSM4);
+    return PlayerReadiness::FindWindow(kWindowTitleSM5, kWindowTitleSM4);
 }
 
 bool UE4_Caller::CheckUE4ClientReady(bool toFront)
 {
-    if (!processChecker)
-        processChecker = new ProcessCheckHelper(GetUE4ProcessName(), nullptr);
-    const bool running = processChecker->IsRunning();
-    const WindowFinder::Handle window = FindUE4ClientWindow();
-    bool ready = false;
-    if (!window || !running) {
-        Hub()->ShowAppTrayMessage(QStringLiteral("等待启动场景..."), true);
-    } else {
-        Hub()->ShowAppTrayMessage(QStringLiteral("已经启动场景"), true);
-        if (toFront) {
-            WindowFinder::Current()->Restore(window);
-            WindowFinder::Current()->Raise(window);
-        }
-        isUE4ClientRunningNow_ = true;
-        ready = true;
-    }
-    processChecker->deleteLater();
-    processChecker = nullptr;
-    return ready;
+    if (!PlayerReadiness::Check(GetUE4ProcessName(), FindUE4ClientWindow(), toFront))
+        return false;
+    isUE4ClientRunningNow_ = true;
+    return true;
 }
 
 bool UE4_Caller::IsUE4ClientRunning()
 {
-    ProcessCheckHelper check(GetUE4ProcessName(), nullptr);
-    const bool running = check.IsRunning();
-    return FindUE4ClientWindow() != 0 && running;
+    return PlayerReadiness::IsRunning(GetUE4ProcessName(), FindUE4ClientWindow());
 }
 
 void UE4_Caller::RunUE4ClientByShell(const QString &program)
@@ -426,11 +402,7 @@ void UE4_Caller::RunUE4ClientByShell(const QString &program)
 
 void UE4_Caller::RunUE4Client(const QString &program)
 {
-    const QStringList arguments{QStringLiteral("-voqport=%1").arg(listenPort)};
-    qDebug().noquote() << "Call ue4 =>" << program;
-    qDebug().noquote() << "Call ue4 args =>" << arguments.join(QLatin1Char(' '));
-    ProcessStarter::StartDetached(program, arguments);
-    qDebug() << "Call ue4 done";
+    PlayerReadiness::RunTraced(program, {QStringLiteral("-voqport=%1").arg(listenPort)});
 }
 
 void UE4_Caller::ResetState()
@@ -466,14 +438,8 @@ bool UE4_Caller::StartUE4Client(const QString &program, bool toFront)
         RunUE4ClientByShell(program);
         ResetState();
     }
-    for (int poll = 0; poll < kStartPolls; ++poll) {
-        if (CheckUE4ClientReady(toFront))
-            return true;
-        Wait(kPollWaitMs);
-    }
-    Hub()->ShowAppTrayMessage(QStringLiteral("启动场景失败::Error 10000"), true);
-    LogWarn(QStringLiteral("启动场景失败:Error 10000"));
-    return false;
+    return PlayerReadiness::PollUntilUp([this, toFront] { return CheckUE4ClientReady(toFront); },
+                                        [this](int ms) { Wait(ms); });
 }
 
 int UE4_Caller::KillUE4Client()
@@ -492,17 +458,18 @@ void UE4_Caller::Slot_SceneFinishedDownloadToInstall(int _id, bool _is_result_ok
 {
     if (!_is_result_ok)
         return;
-    std::string text;
-    MMSCMibSingleton<Cache_DataDriver>::instance()->GetItemJsonText(_id, &text);
-    Json::Value item;
-    ThisJsonCommon::Parse(text, &item);
-    const QString url = ThisJsonCommon::ToText(ThisJsonCommon::Member(item, "ue4Uri"));
+    const QString url = UE4FileHandler::CachedPackageUrl(_id);
     if (url.isEmpty()) {
         LogWarn(QStringLiteral("FAIL=UE4_Caller::Slot_SceneFinishedDownloadToInstall-3003"));
         return;
     }
-    // Scenes of "source" 2 and 3 also fetch their plan configuration here;
-    // that comes with the plan configurations of the scene openings.
+    std::string text;
+    MMSCMibSingleton<Cache_DataDriver>::instance()->GetItemJsonText(_id, &text);
+    Json::Value item;
+    ThisJsonCommon::Parse(text, &item);
+    const int source = ThisJsonCommon::GetInt(item, "source");
+    if (source == 2 || source == 3)
+        StartPlanConfigDownload(_id, item);
     installingScenes[_id] = url;
     auto *handler = new UE4FileHandler(this, _id);
     handler->InstallScenePackage(url);
@@ -513,14 +480,8 @@ void UE4_Caller::Slot_SceneFinishedInstall(int _id, bool _is_result_ok)
     // The handler has reported once and for all.
     if (auto *handler = qobject_cast<UE4FileHandler *>(sender()))
         handler->deleteLater();
-    const QString url = installingScenes.take(_id);
-    Hub()->ShowAppTrayMessage(_is_result_ok ? QStringLiteral("场景文件安装完毕") : QStringLiteral("场景文件安装失败"),
-                              true);
-    const QString package = Hub()->GetUE4SceneFilePathFromUrlInDowmloadDir(url);
-    if (!url.isEmpty() && TransferPaths::IsInside(Hub()->GetModelDownloadDir(), package)) {
-        QFile::remove(package);
-        qDebug().noquote() << "UE4_Caller::Slot_SceneFinishedInstall,delete=" + package;
-    }
+    UE4FileHandler::AfterInstall(installingScenes.take(_id), _is_result_ok,
+                                 QStringLiteral("UE4_Caller::Slot_SceneFinishedInstall"));
     Hub()->Slot_GenericReloadUIByKeyName(QStringLiteral("SceneLoadedListView"), QString());
     emit signalSceneFinishedInstall(_id, _is_result_ok);
 }

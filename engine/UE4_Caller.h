@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MMSCMibSingleton.h"
+#include "engine/PlayerOutbox.h"
 #include "platform/WindowFinder.h"
 
 #include <QMap>
@@ -11,9 +12,9 @@
 
 #include <functional>
 
-class ProcessCheckHelper;
 class QHostAddress;
 class QUdpSocket;
+class UtilityLoopDownloader;
 
 // The one bridge to the scene player, the separate program in the engine
 // folder that shows the downloaded scenes. It starts the player and waits for
@@ -29,6 +30,15 @@ class QUdpSocket;
 // the user's materials, 5 load a plan, 6 delete a plan, 7 load a sibling-tool
 // scene or project.
 //
+// Scenes made in the sibling tool ("source" 2) and standard scenes with plan
+// files ("source" 3) fetch their plan configuration when their package has
+// arrived; the plan files and the scene material list follow, and one
+// downloader per scene fetches the material and mesh files (see
+// BuildSceneMatTasks). Opening a scene checks its package, the player and,
+// for a standard scene, its files, starts the player and loads the scene.
+// Plan deletes that find no ready player wait in the outbox (the local
+// store) and go out, one a second, after the next opening.
+//
 // One instance, created at start-up by the task queue's Init, so the port is
 // bound from then on; GUI thread only. Every wait processes events, so the
 // hello is handled while an operation waits for it.
@@ -43,6 +53,12 @@ public:
     static const char *const kWindowTitleSM4;
     // StartUE4Client polls this many times, each a 300 ms wait apart.
     static constexpr int kStartPolls = 201;
+    // An opening waits this many times 300 ms for the hello after the start.
+    static constexpr int kReadyWaits = 101;
+    // The outbox sends one message per tick of this many milliseconds.
+    static constexpr int kOutboxTickMs = 1000;
+    // The blackboard group of the scene material lists (the VR data driver's).
+    static const char *const kSceneMatGroup;
 
     UE4_Caller();
     ~UE4_Caller() override;
@@ -66,6 +82,17 @@ public:
     void SendMsgToUE4Client(const QString &text);
     // The text of a player message: the styled JSON of the envelope.
     static QString BuildMessage(int cmd, const Json::Value &body);
+    // Reads every pending datagram of the socket (GBK, up to its first zero
+    // byte) and hands each text with its sender on.
+    static void ReadDatagrams(QUdpSocket *socket,
+                              const std::function<void(const QString &, const QHostAddress &)> &handle);
+    // An integer member as the players' messages are read (null is 0, numbers
+    // and booleans convert); false for the kinds that cannot be read so.
+    static bool ReadInt(const Json::Value &value, int &out);
+    // A client text as a JSON string (GBK bytes, as the player reads them),
+    // and a JSON argument text read the same way (null when it does not parse).
+    static Json::Value Local(const QString &text);
+    static Json::Value ParseLocal(const QString &text);
 
     // ----- The player program -----
 
@@ -90,6 +117,50 @@ public:
     // process name (never this program). The number ended.
     int KillUE4Client();
 
+    // ----- Openings (UE4_Caller_Open.cpp) -----
+
+    // Opens a downloaded scene (openType 1) or a plan of it (2, with the
+    // plan's JSON text): refuses while another opening runs, while the
+    // package installs, without package or engine and, for a standard scene,
+    // while a material or mesh file is missing; else starts the player when
+    // needed, waits for its hello, logs in when needed and loads the scene
+    // ("source" 2 as a sibling-tool scene, 3 with its plan files). False when
+    // refused or the player never got ready.
+    bool OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int openType, QString userProjectName);
+    // A project of the sibling tool ("proId"), as the tool's server listed it.
+    bool OpenFRScene(Json::Value project);
+    // A plan the player saved from a sibling-tool project (its JSON text).
+    bool OpenMyProjectScene(int unused, QString planJson);
+
+    // ----- Outbox (UE4_Caller_Outbox.cpp) -----
+
+    // Loads the account's stored plan deletes and starts sending them, one a
+    // tick; nothing while it runs already.
+    void StartLoopHandleMsg();
+    void StopLoopHandleMsg();
+    // One tick: stops when nothing is left or the player is gone or not
+    // ready; else sends the oldest message and deletes its row.
+    void HandleOneQueuedMsg();
+    bool IsOutboxRunning() const { return outboxTimerId != 0; }
+    int OutboxCount() const { return outboxMessages.Count(); }
+    // The tick (tests shorten it); applies to the next start.
+    void SetOutboxTickMs(int ms) { outboxTickMs = ms; }
+
+    // ----- Plan configurations (UE4_Caller_PlanConfig.cpp) -----
+
+    // Builds the scene material list of the configuration whose file name is
+    // that of configRef from its plan files and keeps it on the VR data
+    // driver's blackboard ("SceneMatDownload", "NB_MAT_<name>"): the sibling
+    // tool's materials and light textures (their addresses asked of its
+    // server), then the standard materials and meshes, each with the
+    // "targetfile" it goes to. Always true.
+    bool BuildSceneMatTasks(QString configRef);
+    // How many files of the scene's list are present of how many; the result
+    // is the id of the first missing one (firstMissing its entry), 0 when all
+    // are there. The list is built first when there is none; an empty list
+    // answers 0 and leaves the counters alone.
+    int GetSceneMatDownloadProgress(QString configRef, int &present, int &total, Json::Value &firstMissing);
+
     bool IsSceneInstalling(int sceneId) const { return installingScenes.contains(sceneId); }
     bool IsScenePackageInstalled(const QString &packageUrl) const;
 
@@ -109,6 +180,8 @@ signals:
     void signalMessageAvailable(QString);
     // The installation of a downloaded scene package has ended.
     void signalSceneFinishedInstall(int _id, bool _is_result_ok);
+    // The plan files and the material list of a scene are ready.
+    void signalSceneConfigFinishedInstall(QString path);
 
 public slots:
     void slotReceiveMessage();
@@ -120,7 +193,9 @@ public slots:
     void Slot_RequestUE4ToLoadSceneOfFR(QString scene_info, QString pak_local_path);
     void Slot_RequestUE4ToLoadSceneOfNBProject(QString scene_info, QString pak_local_path);
     void Slot_RequestUE4ToLoadFRProject(Json::Value plan_info);
-    // The delete command (CMD 6) and its outbox come with the scene openings.
+    // The delete command (CMD 6): sent when the player runs and is ready,
+    // else stored in the outbox.
+    void Slot_RequestUE4ToDeleteProject(QString scene_info, QString user_project_name);
     void Slot_RequestUE4ToUnLoadScene();
     void Slot_RequestUE4ToReLoadUserMat(int group_id);
     // A finished download of a scene package goes to its installation.
@@ -128,6 +203,15 @@ public slots:
     // The end of an installation: the package file goes, the downloaded-scene
     // list reloads and signalSceneFinishedInstall follows.
     void Slot_SceneFinishedInstall(int _id, bool _is_result_ok);
+    // A fetched configuration (its path in the picture folder): of a
+    // sibling-tool scene, copied to FR/planConfig/; of a standard scene, its
+    // "NB" and "FR" parts written as the plan files. Then the material list
+    // and its downloader.
+    void Slot_plan_config_loaded(QString _path);
+    void Slot_standard_plan_config_loaded(QString _path);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     void OnHello(const Json::Value &body, const QHostAddress &sender);
@@ -139,6 +223,35 @@ private:
     // The password and token of the session: masked in every trace.
     static QStringList SessionSecrets();
 
+    // Openings: clears the busy flag and shows the text (tray: shown unless
+    // silent; notice: with the error icon unless stateOk).
+    void RefuseWithTray(const QString &text, bool silent);
+    void RefuseWithNotice(const QString &text, bool stateOk);
+    // The material and mesh checks of a standard scene; false (refused) when
+    // a file is missing.
+    bool CheckStandardSceneFiles(const Json::Value &scene);
+    // Waits until the player said hello; false (with the Error 10001 texts)
+    // after kReadyWaits waits.
+    bool WaitUntilReady(bool silentTray);
+    // The login when needed, then the load command 300 ms later.
+    void LoginIfNeeded();
+    // The 3000 ms after a load, then the outbox.
+    void AfterLoad(const char *trace);
+    // The package and the engine of a sibling-tool project, then the player
+    // and the load (CMD 7); false when one is missing (silently) or the
+    // player never got ready.
+    bool OpenToolProject(Json::Value &project, qint64 projectId, const QString &projectName, const char *trace);
+    // The saved plan as the sibling-tool project object; false when its
+    // "frdlPath" has no project and plan parts.
+    static bool ProjectOfSavedPlan(const Json::Value &plan, Json::Value &project);
+
+    // Plan configurations: the download of a scene's configuration, the
+    // configuration downloaders' ends, the start of a scene's file downloads.
+    void StartPlanConfigDownload(int sceneId, const Json::Value &scene);
+    UtilityLoopDownloader *ConfigDownloader(UtilityLoopDownloader *&member, bool standard);
+    void OnConfigDownloadEnded(UtilityLoopDownloader *downloader, int sceneId, bool ok);
+    void StartSceneMatDownload(const QString &configName);
+
     int listenPort = 0;
     int uePort = 0;
     bool isCallingUE4Now = false;
@@ -146,9 +259,13 @@ private:
     bool isUE4ReadyToCommunicate = false;
     QUdpSocket *listenSocket = nullptr;
     QUdpSocket *sendSocket = nullptr;
-    ProcessCheckHelper *processChecker = nullptr;
     QString currentScenePath;
     bool isLoginNeeded = true;
     QMap<int, QString> installingScenes;
+    UtilityLoopDownloader *frConfigDownloader = nullptr;
+    UtilityLoopDownloader *nbConfigDownloader = nullptr;
+    PlayerOutbox outboxMessages{6};
+    int outboxTimerId = 0;
+    int outboxTickMs = kOutboxTickMs;
     WaitFunction m_wait;
 };

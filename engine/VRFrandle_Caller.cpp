@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QThread>
+#include <QUdpSocket>
 
 const char *const VRFrandle_Caller::kMachineKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\VRFrandle";
 const char *const VRFrandle_Caller::kServerAddressValue = "ServerAddress";
@@ -79,11 +80,14 @@ VRFrandle_Caller::VRFrandle_Caller()
     ResetState();
     connect(this, &VRFrandle_Caller::signalInstalledFR, Hub(), &UiDriverManager::Slot_AfterCheckedInstalledVRFrandle,
             Qt::QueuedConnection);
-    // The receiving socket of the tool's player (ServerConfig::FrandleListenPort)
-    // is bound with the tool's scene player.
+    BindListenPort();
 }
 
-VRFrandle_Caller::~VRFrandle_Caller() = default;
+VRFrandle_Caller::~VRFrandle_Caller()
+{
+    StopLoopHandleMsg();
+    delete sendSocket;
+}
 
 void VRFrandle_Caller::ResetState()
 {

@@ -1,14 +1,22 @@
 #pragma once
 
 #include "app/MMSCMibSingleton.h"
+#include "data/net/StringMap.h"
+#include "engine/PlayerOutbox.h"
+#include "platform/WindowFinder.h"
 
+#include <QMap>
 #include <QObject>
 #include <QProcess>
 #include <QString>
 
+#include <json/value.h>
+
 #include <functional>
 
+class QHostAddress;
 class QProgressBar;
+class QUdpSocket;
 
 // The bridge to the sibling scene-conversion tool Frandle, installed next to
 // the client: the tool's registry values and the folders both programs use,
@@ -20,6 +28,22 @@ class QProgressBar;
 // "DOWNLOADING_FR_SETUP"), set-up running, installed. The set-up program is
 // run only when its SHA-256 is the one published with its address
 // (ServerConfig::FrandleSetupSha256).
+//
+// The tool brings its own scene player ("fdEngine/WindowsNoEditor/Frandle.exe"
+// in its folder), which opens the user's project plans. The bridge talks to
+// it as to the scene player, in the same JSON envelope, but on fixed
+// loopback ports (the bridge's 10088, the player's 10085, both settings)
+// and in UTF-8. To the player: 100 test, 103 login, 104 load a plan, 105
+// unload, 106 logout, 107 reload materials, 108 load a project, 109 delete
+// a plan (kept in the outbox while the player is away). From it: 101 the
+// test's answer (ready), 102 hello ("info" "ok": the login follows), 104 a
+// plan it saved. Every text sent and received is logged, passwords and
+// tokens masked.
+//
+// The tool keeps the user's projects below its cache folder:
+// <cache><account id>/<project id>_<project name>/<project id>.pak and, per
+// plan, .../<plan name>/<plan name>.json. Names come from the tool's server;
+// one that would lead out of the cache folder names no file.
 //
 // One instance, created on first use; GUI thread only.
 class VRFrandle_Caller : public QObject, public MMSCMibSingleton<VRFrandle_Caller>
@@ -38,6 +62,15 @@ public:
     static constexpr int kSetupTaskId = 100000001;
     // How long the client lets the set-up run before it reports the tool installed.
     static constexpr int kSetupWaitMs = 8000;
+    // The tool's player: its program below the installation folder, its
+    // process and its window (this class with the first title, else the second).
+    static const char *const kPlayerSubPath;     // "fdEngine/WindowsNoEditor/Frandle.exe"
+    static const char *const kPlayerProcess;     // "Frandle.exe"
+    static const char *const kWindowTitleSM5;
+    static const char *const kWindowTitleSM4;
+    static constexpr int kStartPolls = 201;
+    static constexpr int kReadyWaits = 101;
+    static constexpr int kOutboxTickMs = 1000;
 
     VRFrandle_Caller();
     ~VRFrandle_Caller() override;
@@ -78,10 +111,70 @@ public:
     using WaitFunction = std::function<void(int ms)>;
     void SetWaitFunction(WaitFunction wait) { m_wait = std::move(wait); }
 
-    // The tool's player ports (the receiving socket and the tool player's
-    // messages come with the tool's scene player).
+    // ----- The tool's player (VRFrandle_Caller_Player.cpp) -----
+
+    // (Re)binds the receiving socket to 127.0.0.1 at the setting
+    // ServerConfig::FrandleListenPort (0: a free port). A failed bind is logged.
+    void BindListenPort();
     int GetListenPort() const { return listenPort; }
     int GetPlayerPort() const { return playerPort; }
+    // Parses one received message and acts on it; a hello counts only from
+    // 127.0.0.1 while the tool's player runs.
+    void DealRcevedMsg(const QString &text, const QHostAddress &sender);
+    // Sends one message text, UTF-8, to 127.0.0.1 at the player's port.
+    void SendMsgToUE4Client(const QString &text);
+    // The text of a message of this channel (UTF-8 strings).
+    static QString BuildMessage(int cmd, const Json::Value &body);
+
+    // Opens a plan ("proId" its project, "id" the plan) in the tool's player:
+    // false when another opening runs, the tool is not installed or the
+    // project is not known; silent refusals (true) while the package installs,
+    // without package or player program; else starts the player, waits for
+    // its window, logs in when needed, tests the channel and loads the plan.
+    bool OpenScene(int id, Json::Value sceneInfo);
+    bool StartUE4Client(const QString &program, bool toFront);
+    bool CheckUE4ClientReady(bool toFront);
+    bool IsUE4ClientRunning();
+    // Starts the player with "-VRClient=<listen port> -VRFrandleUE4=<player port>".
+    void RunUE4ClientByShell(const QString &program);
+    // Starts it with "-voqport=<listen port>"; nothing calls it.
+    void RunUE4Client(const QString &program);
+    WindowFinder::Handle FindUE4ClientWindow();
+    QString GetUE4ProcessName() const;
+    // The player program of an installation folder.
+    static QString PlayerProgram(const QString &installFolder);
+
+    bool IsSceneInstalling(int id) const { return installingScenes.contains(id); }
+    bool IsCallingUE4Now() const { return isCallingUE4Now; }
+    bool IsUE4ClientRunningNow() const { return isUE4ClientRunningNow_; }
+    bool IsUE4ReadyToCommunicate() const { return isUE4ReadyToCommunicate; }
+    bool IsLoginNeeded() const { return isLoginNeeded; }
+
+    // The outbox of the plan deletes (CMD 109); nothing starts it.
+    void StartLoopHandleMsg();
+    void StopLoopHandleMsg();
+    void HandleOneQueuedMsg();
+    bool IsOutboxRunning() const { return outboxTimerId != 0; }
+
+    // ----- Project files (VRFrandle_Caller_Projects.cpp) -----
+
+    // Whether the project's package, or a plan's file, is a file; false also
+    // when the project is not known.
+    bool GetProjectPakPath(int projectId);
+    bool GetProjectJsonPath(int projectId, QString planName);
+    // The project's (or plan's) folder, made first; "" (nothing made) when
+    // the names would lead out of the cache folder.
+    QString GetProjectDir(int projectId, QString projectName);
+    QString GetProjectSubDir(int projectId, QString projectName, QString planName);
+    // The package and plan file paths of a project; "" when the names would
+    // lead out of the cache folder.
+    QString ProjectPackagePath(qint64 projectId, const QString &projectName) const;
+    QString ProjectPlanPath(qint64 projectId, const QString &projectName, const QString &planName) const;
+    // Counts a plan's materials ("12,,0,15": ids, empty parts and 0 left out)
+    // that are in the tool's resource folders; the result is the first
+    // missing id, firstMissing its "id", "target_dir" and "file_url". Stops at
+    // the first material the server has not described.
+    unsigned int BuildProjectMatDownloadList(QString ids, int &present, int &total, StringMap &firstMissing);
 
 signals:
     // Declared; nothing emits it.
@@ -95,8 +188,31 @@ public slots:
     // The end of the set-up download.
     void slot_FRFileFinishedloading(int id, bool ok);
 
+    void slotReceiveMessage();
+    void Slot_RequestUE4ToTest();
+    void Slot_RequestUE4ToLogin();
+    void Slot_RequestUE4ToLoadScene(Json::Value plan_info);
+    void Slot_RequestUE4ToUnLoadScene();
+    void Slot_RequestUE4ToLogout();
+    void Slot_RequestUE4ToReLoadUserMat(int group_id);
+    void Slot_RequestUE4ToLoadProject(QString scene_info, QString user_project_name);
+    // Sent when the player runs and is ready, else stored in the outbox.
+    void Slot_RequestUE4ToDeleteProject(QString scene_info, QString user_project_name);
+    // Twins of the scene player bridge's; nothing connects them.
+    void Slot_SceneFinishedDownloadToInstall(int _id, bool _is_result_ok);
+    void Slot_SceneFinishedInstall(int _id, bool _is_result_ok);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private:
     void RunSetup(const QString &setupPath);
+    void Send(int cmd, const Json::Value &body);
+    void OnHello(const Json::Value &body, const QHostAddress &sender);
+    bool IsPlayerProcessRunning() const;
+    static QStringList SessionSecrets();
+    // Opening: clears the busy flag and says why, silently.
+    bool Refuse(const QString &text, bool result);
     // Whether the file's SHA-256 is the published one.
     static bool IsPublishedSetup(const QString &setupPath);
     void Wait(int ms);
@@ -106,8 +222,13 @@ private:
     bool isCallingUE4Now = false;
     bool isUE4ClientRunningNow_ = false;
     bool isUE4ReadyToCommunicate = false;
+    QUdpSocket *listenSocket = nullptr;
+    QUdpSocket *sendSocket = nullptr;
     QString currentScenePath;
     bool isLoginNeeded = true;
+    QMap<int, QString> installingScenes;
+    PlayerOutbox outbox{109};
+    int outboxTimerId = 0;
     QProgressBar *setupProgressBar = nullptr;
     WaitFunction m_wait;
 };

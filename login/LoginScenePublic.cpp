@@ -1,8 +1,159 @@
 #include "login/LoginScenePublic.h"
 
+#include "app/ApiPaths.h"
+#include "app/FileLogger.h"
+#include "app/ServerConfig.h"
+#include "app/UserConfig.h"
 #include "app/helpers/ThisWidgetCommon.h"
+#include "login/LoginPublicSceneList_ViewTable.h"
+
+#include <QDebug>
+#include <QGridLayout>
+#include <QLabel>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebView>
 
 LoginScenePublic::LoginScenePublic(QWidget *parent) : QWidget(parent)
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
+    m_grid = new QGridLayout(this);
+    ThisWidgetCommon::ZeroGridLayout(m_grid);
+    const int minimumHeights[] = {400, 35, 37, 30, 0, 15, 50};
+    for (int row = 0; row < 7; ++row) {
+        m_grid->setRowMinimumHeight(row, minimumHeights[row]);
+        m_grid->setRowStretch(row, row == 4 ? 1 : 0);
+    }
+
+    BuildBottomBar();
+    BuildHeader();
+
+    auto *listGrid = new QGridLayout;
+    ThisWidgetCommon::ZeroGridLayout(listGrid);
+    listGrid->setColumnMinimumWidth(0, 26);
+    listGrid->setColumnStretch(1, 1);
+    listGrid->setColumnMinimumWidth(2, 26);
+    m_grid->addLayout(listGrid, 4, 0);
+    m_list = new LoginPublicSceneList_ViewTable(this);
+    listGrid->addWidget(m_list, 0, 1);
+
+    BuildBanner();
+
+    m_cover = new QWidget(this);
+    m_cover->setGeometry(0, 0, 820, 750);
+    m_cover->setFixedSize(820, 750);
+    ThisWidgetCommon::SetBackgroundPixmap(m_cover, ":images/voqvr/login/login_loading_mask.png", 0, false);
+    m_cover->raise();
+
+    Slot_SetVersionHint(true);
+    m_banner->load(QUrl(BannerUrl()));
+    m_list->start_load(0);
+}
+
+LoginScenePublic::~LoginScenePublic()
+{
+    // A banner still loading reports the end of its load while the children
+    // are deleted, when this panel is gone but for its QWidget part.
+    m_banner->disconnect(this);
+}
+
+QString LoginScenePublic::BannerUrl()
+{
+    return QString::fromStdString(HOST_WEB_SITE + API_BANNER_FOR_LOGIN);
+}
+
+void LoginScenePublic::BuildBottomBar()
+{
+    m_bottomBar = new QWidget(this);
+    m_bottomBar->setFixedHeight(50);
+    ThisWidgetCommon::SetBackgroundColor(m_bottomBar, 246, 246, 246, 0);
+    auto *bar = new QGridLayout(m_bottomBar);
+    ThisWidgetCommon::ZeroGridLayout(bar);
+    for (int column = 0; column < 6; ++column)
+        bar->setColumnStretch(column, column == 3 ? 1 : 0);
+    bar->setColumnMinimumWidth(0, 26);
+    bar->setColumnMinimumWidth(5, 27);
+
+    m_release = new QLabel(m_bottomBar);
+    m_release->setStyleSheet("color:rgb(137,150,163);font:14px;");
+    m_release->setText(UserConfig().buildTag);
+    bar->addWidget(m_release, 0, 1);
+
+    auto *badgeCell = new QGridLayout;
+    ThisWidgetCommon::ZeroGridLayout(badgeCell);
+    badgeCell->setRowMinimumHeight(0, 8);
+    badgeCell->setRowStretch(2, 1);
+    m_badge = new QWidget(m_bottomBar);
+    m_badge->setFixedSize(14, 14);
+    ThisWidgetCommon::SetBackgroundPixmap(m_badge, ":images/control_common/ic_dot_red.png", 0, false);
+    badgeCell->addWidget(m_badge, 1, 0);
+    bar->addLayout(badgeCell, 0, 2);
+    m_grid->addWidget(m_bottomBar, 6, 0);
+}
+
+void LoginScenePublic::BuildHeader()
+{
+    auto *header = new QGridLayout;
+    ThisWidgetCommon::ZeroGridLayout(header);
+    header->setRowStretch(0, 1);
+    header->setRowStretch(1, 0);
+    header->setColumnMinimumWidth(0, 26);
+    header->setColumnStretch(3, 1);
+    header->setColumnMinimumWidth(5, 27);
+    m_header = new QWidget(this);
+    ThisWidgetCommon::SetBackgroundPixmap(m_header, ":images/voqvr/login/scene_recommended.png", 0, true);
+    header->addWidget(m_header, 0, 1);
+    m_separator = new QWidget(this);
+    m_separator->setFixedHeight(2);
+    ThisWidgetCommon::SetBackgroundColor(m_separator, 240, 240, 240, 0);
+    header->addWidget(m_separator, 1, 1, 1, 4);
+    m_grid->addLayout(header, 2, 0);
+}
+
+void LoginScenePublic::BuildBanner()
+{
+    m_banner = new QWebView(this);
+    m_banner->setGeometry(-5, 0, 825, 400);
+    m_banner->setFixedSize(825, 400);
+    m_banner->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+    m_banner->setContextMenuPolicy(Qt::NoContextMenu);
+    m_banner->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
+    m_banner->page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
+    m_banner->raise();
+    m_banner->hide();
+    connect(m_banner, &QWebView::linkClicked, this, &LoginScenePublic::Slot_OpenNewUrl);
+    connect(m_banner, &QWebView::loadStarted, this, &LoginScenePublic::Slot_loadStarted);
+    connect(m_banner, &QWebView::loadFinished, this, &LoginScenePublic::Slot_loadFinished);
+}
+
+void LoginScenePublic::Slot_SetVersionHint(bool isHide)
+{
+    m_badge->setVisible(!isHide);
+}
+
+void LoginScenePublic::Slot_OpenNewUrl(QUrl url)
+{
+    if (url.toString() == "http://#") {
+        qDebug() << QString::fromUtf8("LoginScenePublic：不指向任何网页");
+        return;
+    }
+    // The banner is a page from outside: only web addresses reach the
+    // desktop's opener (no local files, programs or other schemes).
+    const QString scheme = url.scheme().toLower();
+    if ((scheme != "http" && scheme != "https") || url.host().isEmpty()) {
+        LogWarn(QString("LoginScenePublic::Slot_OpenNewUrl:ignored a link that is not a web address (scheme '%1')")
+                    .arg(scheme.left(20)));
+        return;
+    }
+    ThisWidgetCommon::OpenQUrl(url);
+}
+
+void LoginScenePublic::Slot_loadStarted()
+{
+}
+
+void LoginScenePublic::Slot_loadFinished(bool)
+{
+    m_banner->show();
+    m_cover->hide();
 }

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 #include <vector>
@@ -35,3 +36,22 @@ std::vector<Picture> ModelFilePictures();
 
 // The pictures of the registration and recovery pages and the forgot-password dialog.
 std::vector<Picture> RegisterAndRecoveryPictures();
+
+// The pictures of the list framework, the loading mask, the page bar, the
+// small controls and the login window's public scene panel.
+std::vector<Picture> ListAndCardPictures();
+
+// An animation the generator writes as a GIF: frames drawn one by one and
+// mapped onto a fixed palette (a pixel is opaque or transparent).
+struct Animation {
+    QString path;                  // resource path without the leading ":/"
+    QSize size;                    // size of one frame
+    int frames;
+    int delayCs;                   // time per frame, hundredths of a second
+    QVector<QColor> palette;       // at most 255 colours
+    std::function<void(QPainter &, const QRect &, int frame)> draw;
+};
+std::vector<Animation> ListAndCardAnimations();
+
+// The pictures of the sibling tool's introduction popup.
+std::vector<Picture> FrandlePictures();

@@ -3,6 +3,8 @@
 // frames can be told apart.
 #include "GeneratedPicture.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -116,7 +118,10 @@ void DrawSmallClose(QPainter &p, const QRect &r, int frame)
 {
     Antialias(p);
     p.fillRect(r, FrameVeil(frame, QColor(120, 130, 140)));
-    DrawCross(p, r, frame == 0 ? QColor(153, 153, 153) : QColor(68, 68, 68), 1.5, 4);
+    // The cross stays square on a wide button.
+    const int side = std::min(r.width(), r.height());
+    const QRect square(r.left() + (r.width() - side) / 2, r.top() + (r.height() - side) / 2, side, side);
+    DrawCross(p, square, frame == 0 ? QColor(153, 153, 153) : QColor(68, 68, 68), 1.5, side / 4);
 }
 
 // ----- login window ----------------------------------------------------------
@@ -284,7 +289,7 @@ std::vector<Picture> KitAndLoginPictures()
         // window buttons
         {"images/voqvr/bt_window_close.png", {2 * 30, 30}, 2, DrawWindowClose},
         {"images/voqvr/bt_window_mini.png", {2 * 30, 30}, 2, DrawWindowMini},
-        {"images/voq/common/btn_close_window_2.png", {2 * 16, 16}, 2, DrawSmallClose},
+        {"images/voq/common/btn_close_window_2.png", {2 * 31, 24}, 2, DrawSmallClose},
         // login window and its dialogs
         {"images/voqvr/icon/voqvr.ico", {32, 32}, 1, DrawAppIcon},
         {"images/voqvr/login/v1/icon_logo.png", {300, 240}, 1, DrawLoginLogo},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GeneratedPicture.h"
+#include "GifWriter.h"
 
 namespace {
 
@@ -138,6 +139,10 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : RegisterAndRecoveryPictures())
         all.push_back(std::move(p));
+    for (Picture &p : ListAndCardPictures())
+        all.push_back(std::move(p));
+    for (Picture &p : FrandlePictures())
+        all.push_back(std::move(p));
     return all;
 }
 
@@ -167,6 +172,23 @@ int main(int argc, char **argv)
         if (!img.save(file))
             return 1;
         written << pic.path;
+    }
+    for (const Animation &anim : ListAndCardAnimations()) {
+        GifWriter gif(anim.palette, anim.delayCs);
+        for (int i = 0; i < anim.frames; ++i) {
+            QImage frame(anim.size, QImage::Format_ARGB32_Premultiplied);
+            frame.fill(Qt::transparent);
+            QPainter painter(&frame);
+            anim.draw(painter, QRect(QPoint(0, 0), anim.size), i);
+            painter.end();
+            gif.addFrame(frame);
+        }
+        const QString file = out + "/" + anim.path;
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(gif.data()) < 0)
+            return 1;
+        written << anim.path;
     }
     for (const Text &text : texts()) {
         const QString file = out + "/" + text.path;

@@ -4,6 +4,7 @@
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "shell/MainMiddle.h"
+#include "shell/StageLevelWidgetsContainer.h"
 #include "shell/TopBar.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/windows/FramelessShadow.h"
@@ -101,6 +102,8 @@ void MainWindow::BuildUi()
     m_pageHost = new MainMiddle(this);
     m_contentGrid->addWidget(m_topBar, 0, 0);
     m_contentGrid->addWidget(m_pageHost, 1, 0);
+    // The popup overlay lies over the whole panel, hidden until a form is asked for.
+    m_panelGrid->addWidget(new StageLevelWidgetsContainer(front), 0, 0);
 }
 
 void MainWindow::SetFixedGeometry(const QRect &rect)

@@ -201,6 +201,11 @@ public:
     static void ApiStartLoading();
     static void ApiCloseLoading();
 
+    // The news window's address of a channel ("" when not stored).
+    QString GetHotNewsUrl(int channel);
+    // The next rolling message (title and address), forward or backward.
+    void GetNextRollMessage(QString &title, QString &url, bool forward);
+
     // ----- Player bridges (UiDriverManager_Player.cpp) -----
 
     // A plan the scene player saved: stored in the user's plans, and the
@@ -209,6 +214,14 @@ public:
     // The sibling tool's set-up progress goes to the title bar (which places
     // nothing).
     void SetFrandleDownloadProgressBar(QProgressBar *bar);
+    // Deletes a plan the scene player saved (its row id, "createTime") from
+    // the user's plans and, when that worked, tells the player (or its
+    // outbox); the standard plan page reloads and the notice says so. The
+    // second text is not used. The removal's result.
+    bool DeleteProjectScene(QString rowId, QString unused, QString scene_info, QString user_project_name);
+    // The same by the row's SQLite row id, with no reload and no notice;
+    // false when there is no such row or it could not be removed.
+    bool DeleteProjectSceneByRowId(int rowid);
 
 signals:
     // Connected (queued) to showAutoLogin; nothing emits it.
@@ -293,6 +306,9 @@ public slots:
     void slot_ui_refresh_request_to_data_driver(int _ui_code, bool _is_first);
     // Code 100 with {"log": text}.
     void slot_up_log_to_remote(QString _log);
+    // A new push message: the push toast (UI id 5) refreshes from the push
+    // driver and shows it; nothing while no toast is registered.
+    void Slot_push_message_box_show();
 
     // ----- Scene package transfers (UiDriverManager_Downloads.cpp) -----
     // Starts the transfer of a scene package without checks: an installed
@@ -308,14 +324,18 @@ public slots:
     void ChangeSkpDownloaderSavePath();
     // A download report: type 2 (texture) posts 302, any other type 301.
     void Slot_Upload_Record(int _type, int _id, int _flag);
-    // The loading mask of the model-library queries (shown by the main
-    // window, which connects to these when it has one).
+    // The loading mask (UI id 99999) busy with "loading...", or hidden;
+    // nothing happens while no mask is registered.
     void Slot_api_start_loading();
     void Slot_api_close_loading();
     void Slot_api_finish_loading(StringMap _args);
 
     // ----- Player bridges (UiDriverManager_Player.cpp) -----
 
+    // Opens a downloaded scene in the scene player with its cached record.
+    void Slot_OpenScene(int _id, QString file_url);
+    // Opens a plan of a downloaded scene (the plan's JSON text).
+    void Slot_OpenProjectScene(int _id, QString file_url, QString scene_info, QString user_project_name);
     // An outside command "x|/external|frandle|cmd#arg": command 1 shows the
     // user's custom plans (user centre entry 2) and reloads
     // "UserCenterPageMyProject/CustomGroups" with arg. Other texts are ignored.

@@ -5,7 +5,9 @@
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
+#include "data/session/Cache_DataDriver.h"
 #include "data/transfers/AloneDownloaderManager.h"
+#include "engine/UE4_Caller.h"
 #include "engine/VRFrandle_Caller.h"
 #include "shell/TopBar.h"
 #include "store/LocalStoreDataDriver.h"
@@ -20,6 +22,43 @@ void UiDriverManager::SaveProjectSceneFromPlayer(const Json::Value &plan)
     MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveLoadedScene(plan);
     Slot_GenericReloadUIByKeyName(QStringLiteral("MyProjectPageStandard"), QStringLiteral("1"));
     qDebug() << "保存了一个方案";
+}
+
+bool UiDriverManager::DeleteProjectScene(QString rowId, QString unused, QString scene_info, QString user_project_name)
+{
+    Q_UNUSED(unused);
+    if (!MMSCMibSingleton<LocalStoreDataDriver>::instance()->RemoveMyProjectScene(rowId))
+        return false;
+    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToDeleteProject(scene_info, user_project_name);
+    Slot_GenericReloadUIByKeyName(QStringLiteral("MyProjectPageStandard"), QStringLiteral("1"));
+    Slot_show_msg_notice_for_mat(QStringLiteral("删除方案成功"));
+    return true;
+}
+
+bool UiDriverManager::DeleteProjectSceneByRowId(int rowid)
+{
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    StringMap plan;
+    // No row: nothing to delete, and no delete for the player.
+    if (!store->GetMyProjectSceneByRow(rowid, plan) || !plan.contains(QStringLiteral("id")))
+        return false;
+    if (!store->RemoveMyProjectScene(plan.value(QStringLiteral("id"))))
+        return false;
+    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToDeleteProject(plan.value(QStringLiteral("expand_json")),
+                                                                             plan.value(QStringLiteral("name")));
+    return true;
+}
+
+void UiDriverManager::Slot_OpenScene(int _id, QString file_url)
+{
+    std::string text;
+    MMSCMibSingleton<Cache_DataDriver>::instance()->GetItemJsonText(_id, &text);
+    MMSCMibSingleton<UE4_Caller>::instance()->OpenScene(_id, file_url, QString::fromStdString(text), 1, QString());
+}
+
+void UiDriverManager::Slot_OpenProjectScene(int _id, QString file_url, QString scene_info, QString user_project_name)
+{
+    MMSCMibSingleton<UE4_Caller>::instance()->OpenScene(_id, file_url, scene_info, 2, user_project_name);
 }
 
 void UiDriverManager::SetFrandleDownloadProgressBar(QProgressBar *bar)

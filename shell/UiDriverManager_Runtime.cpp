@@ -10,10 +10,13 @@
 #include "data/session/CommonDataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "drivers/news/HotNews_DataDriver.h"
+#include "drivers/news/RollMessages_DataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "engine/UE4FileHandler.h"
 #include "engine/UE4_Caller.h"
+#include "widgets/kit/loading/UiLoadingMask.h"
 
 namespace {
 
@@ -187,10 +190,14 @@ void UiDriverManager::Slot_ShowFormOnStageLevelByKeyName(QString key_name, QStri
 
 void UiDriverManager::Slot_api_start_loading()
 {
+    if (auto *mask = qobject_cast<::UiLoadingMask *>(GetUi(UiLoadingMask)))
+        mask->slot_turn_on_mask(true, "loading...");
 }
 
 void UiDriverManager::Slot_api_close_loading()
 {
+    if (auto *mask = qobject_cast<::UiLoadingMask *>(GetUi(UiLoadingMask)))
+        mask->slot_turn_on_mask(false, "loading...");
 }
 
 void UiDriverManager::Slot_api_finish_loading(StringMap)
@@ -256,4 +263,26 @@ void UiDriverManager::ShowMessageToTrayIconBubble(int type, const QString &title
 void UiDriverManager::ShowTaskTrayMessage(const QString &message)
 {
     ShowMessageToTrayIconBubble(1, QStringLiteral("Quorvan云设计_我的任务:"), message, QString());
+}
+
+// ----- News -------------------------------------------------------------------
+
+QString UiDriverManager::GetHotNewsUrl(int channel)
+{
+    return MMSCMibSingleton<HotNews_DataDriver>::instance()->GetHotNewsUrl(channel);
+}
+
+void UiDriverManager::GetNextRollMessage(QString &title, QString &url, bool forward)
+{
+    MMSCMibSingleton<RollMessages_DataDriver>::instance()->GetNextRollMessage(title, url, forward);
+}
+
+void UiDriverManager::Slot_push_message_box_show()
+{
+    QWidget *toast = GetUi(UiPushToast);
+    if (!toast) {
+        LogInfo(QStringLiteral("UiDriverManager::Slot_push_message_box_show: no push toast"));
+        return;
+    }
+    QMetaObject::invokeMethod(toast, "Refresh");
 }

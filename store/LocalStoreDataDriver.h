@@ -261,6 +261,8 @@ public:
     bool RemoveUE4UnhandledMsg(const QString &messageId, int cmd, const QString &userId);
     bool RemoveUE4UnhandledMsgByRow(int row);
     bool ReadUE4UnhandledMsgs(const QString &userId, QMap<int, QString> &messages);
+    // The same for the rows of one command only.
+    bool ReadUE4UnhandledMsgs(const QString &userId, QMap<int, QString> &messages, int cmd);
 
 
 protected:

@@ -657,9 +657,19 @@ bool LocalStoreDataDriver::RemoveUE4UnhandledMsgByRow(int row)
 
 bool LocalStoreDataDriver::ReadUE4UnhandledMsgs(const QString &userId, QMap<int, QString> &messages)
 {
+    return ReadUE4UnhandledMsgs(userId, messages, -1);
+}
+
+bool LocalStoreDataDriver::ReadUE4UnhandledMsgs(const QString &userId, QMap<int, QString> &messages, int cmd)
+{
     messages.clear();
     StoreRows rows;
-    if (!SelectRows("select a.rowid,a.msg_json from ue4_unhandled_msg a where a.userId = ?", {userId}, rows))
+    const bool ok = cmd < 0 ? SelectRows("select a.rowid,a.msg_json from ue4_unhandled_msg a where a.userId = ?",
+                                         {userId}, rows)
+                            : SelectRows("select a.rowid,a.msg_json from ue4_unhandled_msg a "
+                                         "where a.userId = ? and a.cmd = ?",
+                                         {userId, cmd}, rows);
+    if (!ok)
         return false;
     for (const StoreRow &row : rows) {
         QString json = row.at(1).toString();

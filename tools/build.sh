@@ -7,4 +7,15 @@ jobs="${VOQ_JOBS:-$(nproc)}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
+# Regenerate first (a new source file re-runs the configure step), then make
+# every AUTOMOC target whose file list changed run moc again: under Ninja the
+# autogen step only reruns when a header it already knew changed, so a header
+# added since the last build would get no moc code and fail to link.
+cmake --build "$build" --target build.ninja >/dev/null
+find "$build" -name AutogenInfo.json -path '*_autogen.dir/*' | while read -r info; do
+  dir="${info%/CMakeFiles/*}"
+  target="$(basename "$(dirname "$info")" .dir)"
+  stamp="$dir/$target/timestamp"
+  if [ -f "$stamp" ] && [ "$info" -nt "$stamp" ]; then rm -f "$stamp"; fi
+done
 cmake --build "$build" -j "$jobs"

@@ -34,6 +34,15 @@ export VOQVR_SERVERS_INI="$servers"
 # The stand-in set-up of the sibling tool has this program install the tool.
 export VOQ_PLAYER_SIM="$build/tools/player-sim/player-sim"
 
+# What the program hands to the desktop's opener (links of the login banner,
+# web pages) is recorded instead of opened: Qt finds our recorder first as
+# xdg-open on the PATH, and as $BROWSER where there is no xdg-open.
+opener="$build/opener"
+mkdir -p "$opener"
+ln -sf "$root/tools/record-open.sh" "$opener/xdg-open"
+export PATH="$opener:$PATH" BROWSER="$opener/xdg-open" VOQ_OPENED_FILE="$build/opened.txt"
+echo "run: addresses the program asks to open are recorded in $VOQ_OPENED_FILE"
+
 if [ -n "${DISPLAY:-}" ]; then
   "$build/VOQVR" "$@"
 else

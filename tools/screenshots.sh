@@ -5,10 +5,14 @@
 # clicks and types with xdotool (an X input tool from Debian: it sends real X
 # pointer and key events, so the program sees what a user's mouse and keyboard
 # would give it) and grabs the screen with voq-screenshot. It also checks the
-# main road on the way: the empty-field hint, the request the stand-in got, the
-# remembered account in the local store, that the close button ends the
-# program with exit code 0, and a registration and a password recovery that
-# each end with a sign-in. Exits non-zero when a step fails.
+# main road on the way: the banner and the public scene cards beside the login
+# form (the banner's placeholder link opens nothing, its outside link reaches
+# the desktop's opener, recorded by tools/record-open.sh), the empty-field
+# hint, the request the stand-in got, the remembered account in the local
+# store, the card pictures taken from the cache at the next start, that the
+# close button ends the program with exit code 0, and a registration and a
+# password recovery that each end with a sign-in. Exits non-zero when a step
+# fails.
 #
 #   bash tools/screenshots.sh            # pictures into docs/screenshots/
 set -euo pipefail
@@ -29,6 +33,12 @@ fi
 
 # ----- inside the X server -----
 work="$(mktemp -d)"
+# The program keeps one copy per machine, counting the processes that run
+# under its executable's name. This run starts a private copy under another
+# name, which that count does not see, so it and a VOQVR running elsewhere on
+# the machine (another checkout, a person's session) do not end each other.
+app="$build/VOQVR-shots-$$"
+cp "$build/VOQVR" "$app"
 sim_pid=""
 app_pid=""
 cleanup() {
@@ -36,6 +46,7 @@ cleanup() {
   [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
+  rm -f "$app"
 }
 trap cleanup EXIT
 fail() { echo "screenshots: $*" >&2; exit 1; }
@@ -56,15 +67,26 @@ mkdir -p "$HOME"
 # machine is not taken for this one's twin.
 export VOQVR_TWINS_PORTS="$((port + 1)),$((port + 2))"
 export QT_QPA_PLATFORM=xcb
+# The desktop's opener records instead of opening (see tools/record-open.sh).
+mkdir -p "$work/opener"
+ln -s "$root/tools/record-open.sh" "$work/opener/xdg-open"
+export PATH="$work/opener:$PATH" BROWSER="$work/opener/xdg-open" VOQ_OPENED_FILE="$work/opened.txt"
 
 shot() {  # file x y w h [width]
   "$build/voq-screenshot" "$@" || fail "no screenshot $1"
 }
 
 start_app() {
-  "$build/VOQVR" > "$work/app.log" 2>&1 &
+  "$app" > "$work/app.log" 2>&1 &
   app_pid=$!
-  win="$(xdotool search --sync --name '^登录$' | head -1)" || fail "no login window"
+  win=""
+  for _ in $(seq 1 200); do
+    win="$(xdotool search --name '^登录$' 2>/dev/null | head -1)" && [ -n "$win" ] && break
+    # The program keeps a single copy per machine: a second one ends at once.
+    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended at start"
+    sleep 0.1
+  done
+  [ -n "$win" ] || fail "no login window"
   # Its top left corner (the window paints its own 5-pixel shadow border).
   eval "$(xdotool getwindowgeometry --shell "$win")"
   wx=$X; wy=$Y
@@ -79,8 +101,26 @@ click_at() {  # x y inside the form
 }
 ACCOUNT="150 110"; PASSWORD="150 173"; LOGIN="150 268"
 
+# The banner covers the left half once its page has loaded; the four cards
+# below it fetch their first pictures into the picture cache.
 start_app
+sleep 2.5
 shot "$out/login.png" "$wx" "$wy" 1130 760 565
+for n in 1 2 3 4; do
+  [ -f "$HOME/VOQVR_Data/Images/files/scenes/${n}_1.png" ] || fail "card $n has no cached picture"
+done
+
+# The banner's links (its page is 825 x 400 from the window's left edge, 5
+# pixels down): "了解更多" points to "http://#" and opens nothing, "访问官网"
+# goes to the desktop's opener, and the banner keeps its page.
+xdotool mousemove --sync $((wx + 132)) $((wy + 255)) click 1
+sleep 0.5
+[ ! -s "$work/opened.txt" ] || fail "the placeholder link opened $(cat "$work/opened.txt")"
+xdotool mousemove --sync $((wx + 300)) $((wy + 255)) click 1
+sleep 0.5
+[ "$(cat "$work/opened.txt" 2>/dev/null)" = "https://www.example.com/voqvr/" ] \
+  || fail "the outside link was not handed to the opener: '$(cat "$work/opened.txt" 2>/dev/null)'"
+xdotool mousemove --sync $((wx + 600)) $((wy + 600))
 
 # 1. "登录" with a blank account: a hint, nothing sent.
 click_at $LOGIN
@@ -106,9 +146,11 @@ stored="$(sqlite3 "$HOME/VOQVR_Data/u" "select value from kv_user_setting where 
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
 app_pid=""
 
-# 3. The next start fills the account only (password not remembered); the
-#    close button ends the program with exit code 0.
+# 3. The next start fills the account only (password not remembered) and
+#    shows the cards' pictures from the cache; the close button ends the
+#    program with exit code 0.
 start_app
+sleep 2
 xdotool mousemove --sync $((wx + 825 + 285)) $((wy + 5 + 15)) click 1
 code=0
 wait "$app_pid" || code=$?
@@ -195,4 +237,8 @@ grep -Eq '"body":"username=demo&password=demo123&from=10&token=[0-9a-f]{32}"' "$
   || fail "the stand-in did not get the login as expected"
 grep -Eq '"body":"mobile='"$MOBILE"'&pwd1=a%26b%25cd12&pwd2=a%26b%25cd12&code=[0-9]+&identity=2"' "$record" \
   || fail "the stand-in did not get the registration as expected"
+lists="$(grep -c '"target":"/room/api/room/sceneList"' "$record" || true)"
+pictures="$(grep -c '"target":"/static/files/scenes/' "$record" || true)"
+[ "$lists" -ge 2 ] || fail "the public scene list was asked for $lists times"
+[ "$pictures" = 4 ] || fail "$pictures card picture requests; the first start alone should fetch 4"
 echo "screenshots: renewed $(ls "$out" | tr '\n' ' ')in $out"

@@ -74,7 +74,7 @@ QString AloneDownloaderWithProgress::GetTmpPath(QString url)
     const QString name = ThisUrlCommon::GetUrlFileName(url);
     if (name.isEmpty())
         return QString();
-    return TransferPaths::JoinInside(m_tmpFolder, name + QStringLiteral("tmp"));
+    return TransferPaths::JoinInside(m_tmpFolder, name + m_tmpSuffix);
 }
 
 QString AloneDownloaderWithProgress::GetFinalPath(QString url)

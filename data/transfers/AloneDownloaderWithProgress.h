@@ -44,4 +44,6 @@ protected:
     int m_currentId = 0;
     QString m_currentUrl;
     bool m_keepUrlFileName = false;
+    // Put after the address's file name for the file under download.
+    QString m_tmpSuffix = QStringLiteral("tmp");
 };

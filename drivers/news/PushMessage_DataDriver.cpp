@@ -1,11 +1,29 @@
 #include "drivers/news/PushMessage_DataDriver.h"
 
 #include "app/ApiPaths.h"
+#include "app/AppPaths.h"
+#include "app/UserConfig.h"
+#include "data/transfers/MyHttpDownloader.h"
+#include "shell/UiDriverManager.h"
+
+#include <QFile>
+#include <QUrl>
 #include "data/session/Login_DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
 #include "store/LocalStoreDataDriver.h"
 
-PushMessage_DataDriver::PushMessage_DataDriver() = default;
+PushMessage_DataDriver::PushMessage_DataDriver()
+    : m_pictureLoader(new MyHttpDownloader())
+{
+    // The toast opens when the picture's download ends, whether it worked or not.
+    QObject::connect(m_pictureLoader, &MyHttpDownloader::DownAllFinished, MMSCMibSingleton<UiDriverManager>::instance(),
+                     &UiDriverManager::Slot_push_message_box_show, Qt::QueuedConnection);
+}
+
+PushMessage_DataDriver::~PushMessage_DataDriver()
+{
+    delete m_pictureLoader;
+}
 
 bool PushMessage_DataDriver::ApiGetPushMessages()
 {
@@ -32,9 +50,18 @@ bool PushMessage_DataDriver::ApiGetPushMessages()
     if (m_messageId <= lastId)
         return false;
     store->LastPushMsgId(m_messageId, false);
-    // The picture download and the push toast belong to the window side,
-    // which is not built yet: the toast reads the fields above.
-    m_picturePath.clear();
+    UserConfig config;
+    const QString path = config.tempImagesDir + QStringLiteral("web_push_message.jpg");
+    MakeFolderPath(config.tempImagesDir);
+    QFile::remove(path);
+    if (!m_pictureLoader || m_picture.isEmpty()) {
+        m_picturePath.clear();
+        MMSCMibSingleton<UiDriverManager>::instance()->Slot_push_message_box_show();
+        return true;
+    }
+    m_picturePath = path;
+    // An address that cannot be fetched still ends in DownAllFinished.
+    m_pictureLoader->StartDownload(QUrl(m_picture), path);
     return true;
 }
 

@@ -7,13 +7,18 @@
 #include <QMap>
 #include <QString>
 
+class MyHttpDownloader;
+
 // The platform's newest push message: saved in the local news table and,
-// when it is newer than the last one handled, kept for the push toast.
-// Fetched by task code 300 of the task queue.
+// when it is newer than the last one handled, kept for the push toast, whose
+// picture is fetched into "Temp_Images/web_push_message.jpg" before the UI hub
+// shows the toast (at once when the message has no picture). Fetched by task
+// code 300 of the task queue.
 class PushMessage_DataDriver : public DataDriver, public MMSCMibSingleton<PushMessage_DataDriver>
 {
 public:
     PushMessage_DataDriver();
+    ~PushMessage_DataDriver() override;
 
     // GET "news/api/list": true when its first message is newer than the
     // last one handled (then that id is remembered in soft_info).
@@ -36,4 +41,5 @@ private:
     QString m_url;
     QString m_picture;
     QString m_picturePath;
+    MyHttpDownloader *m_pictureLoader = nullptr;  // the toast's picture; lives with the driver
 };

@@ -18,6 +18,12 @@ public:
     // on any failure the messages stay as they were.
     bool ApiGetRollMessages();
     void CopyRollMessages(QMap<int, StringMap> *out);
+    // The next message after the one handed out last (forward: the next
+    // higher id, from the start again after the last; backward: the next
+    // lower id, staying at the lowest). Without messages, or for a message
+    // without title: the forum's welcome line and the forum's address.
+    void GetNextRollMessage(QString &title, QString &url, bool forward);
+    int GetCurrentId();
 
 private:
     QMap<int, StringMap> m_messages;

@@ -9,19 +9,20 @@ void QSS_DataDriver::SetText(const QString &, const QString &, const QString &) 
 
 void QSS_DataDriver::InitStyleSheets()
 {
-    // "enter" is the hovered look, "leave" the normal one, "txt" the label text.
+    // "enter" is the background while the pointer is over the button, "leave"
+    // the background otherwise, "txt" the caption.
     DataCache::SetText("common_confirm_button", "enter",
-                       "QPushButton{background-color:rgb(47,190,228);color:#ffffff;border:none;"
-                       "border-radius:4px;font-size:14px;}");
+                       ".MyButtonAlphaBack{background: rgb(20,172,213);border:1px solid rgb(228,235,241);"
+                       "border-radius: 4px;}");
     DataCache::SetText("common_confirm_button", "leave",
-                       "QPushButton{background-color:rgb(20,172,213);color:#ffffff;border:none;"
-                       "border-radius:4px;font-size:14px;}");
-    DataCache::SetText("common_confirm_button", "txt", QString::fromUtf8("确定"));
+                       ".MyButtonAlphaBack{background: rgb(20,150,185);border:1px solid rgb(228,235,241);"
+                       "border-radius: 4px;}");
+    DataCache::SetText("common_confirm_button", "txt", "color: rgb(255,255,255);font:14px;");
     DataCache::SetText("common_cancel_button", "enter",
-                       "QPushButton{background-color:#f4f4f4;color:rgb(20,172,213);"
-                       "border:1px solid rgb(20,172,213);border-radius:4px;font-size:14px;}");
+                       ".MyButtonAlphaBack{background: rgb(233,233,233);border:1px solid rgb(218,218,218);"
+                       "border-radius: 4px;}");
     DataCache::SetText("common_cancel_button", "leave",
-                       "QPushButton{background-color:#ffffff;color:#666666;border:1px solid #cccccc;"
-                       "border-radius:4px;font-size:14px;}");
-    DataCache::SetText("common_cancel_button", "txt", QString::fromUtf8("取消"));
+                       ".MyButtonAlphaBack{background: rgb(218,218,218);border:1px solid rgb(218,218,218);"
+                       "border-radius: 4px;}");
+    DataCache::SetText("common_cancel_button", "txt", "color: rgb(114,117,120);font:14px;");
 }

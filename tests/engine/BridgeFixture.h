@@ -102,6 +102,8 @@ protected:
 
     void TearDown() override
     {
+        caller->StopLoopHandleMsg();
+        caller->SetOutboxTickMs(UE4_Caller::kOutboxTickMs);
         caller->SetWaitFunction(nullptr);
         caller->ResetState();
         caller->SetUePort(0);

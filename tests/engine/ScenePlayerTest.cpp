@@ -12,6 +12,7 @@
 #include "support/TestFiles.h"
 #include "support/XvfbDisplay.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 
@@ -252,6 +253,35 @@ TEST_F(ScenePlayerTest, OfThreePlayerProcessesOneIsEndedAndTheCheckSaysNotRunnin
     // The kicked-out dialog ends them all.
     EXPECT_EQ(caller->KillUE4Client(), 2);
     ASSERT_TRUE(WaitUntil([&] { return mine->PidsNamed("Nimbrel-Win32-Shipping").isEmpty(); }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScenePlayerTest, AnOpeningStartsThePlayerLoadsTheSceneAndEmptiesTheOutbox)
+{
+    caller->Slot_RequestUE4ToDeleteProject("{}", "plan one");
+    caller->Slot_RequestUE4ToDeleteProject("{}", "plan two");
+    const QString url = "http://127.0.0.1/static/scenes/scene_7_v1.voqvr";
+    const QString package = hub->GetUE4SceneFilePathFromUrlInEngineDir(url);
+    QDir().mkpath(QFileInfo(package).absolutePath());
+    WriteBytes(package, "pak");
+    caller->SetOutboxTickMs(10);
+    ASSERT_TRUE(caller->OpenScene(7, url, R"({"id":7,"source":1,"name":"客厅"})", 1, QString()));
+    EXPECT_EQ(mine->PidsNamed("Nimbrel-Win32-Shipping").size(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return !caller->IsOutboxRunning(); }));
+    // The login on its hello, the opening's own login, the load, the deletes.
+    QList<int> commands;
+    for (const Json::Value &m : Received())
+        commands << m["CMD"].asInt();
+    EXPECT_EQ(commands, (QList<int>{0, 0, 1, 6, 6}));
+    const QList<Json::Value> all = Received();
+    EXPECT_EQ(all.at(2)["body"]["localFilePath"].asString(), package.toStdString());
+    EXPECT_EQ(all.at(2)["body"]["sceneInfo"]["name"].asString(), QStringToGbk("客厅"));
+    EXPECT_EQ(all.at(3)["body"]["planName"].asString(), "plan one");
+    EXPECT_EQ(all.at(4)["body"]["planName"].asString(), "plan two");
+    EXPECT_FALSE(caller->IsCallingUE4Now());
 }
 
 } // namespace

@@ -88,6 +88,8 @@ protected:
         PrivateDataDirTest::TearDown();
     }
     FakeProcessTable processes;
+    // The login window's panel loads its banner and public scenes from here.
+    SimServer server;
 };
 
 TEST_F(KickedOutTest, BothCloseButtonsEndThePlayerAndTheProgram)
@@ -158,6 +160,8 @@ protected:
     }
 
     QString m_oldAppDir;
+    // The login window's panel loads its banner and public scenes from here.
+    SimServer server;
 };
 
 TEST_F(AgreementTest, ReloadsTheFileAtEveryShowingAndButtonsHide)

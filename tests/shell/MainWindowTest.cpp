@@ -45,6 +45,9 @@ protected:
         DropLoginWindow();
         PrivateDataDirTest::TearDown();
     }
+
+    // The login window's panel loads its banner and public scenes from here.
+    SimServer server;
 };
 
 TEST_F(MainWindowTest, InitWindowBuildsHiddenAndOpensTheLoginWindow)

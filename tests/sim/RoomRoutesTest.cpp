@@ -62,7 +62,7 @@ TEST_F(RoomRoutes, ListsFilterAndPage)
     body = Body(Form("/room/api/room/sceneList", "createdId=1001&source=2&status=2&pageSize=1000"));
     ASSERT_EQ(body["result"].size(), 1u);
     EXPECT_EQ(body["result"][0]["frandleRelId"], 602);
-    EXPECT_EQ(body["result"][0]["configUrl"].asString(), "/static/plans/602.json");
+    EXPECT_EQ(body["result"][0]["configUrl"].asString(), sim.origin() + "/static/plans/602.json");
 
     body = Body(Form("/room/api/roomShare/shareList", "userId=1001&pageSize=8"));
     ASSERT_EQ(body["result"].size(), 1u);

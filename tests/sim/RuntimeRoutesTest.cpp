@@ -104,6 +104,35 @@ TEST_F(RuntimeRoutes, SceneRecordsById)
     EXPECT_EQ(body["pagination"]["totalPage"].asInt(), 5);
 }
 
+TEST_F(RuntimeRoutes, ScenePicturesAreFullAddressesTheStaticHostServes)
+{
+    const std::string origin = sim.origin();
+    Json::Value body = Body(Form("/room/api/room/sceneList", "loginId=0&pageSize=4&currentPage=1"));
+    ASSERT_TRUE(body["success"].asBool());
+    ASSERT_EQ(body["result"].size(), 4u);
+    EXPECT_EQ(body["result"][3]["id"].asInt(), 4);
+    EXPECT_EQ(body["result"][3]["pic"].asString(),
+              origin + "/static/files/scenes/4_1.png," + origin + "/static/files/scenes/4_2.png");
+    for (const char *path : {"/static/files/scenes/4_1.png", "/static/files/scenes/4_2.png"}) {
+        auto res = client->Get(path);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        EXPECT_EQ(res->body.substr(1, 3), "PNG");
+    }
+    body = Body(Form("/room/api/room/sceneList", "idList=11"));
+    EXPECT_EQ(body["result"][0]["pic"].asString().rfind(origin + "/static/files/scenes/11_1.png,", 0), 0u);
+}
+
+TEST_F(RuntimeRoutes, LoginBannerIsAPageWithAPlaceholderAndAnOutsideLink)
+{
+    auto res = client->Get("/www/banner/for/login");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_NE(res->get_header_value("Content-Type").find("text/html"), std::string::npos);
+    EXPECT_NE(res->body.find("href=\"http://#\""), std::string::npos);
+    EXPECT_NE(res->body.find("href=\"https://www.example.com/voqvr/\""), std::string::npos);
+}
+
 TEST_F(RuntimeRoutes, SceneDownloadReport)
 {
     EXPECT_TRUE(Body(Form("/room/api/room/sceneDownload", "id=2&userId=1001"))["success"].asBool());

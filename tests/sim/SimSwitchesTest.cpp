@@ -26,6 +26,8 @@ TEST_F(SimSwitches, UnknownSwitchesAndBadValuesAreRefused)
         {"slow-login", "12a", "bad value for --slow-login: 12a"},
         {"slow-login", "600001", "bad value for --slow-login: 600001"},
         {"fast-login", "5", "unknown switch --fast-login"},
+        {"scene-list", "full", "bad value for --scene-list: full"},
+        {"login-banner", "slow", "bad value for --login-banner: slow"},
         {"frandle-setup", "same", "bad value for --frandle-setup: same"},
     };
     for (const auto &c : cases) {
@@ -52,6 +54,30 @@ TEST_F(SimSwitches, SlowLoginDelaysOnlyTheLoginHost)
     auto reply = Form("/login", "username=demo&password=wrong&from=10&token=x");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200);
+}
+
+TEST_F(SimSwitches, SceneListAndBannerSwitches)
+{
+    std::string error;
+    ASSERT_TRUE(sim::applySwitch(sim, "scene-list", "empty", &error)) << error;
+    for (int i = 0; i < 2; ++i) {
+        Json::Value body = Body(Form("/room/api/room/sceneList", "loginId=0&pageSize=4&currentPage=1"));
+        EXPECT_TRUE(body["success"].asBool());
+        EXPECT_EQ(body["result"].size(), 0u);
+    }
+    sim.clearFaults();
+    ASSERT_TRUE(sim::applySwitch(sim, "scene-list", "fail", &error)) << error;
+    ASSERT_TRUE(sim::applySwitch(sim, "login-banner", "fail", &error)) << error;
+    for (const char *path : {"/room/api/room/sceneList", "/www/banner/for/login"}) {
+        auto res = std::string(path).find("room") != std::string::npos ? Form(path, "pageSize=4") : client->Get(path);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 500) << path;
+    }
+    EXPECT_NE(sim::switchHelp().find("--scene-list empty|fail|MS"), std::string::npos);
+    sim.clearFaults();
+    ASSERT_TRUE(sim::applySwitch(sim, "login-banner", "3000", &error)) << error;
+    client->set_read_timeout(0, 300000);
+    EXPECT_FALSE(client->Get("/www/banner/for/login")) << "served late";
 }
 
 TEST_F(SimSwitches, TheSiblingToolSetupIsThePublishedProgramUntilToldOtherwise)

@@ -902,6 +902,12 @@ TEST_F(RecordsTest, OutboxKeepsOneMessagePerIdCommandAndAccount)
     ASSERT_TRUE(store->ReadUE4UnhandledMsgs("demo", messages));
     EXPECT_EQ(messages.values(), (QStringList{json, "{\"y\":2}"}));
     const int first = messages.firstKey();
+    // One command's rows only: what a player's bridge loads.
+    QMap<int, QString> ofCommand;
+    ASSERT_TRUE(store->ReadUE4UnhandledMsgs("demo", ofCommand, 2));
+    EXPECT_EQ(ofCommand.values(), QStringList{"{\"y\":2}"});
+    ASSERT_TRUE(store->ReadUE4UnhandledMsgs("brand", ofCommand, 2));
+    EXPECT_TRUE(ofCommand.isEmpty());
 
     // Removing by row works whoever the row belongs to.
     QMap<int, QString> brandMessages;

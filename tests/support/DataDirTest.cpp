@@ -4,6 +4,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "support/ListLoads.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@ void DataDirTest::SetUp()
 
 void DataDirTest::TearDown()
 {
+    WaitForListLoads();
     UserDataDir = m_oldUserDataDir;
 }
 
@@ -42,6 +44,7 @@ void DemoPlatformTest::SetUp()
 
 void DemoPlatformTest::TearDown()
 {
+    WaitForListLoads();
     server.reset();
     PrivateDataDirTest::TearDown();
 }

@@ -14,6 +14,7 @@
 #include "drivers/models/UE4_Tool_DataDriver.h"
 #include "drivers/models/Voq_Item_DataDriver.h"
 #include "drivers/news/HotNews_DataDriver.h"
+#include "drivers/panoramas/VOQvr_360Pano_DataDriver.h"
 #include "drivers/news/PushMessage_DataDriver.h"
 #include "drivers/news/RollMessages_DataDriver.h"
 #include "drivers/projects/Voq_UserProject_DataDriver.h"
@@ -46,7 +47,8 @@ int ResetOnePass()
 {
     return ResetAll<UiDriverManager, AllDataDriverManager, Twins_Process_Caller, UE4_Caller, VRFrandle_Caller,
                     AloneDownloaderManager, Voq_VR_DataDriver, Voq_Item_DataDriver, Voq_UserCollections_DataDriver,
-                    Voq_UserProject_DataDriver, UE4_Tool_DataDriver, HotNews_DataDriver, PushMessage_DataDriver,
+                    Voq_UserProject_DataDriver, UE4_Tool_DataDriver, VOQvr_360Pano_DataDriver, HotNews_DataDriver,
+                    PushMessage_DataDriver,
                     RollMessages_DataDriver, QSS_DataDriver, SkItem_DataDriver, SkRecord_DataDriver,
                     TransferHistory_DataDriver, UserSetting_DataDriver, Cache_DataDriver, Login_DataDriver,
                     Login2_DataDriver, LocalStoreDataDriver, AppPaths, FileLogger>();

@@ -223,6 +223,11 @@ void putLazyFile(PlatformSim &sim, const std::string &path, std::function<std::s
 
 std::string makePng(int width, int height, uint32_t rgb)
 {
+    return makePicturePng(width, height, [rgb](int, int) { return rgb; });
+}
+
+std::string makePicturePng(int width, int height, const std::function<uint32_t(int x, int y)> &pixel)
+{
     width = std::max(1, width);
     height = std::max(1, height);
     std::string raw;  // filter byte 0, then RGB per pixel, per row
@@ -230,6 +235,7 @@ std::string makePng(int width, int height, uint32_t rgb)
     for (int y = 0; y < height; ++y) {
         raw.push_back('\0');
         for (int x = 0; x < width; ++x) {
+            const uint32_t rgb = pixel(x, y);
             raw.push_back(char(rgb >> 16));
             raw.push_back(char(rgb >> 8));
             raw.push_back(char(rgb));
@@ -466,7 +472,7 @@ void installFileRoutes(PlatformSim &sim)
             return shared->substr(size_t(offset), length);
         });
     };
-    sim.route("GET", s + R"(/(upload|client|files|scenes)/.+)", serveStored);
+    sim.route("GET", s + R"(/(upload|client|files|scenes|plans|materials|meshes)/.+)", serveStored);
     sim.route("GET", std::string(kImages) + "/.+", serveStored);
     sim.route("GET", std::string(kImages2) + "/.+", serveStored);
 }

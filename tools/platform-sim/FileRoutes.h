@@ -11,7 +11,8 @@
 //
 // Stored files: any path registered with putStaticFile / putGeneratedFile /
 // putLazyFile below one of the served roots ("/static/upload/", "/static/client/",
-// "/static/files/", "/static/scenes/", "/images/", "/images2/") is served with its
+// "/static/files/", "/static/scenes/", "/static/plans/", "/static/materials/",
+// "/static/meshes/", "/images/", "/images2/") is served with its
 // Content-Length; byte ranges are honoured (206 with Content-Range).
 //
 // Behaviour routes (no registration needed; <name> is any file name and seeds
@@ -59,5 +60,7 @@ void putLazyFile(PlatformSim &sim, const std::string &path, std::function<std::s
 
 // A PNG picture of w x h pixels in one colour (0xRRGGBB), stored uncompressed.
 std::string makePng(int width, int height, uint32_t rgb);
+// The same with every pixel's colour (0xRRGGBB) from pixel(x, y).
+std::string makePicturePng(int width, int height, const std::function<uint32_t(int x, int y)> &pixel);
 
 } // namespace sim

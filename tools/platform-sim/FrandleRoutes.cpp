@@ -178,6 +178,12 @@ void installFrandleRoutes(PlatformSim &sim)
               [s](const httplib::Request &q, httplib::Response &r) { handlePlanDelete(*s, q, r); });
     sim.route("POST", kFrandleBase + "material/search/byId/",
               [s](const httplib::Request &q, httplib::Response &r) { handleMaterialsById(*s, q, r); });
+    // The tool's introduction video page, which the client's popup opens.
+    sim.route("GET", kFrandleBase + "open/intro/video/1", [](const httplib::Request &, httplib::Response &r) {
+        r.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Frandle</title></head>"
+                      "<body><h1>Frandle 介绍视频</h1><video src=\"intro.mp4\" controls></video></body></html>",
+                      "text/html; charset=utf-8");
+    });
     sim.route("GET", kFrandleBase + "files/VRFrandle_Setup.exe", [s](const httplib::Request &, httplib::Response &r) {
         std::lock_guard<std::recursive_mutex> guard(s->lock());
         std::string bytes = frandleSetupProgram();

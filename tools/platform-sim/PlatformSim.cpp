@@ -193,8 +193,10 @@ PlatformSim::PlatformSim()
     installBugReportRoutes(*this);
     installCollectionRoutes(*this);
     installModelLibraryRoutes(*this);
+    installPanoramaRoutes(*this);
     installMaterialRoutes(*this);
     installProjectRoutes(*this);
+    installWebRoutes(*this);
 }
 
 void PlatformSim::configure(httplib::Server &server)
@@ -260,6 +262,8 @@ bool PlatformSim::start(int port)
         m_port = port;
     }
     qualifySceneAddresses(*this);
+    qualifyPlanAddresses(*this);
+    qualifyNewsAddresses(*this);
     return serveOn(m_server, m_thread);
 }
 
@@ -566,9 +570,13 @@ void PlatformSim::loadDemoData()
     loadCollectionDemoData(*this);
     loadMaterialDemoData(*this);
     loadModelLibraryDemoData(*this);
+    loadPanoramaDemoData(*this);
     loadProjectDemoData(*this);
+    loadPlanConfigDemoData(*this);
     loadScenePackageDemoData(*this);
     qualifySceneAddresses(*this);
+    qualifyPlanAddresses(*this);
+    qualifyNewsAddresses(*this);
 }
 
 } // namespace sim

@@ -196,8 +196,10 @@ void installFrandleRoutes(PlatformSim &sim);
 void installBugReportRoutes(PlatformSim &sim);
 void installCollectionRoutes(PlatformSim &sim);
 void installModelLibraryRoutes(PlatformSim &sim);
+void installPanoramaRoutes(PlatformSim &sim);
 void installMaterialRoutes(PlatformSim &sim);
 void installProjectRoutes(PlatformSim &sim);
+void installWebRoutes(PlatformSim &sim);
 
 // Demo data of each group, filled by loadDemoData().
 void loadSessionDemoData(PlatformSim &sim);
@@ -210,12 +212,22 @@ void loadFrandleDemoData(PlatformSim &sim);
 void loadCollectionDemoData(PlatformSim &sim);
 void loadMaterialDemoData(PlatformSim &sim);
 void loadModelLibraryDemoData(PlatformSim &sim);
+void loadPanoramaDemoData(PlatformSim &sim);
 void loadProjectDemoData(PlatformSim &sim);
+// The plan configurations of the demo scenes (standard scenes get their
+// "configUrl"), the sibling-tool plans' own, and the material and mesh files
+// they name (after the room and sibling-tool data).
+void loadPlanConfigDemoData(PlatformSim &sim);
 // The packages named by the scenes' "ue4Uri" (after every other group's data).
 void loadScenePackageDemoData(PlatformSim &sim);
 // The scenes' package addresses on the static host become full addresses of
 // this server once its port is known (the client downloads only "http:"
 // addresses). Called by start() and by loadDemoData() of a started server.
 void qualifySceneAddresses(PlatformSim &sim);
+// The same for the scenes' plan configurations and the sibling-tool
+// materials' addresses.
+void qualifyPlanAddresses(PlatformSim &sim);
+// The same for the push messages' pictures.
+void qualifyNewsAddresses(PlatformSim &sim);
 
 } // namespace sim

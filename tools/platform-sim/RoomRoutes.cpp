@@ -185,7 +185,7 @@ void handleSceneList(PlatformSim &sim, const httplib::Request &req, httplib::Res
         for (int id : ids) {
             auto found = state.scenes.find(id);
             if (found != state.scenes.end())
-                result.append(sceneJson(found->second));
+                result.append(sceneJson(found->second, sim.origin()));
         }
         return replySuccess(res, result);
     }
@@ -206,7 +206,7 @@ void handleSceneList(PlatformSim &sim, const httplib::Request &req, httplib::Res
     }
     std::vector<Json::Value> rows;
     for (const SimScene *scene : scenes)
-        rows.push_back(sceneJson(*scene));
+        rows.push_back(sceneJson(*scene, sim.origin()));
     replyPage(req, res, rows);
 }
 
@@ -230,7 +230,7 @@ void handleShareList(PlatformSim &sim, const httplib::Request &req, httplib::Res
         if (share.toId != userId || scene == state.scenes.end() || scene->second.isDeleted
             || !filter.matches(scene->second))
             continue;
-        Json::Value row = sceneJson(scene->second);
+        Json::Value row = sceneJson(scene->second, sim.origin());
         row["shareId"] = share.id;
         const SimAccount *from = session.findById(share.fromId);
         row["shareCreatedIName"] = from ? from->name : std::string();
@@ -274,7 +274,7 @@ void handleSceneDetail(PlatformSim &sim, const httplib::Request &req, httplib::R
     Json::Value body;
     body["success"] = true;
     body["code"] = 0;
-    body["data"] = sceneJson(found->second);
+    body["data"] = sceneJson(found->second, sim.origin());
     body["data"]["downloads"] = found->second.downloads;
     replyJson(res, body);
 }
@@ -539,7 +539,7 @@ void loadRoomDemoData(PlatformSim &sim)
         SimScene scene;
         scene.id = o.id;
         scene.name = o.name;
-        scene.pic = "/static/scenes/" + std::to_string(o.id) + ".jpg";
+        scene.pic = putDemoScenePictures(sim, o.id);
         // One standard plan comes as a ready player package, the others as archives.
         scene.ue4Uri = "/static/scenes/scene_" + std::to_string(o.id) + (o.id == 22 ? "_v1.pak" : "_v1.voqvr");
         scene.ue4Version = "4.18";

@@ -1,10 +1,14 @@
+#include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
+#include "platform-sim/FileRoutes.h"
 #include "platform-sim/RuntimeState.h"
 #include "platform-sim/SessionState.h"
 #include "platform-sim/SimRoles.h"
 
 #include <json/json.h>
 
+#include <cstdint>
+#include <sstream>
 #include <string>
 
 // What the signed-in client's task queue asks for beside the session routes:
@@ -124,12 +128,17 @@ void handleMyModelClassify(PlatformSim &sim, const httplib::Request &req, httpli
 
 } // namespace
 
-Json::Value sceneJson(const SimScene &scene)
+Json::Value sceneJson(const SimScene &scene, const std::string &origin)
 {
     Json::Value json;
     json["id"] = scene.id;
     json["name"] = scene.name;
-    json["pic"] = scene.pic;
+    std::stringstream pictures(scene.pic);
+    std::string entry;
+    std::string pic;
+    while (std::getline(pictures, entry, ','))
+        pic += (pic.empty() ? "" : ",") + (entry.rfind("/", 0) == 0 ? origin + entry : entry);
+    json["pic"] = pic;
     json["classifyId"] = scene.classifyId;
     json["price"] = scene.price;
     json["ue4Uri"] = scene.ue4Uri;
@@ -179,6 +188,52 @@ void installRuntimeRoutes(PlatformSim &sim)
               [s](const httplib::Request &q, httplib::Response &r) { handleMyModelClassify(*s, q, r); });
 }
 
+namespace {
+
+// A demo room drawn as a flat picture: the back wall, the floor in
+// perspective, a window and a piece of furniture in the scene's colour.
+std::string roomPicture(uint32_t wall, uint32_t accent, int variant)
+{
+    const int w = 346;
+    const int h = 276;
+    const auto shade = [](uint32_t rgb, int percent) {
+        const auto part = [&](int shift) { return uint32_t(int((rgb >> shift) & 0xff) * percent / 100) << shift; };
+        return part(16) | part(8) | part(0);
+    };
+    return makePicturePng(w, h, [=](int x, int y) -> uint32_t {
+        const int horizon = 180;
+        const int sofaLeft = variant == 1 ? 170 : 40;
+        if (x >= sofaLeft && x < sofaLeft + 136 && y >= 140 && y < horizon + 24)
+            return y < 156 ? shade(accent, 80) : accent;
+        if (y >= horizon) {
+            // Floor boards run towards the back wall and darken towards the viewer.
+            const int board = ((x - w / 2) * 60 / (y - horizon + 60) + 400) / 22 % 2;
+            return shade(0xc8a27a, 100 - (y - horizon) / 5 - board * 7);
+        }
+        const int windowLeft = variant == 1 ? 40 : 210;
+        if (x >= windowLeft && x < windowLeft + 96 && y >= 40 && y < 130)
+            return (x - windowLeft) % 48 < 3 || (y - 40) % 45 < 3 ? 0xf4f4f4u : 0xbfe3f2u;
+        return wall;
+    });
+}
+
+} // namespace
+
+std::string putDemoScenePictures(PlatformSim &sim, int sceneId)
+{
+    static const uint32_t walls[] = {0xeae6df, 0xdfe7ea, 0xe9e2d6, 0xd9d9d6, 0xece4e4, 0xe4e9df};
+    static const uint32_t accents[] = {0x4a6fa5, 0xb7875a, 0x7a5c3e, 0x505a60, 0x9c4f5d, 0x6f8f62};
+    const size_t look = size_t(sceneId > 0 ? sceneId - 1 : 0) % 6;
+    std::string pic;
+    for (int variant = 1; variant <= 2; ++variant) {
+        const std::string path =
+            std::string(kStatic) + "/files/scenes/" + std::to_string(sceneId) + "_" + std::to_string(variant) + ".png";
+        putStaticFile(sim, path, roomPicture(walls[look], accents[look], variant));
+        pic += (variant == 1 ? "" : ",") + path;
+    }
+    return pic;
+}
+
 void loadRuntimeDemoData(PlatformSim &sim)
 {
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
@@ -202,7 +257,8 @@ void loadRuntimeDemoData(PlatformSim &sim)
         SimScene scene;
         scene.id = d.id;
         scene.name = d.name;
-        scene.pic = "/static/scenes/" + std::to_string(d.id) + ".jpg";
+        // Two pictures a scene on the static host.
+        scene.pic = putDemoScenePictures(sim, d.id);
         scene.classifyId = d.classifyId;
         scene.price = d.price;
         scene.ue4Uri = "/static/scenes/scene_" + std::to_string(d.id) + "_v1.voqvr";
@@ -212,7 +268,7 @@ void loadRuntimeDemoData(PlatformSim &sim)
         state.scenes[scene.id] = scene;
     }
     state.hotNews = {{1, "/www/news/1.html"}, {2, "/www/news/2.html"}};
-    state.news = {{12, "新功能上线", "场景库新增 40 个样板间", "/www/news/12.html", "/static/news/12.jpg"},
+    state.news = {{12, "新功能上线", "场景库新增 40 个样板间", "/www/news/12.html", "/static/files/news/12.jpg"},
                   {11, "维护通知", "周日凌晨服务器维护", "/www/news/11.html", ""}};
     Json::Value sofa;
     sofa["id"] = 11;
@@ -227,6 +283,19 @@ void loadRuntimeDemoData(PlatformSim &sim)
     tree.append(sofa);
     state.myModelCategories[1001] = tree;
     state.rollMessages = {{1, {"欢迎使用 VOQVR", "/www/"}}, {2, {"设计大赛报名开始", "/www/contest.html"}}};
+    // The push picture, a stored file of the static host.
+    putStaticFile(sim, "/static/files/news/12.jpg", makePng(360, 200, 0x14ACD5));
+}
+
+void qualifyNewsAddresses(PlatformSim &sim)
+{
+    if (sim.port() <= 0)
+        return;
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    for (SimNews &news : sim.area<RuntimeState>().news) {
+        if (news.pic.compare(0, 8, "/static/") == 0)
+            news.pic = sim.origin() + news.pic;
+    }
 }
 
 } // namespace sim

@@ -20,7 +20,8 @@ struct SimScene
 {
     int id = 0;
     std::string name;
-    std::string pic;
+    std::string pic;          // picture addresses joined by ","; one that starts with "/"
+                              // is sent with the stand-in's origin in front
     int classifyId = 0;
     double price = 0;
     std::string ue4Uri;       // the scene's package address
@@ -81,7 +82,12 @@ struct RuntimeState
 // of the account that another computer has taken it over.
 void kickOutAccount(PlatformSim &sim, int accountId);
 
-// A scene record as the room API sends it.
-Json::Value sceneJson(const SimScene &scene);
+// A scene record as the room API sends it; its pictures are full addresses
+// (origin: the stand-in's own, PlatformSim::origin()).
+Json::Value sceneJson(const SimScene &scene, const std::string &origin);
+
+// Draws the two demo pictures of a scene into the static host's files and
+// gives the scene's "pic" for them.
+std::string putDemoScenePictures(PlatformSim &sim, int sceneId);
 
 } // namespace sim

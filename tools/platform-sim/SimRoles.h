@@ -20,6 +20,8 @@ inline constexpr const char *kMaker = "/maker";         // maker's web site ("/n
 inline constexpr const char *kRoom = "/room/api/";      // room API base
 inline constexpr const char *kFrandle = "/frandle/";    // sibling tool's server
 inline constexpr const char *kBugReport = "/bugreport"; // bug-report server (no final "/")
+inline constexpr const char *kPano = "/pano360";        // panorama service (no final "/")
+inline constexpr const char *kPanoLogin = "/panologin"; // panorama service's login host (no final "/")
 
 // Port of the stand-in when the run command starts it; tests use an ephemeral port.
 inline constexpr int kDefaultPort = 18780;

@@ -68,6 +68,27 @@ bool failCataloguePage(PlatformSim &sim, const std::string &value)
     return true;
 }
 
+// The room API's scene list: "empty" lists no scene, "fail" answers 500, a
+// number of milliseconds answers that late.
+bool sceneList(PlatformSim &sim, const std::string &value)
+{
+    const std::string path = std::string(kRoom) + "room/sceneList";
+    int ms = 0;
+    if (parseMs(value, &ms))
+        return slowPrefix(sim, path, value);
+    if (value == "fail")
+        return failPrefix(sim, Fault::Kind::Status, path);
+    if (value != "empty")
+        return false;
+    Fault fault;
+    fault.kind = Fault::Kind::Body;
+    fault.status = 200;
+    fault.body = R"({"success":true,"code":0,"result":[],"pagination":{"totalPage":0,"currentPage":1}})";
+    fault.times = -1;
+    sim.addFault(path, fault);
+    return true;
+}
+
 const std::vector<SwitchRow> &rows()
 {
     static const std::vector<SwitchRow> table = {
@@ -87,6 +108,13 @@ const std::vector<SwitchRow> &rows()
          [](PlatformSim &sim, const std::string &v) { return failPrefix(sim, Fault::Kind::Status, v); }},
         {{"catalogue-fail-page", "ID", "the catalogue's list and update pages asked for after id ID answer HTTP 500"},
          failCataloguePage},
+        {{"scene-list", "empty|fail|MS", "the room API's scene list holds no scene, answers 500, or answers late"},
+         sceneList},
+        {{"login-banner", "fail|MS", "the login window's banner page answers 500, or MS milliseconds late"},
+         [](PlatformSim &sim, const std::string &v) {
+             const std::string path = std::string(kWeb) + "banner/for/login";
+             return v == "fail" ? failPrefix(sim, Fault::Kind::Status, path) : slowPrefix(sim, path, v);
+         }},
     };
     return table;
 }

@@ -24,14 +24,15 @@ std::string GbkText(const QString &text)
 
 } // namespace
 
-ScenePlayer::ScenePlayer(quint16 clientPort, const Switches &switches) : m_clientPort(clientPort), m_switches(switches)
+ScenePlayer::ScenePlayer(quint16 clientPort, const Switches &switches, Kind kind, quint16 ownPort)
+    : m_clientPort(clientPort), m_switches(switches), m_kind(kind), m_ownPort(ownPort)
 {
     connect(&m_socket, &QUdpSocket::readyRead, this, &ScenePlayer::OnReadyRead);
 }
 
 bool ScenePlayer::Start()
 {
-    if (!m_socket.bind(QHostAddress(QHostAddress::LocalHost), 0))
+    if (!m_socket.bind(QHostAddress(QHostAddress::LocalHost), m_ownPort))
         return false;
     QTimer::singleShot(m_switches.delayMs, this, &ScenePlayer::ShowUp);
     return true;
@@ -41,8 +42,9 @@ void ScenePlayer::ShowUp()
 {
     if (m_switches.window) {
         m_window = new QWidget();
-        m_window->setWindowTitle(m_switches.sm4Title ? QStringLiteral("Nimbrel (32-bit, PCD3D_SM4)")
-                                                     : QStringLiteral("Nimbrel (32-bit, PCD3D_SM5)"));
+        const QString name = m_kind == Sibling ? QStringLiteral("Frandle") : QStringLiteral("Nimbrel");
+        m_window->setWindowTitle(name + (m_switches.sm4Title ? QStringLiteral(" (32-bit, PCD3D_SM4)")
+                                                             : QStringLiteral(" (32-bit, PCD3D_SM5)")));
         m_window->resize(320, 200);
         m_window->show();
     }
@@ -74,10 +76,11 @@ void ScenePlayer::SayHello()
         return;
     }
     Json::Value hello(Json::objectValue);
-    hello["CMD"] = 0;
+    hello["CMD"] = m_kind == Sibling ? 102 : 0;
     hello["type"] = 0;
     hello["body"]["info"] = GbkText(m_switches.info);
-    hello["body"]["uePort"] = port;
+    if (m_kind == Scene)
+        hello["body"]["uePort"] = port;
     SendJson(hello);
 }
 
@@ -95,7 +98,7 @@ void ScenePlayer::SendPlan()
     plan["frdlPath"] = "";
     plan["attribute"]["sceneInfo"]["id"] = m_sceneId;
     Json::Value message(Json::objectValue);
-    message["CMD"] = 2;
+    message["CMD"] = m_kind == Sibling ? 104 : 2;
     message["type"] = 0;
     message["body"] = plan;
     SendJson(message);
@@ -109,10 +112,20 @@ void ScenePlayer::Remember(const QByteArray &datagram)
     const int cmd = ThisJsonCommon::GetInt(message, "CMD");
     const Json::Value &body = ThisJsonCommon::Member(message, "body");
     const Json::Value &account = ThisJsonCommon::Member(body, "account");
-    if (cmd == 0 && account.isString())
+    if ((cmd == 0 || cmd == 103) && account.isString())
         m_account = account.asString();
     if (cmd == 1)
         m_sceneId = ThisJsonCommon::GetInt(ThisJsonCommon::Member(body, "sceneInfo"), "id");
+    if (m_kind == Sibling && cmd == 104)
+        m_sceneId = ThisJsonCommon::GetString(body, "id").toInt();
+    if (m_kind == Sibling && cmd == 100 && !m_switches.silent) {
+        // The test's answer.
+        Json::Value answer(Json::objectValue);
+        answer["CMD"] = 101;
+        answer["type"] = 0;
+        answer["body"]["return_msg"] = ThisJsonCommon::Member(body, "return_msg");
+        SendJson(answer);
+    }
 }
 
 void ScenePlayer::OnReadyRead()

@@ -16,12 +16,18 @@ namespace playersim {
 // the player's, says hello from its own loopback port to the client's port,
 // logs every datagram it receives and remembers the login and the loaded
 // scene, so that on order it can send a saved plan back as the player does.
+//
+// As the sibling tool's player (Sibling) it listens on the port it was given,
+// is titled "Frandle", says hello with CMD 102 {"info": "ok"}, answers the
+// test (CMD 100) with CMD 101 and sends a saved plan as CMD 104.
 class ScenePlayer : public QObject
 {
     Q_OBJECT
 
 public:
-    ScenePlayer(quint16 clientPort, const Switches &switches);
+    enum Kind { Scene, Sibling };
+
+    ScenePlayer(quint16 clientPort, const Switches &switches, Kind kind = Scene, quint16 ownPort = 0);
 
     // Binds its own port; the window and the hello follow after the delay.
     bool Start();
@@ -40,6 +46,8 @@ private:
 
     quint16 m_clientPort;
     Switches m_switches;
+    Kind m_kind;
+    quint16 m_ownPort;
     QUdpSocket m_socket;
     QWidget *m_window = nullptr;
     std::string m_account;  // GBK, as the login carried it

@@ -5,9 +5,11 @@
 //                              beside it with the same arguments, in the same
 //                              process, so the process carries the player's name
 //   VRFrandle                  the sibling tool: logs its command line (toollog)
+//   Frandle                    the sibling tool's player: "-VRClient=N -VRFrandleUE4=M"
 //   any name, --frandle-setup  the work of the tool's set-up program:
 //                              "/VERYSILENT /DIR=<folder>" installs the tool
-//                              there and records "InstallPath" in the registry
+//                              there (with its player) and records "InstallPath"
+//                              in the registry
 //   any other name             the player itself: "-voqport=N"
 // Switches come from the file $VOQ_PLAYER_SIM_SWITCHES names (PlayerSimFiles.h).
 #include "platform/Registry.h"
@@ -77,13 +79,15 @@ int RunSetup(int argc, char **argv, const QString &self, const playersim::Switch
         std::fprintf(stderr, "VRFrandle_Setup: failing as told\n");
         return 1;
     }
-    const QString tool = QDir(folder).filePath(QStringLiteral("VRFrandle"));
-    QDir().mkpath(folder);
-    QFile::remove(tool);
-    if (!QFile::copy(self, tool)
-        || !QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-        std::fprintf(stderr, "VRFrandle_Setup: cannot install %s\n", qPrintable(tool));
-        return 1;
+    for (const QString &name : {QStringLiteral("VRFrandle"), QStringLiteral("fdEngine/WindowsNoEditor/Frandle")}) {
+        const QString file = QDir(folder).filePath(name);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile::remove(file);
+        if (!QFile::copy(self, file)
+            || !QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+            std::fprintf(stderr, "VRFrandle_Setup: cannot install %s\n", qPrintable(file));
+            return 1;
+        }
     }
     IniRegistry registry;
     if (!registry.SetValue(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\VRFrandle"),
@@ -94,16 +98,26 @@ int RunSetup(int argc, char **argv, const QString &self, const playersim::Switch
     return 0;
 }
 
-int RunPlayer(int argc, char **argv, const playersim::Switches &switches)
+// The value of "<prefix><port>" among the arguments; 0 when absent or no port.
+int PortArgument(int argc, char **argv, const char *prefix)
 {
-    int port = 0;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a.startsWith("-voqport="))
-            port = a.mid(9).toInt();
+        if (a.startsWith(prefix)) {
+            const int port = a.mid(int(std::strlen(prefix))).toInt();
+            return port >= 1 && port <= 65535 ? port : 0;
+        }
     }
-    if (port < 1 || port > 65535) {
-        std::fprintf(stderr, "usage: %s -voqport=<port>  (or as Nimbrel.exe, VRFrandle, --frandle-setup)\n", argv[0]);
+    return 0;
+}
+
+int RunPlayer(int argc, char **argv, const playersim::Switches &switches, bool sibling)
+{
+    const int port = PortArgument(argc, argv, sibling ? "-VRClient=" : "-voqport=");
+    const int own = sibling ? PortArgument(argc, argv, "-VRFrandleUE4=") : 0;
+    if (port == 0 || (sibling && own == 0)) {
+        std::fprintf(stderr, "usage: %s -voqport=<port>  (or as Nimbrel.exe, VRFrandle, --frandle-setup, "
+                             "Frandle -VRClient=<port> -VRFrandleUE4=<port>)\n", argv[0]);
         return 2;
     }
     std::unique_ptr<QCoreApplication> app;
@@ -116,7 +130,9 @@ int RunPlayer(int argc, char **argv, const playersim::Switches &switches)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    playersim::ScenePlayer player(quint16(port), switches);
+    playersim::ScenePlayer player(quint16(port), switches,
+                                  sibling ? playersim::ScenePlayer::Sibling : playersim::ScenePlayer::Scene,
+                                  quint16(own));
     if (!player.Start()) {
         std::fprintf(stderr, "player: cannot bind a loopback port\n");
         return 1;
@@ -139,5 +155,5 @@ int main(int argc, char **argv)
         return RunTool(argc, argv, switches);
     if (argc > 1 && std::strcmp(argv[1], "--frandle-setup") == 0)
         return RunSetup(argc, argv, self, switches);
-    return RunPlayer(argc, argv, switches);
+    return RunPlayer(argc, argv, switches, name == QLatin1String("Frandle"));
 }

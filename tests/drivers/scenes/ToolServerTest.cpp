@@ -240,7 +240,7 @@ TEST_F(ToolServer, MaterialsById)
     Json::Value material;
     ASSERT_TRUE(driver->GetMaterialJson("12", material));
     EXPECT_EQ(material["materialName"].asString(), "白橡木地板");
-    EXPECT_EQ(material["materialAddress"].asString(), "/static/materials/12.zip");
+    EXPECT_EQ(material["materialAddress"].asString(), server->origin() + "/static/materials/12.zip");
     EXPECT_FALSE(driver->GetMaterialJson("3", material));
 
     // A malformed element keeps the cache as it was.

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+// The stored messages of one player command that must not be lost when the
+// player is not there (the plan deletes): rows of the local store's
+// ue4_unhandled_msg table by command and account, sent later one at a time.
+// A bridge loads its account's rows of its own command only, so the rows of
+// another player's bridge stay for that bridge.
+class PlayerOutbox
+{
+public:
+    explicit PlayerOutbox(int cmd) : m_cmd(cmd) {}
+
+    int Cmd() const { return m_cmd; }
+    // Stores one message for the account; id names what it is about (the plan).
+    bool Store(const QString &id, const QString &account, const QString &text) const;
+    // Replaces what is loaded by the account's stored rows of this command.
+    bool Load(const QString &account);
+    bool IsEmpty() const { return m_messages.isEmpty(); }
+    int Count() const { return m_messages.size(); }
+    // The message of the lowest row, taken out and its row deleted; false
+    // when nothing is loaded.
+    bool TakeFirst(QString &text);
+
+private:
+    int m_cmd;
+    QMap<int, QString> m_messages;  // row id -> message text
+};

@@ -1,0 +1,67 @@
+#include "engine/PlayerReadiness.h"
+
+#include "app/FileLogger.h"
+#include "engine/ProcessCheckHelper.h"
+#include "platform/ProcessStarter.h"
+#include "shell/UiDriverManager.h"
+
+#include <QDebug>
+
+namespace {
+
+const char kWindowClass[] = "UnrealWindow";
+
+UiDriverManager *Hub()
+{
+    return MMSCMibSingleton<UiDriverManager>::instance();
+}
+
+} // namespace
+
+WindowFinder::Handle PlayerReadiness::FindWindow(const char *title, const char *otherTitle)
+{
+    WindowFinder *finder = WindowFinder::Current();
+    if (WindowFinder::Handle window = finder->Find(kWindowClass, title))
+        return window;
+    return finder->Find(kWindowClass, otherTitle);
+}
+
+bool PlayerReadiness::IsRunning(const QString &processName, WindowFinder::Handle window)
+{
+    ProcessCheckHelper check(processName, nullptr);
+    return check.IsRunning() && window != 0;
+}
+
+bool PlayerReadiness::Check(const QString &processName, WindowFinder::Handle window, bool toFront)
+{
+    if (!IsRunning(processName, window)) {
+        Hub()->ShowAppTrayMessage(QStringLiteral("等待启动场景..."), true);
+        return false;
+    }
+    Hub()->ShowAppTrayMessage(QStringLiteral("已经启动场景"), true);
+    if (toFront) {
+        WindowFinder::Current()->Restore(window);
+        WindowFinder::Current()->Raise(window);
+    }
+    return true;
+}
+
+void PlayerReadiness::RunTraced(const QString &program, const QStringList &arguments)
+{
+    qDebug().noquote() << "Call ue4 =>" << program;
+    qDebug().noquote() << "Call ue4 args =>" << arguments.join(QLatin1Char(' '));
+    ProcessStarter::StartDetached(program, arguments);
+    qDebug() << "Call ue4 done";
+}
+
+bool PlayerReadiness::PollUntilUp(const std::function<bool()> &check, const std::function<void(int)> &wait)
+{
+    for (int poll = 0; poll < kStartPolls; ++poll) {
+        if (check())
+            return true;
+        wait(kPollWaitMs);
+    }
+    Hub()->ShowAppTrayMessage(QStringLiteral("启动场景失败::Error 10000"), true);
+    LogWarn(QStringLiteral("启动场景失败:Error 10000"));
+    return false;
+}

@@ -1,0 +1,107 @@
+#include "engine/ScenePlanFiles.h"
+
+#include "app/helpers/ThisStringCommon.h"
+#include "data/net/ThisJsonCommon.h"
+#include "data/transfers/TransferPaths.h"
+#include "drivers/settings/UserSetting_DataDriver.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+
+using namespace ThisJsonCommon;
+
+namespace {
+
+// An unsigned integer member: absent or null reads as 0.
+bool OptUnsigned(const Json::Value &object, const char *key)
+{
+    const Json::Value &value = Member(object, key);
+    return value.isNull() || (value.isIntegral() && value.isUInt64());
+}
+
+// Every element an object with an unsigned "id" and a string "downloadUrl".
+bool IsFileList(const Json::Value &list)
+{
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        QString url;
+        if (!list[i].isObject() || !OptUnsigned(list[i], "id") || !OptString(list[i], "downloadUrl", url))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString ScenePlanFiles::ConfigFileName(const Json::Value &scene)
+{
+    return QFileInfo(GetString(scene, "configUrl")).fileName();
+}
+
+QString ScenePlanFiles::PlanFilePath(const std::string &folder, const QString &name)
+{
+    if (name.isEmpty())
+        return QString();
+    const QString dir = MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir()
+                        + QString::fromStdString(folder);
+    return TransferPaths::JoinInside(dir, name);
+}
+
+bool ScenePlanFiles::ReadToolPlan(const QString &text, Json::Value &materials)
+{
+    materials = Json::Value(Json::arrayValue);
+    Json::Value plan;
+    Json::Value list;
+    Json::Value lights;
+    if (!ParseObject(text, &plan) || !OptArray(plan, "materialList", list) || !OptArray(plan, "lightList", lights))
+        return false;
+    Json::Value found(Json::arrayValue);
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        int id = 0;
+        QString name;
+        if (!list[i].isObject() || !OptInt(list[i], "id", id) || !OptString(list[i], "name", name))
+            return false;
+        found.append(list[i]);
+    }
+    for (Json::ArrayIndex i = 0; i < lights.size(); ++i) {
+        int texture = 0;
+        QString name;
+        if (!lights[i].isObject() || !OptInt(lights[i], "iesTexture", texture) || !OptString(lights[i], "name", name))
+            return false;
+        if (texture <= 0)
+            continue;
+        Json::Value light(Json::objectValue);
+        light["id"] = texture;
+        light["name"] = Member(lights[i], "name");
+        found.append(light);
+    }
+    materials = found;
+    return true;
+}
+
+bool ScenePlanFiles::DecodeBase64Text(const QString &base64Text, QString &text)
+{
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(base64Text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return false;
+    // The plan's own texts are in the program's 8-bit encoding.
+    text = GbkToQString(decoded.decoded.toStdString());
+    return true;
+}
+
+bool ScenePlanFiles::ReadStandardPlan(const QString &base64Text, Json::Value &materials, Json::Value &meshes)
+{
+    materials = Json::Value(Json::arrayValue);
+    meshes = Json::Value(Json::arrayValue);
+    QString text;
+    Json::Value plan;
+    Json::Value mats;
+    Json::Value actors;
+    if (!DecodeBase64Text(base64Text.trimmed(), text) || !ParseObject(text, &plan)
+        || !OptArray(plan, "materialList", mats) || !OptArray(plan, "actorList", actors) || !IsFileList(mats)
+        || !IsFileList(actors))
+        return false;
+    materials = mats;
+    meshes = actors;
+    return true;
+}

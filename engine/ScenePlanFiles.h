@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <json/value.h>
+
+#include <string>
+
+// The plan files of a scene made in the sibling tool ("source" 2) or of a
+// standard scene with plan files ("source" 3), kept below the model download
+// folder under the file name of the scene's "configUrl":
+//   FR/planConfig/<name>  the sibling-tool plan, plain JSON: "materialList"
+//                         [{"id", "name"}] and "lightList" [{"iesTexture", "name"}]
+//   NB/planConfig/<name>  the standard plan as Base64 text of JSON:
+//                         "materialList" and "actorList" [{"id", "downloadUrl", ...}]
+// Both come from the server: a plan that does not parse, or whose members have
+// another type than these, is read as no plan at all.
+class ScenePlanFiles
+{
+public:
+    // The file name of the scene's "configUrl" (as QFileInfo gives it).
+    static QString ConfigFileName(const Json::Value &scene);
+    // Download folder + folder ("FR/planConfig/" or "NB/planConfig/") + name;
+    // "" when the name is empty or would lead out of the folder.
+    static QString PlanFilePath(const std::string &folder, const QString &name);
+
+    // The materials a sibling-tool plan's text names: its "materialList"
+    // elements, then {"id": iesTexture, "name"} for each light whose
+    // "iesTexture" is above 0. False when the text is no such plan.
+    static bool ReadToolPlan(const QString &text, Json::Value &materials);
+    // The Base64 text of a standard plan: its "materialList" and "actorList".
+    // False when the text is not Base64, or what it holds is no such plan.
+    static bool ReadStandardPlan(const QString &base64Text, Json::Value &materials, Json::Value &meshes);
+    // Base64 text (ASCII) decoded to text; false when it is not Base64.
+    static bool DecodeBase64Text(const QString &base64Text, QString &text);
+};

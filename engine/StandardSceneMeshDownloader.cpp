@@ -1,0 +1,6 @@
+#include "engine/StandardSceneMeshDownloader.h"
+
+StandardSceneMeshDownloader::StandardSceneMeshDownloader(int workerCount)
+    : StandardSceneMatDownloader(workerCount)
+{
+}

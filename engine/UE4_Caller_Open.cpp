@@ -1,0 +1,265 @@
+// Opening scenes, plans and sibling-tool projects in the scene player: one
+// blocking operation each on the GUI thread, whose waits process events (the
+// player's hello arrives during them).
+#include "engine/UE4_Caller.h"
+
+#include "app/FileLogger.h"
+#include "app/ToolConstants.h"
+#include "app/helpers/ThisFileCommon.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "data/net/ThisJsonCommon.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "engine/FR_SceneMatDownloader.h"
+#include "engine/ScenePlanFiles.h"
+#include "engine/StandardSceneMeshDownloader.h"
+#include "engine/VRFrandle_Caller.h"
+#include "shell/UiDriverManager.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+using namespace ThisJsonCommon;
+
+namespace {
+
+const int kStepWaitMs = 300;
+const int kAfterLoadWaitMs = 3000;
+
+UiDriverManager *Hub()
+{
+    return MMSCMibSingleton<UiDriverManager>::instance();
+}
+
+const QString kPackageMissing = QStringLiteral("场景文件已不存在，请在客户端的[用户中心-我的场景库]中删除后重新下载");
+const QString kToolEngineMissing = QStringLiteral("Nimbrel引擎文件位置错误，请重启客户端来尝试修复");
+const QString kMaterialsLoading = QStringLiteral("因为正在下载场景内素材，场景暂不可用，请稍候打开");
+const QString kMeshesLoading = QStringLiteral("正在下载场景内素材，场景暂不可用，请稍候打开");
+
+// The engine version of a scene: its "sceneInfo"'s "ue4Version" when it has a
+// "sceneInfo", else its own.
+QString EngineVersion(const Json::Value &scene)
+{
+    if (scene.isObject() && scene.isMember("sceneInfo"))
+        return GetString(Member(scene, "sceneInfo"), "ue4Version");
+    return GetString(scene, "ue4Version");
+}
+
+} // namespace
+
+void UE4_Caller::RefuseWithTray(const QString &text, bool silent)
+{
+    isCallingUE4Now = false;
+    Hub()->ShowAppTrayMessage(text, silent);
+}
+
+void UE4_Caller::RefuseWithNotice(const QString &text, bool stateOk)
+{
+    isCallingUE4Now = false;
+    Hub()->Slot_show_msg_notice(text, stateOk);
+}
+
+bool UE4_Caller::CheckStandardSceneFiles(const Json::Value &scene)
+{
+    const QString name = ScenePlanFiles::ConfigFileName(scene);
+    const QString toolPlan = ScenePlanFiles::PlanFilePath(FR_PLAN_CONFIG_DIR, name);
+    Json::Value list;
+    if (!toolPlan.isEmpty() && ScenePlanFiles::ReadToolPlan(ThisFileCommon::ReadTextFile(toolPlan), list)) {
+        FR_SceneMatDownloader check(1);
+        if (!check.SetMatList(list, true)) {
+            RefuseWithNotice(kMaterialsLoading, false);
+            return false;
+        }
+    }
+    const QString standardPlan = ScenePlanFiles::PlanFilePath(NB_PLAN_CONFIG_DIR, name);
+    Json::Value materials;
+    Json::Value meshes;
+    if (!standardPlan.isEmpty()
+        && ScenePlanFiles::ReadStandardPlan(ThisFileCommon::ReadTextFile(standardPlan), materials, meshes)) {
+        StandardSceneMatDownloader materialCheck(1);
+        if (!materialCheck.SetMatList(materials, true)) {
+            RefuseWithNotice(kMaterialsLoading, false);
+            return false;
+        }
+        StandardSceneMeshDownloader meshCheck(1);
+        if (!meshCheck.SetMatList(meshes, true)) {
+            RefuseWithNotice(kMeshesLoading, false);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool UE4_Caller::WaitUntilReady(bool silentTray)
+{
+    int count = 0;
+    while (!(isUE4ReadyToCommunicate && isUE4ClientRunningNow_)) {
+        Wait(kStepWaitMs);
+        if (++count >= kReadyWaits) {
+            isCallingUE4Now = false;
+            Hub()->ShowAppTrayMessage(QStringLiteral("启动场景失败:Error 10001"), silentTray);
+            LogWarn(QStringLiteral("启动场景失败:Error 10001,isUE4ReadyToCommunicate=%1,isUE4ClientRunningNow_=%2")
+                        .arg(isUE4ReadyToCommunicate ? 1 : 0)
+                        .arg(isUE4ClientRunningNow_ ? 1 : 0));
+            return false;
+        }
+    }
+    return true;
+}
+
+void UE4_Caller::LoginIfNeeded()
+{
+    if (isLoginNeeded) {
+        Slot_RequestUE4ToLogin();
+        isLoginNeeded = false;
+    }
+    Wait(kStepWaitMs);
+}
+
+void UE4_Caller::AfterLoad(const char *trace)
+{
+    qDebug() << trace;
+    Wait(kAfterLoadWaitMs);
+    StartLoopHandleMsg();
+}
+
+bool UE4_Caller::OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int openType, QString userProjectName)
+{
+    if (isCallingUE4Now) {
+        qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
+        return false;
+    }
+    isCallingUE4Now = true;
+    const Json::Value scene = ParseLocal(sceneInfo);
+    const QString program = Hub()->GetUE4EngineExePath(EngineVersion(scene));
+    const QString package = Hub()->GetUE4SceneFilePathFromUrlInEngineDir(fileUrl);
+    if (IsSceneInstalling(sceneId)) {
+        RefuseWithTray(QStringLiteral("场景文件正在安装中，请稍等几十秒后打开"), false);
+        return false;
+    }
+    if (package.isEmpty() || !QFileInfo::exists(package)) {
+        RefuseWithTray(kPackageMissing, false);
+        return false;
+    }
+    if (!QFileInfo::exists(program)) {
+        RefuseWithNotice(QStringLiteral("Nimbrel引擎位置错误:10008"), false);
+        return false;
+    }
+    const int source = GetInt(scene, "source");
+    if (source == 2)
+        openType = 3;
+    else if (source == 3)
+        openType = 4;
+    if (openType == 4 && !CheckStandardSceneFiles(scene))
+        return false;
+
+    if (StartUE4Client(program, true)) {
+        if (!WaitUntilReady(false))
+            return false;
+        LoginIfNeeded();
+        switch (openType) {
+        case 1: Slot_RequestUE4ToLoadScene(sceneInfo, package); break;
+        case 2: Slot_RequestUE4ToLoadProject(sceneInfo, userProjectName); break;
+        case 3: Slot_RequestUE4ToLoadSceneOfFR(sceneInfo, package); break;
+        case 4: Slot_RequestUE4ToLoadSceneOfNBProject(sceneInfo, package); break;
+        default: break;
+        }
+        AfterLoad("go=UE4_Caller::OpenScene");
+    }
+    isCallingUE4Now = false;
+    return true;
+}
+
+bool UE4_Caller::OpenFRScene(Json::Value project)
+{
+    if (isCallingUE4Now) {
+        qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
+        return false;
+    }
+    isCallingUE4Now = true;
+    const int projectId = GetInt(project, "proId");
+    Json::Value record;
+    if (!MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetCustomProjectJson(projectId, record)) {
+        RefuseWithNotice(QStringLiteral("场景文件数据错误，反馈码:20000"), true);
+        return false;
+    }
+    if (!project.isObject())
+        project = Json::Value(Json::objectValue);
+    const QString projectName = GetString(record, "proName");
+    const QString address = GetString(record, "downloadAddress");
+    project["proName"] = projectName.toStdString();
+    project["downloadAddress"] = address.toStdString();
+    project["downloadFileSize"] = Json::UInt64(qMax<qint64>(GetInt64(record, "downloadFileSize"), 0));
+    if (address.isEmpty()) {
+        RefuseWithNotice(QStringLiteral("场景文件数据错误，反馈码:20001"), true);
+        return false;
+    }
+    OpenToolProject(project, projectId, projectName, "go=UE4_Caller::OpenFRScene");
+    return true;
+}
+
+bool UE4_Caller::ProjectOfSavedPlan(const Json::Value &plan, Json::Value &project)
+{
+    // The player's texts are GBK bytes.
+    const Json::Value &frdl = Member(plan, "frdlPath");
+    QString path = frdl.isString() ? GbkToQString(frdl.asString()) : QString();
+    path.remove(MMSCMibSingleton<VRFrandle_Caller>::instance()->GetCachePath());
+    // account id / project id "_" project name / plan name / plan name ".json"
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() < 3 || !parts.at(1).contains(QLatin1Char('_'))) {
+        LogWarn(QStringLiteral("UE4_Caller::OpenMyProjectScene: the plan's path names no project: %1").arg(path));
+        return false;
+    }
+    bool ok = false;
+    const qulonglong projectId = GetString(plan, "sceneName").toULongLong(&ok);
+    project = Json::Value(Json::objectValue);
+    project["planNameMine"] = Member(plan, "planName");
+    project["proId"] = Json::UInt64(ok ? projectId : 0);
+    project["proName"] = parts.at(1).section(QLatin1Char('_'), 1, 1).toStdString();
+    project["planName"] = parts.at(2).toStdString();
+    return true;
+}
+
+bool UE4_Caller::OpenMyProjectScene(int unused, QString planJson)
+{
+    Q_UNUSED(unused);
+    if (isCallingUE4Now) {
+        qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
+        return false;
+    }
+    isCallingUE4Now = true;
+    const Json::Value plan = ParseLocal(planJson);
+    Json::Value project;
+    if (!plan.isObject() || !ProjectOfSavedPlan(plan, project)) {
+        isCallingUE4Now = false;
+        return false;
+    }
+    return OpenToolProject(project, GetInt64(project, "proId"), GetString(project, "proName"),
+                           "go=UE4_Caller::OpenMyProjectScene");
+}
+
+bool UE4_Caller::OpenToolProject(Json::Value &project, qint64 projectId, const QString &projectName,
+                                 const char *trace)
+{
+    const QString program = Hub()->GetUE4EngineExePath(QStringLiteral("4.8"));
+    const QString package =
+        MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(projectId, projectName);
+    project["localFilePath"] = Local(package);
+    if (package.isEmpty() || !QFileInfo::exists(package)) {
+        qDebug().noquote() << kPackageMissing << package;
+        RefuseWithTray(kPackageMissing, true);
+        return false;
+    }
+    if (!QFileInfo::exists(program)) {
+        RefuseWithTray(kToolEngineMissing, true);
+        return false;
+    }
+    if (StartUE4Client(program, true)) {
+        if (!WaitUntilReady(true))
+            return false;
+        LoginIfNeeded();
+        Slot_RequestUE4ToLoadFRProject(project);
+        AfterLoad(trace);
+    }
+    isCallingUE4Now = false;
+    return true;
+}

@@ -1,0 +1,256 @@
+// Plan configurations of scenes made in the sibling tool ("source" 2) and of
+// standard scenes ("source" 3): fetched when the package has arrived, kept as
+// plan files, turned into the scene material list, whose missing files one
+// downloader per scene fetches.
+#include "engine/UE4_Caller.h"
+
+#include "app/AppPaths.h"
+#include "app/FileLogger.h"
+#include "app/ToolConstants.h"
+#include "app/UserConfig.h"
+#include "app/helpers/ThisFileCommon.h"
+#include "data/net/ThisJsonCommon.h"
+#include "data/transfers/AloneDownloaderManager.h"
+#include "data/transfers/UtilityLoopDownloader.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "engine/FR_SceneMatDownloader.h"
+#include "engine/ScenePlanFiles.h"
+#include "engine/UtilitySceneMatDownloader.h"
+#include "shell/UiDriverManager.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+using namespace ThisJsonCommon;
+
+const char *const UE4_Caller::kSceneMatGroup = "SceneMatDownload";
+
+namespace {
+
+QString DownloadDir()
+{
+    return MMSCMibSingleton<UiDriverManager>::instance()->GetModelDownloadDir();
+}
+
+Voq_VR_DataDriver *Driver()
+{
+    return MMSCMibSingleton<Voq_VR_DataDriver>::instance();
+}
+
+// The blackboard key of a configuration's material list, also the task key
+// of its downloader.
+QString MatKey(const QString &configName)
+{
+    return QStringLiteral("NB_MAT_%1").arg(configName);
+}
+
+// The plan file's text; empty when it is not a file.
+QString PlanText(const std::string &folder, const QString &name)
+{
+    const QString path = ScenePlanFiles::PlanFilePath(folder, name);
+    return !path.isEmpty() && QFileInfo(path).isFile() ? ThisFileCommon::ReadTextFile(path) : QString();
+}
+
+// The standard plan's files of one kind with the place each goes to; an
+// invalid address is logged and left out.
+void AppendStandardFiles(Json::Value &list, const Json::Value &files, const QString &kind, const QString &prefix,
+                         const QString &tag)
+{
+    for (Json::ArrayIndex i = 0; i < files.size(); ++i) {
+        const qint64 id = GetInt64(files[i], "id");
+        const QString url = GetString(files[i], "downloadUrl");
+        if (!QUrl(url).isValid()) {
+            LogWarn(QStringLiteral("InValid_%1_%2_%3").arg(tag).arg(id).arg(url));
+            continue;
+        }
+        Json::Value entry = files[i];
+        entry["targetfile"] =
+            StandardSceneMatDownloader::PlayerFilePath(DownloadDir(), kind, prefix, quint64(id), url).toStdString();
+        list.append(entry);
+    }
+}
+
+// Writes the text as a plan file; false (logged) when the name is unusable.
+bool WritePlanFile(const std::string &folder, const QString &name, const QString &text)
+{
+    const QString path = ScenePlanFiles::PlanFilePath(folder, name);
+    if (path.isEmpty()) {
+        LogWarn(QStringLiteral("UE4_Caller: no plan file can be named %1").arg(name));
+        return false;
+    }
+    MakeFolderPath(QFileInfo(path).absolutePath());
+    ThisFileCommon::WriteTextFile(path, text);
+    return true;
+}
+
+} // namespace
+
+void UE4_Caller::StartPlanConfigDownload(int sceneId, const Json::Value &scene)
+{
+    const bool standard = GetInt(scene, "source") == 3;
+    const QString url = GetString(scene, "configUrl");
+    const QString name = ScenePlanFiles::ConfigFileName(scene);
+    const QString toolPlan = ScenePlanFiles::PlanFilePath(FR_PLAN_CONFIG_DIR, name);
+    const QString standardPlan = ScenePlanFiles::PlanFilePath(NB_PLAN_CONFIG_DIR, name);
+    if (sceneId <= 0 || url.isEmpty() || toolPlan.isEmpty() || standardPlan.isEmpty()) {
+        LogWarn(QStringLiteral("UE4_Caller: scene %1 names no usable plan configuration: %2").arg(sceneId).arg(url));
+        return;
+    }
+    // The new configuration replaces the old plan files.
+    QFile::remove(toolPlan);
+    if (standard)
+        QFile::remove(standardPlan);
+    UtilityLoopDownloader *downloader = ConfigDownloader(standard ? nbConfigDownloader : frConfigDownloader, standard);
+    // Each scene under its own id: two scenes finishing close together both
+    // get their configuration.
+    if (downloader->AddUrl(sceneId, url, true))
+        downloader->Wake();
+}
+
+UtilityLoopDownloader *UE4_Caller::ConfigDownloader(UtilityLoopDownloader *&member, bool standard)
+{
+    if (member)
+        return member;
+    UserConfig config;
+    auto *downloader = new UtilityLoopDownloader(config.tempImagesDir, config.imagesDir, false, 1, 130);
+    downloader->setParent(this);
+    if (standard)
+        connect(downloader, &ModelPicLoopDownloader::Signal_one_pic_download_finished, this,
+                &UE4_Caller::Slot_standard_plan_config_loaded);
+    else
+        connect(downloader, &ModelPicLoopDownloader::Signal_one_pic_download_finished, this,
+                &UE4_Caller::Slot_plan_config_loaded);
+    connect(downloader, &ModelPicLoopDownloader::Signal_one_thing_download_finished, this,
+            [this, downloader](int id, bool ok) { OnConfigDownloadEnded(downloader, id, ok); });
+    member = downloader;
+    return downloader;
+}
+
+void UE4_Caller::OnConfigDownloadEnded(UtilityLoopDownloader *downloader, int sceneId, bool ok)
+{
+    if (!ok)
+        LogWarn(QStringLiteral("UE4_Caller: the plan configuration of scene %1 could not be fetched").arg(sceneId));
+    // Released only when no other scene's configuration waits in it.
+    if (downloader->PendingUrlCount() > 0)
+        return;
+    if (downloader == frConfigDownloader)
+        frConfigDownloader = nullptr;
+    if (downloader == nbConfigDownloader)
+        nbConfigDownloader = nullptr;
+    downloader->deleteLater();
+}
+
+void UE4_Caller::Slot_plan_config_loaded(QString _path)
+{
+    const QString name = QFileInfo(_path).fileName();
+    const QString target = ScenePlanFiles::PlanFilePath(FR_PLAN_CONFIG_DIR, name);
+    if (!target.isEmpty()) {
+        MakeFolderPath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        if (!QFile::copy(_path, target))
+            LogWarn(QStringLiteral("UE4_Caller: the plan file %1 cannot be written").arg(target));
+    }
+    QFile::remove(_path);
+    BuildSceneMatTasks(_path);
+    StartSceneMatDownload(name);
+    emit signalSceneConfigFinishedInstall(_path);
+}
+
+void UE4_Caller::Slot_standard_plan_config_loaded(QString _path)
+{
+    const QString name = QFileInfo(_path).fileName();
+    Json::Value config;
+    QString standardText;
+    QString toolText;
+    // A part of another type counts as absent, as a file that does not parse.
+    if (!ParseObject(ThisFileCommon::ReadTextFile(_path), &config))
+        LogWarn(QStringLiteral("UE4_Caller: the plan configuration %1 is not JSON").arg(name));
+    if (!OptString(config, "NB", standardText))
+        standardText.clear();
+    if (!OptString(config, "FR", toolText))
+        toolText.clear();
+    WritePlanFile(NB_PLAN_CONFIG_DIR, name, standardText);
+    if (!toolText.isEmpty()) {
+        QString plan;
+        if (ScenePlanFiles::DecodeBase64Text(toolText, plan))
+            WritePlanFile(FR_PLAN_CONFIG_DIR, name, plan);
+        else
+            LogWarn(QStringLiteral("UE4_Caller: the sibling-tool plan of %1 is not Base64").arg(name));
+    }
+    BuildSceneMatTasks(_path);
+    StartSceneMatDownload(name);
+    emit signalSceneConfigFinishedInstall(_path);
+}
+
+void UE4_Caller::StartSceneMatDownload(const QString &configName)
+{
+    const QString key = MatKey(configName);
+    AloneDownloaderManager *manager = MMSCMibSingleton<AloneDownloaderManager>::instance();
+    if (manager->Contains(key))
+        return;
+    auto *downloader = new UtilitySceneMatDownloader(DownloadDir(), DownloadDir());
+    downloader->SetTaskKey(key);
+    manager->Insert(key, downloader);
+    // Nothing missing: no downloader stays behind to block the next start.
+    if (downloader->SetMatList(Driver()->GetJson(kSceneMatGroup, key), false))
+        manager->Remove(key);
+}
+
+bool UE4_Caller::BuildSceneMatTasks(QString configRef)
+{
+    const QString name = QFileInfo(configRef).fileName();
+    Json::Value list(Json::arrayValue);
+
+    Json::Value toolMaterials;
+    if (ScenePlanFiles::ReadToolPlan(PlanText(FR_PLAN_CONFIG_DIR, name), toolMaterials)) {
+        UiDriverManager::ApiStartLoading();
+        FR_SceneMatDownloader::FetchMaterials(toolMaterials);
+        UiDriverManager::ApiCloseLoading();
+        for (Json::ArrayIndex i = 0; i < toolMaterials.size(); ++i) {
+            Json::Value entry = FR_SceneMatDownloader::MaterialEntry(toolMaterials[i]);
+            if (!QUrl(GetString(entry, "downloadUrl")).isValid()) {
+                LogWarn(FR_SceneMatDownloader::InvalidLine(entry));
+                continue;
+            }
+            entry["targetfile"] = FR_SceneMatDownloader::TargetPath(entry).toStdString();
+            list.append(entry);
+        }
+    }
+
+    Json::Value materials;
+    Json::Value meshes;
+    if (ScenePlanFiles::ReadStandardPlan(PlanText(NB_PLAN_CONFIG_DIR, name), materials, meshes)) {
+        AppendStandardFiles(list, materials, QStringLiteral("matPath/"), QStringLiteral("Mat_"), QStringLiteral("NbMat"));
+        AppendStandardFiles(list, meshes, QStringLiteral("meshPath/"), QStringLiteral("Mesh_"),
+                            QStringLiteral("NbMesh"));
+    }
+    Driver()->SetJson(kSceneMatGroup, MatKey(name), list);
+    return true;
+}
+
+int UE4_Caller::GetSceneMatDownloadProgress(QString configRef, int &present, int &total, Json::Value &firstMissing)
+{
+    const QString key = MatKey(QFileInfo(configRef).fileName());
+    if (!Driver()->HasJson(kSceneMatGroup, key))
+        BuildSceneMatTasks(configRef);
+    firstMissing = Json::Value();
+    const Json::Value list = Driver()->GetJson(kSceneMatGroup, key);
+    if (!list.isArray() || list.empty())
+        return 0;
+    total = int(list.size());
+    int result = 0;
+    bool missingSeen = false;
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        if (QFileInfo(GetString(list[i], "targetfile")).isFile()) {
+            ++present;
+            continue;
+        }
+        if (!missingSeen) {
+            missingSeen = true;
+            result = GetInt(list[i], "id");
+            firstMissing = list[i];
+        }
+    }
+    return result;
+}

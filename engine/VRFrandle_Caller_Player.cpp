@@ -1,0 +1,411 @@
+// The sibling tool's own scene player: its loopback channel (UTF-8 out, GBK
+// in), its start and readiness, the opening of a project plan, the command
+// writers, the outbox of plan deletes and the package installation twins.
+#include "engine/VRFrandle_Caller.h"
+
+#include "app/FileLogger.h"
+#include "app/ServerConfig.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/startup/PK_ProcessCout.h"
+#include "data/net/DataDriver.h"
+#include "data/net/ThisJsonCommon.h"
+#include "data/session/Cache_DataDriver.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/session/Login_DataDriver.h"
+#include "data/transfers/TransferPaths.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "engine/PlayerReadiness.h"
+#include "engine/UE4FileHandler.h"
+#include "engine/UE4_Caller.h"
+#include "platform/ProcessStarter.h"
+#include "platform/ProcessTable.h"
+#include "shell/UiDriverManager.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QTimerEvent>
+#include <QUdpSocket>
+
+using namespace ThisJsonCommon;
+
+const char *const VRFrandle_Caller::kPlayerSubPath = "fdEngine/WindowsNoEditor/Frandle.exe";
+const char *const VRFrandle_Caller::kPlayerProcess = "Frandle.exe";
+const char *const VRFrandle_Caller::kWindowTitleSM5 = "Frandle (32-bit, PCD3D_SM5)";
+const char *const VRFrandle_Caller::kWindowTitleSM4 = "Frandle (32-bit, PCD3D_SM4)";
+
+namespace {
+
+const int kPollWaitMs = 300;
+const int kHelloWaitMs = 500;
+const int kStepWaitMs = 800;
+
+UiDriverManager *Hub()
+{
+    return MMSCMibSingleton<UiDriverManager>::instance();
+}
+
+QString Account()
+{
+    return MMSCMibSingleton<Login2_DataDriver>::instance()->GetAccount();
+}
+
+} // namespace
+
+// ----- Channel -----------------------------------------------------------------
+
+void VRFrandle_Caller::BindListenPort()
+{
+    delete listenSocket;
+    listenSocket = new QUdpSocket(this);
+    listenPort = ServerConfig::FrandleListenPort();
+    if (listenSocket->bind(QHostAddress(QHostAddress::LocalHost), quint16(listenPort)))
+        listenPort = listenSocket->localPort();
+    else
+        LogWarn(QStringLiteral("VRFrandle_Caller::BindListenPort: port %1 cannot be bound: %2")
+                    .arg(listenPort)
+                    .arg(listenSocket->errorString()));
+    connect(listenSocket, &QUdpSocket::readyRead, this, &VRFrandle_Caller::slotReceiveMessage);
+}
+
+QStringList VRFrandle_Caller::SessionSecrets()
+{
+    const Login_DataDriver *login = MMSCMibSingleton<Login_DataDriver>::instance();
+    const Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::instance();
+    return {login->GetPassword(), login->GetToken(), account->GetPassword(), account->GetToken()};
+}
+
+void VRFrandle_Caller::slotReceiveMessage()
+{
+    UE4_Caller::ReadDatagrams(listenSocket, [this](const QString &text, const QHostAddress &sender) {
+        DealRcevedMsg(text, sender);
+        LogWarn(QStringLiteral("$$$recv=%1").arg(DataDriver::MaskSecrets(text, SessionSecrets())));
+    });
+}
+
+void VRFrandle_Caller::DealRcevedMsg(const QString &text, const QHostAddress &sender)
+{
+    Json::Value root;
+    if (!ThisJsonCommon::Parse(QStringToGbk(text), &root)) {
+        LogWarn(QStringLiteral("%1:bad ret=%2")
+                    .arg("VRFrandle_Caller::DealRcevedMsg", DataDriver::MaskSecrets(text, SessionSecrets())));
+        return;
+    }
+    const Json::Value &body = Member(root, "body");
+    int cmd = 0;
+    if (!root.isObject() || !(body.isNull() || body.isObject()) || !UE4_Caller::ReadInt(root["CMD"], cmd)) {
+        qDebug() << "VRFrandle_Caller::DealRcevedMsg: not a player message, dropped";
+        return;
+    }
+    if (cmd == 101) {
+        qDebug().noquote() << "RcevedMsgCmdType_TestRet=" + text;
+        isUE4ReadyToCommunicate = true;
+    } else if (cmd == 102) {
+        OnHello(body, sender);
+    } else if (cmd == 104) {
+        Hub()->SaveProjectSceneFromPlayer(body.isNull() ? Json::Value(Json::objectValue) : body);
+    }
+}
+
+void VRFrandle_Caller::OnHello(const Json::Value &body, const QHostAddress &sender)
+{
+    const Json::Value &info = Member(body, "info");
+    if (!info.isString() || info.asString() != "ok")
+        return;
+    // The hello makes the password and token go out: only from the tool's
+    // player on this machine.
+    if (!sender.isEqual(QHostAddress(QHostAddress::LocalHost), QHostAddress::ConvertV4MappedToIPv4)) {
+        LogWarn(QStringLiteral("VRFrandle_Caller::DealRcevedMsg: hello refused, from %1").arg(sender.toString()));
+        return;
+    }
+    if (!IsPlayerProcessRunning()) {
+        LogWarn(QStringLiteral("VRFrandle_Caller::DealRcevedMsg: hello refused, no player process runs"));
+        return;
+    }
+    Wait(kHelloWaitMs);
+    Slot_RequestUE4ToLogin();
+    isUE4ReadyToCommunicate = true;
+}
+
+QString VRFrandle_Caller::BuildMessage(int cmd, const Json::Value &body)
+{
+    Json::Value message(Json::objectValue);
+    message["body"] = body;
+    message["CMD"] = cmd;
+    message["type"] = 0;
+    return QString::fromStdString(ThisJsonCommon::StyledBytes(message));
+}
+
+void VRFrandle_Caller::Send(int cmd, const Json::Value &body)
+{
+    SendMsgToUE4Client(BuildMessage(cmd, body));
+}
+
+void VRFrandle_Caller::SendMsgToUE4Client(const QString &text)
+{
+    if (!sendSocket)
+        sendSocket = new QUdpSocket();
+    sendSocket->writeDatagram(text.toUtf8(), QHostAddress(QHostAddress::LocalHost), quint16(playerPort));
+    qDebug().noquote() << "VRFrandle_Caller::SendMsgToUE4Client,port=" << playerPort;
+    LogWarn(QStringLiteral("$$$send=%1").arg(DataDriver::MaskSecrets(text, SessionSecrets())));
+}
+
+// ----- Commands ----------------------------------------------------------------
+
+void VRFrandle_Caller::Slot_RequestUE4ToTest()
+{
+    Json::Value body(Json::objectValue);
+    body["return_msg"] = "frandle_return ";
+    Send(100, body);
+}
+
+void VRFrandle_Caller::Slot_RequestUE4ToLogin()
+{
+    const Login_DataDriver *login = MMSCMibSingleton<Login_DataDriver>::instance();
+    const Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::instance();
+    Json::Value body(Json::objectValue);
+    body["id"] = account->GetUserId();
+    body["account"] = account->GetAccount().toStdString();
+    body["name"] = login->GetUserName().toStdString();
+    body["password"] = login->GetPassword().toStdString();
+    body["token"] = login->GetToken().toStdString();
+    Send(103, body);
+}
+
+void VRFrandle_Caller::Slot_RequestUE4ToLoadScene(Json::Value plan_info)
+{
+    Json::Value body(Json::objectValue);
+    body["localFilePath"] = Member(plan_info, "localFilePath");
+    body["id"] = ToText(Member(plan_info, "proId")).toStdString();
+    body["planId"] = GetInt(plan_info, "id");
+    currentScenePath = GetString(plan_info, "localFilePath");
+    Send(104, body);
+}
+
+void VRFrandle_Caller::Slot_RequestUE4ToUnLoadScene()
+{
+    Json::Value body(Json::objectValue);
+    body["localFilePath"] = currentScenePath.toStdString();
+    Send(105, body);
+}
+
+void VRFrandle_Caller::Slot_RequestUE4ToLogout()
+{
+    Json::Value body(Json::objectValue);
+    body["account"] = MMSCMibSingleton<Login_DataDriver>::instance()->GetUserName().toStdString();
+    Send(106, body);
+}
+
+void VRFrandle_Caller::Slot_RequestUE4ToReLoadUserMat(int group_id)
+{
+    Json::Value body(Json::objectValue);
+    body["groupId"] = group_id;
+    Send(107, body);
+}
+
+void VRFrandle_Caller::Slot_RequestUE4ToLoadProject(QString scene_info, QString user_project_name)
+{
+    Q_UNUSED(scene_info);
+    Json::Value body(Json::objectValue);
+    body["planName"] = user_project_name.toStdString();
+    Send(108, body);
+}
+
+void VRFrandle_Caller::Slot_RequestUE4ToDeleteProject(QString scene_info, QString user_project_name)
+{
+    Json::Value body(Json::objectValue);
+    body["planName"] = user_project_name.toStdString();
+    Json::Value attributes;
+    ThisJsonCommon::Parse(scene_info, &attributes);
+    body["attrbuteList"] = attributes;
+    const QString text = BuildMessage(109, body);
+    if (IsUE4ClientRunning() && isUE4ReadyToCommunicate) {
+        SendMsgToUE4Client(text);
+        return;
+    }
+    outbox.Store(user_project_name, Account(), text);
+}
+
+// ----- The player program ------------------------------------------------------
+
+QString VRFrandle_Caller::PlayerProgram(const QString &installFolder)
+{
+    const QString sub = QString::fromLatin1(kPlayerSubPath);
+    const int slash = sub.lastIndexOf(QLatin1Char('/')) + 1;
+    return installFolder + sub.left(slash) + ProcessTable::NativeExecutableName(sub.mid(slash));
+}
+
+QString VRFrandle_Caller::GetUE4ProcessName() const
+{
+    return QString::fromLatin1(kPlayerProcess);
+}
+
+bool VRFrandle_Caller::IsPlayerProcessRunning() const
+{
+    return PK_ProcessCout(kPlayerProcess).GetCount() > 0;
+}
+
+WindowFinder::Handle VRFrandle_Caller::FindUE4ClientWindow()
+{
+    return PlayerReadiness::FindWindow(kWindowTitleSM5, kWindowTitleSM4);
+}
+
+bool VRFrandle_Caller::CheckUE4ClientReady(bool toFront)
+{
+    const WindowFinder::Handle window = FindUE4ClientWindow();
+    Hub()->ShowAppTrayMessage(window ? QStringLiteral("已经找到窗口...") : QStringLiteral("还未找到窗口..."), false);
+    if (!PlayerReadiness::Check(GetUE4ProcessName(), window, toFront))
+        return false;
+    isUE4ClientRunningNow_ = true;
+    return true;
+}
+
+bool VRFrandle_Caller::IsUE4ClientRunning()
+{
+    return PlayerReadiness::IsRunning(GetUE4ProcessName(), FindUE4ClientWindow());
+}
+
+void VRFrandle_Caller::RunUE4ClientByShell(const QString &program)
+{
+    const QStringList arguments{QStringLiteral("-VRClient=%1").arg(listenPort),
+                                QStringLiteral("-VRFrandleUE4=%1").arg(playerPort)};
+    if (!ProcessStarter::StartDetached(program, arguments))
+        qDebug().noquote() << "VRFrandle_Caller::RunUE4ClientByShell: cannot start" << program;
+}
+
+void VRFrandle_Caller::RunUE4Client(const QString &program)
+{
+    PlayerReadiness::RunTraced(program, {QStringLiteral("-voqport=%1").arg(listenPort)});
+}
+
+bool VRFrandle_Caller::StartUE4Client(const QString &program, bool toFront)
+{
+    if (CheckUE4ClientReady(toFront)) {
+        isUE4ReadyToCommunicate = true;
+    } else {
+        RunUE4ClientByShell(program);
+        ResetState();
+    }
+    return PlayerReadiness::PollUntilUp([this, toFront] { return CheckUE4ClientReady(toFront); },
+                                        [this](int ms) { Wait(ms); });
+}
+
+// ----- Opening -----------------------------------------------------------------
+
+bool VRFrandle_Caller::Refuse(const QString &text, bool result)
+{
+    isCallingUE4Now = false;
+    if (!text.isEmpty())
+        Hub()->ShowAppTrayMessage(text, true);
+    return result;
+}
+
+bool VRFrandle_Caller::OpenScene(int id, Json::Value sceneInfo)
+{
+    if (isCallingUE4Now) {
+        qDebug() << "VRFrandle_Caller::OpenScene=isCallingUE4Now=true";
+        return false;
+    }
+    isCallingUE4Now = true;
+    QString folder;
+    if (!IsInstalled(folder))
+        return Refuse(QString(), false);
+    const QString program = PlayerProgram(folder);
+    const int projectId = GetInt(sceneInfo, "proId");
+    Json::Value record;
+    if (!MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetCustomProjectJson(projectId, record))
+        return Refuse(QString(), false);
+    if (!sceneInfo.isObject())
+        sceneInfo = Json::Value(Json::objectValue);
+    const QString package = ProjectPackagePath(projectId, GetString(record, "proName"));
+    sceneInfo["localFilePath"] = package.toStdString();
+    if (IsSceneInstalling(id))
+        return Refuse(QStringLiteral("场景文件正在安装中，请稍等几十秒后打开"), true);
+    if (package.isEmpty() || !QFileInfo(package).isFile())
+        return Refuse(QStringLiteral("场景文件已不存在，请重新下载"), true);
+    if (!QFileInfo::exists(program))
+        return Refuse(QStringLiteral("Nimbrel引擎文件位置错误，请重启客户端来尝试修复"), true);
+    if (!StartUE4Client(program, true))
+        return Refuse(QString(), true);
+    for (int count = 0; !isUE4ClientRunningNow_;) {
+        Wait(kPollWaitMs);
+        if (++count >= kReadyWaits) {
+            LogWarn(QStringLiteral("启动场景失败:Error 10001,isUE4ReadyToCommunicate=%1,isUE4ClientRunningNow_=%2")
+                        .arg(isUE4ReadyToCommunicate ? 1 : 0)
+                        .arg(isUE4ClientRunningNow_ ? 1 : 0));
+            return Refuse(QStringLiteral("启动场景失败:Error 10001"), true);
+        }
+    }
+    if (isLoginNeeded) {
+        Slot_RequestUE4ToLogin();
+        isLoginNeeded = false;
+    }
+    Wait(kStepWaitMs);
+    Slot_RequestUE4ToTest();
+    Wait(kStepWaitMs);
+    Slot_RequestUE4ToLoadScene(sceneInfo);
+    qDebug() << "go=VRFrandle_Caller::OpenScene";
+    return Refuse(QString(), true);
+}
+
+// ----- Outbox ------------------------------------------------------------------
+
+void VRFrandle_Caller::StartLoopHandleMsg()
+{
+    if (outboxTimerId != 0)
+        return;
+    outbox.Load(Account());
+    outboxTimerId = startTimer(kOutboxTickMs);
+    qDebug() << "go=VRFrandle_Caller::StartLoopHandleMsg";
+}
+
+void VRFrandle_Caller::StopLoopHandleMsg()
+{
+    if (outboxTimerId != 0)
+        killTimer(outboxTimerId);
+    outboxTimerId = 0;
+}
+
+void VRFrandle_Caller::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != outboxTimerId) {
+        QObject::timerEvent(event);
+        return;
+    }
+    HandleOneQueuedMsg();
+}
+
+void VRFrandle_Caller::HandleOneQueuedMsg()
+{
+    QString text;
+    if (outbox.IsEmpty() || !IsUE4ClientRunning() || !isUE4ReadyToCommunicate || !outbox.TakeFirst(text)) {
+        StopLoopHandleMsg();
+        return;
+    }
+    SendMsgToUE4Client(text);
+}
+
+// ----- Package installation ------------------------------------------------------
+
+void VRFrandle_Caller::Slot_SceneFinishedDownloadToInstall(int _id, bool _is_result_ok)
+{
+    if (!_is_result_ok)
+        return;
+    const QString url = UE4FileHandler::CachedPackageUrl(_id);
+    if (url.isEmpty()) {
+        qDebug() << "FAIL=VRFrandle_Caller::Slot_SceneFinishedDownloadToInstall";
+        return;
+    }
+    installingScenes[_id] = url;
+    auto *handler = new UE4FileHandler(this, _id);
+    handler->InstallScenePackage(url);
+}
+
+void VRFrandle_Caller::Slot_SceneFinishedInstall(int _id, bool _is_result_ok)
+{
+    if (auto *handler = qobject_cast<UE4FileHandler *>(sender()))
+        handler->deleteLater();
+    UE4FileHandler::AfterInstall(installingScenes.take(_id), _is_result_ok,
+                                 QStringLiteral("VRFrandle_Caller::Slot_SceneFinishedInstall"));
+}

@@ -1,0 +1,331 @@
+// Opening scenes, plans and sibling-tool projects in the scene player: the
+// refusals in their order, the checks of a standard scene's files, the
+// login, load and outbox steps with their waits, and a player that never
+// says hello. The player is a fake (process table, window list and a loopback
+// socket of the test); the stand-in player's own run is in OpenWithPlayerTest.
+#include "engine/OpeningFixture.h"
+
+#include "data/records/ListItemDataModel.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "platform-sim/FrandleState.h"
+#include "support/ScenePackageBuilder.h"
+#include "app/ServerConfig.h"
+#include "data/records/ItemDataModel.h"
+#include "data/session/Cache_DataDriver.h"
+
+namespace {
+
+const char kErrorIcon[] = ":images/voqvr/notice/ic_notice_error.png";
+const char kNormalIcon[] = ":images/voqvr/notice/ic_notice.png";
+const QString kUrl = "http://127.0.0.1/static/scenes/scene_21_v1.voqvr";
+
+std::string Gbk(const char *text)
+{
+    return QStringToGbk(QString::fromUtf8(text));
+}
+
+class SceneOpeningTest : public OpeningTest
+{
+protected:
+    // The sibling tool's project list, cached by the VR data driver.
+    void ListToolProjects()
+    {
+        QMap<int, ListItemDataModel> rows;
+        int pages = 0;
+        ASSERT_TRUE(MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetMyCustomProjectList(rows, &pages, 1, 10));
+    }
+
+    QString Cache() const { return MMSCMibSingleton<VRFrandle_Caller>::instance()->GetCachePath(); }
+
+    // Nothing reached the player and the bridge is free again.
+    void ExpectNothingSent()
+    {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(player.received.isEmpty());
+        EXPECT_FALSE(caller->IsCallingUE4Now());
+    }
+};
+
+TEST_F(SceneOpeningTest, AStandardSceneIsRefusedInOrderUntilEveryFileIsThere)
+{
+    PlayerRuns();
+    const QString scene = R"({"id":21,"source":3,"configUrl":"http://h/cfg/std.json"})";
+    QDir().mkpath(root + "FR/planConfig");
+    QDir().mkpath(root + "NB/planConfig");
+    WriteBytes(root + "FR/planConfig/std.json", R"({"materialList":[{"id":12,"name":"地板"}],"lightList":[]})");
+    WriteBytes(root + "NB/planConfig/std.json",
+               QByteArray(R"({"materialList":[{"id":201,"downloadUrl":"http://h/m/wood.png"}],)"
+                          R"("actorList":[{"id":301,"downloadUrl":"http://h/a/sofa.fbx"}]})")
+                   .toBase64());
+    const QString content = root + "nbEngine/WindowsNoEditor/Nimbrel/Content/download/";
+    const QString toolMaterial = MMSCMibSingleton<VRFrandle_Caller>::instance()->GetResourceDirByType(3) + "12.zip";
+    const QString packageMissing = "场景文件已不存在，请在客户端的[用户中心-我的场景库]中删除后重新下载";
+    const struct
+    {
+        std::function<void()> fix;  // what is put in place before this step
+        QString bubble;             // a tray text shown, or
+        QString noticeText;         // a notice with the error icon
+    } steps[] = {
+        {[] {}, packageMissing, {}},
+        {[&] { InstallPackage(kUrl); }, {}, "Nimbrel引擎位置错误:10008"},
+        {[&] { InstallEngine(); }, {}, "因为正在下载场景内素材，场景暂不可用，请稍候打开"},
+        {[&] { Touch(toolMaterial); }, {}, "因为正在下载场景内素材，场景暂不可用，请稍候打开"},
+        {[&] { Touch(content + "matPath/Mat_201.png"); }, {}, "正在下载场景内素材，场景暂不可用，请稍候打开"},
+    };
+    int step = 0;
+    for (const auto &s : steps) {
+        SCOPED_TRACE(step++);
+        s.fix();
+        bubbles.clear();
+        notice.texts.clear();
+        notice.icons.clear();
+        ClearEvents();
+        EXPECT_FALSE(caller->OpenScene(21, kUrl, scene, 1, QString()));
+        ExpectNothingSent();
+        EXPECT_TRUE(Events().isEmpty()) << Events().join(", ").toStdString();  // the player is not even asked for
+        EXPECT_EQ(bubbles, s.bubble.isEmpty() ? QStringList() : QStringList{s.bubble});
+        EXPECT_EQ(notice.texts, s.noticeText.isEmpty() ? QStringList() : QStringList{s.noticeText});
+        if (!s.noticeText.isEmpty()) {
+            EXPECT_EQ(notice.icons, QStringList{kErrorIcon});
+        }
+    }
+    // With the mesh in place the scene opens with its plan files.
+    Touch(content + "meshPath/Mesh_301.fbx");
+    ClearEvents();
+    EXPECT_TRUE(caller->OpenScene(21, kUrl, scene, 1, QString()));
+    EXPECT_EQ(Events(), (QStringList{"send 0", "wait 300", "send 5", "wait 3000", "outbox"}));
+    const Json::Value load = Received(2).at(1);
+    EXPECT_EQ(load["body"]["planPath"].asString(), (root + "NB/planConfig/std.json").toStdString());
+    EXPECT_EQ(load["body"]["frdlPath"].asString(), (root + "FR/planConfig/std.json").toStdString());
+    EXPECT_FALSE(caller->IsCallingUE4Now());
+}
+
+TEST_F(SceneOpeningTest, AScenePackageBeingInstalledIsRefusedFirst)
+{
+    const QString name = "scene_41_v1.voqvr";
+    ASSERT_TRUE(ScenePackageBuilder::Scene(name.toStdString(), ServerConfig::ScenePackagePassphrase())
+                    .Build((root + name).toStdString()));
+    ItemDataModel item;
+    item.Set_Kind(1);
+    item.Set_Id(41);
+    item.Set_ExpandJson(R"({"id":41,"source":1,"ue4Uri":"http://127.0.0.1/static/scenes/scene_41_v1.voqvr"})");
+    MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(item);
+    bool installed = false;
+    QObject::connect(caller, &UE4_Caller::signalSceneFinishedInstall, &context, [&](int, bool) { installed = true; });
+    emit hub->signals_ItemDownloadFinished(41, true);
+    ASSERT_TRUE(caller->IsSceneInstalling(41));
+    EXPECT_FALSE(caller->OpenScene(41, "http://127.0.0.1/static/scenes/" + name, "{}", 1, QString()));
+    EXPECT_EQ(bubbles, QStringList{"场景文件正在安装中，请稍等几十秒后打开"});
+    ExpectNothingSent();
+    ASSERT_TRUE(WaitUntil([&] { return installed; }));
+}
+
+TEST_F(SceneOpeningTest, EachOpenTypeSendsItsLoadCommandAfterTheLoginAndTheWaits)
+{
+    PlayerRuns();
+    InstallEngine();
+    const QString package = InstallPackage(kUrl);
+    const struct
+    {
+        int source;
+        int openType;
+        int cmd;                 // 0: nothing is loaded
+        const char *member;      // a member of the load's body
+        std::string value;
+    } rows[] = {
+        {1, 1, 1, "localFilePath", package.toStdString()},
+        {1, 2, 5, "planName", "A"},
+        {2, 1, 7, "frdlPath", (root + "FR/planConfig/601.json").toStdString()},
+        {2, 2, 7, "frdlPath", (root + "FR/planConfig/601.json").toStdString()},  // a plan of it as well
+        {3, 1, 5, "planPath", (root + "NB/planConfig/601.json").toStdString()},  // no plan files: no checks
+        {1, 8, 0, nullptr, ""},
+    };
+    int sent = 0;
+    bool first = true;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(QString("source %1, type %2").arg(row.source).arg(row.openType).toStdString());
+        caller->StopLoopHandleMsg();
+        ClearEvents();
+        const QString scene = QString(R"({"id":21,"source":%1,"configUrl":"http://h/cfg/601.json"})").arg(row.source);
+        EXPECT_TRUE(caller->OpenScene(21, kUrl, scene, row.openType, R"({"planName":"A","planPath":"/p/a.json"})"));
+        QStringList expected;
+        if (first)
+            expected << "send 0";  // the login, once after the player's start
+        expected << "wait 300";
+        if (row.cmd)
+            expected << QString("send %1").arg(row.cmd);
+        expected << "wait 3000" << "outbox";
+        EXPECT_EQ(Events(), expected);
+        sent += (first ? 1 : 0) + (row.cmd ? 1 : 0);
+        first = false;
+        if (row.cmd) {
+            const Json::Value load = Received(sent).last();
+            EXPECT_EQ(load["CMD"].asInt(), row.cmd);
+            EXPECT_EQ(load["body"][row.member].asString(), row.value);
+        }
+    }
+    EXPECT_FALSE(caller->IsLoginNeeded());
+}
+
+TEST_F(SceneOpeningTest, ABusyBridgeRefusesAtOnceAndSendsNothing)
+{
+    PlayerRuns();
+    InstallEngine();
+    InstallPackage(kUrl);
+    QList<bool> nested;
+    onWait = [&](int) {
+        if (!nested.isEmpty())
+            return;
+        nested << caller->OpenScene(21, kUrl, "{}", 1, QString());
+        Json::Value project;
+        project["proId"] = 501;
+        nested << caller->OpenFRScene(project);
+        nested << caller->OpenMyProjectScene(0, "{}");
+    };
+    EXPECT_TRUE(caller->OpenScene(21, kUrl, "{}", 1, QString()));
+    EXPECT_EQ(nested, (QList<bool>{false, false, false}));
+    EXPECT_EQ(Events(), (QStringList{"send 0", "wait 300", "send 1", "wait 3000", "outbox"}));
+    EXPECT_TRUE(bubbles.isEmpty());
+    EXPECT_TRUE(notice.texts.isEmpty());
+}
+
+TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
+{
+    InstallEngine();
+    InstallPackage(kUrl);
+    ASSERT_NO_FATAL_FAILURE(ListToolProjects());
+    Touch(MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(501, "样板间改造"));
+    Touch(MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(12, "Villa"));
+    const QString plan =
+        QString(R"({"planName":"P","sceneName":"12","frdlPath":"%1"})").arg(Cache() + "7/12_Villa/P/P.json");
+    const struct
+    {
+        const char *label;
+        std::function<bool()> open;
+        bool result;
+        bool shown;  // the tray text is shown
+    } rows[] = {
+        {"scene", [&] { return caller->OpenScene(21, kUrl, "{}", 1, QString()); }, false, true},
+        {"project",
+         [&] {
+             Json::Value project;
+             project["proId"] = 501;
+             return caller->OpenFRScene(project);
+         },
+         true, false},
+        {"saved plan", [&] { return caller->OpenMyProjectScene(0, plan); }, false, false},
+    };
+    int warnings = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        // A player that is started, shows its window and stays silent.
+        FakeProcessTable started;
+        FakeWindowFinder window;
+        ProcessTable::SetCurrent(&started);
+        WindowFinder::SetCurrent(&window);
+        bool up = false;
+        onWait = [&](int) {
+            if (!up) {
+                up = true;
+                started.Add(7000, "Nimbrel-Win32-Shipping");
+                window.Add(9, UE4_Caller::kWindowClass, UE4_Caller::kWindowTitleSM5);
+            }
+        };
+        caller->ResetState();
+        ClearEvents();
+        bubbles.clear();
+        EXPECT_EQ(row.open(), row.result);
+        // One poll of the start, then the 101 waits for the hello.
+        EXPECT_EQ(Events().count("wait 300"), 1 + UE4_Caller::kReadyWaits);
+        EXPECT_FALSE(Events().join(",").contains("send"));
+        EXPECT_EQ(bubbles, row.shown ? QStringList{"启动场景失败:Error 10001"} : QStringList());
+        EXPECT_EQ(LogText().count("启动场景失败:Error 10001,isUE4ReadyToCommunicate=0,isUE4ClientRunningNow_=1"),
+                  ++warnings);
+        EXPECT_FALSE(caller->IsCallingUE4Now());
+        ProcessTable::SetCurrent(&processes);
+        WindowFinder::SetCurrent(&windows);
+    }
+    onWait = nullptr;
+}
+
+TEST_F(SceneOpeningTest, ASiblingToolProjectIsCheckedThenLoadedWithItsServerRecord)
+{
+    InstallEngine();
+    PlayerRuns();
+    server->sim().area<sim::FrandleState>().projects[1].downloadAddress.clear();  // project 502
+    ASSERT_NO_FATAL_FAILURE(ListToolProjects());
+    const struct
+    {
+        int id;
+        bool result;
+        const char *text;  // a notice with the normal icon
+    } refusals[] = {{999, false, "场景文件数据错误，反馈码:20000"},
+                    {502, false, "场景文件数据错误，反馈码:20001"},
+                    {501, true, nullptr}};  // no package: silent
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.id);
+        notice.texts.clear();
+        notice.icons.clear();
+        Json::Value project;
+        project["proId"] = r.id;
+        EXPECT_EQ(caller->OpenFRScene(project), r.result);
+        EXPECT_EQ(notice.texts, r.text ? QStringList{r.text} : QStringList());
+        if (r.text) {
+            EXPECT_EQ(notice.icons, QStringList{kNormalIcon});
+        }
+        EXPECT_TRUE(bubbles.isEmpty());
+        ExpectNothingSent();
+    }
+
+    const QString package = MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(501, "样板间改造");
+    EXPECT_EQ(package, Cache() + "1001/501_样板间改造/501.pak");
+    Touch(package);
+    Json::Value project;
+    project["proId"] = 501;
+    project["planName"] = "客厅方案";
+    project["planNameMine"] = Gbk("我的客厅");
+    ClearEvents();
+    EXPECT_TRUE(caller->OpenFRScene(project));
+    EXPECT_EQ(Events(), (QStringList{"send 0", "wait 300", "send 7", "wait 3000", "outbox"}));
+    const Json::Value body = Received(2).at(1)["body"];
+    EXPECT_EQ(body["planName"].asString(), Gbk("我的客厅"));
+    EXPECT_EQ(body["frdlPath"].asString(), QStringToGbk(Cache() + "1001/501_样板间改造/客厅方案/客厅方案.json"));
+    EXPECT_EQ(body["attrbuteList"]["localFilePath"].asString(), QStringToGbk(package));
+    EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Name"].asString(), "501");
+    EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Uri"].asString(), "/static/frandle/501.pak");
+    EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Length"].asUInt64(), 2048u);
+}
+
+TEST_F(SceneOpeningTest, ASavedPlanOpensTheProjectItsPathNames)
+{
+    InstallEngine();
+    PlayerRuns();
+    const auto plan = [this](const QString &rest) {
+        return QString(R"({"planName":"我的方案","sceneName":"12","frdlPath":"%1"})").arg(Cache() + rest);
+    };
+    // Paths without project and plan parts are refused; nothing is read from them.
+    for (const QString &bad : {plan("7/12_Villa"), plan("7/Villa/Plan A/Plan A.json"), QString("not json")}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_FALSE(caller->OpenMyProjectScene(0, bad));
+        ExpectNothingSent();
+    }
+    EXPECT_EQ(LogText().count("UE4_Caller::OpenMyProjectScene: the plan's path names no project"), 2);
+    // The package is missing: silent.
+    EXPECT_FALSE(caller->OpenMyProjectScene(0, plan("7/12_Villa/Plan A/Plan A.json")));
+    EXPECT_TRUE(bubbles.isEmpty());
+    ExpectNothingSent();
+
+    const QString package = Cache() + "1001/12_Villa/12.pak";
+    Touch(package);
+    EXPECT_TRUE(caller->OpenMyProjectScene(0, plan("7/12_Villa/Plan A/Plan A.json")));
+    const Json::Value body = Received(2).at(1)["body"];
+    EXPECT_EQ(Received(2).at(1)["CMD"].asInt(), 7);
+    EXPECT_EQ(body["planName"].asString(), Gbk("我的方案"));
+    EXPECT_EQ(body["frdlPath"].asString(), QStringToGbk(Cache() + "1001/12_Villa/Plan A/Plan A.json"));
+    EXPECT_EQ(body["attrbuteList"]["localFilePath"].asString(), QStringToGbk(package));
+    EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Name"].asString(), "12");
+    EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Uri"].asString(), "");
+    EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Length"].asUInt64(), 0u);
+}
+
+} // namespace

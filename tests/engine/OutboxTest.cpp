@@ -1,0 +1,187 @@
+// The scene player's outbox: plan deletes that found no ready player are kept
+// in the local store and go out one a tick after the next opening, for the
+// signed-in account and the scene player's own command only.
+#include "engine/OpeningFixture.h"
+
+#include "data/records/ListItemDataModel.h"
+#include "store/LocalStoreDataDriver.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString kUrl = "http://127.0.0.1/static/scenes/scene_1_v1.voqvr";
+
+class OutboxTest : public OpeningTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OpeningTest::SetUp());
+        InstallEngine();
+        InstallPackage(kUrl);
+    }
+
+    // An opening of a library scene with the player running and ready.
+    void Open()
+    {
+        PlayerRuns();
+        ASSERT_TRUE(caller->OpenScene(1, kUrl, R"({"id":1,"source":1})", 1, QString()));
+    }
+
+    // The plan names of the deletes the player got, in order.
+    QStringList Deletes(int datagrams)
+    {
+        QStringList names;
+        for (const Json::Value &m : Received(datagrams)) {
+            if (m["CMD"].asInt() == 6)
+                names << QString::fromStdString(m["body"]["planName"].asString());
+        }
+        return names;
+    }
+};
+
+TEST_F(OutboxTest, DeletesWithoutAPlayerWaitAndGoOutOneATickAfterTheNextOpening)
+{
+    caller->Slot_RequestUE4ToDeleteProject(R"({"id":1,"name":"scene"})", "plan A");
+    caller->Slot_RequestUE4ToDeleteProject(R"({"id":1})", "plan B");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(player.received.isEmpty());
+    const QList<Row> rows = OutboxRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].id, "plan A");
+    EXPECT_EQ(rows[0].cmd, 6);
+    EXPECT_EQ(rows[0].userId, "demo");
+    // The message as it would have been sent, its quotation marks escaped.
+    EXPECT_TRUE(rows[0].msgJson.contains("\\\"planName\\\" : \\\"plan A\\\"")) << rows[0].msgJson.toStdString();
+    EXPECT_FALSE(rows[0].msgJson.contains(QRegularExpression("[^\\\\]\"")));
+
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(Events().last(), "outbox");
+    EXPECT_TRUE(caller->IsOutboxRunning());
+    EXPECT_EQ(caller->OutboxCount(), 2);
+    caller->HandleOneQueuedMsg();
+    EXPECT_EQ(Deletes(3), QStringList{"plan A"});  // after the login and the load
+    EXPECT_EQ(OutboxRows().size(), 1);
+    caller->HandleOneQueuedMsg();
+    EXPECT_EQ(Deletes(4), (QStringList{"plan A", "plan B"}));
+    EXPECT_TRUE(OutboxRows().isEmpty());
+    EXPECT_TRUE(caller->IsOutboxRunning());
+    caller->HandleOneQueuedMsg();  // the third tick stops
+    EXPECT_FALSE(caller->IsOutboxRunning());
+    const Json::Value sent = Received(4).at(2)["body"];
+    EXPECT_EQ(sent["attrbuteList"]["name"].asString(), "scene");
+}
+
+TEST_F(OutboxTest, TheTimerDrivesTheTicks)
+{
+    caller->Slot_RequestUE4ToDeleteProject("{}", "one");
+    caller->Slot_RequestUE4ToDeleteProject("{}", "two");
+    caller->SetOutboxTickMs(10);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(WaitUntil([&] { return !caller->IsOutboxRunning(); }));
+    EXPECT_EQ(Deletes(4), (QStringList{"one", "two"}));
+    EXPECT_TRUE(OutboxRows().isEmpty());
+}
+
+TEST_F(OutboxTest, ADeleteWhileThePlayerIsReadyGoesAtOnce)
+{
+    PlayerRuns();
+    ASSERT_TRUE(caller->StartUE4Client(hub->GetUE4EngineExePath(QString()), false));
+    ASSERT_TRUE(caller->IsUE4ReadyToCommunicate());
+    caller->Slot_RequestUE4ToDeleteProject("{}", "now");
+    EXPECT_EQ(Deletes(1), QStringList{"now"});
+    EXPECT_TRUE(OutboxRows().isEmpty());
+    // Ready but gone: stored.
+    windows.Clear();
+    caller->Slot_RequestUE4ToDeleteProject("{}", "later");
+    EXPECT_EQ(OutboxRows().size(), 1);
+}
+
+TEST_F(OutboxTest, APlayerThatEndsStopsTheOutboxAndTheRestWaitsForTheNextOpening)
+{
+    for (const char *plan : {"a", "b", "c"})
+        caller->Slot_RequestUE4ToDeleteProject("{}", plan);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    caller->HandleOneQueuedMsg();
+    EXPECT_EQ(Deletes(3), QStringList{"a"});
+    // An opening while it drains neither restarts it nor reloads it.
+    caller->Slot_RequestUE4ToDeleteProject("{}", "d");  // the player is ready: sent at once
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveUE4UnhandledMsg(
+        {{"id", "e"}, {"cmd", "6"}, {"userId", "demo"}, {"msg_json", "{}"}});
+    ClearEvents();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_FALSE(Events().contains("outbox"));
+    EXPECT_EQ(caller->OutboxCount(), 2);
+
+    windows.Clear();  // the player has ended
+    caller->HandleOneQueuedMsg();
+    EXPECT_FALSE(caller->IsOutboxRunning());
+    QStringList left;
+    for (const Row &row : OutboxRows())
+        left << row.id;
+    EXPECT_EQ(left, (QStringList{"b", "c", "e"}));
+    // Back with the next opening.
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(caller->OutboxCount(), 3);
+}
+
+TEST_F(OutboxTest, OnlyTheAccountsOwnScenePlayerRowsAreLoaded)
+{
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    caller->Slot_RequestUE4ToDeleteProject("{}", "mine");
+    // The sibling tool's delete of the same account, and another account's.
+    ASSERT_TRUE(store->SaveUE4UnhandledMsg({{"id", "tool plan"}, {"cmd", "109"}, {"userId", "demo"}, {"msg_json", "{}"}}));
+    ASSERT_TRUE(store->SaveUE4UnhandledMsg({{"id", "theirs"}, {"cmd", "6"}, {"userId", "brand"}, {"msg_json", "{}"}}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(caller->OutboxCount(), 1);
+    caller->HandleOneQueuedMsg();
+    caller->HandleOneQueuedMsg();
+    EXPECT_EQ(Deletes(3), QStringList{"mine"});
+    EXPECT_EQ(OutboxRows().size(), 2);
+
+    // After an account change only the new account's rows come.
+    caller->StopLoopHandleMsg();
+    ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SignInBoth("brand", "brand123"));
+    caller->ResetState();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(caller->OutboxCount(), 1);
+    caller->HandleOneQueuedMsg();
+    QStringList left;
+    for (const Row &row : OutboxRows())
+        left << row.id + "/" + row.userId;
+    EXPECT_EQ(left, QStringList{"tool plan/demo"});
+}
+
+TEST_F(OutboxTest, DeletingASavedPlanTellsThePlayerOrItsOutbox)
+{
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    QStringList reloads;
+    QObject::connect(hub, &UiDriverManager::Signal_GenericReloadUIByKeyName, &context,
+                     [&](QString key, QString json) { reloads << key + "=" + json; });
+    for (const char *time : {"2024-01-01 10:00:00", "2024-01-02 10:00:00"}) {
+        Json::Value plan;
+        plan["createTime"] = time;
+        plan["planName"] = std::string("plan ") + time;
+        plan["account"] = "demo";
+        ASSERT_TRUE(store->SaveLoadedScene(plan));
+    }
+    EXPECT_TRUE(hub->DeleteProjectScene("2024-01-01 10:00:00", QString(), "{}", "plan one"));
+    EXPECT_EQ(reloads, QStringList{"MyProjectPageStandard=1"});
+    EXPECT_EQ(notice.texts, QStringList{"删除方案成功"});
+
+    QMap<int, ListItemDataModel> page;
+    int pages = 0;
+    ASSERT_TRUE(store->QueryMyProjectScenes("demo", StringMap(), page, pages, 1, 10));
+    ASSERT_EQ(page.size(), 1);
+    const int rowid = page.first().Get_Id();
+    EXPECT_TRUE(hub->DeleteProjectSceneByRowId(rowid));
+    EXPECT_FALSE(hub->DeleteProjectSceneByRowId(rowid));  // gone: nothing more to tell
+    QStringList stored;
+    for (const Row &row : OutboxRows())
+        stored << row.id;
+    EXPECT_EQ(stored, (QStringList{"plan one", "plan 2024-01-02 10:00:00"}));
+    EXPECT_EQ(reloads.size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,443 @@
+// The sibling tool's own scene player: its channel (UTF-8 out, fixed ports,
+// masked logs), what it answers, the opening of a project plan with its
+// login, test and load, the project files below the tool's cache folder and
+// the outbox of plan deletes. The player is a loopback socket of the test,
+// or the stand-in player program on a private X display.
+#include "engine/BridgeFixture.h"
+
+#include "app/FileLogger.h"
+#include "app/ServerConfig.h"
+#include "app/helpers/ThisWidgetCommon.h"
+#include "data/net/ThisJsonCommon.h"
+#include "data/records/ListItemDataModel.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "engine/VRFrandle_Caller.h"
+#include "player-sim/PlayerSimFiles.h"
+#include "support/ArgumentProcessTable.h"
+#include "support/ProcessSingletons.h"
+#include "support/TestFiles.h"
+#include "support/XvfbDisplay.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <memory>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toUtf8().constData() << '"';
+}
+
+namespace {
+
+std::string Utf8(const char *text)
+{
+    return std::string(text);
+}
+
+class SiblingPlayerTest : public BridgeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(BridgeTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(SignInBoth());
+        // The player's port is fixed: this test's own.
+        ServerConfig::SetFrandlePlayerPort(PlayerPort());
+        ResetSingleton<VRFrandle_Caller>();
+        tool = MMSCMibSingleton<VRFrandle_Caller>::instance();
+        ASSERT_EQ(tool->GetPlayerPort(), PlayerPort());
+        ASSERT_GT(tool->GetListenPort(), 0);
+        folder = home.path() + "/tool/";
+        registry.SetValue(VRFrandle_Caller::kMachineKey, VRFrandle_Caller::kInstallPathValue, folder);
+        tool->SetWaitFunction([this](int ms) {
+            // Beside the sent texts in the log, so their order shows.
+            LogWarn(QString("test-wait %1").arg(ms));
+            if (onWait)
+                onWait(ms);
+            ThisWidgetCommon::WaitMs(qMin(ms, 20));
+        });
+        QObject::connect(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble, &context,
+                         [this](int, QString, QString message, QString) { bubbles << message; });
+        QMap<int, ListItemDataModel> rows;
+        int pages = 0;
+        ASSERT_TRUE(MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetMyCustomProjectList(rows, &pages, 1, 10));
+    }
+
+    void TearDown() override
+    {
+        tool->SetWaitFunction(nullptr);
+        BridgeTest::TearDown();
+    }
+
+    virtual int PlayerPort() { return fake.port(); }
+
+    // The tool and its player program in the installation folder.
+    void InstallTool(const QByteArray &player = "#!/bin/sh\nexit 0\n")
+    {
+        for (const QString &file : {folder + "VRFrandle", VRFrandle_Caller::PlayerProgram(folder)}) {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            WriteBytes(file, player);
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+    }
+    QString Package() { return tool->ProjectPackagePath(501, "样板间改造"); }
+    static void Touch(const QString &path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        WriteBytes(path, "x");
+    }
+    void PlayerRuns()
+    {
+        processes.Add(4343, "Frandle");
+        windows.Add(8, UE4_Caller::kWindowClass, VRFrandle_Caller::kWindowTitleSM5);
+    }
+
+    static Json::Value Parse(const QByteArray &bytes)
+    {
+        Json::Value m;
+        EXPECT_TRUE(ThisJsonCommon::Parse(bytes.toStdString(), &m)) << bytes.toStdString();
+        return m;
+    }
+
+    // "send <cmd>" and "wait <ms>" from the log, in order.
+    static QStringList LoggedSteps()
+    {
+        QStringList steps;
+        const QRegularExpression step(R"(\$\$\$send=\{\s*"CMD" : (\d+)|test-wait (\d+))");
+        auto it = step.globalMatch(LogText());
+        while (it.hasNext()) {
+            const auto m = it.next();
+            steps << (m.captured(1).isEmpty() ? "wait " + m.captured(2) : "send " + m.captured(1));
+        }
+        return steps;
+    }
+
+    VRFrandle_Caller *tool = nullptr;
+    FakePlayer fake;
+    QString folder;
+    QObject context;
+    QStringList bubbles;
+    std::function<void(int)> onWait;
+};
+
+TEST_F(SiblingPlayerTest, EachCommandGoesOutInUtf8AndTheLogMasksTheSecrets)
+{
+    tool->Slot_RequestUE4ToTest();
+    tool->Slot_RequestUE4ToLogin();
+    Json::Value plan;
+    plan["localFilePath"] = "/c/1001/501_样板间改造/501.pak";
+    plan["proId"] = 501;
+    plan["id"] = 601;
+    tool->Slot_RequestUE4ToLoadScene(plan);
+    tool->Slot_RequestUE4ToUnLoadScene();
+    tool->Slot_RequestUE4ToLogout();
+    tool->Slot_RequestUE4ToReLoadUserMat(12);
+    tool->Slot_RequestUE4ToLoadProject("{}", "客厅方案");
+    ASSERT_TRUE(fake.WaitFor(7));
+    const struct
+    {
+        int cmd;
+        std::vector<std::string> keys;
+    } expected[] = {
+        {100, {"return_msg"}},
+        {103, {"account", "id", "name", "password", "token"}},
+        {104, {"id", "localFilePath", "planId"}},
+        {105, {"localFilePath"}},
+        {106, {"account"}},
+        {107, {"groupId"}},
+        {108, {"planName"}},
+    };
+    for (int i = 0; i < 7; ++i) {
+        const Json::Value m = Parse(fake.received.at(i));
+        EXPECT_EQ(m["CMD"].asInt(), expected[i].cmd) << i;
+        EXPECT_EQ(m["type"].asInt(), 0) << i;
+        EXPECT_EQ(m["body"].getMemberNames(), expected[i].keys) << i;
+    }
+    EXPECT_EQ(Parse(fake.received.at(0))["body"]["return_msg"].asString(), "frandle_return ");
+    // The nick name and the project name travel as UTF-8.
+    EXPECT_TRUE(fake.received.at(1).contains(QByteArray::fromStdString("\"name\" : \"" + Utf8("演示设计师") + "\"")));
+    const Json::Value load = Parse(fake.received.at(2))["body"];
+    EXPECT_EQ(load["localFilePath"].asString(), Utf8("/c/1001/501_样板间改造/501.pak"));
+    EXPECT_TRUE(load["id"].isString());
+    EXPECT_EQ(load["id"].asString(), "501");
+    EXPECT_TRUE(load["planId"].isInt());
+    EXPECT_EQ(load["planId"].asInt(), 601);
+    EXPECT_EQ(Parse(fake.received.at(3))["body"]["localFilePath"].asString(), load["localFilePath"].asString());
+    EXPECT_EQ(Parse(fake.received.at(6))["body"]["planName"].asString(), Utf8("客厅方案"));
+
+    const QString log = LogText();
+    EXPECT_EQ(log.count("$$$send="), 7);
+    EXPECT_FALSE(log.contains("demo123"));
+    const QString token = MMSCMibSingleton<Login_DataDriver>::instance()->GetToken();
+    ASSERT_FALSE(token.isEmpty());
+    EXPECT_FALSE(log.contains(token));
+}
+
+TEST_F(SiblingPlayerTest, WhatThePlayerSaysIsReadWithCare)
+{
+    const QHostAddress local(QHostAddress::LocalHost);
+    // A hello without the player's process, or from elsewhere, or not "ok": nothing.
+    tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":"ok"},"type":0})", local);
+    PlayerRuns();
+    tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":"ok"},"type":0})", QHostAddress("192.0.2.7"));
+    tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":"OK"},"type":0})", local);
+    tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":{"t":"ok"}},"type":0})", local);
+    tool->DealRcevedMsg("not json at all", local);
+    tool->DealRcevedMsg(R"({"CMD":"102","body":{"info":"ok"}})", local);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fake.received.isEmpty());
+    EXPECT_FALSE(tool->IsUE4ReadyToCommunicate());
+    EXPECT_EQ(LogText().count("hello refused"), 2);
+    EXPECT_TRUE(LogText().contains("VRFrandle_Caller::DealRcevedMsg:bad ret=not json at all"));
+
+    // The hello of the running player: the login follows.
+    tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":"ok"},"type":0})", local);
+    ASSERT_TRUE(fake.WaitFor(1));
+    EXPECT_EQ(Parse(fake.received.at(0))["CMD"].asInt(), 103);
+    EXPECT_TRUE(tool->IsUE4ReadyToCommunicate());
+
+    // The test's answer, whatever its body, makes the player ready.
+    tool->ResetState();
+    tool->DealRcevedMsg(R"({"CMD":101,"body":"anything","type":0})", local);
+    EXPECT_FALSE(tool->IsUE4ReadyToCommunicate());  // a body that is no object: dropped
+    tool->DealRcevedMsg(R"({"CMD":101,"type":0})", local);
+    EXPECT_TRUE(tool->IsUE4ReadyToCommunicate());
+
+    // A plan the player saved reaches the user's plans.
+    tool->DealRcevedMsg(R"({"CMD":104,"body":{"createTime":"2024-05-01 08:00:00","planName":"P","account":"demo"}})",
+                        local);
+    QMap<int, ListItemDataModel> plans;
+    int pages = 0;
+    ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->QueryMyProjectScenes("demo", {}, plans, pages, 1, 10));
+    EXPECT_EQ(plans.size(), 1);
+    EXPECT_EQ(LogText().count("$$$recv="), 0);  // direct calls: nothing was received
+}
+
+TEST_F(SiblingPlayerTest, OpeningsThatCannotRunAreRefusedSilently)
+{
+    Json::Value plan;
+    plan["proId"] = 501;
+    plan["id"] = 601;
+    // Not installed: refused, and nothing blocks the next opening.
+    EXPECT_FALSE(tool->OpenScene(601, plan));
+    EXPECT_FALSE(tool->IsCallingUE4Now());
+    InstallTool();
+    Json::Value unknown;
+    unknown["proId"] = 999;
+    EXPECT_FALSE(tool->OpenScene(601, unknown));
+    // No package, then no player program: true, and silent.
+    EXPECT_TRUE(tool->OpenScene(601, plan));
+    Touch(Package());
+    QFile::remove(VRFrandle_Caller::PlayerProgram(folder));
+    EXPECT_TRUE(tool->OpenScene(601, plan));
+    EXPECT_FALSE(tool->IsCallingUE4Now());
+    EXPECT_TRUE(bubbles.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fake.received.isEmpty());
+
+    // Busy: a second opening during the first returns false and sends nothing.
+    InstallTool();
+    PlayerRuns();
+    QList<bool> nested;
+    onWait = [&](int) {
+        if (nested.isEmpty())
+            nested << tool->OpenScene(601, plan);
+    };
+    EXPECT_TRUE(tool->OpenScene(601, plan));
+    EXPECT_EQ(nested, QList<bool>{false});
+    ASSERT_TRUE(fake.WaitFor(3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fake.received.size(), 3);  // login, test, load once
+    onWait = nullptr;
+}
+
+TEST_F(SiblingPlayerTest, ProjectFilesLieBelowTheCacheFolderAndNamesStayInside)
+{
+    tool->GetCachePath();  // the first call records the folder
+    const QString cache = tool->GetCachePath();
+    const struct
+    {
+        const char *name;
+        const char *package;  // below the cache folder; nullptr: refused
+    } rows[] = {
+        {"样板间改造", "1001/501_样板间改造/501.pak"},
+        {"my_villa", "1001/501_my_villa/501.pak"},
+        {"a/b", "1001/501_a/b/501.pak"},
+        {"x/../../..", nullptr},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(tool->ProjectPackagePath(501, row.name).toStdString(),
+                  (row.package ? cache + row.package : QString()).toStdString());
+        const QString dir = tool->GetProjectDir(501, row.name);
+        EXPECT_EQ(dir.isEmpty(), row.package == nullptr);
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(dir).isDir());
+        }
+    }
+    EXPECT_TRUE(tool->GetProjectSubDir(501, "样板间改造", "..").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/downloads/1001"));
+    // Presence of the package and of a plan's file; an unknown project has neither.
+    EXPECT_FALSE(tool->GetProjectPakPath(501));
+    Touch(Package());
+    EXPECT_TRUE(tool->GetProjectPakPath(501));
+    EXPECT_FALSE(tool->GetProjectJsonPath(501, "客厅方案"));
+    Touch(tool->ProjectPlanPath(501, "样板间改造", "客厅方案"));
+    EXPECT_TRUE(tool->GetProjectJsonPath(501, "客厅方案"));
+    EXPECT_EQ(tool->ProjectPlanPath(501, "样板间改造", "客厅方案"), cache + "1001/501_样板间改造/客厅方案/客厅方案.json");
+    EXPECT_FALSE(tool->GetProjectJsonPath(501, ".."));
+    EXPECT_FALSE(tool->GetProjectPakPath(999));
+}
+
+TEST_F(SiblingPlayerTest, APlansMaterialsAreCountedInTheResourceFolders)
+{
+    ASSERT_TRUE(MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetMaterialsByIds("12,15"));
+    // 15 is of category 5: its folder's type part is empty.
+    Touch(tool->GetResourceDirByType(5) + "15.zip");
+    int present = 0;
+    int total = 0;
+    StringMap missing;
+    EXPECT_EQ(tool->BuildProjectMatDownloadList("12,,0,15", present, total, missing), 12u);
+    EXPECT_EQ(total, 2);
+    EXPECT_EQ(present, 1);
+    EXPECT_EQ(missing.value("id"), "12");
+    EXPECT_EQ(missing.value("target_dir"), tool->GetResourceDirByType(3));
+    EXPECT_EQ(missing.value("file_url"), QString::fromStdString(server->origin()) + "/static/materials/12.zip");
+    // A material the server has not described ends the count.
+    present = total = 0;
+    EXPECT_EQ(tool->BuildProjectMatDownloadList("15,16,12", present, total, missing), 0u);
+    EXPECT_EQ(total, 3);
+    EXPECT_EQ(present, 1);
+    EXPECT_TRUE(missing.isEmpty());
+    present = total = 7;
+    EXPECT_EQ(tool->BuildProjectMatDownloadList("", present, total, missing), 0u);
+    EXPECT_EQ(present, 7);
+}
+
+TEST_F(SiblingPlayerTest, DeletesWaitInTheOutboxUnderTheirOwnCommand)
+{
+    tool->Slot_RequestUE4ToDeleteProject(R"({"id":1})", "客厅方案");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fake.received.isEmpty());
+    QMap<int, QString> rows;
+    ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->ReadUE4UnhandledMsgs("demo", rows, 109));
+    ASSERT_EQ(rows.size(), 1);
+    // With the player running and ready the outbox sends it.
+    PlayerRuns();
+    InstallTool();
+    ASSERT_TRUE(tool->StartUE4Client(VRFrandle_Caller::PlayerProgram(folder), false));
+    tool->StartLoopHandleMsg();
+    tool->HandleOneQueuedMsg();
+    ASSERT_TRUE(fake.WaitFor(1));
+    const Json::Value sent = Parse(fake.received.at(0));
+    EXPECT_EQ(sent["CMD"].asInt(), 109);
+    EXPECT_EQ(sent["body"]["planName"].asString(), Utf8("客厅方案"));
+    tool->HandleOneQueuedMsg();
+    EXPECT_FALSE(tool->IsOutboxRunning());
+    ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->ReadUE4UnhandledMsgs("demo", rows, 109));
+    EXPECT_TRUE(rows.isEmpty());
+}
+
+// The stand-in sibling player on a private X display.
+class SiblingPlayerRunTest : public SiblingPlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        display = std::make_unique<XvfbDisplay>();
+        if (!display->isInstalled())
+            GTEST_SKIP() << display->whyNot().toStdString();
+        ASSERT_TRUE(display->isRunning()) << display->whyNot().toStdString();
+        QUdpSocket probe;
+        ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        freePort = probe.localPort();
+        probe.close();
+        ASSERT_NO_FATAL_FAILURE(SiblingPlayerTest::SetUp());
+        log = home.path() + "/datagrams.log";
+        switchesFile = home.path() + "/player-switches.txt";
+        playersim::Switches switches;
+        switches.log = log;
+        switches.lifetimeMs = 120000;
+        WriteBytes(switchesFile, switches.ToText());
+        qputenv(playersim::kSwitchesVariable, QFile::encodeName(switchesFile));
+        QFile program(VOQ_PLAYER_SIM_PROGRAM);
+        ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+        InstallTool(program.readAll());
+        mine = std::make_unique<ArgumentProcessTable>("-VRClient=" + QByteArray::number(tool->GetListenPort()));
+        ProcessTable::SetCurrent(mine.get());
+        WindowFinder::SetCurrent(nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (mine)
+            mine->TerminateAll();
+        qunsetenv(playersim::kSwitchesVariable);
+        if (tool)
+            SiblingPlayerTest::TearDown();
+        display.reset();
+    }
+
+    int PlayerPort() override { return freePort; }
+
+    std::unique_ptr<XvfbDisplay> display;
+    std::unique_ptr<ArgumentProcessTable> mine;
+    int freePort = 0;
+    QString log;
+    QString switchesFile;
+};
+
+TEST_F(SiblingPlayerRunTest, AnOpeningStartsThePlayerLogsInTestsAndLoads)
+{
+    Touch(Package());
+    Json::Value plan;
+    plan["proId"] = 501;
+    plan["id"] = 601;
+    ASSERT_TRUE(tool->OpenScene(601, plan));
+    ASSERT_EQ(mine->PidsNamed("Frandle").size(), 1);
+    // The command line names both ports.
+    EXPECT_TRUE(bubbles.contains("还未找到窗口..."));
+    EXPECT_TRUE(bubbles.contains("已经找到窗口..."));
+    EXPECT_LT(bubbles.indexOf("还未找到窗口..."), bubbles.lastIndexOf("已经找到窗口..."));
+    // The opening's login, 800 ms, the test, 800 ms, the load (the hello's own
+    // login may come in between).
+    const QStringList steps = LoggedSteps();
+    const int login = steps.indexOf("send 103");
+    const int test = steps.indexOf("send 100");
+    const int load = steps.indexOf("send 104");
+    ASSERT_TRUE(login >= 0 && login < test && test < load) << steps.join(", ").toStdString();
+    EXPECT_TRUE(steps.mid(login, test - login).contains("wait 800"));
+    EXPECT_EQ(steps.at(load - 1), "wait 800");
+    // The player got them byte for byte; its answer to the test makes the bridge ready.
+    ASSERT_TRUE(WaitUntil([&] { return playersim::ReadDatagrams(log).size() >= 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return tool->IsUE4ReadyToCommunicate(); }));
+    QList<int> commands;
+    Json::Value loadBody;
+    for (const QByteArray &d : playersim::ReadDatagrams(log)) {
+        const Json::Value m = Parse(d);
+        commands << m["CMD"].asInt();
+        if (m["CMD"].asInt() == 104)
+            loadBody = m["body"];
+    }
+    EXPECT_TRUE(commands.contains(103) && commands.contains(100) && commands.contains(104));
+    EXPECT_EQ(loadBody["localFilePath"].asString(), Package().toStdString());
+    EXPECT_EQ(loadBody["id"].asString(), "501");
+    EXPECT_EQ(loadBody["planId"].asInt(), 601);
+
+    // A plan the player saves (CMD 104 in) reaches the user's plans.
+    FakePlayer orders;
+    orders.SendTo(PlayerPort(), QByteArray(playersim::kControlPrefix) + "send-plan");
+    QMap<int, ListItemDataModel> plans;
+    ASSERT_TRUE(WaitUntil([&] {
+        int pages = 0;
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->QueryMyProjectScenes("demo", {}, plans, pages, 1, 10);
+        return plans.size() == 1;
+    }));
+    EXPECT_GE(LogText().count("$$$recv="), 3);  // hello, test answer, plan
+}
+
+} // namespace

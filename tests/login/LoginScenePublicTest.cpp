@@ -1,0 +1,305 @@
+#include "app/UserConfig.h"
+#include "app/helpers/ThisImageCommon.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "data/net/ThisJsonCommon.h"
+#include "login/LoginPublicSceneList_RowItem.h"
+#include "login/LoginPublicSceneList_ViewTable.h"
+#include "login/LoginScenePublic.h"
+#include "shell/UiDriverManager.h"
+#include "support/DataDirTest.h"
+#include "support/SimFaults.h"
+#include "widgets/kit/labels/Clickable_QLabel.h"
+#include "widgets/lists/ListTableCore.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLayout>
+#include <QFileInfo>
+#include <QLabel>
+#include "support/SignalLog.h"
+#include <QThread>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebView>
+
+#include <gtest/gtest.h>
+
+void VoqInitResources();
+
+namespace {
+
+bool Until(const std::function<bool()> &done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+// What the desktop opener is asked to open, by scheme.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+QImage Picture(const QLabel *label)
+{
+    return label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The picture as the card shows a resource: scaled into 173 x 138, no options.
+QImage AsCardShows(const QString &path)
+{
+    QLabel reference;
+    reference.setFixedSize(173, 138);
+    ThisImageCommon::SetLabelPicture(&reference, 173, 138, path, false, false, false, false);
+    return Picture(&reference);
+}
+
+ListItemDataModel Scene(int id, const QString &name, const std::string &json)
+{
+    ListItemDataModel item;
+    item.Set_Id(id);
+    item.Set_Name(name);
+    item.SetJson(json);
+    return item;
+}
+
+class LoginScenePublicTest : public DemoPlatformTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
+        VoqInitResources();
+        MMSCMibSingleton<UiDriverManager>::instance()->Init();
+        for (const char *scheme : {"http", "https", "file", "ftp", "javascript"})
+            QDesktopServices::setUrlHandler(scheme, &opened, "open");
+    }
+    void TearDown() override
+    {
+        for (const char *scheme : {"http", "https", "file", "ftp", "javascript"})
+            QDesktopServices::unsetUrlHandler(scheme);
+        DemoPlatformTest::TearDown();
+    }
+
+    QString Origin() const { return QString::fromStdString(server->origin()); }
+    QString CacheFile(const QString &relative) const { return UserConfig().imagesDir + relative; }
+    int PictureRequests()
+    {
+        int n = 0;
+        for (const auto &r : server->sim().requests())
+            n += r.path.rfind("/static/files/scenes/", 0) == 0 ? 1 : 0;
+        return n;
+    }
+    QList<LoginPublicSceneList_RowItem *> Cards(LoginPublicSceneList_ViewTable *list)
+    {
+        QList<LoginPublicSceneList_RowItem *> cards;
+        for (QWidget *row : list->row_list())
+            cards << qobject_cast<LoginPublicSceneList_RowItem *>(row);
+        return cards;
+    }
+    bool ListBuilt(LoginScenePublic &panel)
+    {
+        return Until([&] {
+            return ListTableCore::running_loads() == 0 && !server->sim().requestsTo("/room/api/room/sceneList").empty()
+                   && (panel.sceneList()->row_layout()->count() > 0);
+        });
+    }
+
+    OpenedUrls opened;
+};
+
+TEST_F(LoginScenePublicTest, TheBannerShowsOnceLoadedAndTheCardsAreTheFirstFourScenes)
+{
+    LoginScenePublic panel(nullptr);
+    EXPECT_EQ(LoginScenePublic::BannerUrl(), Origin() + "/www/banner/for/login");
+    EXPECT_EQ(panel.releaseTag()->text(), "R1.2.2");
+    EXPECT_FALSE(panel.versionBadge()->isVisibleTo(&panel));
+    EXPECT_FALSE(panel.banner()->isVisibleTo(&panel));
+    EXPECT_TRUE(panel.loadingCover()->isVisibleTo(&panel));
+    EXPECT_EQ(panel.loadingCover()->size(), QSize(820, 750));
+    EXPECT_EQ(panel.banner()->geometry(), QRect(-5, 0, 825, 400));
+
+    SignalLog loaded(panel.banner(), &QWebView::loadFinished);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_TRUE(loaded.at(0).at(0).toBool());
+    EXPECT_TRUE(panel.banner()->isVisibleTo(&panel));
+    EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));
+
+    ASSERT_TRUE(ListBuilt(panel));
+    const auto requests = server->sim().requestsTo("/room/api/room/sceneList");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].param("pageSize"), "4");
+    EXPECT_EQ(requests[0].param("currentPage"), "1");
+    EXPECT_EQ(requests[0].param("loginId"), "0");
+    const QList<LoginPublicSceneList_RowItem *> cards = Cards(panel.sceneList());
+    ASSERT_EQ(cards.size(), 4);
+    const char *names[] = {"现代客厅", "北欧卧室", "新中式茶室", "工业风办公室"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(cards[i]->SceneId(), i + 1);
+        EXPECT_EQ(cards[i]->Title()->text(), QString::fromUtf8(names[i]));
+        EXPECT_EQ(cards[i]->size(), QSize(183, 178));
+    }
+    // Each card fetches the first picture of its scene into the cache.
+    ASSERT_TRUE(Until([&] {
+        for (LoginPublicSceneList_RowItem *card : cards) {
+            if (card->HasDownloader())
+                return false;
+        }
+        return true;
+    }));
+    EXPECT_EQ(PictureRequests(), 4);
+    for (int id = 1; id <= 4; ++id)
+        EXPECT_TRUE(QFileInfo(CacheFile(QString("files/scenes/%1_1.png").arg(id))).isFile()) << id;
+    EXPECT_EQ(server->sim().hits("/static/files/scenes/1_2.png"), 0) << "only the first picture of a scene";
+    EXPECT_EQ(Picture(cards[0]->Picture()), AsCardShows(CacheFile("files/scenes/1_1.png")));
+}
+
+TEST_F(LoginScenePublicTest, CachedPicturesShowWithoutARequest)
+{
+    for (int id = 1; id <= 4; ++id) {
+        const QString file = CacheFile(QString("files/scenes/%1_1.png").arg(id));
+        QDir().mkpath(QFileInfo(file).path());
+        QImage picture(346, 276, QImage::Format_RGB32);
+        picture.fill(QColor(10 * id, 100, 200));
+        ASSERT_TRUE(picture.save(file));
+    }
+    LoginScenePublic panel(nullptr);
+    ASSERT_TRUE(ListBuilt(panel));
+    const QList<LoginPublicSceneList_RowItem *> cards = Cards(panel.sceneList());
+    ASSERT_EQ(cards.size(), 4);
+    for (LoginPublicSceneList_RowItem *card : cards) {
+        EXPECT_FALSE(card->HasDownloader());
+        EXPECT_EQ(Picture(card->Picture()).pixelColor(5, 5), QColor(10 * card->SceneId(), 100, 200));
+    }
+    EXPECT_EQ(PictureRequests(), 0);
+}
+
+TEST_F(LoginScenePublicTest, BannerLinksOpenOnlyWebAddressesOutsideTheBanner)
+{
+    LoginScenePublic panel(nullptr);
+    SignalLog loaded(panel.banner(), &QWebView::loadFinished);
+    ASSERT_TRUE(loaded.wait(20000));
+    QWebFrame *frame = panel.banner()->page()->mainFrame();
+    frame->evaluateJavaScript("document.querySelector('a.more').click();");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened.urls.isEmpty()) << "the placeholder \"http://#\" opens nothing";
+    frame->evaluateJavaScript("document.querySelector('a.site').click();");
+    ASSERT_TRUE(Until([&] { return !opened.urls.isEmpty(); }));
+    EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl("https://www.example.com/voqvr/")}));
+    EXPECT_EQ(panel.banner()->url(), QUrl(LoginScenePublic::BannerUrl())) << "the banner keeps its page";
+
+    for (const char *link : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com/x", "http:///nohost"})
+        panel.Slot_OpenNewUrl(QUrl(link));
+    panel.Slot_OpenNewUrl(QUrl("http://example.com/news"));
+    EXPECT_EQ(opened.urls.size(), 2);
+    EXPECT_EQ(opened.urls.last(), QUrl("http://example.com/news"));
+}
+
+TEST_F(LoginScenePublicTest, AFailedBannerStillTakesTheCoverAway)
+{
+    server->sim().addFault("/www/banner/for/login", BodyFault("<html>down</html>", 500));
+    LoginScenePublic panel(nullptr);
+    SignalLog loaded(panel.banner(), &QWebView::loadFinished);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_TRUE(panel.banner()->isVisibleTo(&panel));
+    EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));
+    panel.Slot_loadFinished(false);
+    EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));
+}
+
+TEST_F(LoginScenePublicTest, RepliesOfAnySizeOrShape)
+{
+    Json::Value six;
+    six["success"] = true;
+    for (int i = 1; i <= 6; ++i) {
+        Json::Value scene;
+        scene["id"] = 100 + i;
+        scene["name"] = "scene " + std::to_string(i);
+        scene["pic"] = "";
+        six["result"].append(scene);
+    }
+    struct Case
+    {
+        sim::Fault fault;
+        int cards;
+    } cases[] = {
+        {BodyFault(ThisJsonCommon::Compact(six)), 4},
+        {BodyFault(R"({"success":true,"result":[],"pagination":{"totalPage":0}})"), 0},
+        {NotJsonFault(), 0},
+        {BodyFault(R"({"success":false,"errMsg":"busy"})"), 0},
+    };
+    for (const Case &c : cases) {
+        server->sim().clearFaults();
+        server->sim().clearRequests();
+        server->sim().addFault("/room/api/room/sceneList", c.fault);
+        LoginScenePublic panel(nullptr);
+        SignalLog empty(panel.sceneList(), &VRSceneListViewBase_ViewTable::signals_no_result);
+        ASSERT_TRUE(Until([&] { return ListTableCore::running_loads() == 0 && empty.count() == 1; }));
+        const QList<LoginPublicSceneList_RowItem *> cards = Cards(panel.sceneList());
+        EXPECT_EQ(cards.size(), c.cards) << c.fault.body;
+        EXPECT_EQ(empty.at(0).at(0).toBool(), c.cards == 0);
+        if (c.cards == 4)
+            EXPECT_EQ(cards.last()->SceneId(), 104) << "the first four in key order";
+        else
+            EXPECT_GE(panel.sceneList()->row_layout()->indexOf(panel.sceneList()->filler_widget()), 0)
+                << "the list base's plain placeholder";
+    }
+}
+
+TEST_F(LoginScenePublicTest, ACardShowsTheFirstPictureOrItsPlaceholders)
+{
+    QWidget owner;
+    LoginPublicSceneList_ViewTable table(&owner);
+    const QImage album = AsCardShows(":images/voq/collections/bg_default_album.png");
+    const QImage waiting = AsCardShows(":images/voqvr/other/bg_item_no_pic.png");
+    const QString origin = Origin();
+    const std::string first = (origin + "/static/files/scenes/2_1.png").toStdString();
+    const std::string second = (origin + "/static/files/scenes/3_1.png").toStdString();
+    struct Case
+    {
+        std::string json;
+        QImage shown;  // null: nothing shown
+        bool fetches;
+    } cases[] = {
+        {R"({"id":1,"name":"a"})", album, false},
+        {R"({"id":1,"name":"a","pic":""})", album, false},
+        {R"({"id":1,"name":"a","pic":")" + first + "," + second + R"("})", waiting, true},
+        {R"({"id":1,"name":"a","pic":")" + (origin + "/static/../../../x.png").toStdString() + R"("})", waiting,
+         false},
+        {"{not json", QImage(), false},
+    };
+    for (const Case &c : cases) {
+        LoginPublicSceneList_RowItem card(&table);
+        card.SetItemData(Scene(1, "a", c.json), 1);
+        EXPECT_EQ(Picture(card.Picture()), c.shown) << c.json;
+        EXPECT_EQ(card.HasDownloader(), c.fetches) << c.json;
+        if (c.fetches) {
+            ASSERT_TRUE(Until([&] { return !card.HasDownloader(); }));
+            EXPECT_EQ(Picture(card.Picture()), AsCardShows(CacheFile("files/scenes/2_1.png")));
+        }
+    }
+    EXPECT_EQ(server->sim().hits("/static/files/scenes/3_1.png"), 0);
+    EXPECT_FALSE(QFileInfo(home.path() + "/x.png").exists());
+
+    // Titles: 22 width units, a Chinese character counting two.
+    const QString longName = QString::fromUtf8("轻奢餐厅与开放式厨房一体化设计");
+    LoginPublicSceneList_RowItem card(&table);
+    card.SetItemData(Scene(5, longName, "{}"), 5);
+    EXPECT_EQ(card.Title()->text(), ThisStringCommon::ElideText(longName, 22));
+    EXPECT_TRUE(card.Title()->text().endsWith("..."));
+    EXPECT_EQ(card.Picture()->cursor().shape(), Qt::ArrowCursor);
+}
+
+} // namespace
+
+#include "LoginScenePublicTest.moc"

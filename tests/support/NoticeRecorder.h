@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+// Stands in for the notice bubble (UI id 90003) and keeps what it was asked
+// to show, with the icon and the offset of each notice.
+class NoticeRecorder : public QWidget
+{
+    Q_OBJECT
+public:
+    QStringList icons;
+    QStringList texts;
+    QList<int> offsets;
+
+public slots:
+    void SetNoticeIcon(QString path) { icons << path; }
+    void ShowNotice(QString text, int offset)
+    {
+        texts << text;
+        offsets << offset;
+    }
+};

@@ -1,0 +1,127 @@
+#include "shell/UiDriverManager.h"
+#include "support/DataDirTest.h"
+#include "widgets/kit/KitTestSupport.h"
+#include "widgets/kit/buttons/My_button_Style_B.h"
+#include "widgets/kit/loading/UiLoadingMask.h"
+#include "widgets/kit/loading/Ui_ShowNoResult.h"
+
+#include <QLabel>
+#include <QMovie>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+void VoqInitResources();
+
+namespace {
+
+class LoadingMaskTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { VoqInitResources(); }
+    QWidget window;
+};
+
+TEST_F(LoadingMaskTest, AnErrorKeepsItsCloseButtonThroughTheNextBusyMask)
+{
+    UiLoadingMask mask(&window);
+    EXPECT_TRUE(mask.isHidden());
+    EXPECT_TRUE(mask.movie()->isValid());
+    EXPECT_EQ(mask.movie()->frameCount(), 12) << "our own animation: twelve frames";
+    EXPECT_TRUE(mask.closeButton()->isHidden());
+
+    mask.slot_turn_on_mask_error();
+    EXPECT_EQ(mask.textLabel()->text(), QString::fromUtf8("内部错误。"));
+    EXPECT_FALSE(mask.closeButton()->isHidden());
+    EXPECT_TRUE(mask.isHidden()) << "an error on a hidden mask shows nothing";
+
+    mask.slot_turn_on_mask(true);
+    EXPECT_FALSE(mask.isHidden());
+    EXPECT_EQ(mask.textLabel()->text(), "loading...");
+    EXPECT_EQ(mask.movie()->state(), QMovie::Running);
+    EXPECT_FALSE(mask.closeButton()->isHidden()) << "the busy mask leaves the close button as it was";
+
+    Click(mask.closeButton());
+    EXPECT_TRUE(mask.closeButton()->isHidden());
+    EXPECT_TRUE(mask.isHidden());
+    EXPECT_EQ(mask.movie()->state(), QMovie::NotRunning);
+
+    mask.slot_turn_on_mask(true, QString::fromUtf8("请稍候"));
+    mask.slot_turn_on_mask_error(QString::fromUtf8("获取数据失败"));
+    EXPECT_FALSE(mask.isHidden());
+    EXPECT_EQ(mask.movie()->state(), QMovie::NotRunning);
+    EXPECT_EQ(mask.textLabel()->text(), QString::fromUtf8("获取数据失败"));
+}
+
+TEST_F(LoadingMaskTest, LoadsAreCountedById)
+{
+    UiLoadingMask mask(&window);
+    mask.slot_show_load(7);
+    mask.slot_show_load(7);
+    EXPECT_EQ(mask.textLabel()->text(), QString::fromUtf8("2个skp文件正在下载中"));
+    EXPECT_FALSE(mask.isHidden());
+    mask.slot_done_load(99);
+    EXPECT_EQ(mask.textLabel()->text(), QString::fromUtf8("2个skp文件正在下载中..."));
+    EXPECT_FALSE(mask.isHidden());
+    mask.slot_done_load(7);
+    EXPECT_TRUE(mask.isHidden()) << "one done removes every entry of the id";
+    EXPECT_EQ(mask.movie()->state(), QMovie::NotRunning);
+    mask.slot_show_load(1);
+    mask.slot_done_load(2);
+    mask.slot_done_load(1);
+    mask.slot_done_load(3);
+    EXPECT_TRUE(mask.isHidden());
+}
+
+TEST_F(LoadingMaskTest, NoResultPictureKeepsItsSize)
+{
+    window.resize(50, 40);
+    Ui_ShowNoResult small(&window);
+    Ui_ShowNoResult counted(3, 4, &window);
+    for (Ui_ShowNoResult *label : {&small, &counted}) {
+        EXPECT_EQ(label->size(), QSize(242, 202));
+        EXPECT_EQ(label->minimumSize(), QSize(242, 202));
+        EXPECT_FALSE(Shown(label).isNull());
+    }
+}
+
+// The hub drives the registered mask, from any thread; without one it is idle.
+class HubMaskTest : public PrivateDataDirTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PrivateDataDirTest::SetUp());
+        VoqInitResources();
+        hub = MMSCMibSingleton<UiDriverManager>::instance();
+        hub->Init();
+    }
+    UiDriverManager *hub = nullptr;
+};
+
+TEST_F(HubMaskTest, StartAndCloseFromAWorkerReachTheMask)
+{
+    hub->Slot_api_start_loading();  // no mask registered: nothing happens
+    hub->Slot_api_close_loading();
+    QWidget window;
+    {
+        UiLoadingMask mask(&window);
+        EXPECT_EQ(hub->GetUi(UiDriverManager::UiLoadingMask), &mask);
+        mask.slot_turn_on_mask(true, "x");
+        mask.slot_turn_on_mask(false);
+        std::thread([] { UiDriverManager::ApiStartLoading(); }).join();
+        EXPECT_TRUE(mask.isHidden()) << "the request reaches the GUI thread queued";
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(mask.isHidden());
+        EXPECT_EQ(mask.textLabel()->text(), "loading...");
+        std::thread([] { UiDriverManager::ApiCloseLoading(); }).join();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(mask.isHidden());
+    }
+    EXPECT_EQ(hub->GetUi(UiDriverManager::UiLoadingMask), nullptr) << "a destroyed mask is forgotten";
+    UiDriverManager::ApiStartLoading();
+    QCoreApplication::processEvents();
+}
+
+} // namespace

@@ -1,0 +1,418 @@
+#include "widgets/lists/FatherTableFastReload.h"
+#include "widgets/lists/FatherTable_H_FastReload.h"
+#include "widgets/lists/Father_Table.h"
+#include "widgets/lists/Father_Table_Flow.h"
+#include "widgets/lists/Father_Table_Flow_FastReload.h"
+#include "widgets/lists/FlowLayout.h"
+#include "widgets/lists/ListScrollStyle.h"
+#include "widgets/lists/rows/Father_Table_Flow_FastReload_Row.h"
+#include "widgets/lists/rows/Father_Table_Flow_Row.h"
+#include "widgets/lists/rows/Father_Table_Row.h"
+#include "widgets/lists/rows/FatherTable_H_FastReload_Row.h"
+#include "widgets/kit/KitTestSupport.h"
+#include "widgets/lists/ListTestSupport.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include "support/SignalLog.h"
+#include <QTimerEvent>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <type_traits>
+
+namespace {
+
+// What a test table's load does; shared with the worker, so a test can hold
+// a load back, and so it outlives a table deleted meanwhile.
+struct LoadScript
+{
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool hold = false;        // the load waits (released from the table) until let go
+    int started = 0;
+    int finished = 0;         // loads that came back to a table still there
+    int lostTable = 0;        // loads that found their table gone
+    std::atomic<int> builds{0};
+
+    void letGo()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        hold = false;
+        cv.notify_all();
+    }
+    bool waitStarted(int n)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return cv.wait_for(lock, std::chrono::seconds(20), [&] { return started >= n; });
+    }
+};
+
+// A table of any family: load_data runs the script, build_rows makes `rows`
+// rows of the family's row class (a hook may run first).
+template <class Base, class Row>
+class TestTable : public Base
+{
+public:
+    template <class... Args>
+    TestTable(std::shared_ptr<LoadScript> script, Args... args) : Base(nullptr, args...), m_script(std::move(script))
+    {
+    }
+    ~TestTable() override { this->close_loads(); }
+
+    int rows = 0;
+    std::function<void()> beforeBuild;
+    QList<Row *> built;
+
+    void load_data(int) override
+    {
+        std::shared_ptr<LoadScript> script = m_script;
+        {
+            std::lock_guard<std::mutex> lock(script->mutex);
+            ++script->started;
+            script->cv.notify_all();
+        }
+        const bool stillThere = this->load_gate()->RunReleased([script] {
+            std::unique_lock<std::mutex> lock(script->mutex);
+            script->cv.wait(lock, [&] { return !script->hold; });
+        });
+        std::lock_guard<std::mutex> lock(script->mutex);
+        if (!stillThere) {
+            ++script->lostTable;
+            return;
+        }
+        ++script->finished;
+        announce();
+    }
+
+    void build_rows() override
+    {
+        ++m_script->builds;
+        if (beforeBuild)
+            beforeBuild();
+        this->clear_rows();
+        built.clear();
+        for (int i = 0; i < rows; ++i) {
+            Row *row = makeRow();
+            this->add_row(row);
+            built.append(row);
+        }
+    }
+
+private:
+    void announce()
+    {
+        if constexpr (std::is_same_v<Base, Father_Table> || std::is_same_v<Base, Father_Table_Flow>)
+            this->set_ready();
+        else
+            this->request_reload();
+    }
+    Row *makeRow()
+    {
+        if constexpr (std::is_base_of_v<Father_Table_Row, Row>)
+            return new Row(this, true);
+        else
+            return new Row(this);
+    }
+
+    std::shared_ptr<LoadScript> m_script;
+};
+
+class AttachedRow : public Father_Table_Row
+{
+public:
+    AttachedRow(Father_Table *table, bool attach) : Father_Table_Row(table, attach) {}
+    int nullLeaves = 0;
+
+protected:
+    void leaveEvent(QEvent *event) override
+    {
+        if (!event)
+            ++nullLeaves;
+        Father_Table_Row::leaveEvent(event);
+    }
+};
+
+using FlowFastRow = RecordingRow<Father_Table_Flow_FastReload_Row>;
+using FlowRow = RecordingRow<Father_Table_Flow_Row>;
+using HRow = RecordingRow<FatherTable_H_FastReload_Row>;
+
+using VerticalTable = TestTable<Father_Table, AttachedRow>;
+using VerticalFastTable = TestTable<FatherTableFastReload, AttachedRow>;
+using FlowTable = TestTable<Father_Table_Flow, FlowRow>;
+using FlowFastTable = TestTable<Father_Table_Flow_FastReload, FlowFastRow>;
+using HFastTable = TestTable<FatherTable_H_FastReload, HRow>;
+
+void Tick(QObject *table, int timerId)
+{
+    QTimerEvent tick(timerId);
+    QCoreApplication::sendEvent(table, &tick);
+}
+
+TEST(ListTables, TimerTablesBuildOnceAfterConstructionAndOncePerTickWithLoads)
+{
+    auto script = std::make_shared<LoadScript>();
+    VerticalTable off(script, 1, false);
+    EXPECT_EQ(off.timer_id(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(script->builds, 0) << "a table without timer never builds by itself";
+
+    VerticalTable vertical(script, 1, true);
+    FlowTable flow(script, 1);
+    for (QObject *table : {static_cast<QObject *>(&vertical), static_cast<QObject *>(&flow)}) {
+        const int timerId = table == &vertical ? vertical.timer_id() : flow.timer_id();
+        ASSERT_NE(timerId, 0);
+        script->builds = 0;
+        Tick(table, timerId);
+        EXPECT_EQ(script->builds, 1) << "the first tick builds without any load";
+        Tick(table, timerId);
+        EXPECT_EQ(script->builds, 1);
+
+        // Two loads that finish between two ticks give one build.
+        auto *core = static_cast<ListTableCore *>(table);
+        core->start_load(0);
+        core->start_load(0);
+        ASSERT_TRUE(WaitForLoadsOnly());
+        Tick(table, timerId);
+        Tick(table, timerId);
+        EXPECT_EQ(script->builds, 2);
+    }
+}
+
+TEST(ListTables, FastReloadTablesBuildOncePerFinishedLoad)
+{
+    auto script = std::make_shared<LoadScript>();
+    VerticalFastTable vertical(script, 1);
+    FlowFastTable flow(script, 1);
+    HFastTable strip(script, 0);
+    for (ListTableCore *table : {static_cast<ListTableCore *>(&vertical), static_cast<ListTableCore *>(&flow),
+                                 static_cast<ListTableCore *>(&strip)}) {
+        script->builds = 0;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(script->builds, 0) << "no build without a load";
+        table->start_load(0);
+        table->start_load(7);
+        ASSERT_TRUE(FinishLoads());
+        EXPECT_EQ(script->builds, 2);
+    }
+    EXPECT_EQ(vertical.scroll_area() != nullptr, true);
+    EXPECT_EQ(strip.scroll_area(), nullptr) << "the strip has no scroll area";
+}
+
+TEST(ListTables, ClickingARowSelectsItAndClearsTheOtherSelection)
+{
+    auto script = std::make_shared<LoadScript>();
+    FlowFastTable table(script, 1);
+    table.rows = 3;
+    table.slot_reload();
+    ASSERT_EQ(table.built.size(), 3);
+    FlowFastRow *a = table.built[0];
+    FlowFastRow *b = table.built[1];
+    FlowFastRow *c = table.built[2];
+    SignalLog aClicked(a, &ListRowCore::clicked);
+    SignalLog bClicked(b, &ListRowCore::clicked);
+    SignalLog bPressed(b, &ListRowCore::dowm_clicked);
+
+    Click(a);
+    EXPECT_TRUE(a->is_selected());
+    EXPECT_EQ(aClicked.count(), 1);
+    Click(b);
+    EXPECT_EQ(bPressed.count(), 1);
+    EXPECT_EQ(bClicked.count(), 1);
+    EXPECT_TRUE(b->is_selected());
+    EXPECT_FALSE(a->is_selected());
+    EXPECT_EQ(a->nullLeaves, 1) << "the unselected row redraws through leaveEvent(nullptr)";
+    EXPECT_EQ(c->nullLeaves, 0) << "a row never selected hears nothing";
+
+    // A release whose press was dropped by leaving emits nothing.
+    Press(c);
+    Leave(c);
+    Release(c);
+    EXPECT_FALSE(c->is_selected());
+
+    // A row without table selects alone.
+    AttachedRow loose(nullptr, false);
+    SignalLog looseClicked(&loose, &ListRowCore::clicked);
+    Click(&loose);
+    EXPECT_EQ(looseClicked.count(), 1);
+    EXPECT_TRUE(loose.is_selected());
+}
+
+TEST(ListTables, RowsIgnoreInputWhileTheirTableBuilds)
+{
+    auto script = std::make_shared<LoadScript>();
+    VerticalFastTable table(script, 1);
+    table.rows = 2;
+    table.slot_reload();
+    QPointer<AttachedRow> old = table.built[0];
+    Press(old);  // accepted before the build: forgotten with the row
+    int signalsDuringBuild = 0;
+    table.beforeBuild = [&] {
+        if (!old)
+            return;
+        for (auto signal : {&ListRowCore::clicked, &ListRowCore::mouseIn, &ListRowCore::mouseOut,
+                            &ListRowCore::dowm_clicked})
+            QObject::connect(old.data(), signal, old.data(), [&] { ++signalsDuringBuild; });
+        Enter(old);
+        Release(old);
+        Press(old);
+        Leave(old);
+    };
+    table.slot_reload();
+    EXPECT_EQ(signalsDuringBuild, 0);
+    EXPECT_TRUE(old.isNull()) << "old rows are deleted at once by the build";
+    EXPECT_EQ(table.row_list().size(), 2);
+}
+
+// Scrolls a flow table's tall content: every landing on the end is reported.
+void CheckLandings(ListTableCore *table, SignalLog &bottom)
+{
+    table->resize(200, 100);
+    table->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bottom.count(), 0) << "a list that never scrolls never reports";
+
+    // Tall content: many rows of 60 x 40 in a 200 wide list.
+    for (int i = 0; i < 30; ++i) {
+        auto *row = new QWidget;
+        row->setFixedSize(60, 40);
+        table->row_layout()->addWidget(row);
+    }
+    table->inner_widget()->updateGeometry();
+    QCoreApplication::processEvents();
+    QScrollBar *bar = table->scroll_area()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    bar->setValue(bar->maximum() - 10);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(bottom.count(), 2);
+
+    // Clearing scrolls to the top; the filler leaves the layout and stays.
+    table->row_layout()->addWidget(table->filler_widget());
+    table->clear_rows();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(table->row_layout()->indexOf(table->filler_widget()), -1);
+    ASSERT_NE(table->filler_widget(), nullptr);
+    table->row_layout()->addWidget(table->filler_widget());
+    EXPECT_GE(table->row_layout()->indexOf(table->filler_widget()), 0);
+    table->hide();
+}
+
+TEST(ListTables, FlowTablesReportEveryLandingOnTheEnd)
+{
+    auto script = std::make_shared<LoadScript>();
+    FlowFastTable fast(script, 1);
+    SignalLog fastBottom(&fast, &Father_Table_Flow_FastReload::signal_collide_bottom);
+    CheckLandings(&fast, fastBottom);
+    FlowTable timed(script, 1);
+    SignalLog timedBottom(&timed, &Father_Table_Flow::signal_collide_bottom);
+    CheckLandings(&timed, timedBottom);
+}
+
+TEST(ListTables, ATableDeletedDuringASlowLoadIsNotTouchedAgain)
+{
+    auto script = std::make_shared<LoadScript>();
+    script->hold = true;
+    auto *table = new FlowFastTable(script, 1);
+    table->rows = 2;
+    table->start_load(0);
+    ASSERT_TRUE(script->waitStarted(1));
+    delete table;  // returns without waiting for the held request
+    script->letGo();
+    ASSERT_TRUE(FinishLoads());
+    EXPECT_EQ(script->lostTable, 1);
+    EXPECT_EQ(script->finished, 0);
+    EXPECT_EQ(script->builds, 0);
+
+    // A hand-over posted just before the table went is dropped on the GUI thread.
+    auto *other = new FlowFastTable(script, 1);
+    other->start_load(0);
+    ASSERT_TRUE(WaitForLoadsOnly());
+    EXPECT_EQ(script->finished, 1);
+    delete other;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(script->builds, 0);
+}
+
+TEST(ListTables, ABuildDueDuringABuildIsDeferredNotDeadlocked)
+{
+    auto script = std::make_shared<LoadScript>();
+    FlowFastTable table(script, 1);
+    table.rows = 1;
+    int depth = 0;
+    int deepest = 0;
+    table.beforeBuild = [&] {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (script->builds == 1) {
+            // The first build waits in a local event loop (as a synchronous
+            // request would) while another load finishes and its reload is
+            // delivered.
+            table.start_load(0);
+            RunUntil([&] { return ListTableCore::running_loads() == 0; });
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+        }
+        --depth;
+    };
+    table.start_load(0);
+    ASSERT_TRUE(FinishLoads());
+    ASSERT_TRUE(RunUntil([&] { return script->builds == 2; }));
+    EXPECT_EQ(deepest, 1) << "the second build ran after the first, not inside it";
+    EXPECT_EQ(table.row_list().size(), 1);
+
+    // A timer table skips a tick that comes during its build and builds at the next.
+    VerticalTable timed(script, 1, true);
+    script->builds = 0;
+    bool ticked = false;
+    timed.beforeBuild = [&] {
+        if (ticked)
+            return;
+        ticked = true;
+        timed.start_load(0);
+        WaitForLoadsOnly();
+        Tick(&timed, timed.timer_id());
+    };
+    Tick(&timed, timed.timer_id());
+    EXPECT_EQ(script->builds, 1);
+    Tick(&timed, timed.timer_id());
+    EXPECT_EQ(script->builds, 2);
+}
+
+TEST(ListTables, ScrollStylesByFamily)
+{
+    struct Case
+    {
+        ListScrollStyle::Family family;
+        int style;
+        bool styled;
+        const char *viewport;
+    } cases[] = {
+        {ListScrollStyle::VerticalTable, 1, true, ""},
+        {ListScrollStyle::VerticalTable, 3, true, "background-color:transparent;"},
+        {ListScrollStyle::VerticalTable, 4, true, ".QWidget{background-color:transparent;}"},
+        {ListScrollStyle::VerticalTable, 5, false, ""},
+        {ListScrollStyle::FlowTable, 2, true, ""},
+        {ListScrollStyle::FlowTable, 3, false, ""},
+        {ListScrollStyle::FlowFastReloadTable, 3, true, "background-color:transparent;"},
+        {ListScrollStyle::FlowFastReloadTable, 4, false, ""},
+    };
+    for (const Case &c : cases) {
+        QScrollArea area;
+        ListScrollStyle::Apply(&area, c.family, c.style);
+        EXPECT_EQ(!area.styleSheet().isEmpty(), c.styled) << c.family << "/" << c.style;
+        EXPECT_EQ(area.viewport()->styleSheet(), QString(c.viewport)) << c.family << "/" << c.style;
+    }
+    // Style 3 of the flow grid is style 2 on a transparent area.
+    const QString grid3 = ListScrollStyle::Sheet(ListScrollStyle::FlowFastReloadTable, 3);
+    EXPECT_TRUE(grid3.startsWith("QScrollArea {background-color:transparent;}"));
+    EXPECT_TRUE(grid3.endsWith(ListScrollStyle::Sheet(ListScrollStyle::FlowFastReloadTable, 2)));
+}
+
+} // namespace

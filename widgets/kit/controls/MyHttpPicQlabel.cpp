@@ -1,0 +1,57 @@
+#include "widgets/kit/controls/MyHttpPicQlabel.h"
+
+#include "app/helpers/ThisImageCommon.h"
+#include "data/transfers/UtilityLoopDownloader.h"
+#include "widgets/kit/controls/PictureCacheFile.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+MyHttpPicQlabel::MyHttpPicQlabel(QWidget *parent) : Clickable_QLabel(parent)
+{
+}
+
+MyHttpPicQlabel::~MyHttpPicQlabel()
+{
+    // A download still under way ends with the label.
+    if (m_loader)
+        m_loader->deleteLater();
+}
+
+void MyHttpPicQlabel::showFile(const QString &path)
+{
+    if (ThisImageCommon::SetLabelPicture(this, width(), height(), path, false, true, false, true) && isHidden())
+        show();
+}
+
+void MyHttpPicQlabel::setUrl(QString url)
+{
+    m_localPath = PictureCacheFile::LocalPath(url);
+    if (m_localPath.isEmpty())
+        return;
+    if (QFileInfo(m_localPath).isFile()) {
+        showFile(m_localPath);
+        emit signal_http_pic_loaded(m_localPath);
+        return;
+    }
+    if (!m_loader) {
+        m_loader = PictureCacheFile::NewDownloader();
+        connect(m_loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
+                &MyHttpPicQlabel::Slot_http_pic_loaded);
+    }
+    PictureCacheFile::Fetch(m_loader, url);
+}
+
+void MyHttpPicQlabel::Slot_http_pic_loaded(QString path)
+{
+    if (path != m_localPath) {
+        qDebug() << "###bad-" + path;
+        return;
+    }
+    showFile(path);
+    if (m_loader) {
+        m_loader->deleteLater();
+        m_loader = nullptr;
+    }
+    emit signal_http_pic_loaded(path);
+}

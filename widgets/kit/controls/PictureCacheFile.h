@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class UtilityLoopDownloader;
+
+// Where a picture of the platform lands in the local picture cache and how a
+// missing one is fetched (cards, thumbnails, picture labels). The file is the
+// picture folder ("Images/" of the user data folder) joined with the server
+// path of the address; an address whose path would lead out of that folder
+// has no file and is not fetched.
+class PictureCacheFile
+{
+public:
+    // The cache file of the address; empty when the address escapes the folder.
+    static QString LocalPath(const QString &url);
+    // A one-worker picture downloader from the temporary picture folder into
+    // the picture folder, server paths kept, 130 s per picture. Caller owns it.
+    static UtilityLoopDownloader *NewDownloader();
+    // Queues the address under id 1 at the front and wakes the downloader.
+    static bool Fetch(UtilityLoopDownloader *downloader, const QString &url);
+};

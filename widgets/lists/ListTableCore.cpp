@@ -1,0 +1,177 @@
+#include "widgets/lists/ListTableCore.h"
+
+#include "app/FileLogger.h"
+#include "app/helpers/ThisWidgetCommon.h"
+#include "widgets/lists/ListLoadGate.h"
+
+#include <QGridLayout>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <boost/thread/lock_guard.hpp>
+#include <boost/thread/mutex.hpp>
+#include <boost/thread/thread.hpp>
+
+#include <atomic>
+#include <exception>
+
+namespace {
+
+std::atomic<int> g_runningLoads{0};
+
+void LogLoadFailure(const QString &what)
+{
+    LogWarn("ListTableCore::start_load:" + what);
+}
+
+} // namespace
+
+ListTableCore::ListTableCore(QWidget *parent) : QWidget(parent), m_gate(std::make_shared<ListLoadGate>())
+{
+    m_gate->table = this;
+}
+
+ListTableCore::~ListTableCore()
+{
+    close_loads();
+    // Laid out once, the filler is a child of the inner widget and goes with it.
+    if (m_filler && !m_filler->parent())
+        delete m_filler;
+}
+
+void ListTableCore::build_tree(QLayout *rowLayout, bool scrolled)
+{
+    m_outerGrid = new QGridLayout(this);
+    ThisWidgetCommon::ZeroGridLayout(m_outerGrid);
+    m_inner = new QWidget;
+    m_rowLayout = rowLayout;
+    m_inner->setLayout(rowLayout);
+    if (scrolled) {
+        m_scrollArea = new QScrollArea(this);
+        m_scrollArea->setFrameShape(QFrame::NoFrame);
+        m_scrollArea->setWidgetResizable(true);
+        m_outerGrid->addWidget(m_scrollArea);
+        m_scrollArea->setWidget(m_inner);
+    } else {
+        m_inner->setParent(this);
+        m_outerGrid->addWidget(m_inner);
+    }
+    m_filler = new QWidget;
+}
+
+bool ListTableCore::at_scroll_end(int value) const
+{
+    return m_scrollArea && value >= m_scrollArea->verticalScrollBar()->maximum();
+}
+
+int ListTableCore::running_loads()
+{
+    return g_runningLoads.load();
+}
+
+void ListTableCore::close_loads()
+{
+    m_gate->Close();
+}
+
+void ListTableCore::start_load(int arg)
+{
+    std::shared_ptr<ListLoadGate> gate = m_gate;
+    ListTableCore *table = this;
+    g_runningLoads.fetch_add(1);
+    try {
+        boost::thread worker([gate, table, arg] {
+            if (gate->Enter()) {
+                try {
+                    table->load_data(arg);
+                } catch (const std::exception &e) {
+                    LogLoadFailure(QString::fromLocal8Bit(e.what()));
+                } catch (...) {
+                    LogLoadFailure("unknown exception");
+                }
+                gate->Leave();
+            }
+            g_runningLoads.fetch_sub(1);
+        });
+        worker.detach();
+    } catch (const std::exception &e) {
+        g_runningLoads.fetch_sub(1);
+        LogLoadFailure(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void ListTableCore::set_ready()
+{
+    m_gate->ready = true;
+}
+
+bool ListTableCore::is_ready() const
+{
+    return m_gate->ready;
+}
+
+void ListTableCore::post_reload_call(const std::function<void(QWidget *)> &emitReload)
+{
+    m_gate->PostToTable(emitReload);
+}
+
+QList<QWidget *> ListTableCore::row_list() const
+{
+    return m_rows;
+}
+
+void ListTableCore::add_row(QWidget *row)
+{
+    m_rowLayout->addWidget(row);
+    QMutexLocker lock(&m_rowMutex);
+    m_rows.append(row);
+}
+
+void ListTableCore::clear_rows()
+{
+    if (m_scrollToTopOnClear && m_scrollArea)
+        m_scrollArea->verticalScrollBar()->setValue(0);
+    {
+        QMutexLocker lock(&m_rowMutex);
+        while (!m_rows.isEmpty()) {
+            QWidget *row = m_rows.takeFirst();
+            m_rowLayout->removeWidget(row);
+            delete row;
+        }
+    }
+    if (m_filler)
+        m_rowLayout->removeWidget(m_filler);
+}
+
+void ListTableCore::run_build()
+{
+    m_building = true;
+    build_rows();
+    m_building = false;
+}
+
+void ListTableCore::build_on_tick(boost::mutex &buildMutex)
+{
+    if (!m_gate->ready || m_building)
+        return;
+    boost::lock_guard<boost::mutex> lock(buildMutex);
+    m_gate->ready = false;
+    run_build();
+}
+
+void ListTableCore::build_on_reload(QMutex &reloadMutex, const std::function<void()> &again)
+{
+    if (m_building) {
+        m_buildDeferred = true;
+        return;
+    }
+    {
+        QMutexLocker lock(&reloadMutex);
+        run_build();
+    }
+    if (m_buildDeferred) {
+        m_buildDeferred = false;
+        again();
+    }
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QList>
+#include <QMutex>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class ListLoadGate;
+class QGridLayout;
+class QLayout;
+class QScrollArea;
+
+namespace boost {
+class mutex;
+}
+
+// What the five list tables share (Father_Table, FatherTableFastReload,
+// Father_Table_Flow, Father_Table_Flow_FastReload, FatherTable_H_FastReload):
+// the outer grid, the row layout on an inner widget, the filler widget, the
+// building flag, the row list with its mutex, and the split of a reload into
+// load_data on a short-lived worker thread and build_rows on the GUI thread.
+//
+// Loads and destruction: a load thread enters the table only through the
+// table's ListLoadGate (see there). Every table closes its gate when it goes;
+// a subclass whose load_data touches members of its own calls close_loads()
+// first in its destructor, so a running load has left the table before those
+// members go.
+//
+// A build that falls due while a build of the same table runs (build_rows ran
+// a local event loop: a synchronous request, a modal box) is deferred: it runs
+// once the running build has returned, so the newest data is still built and
+// the GUI thread never waits on its own build lock.
+class ListTableCore : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ~ListTableCore() override;
+
+    // Starts a detached worker thread that runs load_data(arg); returns at
+    // once, never waits, refuses nothing.
+    void start_load(int arg);
+    // Worker thread: fetch the data and announce completion (the timer tables
+    // with set_ready, the fast-reload tables with request_reload).
+    virtual void load_data(int arg) = 0;
+    // GUI thread: clear_rows, then one row per data item (add_row).
+    virtual void build_rows() = 0;
+
+    // Flow tables scroll to the top first; then every row is taken out of the
+    // row layout and deleted at once, and the filler leaves the layout (kept).
+    void clear_rows();
+    bool is_building() const { return m_building; }
+    // A copy of the row list (GUI thread).
+    QList<QWidget *> row_list() const;
+    QLayout *row_layout() const { return m_rowLayout; }
+    QWidget *filler_widget() const { return m_filler; }
+    QScrollArea *scroll_area() const { return m_scrollArea; }
+    QWidget *inner_widget() const { return m_inner; }
+
+    // Load threads still running in the whole process (tests wait for them).
+    static int running_loads();
+
+protected:
+    explicit ListTableCore(QWidget *parent);
+
+    // The widget tree: the outer grid (zeroed) on the table, the inner widget
+    // with the row layout set on it, inside a frameless, widget-resizing
+    // scroll area when scrolled (else straight in the grid), and the filler.
+    void build_tree(QLayout *rowLayout, bool scrolled);
+    // Flow tables: whether a scroll value lands on the bar's maximum.
+    bool at_scroll_end(int value) const;
+
+    // Adds the row to the row layout and, under the row mutex, to the row list.
+    void add_row(QWidget *row);
+    // Closes the gate: no load enters this table any more, and the held part
+    // of a running one has ended. Idempotent; the GUI thread waits only for
+    // held parts, never for the released (slow) part of a load.
+    void close_loads();
+    std::shared_ptr<ListLoadGate> load_gate() const { return m_gate; }
+    // Timer tables: "a load finished" (any thread).
+    void set_ready();
+    bool is_ready() const;
+    // Fast-reload tables, on the worker thread: emits the table's reload
+    // signal on the GUI thread, when the table still exists.
+    template <class Table>
+    void post_reload(void (Table::*reloadSignal)());
+
+    // Timer tables, on each tick: builds when a load finished, under the
+    // build mutex. While a build runs the flag stays set for the next tick.
+    void build_on_tick(boost::mutex &buildMutex);
+    // Fast-reload tables, for each delivered reload signal: builds under the
+    // reload mutex; one due meanwhile is deferred and asked for again by
+    // calling again() once this build has returned.
+    void build_on_reload(QMutex &reloadMutex, const std::function<void()> &again);
+
+    // The widget tree. The scroll area is absent in the horizontal table.
+    QGridLayout *m_outerGrid = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
+    QWidget *m_inner = nullptr;
+    QLayout *m_rowLayout = nullptr;
+    QWidget *m_filler = nullptr;  // no parent until a subclass lays it out
+    bool m_scrollToTopOnClear = false;
+
+    QList<QWidget *> m_rows;
+    QMutex m_rowMutex;
+
+private:
+    void post_reload_call(const std::function<void(QWidget *)> &emitReload);
+
+    void run_build();
+
+    bool m_building = false;
+    bool m_buildDeferred = false;
+    std::shared_ptr<ListLoadGate> m_gate;
+};
+
+template <class Table>
+void ListTableCore::post_reload(void (Table::*reloadSignal)())
+{
+    post_reload_call([reloadSignal](QWidget *table) {
+        if (Table *t = qobject_cast<Table *>(table))
+            emit(t->*reloadSignal)();
+    });
+}
