@@ -10,7 +10,6 @@
 #include "shell/MainMiddle.h"
 #include "shell/MainWindow.h"
 #include "shell/TopBar.h"
-#include "widgets/kit/windows/UI_ActionMsgNotice.h"
 
 #include <QDebug>
 #include <QSystemTrayIcon>
@@ -233,14 +232,14 @@ void UiDriverManager::Slot_show_msg_notice_for_mat(QString _msg, bool isStateOk)
 
 void UiDriverManager::Slot_show_msg_notice_pic_for_mat(QString _msg)
 {
-    if (auto *notice = qobject_cast<UI_ActionMsgNotice *>(GetUi(UiActionNotice)))
-        notice->ShowLimitNotice(_msg, 220);
+    if (QWidget *notice = GetUi(UiActionNotice))
+        QMetaObject::invokeMethod(notice, "ShowLimitNotice", Q_ARG(QString, _msg), Q_ARG(int, 220));
 }
 
 void UiDriverManager::Slot_show_msg_notice_pic_for_scene(QString)
 {
-    if (auto *notice = qobject_cast<UI_ActionMsgNotice *>(GetUi(UiActionNotice)))
-        notice->ShowLimitNotice(QStringLiteral("sceneLimite"), 0);
+    if (QWidget *notice = GetUi(UiActionNotice))
+        QMetaObject::invokeMethod(notice, "ShowLimitNotice", Q_ARG(QString, QStringLiteral("sceneLimite")), Q_ARG(int, 0));
 }
 
 void UiDriverManager::Slot_hide_msg_notice()
@@ -251,12 +250,14 @@ void UiDriverManager::Slot_hide_msg_notice()
 
 void UiDriverManager::ShowTextNotice(const QString &msg, bool isStateOk, int offset)
 {
-    auto *notice = qobject_cast<UI_ActionMsgNotice *>(GetUi(UiActionNotice));
+    // By name: whatever is registered as the notice answers to these slots.
+    QWidget *notice = GetUi(UiActionNotice);
     if (!notice)
         return;
-    notice->SetNoticeIcon(isStateOk ? QStringLiteral(":images/voqvr/notice/ic_notice.png")
-                                    : QStringLiteral(":images/voqvr/notice/ic_notice_error.png"));
-    notice->ShowNotice(msg, offset);
+    const QString icon = isStateOk ? QStringLiteral(":images/voqvr/notice/ic_notice.png")
+                                   : QStringLiteral(":images/voqvr/notice/ic_notice_error.png");
+    QMetaObject::invokeMethod(notice, "SetNoticeIcon", Q_ARG(QString, icon));
+    QMetaObject::invokeMethod(notice, "ShowNotice", Q_ARG(QString, msg), Q_ARG(int, offset));
 }
 
 // ----- Older mini window -----------------------------------------------------

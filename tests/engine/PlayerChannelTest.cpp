@@ -332,9 +332,11 @@ TEST_F(PlayerChannelTest, TheSessionsStartAndEndTellThePlayer)
     caller->SetUePort(player.port());
     hub->OnLoginSucceeded();
     ASSERT_TRUE(player.WaitFor(1));
+    // The log-out signal comes first, while the session still names the user;
+    // the player hears of it next.
     int sessionAtLogout = -1;
     QObject::connect(hub, &UiDriverManager::signal_LogOut, &context, [&] {
-        sessionAtLogout = player.socket.hasPendingDatagrams() || player.received.size() == 2 ? 1 : 0;
+        sessionAtLogout = MMSCMibSingleton<Login_DataDriver>::instance()->GetUserName().isEmpty() ? 0 : 1;
     });
     hub->Logout(1);
     ASSERT_TRUE(player.WaitFor(2));
