@@ -38,7 +38,7 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()> &cond)
+bool WaitFor(const std::function<bool()> &cond, int limitMs = 30000)
 {
     QEventLoop loop;
     QTimer poll;
@@ -49,7 +49,7 @@ bool WaitFor(const std::function<bool()> &cond)
     });
     QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
     poll.start(5);
-    bound.start(30000);
+    bound.start(limitMs);
     if (!cond())
         loop.exec();
     return cond();
@@ -397,6 +397,30 @@ TEST_F(PushToastTest, ANewMessageRefreshesAVisibleToastInPlace)
     EXPECT_TRUE(toast->isVisible());
     EXPECT_EQ(toast->TitleButton()->plainText(), "第二条");
     EXPECT_EQ(toast->pos(), at);
+}
+
+// Both windows as a person sees them, side by side with the stand-in's pages
+// and picture. With VOQ_SHOTS_DIR set (a run under Xvfb) each is saved there.
+TEST_F(PushToastTest, BothWindowsShowTheirContent)
+{
+    ASSERT_TRUE(news->ApiGetHotNews());
+    HotNewsWindow window;
+    ASSERT_TRUE(window.ShowForUser("设计师小王同学"));
+    ASSERT_TRUE(WaitLoaded(window));
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(window.Head()->Greeting()->Text(), "您好 , [ 设计师小王... ]");
+    EXPECT_FALSE(window.WebView()->page()->mainFrame()->findFirstElement("#more").isNull());
+    ASSERT_NO_FATAL_FAILURE(Publish("场景库新增 40 个样板间", "现代、北欧与新中式风格的精装样板间已上线，一键下载即可漫游。",
+                                    "/static/files/news/12.jpg"));
+    ASSERT_TRUE(toast->isVisible());
+    EXPECT_EQ(toast->TitleButton()->plainText(), "场景库新增 40 ...");
+    const QString shots = qEnvironmentVariable("VOQ_SHOTS_DIR");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        WaitFor([] { return false; }, 500);  // let the page and the toast paint
+        EXPECT_TRUE(window.grab().save(shots + "/news_window.png"));
+        EXPECT_TRUE(toast->grab().save(shots + "/push_toast.png"));
+    }
 }
 
 } // namespace
