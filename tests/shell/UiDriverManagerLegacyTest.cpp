@@ -7,6 +7,7 @@
 #include "app/helpers/ThisZipCommon.h"
 #include "data/records/ShowItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/session/Login2_DataDriver.h"
 #include "platform-sim/CollectionState.h"
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
@@ -314,6 +315,43 @@ TEST_F(UiDriverManagerLegacyTest, PluginFoldersOfEverySketchUpVersionGetThePlugi
     for (const QString &dir : dirs)
         EXPECT_TRUE(QFile::exists(dir + "/voq_thumb.rb")) << dir.toStdString();
     EXPECT_FALSE(hub->InstallSketchUpPlugin(home.path() + "/missing.zip"));
+}
+
+// The download check asks with the account's cloud identity tag and reads
+// the permission of the file kind: "skp" for type 1, "max" for type 2.
+class ModelDownloadPermissionTest : public DemoPlatformTest
+{
+};
+
+TEST_F(ModelDownloadPermissionTest, TheFileKindPicksThePermission)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth("demo", "demo123"));
+    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    sim::PlatformSim &sim = server->sim();
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        sim::CollectionState &state = sim.area<sim::CollectionState>();
+        sim::SimModel model;
+        model.id = 8701;
+        model.name = "m";
+        model.userId = 1001;
+        model.mayMax = false;
+        state.addModel(model);
+    }
+    const struct
+    {
+        int model;
+        int type;
+        bool allowed;
+    } rows[] = {{8701, 1, true}, {8701, 2, false}, {8701, 3, false}, {999999, 1, false}};
+    for (const auto &row : rows)
+        EXPECT_EQ(hub->CheckModelDownloadPermission(row.model, row.type), row.allowed) << row.model << " " << row.type;
+    sim.clearRequests();
+    hub->CheckModelDownloadPermission(8701, 1);
+    const auto requests = sim.requests();
+    ASSERT_FALSE(requests.empty());
+    const int tag = MMSCMibSingleton<Login2_DataDriver>::instance()->GetCloudIdentityTag();
+    EXPECT_EQ(requests.back().target, "/rest/model/api/dcheck/8701?format=json&cloudIdentityTag=" + std::to_string(tag));
 }
 
 } // namespace
