@@ -12,6 +12,7 @@
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
+#include "store/LocalStoreDataDriver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,6 +73,12 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(PrivateDataDirTest::SetUp());
+        // The model type and the item to collect are kept by the process-wide
+        // cache (the type also in the store, which follows this test's folder).
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->Init();
+        cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+        modelType = cache->GetModelType();
+        gatherItem = cache->GetGatherItemId();
         hub = MMSCMibSingleton<UiDriverManager>::instance();
         AppDir = home.path() + "/program/";
         ASSERT_TRUE(QDir().mkpath(AppDir));
@@ -80,6 +87,8 @@ protected:
     void TearDown() override
     {
         parts.clear();
+        cache->SetModelType(modelType);
+        cache->SetGatherItemId(gatherItem);
         hub->SetRoamingDataDir(QString());
         AppDir.clear();
         PrivateDataDirTest::TearDown();
@@ -93,6 +102,9 @@ protected:
     }
 
     UiDriverManager *hub = nullptr;
+    Cache_DataDriver *cache = nullptr;
+    int modelType = -1;
+    int gatherItem = 0;
     std::vector<std::unique_ptr<LegacyPartRecorder>> parts;
 };
 
@@ -181,8 +193,6 @@ TEST_F(UiDriverManagerLegacyTest, WindowsAndSignalsOfTheOlderPages)
     EXPECT_EQ(common, 1);
     hub->Slot_GatherCollection(77);
     EXPECT_EQ(MMSCMibSingleton<Cache_DataDriver>::instance()->GetGatherItemId(), 77);
-    MMSCMibSingleton<Cache_DataDriver>::instance()->SetGatherItemId(0);
-    MMSCMibSingleton<Cache_DataDriver>::instance()->SetModelType(0);
 
     // The model download of a catalogue page keeps the page type of the id.
     EXPECT_EQ(hub->GetModelPageType(5123), -1);
@@ -197,7 +207,10 @@ TEST_F(UiDriverManagerLegacyTest, DownloadPathsRefuseNamesThatLeaveTheirFolder)
 {
     const QString downloads = home.path() + "/downloads/";
     ASSERT_TRUE(QDir().mkpath(downloads));
-    MMSCMibSingleton<UserSetting_DataDriver>::instance()->SetModelDownloadDir(downloads);
+    UserSetting_DataDriver *settings = MMSCMibSingleton<UserSetting_DataDriver>::instance();
+    const QString before = settings->GetModelDownloadDir();
+    settings->SetModelDownloadDir(downloads);
+    std::shared_ptr<void> restore(nullptr, [&](void *) { settings->SetModelDownloadDir(before); });
     const QString pictures = UserConfig().imagesDir;
     const struct
     {
