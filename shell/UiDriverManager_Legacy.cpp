@@ -9,6 +9,7 @@
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/UserConfig.h"
+#include "app/helpers/ThisWidgetCommon.h"
 #include "app/helpers/ThisZipCommon.h"
 #include "data/records/ShowItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
@@ -244,7 +245,7 @@ void UiDriverManager::Slot_timer_monitor_drag_done()
                          cursor.y() < bounds.top() || cursor.y() > bounds.bottom() + 1;
     if (!outside)
         return;
-    m_mainWindow->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    ThisWidgetCommon::RaiseWindow(m_mainWindow, false);
     m_dragMonitorTimer->stop();
 }
 
