@@ -139,13 +139,7 @@ void LoginScenePublic::Slot_OpenNewUrl(QUrl url)
     }
     // The banner is a page from outside: only web addresses reach the
     // desktop's opener (no local files, programs or other schemes).
-    const QString scheme = url.scheme().toLower();
-    if ((scheme != "http" && scheme != "https") || url.host().isEmpty()) {
-        LogWarn(QString("LoginScenePublic::Slot_OpenNewUrl:ignored a link that is not a web address (scheme '%1')")
-                    .arg(scheme.left(20)));
-        return;
-    }
-    ThisWidgetCommon::OpenQUrl(url);
+    ThisWidgetCommon::OpenWebUrl(url, QStringLiteral("LoginScenePublic::Slot_OpenNewUrl"));
 }
 
 void LoginScenePublic::Slot_loadStarted()

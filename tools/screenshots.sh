@@ -355,4 +355,42 @@ grep -q '"body":"name=13912345678&[^"]*","method":"POST","target":"/legacy/user/
 grep -q '"body":"name=nomobile-2&userId=' "$record" || fail "the new nick was not sent"
 uploads="$(grep -c '"target":"/legacy/user/setUserInfo"' "$record" || true)"
 [ "$uploads" = 1 ] || fail "$uploads avatar uploads; only the one with the avatar folder should go"
+# 7. Kick-out: a stand-in whose every kick-out check reports one. The check at
+#    login ends the session and shows the popup over the main window; "关闭"
+#    ends the program with code 0, "重新登录" brings the login window back.
+"$build/tools/platform-sim/platform-sim" --port "$port" --kick-out on > "$work/sim-kick.log" 2>&1 &
+sim_pid=$!
+for _ in $(seq 1 50); do
+  curl -s -o /dev/null "http://127.0.0.1:$port/" && break
+  sleep 0.1
+done
+kicked_in() {  # signs the demo user in and waits for the popup; sets kx, ky (the popup's corner)
+  start_app
+  click_at $ACCOUNT
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 30 'demo'
+  click_at $PASSWORD
+  xdotool type --delay 30 'demo123'
+  xdotool key Return
+  main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
+  [ -n "$main" ] || fail "the main window did not show"
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  # The overlay centres the 400 x 168 popup over the window's content.
+  kx=$((X + (1130 - 400) / 2)); ky=$((Y + (760 - 168) / 2))
+  sleep 3
+}
+kicked_in
+shot "$out/kicked.png" "$X" "$Y" 1130 760 565
+xdotool mousemove --sync $((kx + 257)) $((ky + 135)) click 1
+code=0
+wait "$app_pid" || code=$?
+app_pid=""
+[ "$code" = 0 ] || fail "关闭 in the kick-out popup ended the program with $code"
+kicked_in
+xdotool mousemove --sync $((kx + 140)) $((ky + 135)) click 1
+xdotool search --sync --onlyvisible --name '^登录$' > /dev/null || fail "重新登录 did not bring the login window back"
+kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
+app_pid=""
+kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true
+sim_pid=""
 echo "screenshots: renewed $(ls "$out" | tr '\n' ' ')in $out"

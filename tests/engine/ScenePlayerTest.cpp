@@ -271,6 +271,8 @@ TEST_F(ScenePlayerTest, AnOpeningStartsThePlayerLoadsTheSceneAndEmptiesTheOutbox
     ASSERT_TRUE(caller->OpenScene(7, url, R"({"id":7,"source":1,"name":"客厅"})", 1, QString()));
     EXPECT_EQ(mine->PidsNamed("Nimbrel-Win32-Shipping").size(), 1);
     ASSERT_TRUE(WaitUntil([&] { return !caller->IsOutboxRunning(); }));
+    // The outbox stops once it has sent its last delete; the player logs it when it arrives.
+    ASSERT_TRUE(WaitUntil([&] { return Received().size() >= 5; }));
     // The login on its hello, the opening's own login, the load, the deletes.
     QList<int> commands;
     for (const Json::Value &m : Received())

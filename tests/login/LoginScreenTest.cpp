@@ -345,8 +345,9 @@ TEST_F(LoginScreenTest, ShowAutoLoginFollowsTheRememberedLoginAndHowTheProgramSt
         LoginScreen *login = hub->GetLoginScreen();
         ASSERT_NE(login, nullptr);
         std::unique_ptr<LoginScreen> made(before ? nullptr : login);
-        if (before)
+        if (before) {
             EXPECT_EQ(login, before.get());
+        }
         // The session start is not this test's.
         QObject::disconnect(login, &LoginScreen::signal_call_login_after_succ, hub, nullptr);
         EXPECT_EQ(login->isVisible(), c.visible);

@@ -146,10 +146,18 @@ TEST_F(HubNotices, PointsPaymentTable)
         {"unknown balance", 500, false, true, 1, false, "您的积分余额为???", "", ""},
         {"enough points", 200, false, false, 0, true, "下载此单空间所需积分为20，您的积分余额为200", "开始下载，剩余积分180", ""},
     };
-    int id = 30;
+    // Scenes the room API knows, so its need-to-pay answer names them.
+    QList<int> known;
+    {
+        std::lock_guard<std::recursive_mutex> guard(server->sim().lock());
+        for (const auto &entry : server->sim().area<sim::RuntimeState>().scenes)
+            known << entry.first;
+    }
+    ASSERT_GE(known.size(), int(sizeof(cases) / sizeof(cases[0])));
+    int next = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ++id;
+        const int id = known.at(next++);
         WithSession([&](sim::SessionState &state) {
             sim::SimAccount *demo = state.findById(1001);
             demo->points = c.points;
@@ -360,7 +368,8 @@ TEST_F(HubNotices, TheKickOutSwitchEndsTheSessionWithThePopup)
     ASSERT_TRUE(sim::applySwitch(server->sim(), "kick-out", "on", &error)) << error;
     queue->Stop();
     hub->RequestKickedCheck(0);
-    while (!queue->QueuedCodes().isEmpty())
+    // The check queues itself again: run it until the session is over, a few ticks at most.
+    for (int tick = 0; tick < 5 && hub->IsLoggedIn(); ++tick)
         queue->RunNextTask();
     EXPECT_FALSE(hub->IsLoggedIn());
     QCoreApplication::processEvents();
