@@ -46,11 +46,15 @@ TEST(My_Webview, TheVeilShowsOnlyAfterALoadStartAndTakesTheSizeOfThatMoment)
     EXPECT_TRUE(view.loadingOverlay()->isHidden());
     EXPECT_FALSE(view.isLoadingShown());
 
-    // A real load goes through both.
+    // A real load goes through both; it may end before setHtml returns.
+    bool started = false, finished = false;
+    QObject::connect(&view, &QWebView::loadStarted, &host, [&] { started = true; });
+    QObject::connect(&view, &QWebView::loadFinished, &host, [&] { finished = true; });
     view.setHtml("<p>x</p>");
-    EXPECT_TRUE(view.isLoadingShown() || WaitLoaded(&view));
-    if (view.isLoadingShown())
+    if (!finished) {
         ASSERT_TRUE(WaitLoaded(&view));
+    }
+    EXPECT_TRUE(started);
     EXPECT_TRUE(view.loadingOverlay()->isHidden());
 }
 
