@@ -266,9 +266,9 @@ TEST_F(MainWindowTrayTest, ThePopupOverlayMakesEachFormOnceAndShowsOne)
     EXPECT_EQ(nick->lastArguments(), "first");
 
     // Another key: its form shows alone; the first hears the refresh and ignores it.
-    Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserCharge", "second");
+    Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserChangePassword", "second");
     QCoreApplication::processEvents();
-    auto *charge = qobject_cast<StagePlaceholderForm *>(overlay->GetForm("FormUserCharge"));
+    auto *charge = qobject_cast<StagePlaceholderForm *>(overlay->GetForm("FormUserChangePassword"));
     ASSERT_NE(charge, nullptr);
     EXPECT_TRUE(charge->isVisible());
     EXPECT_FALSE(nick->isVisible());

@@ -47,10 +47,14 @@ TEST(My_Webview, TheVeilShowsOnlyAfterALoadStartAndTakesTheSizeOfThatMoment)
     EXPECT_FALSE(view.isLoadingShown());
 
     // A real load goes through both.
+    bool started = false;
+    bool finished = false;
+    QObject::connect(&view, &QWebView::loadStarted, &host, [&] { started = view.isLoadingShown(); });
+    QObject::connect(&view, &QWebView::loadFinished, &host, [&] { finished = true; });
     view.setHtml("<p>x</p>");
-    EXPECT_TRUE(view.isLoadingShown() || WaitLoaded(&view));
-    if (view.isLoadingShown())
+    if (!finished)
         ASSERT_TRUE(WaitLoaded(&view));
+    EXPECT_TRUE(started);
     EXPECT_TRUE(view.loadingOverlay()->isHidden());
 }
 
