@@ -309,10 +309,12 @@ void PageVRSceneLibListView_RowItem::StartMaterialDownload()
         auto *downloader = new UtilitySceneMatDownloader(folder, folder);
         downloader->SetTaskKey(m_matTaskKey);
         registry->Insert(m_matTaskKey, downloader);
-        downloader->SetMatList(
-            MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetJson(UE4_Caller::kSceneMatGroup, m_matTaskKey), false);
+        // Nothing missing: no downloader stays behind to block the next start.
+        if (downloader->SetMatList(
+                MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetJson(UE4_Caller::kSceneMatGroup, m_matTaskKey),
+                false))
+            registry->Remove(m_matTaskKey);
     }
-    // A list with nothing missing has let its downloader go again.
     m_matLoader = registry->Contains(m_matTaskKey) ? registry->GetOrCreate(m_matTaskKey, folder, folder) : nullptr;
     if (m_matLoader) {
         connect(m_matLoader.data(), &SkpFileLoopDownloader::Signal_one_file_download_finished, this,

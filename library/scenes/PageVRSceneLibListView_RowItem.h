@@ -55,6 +55,7 @@ public:
     bool UpdateMaterialCounter();
     void StartMaterialDownload();
 
+    ListItemDataModel Item() const { return m_item; }
     int SceneId() const { return m_sceneId; }
     bool IsDownloaded() const { return m_downloaded; }
     QString PackageUrl() const { return m_packageUrl; }
