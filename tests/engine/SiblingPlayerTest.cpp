@@ -413,16 +413,20 @@ TEST_F(SiblingPlayerRunTest, AnOpeningStartsThePlayerLogsInTestsAndLoads)
     EXPECT_TRUE(steps.mid(login, test - login).contains("wait 800"));
     EXPECT_EQ(steps.at(load - 1), "wait 800");
     // The player got them byte for byte; its answer to the test makes the bridge ready.
-    ASSERT_TRUE(WaitUntil([&] { return playersim::ReadDatagrams(log).size() >= 3; }));
-    ASSERT_TRUE(WaitUntil([&] { return tool->IsUE4ReadyToCommunicate(); }));
+    // The hello's own login may add a fourth datagram, so wait for the load itself.
     QList<int> commands;
     Json::Value loadBody;
-    for (const QByteArray &d : playersim::ReadDatagrams(log)) {
-        const Json::Value m = Parse(d);
-        commands << m["CMD"].asInt();
-        if (m["CMD"].asInt() == 104)
-            loadBody = m["body"];
-    }
+    ASSERT_TRUE(WaitUntil([&] {
+        commands.clear();
+        for (const QByteArray &d : playersim::ReadDatagrams(log)) {
+            const Json::Value m = Parse(d);
+            commands << m["CMD"].asInt();
+            if (m["CMD"].asInt() == 104)
+                loadBody = m["body"];
+        }
+        return commands.contains(104);
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return tool->IsUE4ReadyToCommunicate(); }));
     EXPECT_TRUE(commands.contains(103) && commands.contains(100) && commands.contains(104));
     EXPECT_EQ(loadBody["localFilePath"].asString(), Package().toStdString());
     EXPECT_EQ(loadBody["id"].asString(), "501");
