@@ -141,6 +141,12 @@ shot "$out/login-busy.png" $((wx + 825)) $((wy + 245)) 300 360
 xdotool search --sync --onlyvisible --name '^Nimbrel$' > /dev/null || fail "the main window did not show"
 sleep 1
 if xdotool search --onlyvisible --name '^登录$' > /dev/null 2>&1; then fail "the login window stayed"; fi
+# The session opens on the scene library: its first page of cards.
+main_win="$(xdotool search --onlyvisible --name '^Nimbrel$' | head -1)"
+sleep 3
+geo="$(xdotool getwindowgeometry --shell "$main_win")"
+gv() { echo "$geo" | sed -n "s/^$1=//p"; }
+shot "$out/scenes.png" "$(gv X)" "$(gv Y)" "$(gv WIDTH)" "$(gv HEIGHT)" 900
 stored="$(sqlite3 "$HOME/VOQVR_Data/u" "select value from kv_user_setting where key='s_lasteml'")"
 [ "$stored" = "demo" ] || fail "remembered account is '$stored'"
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
@@ -239,6 +245,10 @@ grep -Eq '"body":"mobile='"$MOBILE"'&pwd1=a%26b%25cd12&pwd2=a%26b%25cd12&code=[0
   || fail "the stand-in did not get the registration as expected"
 lists="$(grep -c '"target":"/room/api/room/sceneList"' "$record" || true)"
 pictures="$(grep -c '"target":"/static/files/scenes/' "$record" || true)"
-[ "$lists" -ge 2 ] || fail "the public scene list was asked for $lists times"
-[ "$pictures" = 4 ] || fail "$pictures card picture requests; the first start alone should fetch 4"
+distinct="$(grep -o '"target":"/static/files/scenes/[^"]*"' "$record" | sort -u | wc -l)"
+[ "$lists" -ge 3 ] || fail "the scene lists were asked for $lists times (login panel twice, scene library)"
+# The login panel's four and the scene library's first page, each fetched
+# once: later starts and pages take them from the cache.
+[ "$distinct" -ge 9 ] || fail "$distinct card pictures fetched; the login panel and the library show 9"
+[ "$pictures" = "$distinct" ] || fail "$pictures card picture requests for $distinct pictures"
 echo "screenshots: renewed $(ls "$out" | tr '\n' ' ')in $out"
