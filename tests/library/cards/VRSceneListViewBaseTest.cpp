@@ -1,8 +1,9 @@
 #include "drivers/scenes/Voq_VR_DataDriver.h"
-#include "library/VRSceneListViewBase_ViewTable.h"
+#include "library/cards/VRSceneListViewBase_ViewTable.h"
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
 #include "support/SimFaults.h"
+#include "widgets/lists/FlowLayout.h"
 #include "widgets/lists/ListTableCore.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
@@ -21,7 +22,7 @@ void VoqInitResources();
 namespace {
 
 // A paged view of the scene library, two scenes a page (the demo data set
-// has seven scenes on sale, 1 to 4, 11, 21 and 31: four pages), counting its
+// has 25 scenes on sale, 1 to 4, 11, 21, 31 and 41 to 58: 13 pages), counting its
 // builds.
 class TwoAPageView : public VRSceneListViewBase_ViewTable
 {
@@ -38,12 +39,15 @@ protected:
             return MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneAllList(rows, pageCount, page, 2);
         });
     }
+    // No cards: the view only tells whether the page is empty.
     void BuildRows() override
     {
         ++builds;
-        VRSceneListViewBase_ViewTable::BuildRows();
-        if (!PageItems().isEmpty())
-            emit signals_no_result(false);
+        clear_rows();
+        const bool empty = PageItems().isEmpty();
+        if (empty)
+            flow_layout()->addWidget(filler_widget());
+        emit signals_no_result(empty);
     }
 };
 
@@ -116,7 +120,7 @@ TEST_F(CardListBaseTest, PagesFollowTheBarAndTheBarFollowsTheLoads)
 
     ASSERT_TRUE(Load(view, [&] { view.ReloadFromFirstPage(); }));
     EXPECT_EQ(Ids(view), (QList<int>{1, 2}));
-    EXPECT_EQ(bar.pageCount(), 4);
+    EXPECT_EQ(bar.pageCount(), 13);
     EXPECT_EQ(bar.currentPage(), 1);
     EXPECT_FALSE(empty.last().at(0).toBool());
 
