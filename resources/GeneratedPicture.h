@@ -55,3 +55,6 @@ std::vector<Animation> ListAndCardAnimations();
 
 // The pictures of the sibling tool's introduction popup.
 std::vector<Picture> FrandlePictures();
+
+// The pictures of the library pages' filters and searcher.
+std::vector<Picture> LibraryFilterPictures();
