@@ -4,6 +4,7 @@
 #include "app/FileLogger.h"
 #include "app/ServerConfig.h"
 #include "app/UserConfig.h"
+#include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "login/LoginPublicSceneList_ViewTable.h"
 
@@ -139,10 +140,9 @@ void LoginScenePublic::Slot_OpenNewUrl(QUrl url)
     }
     // The banner is a page from outside: only web addresses reach the
     // desktop's opener (no local files, programs or other schemes).
-    const QString scheme = url.scheme().toLower();
-    if ((scheme != "http" && scheme != "https") || url.host().isEmpty()) {
+    if (!ThisUrlCommon::IsWebAddress(url)) {
         LogWarn(QString("LoginScenePublic::Slot_OpenNewUrl:ignored a link that is not a web address (scheme '%1')")
-                    .arg(scheme.left(20)));
+                    .arg(url.scheme().toLower().left(20)));
         return;
     }
     ThisWidgetCommon::OpenQUrl(url);

@@ -40,6 +40,8 @@ std::vector<Picture> RegisterAndRecoveryPictures();
 // The pictures of the list framework, the loading mask, the page bar, the
 // small controls and the login window's public scene panel.
 std::vector<Picture> ListAndCardPictures();
+// The pictures of the VR scene grid, the scene detail popup and the album cards.
+std::vector<Picture> ScenePictures();
 
 // An animation the generator writes as a GIF: frames drawn one by one and
 // mapped onto a fixed palette (a pixel is opaque or transparent).

@@ -143,6 +143,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : FrandlePictures())
         all.push_back(std::move(p));
+    for (Picture &p : ScenePictures())
+        all.push_back(std::move(p));
     for (Picture &p : LibraryFilterPictures())
         all.push_back(std::move(p));
     return all;

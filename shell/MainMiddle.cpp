@@ -1,6 +1,7 @@
 #include "shell/MainMiddle.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
+#include "library/scenes/MainPageVRSceneLib.h"
 #include "shell/UiDriverManager.h"
 
 #include <QGridLayout>
@@ -19,6 +20,8 @@ MainMiddle::MainMiddle(QWidget *parent) : QWidget(parent), m_window(parent)
     m_pageGrid->setColumnStretch(2, 0);
     m_outerGrid->addLayout(m_pageGrid, 1, 0);
     MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, UiDriverManager::UiMainMiddle);
+    // The scene library page, built once; a title-bar switch refreshes it.
+    AddPage(new MainPageVRSceneLib(this));
 }
 
 void MainMiddle::AddPage(QWidget *page)

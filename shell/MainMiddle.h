@@ -6,9 +6,9 @@ class QGridLayout;
 
 // The page host of the main window (UI id 3): the area under the title bar
 // in which the top-level pages live, one visible at a time (the UI hub's page
-// switch chooses). This first form holds no page of its own yet: the scene
-// library and user centre pages come with their own work, the material
-// centre page is mounted by the UI hub at login.
+// switch chooses). It builds the scene library page; the user centre page
+// comes with its own work, the material centre page is mounted by the UI hub
+// at login.
 class MainMiddle : public QWidget
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "shell/StageLevelWidgetsContainer.h"
 #include "shell/TopBar.h"
 #include "shell/UiDriverManager.h"
+#include "widgets/kit/loading/UiLoadingMask.h"
 #include "widgets/kit/windows/FramelessShadow.h"
 
 #include <QApplication>
@@ -102,6 +103,8 @@ void MainWindow::BuildUi()
     m_pageHost = new MainMiddle(this);
     m_contentGrid->addWidget(m_topBar, 0, 0);
     m_contentGrid->addWidget(m_pageHost, 1, 0);
+    // The loading mask over the page host (hidden until a load asks for it).
+    m_contentGrid->addWidget(new UiLoadingMask(front), 1, 0);
     // The popup overlay lies over the whole panel, hidden until a form is asked for.
     m_panelGrid->addWidget(new StageLevelWidgetsContainer(front), 0, 0);
 }

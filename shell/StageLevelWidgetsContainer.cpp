@@ -3,6 +3,7 @@
 #include "app/FileLogger.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "engine/FormIntroduceFrandleV1.h"
+#include "library/scenes/FormSceneItemDetail_V1.h"
 #include "shell/UiDriverManager.h"
 
 #include <QGridLayout>
@@ -30,6 +31,7 @@ void StageLevelWidgetsContainer::InitFormTable()
 {
     // The forms of the other keys join with the pages that ask for them.
     formTable.insert(QStringLiteral("FormIntroduceFrandle"), nullptr);
+    formTable.insert(QStringLiteral("FormSceneItemDetail"), nullptr);
 }
 
 void StageLevelWidgetsContainer::Slot_ShowFormOnStageLevelByKeyName(QString _form_key_name, QString str_json_data)
@@ -65,15 +67,17 @@ void StageLevelWidgetsContainer::ShowOnlyForm(const QString &key, const QString 
 
 void StageLevelWidgetsContainer::CreateFormByKeyName(const QString &key)
 {
-    FormMyDialogBase *form = nullptr;
+    QWidget *form = nullptr;
     if (key == QLatin1String("FormIntroduceFrandle"))
         form = new FormIntroduceFrandleV1(this);
+    else if (key == QLatin1String("FormSceneItemDetail"))
+        form = new FormSceneItemDetail_V1(this);
     if (!form)
         return;
     grid->addWidget(form, 1, 1);
-    connect(form, &FormMyDialogBase::signal_close_clicked, this,
-            &StageLevelWidgetsContainer::Slot_CloseStageLevelWidgetsContainer);
-    connect(this, &StageLevelWidgetsContainer::Signal_FreshWidgetsUI, form, &FormMyDialogBase::Slot_ReloadThisUI);
+    // Every form offers these two by name, whatever its base.
+    connect(form, SIGNAL(signal_close_clicked()), this, SLOT(Slot_CloseStageLevelWidgetsContainer()));
+    connect(this, SIGNAL(Signal_FreshWidgetsUI(QString,QString)), form, SLOT(Slot_ReloadThisUI(QString,QString)));
     formTable[key] = form;
 }
 

@@ -195,6 +195,8 @@ public:
     // The bubble of the user's tasks (uploads, project transfers): type 1,
     // titled "Quorvan云设计_我的任务:".
     void ShowTaskTrayMessage(const QString &message);
+    // The bubble of the user's collections: type 1, titled "Quorvan云设计_我的收藏:".
+    void ShowCollectionTrayMessage(const QString &message);
 
     // Loading mask from any thread: each emits the signal that reaches the
     // hub's slot queued, on the GUI thread.
@@ -265,6 +267,9 @@ public slots:
     void Slot_GenericReloadUIByKeyName(QString key_name, QString json_data);
     void Slot_ShowTheCollectionsPopForm(int pageType);
     void Slot_ShowTagsForm(int pageType);
+    // The recommended-albums strip (UI id 90001) is shown or hidden; nothing
+    // while none is registered.
+    void Slot_ShowTopAlbum(bool _is_show = true);
     // Main window forwarding.
     void WindowShowSmall();
     void WindowCloseHide();
@@ -311,6 +316,12 @@ public slots:
     void Slot_push_message_box_show();
 
     // ----- Scene package transfers (UiDriverManager_Downloads.cpp) -----
+    // The checked download of a scene: a scene of the user still in transfer
+    // and a ninth download are refused with a box; otherwise the transfer
+    // starts (Slot_DownloadSceneFile), the notice says so and the download is
+    // reported. (The brand quota and the points price are not asked yet.)
+    void Slot_DownloadScene(int p_id_, QString file_url_, QString sceneName, qint64 startPoint = -1,
+                            qint64 endPoint = -1);
     // Starts the transfer of a scene package without checks: an installed
     // package finishes at once; otherwise the scene is marked loading, gets
     // a download record and is queued on the catalogue driver's file
@@ -324,8 +335,9 @@ public slots:
     void ChangeSkpDownloaderSavePath();
     // A download report: type 2 (texture) posts 302, any other type 301.
     void Slot_Upload_Record(int _type, int _id, int _flag);
-    // The loading mask (UI id 99999) busy with "loading...", or hidden;
-    // nothing happens while no mask is registered.
+    // The loading mask (UI id 99999) busy with "loading...", or hidden when
+    // the last load that showed it has ended; nothing happens while no mask
+    // is registered.
     void Slot_api_start_loading();
     void Slot_api_close_loading();
     void Slot_api_finish_loading(StringMap _args);
@@ -367,5 +379,7 @@ private:
     mutable QMutex m_uiVersionMutex;
     QMap<QString, int> m_uiVersions;
     int m_currentTab = -1;
+    // Loads that showed the loading mask and have not closed it yet.
+    int m_loadsInProgress = 0;
     bool m_onlineLogin = false;
 };

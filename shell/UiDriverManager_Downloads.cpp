@@ -7,12 +7,35 @@
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "engine/UE4_Caller.h"
 #include "shell/TopBar.h"
+#include "widgets/kit/boxes/MessageAsker.h"
 
 namespace {
 
 const int kUserCenterTab = 321;
+const int kMaxDownloads = 8;
 
 } // namespace
+
+void UiDriverManager::Slot_DownloadScene(int p_id_, QString file_url_, QString sceneName, qint64 startPoint,
+                                         qint64 endPoint)
+{
+    QList<int> downloading;
+    MMSCMibSingleton<Cache_DataDriver>::instance()->GetDownloadingSceneIds(&downloading, true);
+    const QString title = QStringLiteral("下载场景");
+    if (downloading.contains(p_id_)) {
+        MessageAsker::Warn(title, QStringLiteral("亲，[%1]已经在下载中了，去[用户中心]可以看到下载任务记录。").arg(sceneName));
+        return;
+    }
+    if (downloading.size() >= kMaxDownloads) {
+        MessageAsker::Warn(title, QStringLiteral("亲，当前下载任务过多，超过限制(%1个)，去[用户中心]可以看到下载任务记录，"
+                                                 "请删一些再试。")
+                                      .arg(kMaxDownloads));
+        return;
+    }
+    Slot_DownloadSceneFile(p_id_, file_url_, startPoint, endPoint);
+    Slot_show_msg_notice(QStringLiteral("开始下载"), true);
+    Slot_Upload_Record(1, p_id_, 1);
+}
 
 void UiDriverManager::Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 startPoint, qint64 endPoint)
 {

@@ -16,6 +16,7 @@
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "engine/UE4FileHandler.h"
 #include "engine/UE4_Caller.h"
+#include "shell/TopBar.h"
 #include "widgets/kit/loading/UiLoadingMask.h"
 
 namespace {
@@ -68,6 +69,9 @@ void UiDriverManager::OnLoginSucceeded()
     MMSCMibSingleton<Voq_VR_DataDriver>::instance()->DownloadTagIcons();
     CheckAndUpdateUE4Engine();
     RequestKickedCheck(0);
+    // The session opens on the scene library.
+    if (auto *bar = qobject_cast<TopBar *>(GetUi(UiTopBar)))
+        bar->SelectTab(UiSceneLibPage);
 }
 
 void UiDriverManager::Logout(int mode)
@@ -190,12 +194,18 @@ void UiDriverManager::Slot_ShowFormOnStageLevelByKeyName(QString key_name, QStri
 
 void UiDriverManager::Slot_api_start_loading()
 {
+    ++m_loadsInProgress;
     if (auto *mask = qobject_cast<::UiLoadingMask *>(GetUi(UiLoadingMask)))
         mask->slot_turn_on_mask(true, "loading...");
 }
 
 void UiDriverManager::Slot_api_close_loading()
 {
+    // Loads overlap (a page change while a page loads, a detail request):
+    // the mask goes with the last of them.
+    m_loadsInProgress = qMax(0, m_loadsInProgress - 1);
+    if (m_loadsInProgress > 0)
+        return;
     if (auto *mask = qobject_cast<::UiLoadingMask *>(GetUi(UiLoadingMask)))
         mask->slot_turn_on_mask(false, "loading...");
 }
@@ -285,4 +295,9 @@ void UiDriverManager::Slot_push_message_box_show()
         return;
     }
     QMetaObject::invokeMethod(toast, "Refresh");
+}
+
+void UiDriverManager::ShowCollectionTrayMessage(const QString &message)
+{
+    ShowMessageToTrayIconBubble(1, QStringLiteral("Quorvan云设计_我的收藏:"), message, QString());
 }

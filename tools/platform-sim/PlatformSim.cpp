@@ -566,6 +566,7 @@ void PlatformSim::loadDemoData()
     loadRuntimeDemoData(*this);
     loadUpdateDemoData(*this);
     loadRoomDemoData(*this);
+    loadSceneLibraryDemoData(*this);
     loadFrandleDemoData(*this);
     loadCollectionDemoData(*this);
     loadMaterialDemoData(*this);

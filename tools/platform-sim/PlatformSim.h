@@ -208,6 +208,10 @@ void loadCatalogueDemoData(PlatformSim &sim);
 void loadRuntimeDemoData(PlatformSim &sim);
 void loadUpdateDemoData(PlatformSim &sim);
 void loadRoomDemoData(PlatformSim &sim);  // after loadRuntimeDemoData: it adds to its scenes
+// The scene library's cards and details (every scene on sale gets their keys)
+// and more scenes on sale, the odd ones a client meets among them; after
+// loadRoomDemoData.
+void loadSceneLibraryDemoData(PlatformSim &sim);
 void loadFrandleDemoData(PlatformSim &sim);
 void loadCollectionDemoData(PlatformSim &sim);
 void loadMaterialDemoData(PlatformSim &sim);

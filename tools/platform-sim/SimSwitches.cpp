@@ -110,6 +110,11 @@ const std::vector<SwitchRow> &rows()
          failCataloguePage},
         {{"scene-list", "empty|fail|MS", "the room API's scene list holds no scene, answers 500, or answers late"},
          sceneList},
+        {{"scene-detail", "fail|MS", "the room API's scene detail answers 500, or MS milliseconds late"},
+         [](PlatformSim &sim, const std::string &v) {
+             const std::string path = std::string(kRoom) + "room/sceneDetail";
+             return v == "fail" ? failPrefix(sim, Fault::Kind::Status, path) : slowPrefix(sim, path, v);
+         }},
         {{"login-banner", "fail|MS", "the login window's banner page answers 500, or MS milliseconds late"},
          [](PlatformSim &sim, const std::string &v) {
              const std::string path = std::string(kWeb) + "banner/for/login";

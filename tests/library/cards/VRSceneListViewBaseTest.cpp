@@ -1,8 +1,9 @@
 #include "drivers/scenes/Voq_VR_DataDriver.h"
-#include "library/VRSceneListViewBase_ViewTable.h"
+#include "library/cards/VRSceneListViewBase_ViewTable.h"
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
 #include "support/SimFaults.h"
+#include "widgets/lists/FlowLayout.h"
 #include "widgets/lists/ListTableCore.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
@@ -38,12 +39,15 @@ protected:
             return MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneAllList(rows, pageCount, page, 2);
         });
     }
+    // No cards: the view only tells whether the page is empty.
     void BuildRows() override
     {
         ++builds;
-        VRSceneListViewBase_ViewTable::BuildRows();
-        if (!PageItems().isEmpty())
-            emit signals_no_result(false);
+        clear_rows();
+        const bool empty = PageItems().isEmpty();
+        if (empty)
+            flow_layout()->addWidget(filler_widget());
+        emit signals_no_result(empty);
     }
 };
 

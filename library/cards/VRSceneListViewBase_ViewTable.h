@@ -21,6 +21,10 @@
 // meanwhile, see ListLoadGate), and the page replaces the item map under the
 // page mutex only afterwards, so the map is never read while it is replaced.
 // Concrete views call close_loads() first in their destructor.
+//
+// The base's own page load and row building (which every running view
+// replaces) show the signed-in user's albums as VRSceneListViewBase_RowItem
+// cards, with a new-album card first on page 1.
 class VRSceneListViewBase_ViewTable : public Father_Table_Flow_FastReload
 {
     Q_OBJECT
@@ -57,13 +61,19 @@ public slots:
 protected:
     // Worker thread: the mask, LoadPageData, the mask again, the build request.
     void LoadPageInThread(int arg);
-    // GUI thread. The base's own clears the rows and, for an empty page, lays
-    // out the filler and emits signals_no_result(true); no running view uses
-    // its cards, which are not built here.
+    // GUI thread. The base's own builds the album cards: the new-album card
+    // (key 0, "新建相册") on page 1, then one card per album; their clicks
+    // and deletes go by name to the owner's slot_my_item_clicked(int,QString)
+    // and slot_album_delete(int). signals_no_result(true) when no album is
+    // listed; a page without any item only gets the filler.
     virtual void BuildRows();
     // Worker thread: fetch the current page, normally through LoadPageOffTable.
-    // The base's own fetches nothing and reports one page.
+    // The base's own fetches one page of the signed-in user's albums.
     virtual void LoadPageData();
+
+    // Connects the signal of a row to the owner's slot of the same signature
+    // by name, when the owner has that slot.
+    void ConnectRowToOwner(QObject *row, const char *signal, const char *ownerSlot);
 
     // Worker thread, for LoadPageData: the page count is 1 before the request;
     // the page replaces the items only when the fetch succeeded; the owner is
