@@ -567,6 +567,7 @@ void PlatformSim::loadDemoData()
     loadUpdateDemoData(*this);
     loadRoomDemoData(*this);
     loadSceneLibraryDemoData(*this);
+    loadSceneFilterDemoData(*this);
     loadFrandleDemoData(*this);
     loadCollectionDemoData(*this);
     loadMaterialDemoData(*this);
