@@ -38,6 +38,7 @@ std::string URL_MAKER_CU;
 std::string HOST_FRANDLE_DEFAULT;
 std::string URL_FRANDLE_SETUP;
 std::string HOST_BUG_REPORT;
+std::string URL_SERVICE_CHAT;
 std::string HOST_PANO;
 std::string HOST_PANO_LOGIN;
 std::string CUSTOMER_SERVICE_CHAT_NUMBER = "800018780";
@@ -93,6 +94,7 @@ const Derived kDerived[] = {
     {"maker_index", &URL_MAKER_INDEX, &HOST_MAKER, "/index.php"},
     {"maker_help", &URL_MAKER_HELP, &HOST_MAKER, "/index.php?s=/List/index/cid/17.html"},
     {"maker_cu", &URL_MAKER_CU, &HOST_MAKER, "/cu.html"},
+    {"service_chat", &URL_SERVICE_CHAT, &HOST_WEB_SITE, "service/chat?account=%1"},
     {"frandle_setup", &URL_FRANDLE_SETUP, &HOST_FRANDLE_DEFAULT, "files/VRFrandle_Setup.exe"},
 };
 

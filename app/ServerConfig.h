@@ -41,6 +41,7 @@ extern std::string HOST_BUG_REPORT;       // bug-report server, no final "/"
 extern std::string HOST_PANO;             // panorama service, no final "/"
 extern std::string HOST_PANO_LOGIN;       // panorama service's login host, no final "/"
 extern std::string URL_FRANDLE_SETUP;     // HOST_FRANDLE_DEFAULT + "files/VRFrandle_Setup.exe" (the tool's set-up)
+extern std::string URL_SERVICE_CHAT;      // HOST_WEB_SITE + "service/chat?account=%1" (customer-service chat, %1 the account)
 extern std::string CUSTOMER_SERVICE_CHAT_NUMBER;  // chat account of customer service (digits)
 extern std::string URL_SCHEME_HTTP;       // "http://"
 extern std::string URL_EMPTY;             // an empty address text
@@ -59,6 +60,7 @@ const char *DefaultOrigin();
 //   rest= web= static= images= images2= cloud= account= help= forum=
 //   forum_thread= forum_article= login= legacy= maker= room= frandle=
 //   bugreport= chat_number=      override one role (exact text, kept as given)
+//   service_chat=                the customer-service chat page, %1 standing for the account
 //   frandle_setup=               address of the sibling tool's set-up program
 //   frandle_setup_sha256=        SHA-256 (hex) the downloaded set-up must have to be run
 // [archive]

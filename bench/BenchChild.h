@@ -1,11 +1,12 @@
 #pragma once
 
 // Helpers of the benchmarks that measure a child process: its time, its peak
-// memory from the kernel's accounting and its first line of output, and the
-// resident memory a process reports about itself.
+// memory from the kernel's accounting and its output, and the resident memory
+// a process reports about itself.
 
 #include <QElapsedTimer>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+extern char **environ;
 
 namespace bench {
 
@@ -48,32 +51,55 @@ struct ChildResult
 {
     bool ok = false;
     double seconds = 0;
-    long peakKb = 0;     // from the kernel's accounting of the child
-    std::string output;  // first line the child printed
+    long peakKb = 0;        // from the kernel's accounting of the child
+    std::string output;     // first line the child printed
+    std::string allOutput;  // everything it printed on standard output
 };
 
-inline ChildResult RunChild(const std::vector<std::string> &args)
+// Runs a program (found on the PATH) with its standard output captured,
+// standard error passed through and nothing on its standard input (a program
+// that would ask a question fails instead of waiting); env entries
+// ("NAME=value") are set for it on top of this process's environment.
+inline ChildResult RunChild(const std::vector<std::string> &args, const std::vector<std::string> &env = {})
 {
     ChildResult result;
     int pipefd[2];
-    if (pipe(pipefd) != 0)
+    if (args.empty() || pipe(pipefd) != 0)
         return result;
+    std::vector<std::string> environment;
+    for (char **e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string &set : env)
+            replaced = replaced || entry.compare(0, set.find('=') + 1, set, 0, set.find('=') + 1) == 0;
+        if (!replaced)
+            environment.push_back(entry);
+    }
+    environment.insert(environment.end(), env.begin(), env.end());
+    std::vector<char *> argv, envp;
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string &e : environment)
+        envp.push_back(const_cast<char *>(e.c_str()));
+    envp.push_back(nullptr);
     QElapsedTimer clock;
     clock.start();
     const pid_t pid = fork();
     if (pid == 0) {
+        const int nullfd = open("/dev/null", O_RDONLY);
+        if (nullfd >= 0) {
+            dup2(nullfd, STDIN_FILENO);
+            close(nullfd);
+        }
         dup2(pipefd[1], STDOUT_FILENO);
         close(pipefd[0]);
         close(pipefd[1]);
-        std::vector<char *> argv;
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(pipefd[1]);
-    char buffer[512];
+    char buffer[4096];
     ssize_t n;
     while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0)
         result.output.append(buffer, size_t(n));
@@ -85,6 +111,7 @@ inline ChildResult RunChild(const std::vector<std::string> &args)
     result.seconds = clock.nsecsElapsed() / 1e9;
     result.peakKb = usage.ru_maxrss;
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    result.allOutput = result.output;
     const size_t eol = result.output.find('\n');
     if (eol != std::string::npos)
         result.output.resize(eol);

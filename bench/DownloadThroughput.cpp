@@ -1,150 +1,268 @@
-// Download throughput and memory of the HTTP download base against curl.
+// Download throughput and memory of the client's download paths against curl
+// followed by a sync of the file (ours syncs each file it completes).
 //
-// Starts the stand-in platform in this process, then downloads one generated
-// file of the given size (default 1 GiB) over loopback twice, each in a child
-// process of its own so that their memory can be told apart:
-//   - with the download base (this program, run as "--client <url> <file>");
-//   - with curl.
-// Prints each one's throughput, the ratio of the two, and each one's peak
-// resident memory; for the download base also the peak above its idle
-// footprint (resident memory just before the download started).
+// The stand-in platform runs in this process and serves one generated file
+// of the given size (default 256 MiB) over loopback. Three paths of ours, each
+// in a child process of its own so that its memory can be told apart:
+//   - the download base alone (iHttpDownloadS);
+//   - a loop downloader (UtilityLoopDownloader: temporary file, then moved);
+//   - the single-file downloader with progress (AloneDownloaderWithProgress).
+// Ours is timed inside the child, from the call that starts the download to
+// its end report, so Qt's own start-up is left out; the reference is curl's
+// whole process plus an fdatasync of the file it wrote.
 //
-//   bench_DownloadThroughput [size in MiB] [rounds]
+// Also the first byte through the client's real path: a 100 KiB file through
+// the loop downloader, from the call to the first progress report, against
+// curl's time to its first byte (time_starttransfer).
+//
+// Pairs alternate which side runs first. Each path's line gives the median of
+// ours / curl+sync throughput (target >= 0.95) and its peak memory above idle
+// (target < 64 MiB); the last line is the lowest median of the three paths.
+//
+//   bench_DownloadThroughput [size in MiB] [pairs]
 
-#include "bench/BenchChild.h"
+#include "app/AppPaths.h"
+#include "data/transfers/AloneDownloaderWithProgress.h"
+#include "data/transfers/UtilityLoopDownloader.h"
 #include "data/transfers/iHttpDownloadS.h"
-#include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
+#include "bench/support/BenchPairs.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace {
 
-using bench::RunChild;
-using bench::StatusKb;
-using bench::ChildResult;
 
-class BenchDownloader : public iHttpDownloadS
+class BaseDownloader : public iHttpDownloadS
 {
 public:
-    bool done = false;
-    bool failed = false;
+    std::function<void(bool)> finished;
+    std::function<void(qint64)> progress;
 
 protected:
-    void OnFinished(bool hasError) override
-    {
-        done = true;
-        failed = hasError;
-    }
-    void OnProgress(qint64, qint64) override {}
+    void OnFinished(bool hasError) override { finished(hasError); }
+    void OnProgress(qint64 received, qint64) override { progress(received); }
 };
 
-// Child: downloads url into file and prints "ok <idle kB> <peak kB>".
+// Child: downloads url into folder by one path; prints
+// "ok <seconds to the end> <seconds to the first byte> <idle kB> <peak kB>".
 int RunClient(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    BenchDownloader downloader;
-    downloader.SetTimeoutSeconds(60);
-    const long idleKb = StatusKb("VmRSS:");
-    if (!downloader.StartDownload(QUrl(QString::fromLocal8Bit(argv[2])), QString::fromLocal8Bit(argv[3]))) {
-        std::printf("failed %s\n", downloader.GetErrorText().toLocal8Bit().constData());
-        return 1;
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    const std::string path = argv[2];
+    const QString url = QString::fromLocal8Bit(argv[3]);
+    const QString folder = QString::fromLocal8Bit(argv[4]);
+    UserDataDir = folder + QStringLiteral("/data/");
+    QDir().mkpath(UserDataDir);
+
+    double start = 0, firstByte = -1, end = -1;
+    bool ok = false;
+    auto onProgress = [&](qint64 received) {
+        if (received > 0 && firstByte < 0)
+            firstByte = bench::Now() - start;
+    };
+    auto onEnd = [&](bool success) {
+        end = bench::Now() - start;
+        ok = success;
+        app.quit();
+    };
+    std::unique_ptr<QObject> keep;
+    std::function<void()> begin;
+    if (path == "base") {
+        auto *d = new BaseDownloader;
+        keep.reset(d);
+        d->SetTimeoutSeconds(60);
+        d->progress = onProgress;
+        d->finished = [&](bool hasError) { onEnd(!hasError); };
+        begin = [=] {
+            if (!d->StartDownload(QUrl(url), folder + QStringLiteral("/file.bin")))
+                QCoreApplication::exit(1);
+        };
+    } else if (path == "loop") {
+        auto *d = new UtilityLoopDownloader(folder + QStringLiteral("/tmp/"), folder + QStringLiteral("/final/"), false);
+        keep.reset(d);
+        QObject::connect(d, &PicLoopDownLoader::signal_download_progress_changed, &app,
+                         [&](int, qint64 received, qint64) { onProgress(received); });
+        QObject::connect(d, &ModelPicLoopDownloader::Signal_one_thing_download_finished, &app,
+                         [&](int, bool success) { onEnd(success); });
+        begin = [=] {
+            d->AddUrl(1, url, false);
+            d->Wake();
+        };
+    } else if (path == "single") {
+        auto *d = new AloneDownloaderWithProgress(folder + QStringLiteral("/tmp/"), folder + QStringLiteral("/final/"),
+                                                  1, 130);
+        keep.reset(d);
+        QObject::connect(d, &PicLoopDownLoader::signal_download_progress_changed, &app,
+                         [&](int, qint64 received, qint64) { onProgress(received); });
+        QObject::connect(d, &SkpFileLoopDownloader::Signal_one_file_download_finished, &app,
+                         [&](int, bool success) { onEnd(success); });
+        begin = [=] { d->StartDownload(17, url); };
+    } else {
+        return 2;
     }
-    while (!downloader.done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (downloader.failed) {
-        std::printf("failed %s\n", downloader.GetErrorText().toLocal8Bit().constData());
+    const long idleKb = bench::StatusKb("VmRSS:");
+    start = bench::Now();
+    begin();
+    if (app.exec() != 0 || !ok)
         return 1;
-    }
-    std::printf("ok %ld %ld\n", idleKb, StatusKb("VmHWM:"));
+    std::printf("ok %.6f %.6f %ld %ld\n", end, firstByte, idleKb, bench::StatusKb("VmHWM:"));
     return 0;
 }
 
-bool SameSize(const QString &path, qint64 size)
+struct OursRun
 {
-    return QFile(path).size() == size;
+    bool ok = false;
+    double seconds = 0, firstByte = 0;
+    long idleKb = 0, peakKb = 0;
+};
+
+OursRun RunOurs(const std::string &path, const std::string &url, const QString &folder)
+{
+    OursRun run;
+    const bench::ChildResult r =
+        bench::RunChild({bench::SelfPath(), "--client", path, url, folder.toStdString()});
+    run.ok = r.ok && std::sscanf(bench::LastLineStarting(r.allOutput, "ok ").c_str(), "ok %lf %lf %ld %ld", &run.seconds, &run.firstByte, &run.idleKb,
+                                 &run.peakKb) == 4;
+    run.peakKb = std::max(run.peakKb, r.peakKb);
+    return run;
+}
+
+// curl's whole run, then an fdatasync of its file; seconds, or -1.
+double RunCurlAndSync(const std::string &url, const QString &file)
+{
+    const bench::ChildResult r = bench::RunChild({"curl", "-s", "-f", "-o", file.toStdString(), url});
+    if (!r.ok)
+        return -1;
+    const double start = bench::Now();
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+    if (fd < 0)
+        return -1;
+    const bool synced = ::fdatasync(fd) == 0;
+    ::close(fd);
+    return synced ? r.seconds + (bench::Now() - start) : -1;
+}
+
+// curl's time to its first byte, or -1.
+double CurlFirstByte(const std::string &url, const QString &file)
+{
+    const bench::ChildResult r =
+        bench::RunChild({"curl", "-s", "-f", "-o", file.toStdString(), "-w", "%{time_starttransfer}", url});
+    return r.ok ? std::atof(r.output.c_str()) : -1;
+}
+
+qint64 FileSizeBelow(const QString &folder)
+{
+    qint64 size = -1;
+    for (const QString &name : {QStringLiteral("/file.bin"), QStringLiteral("/final/bench.bin"),
+                                QStringLiteral("/final/17.bin")})
+        if (QFile::exists(folder + name))
+            size = QFile(folder + name).size();
+    return size;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc >= 4 && std::strcmp(argv[1], "--client") == 0)
+    if (argc >= 5 && std::strcmp(argv[1], "--client") == 0)
         return RunClient(argc, argv);
 
-    const qint64 mib = argc >= 2 ? std::atoll(argv[1]) : 1024;
-    const int rounds = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 1;
+    QCoreApplication app(argc, argv);
+    const qint64 mib = argc > 1 ? std::max(1, std::atoi(argv[1])) : 256;
+    const int pairs = argc > 2 ? std::max(5, std::atoi(argv[2])) : 5;
     const qint64 size = mib * 1024 * 1024;
+    bench::PrintLoad();
 
     sim::PlatformSim server;
+    server.server().set_tcp_nodelay(true);  // no wait for delayed acknowledgements
     if (!server.start(0)) {
         std::fprintf(stderr, "cannot start the stand-in platform\n");
         return 1;
     }
     const std::string url = server.origin() + "/static/gen/" + std::to_string(size) + "/bench.bin";
-    QTemporaryDir dir;
-    const QString target = dir.path() + "/bench.bin";
-    char self[4096];
-    const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (len <= 0)
-        return 1;
-    self[len] = '\0';
+    const std::string smallUrl = server.origin() + "/static/gen/102400/small.bin";
+    QTemporaryDir work;
+    const QString folder = work.path() + QStringLiteral("/run");
+    std::printf("download of %lld MiB over loopback\n", static_cast<long long>(mib));
 
-    std::printf("download of %lld MiB over loopback, %d round(s)\n", (long long)mib, rounds);
-    double bestOurs = 0, bestCurl = 0;
-    long oursPeakKb = 0, oursIdleKb = 0, curlPeakKb = 0;
-    for (int round = 0; round < rounds; ++round) {
-        // Alternate the order so neither profits from a warm page cache alone.
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool oursFirst = round % 2 == 0;
-            const bool ours = (turn == 0) == oursFirst;
-            QFile::remove(target);
-            if (ours) {
-                ChildResult r = RunChild({self, "--client", url, target.toStdString()});
-                long idle = 0, peak = 0;
-                if (!r.ok || std::sscanf(r.output.c_str(), "ok %ld %ld", &idle, &peak) != 2 || !SameSize(target, size)) {
-                    std::fprintf(stderr, "download base failed: %s\n", r.output.c_str());
-                    return 1;
+    double worst = 1e9;
+    std::vector<bench::Pairs> summaries;
+    for (const char *path : {"base", "loop", "single"}) {
+        bench::Pairs throughput(std::string(path) + " path, MiB/s", "MiB/s");
+        long aboveIdleKb = 0;
+        for (int i = 0; i < pairs; ++i) {
+            double ours = -1, curl = -1;
+            for (int side = 0; side < 2; ++side) {
+                QDir(folder).removeRecursively();
+                QDir().mkpath(folder);
+                bench::SettleDisk(work.path().toStdString());
+                if ((side == 0) == bench::Pairs::OursFirst(i)) {
+                    const OursRun run = RunOurs(path, url, folder);
+                    if (run.ok && FileSizeBelow(folder) == size) {
+                        ours = double(mib) / run.seconds;
+                        aboveIdleKb = std::max(aboveIdleKb, run.peakKb - run.idleKb);
+                    }
+                } else {
+                    const double seconds = RunCurlAndSync(url, folder + QStringLiteral("/curl.bin"));
+                    if (seconds > 0 && QFile(folder + QStringLiteral("/curl.bin")).size() == size)
+                        curl = double(mib) / seconds;
                 }
-                const double mibs = double(mib) / r.seconds;
-                std::printf("  download base: %8.1f MiB/s  (%.2f s)\n", mibs, r.seconds);
-                if (mibs > bestOurs)
-                    bestOurs = mibs;
-                oursIdleKb = idle;
-                oursPeakKb = std::max(oursPeakKb, std::max(peak, r.peakKb));
+            }
+            if (ours < 0 || curl < 0) {
+                std::fprintf(stderr, "%s path: a download failed\n", path);
+                return 1;
+            }
+            throughput.Add(ours, curl);
+        }
+        throughput.PrintSummary();
+        std::printf("%-36s peak memory %.1f MiB above idle (target < 64)\n", throughput.Name().c_str(),
+                    aboveIdleKb / 1024.0);
+        worst = std::min(worst, throughput.MedianRatio());
+        summaries.push_back(throughput);
+    }
+
+    bench::Pairs firstByte("first byte, loop path, ms", "ms");
+    for (int i = 0; i < pairs; ++i) {
+        double ours = -1, curl = -1;
+        for (int side = 0; side < 2; ++side) {
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+            if ((side == 0) == bench::Pairs::OursFirst(i)) {
+                const OursRun run = RunOurs("loop", smallUrl, folder);
+                if (run.ok)
+                    ours = run.firstByte * 1000;
             } else {
-                ChildResult r = RunChild({"curl", "-s", "-f", "-o", target.toStdString(), url});
-                if (!r.ok || !SameSize(target, size)) {
-                    std::fprintf(stderr, "curl failed\n");
-                    return 1;
-                }
-                const double mibs = double(mib) / r.seconds;
-                std::printf("  curl:          %8.1f MiB/s  (%.2f s)\n", mibs, r.seconds);
-                if (mibs > bestCurl)
-                    bestCurl = mibs;
-                curlPeakKb = std::max(curlPeakKb, r.peakKb);
+                curl = CurlFirstByte(smallUrl, folder + QStringLiteral("/curl.bin")) * 1000;
             }
         }
+        if (ours < 0 || curl < 0) {
+            std::fprintf(stderr, "first byte: a download failed\n");
+            return 1;
+        }
+        firstByte.Add(ours, curl);
     }
-    QFile::remove(target);
     server.stop();
 
-    std::printf("throughput (best round): download base %.1f MiB/s, curl %.1f MiB/s, ratio %.2f (target >= 0.90)\n",
-                bestOurs, bestCurl, bestCurl > 0 ? bestOurs / bestCurl : 0.0);
-    std::printf("peak memory: download base %.1f MiB (idle %.1f MiB, %.1f MiB above idle; target < 64), curl %.1f MiB\n",
-                oursPeakKb / 1024.0, oursIdleKb / 1024.0, (oursPeakKb - oursIdleKb) / 1024.0, curlPeakKb / 1024.0);
+    std::printf("\n");
+    for (const bench::Pairs &s : summaries)
+        s.PrintSummary();
+    firstByte.PrintSummary();
+    std::printf("target: each path >= 0.95 of curl+sync throughput; the last line is the lowest\n");
+    bench::PrintRatio(worst);
     return 0;
 }

@@ -10,7 +10,7 @@
 FormIntroduceFrandle::FormIntroduceFrandle(QWidget *parent)
     : FormMyDialogBase(740, 630, parent)
 {
-    keyName = QStringLiteral("FormIntroduceFrandle");
+    m_keyName = QStringLiteral("FormIntroduceFrandle");
     setupUi();
 }
 
@@ -49,4 +49,27 @@ void FormIntroduceFrandle::slot_btn_start_clicked()
 {
     MMSCMibSingleton<UiDriverManager>::instance()->Slot_StartVRFrandle();
     emit signal_close_clicked();
+}
+
+void FormIntroduceFrandle::reloadUi()
+{
+}
+
+void FormIntroduceFrandle::onOkClicked()
+{
+}
+
+void FormIntroduceFrandle::Slot_ReloadThisUI(QString ui_key_name, QString str_json)
+{
+    Q_UNUSED(str_json);
+    if (ui_key_name == m_keyName)
+        reloadUi();
+}
+
+void FormIntroduceFrandle::slot_btn_window_close_clicked()
+{
+}
+
+void FormIntroduceFrandle::slot_btn_window_mbtn_ok_clicked()
+{
 }

@@ -16,11 +16,18 @@ public:
     explicit FormIntroduceFrandle(QWidget *parent);
 
     void setupUi() override;
+    // Its other hooks do nothing.
+    void reloadUi() override;
+    void onOkClicked() override;
 
     My_button *startButton() const { return btnStart; }
     My_button *noticeCloseButton() const { return btnNoticeClose; }
 
 public slots:
+    // Its own key reloads it (which changes nothing).
+    void Slot_ReloadThisUI(QString ui_key_name, QString str_json) override;
+    void slot_btn_window_close_clicked() override;
+    void slot_btn_window_mbtn_ok_clicked() override;
     void slot_btn_start_clicked();
 
 private:

@@ -39,7 +39,7 @@ My_button *Button(QWidget *parent, int frames, const char *name, int x, int y)
 FormIntroduceFrandleV1::FormIntroduceFrandleV1(QWidget *parent)
     : FormMyDialogBase(990, 658, parent)
 {
-    keyName = QStringLiteral("FormIntroduceFrandle");
+    m_keyName = QStringLiteral("FormIntroduceFrandle");
     setupUi();
 }
 
@@ -58,7 +58,7 @@ QString FormIntroduceFrandleV1::WebsiteUrl()
 
 void FormIntroduceFrandleV1::setupUi()
 {
-    setFixedSize(formWidth, formHeight);
+    setFixedSize(m_width, m_height);
     ThisWidgetCommon::SetBackgroundColor(this, 30, 30, 30, 0);
     auto *grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(grid);
@@ -89,6 +89,21 @@ void FormIntroduceFrandleV1::setupUi()
     PictureWidget(bottom, "ic_txt.png", 293, 29);
     PictureWidget(bottom, "ic_txt_1.png", 296, 61);
     grid->addWidget(bottom, 2, 0);
+}
+
+void FormIntroduceFrandleV1::reloadUi()
+{
+}
+
+void FormIntroduceFrandleV1::onOkClicked()
+{
+}
+
+void FormIntroduceFrandleV1::Slot_ReloadThisUI(QString ui_key_name, QString str_json)
+{
+    Q_UNUSED(str_json);
+    if (ui_key_name == m_keyName)
+        reloadUi();
 }
 
 void FormIntroduceFrandleV1::slot_btn_window_close_clicked()

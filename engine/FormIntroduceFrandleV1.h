@@ -18,6 +18,9 @@ public:
     explicit FormIntroduceFrandleV1(QWidget *parent);
 
     void setupUi() override;
+    // Nothing to refill or submit.
+    void reloadUi() override;
+    void onOkClicked() override;
 
     // The pages the popup opens: the tool server's "open/intro/video/1" and
     // the maker's "cu.html".
@@ -30,6 +33,8 @@ public:
     My_button *websiteButton() const { return btnWebsite; }
 
 public slots:
+    // Its own key reloads it (which changes nothing).
+    void Slot_ReloadThisUI(QString ui_key_name, QString str_json) override;
     // Opens the introduction video.
     void slot_btn_window_close_clicked() override;
     // Opens the maker's official web page.

@@ -13,6 +13,7 @@
 #include "login/LoginRegister.h"
 #include "login/LoginScenePublic.h"
 #include "login/LoginScreen_LoginButton.h"
+#include "platform/WorkArea.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
@@ -118,8 +119,7 @@ void LoginScreen::BuildWindow()
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
     setWindowIcon(QIcon(":/images/voqvr/icon/voqvr.ico"));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        m_available = screen->availableGeometry();
+    m_available = WorkArea::Available();
     move((m_available.width() - kWidth) / 2, (m_available.height() - kHeight) / 2);
 
     m_outerGrid = new QGridLayout(this);

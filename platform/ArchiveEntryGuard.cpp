@@ -3,10 +3,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace ArchiveEntryGuard {
+
+// "C:..." : a drive-qualified name.
+static bool HasDrive(const QString &name)
+{
+    if (name.size() < 2 || name.at(1) != QLatin1Char(':'))
+        return false;
+    const ushort c = name.at(0).unicode();
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 static QStringList SplitComponents(const QString &text)
 {
@@ -40,6 +48,18 @@ bool FaithfulComponent(const QString &component)
 {
     if (component.isEmpty())
         return false;
+    // ASCII reaches the disk byte for byte and holds nothing invisible: only
+    // the names that are no names remain (an archive lists thousands).
+    bool ascii = true;
+    for (const QChar c : component) {
+        if (c.unicode() == 0 || c.unicode() > 0x7F) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return !component.contains(QLatin1Char('/')) && component != QLatin1String(".")
+               && component != QLatin1String("..");
     const QByteArray bytes = QFile::encodeName(component);
     if (bytes.isEmpty() || bytes == "." || bytes == ".." || bytes.contains('/') || bytes.contains('\0'))
         return false;
@@ -59,8 +79,7 @@ QString NormalisedEntryPath(const QString &name)
         return QString();
     if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
         return QString();
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    if (drive.match(name).hasMatch())
+    if (HasDrive(name))
         return QString();
 
     QStringList kept;
@@ -80,8 +99,7 @@ static bool IsRefusedTarget(const QString &target)
         return true;
     if (target.startsWith(QLatin1Char('/')) || target.startsWith(QLatin1Char('\\')))
         return true;
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    if (drive.match(target).hasMatch())
+    if (HasDrive(target))
         return true;
     // Each named component must reach the disk as written, as entry names must.
     for (const QString &part : SplitComponents(target)) {
@@ -147,6 +165,8 @@ bool LinkStaysInside(const QString &entryPath, const QString &target,
 
 bool PassesThroughLink(const QString &path, const QSet<QString> &linkPaths)
 {
+    if (linkPaths.isEmpty())
+        return false;
     if (linkPaths.contains(path))
         return true;
     int slash = path.indexOf(QLatin1Char('/'));
@@ -163,25 +183,41 @@ static bool Inside(const QString &rootCanonical, const QString &path)
     return path == rootCanonical || path.startsWith(rootCanonical + QLatin1Char('/'));
 }
 
-bool ExistingPathStaysInside(const QString &root, const QString &relPath)
+bool ExistingPathStaysInside(const QString &root, const QString &relPath, KnownLevels *known)
 {
-    const QString rootCanonical = QFileInfo(root).canonicalFilePath();
+    KnownLevels local;
+    KnownLevels &seen = known ? *known : local;
+    if (seen.rootCanonical.isEmpty() || seen.root != root) {
+        seen.root = root;
+        seen.rootCanonical = QFileInfo(root).canonicalFilePath();
+        seen.levels.clear();
+    }
+    const QString &rootCanonical = seen.rootCanonical;
     if (rootCanonical.isEmpty())
         return false;
 
+    // What a level holds: a link leading out, nothing (nor anything below),
+    // or something to go through.
+    enum : char { LeadsOut = 'o', Missing = 'm', Through = 't' };
     QString level = rootCanonical;
     for (const QString &part : relPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         level += QLatin1Char('/') + part;
-        const QFileInfo info(level);
-        if (info.isSymLink()) {
-            QString resolved = info.canonicalFilePath();
-            if (resolved.isEmpty()) // dangling: judge where it points
-                resolved = QDir::cleanPath(info.symLinkTarget());
-            if (!Inside(rootCanonical, resolved))
-                return false;
-            continue;
+        char found = seen.levels.value(level, 0);
+        if (!found) {
+            const QFileInfo info(level);
+            if (info.isSymLink()) {
+                QString resolved = info.canonicalFilePath();
+                if (resolved.isEmpty()) // dangling: judge where it points
+                    resolved = QDir::cleanPath(info.symLinkTarget());
+                found = Inside(rootCanonical, resolved) ? Through : LeadsOut;
+            } else {
+                found = info.exists() ? Through : Missing;
+            }
+            seen.levels.insert(level, found);
         }
-        if (!info.exists())
+        if (found == LeadsOut)
+            return false;
+        if (found == Missing)
             return true; // nothing further down exists yet
     }
     return true;

@@ -47,9 +47,21 @@ bool LinkStaysInside(const QString &entryPath, const QString &target,
 // such an entry would be written through a link.
 bool PassesThroughLink(const QString &path, const QSet<QString> &linkPaths);
 
+// What ExistingPathStaysInside learnt of the levels below one root, so that
+// the next entry under the same root looks at each level only once (an
+// archive may hold tens of thousands of entries in a few folders). Valid
+// while the folder on disk does not change.
+struct KnownLevels
+{
+    QString root;
+    QString rootCanonical;
+    QHash<QString, char> levels;  // level path -> what was found there
+};
+
 // Whether writing the entry relPath (normalised) under root stays inside root
 // as the folder is on disk now: every existing level of the path that is a
 // symbolic link must resolve inside root. Levels that do not exist yet pass.
-bool ExistingPathStaysInside(const QString &root, const QString &relPath);
+// known, when given, keeps what was found for the next call with this root.
+bool ExistingPathStaysInside(const QString &root, const QString &relPath, KnownLevels *known = nullptr);
 
 } // namespace ArchiveEntryGuard

@@ -63,6 +63,10 @@ bool IniRegistry::SetValue(const QString &keyPath, const QString &name, const QV
         return false;
     QSettings ini(m_file, QSettings::IniFormat);
     ini.beginGroup(root);
+    // A text already stored as it is needs no write (a write syncs the file to
+    // disk; the install path is recorded at every start).
+    if (value.type() == QVariant::String && ini.contains(key) && ini.value(key).toString() == value.toString())
+        return ini.status() == QSettings::NoError;
     ini.setValue(key, value);
     ini.endGroup();
     ini.sync();

@@ -43,6 +43,9 @@ std::vector<Picture> ListAndCardPictures();
 // The pictures of the VR scene grid, the scene detail popup and the album cards.
 std::vector<Picture> ScenePictures();
 
+// The pictures of the main window: notice bubble, tray menu, arrows, avatars.
+std::vector<Picture> MainWindowPictures();
+
 // An animation the generator writes as a GIF: frames drawn one by one and
 // mapped onto a fixed palette (a pixel is opaque or transparent).
 struct Animation {

@@ -141,6 +141,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : ListAndCardPictures())
         all.push_back(std::move(p));
+    for (Picture &p : MainWindowPictures())
+        all.push_back(std::move(p));
     for (Picture &p : FrandlePictures())
         all.push_back(std::move(p));
     for (Picture &p : ScenePictures())

@@ -3,12 +3,15 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "library/scenes/MainPageVRSceneLib.h"
 #include "shell/UiDriverManager.h"
+#include "usercenter/MainPageUserCenter.h"
 
 #include <QGridLayout>
 
 MainMiddle::MainMiddle(QWidget *parent) : QWidget(parent), m_window(parent)
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
+    m_sceneLib = new MainPageVRSceneLib(this);
+    m_userCenter = new MainPageUserCenter(this);
     m_outerGrid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_outerGrid);
     m_outerGrid->setRowStretch(0, 0);
@@ -19,9 +22,10 @@ MainMiddle::MainMiddle(QWidget *parent) : QWidget(parent), m_window(parent)
     m_pageGrid->setColumnStretch(1, 1);
     m_pageGrid->setColumnStretch(2, 0);
     m_outerGrid->addLayout(m_pageGrid, 1, 0);
+    m_pageGrid->addWidget(m_sceneLib, 0, 1);
+    m_pageGrid->addWidget(m_userCenter, 0, 1);
+    m_userCenter->hide();
     MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, UiDriverManager::UiMainMiddle);
-    // The scene library page, built once; a title-bar switch refreshes it.
-    AddPage(new MainPageVRSceneLib(this));
 }
 
 void MainMiddle::AddPage(QWidget *page)

@@ -2,13 +2,14 @@
 
 #include <QWidget>
 
+class MainPageUserCenter;
+class MainPageVRSceneLib;
 class QGridLayout;
 
 // The page host of the main window (UI id 3): the area under the title bar
 // in which the top-level pages live, one visible at a time (the UI hub's page
-// switch chooses). It builds the scene library page; the user centre page
-// comes with its own work, the material centre page is mounted by the UI hub
-// at login.
+// switch chooses). It makes the VR scene library page (shown first) and the
+// user centre page; the UI hub mounts the material centre page at each login.
 class MainMiddle : public QWidget
 {
     Q_OBJECT
@@ -26,8 +27,14 @@ public slots:
     void Slot_ShowCollectionsPopForm(int _page_type = 0);
     void Slot_ShowTagsForm(int _page_type = 0);
 
+public:
+    MainPageVRSceneLib *sceneLibPage() const { return m_sceneLib; }
+    MainPageUserCenter *userCenterPage() const { return m_userCenter; }
+
 private:
     QGridLayout *m_outerGrid = nullptr;
     QGridLayout *m_pageGrid = nullptr;
+    MainPageVRSceneLib *m_sceneLib = nullptr;
+    MainPageUserCenter *m_userCenter = nullptr;
     QWidget *m_window = nullptr;
 };

@@ -1,21 +1,26 @@
 #include "shell/MainWindow.h"
 
 #include "app/FileLogger.h"
+#include "app/ServerConfig.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
+#include "platform/TrayIcon.h"
+#include "platform/WorkArea.h"
 #include "shell/MainMiddle.h"
 #include "shell/StageLevelWidgetsContainer.h"
 #include "shell/TopBar.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/loading/UiLoadingMask.h"
 #include "widgets/kit/windows/FramelessShadow.h"
+#include "widgets/kit/windows/UI_ActionMsgNotice.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QIcon>
-#include <QScreen>
+#include <QMenu>
 
 namespace {
 
@@ -31,6 +36,12 @@ MainWindow::MainWindow(QWidget *parent, bool startedAutomatically)
 {
     setFixedSize(m_normalWidth, m_normalHeight);
     Hub()->SetMainWindow(this);
+}
+
+MainWindow::~MainWindow()
+{
+    delete m_tray;
+    delete m_trayMenu;
 }
 
 QRect MainWindow::CentredRect() const
@@ -50,17 +61,38 @@ bool MainWindow::InitWindow()
     m_maximised = false;
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        m_workArea = screen->availableGeometry();
+    m_workArea = WorkArea::Available();
     m_normalRect = CentredRect();
     SetFixedGeometry(m_normalRect);
     m_restoreRect = m_normalRect;
     BuildUi();
-    setWindowIcon(QIcon(":/images/voqvr/icon/voqvr.ico"));
+    const QIcon icon(":/images/voqvr/icon/voqvr.ico");
+    setWindowIcon(icon);
     setWindowTitle(tr("Nimbrel"));
+    BuildTray();
     LogInfo(QString::fromUtf8("MainWindow::InitWindow 开启/成功"));
     Hub()->showAutoLogin();
     return true;
+}
+
+void MainWindow::BuildTray()
+{
+    m_tray = Tray::Create();
+    m_tray->SetIcon(windowIcon());
+    m_helpAction = new QAction(QIcon(":/images/sys_about.png"), tr("帮助 (&H)"), this);
+    connect(m_helpAction, &QAction::triggered, this, &MainWindow::openHelp);
+    m_aboutAction = new QAction(tr("关于 (&A)"), this);
+    connect(m_aboutAction, &QAction::triggered, this, &MainWindow::openAbout);
+    m_quitAction = new QAction(tr("退出 (&Q)"), this);
+    connect(m_quitAction, &QAction::triggered, this, &MainWindow::Mclose);
+    m_trayMenu = new QMenu();
+    m_trayMenu->addAction(m_helpAction);
+    m_trayMenu->addAction(m_aboutAction);
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(m_quitAction);
+    m_tray->SetContextMenu(m_trayMenu);
+    m_tray->Show();
+    connect(m_tray, &TrayIcon::activated, this, &MainWindow::iconActivated);
 }
 
 void MainWindow::BuildUi()
@@ -97,16 +129,23 @@ void MainWindow::BuildUi()
     m_contentGrid->setRowStretch(0, 0);
     m_contentGrid->setRowStretch(1, 1);
     m_contentGrid->setRowStretch(2, 0);
-    m_panelGrid->addLayout(m_contentGrid, 0, 0);
 
     m_topBar = new TopBar(this);
     m_pageHost = new MainMiddle(this);
+    m_loadingMask = new UiLoadingMask(this);
+    m_overlay = new StageLevelWidgetsContainer(this);
+    // Centred in the whole window; in no layout.
+    m_notice = new UI_ActionMsgNotice(this, m_normalWidth, m_normalHeight);
+
     m_contentGrid->addWidget(m_topBar, 0, 0);
     m_contentGrid->addWidget(m_pageHost, 1, 0);
-    // The loading mask over the page host (hidden until a load asks for it).
-    m_contentGrid->addWidget(new UiLoadingMask(front), 1, 0);
-    // The popup overlay lies over the whole panel, hidden until a form is asked for.
-    m_panelGrid->addWidget(new StageLevelWidgetsContainer(front), 0, 0);
+    m_panelGrid->addLayout(m_contentGrid, 0, 0);
+    m_panelGrid->addWidget(m_overlay, 0, 0);
+    m_panelGrid->addWidget(m_loadingMask, 0, 0);
+    // From the top: loading mask, notice, overlay, content.
+    m_overlay->raise();
+    m_notice->raise();
+    m_loadingMask->raise();
 }
 
 void MainWindow::SetFixedGeometry(const QRect &rect)
@@ -135,14 +174,28 @@ void MainWindow::Mclose()
     Qclose();
 }
 
+void MainWindow::openAbout()
+{
+    ThisWidgetCommon::OpenUrl(QString::fromStdString(URL_MAKER_INDEX));
+}
+
+void MainWindow::openHelp()
+{
+    ThisWidgetCommon::OpenUrl(QString::fromStdString(URL_MAKER_HELP));
+}
+
 void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)
 {
     if (reason != QSystemTrayIcon::Trigger || m_trayClickGuard)
         return;
     m_trayClickGuard = true;
+    const QRect now = geometry();
     if (!Hub()->IsLoggedIn()) {
         Hub()->ShowLoginScreenNormal();
-    } else if (geometry().x() < -900 || geometry().y() < -900) {
+    } else if (isMinimized() || now.x() < -900 || now.y() < -900) {
+        // A minimised window: back in the middle of the work area at its size.
+        if (isMinimized())
+            showNormal();
         SetFixedGeometry(CentredRect());
         show();
     } else if (isHidden()) {
@@ -168,6 +221,8 @@ void MainWindow::McloseHide()
 void MainWindow::Qclose()
 {
     LogInfo("MainWindow::Qclose");
+    if (m_tray)
+        m_tray->Hide();
     close();
     QCoreApplication::quit();
 }
@@ -178,7 +233,15 @@ void MainWindow::switch_normal_max_size()
     m_maximised = !m_maximised;
 }
 
-void MainWindow::Slot_ShowMessageToTrayIconBubble(int, QString, QString, QString) {}
+void MainWindow::Slot_ShowMessageToTrayIconBubble(int type, QString _title, QString _msg, QString)
+{
+    if (!m_tray)
+        return;
+    if (type == 1)
+        m_tray->ShowMessage(_title, _msg, QSystemTrayIcon::Information, TrayInfoMs);
+    else if (type == 2)
+        m_tray->ShowMessage(_title, _msg, QSystemTrayIcon::Information, TrayShortMs);
+}
 
 void MainWindow::paintEvent(QPaintEvent *)
 {

@@ -7,49 +7,72 @@
 #include <QWidget>
 
 class MainMiddle;
+class QAction;
 class QGridLayout;
+class QMenu;
+class StageLevelWidgetsContainer;
 class TopBar;
+class TrayIcon;
+class UI_ActionMsgNotice;
+class UiLoadingMask;
 
 // The one main window: frameless and translucent, 1130 x 760, with its own
-// soft shadow in a 5-pixel border around a rounded 1120 x 750 panel holding
-// the title bar and the page host. Start-up builds it hidden; the UI hub
-// shows the login window first and the main window after a login. This form
-// has no tray icon, popup overlay, loading mask or notice yet: they come with
-// the window's own work.
+// soft shadow in a 5-pixel border around a rounded 1120 x 750 panel that holds
+// the title bar over the page host, the popup overlay and the loading mask;
+// the action notice floats over it. It owns the tray icon with its menu
+// ("帮助 (&H)", "关于 (&A)", "退出 (&Q)") and balloon messages. Closing from the
+// title bar only hides the window; the program runs on in the tray until Quit.
+// Start-up builds it hidden; the UI hub shows the login window first and the
+// main window after a login.
 class MainWindow : public QWidget
 {
     Q_OBJECT
 
 public:
+    enum { NormalWidth = 1130, NormalHeight = 760, TrayInfoMs = 5000, TrayShortMs = 2000 };
+
     // Hands itself to the UI hub.
     MainWindow(QWidget *parent, bool startedAutomatically);
+    // The tray icon and its menu have no parent; they go with the window.
+    ~MainWindow() override;
 
-    // Builds the window and starts the login (UiDriverManager::showAutoLogin).
+    // Builds the window, the tray icon and its menu, then starts the login
+    // (UiDriverManager::showAutoLogin). Always true.
     bool InitWindow();
     void SetFixedGeometry(const QRect &rect);
     // Started with "/autoStart" (at log-on).
     bool IsAutoStart() const { return m_startedAutomatically; }
     QRect GetRestoreRect() const { return m_restoreRect; }
+    QRect GetWorkArea() const { return m_workArea; }
     void DragMousePress(QMouseEvent *event);
     void DragMouseMove(QMouseEvent *event);
     void DragMouseRelease(QMouseEvent *event);
 
     TopBar *topBar() const { return m_topBar; }
     MainMiddle *pageHost() const { return m_pageHost; }
+    UiLoadingMask *loadingMask() const { return m_loadingMask; }
+    StageLevelWidgetsContainer *overlay() const { return m_overlay; }
+    UI_ActionMsgNotice *notice() const { return m_notice; }
+    TrayIcon *trayIcon() const { return m_tray; }
+    QMenu *trayMenu() const { return m_trayMenu; }
     bool isMaximised() const { return m_maximised; }
 
 public slots:
+    // Quit from the tray menu: as Qclose.
     void Mclose();
+    void openAbout();
+    void openHelp();
     // A single click (Trigger) brings the window up, or the login window
     // while nobody is signed in; other reasons are ignored.
     void iconActivated(QSystemTrayIcon::ActivationReason reason);
     void showSmall();
-    // Hides the window; the program keeps running.
+    // Hides the window; the tray icon stays and the program keeps running.
     void McloseHide();
-    // Closes the window and leaves the event loop.
+    // Hides the tray icon, closes the window and leaves the event loop.
     void Qclose();
     void switch_normal_max_size();
-    // Tray balloons; nothing while there is no tray icon.
+    // Type 1: an information balloon for 5000 ms; type 2 for 2000 ms; any
+    // other type shows nothing. _other is not used.
     void Slot_ShowMessageToTrayIconBubble(int type, QString _title, QString _msg, QString _other);
 
 protected:
@@ -58,12 +81,16 @@ protected:
 
 private:
     void BuildUi();
+    void BuildTray();
     QRect CentredRect() const;
 
     TopBar *m_topBar = nullptr;
     MainMiddle *m_pageHost = nullptr;
-    int m_normalWidth = 1130;
-    int m_normalHeight = 760;
+    UiLoadingMask *m_loadingMask = nullptr;
+    StageLevelWidgetsContainer *m_overlay = nullptr;
+    UI_ActionMsgNotice *m_notice = nullptr;
+    int m_normalWidth = NormalWidth;
+    int m_normalHeight = NormalHeight;
     QGridLayout *m_frameGrid = nullptr;
     QGridLayout *m_panelGrid = nullptr;
     QGridLayout *m_contentGrid = nullptr;
@@ -74,5 +101,10 @@ private:
     bool m_maximised = false;
     bool m_startedAutomatically = false;
     bool m_inited = false;
+    TrayIcon *m_tray = nullptr;
+    QMenu *m_trayMenu = nullptr;
+    QAction *m_aboutAction = nullptr;
+    QAction *m_helpAction = nullptr;
+    QAction *m_quitAction = nullptr;
     bool m_trayClickGuard = false;
 };

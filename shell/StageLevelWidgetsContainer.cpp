@@ -3,46 +3,68 @@
 #include "app/FileLogger.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "engine/FormIntroduceFrandleV1.h"
+#include "library/FormMatAddCollection.h"
+#include "library/FormMatItemDetail.h"
+#include "library/FormMatItemDetailAlpha.h"
 #include "library/scenes/FormSceneItemDetail_V1.h"
+#include "login/FormUserKickedLogout.h"
+#include "shell/StagePlaceholderForm.h"
 #include "shell/UiDriverManager.h"
+#include "usercenter/Form360PanoDetail.h"
+#include "usercenter/FormUserCreateGroup.h"
+#include "usercenter/FormUserShare.h"
+#include "usercenter/FormUserUploadMat_V3.h"
+#include "usercenter/FormUserUploadProjectScene.h"
 
 #include <QGridLayout>
 #include <QMouseEvent>
 
-StageLevelWidgetsContainer::StageLevelWidgetsContainer(QWidget *parent)
-    : QWidget(parent)
+namespace {
+
+// Each key with the class the overlay makes for it. The forms of the account
+// page and the avatar chooser are not built yet: their keys show a plain form
+// naming the key.
+const char *const kFormKeys[] = {
+    "FormUserKickedLogout",   "FormUserUploadMat",      "FormUserCreateGroup",    "FormSceneItemDetail",
+    "SelectAvatarWidget",     "FormUserChangeMobile",   "FormUserChangeMobile_B", "FormUserChangePassword",
+    "FormUserChangeNick",     "FormUserCharge",         "FormMatAddCollection",   "FormMatItemDetail",
+    "FormMatItemDetailAlpha", "FormIntroduceFrandle",   "FormUserUploadProjectScene", "Form360PanoDetail",
+    "FormUserShare",
+};
+
+} // namespace
+
+StageLevelWidgetsContainer::StageLevelWidgetsContainer(QWidget *parent) : QWidget(parent), m_window(parent)
 {
     InitFormTable();
-    ThisWidgetCommon::SetBackgroundColorAlpha(this, 0, 0, 0, 150, 0);
-    grid = new QGridLayout(this);
-    ThisWidgetCommon::ZeroGridLayout(grid);
-    grid->setRowStretch(0, 1);
-    grid->setRowStretch(2, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(2, 1);
+    ThisWidgetCommon::SetBackgroundColorAlpha(this, 3, 3, 3, 80, 0);
+    m_grid = new QGridLayout(this);
+    ThisWidgetCommon::ZeroGridLayout(m_grid);
+    m_grid->setColumnStretch(0, 1);
+    m_grid->setColumnMinimumWidth(0, 30);
+    m_grid->setColumnStretch(1, 0);
+    m_grid->setColumnStretch(2, 1);
+    m_grid->setColumnMinimumWidth(2, 30);
+    m_grid->setRowStretch(0, 1);
+    m_grid->setRowStretch(1, 0);
+    m_grid->setRowStretch(2, 1);
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
-    hub->RegisterUi(this, UiDriverManager::UiStageLevelContainer);
     connect(hub, &UiDriverManager::Signal_ShowFormOnStageLevelByKeyName, this,
-            &StageLevelWidgetsContainer::Slot_ShowFormOnStageLevelByKeyName);
+            &StageLevelWidgetsContainer::Slot_ShowFormOnStageLevelByKeyName, Qt::QueuedConnection);
     hide();
+    hub->RegisterUi(this, UiDriverManager::UiStageLevelContainer);
 }
 
 void StageLevelWidgetsContainer::InitFormTable()
 {
-    // The forms of the other keys join with the pages that ask for them.
-    formTable.insert(QStringLiteral("FormIntroduceFrandle"), nullptr);
-    formTable.insert(QStringLiteral("FormSceneItemDetail"), nullptr);
+    for (const char *key : kFormKeys)
+        m_formTable.insert(QString::fromLatin1(key), nullptr);
 }
 
 void StageLevelWidgetsContainer::Slot_ShowFormOnStageLevelByKeyName(QString _form_key_name, QString str_json_data)
 {
-    if (!formTable.contains(_form_key_name)) {
-        LogWarn(QStringLiteral("StageLevelWidgetsContainer: no form of the key %1").arg(_form_key_name));
-        return;
-    }
     ShowOnlyForm(_form_key_name, str_json_data);
     show();
-    raise();
 }
 
 void StageLevelWidgetsContainer::Slot_CloseStageLevelWidgetsContainer()
@@ -52,12 +74,16 @@ void StageLevelWidgetsContainer::Slot_CloseStageLevelWidgetsContainer()
 
 void StageLevelWidgetsContainer::ShowOnlyForm(const QString &key, const QString &args)
 {
-    for (auto it = formTable.begin(); it != formTable.end(); ++it) {
+    if (!m_formTable.contains(key)) {
+        LogWarn("StageLevelWidgetsContainer::ShowOnlyForm: no form of the key " + key);
+        return;
+    }
+    for (auto it = m_formTable.begin(); it != m_formTable.end(); ++it) {
         if (it.key() == key) {
             if (!it.value())
                 CreateFormByKeyName(key);
             emit Signal_FreshWidgetsUI(key, args);
-            if (QWidget *form = formTable.value(key))
+            if (QWidget *form = m_formTable.value(key))
                 form->show();
         } else if (it.value()) {
             it.value()->hide();
@@ -65,33 +91,58 @@ void StageLevelWidgetsContainer::ShowOnlyForm(const QString &key, const QString 
     }
 }
 
+QWidget *StageLevelWidgetsContainer::MakeForm(const QString &key)
+{
+    if (key == QLatin1String("FormUserKickedLogout"))
+        return new FormUserKickedLogout(this);
+    if (key == QLatin1String("FormUserUploadMat"))
+        return new FormUserUploadMat_V3(this);
+    if (key == QLatin1String("FormUserCreateGroup"))
+        return new FormUserCreateGroup(this);
+    if (key == QLatin1String("FormSceneItemDetail"))
+        return new FormSceneItemDetail_V1(this);
+    if (key == QLatin1String("FormMatAddCollection"))
+        return new FormMatAddCollection(this);
+    if (key == QLatin1String("FormMatItemDetail"))
+        return new FormMatItemDetail(this);
+    if (key == QLatin1String("FormMatItemDetailAlpha"))
+        return new FormMatItemDetailAlpha(this);
+    if (key == QLatin1String("FormUserUploadProjectScene"))
+        return new FormUserUploadProjectScene(this);
+    if (key == QLatin1String("FormIntroduceFrandle"))
+        return new FormIntroduceFrandleV1(this);
+    if (key == QLatin1String("Form360PanoDetail"))
+        return new Form360PanoDetail(this);
+    if (key == QLatin1String("FormUserShare"))
+        return new FormUserShare(this);
+    if (m_formTable.contains(key))
+        return new StagePlaceholderForm(key, key, this);
+    return nullptr;
+}
+
 void StageLevelWidgetsContainer::CreateFormByKeyName(const QString &key)
 {
-    QWidget *form = nullptr;
-    if (key == QLatin1String("FormIntroduceFrandle"))
-        form = new FormIntroduceFrandleV1(this);
-    else if (key == QLatin1String("FormSceneItemDetail"))
-        form = new FormSceneItemDetail_V1(this);
+    QWidget *form = MakeForm(key);
     if (!form)
         return;
-    grid->addWidget(form, 1, 1);
-    // Every form offers these two by name, whatever its base.
+    m_grid->addWidget(form, 1, 1);
+    // By name: the forms share the signal and slot names, not a base class.
     connect(form, SIGNAL(signal_close_clicked()), this, SLOT(Slot_CloseStageLevelWidgetsContainer()));
-    connect(this, SIGNAL(Signal_FreshWidgetsUI(QString,QString)), form, SLOT(Slot_ReloadThisUI(QString,QString)));
-    formTable[key] = form;
+    connect(this, SIGNAL(Signal_FreshWidgetsUI(QString, QString)), form, SLOT(Slot_ReloadThisUI(QString, QString)));
+    m_formTable[key] = form;
 }
 
 void StageLevelWidgetsContainer::mousePressEvent(QMouseEvent *event)
 {
-    event->accept();
+    MMSCMibSingleton<UiDriverManager>::instance()->MainWindowMousePress(event);
 }
 
 void StageLevelWidgetsContainer::mouseReleaseEvent(QMouseEvent *event)
 {
-    event->accept();
+    MMSCMibSingleton<UiDriverManager>::instance()->MainWindowMouseRelease(event);
 }
 
 void StageLevelWidgetsContainer::mouseMoveEvent(QMouseEvent *event)
 {
-    event->accept();
+    MMSCMibSingleton<UiDriverManager>::instance()->MainWindowMouseMove(event);
 }

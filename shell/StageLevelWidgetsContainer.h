@@ -6,13 +6,15 @@
 
 class QGridLayout;
 
-// The popup overlay of the main window: a dark veil over the whole panel that
-// shows one popup form at a time, centred. Forms are named by key; each is
-// made on first use and kept. Pages ask the UI hub for a form; the hub's
-// Signal_ShowFormOnStageLevelByKeyName reaches this overlay, which makes the
-// form when needed, refreshes it with the argument text and shows it alone.
-// A form's signal_close_clicked() hides the overlay. Registered with the UI
-// hub under UI id 90004.
+// The popup overlay of the main window (UI id 90004): a dark, translucent
+// veil over the whole panel that shows one popup form at a time, centred with
+// at least 30 pixels of veil at its sides. Forms are named by key (17 keys);
+// each is made on first use and kept until the program ends. Pages ask the UI
+// hub; its Signal_ShowFormOnStageLevelByKeyName reaches this overlay queued,
+// after the asking handler has returned. Before a form shows, every form made
+// so far hears the refresh (key, text) and acts only on its own key. A form's
+// signal_close_clicked() hides the overlay and leaves the form as it is.
+// Pressing on the veil and moving drags the main window.
 class StageLevelWidgetsContainer : public QWidget
 {
     Q_OBJECT
@@ -20,28 +22,35 @@ class StageLevelWidgetsContainer : public QWidget
 public:
     explicit StageLevelWidgetsContainer(QWidget *parent);
 
+    // The 17 keys, sorted.
+    QStringList FormKeys() const { return m_formTable.keys(); }
     // The form of a key once made; null before and for unknown keys.
-    QWidget *GetForm(const QString &key) const { return formTable.value(key, nullptr); }
+    QWidget *GetForm(const QString &key) const { return m_formTable.value(key, nullptr); }
 
 signals:
     void Signal_FreshWidgetsUI(QString key_name, QString str_json_data);
 
 public slots:
+    // ShowOnlyForm, then the overlay shows (also for an unknown key: with the
+    // form shown last, or empty).
     void Slot_ShowFormOnStageLevelByKeyName(QString _form_key_name, QString str_json_data);
     void Slot_CloseStageLevelWidgetsContainer();
 
 protected:
     void InitFormTable();
-    // Shows the key's form (made first when needed) and hides every other.
+    // The key's form (made first when needed) gets the refresh and shows;
+    // every other form made so far hides. An unknown key changes nothing.
     void ShowOnlyForm(const QString &key, const QString &args);
     void CreateFormByKeyName(const QString &key);
 
-    // The veil keeps the pointer's events from the page below it.
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    QGridLayout *grid = nullptr;
-    QMap<QString, QWidget *> formTable;  // key -> form, null until made
+    QWidget *MakeForm(const QString &key);
+
+    QGridLayout *m_grid = nullptr;
+    QWidget *m_window = nullptr;
+    QMap<QString, QWidget *> m_formTable;
 };

@@ -2,10 +2,13 @@
 
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
+#include "library/filters/dropdown/DropDownFilterListMenu.h"
+#include "library/filters/dropdown/DropDownFilter_Btn.h"
 #include "shell/MainWindow.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/MyButtonStyleHint.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/avatars/UI_UserAvatar.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
 #include <QGridLayout>
@@ -53,6 +56,8 @@ void TopBar::BuildBar()
     m_logo = new QLabel(this);
     m_logo->setFixedSize(44, 50);
     m_logo->setStyleSheet("background:url(:/images/voqvr/ic_vr_logo.png);");
+    m_avatar = new UI_UserAvatar(46, 46, this, ":/images/voqvr/avatar/bg_default_avatar_mask.png",
+                                 ":/images/voqvr/avatar/bg_default_avatar_small.png");
     m_nick = new Clickable_QLabel(this);
     m_nick->setStyleSheet("color:rgb(253,253,253);font:14px");
     m_nick->setText(QString::fromUtf8("请登录"));
@@ -64,6 +69,22 @@ void TopBar::BuildBar()
     m_tabMatCenter = TabButton(this, ":images/voqvr/topbar/bt_material_center.png");
     m_tabUserCenter = new MyButtonStyleHint(2, this, ":images/control_common/ic_dot_red.png", 14, 14, 102, 12);
     m_tabUserCenter->setImage(":images/voqvr/topbar/bt_user_center.png");
+    m_city = new DropDownFilter_Btn(this, QString::fromUtf8("全国"));
+    QMap<QString, QString> cityStyles;
+    const QString cityStyle =
+        ".DropDownFilter_Btn{background: rgb(20,172,213);border:1px solid rgb(20,172,213);border-radius: 3px;}";
+    for (const char *key : {"enter_style", "leave_style", "enter_style_new", "leave_style_new"})
+        cityStyles.insert(key, cityStyle);
+    cityStyles.insert("txt_style", "GN_QLabel{color: rgb(253,253,253);font:14px;}");
+    cityStyles.insert("txt_style_new", "GN_QLabel{color: rgb(253,253,253);font:14px;}");
+    cityStyles.insert("pic_on", ":images/voqvr/main/v1/ic_fold_off.png");
+    cityStyles.insert("pic_off", ":images/voqvr/main/v1/ic_fold_off.png");
+    cityStyles.insert("x", "-10");
+    cityStyles.insert("y", "20");
+    m_city->SetStyleMap(cityStyles);
+    m_cityList = new DropDownFilterListMenu(672, this);
+    m_cityList->setFixedSize(88, 184);
+    m_cityList->SetAllItemText(QString::fromUtf8("全国"));
 
     m_barGrid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_barGrid);
@@ -99,6 +120,8 @@ void TopBar::BuildBar()
         m_contentRow->setColumnStretch(col, col == 4 ? 1 : 0);
     }
     m_contentRow->addWidget(m_logo, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    m_contentRow->addWidget(m_city, 0, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    m_contentRow->addWidget(m_avatar, 0, 5);
     m_contentRow->addWidget(m_nick, 0, 7, Qt::AlignLeft);
     m_tabRow = new QGridLayout();
     ThisWidgetCommon::ZeroGridLayout(m_tabRow);
@@ -113,7 +136,10 @@ void TopBar::BuildBar()
     connect(Hub(), &UiDriverManager::Signal_GenericReloadUIByKeyName, this, &TopBar::Slot_ReloadUI);
     connect(m_mini, &My_button::clicked, Hub(), &UiDriverManager::WindowShowSmall);
     connect(m_close, &My_button::clicked, Hub(), &UiDriverManager::WindowCloseHide);
+    connect(m_avatar, &UI_UserAvatar::Signal_head_pic_clicked, this, &TopBar::Slot_AvatarClicked);
     connect(m_nick, &Clickable_QLabel::clicked, this, &TopBar::Slot_AvatarClicked);
+    connect(m_cityList, &DropDownFilterListMenu::signals_clicked_tag_changed, Hub(),
+            &UiDriverManager::Slot_CityFilterChanged);
     {
         QMutexLocker lock(&m_tabMutex);
         m_tabs.insert(UiDriverManager::UiSceneLibPage, m_tabSceneLib);
@@ -124,8 +150,14 @@ void TopBar::BuildBar()
             connect(it.value(), &My_button::Iclicked, this, &TopBar::slot_btn_tab_clicked);
         }
     }
+    m_avatar->resetAvatar();
     m_tabUserCenter->setHintHidden(true);
+    m_avatar->show();
     m_nick->show();
+    m_cityList->raise();
+    m_city->BindListMenu(m_cityList);
+    m_cityList->stackUnder(m_city);
+    m_cityList->hide();
 }
 
 My_button *TopBar::tab(int key) const
@@ -135,8 +167,9 @@ My_button *TopBar::tab(int key) const
 
 void TopBar::SetLoggedInUser(const std::string &nick, const std::string &avatarUrl)
 {
-    m_avatarUrl = GbkToQString(avatarUrl);
+    m_avatar->setAvatarUrl(GbkToQString(avatarUrl));
     SetNickText(GbkToQString(nick));
+    m_cityList->Refresh();
 }
 
 void TopBar::SetNickText(const QString &nick)
@@ -194,7 +227,7 @@ void TopBar::Slot_ReloadUI(QString key_name, QString str_json)
     if (!key_name.contains("TopBar"))
         return;
     if (key_name.contains("/Avatar"))
-        m_avatarUrl = str_json;
+        m_avatar->setAvatarUrl(str_json);
     else if (key_name.contains("/Nick"))
         m_nick->setText(str_json);
 }

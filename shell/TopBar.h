@@ -8,17 +8,21 @@
 #include <string>
 
 class Clickable_QLabel;
+class DropDownFilterListMenu;
+class DropDownFilter_Btn;
 class MainWindow;
 class MyButtonStyleHint;
 class My_button;
 class QGridLayout;
 class QLabel;
+class UI_UserAvatar;
 
-// The 60-pixel title bar of the main window (UI id 1): logo, the three tabs
-// (VR scene library 319, material centre 320, user centre 321 with a red
-// notice dot), the user's nick, minimise and close. Dragging its free areas
-// moves the main window. This first form has no avatar and no city filter
-// yet; they come with the title bar's own work.
+// The 60-pixel title bar of the main window (UI id 1): logo, the city filter
+// ("全国"), the three tabs (VR scene library 319, material centre 320, user
+// centre 321 with a red notice dot), the user's round avatar and nick (which
+// lead to the account page), minimise and close. Dragging its free areas
+// moves the main window. It hears the reload keys "TopBar/Avatar" and
+// "TopBar/Nick".
 class TopBar : public QWidget
 {
     Q_OBJECT
@@ -43,7 +47,9 @@ public:
     MyButtonStyleHint *userCenterTab() const { return m_tabUserCenter; }
     My_button *miniButton() const { return m_mini; }
     My_button *closeButton() const { return m_close; }
-    QString avatarUrl() const { return m_avatarUrl; }
+    UI_UserAvatar *avatar() const { return m_avatar; }
+    DropDownFilter_Btn *cityButton() const { return m_city; }
+    DropDownFilterListMenu *cityList() const { return m_cityList; }
 
 public slots:
     void Slot_ReloadUI(QString key_name, QString str_json);
@@ -68,15 +74,17 @@ private:
     QWidget *m_rightEdge = nullptr;
     QWidget *m_bar = nullptr;
     QLabel *m_logo = nullptr;
+    UI_UserAvatar *m_avatar = nullptr;
     Clickable_QLabel *m_nick = nullptr;
     My_button *m_mini = nullptr;
     My_button *m_close = nullptr;
     My_button *m_tabSceneLib = nullptr;
     My_button *m_tabMatCenter = nullptr;
     MyButtonStyleHint *m_tabUserCenter = nullptr;
+    DropDownFilter_Btn *m_city = nullptr;
+    DropDownFilterListMenu *m_cityList = nullptr;
     MainWindow *m_window = nullptr;
     QMutex m_tabMutex;
     QMap<int, My_button *> m_tabs;
     QString m_keyName = "TopBar";
-    QString m_avatarUrl;
 };

@@ -242,8 +242,21 @@ void UiDriverManager::Slot_show_msg_notice_pic_for_mat(QString _msg)
         QMetaObject::invokeMethod(notice, "ShowLimitNotice", Q_ARG(QString, _msg), Q_ARG(int, 220));
 }
 
+void UiDriverManager::Slot_show_msg_notice_pic_for_scene(QString)
+{
+    if (QWidget *notice = GetUi(UiActionNotice))
+        QMetaObject::invokeMethod(notice, "ShowLimitNotice", Q_ARG(QString, QStringLiteral("sceneLimite")), Q_ARG(int, 0));
+}
+
+void UiDriverManager::Slot_hide_msg_notice()
+{
+    if (QWidget *notice = GetUi(UiActionNotice))
+        notice->hide();
+}
+
 void UiDriverManager::ShowTextNotice(const QString &msg, bool isStateOk, int offset)
 {
+    // By name: whatever is registered as the notice answers to these slots.
     QWidget *notice = GetUi(UiActionNotice);
     if (!notice)
         return;

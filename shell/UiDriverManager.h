@@ -134,6 +134,18 @@ public:
     void LoadDataAfterLogin();
     // Wakes the catalogue picture downloaders after an online login.
     void Slot_Request_PicLoader_Actived();
+    // GUI-thread start of a new session, in this order: on a first run the
+    // engine's prerequisites; the tag icons; the material centre page for the
+    // account; the package downloader's folder; the downloaded scenes checked
+    // against the server and counted; the scene library tab; the task timer;
+    // the engine copy brought up to date; the player's login; the kick-out
+    // check; and, without a mobile number, the popup that asks for one.
+    void OnLoginSucceeded();
+    // Replaces the material centre page (UI id 320): the brand page for a
+    // brand-only account (brand id above 0, material tag 2), else the
+    // ordinary one; the old page is taken out of the page host and deleted.
+    void MountUIDynamicallyOnLoginTime();
+    static bool IsBrandOnlyAccount();
     // The title bar shows the user; the main window follows the login window:
     // hidden when it is hidden, shown otherwise.
     void UpdateTopBarUser(const std::string &displayName, const std::string &unused);
@@ -151,14 +163,11 @@ public:
     // The process-wide configuration of the client identity (UI id 100000);
     // null before it exists.
     UserConfig *GetUserConfig() const;
-    // GUI-thread start of a new session: on a first run the engine's
-    // prerequisites are installed; the downloaded scenes are checked against
-    // the server, the task timer starts, the engine copy is brought up to date
-    // and unused scene packages are removed, and the kick-out check is queued.
-    void OnLoginSucceeded();
-    // Ends the session: the task queue stops, both sessions are cleared and
-    // the VR driver forgets the session's brand data; any mode but 1 brings
-    // the login window back; the scene library is the visible page afterwards.
+    // Ends the session: the pages and drivers hear signal_LogOut, the player
+    // logs out, the task queue stops, both sessions are cleared and the VR
+    // driver forgets the session's data; any mode but 1 brings the login
+    // window back; the scene library is the visible page afterwards. The
+    // material centre page stays until the next login replaces it.
     void Logout(int mode);
     // The step of LoadDataAfterLogin that loads the VR scene filters.
     void LoadSceneFiltersAfterLogin();
@@ -276,8 +285,7 @@ public slots:
     void Qclose();
     void slot_ShowMessageToTrayIconBubble(int type, QString _title, QString _msg, QString _other);
     // Text notice in the notice bubble (UI id 90003) with the success or the
-    // failure icon; nothing happens while no bubble is registered. The bubble
-    // offers the invokable SetNoticeIcon(QString) and ShowNotice(QString, int).
+    // failure icon; nothing happens while no bubble is registered.
     void Slot_show_msg_notice(QString _msg, bool isStateOk = true);
     // The same notice 220 pixels to the right, as the user centre, plan,
     // account and material parts show it.
@@ -290,9 +298,11 @@ public slots:
     void Slot_transfer_history_page_switch(int page);
     // The material notice in its picture form: the bubble's limit picture of
     // the kind ("matLimite", "matLimite_VIP", ...; any other text shows the
-    // first), 220 pixels to the right. The bubble offers the invokable
-    // ShowLimitNotice(QString, int).
+    // first), 220 pixels to the right.
     void Slot_show_msg_notice_pic_for_mat(QString _msg);
+    // The scene limit picture; the argument is not read.
+    void Slot_show_msg_notice_pic_for_scene(QString _msg);
+    void Slot_hide_msg_notice();
 
     // ----- Session (UiDriverManager_Session.cpp) -----
     // Creates the login window when there is none and fills it from the

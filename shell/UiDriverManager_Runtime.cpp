@@ -16,7 +16,6 @@
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "engine/UE4FileHandler.h"
 #include "engine/UE4_Caller.h"
-#include "shell/TopBar.h"
 #include "widgets/kit/loading/UiLoadingMask.h"
 
 namespace {
@@ -52,40 +51,6 @@ UserConfig *UiDriverManager::GetUserConfig() const
 {
     CommonDataDriver *identity = qobject_cast<CommonDataDriver *>(GetUi(CommonDataDriver::UiId));
     return identity ? identity->GetUserConfig() : nullptr;
-}
-
-void UiDriverManager::OnLoginSucceeded()
-{
-    if (MMSCMibSingleton<AppPaths>::instance()->IsFirstRun())
-        CheckAndFixUE4EngineerDependency();
-    ChangeSkpDownloaderSavePath();
-    // A player that still runs from before learns the new session.
-    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogin();
-    Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
-    cache->LoadLocalScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId());
-    MMSCMibSingleton<AllDataDriverManager>::instance()->StartTaskTimer();
-    cache->UpdateSceneCounts();
-    // The tag list came with the login's loads; icons already on disk stay.
-    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->DownloadTagIcons();
-    CheckAndUpdateUE4Engine();
-    RequestKickedCheck(0);
-    // The session opens on the scene library.
-    if (auto *bar = qobject_cast<TopBar *>(GetUi(UiTopBar)))
-        bar->SelectTab(UiSceneLibPage);
-}
-
-void UiDriverManager::Logout(int mode)
-{
-    // While the session still names the user.
-    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogout();
-    emit signal_LogOut();
-    MMSCMibSingleton<AllDataDriverManager>::instance()->Stop();
-    MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
-    MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
-    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ResetUserData();
-    if (mode != 1)
-        ShowLoginScreen();
-    SwitchPage(UiSceneLibPage);
 }
 
 void UiDriverManager::LoadSceneFiltersAfterLogin()
@@ -275,6 +240,11 @@ void UiDriverManager::ShowTaskTrayMessage(const QString &message)
     ShowMessageToTrayIconBubble(1, QStringLiteral("Quorvan云设计_我的任务:"), message, QString());
 }
 
+void UiDriverManager::ShowCollectionTrayMessage(const QString &message)
+{
+    ShowMessageToTrayIconBubble(1, QStringLiteral("Quorvan云设计_我的收藏:"), message, QString());
+}
+
 // ----- News -------------------------------------------------------------------
 
 QString UiDriverManager::GetHotNewsUrl(int channel)
@@ -295,9 +265,4 @@ void UiDriverManager::Slot_push_message_box_show()
         return;
     }
     QMetaObject::invokeMethod(toast, "Refresh");
-}
-
-void UiDriverManager::ShowCollectionTrayMessage(const QString &message)
-{
-    ShowMessageToTrayIconBubble(1, QStringLiteral("Quorvan云设计_我的收藏:"), message, QString());
 }

@@ -7,11 +7,19 @@
 #include "app/FileLogger.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/UserConfig.h"
+#include "data/session/AllDataDriverManager.h"
+#include "data/session/Cache_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "drivers/models/SkItem_DataDriver.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "engine/UE4FileHandler.h"
+#include "engine/UE4_Caller.h"
+#include "library/MainPageMatCenter.h"
+#include "library/MainPageMatCenterForBrand.h"
 #include "login/LoginScreen.h"
+#include "shell/MainMiddle.h"
 #include "shell/MainWindow.h"
 #include "shell/TopBar.h"
 #include "store/LocalStoreDataDriver.h"
@@ -127,6 +135,71 @@ void UiDriverManager::Slot_Request_PicLoader_Actived()
 void UiDriverManager::slot_call_login_after_succ()
 {
     OnLoginSucceeded();
+}
+
+void UiDriverManager::OnLoginSucceeded()
+{
+    if (MMSCMibSingleton<AppPaths>::instance()->IsFirstRun())
+        CheckAndFixUE4EngineerDependency();
+    // The tag list came with the login's loads; icons already on disk stay.
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->DownloadTagIcons();
+    MountUIDynamicallyOnLoginTime();
+    ChangeSkpDownloaderSavePath();
+    Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+    cache->LoadLocalScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId());
+    cache->UpdateSceneCounts();
+    if (auto *bar = qobject_cast<TopBar *>(GetUi(UiTopBar)))
+        bar->slot_btn_tab_clicked(UiSceneLibPage);
+    MMSCMibSingleton<AllDataDriverManager>::instance()->StartTaskTimer();
+    CheckAndUpdateUE4Engine();
+    // A player that still runs from before learns the new session.
+    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogin();
+    RequestKickedCheck(0);
+    if (MMSCMibSingleton<Login2_DataDriver>::instance()->GetMobile().isEmpty())
+        Slot_ShowFormOnStageLevelByKeyName(QStringLiteral("FormUserChangeMobile_B"), QString());
+}
+
+bool UiDriverManager::IsBrandOnlyAccount()
+{
+    const Login_DataDriver *session = MMSCMibSingleton<Login_DataDriver>::instance();
+    const int brand = session->GetUserInfoValue("bid").toInt();
+    const int tag = session->GetUserInfoValue("material_tag").toInt();
+    return brand > 0 && tag == 2;
+}
+
+void UiDriverManager::MountUIDynamicallyOnLoginTime()
+{
+    auto *host = qobject_cast<MainMiddle *>(GetUi(UiMainMiddle));
+    if (QWidget *old = GetRegisteredUi(UiMatCenterPage)) {
+        disconnect(this, nullptr, old, nullptr);
+        if (host)
+            host->RemovePage(old);
+        // A load of its grid that still runs leaves the page through the
+        // list's gate; the page goes once control is back in the event loop.
+        old->deleteLater();
+        UnregisterPage(UiMatCenterPage);
+    }
+    // The constructor registers the page under 320.
+    if (IsBrandOnlyAccount())
+        new MainPageMatCenterForBrand();
+    else
+        new MainPageMatCenter();
+    if (host)
+        host->AddPage(GetRegisteredUi(UiMatCenterPage));
+}
+
+void UiDriverManager::Logout(int mode)
+{
+    emit signal_LogOut();
+    // While the session still names the user.
+    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogout();
+    MMSCMibSingleton<AllDataDriverManager>::instance()->Stop();
+    MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
+    MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ResetUserData();
+    if (mode != 1)
+        ShowLoginScreen();
+    SwitchPage(UiSceneLibPage);
 }
 
 void UiDriverManager::UpdateTopBarUser(const std::string &displayName, const std::string &)

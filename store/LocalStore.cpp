@@ -247,6 +247,19 @@ bool LocalStore::ExeBound(QSqlQuery &query, const QString &sql, const QVariantLi
     return ok;
 }
 
+bool LocalStore::ExeBoundAgain(QSqlQuery &query, const QVariantList &values)
+{
+    if (!isOpen)
+        return false;
+    QMutexLocker lock(&mutex);
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, BindableValue(values.at(i)));
+    const bool ok = query.exec();
+    if (!ok)
+        ReportFailure(query);
+    return ok;
+}
+
 bool LocalStore::Transaction()
 {
     if (!isOpen)

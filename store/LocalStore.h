@@ -65,6 +65,9 @@ public:
     // holds (text, integer, real; a null QVariant as NULL, a null text as "")
     // and runs it. A failure is reported like ExeSql's.
     bool ExeBound(QSqlQuery &query, const QString &sql, const QVariantList &values);
+    // The same on a query the caller prepared earlier and keeps for the next
+    // run: binds the values by position (as ExeBound does) and runs it.
+    bool ExeBoundAgain(QSqlQuery &query, const QVariantList &values);
 
     // Begin and end a transaction of the connection. The store's rule is to
     // commit: statements that succeeded stay, also when others failed.

@@ -1,6 +1,7 @@
 #include "store/LocalStoreDataDriver.h"
 
 #include "app/helpers/ThisStringCommon.h"
+#include "data/net/ThisJsonCommon.h"
 #include "store/BaseStoreModel.h"
 
 #include <QMutexLocker>
@@ -10,6 +11,28 @@
 #include <exception>
 #include <memory>
 #include <sstream>
+
+namespace {
+
+// Left to right, each backslash + double quote pair becomes a double quote,
+// in one pass over the text (the list pages do this for every row).
+void UnescapeQuotes(QString &text)
+{
+    const int size = text.size();
+    const int first = text.indexOf(QLatin1String("\\\""));
+    if (first < 0)
+        return;
+    QChar *data = text.data();
+    int kept = first;
+    for (int i = first; i < size; ++i) {
+        if (data[i] == QLatin1Char('\\') && i + 1 < size && data[i + 1] == QLatin1Char('"'))
+            ++i;
+        data[kept++] = data[i];
+    }
+    text.truncate(kept);
+}
+
+} // namespace
 
 LocalStoreDataDriver::LocalStoreDataDriver()
 {
@@ -102,6 +125,198 @@ bool LocalStoreDataDriver::SelectRows(const QString &sql, const QVariantList &va
     return true;
 }
 
+bool LocalStoreDataDriver::SelectKeptRows(const QString &sql, const QVariantList &values, StoreRows &rows)
+{
+    StoreLock lock(this);
+    auto it = keptReads.find(sql);
+    if (it == keptReads.end()) {
+        QSqlQuery query = store->NewQuery();
+        if (!store->IsOpen() || !query.prepare(sql))
+            return SelectRows(sql, values, rows);  // runs it as usual, and says why it fails
+        if (keptReads.size() >= 32)
+            keptReads.clear();
+        it = keptReads.insert(sql, query);
+    }
+    QSqlQuery &query = it.value();
+    if (!store->ExeBoundAgain(query, values)) {
+        keptReads.erase(it);
+        return false;
+    }
+    const int columns = query.record().count();
+    while (query.next()) {
+        StoreRow row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << query.value(i);
+        rows.push_back(row);
+    }
+    // Reset now, so the kept statement holds no read open on the file.
+    query.finish();
+    return true;
+}
+
+bool LocalStoreDataDriver::ForEachRow(const QString &sql, const QVariantList &values,
+                                      const std::function<bool(const QSqlQuery &)> &each)
+{
+    StoreLock lock(this);
+    QSqlQuery query = store->NewQuery();
+    if (!store->ExeBound(query, sql, values))
+        return false;
+    while (query.next()) {
+        if (!each(query))
+            break;
+    }
+    return true;
+}
+
+// ----- Paged reads -----
+
+namespace {
+
+int PageCount(int rows, int pageSize)
+{
+    return rows / pageSize + (rows % pageSize ? 1 : 0);
+}
+
+// The bound values as part of a cache key: type and text of each.
+QString ValuesText(const QVariantList &values)
+{
+    QString text;
+    for (const QVariant &value : values)
+        text += QString::number(int(value.type())) + QLatin1Char(':') + value.toString() + QChar(0x1f);
+    return text;
+}
+
+// "ue4Type" of a stored JSON text: the same as GetUe4TypeFromJson of its
+// unescaped local 8-bit text (which only turns characters inside texts into
+// others), without the trip through the local encoding.
+// "ue4Type" of a stored JSON text read as its UTF-8 bytes: the same as
+// GetUe4TypeFromJson of the unescaped text (which parses the text's UTF-8
+// form), without the trips through other encodings.
+int Ue4TypeOfStoredBytes(QByteArray stored)
+{
+    const int size = stored.size();
+    const int first = stored.indexOf("\\\"");
+    if (first >= 0) {
+        char *data = stored.data();
+        int kept = first;
+        for (int i = first; i < size; ++i) {
+            if (data[i] == '\\' && i + 1 < size && data[i + 1] == '"')
+                ++i;
+            data[kept++] = data[i];
+        }
+        stored.truncate(kept);
+    }
+    Json::Value json;
+    if (!ThisJsonCommon::Parse(stored.toStdString(), &json))
+        return 0;
+    return ThisJsonCommon::GetInt(json, "ue4Type");
+}
+
+} // namespace
+
+QString LocalStoreDataDriver::ChangeStamp()
+{
+    // Rows this connection changed, and whether another connection committed.
+    StoreRows rows;
+    if (!SelectKeptRows("select total_changes(), (select data_version from pragma_data_version())", QVariantList(),
+                        rows)
+        || rows.empty() || rows.front().size() < 2)
+        return QString();
+    return rows.front().at(0).toString() + QLatin1Char('/') + rows.front().at(1).toString();
+}
+
+bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int pageNo, int pageSize, int &pageCount,
+                                   const PageTake &take)
+{
+    pageCount = 0;
+    if (pageSize <= 0)
+        return false;
+    StoreLock lock(this);
+    const QString stamp = ChangeStamp();
+    const QString order = QStringLiteral(" order by %1 %2").arg(read.key, read.descending ? "DESC" : "ASC");
+    const qint64 first = (qint64(pageNo) - 1) * pageSize;
+    auto takeRow = [&](qint64 position, const StoreRow &row) {
+        QString stored = row.at(read.jsonColumn).toString();
+        take(int(position), row, UnescapeJsonText(stored));
+    };
+
+    if (ue4Type <= 0) {
+        // Counted by the database, then only the page's rows read.
+        const QString countSql = "select count(*) " + read.from;
+        const QString cacheKey = countSql + QChar(0x1e) + ValuesText(read.values);
+        const StorePageCache::Entry *entry = pageCache.Find(cacheKey, stamp);
+        if (!entry) {
+            StoreRows counted;
+            if (!SelectKeptRows(countSql, read.values, counted) || counted.empty())
+                return false;
+            StorePageCache::Entry fresh;
+            fresh.count = counted.front().at(0).toInt();
+            entry = pageCache.Put(cacheKey, stamp, std::move(fresh));
+        }
+        const int count = entry->count;
+        pageCount = PageCount(count, pageSize);
+        if (pageNo < 1 || first >= count)
+            return true;
+        StoreRows rows;
+        QVariantList values = read.values;
+        values << pageSize << first;
+        if (!SelectKeptRows("select " + read.columns + " " + read.from + order + " limit ? offset ?", values, rows)) {
+            pageCount = 0;
+            return false;
+        }
+        qint64 position = first;
+        for (const StoreRow &row : rows)
+            takeRow(position++, row);
+        return true;
+    }
+
+    // The type test runs here, not in SQL, so it reads each JSON text exactly
+    // as every other reader of the store does. The first read under a stamp
+    // scans the keys and texts once, counting and marking; a page then starts
+    // at the mark before its first row.
+    const QString jsonColumn = read.columns.section(',', read.jsonColumn, read.jsonColumn);
+    const QString scanSql = "select " + read.key + ",CAST(" + jsonColumn + " AS BLOB) " + read.from + order;
+    const QString cacheKey = scanSql + QChar(0x1e) + QString::number(ue4Type) + QChar(0x1e) + ValuesText(read.values);
+    const StorePageCache::Entry *entry = pageCache.Find(cacheKey, stamp);
+    if (!entry) {
+        StorePageCache::Entry fresh;
+        const bool ok = ForEachRow(scanSql, read.values, [&](const QSqlQuery &row) {
+            if (fresh.kept.size() % StorePageCache::kMarkEvery == 0)
+                fresh.marks.push_back({row.value(0).toLongLong(), fresh.count});
+            const bool kept = Ue4TypeOfStoredBytes(row.value(1).toByteArray()) == ue4Type;
+            fresh.kept.push_back(kept);
+            fresh.count += kept ? 1 : 0;
+            return true;
+        });
+        if (!ok)
+            return false;
+        entry = pageCache.Put(cacheKey, stamp, std::move(fresh));
+    }
+    pageCount = PageCount(entry->count, pageSize);
+    StorePageCache::Span span;
+    if (pageNo < 1 || first >= entry->count || !StorePageCache::FindSpan(*entry, int(first), pageSize, span))
+        return true;
+    // The scan again from the mark, as far as the page's last row; which of
+    // its rows the test keeps is known.
+    QVariantList values = read.values;
+    values << span.markKey << span.rows << span.skip;
+    const QString from = read.from + QStringLiteral(" and %1 %2 ?").arg(read.key, read.descending ? "<=" : ">=");
+    StoreRows rows;
+    if (!SelectKeptRows("select " + read.columns + " " + from + order + " limit ? offset ?", values, rows)) {
+        pageCount = 0;
+        return false;
+    }
+    qint64 position = first;
+    size_t scanned = size_t(span.firstScanned);
+    for (const StoreRow &row : rows) {
+        if (scanned < entry->kept.size() && entry->kept[scanned])
+            takeRow(position++, row);
+        ++scanned;
+    }
+    return true;
+}
+
 // ----- Stored JSON text form -----
 
 QString LocalStoreDataDriver::EscapeJsonText(const std::string &jsonText)
@@ -118,7 +333,7 @@ QString LocalStoreDataDriver::EscapeJsonText(const QString &jsonText)
 
 std::string LocalStoreDataDriver::UnescapeJsonText(QString &storedText)
 {
-    storedText.replace(QLatin1String("\\\""), QLatin1String("\""));
+    UnescapeQuotes(storedText);
     return QStringToGbk(storedText);
 }
 

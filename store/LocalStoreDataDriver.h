@@ -7,16 +7,21 @@
 #include "app/MMSCMibSingleton.h"
 #include "data/net/StringMap.h"
 #include "store/LocalStore.h"
+#include "store/StorePageCache.h"
 
 #include <json/json.h>
 
 #include <QList>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QMutex>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -72,6 +77,8 @@ public:
     void FillTopCategoryNames();
     // The create statements of the 20 tables, by table name.
     static QMap<QString, QString> TableStatements();
+    // The indexes the reads and deletes by key need, each created when missing.
+    static QStringList IndexStatements();
 
     // ===== Stored JSON text form (LocalStoreDataDriver.cpp) =====
 
@@ -307,9 +314,40 @@ protected:
     bool ExecBound(const QString &sql, const QVariantList &values = QVariantList(), int *rowsAffected = nullptr);
     // Runs a read and copies every row it returns into rows (appended).
     bool SelectRows(const QString &sql, const QVariantList &values, StoreRows &rows);
+    // SelectRows for the reads that run again and again with other values
+    // (the paged reads): the statement is prepared once and kept.
+    bool SelectKeptRows(const QString &sql, const QVariantList &values, StoreRows &rows);
+    // Runs a read and hands its rows one at a time to each, which returns
+    // false to stop early; rows are not kept.
+    bool ForEachRow(const QString &sql, const QVariantList &values, const std::function<bool(const QSqlQuery &)> &each);
+
+    // A paged read: "select " + columns + " " + from + " order by " + key.
+    // from holds the tables and every condition, with its values bound in
+    // order; key is an integer column (a text column only without the type test).
+    struct PagedRead
+    {
+        QString columns;
+        QString from;
+        QVariantList values;
+        QString key;
+        bool descending = false;
+        int jsonColumn = 0;  // the stored JSON text among the columns
+    };
+    // Row on the asked page, with its position among all rows of the read and
+    // its JSON text unescaped.
+    using PageTake = std::function<void(int position, const StoreRow &row, const std::string &json)>;
+    // Cuts one page (from 1) of pageSize rows out of the read, counting all of
+    // its rows for pageCount. With ue4Type above 0 only rows whose JSON has
+    // that "ue4Type" count. The database reads only what the page needs once
+    // the read has been counted under the store's current change stamp.
+    bool ReadPage(const PagedRead &read, int ue4Type, int pageNo, int pageSize, int &pageCount, const PageTake &take);
+    // Changes whenever any connection has changed the store; "" when unknown.
+    QString ChangeStamp();
 
     std::unique_ptr<LocalStore> store;
     std::unique_ptr<BaseStoreModel> userSettingModel;
     QMap<int, QString> topCategoryNames;
     QMutex mutex;
+    StorePageCache pageCache;  // guarded by the store lock
+    QHash<QString, QSqlQuery> keptReads;  // prepared statements by text; guarded by the store lock
 };

@@ -225,6 +225,11 @@ bool LocalStoreDataDriver::UpdateTexture(const Json::Value &texture)
 
 namespace {
 
+// The columns of a model that a search result shows: up to 30,000 rows are
+// read, so nothing more than these.
+const char kModelColumns[] =
+    "id,name,type,model_ctg_id,space_ids,style_ids,color_id,thumb,skp_model,is_skp_model_loaded,good_id";
+
 // What SaveModels and SaveTextures share: one transaction over a page.
 template <class Insert, class Update, class Exists>
 bool SavePage(bool storeOpen, const Json::Value &page, int &largestId, bool update, const Insert &insert,
@@ -693,9 +698,7 @@ bool LocalStoreDataDriver::SearchCatalog(const ItemQueryDataModel &query, QMap<i
     if (kind == ItemQueryDataModel::KindMyModels) {
         if (query.Get_LoadedFilter() > 0)
             conditions.Equal(QStringLiteral("is_skp_model_loaded"), query.Get_LoadedFilter());
-        head = QStringLiteral("select DISTINCT id,name,type,model_ctg_id,space_ids,style_ids,color_id,thumb,max_model,"
-                              "\t\t\t\t skp_model,third_model_category_id,is_del,is_thumb_loaded,is_max_model_loaded,"
-                              "is_skp_model_loaded,good_id \t\t\t\t from models where ");
+        head = QStringLiteral("select DISTINCT %1 from models where ").arg(QLatin1String(kModelColumns));
         tail = QStringLiteral(" id<10000 and is_del = 0 order by id desc limit 10");
     } else if (kind == ItemQueryDataModel::KindTextures) {
         if (query.Get_CategoryId() > 0)
@@ -708,8 +711,7 @@ bool LocalStoreDataDriver::SearchCatalog(const ItemQueryDataModel &query, QMap<i
             conditions.Equal(QStringLiteral("color_id"), query.Get_ColorId());
         if (!query.Get_Keyword().isEmpty())
             conditions.Contains(QStringLiteral("name"), query.Get_Keyword());
-        head = QStringLiteral("select DISTINCT id,name,skin_ctg_id,space_ids,style_ids,color_id,thumb, \t\t\t\t "
-                              "third_model_category_id,is_del,is_thumb_loaded \t\t\t\t from textures where ");
+        head = QStringLiteral("select DISTINCT id,name,skin_ctg_id,space_ids,style_ids,color_id,thumb from textures where ");
         tail = QStringLiteral("is_del = 0 order by id desc limit 30000");
     } else {
         if (query.Get_CategoryId() > 0)
@@ -730,9 +732,7 @@ bool LocalStoreDataDriver::SearchCatalog(const ItemQueryDataModel &query, QMap<i
             conditions.HasGoods(QStringLiteral("good_id"));
         if (!query.Get_Keyword().isEmpty())
             conditions.Contains(QStringLiteral("name"), query.Get_Keyword());
-        head = QStringLiteral("select DISTINCT id,name,type,model_ctg_id,space_ids,style_ids,color_id,thumb,max_model,"
-                              "\t\t\t\tskp_model,third_model_category_id,is_del,is_thumb_loaded,is_max_model_loaded,"
-                              "is_skp_model_loaded,good_id \t\t\t\tfrom models where ");
+        head = QStringLiteral("select DISTINCT %1 from models where ").arg(QLatin1String(kModelColumns));
         tail = QStringLiteral("is_del = 0 order by id desc limit 30000");
     }
     QVariantList values;
@@ -759,9 +759,9 @@ bool LocalStoreDataDriver::SearchCatalog(const ItemQueryDataModel &query, QMap<i
             item.Set_StyleIds(row.value(5).toString());
             item.Set_ColorId(row.value(6).toInt());
             item.Set_Thumb(row.value(7).toString());
-            item.Set_SkpFile(row.value(9).toString());
-            item.Set_SkpLoaded(row.value(14).toInt());
-            item.Set_Goods(row.value(15).toInt());
+            item.Set_SkpFile(row.value(8).toString());
+            item.Set_SkpLoaded(row.value(9).toInt());
+            item.Set_Goods(row.value(10).toInt());
         }
         rows.insert(key++, item);
     }
@@ -779,8 +779,8 @@ bool LocalStoreDataDriver::SearchLoadedModels(const ItemQueryDataModel &query, Q
     if (!query.Get_Keyword().isEmpty())
         conditions.Contains(QStringLiteral("name"), query.Get_Keyword());
     QVariantList values;
-    QString sql = QStringLiteral("select DISTINCT id,name,ctg_id,thumb,max_model,\t\t\t\t skp_model,is_del,has_goods,"
-                                 "expand_json \t\t\t\t from loaded_models where ")
+    QString sql = QStringLiteral("select DISTINCT id,name,ctg_id,thumb,skp_model,has_goods,expand_json "
+                                 "from loaded_models where ")
                   + conditions.Clause(values);
     Login2_DataDriver *session = MMSCMibSingleton<Login2_DataDriver>::instance();
     if (kind == ItemQueryDataModel::KindMyModels) {
@@ -802,10 +802,10 @@ bool LocalStoreDataDriver::SearchLoadedModels(const ItemQueryDataModel &query, Q
         item.Set_Name(row.value(1).toString());
         item.Set_CategoryId(row.value(2).toInt());
         item.Set_Thumb(row.value(3).toString());
-        item.Set_SkpFile(row.value(5).toString());
-        item.Set_Goods(row.value(7).toInt());
+        item.Set_SkpFile(row.value(4).toString());
+        item.Set_Goods(row.value(5).toInt());
         StringMap expand;
-        QString stored = row.value(8).toString();
+        QString stored = row.value(6).toString();
         JsonTextToMap(expand, stored);
         item.Set_BigThumb(expand.value(QStringLiteral("thumb_big")));
         item.Set_SkpLoaded(1);

@@ -69,35 +69,6 @@ QString LocalMember(const Json::Value &object, const char *key)
     return member.isString() ? GbkToQString(member.asString()) : QString();
 }
 
-int PageCount(int rows, int pageSize)
-{
-    return rows / pageSize + (rows % pageSize ? 1 : 0);
-}
-
-bool OnPage(int position, int pageNo, int pageSize)
-{
-    return position >= (pageNo - 1) * pageSize && position < pageNo * pageSize;
-}
-
-// Pages scene rows that carry their JSON in jsonColumn: a row of another player
-// type (ue4Type > 0) is passed over, and each row on the asked page goes to
-// take(position, row, json). Returns the page count.
-template <typename Take>
-int PageSceneRows(const std::vector<QVariantList> &rows, int jsonColumn, int ue4Type, int pageNo, int pageSize, Take take)
-{
-    int position = 0;
-    for (const QVariantList &row : rows) {
-        QString stored = row.at(jsonColumn).toString();
-        const std::string json = LocalStoreDataDriver::UnescapeJsonText(stored);
-        if (ue4Type > 0 && LocalStoreDataDriver::GetUe4TypeFromJson(GbkToQString(json)) != ue4Type)
-            continue;
-        if (OnPage(position, pageNo, pageSize))
-            take(position, row, json);
-        ++position;
-    }
-    return PageCount(position, pageSize);
-}
-
 // The "name" filter of a page: names containing the text, on the given column.
 void NameFilter(const StringMap &filters, const char *column, QString &sql, QVariantList &values)
 {
@@ -233,7 +204,7 @@ bool LocalStoreDataDriver::MyTasks_GetProjectDownLoadLocalPathById(int projectId
 bool LocalStoreDataDriver::MyTasks_SaveDownloadingProject(int projectId, const QString &title, const QString &localPath)
 {
     const int uid = SessionUserId();
-    StoreLock lock(this);
+    StoreTransaction transaction(this);
     ExecBound("delete from my_tasks where pid = ? and type = ? and uid = ?", {projectId, int(TaskDownload), uid});
     return ExecBound("insert into my_tasks (pid,title,local_path,is_fail,type,uid) values (?,?,?,0,?,?)",
                      {projectId, title, localPath, int(TaskDownload), uid});
@@ -380,7 +351,7 @@ bool LocalStoreDataDriver::GetCacheScenes(QMap<int, ItemDataModel> &scenes)
 bool LocalStoreDataDriver::AddLoadedScene(const ItemDataModel &scene)
 {
     const int uid = SessionUserId();
-    StoreLock lock(this);
+    StoreTransaction transaction(this);
     SaveCacheScene(scene);
     DeleteLoadedScene(scene.Get_Id());
     const bool ok = ExecBound("insert into loaded_scenes (scene_id,status,uid) values (?,?,?)",
@@ -421,7 +392,7 @@ bool LocalStoreDataDriver::DeleteLoadedScene(int sceneId)
 bool LocalStoreDataDriver::RemoveLoadedScene(int sceneId)
 {
     const int uid = SessionUserId();
-    StoreLock lock(this);
+    StoreTransaction transaction(this);
     DeleteLoadedScene(sceneId);
     return IncOperationSum(uid);
 }
@@ -459,29 +430,23 @@ bool LocalStoreDataDriver::QueryLoadedScenes(int userId, const StringMap &filter
                                              int &pageCount, int pageNo, int pageSize)
 {
     page.clear();
-    pageCount = 0;
-    if (pageSize <= 0)
-        return false;
-    QString sql = "select b.id,b.name,b.expand_json,a.id,a.status from loaded_scenes a,cache_scenes b "
-                  "where a.scene_id = b.id and a.uid = ?";
-    QVariantList values{userId};
-    SceneFilter(filters, sql, values);
-    sql += " order by a.id DESC";
-
-    StoreRows rows;
-    if (!SelectRows(sql, values, rows))
-        return false;
-    const int ue4Type = filters.value("ue4_type").toInt();
-    pageCount = PageSceneRows(rows, 2, ue4Type, pageNo, pageSize,
-                              [&page](int position, const StoreRow &row, const std::string &json) {
-                                  ListItemDataModel item;
-                                  item.Set_Id(row.at(0).toInt());
-                                  item.Set_Name(row.at(1).toString());
-                                  item.SetJson(json);
-                                  item.SetStatus(row.at(4).toInt());
-                                  page.insert(position, item);
-                              });
-    return true;
+    PagedRead read;
+    read.columns = "b.id,b.name,b.expand_json,a.id,a.status";
+    read.from = "from loaded_scenes a,cache_scenes b where a.scene_id = b.id and a.uid = ?";
+    read.values = {userId};
+    SceneFilter(filters, read.from, read.values);
+    read.key = "a.id";
+    read.descending = true;
+    read.jsonColumn = 2;
+    return ReadPage(read, filters.value("ue4_type").toInt(), pageNo, pageSize, pageCount,
+                    [&page](int position, const StoreRow &row, const std::string &json) {
+                        ListItemDataModel item;
+                        item.Set_Id(row.at(0).toInt());
+                        item.Set_Name(row.at(1).toString());
+                        item.SetJson(json);
+                        item.SetStatus(row.at(4).toInt());
+                        page.insert(position, item);
+                    });
 }
 
 bool LocalStoreDataDriver::QueryDownloadingScenes(int userId, const StringMap &filters,
@@ -489,28 +454,23 @@ bool LocalStoreDataDriver::QueryDownloadingScenes(int userId, const StringMap &f
                                                   int pageSize)
 {
     page.clear();
-    pageCount = 0;
-    if (pageSize <= 0)
-        return false;
-    QString sql = "select a.record_id,a.title,a.local_path,a.total_size,a.file_type,a.transfer_type,a.result_type,"
-                  "a.id,b.expand_json from my_transfer_history a,cache_scenes b "
-                  "where a.transfer_type = ? and a.result_type <> ? and a.result_type <> ? and a.id = b.id "
-                  "and a.uid = ?";
-    QVariantList values{int(TransferDownload), int(ResultFinished), int(ResultRemoved), userId};
-    SceneFilter(filters, sql, values);
-    sql += " order by a.record_id";
-
-    StoreRows rows;
-    if (!SelectRows(sql, values, rows))
-        return false;
-    const int ue4Type = filters.value("ue4_type").toInt();
-    pageCount = PageSceneRows(rows, 8, ue4Type, pageNo, pageSize,
-                              [&page](int, const StoreRow &row, const std::string &json) {
-                                  TransferDataModel record = TransferFromRow(row);
-                                  record.Set_ExpandJson(json);
-                                  page.insert(record.Get_RecordId(), record);
-                              });
-    return true;
+    PagedRead read;
+    read.columns = "a.record_id,a.title,a.local_path,a.total_size,a.file_type,a.transfer_type,a.result_type,"
+                   "a.id,b.expand_json";
+    read.from = "from my_transfer_history a,cache_scenes b "
+                "where a.transfer_type = ? and a.result_type <> ? and a.result_type <> ? and a.id = b.id "
+                "and a.uid = ?";
+    read.values = {int(TransferDownload), int(ResultFinished), int(ResultRemoved), userId};
+    SceneFilter(filters, read.from, read.values);
+    read.key = "a.record_id";
+    read.descending = false;
+    read.jsonColumn = 8;
+    return ReadPage(read, filters.value("ue4_type").toInt(), pageNo, pageSize, pageCount,
+                    [&page](int, const StoreRow &row, const std::string &json) {
+                        TransferDataModel record = TransferFromRow(row);
+                        record.Set_ExpandJson(json);
+                        page.insert(record.Get_RecordId(), record);
+                    });
 }
 
 bool LocalStoreDataDriver::GetDownloadingSceneIds(int userId, QList<int> &ids, bool onlyUser)
@@ -566,7 +526,7 @@ bool LocalStoreDataDriver::GetOperationSum(int userId, int &total)
 
 bool LocalStoreDataDriver::IncOperationSum(int userId)
 {
-    StoreLock lock(this);
+    StoreTransaction transaction(this);
     int total = 0;
     GetOperationSum(userId, total);
     return ExecBound("update user_operation_sum set total = total+1 where uid = ? and type = ?", {userId, 0});
@@ -594,7 +554,7 @@ bool LocalStoreDataDriver::SaveLoadedScene(const Json::Value &plan)
     const int sceneId = ThisJsonCommon::GetInt(sceneInfo, "id");
     const QString json = EscapeJsonText(StyledJsonText(plan));
 
-    StoreLock lock(this);
+    StoreTransaction transaction(this);
     RemoveMyProjectScene(createTime);
     const bool ok = ExecBound("insert into user_project_scene "
                               "(id,userId,name,thumb,style,status,remark,createTime,lastModify,sceneId,sceneName,"
@@ -638,32 +598,28 @@ bool LocalStoreDataDriver::QueryMyProjectScenes(const QString &account, const St
                                                 int pageSize)
 {
     page.clear();
-    pageCount = 0;
-    if (pageSize <= 0)
-        return false;
-    QString sql = "select a.id,a.name,a.expand_json,a.rowid,a.status from user_project_scene a where a.userId = ?";
-    QVariantList values{account};
-    NameFilter(filters, "a.name", sql, values);
+    PagedRead read;
+    read.columns = "a.id,a.name,a.expand_json,a.rowid,a.status";
+    read.from = "from user_project_scene a where a.userId = ?";
+    read.values = {account};
+    NameFilter(filters, "a.name", read.from, read.values);
     const QString style = filters.value("style_id");
     if (!style.isEmpty()) {
-        sql += " and a.style = ?";
-        values << style;
+        read.from += " and a.style = ?";
+        read.values << style;
     }
-    sql += " order by a.id DESC";
-
-    StoreRows rows;
-    if (!SelectRows(sql, values, rows))
-        return false;
-    pageCount = PageSceneRows(rows, 2, 0, pageNo, pageSize,
-                              [&page](int position, const StoreRow &row, const std::string &json) {
-                                  ListItemDataModel item;
-                                  item.Set_Id(row.at(3).toInt());
-                                  item.Set_Name(row.at(1).toString());
-                                  item.SetJson(json);
-                                  item.SetStatus(row.at(4).toInt());
-                                  page.insert(position, item);
-                              });
-    return true;
+    read.key = "a.id";
+    read.descending = true;
+    read.jsonColumn = 2;
+    return ReadPage(read, 0, pageNo, pageSize, pageCount,
+                    [&page](int position, const StoreRow &row, const std::string &json) {
+                        ListItemDataModel item;
+                        item.Set_Id(row.at(3).toInt());
+                        item.Set_Name(row.at(1).toString());
+                        item.SetJson(json);
+                        item.SetStatus(row.at(4).toInt());
+                        page.insert(position, item);
+                    });
 }
 
 // ===================== Player outbox =====================
@@ -673,7 +629,7 @@ bool LocalStoreDataDriver::SaveUE4UnhandledMsg(const StringMap &message)
     const QString id = message.value("id");
     const int cmd = message.value("cmd").toInt();
     const QString userId = message.value("userId");
-    StoreLock lock(this);
+    StoreTransaction transaction(this);
     RemoveUE4UnhandledMsg(id, cmd, userId);
     const bool ok = ExecBound("insert into ue4_unhandled_msg (id,cmd,userId,msg_json) values (?,?,?,?)",
                               {id, cmd, userId, EscapeJsonText(message.value("msg_json"))});

@@ -96,13 +96,34 @@ QMap<QString, QString> LocalStoreDataDriver::TableStatements()
     return tables;
 }
 
+QStringList LocalStoreDataDriver::IndexStatements()
+{
+    // Indexes only: the tables stay as they are, and a store from an older
+    // build gets them on its next start.
+    return {
+        // The user's scenes newest first, read from the index alone.
+        "create index if not exists loaded_scenes_by_user on loaded_scenes(uid,id,scene_id,status)",
+        // A scene is deleted by its id.
+        "create index if not exists loaded_scenes_by_scene on loaded_scenes(scene_id)",
+        // The user's transfers by record id, and one item's record of a user.
+        "create index if not exists my_transfer_history_by_user on my_transfer_history(uid)",
+        "create index if not exists my_transfer_history_by_item on my_transfer_history(id,uid)",
+        // The user's plans, newest creation time first.
+        "create index if not exists user_project_scene_by_user on user_project_scene(userId,id)",
+    };
+}
+
 void LocalStoreDataDriver::CreateTables()
 {
+    // One transaction: a new store is written (and synced) once, not once per table.
+    StoreTransaction transaction(this);
     const QMap<QString, QString> tables = TableStatements();
     for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) {
         if (!IsTableExist(it.key()))
             store->ExeSql(it.value());
     }
+    for (const QString &statement : IndexStatements())
+        store->ExeSql(statement);
 }
 
 bool LocalStoreDataDriver::IsTableExist(const QString &tableName)

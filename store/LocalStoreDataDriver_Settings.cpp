@@ -30,8 +30,9 @@ bool LocalStoreDataDriver::SaveUserSettings(const StringMap &settings)
     userSettingModel->BuildInsertSql(insertSql);
     userSettingModel->BuildUpdateSql(updateSql);
 
-    // One key's insert-or-update must not interleave with another thread's.
-    StoreLock lock(this);
+    // One transaction for the whole save: no other thread's statement comes
+    // in between, and the store is written once, not once per key.
+    StoreTransaction transaction(this);
     bool ok = false;
     for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
         ok = store->ExePrepared(insertSql, {StoreFieldValue(it.key()), StoreFieldValue(it.value())});
@@ -61,7 +62,7 @@ bool LocalStoreDataDriver::LoadUserSettings(StringMap &out)
 bool LocalStoreDataDriver::SaveLocalLogin(const QString &email, const QString &password, const QString &nick)
 {
     const QString psw = ThisStringCommon::Md5HexOfText(password);
-    StoreLock lock(this);
+    StoreTransaction transaction(this);
     int changed = 0;
     ExecBound("update local_login set psw = ?,nick = ? where email = ?", {psw, nick, email}, &changed);
     if (changed >= 1)

@@ -49,12 +49,15 @@ else
   shot="$build/screenshot.png"
   secs="${VOQ_RUN_SECONDS:-8}"
   echo "run: no display; starting VOQVR under Xvfb for ${secs}s, screenshot in $shot"
+  # A tray host (trayer) holds the program's tray icon.
   xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
+    trayer --edge top --align right --widthtype request --height 24 --SetDockType true > /dev/null 2>&1 &
+    tray=$!
     "$1" "${@:4}" &
     app=$!
     sleep "$3"
     QT_QPA_PLATFORM=xcb "$(dirname "$1")/voq-screenshot" "$2" || true
-    kill $app 2>/dev/null || true
+    kill $app $tray 2>/dev/null || true
     wait $app 2>/dev/null || true
   ' _ "$build/VOQVR" "$shot" "$secs" "$@"
   ls -l "$shot" 2>/dev/null || echo "run: no screenshot was taken"

@@ -9,7 +9,9 @@
 # form (the banner's placeholder link opens nothing, its outside link reaches
 # the desktop's opener, recorded by tools/record-open.sh), the empty-field
 # hint, the request the stand-in got, the remembered account in the local
-# store, the card pictures taken from the cache at the next start, that the
+# store, the main window after the sign-in with its tabs, its close button that
+# only hides it and the tray icon (in Debian's trayer) that brings it back and
+# whose menu quits, the card pictures taken from the cache at the next start, that the
 # close button ends the program with exit code 0, and a registration and a
 # password recovery that each end with a sign-in. Exits non-zero when a step
 # fails.
@@ -41,8 +43,10 @@ app="$build/VOQVR-shots-$$"
 cp "$build/VOQVR" "$app"
 sim_pid=""
 app_pid=""
+tray_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null || true
   [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -101,6 +105,11 @@ click_at() {  # x y inside the form
 }
 ACCOUNT="150 110"; PASSWORD="150 173"; LOGIN="150 268"
 
+# A tray host (Debian's trayer) along the top edge holds the program's icon.
+trayer --edge top --align right --widthtype request --height 24 --SetDockType true > "$work/trayer.log" 2>&1 &
+tray_pid=$!
+sleep 0.5
+
 # The banner covers the left half once its page has loaded; the four cards
 # below it fetch their first pictures into the picture cache.
 start_app
@@ -129,7 +138,7 @@ shot "$out/login-empty.png" $((wx + 825)) $((wy + 245)) 300 360
 if grep -q '"target":"/login"' "$record" 2>/dev/null; then fail "a blank form was sent"; fi
 
 # 2. Account "  DEMO " and the demo password, Enter: the busy panel while the
-#    stand-in is slow, then the main window.
+#    stand-in is slow, then the main window (see below).
 click_at $ACCOUNT
 xdotool windowfocus --sync "$win" || true
 xdotool type --delay 40 '  DEMO '
@@ -138,13 +147,46 @@ xdotool type --delay 40 'demo123'
 xdotool key Return
 sleep 1
 shot "$out/login-busy.png" $((wx + 825)) $((wy + 245)) 300 360
-xdotool search --sync --onlyvisible --name '^Nimbrel$' > /dev/null || fail "the main window did not show"
+main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
+[ -n "$main" ] || fail "the main window did not show"
 sleep 1
 if xdotool search --onlyvisible --name '^登录$' > /dev/null 2>&1; then fail "the login window stayed"; fi
 stored="$(sqlite3 "$HOME/VOQVR_Data/u" "select value from kv_user_setting where key='s_lasteml'")"
 [ "$stored" = "demo" ] || fail "remembered account is '$stored'"
-kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
+
+# The main window: the title bar with the scene library selected, then the
+# material centre tab; its close button only hides it, a click on the tray
+# icon brings it back, and the tray menu's Quit ends the program with code 0.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+mx=$X; my=$Y
+[ "$WIDTH" = 1130 ] && [ "$HEIGHT" = 760 ] || fail "the main window is ${WIDTH}x${HEIGHT}"
+sleep 1
+shot "$out/main.png" "$mx" "$my" 1130 760 565
+xdotool mousemove --sync $((mx + 479)) $((my + 36)) click 1
+sleep 0.5
+shot "$out/main-material.png" "$mx" "$my" 1130 760 565
+xdotool mousemove --sync $((mx + 1104)) $((my + 21)) click 1
+sleep 0.5
+if xdotool search --onlyvisible --name '^Nimbrel$' > /dev/null 2>&1; then fail "close did not hide the main window"; fi
+kill -0 "$app_pid" 2>/dev/null || fail "close ended the program"
+tray_click() {  # button: the program's icon is the only one in the tray's panel
+  local w
+  for w in $(xdotool search --class trayer 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$HEIGHT" -ge 20 ] && break
+  done
+  [ "${HEIGHT:-0}" -ge 20 ] || fail "no tray panel"
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$1"
+  sleep 0.5
+}
+tray_click 1
+xdotool search --sync --onlyvisible --name '^Nimbrel$' > /dev/null || fail "the tray click did not bring the window back"
+tray_click 3
+xdotool key q
+code=0
+wait "$app_pid" || code=$?
 app_pid=""
+[ "$code" = 0 ] || fail "Quit in the tray menu ended the program with $code"
 
 # 3. The next start fills the account only (password not remembered) and
 #    shows the cards' pictures from the cache; the close button ends the

@@ -9,7 +9,7 @@ PACKAGES=(
   libjsoncpp-dev libzip-dev libcpp-httplib-dev libqrencode-dev libgsf-1-dev libx11-dev
   libboost-thread-dev libboost-serialization-dev libboost-date-time-dev libboost-system-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  7zip xvfb xauth fonts-wqy-microhei sqlite3 curl xdotool python3
+  7zip xvfb xauth fonts-wqy-microhei sqlite3 curl xdotool trayer python3
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include <QTime>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -61,12 +62,28 @@ QTextCodec *GbkCodec()
 
 std::string QStringToGbk(const QString &text)
 {
+    // GBK keeps ASCII as it is; most texts (JSON, paths, addresses) are
+    // nothing else and need no trip through the converter.
+    const QChar *chars = text.constData();
+    const int size = text.size();
+    int i = 0;
+    while (i < size && chars[i].unicode() < 0x80)
+        ++i;
+    if (i == size) {
+        std::string ascii(size_t(size), '\0');
+        for (int j = 0; j < size; ++j)
+            ascii[size_t(j)] = char(chars[j].unicode());
+        return ascii;
+    }
     const QByteArray bytes = GbkCodec()->fromUnicode(text);
     return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
 QString GbkToQString(const std::string &bytes)
 {
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return quint8(c) < 0x80; });
+    if (ascii)
+        return QString::fromLatin1(bytes.data(), int(bytes.size()));
     return GbkCodec()->toUnicode(bytes.data(), int(bytes.size()));
 }
 

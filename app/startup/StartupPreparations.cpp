@@ -95,6 +95,9 @@ void RecordInstallPath()
         return;
     QDir().mkpath(documents + "/VOQVR");
     QSettings ini(documents + "/VOQVR/VOQVR.ini", QSettings::IniFormat);
+    // Written only when it changed: each write is synced to disk, at every start.
+    if (ini.contains(RegistryKeys::kInstallPathValue) && ini.value(RegistryKeys::kInstallPathValue).toString() == value)
+        return;
     ini.setValue(RegistryKeys::kInstallPathValue, value);
     ini.sync();
 }

@@ -13,7 +13,6 @@
 #include <QMetaObject>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTextCodec>
 #include <QTextDecoder>
@@ -33,14 +32,51 @@ struct ListedEntry
     QString hardLink;
 };
 
+// "Key = Value": a key of letters and blanks starting with a letter, then
+// " = " at the line's first "=". False for any other line.
+bool SplitField(const QStringRef &line, QStringRef *key, QStringRef *value)
+{
+    const int equals = line.indexOf(QLatin1Char('='));
+    if (equals < 2 || line.at(equals - 1) != QLatin1Char(' ') || equals + 1 >= line.size()
+        || line.at(equals + 1) != QLatin1Char(' '))
+        return false;
+    const QStringRef name = line.left(equals - 1);
+    for (int i = 0; i < name.size(); ++i) {
+        const ushort c = name.at(i).unicode();
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!letter && (i == 0 || c != ' '))
+            return false;
+    }
+    *key = name;
+    *value = line.mid(equals + 2);
+    return true;
+}
+
+// Whether the attributes name a link: a mode word "l" + [r-] + [w-] + [xsStT-]
+// at the start or after white space ("A_ lrwxrwxrwx").
+bool AttributesNameALink(const QStringRef &value)
+{
+    static const QString kInWord[] = {QStringLiteral("r-"), QStringLiteral("w-"), QStringLiteral("xsStT-")};
+    for (int i = 0; i + 3 < value.size(); ++i) {
+        if (value.at(i) != QLatin1Char('l'))
+            continue;
+        const ushort before = i > 0 ? value.at(i - 1).unicode() : ' ';
+        if (before != ' ' && (before < '\t' || before > '\r'))
+            continue;
+        if (kInWord[0].contains(value.at(i + 1)) && kInWord[1].contains(value.at(i + 2))
+            && kInWord[2].contains(value.at(i + 3)))
+            return true;
+    }
+    return false;
+}
+
 // Splits the technical listing into entries. Everything after the line of
 // dashes is "Key = Value" lines in blocks; any other line (a name holding a
 // line break) makes the listing unreadable, and the archive is refused.
+// Scanned by hand: a package may list tens of thousands of entries.
 bool ParseListing(const QString &listing, QVector<ListedEntry> *entries, QString *why)
 {
-    static const QRegularExpression field(QStringLiteral("^([A-Za-z][A-Za-z ]*) = (.*)$"));
-    static const QRegularExpression linkMode(QStringLiteral("(^|\\s)l[r-][w-][xsStT-]"));
-    const QStringList lines = listing.split(QLatin1Char('\n'));
+    const QVector<QStringRef> lines = listing.splitRef(QLatin1Char('\n'));
     int i = 0;
     while (i < lines.size() && lines.at(i).trimmed() != QLatin1String("----------"))
         ++i;
@@ -50,37 +86,35 @@ bool ParseListing(const QString &listing, QVector<ListedEntry> *entries, QString
     }
     ListedEntry *current = nullptr;
     for (++i; i < lines.size(); ++i) {
-        QString line = lines.at(i);
+        QStringRef line = lines.at(i);
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (line.isEmpty()) {
             current = nullptr;
             continue;
         }
-        const QRegularExpressionMatch match = field.match(line);
-        if (!match.hasMatch()) {
+        QStringRef key, value;
+        if (!SplitField(line, &key, &value)) {
             *why = QStringLiteral("the listing has a line that is no entry field");
             return false;
         }
-        const QString key = match.captured(1);
-        const QString value = match.captured(2);
         if (key == QLatin1String("Path")) {
             entries->push_back(ListedEntry());
             current = &entries->last();
-            current->path = value;
+            current->path = value.toString();
             continue;
         }
         if (!current) {
             *why = QStringLiteral("the listing has a field outside an entry");
             return false;
         }
-        if (key == QLatin1String("Attributes") && linkMode.match(value).hasMatch())
+        if (key == QLatin1String("Attributes") && AttributesNameALink(value))
             current->isLink = true;
         else if (key == QLatin1String("Symbolic Link") && !value.isEmpty()) {
-            current->symbolicLink = value;
+            current->symbolicLink = value.toString();
             current->isLink = true;
         } else if (key == QLatin1String("Hard Link") && !value.isEmpty())
-            current->hardLink = value;
+            current->hardLink = value.toString();
     }
     return true;
 }
@@ -120,6 +154,7 @@ static bool CheckListedEntries(const QVector<ListedEntry> &entries, const QStrin
     }
 
     const bool targetExists = QFileInfo(targetDir).isDir();
+    ArchiveEntryGuard::KnownLevels onDisk;
     for (int i = 0; i < entries.size(); ++i) {
         const QString &path = normalised.at(i);
         const bool isLink = entries.at(i).isLink;
@@ -136,7 +171,7 @@ static bool CheckListedEntries(const QVector<ListedEntry> &entries, const QStrin
                 return false;
             }
         }
-        if (targetExists && !ArchiveEntryGuard::ExistingPathStaysInside(targetDir, path)) {
+        if (targetExists && !ArchiveEntryGuard::ExistingPathStaysInside(targetDir, path, &onDisk)) {
             *why = QStringLiteral("entry \"%1\" leads outside the target folder on disk").arg(path);
             return false;
         }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QMutexLocker>
 #include <QTimerEvent>
 
@@ -81,6 +82,7 @@ void PicLoopDownLoader::StopLoop()
 void PicLoopDownLoader::Wake()
 {
     m_sleepCountdown = 0;
+    RequestStart();
 }
 
 void PicLoopDownLoader::Sleep()
@@ -104,9 +106,12 @@ bool PicLoopDownLoader::AddId(int id)
 {
     if (!CheckLimits(id))
         return false;
-    QMutexLocker guard(&m_queueLock);
-    if (!m_queue.contains(id))
-        m_queue.append(id);
+    {
+        QMutexLocker guard(&m_queueLock);
+        if (!m_queue.contains(id))
+            m_queue.append(id);
+    }
+    RequestStart();
     return true;
 }
 
@@ -114,9 +119,12 @@ bool PicLoopDownLoader::AddIdFirst(int id)
 {
     if (!CheckLimits(id))
         return false;
-    QMutexLocker guard(&m_queueLock);
-    m_queue.removeAll(id);
-    m_queue.prepend(id);
+    {
+        QMutexLocker guard(&m_queueLock);
+        m_queue.removeAll(id);
+        m_queue.prepend(id);
+    }
+    RequestStart();
     return true;
 }
 
@@ -225,10 +233,46 @@ void PicLoopDownLoader::timerEvent(QTimerEvent *event)
         --m_sleepCountdown;
         return;
     }
-    RunStep();
+    RunSteps();
 }
 
-void PicLoopDownLoader::RunStep()
+void PicLoopDownLoader::RequestStart()
+{
+    // Queued, never nested: the answers of a step run a caller's code, which
+    // may queue again; and adds may come from other threads.
+    if (m_startRequested.exchange(true))
+        return;
+    QMetaObject::invokeMethod(this, [this] { StartRequested(); }, Qt::QueuedConnection);
+}
+
+void PicLoopDownLoader::StartRequested()
+{
+    m_startRequested = false;
+    // A stopped or sleeping loop waits for its owner, as a tick would.
+    if (m_timerId == 0 || m_sleepCountdown > 0)
+        return;
+    {
+        QMutexLocker guard(&m_queueLock);
+        if (m_queue.isEmpty())
+            return;  // the next tick puts the loop to sleep
+    }
+    RunSteps();
+}
+
+void PicLoopDownLoader::RunSteps()
+{
+    // Bounded by the workers free now, so an id that is answered at once and
+    // queued again by its caller cannot keep the loop here.
+    // An answer may stop the loop (a one-time downloader that is done): then
+    // nothing more starts.
+    const bool running = m_timerId != 0;
+    for (int steps = FreeWorkerCount(); steps > 0; --steps) {
+        if (!RunStep() || (running && m_timerId == 0))
+            return;
+    }
+}
+
+bool PicLoopDownLoader::RunStep()
 {
     int id = 0;
     {
@@ -238,7 +282,7 @@ void PicLoopDownLoader::RunStep()
     }
     if (id <= 0) {
         Sleep();
-        return;
+        return false;
     }
 
     MyHttpDownloader *worker = nullptr;
@@ -253,7 +297,7 @@ void PicLoopDownLoader::RunStep()
         QMutexLocker guard(&m_queueLock);
         if (!m_queue.contains(id))
             m_queue.prepend(id);
-        return;
+        return false;
     }
     {
         QMutexLocker guard(&m_busyLock);
@@ -268,7 +312,7 @@ void PicLoopDownLoader::RunStep()
         ReturnWorker(worker);
         OnDownloadFailed(id);
         Log(QStringLiteral("%1下载失败:url为空").arg(id), 2);
-        return;
+        return true;
     }
 
     const QString tmp = GetTmpPath(url);
@@ -279,7 +323,7 @@ void PicLoopDownLoader::RunStep()
         ReturnWorker(worker);
         OnDownloadFailed(id);
         Log(QStringLiteral("%1下载失败:本地路径无效").arg(id), 2);
-        return;
+        return true;
     }
     if (!ResumeFromTmpFile() && QFileInfo(tmp).isFile()) {
         // Downloads write under a name of their own until they are complete, so
@@ -292,7 +336,7 @@ void PicLoopDownLoader::RunStep()
     const bool started = worker->StartDownload(QUrl(url), tmp);
     m_startingWorker = nullptr;
     if (started)
-        return;
+        return true;
     // The worker reported its end during the start; that report was let
     // through untouched (AfterPicDownFinished), so this is the only one.
     const QString error = worker->GetErrorText();
@@ -300,6 +344,7 @@ void PicLoopDownLoader::RunStep()
     OnDownloadFailed(id);
     Log(QStringLiteral("%1下载失败:%2").arg(id).arg(error), 2);
     CountFailure(id);
+    return true;
 }
 
 void PicLoopDownLoader::AfterPicDownFinished(int id, QString url, bool _is_has_error, MyHttpDownloader *_loader)
@@ -310,10 +355,14 @@ void PicLoopDownLoader::AfterPicDownFinished(int id, QString url, bool _is_has_e
     // a folder that changed while it ran.
     const QString written = _loader ? _loader->GetTargetPath() : GetTmpPath(url);
     ReturnWorker(_loader);
-    QMutexLocker guard(&m_finishLock);
-    BeforeFinish();
-    const QString finalPath = GetFinalPath(url);
-    AfterDownload(written, finalPath, id, url, _is_has_error);
+    {
+        QMutexLocker guard(&m_finishLock);
+        BeforeFinish();
+        const QString finalPath = GetFinalPath(url);
+        AfterDownload(written, finalPath, id, url, _is_has_error);
+    }
+    // The worker is free: the next id need not wait for a tick.
+    RequestStart();
 }
 
 void PicLoopDownLoader::Slot_CancelDownload(int id)

@@ -12,8 +12,10 @@
 class MyHttpDownloader;
 
 // Fetches files by id in the background. Callers queue ids (and, for most
-// kinds, the id's URL); a 500 ms timer on the owning thread starts at most one
-// download per tick on a free worker of a small pool. Each file is downloaded
+// kinds, the id's URL), and each id starts on a free worker of a small pool
+// as soon as one is free: when it is queued or the loop is woken, when a worker
+// comes back, and on every tick of a 500 ms timer on the owning thread, which
+// starts as many ids as there are free workers. Each file is downloaded
 // to a temporary path and moved to its final path when complete; failures are
 // counted per id and in total, and ids that failed too often are refused. When
 // the queue runs dry the loop sleeps for 3600 ticks (30 minutes) unless a
@@ -72,8 +74,13 @@ public:
     // The time-out of every worker, in milliseconds (tests use short ones).
     void SetWorkerTimeoutMilliseconds(int milliseconds);
 
-    // One step of the loop: what a tick does when awake.
-    void RunStep();
+    // One step of the loop: takes the first id and starts it on a free worker.
+    // False when no further step can start anything now (the queue ran dry and
+    // the loop went to sleep, or every worker is busy).
+    bool RunStep();
+    // What a tick does when awake: steps while workers are free, at most one
+    // per worker free at the call.
+    void RunSteps();
 
 signals:
     void signal_download_progress_changed(int id, qint64 received, qint64 total);
@@ -100,6 +107,9 @@ protected:
     virtual QString GetFinalPath(QString url);
 
     void timerEvent(QTimerEvent *event) override;
+    // Asks the owning thread to start queued ids at once (from any thread; one
+    // request stands at a time).
+    void RequestStart();
 
     // Writes a log line through the file logger.
     static void Log(const QString &text, int level);
@@ -121,6 +131,10 @@ protected:
     QString m_finalFolder;
 
 private:
+    // Starts queued ids now when the loop runs, is awake and has work.
+    void StartRequested();
+
+    std::atomic<bool> m_startRequested{false};
     MyHttpDownloader *m_startingWorker = nullptr;  // the worker whose start is under way
     QList<MyHttpDownloader *> m_allWorkers;
 };

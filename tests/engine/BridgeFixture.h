@@ -116,7 +116,7 @@ protected:
         DemoPlatformTest::TearDown();
     }
 
-    // Both sessions of the demo designer (nick name "演示设计师").
+    // Both sessions of the demo designer (nick name "演示设计师室内空间工作室").
     void SignInBoth()
     {
         Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::instance();

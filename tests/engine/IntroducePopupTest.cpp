@@ -73,6 +73,7 @@ TEST_F(IntroducePopupTest, TheHubShowsThePopupWhoseButtonsDoWhatTheySay)
     EXPECT_EQ(hub->GetUi(UiDriverManager::UiStageLevelContainer), overlay);
     EXPECT_FALSE(overlay->isVisible());
     hub->Slot_StartVRFrandle();
+    QCoreApplication::processEvents();  // the overlay hears the hub queued
     ASSERT_TRUE(overlay->isVisible());
     FormIntroduceFrandleV1 *form = Form();
     ASSERT_NE(form, nullptr);
@@ -101,6 +102,7 @@ TEST_F(IntroducePopupTest, TheHubShowsThePopupWhoseButtonsDoWhatTheySay)
     form->closeButton()->emitClicked();
     EXPECT_FALSE(overlay->isVisible());
     hub->Slot_StartVRFrandle();
+    QCoreApplication::processEvents();  // the overlay hears the hub queued
     EXPECT_TRUE(overlay->isVisible());
     EXPECT_EQ(Form(), form);
 
@@ -110,16 +112,22 @@ TEST_F(IntroducePopupTest, TheHubShowsThePopupWhoseButtonsDoWhatTheySay)
     EXPECT_FALSE(overlay->isVisible());
     EXPECT_TRUE(MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains(VRFrandle_Caller::kSetupTaskKey));
     hub->Slot_StartVRFrandle();
+    QCoreApplication::processEvents();  // the overlay hears the hub queued
     EXPECT_FALSE(overlay->isVisible());
     EXPECT_EQ(bubbles, QStringList{"正在下载Frandle，请稍等..."});
 }
 
 TEST_F(IntroducePopupTest, OnlyKnownFormsAreMadeAndARefreshOfAnotherKeyChangesNothing)
 {
+    // An unknown key makes nothing; the overlay shows with what it had (here nothing).
     hub->Slot_ShowFormOnStageLevelByKeyName("NoSuchForm", "{}");
-    EXPECT_FALSE(overlay->isVisible());
-    EXPECT_TRUE(LogText().contains("StageLevelWidgetsContainer: no form of the key NoSuchForm"));
+    QCoreApplication::processEvents();  // the overlay hears the hub queued
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->GetForm("NoSuchForm"), nullptr);
+    EXPECT_TRUE(LogText().contains("no form of the key NoSuchForm"));
+    overlay->Slot_CloseStageLevelWidgetsContainer();
     hub->Slot_ShowFormOnStageLevelByKeyName("FormIntroduceFrandle", "{}");
+    QCoreApplication::processEvents();  // the overlay hears the hub queued
     ASSERT_NE(Form(), nullptr);
     Form()->Slot_ReloadThisUI("Other", "{}");
     Form()->Slot_ReloadThisUI("FormIntroduceFrandle", "{}");
@@ -138,6 +146,7 @@ TEST_F(IntroducePopupTest, TheEarlierPopupAsksTheHubToStartTheTool)
     EXPECT_EQ(closes, 1);
     // Not installed: the hub shows the newer popup, and this one asks to close.
     form.startButton()->emitClicked();
+    QCoreApplication::processEvents();  // the overlay hears the hub queued
     EXPECT_EQ(closes, 2);
     EXPECT_TRUE(overlay->isVisible());
     EXPECT_NE(Form(), nullptr);

@@ -94,7 +94,7 @@ TEST_F(PlayerChannelTest, EveryCommandIsOneStyledGbkDatagram)
       "account" : "demo",
       "bid" : 0,
       "id" : 1001,
-      "name" : "演示设计师",
+      "name" : "演示设计师室内空间工作室",
       "password" : "demo123",
       "token" : "%TOKEN%"
    },
@@ -127,7 +127,7 @@ TEST_F(PlayerChannelTest, EveryCommandIsOneStyledGbkDatagram)
          R"({
    "CMD" : 3,
    "body" : {
-      "account" : "演示设计师"
+      "account" : "演示设计师室内空间工作室"
    },
    "type" : 0
 }
@@ -332,9 +332,11 @@ TEST_F(PlayerChannelTest, TheSessionsStartAndEndTellThePlayer)
     caller->SetUePort(player.port());
     hub->OnLoginSucceeded();
     ASSERT_TRUE(player.WaitFor(1));
+    // The log-out signal comes first, while the session still names the user;
+    // the player hears of it next.
     int sessionAtLogout = -1;
     QObject::connect(hub, &UiDriverManager::signal_LogOut, &context, [&] {
-        sessionAtLogout = player.socket.hasPendingDatagrams() || player.received.size() == 2 ? 1 : 0;
+        sessionAtLogout = MMSCMibSingleton<Login_DataDriver>::instance()->GetUserName().isEmpty() ? 0 : 1;
     });
     hub->Logout(1);
     ASSERT_TRUE(player.WaitFor(2));
@@ -345,7 +347,7 @@ TEST_F(PlayerChannelTest, TheSessionsStartAndEndTellThePlayer)
     EXPECT_EQ(login["body"]["id"].asInt(), 1001);
     EXPECT_EQ(logout["CMD"].asInt(), 3);
     // Sent first thing, while the session still names the user.
-    EXPECT_EQ(logout["body"]["account"].asString(), QStringToGbk("演示设计师"));
+    EXPECT_EQ(logout["body"]["account"].asString(), QStringToGbk("演示设计师室内空间工作室"));
     EXPECT_EQ(sessionAtLogout, 1);
     EXPECT_TRUE(MMSCMibSingleton<Login_DataDriver>::instance()->GetUserName().isEmpty());
 }
@@ -483,7 +485,7 @@ TEST_F(PlayerChannelTest, AHelloWithoutCmdCountsAsOneAndArrivesOverTheSocket)
     Json::Value login;
     ASSERT_TRUE(ThisJsonCommon::Parse(player.received.first().toStdString(), &login));
     EXPECT_EQ(login["CMD"].asInt(), 0);
-    EXPECT_EQ(login["body"]["name"].asString(), QStringToGbk("演示设计师"));
+    EXPECT_EQ(login["body"]["name"].asString(), QStringToGbk("演示设计师室内空间工作室"));
 }
 
 } // namespace

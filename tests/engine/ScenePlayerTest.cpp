@@ -120,7 +120,7 @@ TEST_F(ScenePlayerTest, TheStartedPlayerSaysHelloIsLoggedInAndGetsEveryCommand)
     ASSERT_TRUE(WaitUntil([&] { return playersim::ReadDatagrams(log).size() == 1; }));
     const QByteArray login = playersim::ReadDatagrams(log).first();
     EXPECT_TRUE(login.startsWith("{\n   \"CMD\" : 0,\n   \"body\" : {\n      \"FrCacheDir\" : "));
-    EXPECT_TRUE(login.contains("\"name\" : \"" + Gbk("演示设计师") + "\""));
+    EXPECT_TRUE(login.contains("\"name\" : \"" + Gbk("演示设计师室内空间工作室") + "\""));
     EXPECT_TRUE(login.endsWith("\n   },\n   \"type\" : 0\n}\n"));
     EXPECT_EQ(Keys(Received().first()["body"]),
               (std::vector<std::string>{"FrCacheDir", "account", "bid", "id", "name", "password", "token"}));
@@ -271,6 +271,8 @@ TEST_F(ScenePlayerTest, AnOpeningStartsThePlayerLoadsTheSceneAndEmptiesTheOutbox
     ASSERT_TRUE(caller->OpenScene(7, url, R"({"id":7,"source":1,"name":"客厅"})", 1, QString()));
     EXPECT_EQ(mine->PidsNamed("Nimbrel-Win32-Shipping").size(), 1);
     ASSERT_TRUE(WaitUntil([&] { return !caller->IsOutboxRunning(); }));
+    // The outbox stops once it has sent its last delete; the player logs it when it arrives.
+    ASSERT_TRUE(WaitUntil([&] { return Received().size() >= 5; }));
     // The login on its hello, the opening's own login, the load, the deletes.
     QList<int> commands;
     for (const Json::Value &m : Received())

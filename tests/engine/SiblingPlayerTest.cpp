@@ -159,7 +159,7 @@ TEST_F(SiblingPlayerTest, EachCommandGoesOutInUtf8AndTheLogMasksTheSecrets)
     }
     EXPECT_EQ(Parse(fake.received.at(0))["body"]["return_msg"].asString(), "frandle_return ");
     // The nick name and the project name travel as UTF-8.
-    EXPECT_TRUE(fake.received.at(1).contains(QByteArray::fromStdString("\"name\" : \"" + Utf8("演示设计师") + "\"")));
+    EXPECT_TRUE(fake.received.at(1).contains(QByteArray::fromStdString("\"name\" : \"" + Utf8("演示设计师室内空间工作室") + "\"")));
     const Json::Value load = Parse(fake.received.at(2))["body"];
     EXPECT_EQ(load["localFilePath"].asString(), Utf8("/c/1001/501_样板间改造/501.pak"));
     EXPECT_TRUE(load["id"].isString());

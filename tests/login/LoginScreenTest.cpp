@@ -1,3 +1,4 @@
+#include "app/AppPaths.h"
 #include "app/UserConfig.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/session/AllDataDriverManager.h"
@@ -7,6 +8,7 @@
 #include "login/LoginScreen.h"
 #include "login/LoginScreen_LoginButton.h"
 #include "platform/MachineIdentity.h"
+#include "shell/MainWindow.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
@@ -292,6 +294,69 @@ TEST_F(LoginScreenTest, PagesAndTheAccountFromRegistration)
     login->Slot_SwitchToLogin("13800000001");  // 11: filled in
     EXPECT_EQ(login->accountEdit()->text(), "13800000001");
     EXPECT_FALSE(login->page(LoginScreen::PageFindPassword)->isVisible());
+}
+
+// The hub's start of the login window from the remembered login: which fields
+// it fills, whether the window shows and whether a login starts at once.
+TEST_F(LoginScreenTest, ShowAutoLoginFollowsTheRememberedLoginAndHowTheProgramStarted)
+{
+    enum Existing { None, Visible, Hidden };
+    struct Case {
+        const char *name;
+        const char *account;
+        const char *password;
+        bool autoLogin;
+        bool autoStart;  // "/autoStart"
+        const char *pendingCommand;
+        Existing before;
+        const char *shownAccount;
+        const char *shownPassword;
+        bool visible;
+        bool loginStarts;
+    };
+    const Case cases[] = {
+        {"nothing remembered", "", "", false, false, "", None, "", "", true, false},
+        {"account only", "demo", "", false, false, "", None, "demo", "", true, false},
+        {"password not to be filled", "demo", "demo123", false, false, "", None, "demo", "", true, false},
+        {"remember password", "demo", "demo123", true, false, "", None, "demo", "demo123", true, false},
+        {"started at log-on", "demo", "demo123", false, true, "", None, "demo", "demo123", false, false},
+        {"a pending outside start", "demo", "demo123", false, false, "VOQVR.exe /external 12", None, "demo",
+         "demo123", true, true},
+        {"window there, nothing remembered", "", "", false, false, "", Visible, "", "", true, false},
+        {"window there and hidden", "demo", "demo123", true, false, "", Hidden, "demo", "demo123", false, false},
+    };
+    AppPaths *paths = MMSCMibSingleton<AppPaths>::instance();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        session->ClearSession();
+        account->ClearSession();
+        config->SetLastAccount(c.account);
+        config->SetLastPassword(c.password);
+        config->SetAutoLogin(c.autoLogin);
+        paths->SetValue("LastExternalAgrs", QString::fromUtf8(c.pendingCommand));
+        MainWindow main(nullptr, c.autoStart);
+        std::unique_ptr<LoginScreen> before;
+        if (c.before != None) {
+            before = Window();
+            before->setVisible(c.before == Visible);
+        }
+        const int posts = LoginPosts();
+        hub->showAutoLogin();
+        LoginScreen *login = hub->GetLoginScreen();
+        ASSERT_NE(login, nullptr);
+        std::unique_ptr<LoginScreen> made(before ? nullptr : login);
+        if (before) {
+            EXPECT_EQ(login, before.get());
+        }
+        // The session start is not this test's.
+        QObject::disconnect(login, &LoginScreen::signal_call_login_after_succ, hub, nullptr);
+        EXPECT_EQ(login->isVisible(), c.visible);
+        EXPECT_EQ(login->accountEdit()->text(), c.shownAccount);
+        EXPECT_EQ(login->passwordEdit()->text(), c.shownPassword);
+        Finish(*login);
+        EXPECT_EQ(LoginPosts() > posts, c.loginStarts);
+    }
+    paths->SetValue("LastExternalAgrs", QString());
 }
 
 } // namespace

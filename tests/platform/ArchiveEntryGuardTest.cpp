@@ -165,12 +165,21 @@ TEST(ArchiveEntryGuard, ChecksLinksAlreadyOnDisk)
     ASSERT_EQ(::symlink("real", QFile::encodeName(root.path() + "/in").constData()), 0);
     ASSERT_EQ(::symlink("/nonexistent/elsewhere", QFile::encodeName(root.path() + "/dangling").constData()), 0);
 
-    EXPECT_TRUE(ArchiveEntryGuard::ExistingPathStaysInside(root.path(), "real/sub/file"));
-    EXPECT_TRUE(ArchiveEntryGuard::ExistingPathStaysInside(root.path(), "new/deeper/file"));
-    EXPECT_TRUE(ArchiveEntryGuard::ExistingPathStaysInside(root.path(), "in/sub/file"));
-    EXPECT_FALSE(ArchiveEntryGuard::ExistingPathStaysInside(root.path(), "out/file"));
-    EXPECT_FALSE(ArchiveEntryGuard::ExistingPathStaysInside(root.path(), "out"));
-    EXPECT_FALSE(ArchiveEntryGuard::ExistingPathStaysInside(root.path(), "dangling/x"));
+    const std::pair<const char *, bool> cases[] = {
+        {"real/sub/file", true}, {"new/deeper/file", true}, {"in/sub/file", true}, {"out/file", false},
+        {"out", false},          {"dangling/x", false},     {"real/sub/other", true}, {"out/again", false},
+    };
+    // Alone, and in turn through what one check learnt for the next: the same answers.
+    ArchiveEntryGuard::KnownLevels known;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.first);
+            EXPECT_EQ(ArchiveEntryGuard::ExistingPathStaysInside(root.path(), c.first), c.second);
+            EXPECT_EQ(ArchiveEntryGuard::ExistingPathStaysInside(root.path(), c.first, &known), c.second);
+        }
+    }
+    // Another root forgets what was learnt under the first.
+    EXPECT_TRUE(ArchiveEntryGuard::ExistingPathStaysInside(outside.path(), "out/file", &known));
     EXPECT_FALSE(ArchiveEntryGuard::ExistingPathStaysInside(root.path() + "/missing", "a"));
 }
 

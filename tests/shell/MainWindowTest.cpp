@@ -2,13 +2,24 @@
 #include "shell/MainMiddle.h"
 #include "shell/MainWindow.h"
 #include "shell/TopBar.h"
+#include "platform/TrayIcon.h"
+#include "platform/WorkArea.h"
+#include "shell/StageLevelWidgetsContainer.h"
+#include "shell/StagePlaceholderForm.h"
 #include "shell/UiDriverManager.h"
+#include "widgets/kit/avatars/UI_UserAvatar.h"
+#include "widgets/kit/labels/Clickable_QLabel.h"
 #include "support/DataDirTest.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/QuitRequest.h"
 #include "widgets/kit/buttons/MyButtonStyleHint.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QMenu>
+#include <QUrl>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -141,4 +152,163 @@ TEST_F(MainWindowTest, TopBarTabsSelectOneAndTheDotFollowsTheUserCentreTab)
         EXPECT_TRUE(bar->tab(key)->isClickable()) << key;
 }
 
+// Stands in for the desktop's opener.
+class Opener : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened << url.toString(); }
+};
+
+// A main window on an 800 x 600 work area with a recording tray icon.
+class MainWindowTrayTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
+        WorkArea::SetForTests(QRect(0, 0, 800, 600));
+        Tray::SetFactory([this] {
+            tray = new FakeTrayIcon;
+            return tray;
+        });
+        window = std::make_unique<MainWindow>(nullptr, false);
+        window->InitWindow();
+        ASSERT_NE(tray, nullptr);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        MainWindowTest::TearDown();
+    }
+
+    FakeTrayIcon *tray = nullptr;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTrayTest, TheTrayMenuBalloonsAndClicks)
+{
+    EXPECT_EQ(window->pos(), QPoint((800 - 1130) / 2, (600 - 760) / 2));
+    EXPECT_TRUE(tray->visible);
+    ASSERT_EQ(tray->menu, window->trayMenu());
+    QStringList texts;
+    for (QAction *action : tray->menu->actions())
+        texts << (action->isSeparator() ? QString("-") : action->text());
+    EXPECT_EQ(texts, (QStringList{QString::fromUtf8("帮助 (&H)"), QString::fromUtf8("关于 (&A)"), "-",
+                                  QString::fromUtf8("退出 (&Q)")}));
+
+    struct Balloon {
+        int type;
+        int milliseconds;  // 0: none
+    };
+    for (const Balloon &b : {Balloon{1, 5000}, Balloon{2, 2000}, Balloon{3, 0}, Balloon{0, 0}}) {
+        tray->messages.clear();
+        window->Slot_ShowMessageToTrayIconBubble(b.type, "title", "message", "other");
+        if (b.milliseconds == 0) {
+            EXPECT_TRUE(tray->messages.isEmpty()) << b.type;
+            continue;
+        }
+        ASSERT_EQ(tray->messages.size(), 1) << b.type;
+        EXPECT_EQ(tray->messages[0].milliseconds, b.milliseconds);
+        EXPECT_EQ(tray->messages[0].title, "title");
+        EXPECT_EQ(tray->messages[0].message, "message");
+        EXPECT_EQ(tray->messages[0].icon, QSystemTrayIcon::Information);
+    }
+
+    // Nobody signed in: a click brings up the login window, a double click nothing.
+    LoginScreen *login = Hub()->GetLoginScreen();
+    ASSERT_NE(login, nullptr);
+    login->hide();
+    tray->Activate(QSystemTrayIcon::DoubleClick);
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_FALSE(window->isVisible());
+    tray->Activate(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTrayTest, AboutAndHelpReachTheOpenerAndQuitEndsTheLoop)
+{
+    Opener opener;
+    QDesktopServices::setUrlHandler("http", &opener, "open");
+    QDesktopServices::setUrlHandler("https", &opener, "open");
+    const QList<QAction *> actions = tray->menu->actions();
+    actions.at(0)->trigger();
+    actions.at(1)->trigger();
+    QDesktopServices::unsetUrlHandler("http");
+    QDesktopServices::unsetUrlHandler("https");
+    EXPECT_EQ(opener.opened.size(), 2) << opener.opened.join(" ").toStdString();
+    EXPECT_FALSE(TakeQuitRequest());
+    window->show();
+    actions.at(3)->trigger();
+    EXPECT_TRUE(TakeQuitRequest());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(tray->visible);
+}
+
+TEST_F(MainWindowTrayTest, ThePopupOverlayMakesEachFormOnceAndShowsOne)
+{
+    StageLevelWidgetsContainer *overlay = window->overlay();
+    ASSERT_NE(overlay, nullptr);
+    window->show();
+    EXPECT_EQ(overlay->FormKeys().size(), 17);
+    EXPECT_FALSE(overlay->isVisible());
+
+    Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserChangeNick", "first");
+    EXPECT_EQ(overlay->GetForm("FormUserChangeNick"), nullptr) << "queued: after the asking handler";
+    QCoreApplication::processEvents();
+    auto *nick = qobject_cast<StagePlaceholderForm *>(overlay->GetForm("FormUserChangeNick"));
+    ASSERT_NE(nick, nullptr);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_TRUE(nick->isVisible());
+    EXPECT_EQ(nick->lastArguments(), "first");
+
+    // Another key: its form shows alone; the first hears the refresh and ignores it.
+    Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserCharge", "second");
+    QCoreApplication::processEvents();
+    auto *charge = qobject_cast<StagePlaceholderForm *>(overlay->GetForm("FormUserCharge"));
+    ASSERT_NE(charge, nullptr);
+    EXPECT_TRUE(charge->isVisible());
+    EXPECT_FALSE(nick->isVisible());
+    EXPECT_EQ(nick->lastArguments(), "first");
+    EXPECT_EQ(charge->lastArguments(), "second");
+
+    // Made once; a close hides the overlay and keeps the form.
+    emit charge->signal_close_clicked();
+    EXPECT_FALSE(overlay->isVisible());
+    Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserChangeNick", "third");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overlay->GetForm("FormUserChangeNick"), nick);
+    EXPECT_EQ(nick->lastArguments(), "third");
+
+    // An unknown key makes nothing and shows the overlay with the last form.
+    overlay->Slot_CloseStageLevelWidgetsContainer();
+    Hub()->Slot_ShowFormOnStageLevelByKeyName("NoSuchForm", "x");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_TRUE(nick->isVisible());
+    EXPECT_EQ(overlay->GetForm("NoSuchForm"), nullptr);
+    EXPECT_EQ(nick->lastArguments(), "third");
+}
+
+TEST_F(MainWindowTrayTest, TheTitleBarHearsItsNickAndAvatarKeys)
+{
+    TopBar *bar = window->topBar();
+    const QString longNick = QString::fromUtf8("演示设计师室内空间工作室");
+    bar->SetNickText(longNick);
+    EXPECT_NE(bar->nickLabel()->text(), longNick) << "shortened to 20 units";
+    EXPECT_TRUE(bar->nickLabel()->text().startsWith(QString::fromUtf8("演示设计师")));
+    Hub()->Slot_GenericReloadUIByKeyName("TopBar/Nick", longNick);
+    EXPECT_EQ(bar->nickLabel()->text(), longNick);
+    Hub()->Slot_GenericReloadUIByKeyName("TopBar/Avatar", QString());
+    EXPECT_TRUE(bar->avatar()->shownFile().isEmpty());
+    // The default picture and the round mask are pictures of the resource set.
+    EXPECT_TRUE(QFile::exists(bar->avatar()->defaultPicture())) << bar->avatar()->defaultPicture().toStdString();
+    EXPECT_TRUE(QFile::exists(bar->avatar()->maskPicture())) << bar->avatar()->maskPicture().toStdString();
+}
+
 } // namespace
+
+#include "MainWindowTest.moc"

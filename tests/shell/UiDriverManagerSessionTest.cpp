@@ -10,7 +10,14 @@
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "platform/MachineIdentity.h"
+#include "library/I_MainPageMatCenter.h"
+#include "library/MainPageMatCenter.h"
+#include "library/MainPageMatCenterForBrand.h"
+#include "login/LoginScreen.h"
 #include "shell/UiDriverManager.h"
+#include "app/ApiPaths.h"
+#include "support/SimFaults.h"
+#include "widgets/lists/ListTableCore.h"
 #include "store/LocalStoreDataDriver.h"
 #include "shell/SignedInHubTest.h"
 #include "support/DataDirTest.h"
@@ -18,15 +25,38 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 
+// The material centre pages alive (one deleted later counts until it goes).
+QList<I_MainPageMatCenter *> MatCentrePages()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<I_MainPageMatCenter *> pages;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *page = qobject_cast<I_MainPageMatCenter *>(w))
+            pages << page;
+    return pages;
+}
+
 class SessionStartTest : public SignedInHubTest
 {
 protected:
+    void TearDown() override
+    {
+        // The pages and the login window a login or logout made.
+        for (I_MainPageMatCenter *page : MatCentrePages())
+            delete page;
+        hub->UnregisterPage(UiDriverManager::UiMatCenterPage);
+        delete hub->GetLoginScreen();
+        SignedInHubTest::TearDown();
+    }
+
     // Result of the user's record of a scene download; -1 without one.
     int ResultOf(int sceneId)
     {
@@ -113,6 +143,77 @@ TEST_F(SessionStartTest, EachSignInBringsTheEngineUpToDateAndClearsUnusedPackage
     hub->OnLoginSucceeded();
     EXPECT_EQ(ReadBytes(installed), QByteArray("engine 2"));
     EXPECT_EQ(ReadBytes(content), QByteArray("base"));
+}
+
+using SessionPagesTest = SessionStartTest;
+
+TEST_F(SessionPagesTest, EachLoginLeavesOneMaterialCentrePageOfTheAccountsKind)
+{
+    struct Step {
+        const char *account;
+        const char *password;
+        bool brandPage;
+    };
+    const Step steps[] = {
+        {"demo", "demo123", false},
+        {"brand", "brand123", true},  // brand-only: "material_tag" 2
+        {"demo", "demo123", false},
+    };
+    for (const Step &step : steps) {
+        ASSERT_NO_FATAL_FAILURE(SignInBoth(QString::fromUtf8(step.account), step.password));
+        EXPECT_EQ(hub->IsBrandOnlyAccount(), step.brandPage) << step.account;
+        hub->OnLoginSucceeded();
+        QWidget *page = hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(qobject_cast<MainPageMatCenterForBrand *>(page) != nullptr, step.brandPage) << step.account;
+        EXPECT_EQ(qobject_cast<MainPageMatCenter *>(page) != nullptr, !step.brandPage) << step.account;
+        EXPECT_EQ(MatCentrePages().size(), 1) << step.account;
+    }
+}
+
+TEST_F(SessionPagesTest, ALoginWhileTheOldPageIsStillLoadingLeavesItAlone)
+{
+    hub->OnLoginSucceeded();
+    auto *old = qobject_cast<MainPageMatCenter *>(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage));
+    ASSERT_NE(old, nullptr);
+    sim::Fault slow;
+    slow.kind = sim::Fault::Kind::Slow;
+    slow.delayMs = 1500;
+    server->sim().addFault("/" + API_MATERIAL_PAGE, slow);
+    old->Refresh(true, false);
+    QDeadlineTimer started(30000);
+    while (ListTableCore::running_loads() == 0 && !started.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_GT(ListTableCore::running_loads(), 0);
+
+    hub->OnLoginSucceeded();  // the old page goes while its grid loads
+    EXPECT_NE(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage), old);
+    QDeadlineTimer ended(30000);
+    while (ListTableCore::running_loads() > 0 && !ended.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(ListTableCore::running_loads(), 0);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(MatCentrePages().size(), 1);
+}
+
+TEST_F(SessionPagesTest, LogoutEndsTheSessionAndShowsTheLoginWindowUnlessModeOne)
+{
+    for (int mode : {1, 0}) {
+        ASSERT_NO_FATAL_FAILURE(SignInBoth("demo", "demo123"));
+        hub->OnLoginSucceeded();
+        int logOuts = 0;
+        QObject context;
+        QObject::connect(hub, &UiDriverManager::signal_LogOut, &context, [&] { ++logOuts; });
+        hub->Logout(mode);
+        EXPECT_EQ(logOuts, 1) << mode;
+        EXPECT_TRUE(l1->GetUserName().isEmpty()) << mode;
+        EXPECT_FALSE(hub->IsLoggedIn()) << mode;
+        LoginScreen *login = hub->GetLoginScreen();
+        EXPECT_EQ(login != nullptr, mode != 1) << mode;
+        // The material centre page stays until the next login replaces it.
+        EXPECT_NE(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage), nullptr);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "shell/RecordingPage.h"
 #include "shell/TopBar.h"
 #include "shell/UiDriverManager.h"
+#include "widgets/kit/avatars/UI_UserAvatar.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
@@ -176,8 +177,8 @@ TEST(UiDriverManager, ReloadReachesEveryPartAndOnlyTheNamedOneActs)
     EXPECT_EQ(bar.nickLabel()->text(), longNick);
     bar.SetLoggedInUser(QStringToGbk(longNick), std::string());
     EXPECT_EQ(bar.nickLabel()->text(), QString::fromUtf8("十二个汉字的很长很长..."));
-    Hub()->Slot_GenericReloadUIByKeyName("TopBar/Avatar", "http://x/a.png");
-    EXPECT_EQ(bar.avatarUrl(), "http://x/a.png");
+    Hub()->Slot_GenericReloadUIByKeyName("TopBar/Avatar", QString());
+    EXPECT_TRUE(bar.avatar()->shownFile().isEmpty());
     EXPECT_EQ(heard, QStringList({"UserCenterPageAccount/Nick", "TopBar/Nick", "TopBar/Avatar"}));
 }
 

@@ -19,13 +19,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(SimRoutesTest::SetUp());
-        token = Body(Form("/rest/clogin/", "name=demo&password=demo123&login_code=CPU_00:11"))["token"].asString();
-        ASSERT_FALSE(token.empty());
+        ASSERT_NO_FATAL_FAILURE(SignInRest("demo", "demo123"));
     }
-
-    httplib::Headers Auth() const { return {{"Authorization", "Token  " + token}}; }
-
-    std::string token;
 };
 
 TEST_F(CollectionRoutes, RefusalsChangeNothing)
@@ -56,11 +51,7 @@ TEST_F(CollectionRoutes, RefusalsChangeNothing)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.path);
         const httplib::Headers headers = c.withToken ? Auth() : httplib::Headers();
-        const std::string method = c.method;
-        httplib::Result res = method == "GET"     ? client->Get(c.path, headers)
-                              : method == "POST"  ? client->Post(c.path, headers, c.form, "application/x-www-form-urlencoded")
-                              : method == "PATCH" ? client->Patch(c.path, headers, c.form, "application/x-www-form-urlencoded")
-                                                  : client->Delete(c.path, headers);
+        httplib::Result res = Send(c.method, c.path, c.form, headers);
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, c.status);
     }

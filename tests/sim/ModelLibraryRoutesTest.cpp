@@ -132,12 +132,12 @@ TEST_F(ModelLibraryRoutes, CategoriesAttributesAndUsers)
 
     // The REST host's list: after the base's own "/", with the token.
     EXPECT_EQ(client->Get("/rest//model/api/categoryList")->status, 401);
-    const std::string token = Body(Form("/rest/clogin/", "name=demo&password=demo123&login_code=CPU_00:11"))["token"].asString();
-    const auto list = client->Get("/rest//model/api/categoryList", httplib::Headers{{"Authorization", "Token  " + token}});
+    ASSERT_NO_FATAL_FAILURE(SignInRest("demo", "demo123"));
+    const auto list = client->Get("/rest//model/api/categoryList", Auth());
     ASSERT_TRUE(list);
     EXPECT_EQ(list->status, 200);
     EXPECT_EQ(Body(list)[1]["parent"].asInt(), 597);
-    EXPECT_EQ(client->Get("/rest/model/api/categoryList", httplib::Headers{{"Authorization", "Token  " + token}})->status,
+    EXPECT_EQ(client->Get("/rest/model/api/categoryList", Auth())->status,
               404);
 }
 
@@ -191,8 +191,8 @@ TEST_F(ModelLibraryRoutes, ScenePackagesAreRealArchivesAtTheScenesAddresses)
 
 TEST_F(ModelLibraryRoutes, ChosenRecordStatusAndTheCatalogueFaults)
 {
-    const std::string token = Body(Form("/rest/clogin/", "name=demo&password=demo123&login_code=CPU_00:11"))["token"].asString();
-    const httplib::Headers auth{{"Authorization", "Token  " + token}};
+    ASSERT_NO_FATAL_FAILURE(SignInRest("demo", "demo123"));
+    const httplib::Headers auth = Auth();
     {
         std::lock_guard<std::recursive_mutex> guard(sim.lock());
         sim.area<sim::RuntimeState>().recordStatus = 200;

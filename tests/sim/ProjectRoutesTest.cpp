@@ -23,13 +23,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(SimRoutesTest::SetUp());
         // The brand account owns the demo's project.
-        token = Body(Form("/rest/clogin/", "name=brand&password=brand123&login_code=CPU_00:11"))["token"].asString();
-        ASSERT_FALSE(token.empty());
+        ASSERT_NO_FATAL_FAILURE(SignInRest("brand", "brand123"));
     }
-
-    httplib::Headers Auth() const { return {{"Authorization", "Token  " + token}}; }
-
-    std::string token;
 };
 
 TEST_F(ProjectRoutes, RefusalsChangeNothing)
@@ -60,11 +55,7 @@ TEST_F(ProjectRoutes, RefusalsChangeNothing)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.path);
         const httplib::Headers headers = c.withToken ? Auth() : httplib::Headers();
-        const std::string method = c.method;
-        httplib::Result res = method == "GET"     ? client->Get(c.path, headers)
-                              : method == "POST"  ? client->Post(c.path, headers, c.form, "application/x-www-form-urlencoded")
-                              : method == "PATCH" ? client->Patch(c.path, headers, c.form, "application/x-www-form-urlencoded")
-                                                  : client->Delete(c.path, headers);
+        httplib::Result res = Send(c.method, c.path, c.form, headers);
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, c.status);
     }

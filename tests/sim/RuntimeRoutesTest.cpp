@@ -20,13 +20,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(SimRoutesTest::SetUp());
-        token = Body(Form("/rest/clogin/", "name=demo&password=demo123&login_code=CPU_00:11"))["token"].asString();
-        ASSERT_FALSE(token.empty());
+        ASSERT_NO_FATAL_FAILURE(SignInRest("demo", "demo123"));
     }
-
-    httplib::Headers Auth() const { return {{"Authorization", "Token  " + token}}; }
-
-    std::string token;
 };
 
 TEST_F(RuntimeRoutes, RestListsNeedTheTokenAndTheirQuery)

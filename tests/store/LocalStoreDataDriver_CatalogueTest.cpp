@@ -422,6 +422,11 @@ TEST_F(CatalogueStore, SearchesFilterAsAsked)
     EXPECT_EQ(row.Get_Thumb(), "/upload/t4.png");
     EXPECT_EQ(row.Get_SkpFile(), "/upload/f4.skp");
     EXPECT_EQ(row.Get_Goods(), 9);
+    EXPECT_EQ(row.Get_ColorId(), db.Value("select color_id from models where id=4").toInt());
+    EXPECT_EQ(row.Get_StyleIds(), db.Value("select style_ids from models where id=4").toString());
+    EXPECT_EQ(row.Get_SkpLoaded(), 0);
+    ASSERT_TRUE(store->SetModelSkpLoaded(4));
+    EXPECT_EQ(Search(one).value(0).Get_SkpLoaded(), 1);
 }
 
 TEST_F(CatalogueStore, HostileKeywordsAreMatchedLiterally)

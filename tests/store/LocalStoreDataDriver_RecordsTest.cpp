@@ -12,11 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <json/json.h>
+
+#include <climits>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -124,6 +129,21 @@ protected:
     }
 
     static QList<int> Keys(const QMap<int, ListItemDataModel> &page) { return page.keys(); }
+
+    // Statements on the test's own connection, in one transaction.
+    void Write(const std::vector<std::pair<QString, QVariantList>> &statements)
+    {
+        Rows("select 1");  // opens the connection
+        ASSERT_TRUE(db.transaction());
+        for (const auto &statement : statements) {
+            QSqlQuery query(db);
+            query.prepare(statement.first);
+            for (const QVariant &v : statement.second)
+                query.addBindValue(v);
+            ASSERT_TRUE(query.exec()) << statement.first.toStdString();
+        }
+        ASSERT_TRUE(db.commit());
+    }
 
     LocalStoreDataDriver *store = nullptr;
     QSqlDatabase db;
@@ -540,9 +560,148 @@ TEST_F(RecordsTest, LoadedScenePagesCountOnlyKeptScenes)
     ASSERT_TRUE(store->QueryLoadedScenes(kDemoId, {{"ue4_type", "1"}}, page, pages, 1, 5));
     EXPECT_EQ(pages, 2);  // 6 kept scenes of 5 a page
     EXPECT_EQ(page.size(), 5);
+    // Page numbers and sizes at the edge of int.
+    for (const StringMap &filters : {StringMap(), StringMap{{"ue4_type", "1"}}}) {
+        const int kept = filters.isEmpty() ? 9 : 6;
+        ASSERT_TRUE(store->QueryLoadedScenes(kDemoId, filters, page, pages, INT_MAX, 5));
+        EXPECT_TRUE(page.isEmpty());
+        EXPECT_EQ(pages, 2);
+        ASSERT_TRUE(store->QueryLoadedScenes(kDemoId, filters, page, pages, 1, INT_MAX));
+        EXPECT_EQ(page.size(), kept);
+        EXPECT_EQ(pages, 1);
+        ASSERT_TRUE(store->QueryLoadedScenes(kDemoId, filters, page, pages, 2, INT_MAX));
+        EXPECT_TRUE(page.isEmpty());
+    }
     EXPECT_FALSE(store->QueryLoadedScenes(kDemoId, StringMap(), page, pages, 1, 0));
     EXPECT_TRUE(page.isEmpty());
     EXPECT_EQ(pages, 0);
+}
+
+// Scenes of mixed player types, some with texts only the store's JSON reader
+// takes (a comment) or none takes, some without a cached record, and rows of
+// another user in between: enough of them that pages lie far from the start.
+TEST_F(RecordsTest, EveryPageOfALargeListIsTheRightSlice)
+{
+    const int kScenes = 700;
+    std::vector<std::pair<QString, QVariantList>> writes;
+    for (int i = 1; i <= kScenes; ++i) {
+        QString json = QString::fromStdString(SceneJson(i, {i % 5}, i % 3 == 0 ? 2 : 1));
+        if (i % 50 == 0)
+            json = "/* picked */ {\"ue4Type\": 2, \"id\": " + QString::number(i) + "}";
+        if (i % 61 == 0)
+            json = "{\"ue4Type\": 2,";
+        if (i % 97 != 0)
+            writes.push_back({"insert into cache_scenes (id,name,ctg_id,style_ids,ue4Version,expand_json) "
+                              "values (?,?,?,?,?,?)",
+                              {i, QString("scene %1").arg(i), i % 4, QString("_%1_").arg(i % 5), "4.18",
+                               LocalStoreDataDriver::EscapeJsonText(json)}});
+        writes.push_back({"insert into loaded_scenes (scene_id,status,uid) values (?,?,?)",
+                          {i, i % 7, i % 11 == 0 ? kBrandId : kDemoId}});
+        writes.push_back({"insert into my_transfer_history "
+                          "(record_id,title,local_path,total_size,file_type,transfer_type,result_type,uid,id) "
+                          "values (?,?,?,?,?,?,?,?,?)",
+                          {1000 + i, QString("t%1").arg(i), "", "1|2", 0, 1, i % 13 == 0 ? 2 : 1,
+                           i % 11 == 0 ? kBrandId : kDemoId, i}});
+    }
+    ASSERT_NO_FATAL_FAILURE(Write(writes));
+
+    // What the pages must show: every row of the user, filtered here.
+    auto expected = [&](const QString &sql, int ue4Type) {
+        QList<int> ids;
+        for (const QVariantList &row : Rows(sql, {kDemoId})) {
+            QString stored = row.at(1).toString();
+            const QString json = GbkToQString(LocalStoreDataDriver::UnescapeJsonText(stored));
+            if (ue4Type <= 0 || LocalStoreDataDriver::GetUe4TypeFromJson(json) == ue4Type)
+                ids << row.at(0).toInt();
+        }
+        return ids;
+    };
+    const QString loadedSql = "select b.id,b.expand_json from loaded_scenes a,cache_scenes b "
+                              "where a.scene_id = b.id and a.uid = ? order by a.id desc";
+    const QString downloadingSql = "select a.record_id,b.expand_json from my_transfer_history a,cache_scenes b "
+                                   "where a.transfer_type = 1 and a.result_type <> 2 and a.result_type <> 6 "
+                                   "and a.id = b.id and a.uid = ? order by a.record_id";
+    for (int ue4Type : {0, 1, 2}) {
+        for (int pageSize : {8, 30}) {
+            SCOPED_TRACE(testing::Message() << "ue4_type " << ue4Type << ", page size " << pageSize);
+            const StringMap filters{{"ue4_type", QString::number(ue4Type)}};
+            const QList<int> loaded = expected(loadedSql, ue4Type);
+            const QList<int> downloading = expected(downloadingSql, ue4Type);
+            ASSERT_GT(loaded.size(), 2 * 256 / 3);
+            const int loadedPages = (loaded.size() + pageSize - 1) / pageSize;
+            for (int pageNo = 0; pageNo <= loadedPages + 1; ++pageNo) {
+                QMap<int, ListItemDataModel> page;
+                int pages = -1;
+                ASSERT_TRUE(store->QueryLoadedScenes(kDemoId, filters, page, pages, pageNo, pageSize));
+                EXPECT_EQ(pages, loadedPages);
+                QList<int> positions, ids;
+                for (int p = (pageNo - 1) * pageSize; pageNo > 0 && p < qMin(pageNo * pageSize, loaded.size()); ++p) {
+                    positions << p;
+                    ids << loaded.at(p);
+                }
+                QList<int> gotIds;
+                for (const ListItemDataModel &item : page)
+                    gotIds << item.Get_Id();
+                ASSERT_EQ(page.keys(), positions) << "page " << pageNo;
+                ASSERT_EQ(gotIds, ids) << "page " << pageNo;
+            }
+            const int downloadingPages = (downloading.size() + pageSize - 1) / pageSize;
+            for (int pageNo = 1; pageNo <= downloadingPages + 1; ++pageNo) {
+                QMap<int, TransferDataModel> page;
+                int pages = -1;
+                ASSERT_TRUE(store->QueryDownloadingScenes(kDemoId, filters, page, pages, pageNo, pageSize));
+                EXPECT_EQ(pages, downloadingPages);
+                EXPECT_EQ(page.keys(), downloading.mid((pageNo - 1) * pageSize, pageSize)) << "page " << pageNo;
+            }
+        }
+    }
+}
+
+TEST_F(RecordsTest, PagesFollowEveryChangeOfTheStore)
+{
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(store->AddLoadedScene(Scene(i, QString("s%1").arg(i), 3, {3}, 2)));
+    auto pageIds = [&](const StringMap &filters) {
+        QMap<int, ListItemDataModel> page;
+        int pages = -1;
+        EXPECT_TRUE(store->QueryLoadedScenes(kDemoId, filters, page, pages, 1, 2));
+        QList<int> ids;
+        for (const ListItemDataModel &item : page)
+            ids << item.Get_Id();
+        return std::make_pair(pages, ids);
+    };
+    const StringMap all;
+    const StringMap type2{{"ue4_type", "2"}};
+    const struct
+    {
+        const char *label;
+        std::function<void()> change;
+        std::pair<int, QList<int>> all;
+        std::pair<int, QList<int>> type2;
+    } steps[] = {
+        {"as added", [] {}, {2, {3, 2}}, {2, {3, 2}}},
+        {"a scene added", [&] { ASSERT_TRUE(store->AddLoadedScene(Scene(4, "s4", 3, {3}, 1))); }, {2, {4, 3}}, {2, {3, 2}}},
+        {"a scene's type changed", [&] { ASSERT_TRUE(store->SaveCacheScene(Scene(3, "s3", 3, {3}, 1))); },
+         {2, {4, 3}}, {1, {2, 1}}},
+        {"types changed by another connection",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(Write({{"update cache_scenes set expand_json = ? where id = ?",
+                                             {LocalStoreDataDriver::EscapeJsonText(SceneJson(3, {3}, 2)), 3}},
+                                            {"update cache_scenes set expand_json = ? where id = ?",
+                                             {LocalStoreDataDriver::EscapeJsonText(SceneJson(4, {3}, 2)), 4}}}));
+         },
+         {2, {4, 3}}, {2, {4, 3}}},
+        {"rows deleted by another connection",
+         [&] { ASSERT_NO_FATAL_FAILURE(Write({{"delete from loaded_scenes where scene_id in (3, 4)", {}}})); },
+         {1, {2, 1}}, {1, {2, 1}}},
+        {"a scene removed", [&] { ASSERT_TRUE(store->RemoveLoadedScene(2)); }, {1, {1}}, {1, {1}}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.label);
+        step.change();
+        EXPECT_EQ(pageIds(all), step.all);
+        EXPECT_EQ(pageIds(type2), step.type2);
+    }
 }
 
 TEST_F(RecordsTest, DownloadingScenesAndCounts)
@@ -763,3 +922,47 @@ TEST_F(RecordsTest, OutboxKeepsOneMessagePerIdCommandAndAccount)
 }
 
 } // namespace
+
+// The database file counts its write transactions in its header (offset 24);
+// each save below is one, however many statements it runs.
+TEST_F(RecordsTest, EachSaveIsOneWriteOfTheFile)
+{
+    auto writes = [] {
+        QFile file(UserDataDir + "u");
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray header = file.read(28);
+        if (header.size() < 28)
+            return -1;
+        return (quint8(header[24]) << 24) | (quint8(header[25]) << 16) | (quint8(header[26]) << 8) | quint8(header[27]);
+    };
+    ASSERT_TRUE(store->AddLoadedScene(Scene(1, "one")));
+    StringMap message{{"id", "m"}, {"cmd", "3"}, {"userId", "demo"}, {"msg_json", "{\"CMD\": 3}"}};
+    const struct
+    {
+        const char *label;
+        std::function<bool()> save;
+    } saves[] = {
+        {"a scene added again", [&] { return store->AddLoadedScene(Scene(1, "one")); }},
+        {"a new scene added", [&] { return store->AddLoadedScene(Scene(2, "two")); }},
+        {"a scene removed", [&] { return store->RemoveLoadedScene(2); }},
+        {"settings, old and new keys",
+         [&] { return store->SaveUserSettings({{"a", "1"}, {"b", "2"}, {"c", "3"}}) &&
+                      store->SaveUserSettings({{"a", "4"}, {"d", "5"}}); }},
+        {"a login", [&] { return store->SaveLocalLogin("x@y", "pw", "nick"); }},
+        {"a plan saved again", [&] { return store->SaveLoadedScene(Plan("2024-01-01", "p", "s")); }},
+        {"a message for the player", [&] { return store->SaveUE4UnhandledMsg(message); }},
+        {"a project download", [&] { return store->MyTasks_SaveDownloadingProject(5, "t", "/p"); }},
+    };
+    ASSERT_TRUE(store->SaveLoadedScene(Plan("2024-01-01", "p", "s")));
+    ASSERT_TRUE(store->SaveUE4UnhandledMsg(message));
+    ASSERT_TRUE(store->MyTasks_SaveDownloadingProject(5, "t", "/p"));
+    for (const auto &save : saves) {
+        SCOPED_TRACE(save.label);
+        const int before = writes();
+        ASSERT_GE(before, 0);
+        ASSERT_TRUE(save.save());
+        // The settings case saves twice.
+        EXPECT_EQ(writes() - before, QString(save.label).startsWith("settings") ? 2 : 1);
+    }
+}

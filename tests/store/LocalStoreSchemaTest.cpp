@@ -135,7 +135,15 @@ TEST(LocalStoreSchema, NewDataFolderGetsFileUWithExactlyTheTwentyTables)
     EXPECT_EQ(db.Value("select sql from sqlite_master where name='local_login'").toString(),
               "CREATE TABLE local_login(id integer not null,email varchar(50) not null,psw varchar(50),"
               "nick varchar(200),primary key (id))");
-    EXPECT_EQ(db.Value("select count(*) from sqlite_master where type='index' and sql is not null").toInt(), 0);
+    // Beside the tables, only the indexes the reads and deletes by key need.
+    QStringList indexes;
+    for (const QVariantList &row :
+         db.Rows("select name || ' on ' || tbl_name from sqlite_master where type='index' and sql is not null order by name"))
+        indexes << row.value(0).toString();
+    EXPECT_EQ(indexes.join(", ").toStdString(),
+              "loaded_scenes_by_scene on loaded_scenes, loaded_scenes_by_user on loaded_scenes, "
+              "my_transfer_history_by_item on my_transfer_history, my_transfer_history_by_user on my_transfer_history, "
+              "user_project_scene_by_user on user_project_scene");
 }
 
 TEST(LocalStoreSchema, ExistingTablesStayAndOnlyMissingOnesAreCreatedAgain)
@@ -150,6 +158,8 @@ TEST(LocalStoreSchema, ExistingTablesStayAndOnlyMissingOnesAreCreatedAgain)
     // A table from an older build with other columns is left as it is.
     ASSERT_TRUE(db.Exec("drop table style"));
     ASSERT_TRUE(db.Exec("create table style(id integer, legacy text)"));
+    // A store of an older build had no indexes: it gets them.
+    ASSERT_TRUE(db.Exec("drop index loaded_scenes_by_user"));
 
     OpenDriver second;
     EXPECT_EQ(TableNames(db).size(), 20);
@@ -157,6 +167,7 @@ TEST(LocalStoreSchema, ExistingTablesStayAndOnlyMissingOnesAreCreatedAgain)
     EXPECT_EQ(db.Value("select count(*) from space").toInt(), 0);
     EXPECT_EQ(db.Value("select sql from sqlite_master where name='style'").toString(),
               "CREATE TABLE style(id integer, legacy text)");
+    EXPECT_EQ(db.Value("select count(*) from sqlite_master where name='loaded_scenes_by_user'").toInt(), 1);
 }
 
 TEST(LocalStoreSchema, IntegerKeyIsAssignedOneAboveTheLargest)

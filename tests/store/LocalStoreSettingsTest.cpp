@@ -279,6 +279,21 @@ TEST(LocalStoreJsonText, EscapeAndUnescapeAreExactInverses)
     }
 }
 
+// Stored texts that escaping never makes read as every reader of the store
+// reads them: each backslash + double quote pair, left to right, one quote.
+TEST(LocalStoreJsonText, UnescapeTurnsEachPairLeftToRight)
+{
+    const QString texts[] = {"\\\\\"", "\\\\\\\\\"", "\\\"\\\"", "\\", "\"\\", "a\\\"b\\\"", "\\\\", QString(),
+                             QString::fromUtf8("\\\"中\\\"")};
+    for (const QString &text : texts) {
+        QString expected = text;
+        expected.replace(QLatin1String("\\\""), QLatin1String("\""));
+        QString stored = text;
+        EXPECT_EQ(LocalStoreDataDriver::UnescapeJsonText(stored), QStringToGbk(expected)) << text.toStdString();
+        EXPECT_EQ(stored, expected) << text.toStdString();
+    }
+}
+
 TEST(LocalStoreJsonText, StyledTextIsJsoncppStyledFormAndKeepsLocalBytes)
 {
     Json::Value object;

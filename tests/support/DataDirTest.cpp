@@ -5,6 +5,7 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "support/ListLoads.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,4 +66,11 @@ void DemoPlatformTest::SignInBoth(const QString &account, const QString &passwor
     Login_DataDriver *platform = MMSCMibSingleton<Login_DataDriver>::instance();
     platform->ClearSession();
     ASSERT_TRUE(platform->DoLogin(MMSCMibSingleton<Login2_DataDriver>::instance()->GetName(), password));
+}
+
+QString DataDirTest::MakeFile(const QString &relative, const QByteArray &bytes)
+{
+    const QString path = home.path() + "/" + relative;
+    WriteBytes(path, bytes);
+    return path;
 }

@@ -3,6 +3,7 @@
 #include "support/SimServer.h"
 #include "support/TempHome.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,9 @@ protected:
 
     // Everything the program wrote to its log folder, decoded from GBK.
     static QString LogText();
+
+    // Writes a file below the test's HOME and answers its path.
+    QString MakeFile(const QString &relative, const QByteArray &bytes);
 
     TempHome home;
 

@@ -37,6 +37,32 @@ protected:
         return client->Post(path.c_str(), headers, form, "application/x-www-form-urlencoded");
     }
 
+    // Signs in on the REST host as the client does and keeps the token for Auth().
+    void SignInRest(const std::string &name, const std::string &password)
+    {
+        token = Body(Form("/rest/clogin/", "name=" + name + "&password=" + password + "&login_code=CPU_00:11"))["token"]
+                    .asString();
+        ASSERT_FALSE(token.empty());
+    }
+
+    // The REST host's authorisation header, as the client writes it.
+    httplib::Headers Auth() const { return {{"Authorization", "Token  " + token}}; }
+
+    // One request of the given method; a body goes out as a form.
+    httplib::Result Send(const std::string &method, const std::string &path, const std::string &form,
+                         const httplib::Headers &headers)
+    {
+        const char *type = "application/x-www-form-urlencoded";
+        if (method == "GET")
+            return client->Get(path, headers);
+        if (method == "POST")
+            return client->Post(path, headers, form, type);
+        if (method == "PATCH")
+            return client->Patch(path, headers, form, type);
+        return client->Delete(path, headers);
+    }
+
     sim::PlatformSim sim;
     std::unique_ptr<httplib::Client> client;
+    std::string token;
 };

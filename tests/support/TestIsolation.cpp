@@ -16,6 +16,8 @@
 #include "platform/ProcessTable.h"
 #include "platform/Registry.h"
 #include "platform/SystemFont.h"
+#include "platform/TrayIcon.h"
+#include "platform/WorkArea.h"
 #include "support/ProcessSingletons.h"
 #include "support/TestFiles.h"
 
@@ -108,6 +110,8 @@ void TestIsolation::RestoreProgramState()
     SystemFont::SetSource(nullptr);
     DiskSpace::SetQueryForTests(nullptr);
     OsVersionInfo::SetSourceForTest(nullptr);
+    Tray::SetFactory(nullptr);
+    WorkArea::SetForTests(QRect());
 }
 
 QStringList TestIsolation::TakeLeftovers(const QString &folder)

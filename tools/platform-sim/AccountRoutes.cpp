@@ -1,3 +1,4 @@
+#include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
 #include "platform-sim/SessionState.h"
 #include "platform-sim/SimRoles.h"
@@ -335,6 +336,8 @@ void uploadAvatar(PlatformSim &sim, const httplib::Request &req, httplib::Respon
         return replyJson(res, body);
     }
     account->avatar = "/static/avatar/" + std::to_string(id) + "_" + randomHex(8) + ".png";
+    // The static host serves the new picture at once.
+    putStaticFile(sim, account->avatar, picture);
     body["code"] = 0;
     body["data"] = "http://" + req.get_header_value("Host") + account->avatar;
     replyJson(res, body);

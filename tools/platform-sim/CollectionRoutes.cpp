@@ -570,44 +570,38 @@ void listHotTags(PlatformSim &sim, const httplib::Request &req, httplib::Respons
     replyJson(res, list);
 }
 
-template <class F>
-httplib::Server::Handler bind(PlatformSim &sim, F f)
-{
-    return [&sim, f](const httplib::Request &req, httplib::Response &res) { f(sim, req, res); };
-}
-
 } // namespace
 
 void installCollectionRoutes(PlatformSim &sim)
 {
     const std::string album = R + "/album/api";
-    sim.route("POST", album, bind(sim, createAlbum));
-    sim.route("DELETE", album + "/([0-9]+)", bind(sim, deleteAlbum));
-    sim.route("PATCH", album + "/([0-9]+)", bind(sim, modifyAlbum));
-    sim.route("GET", album + "/list/([0-9]+)", bind(sim, listUserAlbums));
-    sim.route("GET", album + "/topList", bind(sim, listTopAlbums));
-    sim.route("GET", album + "/list/more", bind(sim, searchAlbums));
-    sim.route("POST", R + "album/api/pic", bind(sim, addEntry));
-    sim.route("DELETE", R + "album/api/pic/([0-9]+)", bind(sim, removeEntry));
-    sim.route("GET", album + "/pic/list/([0-9]+)", bind(sim, listEntries));
-    sim.route("GET", album + "/pic/userList", bind(sim, listCollected));
+    sim.route("POST", album, bindRoute(sim, createAlbum));
+    sim.route("DELETE", album + "/([0-9]+)", bindRoute(sim, deleteAlbum));
+    sim.route("PATCH", album + "/([0-9]+)", bindRoute(sim, modifyAlbum));
+    sim.route("GET", album + "/list/([0-9]+)", bindRoute(sim, listUserAlbums));
+    sim.route("GET", album + "/topList", bindRoute(sim, listTopAlbums));
+    sim.route("GET", album + "/list/more", bindRoute(sim, searchAlbums));
+    sim.route("POST", R + "album/api/pic", bindRoute(sim, addEntry));
+    sim.route("DELETE", R + "album/api/pic/([0-9]+)", bindRoute(sim, removeEntry));
+    sim.route("GET", album + "/pic/list/([0-9]+)", bindRoute(sim, listEntries));
+    sim.route("GET", album + "/pic/userList", bindRoute(sim, listCollected));
 
     const std::string model = R + "/model/api/";
-    sim.route("GET", model + "noalbum/list", bind(sim, listModelsOutsideAlbums));
+    sim.route("GET", model + "noalbum/list", bindRoute(sim, listModelsOutsideAlbums));
     sim.route("GET", model + "list/([^/]*)", [&sim](const httplib::Request &req, httplib::Response &res) {
         listModelsBy(sim, req, res, false);
     });
     sim.route("GET", model + "listbymd5/([^/]*)", [&sim](const httplib::Request &req, httplib::Response &res) {
         listModelsBy(sim, req, res, true);
     });
-    sim.route("DELETE", model + "([0-9]+)", bind(sim, deleteModel));
-    sim.route("POST", model + "album/([0-9]+)", bind(sim, uploadModel));
-    sim.route("GET", R + "model/api/dcheck/([0-9]+)", bind(sim, checkDownload));
+    sim.route("DELETE", model + "([0-9]+)", bindRoute(sim, deleteModel));
+    sim.route("POST", model + "album/([0-9]+)", bindRoute(sim, uploadModel));
+    sim.route("GET", R + "model/api/dcheck/([0-9]+)", bindRoute(sim, checkDownload));
 
     const std::string tag = R + "/tag/api/";
-    sim.route("POST", tag + "album/([0-9]+)", bind(sim, setAlbumTags));
-    sim.route("GET", tag + "album/mine", bind(sim, listMyTags));
-    sim.route("GET", tag + "hot/list", bind(sim, listHotTags));
+    sim.route("POST", tag + "album/([0-9]+)", bindRoute(sim, setAlbumTags));
+    sim.route("GET", tag + "album/mine", bindRoute(sim, listMyTags));
+    sim.route("GET", tag + "hot/list", bindRoute(sim, listHotTags));
 }
 
 void loadCollectionDemoData(PlatformSim &sim)

@@ -472,7 +472,7 @@ void installFileRoutes(PlatformSim &sim)
             return shared->substr(size_t(offset), length);
         });
     };
-    sim.route("GET", s + R"(/(upload|client|files|scenes|plans|materials|meshes)/.+)", serveStored);
+    sim.route("GET", s + R"(/(upload|client|files|scenes|plans|materials|meshes|avatar)/.+)", serveStored);
     sim.route("GET", std::string(kImages) + "/.+", serveStored);
     sim.route("GET", std::string(kImages2) + "/.+", serveStored);
 }
@@ -483,6 +483,18 @@ void loadFileDemoData(PlatformSim &sim)
     // thumbnails and model files are stored by its demo data.
     putStaticFile(sim, std::string(kStatic) + "/files/demo/banner.png", makePng(320, 120, 0x14ACD5));
     putStaticFile(sim, std::string(kStatic) + "/files/demo/avatar.png", makePng(64, 64, 0x88C0D0));
+    // The demo accounts' avatars: a light face on a coloured ground.
+    const auto face = [](uint32_t ground) {
+        return [ground](int x, int y) -> uint32_t {
+            const int dx = x - 32, dy = y - 26;
+            const int bx = x - 32, by = y - 70;
+            if (dx * dx + dy * dy < 13 * 13 || bx * bx + by * by < 26 * 26)
+                return 0xF4E4D4;
+            return ground;
+        };
+    };
+    putStaticFile(sim, std::string(kStatic) + "/avatar/1001.png", makePicturePng(64, 64, face(0xE08A3C)));
+    putStaticFile(sim, std::string(kStatic) + "/avatar/1002.png", makePicturePng(64, 64, face(0x5B8DD6)));
     putGeneratedFile(sim, std::string(kStatic) + "/files/demo/package.bin", 4u << 20);
 }
 

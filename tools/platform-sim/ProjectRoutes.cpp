@@ -166,6 +166,79 @@ std::string storedName(const std::string &filename)
     return name.empty() || name == "." || name == ".." ? "file" : name;
 }
 
+// ----- Shared forms of the handlers -----------------------------------------------------
+
+// Serves a request of a signed-in user under the stand-in's lock: `work` fills
+// the body, or answers a refusal itself and returns false.
+template <class Work>
+void serveSignedIn(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, int status, Work work)
+{
+    const int user = requireRestToken(sim, req, res);
+    if (user == 0)
+        return;
+    Json::Value body;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        if (!work(sim.area<ProjectState>(), user, body))
+            return;
+    }
+    answer(sim, res, body, status);
+}
+
+// The record the path names, when the user owns it.
+template <class Record, class ToJson>
+void getOwned(PlatformSim &sim, const httplib::Request &req, httplib::Response &res,
+              Record *(ProjectState::*owned)(int, int), ToJson toJson)
+{
+    serveSignedIn(sim, req, res, 200, [&](ProjectState &state, int user, Json::Value &body) {
+        Record *record = (state.*owned)(pathId(req), user);
+        if (!record) {
+            refuse(sim, res, "Not found.", 404);
+            return false;
+        }
+        body = toJson(*record);
+        return true;
+    });
+}
+
+// Deletes the record the path names, when the user owns it.
+template <class Record, class Erase>
+void deleteOwned(PlatformSim &sim, const httplib::Request &req, httplib::Response &res,
+                 Record *(ProjectState::*owned)(int, int), Erase erase)
+{
+    serveSignedIn(sim, req, res, 200, [&](ProjectState &state, int user, Json::Value &body) {
+        if (!(state.*owned)(pathId(req), user)) {
+            refuse(sim, res, "Not found.", 404);
+            return false;
+        }
+        erase(state, pathId(req));
+        body["id"] = pathId(req);
+        body["detail"] = "deleted";
+        return true;
+    });
+}
+
+// The records of `children` whose parent is the record the path names, when
+// the user owns that one.
+template <class Parent, class Child, class ParentOf, class ToJson>
+void listOwnedChildren(PlatformSim &sim, const httplib::Request &req, httplib::Response &res,
+                       Parent *(ProjectState::*owned)(int, int), std::map<int, Child> ProjectState::*children,
+                       ParentOf parentOf, ToJson toJson)
+{
+    serveSignedIn(sim, req, res, 200, [&](ProjectState &state, int user, Json::Value &list) {
+        if (!(state.*owned)(pathId(req), user)) {
+            refuse(sim, res, "Not found.", 404);
+            return false;
+        }
+        list = Json::Value(Json::arrayValue);
+        for (const auto &kv : state.*children) {
+            if (parentOf(kv.second) == pathId(req))
+                list.append(toJson(kv.second));
+        }
+        return true;
+    });
+}
+
 // ----- Projects ---------------------------------------------------------------------
 
 void createProject(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
@@ -195,18 +268,7 @@ void createProject(PlatformSim &sim, const httplib::Request &req, httplib::Respo
 
 void getProject(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    Json::Value body;
-    {
-        std::lock_guard<std::recursive_mutex> guard(sim.lock());
-        SimProject *project = sim.area<ProjectState>().ownedProject(pathId(req), user);
-        if (!project)
-            return refuse(sim, res, "Not found.", 404);
-        body = projectJson(*project);
-    }
-    answer(sim, res, body, 200);
+    getOwned(sim, req, res, &ProjectState::ownedProject, projectJson);
 }
 
 void modifyProject(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
@@ -240,36 +302,19 @@ void modifyProject(PlatformSim &sim, const httplib::Request &req, httplib::Respo
 
 void deleteProject(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    Json::Value body;
-    {
-        std::lock_guard<std::recursive_mutex> guard(sim.lock());
-        ProjectState &state = sim.area<ProjectState>();
-        if (!state.ownedProject(pathId(req), user))
-            return refuse(sim, res, "Not found.", 404);
-        state.eraseProject(pathId(req));
-        body["id"] = pathId(req);
-        body["detail"] = "deleted";
-    }
-    answer(sim, res, body, 200);
+    deleteOwned(sim, req, res, &ProjectState::ownedProject, [](ProjectState &state, int id) { state.eraseProject(id); });
 }
 
 void listProjects(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    Json::Value list(Json::arrayValue);
-    {
-        std::lock_guard<std::recursive_mutex> guard(sim.lock());
-        for (const auto &kv : sim.area<ProjectState>().projects) {
+    serveSignedIn(sim, req, res, 200, [](ProjectState &state, int user, Json::Value &list) {
+        list = Json::Value(Json::arrayValue);
+        for (const auto &kv : state.projects) {
             if (kv.second.userId == user)
                 list.append(projectJson(kv.second));
         }
-    }
-    answer(sim, res, list, 200);
+        return true;
+    });
 }
 
 // ----- Components ----------------------------------------------------------------------
@@ -332,18 +377,7 @@ void createComponent(PlatformSim &sim, const httplib::Request &req, httplib::Res
 
 void getComponent(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    Json::Value body;
-    {
-        std::lock_guard<std::recursive_mutex> guard(sim.lock());
-        SimComponent *component = sim.area<ProjectState>().ownedComponent(pathId(req), user);
-        if (!component)
-            return refuse(sim, res, "Not found.", 404);
-        body = componentJson(*component);
-    }
-    answer(sim, res, body, 200);
+    getOwned(sim, req, res, &ProjectState::ownedComponent, componentJson);
 }
 
 void modifyComponent(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
@@ -376,39 +410,14 @@ void modifyComponent(PlatformSim &sim, const httplib::Request &req, httplib::Res
 
 void deleteComponent(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    Json::Value body;
-    {
-        std::lock_guard<std::recursive_mutex> guard(sim.lock());
-        ProjectState &state = sim.area<ProjectState>();
-        if (!state.ownedComponent(pathId(req), user))
-            return refuse(sim, res, "Not found.", 404);
-        state.eraseComponent(pathId(req));
-        body["id"] = pathId(req);
-        body["detail"] = "deleted";
-    }
-    answer(sim, res, body, 200);
+    deleteOwned(sim, req, res, &ProjectState::ownedComponent,
+                [](ProjectState &state, int id) { state.eraseComponent(id); });
 }
 
 void listComponents(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    Json::Value list(Json::arrayValue);
-    {
-        std::lock_guard<std::recursive_mutex> guard(sim.lock());
-        ProjectState &state = sim.area<ProjectState>();
-        if (!state.ownedProject(pathId(req), user))
-            return refuse(sim, res, "Not found.", 404);
-        for (const auto &kv : state.components) {
-            if (kv.second.projectId == pathId(req))
-                list.append(componentJson(kv.second));
-        }
-    }
-    answer(sim, res, list, 200);
+    listOwnedChildren(sim, req, res, &ProjectState::ownedProject, &ProjectState::components,
+                      [](const SimComponent &c) { return c.projectId; }, componentJson);
 }
 
 // ----- Versions ------------------------------------------------------------------------
@@ -447,18 +456,7 @@ void uploadVersion(PlatformSim &sim, const httplib::Request &req, httplib::Respo
 
 void getVersion(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    Json::Value body;
-    {
-        std::lock_guard<std::recursive_mutex> guard(sim.lock());
-        SimSkpVersion *version = sim.area<ProjectState>().ownedVersion(pathId(req), user);
-        if (!version)
-            return refuse(sim, res, "Not found.", 404);
-        body = versionJson(*version);
-    }
-    answer(sim, res, body, 200);
+    getOwned(sim, req, res, &ProjectState::ownedVersion, versionJson);
 }
 
 // The pages make a version the default: "is_default" and "prj_component".
@@ -488,39 +486,14 @@ void modifyVersion(PlatformSim &sim, const httplib::Request &req, httplib::Respo
 
 void deleteVersion(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    Json::Value body;
-    {
-        std::lock_guard<std::recursive_mutex> guard(sim.lock());
-        ProjectState &state = sim.area<ProjectState>();
-        if (!state.ownedVersion(pathId(req), user))
-            return refuse(sim, res, "Not found.", 404);
-        state.versions.erase(pathId(req));
-        body["id"] = pathId(req);
-        body["detail"] = "deleted";
-    }
-    answer(sim, res, body, 200);
+    deleteOwned(sim, req, res, &ProjectState::ownedVersion,
+                [](ProjectState &state, int id) { state.versions.erase(id); });
 }
 
 void listVersions(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    Json::Value list(Json::arrayValue);
-    {
-        std::lock_guard<std::recursive_mutex> guard(sim.lock());
-        ProjectState &state = sim.area<ProjectState>();
-        if (!state.ownedComponent(pathId(req), user))
-            return refuse(sim, res, "Not found.", 404);
-        for (const auto &kv : state.versions) {
-            if (kv.second.componentId == pathId(req))
-                list.append(versionJson(kv.second));
-        }
-    }
-    answer(sim, res, list, 200);
+    listOwnedChildren(sim, req, res, &ProjectState::ownedComponent, &ProjectState::versions,
+                      [](const SimSkpVersion &v) { return v.componentId; }, versionJson);
 }
 
 // ----- Accounts ------------------------------------------------------------------------
@@ -553,39 +526,33 @@ void isBizUser(PlatformSim &sim, const httplib::Request &req, httplib::Response 
     replyJson(res, body);
 }
 
-template <class F>
-httplib::Server::Handler bind(PlatformSim &sim, F f)
-{
-    return [&sim, f](const httplib::Request &req, httplib::Response &res) { f(sim, req, res); };
-}
-
 } // namespace
 
 void installProjectRoutes(PlatformSim &sim)
 {
     const std::string prj = R + "prj/api/";
-    sim.route("POST", prj, bind(sim, createProject));
-    sim.route("GET", prj + "list", bind(sim, listProjects));
-    sim.route("GET", prj + "([0-9]+)", bind(sim, getProject));
-    sim.route("PATCH", prj + "([0-9]+)", bind(sim, modifyProject));
-    sim.route("DELETE", prj + "([0-9]+)", bind(sim, deleteProject));
+    sim.route("POST", prj, bindRoute(sim, createProject));
+    sim.route("GET", prj + "list", bindRoute(sim, listProjects));
+    sim.route("GET", prj + "([0-9]+)", bindRoute(sim, getProject));
+    sim.route("PATCH", prj + "([0-9]+)", bindRoute(sim, modifyProject));
+    sim.route("DELETE", prj + "([0-9]+)", bindRoute(sim, deleteProject));
 
     const std::string component = prj + "component/";
-    sim.route("POST", component, bind(sim, createComponent));
-    sim.route("GET", component + "list/([0-9]+)", bind(sim, listComponents));
-    sim.route("GET", component + "([0-9]+)", bind(sim, getComponent));
-    sim.route("PATCH", component + "([0-9]+)", bind(sim, modifyComponent));
-    sim.route("DELETE", component + "([0-9]+)", bind(sim, deleteComponent));
+    sim.route("POST", component, bindRoute(sim, createComponent));
+    sim.route("GET", component + "list/([0-9]+)", bindRoute(sim, listComponents));
+    sim.route("GET", component + "([0-9]+)", bindRoute(sim, getComponent));
+    sim.route("PATCH", component + "([0-9]+)", bindRoute(sim, modifyComponent));
+    sim.route("DELETE", component + "([0-9]+)", bindRoute(sim, deleteComponent));
 
     const std::string skp = prj + "skp/";
-    sim.route("POST", skp, bind(sim, uploadVersion));
-    sim.route("GET", skp + "list/([0-9]+)", bind(sim, listVersions));
-    sim.route("GET", skp + "([0-9]+)", bind(sim, getVersion));
-    sim.route("PATCH", skp + "([0-9]+)", bind(sim, modifyVersion));
-    sim.route("DELETE", skp + "([0-9]+)", bind(sim, deleteVersion));
+    sim.route("POST", skp, bindRoute(sim, uploadVersion));
+    sim.route("GET", skp + "list/([0-9]+)", bindRoute(sim, listVersions));
+    sim.route("GET", skp + "([0-9]+)", bindRoute(sim, getVersion));
+    sim.route("PATCH", skp + "([0-9]+)", bindRoute(sim, modifyVersion));
+    sim.route("DELETE", skp + "([0-9]+)", bindRoute(sim, deleteVersion));
 
-    sim.route("GET", R + "user/sub_users", bind(sim, listSubUsers));
-    sim.route("GET", R + "/user/isBizUser/", bind(sim, isBizUser));
+    sim.route("GET", R + "user/sub_users", bindRoute(sim, listSubUsers));
+    sim.route("GET", R + "/user/isBizUser/", bindRoute(sim, isBizUser));
 }
 
 void loadProjectDemoData(PlatformSim &sim)

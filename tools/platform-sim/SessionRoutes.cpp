@@ -305,7 +305,7 @@ void loadSessionDemoData(PlatformSim &sim)
     demo.account = "demo";
     demo.password = "demo123";
     demo.name = "demo";
-    demo.nickname = "演示设计师";
+    demo.nickname = "演示设计师室内空间工作室";
     demo.avatar = "/static/avatar/1001.png";
     demo.mobile = "13800000001";
     demo.cloudIdentityTag = 1;
@@ -323,7 +323,7 @@ void loadSessionDemoData(PlatformSim &sim)
     brand.mobile = "13800000002";
     brand.cloudIdentityTag = 2;
     brand.bid = 7;
-    brand.brandInfo = {{"mat_num", 50}, {"scene_num_remain", 10}, {"material_tag", 3}};
+    brand.brandInfo = {{"mat_num", 50}, {"scene_num_remain", 10}, {"material_tag", 2}};
     state.addAccount(brand);
 
     // Its seat is held by another computer, so a login here is refused with status 2.

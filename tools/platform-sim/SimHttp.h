@@ -29,6 +29,13 @@ void replyFailure(httplib::Response &res, const std::string &errMsg);
 // A small HTML page with the status, as the REST host answers what it cannot serve.
 void replyHtml(httplib::Response &res, int status, const std::string &text);
 
+// A route handler that calls f(sim, req, res).
+template <class F>
+httplib::Server::Handler bindRoute(PlatformSim &sim, F f)
+{
+    return [&sim, f](const httplib::Request &req, httplib::Response &res) { f(sim, req, res); };
+}
+
 // Registers a 405 answer for the other methods on a path, as a real server does.
 void refuseOtherMethods(PlatformSim &sim, const std::string &pattern, const std::string &allowed);
 

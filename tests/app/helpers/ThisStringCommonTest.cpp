@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextCodec>
+
 #include <climits>
 #include <cstring>
 
@@ -158,6 +160,22 @@ TEST(GbkText, RoundTrips)
         EXPECT_EQ(GbkToQString(bytes.c_str()), c.back);
     }
     EXPECT_EQ(GbkToQString(static_cast<const char *>(nullptr)), QString());
+}
+
+// ASCII takes a short way past the converter: the bytes must be the
+// converter's all the same, at the edges of the short way too.
+TEST(GbkText, AsciiGivesTheConvertersBytes)
+{
+    const QString texts[] = {
+        QString(), QString(""), QString::fromLatin1("a\0b\x01\x7f", 5), "{\"ue4Type\": 2}",
+        U("ascii then 中"), U("中 then ascii"), QString::fromLatin1("\x80\xff"), U("€"),
+    };
+    for (const QString &text : texts) {
+        const QByteArray viaCodec = GbkCodec()->fromUnicode(text);
+        EXPECT_EQ(QByteArray::fromStdString(QStringToGbk(text)), viaCodec) << text.toStdString();
+        const std::string bytes(viaCodec.constData(), size_t(viaCodec.size()));
+        EXPECT_EQ(GbkToQString(bytes), GbkCodec()->toUnicode(viaCodec)) << text.toStdString();
+    }
 }
 
 TEST(GbkText, ConversionsBetweenGbkUtf8AndWide)

@@ -174,6 +174,37 @@ TEST(StartupPreparations, InstallPathGoesToTheRegistryAndTheDocumentsIni)
     Registry::SetCurrent(nullptr);
 }
 
+// Every start records the install path; a path already recorded is not
+// written again (each write syncs the file), one that changed is.
+TEST(StartupPreparations, AnUnchangedInstallPathIsNotWrittenAgain)
+{
+    TempHome home;
+    const QString registryFile = home.path() + "/registry.ini";
+    IniRegistry registry(registryFile);
+    Registry::SetCurrent(&registry);
+    const QString ini = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/VOQVR/VOQVR.ini";
+    auto inode = [](const QString &path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    AppDir = "/opt/voq/";
+    RecordInstallPath();
+    const ino_t registryBefore = inode(registryFile);
+    const ino_t iniBefore = inode(ini);
+    ASSERT_NE(registryBefore, ino_t(0));
+    ASSERT_NE(iniBefore, ino_t(0));
+    RecordInstallPath();
+    EXPECT_EQ(inode(registryFile), registryBefore);  // a write replaces the file
+    EXPECT_EQ(inode(ini), iniBefore);
+
+    AppDir = "/srv/voq/";
+    RecordInstallPath();
+    EXPECT_EQ(registry.GetValue(RegistryKeys::kVoqvrKey, "install_path").toString(), "/srv/voq/VOQVR");
+    EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("install_path").toString(), "/srv/voq/VOQVR");
+    EXPECT_NE(inode(registryFile), registryBefore);
+    Registry::SetCurrent(nullptr);
+}
+
 TEST(StartupPreparations, MutexIsCreatedAndKept)
 {
     FakeNamedMutex mutex;

@@ -104,7 +104,7 @@ TEST_F(SessionTest, DemoAccountSignsInOnAWorkerThreadAndIsSavedLocally)
     // The platform session.
     EXPECT_TRUE(l1->IsLoggedIn());
     EXPECT_TRUE(l1->IsOnlineLogin());
-    EXPECT_EQ(l1->GetUserName(), QString::fromUtf8("演示设计师"));
+    EXPECT_EQ(l1->GetUserName(), QString::fromUtf8("演示设计师室内空间工作室"));
     EXPECT_EQ(l1->GetBid(), 0);
     EXPECT_FALSE(l1->IsBrandAccount());
     const std::string restToken = l1->GetToken().toStdString();
@@ -122,7 +122,7 @@ TEST_F(SessionTest, DemoAccountSignsInOnAWorkerThreadAndIsSavedLocally)
     // Saved in local_login with the password's MD5.
     QString nick;
     EXPECT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->CheckLocalLogin("demo", "demo123", nick));
-    EXPECT_EQ(nick, QString::fromUtf8("演示设计师"));
+    EXPECT_EQ(nick, QString::fromUtf8("演示设计师室内空间工作室"));
 
     // The account page got the reply's "data" object.
     QCoreApplication::processEvents();

@@ -152,7 +152,7 @@ TEST_F(SessionTest, BrandInformationSurvivesLogoutAndRefusesOtherTypes)
 {
     ASSERT_TRUE(l1->DoLogin(QString::fromUtf8("品牌演示"), "brand123"));
     EXPECT_EQ(l1->GetUserInfoValue("status"), "200");
-    EXPECT_EQ(l1->GetUserInfoValue("material_tag"), "3");
+    EXPECT_EQ(l1->GetUserInfoValue("material_tag"), "2");
     QString value = "untouched";
     EXPECT_FALSE(l1->FindUserInfoValue("absent", value));
     EXPECT_EQ(value, "untouched");
@@ -257,7 +257,7 @@ TEST_F(SessionTest, ReloginRetriesUntilAccepted)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QObject::disconnect(connection);
     ASSERT_EQ(succeeded.size(), 1);
-    EXPECT_EQ(succeeded[0], QString::fromUtf8("演示设计师"));
+    EXPECT_EQ(succeeded[0], QString::fromUtf8("演示设计师室内空间工作室"));
     EXPECT_EQ(l1->GetReloginTimerId(), 0);
     EXPECT_TRUE(l1->IsLoggedIn());
 }

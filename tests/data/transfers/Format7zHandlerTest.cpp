@@ -403,6 +403,10 @@ TEST_F(Format7zHandlerTest, ListingsTheWrapperCannotReadAreRefused)
         {"no entry part", "7-Zip\nListing archive: a.7z\n"},
         {"tar link out", Listing("Path = l\nSymbolic Link = ../../x\n")},
         {"tar hard link out", Listing("Path = h\nHard Link = /etc/passwd\n")},
+        {"a field without its blanks", Listing("Path = a\nSize=1\n")},
+        {"a key with a digit", Listing("Path = a\nSize2 = 1\n")},
+        {"a line that starts with the separator", Listing("Path = a\n = 1\n")},
+        {"a path key padded with a blank", Listing("Path  = a\n")},
         {"name that is not UTF-8", Listing("Path = ..\xC0\xAE/x\nSize = 1\n")},
         {"link through an invisible dot-dot", Listing("Path = l\nSymbolic Link = ..\xE2\x80\x8B/..\xE2\x80\x8B/x\n")},
     };

@@ -24,8 +24,12 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimerEvent>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
 
 using namespace transfertest;
 
@@ -521,4 +525,104 @@ TEST_F(LoopDownloaders, ModelFilesGoStraightIntoTheDownloadFolder)
     QByteArray expected(1000, 'x');
     expected.replace(100, 100, Generated("part.bin", 100, 100));
     EXPECT_EQ(ReadAll(folder + "part.bin"), expected);
+}
+
+namespace {
+
+// A picture downloader whose timer ticks do nothing: whatever starts, starts
+// without waiting for a tick.
+class TicklessDownloader : public ModelPicLoopDownloader
+{
+public:
+    using ModelPicLoopDownloader::ModelPicLoopDownloader;
+    int ticks = 0;
+
+protected:
+    void timerEvent(QTimerEvent *) override { ++ticks; }
+};
+
+} // namespace
+
+TEST_F(LoopDownloaders, QueuedIdsStartOnEveryFreeWorkerWithoutATick)
+{
+    TicklessDownloader d(3);
+    d.Start(20);
+    for (int id = 1; id <= 4; ++id)
+        ASSERT_TRUE(d.AddUrl(id, Origin() + QString("/static/stall/100000/10/s%1.png").arg(id), false));
+    d.Wake();
+    // Only the posted start request runs here; no timer can fire.
+    QCoreApplication::sendPostedEvents(&d, QEvent::MetaCall);
+    EXPECT_EQ(d.FreeWorkerCount(), 0);
+    EXPECT_EQ(d.QueuedIds(), QList<int>{4});
+    // Order kept: the first three went, in order, to the workers.
+    ASSERT_TRUE(WaitUntil([&] { return server->requests().size() >= 3; }));
+    std::vector<std::string> paths;
+    for (const auto &request : server->requests())
+        paths.push_back(request.path);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{Static("/stall/100000/10/s1.png"), Static("/stall/100000/10/s2.png"),
+                                               Static("/stall/100000/10/s3.png")}));
+}
+
+TEST_F(LoopDownloaders, AWorkerThatComesBackTakesTheNextIdAtOnce)
+{
+    for (int i = 1; i <= 6; ++i)
+        sim::putStaticFile(server.sim(), Static(QString("/files/n%1.png").arg(i).toStdString()), "picture");
+    TicklessDownloader d(2);
+    Reports r(&d);
+    d.Start(20);
+    for (int id = 1; id <= 6; ++id)
+        d.AddUrl(id, Origin() + QString("/static/files/n%1.png").arg(id), false);
+    d.Wake();
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 6; }));
+    EXPECT_EQ(r.succeeded.size(), 6);
+    EXPECT_EQ(d.FreeWorkerCount(), 2);
+    EXPECT_TRUE(d.QueuedIds().isEmpty());
+}
+
+TEST_F(LoopDownloaders, AStoppedOrSleepingLoopStartsNothingWhenIdsAreQueued)
+{
+    TicklessDownloader d(2);
+    d.Start(20);
+    struct Case
+    {
+        const char *name;
+        std::function<void()> pause;
+    };
+    const std::vector<Case> cases = {{"stopped", [&] { d.StopLoop(); }}, {"asleep", [&] { d.Sleep(); }}};
+    int id = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.pause();
+        d.AddUrl(++id, Origin() + "/static/stall/100000/10/p.png", false);
+        QCoreApplication::sendPostedEvents(&d, QEvent::MetaCall);
+        EXPECT_EQ(d.FreeWorkerCount(), 2);
+        EXPECT_TRUE(d.QueuedIds().contains(id));
+        d.StartLoop();
+        d.Wake();
+    }
+    QCoreApplication::sendPostedEvents(&d, QEvent::MetaCall);
+    EXPECT_EQ(d.FreeWorkerCount(), 0);
+    EXPECT_TRUE(d.QueuedIds().isEmpty());
+}
+
+TEST_F(LoopDownloaders, ATickStartsAtMostOneIdPerFreeWorker)
+{
+    auto d = Manual(std::make_unique<ModelPicLoopDownloader>(2));
+    Reports r(d.get());
+    // A caller that queues every failed id again: ids without a URL are
+    // answered inside the step, so only the bound ends the tick.
+    QObject context;
+    QObject::connect(d.get(), &ModelPicLoopDownloader::Signal_one_thing_download_finished, &context,
+                     [&](int id, bool ok) {
+                         if (!ok)
+                             d->AddId(id);
+                     });
+    d->AddId(1);
+    d->AddId(2);
+    d->AddId(3);
+    d->RunSteps();
+    EXPECT_EQ(r.failed, (QList<int>{1, 2}));
+    EXPECT_EQ(d->QueuedIds(), (QList<int>{3, 1, 2}));
+    EXPECT_EQ(d->FreeWorkerCount(), 2);
 }

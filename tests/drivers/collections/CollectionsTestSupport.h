@@ -136,14 +136,6 @@ protected:
     // Runs the event loop until the upload queue's timer has stopped.
     bool WaitForQueue() { return transfertest::WaitUntil([this] { return !driver->IsUploadTimerRunning(); }); }
 
-    // Writes a file of the test and answers its path.
-    QString MakeFile(const QString &relative, const QByteArray &bytes)
-    {
-        const QString path = home.path() + "/" + relative;
-        WriteBytes(path, bytes);
-        return path;
-    }
-
     Login2_DataDriver *l2 = nullptr;
     Login_DataDriver *l1 = nullptr;
     TransferHistory_DataDriver *history = nullptr;

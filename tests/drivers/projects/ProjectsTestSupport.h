@@ -214,13 +214,6 @@ protected:
         return records;
     }
 
-    QString MakeFile(const QString &relative, const QByteArray &bytes)
-    {
-        const QString path = home.path() + "/" + relative;
-        WriteBytes(path, bytes);
-        return path;
-    }
-
     Login2_DataDriver *l2 = nullptr;
     Login_DataDriver *l1 = nullptr;
     TransferHistory_DataDriver *history = nullptr;

@@ -1,0 +1,185 @@
+// One page of the downloaded-scene list (QueryLoadedScenes) at 100,000 rows,
+// against the sqlite3 shell running the same single-page query (LIMIT/OFFSET;
+// the player-type filter as SQLite's json_extract of the unescaped text).
+//
+// Cases: pages 1, 500 and the last of 20 rows, without and with the player
+// type filter. Ours is timed in this process, as the list's worker thread
+// would call it, averaged over k calls; the shell's time is k runs of the
+// statement in one process less a process that only opens the database. Each
+// case is checked once: our page and the shell's hold the same scenes. Each
+// side's number of runs is chosen from a first measurement of it.
+//
+// "Repeat" cases ask for a page of an unchanged store (a user paging through
+// the list); "after a change" cases change the store before every call, so
+// the list is counted again each time. The last line is the worst median
+// ratio of the repeat cases (target <= 2); the other figures are printed with
+// their medians.
+//
+//   bench_StorePages [rows] [pairs] [only the cases whose name holds this text]
+
+#include "app/AppPaths.h"
+#include "app/MMSCMibSingleton.h"
+#include "store/LocalStoreDataDriver.h"
+#include "bench/support/BenchPairs.h"
+#include "bench/support/BenchStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+
+struct PageCase
+{
+    const char *name;
+    int ue4Type;
+    int pageNo;
+    bool afterChange;
+};
+
+const int kPageSize = 20;
+
+QString ShellPageQuery(const PageCase &c)
+{
+    QString sql = QStringLiteral("select b.id,b.name,b.expand_json,a.id,a.status from loaded_scenes a,cache_scenes b "
+                                 "where a.scene_id = b.id and a.uid = %1")
+                      .arg(bench::kBenchUser);
+    if (c.ue4Type > 0)
+        sql += QStringLiteral(" and json_extract(replace(b.expand_json,'\\\"','\"'),'$.ue4Type') = %1").arg(c.ue4Type);
+    return sql + QStringLiteral(" order by a.id DESC limit %1 offset %2").arg(kPageSize).arg((c.pageNo - 1) * kPageSize);
+}
+
+QList<int> OurPage(LocalStoreDataDriver *store, const PageCase &c, int *pages = nullptr)
+{
+    StringMap filters;
+    if (c.ue4Type > 0)
+        filters.insert(QStringLiteral("ue4_type"), QString::number(c.ue4Type));
+    QMap<int, ListItemDataModel> page;
+    int count = 0;
+    store->QueryLoadedScenes(bench::kBenchUser, filters, page, count, c.pageNo, kPageSize);
+    if (pages)
+        *pages = count;
+    QList<int> ids;
+    for (const ListItemDataModel &item : page)
+        ids << item.Get_Id();
+    return ids;
+}
+
+QList<int> ShellPage(const QString &dbPath, const PageCase &c)
+{
+    std::string output;
+    if (bench::ShellSeconds(dbPath, ".mode list\n" + ShellPageQuery(c) + ";\n", &output) < 0)
+        return {};
+    QList<int> ids;
+    for (const QString &line : QString::fromStdString(output).split('\n', Qt::SkipEmptyParts))
+        ids << line.section('|', 0, 0).toInt();
+    return ids;
+}
+
+// Seconds of one of our calls, averaged over k; after a change, the store is
+// changed (untimed) before each call.
+double OurSeconds(LocalStoreDataDriver *store, const PageCase &c, int k)
+{
+    static int change = 0;
+    double total = 0;
+    OurPage(store, c);  // the repeat cases start from a counted list
+    for (int i = 0; i < k; ++i) {
+        if (c.afterChange)
+            store->SaveUserSettings({{QStringLiteral("bench_change"), QString::number(++change)}});
+        const double start = bench::Now();
+        OurPage(store, c);
+        total += bench::Now() - start;
+    }
+    return total / k;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(100, std::atoi(argv[1])) : 100000;
+    const int pairs = argc > 2 ? std::max(5, std::atoi(argv[2])) : 7;
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    bench::PrintLoad();
+
+    QTemporaryDir work;
+    UserDataDir = work.path() + QStringLiteral("/VOQVR_Data/");
+    QDir().mkpath(UserDataDir);
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    const QString dbPath = UserDataDir + QStringLiteral("u");
+    if (!store->IsStoreOpen() || !bench::FillScenes(dbPath, rows)) {
+        std::fprintf(stderr, "cannot build the store\n");
+        return 1;
+    }
+    const int last = (rows + kPageSize - 1) / kPageSize;
+    const int lastOfType = (rows / 2 + kPageSize - 1) / kPageSize;
+    std::printf("store: %d downloaded scenes of one user, pages of %d\n", rows, kPageSize);
+
+    const std::vector<PageCase> cases = {
+        {"page 1, repeat", 0, 1, false},
+        {"page 500, repeat", 0, std::min(500, last), false},
+        {"last page, repeat", 0, last, false},
+        {"type filter, page 1, repeat", 2, 1, false},
+        {"type filter, page 500, repeat", 2, std::min(500, lastOfType), false},
+        {"type filter, last page, repeat", 2, lastOfType, false},
+        {"page 1, after a change", 0, 1, true},
+        {"last page, after a change", 0, last, true},
+        {"type filter, page 1, after a change", 2, 1, true},
+        {"type filter, last page, after a change", 2, lastOfType, true},
+    };
+
+    // Peak memory from here on (writing 5 resets the peak to the current size).
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long rssBefore = bench::StatusKb("VmRSS:");
+
+    double worstRepeat = 0;
+    std::vector<bench::Pairs> summaries;
+    for (const PageCase &c : cases) {
+        if (!QString::fromLatin1(c.name).startsWith(only))
+            continue;
+        int pages = 0;
+        const QList<int> ours = OurPage(store, c, &pages);
+        if (ours != ShellPage(dbPath, c) || ours.isEmpty()) {
+            std::fprintf(stderr, "%s: our page differs from the shell's\n", c.name);
+            return 1;
+        }
+        // Each side runs often enough that a measurement takes ~0.2 s: the
+        // shell's share must stand well above its process's own noise.
+        auto runs = [](double estimate, int most) {
+            return std::max(3, std::min(most, int(0.2 / std::max(estimate, 1e-6))));
+        };
+        const int kShell = runs(bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), 20), 5000);
+        const int k = runs(OurSeconds(store, c, 1), c.afterChange ? 20 : 5000);
+        std::printf("%s (%d pages; runs a measurement: ours %d, the shell's %d)\n", c.name, pages, k, kShell);
+        bench::Pairs pairsOfCase(c.name, "ms");
+        for (int i = 0; i < pairs; ++i) {
+            double oursSeconds = 0, shellSeconds = 0;
+            if (bench::Pairs::OursFirst(i)) {
+                oursSeconds = OurSeconds(store, c, k);
+                shellSeconds = bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), kShell);
+            } else {
+                shellSeconds = bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), kShell);
+                oursSeconds = OurSeconds(store, c, k);
+            }
+            pairsOfCase.Add(oursSeconds * 1000, shellSeconds * 1000);
+        }
+        pairsOfCase.PrintSummary();
+        summaries.push_back(pairsOfCase);
+        if (!c.afterChange)
+            worstRepeat = std::max(worstRepeat, pairsOfCase.MedianRatio());
+    }
+
+    std::printf("\nmemory while paging: %.1f MiB before, peak %.1f MiB (%.1f MiB above)\n", rssBefore / 1024.0,
+                bench::StatusKb("VmHWM:") / 1024.0, (bench::StatusKb("VmHWM:") - rssBefore) / 1024.0);
+    for (const bench::Pairs &s : summaries)
+        s.PrintSummary();
+    std::printf("target: a repeated page <= 2x the shell's single-page query; the last line is the worst of them\n");
+    bench::PrintRatio(worstRepeat);
+    return 0;
+}

@@ -1,0 +1,119 @@
+// The round avatar (cached file, download from the stand-in's static host,
+// an address leading out of its folder) and the QR code widget's geometry.
+#include "support/DataDirTest.h"
+#include "widgets/kit/avatars/QrcodeGenerate.h"
+#include "widgets/kit/avatars/UI_UserAvatar.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+void VoqInitResources();
+
+namespace {
+
+const char kMask[] = ":/images/voqvr/avatar/bg_default_avatar_mask.png";
+const char kDefault[] = ":/images/voqvr/avatar/bg_default_avatar_small.png";
+
+class AvatarTest : public DemoPlatformTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
+        VoqInitResources();
+        avatar = std::make_unique<UI_UserAvatar>(46, 46, nullptr, kMask, kDefault);
+    }
+    void TearDown() override
+    {
+        avatar.reset();
+        QCoreApplication::processEvents();  // the downloader goes by deleteLater
+        DemoPlatformTest::TearDown();
+    }
+
+    bool WaitForFile()
+    {
+        QDeadlineTimer deadline(30000);
+        while (avatar->shownFile().isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !avatar->shownFile().isEmpty();
+    }
+
+    std::unique_ptr<UI_UserAvatar> avatar;
+};
+
+TEST_F(AvatarTest, ACachedFileShowsWithoutADownload)
+{
+    const QString url = QString::fromStdString(server->origin()) + "/static/avatar/cached.png";
+    const QString file = UI_UserAvatar::LocalFileOf(url);
+    ASSERT_FALSE(file.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QImage red(20, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(file));
+    server->sim().clearRequests();
+    avatar->setAvatarUrl(url);
+    EXPECT_EQ(avatar->shownFile(), file);
+    EXPECT_EQ(avatar->downloader(), nullptr);
+    EXPECT_TRUE(server->sim().requests().empty());
+}
+
+TEST_F(AvatarTest, AnAvatarNotOnDiskIsFetchedFromTheStaticHostAndShown)
+{
+    const QString url = QString::fromStdString(server->origin()) + "/static/avatar/1001.png";
+    avatar->setAvatarUrl(url);
+    EXPECT_TRUE(avatar->shownFile().isEmpty()) << "the default picture shows meanwhile";
+    ASSERT_TRUE(WaitForFile());
+    EXPECT_EQ(avatar->shownFile(), UI_UserAvatar::LocalFileOf(url));
+    EXPECT_TRUE(QFileInfo(avatar->shownFile()).isFile());
+    EXPECT_EQ(avatar->maskPicture(), kMask);
+}
+
+TEST_F(AvatarTest, AnAddressLeadingOutOfTheAvatarFolderShowsTheDefaultPicture)
+{
+    for (const QString &path : {QString("/static/../../../escape.png"), QString("/static/avatar/../../../../../escape.png")}) {
+        const QString url = QString::fromStdString(server->origin()) + path;
+        avatar->setAvatarUrl(url);
+        EXPECT_TRUE(avatar->shownFile().isEmpty()) << path.toStdString();
+        EXPECT_EQ(avatar->downloader(), nullptr) << path.toStdString();
+    }
+    avatar->setAvatarUrl(QString());
+    EXPECT_TRUE(avatar->shownFile().isEmpty());
+}
+
+TEST(Qrcode, ModulesFillTheWidgetAndTheHintsFollowTheModuleCount)
+{
+    QrcodeGenerate code(nullptr);
+    EXPECT_EQ(code.moduleCount(), 0);
+    EXPECT_EQ(code.sizeHint(), QSize(50, 50));
+    EXPECT_EQ(code.minimumSizeHint(), QSize(50, 50));
+
+    code.setText("voqvr");  // a version-1 code: 21 modules a side
+    ASSERT_EQ(code.moduleCount(), 21);
+    EXPECT_EQ(code.sizeHint(), QSize(84, 84));
+    EXPECT_EQ(code.minimumSizeHint(), QSize(21, 21));
+
+    code.resize(210, 210);
+    QImage shot(210, 210, QImage::Format_RGB32);
+    shot.fill(Qt::gray);
+    code.render(&shot);
+    // Each module is one 10-pixel cell: its middle pixel and its corners agree.
+    for (int row = 0; row < 21; ++row) {
+        for (int column = 0; column < 21; ++column) {
+            const QRgb want = code.isDark(row, column) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            ASSERT_EQ(shot.pixel(column * 10 + 5, row * 10 + 5), want) << row << "," << column;
+            ASSERT_EQ(shot.pixel(column * 10, row * 10), want) << row << "," << column;
+            ASSERT_EQ(shot.pixel(column * 10 + 9, row * 10 + 9), want) << row << "," << column;
+        }
+    }
+    // The finder pattern's dark corner.
+    EXPECT_TRUE(code.isDark(0, 0));
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// The popup-form frames and the main window's fading notice: sizes and
+// places from their constants, which hooks the slots reach, and that every
+// show of the notice ends hidden (an animation clock of the test's own).
+#include "app/ServerConfig.h"
+#include "shell/UiDriverManager.h"
+#include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/windows/FormMyDialogTypeA.h"
+#include "widgets/kit/windows/FormMyDialogTypeB.h"
+#include "widgets/kit/windows/UI_ActionMsgNotice.h"
+
+#include <QAnimationDriver>
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+void VoqInitResources();
+
+namespace {
+
+// Time for the animations moves only when the test says so.
+class ManualAnimationClock : public QAnimationDriver
+{
+public:
+    ManualAnimationClock() { install(); }
+    ~ManualAnimationClock() override { uninstall(); }
+    void Advance(qint64 ms)
+    {
+        QCoreApplication::processEvents();  // the animation timer starts queued
+        m_now += ms;
+        advance();
+        QCoreApplication::processEvents();
+    }
+    qint64 elapsed() const override { return m_now; }
+
+private:
+    qint64 m_now = 0;
+};
+
+class NoticeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VoqInitResources();
+        host.resize(1130, 760);
+        notice = new UI_ActionMsgNotice(&host, 1130, 760);
+        host.show();
+    }
+    void TearDown() override
+    {
+        delete notice;
+        MMSCMibSingleton<UiDriverManager>::instance()->UnregisterPage(UiDriverManager::UiActionNotice);
+    }
+
+    ManualAnimationClock clock;
+    QWidget host;
+    UI_ActionMsgNotice *notice = nullptr;
+};
+
+TEST_F(NoticeTest, ATextsWidthFollowsItsGbkBytesBetweenTheLimitsAndEveryShowEndsHidden)
+{
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(MMSCMibSingleton<UiDriverManager>::instance()->GetUi(UiDriverManager::UiActionNotice), notice);
+    struct Case {
+        QString text;
+        int offset;
+        int width;
+        int x;
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("九个汉字一行提示语"), 0, 256, 437},   // 18 bytes: 252 is below the least width
+        {QString::fromUtf8("九个汉字一行提示语"), 220, 256, 547},
+        {QString::fromUtf8("九个汉字一行提示语x"), 220, 261, (1130 + 220 - 261) / 2},  // 19 bytes
+        {QString(42, QChar(0x4E2D)), 0, 846, 142},                   // 84 bytes
+        {QString(42, QChar(0x4E2D)) + "x", 0, 850, 140},             // 85 bytes: 855 is above the widest
+    };
+    for (const Case &c : cases) {
+        notice->ShowNotice(c.text, c.offset);
+        EXPECT_TRUE(notice->isVisible()) << c.width;
+        EXPECT_TRUE(notice->panel()->isVisibleTo(notice));
+        EXPECT_FALSE(notice->picture()->isVisibleTo(notice));
+        EXPECT_EQ(notice->textLabel()->text(), c.text);
+        EXPECT_EQ(notice->size(), QSize(c.width, 80));
+        EXPECT_EQ(notice->pos(), QPoint(c.x, (760 - 80) / 2)) << c.width;
+        clock.Advance(UI_ActionMsgNotice::TextFadeMs - 100);
+        EXPECT_TRUE(notice->isVisible()) << "still fading";
+        clock.Advance(200);
+        EXPECT_FALSE(notice->isVisible()) << c.width;
+    }
+}
+
+TEST_F(NoticeTest, EachLimitKindShowsItsPictureWithItsLinkSpotAnUnknownOneTheFirst)
+{
+    struct Case {
+        QString kind;
+        QString picture;
+        QPoint link;
+        QSize size;
+    };
+    const QString dir = ":images/voqvr/notice/";
+    const Case cases[] = {
+        {"matLimite", dir + "bg_notice_msg_001.png", QPoint(77, 40), QSize(280, 72)},
+        {"sceneLimite", dir + "bg_notice_msg_002.png", QPoint(70, 43), QSize(283, 75)},
+        {"matLimite_VIP", dir + "bg_notice_msg_003.png", QPoint(132, 41), QSize(280, 74)},
+        {"noSuchKind", dir + "bg_notice_msg_001.png", QPoint(77, 40), QSize(280, 72)},
+    };
+    for (const Case &c : cases) {
+        notice->ShowLimitNotice(c.kind, 220);
+        EXPECT_TRUE(notice->picture()->isVisibleTo(notice)) << c.kind.toStdString();
+        EXPECT_FALSE(notice->panel()->isVisibleTo(notice));
+        EXPECT_EQ(notice->picturePath(), c.picture) << c.kind.toStdString();
+        EXPECT_EQ(notice->linkButton()->pos(), c.link) << c.kind.toStdString();
+        EXPECT_EQ(notice->size(), c.size) << c.kind.toStdString();
+        EXPECT_EQ(notice->pos().x(), (1130 + 220 - c.size.width()) / 2);
+        clock.Advance(UI_ActionMsgNotice::LimitFadeMs - 100);
+        EXPECT_TRUE(notice->isVisible());
+        clock.Advance(200);
+        EXPECT_FALSE(notice->isVisible()) << c.kind.toStdString();
+    }
+    EXPECT_TRUE(UI_ActionMsgNotice::ChatUrl().endsWith("account=" + QString::fromStdString(CUSTOMER_SERVICE_CHAT_NUMBER)))
+        << UI_ActionMsgNotice::ChatUrl().toStdString();
+}
+
+TEST_F(NoticeTest, TheHubDrivesTheNoticeByItsSlots)
+{
+    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    hub->Slot_show_msg_notice(QString::fromUtf8("操作失败"), false);
+    EXPECT_EQ(notice->iconPath(), ":images/voqvr/notice/ic_notice_error.png");
+    EXPECT_EQ(notice->textLabel()->text(), QString::fromUtf8("操作失败"));
+    EXPECT_EQ(notice->pos().x(), (1130 - 256) / 2);
+    hub->Slot_show_msg_notice_for_mat(QString::fromUtf8("已收藏"), true);
+    EXPECT_EQ(notice->iconPath(), ":images/voqvr/notice/ic_notice.png");
+    EXPECT_EQ(notice->pos().x(), (1130 + 220 - 256) / 2);
+    hub->Slot_hide_msg_notice();
+    EXPECT_FALSE(notice->isVisible());
+}
+
+// A concrete form as the account forms make them: its own key, counting hooks.
+template <class Frame>
+class CountingForm : public Frame
+{
+public:
+    CountingForm(int w, int h) : Frame(w, h, nullptr) { this->m_keyName = "CountingForm"; }
+    void reloadUi() override { ++reloads; }
+    void onOkClicked() override { ++oks; }
+    int reloads = 0;
+    int oks = 0;
+    int closes = 0;
+};
+
+class CountingFormB : public CountingForm<FormMyDialogTypeB>
+{
+public:
+    CountingFormB() : CountingForm<FormMyDialogTypeB>(500, 300) {}
+    void onClose() override { ++closes; }
+};
+
+TEST(PopupFrames, TypeAPlacesItsCloseButtonInTheTopRightCornerAndRoutesItsHooksByKey)
+{
+    VoqInitResources();
+    CountingForm<FormMyDialogTypeA> form(700, 400);
+    form.show();  // lays the frame out
+    EXPECT_EQ(form.size(), QSize(700, 400));
+    EXPECT_EQ(form.closeButton()->pos(), QPoint(664, 5));
+    EXPECT_EQ(form.contentWidget()->size(), QSize(700, 400 - 92));
+    form.Slot_ReloadThisUI("OtherForm", "{}");
+    EXPECT_EQ(form.reloads, 0);
+    form.Slot_ReloadThisUI("CountingForm", "{}");
+    EXPECT_EQ(form.reloads, 1);
+    int closeSignals = 0;
+    QObject context;
+    QObject::connect(&form, &FormMyDialogBase::signal_close_clicked, &context, [&] { ++closeSignals; });
+    form.slot_btn_window_mbtn_ok_clicked();
+    EXPECT_EQ(form.oks, 1);
+    EXPECT_EQ(closeSignals, 0) << "the form decides itself whether OK closes it";
+    form.closeButton()->emitClicked();
+    EXPECT_EQ(closeSignals, 1);
+}
+
+TEST(PopupFrames, TypeBRunsOnCloseOnlyThroughItsCloseSlot)
+{
+    VoqInitResources();
+    CountingFormB form;
+    form.show();
+    EXPECT_EQ(form.contentWidget()->size(), QSize(500, 300 - 104));
+    int closeSignals = 0;
+    QObject context;
+    QObject::connect(&form, &FormMyDialogBase::signal_close_clicked, &context, [&] { ++closeSignals; });
+    form.closeButton()->emitClicked();
+    EXPECT_EQ(closeSignals, 1);
+    EXPECT_EQ(form.closes, 0);
+    form.slot_btn_window_close_clicked();
+    EXPECT_EQ(closeSignals, 2);
+    EXPECT_EQ(form.closes, 1);
+}
+
+} // namespace

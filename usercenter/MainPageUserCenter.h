@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+// The user centre page (UI id 321): a side menu of entries (1 downloaded
+// scenes, 2 custom plans, 4 the account page, ...) and the page of the chosen
+// entry. This least page names itself and the chosen entry and counts its
+// reloads; the menu and the pages come with the user centre's own work.
+class MainPageUserCenter : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MainPageUserCenter(QWidget *parent);
+
+    int currentEntry() const { return m_entry; }
+    int reloadCount() const { return m_reloads; }
+
+public slots:
+    // Shows the side-menu entry.
+    void SwitchPage(int index);
+    // Reloads the current entry's page.
+    void ReloadCurrentPage(bool reset);
+    // Answers the sub-keys "/MatNum" and "/SceneNum" of its own key.
+    void Slot_ReloadUI(QString key_name, QString str_json);
+
+private:
+    void ShowName();
+
+    QLabel *m_name = nullptr;
+    int m_entry = 1;
+    int m_reloads = 0;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "widgets/kit/avatars/UI_UserAvatar.h"
+
+// The avatar variant of the older album pages: no mask, no default picture.
+// Its own click slot does nothing; the base's connection still reports clicks.
+class UI_Qrcode_Avatar : public UI_UserAvatar
+{
+    Q_OBJECT
+
+public:
+    UI_Qrcode_Avatar(int width, int height, QWidget *parent);
+
+public slots:
+    void Slot_clicked_head_pic();
+};

@@ -1,0 +1,130 @@
+#include "widgets/kit/avatars/UI_UserAvatar.h"
+
+#include "app/FileLogger.h"
+#include "app/UserConfig.h"
+#include "app/helpers/ThisImageCommon.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/helpers/ThisWidgetCommon.h"
+#include "data/transfers/TransferPaths.h"
+#include "data/transfers/UtilityLoopDownloader.h"
+#include "widgets/kit/buttons/My_button.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+
+namespace {
+
+QString AvatarFolder()
+{
+    return UserConfig().headImageDir;
+}
+
+} // namespace
+
+UI_UserAvatar::UI_UserAvatar(QWidget *parent)
+    : UI_UserAvatar(67, 67, parent, ":images/voq/mini/bg_avatar_circle.png", ":images/voq/mini/bg_default_avatar.png")
+{
+}
+
+UI_UserAvatar::UI_UserAvatar(int width, int height, QWidget *parent, const QString &mask,
+                             const QString &defaultPicture)
+    : QWidget(parent), m_parent(parent), m_width(width), m_height(height), m_defaultPicture(defaultPicture),
+      m_maskPicture(mask)
+{
+    setupUi();
+}
+
+UI_UserAvatar::~UI_UserAvatar()
+{
+    // A download still under way ends with the avatar.
+    if (m_loader)
+        m_loader->deleteLater();
+}
+
+void UI_UserAvatar::setupUi()
+{
+    setFixedSize(m_width, m_height);
+    ThisWidgetCommon::SetBackgroundColor(this, 253, 253, 253, 0);
+    m_picture = new QLabel(this);
+    m_picture->setFixedSize(m_width, m_height);
+    m_mask = new My_button(1, this);
+    m_mask->setFixedSize(m_width, m_height);
+    m_grid = new QGridLayout(this);
+    ThisWidgetCommon::ZeroGridLayout(m_grid);
+    m_grid->addWidget(m_picture, 0, 0, Qt::AlignCenter);
+    m_mask->setGeometry(0, 0, m_width, m_height);
+    m_mask->raise();
+    connect(m_mask, &My_button::clicked, this, &UI_UserAvatar::Slot_clicked_head_pic);
+}
+
+void UI_UserAvatar::showMask()
+{
+    if (!m_maskPicture.isEmpty())
+        m_mask->setImage(m_maskPicture);
+}
+
+QString UI_UserAvatar::LocalFileOf(const QString &url)
+{
+    return TransferPaths::JoinInside(AvatarFolder(), ThisUrlCommon::ToRelativePath(url));
+}
+
+void UI_UserAvatar::resetAvatar()
+{
+    setAvatarUrl(QString());
+}
+
+void UI_UserAvatar::ShowDefaultPicture()
+{
+    m_shownFile.clear();
+    ThisWidgetCommon::SetBackgroundPixmap(m_picture, m_defaultPicture, 0, true);
+}
+
+void UI_UserAvatar::ShowFile(const QString &file)
+{
+    if (ThisImageCommon::SetLabelPicture(m_picture, m_width, m_height, file, true, false, false, false))
+        m_shownFile = file;
+}
+
+void UI_UserAvatar::setAvatarUrl(QString url)
+{
+    showMask();
+    if (url.isEmpty()) {
+        ShowDefaultPicture();
+        return;
+    }
+    const QString file = LocalFileOf(url);
+    if (file.isEmpty()) {
+        // An address whose path leads out of the avatar folder is not fetched.
+        LogWarn("UI_UserAvatar::setAvatarUrl: refused " + url);
+        ShowDefaultPicture();
+        return;
+    }
+    if (QFileInfo(file).isFile()) {
+        ShowFile(file);
+        return;
+    }
+    ShowDefaultPicture();
+    // One download at a time: a newer address replaces a running one.
+    if (m_loader)
+        m_loader->deleteLater();
+    m_loader = new UtilityLoopDownloader(AvatarFolder() + "tmp/", AvatarFolder(), true, 1, 130);
+    connect(m_loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
+            &UI_UserAvatar::Slot_head_pic_loaded);
+    if (m_loader->AddUrl(1, url, true))
+        m_loader->Wake();
+}
+
+void UI_UserAvatar::Slot_head_pic_loaded(QString file)
+{
+    ShowFile(file);
+    if (m_loader) {
+        m_loader->deleteLater();
+        m_loader = nullptr;
+    }
+}
+
+void UI_UserAvatar::Slot_clicked_head_pic()
+{
+    emit Signal_head_pic_clicked();
+}
