@@ -22,7 +22,7 @@ void VoqInitResources();
 namespace {
 
 // A paged view of the scene library, two scenes a page (the demo data set
-// has seven scenes on sale, 1 to 4, 11, 21 and 31: four pages), counting its
+// has 25 scenes on sale, 1 to 4, 11, 21, 31 and 41 to 58: 13 pages), counting its
 // builds.
 class TwoAPageView : public VRSceneListViewBase_ViewTable
 {
@@ -120,7 +120,7 @@ TEST_F(CardListBaseTest, PagesFollowTheBarAndTheBarFollowsTheLoads)
 
     ASSERT_TRUE(Load(view, [&] { view.ReloadFromFirstPage(); }));
     EXPECT_EQ(Ids(view), (QList<int>{1, 2}));
-    EXPECT_EQ(bar.pageCount(), 4);
+    EXPECT_EQ(bar.pageCount(), 13);
     EXPECT_EQ(bar.currentPage(), 1);
     EXPECT_FALSE(empty.last().at(0).toBool());
 

@@ -12,6 +12,7 @@
 #include "library/scenes/PageVRSceneLibListView_RowItem_RoundPBar.h"
 #include "shell/TopBar.h"
 #include "support/SimFaults.h"
+#include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -288,6 +291,63 @@ TEST_F(SceneGridTest, ARingClickSwitchesToTheUserCentre)
     Card(2)->Ring()->Slot_this_clicked();
     ASSERT_EQ(notices.count(), 1);
     EXPECT_EQ(notices.at(0).at(0).toInt(), -1);
+}
+
+} // namespace
+
+namespace {
+
+// A downloaded scene with 2 of its 5 materials on disk: the counter, and a
+// click that fetches the other three, each arrival counted.
+TEST_F(SceneGridTest, TheMaterialCounterCountsAndFetchesTheMissingFiles)
+{
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    PageVRSceneLibListView_RowItem *card = Card(21);
+    ASSERT_TRUE(card);
+    ASSERT_FALSE(card->ConfigUrl().isEmpty());
+    const QString key = "NB_MAT_" + QFileInfo(QUrl(card->ConfigUrl()).path()).fileName();
+    const QString origin = QString::fromStdString(server->origin());
+    Json::Value list(Json::arrayValue);
+    const int pictures[] = {41, 43, 44, 45, 46};
+    for (int i = 0; i < 5; ++i) {
+        Json::Value entry;
+        entry["id"] = 900 + i;
+        entry["downloadUrl"] = QString("%1/static/files/scenes/%2_1.png").arg(origin).arg(pictures[i]).toStdString();
+        entry["targetfile"] = QString("%1matPath/Mat_%2.png").arg(root).arg(900 + i).toStdString();
+        list.append(entry);
+    }
+    for (int i : {0, 3}) {
+        const QString path = QString::fromStdString(list[i]["targetfile"].asString());
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        transfertest::WriteAll(path, "present");
+    }
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->SetJson(UE4_Caller::kSceneMatGroup, key, list);
+    MMSCMibSingleton<Cache_DataDriver>::instance()->AddLoadedScene(21);
+
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    card = Card(21);
+    ASSERT_TRUE(card->IsDownloaded());
+    EXPECT_FALSE(card->MaterialButton()->isHidden());
+    EXPECT_EQ(card->MaterialButton()->text(), QStringLiteral("已下载素材(2/5)"));
+    EXPECT_FALSE(card->MaterialButton()->hintWidget()->isHidden()) << "the red dot";
+    EXPECT_TRUE(card->MaterialBar()->isHidden());
+
+    QStringList counts;
+    card->slot_btn_down_mat_clicked();
+    EXPECT_TRUE(card->MaterialsDownloading());
+    EXPECT_FALSE(card->MaterialBar()->isHidden());
+    EXPECT_TRUE(card->MaterialButton()->hintWidget()->isHidden());
+    ASSERT_TRUE(WaitUntil([&] {
+        const QString text = card->MaterialButton()->text();
+        if (counts.isEmpty() || counts.last() != text)
+            counts << text;
+        return text == QStringLiteral("已下载素材(5/5)");
+    }));
+    EXPECT_TRUE(counts.contains(QStringLiteral("已下载素材(3/5)")) || counts.contains(QStringLiteral("已下载素材(4/5)")))
+        << counts.join(' ').toStdString();
+    EXPECT_TRUE(card->MaterialBar()->isHidden());
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i)
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(list[i]["targetfile"].asString())).isFile());
 }
 
 } // namespace
