@@ -99,9 +99,13 @@ TEST_F(SceneGridTest, CardsShowTheirPictureNamePriceAndTag)
     ASSERT_TRUE(vr->ApiGetTagList());
     vr->DownloadTagIcons();
     ASSERT_TRUE(WaitUntil([&] {
-        const QString icon = Voq_VR_DataDriver::TagIconPath(
-            QString::fromStdString(vr->GetJson("tag/api/list", "1").get("pic", "").asString()));
-        return !icon.isEmpty() && QFileInfo(icon).isFile();
+        for (const char *tag : {"1", "2"}) {
+            const QString icon = Voq_VR_DataDriver::TagIconPath(
+                QString::fromStdString(vr->GetJson("tag/api/list", tag).get("pic", "").asString()));
+            if (icon.isEmpty() || !QFileInfo(icon).isFile())
+                return false;
+        }
+        return true;
     }));
     ASSERT_TRUE(Load([&] { grid->Reload(); }));
     ASSERT_EQ(CardIds(), kPage1);
@@ -131,8 +135,9 @@ TEST_F(SceneGridTest, CardsShowTheirPictureNamePriceAndTag)
         QString price;
         bool tag;
     };
-    // 42 has no picture; 43 costs -1 (free); 3 (tag 2) and 4 (tag 1) show their tag.
-    for (const Row &row : {Row{42, "免费", false}, Row{43, "免费", true}, Row{4, "", true}}) {
+    // 42 (tag 2) has no picture; 43 (tag 1) costs -1 (free); 4 shows tag 1;
+    // 41 has no tag.
+    for (const Row &row : {Row{42, "免费", true}, Row{43, "免费", true}, Row{4, "", true}, Row{41, "", false}}) {
         SCOPED_TRACE(row.id);
         PageVRSceneLibListView_RowItem *card = Card(row.id);
         ASSERT_TRUE(card);
