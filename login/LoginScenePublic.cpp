@@ -4,7 +4,6 @@
 #include "app/FileLogger.h"
 #include "app/ServerConfig.h"
 #include "app/UserConfig.h"
-#include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "login/LoginPublicSceneList_ViewTable.h"
 
@@ -140,12 +139,7 @@ void LoginScenePublic::Slot_OpenNewUrl(QUrl url)
     }
     // The banner is a page from outside: only web addresses reach the
     // desktop's opener (no local files, programs or other schemes).
-    if (!ThisUrlCommon::IsWebAddress(url)) {
-        LogWarn(QString("LoginScenePublic::Slot_OpenNewUrl:ignored a link that is not a web address (scheme '%1')")
-                    .arg(url.scheme().toLower().left(20)));
-        return;
-    }
-    ThisWidgetCommon::OpenQUrl(url);
+    ThisWidgetCommon::OpenWebUrl(url, QStringLiteral("LoginScenePublic::Slot_OpenNewUrl"));
 }
 
 void LoginScenePublic::Slot_loadStarted()

@@ -58,6 +58,9 @@ struct Animation {
 };
 std::vector<Animation> ListAndCardAnimations();
 
+// The news window's and the push toast's pictures.
+std::vector<Picture> NewsPictures();
+
 // The pictures of the sibling tool's introduction popup.
 std::vector<Picture> FrandlePictures();
 

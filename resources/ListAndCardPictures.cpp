@@ -283,5 +283,7 @@ std::vector<Animation> ListAndCardAnimations()
 {
     return {
         {"images/control_common/waiting_3.gif", {40, 40}, kSpinnerDots, 8, SpinnerPalette(), DrawSpinnerFrame},
+        // the news window's page loading
+        {"images/control_common/waiting_2.gif", {60, 60}, kSpinnerDots, 8, SpinnerPalette(), DrawSpinnerFrame},
     };
 }

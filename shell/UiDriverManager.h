@@ -9,7 +9,10 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+#include <atomic>
 
 #include <string>
 
@@ -17,7 +20,9 @@ class CommonDataDriver;
 class LoginScreen;
 class MainWindow;
 class QMouseEvent;
+class ShowItemDataModel;
 class QProgressBar;
+class QTimer;
 class UserConfig;
 
 namespace Json {
@@ -37,7 +42,8 @@ class Value;
 // of a session (UiDriverManager_Session.cpp); the task queue and the scene
 // paths (UiDriverManager_Runtime.cpp); what the player bridges ask of the hub
 // (UiDriverManager_Player.cpp); scene package transfers
-// (UiDriverManager_Downloads.cpp).
+// (UiDriverManager_Downloads.cpp); the thumbnail helper, the SketchUp plug-in
+// folders and what the older pages ask of the hub (UiDriverManager_Legacy.cpp).
 class UiDriverManager : public QObject, public MMSCMibSingleton<UiDriverManager>
 {
     Q_OBJECT
@@ -234,6 +240,58 @@ public:
     // false when there is no such row or it could not be removed.
     bool DeleteProjectSceneByRowId(int rowid);
 
+
+    // ----- Thumbnail helper and SketchUp plug-ins (UiDriverManager_Legacy.cpp) -----
+
+    // The thumbnail helper program: in the program folder, under this
+    // system's name for "VOQ_TbHelper.exe".
+    static QString TbHelperProgramPath();
+    // Installs ("on") or removes the helper's thumbnails on a worker thread,
+    // unless the last state asked for is the same; returns at once. The state
+    // is taken before the worker starts, so a second request for the same
+    // state starts nothing.
+    void SwitchThumbnailHelper(bool on);
+    // The worker's body: runs the helper with "0", "1" (install) or "3",
+    // "2", "voq" and waits for it at most 30 s.
+    void CallSoftTbHelper(bool install);
+    bool IsThumbnailHelperOn() const { return m_tbHelperOn; }
+    // Helper runs that have ended (or were given up).
+    int ThumbnailHelperRunsEnded() const { return m_tbHelperRunsEnded; }
+    // The user's application-data folder where SketchUp keeps its versions
+    // (default: the XDG data home).
+    void SetRoamingDataDir(const QString &dir);
+    QString GetRoamingDataDir() const;
+    // "<data>/SketchUp/<version>/SketchUp/Plugins" of every version folder
+    // (a sub-folder of "<data>/SketchUp" whose name holds "SketchUp").
+    QStringList GetSketchUpPluginDirs() const;
+    // Unpacks the archive into every plug-in folder; false when there is none
+    // or one unpack fails.
+    bool InstallSketchUpPlugin(QString zipPath);
+
+    // ----- Older pages (UiDriverManager_Legacy.cpp) -----
+    // Their parts register under the legacy UI ids; a call whose part is not
+    // registered is logged and does nothing.
+
+    void ExitMiniModeIfActive();
+    bool IsMiniMode() const { return m_miniMode; }
+    // Where the catalogue's picture and model file of an address land: the
+    // picture folder plus the address's path, the download folder plus its
+    // file name. "" (and a log line) for an address that would leave its folder.
+    QString GetPicCachePathFromUrl(const QString &url) const;
+    QString GetModelDownloadPathFromUrl(const QString &url) const;
+    // The item's downloaded file (its picture for type 2, else its model
+    // file) copied beside itself under the item's name and the file's own
+    // suffix; the resulting path, or "" when it cannot be made.
+    QString CopyModelToFolder(const ShowItemDataModel &item);
+    // The page type that asked for a model's download, -1 when none did.
+    int GetModelPageType(int modelId) const;
+    // An item id and a two-digit type as one number, and back.
+    static int MakeVirtualItemId(int id, int type);
+    void StartThumbnailHelperOnStartup();
+    void ClearVrTmpFolder();
+    void ExecuteTest();
+    void EmitAutoLogin();
+
 signals:
     // Connected (queued) to showAutoLogin; nothing emits it.
     void signalAutoLogin();
@@ -257,6 +315,13 @@ signals:
     // A scene or model file download has ended; the scene player bridge
     // installs finished scene packages.
     void signals_ItemDownloadFinished(int _id, bool _is_ok);
+
+    // The older pages: a collected item, the model type chooser, the search
+    // count and a common action message (nothing listens to the last).
+    void signal_collect_a_object(int _id);
+    void signal_ModelTypeChooserButtonClick(int _id);
+    void signal_show_search_result_count(int _count, int _flag);
+    void Signal_Common_Action_Msg(QString _a, QString _b);
 
 public slots:
     // ----- Pages (UiDriverManager.cpp) -----
@@ -370,6 +435,48 @@ public slots:
     // introduction ("FormIntroduceFrandle").
     void Slot_StartVRFrandle();
 
+    // ----- Older pages (UiDriverManager_Legacy.cpp) -----
+    void Slot_switch_normal_mini_mode();
+    void Slot_switch_normal_max_size();
+    void Slot_timer_monitor_drag_start();
+    void Slot_timer_monitor_drag_done();
+    void Slot_user_setting_box_show();
+    void Slot_user_news_box_show();
+    void Slot_user_upload_model_show(QString _text);
+    void Slot_ue4_upload_tool_show();
+    void Slot_ue4_upload_mat_tool_show();
+    void Slot_ShowDetailImage(QString _pic_path, QString _name);
+    void Slot_mini_middle_page_switch(int _type, bool _is_to_index = false);
+    void Slot_transfer_history_btn_status_switch(bool _is_show_loading);
+    void Slot_main_tmp_page_switch(int _page_id);
+    void Slot_load_my_task_project(int _project_id);
+    void Slot_load_my_task_component(int _project_id, int _component_id);
+    void Slot_refresh_my_task_list_on_mini_main();
+    void Slot_refresh_my_tags_list_on_mini_main();
+    void Slot_GatherCollection(int _id);
+    void Slot_CollectionPage_Switch(int _page_type);
+    void Slot_my_collections_page_switch(int _page_type);
+    void Slot_CollectedSucc(int _id);
+    void Slot_return_album_toplist();
+    void Slot_TagsPage_Switch(int _page_type);
+    void Slot_ShowTopAlbum(bool _is_show);
+    void Slot_ShowTopAlbumToSearch(QString _keywords, int _tag_id);
+    void Slot_roll_msgs_box_show();
+    void slot_relogin_set(QString user_name);
+    void Slot_ModelTypeChooserButtonClick(int _page_type, int _id);
+    bool Slot_Request_LoadPic_immediately(int _type, int _id, QString _url, bool _is_immediately);
+    void Slot_DownloadSkpFile(int _page_type, int _id);
+    void Slot_DownloadSkpFile(int _page_type, int _id, QString _skp_url, int _model_file_type);
+    void Get_ItemFileDownloadProp(int _virtual_id, QMap<QString, QString> &_props);
+    bool IsModelFileLoading(int _id, int _model_type);
+    bool VerifyModelDownload(int _model_id, QString &_ret_msg, QString &current_credit);
+    bool CheckModelDownloadPermission(int _model_id, int _model_type);
+    void Slot_ExexuteTest();
+    void slot_test_in_test_version();
+    void slot_call_main_view_without_login();
+    void ClearLoadScenesDataWhenInit();
+    void Slot_Common_Action_Msg(QString _a, QString _b);
+
 private:
     // The notice bubble with the state's icon and the text at a horizontal offset.
     void ShowTextNotice(const QString &msg, bool isStateOk, int offset);
@@ -380,6 +487,21 @@ private:
                   QGenericArgument b = QGenericArgument());
     void SaveUserFlag(const QString &key, bool on);
 
+    // Calls a slot of an older page's part by name; logs and returns false
+    // when the part is not registered.
+    bool CallLegacyPart(int uiId, const char *caller, const char *method, QGenericArgument a = QGenericArgument(),
+                        QGenericArgument b = QGenericArgument());
+    // Shows (after a reload, when it has one) an older tool window.
+    void ShowLegacyWindow(int uiId, const char *caller, bool reload);
+
+    std::atomic<bool> m_tbHelperOn{false};
+    std::atomic<int> m_tbHelperRunsEnded{0};
+    QString m_roamingDataDir;
+    mutable QMutex m_roamingMutex;
+    bool m_miniMode = false;
+    QTimer *m_dragMonitorTimer = nullptr;  // created by no running path
+    QMap<int, int> m_modelPageTypes;
+    mutable QMutex m_modelPageTypesMutex;
     bool m_inited = false;
     QPointer<MainWindow> m_mainWindow;
     // Every registered part by id; the page map holds ids 300 to 321 only.

@@ -146,6 +146,16 @@ bool ThisWidgetCommon::OpenQUrl(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
+bool ThisWidgetCommon::OpenWebUrl(const QUrl &url, const QString &who)
+{
+    const QString scheme = url.scheme().toLower();
+    if ((scheme != "http" && scheme != "https") || url.host().isEmpty()) {
+        LogWarn(QString("%1:ignored a link that is not a web address (scheme '%2')").arg(who, scheme.left(20)));
+        return false;
+    }
+    return OpenQUrl(url);
+}
+
 bool ThisWidgetCommon::OpenLocalFile(const QString &path)
 {
     const QString local = ExplorerPath(path);

@@ -32,6 +32,10 @@ public:
 
     static bool OpenUrl(const QString &url);
     static bool OpenQUrl(const QUrl &url);
+    // For addresses that come from a server or a web page: only http and
+    // https addresses with a host reach the desktop's opener; anything else
+    // (local files, programs, other schemes) is logged under who and refused.
+    static bool OpenWebUrl(const QUrl &url, const QString &who);
     static bool OpenLocalFile(const QString &path);
     // Shows the file's folder in the desktop's file manager.
     static void SelectInExplorer(const QString &path);

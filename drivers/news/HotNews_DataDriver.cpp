@@ -37,6 +37,12 @@ bool HotNews_DataDriver::ApiGetHotNews()
     return true;
 }
 
+void HotNews_DataDriver::ClearHotNews()
+{
+    QMutexLocker guard(&m_mutex);
+    m_channels.clear();
+}
+
 QString HotNews_DataDriver::GetHotNewsUrl(int channel)
 {
     QMutexLocker guard(&m_mutex);

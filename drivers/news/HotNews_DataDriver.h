@@ -18,6 +18,8 @@ public:
     // GET "banner/api/client/nav": true when at least one channel was read;
     // on any failure the channels stay as they were.
     bool ApiGetHotNews();
+    // Forgets every channel (a new session fetches them again).
+    void ClearHotNews();
     // The address of a channel, "" when it is not stored.
     QString GetHotNewsUrl(int channel);
     void SaveHotNewsShownTime();

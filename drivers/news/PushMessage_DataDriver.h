@@ -25,6 +25,7 @@ public:
     bool ApiGetPushMessages();
 
     int GetMessageId() const { return m_messageId; }
+    int GetNewsId() const { return m_messageId; }
     QString GetTitle() const { return m_title; }
     QString GetSummary() const { return m_summary; }
     QString GetUrl() const { return m_url; }

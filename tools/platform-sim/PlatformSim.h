@@ -234,7 +234,7 @@ void qualifySceneAddresses(PlatformSim &sim);
 // The same for the scenes' plan configurations and the sibling-tool
 // materials' addresses.
 void qualifyPlanAddresses(PlatformSim &sim);
-// The same for the push messages' pictures.
+// The same for the push messages' pictures and pages and the news channels.
 void qualifyNewsAddresses(PlatformSim &sim);
 
 } // namespace sim

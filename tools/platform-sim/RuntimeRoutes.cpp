@@ -279,7 +279,9 @@ void loadRuntimeDemoData(PlatformSim &sim)
         scene.styles = d.styles;
         state.scenes[scene.id] = scene;
     }
-    state.hotNews = {{1, "/www/news/1.html"}, {2, "/www/news/2.html"}};
+    // Channel 1 is relative to the web host's base (the client puts the base in
+    // front); channel 2 is a full address (made so once the port is known).
+    state.hotNews = {{1, "news/1.html"}, {2, "/www/news/2.html"}};
     state.news = {{12, "新功能上线", "场景库新增 40 个样板间", "/www/news/12.html", "/static/files/news/12.jpg"},
                   {11, "维护通知", "周日凌晨服务器维护", "/www/news/11.html", ""}};
     Json::Value sofa;
@@ -304,9 +306,16 @@ void qualifyNewsAddresses(PlatformSim &sim)
     if (sim.port() <= 0)
         return;
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    for (SimNews &news : sim.area<RuntimeState>().news) {
+    RuntimeState &state = sim.area<RuntimeState>();
+    for (SimNews &news : state.news) {
         if (news.pic.compare(0, 8, "/static/") == 0)
             news.pic = sim.origin() + news.pic;
+        if (news.url.compare(0, 5, "/www/") == 0)
+            news.url = sim.origin() + news.url;
+    }
+    for (auto &channel : state.hotNews) {
+        if (channel.second.compare(0, 5, "/www/") == 0)
+            channel.second = sim.origin() + channel.second;
     }
 }
 

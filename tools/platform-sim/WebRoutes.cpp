@@ -41,10 +41,29 @@ a.site { left: 230px; border: 1px solid #fff; height: 38px; line-height: 38px; c
 </div></body></html>
 )";
 
+// A news page of the web host: a headline, a few lines and links, one to
+// another news page and one to an outside site.
+std::string newsPage(const std::string &id)
+{
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Quorvan资讯</title>\n"
+           "<style>body { margin: 0; padding: 24px 36px; font-family: \"WenQuanYi Micro Hei\", sans-serif; color: #333; }\n"
+           "h1 { font-size: 22px; color: #14acd5; margin: 0 0 12px; } p { font-size: 14px; line-height: 24px; }\n"
+           ".card { border: 1px solid #ddd; border-radius: 4px; padding: 12px 16px; margin: 12px 0; }\n"
+           "a { color: #0b7fa8; }</style></head>\n<body><h1>资讯频道 " + id + "</h1>\n"
+           "<div class=\"card\"><p>场景库新增 40 个精装样板间，覆盖现代、北欧与新中式风格。</p>"
+           "<a id=\"more\" href=\"/www/news/" + id + "/more.html\">查看全文</a></div>\n"
+           "<div class=\"card\"><p>材质中心上线品牌专区，品牌材质可一键应用到场景。</p>"
+           "<a id=\"site\" href=\"https://www.example.com/voqvr/news/\">访问官网</a></div>\n"
+           "</body></html>\n";
+}
+
 } // namespace
 
 void installWebRoutes(PlatformSim &sim)
 {
+    sim.route("GET", std::string(kWeb) + R"(news/(\d+)\.html)", [](const httplib::Request &req, httplib::Response &res) {
+        res.set_content(newsPage(req.matches[1]), "text/html; charset=utf-8");
+    });
     sim.route("GET", std::string(kWeb) + "banner/for/login", [](const httplib::Request &, httplib::Response &res) {
         res.set_content(kLoginBanner, "text/html; charset=utf-8");
     });

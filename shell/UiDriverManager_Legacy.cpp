@@ -1,0 +1,560 @@
+// The UI hub's members for programs outside the client (the thumbnail helper,
+// the SketchUp plug-in folders) and for the older pages and windows: the mini
+// window, the catalogue pages, collections, tags, tasks and the tool windows.
+// No page of the running program reaches these; the older pages register
+// their parts under the legacy UI ids and call them. Every call into such a
+// part goes by slot name, so a part that is not there is logged and skipped.
+#include "shell/UiDriverManager.h"
+
+#include "app/AppPaths.h"
+#include "app/FileLogger.h"
+#include "app/UserConfig.h"
+#include "app/helpers/ThisWidgetCommon.h"
+#include "app/helpers/ThisZipCommon.h"
+#include "data/records/ShowItemDataModel.h"
+#include "data/session/Cache_DataDriver.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/transfers/TransferPaths.h"
+#include "drivers/collections/Voq_UserCollections_DataDriver.h"
+#include "drivers/models/SkItem_DataDriver.h"
+#include "drivers/models/Voq_Item_DataDriver.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "drivers/settings/UserSetting_DataDriver.h"
+#include "platform/ProcessStarter.h"
+#include "platform/ProcessTable.h"
+#include "shell/MainWindow.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const int kTbHelperWaitMs = 30000;
+
+// The last path segment of an address (no query or fragment), percent-decoded;
+// "" when that name could lead out of a folder.
+QString SafeFileNameOfUrl(const QString &url, const char *caller)
+{
+    QString path = url;
+    const int cut = path.indexOf(QRegExp(QStringLiteral("[?#]")));
+    if (cut >= 0)
+        path.truncate(cut);
+    const QString name = QUrl::fromPercentEncoding(path.mid(path.lastIndexOf('/') + 1).toUtf8());
+    if (name.isEmpty() || name.contains('/') || name.contains('\\') || name.contains(QStringLiteral(".."))) {
+        LogWarn(QString("UiDriverManager::%1:refused the file name of an address").arg(caller));
+        return QString();
+    }
+    return name;
+}
+
+std::wstring Wide(const QString &text)
+{
+    return text.toStdWString();
+}
+
+} // namespace
+
+// ----- Thumbnail helper -------------------------------------------------------
+
+QString UiDriverManager::TbHelperProgramPath()
+{
+    return ProgramDir() + ProcessTable::NativeExecutableName(QStringLiteral("VOQ_TbHelper.exe"));
+}
+
+void UiDriverManager::SwitchThumbnailHelper(bool on)
+{
+    // Taken here, not in the worker: two quick requests for the same state
+    // would otherwise both see the old one and both run the helper.
+    if (m_tbHelperOn.exchange(on) == on)
+        return;
+    std::thread([this, on] { CallSoftTbHelper(on); }).detach();
+}
+
+void UiDriverManager::CallSoftTbHelper(bool install)
+{
+    m_tbHelperOn = install;
+    const QString program = TbHelperProgramPath();
+    const QStringList arguments{QStringLiteral("0"), install ? QStringLiteral("1") : QStringLiteral("3"),
+                                QStringLiteral("2"), QStringLiteral("voq")};
+    // The process lives on this worker thread only; the exit code means
+    // nothing to us and its output is not read.
+    auto process = std::make_unique<QProcess>();
+    process->setStandardOutputFile(QProcess::nullDevice());
+    ProcessStarter::StartConsole(process.get(), program, arguments);
+    if (!process->waitForStarted(kTbHelperWaitMs)) {
+        LogWarn(QString("UiDriverManager::CallSoftTbHelper:could not start %1").arg(program));
+    } else if (!process->waitForFinished(kTbHelperWaitMs)) {
+        // Given up, not ended: deleting the object would kill the helper.
+        LogWarn(QStringLiteral("UiDriverManager::CallSoftTbHelper:the helper did not end in time"));
+        process.release();
+    }
+    ++m_tbHelperRunsEnded;
+}
+
+void UiDriverManager::StartThumbnailHelperOnStartup()
+{
+    if (MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetThumbFuncSwitch() == 2 && !m_tbHelperOn)
+        SwitchThumbnailHelper(true);
+}
+
+// ----- SketchUp plug-in folders -----------------------------------------------
+
+void UiDriverManager::SetRoamingDataDir(const QString &dir)
+{
+    QMutexLocker guard(&m_roamingMutex);
+    m_roamingDataDir = dir;
+}
+
+QString UiDriverManager::GetRoamingDataDir() const
+{
+    QMutexLocker guard(&m_roamingMutex);
+    if (!m_roamingDataDir.isEmpty())
+        return m_roamingDataDir;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QStringList UiDriverManager::GetSketchUpPluginDirs() const
+{
+    QStringList dirs;
+    const QString base = QDir::fromNativeSeparators(GetRoamingDataDir());
+    const QDir::Filters folders = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+    if (!QDir(base).entryList(folders, QDir::Unsorted).contains(QStringLiteral("SketchUp")))
+        return dirs;
+    const QDir sketchUp(base + QStringLiteral("/SketchUp"));
+    for (const QString &version : sketchUp.entryList(folders, QDir::Unsorted)) {
+        if (version.contains(QStringLiteral("SketchUp")))
+            dirs << QStringLiteral("%1/SketchUp/%2/SketchUp/Plugins").arg(base, version);
+    }
+    return dirs;
+}
+
+bool UiDriverManager::InstallSketchUpPlugin(QString zipPath)
+{
+    const QStringList dirs = GetSketchUpPluginDirs();
+    if (dirs.isEmpty())
+        return false;
+    const std::wstring archive = Wide(zipPath);
+    for (const QString &dir : dirs) {
+        QDir().mkpath(dir);
+        if (ThisZipCommon().ZipExtract(archive.c_str(), Wide(dir).c_str()) == 0) {
+            LogWarn(QString("UiDriverManager::InstallSketchUpPlugin:could not unpack into %1").arg(dir));
+            return false;
+        }
+    }
+    return true;
+}
+
+// ----- Calls into the older pages ---------------------------------------------
+
+bool UiDriverManager::CallLegacyPart(int uiId, const char *caller, const char *method, QGenericArgument a,
+                                     QGenericArgument b)
+{
+    QWidget *part = GetUi(uiId);
+    if (!part) {
+        LogInfo(QString("UiDriverManager::%1:part %2 is not registered").arg(caller).arg(uiId));
+        return false;
+    }
+    if (QMetaObject::invokeMethod(part, method, Qt::DirectConnection, a, b))
+        return true;
+    LogWarn(QString("UiDriverManager::%1:part %2 has no %3").arg(caller).arg(uiId).arg(method));
+    return false;
+}
+
+void UiDriverManager::ShowLegacyWindow(int uiId, const char *caller, bool reload)
+{
+    QWidget *window = GetUi(uiId);
+    if (!window) {
+        LogInfo(QString("UiDriverManager::%1:window %2 is not registered").arg(caller).arg(uiId));
+        return;
+    }
+    if (reload)
+        QMetaObject::invokeMethod(window, "Reload", Qt::DirectConnection);
+    window->show();
+    window->raise();
+}
+
+// ----- Window modes and dragging ----------------------------------------------
+
+void UiDriverManager::Slot_switch_normal_mini_mode()
+{
+    QWidget *mini = GetUi(UiMiniMain);
+    if (!mini || !m_mainWindow) {
+        LogInfo(QStringLiteral("UiDriverManager::Slot_switch_normal_mini_mode:no mini window"));
+        return;
+    }
+    QWidget *host = GetUi(UiMainMiddle);
+    QWidget *bottom = GetUi(UiBottomBar);
+    if (!m_miniMode) {
+        if (host)
+            host->hide();
+        if (bottom)
+            bottom->hide();
+        QMetaObject::invokeMethod(mini, "SetPanelVisible", Qt::DirectConnection, Q_ARG(bool, true));
+        m_mainWindow->setFixedWidth(280);
+        m_mainWindow->move(mini->mapToGlobal(QPoint(0, 0)));
+    } else {
+        QMetaObject::invokeMethod(mini, "SetPanelVisible", Qt::DirectConnection, Q_ARG(bool, false));
+        QRect restore = m_mainWindow->GetRestoreRect();
+        restore.moveLeft(m_mainWindow->x() - (restore.width() - 280));
+        m_mainWindow->SetFixedGeometry(restore);
+        if (host)
+            host->show();
+        if (bottom)
+            bottom->show();
+    }
+    m_miniMode = !m_miniMode;
+}
+
+void UiDriverManager::Slot_switch_normal_max_size()
+{
+    ExitMiniModeIfActive();
+    if (m_mainWindow)
+        m_mainWindow->switch_normal_max_size();
+}
+
+void UiDriverManager::ExitMiniModeIfActive()
+{
+    if (m_miniMode)
+        Slot_switch_normal_mini_mode();
+}
+
+void UiDriverManager::Slot_timer_monitor_drag_start()
+{
+    if (m_dragMonitorTimer)
+        m_dragMonitorTimer->start(100);
+}
+
+void UiDriverManager::Slot_timer_monitor_drag_done()
+{
+    if (!m_mainWindow || !m_dragMonitorTimer)
+        return;
+    const QRect bounds = m_mainWindow->frameGeometry();
+    const QPoint cursor = QCursor::pos();
+    const bool outside = cursor.x() < bounds.left() || cursor.x() > bounds.right() + 1 ||
+                         cursor.y() < bounds.top() || cursor.y() > bounds.bottom() + 1;
+    if (!outside)
+        return;
+    ThisWidgetCommon::RaiseWindow(m_mainWindow, false);
+    m_dragMonitorTimer->stop();
+}
+
+// ----- Older pages and windows ------------------------------------------------
+
+void UiDriverManager::Slot_user_setting_box_show()
+{
+    ShowLegacyWindow(UiSettingsWindow, "Slot_user_setting_box_show", true);
+}
+
+void UiDriverManager::Slot_user_news_box_show()
+{
+    QWidget *box = GetUi(UiUserNewsBox);
+    if (!box) {
+        LogInfo(QStringLiteral("UiDriverManager::Slot_user_news_box_show:no news box"));
+        return;
+    }
+    if (box->isHidden() || box->isMinimized())
+        box->showNormal();
+    else
+        box->hide();
+}
+
+void UiDriverManager::Slot_user_upload_model_show(QString _text)
+{
+    if (CallLegacyPart(UiUploadModelWindow, "Slot_user_upload_model_show", "SetModelFolder", Q_ARG(QString, _text)))
+        ShowLegacyWindow(UiUploadModelWindow, "Slot_user_upload_model_show", false);
+}
+
+void UiDriverManager::Slot_ue4_upload_tool_show()
+{
+    ShowLegacyWindow(UiUE4UploadTool, "Slot_ue4_upload_tool_show", true);
+}
+
+void UiDriverManager::Slot_ue4_upload_mat_tool_show()
+{
+    ShowLegacyWindow(UiUE4UploadMatTool, "Slot_ue4_upload_mat_tool_show", true);
+}
+
+void UiDriverManager::Slot_ShowDetailImage(QString _pic_path, QString _name)
+{
+    if (_pic_path.isEmpty())
+        LogWarn(QString("%1,ShowDetailImage error").arg(_name));
+    CallLegacyPart(UiFrontLevelContainer, "Slot_ShowDetailImage", "ShowDetailImage", Q_ARG(QString, _pic_path),
+                   Q_ARG(QString, _name));
+}
+
+void UiDriverManager::Slot_mini_middle_page_switch(int _type, bool _is_to_index)
+{
+    if (_is_to_index) {
+        CallLegacyPart(UiMiniMainMiddle, "Slot_mini_middle_page_switch", "ShowMainMenu");
+        return;
+    }
+    static const QMap<int, int> kMiniPages{{314, 1000003}, {315, 1000005}, {316, 1000006}};
+    if (kMiniPages.contains(_type))
+        CallLegacyPart(UiMiniMainMiddle, "Slot_mini_middle_page_switch", "SwitchPage", Q_ARG(int, kMiniPages.value(_type)));
+    else
+        CallLegacyPart(UiMiniMainTop, "Slot_mini_middle_page_switch", "SelectTab", Q_ARG(int, 1000000));
+}
+
+void UiDriverManager::Slot_transfer_history_btn_status_switch(bool _is_show_loading)
+{
+    CallLegacyPart(UiMiniMainBottom, "Slot_transfer_history_btn_status_switch", "SetTransferHistoryLoading",
+                   Q_ARG(bool, _is_show_loading));
+}
+
+void UiDriverManager::Slot_main_tmp_page_switch(int _page_id)
+{
+    CallLegacyPart(315, "Slot_main_tmp_page_switch", "SwitchPage", Q_ARG(int, _page_id));
+}
+
+void UiDriverManager::Slot_load_my_task_project(int _project_id)
+{
+    CallLegacyPart(315, "Slot_load_my_task_project", "ShowProject", Q_ARG(int, _project_id));
+}
+
+void UiDriverManager::Slot_load_my_task_component(int _project_id, int _component_id)
+{
+    CallLegacyPart(315, "Slot_load_my_task_component", "ShowComponent", Q_ARG(int, _project_id),
+                   Q_ARG(int, _component_id));
+}
+
+void UiDriverManager::Slot_refresh_my_task_list_on_mini_main()
+{
+    CallLegacyPart(UiMiniMainMiddle, "Slot_refresh_my_task_list_on_mini_main", "RefreshTaskList");
+}
+
+void UiDriverManager::Slot_refresh_my_tags_list_on_mini_main()
+{
+    CallLegacyPart(UiMiniMainMiddle, "Slot_refresh_my_tags_list_on_mini_main", "RefreshTagList");
+}
+
+void UiDriverManager::Slot_GatherCollection(int _id)
+{
+    MMSCMibSingleton<Cache_DataDriver>::instance()->SetGatherItemId(_id);
+    // The page host's collection slot has nothing to do.
+}
+
+void UiDriverManager::Slot_CollectionPage_Switch(int _page_type)
+{
+    CallLegacyPart(316, "Slot_CollectionPage_Switch", "SwitchPage", Q_ARG(int, _page_type));
+}
+
+void UiDriverManager::Slot_my_collections_page_switch(int _page_type)
+{
+    if (GetUi(316))
+        Slot_CollectionPage_Switch(_page_type);
+}
+
+void UiDriverManager::Slot_CollectedSucc(int _id)
+{
+    emit signal_collect_a_object(_id);
+}
+
+void UiDriverManager::Slot_return_album_toplist()
+{
+    CallLegacyPart(UiMiniMainMiddle, "Slot_return_album_toplist", "ShowMainMenu");
+}
+
+void UiDriverManager::Slot_TagsPage_Switch(int)
+{
+    // The page host's tags slot has nothing to do.
+}
+
+void UiDriverManager::Slot_ShowTopAlbum(bool _is_show)
+{
+    QWidget *strip = GetUi(UiTopCollections);
+    if (!strip) {
+        LogInfo(QStringLiteral("UiDriverManager::Slot_ShowTopAlbum:no collections strip"));
+        return;
+    }
+    strip->setVisible(_is_show);
+}
+
+void UiDriverManager::Slot_ShowTopAlbumToSearch(QString _keywords, int _tag_id)
+{
+    CallLegacyPart(UiTopCollections, "Slot_ShowTopAlbumToSearch", "SearchAlbums", Q_ARG(QString, _keywords),
+                   Q_ARG(int, _tag_id));
+}
+
+void UiDriverManager::Slot_roll_msgs_box_show()
+{
+    CallLegacyPart(UiBottomBar, "Slot_roll_msgs_box_show", "StartRolling");
+}
+
+void UiDriverManager::slot_relogin_set(QString user_name)
+{
+    CallLegacyPart(UiMiniMainTop, "slot_relogin_set", "SetUserName", Q_ARG(QString, user_name));
+    CallLegacyPart(UiBottomBar, "slot_relogin_set", "SetUserName", Q_ARG(QString, user_name));
+}
+
+void UiDriverManager::Slot_ModelTypeChooserButtonClick(int _page_type, int _id)
+{
+    MMSCMibSingleton<Cache_DataDriver>::instance()->SetModelType(_id);
+    CallLegacyPart(_page_type, "Slot_ModelTypeChooserButtonClick", "ReloadPage");
+    emit signal_ModelTypeChooserButtonClick(_id);
+}
+
+// ----- Model downloads of the older catalogue ---------------------------------
+
+bool UiDriverManager::Slot_Request_LoadPic_immediately(int _type, int _id, QString _url, bool _is_immediately)
+{
+    return MMSCMibSingleton<SkItem_DataDriver>::instance()->EnqueueThumbDownload(_type, _id, _url, _is_immediately);
+}
+
+void UiDriverManager::Slot_DownloadSkpFile(int _page_type, int _id)
+{
+    Slot_Upload_Record(1, _id, 1);
+    {
+        QMutexLocker guard(&m_modelPageTypesMutex);
+        m_modelPageTypes.insert(_id, _page_type);
+    }
+    CallLegacyPart(UiBottomBar, "Slot_DownloadSkpFile", "DownloadSkpFile", Q_ARG(int, _id));
+}
+
+void UiDriverManager::Slot_DownloadSkpFile(int, int _id, QString _skp_url, int)
+{
+    MMSCMibSingleton<Cache_DataDriver>::instance()->AddLoadingModelFile(_id);
+    MMSCMibSingleton<SkItem_DataDriver>::instance()->EnqueueSkpDownload(_id, _skp_url, false);
+    CallLegacyPart(UiTopBar, "Slot_DownloadSkpFile", "ShowTabRedDot", Q_ARG(int, UiUserCenterPage));
+    MMSCMibSingleton<Cache_DataDriver>::instance()->UpdateSceneCounts();
+}
+
+int UiDriverManager::GetModelPageType(int modelId) const
+{
+    QMutexLocker guard(&m_modelPageTypesMutex);
+    return m_modelPageTypes.value(modelId, -1);
+}
+
+int UiDriverManager::MakeVirtualItemId(int id, int type)
+{
+    return id * 100 + type % 100;
+}
+
+void UiDriverManager::Get_ItemFileDownloadProp(int _virtual_id, QMap<QString, QString> &_props)
+{
+    const int itemId = _virtual_id / 100;
+    StringMap props;
+    if (MMSCMibSingleton<Cache_DataDriver>::instance()->GetItemFileDownloadProp(itemId, &props))
+        _props = props;
+}
+
+bool UiDriverManager::IsModelFileLoading(int _id, int)
+{
+    return MMSCMibSingleton<Cache_DataDriver>::instance()->IsModelFileLoading(_id);
+}
+
+bool UiDriverManager::VerifyModelDownload(int _model_id, QString &_ret_msg, QString &current_credit)
+{
+    return MMSCMibSingleton<Voq_Item_DataDriver>::instance()->ApiModelDownload(_model_id, _ret_msg, current_credit);
+}
+
+bool UiDriverManager::CheckModelDownloadPermission(int _model_id, int _model_type)
+{
+    const int tag = MMSCMibSingleton<Login2_DataDriver>::instance()->GetCloudIdentityTag();
+    QMap<QString, bool> permissions;
+    if (!MMSCMibSingleton<Voq_UserCollections_DataDriver>::instance()->ApiCheckModelDownload(_model_id, tag, permissions))
+        return false;
+    if (_model_type == 2)
+        return permissions.value(QStringLiteral("max"), false);
+    if (_model_type == 1)
+        return permissions.value(QStringLiteral("skp"), false);
+    return false;
+}
+
+QString UiDriverManager::GetPicCachePathFromUrl(const QString &url) const
+{
+    QString relative = QUrl(url).path(QUrl::FullyDecoded);
+    while (relative.startsWith('/'))
+        relative.remove(0, 1);
+    const QString path = TransferPaths::JoinInside(UserConfig().imagesDir, relative);
+    if (path.isEmpty())
+        LogWarn(QStringLiteral("UiDriverManager::GetPicCachePathFromUrl:refused an address outside the picture folder"));
+    return path;
+}
+
+QString UiDriverManager::GetModelDownloadPathFromUrl(const QString &url) const
+{
+    const QString name = SafeFileNameOfUrl(url, "GetModelDownloadPathFromUrl");
+    if (name.isEmpty())
+        return QString();
+    return TransferPaths::JoinInside(GetModelDownloadDir(), name);
+}
+
+QString UiDriverManager::CopyModelToFolder(const ShowItemDataModel &item)
+{
+    const QString name = item.Get_Name();
+    if (name.isEmpty() || name.contains('/') || name.contains('\\') || name.contains(QStringLiteral(".."))) {
+        LogWarn(QString("UiDriverManager::CopyModelToFolder:refused the name of model %1").arg(item.Get_Id()));
+        return QString();
+    }
+    const QString downloaded = item.Get_Type() == 2 ? GetPicCachePathFromUrl(item.Get_Thumbnail())
+                                                    : GetModelDownloadPathFromUrl(item.Get_SkpFile());
+    if (downloaded.isEmpty())
+        return QString();
+    const QFileInfo source(downloaded);
+    if (source.completeBaseName() == name)
+        return downloaded;
+    const QString suffix = source.suffix().isEmpty() ? QString() : QStringLiteral(".") + source.suffix();
+    const QString target = TransferPaths::JoinInside(source.absolutePath(), name + suffix);
+    if (target.isEmpty())
+        return QString();
+    QFile::remove(target);
+    if (!QFile::copy(downloaded, target)) {
+        LogWarn(QString("UiDriverManager::CopyModelToFolder:could not copy model %1").arg(item.Get_Id()));
+        return QString();
+    }
+    return target;
+}
+
+// ----- Operations without a caller --------------------------------------------
+
+void UiDriverManager::ClearVrTmpFolder()
+{
+    const QString folder = TransferPaths::JoinInside(UserDataDir, QStringLiteral("vr_tmp"));
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+}
+
+void UiDriverManager::ExecuteTest()
+{
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetMaterialsByIds(QStringLiteral("329"));
+}
+
+void UiDriverManager::Slot_ExexuteTest()
+{
+    ExecuteTest();
+}
+
+void UiDriverManager::slot_test_in_test_version()
+{
+    ExecuteTest();
+}
+
+void UiDriverManager::slot_call_main_view_without_login()
+{
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneQueryParams();
+}
+
+void UiDriverManager::ClearLoadScenesDataWhenInit()
+{
+}
+
+void UiDriverManager::Slot_Common_Action_Msg(QString _a, QString _b)
+{
+    emit Signal_Common_Action_Msg(_a, _b);
+}
+
+void UiDriverManager::EmitAutoLogin()
+{
+    emit signalAutoLogin();
+}

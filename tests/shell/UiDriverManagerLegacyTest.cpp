@@ -1,0 +1,372 @@
+// The hub's members for the thumbnail helper, the SketchUp plug-in folders and
+// the older pages: what each forwards to the older pages' parts (and that a
+// missing part is only logged), the model download paths with hostile names,
+// and the download permission against the stand-in.
+#include "app/AppPaths.h"
+#include "app/UserConfig.h"
+#include "app/helpers/ThisZipCommon.h"
+#include "data/records/ShowItemDataModel.h"
+#include "data/session/Cache_DataDriver.h"
+#include "data/session/Login2_DataDriver.h"
+#include "platform-sim/CollectionState.h"
+#include "shell/UiDriverManager.h"
+#include "support/DataDirTest.h"
+#include "drivers/settings/UserSetting_DataDriver.h"
+#include "store/LocalStoreDataDriver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A part of the older pages: records every call the hub makes on it.
+class LegacyPartRecorder : public QWidget
+{
+    Q_OBJECT
+public:
+    QStringList calls;
+public slots:
+    void SetPanelVisible(bool on) { calls << QString("SetPanelVisible(%1)").arg(on ? "true" : "false"); }
+    void Reload() { calls << "Reload()"; }
+    void SetModelFolder(QString text) { calls << "SetModelFolder(" + text + ")"; }
+    void ShowDetailImage(QString path, QString name) { calls << "ShowDetailImage(" + path + "," + name + ")"; }
+    void ShowMainMenu() { calls << "ShowMainMenu()"; }
+    void SwitchPage(int page) { calls << QString("SwitchPage(%1)").arg(page); }
+    void SelectTab(int tab) { calls << QString("SelectTab(%1)").arg(tab); }
+    void SetTransferHistoryLoading(bool on) { calls << QString("SetTransferHistoryLoading(%1)").arg(on ? "true" : "false"); }
+    void ShowTransferHistory(int page, bool flag) { calls << QString("ShowTransferHistory(%1,%2)").arg(page).arg(flag ? "true" : "false"); }
+    void ShowProject(int id) { calls << QString("ShowProject(%1)").arg(id); }
+    void ShowComponent(int a, int b) { calls << QString("ShowComponent(%1,%2)").arg(a).arg(b); }
+    void RefreshTaskList() { calls << "RefreshTaskList()"; }
+    void RefreshTagList() { calls << "RefreshTagList()"; }
+    void SearchAlbums(QString words, int tag) { calls << QString("SearchAlbums(%1,%2)").arg(words).arg(tag); }
+    void StartRolling() { calls << "StartRolling()"; }
+    void SetUserName(QString name) { calls << "SetUserName(" + name + ")"; }
+    void ReloadPage() { calls << "ReloadPage()"; }
+};
+
+bool WaitUntil(const std::function<bool()> &cond)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!cond()) {
+        if (timer.elapsed() > 30000)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+class UiDriverManagerLegacyTest : public PrivateDataDirTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PrivateDataDirTest::SetUp());
+        // The model type and the item to collect are kept by the process-wide
+        // cache (the type also in the store, which follows this test's folder).
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->Init();
+        cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+        modelType = cache->GetModelType();
+        gatherItem = cache->GetGatherItemId();
+        hub = MMSCMibSingleton<UiDriverManager>::instance();
+        AppDir = home.path() + "/program/";
+        ASSERT_TRUE(QDir().mkpath(AppDir));
+        hub->SetRoamingDataDir(home.path() + "/roaming");
+    }
+    void TearDown() override
+    {
+        parts.clear();
+        cache->SetModelType(modelType);
+        cache->SetGatherItemId(gatherItem);
+        hub->SetRoamingDataDir(QString());
+        AppDir.clear();
+        PrivateDataDirTest::TearDown();
+    }
+
+    LegacyPartRecorder *Part(int uiId)
+    {
+        parts.push_back(std::make_unique<LegacyPartRecorder>());
+        hub->RegisterUi(parts.back().get(), uiId);
+        return parts.back().get();
+    }
+
+    UiDriverManager *hub = nullptr;
+    Cache_DataDriver *cache = nullptr;
+    int modelType = -1;
+    int gatherItem = 0;
+    std::vector<std::unique_ptr<LegacyPartRecorder>> parts;
+};
+
+TEST_F(UiDriverManagerLegacyTest, SlotsForwardToTheRegisteredPartAndSkipAMissingOne)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(UiDriverManager *)> call;
+        int uiId;
+        QStringList expected;
+    } rows[] = {
+        {"settings window", [](UiDriverManager *h) { h->Slot_user_setting_box_show(); }, 9, {"Reload()"}},
+        {"upload model", [](UiDriverManager *h) { h->Slot_user_upload_model_show("D:/m"); }, 11, {"SetModelFolder(D:/m)"}},
+        {"UE4 tool", [](UiDriverManager *h) { h->Slot_ue4_upload_tool_show(); }, 12, {"Reload()"}},
+        {"UE4 material tool", [](UiDriverManager *h) { h->Slot_ue4_upload_mat_tool_show(); }, 13, {"Reload()"}},
+        {"detail picture", [](UiDriverManager *h) { h->Slot_ShowDetailImage("p.jpg", "椅子"); }, 90002,
+         {"ShowDetailImage(p.jpg,椅子)"}},
+        {"mini index", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(314, true); }, 602, {"ShowMainMenu()"}},
+        {"mini tasks", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(315); }, 602, {"SwitchPage(1000005)"}},
+        {"mini albums", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(316); }, 602, {"SwitchPage(1000006)"}},
+        {"mini other", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(300); }, 601, {"SelectTab(1000000)"}},
+        {"transfer page", [](UiDriverManager *h) { h->Slot_transfer_history_page_switch(3); }, 603,
+         {"ShowTransferHistory(3,false)"}},
+        {"transfer button", [](UiDriverManager *h) { h->Slot_transfer_history_btn_status_switch(true); }, 603,
+         {"SetTransferHistoryLoading(true)"}},
+        {"task page", [](UiDriverManager *h) { h->Slot_main_tmp_page_switch(2); }, 315, {"SwitchPage(2)"}},
+        {"task project", [](UiDriverManager *h) { h->Slot_load_my_task_project(7); }, 315, {"ShowProject(7)"}},
+        {"task component", [](UiDriverManager *h) { h->Slot_load_my_task_component(7, 8); }, 315,
+         {"ShowComponent(7,8)"}},
+        {"task list", [](UiDriverManager *h) { h->Slot_refresh_my_task_list_on_mini_main(); }, 602, {"RefreshTaskList()"}},
+        {"tag list", [](UiDriverManager *h) { h->Slot_refresh_my_tags_list_on_mini_main(); }, 602, {"RefreshTagList()"}},
+        {"collections page", [](UiDriverManager *h) { h->Slot_CollectionPage_Switch(4); }, 316, {"SwitchPage(4)"}},
+        {"my collections", [](UiDriverManager *h) { h->Slot_my_collections_page_switch(5); }, 316, {"SwitchPage(5)"}},
+        {"album top list", [](UiDriverManager *h) { h->Slot_return_album_toplist(); }, 602, {"ShowMainMenu()"}},
+        {"album search", [](UiDriverManager *h) { h->Slot_ShowTopAlbumToSearch("沙发", 3); }, 90001,
+         {"SearchAlbums(沙发,3)"}},
+        {"rolling messages", [](UiDriverManager *h) { h->Slot_roll_msgs_box_show(); }, 2, {"StartRolling()"}},
+        {"relogin name", [](UiDriverManager *h) { h->slot_relogin_set("demo"); }, 601, {"SetUserName(demo)"}},
+        {"model type", [](UiDriverManager *h) { h->Slot_ModelTypeChooserButtonClick(301, 2); }, 301, {"ReloadPage()"}},
+    };
+    for (const auto &row : rows) {
+        // Missing: logged, nothing happens, and a part under another id hears nothing.
+        LegacyPartRecorder *bystander = Part(row.uiId == 9 ? 10 : 9);
+        row.call(hub);
+        EXPECT_TRUE(bystander->calls.isEmpty()) << row.name;
+        LegacyPartRecorder *part = Part(row.uiId);
+        row.call(hub);
+        EXPECT_EQ(part->calls.join(";").toStdString(), row.expected.join(";").toStdString()) << row.name;
+        parts.clear();
+    }
+}
+
+TEST_F(UiDriverManagerLegacyTest, WindowsAndSignalsOfTheOlderPages)
+{
+    // The news box toggles; the strip shows and hides.
+    LegacyPartRecorder *box = Part(UiDriverManager::UiUserNewsBox);
+    hub->Slot_user_news_box_show();
+    EXPECT_TRUE(box->isVisible());
+    hub->Slot_user_news_box_show();
+    EXPECT_TRUE(box->isHidden());
+    LegacyPartRecorder *strip = Part(UiDriverManager::UiTopCollections);
+    hub->Slot_ShowTopAlbum(true);
+    EXPECT_TRUE(strip->isVisible());
+    hub->Slot_ShowTopAlbum(false);
+    EXPECT_TRUE(strip->isHidden());
+
+    // Without its mini window the mode does not change.
+    hub->Slot_switch_normal_mini_mode();
+    EXPECT_FALSE(hub->IsMiniMode());
+
+    QList<int> collected;
+    QList<int> typeChosen;
+    int common = 0;
+    QObject context;
+    QObject::connect(hub, &UiDriverManager::signal_collect_a_object, &context, [&](int id) { collected << id; });
+    QObject::connect(hub, &UiDriverManager::signal_ModelTypeChooserButtonClick, &context,
+                     [&](int id) { typeChosen << id; });
+    QObject::connect(hub, &UiDriverManager::Signal_Common_Action_Msg, &context, [&](QString, QString) { ++common; });
+    hub->Slot_CollectedSucc(42);
+    hub->Slot_ModelTypeChooserButtonClick(999, 3);
+    hub->Slot_Common_Action_Msg("a", "b");
+    EXPECT_EQ(collected, QList<int>({42}));
+    EXPECT_EQ(typeChosen, QList<int>({3}));
+    EXPECT_EQ(MMSCMibSingleton<Cache_DataDriver>::instance()->GetModelType(), 3);
+    EXPECT_EQ(common, 1);
+    hub->Slot_GatherCollection(77);
+    EXPECT_EQ(MMSCMibSingleton<Cache_DataDriver>::instance()->GetGatherItemId(), 77);
+
+    // The model download of a catalogue page keeps the page type of the id.
+    EXPECT_EQ(hub->GetModelPageType(5123), -1);
+    LegacyPartRecorder *bottom = Part(UiDriverManager::UiBottomBar);
+    hub->Slot_DownloadSkpFile(303, 5123);
+    EXPECT_EQ(hub->GetModelPageType(5123), 303);
+    EXPECT_TRUE(bottom->calls.isEmpty());  // the bottom bar has no download slot here: logged
+    EXPECT_EQ(UiDriverManager::MakeVirtualItemId(5123, 2), 512302);
+}
+
+TEST_F(UiDriverManagerLegacyTest, DownloadPathsRefuseNamesThatLeaveTheirFolder)
+{
+    const QString downloads = home.path() + "/downloads/";
+    ASSERT_TRUE(QDir().mkpath(downloads));
+    UserSetting_DataDriver *settings = MMSCMibSingleton<UserSetting_DataDriver>::instance();
+    const QString before = settings->GetModelDownloadDir();
+    settings->SetModelDownloadDir(downloads);
+    std::shared_ptr<void> restore(nullptr, [&](void *) { settings->SetModelDownloadDir(before); });
+    const QString pictures = UserConfig().imagesDir;
+    const struct
+    {
+        const char *url;
+        QString model;    // GetModelDownloadPathFromUrl
+        QString picture;  // GetPicCachePathFromUrl
+    } rows[] = {
+        {"http://h/static/m/chair.skp?v=2", downloads + "chair.skp", pictures + "static/m/chair.skp"},
+        {"http://h/static/m/%E6%A4%85.skp", downloads + "椅.skp", pictures + "static/m/椅.skp"},
+        {"http://h/static/m/..%2F..%2Fevil.skp", "", ""},
+        {"http://h/static/m/a%5Cb.skp", "", pictures + "static/m/a\\b.skp"},
+        {"http://h/static/m/..", "", ""},
+        {"http://h/static/m/", "", pictures + "static/m"},
+        {"http://h/%2E%2E/%2E%2E/%2E%2E/etc/x.jpg", downloads + "x.jpg", ""},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(hub->GetModelDownloadPathFromUrl(row.url), row.model) << row.url;
+        if (!row.picture.contains('\\')) {
+            EXPECT_EQ(hub->GetPicCachePathFromUrl(row.url), row.picture) << row.url;
+        }
+    }
+
+    // The copy under the item's own name, and hostile item names.
+    QFile file(downloads + "chair.skp");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("skp");
+    file.close();
+    ShowItemDataModel item;
+    item.Set_Id(9);
+    item.Set_Type(1);
+    item.Set_SkpFile("http://h/static/m/chair.skp");
+    const struct
+    {
+        QString name;
+        QString result;
+    } names[] = {
+        {"餐椅", downloads + "餐椅.skp"},
+        {"chair", downloads + "chair.skp"},
+        {"../餐椅", ""},
+        {"a/b", ""},
+        {"a\\b", ""},
+        {"..", ""},
+        {"", ""},
+    };
+    for (const auto &row : names) {
+        item.Set_Name(row.name);
+        EXPECT_EQ(hub->CopyModelToFolder(item), row.result) << row.name.toStdString();
+    }
+    QFile copy(downloads + "餐椅.skp");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("skp"));
+    EXPECT_FALSE(QFile::exists(home.path() + "/餐椅.skp"));
+}
+
+// The helper is started from the program folder by its full path with its
+// arguments; the stub writes one line a run.
+TEST_F(UiDriverManagerLegacyTest, TheThumbnailHelperRunsOnceAStateChange)
+{
+    const QString stub = UiDriverManager::TbHelperProgramPath();
+    ASSERT_TRUE(stub.startsWith(AppDir));
+    QFile script(stub);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done >> \"$0.args\"\necho >> \"$0.args\"\n");
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    auto lines = [&] {
+        QFile log(stub + ".args");
+        if (!log.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    };
+    ASSERT_FALSE(hub->IsThumbnailHelperOn());
+    const int ended = hub->ThumbnailHelperRunsEnded();
+
+    // Two "on" at once: the state is taken before the worker starts.
+    hub->SwitchThumbnailHelper(true);
+    hub->SwitchThumbnailHelper(true);
+    EXPECT_TRUE(hub->IsThumbnailHelperOn());
+    ASSERT_TRUE(WaitUntil([&] { return hub->ThumbnailHelperRunsEnded() == ended + 1; }));
+    hub->SwitchThumbnailHelper(true);
+    hub->SwitchThumbnailHelper(false);
+    ASSERT_TRUE(WaitUntil([&] { return hub->ThumbnailHelperRunsEnded() == ended + 2; }));
+    hub->SwitchThumbnailHelper(true);
+    ASSERT_TRUE(WaitUntil([&] { return hub->ThumbnailHelperRunsEnded() == ended + 3; }));
+    EXPECT_EQ(lines(), QStringList({"0|1|2|voq|", "0|3|2|voq|", "0|1|2|voq|"}));
+
+    // Back to off for the next test (synchronously, as the worker would).
+    hub->CallSoftTbHelper(false);
+    EXPECT_FALSE(hub->IsThumbnailHelperOn());
+}
+
+TEST_F(UiDriverManagerLegacyTest, PluginFoldersOfEverySketchUpVersionGetThePlugin)
+{
+    const QString roaming = home.path() + "/roaming";
+    // No "SketchUp" folder: no plug-in folder, no install.
+    ASSERT_TRUE(QDir().mkpath(roaming + "/sketchup/SketchUp 2017"));
+    EXPECT_TRUE(hub->GetSketchUpPluginDirs().isEmpty());
+    const QString source = home.path() + "/plugin";
+    ASSERT_TRUE(QDir().mkpath(source));
+    QFile rb(source + "/voq_thumb.rb");
+    ASSERT_TRUE(rb.open(QIODevice::WriteOnly));
+    rb.write("# plug-in");
+    rb.close();
+    const QString archive = home.path() + "/plugin.zip";
+    ASSERT_NE(ThisZipCommon().ZipCompress(source.toStdWString().c_str(), archive.toStdWString().c_str(), false), 0);
+    EXPECT_FALSE(hub->InstallSketchUpPlugin(archive));
+
+    for (const char *folder : {"SketchUp 2017", "SketchUp 2018", "Extensions", "sketchup 2016"})
+        ASSERT_TRUE(QDir().mkpath(roaming + "/SketchUp/" + folder));
+    QStringList dirs = hub->GetSketchUpPluginDirs();
+    dirs.sort();
+    EXPECT_EQ(dirs, QStringList({roaming + "/SketchUp/SketchUp 2017/SketchUp/Plugins",
+                                 roaming + "/SketchUp/SketchUp 2018/SketchUp/Plugins"}));
+    ASSERT_TRUE(hub->InstallSketchUpPlugin(archive));
+    for (const QString &dir : dirs)
+        EXPECT_TRUE(QFile::exists(dir + "/voq_thumb.rb")) << dir.toStdString();
+    EXPECT_FALSE(hub->InstallSketchUpPlugin(home.path() + "/missing.zip"));
+}
+
+// The download check asks with the account's cloud identity tag and reads
+// the permission of the file kind: "skp" for type 1, "max" for type 2.
+class ModelDownloadPermissionTest : public DemoPlatformTest
+{
+};
+
+TEST_F(ModelDownloadPermissionTest, TheFileKindPicksThePermission)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth("demo", "demo123"));
+    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    sim::PlatformSim &sim = server->sim();
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        sim::CollectionState &state = sim.area<sim::CollectionState>();
+        sim::SimModel model;
+        model.id = 8701;
+        model.name = "m";
+        model.userId = 1001;
+        model.mayMax = false;
+        state.addModel(model);
+    }
+    const struct
+    {
+        int model;
+        int type;
+        bool allowed;
+    } rows[] = {{8701, 1, true}, {8701, 2, false}, {8701, 3, false}, {999999, 1, false}};
+    for (const auto &row : rows)
+        EXPECT_EQ(hub->CheckModelDownloadPermission(row.model, row.type), row.allowed) << row.model << " " << row.type;
+    sim.clearRequests();
+    hub->CheckModelDownloadPermission(8701, 1);
+    const auto requests = sim.requests();
+    ASSERT_FALSE(requests.empty());
+    const int tag = MMSCMibSingleton<Login2_DataDriver>::instance()->GetCloudIdentityTag();
+    EXPECT_EQ(requests.back().target, "/rest/model/api/dcheck/8701?format=json&cloudIdentityTag=" + std::to_string(tag));
+}
+
+} // namespace
+
+#include "UiDriverManagerLegacyTest.moc"
