@@ -220,12 +220,6 @@ void UiDriverManager::Slot_ShowTagsForm(int pageType)
         host->Slot_ShowTagsForm(pageType);
 }
 
-void UiDriverManager::Slot_ShowTopAlbum(bool _is_show)
-{
-    if (QWidget *strip = GetUi(UiTopCollections))
-        strip->setVisible(_is_show);
-}
-
 void UiDriverManager::Slot_show_msg_notice(QString _msg, bool isStateOk)
 {
     ShowTextNotice(_msg, isStateOk, 0);

@@ -341,9 +341,6 @@ public slots:
     void Slot_GenericReloadUIByKeyName(QString key_name, QString json_data);
     void Slot_ShowTheCollectionsPopForm(int pageType);
     void Slot_ShowTagsForm(int pageType);
-    // The recommended-albums strip (UI id 90001) is shown or hidden; nothing
-    // while none is registered.
-    void Slot_ShowTopAlbum(bool _is_show = true);
     // Main window forwarding.
     void WindowShowSmall();
     void WindowCloseHide();
