@@ -311,12 +311,6 @@ QString ThisUrlCommon::GetUrlFileName(const QString &text)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
-bool ThisUrlCommon::IsWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
-}
-
 QString ThisUrlCommon::WithEmptySuffix(const QString &text)
 {
     return text + QString();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QUrl>
 
 #include <cstdint>
 #include <string>
@@ -63,9 +62,6 @@ public:
     static QString ToRelativePath(const QString &url);
     // File name of the path of the first "http:" URL in the text, or empty.
     static QString GetUrlFileName(const QString &text);
-    // An http or https address with a host: what may go to the browser when
-    // it came from outside.
-    static bool IsWebAddress(const QUrl &url);
     // The argument followed by an empty suffix (kept for old callers).
     static QString WithEmptySuffix(const QString &text);
 };

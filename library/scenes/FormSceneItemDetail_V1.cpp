@@ -313,14 +313,7 @@ void FormSceneItemDetail_V1::slot_detail_url_clicked()
     if (text.isEmpty())
         return;
     // The address comes from the server: only a web page goes to the browser.
-    const QUrl url(text);
-    if (!ThisUrlCommon::IsWebAddress(url)) {
-        LogWarn(QString("FormSceneItemDetail_V1::slot_detail_url_clicked:ignored an address that is not a web "
-                        "address (scheme '%1')")
-                    .arg(url.scheme().left(20)));
-        return;
-    }
-    ThisWidgetCommon::OpenQUrl(url);
+    ThisWidgetCommon::OpenWebUrl(QUrl(text), QStringLiteral("FormSceneItemDetail_V1::slot_detail_url_clicked"));
 }
 
 void FormSceneItemDetail_V1::Slot_ItemDownloadFinished(int _id, bool)

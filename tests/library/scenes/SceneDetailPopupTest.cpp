@@ -134,11 +134,13 @@ TEST_F(SceneDetailPopupTest, CountAndAuthorFollowTheDetail)
         SCOPED_TRACE(c.id);
         Show(SceneJson(c.id));
         EXPECT_EQ(!popup->DownloadCountLabel()->isHidden(), c.countShown);
-        if (!c.count.isEmpty())
+        if (!c.count.isEmpty()) {
             EXPECT_EQ(popup->DownloadCountLabel()->text(), c.count);
+        }
         EXPECT_EQ(!popup->AuthorLabel()->isHidden(), c.authorShown);
-        if (c.authorShown)
+        if (c.authorShown) {
             EXPECT_TRUE(popup->AuthorLabel()->text().startsWith(QStringLiteral("作者： ")));
+        }
         EXPECT_EQ(popup->PriceBadge()->textLabel()->text(), c.price);
     }
     // A failed or slow detail request: the popup still fills, without count,
@@ -186,8 +188,9 @@ TEST_F(SceneDetailPopupTest, TheStripWalksThePicturesBothWays)
         }
         EXPECT_EQ(strip->FirstShown() + strip->SelectedSlot(), c.pictures - 1);
         EXPECT_EQ(walk.last(), walk.at(walk.size() - 2));
-        if (c.pictures == 5)
+        if (c.pictures == 5) {
             EXPECT_EQ(walk.mid(0, 3), (QList<QPair<int, int>>{{0, 1}, {0, 2}, {1, 2}}));
+        }
         for (int i = 0; i < c.pictures; ++i)
             strip->slot_btn_prev_click();
         EXPECT_EQ(strip->FirstShown(), 0);
@@ -236,8 +239,9 @@ TEST_F(SceneDetailPopupTest, OnlyWebPagesGoToTheBrowser)
         popup->slot_detail_url_clicked();
         emit popup->BigPicture()->clicked();
         ASSERT_EQ(browser.opened.size(), c.opened ? 2 : 0);
-        if (c.opened)
+        if (c.opened) {
             EXPECT_EQ(browser.opened.first(), QUrl(c.roomUrl));
+        }
     }
 }
 

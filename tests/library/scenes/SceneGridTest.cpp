@@ -85,8 +85,9 @@ TEST_F(SceneGridTest, PagesFollowTheBarAndTheBarFollowsTheServer)
         const auto requests = server->sim().requestsTo(kSceneList);
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].param("pageSize"), "10");
-        if (step.page)
+        if (step.page) {
             EXPECT_EQ(requests[0].param("currentPage"), std::to_string(step.page));
+        }
         EXPECT_EQ(starts->count(), closes->count()) << "every mask start has its close";
     }
     EXPECT_EQ(starts->count(), int(steps.size()));
@@ -141,8 +142,9 @@ TEST_F(SceneGridTest, CardsShowTheirPictureNamePriceAndTag)
         SCOPED_TRACE(row.id);
         PageVRSceneLibListView_RowItem *card = Card(row.id);
         ASSERT_TRUE(card);
-        if (!row.price.isEmpty())
+        if (!row.price.isEmpty()) {
             EXPECT_EQ(card->PriceBadge()->textLabel()->text(), row.price);
+        }
         EXPECT_EQ(card->TagPicture() != nullptr, row.tag);
         EXPECT_EQ(card->NameLabel()->toolTip(), card->Item().Get_Name());
     }
