@@ -63,3 +63,6 @@ std::vector<Picture> NewsPictures();
 
 // The pictures of the sibling tool's introduction popup.
 std::vector<Picture> FrandlePictures();
+
+// The pictures of the library pages' filters and searcher.
+std::vector<Picture> LibraryFilterPictures();

@@ -16,7 +16,6 @@
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "engine/UE4FileHandler.h"
 #include "engine/UE4_Caller.h"
-#include "shell/TopBar.h"
 #include "widgets/kit/loading/UiLoadingMask.h"
 
 namespace {

@@ -568,6 +568,7 @@ void PlatformSim::loadDemoData()
     loadUpdateDemoData(*this);
     loadRoomDemoData(*this);
     loadSceneLibraryDemoData(*this);
+    loadSceneFilterDemoData(*this);
     loadFrandleDemoData(*this);
     loadCollectionDemoData(*this);
     loadMaterialDemoData(*this);

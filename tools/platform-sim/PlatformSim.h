@@ -213,6 +213,9 @@ void loadRoomDemoData(PlatformSim &sim);  // after loadRuntimeDemoData: it adds 
 // and more scenes on sale, the odd ones a client meets among them; after
 // loadRoomDemoData.
 void loadSceneLibraryDemoData(PlatformSim &sim);
+// The scene library's filter lists (spaces, styles, cities, brands with logos,
+// industries) and the library scenes' filter values; after loadSceneLibraryDemoData.
+void loadSceneFilterDemoData(PlatformSim &sim);
 void loadFrandleDemoData(PlatformSim &sim);
 void loadCollectionDemoData(PlatformSim &sim);
 void loadMaterialDemoData(PlatformSim &sim);

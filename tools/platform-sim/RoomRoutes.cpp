@@ -249,6 +249,11 @@ void handleSceneParams(PlatformSim &sim, const httplib::Request &req, httplib::R
     Json::Value result;
     result["attrbuteList"] = rooms.attributes;
     result["brandList"] = rooms.brands;
+    // Logos are stored as paths of the static host; the reply names them in full.
+    for (Json::Value &brand : result["brandList"]) {
+        if (brand.isMember("logo"))
+            brand["logo"] = qualifiedAddress(brand["logo"].asString(), sim.origin());
+    }
     replySuccess(res, result);
 }
 

@@ -7,11 +7,9 @@
 
 class DropDownFilterListMenu;
 
-// A drop-down filter's button: shows the chosen value of its pop-up list (or
-// its title while nothing is chosen) beside a fold arrow, sized for its text;
-// a click opens the bound pop-up under it, offset by the style map's "x" and
-// "y". Used by the title bar's city filter ("全国") and the scene library's
-// industry filter ("行业").
+// The button of a drop-down filter: shows the chosen value (its title while
+// none), sized to the text, with a fold arrow; a click opens the bound pop-up
+// under it, offset by the style map's "x" and "y".
 class DropDownFilter_Btn : public MyButtonAlphaBack
 {
     Q_OBJECT
@@ -19,19 +17,18 @@ class DropDownFilter_Btn : public MyButtonAlphaBack
 public:
     DropDownFilter_Btn(QWidget *parent, QString title);
 
-    // Replaces the whole style map ("enter_style", "leave_style", "txt_style",
-    // the same with "_new", "pic_on", "pic_off", "x", "y"; a missing key
-    // reads as empty), then applies the folded look.
     void SetStyleMap(QMap<QString, QString> styles);
-    QMap<QString, QString> GetStyleMap() const { return m_styles; }
+    QMap<QString, QString> StyleMap() const { return m_styles; }
     void BindListMenu(DropDownFilterListMenu *menu);
     // Shows the title again.
     void ClearValue();
     void ApplyFoldState(bool folded);
-    QString title() const { return m_title; }
+    QString Title() const { return m_title; }
+    // Where the pop-up opens, in screen coordinates.
+    QPoint MenuPosition() const;
 
 signals:
-    void signals_fold_state_changed(bool);
+    void signals_fold_state_changed(bool folded);
 
 public slots:
     void Slot_btn_clicked();

@@ -1,7 +1,7 @@
-#include "library/DropDownFilter_Btn.h"
+#include "library/filters/dropdown/DropDownFilter_Btn.h"
 
 #include "app/helpers/ThisStringCommon.h"
-#include "library/DropDownFilterListMenu.h"
+#include "library/filters/dropdown/DropDownFilterListMenu.h"
 
 DropDownFilter_Btn::DropDownFilter_Btn(QWidget *parent, QString title)
     : MyButtonAlphaBack(parent, 1, false), m_title(title), m_owner(parent)
@@ -53,12 +53,17 @@ void DropDownFilter_Btn::BindListMenu(DropDownFilterListMenu *menu)
                 &DropDownFilter_Btn::slot_my_item_clicked);
 }
 
+QPoint DropDownFilter_Btn::MenuPosition() const
+{
+    const QPoint corner = mapToGlobal(QPoint(0, 0));
+    return QPoint(corner.x() + m_styles.value("x").toInt(), corner.y() + height() + m_styles.value("y").toInt());
+}
+
 void DropDownFilter_Btn::Slot_btn_clicked()
 {
     if (!m_menu)
         return;
-    const QPoint corner = mapToGlobal(QPoint(0, 0));
-    m_menu->move(corner.x() + m_styles.value("x").toInt(), corner.y() + height() + m_styles.value("y").toInt());
+    m_menu->move(MenuPosition());
     m_menu->show();
 }
 
