@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/VRSceneListViewBase_ViewTable.h"
+#include "library/cards/VRSceneListViewBase_ViewTable.h"
 
 // The material grid of the material centre: the centre's material list a
 // page at a time. This least view fetches the page (mask included) and builds

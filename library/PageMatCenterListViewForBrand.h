@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/VRSceneListViewBase_ViewTable.h"
+#include "library/cards/VRSceneListViewBase_ViewTable.h"
 
 // The material grid of a brand-only account's material centre: the brand's
 // own material list a page at a time. Least view: fetches, builds no cards.

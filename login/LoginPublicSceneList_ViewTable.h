@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/VRSceneListViewBase_ViewTable.h"
+#include "library/cards/VRSceneListViewBase_ViewTable.h"
 
 // The four public scene cards beside the login form: page 1 of the scene
 // library, four scenes a page, loaded once when the panel is built. The cards

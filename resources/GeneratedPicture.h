@@ -40,6 +40,8 @@ std::vector<Picture> RegisterAndRecoveryPictures();
 // The pictures of the list framework, the loading mask, the page bar, the
 // small controls and the login window's public scene panel.
 std::vector<Picture> ListAndCardPictures();
+// The pictures of the VR scene grid, the scene detail popup and the album cards.
+std::vector<Picture> ScenePictures();
 
 // The pictures of the main window: notice bubble, tray menu, arrows, avatars.
 std::vector<Picture> MainWindowPictures();
@@ -61,6 +63,9 @@ std::vector<Picture> NewsPictures();
 
 // The pictures of the sibling tool's introduction popup.
 std::vector<Picture> FrandlePictures();
+
+// The pictures of the library pages' filters and searcher.
+std::vector<Picture> LibraryFilterPictures();
 
 // The pictures of the picture choosers: placeholder, round mask, checker tile.
 std::vector<Picture> AccountPictures();

@@ -147,6 +147,10 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : AccountPictures())
         all.push_back(std::move(p));
+    for (Picture &p : ScenePictures())
+        all.push_back(std::move(p));
+    for (Picture &p : LibraryFilterPictures())
+        all.push_back(std::move(p));
     for (Picture &p : NewsPictures())
         all.push_back(std::move(p));
     return all;

@@ -1,7 +1,7 @@
 #include "shell/MainMiddle.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
-#include "library/MainPageVRSceneLib.h"
+#include "library/scenes/MainPageVRSceneLib.h"
 #include "shell/UiDriverManager.h"
 #include "usercenter/MainPageUserCenter.h"
 

@@ -6,7 +6,7 @@
 #include "library/FormMatAddCollection.h"
 #include "library/FormMatItemDetail.h"
 #include "library/FormMatItemDetailAlpha.h"
-#include "library/FormSceneItemDetail_V1.h"
+#include "library/scenes/FormSceneItemDetail_V1.h"
 #include "login/FormUserCharge.h"
 #include "login/FormUserKickedLogout.h"
 #include "shell/StagePlaceholderForm.h"

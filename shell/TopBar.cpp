@@ -2,8 +2,8 @@
 
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
-#include "library/DropDownFilterListMenu.h"
-#include "library/DropDownFilter_Btn.h"
+#include "library/filters/dropdown/DropDownFilterListMenu.h"
+#include "library/filters/dropdown/DropDownFilter_Btn.h"
 #include "shell/MainWindow.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/MyButtonStyleHint.h"

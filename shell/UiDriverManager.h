@@ -405,8 +405,9 @@ public slots:
     void ChangeSkpDownloaderSavePath();
     // A download report: type 2 (texture) posts 302, any other type 301.
     void Slot_Upload_Record(int _type, int _id, int _flag);
-    // The loading mask (UI id 99999) busy with "loading...", or hidden;
-    // nothing happens while no mask is registered.
+    // The loading mask (UI id 99999) busy with "loading...", or hidden when
+    // the last load that showed it has ended; nothing happens while no mask
+    // is registered.
     void Slot_api_start_loading();
     void Slot_api_close_loading();
     void Slot_api_finish_loading(StringMap _args);
@@ -535,6 +536,8 @@ private:
     mutable QMutex m_uiVersionMutex;
     QMap<QString, int> m_uiVersions;
     int m_currentTab = -1;
+    // Loads that showed the loading mask and have not closed it yet.
+    int m_loadsInProgress = 0;
     bool m_onlineLogin = false;
     // The news window and the push toast, made on first use and kept.
     QPointer<QWidget> m_hotNews;

@@ -168,12 +168,18 @@ void UiDriverManager::Slot_ShowFormOnStageLevelByKeyName(QString key_name, QStri
 
 void UiDriverManager::Slot_api_start_loading()
 {
+    ++m_loadsInProgress;
     if (auto *mask = qobject_cast<::UiLoadingMask *>(GetUi(UiLoadingMask)))
         mask->slot_turn_on_mask(true, "loading...");
 }
 
 void UiDriverManager::Slot_api_close_loading()
 {
+    // Loads overlap (a page change while a page loads, a detail request):
+    // the mask goes with the last of them.
+    m_loadsInProgress = qMax(0, m_loadsInProgress - 1);
+    if (m_loadsInProgress > 0)
+        return;
     if (auto *mask = qobject_cast<::UiLoadingMask *>(GetUi(UiLoadingMask)))
         mask->slot_turn_on_mask(false, "loading...");
 }

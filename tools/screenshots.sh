@@ -160,7 +160,9 @@ stored="$(sqlite3 "$HOME/VOQVR_Data/u" "select value from kv_user_setting where 
 eval "$(xdotool getwindowgeometry --shell "$main")"
 mx=$X; my=$Y
 [ "$WIDTH" = 1130 ] && [ "$HEIGHT" = 760 ] || fail "the main window is ${WIDTH}x${HEIGHT}"
-sleep 1
+# The session opens on the scene library: time for its first page of cards
+# and their pictures.
+sleep 3
 shot "$out/main.png" "$mx" "$my" 1130 760 565
 xdotool mousemove --sync $((mx + 479)) $((my + 36)) click 1
 sleep 0.5
@@ -344,8 +346,12 @@ grep -Eq '"body":"mobile='"$MOBILE"'&pwd1=a%26b%25cd12&pwd2=a%26b%25cd12&code=[0
   || fail "the stand-in did not get the registration as expected"
 lists="$(grep -c '"target":"/room/api/room/sceneList"' "$record" || true)"
 pictures="$(grep -c '"target":"/static/files/scenes/' "$record" || true)"
-[ "$lists" -ge 2 ] || fail "the public scene list was asked for $lists times"
-[ "$pictures" = 4 ] || fail "$pictures card picture requests; the first start alone should fetch 4"
+distinct="$(grep -o '"target":"/static/files/scenes/[^"]*"' "$record" | sort -u | wc -l)"
+[ "$lists" -ge 3 ] || fail "the scene lists were asked for $lists times (login panel twice, scene library)"
+# The login panel's four and the scene library's first page, each fetched
+# once: later starts and pages take them from the cache.
+[ "$distinct" -ge 9 ] || fail "$distinct card pictures fetched; the login panel and the library show 9"
+[ "$pictures" = "$distinct" ] || fail "$pictures card picture requests for $distinct pictures"
 # The account page's road (the stand-in writes its record when it ends).
 grep -q '"body":"mobile=1391111000&' "$record" && fail "10 digits asked for a code"
 grep -q '"body":"account=13911110000&code=[0-9]*&userId=' "$record" || fail "the binding was not sent"

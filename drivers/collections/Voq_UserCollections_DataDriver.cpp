@@ -217,6 +217,12 @@ void Voq_UserCollections_DataDriver::GetAlbumMap(QMap<int, ListItemDataModel> &a
     albums = m_albums;
 }
 
+void Voq_UserCollections_DataDriver::GetMyAlbumItems(QMap<int, ListItemDataModel> *albums)
+{
+    if (albums)
+        GetAlbumMap(*albums);
+}
+
 // ----- Album tags ------------------------------------------------------------------
 
 bool Voq_UserCollections_DataDriver::ApiSetAlbumTags(int albumId, QStringList tags)

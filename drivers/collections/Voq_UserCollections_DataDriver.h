@@ -76,6 +76,8 @@ public:
     bool ApiGetMoreAlbumList(StringMap filters, QMap<int, ListItemDataModel> &albums, int &pageCount, int page);
     void GetMyAlbumNames(QList<TagItemDataModel> &names);
     void GetAlbumMap(QMap<int, ListItemDataModel> &albums);
+    // The same for the album cards: the albums of the last list request.
+    void GetMyAlbumItems(QMap<int, ListItemDataModel> *albums);
 
     // ----- Album tags (Voq_UserCollections_DataDriver.cpp) -----
 

@@ -95,7 +95,11 @@ QString Voq_VR_DataDriver::PostRoomList(const std::string &path, const QString &
 
 StringMap Voq_VR_DataDriver::ListParams(const StringMap &extra) const
 {
-    StringMap params = sceneListParams;
+    StringMap params;
+    {
+        QMutexLocker guard(&sceneListParamsMutex);
+        params = sceneListParams;
+    }
     for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
         params.insert(it.key(), it.value());
     return params;

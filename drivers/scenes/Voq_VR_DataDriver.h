@@ -111,6 +111,8 @@ public:
     // when the key has none.
     void GetSceneFilterJson(int key, std::string &out);
     void SetSceneListParam(const QString &key, const QString &value);
+    // The value written last; empty when none.
+    QString GetSceneListParam(const QString &key) const;
     // "name" of a brand of the last filter load; empty when unknown.
     QString GetFilterItemName(int brandId);
     // A scene list form: keys in ascending order, empty values left out, pairs
@@ -333,6 +335,9 @@ private:
     // Guards filterLists, brandJsonById and sceneAttributeList: the login
     // thread loads them while filter widgets read them on the GUI thread.
     QMutex filterListsMutex;
+    // Pages write the parameters on the GUI thread while a list's load
+    // thread reads them.
+    mutable QMutex sceneListParamsMutex;
     StringMap sceneListParams;
     Json::Value sceneAttributeList;
     std::map<int, bool> needPayByScene;

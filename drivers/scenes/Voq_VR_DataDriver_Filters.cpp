@@ -148,7 +148,14 @@ void Voq_VR_DataDriver::GetSceneFilterJson(int key, std::string &out)
 
 void Voq_VR_DataDriver::SetSceneListParam(const QString &key, const QString &value)
 {
+    QMutexLocker guard(&sceneListParamsMutex);
     sceneListParams.insert(key, value);
+}
+
+QString Voq_VR_DataDriver::GetSceneListParam(const QString &key) const
+{
+    QMutexLocker guard(&sceneListParamsMutex);
+    return sceneListParams.value(key);
 }
 
 QString Voq_VR_DataDriver::GetFilterItemName(int brandId)

@@ -1,6 +1,7 @@
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 
 #include "data/session/Cache_DataDriver.h"
+#include "drivers/transfers/I_TransferHistory_P_Bar.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QDebug>
@@ -219,6 +220,17 @@ void TransferHistory_DataDriver::slot_ModelFile_Finishedloading(int id, bool ok)
     // reaches the store.
     if (!found)
         return;
+    // The record keeps the sizes the download last reported, so the stored
+    // row and the lists show how far it came (a failed download resumes from there).
+    {
+        QMutexLocker guard(&m_recordsMutex);
+        auto last = m_lastProgress.find(id);
+        if (last != m_lastProgress.end()) {
+            record.Set_LoadedSize(last->first);
+            record.Set_TotalSize(last->second);
+            m_lastProgress.erase(last);
+        }
+    }
     if (ok) {
         MarkFinished(record);
     } else if (record.Get_ResultType() != ResultPaused && record.Get_ResultType() != ResultCancelled) {
@@ -251,8 +263,27 @@ void TransferHistory_DataDriver::slot_DownloadProgressChanged(int id, qint64 loa
         return;
     }
     // The downloader counts from where this run started.
+    {
+        QMutexLocker guard(&m_recordsMutex);
+        m_lastProgress.insert(id, qMakePair(loaded + already, total + already));
+    }
     Store()->UpdateTransferingProgress(id, loaded + already, total + already);
+    if (I_TransferHistory_P_Bar *sink = m_progressSinks.value(id, nullptr))
+        sink->SetProgressText(Percent(loaded + already, total + already));
     emit signal_DownloadProgressChanged(id, loaded + already, total + already);
+}
+
+void TransferHistory_DataDriver::SetProgressSink(int sceneId, I_TransferHistory_P_Bar *sink)
+{
+    if (sink)
+        m_progressSinks.insert(sceneId, sink);
+    else
+        m_progressSinks.remove(sceneId);
+}
+
+QString TransferHistory_DataDriver::Percent(qint64 loaded, qint64 total)
+{
+    return QString::number(total > 0 ? loaded * 100 / total : 0);
 }
 
 bool TransferHistory_DataDriver::RecordIdOfFileTask(int taskId, int &recordId)

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+class I_TransferHistory_P_Bar;
+
 // The user's transfer history: one record per download or upload the user
 // started, kept by record id in memory and written through to the local store,
 // from which it is read again after each login. Downloaders report progress
@@ -46,6 +48,12 @@ public:
     void UpdateTransferRecord(int recordId, const TransferDataModel &record);
     bool SetDownloadRecordAndSave(int recordId, const TransferDataModel &record);
 
+    // Binds the progress sink of a scene's download (the scene id, as the
+    // progress reports name it; a scene's record id is a number of its own),
+    // replacing an earlier one; a null sink unbinds. GUI thread.
+    void SetProgressSink(int sceneId, I_TransferHistory_P_Bar *sink);
+    I_TransferHistory_P_Bar *GetProgressSink(int sceneId) const { return m_progressSinks.value(sceneId, nullptr); }
+
 signals:
     void signal_File_Finishedloading(int, bool);
     void signal_DownloadProgressChanged(int, qint64, qint64);
@@ -67,7 +75,14 @@ private:
     // The folder record a file task belongs to; false for a task of no record.
     bool RecordIdOfFileTask(int taskId, int &recordId);
 
+    // The percentage of loaded of total as decimal text ("0" without a total).
+    static QString Percent(qint64 loaded, qint64 total);
+
     QMap<int, TransferDataModel> m_records;
+    // The last sizes a download reported, by item id: its record keeps them
+    // when the download ends.
+    QMap<int, QPair<qint64, qint64>> m_lastProgress;
+    QMap<int, I_TransferHistory_P_Bar *> m_progressSinks;
     QMutex m_recordsMutex;
     int m_lastRecordId = 0;
     QMutex m_recordIdMutex;

@@ -92,11 +92,12 @@ TEST_F(RuntimeRoutes, SceneRecordsById)
     EXPECT_FALSE(Body(Form("/room/api/room/sceneList", "idList=1;2"))["success"].asBool());
     EXPECT_FALSE(Body(client->Post("/room/api/room/sceneList", "idList=1", "application/json"))["success"].asBool());
 
-    // Without ids: one page of the scenes on sale (1, 2 and the demo users' 11, 21, 31).
+    // Without ids: one page of the scenes on sale (1, 2, the demo users' 11,
+    // 21, 31 and the library's 41 to 58).
     body = Body(Form("/room/api/room/sceneList", "loginId=0&currentPage=1&pageSize=1"));
     ASSERT_TRUE(body["success"].asBool());
     EXPECT_EQ(body["result"].size(), 1u);
-    EXPECT_EQ(body["pagination"]["totalPage"].asInt(), 5);
+    EXPECT_EQ(body["pagination"]["totalPage"].asInt(), 23);
 }
 
 TEST_F(RuntimeRoutes, ScenePicturesAreFullAddressesTheStaticHostServes)

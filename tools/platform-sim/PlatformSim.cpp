@@ -567,6 +567,8 @@ void PlatformSim::loadDemoData()
     loadRuntimeDemoData(*this);
     loadUpdateDemoData(*this);
     loadRoomDemoData(*this);
+    loadSceneLibraryDemoData(*this);
+    loadSceneFilterDemoData(*this);
     loadFrandleDemoData(*this);
     loadCollectionDemoData(*this);
     loadMaterialDemoData(*this);

@@ -209,6 +209,13 @@ void loadCatalogueDemoData(PlatformSim &sim);
 void loadRuntimeDemoData(PlatformSim &sim);
 void loadUpdateDemoData(PlatformSim &sim);
 void loadRoomDemoData(PlatformSim &sim);  // after loadRuntimeDemoData: it adds to its scenes
+// The scene library's cards and details (every scene on sale gets their keys)
+// and more scenes on sale, the odd ones a client meets among them; after
+// loadRoomDemoData.
+void loadSceneLibraryDemoData(PlatformSim &sim);
+// The scene library's filter lists (spaces, styles, cities, brands with logos,
+// industries) and the library scenes' filter values; after loadSceneLibraryDemoData.
+void loadSceneFilterDemoData(PlatformSim &sim);
 void loadFrandleDemoData(PlatformSim &sim);
 void loadCollectionDemoData(PlatformSim &sim);
 void loadMaterialDemoData(PlatformSim &sim);

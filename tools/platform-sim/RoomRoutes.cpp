@@ -249,6 +249,11 @@ void handleSceneParams(PlatformSim &sim, const httplib::Request &req, httplib::R
     Json::Value result;
     result["attrbuteList"] = rooms.attributes;
     result["brandList"] = rooms.brands;
+    // Logos are stored as paths of the static host; the reply names them in full.
+    for (Json::Value &brand : result["brandList"]) {
+        if (brand.isMember("logo"))
+            brand["logo"] = qualifiedAddress(brand["logo"].asString(), sim.origin());
+    }
     replySuccess(res, result);
 }
 
@@ -274,8 +279,19 @@ void handleSceneDetail(PlatformSim &sim, const httplib::Request &req, httplib::R
     Json::Value body;
     body["success"] = true;
     body["code"] = 0;
-    body["data"] = sceneJson(found->second, sim.origin());
-    body["data"]["downloads"] = found->second.downloads;
+    const SimScene &scene = found->second;
+    body["data"] = sceneJson(scene, sim.origin());
+    body["data"]["downloads"] = scene.downloads;
+    if (scene.hasDownloadCount)
+        body["data"]["downloadCount"] = scene.downloadCount;
+    body["data"]["createdName"] = scene.createdName;
+    Json::Value images(Json::arrayValue);
+    for (const std::string &image : scene.images) {
+        Json::Value entry;
+        entry["image"] = qualifiedAddress(image, sim.origin());
+        images.append(entry);
+    }
+    body["data"]["imageContentList"] = images;
     replyJson(res, body);
 }
 

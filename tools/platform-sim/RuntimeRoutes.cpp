@@ -137,8 +137,13 @@ Json::Value sceneJson(const SimScene &scene, const std::string &origin)
     std::string entry;
     std::string pic;
     while (std::getline(pictures, entry, ','))
-        pic += (pic.empty() ? "" : ",") + (entry.rfind("/", 0) == 0 ? origin + entry : entry);
+        pic += (pic.empty() ? "" : ",") + qualifiedAddress(entry, origin);
     json["pic"] = pic;
+    json["picture"] = qualifiedAddress(scene.picture, origin);
+    json["tag"] = scene.tag;
+    json["roomUrl"] = qualifiedAddress(scene.roomUrl, origin);
+    json["classifyName"] = scene.classifyName;
+    json["ue4Length"] = scene.ue4Length;
     json["classifyId"] = scene.classifyId;
     json["price"] = scene.price;
     json["ue4Uri"] = scene.ue4Uri;
@@ -150,6 +155,8 @@ Json::Value sceneJson(const SimScene &scene, const std::string &origin)
     for (int style : scene.styles) {
         Json::Value entry;
         entry["id"] = style;
+        if (styles.size() < scene.styleNames.size())
+            entry["style"] = scene.styleNames[styles.size()];
         styles.append(entry);
     }
     json["styles"] = styles;
@@ -158,6 +165,11 @@ Json::Value sceneJson(const SimScene &scene, const std::string &origin)
     json["configUrl"] = scene.configUrl;
     json["createdId"] = scene.createdId;
     return json;
+}
+
+std::string qualifiedAddress(const std::string &address, const std::string &origin)
+{
+    return address.rfind("/", 0) == 0 ? origin + address : address;
 }
 
 void kickOutAccount(PlatformSim &sim, int accountId)

@@ -39,6 +39,18 @@ struct SimScene
     int source = 1;           // 1 library, 2 made from a sibling-tool plan, 3 a standard plan
     int frandleRelId = 0;     // the plan a scene was made from
     std::string configUrl;    // the plan configuration file of the scene
+    // What the library's cards and detail popup show.
+    int tag = 0;                      // a material tag id ("tag/api/list"); 0 none
+    std::string roomUrl;              // the scene's web page ("/" as in pic)
+    std::string classifyName;         // its space
+    std::vector<std::string> styleNames;  // "style" of "styles", beside the ids
+    double ue4Length = 0;             // package size in bytes
+    std::string picture;              // the large picture ("/" as in pic)
+    // Only in the detail ("room/sceneDetail").
+    std::string createdName;
+    bool hasDownloadCount = true;
+    int downloadCount = 0;            // may be negative, as servers send it
+    std::vector<std::string> images;  // "imageContentList" ("/" as in pic)
 };
 
 struct SimNews
@@ -89,5 +101,8 @@ Json::Value sceneJson(const SimScene &scene, const std::string &origin);
 // Draws the two demo pictures of a scene into the static host's files and
 // gives the scene's "pic" for them.
 std::string putDemoScenePictures(PlatformSim &sim, int sceneId);
+
+// A picture address of the stand-in: one that starts with "/" gets the origin.
+std::string qualifiedAddress(const std::string &address, const std::string &origin);
 
 } // namespace sim

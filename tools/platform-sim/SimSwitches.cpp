@@ -133,6 +133,11 @@ const std::vector<SwitchRow> &rows()
              sim.area<SessionState>().kickOutAll = true;
              return true;
          }},
+        {{"scene-detail", "fail|MS", "the room API's scene detail answers 500, or MS milliseconds late"},
+         [](PlatformSim &sim, const std::string &v) {
+             const std::string path = std::string(kRoom) + "room/sceneDetail";
+             return v == "fail" ? failPrefix(sim, Fault::Kind::Status, path) : slowPrefix(sim, path, v);
+         }},
         {{"login-banner", "fail|MS", "the login window's banner page answers 500, or MS milliseconds late"},
          [](PlatformSim &sim, const std::string &v) {
              const std::string path = std::string(kWeb) + "banner/for/login";

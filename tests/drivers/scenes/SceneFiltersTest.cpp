@@ -83,7 +83,7 @@ TEST_F(SceneFilters, LoadFillsTheServerListsAndTheFixedLists)
     const Json::Value styles = ParseJson(FilterText(189));
     ASSERT_EQ(styles.size(), 4u);
     EXPECT_EQ(styles[2]["name"].asString(), "新中式");
-    EXPECT_EQ(ParseJson(FilterText(187)).size(), 4u);
+    EXPECT_EQ(ParseJson(FilterText(187)).size(), 14u);
     EXPECT_EQ(ParseJson(FilterText(672))[1]["name"].asString(), "上海");
     EXPECT_EQ(ParseJson(FilterText(191))[0]["id"].asInt(), 7);
     EXPECT_EQ(ParseJson(FilterText(195))[1]["name"].asString(), "家居");

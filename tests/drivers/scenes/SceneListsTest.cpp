@@ -48,11 +48,12 @@ TEST_F(SceneLists, LibraryPagesTheScenesOnSaleWithTheChosenFilters)
     rows.insert(99, ListItemDataModel());
     int pages = -1;
     ASSERT_TRUE(driver->ApiGetSceneAllList(rows, &pages, 1, 4));
-    // Signed out: "loginId" 0. On sale: 1, 2, 3, 4, 11, 21, 31.
+    // Signed out: "loginId" 0. On sale: 1, 2, 3, 4, 11, 21, 31 and the
+    // library's 41 to 58.
     EXPECT_EQ(Requests(Room("room/sceneList")).back().body, "currentPage=1&loginId=0&pageSize=4");
     EXPECT_EQ(rows.keys(), (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(IdsOf(rows), (QList<int>{1, 2, 3, 4}));
-    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(pages, 7);
     EXPECT_EQ(rows[3].Get_Name(), "新中式茶室");
     EXPECT_EQ(ParseJson(rows[3].GetJson())["ue4Uri"].asString(), server->origin() + "/static/scenes/scene_3_v1.voqvr");
     const ItemDataModel cached = MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(3);
@@ -73,7 +74,7 @@ TEST_F(SceneLists, LibraryPagesTheScenesOnSaleWithTheChosenFilters)
     driver->SetSceneListParam("attributes", "");
     driver->SetSceneListParam("isFree", "false");
     ASSERT_TRUE(driver->ApiGetSceneAllList(rows, &pages, 1, 10));
-    EXPECT_EQ(IdsOf(rows), (QList<int>{3, 2}));
+    EXPECT_EQ(IdsOf(rows), (QList<int>{44, 48, 43, 3, 51, 46, 54, 2, 57}));
 
     driver->SetSceneListParam("isFree", "");
     driver->SetSceneListParam("name", "样板间·客");
@@ -280,7 +281,7 @@ TEST_F(SceneLists, RetriesAndMalformedReplies)
     int pages = -1;
     ASSERT_TRUE(driver->ApiGetSceneAllList(rows, &pages, 1, 10));
     EXPECT_EQ(Sim().hits(Room("room/sceneList")), 3);
-    EXPECT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows.size(), 10);
     EXPECT_TRUE(LogText().contains("Voq_VR_DataDriver::ApiGetSceneAllList()$$$runtime_2"));
     EXPECT_TRUE(LogText().contains("Voq_VR_DataDriver::ApiGetSceneAllList()$$$runtime_3"));
 
@@ -289,8 +290,8 @@ TEST_F(SceneLists, RetriesAndMalformedReplies)
     EmptyReplies(Room("room/sceneList"), 3);
     EXPECT_FALSE(driver->ApiGetSceneAllList(rows, &pages, 2, 10));
     EXPECT_EQ(Sim().hits(Room("room/sceneList")), 3);
-    EXPECT_EQ(rows.size(), 7);
-    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(rows.size(), 10);
+    EXPECT_EQ(pages, 3);
 
     // Replies whose members have other types fail the list and leave the map.
     const char *const malformed[] = {
@@ -307,8 +308,8 @@ TEST_F(SceneLists, RetriesAndMalformedReplies)
         SCOPED_TRACE(body);
         Sim().addFault(Room("room/sceneList"), BodyFault(body));
         EXPECT_FALSE(driver->ApiGetSceneAllList(rows, &pages, 1, 10));
-        EXPECT_EQ(rows.size(), 7);
-        EXPECT_EQ(pages, 1);
+        EXPECT_EQ(rows.size(), 10);
+        EXPECT_EQ(pages, 3);
     }
     // Success without "result" or "pagination": no rows, no pages.
     Sim().addFault(Room("room/sceneList"), BodyFault(R"({"success": 1})"));

@@ -46,14 +46,14 @@ TEST(My_Webview, TheVeilShowsOnlyAfterALoadStartAndTakesTheSizeOfThatMoment)
     EXPECT_TRUE(view.loadingOverlay()->isHidden());
     EXPECT_FALSE(view.isLoadingShown());
 
-    // A real load goes through both; it may end before setHtml returns.
-    bool started = false, finished = false;
-    QObject::connect(&view, &QWebView::loadStarted, &host, [&] { started = true; });
+    // A real load goes through both.
+    bool started = false;
+    bool finished = false;
+    QObject::connect(&view, &QWebView::loadStarted, &host, [&] { started = view.isLoadingShown(); });
     QObject::connect(&view, &QWebView::loadFinished, &host, [&] { finished = true; });
     view.setHtml("<p>x</p>");
-    if (!finished) {
+    if (!finished)
         ASSERT_TRUE(WaitLoaded(&view));
-    }
     EXPECT_TRUE(started);
     EXPECT_TRUE(view.loadingOverlay()->isHidden());
 }

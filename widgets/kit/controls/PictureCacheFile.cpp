@@ -3,8 +3,10 @@
 #include "app/FileLogger.h"
 #include "app/UserConfig.h"
 #include "app/helpers/ThisStringCommon.h"
+#include "data/transfers/MyPicAdministrator.h"
 #include "data/transfers/TransferPaths.h"
 #include "data/transfers/UtilityLoopDownloader.h"
+#include "drivers/models/SkItem_DataDriver.h"
 
 QString PictureCacheFile::LocalPath(const QString &url)
 {
@@ -18,7 +20,13 @@ QString PictureCacheFile::LocalPath(const QString &url)
 UtilityLoopDownloader *PictureCacheFile::NewDownloader()
 {
     const UserConfig config;
-    return new UtilityLoopDownloader(config.tempImagesDir, config.imagesDir, true, 1, 130);
+    auto *downloader = new UtilityLoopDownloader(config.tempImagesDir, config.imagesDir, true, 1, 130);
+    // The pictures it saves are thumbnails of the cache: the picture janitor
+    // keeps their number bounded (and deletes nothing it was not told of).
+    if (PicAdministrator *janitor = MMSCMibSingleton<SkItem_DataDriver>::instance()->GetPicAdministrator())
+        QObject::connect(downloader, &UtilityLoopDownloader::Signal_one_pic_download_finished, janitor,
+                         &PicAdministrator::Slot_Thumb_Finishedloading, Qt::QueuedConnection);
+    return downloader;
 }
 
 bool PictureCacheFile::Fetch(UtilityLoopDownloader *downloader, const QString &url)

@@ -15,7 +15,8 @@ public:
     // The cache file of the address; empty when the address escapes the folder.
     static QString LocalPath(const QString &url);
     // A one-worker picture downloader from the temporary picture folder into
-    // the picture folder, server paths kept, 130 s per picture. Caller owns it.
+    // the picture folder, server paths kept, 130 s per picture, whose saved
+    // pictures are reported to the picture janitor. Caller owns it.
     static UtilityLoopDownloader *NewDownloader();
     // Queues the address under id 1 at the front and wakes the downloader.
     static bool Fetch(UtilityLoopDownloader *downloader, const QString &url);

@@ -1,0 +1,137 @@
+#include "library/cards/VRSceneListViewBase_ViewTable.h"
+
+#include "data/session/Cache_DataDriver.h"
+#include "drivers/collections/Voq_UserCollections_DataDriver.h"
+#include "library/cards/VRSceneListViewBase_RowItem.h"
+#include "shell/UiDriverManager.h"
+#include "widgets/lists/FlowLayout.h"
+#include "widgets/lists/ListLoadGate.h"
+
+VRSceneListViewBase_ViewTable::VRSceneListViewBase_ViewTable(QWidget *owner, int)
+    : Father_Table_Flow_FastReload(owner, 3)
+    , m_owner(owner)
+{
+}
+
+VRSceneListViewBase_ViewTable::~VRSceneListViewBase_ViewTable()
+{
+    close_loads();
+}
+
+void VRSceneListViewBase_ViewTable::ReloadFromFirstPage()
+{
+    m_currentPage = 1;
+    start_load(0);
+}
+
+void VRSceneListViewBase_ViewTable::Slot_SelectPageChanged(int, int page)
+{
+    m_currentPage = page;
+    start_load(0);
+}
+
+void VRSceneListViewBase_ViewTable::slot_collide_bottom()
+{
+}
+
+QMap<int, ListItemDataModel> VRSceneListViewBase_ViewTable::PageItems()
+{
+    QMutexLocker lock(&m_pageMutex);
+    return m_items;
+}
+
+void VRSceneListViewBase_ViewTable::load_data(int arg)
+{
+    LoadPageInThread(arg);
+}
+
+void VRSceneListViewBase_ViewTable::build_rows()
+{
+    BuildRows();
+}
+
+void VRSceneListViewBase_ViewTable::LoadPageInThread(int)
+{
+    // Held by the load from here; LoadPageData may release it for its request.
+    const std::shared_ptr<ListLoadGate> gate = load_gate();
+    UiDriverManager::ApiStartLoading();
+    LoadPageData();
+    // Every start is matched by a close, also when the view went meanwhile.
+    UiDriverManager::ApiCloseLoading();
+    if (gate->IsOpen())
+        request_reload();
+}
+
+bool VRSceneListViewBase_ViewTable::LoadPageOffTable(const PageFetch &fetch)
+{
+    const std::shared_ptr<ListLoadGate> gate = load_gate();
+    const int page = m_currentPage;
+    QMap<int, ListItemDataModel> rows;
+    int pageCount = 1;
+    bool fetched = false;
+    if (!gate->RunReleased([&] { fetched = fetch(rows, &pageCount, page); }))
+        return false;
+    if (fetched) {
+        QMutexLocker lock(&m_pageMutex);
+        m_items = rows;
+    }
+    emit signals_SelectBarNeedChanged(page, pageCount);
+    return true;
+}
+
+void VRSceneListViewBase_ViewTable::LoadPageData()
+{
+    LoadPageOffTable([](QMap<int, ListItemDataModel> &rows, int *pageCount, int page) {
+        Voq_UserCollections_DataDriver *albums = MMSCMibSingleton<Voq_UserCollections_DataDriver>::instance();
+        const int tag = MMSCMibSingleton<Cache_DataDriver>::instance()->GetAlbumTagFilter();
+        if (!albums->ApiGetMyAlbumList(0, *pageCount, page, -1, tag))
+            return false;
+        albums->GetMyAlbumItems(&rows);
+        return true;
+    });
+}
+
+void VRSceneListViewBase_ViewTable::ConnectRowToOwner(QObject *row, const char *signal, const char *ownerSlot)
+{
+    // The owner's slot is named in the SLOT() form ("1name(args)").
+    if (!m_owner || m_owner->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(ownerSlot + 1)) < 0)
+        return;
+    connect(row, signal, m_owner, ownerSlot);
+}
+
+void VRSceneListViewBase_ViewTable::BuildRows()
+{
+    clear_rows();
+    bool onlyTheNewAlbum = false;
+    {
+        QMutexLocker lock(&m_pageMutex);
+        // The new-album card belongs to page 1 only (a failed load of another
+        // page keeps the items it had).
+        if (m_currentPage == 1) {
+            ListItemDataModel create;
+            create.Set_Id(0);
+            create.Set_Name(QStringLiteral("新建相册"));
+            m_items.insert(0, create);
+        } else {
+            m_items.remove(0);
+        }
+        if (m_items.isEmpty()) {
+            flow_layout()->addWidget(m_filler);
+            return;
+        }
+        for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
+            auto *card = new VRSceneListViewBase_RowItem(this);
+            flow_layout()->addWidget(card);
+            card->SetItemData(it.value());
+            {
+                QMutexLocker rowLock(&m_rowMutex);
+                m_rows.append(card);
+            }
+            ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
+            ConnectRowToOwner(card, SIGNAL(signal_album_delete(int)), SLOT(slot_album_delete(int)));
+        }
+        onlyTheNewAlbum = m_items.size() <= 1;
+    }
+    // Outside the page lock: the owner's slot may read the items.
+    emit signals_no_result(onlyTheNewAlbum);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "data/records/ListItemDataModel.h"
+#include "widgets/lists/Father_Table_Flow_FastReload.h"
+
+#include <QMap>
+#include <QMutex>
+
+#include <atomic>
+#include <functional>
+
+// The base of the paged card grids: one page of cards at a time. A load
+// (start_load, on a worker thread) shows the UI hub's loading mask, fetches
+// the current page with LoadPageData, hides the mask and asks the GUI thread
+// to build; BuildRows then makes one card per item. The owner hears the page
+// count (signals_SelectBarNeedChanged, from the worker, so its slot runs
+// queued) and whether the page is empty (signals_no_result).
+//
+// A derived view fetches through LoadPageOffTable: the driver call runs
+// released from the table into a map of its own (the view may be deleted
+// meanwhile, see ListLoadGate), and the page replaces the item map under the
+// page mutex only afterwards, so the map is never read while it is replaced.
+// Concrete views call close_loads() first in their destructor.
+//
+// The base's own page load and row building (which every running view
+// replaces) show the signed-in user's albums as VRSceneListViewBase_RowItem
+// cards, with a new-album card first on page 1.
+class VRSceneListViewBase_ViewTable : public Father_Table_Flow_FastReload
+{
+    Q_OBJECT
+
+public:
+    // The driver's page operation: fills rows (keys from 1) and *pageCount for
+    // the page; true when the reply was a success. Must not touch the view.
+    using PageFetch = std::function<bool(QMap<int, ListItemDataModel> &rows, int *pageCount, int page)>;
+
+    // The int is not read. Does not start a load; the owner does.
+    explicit VRSceneListViewBase_ViewTable(QWidget *owner, int unused = 0);
+    ~VRSceneListViewBase_ViewTable() override;
+
+    // Page 1, then a load.
+    void ReloadFromFirstPage();
+    int CurrentPage() const { return m_currentPage; }
+    // A copy of the current page's items.
+    QMap<int, ListItemDataModel> PageItems();
+    QWidget *Owner() const { return m_owner; }
+
+    void load_data(int arg) override;
+    void build_rows() override;
+
+signals:
+    void signals_no_result(bool empty);
+    void signals_SelectBarNeedChanged(int page, int pageCount);
+
+public slots:
+    // Paging is by the page bar only.
+    void slot_collide_bottom();
+    // The page bar's currentPageChanged: that page, then a load.
+    void Slot_SelectPageChanged(int type, int page);
+
+protected:
+    // Worker thread: the mask, LoadPageData, the mask again, the build request.
+    void LoadPageInThread(int arg);
+    // GUI thread. The base's own builds the album cards: the new-album card
+    // (key 0, "新建相册") on page 1, then one card per album; their clicks
+    // and deletes go by name to the owner's slot_my_item_clicked(int,QString)
+    // and slot_album_delete(int). signals_no_result(true) when no album is
+    // listed; a page without any item only gets the filler.
+    virtual void BuildRows();
+    // Worker thread: fetch the current page, normally through LoadPageOffTable.
+    // The base's own fetches one page of the signed-in user's albums.
+    virtual void LoadPageData();
+
+    // Connects the signal of a row to the owner's slot of the same signature
+    // by name, when the owner has that slot.
+    void ConnectRowToOwner(QObject *row, const char *signal, const char *ownerSlot);
+
+    // Worker thread, for LoadPageData: the page count is 1 before the request;
+    // the page replaces the items only when the fetch succeeded; the owner is
+    // told (page, page count). False when the view went meanwhile: return at
+    // once without touching it.
+    bool LoadPageOffTable(const PageFetch &fetch);
+
+    QWidget *m_owner = nullptr;
+    QMap<int, ListItemDataModel> m_items;
+    QMutex m_pageMutex;
+    // Written on the GUI thread, read by the load at its start.
+    std::atomic<int> m_currentPage{1};
+};

@@ -1,0 +1,158 @@
+#include "library/scenes/PageVRSceneLibListView_ViewTable.h"
+
+#include "data/session/Cache_DataDriver.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "library/scenes/PageVRSceneLibListView_RowItem.h"
+#include "widgets/lists/FlowLayout.h"
+#include "widgets/lists/ListLoadGate.h"
+
+PageVRSceneLibListView_ViewTable::PageVRSceneLibListView_ViewTable(QWidget *owner)
+    : VRSceneListViewBase_ViewTable(owner)
+{
+    // The base's page-count signal reaches owners connected to either name.
+    connect(this, &VRSceneListViewBase_ViewTable::signals_SelectBarNeedChanged, this,
+            &PageVRSceneLibListView_ViewTable::signals_SelectBarNeedChanged);
+}
+
+PageVRSceneLibListView_ViewTable::~PageVRSceneLibListView_ViewTable()
+{
+    close_loads();
+}
+
+bool PageVRSceneLibListView_ViewTable::SetKeywords(QString keywords)
+{
+    if (m_params.value("keywords") == keywords && m_params.contains("keywords"))
+        return false;
+    m_params.clear();
+    m_params.insert("keywords", keywords);
+    return true;
+}
+
+bool PageVRSceneLibListView_ViewTable::SetTag(int tag)
+{
+    const QString text = QString::number(tag);
+    if (m_params.value("tag") == text)
+        return false;
+    m_params.clear();
+    m_params.insert("tag", text);
+    return true;
+}
+
+QMap<int, TransferDataModel> PageVRSceneLibListView_ViewTable::Transfers()
+{
+    QMutexLocker lock(&m_pageMutex);
+    return m_transfers;
+}
+
+QList<PageVRSceneLibListView_RowItem *> PageVRSceneLibListView_ViewTable::Cards() const
+{
+    QList<PageVRSceneLibListView_RowItem *> cards;
+    for (QWidget *row : m_rows) {
+        if (auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row))
+            cards << card;
+    }
+    return cards;
+}
+
+void PageVRSceneLibListView_ViewTable::Slot_SelectPageChanged(int type, int page)
+{
+    VRSceneListViewBase_ViewTable::Slot_SelectPageChanged(type, page);
+}
+
+void PageVRSceneLibListView_ViewTable::LoadPageData()
+{
+    QMap<int, TransferDataModel> transfers;
+    const bool present = LoadPageOffTable([&transfers](QMap<int, ListItemDataModel> &rows, int *pageCount, int page) {
+        const bool ok = MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneAllList(rows, pageCount, page,
+                                                                                            PageSize);
+        // The user's current scene transfers: rings for the cards at the build.
+        int transferPages = 0;
+        MMSCMibSingleton<Cache_DataDriver>::instance()->QueryDownloadingScenes(&transfers, &transferPages, 1, 8);
+        return ok;
+    });
+    if (!present)
+        return;
+    QMutexLocker lock(&m_pageMutex);
+    m_transfers = transfers;
+}
+
+void PageVRSceneLibListView_ViewTable::BuildRows()
+{
+    clear_rows();
+    QMap<int, ListItemDataModel> items;
+    QMap<int, TransferDataModel> transfers;
+    {
+        // The page and the transfers are copied under the page mutex: a load
+        // that ends meanwhile replaces them only after the copy.
+        QMutexLocker lock(&m_pageMutex);
+        items = m_items;
+        transfers = m_transfers;
+    }
+    if (items.isEmpty()) {
+        emit signals_no_result(true);
+        flow_layout()->addWidget(m_filler);
+        return;
+    }
+    emit signals_no_result(false);
+    bool first = true;
+    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
+        if (first) {
+            emit signal_send_data(QString::fromStdString(it.value().GetJson()));
+            first = false;
+        }
+        auto *card = new PageVRSceneLibListView_RowItem(this);
+        flow_layout()->addWidget(card);
+        card->SetItemData(it.value());
+        {
+            QMutexLocker rowLock(&m_rowMutex);
+            m_rows.append(card);
+        }
+        ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
+        // A scene download's record id is a number of its own: the transfer
+        // of a card is the one of its scene.
+        for (const TransferDataModel &transfer : transfers) {
+            if (transfer.Get_Id() == card->SceneId()) {
+                card->ShowDownloadProgress(transfer);
+                break;
+            }
+        }
+    }
+}
+
+void PageVRSceneLibListView_ViewTable::Slot_change_ItemDownloadStart(int id)
+{
+    QMutexLocker lock(&m_rowMutex);
+    for (QWidget *row : m_rows) {
+        auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row);
+        if (card && card->StartDownloadIfId(id))
+            break;
+    }
+}
+
+void PageVRSceneLibListView_ViewTable::Slot_change_item_to_loaded_state(int id, bool ok)
+{
+    QMutexLocker lock(&m_rowMutex);
+    for (QWidget *row : m_rows) {
+        auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row);
+        if (card && card->SetLoadedIfId(id, ok))
+            break;
+    }
+}
+
+void PageVRSceneLibListView_ViewTable::Slot_change_SceneFinishedInstall(int id, bool)
+{
+    QMutexLocker lock(&m_rowMutex);
+    for (QWidget *row : m_rows) {
+        if (auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row))
+            card->FinishInstallIfId(id);
+    }
+}
+
+void PageVRSceneLibListView_ViewTable::Slot_change_SceneConfigFinishedInstall(QString path)
+{
+    QMutexLocker lock(&m_rowMutex);
+    for (QWidget *row : m_rows) {
+        if (auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row))
+            card->OnConfigInstalled(path);
+    }
+}

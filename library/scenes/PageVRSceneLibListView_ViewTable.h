@@ -1,0 +1,55 @@
+#pragma once
+
+#include "data/records/TransferDataModel.h"
+#include "library/cards/VRSceneListViewBase_ViewTable.h"
+
+#include <QMap>
+#include <QString>
+
+class PageVRSceneLibListView_RowItem;
+
+// The view of the VR scene grid: one page of the scene library (ten scenes)
+// as PageVRSceneLibListView_RowItem cards, and the user's scene transfers of
+// the moment, so a card whose scene is downloading shows its ring at once.
+// The state slots hand download starts and ends, installation ends and
+// installed material lists to the cards of the scene.
+class PageVRSceneLibListView_ViewTable : public VRSceneListViewBase_ViewTable
+{
+    Q_OBJECT
+
+public:
+    enum { PageSize = 10 };
+
+    explicit PageVRSceneLibListView_ViewTable(QWidget *owner);
+    ~PageVRSceneLibListView_ViewTable() override;
+
+    // Store the parameter when it differs ("keywords" the text, "tag" the
+    // decimal text), clearing the map first; true when it changed.
+    bool SetKeywords(QString keywords);
+    bool SetTag(int tag);
+    QMap<QString, QString> Params() const { return m_params; }
+    // A copy of the transfers of the last load (GUI thread, after its build).
+    QMap<int, TransferDataModel> Transfers();
+    // The cards of the current page, in order.
+    QList<PageVRSceneLibListView_RowItem *> Cards() const;
+
+signals:
+    void signals_SelectBarNeedChanged(int page, int pageCount);
+    void signal_send_data(QString json);
+
+public slots:
+    void Slot_SelectPageChanged(int type, int page);
+    void Slot_change_item_to_loaded_state(int id, bool ok);
+    void Slot_change_ItemDownloadStart(int id);
+    void Slot_change_SceneFinishedInstall(int id, bool ok);
+    void Slot_change_SceneConfigFinishedInstall(QString path);
+
+protected:
+    void LoadPageData() override;
+    void BuildRows() override;
+
+private:
+    QMap<QString, QString> m_params;
+    // Replaced by each load together with the items, under the page mutex.
+    QMap<int, TransferDataModel> m_transfers;
+};

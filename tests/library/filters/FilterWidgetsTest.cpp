@@ -1,0 +1,543 @@
+// The filter widgets offscreen over the scene driver's lists: when the lines
+// load, what a choice emits, the chip, the popups, the segment chooser, the
+// drop-down and the searcher.
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "library/filters/brands/FoldableTagsFilterBrand_ViewTable.h"
+#include "library/filters/brands/FoldableTagsFilter_AllItemsList_Brand.h"
+#include "library/filters/brands/PhonicsFilter.h"
+#include "library/filters/dropdown/DropDownFilterListMenu.h"
+#include "library/filters/dropdown/DropDownFilterListMenu_ViewTable.h"
+#include "library/filters/dropdown/DropDownFilterListMenu_ViewTable_RowItem.h"
+#include "library/filters/dropdown/DropDownFilter_Btn.h"
+#include "library/filters/foldable/FoldableTagsFilter_BtnMore.h"
+#include "library/filters/foldable/FoldableTagsFilter_RowItem.h"
+#include "library/filters/foldable/TagsFilterMenuTitle.h"
+#include "library/filters/tags/FoldableTagsFilterSpace.h"
+#include "library/filters/tags/FoldableTagsFilterStyle.h"
+#include "library/filters/tags/FoldableTagsFilter_AllItemsList_Style.h"
+#include "library/filters/tags/FoldableTagsFilter_SceneType.h"
+#include "library/filters/tags/FoldableTagsFilter_SceneType_RowItem.h"
+#include "library/scenes/MainPageMatForBrand_Searcher.h"
+#include "library/scenes/MainPageMatForBrand_Searcher_ComboBox.h"
+#include "widgets/kit/buttons/My_button_Style_B.h"
+#include "library/scenes/MainPageVRSceneLib_Searcher.h"
+#include "shell/UiDriverManager.h"
+#include "support/DataDirTest.h"
+#include "support/ListLoads.h"
+#include "support/SignalLog.h"
+#include "widgets/kit/buttons/MyButtonAlphaBack.h"
+#include "widgets/kit/edits/MyQLineEdit_B.h"
+#include "widgets/kit/labels/Clickable_QLabel.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+void VoqInitResources();
+
+namespace {
+
+// A "room/sceneParams" reply with these styles (189), spaces (187) and brands.
+std::string SceneParams(const QStringList &styles, int spaces, const std::string &brands = "[]")
+{
+    std::string styleItems;
+    for (int i = 0; i < styles.size(); ++i)
+        styleItems += (i ? "," : "") + QString(R"({"id":%1,"name":"%2"})").arg(i + 1).arg(styles[i]).toStdString();
+    std::string spaceItems;
+    for (int i = 0; i < spaces; ++i)
+        spaceItems += (i ? "," : "") + QString(R"({"id":%1,"name":"%2厅"})").arg(i + 1).arg(QChar(0x4e00 + i)).toStdString();
+    return R"({"success":true,"result":{"attrbuteList":[{"id":189,"itemList":[)" + styleItems
+           + R"(]},{"id":187,"itemList":[)" + spaceItems + R"(]}],"brandList":)" + brands + "}}";
+}
+
+QStringList RowTexts(IF_FoldableTagsFilter_ViewTable *table)
+{
+    QStringList texts;
+    for (QWidget *row : table->row_list()) {
+        if (auto *text = qobject_cast<FoldableTagsFilter_RowItem *>(row))
+            texts << text->Label()->text();
+        else if (auto *logo = qobject_cast<IF_FoldableTagsFilter_RowItem *>(row))
+            texts << logo->findChild<Clickable_QLabel *>()->toolTip();
+    }
+    return texts;
+}
+
+// A press and a release of the left button in the middle of the widget, as
+// a person's click reaches it.
+void Click(QWidget *widget)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+void Key(QWidget *widget, int key, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+void Type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        Key(widget, 0, QString(c));
+}
+
+bool Until(const std::function<bool()> &done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+class FilterWidgets : public PrivateDataDirTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PrivateDataDirTest::SetUp());
+        VoqInitResources();
+        driver = MMSCMibSingleton<Voq_VR_DataDriver>::instance();
+        hub = MMSCMibSingleton<UiDriverManager>::instance();
+        page = std::make_unique<QWidget>();
+        page->resize(1100, 600);
+    }
+    void TearDown() override
+    {
+        page.reset();
+        WaitForListLoads();
+        PrivateDataDirTest::TearDown();
+    }
+    void Lists(const QStringList &styles, int spaces = 0, const std::string &brands = "[]")
+    {
+        ASSERT_TRUE(driver->ParseSceneQueryParams(SceneParams(styles, spaces, brands), "Test"));
+    }
+    // A load through to its rows.
+    static void Settle()
+    {
+        WaitForListLoads();
+        QCoreApplication::processEvents();
+    }
+
+    Voq_VR_DataDriver *driver = nullptr;
+    UiDriverManager *hub = nullptr;
+    std::unique_ptr<QWidget> page;
+};
+
+} // namespace
+
+TEST_F(FilterWidgets, TheLineLoadsOncePerSignInOrWhenForced)
+{
+    Lists({"现代", "北欧"});
+    auto *filter = new FoldableTagsFilterStyle(189, page.get(), 880);
+    filter->setParent(page.get());
+    EXPECT_EQ(filter->UiVersion(), -1);
+    EXPECT_TRUE(filter->ViewTable()->row_list().isEmpty());
+
+    filter->Refresh();  // counter 0: the first refresh loads
+    Settle();
+    EXPECT_EQ(RowTexts(filter->ViewTable()), QStringList({"现代", "北欧"}));
+    EXPECT_EQ(filter->UiVersion(), 0);
+
+    Lists({"简约"});
+    filter->Refresh();  // unchanged counter: nothing
+    Settle();
+    EXPECT_EQ(RowTexts(filter->ViewTable()), QStringList({"现代", "北欧"}));
+
+    filter->slot_my_item_clicked(2, "北欧");
+    ASSERT_EQ(filter->GetChoosedId(), 2);
+    hub->BumpUiVersion("UiVer_Public");  // a sign-in
+    filter->Refresh();
+    EXPECT_EQ(filter->GetChoosedId(), 0);
+    Settle();
+    EXPECT_EQ(RowTexts(filter->ViewTable()), QStringList({"简约"}));
+    EXPECT_EQ(filter->UiVersion(), 1);
+
+    Lists({"新中式", "现代"});
+    filter->Refresh();
+    Settle();
+    EXPECT_EQ(RowTexts(filter->ViewTable()), QStringList({"简约"}));
+    filter->SetUiVersion(-1);  // forced
+    filter->Refresh();
+    Settle();
+    EXPECT_EQ(RowTexts(filter->ViewTable()), QStringList({"新中式", "现代"}));
+
+    // A list that does not parse leaves the line as it was.
+    ASSERT_FALSE(driver->ParseSceneQueryParams("<html>", "Test"));
+    filter->SetUiVersion(-1);
+    filter->Refresh();
+    Settle();
+    EXPECT_EQ(RowTexts(filter->ViewTable()), QStringList({"新中式", "现代"}));
+}
+
+TEST_F(FilterWidgets, FourteenSpacesShowThirteenAndMore)
+{
+    Lists({"现代"}, 14);
+    auto *spaces = new FoldableTagsFilterSpace(187, page.get());
+    spaces->setParent(page.get());
+    page->show();
+    EXPECT_FALSE(spaces->MoreButton()->isVisibleTo(spaces));
+    spaces->Refresh();
+    Settle();
+    EXPECT_EQ(RowTexts(spaces->ViewTable()).size(), 13);
+    EXPECT_TRUE(spaces->MoreButton()->isVisibleTo(spaces));
+    EXPECT_EQ(spaces->MoreButton()->TextLabel()->text(), "更多");
+
+    // The same list on a style line of 670 fits ten.
+    ASSERT_TRUE(driver->ParseSceneQueryParams(
+        SceneParams(QStringList({"客厅", "卧室", "餐厅", "书房", "茶室", "厨房", "玄关", "阳台", "儿童", "衣帽", "卫浴"}), 0),
+        "Test"));
+    auto *narrow = new FoldableTagsFilterStyle(189, page.get(), 670);
+    narrow->setParent(page.get());
+    auto *wide = new FoldableTagsFilterStyle(189, page.get(), 880);
+    wide->setParent(page.get());
+    narrow->Refresh();
+    wide->Refresh();
+    Settle();
+    EXPECT_EQ(RowTexts(narrow->ViewTable()).size(), 10);
+    EXPECT_TRUE(narrow->MoreButton()->isVisibleTo(narrow));
+    EXPECT_EQ(RowTexts(wide->ViewTable()).size(), 11);
+    EXPECT_FALSE(wide->MoreButton()->isVisibleTo(wide));
+
+    // "更多" reports the current choice.
+    SignalLog more(narrow, &FoldableTagsFilter::sinal_btn_more_clicked);
+    narrow->slot_my_item_clicked(3, "餐厅");
+    Click(narrow->MoreButton());
+    ASSERT_EQ(more.count(), 1);
+    EXPECT_EQ(more.last(), QList<QVariant>({3, "餐厅"}));
+}
+
+TEST_F(FilterWidgets, AChoiceIsReportedOnceAndClearedOnRequest)
+{
+    Lists({"现代", "北欧"});
+    auto *filter = new FoldableTagsFilterStyle(189, page.get(), 880);
+    filter->setParent(page.get());
+    filter->SetTitle("风格:");
+    filter->Refresh();
+    Settle();
+    SignalLog changed(filter, &FoldableTagsFilter::signals_clicked_tag_changed);
+    SignalLog value(filter, &FoldableTagsFilter::sinal_FilterMenuValueChanged);
+
+    auto *row = qobject_cast<FoldableTagsFilter_RowItem *>(filter->ViewTable()->row_list().at(1));
+    ASSERT_NE(row, nullptr);
+    Click(row->Label());
+    Click(row->Label());  // the same tag again
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.last(), QList<QVariant>({2, "北欧"}));
+    ASSERT_EQ(value.count(), 1);
+    EXPECT_EQ(value.last(), QList<QVariant>({"风格:", "北欧"}));
+    EXPECT_EQ(filter->GetChoosedId(), 2);
+
+    filter->slot_clear_choose();  // the chip's clear button
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.last(), QList<QVariant>({0, ""}));
+    EXPECT_EQ(value.count(), 1);
+    Click(row->Label());  // a change again
+    EXPECT_EQ(changed.count(), 3);
+
+    filter->ClearChoose();  // the page's reset: silent
+    EXPECT_EQ(filter->GetChoosedId(), 0);
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(value.count(), 2);
+}
+
+TEST_F(FilterWidgets, TheChipFollowsTheValue)
+{
+    TagsFilterMenuTitle chip(page.get());
+    EXPECT_EQ(chip.width(), 120);
+    SignalLog cleared(&chip, &TagsFilterMenuTitle::signal_clear_choose);
+    page->show();
+    const struct
+    {
+        const char *title;
+        const char *value;
+        bool shown;
+        int width;
+    } cases[] = {
+        {"风格:", "简约", true, 122},       // 14 x 2 + 14 x 3 + 52
+        {"品牌:", "木作工坊", true, 150},
+        {"风格:", "全部", false, 150},      // hidden, width kept
+        {"风格:", "全部风格", false, 150},
+        {"空间:", "", false, 150},
+        {"空间:", "餐厅", true, 122},
+    };
+    for (const auto &c : cases) {
+        chip.Slot_UpdateTitleValue(c.title, c.value);
+        EXPECT_EQ(chip.isVisible(), c.shown) << c.value;
+        EXPECT_EQ(chip.width(), c.width) << c.value;
+        if (c.shown) {
+            EXPECT_EQ(chip.TitleText(), c.title);
+            EXPECT_EQ(chip.ValueText(), c.value);
+        }
+    }
+    Click(chip.ClearButton());
+    EXPECT_FALSE(chip.isVisible());
+    EXPECT_EQ(cleared.count(), 1);
+}
+
+TEST_F(FilterWidgets, TheAllStylesPopupLoadsOnceAndReportsTags)
+{
+    Lists({"现代", "北欧", "简约"});
+    FoldableTagsFilter_AllItemsList_Style popup(page.get());
+    page->show();
+    SignalLog chosen(&popup, &IF_FoldableTagsFilter_AllItemsList::signals_clicked_tag_changed);
+    popup.Slot_ShowMe(0, "");
+    Settle();
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(RowTexts(popup.ViewTable()), QStringList({"现代", "北欧", "简约"}));
+
+    Lists({"新中式"});
+    popup.Slot_ShowMe(0, "");
+    Settle();
+    EXPECT_EQ(RowTexts(popup.ViewTable()).size(), 3);
+    popup.ResetLoaded();
+    popup.Slot_ShowMe(0, "");
+    Settle();
+    EXPECT_EQ(RowTexts(popup.ViewTable()), QStringList({"新中式"}));
+    Lists({"现代", "北欧"});
+    popup.Slot_ShowMeAndRefresh(0, "");
+    Settle();
+    EXPECT_EQ(RowTexts(popup.ViewTable()), QStringList({"现代", "北欧"}));
+
+    Click(popup.SelectAllLink());
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.last(), QList<QVariant>({0, ""}));
+    EXPECT_TRUE(popup.isVisible());
+
+    auto *row = qobject_cast<FoldableTagsFilter_RowItem *>(popup.ViewTable()->row_list().at(1));
+    Click(row->Label());
+    ASSERT_EQ(chosen.count(), 2);
+    EXPECT_EQ(chosen.last(), QList<QVariant>({2, "北欧"}));
+    EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(FilterWidgets, TheBrandPopupNarrowsByLetterAndSelectAllRestores)
+{
+    const std::string brands = R"([{"id":7,"name":"品牌演示","hasRooms":true,"industryid":31,"acronymy":"P"},
+        {"id":60,"name":"百安居","hasRooms":true,"industryid":32,"acronymy":"B"},
+        {"id":62,"name":"贝壳家居","hasRooms":true,"industryid":31,"acronymy":"b"},
+        {"id":68,"name":"林氏木业","hasRooms":false,"industryid":32,"acronymy":"B"}])";
+    Lists({}, 0, brands);
+    FoldableTagsFilter_AllItemsList_BrandScene popup(page.get());
+    SignalLog chosen(&popup, &IF_FoldableTagsFilter_AllItemsList::signals_clicked_tag_changed);
+    popup.Slot_ShowMe(0, "");
+    Settle();
+    EXPECT_EQ(RowTexts(popup.ViewTable()), QStringList({"品牌演示", "百安居", "贝壳家居"}));
+
+    Click(popup.Letters()->Button(1));  // B
+    Settle();
+    EXPECT_EQ(RowTexts(popup.ViewTable()), QStringList({"百安居"}));
+    EXPECT_TRUE(popup.Letters()->Button(1)->isSelected());
+    EXPECT_EQ(chosen.count(), 0);
+
+    Click(popup.SelectAllLink());
+    Settle();
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.last(), QList<QVariant>({0, ""}));
+    EXPECT_FALSE(popup.Letters()->Button(1)->isSelected());
+    EXPECT_EQ(RowTexts(popup.ViewTable()), QStringList({"品牌演示", "百安居", "贝壳家居"}));
+
+    // A logo click reports the brand's name.
+    auto *logo = qobject_cast<IF_FoldableTagsFilter_RowItem *>(popup.ViewTable()->row_list().at(2));
+    Click(logo->findChild<Clickable_QLabel *>());
+    EXPECT_EQ(chosen.last(), QList<QVariant>({62, "贝壳家居"}));
+}
+
+TEST_F(FilterWidgets, TheSegmentChooser)
+{
+    FoldableTagsFilter_SceneType price(Voq_VR_DataDriver::FilterPrice, page.get());
+    // The fixed lists come with the scene parameters.
+    Lists({});
+    SignalLog changed(&price, &FoldableTagsFilter_SceneType::signals_clicked_tag_changed);
+    price.Refresh();
+    price.Refresh();  // builds once
+    ASSERT_EQ(price.Segments().keys(), QList<int>({-1, 0, 1}));
+    EXPECT_EQ(price.Segments().value(-1)->Text(), "免费");
+    EXPECT_TRUE(price.Segments().value(0)->IsChosen());
+    EXPECT_EQ(price.Segments().value(0)->width(), 52);
+    EXPECT_EQ(price.size(), QSize(278, 24));
+
+    Click(price.Segments().value(1)->TextLabel());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.last(), QList<QVariant>({1, "付费"}));
+    EXPECT_TRUE(price.Segments().value(1)->IsChosen());
+    EXPECT_FALSE(price.Segments().value(0)->IsChosen());
+    Click(price.Segments().value(1)->Mark());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(price.GetChoosedId(), 1);
+
+    price.ClearChoose();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(price.GetChoosedId(), 0);
+    EXPECT_TRUE(price.Segments().value(0)->IsChosen());
+    EXPECT_FALSE(price.Segments().value(1)->IsChosen());
+
+    // A list that never loaded: "全部" alone.
+    FoldableTagsFilter_SceneType empty(999, page.get());
+    empty.Refresh();
+    EXPECT_EQ(empty.Segments().keys(), QList<int>({0}));
+}
+
+TEST_F(FilterWidgets, TheDropDown)
+{
+    ASSERT_TRUE(driver->ParseSceneQueryParams(SceneParams({}, 0), "Test"));
+    auto *button = new DropDownFilter_Btn(page.get(), "行业");
+    auto *menu = new DropDownFilterListMenu(Voq_VR_DataDriver::FilterIndustryBrands, page.get());
+    menu->setFixedSize(72, 184);
+    menu->SetAllItemText("行业");
+    button->BindListMenu(menu);
+    button->move(40, 30);
+    page->show();
+    EXPECT_EQ(button->size(), QSize(72, 32));
+    SignalLog changed(menu, &DropDownFilterListMenu::signals_clicked_tag_changed);
+
+    menu->Refresh();  // nothing stored yet: the all-entry alone
+    Settle();
+    ASSERT_TRUE(Until([&] { return menu->List()->row_list().size() == 1; }));
+
+    hub->BumpUiVersion("UiVer_Public");
+    menu->Refresh();
+    Settle();
+    EXPECT_EQ(menu->LoadedVersion(), 1);
+
+    Click(button);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(button->MenuPosition(), button->mapToGlobal(QPoint(0, 0)) + QPoint(0, 32 + 10));
+    auto rows = menu->List()->row_list();
+    ASSERT_EQ(rows.size(), 1);
+    auto *all = qobject_cast<DropDownFilterListMenu_ViewTable_RowItem *>(rows[0]);
+    EXPECT_EQ(all->NameLabel()->text(), "行业");
+    EXPECT_TRUE(all->IsChosenLook());
+    Click(all->NameLabel());  // already chosen
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(menu->isVisible());
+
+    // The title bar's look opens 10 pixels left and 20 below.
+    QMap<QString, QString> styles = button->StyleMap();
+    styles.insert("x", "-10");
+    styles.insert("y", "20");
+    button->SetStyleMap(styles);
+    EXPECT_EQ(button->MenuPosition(), button->mapToGlobal(QPoint(0, 0)) + QPoint(-10, 32 + 20));
+}
+
+TEST_F(FilterWidgets, TheDropDownChoosesOnceAndClears)
+{
+    // Industries as "room/industryBrand" gives them.
+    driver->SetText("ApiGetSceneIndustryParams", "CurrentIndustryId", "0");
+    auto *button = new DropDownFilter_Btn(page.get(), "全国");
+    auto *menu = new DropDownFilterListMenu(672, page.get());
+    menu->SetAllItemText("全国");
+    button->BindListMenu(menu);
+    ASSERT_TRUE(driver->ParseSceneQueryParams(
+        R"({"success":true,"result":{"attrbuteList":[{"id":672,"itemList":[{"id":1,"name":"北京"},{"id":5,"name":"杭州"}]}],"brandList":[]}})",
+        "Test"));
+    SignalLog changed(menu, &DropDownFilterListMenu::signals_clicked_tag_changed);
+    page->show();
+    menu->Refresh();
+    Settle();
+    ASSERT_TRUE(Until([&] { return menu->List()->row_list().size() == 3; }));
+    auto row = [&](int i) { return qobject_cast<DropDownFilterListMenu_ViewTable_RowItem *>(menu->List()->row_list()[i]); };
+    EXPECT_EQ(row(0)->NameLabel()->text(), "全国");
+
+    menu->show();
+    Click(row(2)->NameLabel());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.last(), QList<QVariant>({5, "杭州"}));
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(button->text(), "杭州");
+    EXPECT_EQ(button->width(), 72);
+    EXPECT_TRUE(row(2)->IsChosenLook());
+    EXPECT_FALSE(row(0)->IsChosenLook());
+
+    menu->show();
+    Click(row(2)->NameLabel());  // again: nothing, stays open
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(menu->isVisible());
+    Click(row(0)->NameLabel());  // the all-entry after another
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.last(), QList<QVariant>({0, "全国"}));
+
+    Click(row(1)->NameLabel());
+    ASSERT_EQ(menu->ChosenId(), 1);
+    menu->ClearAndHide();
+    button->ClearValue();
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(menu->ChosenId(), 0);
+    EXPECT_EQ(button->text(), "全国");
+    EXPECT_TRUE(row(0)->IsChosenLook());
+    EXPECT_FALSE(row(1)->IsChosenLook());
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(FilterWidgets, TheSearcherSkipsTheSameTextWithinFiveSeconds)
+{
+    MainPageVRSceneLib_Searcher searcher(page.get());
+    QDateTime now = QDateTime::fromSecsSinceEpoch(1700000000);
+    searcher.SetClock([&now] { return now; });
+    SignalLog ok(&searcher, &MainPageVRSceneLib_Searcher::signal_click_btn_ok);
+    SignalLog key(&searcher, &MainPageVRSceneLib_Searcher::signal_search_key_changed);
+    EXPECT_EQ(searcher.size(), QSize(208, 32));
+    page->show();
+
+    Type(searcher.Box(), "客厅");
+    EXPECT_EQ(key.count(), 2);
+    EXPECT_EQ(key.last(), QList<QVariant>({"客厅"}));
+    EXPECT_EQ(ok.count(), 0);
+
+    const struct
+    {
+        int advance;
+        const char *text;
+        int emitted;
+    } steps[] = {
+        {0, nullptr, 1},    // a new text
+        {5, nullptr, 1},    // the same within 5 s
+        {1, nullptr, 2},    // 6 s after the last search
+        {0, "  客厅  ", 2}, // blanks do not make it new
+        {0, "卧室", 3},
+        {0, "", 4},
+        {0, "", 4},
+    };
+    for (const auto &s : steps) {
+        now = now.addSecs(s.advance);
+        if (s.text)
+            searcher.Box()->setText(s.text);
+        Key(searcher.Box(), Qt::Key_Return);
+        EXPECT_EQ(ok.count(), s.emitted) << (s.text ? s.text : "(same)");
+    }
+    Click(searcher.Button());  // the button, same text, same second
+    EXPECT_EQ(ok.count(), 4);
+    now = now.addSecs(6);
+    Click(searcher.Button());
+    EXPECT_EQ(ok.count(), 5);
+
+    searcher.Box()->setText("书房");
+    searcher.ClearSearchKey();
+    EXPECT_EQ(searcher.Box()->text(), "");
+    EXPECT_EQ(key.last(), QList<QVariant>({""}));
+    EXPECT_EQ(searcher.LastSearchText(), "");
+
+    MainPageMatForBrand_Searcher brand(page.get());
+    EXPECT_EQ(brand.size(), QSize(238, 32));
+    EXPECT_EQ(brand.FieldCode(), "2");
+    brand.Chooser()->setCurrentIndex(1);
+    EXPECT_EQ(brand.FieldCode(), "1");
+    brand.ClearSearchKey();
+    EXPECT_EQ(brand.FieldCode(), "2");
+}

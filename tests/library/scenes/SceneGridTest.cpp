@@ -1,0 +1,360 @@
+// The VR scene grid: pages of ten scene cards from the stand-in's library,
+// the page bar and the no-result picture following the loads, and the cards'
+// download states.
+#include "library/scenes/SceneGridFixture.h"
+
+#include "app/UserConfig.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "data/net/ThisJsonCommon.h"
+#include "data/session/Cache_DataDriver.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "engine/UE4_Caller.h"
+#include "library/scenes/PageVRSceneLibListView_RowItem_RoundPBar.h"
+#include "shell/TopBar.h"
+#include "support/SimFaults.h"
+#include "widgets/kit/buttons/MyButtonAlphaBack.h"
+#include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/Button_PriceOrFree.h"
+#include "widgets/kit/labels/Clickable_QLabel.h"
+#include "widgets/kit/labels/GN_QLabel.h"
+#include "widgets/kit/loading/Ui_ShowNoResult.h"
+#include "widgets/lists/paging/SelectPagesBar.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using transfertest::WaitUntil;
+
+namespace {
+
+const char kSceneList[] = "/room/api/room/sceneList";
+const QList<int> kPage1 = {1, 2, 3, 4, 11, 21, 31, 41, 42, 43};
+const QList<int> kPage3 = {54, 55, 56, 57, 58};
+
+std::string PageOf(const QList<int> &ids, int totalPage)
+{
+    std::string rows;
+    for (int id : ids)
+        rows += (rows.empty() ? "" : ",") + std::string(R"({"id":)") + std::to_string(id) + R"(,"name":"s"})";
+    return R"({"success":true,"result":[)" + rows + R"(],"pagination":{"totalPage":)" + std::to_string(totalPage)
+           + "}}";
+}
+
+TEST_F(SceneGridTest, PagesFollowTheBarAndTheBarFollowsTheServer)
+{
+    struct Step
+    {
+        const char *what;
+        int page;                  // 0: from the first page
+        std::vector<sim::Fault> faults;
+        QList<int> cards;
+        int barCount;
+        int barPage;
+        bool noResult;
+    };
+    sim::Fault failing = NotJsonFault();
+    const std::vector<Step> steps = {
+        {"first load", 0, {}, kPage1, 3, 1, false},
+        {"page 3", 3, {}, kPage3, 3, 3, false},
+        {"the list shrank under page 3", 3, {BodyFault(PageOf({41, 42}, 2))}, {41, 42}, 2, 2, false},
+        {"a failed request rebuilds the previous cards", 2, {failing}, {41, 42}, 1, 1, false},
+        {"an empty page", 0, {BodyFault(PageOf({}, 1))}, {}, 1, 1, true},
+        {"the next full page hides the picture", 0, {}, kPage1, 3, 1, false},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        server->sim().clearFaults();
+        for (const sim::Fault &fault : step.faults)
+            server->sim().addFault(kSceneList, fault);
+        server->sim().clearRequests();
+        ASSERT_TRUE(Load([&] {
+            if (step.page)
+                emit grid->PageBar()->currentPageChanged(300, step.page);
+            else
+                grid->Reload();
+        }));
+        EXPECT_EQ(CardIds(), step.cards);
+        EXPECT_EQ(grid->PageBar()->pageCount(), step.barCount);
+        EXPECT_EQ(grid->PageBar()->currentPage(), step.barPage);
+        EXPECT_EQ(!grid->NoResult()->isHidden(), step.noResult);
+        const auto requests = server->sim().requestsTo(kSceneList);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].param("pageSize"), "10");
+        if (step.page) {
+            EXPECT_EQ(requests[0].param("currentPage"), std::to_string(step.page));
+        }
+        EXPECT_EQ(starts->count(), closes->count()) << "every mask start has its close";
+    }
+    EXPECT_EQ(starts->count(), int(steps.size()));
+}
+
+TEST_F(SceneGridTest, CardsShowTheirPictureNamePriceAndTag)
+{
+    // The tag records and their icons, as the sign-in fetches them.
+    Voq_VR_DataDriver *vr = MMSCMibSingleton<Voq_VR_DataDriver>::instance();
+    ASSERT_TRUE(vr->ApiGetTagList());
+    vr->DownloadTagIcons();
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const char *tag : {"1", "2"}) {
+            const QString icon = Voq_VR_DataDriver::TagIconPath(
+                QString::fromStdString(vr->GetJson("tag/api/list", tag).get("pic", "").asString()));
+            if (icon.isEmpty() || !QFileInfo(icon).isFile())
+                return false;
+        }
+        return true;
+    }));
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    ASSERT_EQ(CardIds(), kPage1);
+    // Pictures arrive through the temporary folder into the picture cache.
+    ASSERT_TRUE(WaitUntil([&] {
+        for (PageVRSceneLibListView_RowItem *card : grid->View()->Cards()) {
+            if (card->HasPictureDownloader())
+                return false;
+        }
+        return true;
+    }));
+    const QString images = UserConfig().imagesDir;
+    PageVRSceneLibListView_RowItem *three = Card(41);
+    ASSERT_TRUE(three);
+    // Scene 41 lists three pictures: only the first is fetched.
+    Json::Value scene;
+    ASSERT_TRUE(ThisJsonCommon::Parse(three->Item().GetJson(), &scene));
+    const QStringList pictures = ThisJsonCommon::GetString(scene, "pic").split(',');
+    ASSERT_EQ(pictures.size(), 3);
+    EXPECT_TRUE(QFileInfo(images + ThisUrlCommon::ToRelativePath(pictures[0])).isFile());
+    EXPECT_FALSE(QFileInfo(images + ThisUrlCommon::ToRelativePath(pictures[2])).exists());
+    EXPECT_TRUE(QDir(UserConfig().tempImagesDir).entryList(QDir::Files).isEmpty());
+
+    struct Row
+    {
+        int id;
+        QString price;
+        bool tag;
+    };
+    // 42 (tag 2) has no picture; 43 (tag 1) costs -1 (free); 4 shows tag 1;
+    // 41 has no tag.
+    for (const Row &row : {Row{42, "免费", true}, Row{43, "免费", true}, Row{4, "", true}, Row{41, "", false}}) {
+        SCOPED_TRACE(row.id);
+        PageVRSceneLibListView_RowItem *card = Card(row.id);
+        ASSERT_TRUE(card);
+        if (!row.price.isEmpty()) {
+            EXPECT_EQ(card->PriceBadge()->textLabel()->text(), row.price);
+        }
+        EXPECT_EQ(card->TagPicture() != nullptr, row.tag);
+        EXPECT_EQ(card->NameLabel()->toolTip(), card->Item().Get_Name());
+    }
+    EXPECT_EQ(Card(42)->HasPictureDownloader(), false);
+}
+
+TEST_F(SceneGridTest, ALongNameIsShortenedWithTheFullNameAsToolTip)
+{
+    ASSERT_TRUE(Load([&] { emit grid->PageBar()->currentPageChanged(300, 2); }));
+    PageVRSceneLibListView_RowItem *card = Card(45);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->NameLabel()->toolTip(), QStringLiteral("极简风格开放式厨房与餐厅一体化设计方案"));
+    EXPECT_EQ(card->NameLabel()->text(), ThisStringCommon::ElideText(card->NameLabel()->toolTip(), 22));
+    EXPECT_NE(card->NameLabel()->text(), card->NameLabel()->toolTip());
+}
+
+// The card states: what a card shows after its build, and after the events
+// that reach the grid.
+TEST_F(SceneGridTest, CardStatesFollowTheSceneDownload)
+{
+    // Scene 3 is downloading with a quarter loaded, scene 2 without a size
+    // yet; the record ids are numbers of their own. (The list's first load
+    // has cached the scenes whose records the transfer list joins.)
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    int uploadRecord = 0;
+    history->AddUploadRecord(uploadRecord, "x", home.path() + "/x");
+    history->AddSceneDownloadRecord(3);
+    history->AddSceneDownloadRecord(2);
+    TransferDataModel three = RecordOf(3);
+    ASSERT_NE(three.Get_RecordId(), 3);
+    three.Set_LoadedSize(250);
+    three.Set_TotalSize(1000);
+    history->SetDownloadRecordAndSave(three.Get_RecordId(), three);
+
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    struct Row
+    {
+        int id;
+        bool ring;
+        QString percent;
+        QString tip;
+    };
+    for (const Row &row : {Row{3, true, "25", ""}, Row{2, true, "0", ""}, Row{1, false, "", "下载"}}) {
+        SCOPED_TRACE(row.id);
+        PageVRSceneLibListView_RowItem *card = Card(row.id);
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->Ring() != nullptr, row.ring);
+        if (row.ring) {
+            EXPECT_EQ(card->Ring()->valueText(), row.percent);
+            EXPECT_TRUE(card->Ring()->IsBound());
+        } else {
+            EXPECT_EQ(card->OperationButton()->toolTip(), row.tip);
+        }
+    }
+    // Progress of scene 3 reaches its ring by the scene id (the downloader
+    // counts from where this run started: 250 more of the remaining 750).
+    history->slot_DownloadProgressChanged(3, 250, 750);
+    EXPECT_EQ(Card(3)->Ring()->valueText(), "50");
+
+    // A download start of scene 1; a failed end keeps the ring.
+    emit hub->Signal_NewDownloadingSceneNotice(1);
+    ASSERT_TRUE(Card(1)->Ring());
+    EXPECT_EQ(Card(1)->Ring()->valueText(), "0");
+    EXPECT_TRUE(Card(1)->OperationButton()->isHidden());
+    emit hub->signals_ItemDownloadFinished(1, false);
+    EXPECT_TRUE(Card(1)->Ring());
+    EXPECT_FALSE(Card(1)->IsDownloaded());
+
+    // A good end: the installing mask in place of the ring, "打开" on the button.
+    emit hub->signals_ItemDownloadFinished(3, true);
+    PageVRSceneLibListView_RowItem *card = Card(3);
+    EXPECT_FALSE(card->Ring());
+    EXPECT_EQ(history->GetProgressSink(3), nullptr) << "the ring is unbound before it goes";
+    ASSERT_TRUE(card->InstallingMask());
+    EXPECT_EQ(card->InstallingMask()->text(), QStringLiteral("正在安装场景中…"));
+    EXPECT_EQ(card->OperationButton()->toolTip(), QStringLiteral("打开"));
+    // The installation end, twice: the mask goes once, nothing else changes.
+    for (int i = 0; i < 2; ++i) {
+        emit MMSCMibSingleton<UE4_Caller>::instance()->signalSceneFinishedInstall(3, true);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(card->InstallingMask());
+        EXPECT_EQ(card->OperationButton()->toolTip(), QStringLiteral("打开"));
+    }
+
+    // A page change and back: the rings come again at once, bound.
+    ASSERT_TRUE(Load([&] { emit grid->PageBar()->currentPageChanged(300, 2); }));
+    EXPECT_EQ(history->GetProgressSink(2), nullptr) << "a card that went unbound its ring";
+    ASSERT_TRUE(Load([&] { emit grid->PageBar()->currentPageChanged(300, 1); }));
+    ASSERT_TRUE(Card(2)->Ring());
+    EXPECT_TRUE(Card(2)->Ring()->IsBound());
+}
+
+TEST_F(SceneGridTest, OneSceneOnTwoCardsHasOneBoundRing)
+{
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    history->AddSceneDownloadRecord(41);
+    server->sim().addFault(kSceneList, BodyFault(PageOf({41, 42, 41}, 1)));
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    const QList<PageVRSceneLibListView_RowItem *> cards = grid->View()->Cards();
+    ASSERT_EQ(cards.size(), 3);
+    int bound = 0;
+    for (PageVRSceneLibListView_RowItem *card : cards)
+        bound += card->Ring() && card->Ring()->IsBound() ? 1 : 0;
+    EXPECT_EQ(bound, 1);
+    // A second start on the first card replaces its ring; still one is bound.
+    emit hub->Signal_NewDownloadingSceneNotice(41);
+    bound = 0;
+    for (PageVRSceneLibListView_RowItem *card : cards)
+        bound += card->Ring() && card->Ring()->IsBound() ? 1 : 0;
+    EXPECT_EQ(bound, 1);
+    EXPECT_TRUE(cards[0]->Ring()->IsBound());
+    // The end of the download goes to the first card only; the installation
+    // end clears every mask of the scene.
+    emit hub->signals_ItemDownloadFinished(41, true);
+    EXPECT_TRUE(cards[0]->InstallingMask());
+    EXPECT_FALSE(cards[2]->InstallingMask());
+    EXPECT_EQ(history->GetProgressSink(41), nullptr);
+}
+
+// The main road: "下载" on a card downloads the scene through the hub, the
+// ring follows, then the installing mask, then "打开" opens it.
+TEST_F(SceneGridTest, ADownloadFromTheCardEndsInOpen)
+{
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    PageVRSceneLibListView_RowItem *card = Card(1);
+    ASSERT_TRUE(card);
+    QStringList ends;
+    QObject::connect(hub, &UiDriverManager::signals_ItemDownloadFinished, grid,
+                     [&](int id, bool ok) { ends << QString("%1:%2").arg(id).arg(ok); });
+    QStringList percents;
+    QObject::connect(history, &TransferHistory_DataDriver::signal_DownloadProgressChanged, grid,
+                     [&](int id, qint64, qint64) {
+                         if (id == 1 && Card(1) && Card(1)->Ring())
+                             percents << Card(1)->Ring()->valueText();
+                     });
+    card->slot_btn_operation_clicked();
+    ASSERT_TRUE(card->Ring()) << "the ring shows at the start";
+    ASSERT_TRUE(WaitUntil([&] { return !ends.isEmpty(); }));
+    EXPECT_EQ(ends, QStringList{"1:1"});
+    EXPECT_TRUE(percents.isEmpty() || percents.last() == "100") << percents.join(',').toStdString();
+    EXPECT_TRUE(card->IsDownloaded());
+    EXPECT_EQ(card->OperationButton()->toolTip(), QStringLiteral("打开"));
+}
+
+TEST_F(SceneGridTest, ARingClickSwitchesToTheUserCentre)
+{
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    emit hub->Signal_NewDownloadingSceneNotice(2);
+    ASSERT_TRUE(Card(2)->Ring());
+    SignalLog notices(hub, &UiDriverManager::Signal_NewDownloadingSceneNotice);
+    Card(2)->Ring()->Slot_this_clicked();
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices.at(0).at(0).toInt(), -1);
+}
+
+} // namespace
+
+namespace {
+
+// A downloaded scene with 2 of its 5 materials on disk: the counter, and a
+// click that fetches the other three, each arrival counted.
+TEST_F(SceneGridTest, TheMaterialCounterCountsAndFetchesTheMissingFiles)
+{
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    PageVRSceneLibListView_RowItem *card = Card(21);
+    ASSERT_TRUE(card);
+    ASSERT_FALSE(card->ConfigUrl().isEmpty());
+    const QString key = "NB_MAT_" + QFileInfo(QUrl(card->ConfigUrl()).path()).fileName();
+    const QString origin = QString::fromStdString(server->origin());
+    Json::Value list(Json::arrayValue);
+    const int pictures[] = {41, 43, 44, 45, 46};
+    for (int i = 0; i < 5; ++i) {
+        Json::Value entry;
+        entry["id"] = 900 + i;
+        entry["downloadUrl"] = QString("%1/static/files/scenes/%2_1.png").arg(origin).arg(pictures[i]).toStdString();
+        entry["targetfile"] = QString("%1matPath/Mat_%2.png").arg(root).arg(900 + i).toStdString();
+        list.append(entry);
+    }
+    for (int i : {0, 3}) {
+        const QString path = QString::fromStdString(list[i]["targetfile"].asString());
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        transfertest::WriteAll(path, "present");
+    }
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->SetJson(UE4_Caller::kSceneMatGroup, key, list);
+    MMSCMibSingleton<Cache_DataDriver>::instance()->AddLoadedScene(21);
+
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    card = Card(21);
+    ASSERT_TRUE(card->IsDownloaded());
+    EXPECT_FALSE(card->MaterialButton()->isHidden());
+    EXPECT_EQ(card->MaterialButton()->text(), QStringLiteral("已下载素材(2/5)"));
+    EXPECT_FALSE(card->MaterialButton()->hintWidget()->isHidden()) << "the red dot";
+    EXPECT_TRUE(card->MaterialBar()->isHidden());
+
+    QStringList counts;
+    card->slot_btn_down_mat_clicked();
+    EXPECT_TRUE(card->MaterialsDownloading());
+    EXPECT_FALSE(card->MaterialBar()->isHidden());
+    EXPECT_TRUE(card->MaterialButton()->hintWidget()->isHidden());
+    ASSERT_TRUE(WaitUntil([&] {
+        const QString text = card->MaterialButton()->text();
+        if (counts.isEmpty() || counts.last() != text)
+            counts << text;
+        return text == QStringLiteral("已下载素材(5/5)");
+    }));
+    EXPECT_TRUE(counts.contains(QStringLiteral("已下载素材(3/5)")) || counts.contains(QStringLiteral("已下载素材(4/5)")))
+        << counts.join(' ').toStdString();
+    EXPECT_TRUE(card->MaterialBar()->isHidden());
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i)
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(list[i]["targetfile"].asString())).isFile());
+}
+
+} // namespace
