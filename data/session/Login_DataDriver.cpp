@@ -180,6 +180,7 @@ bool Login_DataDriver::APIGetBrandInfos()
             return false;
         infos.insert(QString::fromStdString(key), QString::number(v.asInt64()));
     }
+    QMutexLocker guard(&m_brandInfoLock);
     m_brandInfo = infos;
     return true;
 }
@@ -236,11 +237,13 @@ bool Login_DataDriver::WriteShiftedNote(const QString &text)
 
 QString Login_DataDriver::GetUserInfoValue(const QString &key) const
 {
+    QMutexLocker guard(&m_brandInfoLock);
     return m_brandInfo.value(key, QStringLiteral("-3"));
 }
 
 bool Login_DataDriver::FindUserInfoValue(const QString &key, QString &value) const
 {
+    QMutexLocker guard(&m_brandInfoLock);
     const auto it = m_brandInfo.constFind(key);
     if (it == m_brandInfo.constEnd())
         return false;

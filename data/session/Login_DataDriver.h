@@ -4,6 +4,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "data/net/StringMap.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
 
@@ -97,6 +98,8 @@ private:
     int m_bid = 0;
     bool m_uploadAllowed = false;
     int m_reloginTimer = 0;
+    // Written at sign-in, read by the filters' load threads.
+    mutable QMutex m_brandInfoLock;
     StringMap m_brandInfo;
 
     int m_reloginIntervalMs = 120000;

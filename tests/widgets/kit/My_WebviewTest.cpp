@@ -52,8 +52,9 @@ TEST(My_Webview, TheVeilShowsOnlyAfterALoadStartAndTakesTheSizeOfThatMoment)
     QObject::connect(&view, &QWebView::loadStarted, &host, [&] { started = view.isLoadingShown(); });
     QObject::connect(&view, &QWebView::loadFinished, &host, [&] { finished = true; });
     view.setHtml("<p>x</p>");
-    if (!finished)
+    if (!finished) {
         ASSERT_TRUE(WaitLoaded(&view));
+    }
     EXPECT_TRUE(started);
     EXPECT_TRUE(view.loadingOverlay()->isHidden());
 }
