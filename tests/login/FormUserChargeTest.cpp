@@ -10,6 +10,7 @@
 #include "platform-sim/SessionState.h"
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
+#include "support/WaitUntil.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/web/My_Webview.h"
@@ -37,24 +38,6 @@ public:
 public slots:
     void open(const QUrl &url) { opened << url; }
 };
-
-bool WaitFor(const std::function<bool()> &cond, int ms = 20000)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QTimer bound;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (cond())
-            loop.quit();
-    });
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(10);
-    bound.setSingleShot(true);
-    bound.start(ms);
-    if (!cond())
-        loop.exec();
-    return cond();
-}
 
 QString Text(My_Webview *view, const char *id)
 {
@@ -143,18 +126,18 @@ TEST_F(FormUserChargeTest, SignsInByItselfAndThePopupFollowsTheLinkPolicy)
 
     form.Slot_ReloadThisUI("FormUserCharge", "");
     My_Webview *main = form.mainView();
-    ASSERT_TRUE(WaitFor([&] { return main->url().path() == "/paysite/pay" && Text(main, "title") == "积分充值"; }))
+    ASSERT_TRUE(WaitUntil([&] { return main->url().path() == "/paysite/pay" && Text(main, "title") == "积分充值"; }))
         << main->url().toString().toStdString();
     EXPECT_EQ(Text(main, "account"), QString("demo"));
 
     // A page's new window opens in the popup view.
     ClickLink(main, "open");
     My_Webview *popup = form.popupView();
-    ASSERT_TRUE(WaitFor([&] { return popup->isVisible() && !Text(popup, "outside").isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return popup->isVisible() && !Text(popup, "outside").isEmpty(); }));
 
     ClickLink(popup, "auth");
     ClickLink(popup, "outside");
-    ASSERT_TRUE(WaitFor([&] { return !opener.opened.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !opener.opened.isEmpty(); }));
     EXPECT_EQ(opener.opened, (QList<QUrl>{QUrl("http://outside.invalid/help")}));
     EXPECT_TRUE(popup->isVisible());
     // A non-web address is never handed to the desktop.
@@ -162,7 +145,7 @@ TEST_F(FormUserChargeTest, SignsInByItselfAndThePopupFollowsTheLinkPolicy)
     EXPECT_EQ(opener.opened.size(), 1);
 
     ClickLink(popup, "back");
-    ASSERT_TRUE(WaitFor([&] { return popup->isHidden(); }));
+    ASSERT_TRUE(WaitUntil([&] { return popup->isHidden(); }));
 
     // Closing asks for the balance first in the queue; the stand-in hears it.
     AllDataDriverManager *queue = MMSCMibSingleton<AllDataDriverManager>::instance();
@@ -191,7 +174,7 @@ TEST_F(FormUserChargeTest, APasswordWithAQuoteAndABackslashSignsIn)
     form.show();
     form.Slot_ReloadThisUI("FormUserCharge", "/tradingRecord");
     My_Webview *main = form.mainView();
-    ASSERT_TRUE(WaitFor([&] { return Text(main, "title") == "交易记录"; })) << main->url().toString().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Text(main, "title") == "交易记录"; })) << main->url().toString().toStdString();
     EXPECT_EQ(main->url().path(), QString("/paysite/pay/tradingRecord"));
     EXPECT_EQ(Text(main, "account"), QString("quoted"));
 }

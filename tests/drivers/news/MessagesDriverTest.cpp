@@ -10,6 +10,7 @@
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
+#include "support/WaitUntil.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -32,23 +33,6 @@ public:
 public slots:
     void Refresh() { ++refreshes; }
 };
-
-bool WaitFor(const std::function<bool()> &cond)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QTimer bound;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (cond())
-            loop.quit();
-    });
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(5);
-    bound.start(30000);
-    if (!cond())
-        loop.exec();
-    return cond();
-}
 
 class MessagesDriverTest : public DemoPlatformTest
 {
@@ -84,7 +68,7 @@ TEST_F(MessagesDriverTest, ANewerPushMessageBringsItsPictureAndTheToast)
     EXPECT_EQ(push->GetMessageId(), 12);
     EXPECT_EQ(push->GetTitle(), "新功能上线");
     EXPECT_EQ(push->GetPicturePath(), PicturePath());
-    ASSERT_TRUE(WaitFor([&] { return toast.refreshes == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return toast.refreshes == 1; }));
     EXPECT_TRUE(ReadBytes(PicturePath()).startsWith("\x89PNG"));
     QMap<int, StringMap> news;
     ASSERT_TRUE(store->ReadUserNews(news));

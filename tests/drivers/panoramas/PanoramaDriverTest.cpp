@@ -7,6 +7,7 @@
 #include "platform-sim/SessionState.h"
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
+#include "support/WaitUntil.h"
 #include "support/SimFaults.h"
 
 #include <QCoreApplication>
@@ -50,23 +51,6 @@ protected:
         for (const ListItemDataModel &row : rows)
             names.push_back(row.Get_Name().toStdString());
         return names;
-    }
-
-    static bool WaitFor(const std::function<bool()> &cond, int boundMs = 30000)
-    {
-        QEventLoop loop;
-        QTimer poll;
-        QTimer bound;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (cond())
-                loop.quit();
-        });
-        QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-        poll.start(5);
-        bound.start(boundMs);
-        if (!cond())
-            loop.exec();
-        return cond();
     }
 
     VOQvr_360Pano_DataDriver *driver = nullptr;
@@ -182,7 +166,7 @@ TEST_F(PanoramaDriverTest, LogoutInstallsAnEmptyCookieJar)
     QObject::connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signal_LogOut, &guard,
                      [&] { cleared = true; });
     emit MMSCMibSingleton<UiDriverManager>::instance()->signal_LogOut();
-    ASSERT_TRUE(WaitFor([&] { return driver->GetCookieJar() != before; }));
+    ASSERT_TRUE(WaitUntil([&] { return driver->GetCookieJar() != before; }));
     EXPECT_TRUE(cleared);
     EXPECT_TRUE(driver->GetCookieJar()->cookiesForUrl(service).isEmpty());
 }
@@ -208,7 +192,7 @@ TEST_F(PanoramaDriverTest, TheWebViewSignsInEvenWithQuotesInThePassword)
     QObject::connect(driver, &VOQvr_360Pano_DataDriver::signal_load_ok, &guard, [&] { loaded = true; });
     ASSERT_TRUE(driver->LoadInWebView(0, {{"pageIndex", "1"}, {"pageSize", "8"}}));
     EXPECT_TRUE(driver->GetPageText().startsWith(driver->GetLoginAddress()));
-    ASSERT_TRUE(WaitFor([&] { return loaded; }));
+    ASSERT_TRUE(WaitUntil([&] { return loaded; }));
     // Signed in and sent on to the list (of this account: empty).
     EXPECT_TRUE(driver->GetPageText().contains("\"success\":true")) << driver->GetPageText().toStdString();
     EXPECT_EQ(server->sim().requestsTo("/panologin/login").size(), 1u);

@@ -14,6 +14,7 @@
 #include "shell/news/Welcome_Nick.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
+#include "support/WaitUntil.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/C_TextButton_A.h"
@@ -37,23 +38,6 @@
 #include <memory>
 
 namespace {
-
-bool WaitFor(const std::function<bool()> &cond, int limitMs = 30000)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QTimer bound;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (cond())
-            loop.quit();
-    });
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(5);
-    bound.start(limitMs);
-    if (!cond())
-        loop.exec();
-    return cond();
-}
 
 // Stands in for the desktop's opener of web addresses.
 class BrowserRecorder : public QObject
@@ -108,7 +92,7 @@ protected:
         bool finished = false;
         QObject context;
         QObject::connect(window.WebView(), &QWebView::loadFinished, &context, [&](bool) { finished = true; });
-        return WaitFor([&] { return finished; });
+        return WaitUntil([&] { return finished; });
     }
 
     HotNews_DataDriver *news = nullptr;
@@ -191,7 +175,7 @@ TEST_F(NewsWindowsTest, LinksOfThePageOpenOnlyWebAddressesInTheBrowser)
     frame->evaluateJavaScript("var e = document.createEvent('MouseEvents');"
                               "e.initMouseEvent('click', true, true, window, 1, 0, 0, 0, 0, false, false, false, false, 0, null);"
                               "document.getElementById('site').dispatchEvent(e);");
-    ASSERT_TRUE(WaitFor([&] { return browser.opened.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return browser.opened.size() == 1; }));
     EXPECT_EQ(browser.opened.at(0).toString(), "https://www.example.com/voqvr/news/");
     EXPECT_EQ(window.WebView()->url(), page);
 
@@ -276,7 +260,7 @@ protected:
         }
         ASSERT_TRUE(push->ApiGetPushMessages());
         if (!pic.empty()) {
-            ASSERT_TRUE(WaitFor([&] { return toast->isVisible() || toast->RetryTimerId() != 0; }));
+            ASSERT_TRUE(WaitUntil([&] { return toast->isVisible() || toast->RetryTimerId() != 0; }));
         }
     }
 
@@ -417,7 +401,7 @@ TEST_F(PushToastTest, BothWindowsShowTheirContent)
     const QString shots = qEnvironmentVariable("VOQ_SHOTS_DIR");
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
-        WaitFor([] { return false; }, 500);  // let the page and the toast paint
+        WaitUntil([] { return false; }, 500);  // let the page and the toast paint
         EXPECT_TRUE(window.grab().save(shots + "/news_window.png"));
         EXPECT_TRUE(toast->grab().save(shots + "/push_toast.png"));
     }
