@@ -58,7 +58,7 @@ free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",
 
 port="$(free_port)"
 record="$work/requests.jsonl"
-"$build/tools/platform-sim/platform-sim" --port "$port" --record "$record" > "$work/sim.log" 2>&1 &
+"$build/tools/platform-sim/platform-sim" --port "$port" --record "$record" --slow-packages 2500 > "$work/sim.log" 2>&1 &
 sim_pid=$!
 for _ in $(seq 1 50); do
   curl -s -o /dev/null "http://127.0.0.1:$port/" && break
@@ -84,6 +84,7 @@ tray_pid=$!
 sleep 0.5
 
 # ----- 1. sign in -----
+# (The stand-in serves the scene packages 2.5 s late, so that the ring can be seen.)
 "$app" > "$work/app.log" 2>&1 &
 app_pid=$!
 win=""
@@ -117,3 +118,108 @@ done
 sleep 3
 shot "$out/01-library.png" "$mx" "$my" 1130 760
 step "library shown ($out/01-library.png)"
+
+# ----- 3. "下载" on a free card, then "打开" -----
+# The cards' pictures are 173 x 138, in rows 184 pixels apart starting 56,315
+# from the window's corner, 212 pixels apart; the card's button sits 153,20
+# into its picture once the pointer is over the card.
+card_xy() {  # column row -> the picture's top left corner (in the screen)
+  echo "$((mx + 56 + $1 * 212)) $((my + 315 + $2 * 184))"
+}
+store_db="$HOME/VOQVR_Data/u"
+loaded() {  # scene id -> the local store lists it as downloaded
+  [ "$(sqlite3 "$store_db" "select count(*) from loaded_scenes where scene_id=$1" 2>/dev/null)" = 1 ]
+}
+sent_to_player() {  # scene id -> a datagram for that scene reached the player
+  [ -f "$players" ] && grep -aq "$1" "$players"
+}
+download_on_card() {  # column row id name
+  local px py
+  read -r px py < <(card_xy "$1" "$2")
+  xdotool mousemove --sync $((px + 80)) $((py + 70))
+  sleep 0.4
+  xdotool mousemove --sync $((px + 153)) $((py + 20))
+  sleep 0.4
+  shot "$out/02-hover-$3.png" "$px" "$py" 173 138
+  xdotool click 1
+  step "clicked 下载 on $4 (scene $3)"
+  # The ring with its percentage, then the install mask: pictures of the card
+  # as it goes, until the store says the scene is downloaded.
+  follow_card "$px" "$py" "$3"
+  # The install (the package unpacked into the engine) ends with the mask
+  # gone; the pointer still rests on the card, so its button shows "打开".
+  sleep 3
+  shot "$out/05-open-$3.png" "$px" "$py" 173 138
+}
+follow_card() {  # x y id: pictures of the card until the store lists the scene
+  local n=0
+  while [ $n -lt 150 ]; do
+    n=$((n + 1))
+    [ $n -le 40 ] && shot "$out/03-card-$3-$(printf %03d $n).png" "$1" "$2" 173 138
+    loaded "$3" && break
+    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended during the download"
+    sleep 0.1
+  done
+  loaded "$3" || fail "scene $3 is not in the store's downloaded scenes after 15 s"
+  step "scene $3 is downloaded (store)"
+  shot "$out/04-installing-$3.png" "$1" "$2" 173 138
+}
+open_on_card() {  # column row id
+  local px py
+  read -r px py < <(card_xy "$1" "$2")
+  xdotool mousemove --sync $((px + 153)) $((py + 20)) click 1
+  step "clicked 打开 on scene $3"
+}
+wait_player() {  # id
+  for _ in $(seq 1 100); do
+    sent_to_player "$1" && break
+    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while opening scene $1"
+    sleep 0.2
+  done
+  pgrep -f 'Nimbrel-Win32-Shipping' > /dev/null || fail "the stand-in player is not running"
+  sent_to_player "$1" || fail "the stand-in player got no command for scene $1 (log: $(cat "$players" 2>/dev/null | head -c 400))"
+  step "the stand-in player got the load command for scene $1"
+}
+
+download_on_card 0 0 1 现代客厅
+find "$HOME" -path '*scene_1_*' > "$work/files-1.txt"
+step "files of scene 1: $(tr '\n' ' ' < "$work/files-1.txt")"
+open_on_card 0 0 1
+sleep 2
+shot "$out/06-opened-1.png" 0 0 1366 768
+wait_player 1
+
+# ----- 4. the same through the detail popup -----
+# A click on the picture of "标准餐厅" (scene 21, free) opens its detail over
+# the window; its green button (830,132 from the window's corner) downloads
+# and closes the popup, the card follows; opened again it says "打开场景".
+xdotool mousemove --sync $((mx + 600)) $((my + 740))
+sleep 0.3
+read -r px py < <(card_xy 0 1)
+detail_button() {  # picture name
+  xdotool mousemove --sync $((px + 80)) $((py + 70)) click 1
+  sleep 1.5
+  shot "$out/$1" "$mx" "$my" 1130 760
+  xdotool mousemove --sync $((mx + 830)) $((my + 132)) click 1
+}
+detail_button 07-detail-21.png
+step "clicked 下载场景 in the detail popup of 标准餐厅 (scene 21)"
+follow_card "$px" "$py" 21
+sleep 3
+xdotool mousemove --sync $((mx + 600)) $((my + 740))
+sleep 0.3
+detail_button 08-detail-open-21.png
+step "clicked 打开场景 in the detail popup of scene 21"
+wait_player 21
+
+# ----- 5. what the stand-in platform got -----
+kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
+app_pid=""
+kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true
+sim_pid=""
+cp "$record" "$players" "$work/app.log" "$out/" 2>/dev/null || true
+for id in 1 21; do
+  got="$(grep -c '"target":"/static/scenes/scene_'"$id"'_v1.voqvr"' "$record" || true)"
+  [ "$got" = 1 ] || fail "the package of scene $id was asked for $got times"
+done
+step "done: both scenes downloaded once, installed and opened in the stand-in player (pictures and logs in $out)"
