@@ -35,10 +35,16 @@ work="$(mktemp -d)"
 app="$build/VOQVR-road-$$"
 cp "$build/VOQVR" "$app"
 sim_pid="" app_pid="" tray_pid=""
+our_players() {  # the players this run's program started: they carry its HOME
+  local p
+  for p in $(pgrep 'Nimbrel' 2>/dev/null || true); do
+    tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qx "HOME=$work/home" && echo "$p"
+  done
+  return 0
+}
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  # The player the program started (its own process, named as the player).
-  for p in $(pgrep -f "$work/home/" 2>/dev/null || true); do kill "$p" 2>/dev/null || true; done
+  for p in $(our_players); do kill "$p" 2>/dev/null || true; done
   [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null || true
   [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
   wait 2>/dev/null || true
@@ -48,7 +54,8 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "main-road: FAILED: $*" >&2
-  echo "main-road: pictures in $out; program log:" >&2
+  cp "$work/app.log" "$work/player.log" "$out/" 2>/dev/null || true
+  echo "main-road: pictures and logs in $out; the program's log ends:" >&2
   tail -n 40 "$work/app.log" >&2 2>/dev/null || true
   exit 1
 }
@@ -130,8 +137,27 @@ store_db="$HOME/VOQVR_Data/u"
 loaded() {  # scene id -> the local store lists it as downloaded
   [ "$(sqlite3 "$store_db" "select count(*) from loaded_scenes where scene_id=$1" 2>/dev/null)" = 1 ]
 }
-sent_to_player() {  # scene id -> a datagram for that scene reached the player
-  [ -f "$players" ] && grep -aq "$1" "$players"
+sent_to_player() {  # scene id, name -> the player got a load of that scene's package, its texts in GBK
+  [ -f "$players" ] && python3 - "$players" "$1" "$2" <<'PY'
+import json, sys
+data, want, name = open(sys.argv[1], "rb").read(), int(sys.argv[2]), sys.argv[3]
+pos = 0
+while data.startswith(b"datagram ", pos):
+    end = data.index(b"\n", pos)
+    size = int(data[pos + 9:end])
+    text = data[end + 1:end + 1 + size]
+    pos = end + 2 + size
+    try:
+        body = json.loads(text.decode("gbk"))["body"]
+    except Exception:
+        continue
+    body = body.get("attrbuteList", body) if isinstance(body, dict) else {}
+    info = body.get("sceneInfo", {}) if isinstance(body, dict) else {}
+    if (isinstance(info, dict) and info.get("id") == want and info.get("name") == name
+            and str(body.get("localFilePath", "")).endswith("/scene_%d_v1.pak" % want)):
+        sys.exit(0)
+sys.exit(1)
+PY
 }
 download_on_card() {  # column row id name
   local px py
@@ -170,24 +196,33 @@ open_on_card() {  # column row id
   xdotool mousemove --sync $((px + 153)) $((py + 20)) click 1
   step "clicked 打开 on scene $3"
 }
-wait_player() {  # id
+player_running() {  # a player process of this run's program runs
+  [ -n "$(our_players)" ]
+}
+wait_player() {  # id name
   for _ in $(seq 1 100); do
-    sent_to_player "$1" && break
+    sent_to_player "$1" "$2" && break
     kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while opening scene $1"
     sleep 0.2
   done
-  pgrep -f 'Nimbrel-Win32-Shipping' > /dev/null || fail "the stand-in player is not running"
-  sent_to_player "$1" || fail "the stand-in player got no command for scene $1 (log: $(cat "$players" 2>/dev/null | head -c 400))"
+  player_running || fail "the stand-in player is not running"
+  sent_to_player "$1" "$2" || fail "the stand-in player got no load of scene $1 named $2 in GBK (its log: $players)"
   step "the stand-in player got the load command for scene $1"
 }
 
+installed() {  # id: the package unpacked into the engine, the downloaded archive gone
+  local pak
+  pak="$(find "$HOME" -path '*/Content/download/vray_scene/scene_'"$1"'_v1.pak' | head -1)"
+  [ -n "$pak" ] || fail "scene $1 was not installed into the engine"
+  [ -z "$(find "$HOME" -name "scene_$1_v1.voqvr")" ] || fail "the downloaded package of scene $1 stayed"
+  step "scene $1 installed: $pak"
+}
 download_on_card 0 0 1 现代客厅
-find "$HOME" -path '*scene_1_*' > "$work/files-1.txt"
-step "files of scene 1: $(tr '\n' ' ' < "$work/files-1.txt")"
+installed 1
 open_on_card 0 0 1
 sleep 2
 shot "$out/06-opened-1.png" 0 0 1366 768
-wait_player 1
+wait_player 1 现代客厅
 
 # ----- 4. the same through the detail popup -----
 # A click on the picture of "标准餐厅" (scene 21, free) opens its detail over
@@ -206,11 +241,12 @@ detail_button 07-detail-21.png
 step "clicked 下载场景 in the detail popup of 标准餐厅 (scene 21)"
 follow_card "$px" "$py" 21
 sleep 3
+installed 21
 xdotool mousemove --sync $((mx + 600)) $((my + 740))
 sleep 0.3
 detail_button 08-detail-open-21.png
 step "clicked 打开场景 in the detail popup of scene 21"
-wait_player 21
+wait_player 21 标准餐厅
 
 # ----- 5. what the stand-in platform got -----
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
