@@ -66,3 +66,6 @@ std::vector<Picture> FrandlePictures();
 
 // The pictures of the library pages' filters and searcher.
 std::vector<Picture> LibraryFilterPictures();
+
+// The pictures of the picture choosers: placeholder, round mask, checker tile.
+std::vector<Picture> AccountPictures();

@@ -145,6 +145,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : FrandlePictures())
         all.push_back(std::move(p));
+    for (Picture &p : AccountPictures())
+        all.push_back(std::move(p));
     for (Picture &p : ScenePictures())
         all.push_back(std::move(p));
     for (Picture &p : LibraryFilterPictures())

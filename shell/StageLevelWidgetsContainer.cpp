@@ -16,15 +16,18 @@
 #include "usercenter/FormUserShare.h"
 #include "usercenter/FormUserUploadMat_V3.h"
 #include "usercenter/FormUserUploadProjectScene.h"
+#include "usercenter/account/FormUserChangeMobile_B.h"
+#include "usercenter/account/FormUserChangeNick.h"
+#include "usercenter/account/FormUserChangePassword.h"
+#include "widgets/kit/pictures/SelectAvatarWidget.h"
 
 #include <QGridLayout>
 #include <QMouseEvent>
 
 namespace {
 
-// Each key with the class the overlay makes for it. The forms of the account
-// page and the avatar chooser are not built yet: their keys show a plain form
-// naming the key.
+// Each key with the class the overlay makes for it. A key whose form is not
+// built yet shows a plain form naming the key.
 const char *const kFormKeys[] = {
     "FormUserKickedLogout",   "FormUserUploadMat",      "FormUserCreateGroup",    "FormSceneItemDetail",
     "SelectAvatarWidget",     "FormUserChangeMobile",   "FormUserChangeMobile_B", "FormUserChangePassword",
@@ -116,6 +119,16 @@ QWidget *StageLevelWidgetsContainer::MakeForm(const QString &key)
         return new Form360PanoDetail(this);
     if (key == QLatin1String("FormUserShare"))
         return new FormUserShare(this);
+    if (key == QLatin1String("SelectAvatarWidget"))
+        return new SelectAvatarWidget(this);
+    if (key == QLatin1String("FormUserChangeMobile"))
+        return new FormUserChangeMobile(this);
+    if (key == QLatin1String("FormUserChangeMobile_B"))
+        return new FormUserChangeMobile_B(this);
+    if (key == QLatin1String("FormUserChangePassword"))
+        return new FormUserChangePassword(this);
+    if (key == QLatin1String("FormUserChangeNick"))
+        return new FormUserChangeNick(this);
     if (key == QLatin1String("FormUserCharge"))
         return new FormUserCharge(this);
     if (m_formTable.contains(key))

@@ -275,6 +275,69 @@ xdotool type --delay 30 "$NEWPASS2"
 xdotool key Return
 signed_in
 
+# 6. The account page. "nomobile" has no mobile number: after the sign-in the
+#    bind-only form asks for one (10 digits are refused before any request,
+#    then the SMS code from the stand-in's output binds it). The title bar's
+#    avatar opens the account page (the balance is asked for); the nick form
+#    refuses a mobile-number look-alike and changes the nick; the avatar
+#    chooser takes a picture through the file dialog. Without the avatar
+#    folder (as on a machine where no avatar was fetched yet: the demo
+#    account's sign-in above made it, so it is taken away first) nothing is
+#    uploaded; with it, the framed avatar goes to the stand-in.
+#    "退出登录" brings the login window back.
+start_app
+click_at $ACCOUNT
+xdotool windowfocus --sync "$win" || true
+xdotool key ctrl+a BackSpace
+xdotool type --delay 30 'nomobile'
+click_at $PASSWORD
+xdotool type --delay 30 'nomobile123'
+xdotool key Return
+main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
+[ -n "$main" ] || fail "the main window did not show for nomobile"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+mx=$X; my=$Y
+main_at() {  # x y inside the main window
+  xdotool mousemove --sync $((mx + $1)) $((my + $2)) click 1
+  sleep "${3:-0.4}"
+}
+sleep 1.5
+main_at 589 360; xdotool type --delay 30 1391111000
+main_at 635 396 0.5
+shot "$out/account-bind.png" "$mx" "$my" 1130 760 565
+main_at 589 360; xdotool key End; xdotool type 0
+main_at 635 396 0.5
+sms="$(code_from_log "SMS code (bind) for 13911110000")"
+main_at 551 396; xdotool type --delay 30 "$sms"
+main_at 565 461 2.5
+main_at 838 36 1.5
+shot "$out/account.png" "$mx" "$my" 1130 760 565
+main_at 373 150 0.8
+main_at 587 352; xdotool key ctrl+a; xdotool type --delay 30 13912345678
+main_at 630 421 0.5
+shot "$out/account-nick.png" "$mx" "$my" 1130 760 565
+main_at 587 352; xdotool key ctrl+a; xdotool type --delay 30 'nomobile-2'
+main_at 630 421 1
+pick_avatar() {
+  main_at 95 150 1
+  main_at 265 127 1.5
+  xdotool type --delay 20 "$root/docs/screenshots/main.png"
+  xdotool key Return
+  sleep 1
+}
+rm -rf "$HOME/VOQVR_Data/HeadImage"
+pick_avatar
+main_at 646 639 1
+mkdir -p "$HOME/VOQVR_Data/HeadImage"
+pick_avatar
+shot "$out/account-avatar.png" "$mx" "$my" 1130 760 565
+main_at 646 639 2.5
+ls "$HOME"/VOQVR_Data/HeadImage/ | grep -Eq '^[0-9]{14}\.jpg$' || fail "no avatar kept in HeadImage/"
+main_at 248 510 1.5
+xdotool search --sync --onlyvisible --name '^登录$' > /dev/null || fail "log out did not bring the login window back"
+kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
+app_pid=""
+
 kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true
 sim_pid=""
 grep -Eq '"body":"username=demo&password=demo123&from=10&token=[0-9a-f]{32}"' "$record" \
@@ -289,7 +352,16 @@ distinct="$(grep -o '"target":"/static/files/scenes/[^"]*"' "$record" | sort -u 
 # once: later starts and pages take them from the cache.
 [ "$distinct" -ge 9 ] || fail "$distinct card pictures fetched; the login panel and the library show 9"
 [ "$pictures" = "$distinct" ] || fail "$pictures card picture requests for $distinct pictures"
-# 6. Kick-out: a stand-in whose every kick-out check reports one. The check at
+# The account page's road (the stand-in writes its record when it ends).
+grep -q '"body":"mobile=1391111000&' "$record" && fail "10 digits asked for a code"
+grep -q '"body":"account=13911110000&code=[0-9]*&userId=' "$record" || fail "the binding was not sent"
+grep -q '"target":"/legacy/pay/acountAmount"' "$record" || fail "the account page did not ask for the balance"
+grep -q '"body":"name=13912345678&[^"]*","method":"POST","target":"/legacy/user/setUserName"' "$record" \
+  && fail "a mobile-number nick was sent"
+grep -q '"body":"name=nomobile-2&userId=' "$record" || fail "the new nick was not sent"
+uploads="$(grep -c '"target":"/legacy/user/setUserInfo"' "$record" || true)"
+[ "$uploads" = 1 ] || fail "$uploads avatar uploads; only the one with the avatar folder should go"
+# 7. Kick-out: a stand-in whose every kick-out check reports one. The check at
 #    login ends the session and shows the popup over the main window; "关闭"
 #    ends the program with code 0, "重新登录" brings the login window back.
 "$build/tools/platform-sim/platform-sim" --port "$port" --kick-out on > "$work/sim-kick.log" 2>&1 &

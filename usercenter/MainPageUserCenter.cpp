@@ -1,15 +1,25 @@
 #include "usercenter/MainPageUserCenter.h"
 
 #include "shell/UiDriverManager.h"
+#include "usercenter/account/UserCenterPageAccount.h"
 
-#include <QGridLayout>
 #include <QLabel>
+#include <QStackedLayout>
+
+namespace {
+
+const int kAccountEntry = 4;
+
+} // namespace
 
 MainPageUserCenter::MainPageUserCenter(QWidget *parent) : QWidget(parent)
 {
     m_name = new QLabel(this);
     m_name->setStyleSheet("color:rgb(158,158,158);font:16px;");
-    (new QGridLayout(this))->addWidget(m_name, 0, 0, Qt::AlignCenter);
+    m_account = new UserCenterPageAccount(this);
+    m_pages = new QStackedLayout(this);
+    m_pages->addWidget(m_name);
+    m_pages->addWidget(m_account);
     ShowName();
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
     hub->RegisterUi(this, UiDriverManager::UiUserCenterPage);
@@ -19,6 +29,8 @@ MainPageUserCenter::MainPageUserCenter(QWidget *parent) : QWidget(parent)
 void MainPageUserCenter::ShowName()
 {
     m_name->setText(QStringLiteral("MainPageUserCenter (%1)").arg(m_entry));
+    m_name->setAlignment(Qt::AlignCenter);
+    m_pages->setCurrentWidget(m_entry == kAccountEntry ? static_cast<QWidget *>(m_account) : m_name);
 }
 
 void MainPageUserCenter::SwitchPage(int index)
@@ -30,6 +42,8 @@ void MainPageUserCenter::SwitchPage(int index)
 void MainPageUserCenter::ReloadCurrentPage(bool)
 {
     ++m_reloads;
+    if (m_entry == kAccountEntry)
+        m_account->RequestBonusPointRefresh();
 }
 
 void MainPageUserCenter::Slot_ReloadUI(QString, QString)

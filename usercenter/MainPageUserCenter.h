@@ -4,11 +4,15 @@
 #include <QWidget>
 
 class QLabel;
+class QStackedLayout;
+class UserCenterPageAccount;
 
 // The user centre page (UI id 321): a side menu of entries (1 downloaded
 // scenes, 2 custom plans, 4 the account page, ...) and the page of the chosen
 // entry. This least page names itself and the chosen entry and counts its
-// reloads; the menu and the pages come with the user centre's own work.
+// reloads; entry 4 shows the account page, which it asks for the balance
+// whenever it reloads that entry. The menu and the other pages come with the
+// user centre's own work.
 class MainPageUserCenter : public QWidget
 {
     Q_OBJECT
@@ -18,6 +22,7 @@ public:
 
     int currentEntry() const { return m_entry; }
     int reloadCount() const { return m_reloads; }
+    UserCenterPageAccount *accountPage() const { return m_account; }
 
 public slots:
     // Shows the side-menu entry.
@@ -31,6 +36,8 @@ private:
     void ShowName();
 
     QLabel *m_name = nullptr;
+    UserCenterPageAccount *m_account = nullptr;
+    QStackedLayout *m_pages = nullptr;
     int m_entry = 1;
     int m_reloads = 0;
 };

@@ -267,6 +267,12 @@ void Login2_DataDriver::LogBadReply(const QString &label, const QString &reply) 
 
 bool Login2_DataDriver::APIUploadNewAvatar(const QString &localPath)
 {
+    // Every failure is told to the user: the avatar form closes either way.
+    auto fail = [](const QString &detail) {
+        LogWarn("操作失败:APIUploadNewAvatar." + detail);
+        Hub()->Slot_show_msg_notice(QStringLiteral("操作失败:APIUploadNewAvatar."), false);
+        return false;
+    };
     StringMap fields;
     fields.insert("userId", QString::number(m_id));
     StringMap files;
@@ -277,28 +283,21 @@ bool Login2_DataDriver::APIUploadNewAvatar(const QString &localPath)
     QObject::connect(&uploader, &iHttpUploadS::signal_loop_quit, &loop, &QEventLoop::quit);
     const QUrl url(QString::fromStdString(HOST_LEGACY_API + LAPI_SET_USER_INFO));
     // Nothing sent means no end will be reported: do not wait for one.
-    if (!uploader.UploadMultipart(url, fields, files, QString(), false)) {
-        LogWarn("操作失败:APIUploadNewAvatar." + uploader.GetErrorText());
-        return false;
-    }
+    if (!uploader.UploadMultipart(url, fields, files, QString(), false))
+        return fail(uploader.GetErrorText());
     loop.exec();
     const QString reply = QString::fromUtf8(uploader.GetReplyData());
 
     Json::Value root;
     int code = 0;
-    if (!ThisJsonCommon::ParseObject(reply, &root) || !ThisJsonCommon::Member(root, "code").isInt()) {
-        LogWarn("操作失败:APIUploadNewAvatar." + MaskForLog(reply));
-        return false;
-    }
+    if (!ThisJsonCommon::ParseObject(reply, &root) || !ThisJsonCommon::Member(root, "code").isInt())
+        return fail(MaskForLog(reply));
     ThisJsonCommon::OptInt(root, "code", code);
-    if (code != 0)
-        return false;
     QString address;
-    if (!ThisJsonCommon::OptString(root, "data", address)) {
-        LogWarn("操作失败:APIUploadNewAvatar." + MaskForLog(reply));
-        return false;
-    }
+    if (code != 0 || !ThisJsonCommon::OptString(root, "data", address))
+        return fail(MaskForLog(reply));
     Hub()->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/Avatar", address);
+    Hub()->Slot_show_msg_notice(QStringLiteral("新头像上传成功"), true);
     ThisWidgetCommon::WaitMs(m_avatarPauseMs);
     Hub()->Slot_GenericReloadUIByKeyName("TopBar/Avatar", address);
     return true;

@@ -256,19 +256,19 @@ TEST_F(MainWindowTrayTest, ThePopupOverlayMakesEachFormOnceAndShowsOne)
     EXPECT_EQ(overlay->FormKeys().size(), 17);
     EXPECT_FALSE(overlay->isVisible());
 
-    Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserChangeNick", "first");
-    EXPECT_EQ(overlay->GetForm("FormUserChangeNick"), nullptr) << "queued: after the asking handler";
+    Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserCreateGroup", "first");
+    EXPECT_EQ(overlay->GetForm("FormUserCreateGroup"), nullptr) << "queued: after the asking handler";
     QCoreApplication::processEvents();
-    auto *nick = qobject_cast<StagePlaceholderForm *>(overlay->GetForm("FormUserChangeNick"));
+    auto *nick = qobject_cast<StagePlaceholderForm *>(overlay->GetForm("FormUserCreateGroup"));
     ASSERT_NE(nick, nullptr);
     EXPECT_TRUE(overlay->isVisible());
     EXPECT_TRUE(nick->isVisible());
     EXPECT_EQ(nick->lastArguments(), "first");
 
     // Another key: its form shows alone; the first hears the refresh and ignores it.
-    Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserChangePassword", "second");
+    Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserShare", "second");
     QCoreApplication::processEvents();
-    auto *charge = qobject_cast<StagePlaceholderForm *>(overlay->GetForm("FormUserChangePassword"));
+    auto *charge = qobject_cast<StagePlaceholderForm *>(overlay->GetForm("FormUserShare"));
     ASSERT_NE(charge, nullptr);
     EXPECT_TRUE(charge->isVisible());
     EXPECT_FALSE(nick->isVisible());
@@ -278,9 +278,9 @@ TEST_F(MainWindowTrayTest, ThePopupOverlayMakesEachFormOnceAndShowsOne)
     // Made once; a close hides the overlay and keeps the form.
     emit charge->signal_close_clicked();
     EXPECT_FALSE(overlay->isVisible());
-    Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserChangeNick", "third");
+    Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserCreateGroup", "third");
     QCoreApplication::processEvents();
-    EXPECT_EQ(overlay->GetForm("FormUserChangeNick"), nick);
+    EXPECT_EQ(overlay->GetForm("FormUserCreateGroup"), nick);
     EXPECT_EQ(nick->lastArguments(), "third");
 
     // An unknown key makes nothing and shows the overlay with the last form.

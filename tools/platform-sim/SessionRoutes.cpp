@@ -54,6 +54,8 @@ void handleFormLogin(PlatformSim &sim, const httplib::Request &req, httplib::Res
     Json::Value data;
     data["id"] = account->id;
     data["avatar"] = absolute(req, account->avatar);
+    // The account page reads this one, the title bar the other.
+    data["avatarPic"] = absolute(req, account->avatar);
     data["name"] = account->name;
     data["mobile"] = account->mobile;
     data["cloudIdentityTag"] = account->cloudIdentityTag;

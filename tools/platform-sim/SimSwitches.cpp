@@ -90,6 +90,20 @@ bool sceneList(PlatformSim &sim, const std::string &value)
     return true;
 }
 
+// The account service refuses one of its operations with its own envelope.
+bool refuseAccountOperation(PlatformSim &sim, const std::string &value, const std::string &path, const char *body)
+{
+    if (value != "refuse")
+        return false;
+    Fault fault;
+    fault.kind = Fault::Kind::Body;
+    fault.status = 200;
+    fault.body = body;
+    fault.times = -1;
+    sim.addFault(std::string(kLegacy) + path, fault);
+    return true;
+}
+
 const std::vector<SwitchRow> &rows()
 {
     static const std::vector<SwitchRow> table = {
@@ -130,6 +144,15 @@ const std::vector<SwitchRow> &rows()
          [](PlatformSim &sim, const std::string &v) {
              const std::string path = std::string(kWeb) + "banner/for/login";
              return v == "fail" ? failPrefix(sim, Fault::Kind::Status, path) : slowPrefix(sim, path, v);
+         }},
+        {{"avatar-upload", "refuse", "the account service refuses every new avatar"},
+         [](PlatformSim &sim, const std::string &v) {
+             return refuseAccountOperation(sim, v, "user/setUserInfo", R"({"code":500,"errMsg":"上传失败"})");
+         }},
+        {{"points-balance", "refuse", "the points balance is answered with \"success\" false"},
+         [](PlatformSim &sim, const std::string &v) {
+             return refuseAccountOperation(sim, v, "pay/acountAmount",
+                                           R"({"success":false,"code":500,"errMsg":"查询失败"})");
          }},
     };
     return table;

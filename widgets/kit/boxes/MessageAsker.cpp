@@ -1,5 +1,6 @@
 #include "widgets/kit/boxes/MessageAsker.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -9,6 +10,12 @@ MessageAsker::Answerer &Installed()
 {
     static MessageAsker::Answerer answerer;
     return answerer;
+}
+
+MessageAsker::FilePicker &InstalledPicker()
+{
+    static MessageAsker::FilePicker picker;
+    return picker;
 }
 
 QMessageBox::Icon BoxIcon(MessageQuestion::Icon icon)
@@ -68,4 +75,20 @@ void MessageAsker::Warn(const QString &title, const QString &text)
     question.buttons << QString::fromUtf8("确定");
     question.escapeButton = 0;
     Ask(question);
+}
+
+MessageAsker::FilePicker MessageAsker::SetFilePicker(FilePicker picker)
+{
+    FilePicker previous = std::move(InstalledPicker());
+    InstalledPicker() = std::move(picker);
+    return previous;
+}
+
+QString MessageAsker::PickOpenFile(QWidget *parent, const QString &caption, const QString &folder,
+                                   const QString &filter)
+{
+    const FilePicker picker = InstalledPicker();
+    if (picker)
+        return picker(caption, folder, filter);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // One question put to the user in a modal box: the box's look, its texts and
 // the buttons it offers, in the box's order.
 struct MessageQuestion
@@ -41,4 +43,12 @@ public:
     static int Ask(const MessageQuestion &question);
     // A warning with the one button "确定".
     static void Warn(const QString &title, const QString &text);
+
+    // The open-file dialog goes the same way: an installed picker chooses in
+    // the user's place (arguments: caption, start folder, filter; the result
+    // is the chosen path or empty), otherwise the desktop's dialog runs.
+    using FilePicker = std::function<QString(const QString &, const QString &, const QString &)>;
+    static FilePicker SetFilePicker(FilePicker picker);
+    static QString PickOpenFile(QWidget *parent, const QString &caption, const QString &folder,
+                                const QString &filter);
 };

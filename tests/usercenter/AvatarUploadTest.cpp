@@ -1,0 +1,124 @@
+#include "AccountTestSupport.h"
+
+#include "app/AppPaths.h"
+#include "usercenter/account/UserCenterPageAccount.h"
+#include "widgets/kit/avatars/UI_Updateable_Avatar.h"
+#include "widgets/kit/boxes/MessageAsker.h"
+#include "widgets/kit/pictures/CustomAvatar.h"
+#include "widgets/kit/pictures/CutImg.h"
+#include "widgets/kit/pictures/SelectAvatarWidget.h"
+#include "widgets/kit/pictures/ShowPhotoDialog.h"
+
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+class AvatarUploadTest : public AccountTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(AccountTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(SignIn("demo", "demo123", 1001));
+        avatarDir = MMSCMibSingleton<AppPaths>::instance()->GetDataDir() + "HeadImage/";
+        QImage picture(800, 600, QImage::Format_RGB32);
+        picture.fill(QColor(200, 30, 30));
+        picturePath = home.path() + "/me.png";
+        ASSERT_TRUE(picture.save(picturePath));
+        previous = MessageAsker::SetFilePicker(
+            [this](const QString &, const QString &, const QString &) { return picturePath; });
+        server->sim().clearRequests();
+    }
+    void TearDown() override
+    {
+        MessageAsker::SetFilePicker(previous);
+        AccountTest::TearDown();
+    }
+
+    // The avatar folder's files, newest name last.
+    QStringList SavedAvatars() const
+    {
+        return QDir(avatarDir).entryList({"*.jpg"}, QDir::Files, QDir::Name);
+    }
+
+    QString avatarDir;
+    QString picturePath;
+    MessageAsker::FilePicker previous;
+};
+
+TEST_F(AvatarUploadTest, FramedPictureGoesUpAsA140PixelJpeg)
+{
+    ASSERT_TRUE(QDir().mkpath(avatarDir));
+    UserCenterPageAccount page(nullptr);
+    SelectAvatarWidget form(nullptr);
+    int closes = 0;
+    QObject::connect(&form, &FormMyDialogBase::signal_close_clicked, context.get(), [&closes] { ++closes; });
+    form.show();
+    QApplication::processEvents();
+    form.chooser()->onClickNativePicBtn();
+    form.chooser()->veil()->cutter()->setGeometry(10, 10, 60, 60);
+    form.chooser()->onMouseRelease();
+    reloads.clear();
+    form.onOkClicked();
+    EXPECT_EQ(closes, 1);
+
+    const QStringList saved = SavedAvatars();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^\\d{14}\\.jpg$").match(saved.at(0)).hasMatch()) << saved.at(0).toStdString();
+    const QImage kept(avatarDir + saved.at(0));
+    EXPECT_EQ(kept.size(), QSize(140, 140));
+
+    const auto uploads = server->sim().requestsTo("/legacy/user/setUserInfo");
+    ASSERT_EQ(uploads.size(), 1u);
+    ASSERT_TRUE(uploads.at(0).multipartOk);
+    const sim::MultipartPart *file = uploads.at(0).part("file");
+    ASSERT_NE(file, nullptr);
+    QImage sent;
+    ASSERT_TRUE(sent.loadFromData(QByteArray::fromStdString(file->content), "JPG"));
+    EXPECT_EQ(sent.size(), QSize(140, 140));
+    EXPECT_EQ(uploads.at(0).part("userId")->content, "1001");
+
+    bool ok = false;
+    EXPECT_EQ(TakeNotice(&ok), QString::fromUtf8("新头像上传成功"));
+    EXPECT_TRUE(ok);
+    ASSERT_GE(reloads.size(), 2);
+    EXPECT_EQ(reloads.at(0).first, "UserCenterPageAccount/Avatar");
+    EXPECT_EQ(reloads.at(1).first, "TopBar/Avatar");
+    EXPECT_EQ(reloads.at(0).second, reloads.at(1).second);
+    EXPECT_TRUE(reloads.at(0).second.startsWith("http://127.0.0.1:"));
+}
+
+TEST_F(AvatarUploadTest, MissingAvatarFolderUploadsNothing)
+{
+    QDir(avatarDir).removeRecursively();
+    SelectAvatarWidget form(nullptr);
+    form.show();
+    QApplication::processEvents();
+    form.onOkClicked();
+    EXPECT_EQ(server->sim().hits("/legacy/user/setUserInfo"), 0);
+    bool ok = true;
+    EXPECT_EQ(TakeNotice(&ok), QString::fromUtf8("操作失败:APIUploadNewAvatar."));
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(AvatarUploadTest, RefusedUploadShowsTheErrorNotice)
+{
+    ASSERT_TRUE(QDir().mkpath(avatarDir));
+    sim::Fault refused;
+    refused.kind = sim::Fault::Kind::Body;
+    refused.status = 200;
+    refused.body = R"({"code":500,"errMsg":"上传失败"})";
+    server->sim().addFault("/legacy/user/setUserInfo", refused);
+    SelectAvatarWidget form(nullptr);
+    form.show();
+    QApplication::processEvents();
+    reloads.clear();
+    EXPECT_FALSE(form.onClickConfirmBtn());
+    EXPECT_EQ(server->sim().hits("/legacy/user/setUserInfo"), 1);
+    bool ok = true;
+    EXPECT_EQ(TakeNotice(&ok), QString::fromUtf8("操作失败:APIUploadNewAvatar."));
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(reloads.isEmpty());
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "widgets/kit/windows/FormMyDialogTypeA.h"
+
+class CustomAvatar;
+class QGridLayout;
+
+// The popup in which the user frames a new avatar (overlay key
+// "SelectAvatarWidget"): OK keeps the framed part as a 140 x 140 JPEG in the
+// avatar folder and uploads it. The form is made once and keeps its picture
+// and frame between showings.
+class SelectAvatarWidget : public FormMyDialogTypeA
+{
+    Q_OBJECT
+
+public:
+    explicit SelectAvatarWidget(QWidget *host);
+
+    void onOkClicked() override;
+    CustomAvatar *chooser() const { return m_chooser; }
+
+public slots:
+    // Nothing: the chooser keeps its picture and frame.
+    void Slot_ReloadThisUI(QString ui_key_name, QString str_json) override;
+    // Saves and uploads; false when either failed (the user saw a notice).
+    bool onClickConfirmBtn();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QGridLayout *m_contentGrid = nullptr;
+    CustomAvatar *m_chooser = nullptr;
+};
