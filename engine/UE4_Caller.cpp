@@ -246,10 +246,30 @@ Json::Value UE4_Caller::Local(const QString &text)
     return Json::Value(QStringToGbk(text));
 }
 
+namespace {
+
+// The texts of a tree parsed from UTF-8, as GBK (keys are ASCII).
+void RecodeToGbk(Json::Value &value)
+{
+    if (value.isString()) {
+        value = Json::Value(QStringToGbk(QString::fromStdString(value.asString())));
+        return;
+    }
+    if (value.isArray() || value.isObject()) {
+        for (Json::Value &child : value)
+            RecodeToGbk(child);
+    }
+}
+
+} // namespace
+
 Json::Value UE4_Caller::ParseLocal(const QString &text)
 {
+    // Parsed as UTF-8 first: the records' writer spells non-ASCII letters as
+    // \u escapes, which the parser turns into UTF-8, never into GBK.
     Json::Value value;
-    ThisJsonCommon::Parse(QStringToGbk(text), &value);
+    if (ThisJsonCommon::Parse(text.toStdString(), &value))
+        RecodeToGbk(value);
     return value;
 }
 

@@ -246,6 +246,10 @@ bool PageVRSceneLibListView_RowItem::SetLoadedIfId(int id, bool ok)
     m_ring->Unbind();
     delete m_ring;
     m_ring = nullptr;
+    // The pointer may have rested on the card all through the download: no
+    // enter event comes again, so "打开" shows now.
+    if (m_hovered)
+        m_operation->show();
     if (!m_installingMask) {
         m_installingMask = new QLabel(m_picture);
         m_installingMask->setFixedSize(100, 20);
@@ -378,6 +382,7 @@ void PageVRSceneLibListView_RowItem::slot_OtherPlanOneMatLoad()
 void PageVRSceneLibListView_RowItem::enterEvent(QEvent *event)
 {
     Father_Table_Flow_FastReload_Row::enterEvent(event);
+    m_hovered = true;
     if (table() && table()->is_building())
         return;
     if (!m_ring)
@@ -387,5 +392,6 @@ void PageVRSceneLibListView_RowItem::enterEvent(QEvent *event)
 void PageVRSceneLibListView_RowItem::leaveEvent(QEvent *event)
 {
     Father_Table_Flow_FastReload_Row::leaveEvent(event);
+    m_hovered = false;
     m_operation->hide();
 }

@@ -106,6 +106,8 @@ private:
     QString m_sceneJson;
     QString m_packageUrl;
     bool m_downloaded = false;
+    // The pointer rests on the card (between its enter and leave events).
+    bool m_hovered = false;
     QString m_configUrl;
     MyButtonAlphaBack *m_matButton = nullptr;
     QPointer<AloneDownloaderWithProgress> m_matLoader;

@@ -291,6 +291,42 @@ TEST_F(PlayerChannelTest, EveryCommandIsOneStyledGbkDatagram)
     EXPECT_TRUE(caller->IsLoginNeeded());
 }
 
+// The scene records the program keeps (and hands to an opening) are written
+// by the JSON writer, which spells every non-ASCII letter as a \u escape: the
+// player still gets each text as GBK, whether the record spells it escaped or
+// plain, in names, keys' values and nested arrays alike.
+TEST_F(PlayerChannelTest, EscapedAndPlainSceneTextsReachThePlayerAsGbk)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth());
+    caller->SetUePort(player.port());
+    Json::Value scene;
+    scene["id"] = 1;
+    scene["name"] = "现代客厅";
+    scene["classifyName"] = "卧室";
+    scene["styles"][0]["style"] = "简约";
+    const std::string escaped = ThisJsonCommon::Styled(scene);
+    ASSERT_EQ(escaped.find("现代"), std::string::npos) << "the writer escapes: " << escaped;
+    const struct
+    {
+        const char *label;
+        QString text;
+    } rows[] = {{"escaped", QString::fromStdString(escaped)},
+                {"plain", QStringLiteral(R"({"id":1,"name":"现代客厅","classifyName":"卧室","styles":[{"style":"简约"}]})")}};
+    int count = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        caller->Slot_RequestUE4ToLoadScene(row.text, "/p/1.pak");
+        ASSERT_TRUE(player.WaitFor(++count));
+        Json::Value got;
+        ASSERT_TRUE(ThisJsonCommon::Parse(player.received.last().toStdString(), &got));
+        const Json::Value &info = got["body"]["sceneInfo"];
+        EXPECT_EQ(info["name"].asString(), QStringToGbk("现代客厅"));
+        EXPECT_EQ(info["classifyName"].asString(), QStringToGbk("卧室"));
+        EXPECT_EQ(info["styles"][0]["style"].asString(), QStringToGbk("简约"));
+        EXPECT_EQ(info["id"].asInt(), 1);
+    }
+}
+
 TEST_F(PlayerChannelTest, TracesOfSentBytesMaskThePasswordAndToken)
 {
     ASSERT_NO_FATAL_FAILURE(SignInBoth());

@@ -138,6 +138,8 @@ const std::vector<SwitchRow> &rows()
              const std::string path = std::string(kRoom) + "room/sceneDetail";
              return v == "fail" ? failPrefix(sim, Fault::Kind::Status, path) : slowPrefix(sim, path, v);
          }},
+        {{"slow-packages", "MS", "scene packages are served MS milliseconds late (their download can be seen)"},
+         [](PlatformSim &sim, const std::string &v) { return slowPrefix(sim, std::string(kStatic) + "/scenes/", v); }},
         {{"login-banner", "fail|MS", "the login window's banner page answers 500, or MS milliseconds late"},
          [](PlatformSim &sim, const std::string &v) {
              const std::string path = std::string(kWeb) + "banner/for/login";

@@ -289,6 +289,33 @@ TEST_F(SceneGridTest, ADownloadFromTheCardEndsInOpen)
     EXPECT_EQ(card->OperationButton()->toolTip(), QStringLiteral("打开"));
 }
 
+// The pointer that rests on a card from "下载" to the download's end gets no
+// new enter event: "打开" shows on its own once the ring goes, and only there.
+TEST_F(SceneGridTest, APointerRestingOnTheCardSeesOpenWhenTheDownloadEnds)
+{
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    for (const bool rests : {true, false}) {
+        SCOPED_TRACE(rests);
+        const int id = rests ? 1 : 2;
+        PageVRSceneLibListView_RowItem *card = Card(id);
+        ASSERT_TRUE(card);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(card, &enter);
+        EXPECT_FALSE(card->OperationButton()->isHidden()) << "the hover shows the button";
+        if (!rests) {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(card, &leave);
+        }
+        emit hub->Signal_NewDownloadingSceneNotice(id);
+        ASSERT_TRUE(card->Ring());
+        EXPECT_TRUE(card->OperationButton()->isHidden());
+        emit hub->signals_ItemDownloadFinished(id, true);
+        EXPECT_FALSE(card->Ring());
+        EXPECT_EQ(card->OperationButton()->toolTip(), QStringLiteral("打开"));
+        EXPECT_EQ(card->OperationButton()->isHidden(), !rests);
+    }
+}
+
 TEST_F(SceneGridTest, ARingClickSwitchesToTheUserCentre)
 {
     ASSERT_TRUE(Load([&] { grid->Reload(); }));

@@ -1,0 +1,261 @@
+#!/usr/bin/env bash
+# Walks the program's main road from outside the way a person would, under
+# Xvfb against the stand-in platform and the stand-in scene player (same
+# set-up as tools/screenshots.sh: a private copy of VOQVR in a fresh HOME,
+# xdotool for real X clicks, voq-screenshot for pictures):
+#   sign in as demo/demo123 -> the scene library's cards -> hover a free card,
+#   "下载" -> the ring with its percentage -> "正在安装场景中…" -> "打开" ->
+#   the stand-in player starts and gets the load command for that scene;
+# then the same for a second free scene through its detail popup.
+# Exits non-zero with a message at the first step that fails. Pictures taken
+# on the way stay in $VOQ_ROAD_DIR (default: a new temp folder, printed).
+#
+#   bash tools/main-road.sh
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${VOQ_BUILD_DIR:-$root/build}"
+
+if [ -z "${VOQ_ROAD_INSIDE_X:-}" ]; then
+  bash "$root/tools/setup.sh"
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim player-sim voq-screenshot
+  out="${VOQ_ROAD_DIR:-$(mktemp -d /tmp/main-road.XXXXXX)}"
+  mkdir -p "$out"
+  exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
+    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
+fi
+
+# ----- inside the X server -----
+out="$VOQ_ROAD_DIR"
+work="$(mktemp -d)"
+# A private copy under another name, so a VOQVR running elsewhere on this
+# machine and this one do not end each other (one copy per machine).
+app="$build/VOQVR-road-$$"
+cp "$build/VOQVR" "$app"
+sim_pid="" app_pid="" tray_pid=""
+our_players() {  # the players this run's program started: they carry its HOME
+  local p
+  for p in $(pgrep 'Nimbrel' 2>/dev/null || true); do
+    tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qx "HOME=$work/home" && echo "$p"
+  done
+  return 0
+}
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  for p in $(our_players); do kill "$p" 2>/dev/null || true; done
+  [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null || true
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+  rm -f "$app"
+}
+trap cleanup EXIT
+fail() {
+  echo "main-road: FAILED: $*" >&2
+  cp "$work/app.log" "$work/player.log" "$out/" 2>/dev/null || true
+  echo "main-road: pictures and logs in $out; the program's log ends:" >&2
+  tail -n 40 "$work/app.log" >&2 2>/dev/null || true
+  exit 1
+}
+step() { echo "main-road: $*"; }
+shot() { "$build/voq-screenshot" "$@" || fail "no screenshot $1"; }
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+
+port="$(free_port)"
+record="$work/requests.jsonl"
+"$build/tools/platform-sim/platform-sim" --port "$port" --record "$record" --slow-packages 2500 > "$work/sim.log" 2>&1 &
+sim_pid=$!
+for _ in $(seq 1 50); do
+  curl -s -o /dev/null "http://127.0.0.1:$port/" && break
+  sleep 0.1
+done
+printf '[servers]\norigin=http://127.0.0.1:%s\n[ports]\nplayer=%s\nfrandle=%s\nfrandle_player=%s\n' \
+  "$port" "$(free_port)" "$(free_port)" "$(free_port)" > "$work/servers.ini"
+export VOQVR_SERVERS_INI="$work/servers.ini"
+export HOME="$work/home"
+mkdir -p "$HOME"
+export VOQVR_TWINS_PORTS="$((port + 1)),$((port + 2))"
+export QT_QPA_PLATFORM=xcb
+# The stand-in player logs every datagram it gets.
+players="$work/player.log"
+printf 'log=%s\n' "$players" > "$work/player.switches"
+export VOQ_PLAYER_SIM_SWITCHES="$work/player.switches" VOQ_PLAYER_SIM="$build/tools/player-sim/player-sim"
+mkdir -p "$work/opener"
+ln -s "$root/tools/record-open.sh" "$work/opener/xdg-open"
+export PATH="$work/opener:$PATH" BROWSER="$work/opener/xdg-open" VOQ_OPENED_FILE="$work/opened.txt"
+
+trayer --edge top --align right --widthtype request --height 24 --SetDockType true > "$work/trayer.log" 2>&1 &
+tray_pid=$!
+sleep 0.5
+
+# ----- 1. sign in -----
+# (The stand-in serves the scene packages 2.5 s late, so that the ring can be seen.)
+"$app" > "$work/app.log" 2>&1 &
+app_pid=$!
+win=""
+for _ in $(seq 1 200); do
+  win="$(xdotool search --name '^登录$' 2>/dev/null | head -1)" && [ -n "$win" ] && break
+  kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended at start"
+  sleep 0.1
+done
+[ -n "$win" ] || fail "no login window"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+wx=$X; wy=$Y
+sleep 1
+form_click() { xdotool mousemove --sync $((wx + 825 + $1)) $((wy + 245 + $2)) click 1; sleep 0.3; }
+form_click 150 110
+xdotool key ctrl+a BackSpace
+xdotool type --delay 30 'demo'
+form_click 150 173
+xdotool type --delay 30 'demo123'
+xdotool key Return
+main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
+[ -n "$main" ] || fail "the main window did not show after signing in"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+mx=$X; my=$Y
+step "signed in; main window at $mx,$my"
+
+# ----- 2. the scene library's cards -----
+for _ in $(seq 1 50); do
+  grep -q '"target":"/room/api/room/sceneList' "$record.live" 2>/dev/null && break
+  sleep 0.1
+done
+sleep 3
+shot "$out/01-library.png" "$mx" "$my" 1130 760
+step "library shown ($out/01-library.png)"
+
+# ----- 3. "下载" on a free card, then "打开" -----
+# The cards' pictures are 173 x 138, in rows 184 pixels apart starting 56,315
+# from the window's corner, 212 pixels apart; the card's button sits 153,20
+# into its picture once the pointer is over the card.
+card_xy() {  # column row -> the picture's top left corner (in the screen)
+  echo "$((mx + 56 + $1 * 212)) $((my + 315 + $2 * 184))"
+}
+store_db="$HOME/VOQVR_Data/u"
+loaded() {  # scene id -> the local store lists it as downloaded
+  [ "$(sqlite3 "$store_db" "select count(*) from loaded_scenes where scene_id=$1" 2>/dev/null)" = 1 ]
+}
+sent_to_player() {  # scene id, name -> the player got a load of that scene's package, its texts in GBK
+  [ -f "$players" ] && python3 - "$players" "$1" "$2" <<'PY'
+import json, sys
+data, want, name = open(sys.argv[1], "rb").read(), int(sys.argv[2]), sys.argv[3]
+pos = 0
+while data.startswith(b"datagram ", pos):
+    end = data.index(b"\n", pos)
+    size = int(data[pos + 9:end])
+    text = data[end + 1:end + 1 + size]
+    pos = end + 2 + size
+    try:
+        body = json.loads(text.decode("gbk"))["body"]
+    except Exception:
+        continue
+    body = body.get("attrbuteList", body) if isinstance(body, dict) else {}
+    info = body.get("sceneInfo", {}) if isinstance(body, dict) else {}
+    if (isinstance(info, dict) and info.get("id") == want and info.get("name") == name
+            and str(body.get("localFilePath", "")).endswith("/scene_%d_v1.pak" % want)):
+        sys.exit(0)
+sys.exit(1)
+PY
+}
+download_on_card() {  # column row id name
+  local px py
+  read -r px py < <(card_xy "$1" "$2")
+  xdotool mousemove --sync $((px + 80)) $((py + 70))
+  sleep 0.4
+  xdotool mousemove --sync $((px + 153)) $((py + 20))
+  sleep 0.4
+  shot "$out/02-hover-$3.png" "$px" "$py" 173 138
+  xdotool click 1
+  step "clicked 下载 on $4 (scene $3)"
+  # The ring with its percentage, then the install mask: pictures of the card
+  # as it goes, until the store says the scene is downloaded.
+  follow_card "$px" "$py" "$3"
+  # The install (the package unpacked into the engine) ends with the mask
+  # gone; the pointer still rests on the card, so its button shows "打开".
+  sleep 3
+  shot "$out/05-open-$3.png" "$px" "$py" 173 138
+}
+follow_card() {  # x y id: pictures of the card until the store lists the scene
+  local n=0
+  while [ $n -lt 150 ]; do
+    n=$((n + 1))
+    [ $n -le 40 ] && shot "$out/03-card-$3-$(printf %03d $n).png" "$1" "$2" 173 138
+    loaded "$3" && break
+    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended during the download"
+    sleep 0.1
+  done
+  loaded "$3" || fail "scene $3 is not in the store's downloaded scenes after 15 s"
+  step "scene $3 is downloaded (store)"
+  shot "$out/04-installing-$3.png" "$1" "$2" 173 138
+}
+open_on_card() {  # column row id
+  local px py
+  read -r px py < <(card_xy "$1" "$2")
+  xdotool mousemove --sync $((px + 153)) $((py + 20)) click 1
+  step "clicked 打开 on scene $3"
+}
+player_running() {  # a player process of this run's program runs
+  [ -n "$(our_players)" ]
+}
+wait_player() {  # id name
+  for _ in $(seq 1 100); do
+    sent_to_player "$1" "$2" && break
+    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while opening scene $1"
+    sleep 0.2
+  done
+  player_running || fail "the stand-in player is not running"
+  sent_to_player "$1" "$2" || fail "the stand-in player got no load of scene $1 named $2 in GBK (its log: $players)"
+  step "the stand-in player got the load command for scene $1"
+}
+
+installed() {  # id: the package unpacked into the engine, the downloaded archive gone
+  local pak
+  pak="$(find "$HOME" -path '*/Content/download/vray_scene/scene_'"$1"'_v1.pak' | head -1)"
+  [ -n "$pak" ] || fail "scene $1 was not installed into the engine"
+  [ -z "$(find "$HOME" -name "scene_$1_v1.voqvr")" ] || fail "the downloaded package of scene $1 stayed"
+  step "scene $1 installed: $pak"
+}
+download_on_card 0 0 1 现代客厅
+installed 1
+open_on_card 0 0 1
+sleep 2
+shot "$out/06-opened-1.png" 0 0 1366 768
+wait_player 1 现代客厅
+
+# ----- 4. the same through the detail popup -----
+# A click on the picture of "标准餐厅" (scene 21, free) opens its detail over
+# the window; its green button (830,132 from the window's corner) downloads
+# and closes the popup, the card follows; opened again it says "打开场景".
+xdotool mousemove --sync $((mx + 600)) $((my + 740))
+sleep 0.3
+read -r px py < <(card_xy 0 1)
+detail_button() {  # picture name
+  xdotool mousemove --sync $((px + 80)) $((py + 70)) click 1
+  sleep 1.5
+  shot "$out/$1" "$mx" "$my" 1130 760
+  xdotool mousemove --sync $((mx + 830)) $((my + 132)) click 1
+}
+detail_button 07-detail-21.png
+step "clicked 下载场景 in the detail popup of 标准餐厅 (scene 21)"
+follow_card "$px" "$py" 21
+sleep 3
+installed 21
+xdotool mousemove --sync $((mx + 600)) $((my + 740))
+sleep 0.3
+detail_button 08-detail-open-21.png
+step "clicked 打开场景 in the detail popup of scene 21"
+wait_player 21 标准餐厅
+
+# ----- 5. what the stand-in platform got -----
+kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
+app_pid=""
+kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true
+sim_pid=""
+cp "$record" "$players" "$work/app.log" "$out/" 2>/dev/null || true
+for id in 1 21; do
+  got="$(grep -c '"target":"/static/scenes/scene_'"$id"'_v1.voqvr"' "$record" || true)"
+  [ "$got" = 1 ] || fail "the package of scene $id was asked for $got times"
+done
+step "done: both scenes downloaded once, installed and opened in the stand-in player (pictures and logs in $out)"
