@@ -61,30 +61,15 @@ fail() {
 }
 step() { echo "main-road: $*"; }
 shot() { "$build/voq-screenshot" "$@" || fail "no screenshot $1"; }
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 
-port="$(free_port)"
-record="$work/requests.jsonl"
-"$build/tools/platform-sim/platform-sim" --port "$port" --record "$record" --slow-packages 2500 > "$work/sim.log" 2>&1 &
-sim_pid=$!
-for _ in $(seq 1 50); do
-  curl -s -o /dev/null "http://127.0.0.1:$port/" && break
-  sleep 0.1
-done
-printf '[servers]\norigin=http://127.0.0.1:%s\n[ports]\nplayer=%s\nfrandle=%s\nfrandle_player=%s\n' \
-  "$port" "$(free_port)" "$(free_port)" "$(free_port)" > "$work/servers.ini"
-export VOQVR_SERVERS_INI="$work/servers.ini"
-export HOME="$work/home"
-mkdir -p "$HOME"
-export VOQVR_TWINS_PORTS="$((port + 1)),$((port + 2))"
-export QT_QPA_PLATFORM=xcb
+# shellcheck source=tools/xsession.sh
+. "$root/tools/xsession.sh"
+xs_start_sim --slow-packages 2500
+xs_prepare_env "[ports]" "player=$(xs_free_port)" "frandle=$(xs_free_port)" "frandle_player=$(xs_free_port)"
 # The stand-in player logs every datagram it gets.
 players="$work/player.log"
 printf 'log=%s\n' "$players" > "$work/player.switches"
 export VOQ_PLAYER_SIM_SWITCHES="$work/player.switches" VOQ_PLAYER_SIM="$build/tools/player-sim/player-sim"
-mkdir -p "$work/opener"
-ln -s "$root/tools/record-open.sh" "$work/opener/xdg-open"
-export PATH="$work/opener:$PATH" BROWSER="$work/opener/xdg-open" VOQ_OPENED_FILE="$work/opened.txt"
 
 trayer --edge top --align right --widthtype request --height 24 --SetDockType true > "$work/trayer.log" 2>&1 &
 tray_pid=$!
@@ -92,18 +77,7 @@ sleep 0.5
 
 # ----- 1. sign in -----
 # (The stand-in serves the scene packages 2.5 s late, so that the ring can be seen.)
-"$app" > "$work/app.log" 2>&1 &
-app_pid=$!
-win=""
-for _ in $(seq 1 200); do
-  win="$(xdotool search --name '^登录$' 2>/dev/null | head -1)" && [ -n "$win" ] && break
-  kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended at start"
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no login window"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-wx=$X; wy=$Y
-sleep 1
+xs_start_app
 form_click() { xdotool mousemove --sync $((wx + 825 + $1)) $((wy + 245 + $2)) click 1; sleep 0.3; }
 form_click 150 110
 xdotool key ctrl+a BackSpace

@@ -55,47 +55,16 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "screenshots: $*" >&2; exit 1; }
 
-port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')"
-record="$work/requests.jsonl"
-"$build/tools/platform-sim/platform-sim" --port "$port" --slow-login 2500 --record "$record" > "$work/sim.log" 2>&1 &
-sim_pid=$!
-for _ in $(seq 1 50); do
-  curl -s -o /dev/null "http://127.0.0.1:$port/" && break
-  sleep 0.1
-done
-printf '[servers]\norigin=http://127.0.0.1:%s\n' "$port" > "$work/servers.ini"
-export VOQVR_SERVERS_INI="$work/servers.ini"
-export HOME="$work/home"
-mkdir -p "$HOME"
-# Ports of their own, so a copy of the program running elsewhere on this
-# machine is not taken for this one's twin.
-export VOQVR_TWINS_PORTS="$((port + 1)),$((port + 2))"
-export QT_QPA_PLATFORM=xcb
-# The desktop's opener records instead of opening (see tools/record-open.sh).
-mkdir -p "$work/opener"
-ln -s "$root/tools/record-open.sh" "$work/opener/xdg-open"
-export PATH="$work/opener:$PATH" BROWSER="$work/opener/xdg-open" VOQ_OPENED_FILE="$work/opened.txt"
+# shellcheck source=tools/xsession.sh
+. "$root/tools/xsession.sh"
+xs_start_sim --slow-login 2500
+xs_prepare_env
 
 shot() {  # file x y w h [width]
   "$build/voq-screenshot" "$@" || fail "no screenshot $1"
 }
 
-start_app() {
-  "$app" > "$work/app.log" 2>&1 &
-  app_pid=$!
-  win=""
-  for _ in $(seq 1 200); do
-    win="$(xdotool search --name '^登录$' 2>/dev/null | head -1)" && [ -n "$win" ] && break
-    # The program keeps a single copy per machine: a second one ends at once.
-    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended at start"
-    sleep 0.1
-  done
-  [ -n "$win" ] || fail "no login window"
-  # Its top left corner (the window paints its own 5-pixel shadow border).
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-  wx=$X; wy=$Y
-  sleep 1
-}
+start_app() { xs_start_app; }
 
 # The login form's parts, from the window's layout: the right column starts
 # 825 pixels in, the form 245 pixels down.
@@ -366,10 +335,7 @@ uploads="$(grep -c '"target":"/legacy/user/setUserInfo"' "$record" || true)"
 #    ends the program with code 0, "重新登录" brings the login window back.
 "$build/tools/platform-sim/platform-sim" --port "$port" --kick-out on > "$work/sim-kick.log" 2>&1 &
 sim_pid=$!
-for _ in $(seq 1 50); do
-  curl -s -o /dev/null "http://127.0.0.1:$port/" && break
-  sleep 0.1
-done
+xs_wait_sim
 kicked_in() {  # signs the demo user in and waits for the popup; sets kx, ky (the popup's corner)
   start_app
   click_at $ACCOUNT

@@ -1,0 +1,61 @@
+# Shared by the scripts that drive VOQVR from outside under Xvfb
+# (tools/screenshots.sh, tools/main-road.sh); sourced, not run. The caller sets
+# root, build, work (a scratch folder), app (the program copy to start) and a
+# fail function before using these.
+
+xs_free_port() {
+  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
+}
+
+# Starts the stand-in platform on a free port with its requests recorded in
+# $record and the given switches; sets port, record and sim_pid.
+xs_start_sim() {
+  port="$(xs_free_port)"
+  record="$work/requests.jsonl"
+  "$build/tools/platform-sim/platform-sim" --port "$port" --record "$record" "$@" > "$work/sim.log" 2>&1 &
+  sim_pid=$!
+  xs_wait_sim
+}
+
+# Waits until the stand-in on $port answers.
+xs_wait_sim() {
+  for _ in $(seq 1 50); do
+    curl -s -o /dev/null "http://127.0.0.1:$port/" && return 0
+    sleep 0.1
+  done
+}
+
+# Points the program at the stand-in (servers.ini: the origin, then any lines
+# given), gives it a fresh HOME and ports of its own (so a copy running
+# elsewhere on this machine is not taken for its twin), the X display, and an
+# opener that records instead of opening (see tools/record-open.sh).
+xs_prepare_env() {
+  { printf '[servers]\norigin=http://127.0.0.1:%s\n' "$port"; printf '%s\n' "$@"; } > "$work/servers.ini"
+  export VOQVR_SERVERS_INI="$work/servers.ini"
+  export HOME="$work/home"
+  mkdir -p "$HOME"
+  export VOQVR_TWINS_PORTS="$((port + 1)),$((port + 2))"
+  export QT_QPA_PLATFORM=xcb
+  mkdir -p "$work/opener"
+  ln -sf "$root/tools/record-open.sh" "$work/opener/xdg-open"
+  export PATH="$work/opener:$PATH" BROWSER="$work/opener/xdg-open" VOQ_OPENED_FILE="$work/opened.txt"
+}
+
+# Starts the program and waits for its login window; sets app_pid, win and
+# the window's top left corner wx, wy (the window paints its own 5-pixel
+# shadow border).
+xs_start_app() {
+  "$app" > "$work/app.log" 2>&1 &
+  app_pid=$!
+  win=""
+  for _ in $(seq 1 200); do
+    win="$(xdotool search --name '^登录$' 2>/dev/null | head -1)" && [ -n "$win" ] && break
+    # The program keeps a single copy per machine: a second one ends at once.
+    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended at start"
+    sleep 0.1
+  done
+  [ -n "$win" ] || fail "no login window"
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  wx=$X; wy=$Y
+  sleep 1
+}
