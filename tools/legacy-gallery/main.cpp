@@ -1,0 +1,51 @@
+#include "GalleryRegistry.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <QWidget>
+
+// voq-legacy-gallery [--account A --password P] <class> [args...]
+// Lists the classes with --help. The sign-in against the configured platform
+// and the hub's bubbles printed as GBK lines belong to the gallery's session
+// set-up (GallerySession).
+static int PrintHelp(QTextStream &out)
+{
+    out << "voq-legacy-gallery [--account A --password P] <class> [args...]\n\nclasses:\n";
+    for (const gallery::Entry &entry : gallery::Entries())
+        out << "  " << entry.className << "  " << entry.help << "\n";
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QStringList args = app.arguments().mid(1);
+    QString account = "demo", password = "demo123";
+    while (!args.isEmpty() && args.first().startsWith("--")) {
+        const QString option = args.takeFirst();
+        if (option == "--help")
+            return PrintHelp(out);
+        if ((option == "--account" || option == "--password") && !args.isEmpty()) {
+            (option == "--account" ? account : password) = args.takeFirst();
+            continue;
+        }
+        out << "unknown option " << option << "\n";
+        return 2;
+    }
+    if (args.isEmpty()) {
+        PrintHelp(out);
+        return 2;
+    }
+    const gallery::Entry *entry = gallery::Find(args.first());
+    if (!entry) {
+        out << "no class " << args.first() << " (see --help)\n";
+        return 2;
+    }
+    QWidget *widget = entry->make(args.mid(1));
+    if (widget) {
+        widget->setWindowTitle(entry->className);
+        widget->show();
+    }
+    return app.exec();
+}
