@@ -174,6 +174,26 @@ QString ProgramDir()
     return AppDir.isEmpty() ? ApplicationFolder() + "/" : AppDir;
 }
 
+QString UpdatePackageDir(const QString &dataDir)
+{
+    QString folder = dataDir;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("update/");
+}
+
+bool MakeUpdatePackageDir(const QString &dataDir)
+{
+    // An existing data folder keeps its mode: start-up of the main program sees to it.
+    if (!QFileInfo(dataDir).isDir() && !MakePrivateDir(dataDir))
+        return false;
+    const QString folder = UpdatePackageDir(dataDir);
+    if (!MakePrivateDir(folder))
+        return false;
+    struct stat st {};
+    return ::lstat(NativePath(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 AppPaths::AppPaths() : AppPaths(ApplicationFolder()) {}
 
 AppPaths::AppPaths(const QString &appFolder)

@@ -19,6 +19,17 @@ QString DefaultUserDataDir();
 // running program's own folder.
 QString ProgramDir();
 
+// The updater's own folder below a data folder (ending in "/"): the update
+// packages are downloaded there, and the full package unpacked there, so that
+// nothing of the user's beside them is ever replaced. The start-up update
+// check, its re-check and the updater all name it through this.
+QString UpdatePackageDir(const QString &dataDir = DefaultUserDataDir());
+
+// Makes the data folder when it is missing and the updater's folder in it,
+// both private. False when the updater's folder is not a folder of its own
+// (a file, or a link that would lead the packages elsewhere).
+bool MakeUpdatePackageDir(const QString &dataDir = DefaultUserDataDir());
+
 // The data folder holds the session, the remembered login and the logs, so
 // what the program keeps there is the user's alone: folders 0700, files 0600.
 // A mode the user narrowed further is kept, and symbolic links are neither

@@ -28,10 +28,18 @@ void FileLogger::WriteLine(const std::string &line)
     const UserConfig config;
     const QString time = ThisLogCommon::EntryTime();
     ThisLogCommon::AppendEntry(config.logDir, config.testLogFile, time, line);
+    if (!m_echo)
+        return;
 
     const QByteArray timeBytes = time.toLatin1();
     std::fprintf(stdout, "%s#####@%s\n", timeBytes.constData(), line.c_str());
     std::fflush(stdout);
+}
+
+void FileLogger::SetConsoleEcho(bool on)
+{
+    QMutexLocker lock(&m_mutex);
+    m_echo = on;
 }
 
 void LogInfo(const QString &text)

@@ -23,8 +23,14 @@ public:
     // standard output. Entries of concurrent writers never interleave.
     void WriteLine(const std::string &line);
 
+    // Whether entries are echoed to standard output (they are unless told
+    // otherwise). The updater turns it off: its standard output is read as
+    // its progress lines alone.
+    void SetConsoleEcho(bool on);
+
 private:
     QMutex m_mutex;
+    bool m_echo = true;
 };
 
 // Shorthand for MMSCMibSingleton<FileLogger>::instance()->Log(text, level).

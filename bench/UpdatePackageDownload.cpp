@@ -111,7 +111,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the updater's download failed: %s\n", ours.output.c_str());
         return 1;
     }
-    QFile::remove(target);
+    // The updater keeps its packages in its own folder below the data folder.
+    QFile::remove(dir.path() + "/VOQVR_Data/update/bench_package.zip");
 
     const ChildResult curl = RunChild({"curl", "-s", "-f", "-o", target.toStdString(), url});
     const ChildResult sum = RunChild({"md5sum", target.toStdString()});

@@ -1,12 +1,12 @@
 #include "updater/DownUrlFile.h"
 
+#include "app/AppPaths.h"
 #include "app/helpers/ThisFileCommon.h"
 #include "data/transfers/iHttpDownloadS.h"
 #include "data/transfers/TransferPaths.h"
 #include "updater/UpdaterConsole.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkRequest>
@@ -22,9 +22,8 @@ bool IsWebUrl(const QUrl &url)
            && !url.host().isEmpty();
 }
 
-// A package lands in the home folder itself under a plain name. A name that
-// starts with "." is a settings file of the user's (or "..") and is never
-// replaced; a name that decodes to more than one path component is no name.
+// A package lands in the updater's folder under a plain name: one path
+// component, not hidden (which also keeps "." and ".." out).
 bool IsPackageName(const QString &name)
 {
     return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
@@ -56,17 +55,25 @@ void DownUrlFile::start(const QString &url)
 {
     m_url = QUrl(url);
     const QString name = m_url.fileName();
-    m_localPath = QDir::homePath() + QLatin1Char('/') + name;
+    // The updater's own folder, never the home folder: a file of the user's
+    // that happens to bear the package's name is no business of the updater.
+    const QString folder = UpdatePackageDir();
+    m_localPath = folder + name;
     UpdaterPrint(QStringLiteral("下载目录") + m_localPath);
 
     m_finishedAtOnce = true;
-    if (!IsPackageName(name) || TransferPaths::JoinInside(QDir::homePath(), name).isEmpty()) {
+    if (!IsPackageName(name) || TransferPaths::JoinInside(folder, name).isEmpty()) {
         qDebug() << "DownUrlFile::start: no usable file name in" << url;
         Report(2);
         return;
     }
     if (!IsWebUrl(m_url)) {
         qDebug() << "DownUrlFile::start: not a web address:" << url;
+        Report(2);
+        return;
+    }
+    if (!MakeUpdatePackageDir()) {
+        qDebug() << "DownUrlFile::start: no folder of its own for the package at" << folder;
         Report(2);
         return;
     }

@@ -11,8 +11,8 @@
 class QFile;
 class QTimer;
 
-// Downloads one update package into the user's home folder, under the file
-// name that ends the URL's path, checks its MD5 (32 upper-case hex digits,
+// Downloads one update package into the updater's own folder below the data
+// folder (UpdatePackageDir), under the file name that ends the URL's path, checks its MD5 (32 upper-case hex digits,
 // compared exactly) and reports one result code through send_message:
 //   1 complete with the expected MD5 (downloaded now, or already there),
 //   2 nothing usable written, 3 complete but another MD5, 4 stopped by SSL errors.

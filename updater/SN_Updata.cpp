@@ -138,6 +138,19 @@ bool SN_Updata::WaitForMainProgramToClose()
 
 bool SN_Updata::Apply(const QString &packagePath)
 {
+    // A failed run leaves the program folder as it found it, its own times
+    // included: the backup and unpacked folders came and went inside it.
+    UpdateFileOps::EntryTimes rootTimes;
+    const bool timesRead = m_ops->ReadTimes(m_programDir, &rootTimes);
+    if (ReplaceAndRestart(packagePath))
+        return true;
+    if (timesRead && !m_ops->WriteTimes(m_programDir, rootTimes))
+        qDebug() << "SN_Updata: the program folder's times could not be put back";
+    return false;
+}
+
+bool SN_Updata::ReplaceAndRestart(const QString &packagePath)
+{
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
     const QString programDir = m_programDir;
     const QString unpacked = programDir + QLatin1Char('/') + stamp + QStringLiteral("_zip");

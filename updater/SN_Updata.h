@@ -15,7 +15,8 @@ class DownUrlFile;
 // program files, moves every program entry the package replaces into a
 // backup folder, copies the package's entries in, and starts the main program
 // again. Whatever fails after the first move, the program folder is put back
-// exactly as it was: what the run put in goes, what it moved out comes back.
+// exactly as it was: what the run put in goes, what it moved out comes back,
+// and the folder's own times are those it had before the run.
 // Only when that roll-back itself fails is the backup folder kept (its path
 // is written to standard output).
 //
@@ -89,7 +90,9 @@ private:
     // nor a system file. False when the folder cannot be listed.
     bool VisibleEntries(const QString &folder, QStringList *names);
     // Everything after a good download; true when the package was applied.
+    // A failed one puts the program folder's own times back.
     bool Apply(const QString &packagePath);
+    bool ReplaceAndRestart(const QString &packagePath);
     bool WaitForMainProgramToClose();
 
     Down_loading_show_new *m_window = nullptr;

@@ -170,3 +170,40 @@ bool UpdateFileOps::SetTime(const QString &path, const QString &like)
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     return ::utimensat(AT_FDCWD, Native(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
+
+namespace {
+
+qint64 Nanoseconds(const struct timespec &t)
+{
+    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+struct timespec Timespec(qint64 ns)
+{
+    struct timespec t;
+    t.tv_sec = time_t(ns / 1000000000LL);
+    t.tv_nsec = long(ns % 1000000000LL);
+    if (t.tv_nsec < 0) {  // a time before 1970
+        t.tv_nsec += 1000000000L;
+        --t.tv_sec;
+    }
+    return t;
+}
+
+} // namespace
+
+bool UpdateFileOps::ReadTimes(const QString &path, EntryTimes *times) const
+{
+    struct stat st;
+    if (::stat(Native(path).constData(), &st) != 0)
+        return false;
+    times->accessNs = Nanoseconds(st.st_atim);
+    times->modifyNs = Nanoseconds(st.st_mtim);
+    return true;
+}
+
+bool UpdateFileOps::WriteTimes(const QString &path, const EntryTimes &times)
+{
+    const struct timespec both[2] = {Timespec(times.accessNs), Timespec(times.modifyNs)};
+    return ::utimensat(AT_FDCWD, Native(path).constData(), both, 0) == 0;
+}

@@ -34,6 +34,17 @@ public:
     // Gives `path` the access and modification times of `like`.
     virtual bool SetTime(const QString &path, const QString &like);
 
+    // Access and modification times, to the nanosecond.
+    struct EntryTimes
+    {
+        qint64 accessNs = 0;
+        qint64 modifyNs = 0;
+    };
+    // The times of what the path leads to (these two follow a link: the
+    // program folder itself may be reached through one).
+    virtual bool ReadTimes(const QString &path, EntryTimes *times) const;
+    virtual bool WriteTimes(const QString &path, const EntryTimes &times);
+
     // The operations on the real file system.
     static UpdateFileOps *System();
 };

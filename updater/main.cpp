@@ -1,3 +1,4 @@
+#include "updater/UpdaterConsole.h"
 #include "updater/UpdaterRun.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     VoqInitResources();
+    UpdaterLogToFileOnly();
     // QApplication decodes argv with the system's encoding, which is what
     // the main program's starter used to encode the argument.
     UpdaterRun run;

@@ -231,11 +231,18 @@ bool LogoLoad::FetchPackage(const UpdateFileEntry &entry, bool *started)
 {
     const QString url = GbkToQString(entry.url);
     const QString md5 = GbkToQString(entry.md5);
-    // The name comes from the server: it must name a file in the home folder.
-    const QString target = TransferPaths::JoinInside(QDir::homePath(), ThisUrlCommon::GetUrlFileName(url));
+    // The package goes where the updater looks for it, in the updater's own
+    // folder; the name comes from the server and must name a file in there.
+    const QString folder = dataDir.isEmpty() ? QString() : UpdatePackageDir(dataDir);
+    const QString target = folder.isEmpty() ? QString()
+                                            : TransferPaths::JoinInside(folder, ThisUrlCommon::GetUrlFileName(url));
     *started = false;
     if (target.isEmpty()) {
-        LogWarn("LogoLoad: the package address " + url + " names no file for the home folder");
+        LogWarn("LogoLoad: the package address " + url + " names no file for the update folder");
+        return false;
+    }
+    if (!MakeUpdatePackageDir(dataDir)) {
+        LogWarn("LogoLoad: no update folder of its own at " + folder);
         return false;
     }
     if (md5.isEmpty()) {

@@ -27,7 +27,8 @@
 //
 // The re-check path: once its timer runs (nothing in the program starts it),
 // every tick repeats the request; when the first package is newer and names a
-// first file, the timer stops and that file is fetched into the home folder
+// first file, the timer stops and that file is fetched into the updater's
+// folder (UpdatePackageDir of the data folder), where the updater finds it,
 // under its URL's file name (DowmUrlFile, which puts it in place only when
 // complete and of the published MD5). A fetched package sets readyToUpdate on
 // the shared object and emits signal_ReadyToSoftUpdate(0); a package that did

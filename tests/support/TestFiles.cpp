@@ -45,8 +45,10 @@ QStringList TreeOf(const QString &root)
 QStringList TreeSnapshot(const QString &root)
 {
     QStringList lines;
-    for (const QString &relative : TreeOf(root)) {
-        const QString path = root + "/" + relative;
+    // The root first: a run that puts every entry back can still leave the
+    // folder's own time changed.
+    for (const QString &relative : QStringList{"."} + TreeOf(root)) {
+        const QString path = relative == "." ? root : root + "/" + relative;
         struct stat st;
         if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
             lines << relative + " gone";

@@ -13,10 +13,11 @@ void WriteBytes(const QString &path, const QByteArray &content);
 QByteArray ReadBytes(const QString &path);
 // Every path below root (relative, sorted by name), links included, not followed.
 QStringList TreeOf(const QString &root);
-// TreeOf with what each entry is: one line per path, "<path> <type> <mode>
-// <modification time in ns> <content>", the content being the MD5 of a file's
-// bytes or a link's target text. Two equal snapshots are two trees with the
-// same names, types, bytes, mode bits, modification times and link targets.
+// TreeOf with what each entry is, the root itself first (as "."): one line
+// per path, "<path> <type> <mode> <modification time in ns> <content>", the
+// content being the MD5 of a file's bytes or a link's target text. Two equal
+// snapshots are two trees with the same names, types, bytes, mode bits,
+// modification times (the root's included) and link targets.
 QStringList TreeSnapshot(const QString &root);
 
 // While it lives, files of this process may not grow beyond `bytes` (and the

@@ -1,8 +1,10 @@
 // The package download against the stand-in platform over real HTTP and TLS:
 // the result code of every way a download ends, what is left at the target in
-// the home folder, and how many requests reached the server.
+// the updater's own folder (and that nothing of the home folder beside it is
+// touched), and how many requests reached the server.
 
 #include "updater/DownUrlFile.h"
+#include "app/AppPaths.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/UpdateRoutes.h"
 #include "support/SelfSignedCertificate.h"
@@ -17,6 +19,8 @@
 #include <QSslSocket>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -50,7 +54,7 @@ protected:
     }
 
     QString Url(const std::string &path) const { return QString::fromStdString(server.origin() + path); }
-    QString Target() const { return home.path() + "/pkg.zip"; }
+    QString Target() const { return UpdatePackageDir() + "pkg.zip"; }
 
     Outcome Download(const QString &url, const QString &expected, int inactivityMs = 0)
     {
@@ -233,4 +237,96 @@ TEST_F(DownUrlFileTest, AFileThatCannotBeReadHasNoDigestAndMatchesNothing)
     EXPECT_EQ(ReadBytes(Target()), package);
 
     EXPECT_EQ(DownUrlFile::GetFileMd5(Target()), md5);
+}
+
+namespace {
+
+// The home folder's snapshot without the data folder, where the updater's own folder lies.
+QStringList HomeOutsideData(const QString &home)
+{
+    QStringList lines;
+    for (const QString &line : TreeSnapshot(home)) {
+        if (!line.startsWith("VOQVR_Data"))
+            lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(DownUrlFileTest, AUsersFileOfThePackagesNameInTheHomeFolderIsNeverTouched)
+{
+    const QString mine = home.path() + "/pkg.zip";
+    const struct
+    {
+        const char *label;
+        std::function<void()> make;
+    } cases[] = {
+        {"the package's bytes (right MD5)", [&] { WriteBytes(mine, package); }},
+        {"a text of the user's (wrong MD5)", [&] { WriteBytes(mine, "my precious notes"); }},
+        {"a folder of that name", [&] { WriteBytes(mine + "/inside.txt", "kept"); }},
+    };
+    ASSERT_TRUE(MakePrivateDir(DefaultUserDataDir()));  // as the main program leaves it
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(mine).removeRecursively();
+        QFile::remove(mine);
+        QDir(UpdatePackageDir()).removeRecursively();
+        c.make();
+        server->clearRequests();
+        const QStringList before = HomeOutsideData(home.path());
+
+        const Outcome out = Download(Url(kPackagePath), md5);
+        // Downloaded into the updater's folder; the home folder's file is not
+        // taken for the package, nor replaced, nor removed.
+        EXPECT_EQ(out.codes, QList<int>{1});
+        EXPECT_FALSE(out.atOnce);
+        EXPECT_EQ(out.localPath, Target());
+        EXPECT_EQ(ReadBytes(Target()), package);
+        EXPECT_EQ(server->hits(kPackagePath), 1);
+        EXPECT_EQ(HomeOutsideData(home.path()).join('\n').toStdString(), before.join('\n').toStdString());
+
+        // The same with a wrong MD5: result 3, the home folder still as it was.
+        QFile::remove(Target());
+        const Outcome wrong = Download(Url(kPackagePath), QString(32, 'B'));
+        EXPECT_EQ(wrong.codes, QList<int>{3});
+        EXPECT_EQ(HomeOutsideData(home.path()).join('\n').toStdString(), before.join('\n').toStdString());
+    }
+}
+
+TEST_F(DownUrlFileTest, TheUpdatersFolderIsMadePrivateAndMustBeAFolderOfItsOwn)
+{
+    // No data folder yet: both are made, for the user alone.
+    const Outcome made = Download(Url(kPackagePath), md5);
+    EXPECT_EQ(made.codes, QList<int>{1});
+    EXPECT_EQ(int(QFileInfo(DefaultUserDataDir()).permissions() & 0x0077), 0);
+    EXPECT_EQ(int(QFileInfo(UpdatePackageDir()).permissions() & 0x0077), 0);
+
+    // A link in its place would lead the package elsewhere; a file is no folder.
+    const QString elsewhere = home.path() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const struct
+    {
+        const char *label;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a link to another folder",
+         [&] { return QFile::link(elsewhere, UpdatePackageDir().chopped(1)); }},
+        {"a file", [&] {
+             WriteBytes(UpdatePackageDir().chopped(1), "not a folder");
+             return true;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(UpdatePackageDir()).removeRecursively();
+        QFile::remove(UpdatePackageDir().chopped(1));
+        ASSERT_TRUE(c.make());
+        server->clearRequests();
+        const Outcome out = Download(Url(kPackagePath), md5);
+        EXPECT_EQ(out.codes, QList<int>{2});
+        EXPECT_TRUE(out.atOnce);
+        EXPECT_TRUE(server->requests().empty());
+        EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    }
 }

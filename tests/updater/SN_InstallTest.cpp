@@ -1,8 +1,9 @@
 // The full reinstall against the stand-in: the installer package is
-// downloaded into the home folder, unpacked beside it and its "Setup" started
+// downloaded into the updater's own folder, unpacked beside it and its "Setup" started
 // with "/VERYSILENT"; success only when that installer was there and started.
 
 #include "updater/SN_Install.h"
+#include "app/AppPaths.h"
 #include "updater/windows/Down_loading_show.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/UpdateRoutes.h"
@@ -74,7 +75,7 @@ protected:
         return out;
     }
 
-    QStringList UnpackFolders() const { return QDir(home.path()).entryList({"*_zip"}, QDir::Dirs); }
+    QStringList UnpackFolders() const { return QDir(UpdatePackageDir()).entryList({"*_zip"}, QDir::Dirs); }
 
     const std::string kPath = "/static/client/update/VOQVR_setup.zip";
     TempHome home;
@@ -95,14 +96,16 @@ TEST_F(SN_InstallTest, AGoodPackageStartsItsInstallerSilentlyAndKeepsItsFolder)
         EXPECT_EQ(out.overs, 1);
         const QStringList folders = UnpackFolders();
         ASSERT_FALSE(folders.isEmpty());
-        const QString setup = home.path() + "/" + folders.last() + "/Setup";
+        const QString setup = UpdatePackageDir() + folders.last() + "/Setup";
         ASSERT_EQ(out.starts.size(), 1);
         EXPECT_EQ(out.starts[0].first, setup);
         EXPECT_EQ(out.starts[0].second, QStringList{"/VERYSILENT"});
         EXPECT_TRUE(QFileInfo(setup).isExecutable());
-        EXPECT_TRUE(QFileInfo::exists(home.path() + "/VOQVR_setup.zip"));
+        EXPECT_TRUE(QFileInfo::exists(UpdatePackageDir() + "VOQVR_setup.zip"));
+        // Nothing of it in the home folder itself.
+        EXPECT_TRUE(QDir(home.path()).entryList({"*_zip", "VOQVR_setup*"}, QDir::AllEntries).isEmpty());
         EXPECT_TRUE(out.output.contains(Gbk("下载结束\n")));
-        QDir(home.path() + "/" + folders.last()).removeRecursively();
+        QDir(UpdatePackageDir() + folders.last()).removeRecursively();
     }
     // Already downloaded and right: the installer starts inside start().
     const Outcome again = Run(true);
@@ -132,8 +135,8 @@ TEST_F(SN_InstallTest, OnlyAnInstallerThatIsThereAndStartsIsASuccess)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         for (const QString &f : UnpackFolders())
-            QDir(home.path() + "/" + f).removeRecursively();
-        QFile::remove(home.path() + "/VOQVR_setup.zip");
+            QDir(UpdatePackageDir() + f).removeRecursively();
+        QFile::remove(UpdatePackageDir() + "VOQVR_setup.zip");
         Publish(c.zip);
         const Outcome out = Run(true, c.startable);
         EXPECT_EQ(out.success, c.success);
@@ -163,7 +166,7 @@ TEST_F(SN_InstallTest, FailedDownloadsSayWhy)
     ASSERT_TRUE(server->startTls(certificate.certPath().toStdString(), certificate.keyPath().toStdString()));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        QFile::remove(home.path() + "/VOQVR_setup.zip");
+        QFile::remove(UpdatePackageDir() + "VOQVR_setup.zip");
         url = c.url.isEmpty() ? QString::fromStdString(server->tlsOrigin() + kPath) : c.url;
         md5 = c.md5;
         const Outcome out = Run(true);

@@ -5,6 +5,7 @@
 // intact: in place, or in the backup folder whose path is written out.
 
 #include "updater/SN_Updata.h"
+#include "app/AppPaths.h"
 #include "updater/windows/Down_loading_show_new.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/UpdateRoutes.h"
@@ -176,8 +177,9 @@ TEST_F(SN_UpdataTest, GoodPackageReplacesWholeEntriesAndStartsTheMainProgram)
     EXPECT_TRUE(out.output.endsWith("\n1\n")) << out.output.constData();
     ASSERT_EQ(out.starts.size(), 1);
     EXPECT_EQ(out.starts[0], (Start{prog + "/VOQVR", {"/autoStart"}}));
-    // The package stays in the home folder for a later run.
-    EXPECT_TRUE(QFileInfo::exists(home.path() + "/patch.zip"));
+    // The package stays in the updater's folder for a later run, and only there.
+    EXPECT_TRUE(QFileInfo::exists(UpdatePackageDir() + "patch.zip"));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/patch.zip"));
 }
 
 TEST_F(SN_UpdataTest, RestartArgumentsFollowTheModeAndWhetherTheMainProgramWasReplaced)
@@ -204,7 +206,7 @@ TEST_F(SN_UpdataTest, RestartArgumentsFollowTheModeAndWhetherTheMainProgramWasRe
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         FreshProgramFolder();
-        QFile::remove(home.path() + "/patch.zip");
+        QFile::remove(UpdatePackageDir() + "patch.zip");
         Publish({c.packageHasMain});
         const Outcome out = Run(c.automatic, c.code, c.manual);
         EXPECT_TRUE(out.success);
@@ -249,13 +251,19 @@ TEST_F(SN_UpdataTest, WaitsForTheMainProgramToClose)
         EXPECT_EQ(out.success, c.applied);
         EXPECT_EQ(out.overs, 1);
         if (!c.applied) {
-            // Nothing touched but the empty backup folder, which stays.
+            // Nothing touched but the empty backup folder, which stays; the
+            // program folder's own time is the one it had.
             const QStringList stamps = StampFolders();
             ASSERT_EQ(stamps.size(), 1);
             EXPECT_TRUE(stamps[0].endsWith("_old"));
             EXPECT_TRUE(QDir(prog + "/" + stamps[0]).isEmpty());
+            QStringList now;
+            for (const QString &line : TreeSnapshot(prog)) {
+                if (!line.startsWith(stamps[0] + " "))
+                    now << line;
+            }
+            EXPECT_EQ(Lines(now), Lines(before));
             QDir(prog + "/" + stamps[0]).removeRecursively();
-            EXPECT_EQ(Lines(TreeSnapshot(prog)), Lines(before));
             EXPECT_TRUE(out.starts.isEmpty());
         }
     }
@@ -401,7 +409,7 @@ TEST_F(SN_UpdataTest, APackageWithEntriesLeavingItsFolderIsRefusedWhole)
         QDir().mkpath(outside);
         const QStringList before = TreeSnapshot(prog);
         const QStringList workBefore = TreeOf(work.path());
-        QFile::remove(home.path() + "/patch.zip");
+        QFile::remove(UpdatePackageDir() + "patch.zip");
         PublishBytes(ZipWithEntry(c.name.constData(), c.content, c.link));
         const Outcome out = Run(true, "v", false);
         EXPECT_FALSE(out.success);

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,11 +97,14 @@ protected:
         return r;
     }
 
-    // The folder the reinstall unpacked into, below HOME.
+    // The updater's own folder below the data folder of HOME.
+    QString Packages() const { return home + "/VOQVR_Data/update/"; }
+
+    // The folder the reinstall unpacked into, in the updater's folder.
     QString UnpackFolder() const
     {
-        const QStringList found = QDir(home).entryList({"*_zip"}, QDir::Dirs);
-        return found.size() == 1 ? home + "/" + found[0] : QString();
+        const QStringList found = QDir(Packages()).entryList({"*_zip"}, QDir::Dirs);
+        return found.size() == 1 ? Packages() + found[0] : QString();
     }
 
     SimServer server;
@@ -170,7 +175,7 @@ TEST_F(UpDateProgram, AutomaticIncrementalUpdate)
     const QString argument = Argument(Md5(0), Url(1), Md5(1));
     const Result r = RunUpdater({argument});
     EXPECT_EQ(r.exitCode, 0);
-    const QByteArray expected = Gbk("参数为:" + argument + "\n下载目录" + home + "/" +
+    const QByteArray expected = Gbk("参数为:" + argument + "\n下载目录" + Packages() +
                                     QString::fromStdString(files[0].fileRelativePath) + "\n1\n增量更新成功\n");
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(ReadBytes(prog + "/readme_1.1.7.7.txt"), "incremental package 1.1.7.7\n");
@@ -186,7 +191,7 @@ TEST_F(UpDateProgram, AutomaticReinstallAfterABadIncrementalPackage)
     const QString argument = Argument(QString(32, 'A'), Url(1), Md5(1));
     const Result r = RunUpdater({argument});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.out.endsWith(Gbk("开启下载完整安装\n下载目录" + home + "/" +
+    EXPECT_TRUE(r.out.endsWith(Gbk("开启下载完整安装\n下载目录" + Packages() +
                                    QString::fromStdString(files[1].fileRelativePath) + "\n下载结束\n重新安装成功\n")))
         << r.out.constData();
     // The installer ran silently in the updater's working folder; package and folder stay.
@@ -196,7 +201,7 @@ TEST_F(UpDateProgram, AutomaticReinstallAfterABadIncrementalPackage)
     for (int i = 0; i < 500 && !ReadBytes(folder + "/setup.log").endsWith("\n" + QFile::encodeName(cwd) + "\n"); ++i)
         QThread::msleep(10);
     EXPECT_EQ(ReadBytes(folder + "/setup.log"), "/VERYSILENT\n" + QFile::encodeName(cwd) + "\n");
-    EXPECT_TRUE(QFileInfo::exists(home + "/" + QString::fromStdString(files[1].fileRelativePath)));
+    EXPECT_TRUE(QFileInfo::exists(Packages() + QString::fromStdString(files[1].fileRelativePath)));
     EXPECT_FALSE(QFileInfo::exists(prog + "/" + main + ".args"));
 }
 
@@ -252,9 +257,10 @@ TEST_F(UpDateProgram, TheMainProgramHandsOverToTheUpdater)
     // installed the full package silently.
     QString folder;
     for (int i = 0; i < 3000 && folder.isEmpty(); ++i) {
-        const QStringList found = QDir(run.home).entryList({"*_zip"}, QDir::Dirs);
+        const QString packages = run.home + "/VOQVR_Data/update/";
+        const QStringList found = QDir(packages).entryList({"*_zip"}, QDir::Dirs);
         if (found.size() == 1)
-            folder = run.home + "/" + found[0];
+            folder = packages + found[0];
         else
             QThread::msleep(10);
     }
@@ -266,4 +272,77 @@ TEST_F(UpDateProgram, TheMainProgramHandsOverToTheUpdater)
     EXPECT_EQ(server->hits(missing), 1);
     EXPECT_EQ(server->hits("/static/client/update/" + files[1].fileRelativePath), 1);
     EXPECT_EQ(ReadBytes(run.Data() + "v"), Gbk("V1.1.7.7"));
+}
+
+namespace {
+
+// Each line of a run's standard output, checked against the progress texts
+// the updater writes; the lines that are none of them.
+QList<QByteArray> ForeignLines(const QByteArray &out)
+{
+    const QByteArray exact[] = {Gbk("1"), Gbk("增量更新成功"), Gbk("开启下载完整安装"), Gbk("下载结束"),
+                                Gbk("重新安装成功"), Gbk("重新安装失败"), Gbk("下载异常（未知）"),
+                                Gbk("下载的文件MD5值不对的"), Gbk("下载中断")};
+    const QByteArray prefixes[] = {Gbk("参数为:"), Gbk("下载目录")};
+    QList<QByteArray> foreign;
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        bool known = std::find(std::begin(exact), std::end(exact), line) != std::end(exact);
+        for (const QByteArray &prefix : prefixes)
+            known = known || line.startsWith(prefix);
+        if (!known)
+            foreign << line;
+    }
+    return foreign;
+}
+
+} // namespace
+
+TEST_F(UpDateProgram, AnEntryRefusedWhileUnpackingIsLoggedToTheLogFileOnly)
+{
+    std::vector<sim::UpdatePackageFile> published = files;
+    published[0].content = sim::makeZip({{"fine.txt", "fine"}, {"../escaped.txt", "escaped"}});
+    published[0].md5Set = false;
+    sim::setUpdateFiles(server.sim(), published);
+    files = sim::updateFiles(server.sim());
+    const QStringList progBefore = TreeSnapshot(prog);
+
+    const Result r = RunUpdater({Argument(Md5(0), Url(1), Md5(1))});
+    EXPECT_EQ(r.exitCode, 0);
+    // The incremental package was refused whole; the reinstall followed.
+    EXPECT_TRUE(r.out.endsWith(Gbk("重新安装成功\n"))) << r.out.constData();
+    EXPECT_EQ(TreeSnapshot(prog), progBefore);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/escaped.txt"));
+    // Standard output holds the progress lines alone; the refusal is in the log file.
+    EXPECT_EQ(ForeignLines(r.out), QList<QByteArray>()) << r.out.constData();
+    EXPECT_FALSE(r.out.contains("ZipExtract"));
+    const QByteArray log = ReadBytes(home + "/VOQVR_Data/LOG_TEXT/test_log.pk");
+    EXPECT_TRUE(log.contains("[Warn]LibZipLibrary::ZipExtract refused")) << log.constData();
+}
+
+TEST_F(UpDateProgram, AUsersFileOfThePackagesNameInTheHomeFolderStaysAsItIs)
+{
+    // The main program has made its data folder; the user keeps a file that
+    // bears the package's name in the home folder.
+    ASSERT_TRUE(QDir().mkpath(home + "/VOQVR_Data"));
+    const QString mine = home + "/" + QString::fromStdString(files[0].fileRelativePath);
+    ASSERT_TRUE(WriteFile(mine, "the user's own text\n"));
+    const auto outsideData = [this] {
+        QStringList lines;
+        for (const QString &line : TreeSnapshot(home)) {
+            if (!line.startsWith("VOQVR_Data"))
+                lines << line;
+        }
+        return lines;
+    };
+    const QStringList before = outsideData();
+
+    // A wrong MD5 for the incremental package, as the run that lost the user's text had.
+    const Result r = RunUpdater({Argument(QString(32, 'A'), Url(1), Md5(1))});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.endsWith(Gbk("重新安装成功\n"))) << r.out.constData();
+    EXPECT_EQ(ReadBytes(mine), "the user's own text\n");
+    EXPECT_EQ(outsideData(), before);
+    EXPECT_TRUE(QFileInfo::exists(Packages() + QString::fromStdString(files[0].fileRelativePath)));
 }

@@ -4,6 +4,7 @@
 // update window.
 
 #include "updater/UpdaterRun.h"
+#include "app/AppPaths.h"
 #include "updater/SN_Install.h"
 #include "updater/SN_Updata.h"
 #include "updater/windows/Down_loading_show.h"
@@ -179,7 +180,7 @@ TEST_F(UpdaterRunTest, ArgumentsAndModes)
         starts.clear();
         quits.clear();
         server->clearRequests();
-        QFile::remove(home.path() + "/" + QString::fromStdString(files[0].fileRelativePath));
+        QFile::remove(UpdatePackageDir() + QString::fromStdString(files[0].fileRelativePath));
         const QString mode = c.mode;
         WindowDriver driver(mode == "manual" ? QList<std::function<bool(Down_loading_show_new *)>>{closeQuitsAtOnce}
                             : mode == "interactive"
@@ -227,7 +228,7 @@ TEST_F(UpdaterRunTest, AFailedUpdateAsksThenShowsTheReinstallProgress)
     EXPECT_EQ(boxes, QStringList{"更新提示|VOQVR_Updater_1.1.7.6.exe：自动更新失败，重试。"});
     EXPECT_EQ(run.Incremental()->Window(), nullptr);  // deleted before the reinstall
 
-    const QByteArray expected = Gbk("开启下载完整安装\n下载目录" + home.path() + "/" +
+    const QByteArray expected = Gbk("开启下载完整安装\n下载目录" + UpdatePackageDir() +
                                     QString::fromStdString(files[1].fileRelativePath) + "\n下载结束\n重新安装成功\n");
     EXPECT_TRUE(output.endsWith(expected)) << output.constData();
     ASSERT_EQ(starts.size(), 1);

@@ -97,7 +97,7 @@ TEST(LogoLoadRecheck, EachReplyLeadsWhereThePathSays)
         int downloads;      // requests for the package file
         int retriesLeft;
         bool timerRunning;  // the path goes on checking
-        bool packageInHome;
+        bool packageArrived;
     } cases[] = {
         {"newer", Server::Newer, 1, 1, 3, false, true},
         {"equal", Server::Equal, 0, 0, 3, true, false},
@@ -115,8 +115,9 @@ TEST(LogoLoadRecheck, EachReplyLeadsWhereThePathSays)
         MakePrivateDir(UserDataDir);
         SimServer server;
         ASSERT_TRUE(server.isRunning());
-        const QString target = home.path() + "/VOQVR_patch_1.1.7.7.zip";
-        // An older package already in the home stays unless a whole new one arrives.
+        // Where the updater looks for it: its own folder below the data folder.
+        const QString target = UpdatePackageDir(UserDataDir) + "VOQVR_patch_1.1.7.7.zip";
+        // An older package already there stays unless a whole new one arrives.
         ASSERT_TRUE(WriteFile(target, "older package"));
 
         sim::publishUpdate(server.sim(), 1, 1, 7, 7, 0, 0, "notes");
@@ -171,8 +172,9 @@ TEST(LogoLoadRecheck, EachReplyLeadsWhereThePathSays)
         EXPECT_EQ(server->hits(kPatchPath), c.downloads);
         EXPECT_EQ(check.RetriesLeft(), c.retriesLeft);
         EXPECT_EQ(check.IsRecheckTimerActive(), c.timerRunning);
-        EXPECT_EQ(ReadFile(target), c.packageInHome ? QByteArray::fromStdString(content) : QByteArray("older package"));
+        EXPECT_EQ(ReadFile(target), c.packageArrived ? QByteArray::fromStdString(content) : QByteArray("older package"));
         EXPECT_FALSE(QFileInfo::exists(target + ".download"));
+        EXPECT_FALSE(QFileInfo::exists(home.path() + "/VOQVR_patch_1.1.7.7.zip"));
         if (c.emitted > 0) {
             EXPECT_TRUE(LogoLoad::instance()->IsReadyToUpdate());
         }
