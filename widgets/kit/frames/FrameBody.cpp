@@ -1,5 +1,6 @@
 #include "widgets/kit/frames/FrameBody.h"
 
+#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 
 #include <QGridLayout>
@@ -65,6 +66,14 @@ void FrameBody::BuildBody(QWidget *content, Look look)
     m_bodyRow->addLayout(m_layout);
 
     MakeTransparent(content);
+}
+
+void FrameBody::ResizeFrame(QWidget *window, QWidget *titleBar, int width, int height, int barHeight)
+{
+    window->setFixedSize(width, height);
+    ThisImageCommon::SetRoundedMask(window, 4);
+    if (titleBar)
+        titleBar->setFixedSize(width, barHeight);
 }
 
 void FrameBody::MakeTransparent(QWidget *widget)

@@ -18,6 +18,9 @@ public:
     // Sets the layout on the window.
     FrameBody(QWidget *window, QWidget *titleBar, QWidget *content, Look look);
 
+    // Fixes the window's size with corners rounded by 4 px; the title bar,
+    // once there, takes the window's width and the given height.
+    static void ResizeFrame(QWidget *window, QWidget *titleBar, int width, int height, int barHeight);
     // A solid transparent brush on the widget's background role, filled automatically.
     static void MakeTransparent(QWidget *widget);
 

@@ -1,6 +1,5 @@
 #include "widgets/kit/frames/PK_From.h"
 
-#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisLogCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -49,10 +48,7 @@ void PK_From::ConnectPanel(QWidget *parent)
 
 void PK_From::resizeFrame(int width, int height)
 {
-    setFixedSize(width, height);
-    ThisImageCommon::SetRoundedMask(this, 4);
-    if (m_titleBar)
-        m_titleBar->setFixedSize(width, 23);
+    FrameBody::ResizeFrame(this, m_titleBar, width, height, 23);
 }
 
 void PK_From::setTitle(const QString &title)

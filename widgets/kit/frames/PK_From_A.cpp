@@ -1,6 +1,5 @@
 #include "widgets/kit/frames/PK_From_A.h"
 
-#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/frames/FrameBody.h"
 #include "widgets/kit/frames/QDialogtopbar_A.h"
@@ -25,10 +24,7 @@ PK_From_A::~PK_From_A() = default;
 
 void PK_From_A::resizeFrame(int width, int height)
 {
-    setFixedSize(width, height);
-    ThisImageCommon::SetRoundedMask(this, 4);
-    if (m_titleBar)
-        m_titleBar->setFixedSize(width, 35);
+    FrameBody::ResizeFrame(this, m_titleBar, width, height, 35);
 }
 
 void PK_From_A::setTitle(const QString &title)

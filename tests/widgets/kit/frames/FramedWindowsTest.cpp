@@ -4,6 +4,7 @@
 // title bar heights and the close buttons. The pause between fold steps is
 // the test's own, so the runs take no time.
 #include "support/WaitUntil.h"
+#include "support/XvfbDisplay.h"
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/frames/PK_From.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QThread>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -385,6 +388,84 @@ TEST(FramedWindows, BothFramesShowTheirPictureThroughTheBarAndTheContent)
             EXPECT_TRUE(shown.save(shots + "/" + c.file));
         }
     }
+}
+
+// A real window dragged by the real X pointer: this program runs once more
+// on a private X display as the window's owner (the child case below), and
+// xdotool presses on its title bar, drags it above the screen's top edge and
+// releases it there.
+QString Xdotool(const QStringList &args)
+{
+    QProcess tool;
+    tool.start("xdotool", args);
+    if (!tool.waitForFinished(20000))
+        return QString();
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+QPoint WindowPosition(const QString &window)
+{
+    QPoint at(-9999, -9999);
+    for (const QString &line : Xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
+        if (line.startsWith("X="))
+            at.setX(line.mid(2).toInt());
+        if (line.startsWith("Y="))
+            at.setY(line.mid(2).toInt());
+    }
+    return at;
+}
+
+TEST(RealWindowDrag, ATypeOneFrameDraggedAboveTheScreenComesBackToTheTopEdge)
+{
+    if (qEnvironmentVariableIsSet("VOQ_DRAG_CHILD"))
+        GTEST_SKIP() << "the child runs only the window's side";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (tools/setup.sh installs it)";
+    XvfbDisplay display;
+    if (!display.isInstalled())
+        GTEST_SKIP() << display.whyNot().toStdString();
+    ASSERT_TRUE(display.isRunning()) << display.whyNot().toStdString();
+    QProcess owner;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VOQ_DRAG_CHILD", "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", QString::fromLatin1(display.name()));
+    owner.setProcessEnvironment(env);
+    owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    owner.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RealWindowDrag.ChildShowsTheFrame"});
+    ASSERT_TRUE(owner.waitForStarted());
+    const QString window = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^drag-me$"}).section('\n', 0, 0);
+    ASSERT_FALSE(window.isEmpty()) << "the frame did not show";
+    ASSERT_EQ(WindowPosition(window), QPoint(100, 100));
+
+    // Pressed 60 px in and 12 px down its bar, dragged to the screen's top row.
+    Xdotool({"mousemove", "--sync", "160", "112", "mousedown", "1"});
+    // (A --sync move to where the pointer already is would wait for a motion that never comes.)
+    for (int x : {190, 220, 260})
+        Xdotool({"mousemove", "--sync", QString::number(x), QString::number(112 - (x - 160) * 112 / 100)});
+    // The owner moves its window from its own event loop: look until it has.
+    QPoint held = WindowPosition(window);
+    for (int look = 0; look < 100 && held != QPoint(200, -12); ++look) {
+        QThread::msleep(20);
+        held = WindowPosition(window);
+    }
+    EXPECT_EQ(held, QPoint(200, -12)) << "held above the screen";
+    Xdotool({"mouseup", "1"});
+    ASSERT_TRUE(owner.waitForFinished(30000));
+    EXPECT_EQ(owner.exitCode(), 0) << "the owner saw its window at (200, 0) after the release";
+}
+
+// The window's side of the test above, run only in the child.
+TEST(RealWindowDrag, ChildShowsTheFrame)
+{
+    if (!qEnvironmentVariableIsSet("VOQ_DRAG_CHILD"))
+        GTEST_SKIP() << "run by RealWindowDrag.ATypeOneFrameDraggedAboveTheScreenComesBackToTheTopEdge";
+    VoqInitResources();
+    DemoFrame frame(1);
+    frame.setWindowTitle("drag-me");
+    frame.move(100, 100);
+    frame.show();
+    EXPECT_TRUE(WaitUntil([&] { return frame.pos() == QPoint(200, 0); }, 30000)) << frame.pos().y();
 }
 
 } // namespace
