@@ -23,6 +23,11 @@ void DesktopTrayIcon::SetContextMenu(QMenu *menu)
     m_icon->setContextMenu(menu);
 }
 
+void DesktopTrayIcon::SetToolTip(const QString &text)
+{
+    m_icon->setToolTip(text);
+}
+
 void DesktopTrayIcon::Show()
 {
     m_icon->show();

@@ -23,6 +23,7 @@ class TrayIcon : public QObject
 public:
     virtual void SetIcon(const QIcon &icon) = 0;
     virtual void SetContextMenu(QMenu *menu) = 0;
+    virtual void SetToolTip(const QString &text) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual bool IsVisible() const = 0;
@@ -43,6 +44,7 @@ public:
 
     void SetIcon(const QIcon &icon) override;
     void SetContextMenu(QMenu *menu) override;
+    void SetToolTip(const QString &text) override;
     void Show() override;
     void Hide() override;
     bool IsVisible() const override;
@@ -68,6 +70,7 @@ public:
 
     void SetIcon(const QIcon &icon) override { this->icon = icon; }
     void SetContextMenu(QMenu *menu) override { this->menu = menu; }
+    void SetToolTip(const QString &text) override { toolTip = text; }
     void Show() override { visible = true; }
     void Hide() override { visible = false; }
     bool IsVisible() const override { return visible; }
@@ -77,6 +80,7 @@ public:
 
     QIcon icon;
     QMenu *menu = nullptr;
+    QString toolTip;
     bool visible = false;
     QList<Message> messages;
 };

@@ -67,5 +67,9 @@ std::vector<Picture> FrandlePictures();
 // The pictures of the library pages' filters and searcher.
 std::vector<Picture> LibraryFilterPictures();
 
+// The pictures of the older widget kit: framed windows, selection box, table
+// bars and tabs, the row busy circle, the tray demo's icon.
+std::vector<Picture> OlderKitPictures();
+
 // The pictures of the picture choosers: placeholder, round mask, checker tile.
 std::vector<Picture> AccountPictures();

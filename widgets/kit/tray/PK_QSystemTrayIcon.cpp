@@ -1,0 +1,3 @@
+#include "widgets/kit/tray/PK_QSystemTrayIcon.h"
+
+PK_QSystemTrayIcon::PK_QSystemTrayIcon(QObject *parent) : QSystemTrayIcon(parent) {}
