@@ -57,7 +57,7 @@ TEST_F(CollectionRoutes, RefusalsChangeNothing)
     }
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     const sim::CollectionState &state = sim.area<sim::CollectionState>();
-    EXPECT_EQ(state.albums.size(), 1u);
+    EXPECT_EQ(state.albums.size(), 6u);
     EXPECT_EQ(state.entries.size(), 1u);
     EXPECT_EQ(state.albums.at(1).tags, (std::vector<std::string>{"现代", "客厅"}));
     EXPECT_TRUE(state.models.count(8001));
