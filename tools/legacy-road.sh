@@ -13,6 +13,7 @@
 #   lr_open CLASS [ARGS...]  start the gallery on CLASS; sets gpid, gwin, gx, gy, gw, gh
 #   lr_close                 end it
 #   lr_click X Y [BUTTON]    the real pointer to (gx+X, gy+Y), then a click
+#   lr_hover X Y             the real pointer to (gx+X, gy+Y), no click
 #   lr_key KEYS... / lr_type TEXT   keys and text into the gallery's window
 #   lr_shot NAME             the window as docs/screenshots/legacy-NAME.png (at most 480 px wide)
 #   lr_output_has TEXT       the gallery printed TEXT (its GBK lines "title|message")
@@ -38,8 +39,8 @@ fi
 # ----- inside the X server -----
 work="$(mktemp -d)"
 # A private copy under another name: nothing else on the machine counts it.
-gallery="$build/voq-legacy-gallery-road-$$"
-cp "$build/voq-legacy-gallery" "$gallery"
+gallery="$build/tools/legacy-gallery/voq-legacy-gallery-road-$$"
+cp "$build/tools/legacy-gallery/voq-legacy-gallery" "$gallery"
 sim_pid="" gpid="" tray_pid=""
 cleanup() {
   [ -n "$gpid" ] && kill "$gpid" 2>/dev/null || true
@@ -90,6 +91,11 @@ lr_close() {
 lr_click() {
   xdotool mousemove --sync $((gx + $1)) $((gy + $2)) click "${3:-1}"
   sleep 0.3
+}
+
+lr_hover() {
+  xdotool mousemove --sync $((gx + $1)) $((gy + $2))
+  sleep 0.5
 }
 
 lr_key() {

@@ -10,7 +10,6 @@
 #include "app/ServerConfig.h"
 
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -40,7 +39,8 @@ QWidget *MakeNoAlbum(const QStringList &args)
 QWidget *MakeLongText(const QStringList &args)
 {
     auto *host = new QWidget;
-    host->resize(720, 140);
+    // Room below the box for its popup, so one picture shows both.
+    host->resize(720, 420);
     auto *editor = new Ui_LongTxtEditer(host, QStringLiteral("相册介绍-详情:"), 680, 60, 60);
     editor->move(20, 30);
     editor->SetLinkTexts(QStringLiteral("编辑"), QStringLiteral("详情"));
@@ -55,13 +55,12 @@ QWidget *MakeLongText(const QStringList &args)
 QWidget *MakeImageBrowser(const QStringList &)
 {
     auto *host = new QWidget;
-    host->resize(360, 120);
-    auto *layout = new QVBoxLayout(host);
+    host->resize(660, 700);
     auto *open = new QPushButton(QStringLiteral("查看大图"), host);
-    layout->addWidget(open);
+    open->setGeometry(10, 10, 120, 30);
     auto *browser = new Ui_DetailImageBrowser(640, 670, QStringLiteral("大图"), ":images/voq/tasks/popup/", host);
     QObject::connect(open, &QPushButton::clicked, browser, [host, browser] {
-        browser->move(host->mapToGlobal(QPoint(0, 0)));
+        browser->move(host->mapToGlobal(QPoint(10, 20)));
         browser->ShowImage(QString::fromStdString(HOST_STATIC) + "/files/demo/banner.png", QStringLiteral("客厅灵感 · 封面"));
     });
     return host;
