@@ -60,11 +60,16 @@ void PageCollectionsNoAlbum_ViewTable::load_data(int)
     UiDriverManager::ApiStartLoading();
     const int mode = m_mode;
     int page = m_currentPage;
-    if (mode == 1 && !m_driver) {
-        m_driver = std::make_shared<ListPageDriver>(0);
-        m_driver->SetStoreType(1);
+    std::shared_ptr<ListPageDriver> driver;
+    {
+        // Two loads may run at once (quick page clicks): one driver for both.
+        QMutexLocker lock(&m_driverMutex);
+        if (mode == 1 && !m_driver) {
+            m_driver = std::make_shared<ListPageDriver>(0);
+            m_driver->SetStoreType(1);
+        }
+        driver = m_driver;
     }
-    const std::shared_ptr<ListPageDriver> driver = m_driver;
     QMap<int, ShowItemDataModel> rows;
     int pageCount = 1;
     int first = 0;

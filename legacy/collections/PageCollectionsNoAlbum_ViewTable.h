@@ -24,7 +24,11 @@ public:
     // Page 1, the cards cleared, a load.
     void Reset();
     int CurrentPage() const { return m_currentPage; }
-    ListPageDriver *PageDriver() const { return m_driver.get(); }
+    ListPageDriver *PageDriver()
+    {
+        QMutexLocker lock(&m_driverMutex);
+        return m_driver.get();
+    }
 
     void load_data(int arg) override;
 
@@ -47,4 +51,5 @@ private:
     // Made on the first local load, kept for later ones; shared with a load
     // that may outlive the grid.
     std::shared_ptr<ListPageDriver> m_driver;
+    QMutex m_driverMutex;
 };
