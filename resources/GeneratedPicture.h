@@ -73,3 +73,6 @@ std::vector<Picture> OlderKitPictures();
 
 // The pictures of the picture choosers: placeholder, round mask, checker tile.
 std::vector<Picture> AccountPictures();
+
+// The pictures of the older collections pages and their small popups.
+std::vector<Picture> LegacyCollectionsPictures();

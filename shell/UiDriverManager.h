@@ -13,10 +13,13 @@
 #include <QWidget>
 
 #include <atomic>
+#include <memory>
 
 #include <string>
 
 class CommonDataDriver;
+class ListPageDriver;
+class MenuItemDataModel;
 class LoginScreen;
 class MainWindow;
 class QMouseEvent;
@@ -294,6 +297,20 @@ public:
     void ExecuteTest();
     void EmitAutoLogin();
 
+    // The list-page drivers of the older catalogue pages, one per catalogue,
+    // found by page id (301 to 310, 312, 314). Nothing creates them in the
+    // running program. A page without a driver is logged and gives nothing.
+    void CreatePageDrivers();
+    ListPageDriver *GetPageDriver(int pageId) const;
+    int GetPageCount(int pageId);
+    void GetPageItems(int pageId, QMap<int, ShowItemDataModel> &out, int *firstPosition);
+    int GetPageCurrent(int pageId);
+    // The current category node of the page's driver (may be null).
+    MenuItemDataModel *GetPageTotal(int pageId);
+    // The driver's current sub-categories into list (emptied first).
+    void SetPageResultList(int pageId, QMap<int, MenuItemDataModel *> &list);
+    bool GetPageItem(int pageId, int position, ShowItemDataModel *out);
+
 signals:
     // Connected (queued) to showAutoLogin; nothing emits it.
     void signalAutoLogin();
@@ -484,6 +501,10 @@ public slots:
     void Slot_roll_msgs_box_show();
     void slot_relogin_set(QString user_name);
     void Slot_ModelTypeChooserButtonClick(int _page_type, int _id);
+    // A third-level category was chosen on a catalogue page: its driver takes
+    // the node, the keyword goes (not on the search results, 312) and the
+    // page reloads. A null node does nothing.
+    void Slot_ThirdCtgMenuClick(int _page_id, int _category_id, MenuItemDataModel *_node);
     bool Slot_Request_LoadPic_immediately(int _type, int _id, QString _url, bool _is_immediately);
     void Slot_DownloadSkpFile(int _page_type, int _id);
     void Slot_DownloadSkpFile(int _page_type, int _id, QString _skp_url, int _model_file_type);
@@ -527,6 +548,11 @@ private:
     QTimer *m_dragMonitorTimer = nullptr;  // created by no running path
     QMap<int, int> m_modelPageTypes;
     mutable QMutex m_modelPageTypesMutex;
+    // Page id to driver name, and driver name to driver.
+    QMap<int, QString> m_pageDriverNames;
+    mutable QMutex m_pageDriverNamesMutex;
+    QMap<QString, std::shared_ptr<ListPageDriver>> m_pageDrivers;
+    mutable QMutex m_pageDriversMutex;
     bool m_inited = false;
     QPointer<MainWindow> m_mainWindow;
     // Every registered part by id; the page map holds ids 300 to 321 only.

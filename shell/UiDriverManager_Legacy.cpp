@@ -20,6 +20,7 @@
 #include "drivers/models/Voq_Item_DataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
+#include "legacy/collections/ListPageDriver.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
 #include "shell/MainWindow.h"
@@ -402,6 +403,109 @@ void UiDriverManager::Slot_ModelTypeChooserButtonClick(int _page_type, int _id)
     MMSCMibSingleton<Cache_DataDriver>::instance()->SetModelType(_id);
     CallLegacyPart(_page_type, "Slot_ModelTypeChooserButtonClick", "ReloadPage");
     emit signal_ModelTypeChooserButtonClick(_id);
+}
+
+// ----- List-page drivers of the older catalogue pages -------------------------
+
+namespace {
+
+struct PageDriverSpec
+{
+    int pageId;
+    int type;
+    const char *name;
+};
+
+// The catalogue pages and the driver type of each.
+const PageDriverSpec kPageDrivers[] = {
+    {301, 1, "商品模型"}, {302, 2, "材质贴图"}, {303, 3, "建筑模型"},      {304, 4, "规划模型"},
+    {305, 5, "景观园林"}, {306, 6, "展览道具"}, {307, 7, "工业游戏"},      {308, 8, "室内空间"},
+    {309, 9, "其他单品"}, {310, 10, "节点详图"}, {312, 11, "搜索结果-模型"}, {314, 13, "我的模型"},
+};
+
+const int kSearchResultsPage = 312;
+
+} // namespace
+
+void UiDriverManager::CreatePageDrivers()
+{
+    QMap<int, QString> names;
+    QMap<QString, std::shared_ptr<ListPageDriver>> drivers;
+    for (const PageDriverSpec &spec : kPageDrivers) {
+        const QString name = QString::fromUtf8(spec.name);
+        names.insert(spec.pageId, name);
+        drivers.insert(name, std::make_shared<ListPageDriver>(spec.type));
+    }
+    {
+        QMutexLocker guard(&m_pageDriverNamesMutex);
+        m_pageDriverNames = names;
+    }
+    QMutexLocker guard(&m_pageDriversMutex);
+    m_pageDrivers = drivers;
+}
+
+ListPageDriver *UiDriverManager::GetPageDriver(int pageId) const
+{
+    QString name;
+    {
+        QMutexLocker guard(&m_pageDriverNamesMutex);
+        name = m_pageDriverNames.value(pageId);
+    }
+    QMutexLocker guard(&m_pageDriversMutex);
+    const std::shared_ptr<ListPageDriver> driver = m_pageDrivers.value(name);
+    if (!driver)
+        LogInfo(QString("UiDriverManager::GetPageDriver:page %1 has no list-page driver").arg(pageId));
+    return driver.get();
+}
+
+int UiDriverManager::GetPageCount(int pageId)
+{
+    ListPageDriver *driver = GetPageDriver(pageId);
+    return driver ? driver->GetPageCount() : 0;
+}
+
+void UiDriverManager::GetPageItems(int pageId, QMap<int, ShowItemDataModel> &out, int *firstPosition)
+{
+    if (ListPageDriver *driver = GetPageDriver(pageId))
+        driver->GetPageItems(out, firstPosition);
+}
+
+int UiDriverManager::GetPageCurrent(int pageId)
+{
+    ListPageDriver *driver = GetPageDriver(pageId);
+    return driver ? driver->GetCurrentPage() : 0;
+}
+
+MenuItemDataModel *UiDriverManager::GetPageTotal(int pageId)
+{
+    ListPageDriver *driver = GetPageDriver(pageId);
+    return driver ? driver->GetCurrentNode() : nullptr;
+}
+
+void UiDriverManager::SetPageResultList(int pageId, QMap<int, MenuItemDataModel *> &list)
+{
+    list.clear();
+    if (ListPageDriver *driver = GetPageDriver(pageId))
+        driver->GetSubCategories(list);
+}
+
+bool UiDriverManager::GetPageItem(int pageId, int position, ShowItemDataModel *out)
+{
+    ListPageDriver *driver = GetPageDriver(pageId);
+    return driver && driver->GetItem(position, out);
+}
+
+void UiDriverManager::Slot_ThirdCtgMenuClick(int _page_id, int, MenuItemDataModel *_node)
+{
+    if (!_node)
+        return;
+    ListPageDriver *driver = GetPageDriver(_page_id);
+    if (!driver)
+        return;
+    driver->SetCategoryNode(nullptr, _node);
+    if (_page_id != kSearchResultsPage)
+        driver->SetKeyword(QString());
+    CallLegacyPart(_page_id, "Slot_ThirdCtgMenuClick", "ReloadPage");
 }
 
 // ----- Model downloads of the older catalogue ---------------------------------

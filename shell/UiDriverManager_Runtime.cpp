@@ -16,6 +16,7 @@
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "engine/UE4FileHandler.h"
 #include "engine/UE4_Caller.h"
+#include "legacy/collections/ListPageDriver.h"
 #include "widgets/kit/loading/UiLoadingMask.h"
 
 namespace {
@@ -152,6 +153,11 @@ void UiDriverManager::slot_ui_need_refresh_from_data_driver(int _ui_code)
     case AllDataDriverManager::TaskHotNews:
         Slot_hot_news_box_show(true);
         return;
+    case AllDataDriverManager::TaskMyModelCategories:
+        // The SketchUp catalogue changed: the "my models" page's categories follow.
+        if (ListPageDriver *driver = GetPageDriver(314))
+            driver->LoadCategoryTree();
+        break;
     default:
         break;
     }

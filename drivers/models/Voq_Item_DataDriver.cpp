@@ -11,7 +11,7 @@
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "drivers/models/ModelQueryDataModel.h"
-#include "legacy/ItemQueryDataModel.h"
+#include "legacy/collections/ItemQueryDataModel.h"
 #include "shell/UiDriverManager.h"
 
 #include <QMetaType>

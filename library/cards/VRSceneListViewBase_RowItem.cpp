@@ -8,11 +8,9 @@
 #include "data/session/Login2_DataDriver.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
-#include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -86,11 +84,7 @@ VRSceneListViewBase_RowItem::VRSceneListViewBase_RowItem(QWidget *table) : Fathe
     connect(m_tagLink, &Clickable_QLabel::clicked, this, &VRSceneListViewBase_RowItem::slot_ql_tags_clicked);
 }
 
-VRSceneListViewBase_RowItem::~VRSceneListViewBase_RowItem()
-{
-    if (m_loader)
-        m_loader->deleteLater();
-}
+VRSceneListViewBase_RowItem::~VRSceneListViewBase_RowItem() = default;
 
 void VRSceneListViewBase_RowItem::SetItemData(const ListItemDataModel &item)
 {
@@ -130,22 +124,9 @@ void VRSceneListViewBase_RowItem::SetItemData(const ListItemDataModel &item)
         // Only the four thumbnail places show pictures; the rest are not fetched.
         if (slot > ThumbSlots)
             break;
-        const QString url = mediaUrl + entries.at(i);
-        const QString path = PictureCacheFile::LocalPath(url);
-        if (path.isEmpty())
-            continue;
-        if (QFileInfo(path).isFile()) {
+        QString path;
+        if (m_covers.Request(slot, mediaUrl + entries.at(i), false, &path) == CoverPictureLoader::Cached)
             ShowPictureInSlot(slot, path);
-            continue;
-        }
-        if (!m_loader) {
-            m_loader = PictureCacheFile::NewDownloader();
-            connect(m_loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
-                    &VRSceneListViewBase_RowItem::Slot_head_pic_loaded);
-        }
-        m_pending.insert(path, slot);
-        if (m_loader->AddUrl(slot + 1, url, false))
-            m_loader->Wake();
     }
 }
 
@@ -164,16 +145,9 @@ void VRSceneListViewBase_RowItem::ShowPictureInSlot(int slot, const QString &pat
 
 void VRSceneListViewBase_RowItem::Slot_head_pic_loaded(QString path)
 {
-    auto it = m_pending.find(path);
-    if (it == m_pending.end())
-        return;
-    const int slot = it.value();
-    m_pending.erase(it);
-    ShowPictureInSlot(slot, path);
-    if (m_pending.isEmpty() && m_loader) {
-        m_loader->deleteLater();
-        m_loader = nullptr;
-    }
+    int slot = 0;
+    if (m_covers.Take(path, &slot))
+        ShowPictureInSlot(slot, path);
 }
 
 void VRSceneListViewBase_RowItem::slot_this_clicked()

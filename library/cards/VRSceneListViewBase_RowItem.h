@@ -4,10 +4,9 @@
 #include "widgets/lists/rows/Father_Table_Flow_FastReload_Row.h"
 
 #include <QMap>
-#include <QPointer>
 #include <QString>
 
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "widgets/kit/controls/CoverPictureLoader.h"
 
 class Clickable_QLabel;
 class My_button;
@@ -40,7 +39,7 @@ public:
     My_button *DeleteButton() const { return m_delete; }
     QLabel *Thumb(int slot) const { return m_thumbs.value(slot, nullptr); }
     // The local files still awaited, with the slot each goes to (0 the cover).
-    QMap<QString, int> PendingPictures() const { return m_pending; }
+    QMap<QString, int> PendingPictures() const { return m_covers.Pending(); }
 
 signals:
     void signal_this_clicked(int albumId, QString albumJson);
@@ -65,9 +64,8 @@ private:
     QString m_tagsText;
     int m_creatorId = -1;
     int m_pictureCount = 0;
-    QMap<QString, int> m_pending;
     QMap<int, QLabel *> m_thumbs;
-    QPointer<UtilityLoopDownloader> m_loader;
+    CoverPictureLoader m_covers{this, SLOT(Slot_head_pic_loaded(QString))};
 
     QWidget *m_body = nullptr;
     Clickable_QLabel *m_cover = nullptr;

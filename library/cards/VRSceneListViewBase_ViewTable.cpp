@@ -99,6 +99,14 @@ void VRSceneListViewBase_ViewTable::ConnectRowToOwner(QObject *row, const char *
     connect(row, signal, m_owner, ownerSlot);
 }
 
+QWidget *VRSceneListViewBase_ViewTable::MakeCard(int, const ListItemDataModel &item)
+{
+    auto *card = new VRSceneListViewBase_RowItem(this);
+    flow_layout()->addWidget(card);
+    card->SetItemData(item);
+    return card;
+}
+
 void VRSceneListViewBase_ViewTable::BuildRows()
 {
     clear_rows();
@@ -120,9 +128,7 @@ void VRSceneListViewBase_ViewTable::BuildRows()
             return;
         }
         for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
-            auto *card = new VRSceneListViewBase_RowItem(this);
-            flow_layout()->addWidget(card);
-            card->SetItemData(it.value());
+            QWidget *card = MakeCard(it.key(), it.value());
             {
                 QMutexLocker rowLock(&m_rowMutex);
                 m_rows.append(card);

@@ -67,6 +67,10 @@ protected:
     // and slot_album_delete(int). signals_no_result(true) when no album is
     // listed; a page without any item only gets the filler.
     virtual void BuildRows();
+    // GUI thread, for BuildRows: one card of the item at the position; its
+    // signals signal_this_clicked(int,QString) and signal_album_delete(int)
+    // go to the owner. The base's own makes a VRSceneListViewBase_RowItem.
+    virtual QWidget *MakeCard(int position, const ListItemDataModel &item);
     // Worker thread: fetch the current page, normally through LoadPageOffTable.
     // The base's own fetches one page of the signed-in user's albums.
     virtual void LoadPageData();

@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <string>
 
 // The stand-in's albums, tags and model uploads, checked with a plain HTTP
@@ -57,10 +58,45 @@ TEST_F(CollectionRoutes, RefusalsChangeNothing)
     }
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     const sim::CollectionState &state = sim.area<sim::CollectionState>();
-    EXPECT_EQ(state.albums.size(), 1u);
+    EXPECT_EQ(state.albums.size(), 6u);
     EXPECT_EQ(state.entries.size(), 1u);
     EXPECT_EQ(state.albums.at(1).tags, (std::vector<std::string>{"现代", "客厅"}));
     EXPECT_TRUE(state.models.count(8001));
+}
+
+TEST_F(CollectionRoutes, AlbumsCarryTheirCoversCountsTagsAndCreator)
+{
+    httplib::Result res = Send("GET", "/rest//album/api/list/1001?page=1&page_size=100", "", Auth());
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    const Json::Value body = Body(res);
+    const Json::Value &albums = body.isArray() ? body : body["results"];
+    ASSERT_TRUE(albums.isArray());
+    // The demo user's five albums hold 1, 0, 2, 4 and 5 cover parts.
+    const struct
+    {
+        int id;
+        int covers;
+        int models;
+        const char *tags;
+    } cases[] = {{1, 1, 1, "现代,客厅"}, {2, 0, 0, "卧室"}, {3, 2, 0, "餐厅,灯具"}, {4, 4, 0, ""}, {5, 5, 0, "样板"}};
+    ASSERT_EQ(albums.size(), 5u);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        const Json::Value &album = albums[c.id - 1];
+        EXPECT_EQ(album["id"].asInt(), c.id);
+        const std::string cover = album["cover"].asString();
+        EXPECT_EQ(cover.empty() ? 0 : int(std::count(cover.begin(), cover.end(), ',')) + 1, c.covers);
+        EXPECT_EQ(album["media_url"].asString(), sim.origin() + "/static/files/demo/");
+        EXPECT_EQ(album["model_num"].asInt(), c.models);
+        EXPECT_EQ(album["tags_name"].asString(), c.tags);
+        EXPECT_EQ(album["creator"]["id"].asInt(), 1001);
+        EXPECT_EQ(album["creator"]["name"].asString(), "demo");
+    }
+    // Every cover part is a picture the stand-in serves.
+    res = Send("GET", "/static/files/demo/cover4.png", "", httplib::Headers());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
 }
 
 TEST_F(CollectionRoutes, AnUploadNeedsItsFieldsAndAnswersByTheSwitch)

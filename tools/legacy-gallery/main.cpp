@@ -1,13 +1,15 @@
 #include "GalleryRegistry.h"
+#include "GallerySession.h"
 
 #include <QApplication>
 #include <QTextStream>
 #include <QWidget>
 
 // voq-legacy-gallery [--account A --password P] <class> [args...]
-// Lists the classes with --help. The sign-in against the configured platform
-// and the hub's bubbles printed as GBK lines belong to the gallery's session
-// set-up (GallerySession).
+// Lists the classes with --help. Before the class is built the gallery signs
+// in on both services of the configured platform (servers.ini) and runs the
+// session's data loads; the hub's tray bubbles are printed as GBK lines
+// "title|message" (GallerySession).
 static int PrintHelp(QTextStream &out)
 {
     out << "voq-legacy-gallery [--account A --password P] <class> [args...]\n\nclasses:\n";
@@ -41,6 +43,13 @@ int main(int argc, char **argv)
     if (!entry) {
         out << "no class " << args.first() << " (see --help)\n";
         return 2;
+    }
+    GallerySession session;
+    GallerySession::Prepare();
+    QString error;
+    if (!session.SignIn(account, password, &error)) {
+        QTextStream(stderr) << error << "\n";
+        return 1;
     }
     QWidget *widget = entry->make(args.mid(1));
     if (widget) {

@@ -84,16 +84,38 @@ namespace {
 
 const std::string R = kRest;  // "/rest/"
 
-Json::Value albumJson(const SimAlbum &album)
+// The album as the list replies carry it: its cover parts after "media_url"
+// (an absolute address of this server), its model count, its tags joined
+// for display and its creator. Call with sim.lock() held.
+Json::Value albumJson(PlatformSim &sim, const SimAlbum &album)
 {
+    const CollectionState &state = sim.area<CollectionState>();
     Json::Value v;
     v["id"] = album.id;
     v["title"] = album.title;
     v["brief"] = album.brief;
     v["user"] = album.userId;
     v["tags"] = Json::Value(Json::arrayValue);
-    for (const std::string &tag : album.tags)
+    std::string tagsName;
+    for (const std::string &tag : album.tags) {
         v["tags"].append(tag);
+        tagsName += (tagsName.empty() ? "" : ",") + tag;
+    }
+    v["tags_name"] = tagsName;
+    v["cover"] = album.cover;
+    const bool onStatic = !album.mediaUrl.empty() && album.mediaUrl[0] == '/';
+    v["media_url"] = onStatic ? sim.origin() + album.mediaUrl : album.mediaUrl;
+    v["model_num"] = int(std::count_if(state.entries.begin(), state.entries.end(),
+                                       [&](const auto &kv) { return kv.second.albumId == album.id; }));
+    v["pic_num"] = album.picNum;
+    Json::Value creator;
+    creator["id"] = album.userId;
+    creator["name"] = "";
+    for (const SimAccount &account : sim.area<SessionState>().accounts) {
+        if (account.id == album.userId)
+            creator["name"] = account.name;
+    }
+    v["creator"] = creator;
     return v;
 }
 
@@ -165,7 +187,7 @@ void createAlbum(PlatformSim &sim, const httplib::Request &req, httplib::Respons
     album.userId = user;
     album.title = title;
     state.albums[album.id] = album;
-    replyJson(res, albumJson(album), 201);
+    replyJson(res, albumJson(sim, album), 201);
 }
 
 void deleteAlbum(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
@@ -205,7 +227,7 @@ void modifyAlbum(PlatformSim &sim, const httplib::Request &req, httplib::Respons
     }
     if (req.has_param("brief"))
         album->brief = field(req, "brief");
-    replyJson(res, albumJson(*album));
+    replyJson(res, albumJson(sim, *album));
 }
 
 void listUserAlbums(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
@@ -227,7 +249,7 @@ void listUserAlbums(PlatformSim &sim, const httplib::Request &req, httplib::Resp
         if (tag > 0 && std::none_of(album.tags.begin(), album.tags.end(),
                                     [&](const std::string &name) { return state.tagId(name) == tag; }))
             continue;
-        all.push_back(albumJson(album));
+        all.push_back(albumJson(sim, album));
     }
     replyJson(res, pageOf(all, page, size));
 }
@@ -243,7 +265,7 @@ void listTopAlbums(PlatformSim &sim, const httplib::Request &req, httplib::Respo
     std::vector<Json::Value> all;
     for (const auto &kv : sim.area<CollectionState>().albums) {
         if (kv.second.top)
-            all.push_back(albumJson(kv.second));
+            all.push_back(albumJson(sim, kv.second));
     }
     replyJson(res, pageOf(all, page, size));
 }
@@ -261,7 +283,7 @@ void searchAlbums(PlatformSim &sim, const httplib::Request &req, httplib::Respon
     std::vector<Json::Value> all;
     for (const auto &kv : sim.area<CollectionState>().albums) {
         if (kv.second.title.find(keywords) != std::string::npos)
-            all.push_back(albumJson(kv.second));
+            all.push_back(albumJson(sim, kv.second));
     }
     replyJson(res, pageOf(all, page, 10));
 }
@@ -528,7 +550,7 @@ void setAlbumTags(PlatformSim &sim, const httplib::Request &req, httplib::Respon
         state.tagId(tag);
         album->tags.push_back(tag);
     }
-    replyJson(res, albumJson(*album), 201);
+    replyJson(res, albumJson(sim, *album), 201);
 }
 
 void listMyTags(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
@@ -638,6 +660,45 @@ void loadCollectionDemoData(PlatformSim &sim)
         state.tagId(tag);
     state.addEntry(living.id, sofa.id);
     state.hotTags = {{state.tagId("现代"), "现代"}, {state.tagId("北欧"), "北欧"}};
+
+    // Albums with 0 to 5 cover pictures, the demo user's and another
+    // creator's, for the older album pages.
+    living.cover = "cover1.png";
+    living.mediaUrl = media;
+    state.albums[living.id] = living;
+    const struct
+    {
+        int userId;
+        const char *title;
+        const char *tags;
+        const char *cover;
+    } more[] = {
+        {1001, "卧室软装", "卧室", ""},
+        {1001, "餐厅灯具", "餐厅,灯具", "cover2.png,cover3.png"},
+        {1001, "书房收纳", "", "cover1.png,cover2.png,cover3.png,cover4.png"},
+        {1001, "全屋样板", "样板", "cover4.png,cover3.png,cover2.png,cover1.png,banner.png"},
+        {1002, "品牌精选", "品牌", "cover3.png"},
+    };
+    for (const auto &m : more) {
+        SimAlbum album;
+        album.id = state.nextAlbumId++;
+        album.userId = m.userId;
+        album.title = m.title;
+        album.tags = splitText(m.tags, ',');
+        album.cover = m.cover;
+        album.mediaUrl = media;
+        album.picNum = int(splitText(m.cover, ',').size());
+        album.top = m.userId != 1001;
+        for (const std::string &tag : album.tags)
+            state.tagId(tag);
+        state.albums[album.id] = album;
+    }
+    // Models of the demo user in no album, for the not-in-album page.
+    SimModel chair = lamp;
+    chair.id = 8003;
+    chair.name = "休闲椅";
+    chair.md5 = "1b2c3d4e5f60718293a4b5c6d7e8f901";
+    state.addModel(chair);
 }
 
 } // namespace sim

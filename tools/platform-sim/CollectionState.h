@@ -23,6 +23,10 @@ struct SimAlbum
     std::string brief;
     std::vector<std::string> tags;  // in the order last set
     bool top = false;               // listed among the recommended albums
+    // Cover pictures: paths after mediaUrl, joined by ","; empty for none.
+    std::string cover;
+    std::string mediaUrl;           // on the static host ("/static/..."), made absolute when sent
+    int picNum = 0;
 };
 
 // One model in one album ("album/api/pic").

@@ -483,6 +483,11 @@ void loadFileDemoData(PlatformSim &sim)
     // thumbnails and model files are stored by its demo data.
     putStaticFile(sim, std::string(kStatic) + "/files/demo/banner.png", makePng(320, 120, 0x14ACD5));
     putStaticFile(sim, std::string(kStatic) + "/files/demo/avatar.png", makePng(64, 64, 0x88C0D0));
+    // Album covers of the demo albums.
+    const uint32_t coverColours[] = {0xE3B778, 0x7FB3A7, 0xC98F8F, 0x8FA3C9};
+    for (int i = 0; i < 4; ++i)
+        putStaticFile(sim, std::string(kStatic) + "/files/demo/cover" + std::to_string(i + 1) + ".png",
+                      makePng(200, 200, coverColours[i]));
     // The demo accounts' avatars: a light face on a coloured ground.
     const auto face = [](uint32_t ground) {
         return [ground](int x, int y) -> uint32_t {

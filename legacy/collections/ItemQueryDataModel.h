@@ -6,22 +6,22 @@
 
 class CategoryDataModel;
 
-// The query and filter record of the library list pages: which catalogue
-// (kind), which category with its descendants, the filters and the keyword.
-// The store's catalogue searches read it.
-//
-// For now this carries what those searches and their caller use; the legacy
-// list pages will add their own operations when they are built.
+// The query and filter record of the older library list pages: which
+// catalogue (kind), which category with its descendants, the filters and the
+// keyword. A list-page driver holds one and hands it to the model drivers;
+// the store's catalogue searches read it.
 class ItemQueryDataModel
 {
 public:
     enum Kind { KindTextures = 2, KindSearchByName = 11, KindMyModels = 13 };
 
-    ItemQueryDataModel() = default;
+    // Kind 0, every filter cleared.
+    ItemQueryDataModel();
 
-    // Category and the seven filters 0, isFree and cloudType -1, no
-    // attributes; the keyword is kept for a search by name (kind 11).
-    void Reset();
+    // Category, third-level category, the four further filters, store type
+    // and has-link 0, isFree and cloudType -1, no attributes; the keyword is
+    // kept for a search by name (kind 11).
+    void ClearFilters();
 
     int Get_Kind() const { return m_kind; }
     void Set_Kind(int kind) { m_kind = kind; }
@@ -38,8 +38,10 @@ public:
     // The wanted type plus one (0: any type).
     int Get_TypeFilter() const { return m_typeFilter; }
     void Set_TypeFilter(int value) { m_typeFilter = value; }
+    // The store type: 1 searches the local catalogue of downloaded models.
     int Get_LoadedFilter() const { return m_loadedFilter; }
     void Set_LoadedFilter(int value) { m_loadedFilter = value; }
+    // The has-link flag (0 or 1): only models with a shop link.
     int Get_GoodsFilter() const { return m_goodsFilter; }
     void Set_GoodsFilter(int value) { m_goodsFilter = value; }
     int Get_IsFree() const { return m_isFree; }

@@ -1,9 +1,14 @@
-#include "legacy/ItemQueryDataModel.h"
+#include "legacy/collections/ItemQueryDataModel.h"
 
 #include "app/FileLogger.h"
 #include "data/records/CategoryDataModel.h"
 
-void ItemQueryDataModel::Reset()
+ItemQueryDataModel::ItemQueryDataModel()
+{
+    ClearFilters();
+}
+
+void ItemQueryDataModel::ClearFilters()
 {
     m_categoryId = 0;
     m_thirdCategoryId = 0;

@@ -1,5 +1,5 @@
 #include "data/records/CategoryDataModel.h"
-#include "legacy/ItemQueryDataModel.h"
+#include "legacy/collections/ItemQueryDataModel.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST(ItemQueryDataModel, DescendantsDepthFirstAndJoined)
     }
 }
 
-TEST(ItemQueryDataModel, ResetKeepsTheKeywordOnlyForASearchByName)
+TEST(ItemQueryDataModel, ClearFiltersKeepsTheKeywordOnlyForASearchByName)
 {
     for (int kind : {0, 2, 11, 13}) {
         ItemQueryDataModel q;
@@ -51,14 +51,18 @@ TEST(ItemQueryDataModel, ResetKeepsTheKeywordOnlyForASearchByName)
         q.Set_CategoryId(4);
         q.Set_SpaceId(3);
         q.Set_GoodsFilter(1);
+        q.Set_LoadedFilter(1);
+        q.Set_ThirdCategoryId(9);
         q.Set_IsFree(1);
         q.Set_Keyword("oak");
         q.Set_Attributes("a");
-        q.Reset();
+        q.ClearFilters();
         EXPECT_EQ(q.Get_Kind(), kind);
         EXPECT_EQ(q.Get_CategoryId(), 0);
         EXPECT_EQ(q.Get_SpaceId(), 0);
         EXPECT_EQ(q.Get_GoodsFilter(), 0);
+        EXPECT_EQ(q.Get_LoadedFilter(), 0);
+        EXPECT_EQ(q.Get_ThirdCategoryId(), 0);
         EXPECT_EQ(q.Get_IsFree(), -1);
         EXPECT_EQ(q.Get_CloudType(), -1);
         EXPECT_TRUE(q.Get_Attributes().isEmpty());
@@ -66,4 +70,6 @@ TEST(ItemQueryDataModel, ResetKeepsTheKeywordOnlyForASearchByName)
     }
     ItemQueryDataModel fresh;
     EXPECT_EQ(fresh.Get_Kind(), 0);
+    EXPECT_EQ(fresh.Get_IsFree(), -1);
+    EXPECT_EQ(fresh.Get_CloudType(), -1);
 }

@@ -1,0 +1,83 @@
+#include "legacy/browse/BrowseModeSmall_ViewTable.h"
+
+#include "app/helpers/ThisWidgetCommon.h"
+#include "legacy/browse/BrowseModeSmall_RowItem.h"
+#include "shell/UiDriverManager.h"
+#include "widgets/lists/FlowLayout.h"
+#include "widgets/lists/ListLoadGate.h"
+
+BrowseModeSmall_ViewTable::BrowseModeSmall_ViewTable(QWidget *receiver, int pageType)
+    : Father_Table_Flow(receiver, 2)
+    , m_receiver(receiver)
+    , m_pageType(pageType)
+{
+    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
+    ThisWidgetCommon::SetBackgroundColor(m_inner, 255, 255, 255, 0);
+    ThisWidgetCommon::SetBackgroundColor(m_filler, 255, 255, 255, 0);
+}
+
+BrowseModeSmall_ViewTable::~BrowseModeSmall_ViewTable()
+{
+    close_loads();
+}
+
+QMap<int, ShowItemDataModel> BrowseModeSmall_ViewTable::Items()
+{
+    QMutexLocker lock(&m_itemsMutex);
+    return m_items;
+}
+
+void BrowseModeSmall_ViewTable::load_data(int)
+{
+    const std::shared_ptr<ListLoadGate> gate = load_gate();
+    QMap<int, ShowItemDataModel> page;
+    int first = 0;
+    const int pageType = m_pageType;
+    if (!gate->RunReleased([&] { MMSCMibSingleton<UiDriverManager>::instance()->GetPageItems(pageType, page, &first); }))
+        return;
+    bool empty = false;
+    {
+        QMutexLocker lock(&m_itemsMutex);
+        m_pageSize = 20;
+        m_items = page;
+        m_firstKey = first;
+        empty = m_items.isEmpty();
+    }
+    emit signals_no_result(empty);
+    set_ready();
+}
+
+void BrowseModeSmall_ViewTable::build_rows()
+{
+    clear_rows();
+    QMutexLocker lock(&m_itemsMutex);
+    if (m_items.isEmpty()) {
+        flow_layout()->addWidget(m_filler);
+        return;
+    }
+    for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it)
+        CreateRow(it.key(), it.value(), false);
+}
+
+void BrowseModeSmall_ViewTable::CreateRow(int key, const ShowItemDataModel &item, bool picturesRequested)
+{
+    AddCard(new BrowseModeSmall_RowItem(this, m_pageType, picturesRequested), key, item);
+}
+
+void BrowseModeSmall_ViewTable::AddCard(BrowseModeSmall_RowItem *card, int key, const ShowItemDataModel &item)
+{
+    card->SetItemData(key, item);
+    add_row(card);
+    if (m_receiver && m_receiver->metaObject()->indexOfSlot("slot_item_clicked(int,QString)") >= 0)
+        connect(card, SIGNAL(signal_this_clicked(int,QString)), m_receiver, SLOT(slot_item_clicked(int,QString)));
+}
+
+void BrowseModeSmall_ViewTable::OnItemFinished(int key, bool ok)
+{
+    QMutexLocker lock(&m_rowMutex);
+    for (QWidget *row : m_rows) {
+        auto *card = qobject_cast<BrowseModeSmall_RowItem *>(row);
+        if (card && card->OnDownloadFinished(key, ok))
+            return;
+    }
+}

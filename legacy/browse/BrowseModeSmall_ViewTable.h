@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/records/ShowItemDataModel.h"
+#include "widgets/lists/Father_Table_Flow.h"
+
+#include <QMap>
+#include <QMutex>
+
+class BrowseModeSmall_RowItem;
+
+// The model card grid of the older catalogue pages: one page of items (keys
+// are positions in the page driver's result) built as BrowseModeSmall_RowItem
+// cards on the timer's next tick after a load. The collections pages derive
+// their grids from it and replace the load and the card step.
+class BrowseModeSmall_ViewTable : public Father_Table_Flow
+{
+    Q_OBJECT
+
+public:
+    // receiver gets the cards' download requests (slot_item_clicked(int,QString)).
+    BrowseModeSmall_ViewTable(QWidget *receiver, int pageType);
+    ~BrowseModeSmall_ViewTable() override;
+
+    // Worker thread: the page of the hub's driver for the page type.
+    void load_data(int arg) override;
+    // GUI thread: one card per item, in key order.
+    void build_rows() override;
+    // Offers a finished download to the cards until one takes it.
+    void OnItemFinished(int key, bool ok);
+
+    QMap<int, ShowItemDataModel> Items();
+    int FirstKey() const { return m_firstKey; }
+
+signals:
+    void signals_no_result(bool empty);
+    void signals_SelectBarNeedChanged(int page, int pageCount);
+
+protected:
+    // One card of the item, added to the flow layout and the row list.
+    virtual void CreateRow(int key, const ShowItemDataModel &item, bool picturesRequested);
+    // Fills the card, adds it to the flow layout and the row list, and sends
+    // its download requests to the receiver.
+    void AddCard(BrowseModeSmall_RowItem *card, int key, const ShowItemDataModel &item);
+
+    QWidget *m_receiver = nullptr;
+    QMap<int, ShowItemDataModel> m_items;
+    QMutex m_itemsMutex;
+    int m_pageSize = 20;
+    int m_firstKey = 0;
+    int m_pageType = 0;
+};

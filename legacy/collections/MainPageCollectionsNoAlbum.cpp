@@ -1,0 +1,99 @@
+#include "legacy/collections/MainPageCollectionsNoAlbum.h"
+
+#include "app/helpers/ThisImageCommon.h"
+#include "app/helpers/ThisWidgetCommon.h"
+#include "drivers/collections/Voq_UserCollections_DataDriver.h"
+#include "legacy/collections/PageCollectionsNoAlbum_ViewTable.h"
+#include "shell/UiDriverManager.h"
+#include "widgets/lists/paging/SelectPagesBar.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+MainPageCollectionsNoAlbum::MainPageCollectionsNoAlbum(QWidget *host)
+    : QWidget(host)
+    , m_host(host)
+{
+    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
+    m_mainGrid = new QGridLayout(this);
+    ThisWidgetCommon::ZeroGridLayout(m_mainGrid);
+    m_mainGrid->setRowMinimumHeight(0, 48);
+    m_mainGrid->setRowMinimumHeight(3, 8);
+    m_mainGrid->setRowStretch(4, 1);
+    m_mainGrid->setColumnMinimumWidth(0, 10);
+    m_mainGrid->setColumnStretch(1, 1);
+    m_topGrid = new QGridLayout;
+    for (int column = 0; column < 4; ++column)
+        m_topGrid->setColumnStretch(column, 0);
+    m_topGrid->setColumnStretch(4, 1);
+    m_mainGrid->addLayout(m_topGrid, 0, 1, Qt::AlignLeft);
+
+    m_grid = new PageCollectionsNoAlbum_ViewTable(this);
+    m_mainGrid->addWidget(m_grid, 4, 1);
+    m_noResult = new QLabel(this);
+    ThisImageCommon::SetLabelPicture(m_noResult, 411, 117, ":/images/voq/others/pic_no_search_result.png", false,
+                                     false, true, false);
+    m_mainGrid->addWidget(m_noResult, 4, 1, Qt::AlignCenter);
+    m_noResult->hide();
+
+    m_pageBar = new SelectPagesBar(300, 3, this);
+    m_pageBar->setGeometry(12, 613, 765, 30);
+    m_pageBar->setPageCount(1);
+    m_pageBar->raise();
+
+    connect(m_grid, &PageCollectionsNoAlbum_ViewTable::signals_no_result, this, &MainPageCollectionsNoAlbum::slot_no_result);
+    connect(m_pageBar, &SelectPagesBar::currentPageChanged, m_grid,
+            &PageCollectionsNoAlbum_ViewTable::Slot_SelectPageChanged);
+    connect(m_grid, &PageCollectionsNoAlbum_ViewTable::signals_SelectBarNeedChanged, this,
+            &MainPageCollectionsNoAlbum::Slot_SelectBarNeedChange);
+}
+
+void MainPageCollectionsNoAlbum::SetMode(int mode)
+{
+    m_grid->SetMode(mode);
+}
+
+void MainPageCollectionsNoAlbum::Reload()
+{
+    m_grid->Reset();
+}
+
+void MainPageCollectionsNoAlbum::slot_item_clicked(int id, QString skpUrl)
+{
+    MMSCMibSingleton<UiDriverManager>::instance()->Slot_DownloadSkpFile(31603, id, skpUrl, 1);
+}
+
+void MainPageCollectionsNoAlbum::slot_item_Finishedloading(int _key_id, bool _is_result_ok)
+{
+    m_grid->OnItemFinished(_key_id, _is_result_ok);
+}
+
+void MainPageCollectionsNoAlbum::slot_remove_collection(int _key_id)
+{
+    if (_key_id == 0)
+        return;
+    UiDriverManager::ApiStartLoading();
+    const bool removed = MMSCMibSingleton<Voq_UserCollections_DataDriver>::instance()->ApiRemoveModelFromAlbum(_key_id);
+    UiDriverManager::ApiCloseLoading();
+    MMSCMibSingleton<UiDriverManager>::instance()->ShowCollectionTrayMessage(
+        removed ? QStringLiteral("模型收藏删除成功") : QStringLiteral("模型收藏删除失败"));
+    m_grid->start_load(0);
+}
+
+void MainPageCollectionsNoAlbum::slot_no_result(bool empty)
+{
+    m_noResult->setVisible(empty);
+    m_grid->setVisible(!empty);
+}
+
+void MainPageCollectionsNoAlbum::Slot_SelectBarNeedChange(int page, int pageCount)
+{
+    m_pageBar->setPageCount(pageCount);
+    m_pageBar->setCurrentPage(page, false);
+}
+
+void MainPageCollectionsNoAlbum::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_pageBar->setGeometry(12, height() - m_pageBar->height(), width() - 50, 30);
+}

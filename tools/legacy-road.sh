@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Drives the older pages and tools from outside the way a person would: under
+# Xvfb, against the stand-in platform (requests recorded), each class shown
+# by voq-legacy-gallery (signed in as demo) in a fresh HOME and driven with
+# real X input (xdotool). The steps live in tools/legacy-road.d/*.sh, sourced
+# in sorted order; each drives its classes, checks the printed tray lines and
+# the stand-in's record, renews docs/screenshots/legacy-*.png and calls fail
+# at the first wrong step.
+#
+#   bash tools/legacy-road.sh
+#
+# What a step file has (see the README's section on the older pages):
+#   lr_open CLASS [ARGS...]  start the gallery on CLASS; sets gpid, gwin, gx, gy, gw, gh
+#   lr_close                 end it
+#   lr_click X Y [BUTTON]    the real pointer to (gx+X, gy+Y), then a click
+#   lr_hover X Y             the real pointer to (gx+X, gy+Y), no click
+#   lr_key KEYS... / lr_type TEXT   keys and text into the gallery's window
+#   lr_shot NAME             the window as docs/screenshots/legacy-NAME.png (at most 480 px wide)
+#   lr_output_has TEXT       the gallery printed TEXT (its GBK lines "title|message")
+#   lr_expect_request METHOD TARGET   the stand-in must have received this request
+#                            (its record is written when it ends: checked after the last step)
+#   fail MSG                 "legacy-road: FAILED: MSG", exit 1
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${VOQ_BUILD_DIR:-$root/build}"
+shots="${VOQ_LEGACY_SHOTS_DIR:-$root/docs/screenshots}"
+
+if [ -z "${VOQ_LEGACY_INSIDE_X:-}" ]; then
+  bash "$root/tools/setup.sh"
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target voq-legacy-gallery platform-sim player-sim voq-screenshot
+  mkdir -p "$shots"
+  exec env VOQ_LEGACY_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_LEGACY_SHOTS_DIR="$shots" \
+    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
+fi
+
+# ----- inside the X server -----
+work="$(mktemp -d)"
+# A private copy under another name: nothing else on the machine counts it.
+gallery="$build/tools/legacy-gallery/voq-legacy-gallery-road-$$"
+cp "$build/tools/legacy-gallery/voq-legacy-gallery" "$gallery"
+sim_pid="" gpid="" tray_pid=""
+cleanup() {
+  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null || true
+  [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null || true
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+  rm -f "$gallery"
+}
+trap cleanup EXIT
+fail() {
+  echo "legacy-road: FAILED: $*" >&2
+  if [ -f "$work/gallery.err" ]; then
+    echo "legacy-road: the gallery's log ends:" >&2
+    tail -n 30 "$work/gallery.err" >&2 || true
+  fi
+  exit 1
+}
+step() { echo "legacy-road: $*"; }
+
+lr_open() {
+  local class="$1"
+  shift
+  [ -n "$gpid" ] && lr_close
+  : > "$work/gallery.out"
+  "$gallery" "$class" "$@" > "$work/gallery.out" 2> "$work/gallery.err" &
+  gpid=$!
+  gwin=""
+  for _ in $(seq 1 300); do
+    gwin="$(xdotool search --name "^${class}\$" 2>/dev/null | head -1)" && [ -n "$gwin" ] && break
+    kill -0 "$gpid" 2>/dev/null || fail "the gallery ended before showing $class"
+    sleep 0.1
+  done
+  [ -n "$gwin" ] || fail "no window $class"
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$gwin")"
+  gx=$X gy=$Y gw=$WIDTH gh=$HEIGHT
+  sleep 1
+}
+
+lr_close() {
+  [ -n "$gpid" ] || return 0
+  kill "$gpid" 2>/dev/null || true
+  wait "$gpid" 2>/dev/null || true
+  gpid=""
+}
+
+lr_click() {
+  xdotool mousemove --sync $((gx + $1)) $((gy + $2)) click "${3:-1}"
+  sleep 0.3
+}
+
+lr_hover() {
+  xdotool mousemove --sync $((gx + $1)) $((gy + $2))
+  sleep 0.5
+}
+
+lr_key() {
+  xdotool key --window "$gwin" "$@"
+  sleep 0.2
+}
+
+lr_type() {
+  xdotool type --window "$gwin" -- "$1"
+  sleep 0.2
+}
+
+lr_shot() {
+  local width=$((gw < 480 ? gw : 480))
+  "$build/voq-screenshot" "$shots/legacy-$1.png" "$gx" "$gy" "$gw" "$gh" "$width" || fail "no screenshot $1"
+}
+
+lr_output_has() {
+  iconv -f GBK -t UTF-8 "$work/gallery.out" 2>/dev/null | grep -qF -- "$1"
+}
+
+lr_expect_request() {
+  printf '%s %s\n' "$1" "$2" >> "$work/expected-requests"
+}
+
+# The stand-in writes its record ($record, one JSON object a line) when it
+# ends; every expected request must be in it.
+check_record() {
+  kill "$sim_pid" 2>/dev/null || true
+  wait "$sim_pid" 2>/dev/null || true
+  sim_pid=""
+  [ -f "$work/expected-requests" ] || return 0
+  [ -f "$record" ] || fail "the stand-in wrote no record"
+  python3 - "$record" "$work/expected-requests" <<'PY' || fail "requests missing from the stand-in's record (above)"
+import json, sys
+seen = set()
+for line in open(sys.argv[1], encoding="utf-8"):
+    line = line.strip()
+    if line:
+        r = json.loads(line)
+        seen.add((r.get("method"), r.get("target")))
+missing = [l.strip() for l in open(sys.argv[2]) if tuple(l.strip().split(" ", 1)) not in seen]
+for m in missing:
+    print("legacy-road: not received:", m, file=sys.stderr)
+sys.exit(1 if missing else 0)
+PY
+}
+
+# shellcheck source=tools/xsession.sh
+. "$root/tools/xsession.sh"
+# Faults the steps rely on: album 3 and model 8003 cannot be deleted.
+xs_start_sim --http-500 /rest//album/api/3 --http-500 /rest//model/api/8003
+xs_prepare_env
+
+# A tray host (Debian's trayer) along the top edge, as in tools/screenshots.sh.
+trayer --edge top --align right --widthtype request --height 24 --SetDockType true > "$work/trayer.log" 2>&1 &
+tray_pid=$!
+sleep 0.5
+
+for steps in "$root"/tools/legacy-road.d/*.sh; do
+  [ -e "$steps" ] || continue
+  step "${steps##*/}"
+  # shellcheck disable=SC1090
+  . "$steps"
+  lr_close
+done
+check_record
+step "passed"
