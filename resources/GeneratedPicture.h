@@ -69,3 +69,6 @@ std::vector<Picture> LibraryFilterPictures();
 
 // The pictures of the picture choosers: placeholder, round mask, checker tile.
 std::vector<Picture> AccountPictures();
+
+// The pictures of the material centre's cards, popups and category panel.
+std::vector<Picture> MaterialPictures();

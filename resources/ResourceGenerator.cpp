@@ -153,6 +153,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : NewsPictures())
         all.push_back(std::move(p));
+    for (Picture &p : MaterialPictures())
+        all.push_back(std::move(p));
     return all;
 }
 
