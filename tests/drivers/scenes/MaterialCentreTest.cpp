@@ -263,7 +263,7 @@ TEST_F(MaterialCentre, BrandsOfACategoryAreAskedOnceASession)
         const char *ctg;  // null: no choice made
         int asked;
         QList<int> brands;
-    } cases[] = {{"3", 3, {7}}, {nullptr, 0, {7, 8}}, {"x", 0, {7, 8}}, {"6", 6, {8, 7}}};
+    } cases[] = {{"3", 3, {7, 8, 60, 61}}, {nullptr, 0, {7, 8, 60, 61}}, {"x", 0, {7, 8, 60, 61}}, {"6", 6, {8, 7}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.ctg ? c.ctg : "none");
         driver = std::make_unique<Voq_VR_DataDriver>();
