@@ -27,6 +27,14 @@ MyButtonAlphaBack *TopLevelButton(QWidget *parent, int id, const char *side, con
     return button;
 }
 
+void PaintList(ListTableCore *list, int red, int green, int blue)
+{
+    for (QWidget *w : {static_cast<QWidget *>(list), list->inner_widget(), list->filler_widget()}) {
+        if (w)
+            ThisWidgetCommon::SetBackgroundColor(w, red, green, blue, 0);
+    }
+}
+
 } // namespace
 
 MatCtgFilter::MatCtgFilter(QWidget *parent) : QWidget(parent), m_host(parent)
@@ -38,7 +46,9 @@ MatCtgFilter::MatCtgFilter(QWidget *parent) : QWidget(parent), m_host(parent)
     m_second->setSelected(false);
     m_level2 = new MatCtgFilter_ViewTable(this, m_listArgument);
     m_level3 = new MatCtgFilter_ViewTable_2(this, m_listArgument);
-    ThisWidgetCommon::SetBackgroundColor(m_level3, 41, 46, 49, 0);
+    // The lists' own widgets below their rows take the panel's colours.
+    PaintList(m_level2, 52, 57, 61);
+    PaintList(m_level3, 41, 46, 49);
 
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
