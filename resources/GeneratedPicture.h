@@ -76,3 +76,5 @@ std::vector<Picture> AccountPictures();
 
 // The pictures of the older collections pages and their small popups.
 std::vector<Picture> LegacyCollectionsPictures();
+// The pictures of the material centre's cards, popups and category panel.
+std::vector<Picture> MaterialPictures();

@@ -118,6 +118,18 @@ Json::Value served(const httplib::Request &req, const SimMaterial &m)
 {
     Json::Value j = m.json;
     j["file_url"] = fullAddress(req, j["file_url"].asString());
+    // "file_name" lists pictures, separated by ",".
+    if (j["file_name"].isString()) {
+        std::string list;
+        std::string text = j["file_name"].asString();
+        size_t start = 0;
+        while (!text.empty() && start <= text.size()) {
+            const size_t comma = std::min(text.find(',', start), text.size());
+            list += (start ? "," : "") + fullAddress(req, text.substr(start, comma - start));
+            start = comma + 1;
+        }
+        j["file_name"] = list;
+    }
     return j;
 }
 
@@ -727,17 +739,101 @@ void installMaterialRoutes(PlatformSim &sim)
     serve("POST", "soft/api/scene/cfile", handleSceneFile);
 }
 
+namespace {
+
+// The centre's first subcategory (涂料 and the three kinds below it) holds
+// 23 materials, three pages of the ordinary grid: pictures (one of three,
+// or none), tags and detail links (a web page, another scheme, none).
+void addPaintMaterials(MaterialState &state)
+{
+    static const char *const pictures[] = {"/static/png/320x320/paint-a.png,/static/png/320x320/paint-b.png",
+                                           "/static/png/320x320/paint-b.png", "/static/png/320x320/paint-c.png", ""};
+    static const char *const links[] = {"http://www.example.com/materials/paint.html", "ftp://files.example.com/paint.pdf", ""};
+    static const char *const names[] = {"北欧白内墙乳胶漆", "暖灰", "外墙弹性涂料", "金属质感艺术漆", "雾蓝"};
+    static const int brands[] = {7, 8, 60, 61, 0};
+    for (int i = 0; i < 20; ++i) {
+        const int id = 4001 + i;
+        SimMaterial m;
+        m.json = materialJson(id, std::string(names[i % 5]) + std::to_string(i + 1), 7 + i % 3, 1 + i % 2, 1);
+        m.json["price"] = std::to_string(40 + i);
+        if (brands[i % 5])
+            m.json["official_brand"] = brands[i % 5];
+        m.json["click_url"] = links[i % 3];
+        m.json["file_name"] = pictures[i % 4];
+        m.json["tag"] = i % 3;
+        m.hot = i;
+        state.materials[id] = m;
+    }
+    // The three older paints take a picture and a tag as well.
+    for (int id : {5001, 5002, 5010}) {
+        state.materials[id].json["file_name"] = pictures[id % 3];
+        state.materials[id].json["tag"] = 1;
+    }
+}
+
+// The brand account's own page: 23 materials, two pages of twelve, each
+// with its brand number (code, shape with name, price and story, style).
+void addBrandMaterials(MaterialState &state, int &id)
+{
+    static const char *const styles[] = {"现代", "新中式", "北欧"};
+    for (int i = 0; i < 23; ++i) {
+        SimMaterial m;
+        m.json = materialJson(id, std::string("品牌定制材质") + std::to_string(i + 1), 5, 1 + i % 2, 2);
+        m.json["number_id"] = 9001 + i;
+        m.json["file_name"] = "/static/png/240x240/brand-" + std::to_string(i % 4) + ".png";
+        m.json["official_brand"] = 7;
+        m.brandId = 7;
+        m.space = 1 + i % 2;
+        state.materials[id++] = m;
+
+        Json::Value number;
+        number["code"] = "BX-" + std::to_string(9001 + i);
+        number["shape"]["name"] = "定制" + std::to_string(i + 1) + "号";
+        number["shape"]["price"] = std::to_string(128 + i);
+        number["shape"]["story"] = "取材于天然石材的纹理，每一块都由工匠手工打磨。";
+        number["style"]["name"] = styles[i % 3];
+        state.customNumbers[9001 + i] = number;
+    }
+    // The tiling brand's swatches.
+    for (int i = 0; i < 4; ++i) {
+        SimMaterial m;
+        m.json = materialJson(id, std::string("拼花砖") + std::to_string(i + 1), 5, 1, 2);
+        m.json["number_id"] = 9101 + i;
+        m.json["file_name"] = "/static/png/60x60/swatch-" + std::to_string(i) + ".png";
+        m.brandId = 6;
+        state.materials[id++] = m;
+        Json::Value number;
+        number["code"] = "PH-" + std::to_string(9101 + i);
+        number["shape"]["name"] = "拼花" + std::to_string(i + 1);
+        number["shape"]["price"] = "66";
+        number["shape"]["story"] = "小块拼花，铺开成片。";
+        number["style"]["name"] = "现代";
+        state.customNumbers[9101 + i] = number;
+    }
+}
+
+} // namespace
+
 void loadMaterialDemoData(PlatformSim &sim)
 {
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     MaterialState &state = sim.area<MaterialState>();
     state = MaterialState();
+    // Three top-level categories; the first one's kinds have kinds of their
+    // own, the last has one.
     state.categories.append(category(1, "墙面", 0, 0));
     state.categories.append(category(2, "地面", 0, 0));
     state.categories.append(category(3, "涂料", 1, 2));
     state.categories.append(category(4, "壁纸", 1, 0));
     state.categories.append(category(5, "瓷砖", 2, 0));
     state.categories.append(category(6, "木地板", 2, 1));
+    state.categories.append(category(7, "内墙漆", 3, 2));
+    state.categories.append(category(8, "外墙漆", 3, 2));
+    state.categories.append(category(9, "艺术漆", 3, 2));
+    state.categories.append(category(10, "纯纸壁纸", 4, 0));
+    state.categories.append(category(11, "无纺布壁纸", 4, 0));
+    state.categories.append(category(20, "软装家具", 0, 0));
+    state.categories.append(category(21, "布艺沙发", 20, 0));
     state.brandSpaces[7].append(idName(1, "客厅"));
     state.brandSpaces[7].append(idName(2, "卧室"));
     Json::Value fresh = idName(1, "新品");
@@ -769,23 +865,8 @@ void loadMaterialDemoData(PlatformSim &sim)
         m.hot = c.hot;
         state.materials[id++] = m;
     }
-    // The brand account's own page.
-    for (int i = 0; i < 3; ++i) {
-        SimMaterial m;
-        m.json = materialJson(id, std::string("品牌定制材质") + std::to_string(i + 1), 5, 1 + i % 2, 2);
-        m.json["number_id"] = 9001 + i;
-        m.brandId = 7;
-        m.space = 1 + i % 2;
-        state.materials[id++] = m;
-    }
-    Json::Value number;
-    number["shape"] = "方形";
-    number["story"] = "取材于天然石材的纹理。";
-    number["name"] = "定制一号";
-    number["price"] = "128";
-    number["code"] = "BX-9001";
-    number["style"] = "现代";
-    state.customNumbers[9001] = number;
+    addPaintMaterials(state);
+    addBrandMaterials(state, id);
 
     // The demo designer's groups: two collected materials and one upload.
     SimMaterialGroup mine;
@@ -793,7 +874,6 @@ void loadMaterialDemoData(PlatformSim &sim)
     mine.ownerId = 1001;
     mine.name = "默认分组";
     mine.items = {{5001, true}, {5005, true}};
-    state.groups.push_back(mine);
     SimMaterial upload;
     upload.ownerId = 1001;
     upload.json = materialJson(state.nextMaterialId, "我的木纹", 6, 1, 2);
@@ -803,7 +883,9 @@ void loadMaterialDemoData(PlatformSim &sim)
     living.ownerId = 1001;
     living.name = "客厅材质";
     living.items = {{state.nextMaterialId++, false}};
+    // The server lists "默认分组" after the living-room group.
     state.groups.push_back(living);
+    state.groups.push_back(mine);
     SimMaterialGroup brandDefault;
     brandDefault.id = state.nextGroupId++;
     brandDefault.ownerId = 1002;

@@ -352,6 +352,20 @@ void loadSessionDemoData(PlatformSim &sim)
     nomobile.freeScenes = 1;
     state.addAccount(nomobile);
 
+    // A brand account of the brand whose material pictures are small
+    // swatches: its detail popup shows them repeated.
+    SimAccount tiles;
+    tiles.id = 1005;
+    tiles.account = "tiles";
+    tiles.password = "tiles123";
+    tiles.name = "拼花品牌";
+    tiles.nickname = "拼花品牌";
+    tiles.mobile = "13800000005";
+    tiles.cloudIdentityTag = 2;
+    tiles.bid = 6;
+    tiles.brandInfo = {{"mat_num", 20}, {"scene_num_remain", 0}, {"material_tag", 2}};
+    state.addAccount(tiles);
+
     state.scenePrices = {{1, 0}, {2, 20}, {3, 500}};
 }
 

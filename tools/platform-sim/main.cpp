@@ -11,7 +11,8 @@
 
 // The stand-in platform as a program: serves the demo data on loopback until
 // it is ended. "--port N" picks the port (default 18780; 0 for any free port),
-// "--record FILE" writes the requests it got to FILE when it ends, and the
+// "--record FILE" writes the requests it got to FILE when it ends (and to
+// FILE.live while it runs), and the
 // switches of SimSwitches.h set its faults (see --help).
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -60,8 +61,16 @@ int main(int argc, char **argv)
     }
     std::printf("platform-sim: serving %s\n", server.origin().c_str());
     std::fflush(stdout);
-    while (!g_stop)
-        pause();
+    // With a record, FILE.live follows the requests while it runs (rewritten
+    // every 200 ms), so scripts can wait for a request.
+    while (!g_stop) {
+        if (record.empty()) {
+            pause();
+            continue;
+        }
+        usleep(200 * 1000);
+        sim::writeRequestRecord(server, record + ".live");
+    }
     server.stop();
     if (!record.empty() && !sim::writeRequestRecord(server, record)) {
         std::fprintf(stderr, "platform-sim: cannot write %s\n", record.c_str());

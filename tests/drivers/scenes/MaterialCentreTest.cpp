@@ -66,14 +66,15 @@ TEST_F(MaterialCentre, PagesRowsAndCollectedMarks)
     QMap<int, ListItemDataModel> rows;
     int pages = -1;
     ASSERT_TRUE(driver->ApiGetMaterialCenterList(&rows, &pages, 1));
-    EXPECT_EQ(pages, 2);  // 12 materials, 10 a page
+    EXPECT_EQ(pages, 4);  // 32 materials, 10 a page
     ASSERT_EQ(rows.keys(), QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(rows[1].Get_Id(), 5012);
     EXPECT_EQ(rows[1].Get_Name(), "木纹砖");
     for (const ListItemDataModel &row : rows)
         EXPECT_EQ(ParseJson(row.GetJson())["isCollected"].asBool(), row.Get_Id() == 5005) << row.Get_Id();
     ASSERT_TRUE(driver->ApiGetMaterialCenterList(&rows, &pages, 2));
-    ASSERT_EQ(rows.keys(), QList<int>({1, 2}));
+    ASSERT_EQ(rows.keys(), QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(rows[3].Get_Id(), 4020);  // the demo paints follow
     EXPECT_TRUE(ParseJson(rows[2].GetJson())["isCollected"].asBool());   // 5001
     EXPECT_FALSE(ParseJson(rows[1].GetJson())["isCollected"].asBool());  // 5002
     EXPECT_EQ(ParseJson(rows[1].GetJson())["mat_name"].asString(), "灰色艺术漆");
@@ -262,7 +263,7 @@ TEST_F(MaterialCentre, BrandsOfACategoryAreAskedOnceASession)
         const char *ctg;  // null: no choice made
         int asked;
         QList<int> brands;
-    } cases[] = {{"3", 3, {7}}, {nullptr, 0, {7, 8}}, {"x", 0, {7, 8}}, {"6", 6, {8, 7}}};
+    } cases[] = {{"3", 3, {7, 8, 60, 61}}, {nullptr, 0, {7, 8, 60, 61}}, {"x", 0, {7, 8, 60, 61}}, {"6", 6, {8, 7}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.ctg ? c.ctg : "none");
         driver = std::make_unique<Voq_VR_DataDriver>();
@@ -312,7 +313,7 @@ TEST_F(MaterialCentre, CustomNumbersAreFetchedOnceUnderTheLoadingMask)
     Json::Value record;
     ASSERT_TRUE(driver->GetBrandCustomNumber(9001, &record));
     EXPECT_EQ(record["code"].asString(), "BX-9001");
-    EXPECT_EQ(record["shape"].asString(), "方形");
+    EXPECT_EQ(record["shape"]["name"].asString(), "定制1号");
     EXPECT_EQ(masks, 1);
     EXPECT_EQ(Sim().hits(Rest("brand/api/custom/number/9001")), 1);
 
@@ -324,10 +325,10 @@ TEST_F(MaterialCentre, CustomNumbersAreFetchedOnceUnderTheLoadingMask)
 
     // Unknown: asked again each time.
     Json::Value none;
-    EXPECT_FALSE(driver->GetBrandCustomNumber(9002, &none));
-    EXPECT_FALSE(driver->GetBrandCustomNumber(9002, &none));
+    EXPECT_FALSE(driver->GetBrandCustomNumber(9902, &none));
+    EXPECT_FALSE(driver->GetBrandCustomNumber(9902, &none));
     EXPECT_TRUE(none.isNull());
-    EXPECT_EQ(Sim().hits(Rest("brand/api/custom/number/9002")), 2);
+    EXPECT_EQ(Sim().hits(Rest("brand/api/custom/number/9902")), 2);
     EXPECT_EQ(masks, 3);
 
     // A logout forgets the records.

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class FoldableTagsFilter;
+class FoldableTagsFilterStyle;
+class FoldableTagsFilter_AllItemsList_StyleMat;
+class IF_FoldableTagsFilter_AllItemsList;
+class MainPageVRSceneLiButtonHottest;
+class MainPageVRSceneLib_Searcher;
+class QGridLayout;
+class QLabel;
+class TagsFilterMenuTitle;
+
+// What the UI hub asks of a material centre page (UI id 320), whichever of the
+// two the account gets: the ordinary MainPageMatCenter or, for a brand-only
+// account, MainPageMatCenterForBrand. The hub rebuilds the page at each login
+// without parent; the page registers itself here. The page holds no query of
+// its own: every choice goes at once into the material driver's parameters
+// (WriteParam), and the grid's page request reads them there.
+//
+// Both pages share the hidden newest and hottest buttons, the searcher, the
+// style line with its popup and chip, the choice line and the filter box.
+class I_MainPageMatCenter : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit I_MainPageMatCenter(QWidget *parent);
+
+    QWidget *Host() const { return m_host; }
+    MainPageVRSceneLib_Searcher *Searcher() const { return m_searcher; }
+    FoldableTagsFilterStyle *StyleFilter() const { return m_styleFilter; }
+    FoldableTagsFilter_AllItemsList_StyleMat *StylePopup() const { return m_stylePopup; }
+    TagsFilterMenuTitle *StyleChip() const { return m_styleChip; }
+    MainPageVRSceneLiButtonHottest *NewestButton() const { return m_newest; }
+    MainPageVRSceneLiButtonHottest *HottestButton() const { return m_hottest; }
+
+public slots:
+    // resetFilters: the choices back to their start (keepSortAndCategory keeps
+    // the sort and the category); then the parameters are written and the
+    // grid shows page 1.
+    virtual void Refresh(bool resetFilters, bool keepSortAndCategory) = 0;
+    // 0 newest ("newest"), 1 hottest ("hotest"); no refresh.
+    void Slot_SceneOrderBy(int order);
+    void Slot_Btn_Hottest_Clicked(int order);
+    void Slot_SceneStyleFilterChanged(int id);
+    void Slot_SceneAttrFilterChanged(int id);
+    void Slot_Searcher_Clicked();
+    void Slot_SearcherKeyChanged(QString text);
+
+protected:
+    // Writes one query parameter of this page's list into the driver.
+    virtual void WriteParam(const QString &key, const QString &value) = 0;
+    virtual void BuildQueryParams() = 0;
+
+    // The shared widgets: style line (its width) and its popup (geometry).
+    void BuildSharedWidgets(int styleLineWidth, const QRect &stylePopupGeometry);
+    // Filter to chip (and popup) and back, as every filter line of the page.
+    void WireFilter(FoldableTagsFilter *filter, TagsFilterMenuTitle *chip, IF_FoldableTagsFilter_AllItemsList *popup,
+                    bool refreshPopup);
+    // The right column: choice line (style chip, second chip, searcher), the
+    // framed filter box (style line, second line) and the grid below.
+    QGridLayout *BuildRightColumn(TagsFilterMenuTitle *secondChip, QWidget *secondLine, QWidget *grid);
+    // The style choice cleared, its popup and chip hidden.
+    void ClearStyleChoice();
+    static QString IdParam(int id);
+
+    QWidget *m_host = nullptr;
+    QGridLayout *m_pageGrid = nullptr;
+    QGridLayout *m_rightGrid = nullptr;
+    QGridLayout *m_choiceGrid = nullptr;
+    QGridLayout *m_filterGrid = nullptr;
+    QGridLayout *m_spareGrid = nullptr;
+    MainPageVRSceneLiButtonHottest *m_newest = nullptr;
+    MainPageVRSceneLiButtonHottest *m_hottest = nullptr;
+    MainPageVRSceneLib_Searcher *m_searcher = nullptr;
+    FoldableTagsFilterStyle *m_styleFilter = nullptr;
+    FoldableTagsFilter_AllItemsList_StyleMat *m_stylePopup = nullptr;
+    TagsFilterMenuTitle *m_styleChip = nullptr;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "library/materials/I_MainPageMatCenter.h"
+
+class PageMatCenterListViewForBrand;
+
+// The material centre page (UI id 320) of a brand-only account (brand id
+// above 0 and material tag 2): only the brand's own materials, narrowed by
+// style and by the brand's spaces, in twelve-card pages.
+class MainPageMatCenterForBrand : public I_MainPageMatCenter
+{
+    Q_OBJECT
+
+public:
+    MainPageMatCenterForBrand();
+
+    void BuildQueryParams() override;
+    void ResetFilters(bool keepSortAndCategory);
+
+    FoldableTagsFilterStyle *SpaceFilter() const { return m_spaceFilter; }
+    TagsFilterMenuTitle *SpaceChip() const { return m_spaceChip; }
+    PageMatCenterListViewForBrand *ListView() const { return m_list; }
+
+public slots:
+    void Refresh(bool resetFilters, bool keepSortAndCategory) override;
+    void Slot_SceneSpaceFilterChanged(int id);
+    void Slot_S_SpaceFilterChanged(int id);
+
+protected:
+    void WriteParam(const QString &key, const QString &value) override;
+
+private:
+    FoldableTagsFilterStyle *m_spaceFilter = nullptr;
+    TagsFilterMenuTitle *m_spaceChip = nullptr;
+    PageMatCenterListViewForBrand *m_list = nullptr;
+};

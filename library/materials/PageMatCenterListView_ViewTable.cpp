@@ -1,0 +1,105 @@
+#include "library/materials/PageMatCenterListView_ViewTable.h"
+
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "library/materials/PageMatCenterListView_RowItem.h"
+#include "widgets/lists/FlowLayout.h"
+
+PageMatCenterListView_ViewTable::PageMatCenterListView_ViewTable(QWidget *owner) : VRSceneListViewBase_ViewTable(owner)
+{
+    // The base's page-count signal reaches owners connected to either name.
+    connect(this, &VRSceneListViewBase_ViewTable::signals_SelectBarNeedChanged, this,
+            &PageMatCenterListView_ViewTable::signals_SelectBarNeedChanged);
+}
+
+PageMatCenterListView_ViewTable::~PageMatCenterListView_ViewTable()
+{
+    close_loads();
+}
+
+QList<PageMatCenterListView_RowItem *> PageMatCenterListView_ViewTable::Cards() const
+{
+    QList<PageMatCenterListView_RowItem *> cards;
+    for (QWidget *row : m_rows) {
+        if (auto *card = qobject_cast<PageMatCenterListView_RowItem *>(row))
+            cards << card;
+    }
+    return cards;
+}
+
+void PageMatCenterListView_ViewTable::Slot_SelectPageChanged(int type, int page)
+{
+    VRSceneListViewBase_ViewTable::Slot_SelectPageChanged(type, page);
+}
+
+VRSceneListViewBase_ViewTable::PageFetch PageMatCenterListView_ViewTable::Fetcher() const
+{
+    return [](QMap<int, ListItemDataModel> &rows, int *pageCount, int page) {
+        return MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetMaterialCenterList(&rows, pageCount, page);
+    };
+}
+
+PageMatCenterListView_RowItem *PageMatCenterListView_ViewTable::NewCard()
+{
+    return new PageMatCenterListView_RowItem(this);
+}
+
+void PageMatCenterListView_ViewTable::LoadPageData()
+{
+    LoadPageOffTable(Fetcher());
+}
+
+void PageMatCenterListView_ViewTable::BuildRows()
+{
+    clear_rows();
+    const QMap<int, ListItemDataModel> items = PageItems();
+    if (items.isEmpty()) {
+        emit signals_no_result(true);
+        flow_layout()->addWidget(m_filler);
+        return;
+    }
+    emit signals_no_result(false);
+    bool first = true;
+    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
+        if (first) {
+            emit signal_send_data(QString::fromStdString(it.value().GetJson()));
+            first = false;
+        }
+        PageMatCenterListView_RowItem *card = NewCard();
+        flow_layout()->addWidget(card);
+        card->SetItemData(it.value());
+        QMutexLocker rowLock(&m_rowMutex);
+        m_rows.append(card);
+    }
+}
+
+void PageMatCenterListView_ViewTable::Slot_change_item_to_loaded_state(int id, bool collected)
+{
+    QMutexLocker lock(&m_rowMutex);
+    for (QWidget *row : m_rows) {
+        auto *card = qobject_cast<PageMatCenterListView_RowItem *>(row);
+        if (card && card->UpdateCollectState(id, collected))
+            break;
+    }
+}
+
+PageMatCenterListViewForBrand_ViewTable::PageMatCenterListViewForBrand_ViewTable(QWidget *owner)
+    : PageMatCenterListView_ViewTable(owner)
+{
+}
+
+PageMatCenterListViewForBrand_ViewTable::~PageMatCenterListViewForBrand_ViewTable()
+{
+    close_loads();
+}
+
+VRSceneListViewBase_ViewTable::PageFetch PageMatCenterListViewForBrand_ViewTable::Fetcher() const
+{
+    return [](QMap<int, ListItemDataModel> &rows, int *pageCount, int page) {
+        return MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetS_MaterialCenterList(&rows, pageCount, page);
+    };
+}
+
+PageMatCenterListView_RowItem *PageMatCenterListViewForBrand_ViewTable::NewCard()
+{
+    return new PageMatCenterListViewForBrand_RowItem(this);
+}

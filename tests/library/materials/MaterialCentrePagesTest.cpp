@@ -1,0 +1,134 @@
+// The two material centre pages against the stand-in: the query of the list
+// request after each choice, and what requests nothing.
+#include "library/materials/MaterialCentreFixture.h"
+
+#include "library/filters/brands/FoldableTagsFilterBrandMat.h"
+#include "library/filters/tags/FoldableTagsFilterStyle.h"
+#include "library/materials/MainPageMatCenter.h"
+#include "library/materials/MainPageMatCenterForBrand.h"
+#include "library/materials/MatCtgFilter.h"
+#include "library/materials/MatCtgFilter_ViewTable.h"
+#include "library/scenes/MainPageVRSceneLib_Searcher.h"
+#include "widgets/kit/edits/MyQLineEdit_B.h"
+
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+const std::string kPage = "/rest/material/api/page";
+const std::string kBrandPage = "/rest/material/api/pageb";
+
+using Fields = std::map<std::string, std::string>;
+
+struct Step
+{
+    const char *what;
+    std::function<void()> act;
+    bool requests;   // a list request follows
+    Fields fields;   // the request's query ("" absent)
+};
+
+class MaterialCentrePages : public MaterialCentreTest
+{
+protected:
+    // Typed into the search box as key presses (the box passes edits on).
+    static void Type(MainPageVRSceneLib_Searcher *searcher, const QString &text)
+    {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(searcher->Box(), &key);
+    }
+    void Walk(const std::string &path, const std::vector<Step> &steps)
+    {
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.what);
+            const int before = Posts(path);
+            step.act();
+            Settle();
+            ASSERT_EQ(Posts(path), before + (step.requests ? 1 : 0)) << Target(path);
+            if (!step.requests)
+                continue;
+            for (const auto &field : step.fields)
+                EXPECT_EQ(Field(path, field.first), field.second) << field.first << " in " << Target(path);
+        }
+    }
+};
+
+TEST_F(MaterialCentrePages, OrdinaryPageQueries)
+{
+    auto *page = new MainPageMatCenter();
+    page->setParent(owner.get());
+    page->resize(1200, 900);
+    owner->show();
+    // The styles and the first category's brands are in the lines once loaded.
+    page->Refresh(true, false);
+    Settle();
+    MatCtgFilter *ctg = page->CategoryFilter();
+    ASSERT_NE(ctg->CurrentTopLevel(), nullptr);
+    const Fields opened = {{"page", "1"}, {"sort", "newest"}, {"ctg", "3"}, {"style", ""}, {"obrand", ""},
+                           {"keywords", ""}, {"city", ""}};
+    MenuItemDataModel *wallpaper = nullptr;
+    {
+        std::list<MenuItemDataModel *> subs;
+        ctg->CurrentTopLevel()->GetChildren(subs);
+        ASSERT_GE(subs.size(), 2u);
+        wallpaper = *std::next(subs.begin());
+    }
+    const std::vector<Step> steps = {
+        {"opening the tab", [&] { page->Refresh(true, false); }, true, opened},
+        {"opening it again", [&] { page->Refresh(true, false); }, true, opened},
+        {"a style", [&] { page->StyleFilter()->slot_my_item_clicked(2, QStringLiteral("中式")); }, true,
+         {{"style", "2"}, {"ctg", "3"}, {"sort", "newest"}}},
+        {"a brand", [&] { page->BrandFilter()->slot_my_item_clicked(7, QStringLiteral("品牌演示")); }, true,
+         {{"style", "2"}, {"obrand", "7"}, {"ctg", "3"}}},
+        {"another category", [&] { ctg->slot_level_2_item_clicked(0, wallpaper->GetId(), wallpaper); }, true,
+         {{"ctg", std::to_string(wallpaper->GetId())}, {"obrand", ""}, {"style", ""}, {"keywords", ""},
+          {"sort", "newest"}}},
+        {"typing a keyword", [&] { Type(page->Searcher(), QStringLiteral("壁纸")); }, false, {}},
+        {"then a style", [&] { page->StyleFilter()->slot_my_item_clicked(1, QStringLiteral("现代")); }, true,
+         {{"style", "1"}, {"keywords", "壁纸"}}},
+        {"the search button", [&] { page->Searcher()->Slot_click_btn_ok(); }, true, {{"keywords", "壁纸"}}},
+        {"a city change", [&] {
+             vr->SetText("ApiGetSceneQueryParams", "CurrentCityId", "2");
+             page->Refresh(false, false);
+         }, true, {{"city", "2"}, {"page", "1"}, {"style", "1"}}},
+        {"the tab again", [&] { page->Refresh(true, false); }, true,
+         {{"ctg", "3"}, {"style", ""}, {"keywords", ""}, {"city", "2"}}},
+    };
+    Walk(kPage, steps);
+    vr->SetText("ApiGetSceneQueryParams", "CurrentCityId", "");
+    // One brand request for each category shown.
+    EXPECT_EQ(Posts("/rest/material/api/ctg/3/brand"), 1);
+    EXPECT_EQ(Posts("/rest/material/api/ctg/" + std::to_string(wallpaper->GetId()) + "/brand"), 1);
+    EXPECT_EQ(Posts(kBrandPage), 0);
+}
+
+TEST_F(MaterialCentrePages, BrandPageQueries)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInAgain("brand", "brand123"));
+    auto *page = new MainPageMatCenterForBrand();
+    page->setParent(owner.get());
+    page->resize(1200, 900);
+    owner->show();
+    const std::vector<Step> steps = {
+        {"opening the tab", [&] { page->Refresh(true, false); }, true,
+         {{"page", "1"}, {"sort", "newest"}, {"style", ""}, {"space", ""}, {"keywords", ""}, {"ctg", ""}}},
+        {"a style", [&] { page->StyleFilter()->slot_my_item_clicked(2, QStringLiteral("中式")); }, true,
+         {{"style", "2"}, {"space", ""}}},
+        {"a space", [&] { page->SpaceFilter()->slot_my_item_clicked(1, QStringLiteral("客厅")); }, true,
+         {{"style", "2"}, {"space", "1"}, {"sort", "newest"}}},
+        {"typing", [&] { Type(page->Searcher(), QStringLiteral("定制")); }, false, {}},
+        {"searching", [&] { page->Searcher()->Slot_click_btn_ok(); }, true,
+         {{"keywords", "定制"}, {"space", "1"}, {"obrand", ""}}},
+        {"the tab again", [&] { page->Refresh(true, false); }, true,
+         {{"style", ""}, {"space", ""}, {"keywords", ""}}},
+    };
+    Walk(kBrandPage, steps);
+    EXPECT_EQ(Posts(kPage), 0);
+}
+
+} // namespace

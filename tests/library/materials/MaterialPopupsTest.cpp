@@ -1,0 +1,363 @@
+// The material detail popups and the collect dialog against the stand-in:
+// value rules of the white and the dark popup, the picture chosen, the
+// collect state, the detail link's schemes, and the groups of the dialog.
+#include "library/materials/MaterialCentreFixture.h"
+
+#include "app/helpers/ThisImageCommon.h"
+#include "data/net/ThisJsonCommon.h"
+#include "library/materials/FormMatAddCollection.h"
+#include "library/materials/FormMatItemDetail.h"
+#include "library/materials/FormMatItemDetailAlpha.h"
+#include "platform-sim/MaterialState.h"
+#include "support/SignalLog.h"
+#include "support/SimFaults.h"
+#include "support/WaitUntil.h"
+#include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/buttons/MyButtonAlphaBack.h"
+#include "widgets/kit/controls/PictureCacheFile.h"
+#include "widgets/kit/edits/FormMyDialogEdits.h"
+#include "widgets/kit/labels/Clickable_QLabel.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const int kSample = 7001;
+
+// Records the addresses handed to the desktop.
+class Browser : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class MaterialPopups : public MaterialCentreTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(MaterialCentreTest::SetUp());
+        for (const char *scheme : {"http", "https", "ftp", "file"})
+            QDesktopServices::setUrlHandler(scheme, &browser, "open");
+    }
+    void TearDown() override
+    {
+        for (const char *scheme : {"http", "https", "ftp", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
+        MaterialCentreTest::TearDown();
+    }
+    // A material of the centre with these members (as the server sends them).
+    void AddSample(const std::function<void(Json::Value &)> &edit)
+    {
+        sim::SimMaterial m;
+        m.json = sim::materialJson(kSample, "样品", 3, 1, 0);
+        m.json["price"] = "88";
+        edit(m.json);
+        sim::addMaterial(server->sim(), m);
+    }
+    static QString Card(const char *extra = "")
+    {
+        return QString("{\"id\": %1%2}").arg(kSample).arg(extra);
+    }
+    // A picture of the cache, in two colours: the top left quarter red.
+    static QString CachePicture(const QString &url)
+    {
+        const QString path = PictureCacheFile::LocalPath(url);
+        QDir().mkpath(QFileInfo(path).path());
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter(&image).fillRect(0, 0, 20, 20, Qt::red);
+        image.save(path, "PNG");
+        return path;
+    }
+    std::string Origin() const { return server->origin(); }
+
+    Browser browser;
+};
+
+TEST_F(MaterialPopups, ValueRulesOfTheWhiteAndTheDarkPopup)
+{
+    const struct Case
+    {
+        const char *what;
+        std::function<void(Json::Value &)> edit;
+        QString whiteBrand, darkBrand;
+        QString whiteStyle, darkStyle;
+        QString whitePrice;
+    } cases[] = {
+        {"an official brand", [](Json::Value &j) { j["official_brand"] = 7; j["brand"] = "别名"; },
+         "品牌演示", "品牌演示", "现代", "", "88"},
+        {"no official brand: the white popup names the brand",
+         [](Json::Value &j) { j["brand"] = "别名"; }, "别名", "暂无", "现代", "", "88"},
+        {"unknown style, blank price", [](Json::Value &j) { j["style"] = 99; j["price"] = " "; }, "暂无", "暂无",
+         "unknown", "", "暂无"},
+    };
+    auto *white = new FormMatItemDetail(owner.get());
+    auto *dark = new FormMatItemDetailAlpha(owner.get());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(AddSample(c.edit));
+        white->Slot_ReloadThisUI("FormMatItemDetail", Card());
+        dark->Slot_ReloadThisUI("FormMatItemDetailAlpha", Card());
+        EXPECT_EQ(white->MaterialId(), kSample);
+        EXPECT_EQ(white->BrandLabel()->text(), c.whiteBrand);
+        EXPECT_EQ(dark->BrandLabel()->text(), c.darkBrand);
+        EXPECT_EQ(white->ValueLabels()[2]->text(), c.whiteStyle);
+        // The dark popup's name, number, style and price come from the brand
+        // number: none here ("number_id" absent), so they stay empty.
+        EXPECT_EQ(dark->ValueLabels()[2]->text(), c.darkStyle);
+        EXPECT_EQ(dark->NameLabel()->text(), "");
+        EXPECT_EQ(white->ValueLabels()[5]->text(), c.whitePrice);
+        EXPECT_EQ(white->ValueLabels()[5]->toolTip(), c.whitePrice);
+        const bool grey = c.whitePrice == QStringLiteral("暂无");
+        EXPECT_EQ(white->ValueLabels()[5]->styleSheet().contains("font:14px"), grey);
+        EXPECT_EQ(white->NameLabel()->text(), QStringLiteral("样品"));
+        EXPECT_EQ(white->SizeLabel()->text(), QStringLiteral("暂无"));
+        EXPECT_EQ(white->DetailLink()->text(), QStringLiteral("暂无"));
+        // Next does nothing without a brand number.
+        dark->Slot_btn_pic_next_clicked();
+        EXPECT_FALSE(dark->InfoPanel()->isHidden());
+        EXPECT_TRUE(dark->StoryLabel()->isHidden());
+    }
+    // Another key leaves the popups alone; a text that does not parse resets.
+    white->Slot_ReloadThisUI("FormMatItemDetailAlpha", "{\"id\": 4001}");
+    EXPECT_EQ(white->MaterialId(), kSample);
+    white->Slot_ReloadThisUI("FormMatItemDetail", "{\"id\": ");
+    EXPECT_EQ(white->MaterialId(), 0);
+    EXPECT_EQ(white->NameLabel()->text(), "");
+}
+
+TEST_F(MaterialPopups, TheDarkPopupReadsTheBrandNumber)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInAgain("brand", "brand123"));
+    auto *dark = new FormMatItemDetailAlpha(owner.get());
+    // The brand's first material (number 9001), on the last of its two pages.
+    QMap<int, ListItemDataModel> rows;
+    int pages = 0;
+    ASSERT_TRUE(vr->ApiGetS_MaterialCenterList(&rows, &pages, 2));
+    QString json;
+    for (const ListItemDataModel &row : rows) {
+        Json::Value material;
+        ThisJsonCommon::Parse(row.GetJson(), &material);
+        if (ThisJsonCommon::GetInt(material, "number_id") == 9001)
+            json = QString::fromStdString(row.GetJson());
+    }
+    ASSERT_FALSE(json.isEmpty());
+    dark->Slot_ReloadThisUI("FormMatItemDetailAlpha", json);
+    EXPECT_EQ(dark->NumberId(), 9001);
+    EXPECT_EQ(dark->NameLabel()->text(), QStringLiteral("定制1号"));
+    EXPECT_EQ(dark->ValueLabels()[1]->text(), "BX-9001");
+    EXPECT_EQ(dark->ValueLabels()[2]->text(), QStringLiteral("现代"));
+    EXPECT_EQ(dark->ValueLabels()[5]->text(), "128");
+    EXPECT_EQ(dark->BrandLabel()->text(), QStringLiteral("品牌演示"));
+    EXPECT_TRUE(dark->StoryLabel()->text().startsWith(QStringLiteral("取材于天然石材")));
+    dark->Slot_btn_pic_next_clicked();
+    EXPECT_TRUE(dark->InfoPanel()->isHidden());
+    EXPECT_FALSE(dark->StoryLabel()->isHidden());
+    dark->Slot_btn_pic_next_clicked();
+    EXPECT_FALSE(dark->InfoPanel()->isHidden());
+    // Each show starts on the values.
+    dark->Slot_btn_pic_next_clicked();
+    dark->Slot_ReloadThisUI("FormMatItemDetailAlpha", json);
+    EXPECT_FALSE(dark->InfoPanel()->isHidden());
+    EXPECT_TRUE(dark->StoryLabel()->isHidden());
+}
+
+TEST_F(MaterialPopups, ThePictureChosen)
+{
+    const std::string fileUrl = "/static/png/80x80/sample-large.png";
+    const std::string fileName = "/static/png/40x40/sample-card.png";
+    ASSERT_NO_FATAL_FAILURE(AddSample([&](Json::Value &j) { j["file_url"] = fileUrl; }));
+    const QString large = QString::fromStdString(Origin() + fileUrl);
+    const QString small = QString::fromStdString(Origin() + fileName);
+    const QString card = Card(QString(", \"file_name\": \"%1\"").arg(small).toUtf8().constData());
+    auto *white = new FormMatItemDetail(owner.get());
+
+    // Nothing cached: the default stays until "file_url" arrives.
+    white->Slot_ReloadThisUI("FormMatItemDetail", card);
+    EXPECT_EQ(white->ShownPicture(), "");
+    EXPECT_TRUE(WaitUntil([&] { return white->ShownPicture() == PictureCacheFile::LocalPath(large); }));
+    EXPECT_FALSE(white->HasPictureDownloader());
+    // "file_url" cached: shown, nothing fetched.
+    server->sim().clearRequests();
+    white->Slot_ReloadThisUI("FormMatItemDetail", card);
+    EXPECT_EQ(white->ShownPicture(), PictureCacheFile::LocalPath(large));
+    EXPECT_FALSE(white->HasPictureDownloader());
+    // Only "file_name" cached: that one at once, then "file_url".
+    QFile::remove(PictureCacheFile::LocalPath(large));
+    const QString smallPath = CachePicture(small);
+    white->Slot_ReloadThisUI("FormMatItemDetail", card);
+    EXPECT_EQ(white->ShownPicture(), smallPath);
+    EXPECT_TRUE(WaitUntil([&] { return white->ShownPicture() == PictureCacheFile::LocalPath(large); }));
+    // A failed detail: the default picture, nothing fetched.
+    server->sim().addFault("/rest/material/api/detail/" + std::to_string(kSample), StatusFault(500, "{}"));
+    white->Slot_ReloadThisUI("FormMatItemDetail", card);
+    EXPECT_EQ(white->ShownPicture(), "");
+    EXPECT_FALSE(white->HasPictureDownloader());
+    EXPECT_EQ(white->NameLabel()->text(), "");
+}
+
+TEST_F(MaterialPopups, TheTiledBrandsPicture)
+{
+    const std::string fileUrl = "/static/png/40x40/tiles-sample.png";
+    ASSERT_NO_FATAL_FAILURE(AddSample([&](Json::Value &j) { j["file_url"] = fileUrl; }));
+    CachePicture(QString::fromStdString(Origin() + fileUrl));
+    const struct Case
+    {
+        const char *account;
+        const char *password;
+        bool tiled;
+    } cases[] = {{"brand", "brand123", false}, {"tiles", "tiles123", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.account);
+        ASSERT_NO_FATAL_FAILURE(SignInAgain(c.account, c.password));
+        auto *dark = new FormMatItemDetailAlpha(owner.get());
+        dark->Slot_ReloadThisUI("FormMatItemDetailAlpha", Card());
+        const QImage shown = dark->Picture()->pixmap(Qt::ReturnByValue).toImage();
+        ASSERT_EQ(shown.width(), FormMatItemDetail::PictureSize);
+        // At a quarter of the width, one picture is still red there; three
+        // in a row are white (the second half of the first tile).
+        const QColor at = shown.pixelColor(shown.width() / 4, shown.height() / 12);
+        EXPECT_EQ(at.red() > 200 && at.green() < 60, !c.tiled) << at.name().toStdString();
+        delete dark;
+    }
+}
+
+TEST_F(MaterialPopups, CollectStateAndTheButton)
+{
+    ASSERT_NO_FATAL_FAILURE(AddSample([](Json::Value &) {}));
+    auto *white = new FormMatItemDetail(owner.get());
+    SignalLog shows(hub, &UiDriverManager::Signal_ShowFormOnStageLevelByKeyName);
+    const struct Step
+    {
+        const char *what;
+        QString card;
+        bool collected;
+        bool buttonShown;
+    } steps[] = {
+        {"collected", Card(", \"isCollected\": true"), true, true},
+        {"neither key keeps the last state", Card(), true, true},
+        {"not collected", Card(", \"isCollected\": false"), false, true},
+        {"a row of the user's group", Card(", \"from_coll\": true"), false, false},
+        {"the card again", Card(", \"isCollected\": false"), false, true},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        white->Slot_ReloadThisUI("FormMatItemDetail", step.card);
+        EXPECT_EQ(white->IsCollected(), step.collected);
+        EXPECT_EQ(!white->CollectButton()->isHidden(), step.buttonShown);
+    }
+    // Not collected: the collect dialog for this material.
+    white->slot_btn_operation_clicked();
+    ASSERT_EQ(shows.count(), 1);
+    EXPECT_EQ(shows.at(0).at(0).toString(), "FormMatAddCollection");
+    EXPECT_EQ(shows.at(0).at(1).toString(), QString::number(kSample));
+    // Collected: uncollected at once, the popup stays; a refusal keeps the look.
+    white->Slot_ReloadThisUI("FormMatItemDetail", "{\"id\": 5001, \"isCollected\": true}");
+    server->sim().addFault("/rest/material/api/coll/5001", StatusFault(500, "{}"));
+    white->slot_btn_operation_clicked();
+    EXPECT_TRUE(white->IsCollected());
+    white->slot_btn_operation_clicked();
+    EXPECT_FALSE(white->IsCollected());
+    EXPECT_EQ(server->sim().requestsTo("/rest/material/api/coll/5001").back().method, "DELETE");
+    EXPECT_EQ(shows.count(), 1);
+}
+
+TEST_F(MaterialPopups, DetailLinksOpenOnlyWebPages)
+{
+    const struct Case
+    {
+        const char *url;
+        bool opened;
+        const char *shown;
+    } cases[] = {
+        {"http://www.example.com/m.html", true, "<u>查看</u>"},
+        {"https://www.example.com/m.html", true, "<u>查看</u>"},
+        {"ftp://files.example.com/m.pdf", false, "<u>查看</u>"},
+        {"file:///etc/passwd", false, "<u>查看</u>"},
+        {"http://", false, "<u>查看</u>"},
+        {"  ", false, "暂无"},
+    };
+    auto *white = new FormMatItemDetail(owner.get());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url);
+        ASSERT_NO_FATAL_FAILURE(AddSample([&](Json::Value &j) { j["click_url"] = c.url; }));
+        white->Slot_ReloadThisUI("FormMatItemDetail", Card());
+        EXPECT_EQ(white->DetailLink()->text(), QString::fromUtf8(c.shown));
+        browser.opened.clear();
+        white->slot_detail_url_clicked();
+        EXPECT_EQ(browser.opened.size(), c.opened ? 1 : 0);
+        if (c.opened) {
+            EXPECT_EQ(browser.opened.value(0), QUrl(c.url));
+        }
+    }
+}
+
+TEST_F(MaterialPopups, CollectDialogGroups)
+{
+    auto *dialog = new FormMatAddCollection(owner.get());
+    SignalLog closes(dialog, &FormMyDialogBase::signal_close_clicked);
+    const std::string collect = "/rest/material/api/coll/";
+    const struct Case
+    {
+        const char *what;
+        const char *groups;   // the reply of the user's groups
+        QString args;
+        QStringList names;
+        int choose;           // index chosen before "确定"
+        std::string target;   // the collect request
+        std::string gid;
+    } cases[] = {
+        {"the demo groups: 默认分组 listed second", nullptr, "4001", {"默认分组", "客厅材质"}, 0,
+         collect + "4001", "301"},
+        {"repeated names: the later one", R"([{"id": 11, "name": "甲"}, {"id": 12, "name": "甲"}])", "4002",
+         {"甲", "甲"}, 0, collect + "4002", "12"},
+        {"默认分组 listed third",
+         R"([{"id": 21, "name": "乙"}, {"id": 22, "name": "丙"}, {"id": 23, "name": "默认分组"}, {"id": 24, "name": "丁"}])",
+         "4003", {"默认分组", "乙", "丙", "丁"}, 2, collect + "4003", "22"},
+        {"an id that is no number", nullptr, "4x", {"默认分组", "客厅材质"}, 1, collect + "0", "302"},
+        {"no group", "[]", "4004", {}, 0, collect + "4004", "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.groups)
+            server->sim().addFault("/rest/material/api/group/mine",
+                                   BodyFault(std::string("{\"results\": ") + c.groups + "}"));
+        ASSERT_TRUE(vr->ApiGetMyMaterialGroups());
+        dialog->Slot_ReloadThisUI("FormMatAddCollection", c.args);
+        EXPECT_EQ(dialog->GroupNames(), c.names);
+        EXPECT_EQ(dialog->GroupChooser()->count(), c.names.size());
+        dialog->GroupChooser()->setCurrentIndex(c.choose);
+        const int before = closes.count();
+        server->sim().clearRequests();
+        dialog->okButton()->clicked();
+        const auto sent = server->sim().requests();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].method, "POST");
+        EXPECT_EQ(sent[0].target, c.target);
+        EXPECT_EQ(sent[0].param("gid"), c.gid);
+        EXPECT_EQ(closes.count(), before + 1) << "closed whatever the answer";
+    }
+    // "取消" sends nothing and closes.
+    dialog->Slot_ReloadThisUI("FormMatAddCollection", "4001");
+    server->sim().clearRequests();
+    const int before = closes.count();
+    dialog->cancelButton()->clicked();
+    EXPECT_TRUE(server->sim().requests().empty());
+    EXPECT_EQ(closes.count(), before + 1);
+}
+
+} // namespace
+
+#include "MaterialPopupsTest.moc"
