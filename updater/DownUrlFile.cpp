@@ -1,6 +1,7 @@
 #include "updater/DownUrlFile.h"
 
 #include "app/helpers/ThisFileCommon.h"
+#include "app/startup/UpdatePackageName.h"
 #include "data/transfers/iHttpDownloadS.h"
 #include "data/transfers/TransferPaths.h"
 #include "updater/UpdaterConsole.h"
@@ -22,13 +23,11 @@ bool IsWebUrl(const QUrl &url)
            && !url.host().isEmpty();
 }
 
-// A package lands in the home folder itself under a plain name. A name that
-// starts with "." is a settings file of the user's (or "..") and is never
-// replaced; a name that decodes to more than one path component is no name.
+// A package lands in the home folder itself under a plain name, by the rule
+// the program's re-check shares.
 bool IsPackageName(const QString &name)
 {
-    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
-           && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+    return UpdatePackageName::IsPackageName(name);
 }
 
 } // namespace

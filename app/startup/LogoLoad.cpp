@@ -7,6 +7,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/UserConfig.h"
 #include "app/startup/DowmUrlFile.h"
+#include "app/startup/UpdatePackageName.h"
 #include "data/net/DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/transfers/TransferPaths.h"
@@ -130,6 +131,14 @@ LogoLoad::~LogoLoad()
         killTimer(timerId);
 }
 
+UpdateVersion LogoLoad::RunningVersion() const
+{
+    // This build's own parts are single digits: its packed number holds them.
+    UpdateVersion running;
+    running.SetPacked(runningVersionNumber);
+    return running;
+}
+
 QString LogoLoad::BuildPostBody(const std::string &account, int32_t versionNumber)
 {
     return "name=" + GbkToQString(account) + "&ver=" + QString::number(versionNumber);
@@ -204,7 +213,7 @@ void LogoLoad::Recheck()
     if (!RequestPackages() || packages.isEmpty())
         return;
     const UpdatePackageInfo first = packages.first();
-    if (first.version.GetPacked() <= runningVersionNumber || first.files.empty())
+    if (!first.version.IsNewerThan(RunningVersion()) || first.files.empty())
         return;
     killTimer(timerId);
     timerId = 0;
@@ -231,8 +240,10 @@ bool LogoLoad::FetchPackage(const UpdateFileEntry &entry, bool *started)
 {
     const QString url = GbkToQString(entry.url);
     const QString md5 = GbkToQString(entry.md5);
-    // The name comes from the server: it must name a file in the home folder.
-    const QString target = TransferPaths::JoinInside(QDir::homePath(), ThisUrlCommon::GetUrlFileName(url));
+    // The name comes from the server: it must be one the updater takes, and
+    // name a file in the home folder.
+    const QString name = UpdatePackageName::FromUrl(url);
+    const QString target = name.isEmpty() ? QString() : TransferPaths::JoinInside(QDir::homePath(), name);
     *started = false;
     if (target.isEmpty()) {
         LogWarn("LogoLoad: the package address " + url + " names no file for the home folder");
@@ -357,7 +368,7 @@ bool LogoLoad::loadOver()
         return false;
     DebugStream() << "版本比较，最新版本号" << first.version.GetPacked();
     DebugStream() << "当前版本号" << runningVersionNumber;
-    if (first.version.GetPacked() <= runningVersionNumber)
+    if (!first.version.IsNewerThan(RunningVersion()))
         return false;
 
     QString why;
