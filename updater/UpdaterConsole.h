@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The updater's progress texts: one line each on standard output, in GBK
-// whatever the locale (the main program and its users read them as GBK). The
-// updater keeps no log file.
+// The updater's progress texts: one line each on standard output, in the
+// locale's encoding on a terminal and in GBK when piped or redirected (what
+// reads them there reads GBK). The updater keeps no log file.
 void UpdaterPrint(const QString &text);
