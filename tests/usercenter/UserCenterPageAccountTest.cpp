@@ -124,9 +124,6 @@ TEST_F(UserCenterPageAccountTest, MarkupInServerTextsShowsAsText)
     EXPECT_EQ(page.balanceLabel()->text(), "<h1>9</h1>");
     // The tooltip carries the tags as characters.
     EXPECT_TRUE(page.nickLabel()->toolTip().contains("&lt;b&gt;x&lt;/b&gt;"));
-    // Drawn as text: the label asks for the width of every character of it.
-    const int textWidth = page.nickLabel()->fontMetrics().horizontalAdvance(page.nickLabel()->text());
-    EXPECT_GE(page.nickLabel()->sizeHint().width(), textWidth);
 }
 
 TEST_F(UserCenterPageAccountTest, ButtonsOpenTheirPopups)

@@ -112,6 +112,10 @@ TEST(My_Webview, APageOpeningTenWindowsLeavesOneHiddenView)
     QCoreApplication::processEvents();
     EXPECT_EQ(webViews(), before + 1);
     ASSERT_NE(lone.unseenView(), nullptr);
-    EXPECT_FALSE(lone.unseenView()->isVisible());
+    EXPECT_TRUE(lone.unseenView()->testAttribute(Qt::WA_DontShowOnScreen));
+    QWidget *unseen = lone.unseenView();
+    const QVariant again = lone.page()->mainFrame()->evaluateJavaScript("window.open('about:blank') != null;");
+    EXPECT_TRUE(again.toBool());
+    EXPECT_EQ(lone.unseenView(), unseen);
 }
 

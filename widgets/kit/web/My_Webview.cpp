@@ -60,6 +60,8 @@ QWebView *My_Webview::createWindow(QWebPage::WebWindowType)
     // views running scripts.
     if (!m_unseen) {
         m_unseen = new QWebView();
+        // The engine shows a new window's view; this one never reaches the screen.
+        m_unseen->setAttribute(Qt::WA_DontShowOnScreen);
         connect(this, &QObject::destroyed, m_unseen, &QObject::deleteLater);
     }
     return m_unseen;
