@@ -32,7 +32,8 @@ void FileLogger::WriteLine(const std::string &line)
         return;
 
     const QByteArray timeBytes = time.toLatin1();
-    std::fprintf(stdout, "%s#####@%s\n", timeBytes.constData(), line.c_str());
+    const std::string shown = ThisLogCommon::ConsoleBytes(GbkToQString(line), ThisLogCommon::StdoutIsTerminal());
+    std::fprintf(stdout, "%s#####@%s\n", timeBytes.constData(), shown.c_str());
     std::fflush(stdout);
 }
 

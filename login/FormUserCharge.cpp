@@ -9,6 +9,7 @@
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/web/My_Webview.h"
+#include "widgets/kit/web/WebLoginPage.h"
 
 #include <QGridLayout>
 #include <QNetworkAccessManager>
@@ -20,11 +21,6 @@ namespace {
 
 const int kFormWidth = 1070;
 const int kFormHeight = 730;
-
-int DefaultPort(const QUrl &url)
-{
-    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
-}
 
 } // namespace
 
@@ -55,18 +51,25 @@ FormUserCharge::FormUserCharge(QWidget *host) : FormMyDialogTypeB(kFormWidth, kF
     m_popup->hide();
     m_popup->raise();
 
-    // One jar for both views; the second manager takes it without owning it,
-    // and the form owns it in the end.
-    m_jar = new QNetworkCookieJar(this);
-    m_main->page()->networkAccessManager()->setCookieJar(m_jar);
-    m_popup->page()->networkAccessManager()->setCookieJar(m_jar);
-    m_jar->setParent(this);
+    InstallCookieJar(new QNetworkCookieJar(this));
 
     m_main->setPopupView(m_popup);
 
     connect(m_main, &QWebView::loadFinished, this, &FormUserCharge::Slot_browserVoqPay_LoadFinished);
     connect(this, &FormMyDialogBase::signal_close_clicked, this, &FormUserCharge::Slot_close_clicked);
     connect(m_popup, &QWebView::linkClicked, this, &FormUserCharge::Slot_browserAliPay_OpenNewUrl);
+    connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signal_LogOut, this,
+            &FormUserCharge::Slot_clear_cookie);
+}
+
+void FormUserCharge::InstallCookieJar(QNetworkCookieJar *jar)
+{
+    // One jar for both views; each manager takes it as its child, and the
+    // form takes it back so that it owns it in the end.
+    m_jar = jar;
+    m_main->page()->networkAccessManager()->setCookieJar(m_jar);
+    m_popup->page()->networkAccessManager()->setCookieJar(m_jar);
+    m_jar->setParent(this);
 }
 
 void FormUserCharge::reloadUi() {}
@@ -83,15 +86,7 @@ QUrl FormUserCharge::StartAddress(const QString &value)
 
 bool FormUserCharge::IsWebLoginPage(const QUrl &url)
 {
-    const QUrl login(QString::fromStdString(HOST_PAY_LOGIN));
-    if (!url.isValid() || !login.isValid() || url.scheme() != login.scheme() || url.host() != login.host()
-        || DefaultPort(url) != DefaultPort(login))
-        return false;
-    QString root = login.path();
-    if (root.endsWith(QLatin1Char('/')))
-        root.chop(1);
-    const QString path = url.path();
-    return path == root || path.startsWith(root + QLatin1Char('/'));
+    return WebLoginPage::IsUnder(url, QUrl(QString::fromStdString(HOST_PAY_LOGIN)));
 }
 
 QString FormUserCharge::JsStringLiteral(const QString &text)
@@ -131,6 +126,7 @@ void FormUserCharge::Slot_ReloadThisUI(QString ui_key_name, QString str_json)
 {
     if (ui_key_name != m_keyName)
         return;
+    m_signInPending = true;
     m_main->load(StartAddress(str_json));
 }
 
@@ -140,8 +136,11 @@ void FormUserCharge::Slot_browserVoqPay_LoadFinished(bool _ok)
         return;
     // The main view follows links: the password goes only into the configured login page.
     QWebFrame *frame = m_main->page()->mainFrame();
-    if (!IsWebLoginPage(frame->url()))
+    if (!m_signInPending || !IsWebLoginPage(frame->url()))
         return;
+    // A refused sign-in comes back to the login page: sending it again would
+    // repeat the refusal for ever and overwrite what the user types.
+    m_signInPending = false;
     Login2_DataDriver *session = MMSCMibSingleton<Login2_DataDriver>::instance();
     for (const QString &script : SignInScripts(session->GetAccount(), session->GetPassword()))
         frame->evaluateJavaScript(script);
@@ -165,6 +164,18 @@ void FormUserCharge::Slot_browserAliPay_OpenNewUrl(QUrl url)
 }
 
 void FormUserCharge::Slot_browserVoqPay_UrlChanged(QUrl) {}
+
+void FormUserCharge::Slot_clear_cookie()
+{
+    m_signInPending = false;
+    QNetworkCookieJar *old = m_jar;
+    InstallCookieJar(new QNetworkCookieJar(this));
+    old->deleteLater();
+    // The pages of the last account leave the views with its cookies.
+    m_main->setHtml(QString());
+    m_popup->setHtml(QString());
+    m_popup->hide();
+}
 
 void FormUserCharge::Slot_close_clicked()
 {

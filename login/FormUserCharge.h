@@ -46,10 +46,16 @@ public slots:
     // Not connected; does nothing.
     void Slot_browserVoqPay_UrlChanged(QUrl url);
     void Slot_close_clicked();
+    // The session ended: an empty jar for both views and blank pages.
+    void Slot_clear_cookie();
 
 private:
+    void InstallCookieJar(QNetworkCookieJar *jar);
+
     QGridLayout *m_contentGrid = nullptr;
     My_Webview *m_main = nullptr;
     My_Webview *m_popup = nullptr;
     QNetworkCookieJar *m_jar = nullptr;
+    // Armed by each showing, spent by the first sign-in attempt.
+    bool m_signInPending = false;
 };

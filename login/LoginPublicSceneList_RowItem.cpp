@@ -27,6 +27,7 @@ LoginPublicSceneList_RowItem::LoginPublicSceneList_RowItem(QWidget *table) : Fat
     m_picture->setFixedSize(173, 138);
     m_picture->setCursor(Qt::ArrowCursor);
     m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);  // a scene name from the server
     m_title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_title->setAlignment(Qt::AlignCenter);

@@ -59,6 +59,7 @@ void TopBar::BuildBar()
     m_avatar = new UI_UserAvatar(46, 46, this, ":/images/voqvr/avatar/bg_default_avatar_mask.png",
                                  ":/images/voqvr/avatar/bg_default_avatar_small.png");
     m_nick = new Clickable_QLabel(this);
+    m_nick->setTextFormat(Qt::PlainText);  // the account's nick, as the server has it
     m_nick->setStyleSheet("color:rgb(253,253,253);font:14px");
     m_nick->setText(QString::fromUtf8("请登录"));
     m_mini = new My_button(2, this);

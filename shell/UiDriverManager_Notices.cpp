@@ -17,14 +17,17 @@
 
 void UiDriverManager::Slot_api_finish_loading(StringMap _args)
 {
+    const int code = _args.contains(QStringLiteral("code")) ? _args.value(QStringLiteral("code")).toInt() : -8888;
+    // A summary ends its load like a close: the mask goes with the last load.
+    if (code == 0) {
+        Slot_api_close_loading();
+        return;
+    }
+    // A failed load is over too; its text stays on the mask until closed.
+    m_loadsInProgress = qMax(0, m_loadsInProgress - 1);
     auto *mask = qobject_cast<::UiLoadingMask *>(GetUi(UiLoadingMask));
     if (!mask)
         return;
-    const int code = _args.contains(QStringLiteral("code")) ? _args.value(QStringLiteral("code")).toInt() : -8888;
-    if (code == 0) {
-        mask->slot_turn_on_mask(false, QStringLiteral("loading..."));
-        return;
-    }
     QString text;
     if (code == -8888)
         text = _args.value(QStringLiteral("errMsg"));

@@ -140,16 +140,7 @@ xdotool mousemove --sync $((mx + 1104)) $((my + 21)) click 1
 sleep 0.5
 if xdotool search --onlyvisible --name '^Nimbrel$' > /dev/null 2>&1; then fail "close did not hide the main window"; fi
 kill -0 "$app_pid" 2>/dev/null || fail "close ended the program"
-tray_click() {  # button: the program's icon is the only one in the tray's panel
-  local w
-  for w in $(xdotool search --class trayer 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    [ "$HEIGHT" -ge 20 ] && break
-  done
-  [ "${HEIGHT:-0}" -ge 20 ] || fail "no tray panel"
-  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$1"
-  sleep 0.5
-}
+tray_click() { xs_tray_click "$@"; }
 tray_click 1
 xdotool search --sync --onlyvisible --name '^Nimbrel$' > /dev/null || fail "the tray click did not bring the window back"
 tray_click 3

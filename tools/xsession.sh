@@ -59,3 +59,16 @@ xs_start_app() {
   wx=$X; wy=$Y
   sleep 1
 }
+
+# Clicks the program's icon in the tray panel (trayer, started by the caller)
+# with the given button: the icon is the only one in the panel.
+xs_tray_click() {
+  local w
+  for w in $(xdotool search --class trayer 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$HEIGHT" -ge 20 ] && break
+  done
+  [ "${HEIGHT:-0}" -ge 20 ] || fail "no tray panel"
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$1"
+  sleep 0.5
+}

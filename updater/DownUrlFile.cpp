@@ -2,6 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "app/helpers/ThisFileCommon.h"
+#include "app/startup/UpdatePackageName.h"
 #include "data/transfers/iHttpDownloadS.h"
 #include "data/transfers/TransferPaths.h"
 #include "updater/UpdaterConsole.h"
@@ -22,12 +23,11 @@ bool IsWebUrl(const QUrl &url)
            && !url.host().isEmpty();
 }
 
-// A package lands in the updater's folder under a plain name: one path
-// component, not hidden (which also keeps "." and ".." out).
+// A package lands in the updater's folder under a plain name, by the rule
+// the program's re-check shares.
 bool IsPackageName(const QString &name)
 {
-    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
-           && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+    return UpdatePackageName::IsPackageName(name);
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// The updater's progress texts: one line each on standard output, in GBK
-// whatever the locale (the main program and its users read them as GBK).
+// The updater's progress texts: one line each on standard output, in the
+// locale's encoding on a terminal and in GBK when piped or redirected (what
+// reads them there reads GBK).
 void UpdaterPrint(const QString &text);
 
 // Log entries of the parts the updater shares with the main program (the zip

@@ -7,9 +7,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTextCodec>
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace ThisLogCommon {
 
@@ -18,10 +20,23 @@ QString EntryTime()
     return QDateTime::currentDateTime().toString("MM-dd hh:mm:ss:zzz");
 }
 
+std::string ConsoleBytes(const QString &text, bool terminal)
+{
+    if (!terminal)
+        return QStringToGbk(text);
+    const QByteArray bytes = QTextCodec::codecForLocale()->fromUnicode(text);
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+bool StdoutIsTerminal()
+{
+    return isatty(fileno(stdout)) == 1;
+}
+
 void ConsoleLine(const QString &text)
 {
-    std::fputs(QStringToGbk(text).c_str(), stdout);
-    std::fputs("\n", stdout);
+    const std::string line = ConsoleBytes(text, StdoutIsTerminal()) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
 }
 
@@ -118,7 +133,7 @@ DebugStream DebugStream::operator<<(const std::string &text) const
 DebugStream DebugStream::operator<<(const QString &text) const
 {
     if (m_enabled)
-        std::fputs(QStringToGbk(text).c_str(), stdout);
+        std::fputs(ThisLogCommon::ConsoleBytes(text, ThisLogCommon::StdoutIsTerminal()).c_str(), stdout);
     return DebugStream(m_level);
 }
 

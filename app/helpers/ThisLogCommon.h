@@ -29,7 +29,13 @@ void AppendEntry(const QString &logDir, const QString &file, const QString &time
 // The current local time as "MM-dd hh:mm:ss:zzz".
 QString EntryTime();
 
-// One console line on standard output, in the program's 8-bit text (GBK),
+// Console text in the encoding its reader expects: the locale's when standard
+// output is a terminal (a person reads it there), GBK when it is piped or
+// redirected (whatever reads it has always had GBK).
+std::string ConsoleBytes(const QString &text, bool terminal);
+bool StdoutIsTerminal();
+
+// One console line on standard output, encoded as ConsoleBytes says,
 // flushed at once.
 void ConsoleLine(const QString &text);
 

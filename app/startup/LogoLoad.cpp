@@ -7,6 +7,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/UserConfig.h"
 #include "app/startup/DowmUrlFile.h"
+#include "app/startup/UpdatePackageName.h"
 #include "data/net/DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/transfers/TransferPaths.h"
@@ -130,6 +131,14 @@ LogoLoad::~LogoLoad()
         killTimer(timerId);
 }
 
+UpdateVersion LogoLoad::RunningVersion() const
+{
+    // This build's own parts are single digits: its packed number holds them.
+    UpdateVersion running;
+    running.SetPacked(runningVersionNumber);
+    return running;
+}
+
 QString LogoLoad::BuildPostBody(const std::string &account, int32_t versionNumber)
 {
     return "name=" + GbkToQString(account) + "&ver=" + QString::number(versionNumber);
@@ -204,7 +213,7 @@ void LogoLoad::Recheck()
     if (!RequestPackages() || packages.isEmpty())
         return;
     const UpdatePackageInfo first = packages.first();
-    if (first.version.GetPacked() <= runningVersionNumber || first.files.empty())
+    if (!first.version.IsNewerThan(RunningVersion()) || first.files.empty())
         return;
     killTimer(timerId);
     timerId = 0;
@@ -232,10 +241,10 @@ bool LogoLoad::FetchPackage(const UpdateFileEntry &entry, bool *started)
     const QString url = GbkToQString(entry.url);
     const QString md5 = GbkToQString(entry.md5);
     // The package goes where the updater looks for it, in the updater's own
-    // folder; the name comes from the server and must name a file in there.
+    // folder, under a name the updater takes.
     const QString folder = dataDir.isEmpty() ? QString() : UpdatePackageDir(dataDir);
-    const QString target = folder.isEmpty() ? QString()
-                                            : TransferPaths::JoinInside(folder, ThisUrlCommon::GetUrlFileName(url));
+    const QString name = UpdatePackageName::FromUrl(url);
+    const QString target = folder.isEmpty() || name.isEmpty() ? QString() : TransferPaths::JoinInside(folder, name);
     *started = false;
     if (target.isEmpty()) {
         LogWarn("LogoLoad: the package address " + url + " names no file for the update folder");
@@ -364,7 +373,7 @@ bool LogoLoad::loadOver()
         return false;
     DebugStream() << "版本比较，最新版本号" << first.version.GetPacked();
     DebugStream() << "当前版本号" << runningVersionNumber;
-    if (first.version.GetPacked() <= runningVersionNumber)
+    if (!first.version.IsNewerThan(RunningVersion()))
         return false;
 
     QString why;

@@ -62,6 +62,8 @@ public:
     QString BuildUpdaterArgument(QString *why = nullptr) const;
     // Program folder + "/" + the updater's executable name for `version`.
     static QString UpdaterPath(const QString &programDir, const QString &version);
+    // The running program's version, which an offered package must be newer than.
+    UpdateVersion RunningVersion() const;
 
     // What the check would otherwise take from the running program; tests set them.
     void SetProgramDir(const QString &dir) { programDir = dir; }

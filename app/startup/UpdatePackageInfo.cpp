@@ -18,6 +18,18 @@ void UpdateVersion::Set(int32_t majorPart, int32_t minorPart, int32_t buildPart,
     packed = int32_t(sum);
 }
 
+int UpdateVersion::CompareTo(const UpdateVersion &other) const
+{
+    const int32_t mine[] = {major, minor, build, revision, majorRevision, minorRevision};
+    const int32_t theirs[] = {other.major, other.minor, other.build, other.revision, other.majorRevision,
+                              other.minorRevision};
+    for (int i = 0; i < 6; ++i) {
+        if (mine[i] != theirs[i])
+            return mine[i] < theirs[i] ? -1 : 1;
+    }
+    return 0;
+}
+
 void UpdateVersion::SetPacked(int32_t number)
 {
     packed = number;

@@ -8,10 +8,18 @@
 
 // A client version: six parts and their packed number. Each part is one decimal
 // digit of the packed number (major x 100000 + minor x 10000 + ...), so a part
-// above 9 carries into the next digit: 1.10.0.0.0.0 packs to 200000.
+// above 9 carries into the next digit: 1.10.0.0.0.0 packs to 200000. The packed
+// number is only what the update request sends; versions are ordered by
+// CompareTo, part by part, which every update check uses.
 class UpdateVersion
 {
 public:
+    // Below 0, 0 or above 0 as this version is older than, equal to or newer
+    // than other: the first part that differs decides (1.1.7.5.15.0 is older
+    // than 1.1.7.6.0.0).
+    int CompareTo(const UpdateVersion &other) const;
+    bool IsNewerThan(const UpdateVersion &other) const { return CompareTo(other) > 0; }
+
     void Set(int32_t major, int32_t minor, int32_t build, int32_t revision, int32_t majorRevision,
              int32_t minorRevision);
     int32_t GetPacked() const { return packed; }

@@ -5,6 +5,7 @@
 #include "app/ApiPaths.h"
 #include "app/helpers/Md5Digest.h"
 #include "app/ServerConfig.h"
+#include "app/UserConfig.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/session/Login_DataDriver.h"
@@ -56,6 +57,18 @@ QString ErrMsg(const Json::Value &root)
 UiDriverManager *Hub()
 {
     return MMSCMibSingleton<UiDriverManager>::instance();
+}
+
+// After a password change: the remembered login, when it is this account's
+// (every login saves it), takes the new password, so that with "记住密码" on
+// the next start fills in the password that now works.
+void RememberChangedPassword(const QString &accountText, const QString &password)
+{
+    UserConfig *config = Hub()->GetUserConfig();
+    const std::string account = QStringToGbk(accountText);
+    if (!config || config->GetLastAccount() != account)
+        return;
+    Hub()->SaveLastLogin(account, QStringToGbk(password));
 }
 
 QString Enc(const QString &text)
@@ -350,9 +363,11 @@ bool Login2_DataDriver::APIChangePassword(const QString &oldPassword, const QStr
         return false;
     }
     m_password = newPassword;
+    RememberChangedPassword(m_account, m_password);
     Hub()->Slot_show_msg_notice(QStringLiteral("密码修改成功"), true);
     return true;
 }
+
 
 bool Login2_DataDriver::APIRequestIdentifyingCode(const QString &account)
 {

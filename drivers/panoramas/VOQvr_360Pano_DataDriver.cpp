@@ -6,6 +6,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "shell/UiDriverManager.h"
+#include "widgets/kit/web/WebLoginPage.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -173,7 +174,9 @@ QStringList VOQvr_360Pano_DataDriver::LoginScripts(const QString &account, const
 void VOQvr_360Pano_DataDriver::Slot_qweb_data_LoadFinished(bool ok)
 {
     QWebFrame *frame = webView->page()->mainFrame();
-    if (ok && isLoginPending) {
+    // The account and password go only into the service's own login page;
+    // any other page the view lands on is the answer.
+    if (ok && isLoginPending && WebLoginPage::IsUnder(frame->url(), QUrl(QString::fromStdString(HOST_PANO_LOGIN)))) {
         const Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::instance();
         for (const QString &script : LoginScripts(account->GetAccount(), account->GetPassword()))
             frame->evaluateJavaScript(script);

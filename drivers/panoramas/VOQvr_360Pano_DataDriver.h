@@ -24,8 +24,9 @@ class QWebView;
 // when it is a number above 0) and "keywords" (sent as "name").
 //
 // Beside it a hidden web view with a cookie jar of its own can sign in on the
-// service's login page by script and read the page it is sent on to; nothing
-// starts that road yet. At logout the jar is replaced by an empty one.
+// service's login page by script (only on a page under the configured login
+// address) and read the page it is sent on to; nothing starts that road yet.
+// At logout the jar is replaced by an empty one.
 //
 // One instance, created on first use; GUI thread only.
 class VOQvr_360Pano_DataDriver : public QObject,

@@ -52,6 +52,7 @@ VRSceneListViewBase_RowItem::VRSceneListViewBase_RowItem(QWidget *table) : Fathe
     }
     thumbs->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_title = new QLabel(m_body);
+    m_title->setTextFormat(Qt::PlainText);  // a scene or album name from the server
     m_title->setFixedSize(165, 25);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet("color:rgb(48,48,48);font:14px;");

@@ -44,6 +44,7 @@ QLabel *InfoLabel(QWidget *parent, const QString &text)
 QLabel *TagLabel(QWidget *parent, const QString &text)
 {
     auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);  // tag names from the server
     label->setStyleSheet(".QLabel{background:rgb(233,233,233);color:rgb(128,128,128);font:12px;border-radius: 4px}");
     label->setAlignment(Qt::AlignCenter);
     label->setContentsMargins(10, 4, 10, 4);
@@ -66,6 +67,7 @@ FormSceneItemDetail_V1::FormSceneItemDetail_V1(QWidget *parent) : QWidget(parent
     m_bigPicture->setFixedSize(kBigW, kBigH);
     m_bigPicture->setAlignment(Qt::AlignCenter);
     m_name = new Clickable_QLabel(this);
+    m_name->setTextFormat(Qt::PlainText);  // a scene name from the server
     m_name->setFixedHeight(16);
     m_name->setStyleSheet(".Clickable_QLabel{color:rgb(128,128,128);font:bold 14px;}");
     m_name->setText(QStringLiteral("名称"));

@@ -49,6 +49,7 @@ PageVRSceneLibListView_RowItem::PageVRSceneLibListView_RowItem(QWidget *table)
     m_picture->setFixedSize(PictureWidth, PictureHeight);
     ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kNoPicture, false, false, false, false);
     m_name = new QLabel(this);
+    m_name->setTextFormat(Qt::PlainText);  // a scene name from the server
     m_name->setAlignment(Qt::AlignCenter);
     m_name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_name->setStyleSheet("QLabel{color:rgb(137,150,163);font:14px;}");

@@ -4,6 +4,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/MMSCMibSingleton.h"
 #include "support/DataDirTest.h"
+#include "support/LocaleCodecScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 #include <thread>
 #include <vector>
@@ -172,6 +180,57 @@ TEST_F(FileLoggerTest, DebugStreamPrintsAndStoresNothing)
     EXPECT_FALSE(stream.isEnabled());
     EXPECT_EQ(stream.level(), 3);
     EXPECT_FALSE(QDir(LogDir()).exists());
+}
+
+// What standard output is joined to while a call runs: a pseudo terminal,
+// whose other end gives back what was written.
+QByteArray WrittenToATerminal(const std::function<void()> &write)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return "no pseudo terminal";
+    const int slave = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    ::dup2(slave, 1);
+    write();
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    ::close(slave);
+    QByteArray out;
+    char buffer[256];
+    pollfd ready{master, POLLIN, 0};
+    while (::poll(&ready, 1, 0) > 0) {
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        out.append(buffer, int(n));
+    }
+    ::close(master);
+    return out;
+}
+
+TEST_F(FileLoggerTest, ConsoleLinesInTheLocalesEncodingOnATerminalGbkElsewhere)
+{
+    const QString text = QString::fromUtf8("设置错误 ok");
+    const QByteArray gbk = QByteArray::fromStdString(QStringToGbk(text));
+    const QByteArray utf8 = text.toUtf8();
+    ASSERT_NE(gbk, utf8);
+    LocaleCodecScope locale("UTF-8");
+    EXPECT_EQ(QByteArray::fromStdString(ThisLogCommon::ConsoleBytes(text, true)), utf8);
+    EXPECT_EQ(QByteArray::fromStdString(ThisLogCommon::ConsoleBytes(text, false)), gbk);
+
+    // Captured into a file (as a pipe would take it): GBK, as before.
+    testing::internal::CaptureStdout();
+    ThisLogCommon::ConsoleLine(text);
+    EXPECT_EQ(QByteArray::fromStdString(testing::internal::GetCapturedStdout()), gbk + "\n");
+
+    // A terminal: the console line and the logger's echo read in the locale's encoding.
+    const QByteArray shown = WrittenToATerminal([&] { ThisLogCommon::ConsoleLine(text); });
+    EXPECT_TRUE(shown.startsWith(utf8)) << shown.toStdString();
+    const QByteArray echoed = WrittenToATerminal([&] { logger.Log(text, 1); });
+    EXPECT_TRUE(echoed.contains("#####@[Info]" + utf8)) << echoed.toStdString();
 }
 
 } // namespace

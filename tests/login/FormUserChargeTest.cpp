@@ -18,6 +18,7 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QTimer>
 #include <QUrl>
@@ -177,6 +178,71 @@ TEST_F(FormUserChargeTest, APasswordWithAQuoteAndABackslashSignsIn)
     ASSERT_TRUE(WaitUntil([&] { return Text(main, "title") == "交易记录"; })) << main->url().toString().toStdString();
     EXPECT_EQ(main->url().path(), QString("/paysite/pay/tradingRecord"));
     EXPECT_EQ(Text(main, "account"), QString("quoted"));
+}
+
+TEST_F(FormUserChargeTest, ARefusedSignInIsTriedOnceAndTheFieldsAreTheUsers)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth("demo", "demo123"));
+    // Changed elsewhere during the session: the session's password is refused.
+    {
+        std::lock_guard<std::recursive_mutex> guard(server->sim().lock());
+        server->sim().area<sim::SessionState>().findById(1001)->password = "elsewhere1";
+    }
+    server->sim().clearRequests();
+    FormUserCharge form(nullptr);
+    form.show();
+    form.Slot_ReloadThisUI("FormUserCharge", "");
+    My_Webview *main = form.mainView();
+    QWebFrame *frame = main->page()->mainFrame();
+    ASSERT_TRUE(WaitUntil([&] {
+        return frame->evaluateJavaScript("document.getElementsByClassName('login-error').length").toInt() == 1;
+    }));
+    // Typed by the user: nothing overwrites it, and it signs in.
+    frame->evaluateJavaScript("document.getElementById('J_username_3').value='demo';"
+                              "document.getElementById('J_password_3').value='elsewhere1';"
+                              "document.getElementsByClassName('input-but J_zhe')[0].click();");
+    ASSERT_TRUE(WaitUntil([&] { return Text(main, "title") == "积分充值"; })) << main->url().toString().toStdString();
+    const auto posts = server->sim().requestsTo("/paylogin/login");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].param("password"), "demo123");
+    EXPECT_EQ(posts[1].param("password"), "elsewhere1");
+
+    // The next showing tries once again.
+    form.Slot_ReloadThisUI("FormUserCharge", "");
+    ASSERT_TRUE(WaitUntil([&] { return server->sim().requestsTo("/paylogin/login").size() == 3u; }));
+}
+
+TEST_F(FormUserChargeTest, AfterAKickOutTheNextAccountStartsWithAnEmptyJar)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth("demo", "demo123"));
+    FormUserCharge form(nullptr);
+    form.show();
+    form.Slot_ReloadThisUI("FormUserCharge", "");
+    My_Webview *main = form.mainView();
+    ASSERT_TRUE(WaitUntil([&] { return Text(main, "account") == "demo"; })) << main->url().toString().toStdString();
+    const QUrl pay(Origin() + "/paysite/pay");
+    const QList<QNetworkCookie> demoCookies = form.cookieJar()->cookiesForUrl(pay);
+    ASSERT_EQ(demoCookies.size(), 1);
+    const QByteArray demoValue = demoCookies.first().value();
+
+    MMSCMibSingleton<UiDriverManager>::instance()->Logout(1);
+    EXPECT_TRUE(form.cookieJar()->cookiesForUrl(pay).isEmpty());
+    EXPECT_EQ(form.mainView()->page()->networkAccessManager()->cookieJar(), form.cookieJar());
+    EXPECT_EQ(form.popupView()->page()->networkAccessManager()->cookieJar(), form.cookieJar());
+    EXPECT_EQ(form.cookieJar()->parent(), &form);
+
+    ASSERT_NO_FATAL_FAILURE(SignInBoth("brand", "brand123"));
+    server->sim().clearRequests();
+    form.Slot_ReloadThisUI("FormUserCharge", "");
+    ASSERT_TRUE(WaitUntil([&] { return Text(main, "account") == "brand"; })) << main->url().toString().toStdString();
+    int payRequests = 0;
+    for (const auto &request : server->sim().requests()) {
+        if (request.path.rfind("/pay", 0) != 0)
+            continue;
+        ++payRequests;
+        EXPECT_EQ(request.header("Cookie").find(demoValue.toStdString()), std::string::npos) << request.target;
+    }
+    EXPECT_GE(payRequests, 3);  // the login page, its sign-in and the payment page
 }
 
 #include "FormUserChargeTest.moc"

@@ -360,3 +360,24 @@ TEST_F(LoginScreenTest, ShowAutoLoginFollowsTheRememberedLoginAndHowTheProgramSt
 }
 
 } // namespace
+
+TEST_F(LoginScreenTest, AChangedPasswordIsTheOneRemembered)
+{
+    {
+        auto login = Window();
+        login->m_click_remember_password();
+        ASSERT_EQ(login->rememberSwitch()->state(), 2);
+        Attempt(*login, "demo", "demo123");
+        ASSERT_EQ(sessionStarts, 1);
+    }
+    ASSERT_TRUE(account->APIChangePassword("demo123", "changed9", "changed9"));
+    session->ClearSession();
+    account->ClearSession();
+    // The next start fills in the password that now works, and it signs in.
+    auto login = Window();
+    EXPECT_EQ(login->accountEdit()->text(), "demo");
+    EXPECT_EQ(login->passwordEdit()->text(), "changed9");
+    Attempt(*login, "demo", login->passwordEdit()->text());
+    EXPECT_EQ(sessionStarts, 2);
+    EXPECT_TRUE(account->IsLoggedIn());
+}

@@ -121,8 +121,10 @@ TEST_F(HubNotices, EightDownloadsAreTheLimit)
     EXPECT_FALSE(Started(7));
     ASSERT_EQ(asker.texts().size(), 1);
     EXPECT_TRUE(asker.texts()[0].contains("超过限制(8个)"));
-    // No package request for it, even with the downloader running.
+    // No package request for it, even with the downloader running: once the
+    // loop has asked for the eighth, it has taken up what it holds.
     files->StartLoop();
+    ASSERT_TRUE(WaitUntil([&] { return server->sim().hits("/static/scenes/scene_6_v1.voqvr") > 0; }));
     EXPECT_EQ(server->sim().hits("/static/scenes/scene_7_v1.voqvr"), 0);
 }
 

@@ -4,6 +4,23 @@
 
 ArgumentProcessTable::ArgumentProcessTable(const QByteArray &argument) : m_argument(argument)
 {
+    QList<ProcessEntry> all;
+    m_proc.Snapshot(all);
+    for (const ProcessEntry &p : all) {
+        if (Carries(p.pid))
+            m_before << Identity(p.pid);
+    }
+}
+
+QByteArray ArgumentProcessTable::Identity(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QByteArray();
+    // Field 22, the start time, counted after the name's closing parenthesis.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return QByteArray::number(pid) + '@' + fields.value(19);
 }
 
 bool ArgumentProcessTable::Carries(qint64 pid) const
@@ -11,7 +28,9 @@ bool ArgumentProcessTable::Carries(qint64 pid) const
     QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
     if (!cmdline.open(QIODevice::ReadOnly))
         return false;
-    return cmdline.readAll().split('\0').contains(m_argument);
+    if (!cmdline.readAll().split('\0').contains(m_argument))
+        return false;
+    return m_before.isEmpty() || !m_before.contains(Identity(pid));
 }
 
 bool ArgumentProcessTable::Snapshot(QList<ProcessEntry> &out) const

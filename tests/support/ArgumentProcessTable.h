@@ -3,10 +3,14 @@
 #include "platform/ProcessTable.h"
 
 #include <QByteArray>
+#include <QList>
 
 // The current user's processes that carry one exact command-line argument
 // (for example "-voqport=<the test's port>"): tests that start real players
 // see and end only their own, while other tests run players at the same time.
+// A process that already carried the argument when the table was made (a
+// player left by another run whose port this test got again) is not the
+// test's and is left out.
 class ArgumentProcessTable : public ProcessTable
 {
 public:
@@ -24,7 +28,10 @@ public:
 
 private:
     bool Carries(qint64 pid) const;
+    // The pid with its start time, so a reused pid is told apart.
+    static QByteArray Identity(qint64 pid);
 
     QByteArray m_argument;
+    QList<QByteArray> m_before;
     ProcFsProcessTable m_proc;
 };

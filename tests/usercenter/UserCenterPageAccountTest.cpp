@@ -1,5 +1,6 @@
 #include "AccountTestSupport.h"
 
+#include "app/helpers/ThisStringCommon.h"
 #include "usercenter/MainPageUserCenter.h"
 #include "usercenter/account/UserCenterPageAccount.h"
 #include "widgets/kit/avatars/UI_Updateable_Avatar.h"
@@ -7,7 +8,9 @@
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/kit/labels/GN_QLabel.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -100,8 +103,27 @@ TEST_F(UserCenterPageAccountTest, NickIsElidedToTwentyUnits)
     for (const Row &r : rows) {
         page.SetNick(r.nick);
         EXPECT_EQ(page.nickLabel()->text(), r.shown);
-        EXPECT_EQ(page.nickLabel()->toolTip(), r.nick);
+        // The whole nick, as text.
+        EXPECT_EQ(page.nickLabel()->toolTip(), Qt::convertFromPlainText(r.nick));
     }
+}
+
+TEST_F(UserCenterPageAccountTest, MarkupInServerTextsShowsAsText)
+{
+    UserCenterPageAccount page(nullptr);
+    const QString nick = "<b>x</b><img src=y>";
+    hub->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/Nick", nick);
+    hub->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/Mobile", "<i>139</i>");
+    hub->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/BonusPoint", "<h1>9</h1>");
+    for (QLabel *label : {page.nickLabel(), page.mobileLabel(), static_cast<QLabel *>(page.balanceLabel())}) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
+    EXPECT_EQ(page.nickLabel()->text(), ThisStringCommon::ElideChars(nick, 0, 10));
+    EXPECT_EQ(page.mobileLabel()->text(), "<i>139</i>");
+    EXPECT_EQ(page.balanceLabel()->text(), "<h1>9</h1>");
+    // The tooltip carries the tags as characters.
+    EXPECT_TRUE(page.nickLabel()->toolTip().contains("&lt;b&gt;x&lt;/b&gt;"));
 }
 
 TEST_F(UserCenterPageAccountTest, ButtonsOpenTheirPopups)

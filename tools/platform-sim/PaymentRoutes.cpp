@@ -35,15 +35,37 @@ std::string escapeHtml(const std::string &text)
     return out;
 }
 
-int signedPayUser(SessionState &state, const httplib::Request &req)
+int payUserOfCookie(SessionState &state, const std::string &cookie)
 {
-    const std::string cookie = req.get_header_value("Cookie");
     const size_t at = cookie.find(kPayCookie);
     if (at == std::string::npos)
         return 0;
     const size_t from = at + kPayCookie.size();
     const auto found = state.paySessions.find(cookie.substr(from, cookie.find(';', from) - from));
     return found == state.paySessions.end() ? 0 : found->second;
+}
+
+int signedPayUser(SessionState &state, const httplib::Request &req)
+{
+    return payUserOfCookie(state, req.get_header_value("Cookie"));
+}
+
+// GET /simadmin/pay-visits (for the scripts under tools/): one line a request
+// to the payment site or its login page, oldest first: "<method> <path>
+// <account whose cookie it carried, or ->".
+void payVisits(PlatformSim &sim, httplib::Response &res)
+{
+    const std::vector<RecordedRequest> requests = sim.requests();
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    SessionState &state = sim.area<SessionState>();
+    std::string text;
+    for (const RecordedRequest &request : requests) {
+        if (request.path.rfind(kPay, 0) != 0 && request.path.rfind(kPayLogin, 0) != 0)
+            continue;
+        const SimAccount *account = state.findById(payUserOfCookie(state, request.header("Cookie")));
+        text += request.method + " " + request.path + " " + (account ? account->account : "-") + "\n";
+    }
+    res.set_content(text, "text/plain; charset=utf-8");
 }
 
 void page(httplib::Response &res, const std::string &title, const std::string &body)
@@ -120,6 +142,7 @@ void installPaymentRoutes(PlatformSim &sim)
               [s](const httplib::Request &q, httplib::Response &r) { payPage(*s, q, r, "积分充值"); });
     sim.route("GET", std::string(kPay) + "/pay/tradingRecord",
               [s](const httplib::Request &q, httplib::Response &r) { payPage(*s, q, r, "交易记录"); });
+    sim.route("GET", "/simadmin/pay-visits", [s](const httplib::Request &, httplib::Response &r) { payVisits(*s, r); });
     sim.route("GET", std::string(kPay) + "/pay/window",
               [s](const httplib::Request &, httplib::Response &r) { windowPage(*s, r); });
 }

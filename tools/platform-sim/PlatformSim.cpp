@@ -1,3 +1,4 @@
+#include "platform-sim/AdminRoutes.h"
 #include "platform-sim/PlatformSim.h"
 
 #include <chrono>
@@ -198,6 +199,7 @@ PlatformSim::PlatformSim()
     installMaterialRoutes(*this);
     installProjectRoutes(*this);
     installWebRoutes(*this);
+    installAdminRoutes(*this);
 }
 
 void PlatformSim::configure(httplib::Server &server)

@@ -32,6 +32,7 @@ QLabel *Caption(QWidget *parent, const QString &text)
 QLabel *ErrorLine(QWidget *parent)
 {
     auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);  // the server's refusal, as text
     label->setStyleSheet(kErrorStyle);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;

@@ -20,6 +20,7 @@ FormUserChangeNick::FormUserChangeNick(QWidget *host) : FormMyDialogTypeB(400, 1
     m_nick = new FormMyDialog_LineEditB(160, 28, content);
     m_nick->setMaxLength(30);
     m_error = new QLabel(content);
+    m_error->setTextFormat(Qt::PlainText);  // the server's refusal, as text
     m_error->setStyleSheet("color:rgb(227,45,45);font:12px;");
     m_error->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto *caption = new QLabel(QString::fromUtf8("昵称"), content);

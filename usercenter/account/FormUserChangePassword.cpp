@@ -22,6 +22,7 @@ FormUserChangePassword::FormUserChangePassword(QWidget *host) : FormMyDialogType
         (*field)->setMaxLength(50);
     }
     m_error = new QLabel(content);
+    m_error->setTextFormat(Qt::PlainText);  // the server's refusal, as text
     m_error->setStyleSheet("color:rgb(227,45,45);font:14px;");
     m_error->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 

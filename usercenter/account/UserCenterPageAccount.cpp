@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextDocument>
 
 namespace {
 
@@ -59,6 +60,8 @@ UserCenterPageAccount::UserCenterPageAccount(QWidget *parent)
     m_avatar = new UI_Updateable_Avatar(80, 80, this, ":images/voqvr/avatar/bg_default_avatar_mask_80_gray.png",
                                         ":/images/voqvr/avatar/bg_default_avatar.png");
     m_nick = new QLabel(QString::fromUtf8("账号"), this);
+    // Nick, mobile number and balance come from the server: shown as text, never as markup.
+    m_nick->setTextFormat(Qt::PlainText);
     m_nick->setStyleSheet(kValueStyle);
     m_password = new QLineEdit(this);
     m_password->setStyleSheet("background: transparent;border:0px;color:rgb(137,150,168);font: 14px;");
@@ -68,8 +71,10 @@ UserCenterPageAccount::UserCenterPageAccount(QWidget *parent)
     m_password->setReadOnly(true);
     m_password->setEnabled(false);
     m_mobile = new QLabel(QString::fromUtf8("手机号"), this);
+    m_mobile->setTextFormat(Qt::PlainText);
     m_mobile->setStyleSheet(kValueStyle);
     m_balance = new Clickable_QLabel(this);
+    m_balance->setTextFormat(Qt::PlainText);
     m_balance->setStyleSheet(".Clickable_QLabel{color:rgb(88,88,88);font: 16px;}");
     m_balance->setToolTip(QString::fromUtf8("点击刷新积分余额"));
     m_balance->setText(QStringLiteral("0.00"));
@@ -136,7 +141,7 @@ void UserCenterPageAccount::RequestBonusPointRefresh()
 void UserCenterPageAccount::SetNick(QString nick)
 {
     m_nick->setText(ThisStringCommon::ElideChars(nick, 0, 10));
-    m_nick->setToolTip(nick);
+    m_nick->setToolTip(Qt::convertFromPlainText(nick));
 }
 
 void UserCenterPageAccount::SetMobile(QString mobile)

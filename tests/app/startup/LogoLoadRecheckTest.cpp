@@ -6,6 +6,7 @@
 #include "app/ServerConfig.h"
 #include "app/startup/DowmUrlFile.h"
 #include "app/startup/LogoLoad.h"
+#include "app/startup/UpdatePackageName.h"
 #include "platform-sim/UpdateRoutes.h"
 #include "support/DataDirTest.h"
 #include "support/SimServer.h"
@@ -180,6 +181,53 @@ TEST(LogoLoadRecheck, EachReplyLeadsWhereThePathSays)
         }
         UserDataDir.clear();
     }
+}
+
+TEST(UpdatePackageName, TheUpdatersRule)
+{
+    const struct
+    {
+        QString url;
+        QString name;  // empty: refused
+    } cases[] = {
+        {"http://h/u/VOQVR_patch_1.1.7.7.zip", "VOQVR_patch_1.1.7.7.zip"},
+        {"http://h/u/p.zip?to=/.bashrc#x", "p.zip"},
+        {"http://h/u/%E8%A1%A5%E4%B8%81.zip", QString::fromUtf8("补丁.zip")},
+        {"http://h/u/.bashrc", ""},
+        {"http://h/u/%2Ebashrc", ""},
+        {"http://h/u/..", ""},
+        {"http://h/u/", ""},
+        {"http://h/u/a%5Cb.zip", ""},
+        {"http://h/u/a%00b.zip", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(UpdatePackageName::FromUrl(c.url), c.name) << c.url.toStdString();
+}
+
+TEST(LogoLoadRecheck, ANameTheUpdaterRefusesIsNotFetched)
+{
+    TempHome home;
+    UserDataDir = DefaultUserDataDir();
+    MakePrivateDir(UserDataDir);
+    ASSERT_TRUE(WriteFile(home.path() + "/.bashrc", "the user's settings"));
+    SimServer server;
+    sim::publishUpdate(server.sim(), 1, 1, 7, 7, 0, 0, "notes");
+    sim::UpdatePackageFile patch = PackageFile(".bashrc", "not a package");
+    patch.url = server.origin() + "/static/client/update/.bashrc";
+    patch.urlSet = true;
+    sim::setUpdateFiles(server.sim(), {patch, PackageFile("s.exe", "s")});
+    LogoLoad check(false);
+    check.SetRunningVersion(117600, "1.1.7.6");
+    int emitted = 0;
+    QObject::connect(&check, &LogoLoad::signal_ReadyToSoftUpdate, &check, [&](int) { ++emitted; });
+    check.StartRecheckTimer(kTickMs);
+    // Refused at once each time round: the path goes on checking.
+    ASSERT_TRUE(RunUntil([&] { return server->hits("/rest/pub/published/") >= 3; }));
+    EXPECT_EQ(server->hits("/static/client/update/.bashrc"), 0);
+    EXPECT_EQ(ReadFile(home.path() + "/.bashrc"), QByteArray("the user's settings"));
+    EXPECT_EQ(emitted, 0);
+    EXPECT_TRUE(check.IsRecheckTimerActive());
+    UserDataDir.clear();
 }
 
 TEST(LogoLoadRecheck, AStoppedPathStaysStopped)

@@ -363,3 +363,63 @@ TEST(UpdateVersion, PackedNumbers)
     EXPECT_EQ(v.majorRevision, 0);
     EXPECT_EQ(v.minorRevision, 0);
 }
+
+TEST(UpdateVersion, PartByPartOrder)
+{
+    const struct
+    {
+        const char *label;
+        int a[6];
+        int b[6];
+        int order;  // sign of a against b
+    } cases[] = {
+        {"equal", {1, 1, 7, 6, 0, 0}, {1, 1, 7, 6, 0, 0}, 0},
+        {"newer", {1, 1, 7, 7, 0, 0}, {1, 1, 7, 6, 0, 0}, 1},
+        {"older", {1, 1, 7, 5, 0, 0}, {1, 1, 7, 6, 0, 0}, -1},
+        {"two-digit part of an older version", {1, 1, 7, 5, 15, 0}, {1, 1, 7, 6, 0, 0}, -1},
+        {"two-digit part of a newer version", {1, 1, 7, 6, 0, 0}, {1, 1, 7, 5, 15, 0}, 1},
+        {"packed alike, the later part decides", {1, 1, 7, 6, 0, 10}, {1, 1, 7, 6, 1, 0}, -1},
+        {"1.10 against 2.0", {1, 10, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0}, -1},
+        {"major first", {2, 0, 0, 0, 0, 0}, {1, 9, 9, 9, 9, 9}, 1},
+        {"last part", {1, 1, 7, 6, 0, 1}, {1, 1, 7, 6, 0, 0}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        UpdateVersion a;
+        UpdateVersion b;
+        a.Set(c.a[0], c.a[1], c.a[2], c.a[3], c.a[4], c.a[5]);
+        b.Set(c.b[0], c.b[1], c.b[2], c.b[3], c.b[4], c.b[5]);
+        const int order = a.CompareTo(b);
+        EXPECT_EQ((order > 0) - (order < 0), c.order);
+        EXPECT_EQ(a.IsNewerThan(b), c.order > 0);
+    }
+    // One-digit versions keep the order of their packed numbers.
+    for (int x : {100000, 117600, 117605, 117700, 990000}) {
+        for (int y : {100000, 117600, 117605, 117700, 990000}) {
+            UpdateVersion a;
+            UpdateVersion b;
+            a.SetPacked(x);
+            b.SetPacked(y);
+            EXPECT_EQ(a.IsNewerThan(b), x > y) << x << " " << y;
+        }
+    }
+}
+
+TEST(LogoLoad, AnOlderVersionWithATwoDigitPartIsNotOffered)
+{
+    Folders folders;
+    ASSERT_TRUE(WriteFile(folders.prog + "VOQVR_Updater_1.1.7.6", "#!/bin/sh\n"));
+    QFile::setPermissions(folders.prog + "VOQVR_Updater_1.1.7.6", QFile::ReadOwner | QFile::ExeOwner);
+    for (const bool newer : {false, true}) {
+        SCOPED_TRACE(newer ? "1.1.7.6.15.0" : "1.1.7.5.15.0");
+        Json::Value package = Package(1, 1, 7, newer ? 6 : 5, {kPatch, kSetup});
+        package["ver"]["MajorRevision"] = 15;
+        RecordingStarter starter;
+        LogoLoad check(false);
+        check.SetRunningVersion(117600, "1.1.7.6");
+        check.SetStarter(starter.starter());
+        ASSERT_TRUE(check.finishedSlot(Reply({package})));
+        EXPECT_EQ(check.loadOver(), newer);
+        EXPECT_EQ(starter.calls.size(), newer ? 1 : 0);
+    }
+}

@@ -16,6 +16,8 @@
 #include <QNetworkCookieJar>
 #include <QTimer>
 #include <QUrl>
+#include <QWebFrame>
+#include <QWebView>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +198,32 @@ TEST_F(PanoramaDriverTest, TheWebViewSignsInEvenWithQuotesInThePassword)
     // Signed in and sent on to the list (of this account: empty).
     EXPECT_TRUE(driver->GetPageText().contains("\"success\":true")) << driver->GetPageText().toStdString();
     EXPECT_EQ(server->sim().requestsTo("/panologin/login").size(), 1u);
+}
+
+TEST_F(PanoramaDriverTest, AForeignPageGetsNoAccountOrPassword)
+{
+    // A page elsewhere with the same form: landing there is the answer, and
+    // nothing is filled in or sent.
+    const QString origin = QString::fromStdString(server->origin());
+    const QString foreign =
+        "<html><head><script>function $(s){var e=document.querySelector(s);return{removeAttr:function(a){"
+        "e.removeAttribute(a);return this;},submit:function(){e.submit();return this;}};}</script></head><body>"
+        "<form class='login-form' method='post' action='" + origin + "/panologin/login'>"
+        "<input class='login-common login-name' name='name'><input class='login-common login-pwd' name='pwd'>"
+        "<button class='login-submit' disabled>x</button></form><p>foreign page</p></body></html>";
+    QObject guard;
+    int loaded = 0;
+    QObject::connect(driver, &VOQvr_360Pano_DataDriver::signal_load_ok, &guard, [&] { ++loaded; });
+    ASSERT_TRUE(driver->LoadInWebView(0, {{"pageIndex", "1"}}));
+    driver->GetWebView()->setHtml(foreign, QUrl("http://foreign.invalid/panologin/"));
+    ASSERT_TRUE(WaitUntil([&] { return driver->GetPageText().contains("foreign page"); }));
+    QWebFrame *frame = driver->GetWebView()->page()->mainFrame();
+    EXPECT_EQ(frame->evaluateJavaScript("document.getElementsByClassName('login-common login-pwd').item(0).value")
+                  .toString(),
+              QString());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(server->sim().requestsTo("/panologin/login").empty());
+    EXPECT_GE(loaded, 1);
 }
 
 } // namespace

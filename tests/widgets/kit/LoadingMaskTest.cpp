@@ -124,4 +124,46 @@ TEST_F(HubMaskTest, StartAndCloseFromAWorkerReachTheMask)
     QCoreApplication::processEvents();
 }
 
+TEST_F(HubMaskTest, OneOverlapCountWhicheverWayALoadEnds)
+{
+    QWidget window;
+    UiLoadingMask mask(&window);
+    // s: a load starts; c: it closes; f: it finishes with a summary (code 0);
+    // e: it finishes with an error (its text stays on the mask).
+    const struct
+    {
+        const char *steps;
+        bool shown;
+    } cases[] = {
+        {"sfsc", false},  // a summary, then a whole start and close
+        {"ssf", true},    // one load still runs
+        {"ssfc", false},
+        {"sscf", false},
+        {"sfc", false},   // an end too many leaves the count at 0
+        {"fs", true},
+        {"fsc", false},
+        {"se", true},     // the error text stays until its close button
+        {"sesc", false},  // a failed load is over: the next one alone holds the mask
+        {"ssec", false},
+        {"sse", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.steps);
+        // Ends without loads leave the count at 0 whatever came before.
+        for (int i = 0; i < 20; ++i)
+            hub->Slot_api_close_loading();
+        ASSERT_TRUE(mask.isHidden());
+        for (const char *step = c.steps; *step; ++step) {
+            switch (*step) {
+            case 's': hub->Slot_api_start_loading(); break;
+            case 'c': hub->Slot_api_close_loading(); break;
+            case 'f': hub->Slot_api_finish_loading({{"code", "0"}}); break;
+            case 'e': hub->Slot_api_finish_loading({{"code", "-1"}}); break;
+            }
+        }
+        EXPECT_EQ(!mask.isHidden(), c.shown);
+        mask.slot_click_btn_error_close();
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "widgets/kit/web/My_Webview.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QEventLoop>
 #include <QTimer>
@@ -89,3 +90,32 @@ TEST(My_Webview, OnePopupViewServesEveryNewWindowAndTheCloseButtonHidesIt)
     const QVariant opened = lone.page()->mainFrame()->evaluateJavaScript("window.open('about:blank') != null;");
     EXPECT_TRUE(opened.toBool());
 }
+
+TEST(My_Webview, APageOpeningTenWindowsLeavesOneHiddenView)
+{
+    const auto webViews = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::allWidgets())
+            n += qobject_cast<QWebView *>(w) ? 1 : 0;
+        return n;
+    };
+    QWidget host;
+    My_Webview lone(&host);
+    host.show();
+    lone.setHtml("<p>x</p>");
+    ASSERT_TRUE(lone.isLoadingShown() ? WaitLoaded(&lone) : true);
+    EXPECT_EQ(lone.unseenView(), nullptr);
+    const int before = webViews();
+    const QVariant opened = lone.page()->mainFrame()->evaluateJavaScript(
+        "var n=0;for(var i=0;i<10;++i){if(window.open('about:blank'))++n;}n;");
+    EXPECT_EQ(opened.toInt(), 10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(webViews(), before + 1);
+    ASSERT_NE(lone.unseenView(), nullptr);
+    EXPECT_TRUE(lone.unseenView()->testAttribute(Qt::WA_DontShowOnScreen));
+    QWidget *unseen = lone.unseenView();
+    const QVariant again = lone.page()->mainFrame()->evaluateJavaScript("window.open('about:blank') != null;");
+    EXPECT_TRUE(again.toBool());
+    EXPECT_EQ(lone.unseenView(), unseen);
+}
+

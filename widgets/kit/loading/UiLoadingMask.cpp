@@ -21,6 +21,7 @@ UiLoadingMask::UiLoadingMask(QWidget *parent) : QWidget(parent), m_parent(parent
     m_animation->setMovie(m_movie);
 
     m_text = new QLabel(this);
+    m_text->setTextFormat(Qt::PlainText);  // error texts carry the server's message
     m_text->setStyleSheet("color:rgb(51,51,51);font:bold 12px;");
     m_text->setText(QString::fromUtf8("skp文件下载中..."));
 

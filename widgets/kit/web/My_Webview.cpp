@@ -55,10 +55,16 @@ QWebView *My_Webview::createWindow(QWebPage::WebWindowType)
         m_popup->raise();
         return m_popup;
     }
-    // Nobody shows this one: without a popup view a page's new window stays unseen.
-    auto *unseen = new QWebView();
-    connect(this, &QObject::destroyed, unseen, &QObject::deleteLater);
-    return unseen;
+    // Nobody shows this one: without a popup view a page's new windows go to
+    // one hidden view, reused, so a page that opens many leaves no pile of
+    // views running scripts.
+    if (!m_unseen) {
+        m_unseen = new QWebView();
+        // The engine shows a new window's view; this one never reaches the screen.
+        m_unseen->setAttribute(Qt::WA_DontShowOnScreen);
+        connect(this, &QObject::destroyed, m_unseen, &QObject::deleteLater);
+    }
+    return m_unseen;
 }
 
 void My_Webview::Slot_WebView_LoadStarted()

@@ -9,7 +9,8 @@ class QLabel;
 // The web view of the top-up form: pages may open windows, a translucent
 // "LOADING..." veil covers the view while a page loads, an optional close
 // button hides the view, and new-window requests go to a second view chosen
-// by the owner (the same one for every request).
+// by the owner (the same one for every request). Without such a view the
+// requests share one hidden view of the web view's own.
 class My_Webview : public QWebView
 {
     Q_OBJECT
@@ -26,6 +27,9 @@ public:
     QLabel *loadingLabel() const { return m_label; }
     My_button *closeButton() const { return m_close; }
     bool isLoadingShown() const { return m_loadingShown; }
+    // The hidden view that takes new windows when no popup view is set; null
+    // until the first such request.
+    QWebView *unseenView() const { return m_unseen; }
 
 public slots:
     void Slot_WebView_LoadStarted();
@@ -39,6 +43,7 @@ private:
     void setupUi();
 
     QWebView *m_popup = nullptr;
+    QWebView *m_unseen = nullptr;
     QGridLayout *m_grid = nullptr;
     QWidget *m_overlay = nullptr;
     QLabel *m_label = nullptr;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform-sim/PlatformSim.h"
+
+namespace sim {
+
+// Routes for the scripts that drive the stand-in from outside (tools/*.sh).
+void installAdminRoutes(PlatformSim &sim);
+
+} // namespace sim

@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# Drives the program from outside the way a person would (Xvfb, xdotool for
+# real X input, voq-screenshot for pictures; same set-up as tools/main-road.sh)
+# to show that a session keeps its account apart from the next:
+#   1. sign in as demo; the stand-in changes demo's password behind the
+#      program's back; "充值": the top-up form tries one automatic sign-in,
+#      its login page stays usable, and a sign-in typed there works;
+#   2. "退出登录", sign in as brand with "记住密码" ticked, "充值": the stand-in
+#      sees no cookie of demo's on the payment site;
+#   3. change brand's password on the account page, quit from the tray menu,
+#      start again: the new password is filled in and signs in.
+# Exits non-zero with a message at the first step that fails. Pictures taken
+# on the way stay in $VOQ_ROAD_DIR (default: a new temp folder, printed).
+#
+#   bash tools/session-road.sh
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${VOQ_BUILD_DIR:-$root/build}"
+
+if [ -z "${VOQ_ROAD_INSIDE_X:-}" ]; then
+  bash "$root/tools/setup.sh"
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim voq-screenshot
+  out="${VOQ_ROAD_DIR:-$(mktemp -d /tmp/session-road.XXXXXX)}"
+  mkdir -p "$out"
+  exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
+    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
+fi
+
+# ----- inside the X server -----
+out="$VOQ_ROAD_DIR"
+work="$(mktemp -d)"
+# A private copy under another name (one copy per machine: see main-road.sh).
+app="$build/VOQVR-session-$$"
+cp "$build/VOQVR" "$app"
+sim_pid="" app_pid="" tray_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null || true
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+  rm -f "$app"
+}
+trap cleanup EXIT
+fail() {
+  echo "session-road: FAILED: $*" >&2
+  cp "$work/app.log" "$out/" 2>/dev/null || true
+  pay_visits > "$out/pay-visits.txt" 2>/dev/null || true
+  echo "session-road: pictures and logs in $out; the program's log ends:" >&2
+  tail -n 30 "$work/app.log" >&2 2>/dev/null || true
+  exit 1
+}
+step() { echo "session-road: $*"; }
+shot() { "$build/voq-screenshot" "$@" || fail "no screenshot $1"; }
+
+# shellcheck source=tools/xsession.sh
+. "$root/tools/xsession.sh"
+xs_start_sim
+xs_prepare_env "[ports]" "player=$(xs_free_port)" "frandle=$(xs_free_port)" "frandle_player=$(xs_free_port)"
+sim_url="http://127.0.0.1:$port"
+trayer --edge top --align right --widthtype request --height 24 --SetDockType true > "$work/trayer.log" 2>&1 &
+tray_pid=$!
+sleep 0.5
+
+# What the stand-in's payment site got: "<method> <path> <account of the cookie or ->".
+pay_visits() { curl -s "$sim_url/simadmin/pay-visits"; }
+sign_in_posts() { pay_visits | grep -c '^POST /paylogin/login ' || true; }
+set_password() {  # account password: changed on the stand-in, behind the program's back
+  curl -s -f -d "account=$1" -d "password=$2" "$sim_url/simadmin/password" > /dev/null \
+    || fail "the stand-in did not change the password of $1"
+}
+
+# The login form's parts (its column starts 825 pixels in, 245 down).
+form_click() { xdotool mousemove --sync $((wx + 825 + $1)) $((wy + 245 + $2)) click 1; sleep 0.3; }
+sign_in() {  # account password [remember]
+  form_click 150 110
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 30 "$1"
+  form_click 150 173
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 30 "$2"
+  [ -n "${3:-}" ] && form_click 47 220
+  form_click 150 268
+  main_window
+}
+main_window() {
+  main="$(timeout 30 xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
+  [ -n "$main" ] || fail "the main window did not show after signing in"
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  mx=$X; my=$Y
+  sleep 1.5
+}
+main_at() {  # x y [pause] inside the main window
+  xdotool mousemove --sync $((mx + $1)) $((my + $2)) click 1
+  sleep "${3:-0.5}"
+}
+account_page() { main_at 838 36 1.5; }
+# The top-up form (1070 x 730) sits in the middle of the main window's
+# content; its web view starts 30 pixels below the form's top.
+form_x() { echo $((mx + (1130 - 1070) / 2)); }
+form_y() { echo $((my + 15)); }
+web_at() {  # x y inside the top-up form's web view
+  xdotool mousemove --sync $(($(form_x) + $1)) $(($(form_y) + 30 + $2)) click 1
+  sleep 0.3
+}
+web_type() {  # x y text: typed into the web view's field there, replacing what it held
+  web_at "$1" "$2"
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 30 "$3"
+}
+wait_visit() {  # pattern [seconds]: until the payment site saw a matching request
+  local n
+  for n in $(seq 1 $((${2:-15} * 5))); do
+    pay_visits | grep -q "$1" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# ----- 1. a refused automatic sign-in is tried once; a typed one works -----
+xs_start_app
+sign_in demo demo123
+step "signed in as demo"
+set_password demo 'changed-elsewhere1'
+account_page
+shot "$out/01-account-demo.png" "$mx" "$my" 1130 760
+main_at 384 372 1
+wait_visit '^POST /paylogin/login ' || fail "the top-up form made no automatic sign-in"
+# Long enough for a loop to have sent dozens more.
+sleep 4
+shot "$out/02-refused.png" "$mx" "$my" 1130 760
+posts="$(sign_in_posts)"
+[ "$posts" = 1 ] || fail "the top-up form sent $posts automatic sign-ins"
+step "one automatic sign-in, refused ($out/02-refused.png)"
+# The stand-in's login page: account and password fields side by side at the
+# top left of the page, the sign-in button after them.
+web_type 80 18 demo
+web_type 250 18 'changed-elsewhere1'
+shot "$out/03-typed.png" "$mx" "$my" 1130 760
+web_at 312 18
+wait_visit '^GET /paysite/pay demo$' || fail "the typed sign-in did not reach the payment page"
+sleep 1
+shot "$out/04-paid-page.png" "$mx" "$my" 1130 760
+posts="$(sign_in_posts)"
+[ "$posts" = 2 ] || fail "$posts sign-ins for one automatic and one typed"
+step "the typed sign-in reached the payment page ($out/04-paid-page.png)"
+
+# ----- 2. the next account sees no cookie of demo's -----
+# The form's close button (top right of its title band), then "退出登录".
+xdotool mousemove --sync $(($(form_x) + 1070 - 15)) $(($(form_y) + 15)) click 1
+sleep 0.8
+main_at 248 510 1.5
+timeout 20 xdotool search --sync --onlyvisible --name '^登录$' > /dev/null || fail "log out did not bring the login window back"
+seen_before="$(pay_visits | wc -l)"
+sign_in brand brand123 remember
+step "signed in as brand with 记住密码"
+account_page
+main_at 384 372 1
+wait_visit '^GET /paysite/pay brand$' || fail "brand's top-up page did not open"
+sleep 1
+shot "$out/05-brand-page.png" "$mx" "$my" 1130 760
+if pay_visits | tail -n +$((seen_before + 1)) | grep -q ' demo$'; then
+  fail "the payment site got demo's cookie after the log-out: $(pay_visits | tail -n +$((seen_before + 1)) | tr '\n' ';')"
+fi
+step "no cookie of demo's after the log-out ($(pay_visits | tail -n +$((seen_before + 1)) | wc -l) requests as brand)"
+xdotool mousemove --sync $(($(form_x) + 1070 - 15)) $(($(form_y) + 15)) click 1
+sleep 0.8
+
+# ----- 3. a changed password is what "记住密码" remembers -----
+main_at 372 244 1
+shot "$out/06-password-form.png" "$mx" "$my" 1130 760
+# The password form's three fields and its OK button, from its layout.
+pw_form() {  # x y inside the main window, for the password form
+  main_at "$1" "$2" 0.3
+}
+pw_form 589 338; xdotool type --delay 30 brand123
+pw_form 589 373; xdotool type --delay 30 'brand-new9'
+pw_form 589 409; xdotool type --delay 30 'brand-new9'
+shot "$out/07-password-typed.png" "$mx" "$my" 1130 760
+pw_form 641 446
+sleep 1.5
+shot "$out/08-password-changed.png" "$mx" "$my" 1130 760
+step "password changed on the account page"
+# Quit from the tray menu, start again.
+xs_tray_click 3
+xdotool key q
+code=0
+wait "$app_pid" || code=$?
+app_pid=""
+[ "$code" = 0 ] || fail "Quit in the tray menu ended the program with $code"
+xs_start_app
+shot "$out/09-next-start.png" "$wx" "$wy" 1130 760
+store_db="$HOME/VOQVR_Data/u"
+remembered="$(sqlite3 "$store_db" "select value from kv_user_setting where key='s_lastpassword'" 2>/dev/null || true)"
+[ "$remembered" = 'brand-new9' ] || fail "the store remembers '$remembered' as the password"
+form_click 150 268
+main_window
+step "the remembered new password signed in; done (pictures in $out)"
