@@ -10,6 +10,9 @@
 #     in quick succession: "北欧"'s list comes back first;
 # each time the grid, the page bar and the chips must end as in the reference
 # picture: the answer of the last click. Exits non-zero at the first mismatch.
+# The loading mask covers the window while a list loads and takes the clicks
+# that land on it: when the second click of a pair comes after the mask, the
+# program never asks for its list and the walk stops at that comparison.
 # Pictures stay in $VOQ_ROAD_DIR (default: a new temp folder, printed).
 #
 #   bash tools/list-road.sh
