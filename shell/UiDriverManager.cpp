@@ -86,15 +86,16 @@ void UiDriverManager::RegisterUi(QWidget *ui, int uiId)
 {
     if (!IsKnownUiId(uiId))
         return;
-    m_uis.insert(uiId, QPointer<QWidget>(ui));
-    if (!IsPageId(uiId))
-        return;
     QMutexLocker lock(&m_registryMutex);
-    m_pages.insert(uiId, QPointer<QWidget>(ui));
+    m_uis.insert(uiId, QPointer<QWidget>(ui));
+    if (IsPageId(uiId))
+        m_pages.insert(uiId, QPointer<QWidget>(ui));
 }
 
 QWidget *UiDriverManager::GetUi(int uiId) const
 {
+    // Also read from the login thread (GetUserConfig).
+    QMutexLocker lock(&m_registryMutex);
     return m_uis.value(uiId).data();
 }
 
@@ -108,8 +109,8 @@ void UiDriverManager::UnregisterPage(int uiId)
 {
     if (!IsPageId(uiId))
         return;
-    m_uis.remove(uiId);
     QMutexLocker lock(&m_registryMutex);
+    m_uis.remove(uiId);
     m_pages.remove(uiId);
 }
 

@@ -556,8 +556,10 @@ private:
     bool m_inited = false;
     QPointer<MainWindow> m_mainWindow;
     // Every registered part by id; the page map holds ids 300 to 321 only.
-    QMap<int, QPointer<QWidget>> m_uis;
+    // The registry lock guards both: the login thread reads the parts
+    // through GetUserConfig while the GUI thread registers them.
     mutable QMutex m_registryMutex;
+    QMap<int, QPointer<QWidget>> m_uis;
     QMap<int, QPointer<QWidget>> m_pages;
     mutable QMutex m_uiVersionMutex;
     QMap<QString, int> m_uiVersions;

@@ -272,13 +272,27 @@ bool Cache_DataDriver::GetDownloadingSceneIds(QList<int> *out, bool onlyUser)
 
 // ----- Paged scene lists -----
 
+StringMap Cache_DataDriver::SceneFilter()
+{
+    QMutexLocker guard(&m_sceneFilterMutex);
+    return m_sceneFilter;
+}
+
+StringMap Cache_DataDriver::ProjectFilter()
+{
+    QMutexLocker guard(&m_projectFilterMutex);
+    return m_projectFilter;
+}
+
 void Cache_DataDriver::SetLoadedSceneFilter(const QString &key, const QString &value)
 {
+    QMutexLocker guard(&m_sceneFilterMutex);
     m_sceneFilter.insert(key, value);
 }
 
 void Cache_DataDriver::SetDownloadingSceneFilter(const QString &key, const QString &value)
 {
+    QMutexLocker guard(&m_sceneFilterMutex);
     m_sceneFilter.insert(key, value);
 }
 
@@ -286,23 +300,25 @@ bool Cache_DataDriver::QueryLoadedScenes(QMap<int, ListItemDataModel> *out, int 
 {
     if (!out || !pageCount)
         return false;
-    return Store()->QueryLoadedScenes(SessionUserId(), m_sceneFilter, *out, *pageCount, page, pageSize);
+    return Store()->QueryLoadedScenes(SessionUserId(), SceneFilter(), *out, *pageCount, page, pageSize);
 }
 
 bool Cache_DataDriver::QueryDownloadingScenes(QMap<int, TransferDataModel> *out, int *pageCount, int page, int pageSize)
 {
     if (!out || !pageCount)
         return false;
-    return Store()->QueryDownloadingScenes(SessionUserId(), m_sceneFilter, *out, *pageCount, page, pageSize);
+    return Store()->QueryDownloadingScenes(SessionUserId(), SceneFilter(), *out, *pageCount, page, pageSize);
 }
 
 void Cache_DataDriver::SetMyProjectFilter(const QString &key, const QString &value)
 {
+    QMutexLocker guard(&m_projectFilterMutex);
     m_firstProjectFilter.insert(key, value);
 }
 
 void Cache_DataDriver::SetMyProjectStyleFilter(const QString &key, const QString &value)
 {
+    QMutexLocker guard(&m_projectFilterMutex);
     m_projectFilter.insert(key, value);
 }
 
@@ -311,7 +327,7 @@ bool Cache_DataDriver::QueryMyProjectScenes(QMap<int, ListItemDataModel> *out, i
     if (!out || !pageCount)
         return false;
     const QString account = MMSCMibSingleton<Login2_DataDriver>::instance()->GetAccount();
-    return Store()->QueryMyProjectScenes(account, m_projectFilter, *out, *pageCount, page, pageSize);
+    return Store()->QueryMyProjectScenes(account, ProjectFilter(), *out, *pageCount, page, pageSize);
 }
 
 // ----- Transfer states -----

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
 #include <string>
 
 // The process-wide memory of items and of the signed-in user's scene and
@@ -141,7 +142,8 @@ private:
     int m_clickedTagId = 0;
     QString m_clickedTagName;
     QPointer<QWidget> m_clickedTagOrigin;
-    int m_albumTagFilter = 0;
+    // Set on the GUI thread, read by the album list's load.
+    std::atomic<int> m_albumTagFilter{0};
     QMap<int, ItemDataModel> m_items;
     QMutex m_itemsMutex;
     QMap<int, ItemDataModel> m_loadedScenes;
@@ -161,7 +163,14 @@ private:
     QMap<int, int> m_loadingModelFiles;
     QMutex m_loadingModelFilesMutex;
     int m_sceneListMode = 0;
+    // Pages set the filters on the GUI thread while list loads copy them on
+    // theirs.
+    StringMap SceneFilter();
+    StringMap ProjectFilter();
+    QMutex m_sceneFilterMutex;
     StringMap m_sceneFilter;
+    // Guards both project filter maps.
+    QMutex m_projectFilterMutex;
     StringMap m_firstProjectFilter;
     StringMap m_projectFilter;
 };

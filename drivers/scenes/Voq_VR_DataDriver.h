@@ -235,7 +235,9 @@ public:
     bool ApiGetMaterialCategoryBrands(int categoryId, QList<int> *out);
     // The brands of the chosen category ("ctg" of the material-centre
     // parameters), asked once a session; each tag holds the brand's JSON text.
-    void GetMaterialCategoryBrands(QList<TagItemDataModel> *out);
+    // False when the request for them failed (the category then stays
+    // without brands).
+    bool GetMaterialCategoryBrands(QList<TagItemDataModel> *out);
     bool ApiGetBrandCustomNumber(int numberId);
     // The custom-number record, fetched under the loading mask when unknown.
     bool GetBrandCustomNumber(int numberId, Json::Value *out);
@@ -354,16 +356,23 @@ private:
     // Trees of earlier sessions: pages may still point into them, so they
     // stay until the driver goes.
     std::vector<std::unique_ptr<MenuItemDataModel>> retiredCategoryMenus;
+    // Pages write the parameter maps on the GUI thread while list loads copy
+    // them on their threads: each map has its lock beside it.
+    StringMap MaterialCenterParams() const;
+    StringMap BrandMaterialParams() const;
+    mutable QMutex materialCenterParamsMutex;
     StringMap materialCenterParams;
     std::map<int, QString> brandJsonById;
     std::map<int, QList<TagItemDataModel>> brandTagsByCategory;
     // The brand filter fills brandTagsByCategory on its load thread; logout
     // clears it on the GUI thread.
     QMutex brandTagsMutex;
+    mutable QMutex brandMaterialParamsMutex;
     StringMap brandMaterialParams;
     std::map<int, Json::Value> brandCustomNumbers;
     QMap<int, ListItemDataModel> materialGroups;
     QMutex materialGroupsMutex;
+    QMutex userMaterialParamsMutex;
     StringMap userMaterialParams;
     // The sibling tool's server.
     QMap<int, ListItemDataModel> customProjects;

@@ -47,12 +47,26 @@ int Voq_VR_DataDriver::MaterialPageCount(int count, int pageSize)
 
 void Voq_VR_DataDriver::SetMaterialCenterParam(const QString &key, const QString &value)
 {
+    QMutexLocker guard(&materialCenterParamsMutex);
     materialCenterParams.insert(key, value);
 }
 
 void Voq_VR_DataDriver::SetBrandMaterialParam(const QString &key, const QString &value)
 {
+    QMutexLocker guard(&brandMaterialParamsMutex);
     brandMaterialParams.insert(key, value);
+}
+
+StringMap Voq_VR_DataDriver::MaterialCenterParams() const
+{
+    QMutexLocker guard(&materialCenterParamsMutex);
+    return materialCenterParams;
+}
+
+StringMap Voq_VR_DataDriver::BrandMaterialParams() const
+{
+    QMutexLocker guard(&brandMaterialParamsMutex);
+    return brandMaterialParams;
 }
 
 QString Voq_VR_DataDriver::BuildMaterialQuery(const StringMap &params)
@@ -69,13 +83,13 @@ QString Voq_VR_DataDriver::BuildMaterialQuery(const StringMap &params)
 
 bool Voq_VR_DataDriver::ApiGetMaterialCenterList(QMap<int, ListItemDataModel> *out, int *pageCount, int page)
 {
-    return ApiGetMaterialList(nullptr, API_MATERIAL_PAGE, materialCenterParams, kCentrePageSize, out, pageCount,
+    return ApiGetMaterialList(nullptr, API_MATERIAL_PAGE, MaterialCenterParams(), kCentrePageSize, out, pageCount,
                               page);
 }
 
 bool Voq_VR_DataDriver::ApiGetS_MaterialCenterList(QMap<int, ListItemDataModel> *out, int *pageCount, int page)
 {
-    return ApiGetMaterialList("ApiGetS_MaterialCenterList", API_MATERIAL_PAGEB, brandMaterialParams, kBrandPageSize,
+    return ApiGetMaterialList("ApiGetS_MaterialCenterList", API_MATERIAL_PAGEB, BrandMaterialParams(), kBrandPageSize,
                               out, pageCount, page);
 }
 
@@ -268,23 +282,23 @@ bool Voq_VR_DataDriver::ApiGetMaterialCategoryBrands(int categoryId, QList<int> 
     return true;
 }
 
-void Voq_VR_DataDriver::GetMaterialCategoryBrands(QList<TagItemDataModel> *out)
+bool Voq_VR_DataDriver::GetMaterialCategoryBrands(QList<TagItemDataModel> *out)
 {
     if (!out)
-        return;
+        return false;
     out->clear();
-    const int category = materialCenterParams.value("ctg", "0").toInt();
+    const int category = MaterialCenterParams().value("ctg", "0").toInt();
     {
         QMutexLocker guard(&brandTagsMutex);
         const auto found = brandTagsByCategory.find(category);
         if (found != brandTagsByCategory.end()) {
             *out = found->second;
-            return;
+            return true;
         }
     }
     // A failed request leaves the category without brands until logout.
     QList<int> ids;
-    ApiGetMaterialCategoryBrands(category, &ids);
+    const bool answered = ApiGetMaterialCategoryBrands(category, &ids);
     QList<TagItemDataModel> tags;
     {
         QMutexLocker guard(&filterListsMutex);
@@ -298,6 +312,7 @@ void Voq_VR_DataDriver::GetMaterialCategoryBrands(QList<TagItemDataModel> *out)
         brandTagsByCategory[category] = tags;
     }
     *out = tags;
+    return answered;
 }
 
 bool Voq_VR_DataDriver::ApiGetBrandCustomNumber(int numberId)

@@ -152,13 +152,18 @@ bool Voq_VR_DataDriver::ApiDeleteGroup(int groupId)
 
 void Voq_VR_DataDriver::SetUserMaterialParam(const QString &key, const QString &value)
 {
+    QMutexLocker guard(&userMaterialParamsMutex);
     userMaterialParams.insert(key, value);
 }
 
 bool Voq_VR_DataDriver::ApiGetMaterialListByGroupId(int groupId, QMap<int, ListItemDataModel> *out, int *pageCount,
                                                     int page)
 {
-    StringMap params = userMaterialParams;
+    StringMap params;
+    {
+        QMutexLocker guard(&userMaterialParamsMutex);
+        params = userMaterialParams;
+    }
     if (page > 0)
         params.insert("page", QString::number(page));
     const QString query = BuildMaterialQuery(params);

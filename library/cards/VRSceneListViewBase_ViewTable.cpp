@@ -62,7 +62,7 @@ void VRSceneListViewBase_ViewTable::LoadPageInThread(int)
         request_reload();
 }
 
-bool VRSceneListViewBase_ViewTable::LoadPageOffTable(const PageFetch &fetch)
+bool VRSceneListViewBase_ViewTable::LoadPageOffTable(const PageFetch &fetch, const std::function<void()> &applyMore)
 {
     const std::shared_ptr<ListLoadGate> gate = load_gate();
     const int page = m_currentPage;
@@ -71,12 +71,18 @@ bool VRSceneListViewBase_ViewTable::LoadPageOffTable(const PageFetch &fetch)
     bool fetched = false;
     if (!gate->RunReleased([&] { fetched = fetch(rows, &pageCount, page); }))
         return false;
-    if (fetched) {
-        QMutexLocker lock(&m_pageMutex);
-        m_items = rows;
-    }
-    emit signals_SelectBarNeedChanged(page, pageCount);
-    return true;
+    // The items, what the view keeps beside them and the page bar go
+    // together, and only for the newest request: an older page finishing
+    // late must not replace a newer one under the newer bar.
+    return apply_if_newest([&] {
+        if (fetched) {
+            QMutexLocker lock(&m_pageMutex);
+            m_items = rows;
+            if (applyMore)
+                applyMore();
+        }
+        emit signals_SelectBarNeedChanged(page, pageCount);
+    });
 }
 
 void VRSceneListViewBase_ViewTable::LoadPageData()

@@ -20,6 +20,8 @@
 // released from the table into a map of its own (the view may be deleted
 // meanwhile, see ListLoadGate), and the page replaces the item map under the
 // page mutex only afterwards, so the map is never read while it is replaced.
+// Clicks and reloads overlap on a slow server: only the newest request's page
+// and page count are applied (ListTableCore::apply_if_newest).
 // Concrete views call close_loads() first in their destructor.
 //
 // The base's own page load and row building (which every running view
@@ -80,10 +82,12 @@ protected:
     void ConnectRowToOwner(QObject *row, const char *signal, const char *ownerSlot);
 
     // Worker thread, for LoadPageData: the page count is 1 before the request;
-    // the page replaces the items only when the fetch succeeded; the owner is
-    // told (page, page count). False when the view went meanwhile: return at
-    // once without touching it.
-    bool LoadPageOffTable(const PageFetch &fetch);
+    // the page replaces the items only when the fetch succeeded (applyMore
+    // then runs too, under the page mutex, for what a view keeps beside the
+    // items); the owner is told (page, page count). All of it only when this
+    // load serves the newest request. False when the view went meanwhile or
+    // the answer was dropped: return at once without touching the view.
+    bool LoadPageOffTable(const PageFetch &fetch, const std::function<void()> &applyMore = {});
 
     QWidget *m_owner = nullptr;
     QMap<int, ListItemDataModel> m_items;

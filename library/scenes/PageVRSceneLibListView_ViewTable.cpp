@@ -62,18 +62,16 @@ void PageVRSceneLibListView_ViewTable::Slot_SelectPageChanged(int type, int page
 void PageVRSceneLibListView_ViewTable::LoadPageData()
 {
     QMap<int, TransferDataModel> transfers;
-    const bool present = LoadPageOffTable([&transfers](QMap<int, ListItemDataModel> &rows, int *pageCount, int page) {
-        const bool ok = MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneAllList(rows, pageCount, page,
-                                                                                            PageSize);
-        // The user's current scene transfers: rings for the cards at the build.
-        int transferPages = 0;
-        MMSCMibSingleton<Cache_DataDriver>::instance()->QueryDownloadingScenes(&transfers, &transferPages, 1, 8);
-        return ok;
-    });
-    if (!present)
-        return;
-    QMutexLocker lock(&m_pageMutex);
-    m_transfers = transfers;
+    LoadPageOffTable(
+        [&transfers](QMap<int, ListItemDataModel> &rows, int *pageCount, int page) {
+            const bool ok = MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneAllList(rows, pageCount, page,
+                                                                                                PageSize);
+            // The user's current scene transfers: rings for the cards at the build.
+            int transferPages = 0;
+            MMSCMibSingleton<Cache_DataDriver>::instance()->QueryDownloadingScenes(&transfers, &transferPages, 1, 8);
+            return ok;
+        },
+        [&] { m_transfers = transfers; });
 }
 
 void PageVRSceneLibListView_ViewTable::BuildRows()

@@ -80,6 +80,21 @@ TEST_F(SimSwitches, SceneListAndBannerSwitches)
     EXPECT_FALSE(client->Get("/www/banner/for/login")) << "served late";
 }
 
+TEST_F(SimSwitches, ALateSceneListForOneParameterValue)
+{
+    std::string error;
+    for (const char *bad : {"currentPage=1", "=1,300", "currentPage=1,x", "currentPage,300"})
+        EXPECT_FALSE(sim::applySwitch(sim, "scene-list-late", bad, &error)) << bad;
+    ASSERT_TRUE(sim::applySwitch(sim, "scene-list-late", "currentPage=1,3000", &error)) << error;
+    client->set_read_timeout(0, 300000);
+    EXPECT_FALSE(Form("/room/api/room/sceneList", "loginId=0&pageSize=4&currentPage=1")) << "served late";
+    auto other = Form("/room/api/room/sceneList", "loginId=0&pageSize=4&currentPage=2");
+    ASSERT_TRUE(other) << "another page is answered at once";
+    EXPECT_EQ(other->status, 200);
+    EXPECT_EQ(Body(other)["result"].size(), 4u);
+    EXPECT_NE(sim::switchHelp().find("--scene-list-late NAME=VALUE,MS"), std::string::npos);
+}
+
 TEST_F(SimSwitches, TheSiblingToolSetupIsThePublishedProgramUntilToldOtherwise)
 {
     auto served = client->Get("/frandle/files/VRFrandle_Setup.exe");

@@ -8,7 +8,9 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,24 @@ std::vector<const SimScene *> filtered(const RuntimeState &state, const SceneFil
     return out;
 }
 
+// A list that a late rule names waits its delay, outside the lock, so the
+// lists asked for meanwhile are answered first.
+void holdLateList(PlatformSim &sim, const httplib::Request &req)
+{
+    int delayMs = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        for (const SimLateList &late : sim.area<RoomState>().lateLists) {
+            if (req.has_param(late.field.c_str()) && field(req, late.field.c_str()) == late.value) {
+                delayMs = late.delayMs;
+                break;
+            }
+        }
+    }
+    if (delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+}
+
 // POST room/sceneList: "idList" (the records of those scenes, deleted and off
 // sale included), "createdId" (the user's own scenes of every state) or
 // "loginId" (the library: scenes on sale), each with the library filters.
@@ -175,6 +195,7 @@ void handleSceneList(PlatformSim &sim, const httplib::Request &req, httplib::Res
 {
     if (!isForm(req))
         return replyFailure(res, "参数错误");
+    holdLateList(sim, req);
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     const RuntimeState &state = sim.area<RuntimeState>();
     if (req.has_param("idList")) {

@@ -34,6 +34,14 @@ struct SimRoomPicture
     std::string thumbnail;
 };
 
+// Scene lists whose form field `field` is `value` answer `delayMs` late.
+struct SimLateList
+{
+    std::string field;
+    std::string value;
+    int delayMs = 0;
+};
+
 struct RoomState
 {
     Json::Value attributes = Json::Value(Json::arrayValue);      // "attrbuteList" of room/sceneParams
@@ -46,6 +54,7 @@ struct RoomState
     // Forms of room/roomSave (decoded fields) by the scene each one made.
     std::map<int, std::multimap<std::string, std::string>> savedRooms;
     int nextSceneId = 100;
+    std::vector<SimLateList> lateLists;  // the first match holds the list back
 };
 
 } // namespace sim

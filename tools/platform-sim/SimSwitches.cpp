@@ -3,6 +3,7 @@
 
 #include "platform-sim/CatalogueRoutes.h"
 #include "platform-sim/FrandleState.h"
+#include "platform-sim/RoomState.h"
 #include "platform-sim/SimHttp.h"
 #include "platform-sim/SimRoles.h"
 
@@ -71,6 +72,24 @@ bool failCataloguePage(PlatformSim &sim, const std::string &value)
 
 // The room API's scene list: "empty" lists no scene, "fail" answers 500, a
 // number of milliseconds answers that late.
+// "NAME=VALUE,MS": scene lists whose form field NAME is VALUE answer MS
+// milliseconds later than the others; the first rule given that matches holds.
+bool sceneListLate(PlatformSim &sim, const std::string &value)
+{
+    const size_t eq = value.find('=');
+    const size_t comma = value.rfind(',');
+    if (eq == std::string::npos || eq == 0 || comma == std::string::npos || comma < eq)
+        return false;
+    SimLateList late;
+    if (!parseMs(value.substr(comma + 1), &late.delayMs))
+        return false;
+    late.field = value.substr(0, eq);
+    late.value = value.substr(eq + 1, comma - eq - 1);
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    sim.area<RoomState>().lateLists.push_back(late);
+    return true;
+}
+
 bool sceneList(PlatformSim &sim, const std::string &value)
 {
     const std::string path = std::string(kRoom) + "room/sceneList";
@@ -125,6 +144,9 @@ const std::vector<SwitchRow> &rows()
          failCataloguePage},
         {{"scene-list", "empty|fail|MS", "the room API's scene list holds no scene, answers 500, or answers late"},
          sceneList},
+        {{"scene-list-late", "NAME=VALUE,MS",
+          "scene lists whose form field NAME is VALUE answer MS milliseconds later than the others"},
+         sceneListLate},
         {{"kick-out", "on", "every kick-out check reports that the account was logged in on another computer"},
          [](PlatformSim &sim, const std::string &v) {
              if (v != "on")

@@ -39,6 +39,8 @@ public:
 
     // The timer tables' "a load finished, build at the next tick".
     std::atomic<bool> ready{true};
+    // The generation of the table's newest request; raised by each start.
+    std::atomic<quint64> newest{0};
     // Set by the table's constructor; read on the GUI thread only.
     QPointer<QWidget> table;
 

@@ -4,6 +4,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/lists/ListLoadGate.h"
 
+#include <QDebug>
 #include <QGridLayout>
 #include <QLayout>
 #include <QScrollArea>
@@ -19,10 +20,21 @@
 namespace {
 
 std::atomic<int> g_runningLoads{0};
+std::atomic<int> g_droppedAnswers{0};
+// The request a load thread serves; 0 on every other thread.
+thread_local quint64 t_loadGeneration = 0;
 
 void LogLoadFailure(const QString &what)
 {
     LogWarn("ListTableCore::start_load:" + what);
+}
+
+void LogDropped(const char *what, quint64 generation, quint64 newest)
+{
+    qDebug().noquote() << QString("ListTableCore: dropped the %1 of request %2 (newest %3)")
+                              .arg(QString::fromLatin1(what))
+                              .arg(generation)
+                              .arg(newest);
 }
 
 } // namespace
@@ -79,9 +91,11 @@ void ListTableCore::start_load(int arg)
 {
     std::shared_ptr<ListLoadGate> gate = m_gate;
     ListTableCore *table = this;
+    const quint64 generation = ++gate->newest;
     g_runningLoads.fetch_add(1);
     try {
-        boost::thread worker([gate, table, arg] {
+        boost::thread worker([gate, table, arg, generation] {
+            t_loadGeneration = generation;
             if (gate->Enter()) {
                 try {
                     table->load_data(arg);
@@ -101,8 +115,44 @@ void ListTableCore::start_load(int arg)
     }
 }
 
+quint64 ListTableCore::newest_generation() const
+{
+    return m_gate->newest.load();
+}
+
+int ListTableCore::dropped_answers()
+{
+    return g_droppedAnswers.load();
+}
+
+quint64 ListTableCore::load_generation()
+{
+    return t_loadGeneration;
+}
+
+bool ListTableCore::is_newest_load() const
+{
+    return t_loadGeneration == 0 || t_loadGeneration == m_gate->newest.load();
+}
+
+bool ListTableCore::apply_if_newest(const std::function<void()> &apply)
+{
+    QMutexLocker lock(&m_answerMutex);
+    if (!is_newest_load()) {
+        g_droppedAnswers.fetch_add(1);
+        LogDropped("answer", t_loadGeneration, m_gate->newest.load());
+        return false;
+    }
+    apply();
+    return true;
+}
+
 void ListTableCore::set_ready()
 {
+    if (!is_newest_load()) {
+        LogDropped("build", t_loadGeneration, m_gate->newest.load());
+        return;
+    }
     m_gate->ready = true;
 }
 
@@ -113,6 +163,10 @@ bool ListTableCore::is_ready() const
 
 void ListTableCore::post_reload_call(const std::function<void(QWidget *)> &emitReload)
 {
+    if (!is_newest_load()) {
+        LogDropped("build", t_loadGeneration, m_gate->newest.load());
+        return;
+    }
     m_gate->PostToTable(emitReload);
 }
 

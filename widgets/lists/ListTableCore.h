@@ -32,6 +32,14 @@ class mutex;
 // a local event loop: a synchronous request, a modal box) is deferred: it runs
 // once the running build has returned, so the newest data is still built and
 // the GUI thread never waits on its own build lock.
+//
+// Overlapping loads: every start_load is a new request with a generation one
+// above the last. Only the newest request's answer is applied: a load hands
+// its answer over through apply_if_newest, which checks and applies under the
+// answer lock, so an older answer finishing late is dropped (logged at debug
+// level) and never replaces a newer one; the build request of an older load
+// is dropped too. A load's buffers are its own (locals of load_data); what it
+// reads of the table's state it copies at its start.
 class ListTableCore : public QWidget
 {
     Q_OBJECT
@@ -39,8 +47,8 @@ class ListTableCore : public QWidget
 public:
     ~ListTableCore() override;
 
-    // Starts a detached worker thread that runs load_data(arg); returns at
-    // once, never waits, refuses nothing.
+    // Starts a detached worker thread that runs load_data(arg) as the newest
+    // request; returns at once, never waits, refuses nothing.
     void start_load(int arg);
     // Worker thread: fetch the data and announce completion (the timer tables
     // with set_ready, the fast-reload tables with request_reload).
@@ -61,6 +69,10 @@ public:
 
     // Load threads still running in the whole process (tests wait for them).
     static int running_loads();
+    // The generation of the newest request (0 before the first load).
+    quint64 newest_generation() const;
+    // Answers dropped because a newer request had started (all tables).
+    static int dropped_answers();
 
 protected:
     explicit ListTableCore(QWidget *parent);
@@ -79,11 +91,23 @@ protected:
     // held parts, never for the released (slow) part of a load.
     void close_loads();
     std::shared_ptr<ListLoadGate> load_gate() const { return m_gate; }
-    // Timer tables: "a load finished" (any thread).
+    // Load thread: the generation of the request this load serves (0 on a
+    // thread that is not a load).
+    static quint64 load_generation();
+    // Load thread: whether no newer request has started since this one.
+    // Outside a load (GUI thread) always true.
+    bool is_newest_load() const;
+    // Load thread: runs apply (which writes the answer into the table) only
+    // when this load serves the newest request, under the answer lock; an
+    // older answer is dropped and logged. True when applied. Outside a load
+    // it applies at once.
+    bool apply_if_newest(const std::function<void()> &apply);
+    // Timer tables: "a load finished" (any thread; dropped for an older load).
     void set_ready();
     bool is_ready() const;
     // Fast-reload tables, on the worker thread: emits the table's reload
-    // signal on the GUI thread, when the table still exists.
+    // signal on the GUI thread, when the table still exists (dropped for an
+    // older load: the newest asks for its own build).
     template <class Table>
     void post_reload(void (Table::*reloadSignal)());
 
@@ -114,6 +138,8 @@ private:
     bool m_building = false;
     bool m_buildDeferred = false;
     std::shared_ptr<ListLoadGate> m_gate;
+    // Guards the newest-request check together with the answer it lets in.
+    QMutex m_answerMutex;
 };
 
 template <class Table>

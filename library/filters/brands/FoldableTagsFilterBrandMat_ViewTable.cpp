@@ -7,10 +7,14 @@
 namespace {
 
 // The category's brands; the driver may ask the server, so the call runs
-// released from the table. False when the table went meanwhile.
+// released from the table. False when the table went meanwhile or the
+// request failed: the table then keeps the brands it shows.
 bool FetchCategoryBrands(const std::shared_ptr<ListLoadGate> &gate, QList<TagItemDataModel> *brands)
 {
-    return gate->RunReleased([brands] { MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetMaterialCategoryBrands(brands); });
+    bool answered = false;
+    const bool present = gate->RunReleased(
+        [brands, &answered] { answered = MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetMaterialCategoryBrands(brands); });
+    return present && answered;
 }
 
 } // namespace
@@ -43,8 +47,7 @@ void FoldableTagsFilterBrandMat_ViewTable::LoadTags()
     if (!FetchCategoryBrands(load_gate(), &brands))
         return;
     bool folded = false;
-    ReplaceTags(FitBrands(brands, m_lineWidth, &folded));
-    if (folded)
+    if (ReplaceTags(FitBrands(brands, m_lineWidth, &folded)) && folded)
         emit signals_need_expand_display(true);
 }
 

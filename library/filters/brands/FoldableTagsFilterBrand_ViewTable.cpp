@@ -74,13 +74,12 @@ void FoldableTagsFilterBrand_ViewTable::LoadTags()
     const int bid = UserInfoInt("bid");
     const int roomTag = UserInfoInt("room_tag");
     const unsigned industry = ChosenIndustry();
-    FetchFilterJson(Voq_VR_DataDriver::FilterBrands);
+    const QByteArray json = FetchFilterJson(Voq_VR_DataDriver::FilterBrands);
     QList<TagItemDataModel> tags;
     bool folded = false;
-    if (!SceneBrandLine(m_json, bid, roomTag, industry, m_lineWidth, &tags, &folded))
+    if (!SceneBrandLine(json, bid, roomTag, industry, m_lineWidth, &tags, &folded))
         return;
-    ReplaceTags(tags);
-    if (folded)
+    if (ReplaceTags(tags) && folded)
         emit signals_need_expand_display(true);
 }
 
@@ -128,8 +127,8 @@ void FoldableTagsFilterBrand_ViewTable_All::slot_acronymy_filter_changed(QString
 
 void FoldableTagsFilterBrand_ViewTable_All::LoadTags()
 {
-    FetchFilterJson(Voq_VR_DataDriver::FilterBrands);
+    const QByteArray json = FetchFilterJson(Voq_VR_DataDriver::FilterBrands);
     QList<TagItemDataModel> tags;
-    if (SceneBrandAll(m_json, ChosenIndustry(), Letter(), &tags))
+    if (SceneBrandAll(json, ChosenIndustry(), Letter(), &tags))
         ReplaceTags(tags);
 }

@@ -52,17 +52,19 @@ void DropDownFilterListMenu_ViewTable::load_data(int)
 
 void DropDownFilterListMenu_ViewTable::LoadTags()
 {
+    // The list text is this load's own: overlapping loads share no buffer.
     std::string text;
     MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetSceneFilterJson(m_listKey, text);
-    m_json = QByteArray::fromStdString(text);
     QString allText;
     {
         QMutexLocker lock(&m_entriesMutex);
         allText = m_allText;
     }
-    const QList<TagItemDataModel> entries = EntriesOf(m_json, allText);
-    QMutexLocker lock(&m_entriesMutex);
-    m_entries = entries;
+    const QList<TagItemDataModel> entries = EntriesOf(QByteArray::fromStdString(text), allText);
+    apply_if_newest([&] {
+        QMutexLocker lock(&m_entriesMutex);
+        m_entries = entries;
+    });
 }
 
 void DropDownFilterListMenu_ViewTable::build_rows()

@@ -12,7 +12,8 @@
 // one row per entry. A list that is empty or does not parse leaves the
 // all-entry alone (the previous entries are dropped), so a failed load shows
 // one "全部" entry and choosing it changes nothing. The new list is swapped
-// in under the entries' mutex, which the build holds while it reads.
+// in under the entries' mutex, which the build holds while it reads, and
+// only by the load of the newest request.
 class DropDownFilterListMenu_ViewTable : public Father_Table
 {
     Q_OBJECT
@@ -45,7 +46,6 @@ protected:
 private:
     QWidget *m_owner = nullptr;
     QList<TagItemDataModel> m_entries;
-    QByteArray m_json;
     QMutex m_entriesMutex;
     int m_listKey = 0;
     QString m_allText = QStringLiteral("行业");

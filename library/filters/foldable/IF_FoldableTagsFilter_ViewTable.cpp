@@ -69,17 +69,19 @@ void IF_FoldableTagsFilter_ViewTable::slot_view_table_item_clicked(int id)
     }
 }
 
-void IF_FoldableTagsFilter_ViewTable::FetchFilterJson(int key)
+QByteArray IF_FoldableTagsFilter_ViewTable::FetchFilterJson(int key)
 {
     std::string text;
     MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetSceneFilterJson(key, text);
-    m_json = QByteArray::fromStdString(text);
+    return QByteArray::fromStdString(text);
 }
 
-void IF_FoldableTagsFilter_ViewTable::ReplaceTags(const QList<TagItemDataModel> &tags)
+bool IF_FoldableTagsFilter_ViewTable::ReplaceTags(const QList<TagItemDataModel> &tags)
 {
-    QMutexLocker lock(&m_tagsMutex);
-    m_tags = tags;
+    return apply_if_newest([&] {
+        QMutexLocker lock(&m_tagsMutex);
+        m_tags = tags;
+    });
 }
 
 int IF_FoldableTagsFilter_ViewTable::TextTagWidth(const QString &name)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QMutex>
 
+#include <atomic>
+
 class IF_FoldableTagsFilter_RowItem;
 
 // The one-line (or, in the all-items popups, wrapping) table of tags of a
@@ -16,7 +18,8 @@ class IF_FoldableTagsFilter_RowItem;
 //
 // A load builds its new list apart and swaps it in under the tags mutex, which
 // the build holds for its whole walk: a load never replaces the list while a
-// build reads it, and each build shows the list of the latest finished load.
+// build reads it. Only the newest request's load swaps its list in (an older
+// one finishing late is dropped), so each build shows the newest answer.
 class IF_FoldableTagsFilter_ViewTable : public Father_Table_Flow_FastReload
 {
     Q_OBJECT
@@ -58,14 +61,16 @@ protected:
     virtual void LoadTags() = 0;
     virtual IF_FoldableTagsFilter_RowItem *CreateRow() = 0;
 
-    // The filter list text of key from the scene driver, into the JSON buffer.
-    void FetchFilterJson(int key);
-    // Worker thread: the new list replaces the old one under the tags mutex.
-    void ReplaceTags(const QList<TagItemDataModel> &tags);
+    // The filter list text of key from the scene driver: a buffer of the
+    // calling load's own.
+    static QByteArray FetchFilterJson(int key);
+    // Worker thread: the new list replaces the old one under the tags mutex,
+    // when this load serves the newest request; true when it did.
+    bool ReplaceTags(const QList<TagItemDataModel> &tags);
 
     QWidget *m_owner = nullptr;
-    QByteArray m_json;
-    int m_lineWidth = 0;
+    // Set on the GUI thread, read by loads.
+    std::atomic<int> m_lineWidth{0};
     int m_listKey = 0;
 
 private:

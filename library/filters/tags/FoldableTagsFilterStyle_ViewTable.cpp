@@ -57,13 +57,12 @@ bool FoldableTagsFilterStyle_ViewTable::AllTextTags(const QByteArray &json, QLis
 
 void FoldableTagsFilterStyle_ViewTable::LoadFittingTags(int key, int lineWidth)
 {
-    FetchFilterJson(key);
+    const QByteArray json = FetchFilterJson(key);
     QList<TagItemDataModel> tags;
     bool folded = false;
-    if (!FitTextTags(m_json, lineWidth, &tags, &folded))
+    if (!FitTextTags(json, lineWidth, &tags, &folded))
         return;
-    ReplaceTags(tags);
-    if (folded)
+    if (ReplaceTags(tags) && folded)
         emit signals_need_expand_display(true);
 }
 
@@ -84,9 +83,9 @@ FoldableTagsFilterStyle_ViewTable_All::FoldableTagsFilterStyle_ViewTable_All(QWi
 
 void FoldableTagsFilterStyle_ViewTable_All::LoadTags()
 {
-    FetchFilterJson(189);
+    const QByteArray json = FetchFilterJson(189);
     QList<TagItemDataModel> tags;
-    if (AllTextTags(m_json, &tags))
+    if (AllTextTags(json, &tags))
         ReplaceTags(tags);
 }
 
@@ -97,8 +96,8 @@ FoldableTagsFilterStyleMat_ViewTable_All::FoldableTagsFilterStyleMat_ViewTable_A
 
 void FoldableTagsFilterStyleMat_ViewTable_All::LoadTags()
 {
-    FetchFilterJson(Voq_VR_DataDriver::FilterMaterialStyles);
+    const QByteArray json = FetchFilterJson(Voq_VR_DataDriver::FilterMaterialStyles);
     QList<TagItemDataModel> tags;
-    if (AllTextTags(m_json, &tags))
+    if (AllTextTags(json, &tags))
         ReplaceTags(tags);
 }

@@ -296,9 +296,9 @@ TEST_F(MaterialCentre, BrandsOfACategoryAreAskedOnceASession)
     EXPECT_EQ(tags[0].Get_Name(), "");
     driver->SetMaterialCenterParam("ctg", "4");
     Sim().addFault(Rest("material/api/ctg/4/brand"), NotJsonFault());
-    driver->GetMaterialCategoryBrands(&tags);
+    EXPECT_FALSE(driver->GetMaterialCategoryBrands(&tags)) << "the failed request is reported";
     EXPECT_TRUE(tags.isEmpty());
-    driver->GetMaterialCategoryBrands(&tags);
+    EXPECT_TRUE(driver->GetMaterialCategoryBrands(&tags));
     EXPECT_TRUE(tags.isEmpty());
     EXPECT_EQ(Sim().hits(Rest("material/api/ctg/4/brand")), 1);
     driver->ResetUserData();

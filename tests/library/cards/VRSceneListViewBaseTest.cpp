@@ -167,6 +167,80 @@ TEST_F(CardListBaseTest, AFailedLoadKeepsThePageReportsOnePageAndClosesTheMask)
     EXPECT_EQ(closes->count(), 3);
 }
 
+// Page clicks that overlap on a slow server: the grid and the bar end on the
+// last click's page, or, when that click's request fails, keep the page they
+// showed. Each row starts on page 2 (scenes 3 and 4), then clicks the pages in
+// order, each once the previous request reached the server (a quick one also
+// answered).
+TEST_F(CardListBaseTest, OverlappingPageLoadsEndOnTheNewestRequest)
+{
+    enum Answer { Quick, Late, Fails };
+    struct Click
+    {
+        int page;
+        Answer answer;
+    };
+    const struct
+    {
+        const char *name;
+        QList<Click> clicks;
+        QList<int> ids;          // the items at the end
+        QPair<int, int> bar;     // the bar's page and page count at the end
+        int dropped;             // answers dropped as older than the newest
+    } cases[] = {
+        {"first late, then second", {{1, Late}, {3, Quick}}, {11, 21}, {3, 13}, 1},
+        {"second late, then third", {{1, Quick}, {4, Late}, {3, Quick}}, {11, 21}, {3, 13}, 1},
+        // As any failed page: the items stay, the bar hears (3, 1) and shows 1 of 1.
+        {"the newest fails", {{1, Late}, {3, Fails}}, {3, 4}, {1, 1}, 1},
+    };
+    const std::string route = "/room/api/room/sceneList";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server->sim().clearFaults();
+        QWidget owner;
+        SelectPagesBar bar(300, 3, &owner);
+        bar.setPageCount(1);
+        TwoAPageView view(&owner);
+        QObject::connect(&view, &VRSceneListViewBase_ViewTable::signals_SelectBarNeedChanged, &owner,
+                         [&bar](int page, int count) {
+                             bar.setPageCount(count);
+                             bar.setCurrentPage(page, false);
+                         });
+        ASSERT_TRUE(Load(view, [&] { view.Slot_SelectPageChanged(300, 2); }));
+        ASSERT_EQ(Ids(view), (QList<int>{3, 4}));
+
+        const int droppedBefore = ListTableCore::dropped_answers();
+        const int buildsBefore = view.builds;
+        for (const Click &click : c.clicks) {
+            const size_t sent = server->sim().requestsTo(route).size();
+            if (click.answer == Late) {
+                sim::Fault late;
+                late.kind = sim::Fault::Kind::Slow;
+                late.delayMs = 2000;
+                server->sim().addFault(route, late);
+            } else if (click.answer == Fails) {
+                server->sim().addFault(route, NotJsonFault());
+            }
+            view.Slot_SelectPageChanged(300, click.page);
+            ASSERT_TRUE(Until([&] { return server->sim().requestsTo(route).size() > sent; }));
+            // A quick answer before a later click is applied before that click.
+            if (click.answer == Quick && &click != &c.clicks.last()) {
+                ASSERT_TRUE(Until([] { return ListTableCore::running_loads() == 0; }));
+            }
+        }
+        ASSERT_TRUE(Until([] { return ListTableCore::running_loads() == 0; }));
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+
+        EXPECT_EQ(Ids(view), c.ids);
+        EXPECT_EQ(qMakePair(bar.currentPage(), bar.pageCount()), c.bar);
+        EXPECT_EQ(view.CurrentPage(), c.clicks.last().page);
+        EXPECT_EQ(ListTableCore::dropped_answers() - droppedBefore, c.dropped);
+        EXPECT_GT(view.builds, buildsBefore);
+    }
+    EXPECT_EQ(starts->count(), closes->count()) << "every load closed its mask, the dropped ones too";
+}
+
 TEST_F(CardListBaseTest, AViewDeletedWhileItsPageLoadsIsLeftAlone)
 {
     sim::Fault slow;

@@ -36,6 +36,7 @@ struct LoadScript
     std::mutex mutex;
     std::condition_variable cv;
     bool hold = false;        // the load waits (released from the table) until let go
+    int holdArg = -1;         // only the load started with this argument waits (-1: none)
     int started = 0;
     int finished = 0;         // loads that came back to a table still there
     int lostTable = 0;        // loads that found their table gone
@@ -45,6 +46,7 @@ struct LoadScript
     {
         std::lock_guard<std::mutex> lock(mutex);
         hold = false;
+        holdArg = -1;
         cv.notify_all();
     }
     bool waitStarted(int n)
@@ -69,8 +71,10 @@ public:
     int rows = 0;
     std::function<void()> beforeBuild;
     QList<Row *> built;
+    // The arguments of the loads whose answer was applied, in order.
+    QList<int> applied;
 
-    void load_data(int) override
+    void load_data(int arg) override
     {
         std::shared_ptr<LoadScript> script = m_script;
         {
@@ -78,9 +82,9 @@ public:
             ++script->started;
             script->cv.notify_all();
         }
-        const bool stillThere = this->load_gate()->RunReleased([script] {
+        const bool stillThere = this->load_gate()->RunReleased([script, arg] {
             std::unique_lock<std::mutex> lock(script->mutex);
-            script->cv.wait(lock, [&] { return !script->hold; });
+            script->cv.wait(lock, [&] { return !script->hold && script->holdArg != arg; });
         });
         std::lock_guard<std::mutex> lock(script->mutex);
         if (!stillThere) {
@@ -88,6 +92,8 @@ public:
             return;
         }
         ++script->finished;
+        script->cv.notify_all();
+        this->apply_if_newest([&] { applied.append(arg); });
         announce();
     }
 
@@ -197,12 +203,61 @@ TEST(ListTables, FastReloadTablesBuildOncePerFinishedLoad)
         QCoreApplication::processEvents();
         EXPECT_EQ(script->builds, 0) << "no build without a load";
         table->start_load(0);
+        ASSERT_TRUE(FinishLoads());
         table->start_load(7);
         ASSERT_TRUE(FinishLoads());
         EXPECT_EQ(script->builds, 2);
     }
     EXPECT_EQ(vertical.scroll_area() != nullptr, true);
     EXPECT_EQ(strip.scroll_area(), nullptr) << "the strip has no scroll area";
+}
+
+// Two requests overlap: the first is held at its server call while the second
+// finishes. The first's answer comes last and is dropped with its build, in
+// every family; a timer table builds once for the newest.
+TEST(ListTables, OnlyTheNewestRequestsAnswerIsAppliedAndBuilt)
+{
+    auto script = std::make_shared<LoadScript>();
+    VerticalFastTable vertical(script, 1);
+    FlowFastTable flow(script, 1);
+    HFastTable strip(script, 0);
+    VerticalTable timed(script, 1, true);
+    const auto run = [&](auto &testTable) {
+        ListTableCore *table = &testTable;
+        const int droppedBefore = ListTableCore::dropped_answers();
+        const int finishedBefore = script->finished;
+        const quint64 generation = table->newest_generation();
+        const int startedBefore = script->started;
+        script->builds = 0;
+        {
+            std::lock_guard<std::mutex> lock(script->mutex);
+            script->holdArg = 1;
+        }
+        table->start_load(1);
+        ASSERT_TRUE(script->waitStarted(startedBefore + 1));
+        table->start_load(2);
+        {
+            std::unique_lock<std::mutex> lock(script->mutex);
+            ASSERT_TRUE(script->cv.wait_for(lock, std::chrono::seconds(20),
+                                            [&] { return script->finished == finishedBefore + 1; }));
+        }
+        script->letGo();
+        ASSERT_TRUE(FinishLoads());
+        if (table == &timed) {
+            Tick(&timed, timed.timer_id());
+            Tick(&timed, timed.timer_id());
+        }
+        EXPECT_EQ(table->newest_generation(), generation + 2);
+        EXPECT_EQ(testTable.applied, QList<int>{2}) << "the late answer of the older request is not applied";
+        EXPECT_EQ(script->builds, 1) << "one build, for the newest request";
+        EXPECT_EQ(ListTableCore::dropped_answers() - droppedBefore, 1);
+    };
+    // The timer table's first tick builds without a load.
+    Tick(&timed, timed.timer_id());
+    run(vertical);
+    run(flow);
+    run(strip);
+    run(timed);
 }
 
 TEST(ListTables, ClickingARowSelectsItAndClearsTheOtherSelection)
