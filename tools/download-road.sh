@@ -125,6 +125,14 @@ bytes_loaded() {  # scene uid -> bytes the stored row says arrived
   local r; r="$(sql "select total_size from my_transfer_history where id=$1 and uid=$2")"
   echo "${r%%|*}"
 }
+wait_bytes() {  # id bytes: demo's stored row says more than that many arrived; sets b
+  for _ in $(seq 1 100); do
+    b="$(bytes_loaded "$1" 1001)"
+    [ -n "$b" ] && [ "$b" -gt "$2" ] && return 0
+    sleep 0.2
+  done
+  fail "scene $1's download did not get going"
+}
 wait_loaded() {  # id seconds
   for _ in $(seq 1 $(($2 * 5))); do
     loaded "$1" && return 0
@@ -213,12 +221,7 @@ open_and_check 4 1 43 "scene_43_v1.pak"
 
 # ----- 3. kill -9 during a slow download, restart, resume -----
 download_card 3 0 4
-for _ in $(seq 1 100); do
-  b="$(bytes_loaded 4 1001)"
-  [ -n "$b" ] && [ "$b" -gt 3000 ] && break
-  sleep 0.2
-done
-[ -n "${b:-}" ] && [ "$b" -gt 3000 ] || fail "scene 4's download did not get going"
+wait_bytes 4 3000
 kill -9 "$app_pid"; wait "$app_pid" 2>/dev/null || true
 app_pid=""
 step "killed VOQVR with $b bytes of scene 4 stored"
@@ -231,12 +234,7 @@ open_and_check 3 0 4 "scene_4_v1.pak"
 
 # ----- 4. logout during a slow download -----
 download_card 0 0 1
-for _ in $(seq 1 100); do
-  b="$(bytes_loaded 1 1001)"
-  [ -n "$b" ] && [ "$b" -gt 1000 ] && break
-  sleep 0.2
-done
-[ -n "${b:-}" ] && [ "$b" -gt 1000 ] || fail "scene 1's download did not get going"
+wait_bytes 1 1000
 # The title bar's avatar opens the account page; "退出登录" ends the session.
 log_out() {
   xdotool mousemove --sync $((mx + 838)) $((my + 36)) click 1

@@ -86,6 +86,21 @@ protected:
         return bytes;
     }
 
+    // A served package of the scene, cached with its address, whose first
+    // answer comes 64 bytes every ms milliseconds; its bytes.
+    QByteArray ServeTrickling(int sceneId, const QString &servedPath, int ms)
+    {
+        const QByteArray bytes = ServePackage(servedPath);
+        CacheScene(sceneId, QString::fromStdString(server->origin()) + servedPath);
+        sim::Fault trickle;
+        trickle.kind = sim::Fault::Kind::Trickle;
+        trickle.delayMs = ms;
+        trickle.body = bytes.toStdString();
+        trickle.contentType = "application/octet-stream";
+        server->sim().addFault(servedPath.toStdString(), trickle);
+        return bytes;
+    }
+
     // The scene as the library caches it, with its package address.
     static void CacheScene(int id, const QString &url)
     {
@@ -363,15 +378,8 @@ TEST_F(PackageTransfers, PauseResumeAndFinishLeaveOneRecord)
 {
     Installer();
     const QString served = "/static/scenes/slow_76.voqvr";
-    const QByteArray bytes = ServePackage(served);
     const QString url = QString::fromStdString(server->origin()) + served;
-    CacheScene(76, url);
-    sim::Fault trickle;
-    trickle.kind = sim::Fault::Kind::Trickle;
-    trickle.delayMs = 2;
-    trickle.body = bytes.toStdString();
-    trickle.contentType = "application/octet-stream";
-    server->sim().addFault(served.toStdString(), trickle);
+    const QByteArray bytes = ServeTrickling(76, served, 2);
 
     qint64 seen = 0;
     QObject::connect(history, &TransferHistory_DataDriver::signal_DownloadProgressChanged, &context,
@@ -405,15 +413,8 @@ TEST_F(PackageTransfers, ALogoutPausesTheAccountsDownloadsBeforeTheNextSignIn)
 {
     Installer();
     const QString served = "/static/scenes/logout_77.voqvr";
-    const QByteArray bytes = ServePackage(served);
     const QString url = QString::fromStdString(server->origin()) + served;
-    CacheScene(77, url);
-    sim::Fault trickle;
-    trickle.kind = sim::Fault::Kind::Trickle;
-    trickle.delayMs = 5;
-    trickle.body = bytes.toStdString();
-    trickle.contentType = "application/octet-stream";
-    server->sim().addFault(served.toStdString(), trickle);
+    ServeTrickling(77, served, 5);
     const int demo = l2->GetUserId();
 
     hub->Slot_DownloadSceneFile(77, url);
