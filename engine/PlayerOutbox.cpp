@@ -3,6 +3,14 @@
 #include "data/net/StringMap.h"
 #include "store/LocalStoreDataDriver.h"
 
+#include <QCryptographicHash>
+
+QString PlayerOutbox::PlanId(const QString &sceneInfo, const QString &planName)
+{
+    const QByteArray scene = QCryptographicHash::hash(sceneInfo.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return planName + QLatin1Char('@') + QString::fromLatin1(scene);
+}
+
 bool PlayerOutbox::Store(const QString &id, const QString &account, const QString &text) const
 {
     StringMap row;

@@ -14,7 +14,11 @@ public:
     explicit PlayerOutbox(int cmd) : m_cmd(cmd) {}
 
     int Cmd() const { return m_cmd; }
-    // Stores one message for the account; id names what it is about (the plan).
+    // The id of a plan delete: the plan's name and its scene, since plans of
+    // two scenes may share a name and each delete must reach the player.
+    static QString PlanId(const QString &sceneInfo, const QString &planName);
+    // Stores one message for the account; id names what it is about (the
+    // plan): a message of the same id, command and account is replaced.
     bool Store(const QString &id, const QString &account, const QString &text) const;
     // Replaces what is loaded by the account's stored rows of this command.
     bool Load(const QString &account);

@@ -34,7 +34,14 @@ bool IsFileList(const Json::Value &list)
 
 QString ScenePlanFiles::ConfigFileName(const Json::Value &scene)
 {
-    return QFileInfo(GetString(scene, "configUrl")).fileName();
+    return ConfigNameOf(GetString(scene, "configUrl"));
+}
+
+QString ScenePlanFiles::ConfigNameOf(const QString &configRef)
+{
+    // An address is named as its download is; a local path by its file name.
+    const QString fromUrl = ThisUrlCommon::GetUrlFileName(configRef);
+    return fromUrl.isEmpty() ? QFileInfo(configRef).fileName() : fromUrl;
 }
 
 QString ScenePlanFiles::PlanFilePath(const std::string &folder, const QString &name)

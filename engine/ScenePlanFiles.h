@@ -18,8 +18,11 @@
 class ScenePlanFiles
 {
 public:
-    // The file name of the scene's "configUrl" (as QFileInfo gives it).
+    // The file name of the scene's "configUrl": its last path segment without
+    // query or fragment, as the configuration downloader saves it.
     static QString ConfigFileName(const Json::Value &scene);
+    // The same for a configuration address or a local plan file path.
+    static QString ConfigNameOf(const QString &configRef);
     // Download folder + folder ("FR/planConfig/" or "NB/planConfig/") + name;
     // "" when the name is empty or would lead out of the folder.
     static QString PlanFilePath(const std::string &folder, const QString &name);

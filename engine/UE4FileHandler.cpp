@@ -25,13 +25,6 @@ UiDriverManager *Hub()
     return MMSCMibSingleton<UiDriverManager>::instance();
 }
 
-// The player package name of a package file name.
-QString PakNameOf(const QString &packageName)
-{
-    QString name = packageName;
-    return name.replace(QString::fromStdString(SCENE_PACKAGE_EXT), QLatin1String(kPakSuffix), Qt::CaseInsensitive);
-}
-
 bool IsPakAddress(const QString &url)
 {
     return url.right(4).toLower() == QLatin1String(kPakSuffix);
@@ -41,8 +34,7 @@ bool IsPakAddress(const QString &url)
 
 bool IsScenePackageInstalled(const QString &url)
 {
-    const QString downloaded = QFileInfo(Hub()->GetUE4SceneFilePathFromUrlInDowmloadDir(url)).fileName();
-    const QString installed = TransferPaths::JoinInside(Hub()->GetUE4SceneDirInEngineDir(), PakNameOf(downloaded));
+    const QString installed = Hub()->GetUE4SceneFilePathFromUrlInEngineDir(url);
     return !installed.isEmpty() && QFileInfo(installed).isFile();
 }
 
@@ -56,8 +48,7 @@ QString UE4FileHandler::DownloadedPackagePath(const QString &url)
 {
     // The file name comes from the server's address: it must name a file
     // inside the download folder.
-    const QString path = Hub()->GetUE4SceneFilePathFromUrlInDowmloadDir(url);
-    return TransferPaths::IsInside(Hub()->GetModelDownloadDir(), path) ? path : QString();
+    return Hub()->GetUE4SceneFilePathFromUrlInDowmloadDir(url);
 }
 
 void UE4FileHandler::InstallScenePackage(const QString &url)
@@ -77,14 +68,19 @@ void UE4FileHandler::InstallScenePackage(const QString &url)
         Report(false);
         return;
     }
-    RestoreArchiveSignature(path);
+    if (!RestoreArchiveSignature(path)) {
+        LogWarn(QStringLiteral("UE4FileHandler::InstallScenePackage found no package of scene %1 at %2").arg(m_sceneId).arg(path));
+        Report(false);
+        return;
+    }
     ExtractScenePackage(path);
 }
 
 bool UE4FileHandler::RestoreArchiveSignature(const QString &filePath)
 {
+    // Only a package that is there: opening for writing would create one.
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadWrite))
+    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return false;
     const QByteArray signature = QByteArray::fromHex("377ABCAF271C");
     const bool written = file.seek(0) && file.write(signature) == signature.size();
@@ -96,7 +92,9 @@ void UE4FileHandler::ExtractScenePackage(const QString &filePath)
 {
     const QString target = Hub()->GetUE4SceneDirInEngineDir();
     MakeFolderPath(target);
-    m_pakOfRunningUnpack = TransferPaths::JoinInside(target, PakNameOf(QFileInfo(filePath).fileName()));
+    QString pakName = QFileInfo(filePath).fileName();
+    pakName.replace(QString::fromStdString(SCENE_PACKAGE_EXT), QLatin1String(kPakSuffix), Qt::CaseInsensitive);
+    m_pakOfRunningUnpack = TransferPaths::JoinInside(target, pakName);
 
     // The shipped program's name; the wrapper falls back to the configured
     // 7-Zip program when there is none beside the client.
@@ -112,7 +110,7 @@ void UE4FileHandler::CopyPakPackage(const QString &url)
     const QString source = DownloadedPackagePath(url);
     const QString sceneDir = Hub()->GetUE4SceneDirInEngineDir();
     MakeFolderPath(sceneDir);
-    const QString target = source.isEmpty() ? QString() : TransferPaths::JoinInside(sceneDir, QFileInfo(source).fileName());
+    const QString target = source.isEmpty() ? QString() : Hub()->GetUE4SceneFilePathFromUrlInEngineDir(url);
     // One step: the player never sees a half-copied package, and the
     // downloaded file goes only once the package is in place.
     if (target.isEmpty() || !TransferPaths::MoveReplacing(source, target)) {
@@ -168,7 +166,7 @@ void UE4FileHandler::AfterInstall(const QString &url, bool ok, const QString &tr
     hub->ShowAppTrayMessage(ok ? QStringLiteral("场景文件安装完毕") : QStringLiteral("场景文件安装失败"), true);
     // Installed or not, the downloaded package goes.
     const QString package = hub->GetUE4SceneFilePathFromUrlInDowmloadDir(url);
-    if (!url.isEmpty() && TransferPaths::IsInside(hub->GetModelDownloadDir(), package)) {
+    if (!package.isEmpty() && QFileInfo(package).isFile()) {
         QFile::remove(package);
         qDebug().noquote() << trace + ",delete=" + package;
     }

@@ -24,8 +24,8 @@ public:
     UE4FileHandler(QObject *owner, int sceneId);
 
     void InstallScenePackage(const QString &url);
-    // Writes the 7z signature over the first six bytes; false when the file
-    // cannot be opened for writing (the unpacking then fails on its own).
+    // Writes the 7z signature over the first six bytes; false when there is no
+    // such file (none is created) or it cannot be opened for writing.
     bool RestoreArchiveSignature(const QString &filePath);
     // Starts unpacking the archive into the scene folder.
     void ExtractScenePackage(const QString &filePath);
@@ -65,8 +65,8 @@ private:
     bool m_reported = false;
 };
 
-// Whether the scene folder holds the player package of the address: its file
-// name with ".voqvr" (any case) turned into ".pak", as a regular file.
+// Whether the scene folder holds the player package of the address
+// (ScenePackagePaths::InstalledPath) as a regular file.
 bool IsScenePackageInstalled(const QString &url);
 
 // After each login: UpdateEngineToLocal, then DeleteUnusedScenePackages.

@@ -502,6 +502,14 @@ void UE4_Caller::Slot_SceneFinishedInstall(int _id, bool _is_result_ok)
         handler->deleteLater();
     UE4FileHandler::AfterInstall(installingScenes.take(_id), _is_result_ok,
                                  QStringLiteral("UE4_Caller::Slot_SceneFinishedInstall"));
+    // A scene counts as loaded once its package is installed, and only then:
+    // a failed install leaves it to be downloaded again.
+    Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+    if (_is_result_ok)
+        cache->AddLoadedScene(_id);
+    else
+        Hub()->Slot_show_msg_notice(QStringLiteral("场景文件安装失败"), false);
+    cache->UpdateSceneCounts();
     Hub()->Slot_GenericReloadUIByKeyName(QStringLiteral("SceneLoadedListView"), QString());
     emit signalSceneFinishedInstall(_id, _is_result_ok);
 }

@@ -26,7 +26,7 @@ void UE4_Caller::Slot_RequestUE4ToDeleteProject(QString scene_info, QString user
         SendMsgToUE4Client(text);
         return;
     }
-    outboxMessages.Store(user_project_name, Account(), text);
+    outboxMessages.Store(PlayerOutbox::PlanId(scene_info, user_project_name), Account(), text);
 }
 
 void UE4_Caller::StartLoopHandleMsg()

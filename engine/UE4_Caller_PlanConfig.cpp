@@ -199,7 +199,7 @@ void UE4_Caller::StartSceneMatDownload(const QString &configName)
 
 bool UE4_Caller::BuildSceneMatTasks(QString configRef)
 {
-    const QString name = QFileInfo(configRef).fileName();
+    const QString name = ScenePlanFiles::ConfigNameOf(configRef);
     Json::Value list(Json::arrayValue);
 
     Json::Value toolMaterials;
@@ -231,7 +231,7 @@ bool UE4_Caller::BuildSceneMatTasks(QString configRef)
 
 int UE4_Caller::GetSceneMatDownloadProgress(QString configRef, int &present, int &total, Json::Value &firstMissing)
 {
-    const QString key = MatKey(QFileInfo(configRef).fileName());
+    const QString key = MatKey(ScenePlanFiles::ConfigNameOf(configRef));
     if (!Driver()->HasJson(kSceneMatGroup, key))
         BuildSceneMatTasks(configRef);
     firstMissing = Json::Value();

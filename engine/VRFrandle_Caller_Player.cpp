@@ -224,7 +224,7 @@ void VRFrandle_Caller::Slot_RequestUE4ToDeleteProject(QString scene_info, QStrin
         SendMsgToUE4Client(text);
         return;
     }
-    outbox.Store(user_project_name, Account(), text);
+    outbox.Store(PlayerOutbox::PlanId(scene_info, user_project_name), Account(), text);
 }
 
 // ----- The player program ------------------------------------------------------

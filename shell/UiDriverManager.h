@@ -178,6 +178,12 @@ public:
     // window back; the scene library is the visible page afterwards. The
     // material centre page stays until the next login replaces it.
     void Logout(int mode);
+    // Logout: the account's running and waiting scene downloads are stored
+    // paused (5) and stopped; returns their scene ids.
+    QList<int> PauseSceneDownloads();
+    // Sign-in: the scenes whose download was waiting when the program ended
+    // are queued again, each resuming from what is on disk.
+    void ResumeSceneDownloads(const QList<int> &sceneIds);
     // The step of LoadDataAfterLogin that loads the VR scene filters.
     void LoadSceneFiltersAfterLogin();
     // The steps that load the material filters, the tags and the user's
@@ -195,8 +201,8 @@ public:
     void RequestRefreshMyCategories();
 
     // Scene packages: the model download folder, the player's scene folder
-    // below it, and where a package address lands in each (the address's
-    // file name; in the player's folder with ".voqvr" turned into ".pak").
+    // below it, and where a package address lands in each
+    // (ScenePackagePaths; "" for an address that names no plain file).
     QString GetModelDownloadDir() const;
     QString GetUE4SceneDirInEngineDir() const;
     QString GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const;
@@ -524,6 +530,8 @@ private:
     bool PayBeforeDownload(int id, const QString &sceneName, double price, QString &message);
     // "充值" opens the top-up form.
     void ShowRechargeBox(const QString &reply);
+    // The bytes of a package address already in the download folder (0 when none).
+    qint64 PartialPackageSize(const QString &url) const;
     // The notice bubble with the state's icon and the text at a horizontal offset.
     void ShowTextNotice(const QString &msg, bool isStateOk, int offset);
     // Calls a page's slot by name (the pages offer Refresh(bool,bool),

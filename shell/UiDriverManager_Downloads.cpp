@@ -10,6 +10,7 @@
 #include "drivers/models/SkItem_DataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "engine/UE4FileHandler.h"
 #include "engine/UE4_Caller.h"
 #include "shell/TopBar.h"
 #include "store/LocalStoreDataDriver.h"
@@ -86,8 +87,12 @@ void UiDriverManager::Slot_DownloadScene(int p_id_, QString file_url_, QString s
                                          qint64 endPoint)
 {
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+    // A download that failed or was cut off is not running: it is taken up
+    // again, from what is on disk.
     QList<int> downloading;
-    cache->GetDownloadingSceneIds(&downloading, true);
+    cache->GetDownloadingSceneIds(&downloading, true, false);
+    QList<int> unfinished;
+    cache->GetDownloadingSceneIds(&unfinished, true, true);
     const double price = cache->GetItem(p_id_).GetPrice();
     QString message = QStringLiteral("开始下载");
 
@@ -103,7 +108,10 @@ void UiDriverManager::Slot_DownloadScene(int p_id_, QString file_url_, QString s
     if (price > 0 && !PayBeforeDownload(p_id_, sceneName, price, message))
         return;
 
-    Slot_DownloadSceneFile(p_id_, file_url_, startPoint, endPoint);
+    if (startPoint < 0 && unfinished.contains(p_id_))
+        Slot_ReDownloadSceneFile(p_id_, file_url_, PartialPackageSize(file_url_));
+    else
+        Slot_DownloadSceneFile(p_id_, file_url_, startPoint, endPoint);
     Slot_show_msg_notice(message, true);
     Slot_Upload_Record(1, p_id_, 1);
 }
@@ -161,12 +169,46 @@ bool UiDriverManager::PayBeforeDownload(int id, const QString &sceneName, double
     return true;
 }
 
+qint64 UiDriverManager::PartialPackageSize(const QString &url) const
+{
+    const QString path = GetUE4SceneFilePathFromUrlInDowmloadDir(url);
+    const QFileInfo partial(path);
+    return !path.isEmpty() && partial.isFile() ? partial.size() : 0;
+}
+
 void UiDriverManager::Slot_ReDownloadSceneFile(int _id, QString _skp_url, qint64 loaded_size)
 {
-    const QFileInfo partial(GetUE4SceneFilePathFromUrlInDowmloadDir(_skp_url));
+    const QString path = GetUE4SceneFilePathFromUrlInDowmloadDir(_skp_url);
+    const QFileInfo partial(path);
     // The last 1000 bytes are fetched again.
-    const qint64 start = partial.isFile() && loaded_size > 1001 ? loaded_size - 1000 : -1;
+    const qint64 start = !path.isEmpty() && partial.isFile() && loaded_size > 1001 ? loaded_size - 1000 : -1;
     Slot_DownloadSceneFile(_id, _skp_url, start, -1);
+}
+
+void UiDriverManager::ResumeSceneDownloads(const QList<int> &sceneIds)
+{
+    Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+    for (int id : sceneIds) {
+        const QString url = UE4FileHandler::CachedPackageUrl(id);
+        if (url.isEmpty()) {
+            LogWarn(QStringLiteral("UiDriverManager::ResumeSceneDownloads: scene %1 has no package address").arg(id));
+            continue;
+        }
+        cache->AddLoadingModelFile(id);
+        Slot_ReDownloadSceneFile(id, url, PartialPackageSize(url));
+    }
+}
+
+QList<int> UiDriverManager::PauseSceneDownloads()
+{
+    // Stored paused while the session still names the account, so that
+    // nothing of it lands under the next one; the ends the downloader then
+    // reports find the records paused.
+    const QList<int> ids = MMSCMibSingleton<TransferHistory_DataDriver>::instance()->PauseSceneDownloads();
+    Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+    for (int id : ids)
+        cache->RemoveLoadingModelFile(id);
+    return ids;
 }
 
 void UiDriverManager::DeleteLoadedSceneFile(QString _url)
@@ -174,8 +216,7 @@ void UiDriverManager::DeleteLoadedSceneFile(QString _url)
     if (_url.isEmpty())
         return;
     // The address's file name is outside input: only a plain one names our files.
-    const QString name = GetUE4SceneFilePathFromUrlInDowmloadDir(_url).mid(GetModelDownloadDir().length());
-    if (!TransferPaths::IsPlainFileName(name)) {
+    if (GetUE4SceneFilePathFromUrlInDowmloadDir(_url).isEmpty()) {
         LogWarn(QStringLiteral("UiDriverManager::DeleteLoadedSceneFile: refused file name of %1").arg(_url));
         return;
     }
@@ -202,7 +243,8 @@ void UiDriverManager::Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 s
     const bool installed = MMSCMibSingleton<UE4_Caller>::instance()->IsScenePackageInstalled(_skp_url);
     if (!installed) {
         cache->AddLoadingModelFile(_id);
-        MMSCMibSingleton<TransferHistory_DataDriver>::instance()->AddSceneDownloadRecord(_id);
+        // A resume goes on in the scene's record, from the bytes it keeps.
+        MMSCMibSingleton<TransferHistory_DataDriver>::instance()->AddSceneDownloadRecord(_id, qMax<qint64>(0, startPoint));
         // A resume fetches from startPoint on: the range goes in front of the address.
         const QString url = startPoint >= 0 ? QStringLiteral("%1,%2%3").arg(startPoint).arg(endPoint).arg(_skp_url)
                                             : _skp_url;
@@ -220,9 +262,9 @@ void UiDriverManager::Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 s
 
 void UiDriverManager::Slot_SkpFile_Finishedloading(int _id, bool _is_result_ok)
 {
+    // The scene becomes a loaded one when the player bridge has installed its
+    // package (UE4_Caller::Slot_SceneFinishedInstall), not when it arrived.
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
-    if (_is_result_ok)
-        cache->AddLoadedScene(_id);
     cache->RemoveLoadingModelFile(_id);
     cache->UpdateSceneCounts();
     Slot_GenericReloadUIByKeyName(QStringLiteral("SceneLoadedListView"), QString());

@@ -14,28 +14,11 @@
 #include "drivers/news/RollMessages_DataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
+#include "data/transfers/ScenePackagePaths.h"
 #include "engine/UE4FileHandler.h"
 #include "engine/UE4_Caller.h"
 #include "legacy/collections/ListPageDriver.h"
 #include "widgets/kit/loading/UiLoadingMask.h"
-
-namespace {
-
-const char kSceneFolderExt[] = ".pak";
-const char kPackageExt[] = ".voqvr";
-
-// The file name of a package address: the text after its last "/", without
-// a query or fragment.
-QString UrlFileName(const QString &url)
-{
-    QString path = url;
-    const int cut = path.indexOf(QRegExp("[?#]"));
-    if (cut >= 0)
-        path.truncate(cut);
-    return path.section('/', -1);
-}
-
-} // namespace
 
 void UiDriverManager::ConnectDataDrivers()
 {
@@ -212,14 +195,12 @@ QString UiDriverManager::GetUE4SceneDirInEngineDir() const
 
 QString UiDriverManager::GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const
 {
-    QString name = UrlFileName(url);
-    name.replace(QLatin1String(kPackageExt), QLatin1String(kSceneFolderExt), Qt::CaseInsensitive);
-    return GetUE4SceneDirInEngineDir() + name;
+    return ScenePackagePaths::InstalledPath(GetUE4SceneDirInEngineDir(), url);
 }
 
 QString UiDriverManager::GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const
 {
-    return GetModelDownloadDir() + UrlFileName(url);
+    return ScenePackagePaths::DownloadedPath(GetModelDownloadDir(), url);
 }
 
 QString UiDriverManager::GetUE4EngineDirPath() const

@@ -146,7 +146,9 @@ void UiDriverManager::OnLoginSucceeded()
     MountUIDynamicallyOnLoginTime();
     ChangeSkpDownloaderSavePath();
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
-    cache->LoadLocalScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId());
+    QList<int> resume;
+    cache->LoadLocalScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId(), &resume);
+    ResumeSceneDownloads(resume);
     cache->UpdateSceneCounts();
     if (auto *bar = qobject_cast<TopBar *>(GetUi(UiTopBar)))
         bar->slot_btn_tab_clicked(UiSceneLibPage);
@@ -190,6 +192,8 @@ void UiDriverManager::MountUIDynamicallyOnLoginTime()
 
 void UiDriverManager::Logout(int mode)
 {
+    // The account's downloads stop before anything of the session goes.
+    PauseSceneDownloads();
     emit signal_LogOut();
     // While the session still names the user.
     MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogout();

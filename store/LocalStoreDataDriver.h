@@ -223,8 +223,11 @@ public:
     bool UpdateTransferingProgress(int itemId, qint64 loadedSize, qint64 totalSize);
     bool DeleteTransferHistoryData(int recordId, int resultType, qint64 loadedSize, qint64 totalSize);
     // Marks the user's unfinished transfers failed, reads them by record id,
-    // and gives the largest record id of all users.
-    bool ReadTransferHistoryData(QMap<int, TransferDataModel> &records, int &maxRecordId);
+    // and gives the largest record id of all users. waitingSceneIds, when
+    // given, receives the scene downloads that were still waiting (running
+    // without a byte stored) before they were marked.
+    bool ReadTransferHistoryData(QMap<int, TransferDataModel> &records, int &maxRecordId,
+                                 QList<int> *waitingSceneIds = nullptr);
 
     // cache_scenes, loaded_scenes, user_operation_sum. A scene whose JSON does
     // not parse is not saved, and its earlier row stays.
@@ -242,7 +245,9 @@ public:
     // One page of the user's unfinished scene downloads by record id.
     bool QueryDownloadingScenes(int userId, const StringMap &filters, QMap<int, TransferDataModel> &page,
                                 int &pageCount, int pageNo, int pageSize);
-    bool GetDownloadingSceneIds(int userId, QList<int> &ids, bool onlyUser);
+    // Scene downloads not finished nor cancelled; withFailed false leaves out
+    // those that failed or were cut off (they are downloaded again by hand).
+    bool GetDownloadingSceneIds(int userId, QList<int> &ids, bool onlyUser, bool withFailed = true);
     bool CountScenes(int userId, int &loaded, int &downloading);
     bool GetOperationSum(int userId, int &total);
     bool IncOperationSum(int userId);

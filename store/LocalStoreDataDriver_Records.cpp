@@ -15,7 +15,7 @@
 namespace {
 
 // Result types of a transfer record.
-enum TransferResult { ResultFinished = 2, ResultFailed = 3, ResultPaused = 5, ResultRemoved = 6 };
+enum TransferResult { ResultRunning = 0, ResultFinished = 2, ResultFailed = 3, ResultPaused = 5, ResultRemoved = 6 };
 enum TransferKind { TransferDownload = 1, TransferUpload = 3 };
 enum TaskType { TaskUpload = 0, TaskDownload = 1 };
 
@@ -260,10 +260,25 @@ bool LocalStoreDataDriver::DeleteTransferHistoryData(int recordId, int resultTyp
     return ok;
 }
 
-bool LocalStoreDataDriver::ReadTransferHistoryData(QMap<int, TransferDataModel> &records, int &maxRecordId)
+bool LocalStoreDataDriver::ReadTransferHistoryData(QMap<int, TransferDataModel> &records, int &maxRecordId,
+                                                   QList<int> *waitingSceneIds)
 {
     const int uid = SessionUserId();
     StoreLock lock(this);
+    if (waitingSceneIds) {
+        waitingSceneIds->clear();
+        StoreRows waiting;
+        if (SelectRows("select id,total_size from my_transfer_history "
+                       "where transfer_type = ? and file_type = 0 and result_type = ? and uid = ? order by record_id",
+                       {int(TransferDownload), int(ResultRunning), uid}, waiting)) {
+            for (const StoreRow &row : waiting) {
+                TransferDataModel sizes;
+                ReadSizePair(row.at(1).toString(), sizes);
+                if (sizes.Get_LoadedSize() <= 0)
+                    waitingSceneIds->append(row.at(0).toInt());
+            }
+        }
+    }
     // Transfers that were running or waiting when the program stopped have failed.
     ExecBound("update my_transfer_history set result_type = ? "
               "where result_type <> ? and result_type <> ? and result_type <> ? and uid = ?",
@@ -473,11 +488,15 @@ bool LocalStoreDataDriver::QueryDownloadingScenes(int userId, const StringMap &f
                     });
 }
 
-bool LocalStoreDataDriver::GetDownloadingSceneIds(int userId, QList<int> &ids, bool onlyUser)
+bool LocalStoreDataDriver::GetDownloadingSceneIds(int userId, QList<int> &ids, bool onlyUser, bool withFailed)
 {
     QString sql = "select a.id from my_transfer_history a where a.transfer_type = ? and a.result_type <> ? "
                   "and a.result_type <> ?";
     QVariantList values{int(TransferDownload), int(ResultFinished), int(ResultRemoved)};
+    if (!withFailed) {
+        sql += " and a.result_type <> ?";
+        values << int(ResultFailed);
+    }
     if (onlyUser) {
         sql += " and a.uid = ?";
         values << userId;

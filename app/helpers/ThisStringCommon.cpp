@@ -304,7 +304,8 @@ QString ThisUrlCommon::ToRelativePath(const QString &url)
 
 QString ThisUrlCommon::GetUrlFileName(const QString &text)
 {
-    const int at = text.indexOf("http:", 0, Qt::CaseInsensitive);
+    static const QRegularExpression scheme(QStringLiteral("https?:"), QRegularExpression::CaseInsensitiveOption);
+    const int at = text.indexOf(scheme);
     if (at < 0)
         return QString();
     const QString path = QUrl(text.mid(at)).path();

@@ -60,7 +60,8 @@ public:
     // Server-relative path of a picture URL; the picture cache stores a
     // download at its folder joined with this path.
     static QString ToRelativePath(const QString &url);
-    // File name of the path of the first "http:" URL in the text, or empty.
+    // File name (decoded, without query or fragment) of the path of the first
+    // "http:" or "https:" URL in the text, or empty.
     static QString GetUrlFileName(const QString &text);
     // The argument followed by an empty suffix (kept for old callers).
     static QString WithEmptySuffix(const QString &text);

@@ -4,6 +4,7 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "data/transfers/TransferPaths.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
@@ -187,8 +188,10 @@ void Cache_DataDriver::DeleteScenePackageFiles(const QString &storedUri)
     RemoveInsideFolder(hub->GetModelDownloadDir(), hub->GetUE4SceneFilePathFromUrlInDowmloadDir(storedUri));
 }
 
-void Cache_DataDriver::LoadLocalScenes(int userId)
+void Cache_DataDriver::LoadLocalScenes(int userId, QList<int> *resume)
 {
+    if (resume)
+        *resume = MMSCMibSingleton<TransferHistory_DataDriver>::instance()->TakeWaitingSceneIds();
     LocalStoreDataDriver *store = Store();
     QMap<int, ItemDataModel> local;
     store->GetLoadedScenes(userId, local);
@@ -263,11 +266,11 @@ void Cache_DataDriver::UpdateSceneCounts()
         "UserCenterPageSceneLib/LoadNum", QString("%1,%2").arg(loaded).arg(downloading));
 }
 
-bool Cache_DataDriver::GetDownloadingSceneIds(QList<int> *out, bool onlyUser)
+bool Cache_DataDriver::GetDownloadingSceneIds(QList<int> *out, bool onlyUser, bool withFailed)
 {
     if (!out)
         return false;
-    return Store()->GetDownloadingSceneIds(SessionUserId(), *out, onlyUser);
+    return Store()->GetDownloadingSceneIds(SessionUserId(), *out, onlyUser, withFailed);
 }
 
 // ----- Paged scene lists -----

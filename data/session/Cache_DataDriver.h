@@ -75,11 +75,14 @@ public:
     bool IsSceneLoaded(int id);
     QMap<int, ItemDataModel> GetLoadedScenes();
     // At login: reads the user's downloaded scenes from the store, asks the
-    // server for their current records and sets their states.
-    void LoadLocalScenes(int userId);
+    // server for their current records and sets their states. resume, when
+    // given, receives the scenes whose download is to be taken up again: those
+    // that were waiting when the program ended (TransferHistory_DataDriver).
+    void LoadLocalScenes(int userId, QList<int> *resume = nullptr);
     // Sends "<downloaded>,<downloading>" to the user centre's scene counter.
     void UpdateSceneCounts();
-    bool GetDownloadingSceneIds(QList<int> *out, bool onlyUser);
+    // withFailed false: without the downloads that failed or were cut off.
+    bool GetDownloadingSceneIds(QList<int> *out, bool onlyUser, bool withFailed = true);
 
     // ----- Paged scene lists of the user centre -----
     void SetLoadedSceneFilter(const QString &key, const QString &value);

@@ -332,6 +332,7 @@ bool PicLoopDownLoader::RunStep()
     }
 
     worker->SetTask(id, url);
+    worker->SetKeepPartial(m_keepsPartialFiles);
     m_startingWorker = worker;
     const bool started = worker->StartDownload(QUrl(url), tmp);
     m_startingWorker = nullptr;

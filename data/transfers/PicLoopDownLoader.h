@@ -41,6 +41,9 @@ public:
 
     // Creates the workers with the time-out and starts the loop. Once per object.
     void Start(int timeoutSeconds);
+    // Downloads that fail leave what arrived in their file, for a resume by
+    // byte range (iHttpDownloadS::SetKeepPartial). Off by default.
+    void SetKeepsPartialFiles(bool on) { m_keepsPartialFiles = on; }
     void StartLoop();
     void StopLoop();
     bool IsLoopRunning() const { return m_timerId != 0; }
@@ -137,4 +140,5 @@ private:
     std::atomic<bool> m_startRequested{false};
     MyHttpDownloader *m_startingWorker = nullptr;  // the worker whose start is under way
     QList<MyHttpDownloader *> m_allWorkers;
+    bool m_keepsPartialFiles = false;
 };

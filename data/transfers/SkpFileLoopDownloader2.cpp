@@ -1,6 +1,7 @@
 #include "data/transfers/SkpFileLoopDownloader2.h"
 
 #include "app/AppPaths.h"
+#include "data/transfers/ScenePackagePaths.h"
 #include "data/transfers/TransferPaths.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "store/LocalStoreDataDriver.h"
@@ -65,6 +66,11 @@ void SkpFileLoopDownloader2::OnDownloadFailed(int id)
 bool SkpFileLoopDownloader2::ResumeFromTmpFile()
 {
     return true;
+}
+
+QString SkpFileLoopDownloader2::GetTmpPath(QString url)
+{
+    return ScenePackagePaths::DownloadedPath(m_tmpFolder, url);
 }
 
 QString SkpFileLoopDownloader2::GetFinalPath(QString url)

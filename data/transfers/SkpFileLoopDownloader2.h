@@ -29,6 +29,8 @@ protected:
     void OnDownloadSucceeded(int id) override;
     void OnDownloadFailed(int id) override;
     bool ResumeFromTmpFile() override;
+    // The package's name from ScenePackagePaths, as its users look for it.
+    QString GetTmpPath(QString url) override;
     QString GetFinalPath(QString url) override;
     void AfterDownload(QString tmpPath, QString finalPath, int id, QString url, bool hasError) override;
 

@@ -135,7 +135,8 @@ bool iHttpDownloadS::CheckUrlAndPath(const QUrl &url, const QString &filePath)
         return false;
     }
     // A followed redirect keeps writing into the file that is already open.
-    if ((m_wholeFile && m_wholeFile->isOpen()) || (m_sliceFile && m_sliceFile->isOpen()))
+    if ((m_wholeFile && m_wholeFile->isOpen()) || (m_sliceFile && m_sliceFile->isOpen())
+        || (m_partialFile && m_partialFile->isOpen()))
         return true;
     // Unbuffered: every write reaches the disk at once and a full disk fails
     // that write; a buffered file can take a short write for success later.
@@ -144,6 +145,9 @@ bool iHttpDownloadS::CheckUrlAndPath(const QUrl &url, const QString &filePath)
         m_sliceFile = std::make_unique<QFile>(filePath);
         m_sliceSpool = std::make_unique<QTemporaryFile>(filePath + QStringLiteral(".range-XXXXXX"));
         opened = m_sliceFile->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && m_sliceSpool->open();
+    } else if (m_keepPartial) {
+        m_partialFile = std::make_unique<QFile>(filePath);
+        opened = m_partialFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
     } else {
         m_wholeFile = std::make_unique<QSaveFile>(filePath);
         opened = m_wholeFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -151,6 +155,7 @@ bool iHttpDownloadS::CheckUrlAndPath(const QUrl &url, const QString &filePath)
     if (!opened) {
         m_errorText = QStringLiteral("Error:Cannot open file.");
         m_wholeFile.reset();
+        m_partialFile.reset();
         m_sliceFile.reset();
         m_sliceSpool.reset();
         return false;
@@ -250,8 +255,9 @@ void iHttpDownloadS::slotError(QNetworkReply::NetworkError code)
 
 bool iHttpDownloadS::WriteChunk(const char *data, qint64 size)
 {
-    QFileDevice *file = m_isSlice ? static_cast<QFileDevice *>(m_sliceSpool.get())
-                                  : static_cast<QFileDevice *>(m_wholeFile.get());
+    QFileDevice *file = m_isSlice       ? static_cast<QFileDevice *>(m_sliceSpool.get())
+                        : m_partialFile ? static_cast<QFileDevice *>(m_partialFile.get())
+                                        : static_cast<QFileDevice *>(m_wholeFile.get());
     if (!file || file->write(data, size) != size) {
         Fail(QStringLiteral("Error:Cannot write file."));
         return false;
@@ -279,6 +285,13 @@ void iHttpDownloadS::slotReadyRead()
 {
     if (!TakesReadyBody())
         return;
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (m_partialFile && status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        // An error page is not a part of the file kept in place.
+        m_reply->skip(m_reply->bytesAvailable());
+        RestartTimer();
+        return;
+    }
     while (m_running && m_reply && m_reply->bytesAvailable() > 0) {
         const qint64 n = m_reply->read(m_buffer.data(), qMin<qint64>(m_reply->bytesAvailable(), m_buffer.size()));
         if (n <= 0 || !WriteChunk(m_buffer.constData(), n))
@@ -434,10 +447,24 @@ void iHttpDownloadS::CloseFile(bool keep)
         }
         m_wholeFile.reset();
     }
+    if (m_partialFile) {
+        // Complete or not, the bytes stay where they are; a download that
+        // brought nothing leaves no file.
+        if (!m_partialFile->flush() && keep) {
+            m_errorText = QStringLiteral("Error:Cannot save file.");
+            m_error = true;
+        }
+        m_partialFile->close();
+        if (!keep && m_totalWritten == 0)
+            m_partialFile->remove();
+        m_partialFile.reset();
+    }
     if (m_sliceFile) {
         if (keep && !CopyRangeIntoPlace()) {
             m_errorText = QStringLiteral("Error:Cannot write file.");
             m_error = true;
+        } else if (!keep && m_keepPartial && m_sliceWritten > 0) {
+            CopyRangeIntoPlace();  // what arrived of the range stays for the next resume
         }
         m_sliceSpool.reset();  // removes the spooled bytes
         m_sliceFile->close();

@@ -58,6 +58,13 @@ public:
     void SetTimeoutMilliseconds(int milliseconds);
     int GetTimeoutMilliseconds() const { return m_timeoutMs; }
 
+    // On: a whole-file download writes straight into its target, and what
+    // arrived stays there when it fails or the program ends, so a range
+    // download can go on from it later; a failed range keeps what it had
+    // fetched as well. Off (the default): the target is replaced only by a
+    // complete file. Takes effect at the next start.
+    void SetKeepPartial(bool on) { m_keepPartial = on; }
+
     // Ends the running download as a failure; nothing when idle.
     void CancelDownload();
     QString GetErrorText() const { return m_errorText; }
@@ -109,6 +116,7 @@ private:
     QNetworkReply *m_reply = nullptr;
     QString m_errorText;
     std::unique_ptr<QSaveFile> m_wholeFile;  // whole-file download: renamed into place on success
+    std::unique_ptr<QFile> m_partialFile;    // whole-file download written in place (SetKeepPartial)
     std::unique_ptr<QFile> m_sliceFile;      // range download: written in place at the end
     std::unique_ptr<QTemporaryFile> m_sliceSpool;  // the range's bytes until it is complete
     QProgressBar *m_progressBar = nullptr;
@@ -123,6 +131,7 @@ private:
     qint64 m_sliceFrom = 0;
     qint64 m_sliceTo = -1;
     bool m_error = false;
+    bool m_keepPartial = false;
 
     bool m_running = false;       // a download was started and has not reported its end
     bool m_isSlice = false;

@@ -49,6 +49,9 @@ void SkItem_DataDriver::SetupThumbDownloaders()
 void SkItem_DataDriver::SetupFileDownloader()
 {
     m_skpFiles.reset(new SkpFileLoopDownloader2(kSkpFileWorkers));
+    // A scene package cut off (failure, pause, logout, program end) resumes
+    // by byte range from what arrived.
+    m_skpFiles->SetKeepsPartialFiles(true);
     m_skpFiles->Start(kSkpFileTimeoutSeconds);
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
     TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();

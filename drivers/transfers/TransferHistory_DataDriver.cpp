@@ -49,10 +49,13 @@ bool TransferHistory_DataDriver::LoadTransferHistory()
 {
     QMap<int, TransferDataModel> records;
     int largest = 0;
-    const bool ok = Store()->ReadTransferHistoryData(records, largest);
+    QList<int> waiting;
+    const bool ok = Store()->ReadTransferHistoryData(records, largest, &waiting);
     {
         QMutexLocker guard(&m_recordsMutex);
         m_records = records;
+        m_lastProgress.clear();
+        m_waitingSceneIds = waiting;
     }
     QMutexLocker guard(&m_recordIdMutex);
     m_lastRecordId = largest;
@@ -99,13 +102,49 @@ void TransferHistory_DataDriver::InsertAndSave(const TransferDataModel &record)
     Store()->SaveTransferHistoryData(record);
 }
 
-void TransferHistory_DataDriver::AddSceneDownloadRecord(int sceneId)
+QList<int> TransferHistory_DataDriver::TakeWaitingSceneIds()
 {
+    QMutexLocker guard(&m_recordsMutex);
+    QList<int> ids;
+    ids.swap(m_waitingSceneIds);
+    return ids;
+}
+
+bool TransferHistory_DataDriver::FindUnfinishedRecord(int id, TransferDataModel *out)
+{
+    // The newest: an older record of the id may be one that ended before.
+    QMutexLocker guard(&m_recordsMutex);
+    for (auto it = m_records.constEnd(); it != m_records.constBegin();) {
+        --it;
+        const int type = it->Get_TransferType();
+        if (it->Get_Id() == id && it->Get_FileType() == 0 && (type == DownloadRunning || type == UploadRunning)
+            && it->Get_ResultType() != ResultCancelled) {
+            *out = *it;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TransferHistory_DataDriver::AddSceneDownloadRecord(int sceneId, qint64 keptBytes)
+{
+    // A download of the scene that has not finished (running, failed or
+    // paused) goes on in its own record; otherwise a new one starts.
     TransferDataModel record;
-    record.Set_Id(sceneId);
-    record.Set_TransferType(DownloadRunning);
-    record.Set_FileType(0);
-    record.Set_RecordId(NewRecordId());
+    if (!FindUnfinishedRecord(sceneId, &record) || record.Get_TransferType() != DownloadRunning) {
+        record = TransferDataModel();
+        record.Set_Id(sceneId);
+        record.Set_TransferType(DownloadRunning);
+        record.Set_FileType(0);
+        record.Set_RecordId(NewRecordId());
+    }
+    record.Set_ResultType(ResultRunning);
+    // What is on disk when this run starts: the downloader counts from there.
+    record.Set_LoadedSize(qMax<qint64>(0, keptBytes));
+    {
+        QMutexLocker guard(&m_recordsMutex);
+        m_lastProgress.remove(sceneId);
+    }
     InsertAndSave(record);
     // The list of downloads joins the scene's record.
     Store()->SaveCacheScene(MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(sceneId));
@@ -182,6 +221,44 @@ void TransferHistory_DataDriver::SetTransferResultWithSizes(const TransferDataMo
     SetResult(record.Get_RecordId(), result, record.Get_LoadedSize(), record.Get_TotalSize());
 }
 
+QList<int> TransferHistory_DataDriver::PauseSceneDownloads()
+{
+    QList<TransferDataModel> running;
+    {
+        QMutexLocker guard(&m_recordsMutex);
+        for (const TransferDataModel &record : qAsConst(m_records)) {
+            if (record.Get_FileType() == 0 && record.Get_TransferType() == DownloadRunning
+                && record.Get_ResultType() == ResultRunning)
+                running.append(record);
+        }
+    }
+    QList<int> ids;
+    for (TransferDataModel record : qAsConst(running)) {
+        {
+            QMutexLocker guard(&m_recordsMutex);
+            auto last = m_lastProgress.constFind(record.Get_Id());
+            if (last != m_lastProgress.constEnd()) {
+                record.Set_LoadedSize(last->first);
+                record.Set_TotalSize(last->second);
+            }
+        }
+        // Stored with its sizes while the session still names the account;
+        // then the download stops.
+        SetTransferResultWithSizes(record, ResultPaused);
+        {
+            QMutexLocker guard(&m_recordsMutex);
+            auto it = m_records.find(record.Get_RecordId());
+            if (it != m_records.end()) {
+                it->Set_LoadedSize(record.Get_LoadedSize());
+                it->Set_TotalSize(record.Get_TotalSize());
+            }
+        }
+        CancelDownloading(record.Get_Id());
+        ids.append(record.Get_Id());
+    }
+    return ids;
+}
+
 void TransferHistory_DataDriver::CancelDownloading(int id)
 {
     emit signal_CancelDownloading(id);
@@ -204,22 +281,24 @@ bool TransferHistory_DataDriver::SetDownloadRecordAndSave(int recordId, const Tr
 
 void TransferHistory_DataDriver::slot_ModelFile_Finishedloading(int id, bool ok)
 {
+    // The end belongs to the running transfer of the id: a record that has
+    // finished before keeps its result and its type.
     TransferDataModel record;
-    bool found = false;
-    {
-        QMutexLocker guard(&m_recordsMutex);
-        for (const TransferDataModel &candidate : m_records) {
-            if (candidate.Get_Id() == id && candidate.Get_ResultType() != ResultCancelled) {
-                record = candidate;
-                found = true;
-                break;
-            }
-        }
-    }
     // Nothing to update for an id without a live record: no empty record
     // reaches the store.
-    if (!found)
+    if (!FindUnfinishedRecord(id, &record))
         return;
+    const int before = record.Get_ResultType();
+    if (!ok && (before == ResultPaused || before == ResultCancelled)) {
+        // Stopped on purpose: the pause stored its sizes already, and the
+        // session that paused it may be over by now.
+        {
+            QMutexLocker guard(&m_recordsMutex);
+            m_lastProgress.remove(id);
+        }
+        emit signal_File_Finishedloading(id, ok);
+        return;
+    }
     // The record keeps the sizes the download last reported, so the stored
     // row and the lists show how far it came (a failed download resumes from there).
     {
@@ -233,6 +312,9 @@ void TransferHistory_DataDriver::slot_ModelFile_Finishedloading(int id, bool ok)
     }
     if (ok) {
         MarkFinished(record);
+        // Complete: the last report may have come before the last bytes.
+        if (record.Get_TotalSize() > record.Get_LoadedSize())
+            record.Set_LoadedSize(record.Get_TotalSize());
     } else if (record.Get_ResultType() != ResultPaused && record.Get_ResultType() != ResultCancelled) {
         record.Set_ResultType(ResultFailed);
     }

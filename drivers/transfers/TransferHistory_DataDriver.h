@@ -3,6 +3,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "data/records/TransferDataModel.h"
 
+#include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -33,7 +34,17 @@ public:
     void GetTransferRecords(QMap<int, TransferDataModel> *out);
     bool GetTransferRecord(int recordId, TransferDataModel *out);
 
-    void AddSceneDownloadRecord(int sceneId);
+    // A scene download record; an unfinished download of the scene (running,
+    // failed or paused) continues its record. keptBytes: what is already on
+    // disk when the run starts (a resume), from which the downloader counts.
+    void AddSceneDownloadRecord(int sceneId, qint64 keptBytes = 0);
+    // The scenes whose download waited without a byte when the program ended,
+    // as the last LoadTransferHistory found them; taken once.
+    QList<int> TakeWaitingSceneIds();
+    // Logout: every running or waiting scene download of the session's
+    // account is stored paused (5) with its sizes and stopped. Returns the
+    // scene ids.
+    QList<int> PauseSceneDownloads();
     void AddUploadRecord(int &recordId, const QString &title, const QString &localPath);
     // One record for a folder of files, sizes by file task id.
     void AddFolderDownloadRecord(const QMap<int, qint64> &sizes, const QString &title, const QString &localPath);
@@ -71,6 +82,9 @@ private:
     void AddFolderRecord(int transferType, const QMap<int, qint64> &sizes, const QString &title,
                          const QString &localPath);
     void InsertAndSave(const TransferDataModel &record);
+    // The newest single-file record of the id that has not finished and is
+    // not cancelled.
+    bool FindUnfinishedRecord(int id, TransferDataModel *out);
     bool SetResult(int recordId, int result, qint64 loaded, qint64 total);
     // The folder record a file task belongs to; false for a task of no record.
     bool RecordIdOfFileTask(int taskId, int &recordId);
@@ -83,6 +97,7 @@ private:
     // when the download ends.
     QMap<int, QPair<qint64, qint64>> m_lastProgress;
     QMap<int, I_TransferHistory_P_Bar *> m_progressSinks;
+    QList<int> m_waitingSceneIds;  // under the records mutex
     QMutex m_recordsMutex;
     int m_lastRecordId = 0;
     QMutex m_recordIdMutex;

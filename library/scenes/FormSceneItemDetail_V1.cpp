@@ -6,6 +6,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
+#include "engine/UE4_Caller.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "library/scenes/SceneItemDetail_SmallThumbGroup.h"
 #include "shell/UiDriverManager.h"
@@ -126,6 +127,9 @@ FormSceneItemDetail_V1::FormSceneItemDetail_V1(QWidget *parent) : QWidget(parent
     connect(m_name, &Clickable_QLabel::clicked, this, &FormSceneItemDetail_V1::slot_detail_url_clicked);
     connect(m_bigPicture, &Clickable_QLabel::clicked, this, &FormSceneItemDetail_V1::slot_detail_url_clicked);
     connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signals_ItemDownloadFinished, this,
+            &FormSceneItemDetail_V1::Slot_ItemDownloadFinished);
+    // A scene becomes a loaded one when its package is installed.
+    connect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, this,
             &FormSceneItemDetail_V1::Slot_ItemDownloadFinished);
     connect(m_strip, &SceneItemDetail_SmallThumbGroup::signal_current_pic, this,
             &FormSceneItemDetail_V1::Slot_show_thumb_item_pic);

@@ -265,12 +265,18 @@ bool PageVRSceneLibListView_RowItem::SetLoadedIfId(int id, bool ok)
     return true;
 }
 
-bool PageVRSceneLibListView_RowItem::FinishInstallIfId(int id)
+bool PageVRSceneLibListView_RowItem::FinishInstallIfId(int id, bool ok)
 {
-    if (id == m_sceneId && m_installingMask) {
+    if (id != m_sceneId)
+        return false;
+    if (m_installingMask) {
         m_installingMask->hide();
         delete m_installingMask;
         m_installingMask = nullptr;
+    }
+    if (!ok) {
+        m_downloaded = false;
+        SetOperationState(0);
     }
     return false;
 }

@@ -48,8 +48,9 @@ public:
     // The state slots of the grid, by scene id; true when this card took it.
     bool StartDownloadIfId(int id);
     bool SetLoadedIfId(int id, bool ok);
-    // Always false, so every card of the scene is visited.
-    bool FinishInstallIfId(int id);
+    // Always false, so every card of the scene is visited. A failed install
+    // turns the card back to "下载".
+    bool FinishInstallIfId(int id, bool ok = true);
     bool OnConfigInstalled(QString path);
     // "已下载素材(n/m)"; true when every material is on disk.
     bool UpdateMaterialCounter();

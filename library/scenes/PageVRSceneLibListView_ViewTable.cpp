@@ -6,6 +6,12 @@
 #include "widgets/lists/FlowLayout.h"
 #include "widgets/lists/ListLoadGate.h"
 
+namespace {
+
+const int kTransferFailed = 3;  // a transfer record's result: failed or cut off
+
+} // namespace
+
 PageVRSceneLibListView_ViewTable::PageVRSceneLibListView_ViewTable(QWidget *owner)
     : VRSceneListViewBase_ViewTable(owner)
 {
@@ -108,8 +114,10 @@ void PageVRSceneLibListView_ViewTable::BuildRows()
         ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
         // A scene download's record id is a number of its own: the transfer
         // of a card is the one of its scene.
+        // A transfer that failed or was cut off is not running: its card
+        // offers "下载" again, which resumes it.
         for (const TransferDataModel &transfer : transfers) {
-            if (transfer.Get_Id() == card->SceneId()) {
+            if (transfer.Get_Id() == card->SceneId() && transfer.Get_ResultType() != kTransferFailed) {
                 card->ShowDownloadProgress(transfer);
                 break;
             }
@@ -137,12 +145,12 @@ void PageVRSceneLibListView_ViewTable::Slot_change_item_to_loaded_state(int id, 
     }
 }
 
-void PageVRSceneLibListView_ViewTable::Slot_change_SceneFinishedInstall(int id, bool)
+void PageVRSceneLibListView_ViewTable::Slot_change_SceneFinishedInstall(int id, bool ok)
 {
     QMutexLocker lock(&m_rowMutex);
     for (QWidget *row : m_rows) {
         if (auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row))
-            card->FinishInstallIfId(id);
+            card->FinishInstallIfId(id, ok);
     }
 }
 

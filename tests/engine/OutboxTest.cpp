@@ -29,6 +29,13 @@ protected:
         ASSERT_TRUE(caller->OpenScene(1, kUrl, R"({"id":1,"source":1})", 1, QString()));
     }
 
+    // The plan a stored row is about: its id is the plan name and its scene
+    // (PlayerOutbox::PlanId); rows stored by hand carry a bare name.
+    static QString PlanOf(const Row &row)
+    {
+        return row.id.contains('@') ? row.id.section('@', 0, -2) : row.id;
+    }
+
     // The plan names of the deletes the player got, in order.
     QStringList Deletes(int datagrams)
     {
@@ -49,7 +56,8 @@ TEST_F(OutboxTest, DeletesWithoutAPlayerWaitAndGoOutOneATickAfterTheNextOpening)
     EXPECT_TRUE(player.received.isEmpty());
     const QList<Row> rows = OutboxRows();
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].id, "plan A");
+    EXPECT_EQ(PlanOf(rows[0]), "plan A");
+    EXPECT_EQ(rows[0].id, PlayerOutbox::PlanId(R"({"id":1,"name":"scene"})", "plan A"));
     EXPECT_EQ(rows[0].cmd, 6);
     EXPECT_EQ(rows[0].userId, "demo");
     // The message as it would have been sent, its quotation marks escaped.
@@ -71,6 +79,28 @@ TEST_F(OutboxTest, DeletesWithoutAPlayerWaitAndGoOutOneATickAfterTheNextOpening)
     EXPECT_FALSE(caller->IsOutboxRunning());
     const Json::Value sent = Received(4).at(2)["body"];
     EXPECT_EQ(sent["attrbuteList"]["name"].asString(), "scene");
+}
+
+TEST_F(OutboxTest, SameNamedPlanDeletesOfTwoScenesBothReachThePlayer)
+{
+    caller->Slot_RequestUE4ToDeleteProject(R"({"id":1,"name":"客厅"})", "方案1");
+    caller->Slot_RequestUE4ToDeleteProject(R"({"id":2,"name":"卧室"})", "方案1");
+    // The same delete again replaces its row: one message per plan.
+    caller->Slot_RequestUE4ToDeleteProject(R"({"id":2,"name":"卧室"})", "方案1");
+    ASSERT_EQ(OutboxRows().size(), 2);
+
+    ASSERT_NO_FATAL_FAILURE(Open());
+    caller->HandleOneQueuedMsg();
+    caller->HandleOneQueuedMsg();
+    const QList<Json::Value> sent = Received(4);
+    QStringList scenes;
+    for (const Json::Value &m : sent) {
+        if (m["CMD"].asInt() == 6)
+            scenes << GbkToQString(m["body"]["planName"].asString()) + "/"
+                          + QString::number(m["body"]["attrbuteList"]["id"].asInt());
+    }
+    EXPECT_EQ(scenes, (QStringList{"方案1/1", "方案1/2"}));
+    EXPECT_TRUE(OutboxRows().isEmpty());
 }
 
 TEST_F(OutboxTest, TheTimerDrivesTheTicks)
@@ -119,7 +149,7 @@ TEST_F(OutboxTest, APlayerThatEndsStopsTheOutboxAndTheRestWaitsForTheNextOpening
     EXPECT_FALSE(caller->IsOutboxRunning());
     QStringList left;
     for (const Row &row : OutboxRows())
-        left << row.id;
+        left << PlanOf(row);
     EXPECT_EQ(left, (QStringList{"b", "c", "e"}));
     // Back with the next opening.
     ASSERT_NO_FATAL_FAILURE(Open());
@@ -179,7 +209,7 @@ TEST_F(OutboxTest, DeletingASavedPlanTellsThePlayerOrItsOutbox)
     EXPECT_FALSE(hub->DeleteProjectSceneByRowId(rowid));  // gone: nothing more to tell
     QStringList stored;
     for (const Row &row : OutboxRows())
-        stored << row.id;
+        stored << PlanOf(row);
     EXPECT_EQ(stored, (QStringList{"plan one", "plan 2024-01-02 10:00:00"}));
     EXPECT_EQ(reloads.size(), 1);
 }

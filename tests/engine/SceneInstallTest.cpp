@@ -72,8 +72,26 @@ TEST_F(SceneInstallTest, AFinishedDownloadIsInstalledAndItsPackageRemoved)
     // Installed or not, the downloaded package goes.
     EXPECT_FALSE(QFileInfo::exists(root + "scene_31_v1.voqvr"));
     EXPECT_FALSE(QFileInfo::exists(root + "scene_32_v1.voqvr"));
-    EXPECT_EQ(reloads, (QStringList{"SceneLoadedListView=", "SceneLoadedListView="}));
+    EXPECT_EQ(reloads.filter("SceneLoadedListView"), (QStringList{"SceneLoadedListView=", "SceneLoadedListView="}));
+    // The installed scene is a loaded one now, with the counts told; the
+    // other is not.
+    EXPECT_EQ(reloads.filter("UserCenterPageSceneLib/LoadNum").size(), 2);
+    EXPECT_TRUE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(31));
+    EXPECT_FALSE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(32));
     EXPECT_TRUE(bubbles.isEmpty());
+}
+
+TEST_F(SceneInstallTest, AMissingPackageFailsWithoutMakingAFile)
+{
+    const QString url = "http://127.0.0.1/static/scenes/My%20Scene%2037.voqvr";
+    CacheScene(37, QString(R"({"id":37,"ue4Uri":"%1","source":1})").arg(url).toStdString());
+    emit hub->signals_ItemDownloadFinished(37, true);
+    ASSERT_TRUE(WaitUntil([&] { return !ends.isEmpty(); }));
+    EXPECT_EQ(ends, (QList<QPair<int, bool>>{qMakePair(37, false)}));
+    // Looked for under its decoded name, and not made up there.
+    EXPECT_FALSE(QFileInfo::exists(root + "My Scene 37.voqvr"));
+    EXPECT_FALSE(QFileInfo::exists(root + "My%20Scene%2037.voqvr"));
+    EXPECT_FALSE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(37));
 }
 
 TEST_F(SceneInstallTest, DownloadsThatFailedOrNameNoPackageInstallNothing)

@@ -3,10 +3,15 @@
 // driver's file downloader, with the transfer history following.
 #include "data/records/TransferDataModel.h"
 #include "data/session/Cache_DataDriver.h"
+#include "app/ServerConfig.h"
+#include "data/records/ItemDataModel.h"
 #include "data/transfers/SkpFileLoopDownloader2.h"
 #include "drivers/models/SkItem_DataDriver.h"
+#include "engine/UE4_Caller.h"
+#include "platform-sim/FileRoutes.h"
 #include "platform-sim/RuntimeState.h"
 #include "shell/SignedInHubTest.h"
+#include "support/NoticeRecorder.h"
 #include "support/ScenePackageBuilder.h"
 
 #include "data/transfers/TransferTestSupport.h"
@@ -17,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 
 using transfertest::WaitUntil;
 
@@ -65,8 +72,79 @@ protected:
         return sizes;
     }
 
+    // A served package under the decoded path (as a server names it), built
+    // once: its bytes, also served whole under that path.
+    QByteArray ServePackage(const QString &servedPath)
+    {
+        const QString name = servedPath.section('/', -1);
+        const QString file = home.path() + "/built/" + name;
+        QDir().mkpath(home.path() + "/built");
+        EXPECT_TRUE(ScenePackageBuilder::Scene(name.toStdString(), ServerConfig::ScenePackagePassphrase())
+                        .Build(file.toStdString()));
+        const QByteArray bytes = transfertest::ReadAll(file);
+        sim::putStaticFile(server->sim(), servedPath.toStdString(), bytes.toStdString());
+        return bytes;
+    }
+
+    // A served package of the scene, cached with its address, whose first
+    // answer comes 64 bytes every ms milliseconds; its bytes.
+    QByteArray ServeTrickling(int sceneId, const QString &servedPath, int ms)
+    {
+        const QByteArray bytes = ServePackage(servedPath);
+        CacheScene(sceneId, QString::fromStdString(server->origin()) + servedPath);
+        sim::Fault trickle;
+        trickle.kind = sim::Fault::Kind::Trickle;
+        trickle.delayMs = ms;
+        trickle.body = bytes.toStdString();
+        trickle.contentType = "application/octet-stream";
+        server->sim().addFault(servedPath.toStdString(), trickle);
+        return bytes;
+    }
+
+    // The scene as the library caches it, with its package address.
+    static void CacheScene(int id, const QString &url)
+    {
+        ItemDataModel scene;
+        scene.Set_Kind(1);
+        scene.Set_Id(id);
+        scene.Set_ExpandJson(QString(R"({"id":%1,"ue4Uri":"%2","source":1})").arg(id).arg(url).toStdString());
+        MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(scene);
+    }
+
+    // The player bridge installs what the hub reports downloaded.
+    UE4_Caller *Installer()
+    {
+        UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
+        caller->ResetState();
+        QObject::connect(caller, &UE4_Caller::signalSceneFinishedInstall, &context,
+                         [this](int id, bool ok) { installs << QString("%1:%2").arg(id).arg(ok); });
+        return caller;
+    }
+
+    // The records of a scene in the history.
+    QList<TransferDataModel> RecordsOf(int sceneId)
+    {
+        QMap<int, TransferDataModel> records;
+        history->GetTransferRecords(&records);
+        QList<TransferDataModel> found;
+        for (const TransferDataModel &record : records) {
+            if (record.Get_Id() == sceneId)
+                found << record;
+        }
+        return found;
+    }
+
+    // The user's stored loaded-scene ids.
+    QList<int> StoredLoadedScenes()
+    {
+        QMap<int, ItemDataModel> scenes;
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetLoadedScenes(l2->GetUserId(), scenes);
+        return scenes.keys();
+    }
+
     UserSetting_DataDriver *settings = nullptr;
     SkpFileLoopDownloader2 *files = nullptr;
+    QStringList installs;
     QObject context;
     QStringList hubEnds;
     QStringList historyEnds;
@@ -143,10 +221,13 @@ TEST_F(PackageTransfers, ACancelStopsTheRunningDownload)
     const QString uri = QString::fromStdString(server->origin()) + "/static/stall/1000000/1000/scene_9_v1.voqvr";
     hub->Slot_DownloadSceneFile(9, uri);
     ASSERT_TRUE(WaitUntil([&] { return files->HasBusyWorker(); }));
+    // What arrived is written as it comes.
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(root + "scene_9_v1.voqvr").size() == 1000; }));
     history->CancelDownloading(9);
     ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty(); }));
     EXPECT_EQ(hubEnds, QStringList{"9:0"});
-    EXPECT_FALSE(QFileInfo::exists(root + "scene_9_v1.voqvr"));
+    // What arrived stays for a resume by range.
+    EXPECT_EQ(QFileInfo(root + "scene_9_v1.voqvr").size(), 1000);
     EXPECT_FALSE(files->HasBusyWorker());
 
     // A queued one is taken off the queue and answered the same way.
@@ -196,6 +277,219 @@ TEST_F(PackageTransfers, AnInstalledPackageFinishesAtOnce)
     ASSERT_TRUE(WaitUntil([&] { return hubEnds.size() == 2; }));
     const auto request = server->sim().requestsTo("/static/scenes/scene_3_v1.voqvr").back();
     EXPECT_EQ(request.header("Range"), "bytes=1000-");
+}
+
+TEST_F(PackageTransfers, APackageAddressNamesOneFileFromDownloadToDelete)
+{
+    UE4_Caller *caller = Installer();
+    Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+    const QString origin = QString::fromStdString(server->origin());
+    const QString sceneDir = hub->GetUE4SceneDirInEngineDir();
+    struct Row
+    {
+        int id;
+        QString served;   // the path the server knows the file by
+        QString address;  // path and query as the scene names it
+        QString file;     // the package's file name on disk
+    };
+    const Row rows[] = {
+        {71, "/static/scenes/plain_71.voqvr", "/static/scenes/plain_71.voqvr", "plain_71.voqvr"},
+        {72, "/static/scenes/My Scene.voqvr", "/static/scenes/My%20Scene.voqvr", "My Scene.voqvr"},
+        {73, "/static/scenes/客厅_73.voqvr", "/static/scenes/%E5%AE%A2%E5%8E%85_73.voqvr", "客厅_73.voqvr"},
+        {74, "/static/scenes/q_74.VOQVR", "/static/scenes/q_74.VOQVR?v=2#top", "q_74.VOQVR"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.address.toStdString());
+        ServePackage(row.served);
+        const QString url = origin + row.address;
+        CacheScene(row.id, url);
+        const QString pak = sceneDir + QString(row.file).replace(".voqvr", ".pak", Qt::CaseInsensitive);
+        // Every user of the address finds the same two files.
+        EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInDowmloadDir(url), root + row.file);
+        EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInEngineDir(url), pak);
+        // https names its files as http does.
+        QString secure = url;
+        secure.replace(0, 4, "https");
+        EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInDowmloadDir(secure), root + row.file);
+        EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInEngineDir(secure), pak);
+
+        const int before = installs.size();
+        hub->Slot_DownloadSceneFile(row.id, url);
+        ASSERT_TRUE(WaitUntil([&] { return installs.size() > before; }));
+        EXPECT_EQ(installs.last(), QString("%1:1").arg(row.id));
+        EXPECT_EQ(server->sim().hits(row.served.toStdString()), 1);
+        // Installed, loaded, opened from the installed package; the downloaded one is gone.
+        EXPECT_TRUE(caller->IsScenePackageInstalled(url));
+        EXPECT_TRUE(caller->IsScenePackageInstalled(secure));
+        EXPECT_TRUE(QFileInfo(pak).isFile());
+        EXPECT_TRUE(cache->IsSceneLoaded(row.id));
+        EXPECT_TRUE(StoredLoadedScenes().contains(row.id));
+        EXPECT_FALSE(QFileInfo::exists(root + row.file));
+        EXPECT_TRUE(QDir(root).entryList(QDir::Files | QDir::Hidden).isEmpty()) << QDir(root).entryList().join(' ').toStdString();
+
+        // Deleted once no loaded row names it: both files go.
+        cache->RemoveLoadedScene(row.id);
+        hub->DeleteLoadedSceneFile(url);
+        EXPECT_FALSE(QFileInfo::exists(pak));
+        EXPECT_FALSE(caller->IsScenePackageInstalled(url));
+    }
+}
+
+TEST_F(PackageTransfers, AFailedInstallLeavesTheSceneToBeDownloadedAgain)
+{
+    Installer();
+    Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+    const QString served = "/static/scenes/broken_75.voqvr";
+    ServePackage(served);
+    const QString url = QString::fromStdString(server->origin()) + served;
+    CacheScene(75, url);
+    NoticeRecorder notice;
+    hub->RegisterUi(&notice, UiDriverManager::UiActionNotice);
+    // The first answer carries bytes that are no package.
+    sim::Fault broken;
+    broken.kind = sim::Fault::Kind::Body;
+    broken.status = 200;
+    broken.body = std::string(4096, 'x');
+    broken.contentType = "application/octet-stream";
+    server->sim().addFault(served.toStdString(), broken);
+
+    hub->Slot_DownloadSceneFile(75, url);
+    ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }));
+    EXPECT_EQ(installs, QStringList{"75:0"});
+    EXPECT_EQ(hubEnds, QStringList{"75:1"});  // the transfer itself went well
+    EXPECT_FALSE(cache->IsSceneLoaded(75));
+    EXPECT_FALSE(StoredLoadedScenes().contains(75));
+    EXPECT_TRUE(notice.texts.contains("场景文件安装失败"));
+    // No file is left, and none was made up by the installer.
+    EXPECT_TRUE(QDir(root).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // Not downloading any more: the card's download starts it again.
+    QList<int> downloading;
+    cache->GetDownloadingSceneIds(&downloading, true, false);
+    EXPECT_FALSE(downloading.contains(75));
+
+    hub->Slot_DownloadSceneFile(75, url);
+    ASSERT_TRUE(WaitUntil([&] { return installs.size() == 2; }));
+    EXPECT_EQ(installs.last(), "75:1");
+    EXPECT_TRUE(cache->IsSceneLoaded(75));
+    EXPECT_TRUE(StoredLoadedScenes().contains(75));
+}
+
+TEST_F(PackageTransfers, PauseResumeAndFinishLeaveOneRecord)
+{
+    Installer();
+    const QString served = "/static/scenes/slow_76.voqvr";
+    const QString url = QString::fromStdString(server->origin()) + served;
+    const QByteArray bytes = ServeTrickling(76, served, 2);
+
+    qint64 seen = 0;
+    QObject::connect(history, &TransferHistory_DataDriver::signal_DownloadProgressChanged, &context,
+                     [&](int id, qint64 loaded, qint64) {
+                         if (id == 76)
+                             seen = loaded;
+                     });
+    hub->Slot_DownloadSceneFile(76, url);
+    ASSERT_TRUE(WaitUntil([&] { return seen > 2000; }));
+    // Paused as the user centre (or a logout) does it.
+    EXPECT_EQ(hub->PauseSceneDownloads(), QList<int>{76});
+    ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty(); }));
+    EXPECT_EQ(RecordOf(76).Get_ResultType(), 5);
+    const qint64 kept = QFileInfo(root + "slow_76.voqvr").size();
+    ASSERT_GT(kept, 1001);
+
+    hub->Slot_ReDownloadSceneFile(76, url, kept);
+    ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }));
+    EXPECT_EQ(installs, QStringList{"76:1"});
+    const auto requests = server->sim().requestsTo(served.toStdString());
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests.back().header("Range"), QString("bytes=%1-").arg(kept - 1000).toStdString());
+    const QList<TransferDataModel> records = RecordsOf(76);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().Get_TransferType(), 2);
+    EXPECT_EQ(records.first().Get_ResultType(), 2);
+    EXPECT_EQ(records.first().Get_LoadedSize(), bytes.size());
+}
+
+TEST_F(PackageTransfers, ALogoutPausesTheAccountsDownloadsBeforeTheNextSignIn)
+{
+    Installer();
+    const QString served = "/static/scenes/logout_77.voqvr";
+    const QString url = QString::fromStdString(server->origin()) + served;
+    ServeTrickling(77, served, 5);
+    const int demo = l2->GetUserId();
+
+    hub->Slot_DownloadSceneFile(77, url);
+    ASSERT_TRUE(WaitUntil([&] { return files->HasBusyWorker(); }));
+    hub->Logout(1);
+    EXPECT_FALSE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsModelFileLoading(77));
+    ASSERT_NO_FATAL_FAILURE(SignInBoth("brand", "brand123"));
+    ASSERT_TRUE(history->LoadTransferHistory());
+    ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty(); }));
+    EXPECT_EQ(hubEnds, QStringList{"77:0"});
+    EXPECT_FALSE(files->HasBusyWorker());
+    // Nothing of demo's scene under brand.
+    bool found = true;
+    RecordOf(77, &found);
+    EXPECT_FALSE(found);
+    QList<int> brands;
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetDownloadingSceneIds(l2->GetUserId(), brands, true);
+    EXPECT_FALSE(brands.contains(77));
+    EXPECT_FALSE(StoredLoadedScenes().contains(77));
+    EXPECT_TRUE(installs.isEmpty());
+
+    // Demo finds the download paused.
+    ASSERT_NO_FATAL_FAILURE(SignInBoth("demo", "demo123"));
+    ASSERT_EQ(l2->GetUserId(), demo);
+    ASSERT_TRUE(history->LoadTransferHistory());
+    EXPECT_EQ(RecordOf(77, &found).Get_ResultType(), 5);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(history->TakeWaitingSceneIds().isEmpty());
+}
+
+TEST_F(PackageTransfers, ACutOffDownloadIsNotRunningAndItsCardResumesIt)
+{
+    Installer();
+    const QString served = "/static/scenes/cut_78.voqvr";
+    const QByteArray bytes = ServePackage(served);
+    const QString url = QString::fromStdString(server->origin()) + served;
+    CacheScene(78, url);
+    // The program ended in the middle: the record still says running, and
+    // part of the package is on disk.
+    history->AddSceneDownloadRecord(78);
+    history->slot_DownloadProgressChanged(78, 5000, bytes.size());
+    transfertest::WriteAll(root + "cut_78.voqvr", bytes.left(5000));
+    ASSERT_TRUE(history->LoadTransferHistory());
+    EXPECT_EQ(RecordOf(78).Get_ResultType(), 3);
+    EXPECT_TRUE(history->TakeWaitingSceneIds().isEmpty());
+
+    // The checked download takes it up again from what is on disk.
+    hub->Slot_DownloadScene(78, url, "cut", -1, -1);
+    ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }));
+    EXPECT_EQ(installs, QStringList{"78:1"});
+    const auto requests = server->sim().requestsTo(served.toStdString());
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.back().header("Range"), "bytes=4000-");
+    EXPECT_EQ(RecordsOf(78).size(), 1);
+    EXPECT_EQ(RecordOf(78).Get_TransferType(), 2);
+}
+
+TEST_F(PackageTransfers, DownloadsWaitingWhenTheProgramEndedAreQueuedAgainAtSignIn)
+{
+    Installer();
+    const QString served = "/static/scenes/wait_79.voqvr";
+    ServePackage(served);
+    const QString url = QString::fromStdString(server->origin()) + served;
+    CacheScene(79, url);
+    history->AddSceneDownloadRecord(79);  // queued, never started
+    ASSERT_TRUE(history->LoadTransferHistory());
+
+    QList<int> resume;
+    MMSCMibSingleton<Cache_DataDriver>::instance()->LoadLocalScenes(l2->GetUserId(), &resume);
+    EXPECT_EQ(resume, QList<int>{79});
+    hub->ResumeSceneDownloads(resume);
+    EXPECT_TRUE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsModelFileLoading(79));
+    ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }));
+    EXPECT_EQ(installs, QStringList{"79:1"});
+    EXPECT_EQ(RecordsOf(79).size(), 1);
 }
 
 } // namespace

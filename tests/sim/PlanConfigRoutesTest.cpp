@@ -45,7 +45,7 @@ TEST_F(PlanConfigRoutes, StandardScenesPointAtTheirConfigurationsWhoseFilesAreSe
         config21 = sim.area<sim::RuntimeState>().scenes[21].configUrl;
         config22 = sim.area<sim::RuntimeState>().scenes[22].configUrl;
     }
-    ASSERT_EQ(config21, sim.origin() + "/static/plans/std_21.json");
+    ASSERT_EQ(config21, sim.origin() + "/static/plans/std_21.json?v=2");
     ASSERT_EQ(config22, sim.origin() + "/static/plans/std_22.json");
 
     Json::Value config = Body(client->Get("/static/plans/std_21.json"));

@@ -1,5 +1,6 @@
 #include "app/ServerConfig.h"
 #include "platform-sim/FrandleState.h"
+#include "platform-sim/RuntimeState.h"
 #include "platform-sim/SessionState.h"
 #include "platform-sim/SimSwitches.h"
 #include "support/SimRoutesTest.h"
@@ -152,6 +153,53 @@ TEST_F(SimSwitches, DemoAccountWithoutMobileNumberSignsIn)
     Json::Value reply = Body(Form("/login", "username=nomobile&password=nomobile123&from=10&token=" + token));
     EXPECT_TRUE(reply["success"].asBool());
     EXPECT_EQ(reply["data"]["mobile"].asString(), "");
+}
+
+TEST_F(SimSwitches, PackagesServedBrokenOnceOrTrickling)
+{
+    std::string error;
+    EXPECT_FALSE(sim::applySwitch(sim, "broken-package", "a/b.voqvr", &error));
+    EXPECT_FALSE(sim::applySwitch(sim, "trickle-package", "none.voqvr", &error));
+    EXPECT_FALSE(sim::applySwitch(sim, "trickle-package", "scene_1_v1.voqvr@x", &error));
+    ASSERT_TRUE(sim::applySwitch(sim, "broken-package", "scene_4_v1.voqvr", &error)) << error;
+    auto broken = client->Get("/static/scenes/scene_4_v1.voqvr");
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->status, 200);
+    EXPECT_EQ(broken->body, std::string(4096, 'x'));
+    auto whole = client->Get("/static/scenes/scene_4_v1.voqvr");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 200);
+    EXPECT_GT(whole->body.size(), 1000u);
+
+    // Trickling serves the very bytes a later range comes from.
+    ASSERT_TRUE(sim::applySwitch(sim, "trickle-package", "scene_1_v1.voqvr@0", &error)) << error;
+    auto slow = client->Get("/static/scenes/scene_1_v1.voqvr");
+    ASSERT_TRUE(slow);
+    ASSERT_GT(slow->body.size(), 2000u);
+    auto rest = client->Get("/static/scenes/scene_1_v1.voqvr", {{"Range", "bytes=1000-"}});
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->status, 206);
+    EXPECT_EQ(rest->body, slow->body.substr(1000));
+    EXPECT_NE(sim::switchHelp().find("--trickle-package NAME[@MS]"), std::string::npos);
+}
+
+TEST_F(SimSwitches, PackagesWithEscapedNamesAreServedUnderTheirDecodedNames)
+{
+    std::string uri41, uri42;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        uri41 = sim.area<sim::RuntimeState>().scenes.at(41).ue4Uri;
+        uri42 = sim.area<sim::RuntimeState>().scenes.at(42).ue4Uri;
+    }
+    EXPECT_NE(uri41.find("/static/scenes/My%20Scene%2041.voqvr"), std::string::npos);
+    EXPECT_NE(uri42.find("/static/scenes/%E6%B5%B7%E8%BE%B9%E5%AE%A2%E5%8E%85_42.voqvr"), std::string::npos);
+    for (const char *path : {"/static/scenes/My%20Scene%2041.voqvr",
+                             "/static/scenes/%E6%B5%B7%E8%BE%B9%E5%AE%A2%E5%8E%85_42.voqvr"}) {
+        auto res = client->Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 200) << path;
+        EXPECT_GT(res->body.size(), 1000u) << path;
+    }
 }
 
 } // namespace

@@ -221,6 +221,26 @@ void putLazyFile(PlatformSim &sim, const std::string &path, std::function<std::s
     state.lazy[path] = std::move(make);
 }
 
+std::string storedFileBytes(PlatformSim &sim, const std::string &path)
+{
+    std::function<std::string()> make;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        auto &state = sim.area<StaticFilesState>();
+        auto file = state.files.find(path);
+        if (file != state.files.end())
+            return file->second;
+        auto lazy = state.lazy.find(path);
+        if (lazy == state.lazy.end())
+            return std::string();
+        make = lazy->second;
+    }
+    const std::string bytes = make();
+    if (!bytes.empty())
+        putStaticFile(sim, path, bytes);
+    return bytes;
+}
+
 std::string makePng(int width, int height, uint32_t rgb)
 {
     return makePicturePng(width, height, [rgb](int, int) { return rgb; });

@@ -57,6 +57,9 @@ void putGeneratedFile(PlatformSim &sim, const std::string &path, uint64_t size);
 // Registers a file whose bytes `make` builds when it is first asked for (files
 // that are costly to build, such as scene packages).
 void putLazyFile(PlatformSim &sim, const std::string &path, std::function<std::string()> make);
+// The bytes of a registered file, built now (and kept) when it is a lazy one;
+// "" when there is no such file or it cannot be made.
+std::string storedFileBytes(PlatformSim &sim, const std::string &path);
 
 // A PNG picture of w x h pixels in one colour (0xRRGGBB), stored uncompressed.
 std::string makePng(int width, int height, uint32_t rgb);

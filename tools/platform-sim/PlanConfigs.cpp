@@ -180,11 +180,14 @@ void loadPlanConfigDemoData(PlatformSim &sim)
         SimScene &scene = entry.second;
         if (scene.source != 3 || (scene.id != 21 && scene.id != 22))
             continue;
-        scene.configUrl = kPlans + "std_" + std::to_string(scene.id) + ".json";
+        const std::string served = kPlans + "std_" + std::to_string(scene.id) + ".json";
+        // 21 names its configuration with a version query, as the platform
+        // does after an update: the file is the same.
+        scene.configUrl = served + (scene.id == 21 ? "?v=2" : "");
         const bool withTool = scene.id == 21;
         const std::vector<PlanFile> mats = withTool ? materials21 : materials22;
         const std::vector<PlanFile> meshes = withTool ? meshes21 : meshes22;
-        putLazyFile(sim, scene.configUrl, [s, withTool, mats, meshes] {
+        putLazyFile(sim, served, [s, withTool, mats, meshes] {
             std::lock_guard<std::recursive_mutex> g(s->lock());
             Json::Value config(Json::objectValue);
             config["NB"] = base64(toGbk(compact(standardPlan(s->origin(), mats, meshes))));

@@ -102,6 +102,9 @@ void loadSceneLibraryDemoData(PlatformSim &sim)
     state.scenes[50].hasDownloadCount = false;                  // no count line
     state.scenes[50].roomUrl.clear();                           // no web page
     state.scenes[52].tag = 9;                                   // a tag without an icon
+    // Package addresses with escapes: a blank and a Chinese name.
+    state.scenes[41].ue4Uri = "/static/scenes/My%20Scene%2041.voqvr";
+    state.scenes[42].ue4Uri = "/static/scenes/%E6%B5%B7%E8%BE%B9%E5%AE%A2%E5%8E%85_42.voqvr";
 }
 
 } // namespace sim

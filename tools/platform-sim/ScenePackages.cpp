@@ -6,6 +6,7 @@
 #include "support/ScenePackageBuilder.h"
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,22 @@ std::string BuildPackage(const std::string &name)
     return bytes;
 }
 
+// "%XX" escapes turned into their bytes; anything else as it stands.
+std::string percentDecoded(const std::string &text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1]))
+            && std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void loadScenePackageDemoData(PlatformSim &sim)
@@ -65,10 +82,12 @@ void loadScenePackageDemoData(PlatformSim &sim)
         const std::string &uri = entry.second.ue4Uri;
         if (uri.compare(0, kScenesRoot.size(), kScenesRoot) != 0 || uri.size() == kScenesRoot.size())
             continue;
-        const std::string name = uri.substr(kScenesRoot.size());
+        // Served, and packed, under the decoded name ("My%20Studio.voqvr" is
+        // the file "My Studio.voqvr" holding "My Studio.pak").
+        const std::string name = percentDecoded(uri.substr(kScenesRoot.size()));
         if (name.find('/') != std::string::npos || !(EndsWith(name, ".voqvr") || EndsWith(name, ".pak")))
             continue;
-        putLazyFile(sim, uri, [name] { return BuildPackage(name); });
+        putLazyFile(sim, kScenesRoot + name, [name] { return BuildPackage(name); });
     }
 }
 

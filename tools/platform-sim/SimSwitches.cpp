@@ -2,6 +2,7 @@
 #include "platform-sim/SessionState.h"
 
 #include "platform-sim/CatalogueRoutes.h"
+#include "platform-sim/FileRoutes.h"
 #include "platform-sim/FrandleState.h"
 #include "platform-sim/RoomState.h"
 #include "platform-sim/SimHttp.h"
@@ -134,6 +135,42 @@ const std::vector<SwitchRow> &rows()
                  return false;
              std::lock_guard<std::recursive_mutex> guard(sim.lock());
              sim.area<FrandleState>().setupTampered = true;
+             return true;
+         }},
+        {{"broken-package", "NAME",
+          "the first request for the scene package /static/scenes/NAME gets bytes that are no package; later ones get it whole"},
+         [](PlatformSim &sim, const std::string &v) {
+             if (v.empty() || v.find('/') != std::string::npos)
+                 return false;
+             Fault fault;
+             fault.kind = Fault::Kind::Body;
+             fault.status = 200;
+             fault.body = std::string(4096, 'x');
+             fault.contentType = "application/octet-stream";
+             fault.times = 1;
+             sim.addFault(std::string(kStatic) + "/scenes/" + v, fault);
+             return true;
+         }},
+        {{"trickle-package", "NAME[@MS]",
+          "the first request for the scene package /static/scenes/NAME gets it 64 bytes every MS (20) ms; later ones at once"},
+         [](PlatformSim &sim, const std::string &v) {
+             const std::string name = v.substr(0, v.find('@'));
+             int ms = 20;
+             if (name.empty() || name.find('/') != std::string::npos
+                 || (name.size() < v.size() && !parseMs(v.substr(name.size() + 1), &ms)))
+                 return false;
+             const std::string path = std::string(kStatic) + "/scenes/" + name;
+             // The very bytes served later, so a resume by range fits them.
+             const std::string bytes = storedFileBytes(sim, path);
+             if (bytes.empty())
+                 return false;
+             Fault fault;
+             fault.kind = Fault::Kind::Trickle;
+             fault.delayMs = ms;
+             fault.body = bytes;
+             fault.contentType = "application/octet-stream";
+             fault.times = 1;
+             sim.addFault(path, fault);
              return true;
          }},
         {{"not-json", "PATH", "every request whose path starts with PATH is answered with a page that is not JSON"},

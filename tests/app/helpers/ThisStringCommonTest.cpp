@@ -256,7 +256,10 @@ TEST_F(ThisUrlCommonTest, GetUrlFileName)
     const Case cases[] = {
         {"http://h/a/b/c.png", "c.png"},
         {"see HTTP://h/a/b/c.png?x=1", "c.png"},
-        {"https://h/a.png", ""},
+        {"https://h/a.png", "a.png"},
+        {"4000,-1HTTPS://h/My%20Scene.voqvr", "My Scene.voqvr"},
+        {"http://h/%E5%9C%BA%E6%99%AF.voqvr", "场景.voqvr"},
+        {"http://h/plans/std_21.json?v=2#top", "std_21.json"},
         {"ftp://h/a.png", ""},
         {"http://h/dir/", ""},
     };

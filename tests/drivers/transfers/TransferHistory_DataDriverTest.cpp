@@ -160,4 +160,78 @@ TEST_F(TransferHistory_DataDriverTest, LoadAfterSignInMarksRunningFailedAndConti
     EXPECT_EQ(Record(6).Get_ResultType(), 3);
 }
 
+TEST_F(TransferHistory_DataDriverTest, AResumeContinuesItsRecordAndTheEndFinishesTheRunningOne)
+{
+    history->AddSceneDownloadRecord(33);
+    history->slot_DownloadProgressChanged(33, 400, 1000);
+    history->slot_ModelFile_Finishedloading(33, false);
+    EXPECT_EQ(Record(1).Get_ResultType(), 3);
+
+    // Resumed with 300 bytes kept: the same record runs again from there.
+    history->AddSceneDownloadRecord(33, 300);
+    QMap<int, TransferDataModel> records;
+    history->GetTransferRecords(&records);
+    EXPECT_EQ(records.keys(), QList<int>{1});
+    EXPECT_EQ(Record(1).Get_ResultType(), 0);
+    EXPECT_EQ(Record(1).Get_LoadedSize(), 300);
+    history->slot_DownloadProgressChanged(33, 700, 700);
+    EXPECT_EQ(progress.last(), "33:1000/1000");
+    history->slot_ModelFile_Finishedloading(33, true);
+    EXPECT_EQ(Record(1).Get_TransferType(), 2);
+    EXPECT_EQ(Record(1).Get_ResultType(), 2);
+    EXPECT_EQ(Stored(1).Get_TransferType(), 2);
+    EXPECT_EQ(Stored(1).Get_LoadedSize(), 1000);
+
+    // A late second end finds nothing running: the finished record stays a download.
+    history->slot_ModelFile_Finishedloading(33, true);
+    EXPECT_EQ(Record(1).Get_TransferType(), 2);
+    EXPECT_EQ(Stored(1).Get_TransferType(), 2);
+
+    // The next download of the scene is a transfer of its own.
+    history->AddSceneDownloadRecord(33);
+    history->GetTransferRecords(&records);
+    EXPECT_EQ(records.keys(), (QList<int>{1, 2}));
+    history->slot_ModelFile_Finishedloading(33, true);
+    EXPECT_EQ(Record(1).Get_TransferType(), 2);
+    EXPECT_EQ(Record(2).Get_TransferType(), 2);
+    EXPECT_EQ(Record(2).Get_ResultType(), 2);
+}
+
+TEST_F(TransferHistory_DataDriverTest, PausingTheSessionsDownloadsStoresThemPausedAndStopsThem)
+{
+    history->AddSceneDownloadRecord(40);
+    history->AddSceneDownloadRecord(41);
+    history->slot_ModelFile_Finishedloading(41, true);  // finished: not paused
+    history->slot_DownloadProgressChanged(40, 10, 100);
+    QList<int> stopped;
+    const QObject receiver;
+    QObject::connect(history, &TransferHistory_DataDriver::signal_CancelDownloading, &receiver,
+                     [&stopped](int id) { stopped << id; });
+    EXPECT_EQ(history->PauseSceneDownloads(), QList<int>{40});
+    EXPECT_EQ(stopped, QList<int>{40});
+    EXPECT_EQ(Record(1).Get_ResultType(), 5);
+    EXPECT_EQ(Stored(1).Get_ResultType(), 5);
+    EXPECT_EQ(Stored(1).Get_LoadedSize(), 10);
+    EXPECT_EQ(Stored(1).Get_TotalSize(), 100);
+    // The stopped download's end leaves the pause as it is.
+    history->slot_ModelFile_Finishedloading(40, false);
+    EXPECT_EQ(Record(1).Get_ResultType(), 5);
+    EXPECT_EQ(Stored(1).Get_ResultType(), 5);
+    EXPECT_EQ(finished.last(), "40:0");
+    EXPECT_TRUE(history->PauseSceneDownloads().isEmpty());
+}
+
+TEST_F(TransferHistory_DataDriverTest, DownloadsWaitingWhenTheProgramEndedAreHandedBackOnce)
+{
+    history->AddSceneDownloadRecord(61);                    // waiting: no byte yet
+    history->AddSceneDownloadRecord(62);
+    history->slot_DownloadProgressChanged(62, 5, 50);       // running
+    ASSERT_TRUE(history->LoadTransferHistory());
+    EXPECT_EQ(history->TakeWaitingSceneIds(), QList<int>{61});
+    EXPECT_TRUE(history->TakeWaitingSceneIds().isEmpty());
+    // Both read failed, as the program's end left them.
+    EXPECT_EQ(Record(1).Get_ResultType(), 3);
+    EXPECT_EQ(Record(2).Get_ResultType(), 3);
+}
+
 } // namespace

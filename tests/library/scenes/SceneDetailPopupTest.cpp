@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QUrl>
 
+#include "engine/UE4_Caller.h"
+
 #include <gtest/gtest.h>
 
 using transfertest::WaitUntil;
@@ -252,10 +254,11 @@ TEST_F(SceneDetailPopupTest, TheButtonDownloadsOrOpensAndClosesThePopup)
     EXPECT_EQ(popup->OperationPicture(), ":images/voqvr/item/v1_160721/btn_download_2.png");
     SignalLog closes(popup, &FormSceneItemDetail_V1::signal_close_clicked);
     QStringList ends;
-    QObject::connect(hub, &UiDriverManager::signals_ItemDownloadFinished, popup,
+    QObject::connect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, popup,
                      [&](int id, bool ok) { ends << QString("%1:%2").arg(id).arg(ok); });
     popup->slot_btn_operation_clicked();
     EXPECT_EQ(closes.count(), 1);
+    // Downloaded and installed: the scene is a loaded one now.
     ASSERT_TRUE(WaitUntil([&] { return !ends.isEmpty(); }));
     EXPECT_EQ(ends, QStringList{"1:1"});
     EXPECT_TRUE(popup->IsLoaded());

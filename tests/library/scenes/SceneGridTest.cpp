@@ -214,6 +214,23 @@ TEST_F(SceneGridTest, CardStatesFollowTheSceneDownload)
     EXPECT_FALSE(Card(1)->IsDownloaded());
 
     // A good end: the installing mask in place of the ring, "打开" on the button.
+    // The installation's end is played by the test: the bridge would find no
+    // package here.
+    struct InstallerAside
+    {
+        UiDriverManager *hub;
+        UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
+        explicit InstallerAside(UiDriverManager *h) : hub(h)
+        {
+            QObject::disconnect(hub, &UiDriverManager::signals_ItemDownloadFinished, caller,
+                                &UE4_Caller::Slot_SceneFinishedDownloadToInstall);
+        }
+        ~InstallerAside()
+        {
+            QObject::connect(hub, &UiDriverManager::signals_ItemDownloadFinished, caller,
+                             &UE4_Caller::Slot_SceneFinishedDownloadToInstall);
+        }
+    } installerAside(hub);
     emit hub->signals_ItemDownloadFinished(3, true);
     PageVRSceneLibListView_RowItem *card = Card(3);
     EXPECT_FALSE(card->Ring());

@@ -1,0 +1,292 @@
+#!/usr/bin/env bash
+# Walks the roads of a scene download that do not go straight, from outside
+# the way a person would, under Xvfb against the stand-in platform and the
+# stand-in scene player (set up as tools/main-road.sh does):
+#   - two scenes whose package addresses hold escapes (a blank "%20" and a
+#     Chinese name) download, install and open;
+#   - a package the stand-in serves broken once: the install fails, the card
+#     offers "下载" again, and the second download installs and opens it;
+#   - the program killed (-9) in the middle of a slow download: after a
+#     restart and sign-in the card offers "下载", which resumes the package by
+#     byte range, and the scene installs and opens;
+#   - a logout in the middle of a slow download, then a sign-in as brand:
+#     nothing of demo's scene is stored under brand, and demo's record reads
+#     paused once demo signs in again.
+# Exits non-zero with a message at the first step that fails. Pictures taken
+# on the way stay in $VOQ_ROAD_DIR (default: a new temp folder, printed).
+#
+#   bash tools/download-road.sh
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${VOQ_BUILD_DIR:-$root/build}"
+
+if [ -z "${VOQ_ROAD_INSIDE_X:-}" ]; then
+  bash "$root/tools/setup.sh"
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim player-sim voq-screenshot
+  out="${VOQ_ROAD_DIR:-$(mktemp -d /tmp/download-road.XXXXXX)}"
+  mkdir -p "$out"
+  exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
+    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
+fi
+
+# ----- inside the X server -----
+out="$VOQ_ROAD_DIR"
+work="$(mktemp -d)"
+# A private copy under another name (the program keeps one copy per machine).
+app="$build/VOQVR-dlroad-$$"
+cp "$build/VOQVR" "$app"
+sim_pid="" app_pid="" tray_pid=""
+our_players() {  # the players this run's program started: they carry its HOME
+  local p
+  for p in $(pgrep 'Nimbrel' 2>/dev/null || true); do
+    tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qx "HOME=$work/home" && echo "$p"
+  done
+  return 0
+}
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  for p in $(our_players); do kill "$p" 2>/dev/null || true; done
+  [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null || true
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+  rm -f "$app"
+}
+trap cleanup EXIT
+fail() {
+  echo "download-road: FAILED: $*" >&2
+  cp "$work/app.log" "$work/player.log" "$record" "$out/" 2>/dev/null || true
+  echo "download-road: pictures and logs in $out; the program's log ends:" >&2
+  tail -n 40 "$work/app.log" >&2 2>/dev/null || true
+  exit 1
+}
+step() { echo "download-road: $*"; }
+shot() { "$build/voq-screenshot" "$@" || fail "no screenshot $1"; }
+
+# shellcheck source=tools/xsession.sh
+. "$root/tools/xsession.sh"
+# 43's package comes broken once; 4's and 1's trickle (64 bytes every 20 ms),
+# so there is time to end the program or the session in the middle.
+xs_start_sim --broken-package scene_43_v1.voqvr --trickle-package scene_4_v1.voqvr --trickle-package scene_1_v1.voqvr
+xs_prepare_env "[ports]" "player=$(xs_free_port)" "frandle=$(xs_free_port)" "frandle_player=$(xs_free_port)"
+players="$work/player.log"
+printf 'log=%s\n' "$players" > "$work/player.switches"
+export VOQ_PLAYER_SIM_SWITCHES="$work/player.switches" VOQ_PLAYER_SIM="$build/tools/player-sim/player-sim"
+store_db="$HOME/VOQVR_Data/u"
+
+trayer --edge top --align right --widthtype request --height 24 --SetDockType true > "$work/trayer.log" 2>&1 &
+tray_pid=$!
+sleep 0.5
+
+# ----- helpers -----
+sql() { sqlite3 "$store_db" "$1" 2>/dev/null || true; }
+uid_of() {  # account -> its user id in the stand-in
+  case "$1" in demo) echo 1001 ;; brand) echo 1002 ;; esac
+}
+sign_in() {  # account password: through the login window, up to the library
+  xs_start_app
+  form_click() { xdotool mousemove --sync $((wx + 825 + $1)) $((wy + 245 + $2)) click 1; sleep 0.3; }
+  form_click 150 110
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 30 "$1"
+  form_click 150 173
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 30 "$2"
+  xdotool key Return
+  main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
+  [ -n "$main" ] || fail "the main window did not show after signing in as $1"
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  mx=$X; my=$Y
+  sleep 4
+  step "signed in as $1; main window at $mx,$my"
+}
+# The cards' pictures are 173 x 138, in rows 184 pixels apart starting 56,315
+# from the window's corner, 212 pixels apart; the button sits 153,20 into the
+# picture once the pointer is over the card.
+card_xy() { echo "$((mx + 56 + $1 * 212)) $((my + 315 + $2 * 184))"; }
+hover_card() {  # column row picture-name: pointer over the card's button, a picture
+  local px py
+  read -r px py < <(card_xy "$1" "$2")
+  xdotool mousemove --sync $((mx + 600)) $((my + 740))
+  sleep 0.3
+  xdotool mousemove --sync $((px + 80)) $((py + 70))
+  sleep 0.4
+  xdotool mousemove --sync $((px + 153)) $((py + 20))
+  sleep 0.4
+  shot "$out/$3" "$px" "$py" 173 138
+}
+click_card() { xdotool click 1; }
+loaded() { [ "$(sql "select count(*) from loaded_scenes where scene_id=$1")" = 1 ]; }
+row_of() { sql "select transfer_type||','||result_type||','||total_size from my_transfer_history where id=$1 and uid=$2"; }
+bytes_loaded() {  # scene uid -> bytes the stored row says arrived
+  local r; r="$(sql "select total_size from my_transfer_history where id=$1 and uid=$2")"
+  echo "${r%%|*}"
+}
+wait_bytes() {  # id bytes: demo's stored row says more than that many arrived; sets b
+  for _ in $(seq 1 100); do
+    b="$(bytes_loaded "$1" 1001)"
+    [ -n "$b" ] && [ "$b" -gt "$2" ] && return 0
+    sleep 0.2
+  done
+  fail "scene $1's download did not get going"
+}
+wait_loaded() {  # id seconds
+  for _ in $(seq 1 $(($2 * 5))); do
+    loaded "$1" && return 0
+    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while scene $1 downloaded"
+    sleep 0.2
+  done
+  fail "scene $1 is not in the store's downloaded scenes after $2 s (row: $(row_of "$1" 1001))"
+}
+installed() {  # id pak-name
+  [ -n "$(find "$HOME" -path "*/Content/download/vray_scene/$2" | head -1)" ] ||
+    fail "scene $1 was not installed as $2"
+  step "scene $1 installed as $2"
+}
+sent_to_player() {  # id pak-name: the player got a load of that package
+  [ -f "$players" ] && python3 - "$players" "$1" "$2" <<'PY'
+import json, sys
+data, want, pak = open(sys.argv[1], "rb").read(), int(sys.argv[2]), sys.argv[3]
+pos = 0
+while data.startswith(b"datagram ", pos):
+    end = data.index(b"\n", pos)
+    size = int(data[pos + 9:end])
+    text = data[end + 1:end + 1 + size]
+    pos = end + 2 + size
+    try:
+        body = json.loads(text.decode("gbk"))["body"]
+    except Exception:
+        continue
+    body = body.get("attrbuteList", body) if isinstance(body, dict) else {}
+    info = body.get("sceneInfo", {}) if isinstance(body, dict) else {}
+    if isinstance(info, dict) and info.get("id") == want and str(body.get("localFilePath", "")).endswith("/" + pak):
+        sys.exit(0)
+sys.exit(1)
+PY
+}
+open_and_check() {  # column row id pak-name
+  hover_card "$1" "$2" "open-$3.png"
+  click_card
+  for _ in $(seq 1 100); do
+    sent_to_player "$3" "$4" && break
+    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while opening scene $3"
+    sleep 0.2
+  done
+  sent_to_player "$3" "$4" || fail "the stand-in player got no load of scene $3 from $4"
+  step "scene $3 opened in the stand-in player from $4"
+  for p in $(our_players); do kill "$p" 2>/dev/null || true; done
+  sleep 1
+}
+download_card() {  # column row id: "下载" on the card
+  hover_card "$1" "$2" "download-$3-$(date +%s%N).png"
+  click_card
+  step "clicked 下载 on scene $3"
+}
+served() { grep -c '"target":"/static/scenes/'"$1"'"' "$record" || true; }
+
+sign_in demo demo123
+shot "$out/01-library.png" "$mx" "$my" 1130 760
+
+# ----- 1. escaped package addresses -----
+download_card 2 1 41
+wait_loaded 41 30
+installed 41 "My Scene 41.pak"
+open_and_check 2 1 41 "My Scene 41.pak"
+download_card 3 1 42
+wait_loaded 42 30
+installed 42 "海边客厅_42.pak"
+open_and_check 3 1 42 "海边客厅_42.pak"
+
+# ----- 2. a broken package, then the whole one from the same card -----
+download_card 4 1 43
+for _ in $(seq 1 100); do
+  [ "$(row_of 43 1001 | cut -d, -f1,2)" = "2,2" ] && break
+  sleep 0.2
+done
+sleep 1
+shot "$out/02-broken-43.png" "$mx" "$my" 1130 760
+sleep 2
+loaded 43 && fail "the broken package of scene 43 reads as downloaded"
+grep -qs "ExtractScenePackage failed for scene 43" "$work/app.log" "$HOME/VOQVR_Data/LOG_TEXT/"* ||
+  fail "no failed install of scene 43 in the log"
+hover_card 4 1 "02-card-43-again.png"
+step "the install of scene 43 failed; the card offers 下载 again"
+click_card
+wait_loaded 43 30
+installed 43 "scene_43_v1.pak"
+open_and_check 4 1 43 "scene_43_v1.pak"
+
+# ----- 3. kill -9 during a slow download, restart, resume -----
+download_card 3 0 4
+wait_bytes 4 3000
+kill -9 "$app_pid"; wait "$app_pid" 2>/dev/null || true
+app_pid=""
+step "killed VOQVR with $b bytes of scene 4 stored"
+sign_in demo demo123
+[ "$(row_of 4 1001 | cut -d, -f2)" = 3 ] || fail "scene 4's record does not read failed after the restart: $(row_of 4 1001)"
+download_card 3 0 4
+wait_loaded 4 60
+installed 4 "scene_4_v1.pak"
+open_and_check 3 0 4 "scene_4_v1.pak"
+
+# ----- 4. logout during a slow download -----
+download_card 0 0 1
+wait_bytes 1 1000
+# The title bar's avatar opens the account page; "退出登录" ends the session.
+log_out() {
+  xdotool mousemove --sync $((mx + 838)) $((my + 36)) click 1
+  sleep 1.5
+  shot "$out/account-$1.png" "$mx" "$my" 1130 760
+  xdotool mousemove --sync $((mx + 248)) $((my + 510)) click 1
+  sleep 1.5
+  win="$(xdotool search --sync --onlyvisible --name '^登录$' | head -1)"
+  [ -n "$win" ] || fail "logging out did not bring the login window back"
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  wx=$X; wy=$Y
+  step "logged out ($1)"
+}
+log_in_again() {  # account password: in the login window that is shown
+  xdotool mousemove --sync $((wx + 825 + 150)) $((wy + 245 + 110)) click 1; sleep 0.3
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 30 "$1"
+  xdotool mousemove --sync $((wx + 825 + 150)) $((wy + 245 + 173)) click 1; sleep 0.3
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 30 "$2"
+  xdotool key Return
+  main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
+  [ -n "$main" ] || fail "the main window did not show after signing in as $1"
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  mx=$X; my=$Y
+  sleep 4
+  step "signed in again as $1"
+}
+log_out demo
+[ "$(row_of 1 1001 | cut -d, -f2)" = 5 ] || fail "demo's record of scene 1 is not paused after the logout: $(row_of 1 1001)"
+log_in_again brand brand123
+sleep 10  # the stopped download would have gone on meanwhile
+[ "$(sql "select count(*) from my_transfer_history where id=1 and uid=1002")" = 0 ] ||
+  fail "brand's store has a transfer row of demo's scene 1"
+[ "$(sql "select count(*) from loaded_scenes where scene_id=1 and uid=1002")" = 0 ] ||
+  fail "brand's store lists demo's scene 1 as downloaded"
+step "brand's store has no row of scene 1"
+log_out brand
+log_in_again demo demo123
+[ "$(row_of 1 1001 | cut -d, -f2)" = 5 ] || fail "demo's record of scene 1 is not paused after signing in again: $(row_of 1 1001)"
+step "demo's record of scene 1 reads paused"
+shot "$out/05-demo-again.png" "$mx" "$my" 1130 760
+
+# ----- 5. what the stand-in got (it writes its record when it ends) -----
+kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
+app_pid=""
+kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true
+sim_pid=""
+cp "$record" "$players" "$work/app.log" "$out/" 2>/dev/null || true
+for name in "My%20Scene%2041.voqvr:1" "%E6%B5%B7%E8%BE%B9%E5%AE%A2%E5%8E%85_42.voqvr:1" "scene_43_v1.voqvr:2" \
+            "scene_4_v1.voqvr:2" "scene_1_v1.voqvr:1"; do
+  got="$(served "${name%:*}")"
+  [ "$got" = "${name##*:}" ] || fail "the package ${name%:*} was asked for $got times, not ${name##*:}"
+done
+step "done: every package asked for as often as expected (pictures and logs in $out)"
