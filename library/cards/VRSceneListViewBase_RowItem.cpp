@@ -139,7 +139,7 @@ void VRSceneListViewBase_RowItem::SetItemData(const ListItemDataModel &item)
             continue;
         }
         if (!m_loader) {
-            m_loader = PictureCacheFile::NewDownloader();
+            m_loader = PictureCacheFile::NewDownloader(this);
             connect(m_loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
                     &VRSceneListViewBase_RowItem::Slot_head_pic_loaded);
         }
