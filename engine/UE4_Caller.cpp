@@ -6,7 +6,6 @@
 #include "app/ToolConstants.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
-#include "app/startup/PK_ProcessCout.h"
 #include "data/net/DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
@@ -110,17 +109,18 @@ void UE4_Caller::BindListenPort()
 }
 
 void UE4_Caller::ReadDatagrams(QUdpSocket *socket,
-                               const std::function<void(const QString &, const QHostAddress &)> &handle)
+                               const std::function<void(const QString &, const QHostAddress &, quint16)> &handle)
 {
     while (socket && socket->hasPendingDatagrams()) {
         QByteArray bytes(int(qMax<qint64>(socket->pendingDatagramSize(), 0)), '\0');
         QHostAddress sender;
-        const qint64 read = socket->readDatagram(bytes.data(), bytes.size(), &sender);
+        quint16 senderPort = 0;
+        const qint64 read = socket->readDatagram(bytes.data(), bytes.size(), &sender, &senderPort);
         bytes.truncate(int(qMax<qint64>(read, 0)));
         const int end = bytes.indexOf('\0');
         if (end >= 0)
             bytes.truncate(end);
-        handle(GbkToQString(bytes.toStdString()), sender);
+        handle(GbkToQString(bytes.toStdString()), sender, senderPort);
     }
 }
 
@@ -151,13 +151,21 @@ bool UE4_Caller::ReadInt(const Json::Value &value, int &out)
 
 void UE4_Caller::slotReceiveMessage()
 {
-    ReadDatagrams(listenSocket, [this](const QString &text, const QHostAddress &sender) {
-        DealRcevedMsg(text, sender);
-        qDebug().noquote() << "UE4_Caller::slotReceiveMessage()=" + DataDriver::MaskSecrets(text, SessionSecrets());
+    ReadDatagrams(listenSocket, [this](const QString &text, const QHostAddress &sender, quint16 senderPort) {
+        if (DealRcevedMsg(text, sender, senderPort))
+            qDebug().noquote() << "UE4_Caller::slotReceiveMessage()=" + DataDriver::MaskSecrets(text, SessionSecrets());
     });
 }
 
-void UE4_Caller::DealRcevedMsg(const QString &text, const QHostAddress &sender)
+bool UE4_Caller::DealRcevedMsg(const QString &text, const QHostAddress &sender, quint16 senderPort)
+{
+    if (!datagramTrust.Believes(GetUE4ProcessName(), sender, senderPort))
+        return false;
+    HandlePlayerMessage(text);
+    return true;
+}
+
+void UE4_Caller::HandlePlayerMessage(const QString &text)
 {
     Json::Value root;
     if (!ThisJsonCommon::Parse(QStringToGbk(text), &root)) {
@@ -177,12 +185,12 @@ void UE4_Caller::DealRcevedMsg(const QString &text, const QHostAddress &sender)
         return;
     }
     if (cmd == 0)
-        OnHello(body, sender);
+        OnHello(body);
     else if (cmd == 2)
         OnPlanSaved(body);
 }
 
-void UE4_Caller::OnHello(const Json::Value &body, const QHostAddress &sender)
+void UE4_Caller::OnHello(const Json::Value &body)
 {
     const Json::Value &info = ThisJsonCommon::Member(body, "info");
     if (!info.isString() || info.asString() != "ok")
@@ -190,17 +198,9 @@ void UE4_Caller::OnHello(const Json::Value &body, const QHostAddress &sender)
     int port = 0;
     if (!ReadInt(ThisJsonCommon::Member(body, "uePort"), port))
         return;
-    // The port picks where the login (password and token) goes: only the
-    // player on this machine may name it.
-    QString refusal;
-    if (!sender.isEqual(QHostAddress(QHostAddress::LocalHost), QHostAddress::ConvertV4MappedToIPv4))
-        refusal = QStringLiteral("from %1").arg(sender.toString());
-    else if (port < 1 || port > 65535 || port == listenPort)
-        refusal = QStringLiteral("port %1").arg(port);
-    else if (!IsPlayerProcessRunning())
-        refusal = QStringLiteral("no player process runs");
-    if (!refusal.isEmpty()) {
-        LogWarn(QStringLiteral("UE4_Caller::DealRcevedMsg: hello refused, %1").arg(refusal));
+    // The port picks where the login (password and token) goes.
+    if (port < 1 || port > 65535 || port == listenPort) {
+        LogWarn(QStringLiteral("UE4_Caller::DealRcevedMsg: hello refused, port %1").arg(port));
         return;
     }
     uePort = port;
@@ -213,8 +213,28 @@ void UE4_Caller::OnPlanSaved(Json::Value body)
 {
     if (body.isNull())
         body = Json::Value(Json::objectValue);
+    if (!IsStorablePlan(body, "UE4_Caller"))
+        return;
     body["timeID"] = Json::UInt64(QDateTime::currentSecsSinceEpoch());
     Hub()->SaveProjectSceneFromPlayer(body);
+}
+
+bool UE4_Caller::IsStorablePlan(const Json::Value &plan, const char *channel)
+{
+    // The plan's name names its file in the player's folders and its time is
+    // its key in the store: both as the names of downloaded files are checked.
+    for (const char *key : {"planName", "createTime"}) {
+        const Json::Value &value = ThisJsonCommon::Member(plan, key);
+        if (value.isNull())
+            continue;
+        const QString text = value.isString() ? GbkToQString(value.asString()) : QString();
+        if (value.isString() && (text.isEmpty() || TransferPaths::IsPlainFileName(text)))
+            continue;
+        LogWarn(QStringLiteral("%1::DealRcevedMsg: a saved plan with an unusable \"%2\" dropped")
+                    .arg(QLatin1String(channel), QLatin1String(key)));
+        return false;
+    }
+    return true;
 }
 
 QString UE4_Caller::BuildMessage(int cmd, const Json::Value &body)
@@ -388,11 +408,6 @@ QString UE4_Caller::GetUE4ProcessName() const
     // A development set-up names its own player build (mode_config.ini).
     const QString name = MMSCMibSingleton<AppPaths>::instance()->GetUe4ProcessName();
     return name.isEmpty() ? QString::fromStdString(UE4_PROCESS_NAME) : name;
-}
-
-bool UE4_Caller::IsPlayerProcessRunning() const
-{
-    return PK_ProcessCout(QStringToGbk(GetUE4ProcessName()).c_str()).GetCount() > 0;
 }
 
 WindowFinder::Handle UE4_Caller::FindUE4ClientWindow()

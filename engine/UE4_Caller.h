@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MMSCMibSingleton.h"
+#include "engine/PlayerDatagramTrust.h"
 #include "engine/PlayerOutbox.h"
 #include "platform/WindowFinder.h"
 
@@ -75,17 +76,22 @@ public:
     int GetUePort() const { return uePort; }
     void SetUePort(int port) { uePort = port; }
 
-    // Parses one received message and acts on it. The sender is where the
-    // datagram came from: a hello counts only from 127.0.0.1.
-    void DealRcevedMsg(const QString &text, const QHostAddress &sender);
+    // One received datagram: believed only from the player (see
+    // PlayerDatagramTrust), then parsed and acted on. False when dropped.
+    bool DealRcevedMsg(const QString &text, const QHostAddress &sender, quint16 senderPort);
+    // A saved plan whose name and time may name a file and a store row:
+    // absent or plain names (TransferPaths::IsPlainFileName). Else logged.
+    static bool IsStorablePlan(const Json::Value &plan, const char *channel);
+    // Who may talk on the channel; tests set its clock.
+    PlayerDatagramTrust &DatagramTrust() { return datagramTrust; }
     // Sends one message text (GBK) to 127.0.0.1 at uePort.
     void SendMsgToUE4Client(const QString &text);
     // The text of a player message: the styled JSON of the envelope.
     static QString BuildMessage(int cmd, const Json::Value &body);
     // Reads every pending datagram of the socket (GBK, up to its first zero
-    // byte) and hands each text with its sender on.
+    // byte) and hands each text with its sender's address and port on.
     static void ReadDatagrams(QUdpSocket *socket,
-                              const std::function<void(const QString &, const QHostAddress &)> &handle);
+                              const std::function<void(const QString &, const QHostAddress &, quint16)> &handle);
     // An integer member as the players' messages are read (null is 0, numbers
     // and booleans convert); false for the kinds that cannot be read so.
     static bool ReadInt(const Json::Value &value, int &out);
@@ -214,12 +220,11 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    void OnHello(const Json::Value &body, const QHostAddress &sender);
+    void HandlePlayerMessage(const QString &text);
+    void OnHello(const Json::Value &body);
     void OnPlanSaved(Json::Value body);
     void Send(int cmd, const Json::Value &body);
     void Wait(int ms);
-    // Whether a process of the player runs (without the check's ending of copies).
-    bool IsPlayerProcessRunning() const;
     // The password and token of the session: masked in every trace.
     static QStringList SessionSecrets();
 
@@ -268,4 +273,5 @@ private:
     int outboxTimerId = 0;
     int outboxTickMs = kOutboxTickMs;
     WaitFunction m_wait;
+    PlayerDatagramTrust datagramTrust{QStringLiteral("UE4_Caller")};
 };

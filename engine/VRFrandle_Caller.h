@@ -2,6 +2,7 @@
 
 #include "app/MMSCMibSingleton.h"
 #include "data/net/StringMap.h"
+#include "engine/PlayerDatagramTrust.h"
 #include "engine/PlayerOutbox.h"
 #include "platform/WindowFinder.h"
 
@@ -118,9 +119,11 @@ public:
     void BindListenPort();
     int GetListenPort() const { return listenPort; }
     int GetPlayerPort() const { return playerPort; }
-    // Parses one received message and acts on it; a hello counts only from
-    // 127.0.0.1 while the tool's player runs.
-    void DealRcevedMsg(const QString &text, const QHostAddress &sender);
+    // One received datagram: believed only from the tool's player (see
+    // PlayerDatagramTrust), then parsed and acted on. False when dropped.
+    bool DealRcevedMsg(const QString &text, const QHostAddress &sender, quint16 senderPort);
+    // Who may talk on the channel; tests set its clock.
+    PlayerDatagramTrust &DatagramTrust() { return datagramTrust; }
     // Sends one message text, UTF-8, to 127.0.0.1 at the player's port.
     void SendMsgToUE4Client(const QString &text);
     // The text of a message of this channel (UTF-8 strings).
@@ -208,8 +211,8 @@ protected:
 private:
     void RunSetup(const QString &setupPath);
     void Send(int cmd, const Json::Value &body);
-    void OnHello(const Json::Value &body, const QHostAddress &sender);
-    bool IsPlayerProcessRunning() const;
+    void HandlePlayerMessage(const QString &text);
+    void OnHello(const Json::Value &body);
     static QStringList SessionSecrets();
     // Opening: clears the busy flag and says why, silently.
     bool Refuse(const QString &text, bool result);
@@ -228,6 +231,7 @@ private:
     bool isLoginNeeded = true;
     QMap<int, QString> installingScenes;
     PlayerOutbox outbox{109};
+    PlayerDatagramTrust datagramTrust{QStringLiteral("VRFrandle_Caller")};
     int outboxTimerId = 0;
     QProgressBar *setupProgressBar = nullptr;
     WaitFunction m_wait;

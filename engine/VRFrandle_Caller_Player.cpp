@@ -6,7 +6,6 @@
 #include "app/FileLogger.h"
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisStringCommon.h"
-#include "app/startup/PK_ProcessCout.h"
 #include "data/net/DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
@@ -78,13 +77,23 @@ QStringList VRFrandle_Caller::SessionSecrets()
 
 void VRFrandle_Caller::slotReceiveMessage()
 {
-    UE4_Caller::ReadDatagrams(listenSocket, [this](const QString &text, const QHostAddress &sender) {
-        DealRcevedMsg(text, sender);
-        LogWarn(QStringLiteral("$$$recv=%1").arg(DataDriver::MaskSecrets(text, SessionSecrets())));
-    });
+    UE4_Caller::ReadDatagrams(listenSocket,
+                              [this](const QString &text, const QHostAddress &sender, quint16 senderPort) {
+                                  if (DealRcevedMsg(text, sender, senderPort))
+                                      LogWarn(QStringLiteral("$$$recv=%1")
+                                                  .arg(DataDriver::MaskSecrets(text, SessionSecrets())));
+                              });
 }
 
-void VRFrandle_Caller::DealRcevedMsg(const QString &text, const QHostAddress &sender)
+bool VRFrandle_Caller::DealRcevedMsg(const QString &text, const QHostAddress &sender, quint16 senderPort)
+{
+    if (!datagramTrust.Believes(GetUE4ProcessName(), sender, senderPort))
+        return false;
+    HandlePlayerMessage(text);
+    return true;
+}
+
+void VRFrandle_Caller::HandlePlayerMessage(const QString &text)
 {
     Json::Value root;
     if (!ThisJsonCommon::Parse(QStringToGbk(text), &root)) {
@@ -102,27 +111,19 @@ void VRFrandle_Caller::DealRcevedMsg(const QString &text, const QHostAddress &se
         qDebug().noquote() << "RcevedMsgCmdType_TestRet=" + text;
         isUE4ReadyToCommunicate = true;
     } else if (cmd == 102) {
-        OnHello(body, sender);
+        OnHello(body);
     } else if (cmd == 104) {
-        Hub()->SaveProjectSceneFromPlayer(body.isNull() ? Json::Value(Json::objectValue) : body);
+        const Json::Value plan = body.isNull() ? Json::Value(Json::objectValue) : body;
+        if (UE4_Caller::IsStorablePlan(plan, "VRFrandle_Caller"))
+            Hub()->SaveProjectSceneFromPlayer(plan);
     }
 }
 
-void VRFrandle_Caller::OnHello(const Json::Value &body, const QHostAddress &sender)
+void VRFrandle_Caller::OnHello(const Json::Value &body)
 {
     const Json::Value &info = Member(body, "info");
     if (!info.isString() || info.asString() != "ok")
         return;
-    // The hello makes the password and token go out: only from the tool's
-    // player on this machine.
-    if (!sender.isEqual(QHostAddress(QHostAddress::LocalHost), QHostAddress::ConvertV4MappedToIPv4)) {
-        LogWarn(QStringLiteral("VRFrandle_Caller::DealRcevedMsg: hello refused, from %1").arg(sender.toString()));
-        return;
-    }
-    if (!IsPlayerProcessRunning()) {
-        LogWarn(QStringLiteral("VRFrandle_Caller::DealRcevedMsg: hello refused, no player process runs"));
-        return;
-    }
     Wait(kHelloWaitMs);
     Slot_RequestUE4ToLogin();
     isUE4ReadyToCommunicate = true;
@@ -239,11 +240,6 @@ QString VRFrandle_Caller::PlayerProgram(const QString &installFolder)
 QString VRFrandle_Caller::GetUE4ProcessName() const
 {
     return QString::fromLatin1(kPlayerProcess);
-}
-
-bool VRFrandle_Caller::IsPlayerProcessRunning() const
-{
-    return PK_ProcessCout(kPlayerProcess).GetCount() > 0;
 }
 
 WindowFinder::Handle VRFrandle_Caller::FindUE4ClientWindow()

@@ -84,7 +84,7 @@ void LoginPublicSceneList_RowItem::LoadPicture(QString pictures, QString prefix)
     if (path.isEmpty())
         return;
     if (!m_loader) {
-        m_loader = PictureCacheFile::NewDownloader();
+        m_loader = PictureCacheFile::NewDownloader(this);
         connect(m_loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
                 &LoginPublicSceneList_RowItem::Slot_head_pic_loaded);
     }

@@ -323,24 +323,100 @@ bool DataDriver::IsHttpOk(int status)
     return status == 200 || status == 201;
 }
 
+namespace {
+
+// Key names that hold a secret: tokens, passwords ("pass" too) and verify
+// codes in any spelling the servers use ("token", "newPassword", "pwd",
+// "code", "phoneCode", "securityCode"...), also numbered, as the forms that
+// ask for a new password twice send them ("pwd1", "pwd2", "newPwd1"), and the
+// request signature "sign".
+const QString &SecretKeyPattern()
+{
+    static const QString pattern = QStringLiteral(
+        "(?:[A-Za-z0-9_]*(?:token|password|passwd|passphrase|pass|pwd|psw|code|captcha|secret)|sign)_?[0-9]*");
+    return pattern;
+}
+
+// The end of the JSON string whose opening quote is at `from` (past its
+// closing quote; the text's end when it has none).
+int JsonStringEnd(const QString &text, int from)
+{
+    for (int i = from + 1; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\\'))
+            ++i;
+        else if (text.at(i) == QLatin1Char('"'))
+            return i + 1;
+    }
+    return text.size();
+}
+
+// The end of the JSON value that starts at `from`, whatever its kind: a
+// string, an array or object with everything inside it, or a bare word (a
+// number, true, false, null). A value cut off runs to the text's end.
+int JsonValueEnd(const QString &text, int from)
+{
+    if (from >= text.size())
+        return from;
+    const QChar first = text.at(from);
+    if (first == QLatin1Char('"'))
+        return JsonStringEnd(text, from);
+    if (first == QLatin1Char('[') || first == QLatin1Char('{')) {
+        int depth = 0;
+        for (int i = from; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('"')) {
+                i = JsonStringEnd(text, i) - 1;
+            } else if (c == QLatin1Char('[') || c == QLatin1Char('{')) {
+                ++depth;
+            } else if ((c == QLatin1Char(']') || c == QLatin1Char('}')) && --depth == 0) {
+                return i + 1;
+            }
+        }
+        return text.size();
+    }
+    int i = from;
+    while (i < text.size() && !QStringLiteral(",}]\"\r\n").contains(text.at(i)))
+        ++i;
+    // Blanks before the next delimiter belong to no value.
+    while (i > from && text.at(i - 1).isSpace())
+        --i;
+    return i;
+}
+
+// Every JSON member under a secret key gets the value "***", whatever the
+// value was.
+QString MaskJsonMembers(const QString &text)
+{
+    static const QRegularExpression member(QStringLiteral("\"") + SecretKeyPattern()
+                                               + QStringLiteral("\"\\s*:\\s*"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString masked;
+    int done = 0;
+    QRegularExpressionMatch match = member.match(text, done);
+    while (match.hasMatch()) {
+        const int valueStart = match.capturedEnd();
+        const int valueEnd = JsonValueEnd(text, valueStart);
+        masked += text.mid(done, valueStart - done);
+        if (valueEnd > valueStart)
+            masked += QStringLiteral("\"***\"");
+        done = valueEnd;
+        match = member.match(text, done);
+    }
+    return masked + text.mid(done);
+}
+
+} // namespace
+
 QString DataDriver::MaskSecrets(const QString &text)
 {
-    // Key names that hold a secret: tokens, passwords and verify codes in any
-    // spelling the servers use ("token", "newPassword", "pwd", "code",
-    // "phoneCode"...), also numbered, as the forms that ask for a new password
-    // twice send them ("pwd1", "pwd2", "newPwd1", "newPwd2").
-    static const QString kSecretKey =
-        QStringLiteral("[A-Za-z0-9_]*(?:token|password|passwd|pwd|psw|code|captcha|secret|passphrase)_?[0-9]*");
-    static const QRegularExpression form(QStringLiteral("(^|[&?\\s])(") + kSecretKey + QStringLiteral(")=([^&\\s]*)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression json(QStringLiteral("(\"") + kSecretKey
-                                             + QStringLiteral("\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\""),
+    static const QRegularExpression form(QStringLiteral("(^|[&?\\s])(") + SecretKeyPattern()
+                                             + QStringLiteral(")=([^&\\s]*)"),
                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression header(QStringLiteral("(Authorization:?\\s*Token\\s+)\\S+"),
                                            QRegularExpression::CaseInsensitiveOption);
     QString masked = text;
     masked.replace(form, QStringLiteral("\\1\\2=***"));
-    masked.replace(json, QStringLiteral("\\1\"***\""));
+    masked = MaskJsonMembers(masked);
     masked.replace(header, QStringLiteral("\\1***"));
     return masked;
 }

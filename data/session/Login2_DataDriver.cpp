@@ -119,6 +119,8 @@ bool Login2_DataDriver::DoLogin(const QString &account, const QString &password)
     Json::Value root;
     const Outcome outcome = Judge(reply, root);
     if (outcome == Outcome::Failure) {
+        // A refused sign-in, a re-login included, ends the signed-in state.
+        m_loggedIn = false;
         m_lastError = ErrMsg(root);
         LogWarn("@Login2_DataDriver::DoLogin error:" + MaskForLog(m_lastError));
         return false;
@@ -134,6 +136,7 @@ bool Login2_DataDriver::DoLogin(const QString &account, const QString &password)
     if (!readable) {
         // No answer or a reply we cannot read: an earlier error text would
         // mislead, so the window falls back to its connection message.
+        m_loggedIn = false;
         m_lastError.clear();
         LogWarn("@Login2_DataDriver::DoLogin error:" + MaskForLog(reply));
         return false;
@@ -166,6 +169,7 @@ void Login2_DataDriver::ClearSession()
     m_loginLogId = 0;
     m_lastLoginSourceType = 0;
     m_bonusPoints.clear();
+    m_passwordsBeingSet.clear();
 }
 
 QString Login2_DataDriver::MakeWebLoginUrl(const QString &redirectUrl) const
@@ -268,7 +272,19 @@ QString Login2_DataDriver::MaskForLog(const QString &text) const
 {
     // Secrets can also stand in a reply or a form under a name the masker does
     // not know; the session's own ones are replaced wherever they appear.
-    return DataDriver::MaskSecrets(text, {m_password, Enc(m_password), m_token, MakeLoginToken(m_account)});
+    QStringList known = {m_password, Enc(m_password), m_token, MakeLoginToken(m_account)};
+    for (const QString &password : m_passwordsBeingSet)
+        known << password << Enc(password);
+    return DataDriver::MaskSecrets(text, known);
+}
+
+void Login2_DataDriver::KnowPasswordsBeingSet(const QStringList &passwords)
+{
+    // Before the request goes out: a reply may echo them under any name.
+    for (const QString &password : passwords) {
+        if (!password.isEmpty() && !m_passwordsBeingSet.contains(password))
+            m_passwordsBeingSet << password;
+    }
 }
 
 void Login2_DataDriver::LogBadReply(const QString &label, const QString &reply) const
@@ -342,6 +358,7 @@ bool Login2_DataDriver::APIChangeNick(const QString &name)
 
 bool Login2_DataDriver::APIChangeMobile(const QString &mobile, const QString &password)
 {
+    KnowPasswordsBeingSet({password});
     const QString form = "account=" + mobile + "&password=" + Enc(password) + "&userId=" + QString::number(m_id);
     const QString reply = PostUrl(QString::fromStdString(LAPI_USER_BIND), form, HOST_LEGACY_API);
     Json::Value root;
@@ -354,6 +371,7 @@ bool Login2_DataDriver::APIChangeMobile(const QString &mobile, const QString &pa
 bool Login2_DataDriver::APIChangePassword(const QString &oldPassword, const QString &newPassword,
                                           const QString &newPassword2)
 {
+    KnowPasswordsBeingSet({oldPassword, newPassword, newPassword2});
     const QString form = "oldPwd=" + Enc(oldPassword) + "&newPwd1=" + Enc(newPassword) + "&newPwd2="
                          + Enc(newPassword2) + "&userId=" + QString::number(m_id);
     const QString reply = PostUrl(QString::fromStdString(LAPI_UPDATE_PASSWORD), form, HOST_LEGACY_API);
@@ -402,6 +420,7 @@ bool Login2_DataDriver::APIVerifyIdentifyingCode(const QString &mobile, const QS
 bool Login2_DataDriver::APISetForgetPwd(const QString &account, const QString &code, const QString &newPassword,
                                         const QString &newPassword2)
 {
+    KnowPasswordsBeingSet({newPassword, newPassword2});
     const QString form = "account=" + account + "&pwd1=" + Enc(newPassword) + "&pwd2=" + Enc(newPassword2)
                          + "&code=" + code + "&source=2";
     const QString reply = PostLogin(QString::fromStdString(LOGIN_FORGET_PWD), form);
@@ -472,6 +491,7 @@ bool Login2_DataDriver::API_QZ_Register(int identity, const QString &mobile, con
                                         const QString &password, const QString &password2,
                                         const QList<QNetworkCookie> &cookies)
 {
+    KnowPasswordsBeingSet({password, password2});
     const QString form = "mobile=" + mobile + "&pwd1=" + Enc(password) + "&pwd2=" + Enc(password2) + "&code=" + code
                          + "&identity=" + QString::number(identity);
     QList<QNetworkCookie> dropped;

@@ -46,7 +46,11 @@ bool TransferPaths::IsPlainFileName(const QString &name)
 
 bool TransferPaths::RemoveFileInside(const QString &folder, const QString &path)
 {
-    if (folder.isEmpty() || !path.startsWith(folder) || !IsPlainFileName(path.mid(folder.length())))
+    if (folder.isEmpty())
+        return false;
+    // Whole components: "/a/b" holds "/a/b/x", never "/a/bx".
+    const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    if (!path.startsWith(base) || !IsPlainFileName(path.mid(base.length())))
         return false;
     return QFile::remove(path);
 }

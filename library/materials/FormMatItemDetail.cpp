@@ -278,7 +278,7 @@ void FormMatItemDetail::ShowPicture(const QString &pictureUrl, const QString &fa
         ShowPictureFile(fallback);
     m_expectedPicture = path;
     if (!m_picLoader) {
-        m_picLoader = PictureCacheFile::NewDownloader();
+        m_picLoader = PictureCacheFile::NewDownloader(this);
         connect(m_picLoader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
                 &FormMatItemDetail::Slot_head_pic_loaded);
     }

@@ -118,7 +118,7 @@ void PageMatCenterListView_RowItem::LoadPicture(QString pictures, QString prefix
         return;
     }
     if (!m_picLoader) {
-        m_picLoader = PictureCacheFile::NewDownloader();
+        m_picLoader = PictureCacheFile::NewDownloader(this);
         connect(m_picLoader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
                 &PageMatCenterListView_RowItem::Slot_head_pic_loaded);
     }

@@ -270,7 +270,7 @@ void FormSceneItemDetail_V1::LoadHeadPicture(const QString &url)
         return;
     }
     if (!m_headLoader) {
-        m_headLoader = PictureCacheFile::NewDownloader();
+        m_headLoader = PictureCacheFile::NewDownloader(this);
         connect(m_headLoader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
                 &FormSceneItemDetail_V1::Slot_head_pic_loaded);
     }

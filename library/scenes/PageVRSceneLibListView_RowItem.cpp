@@ -182,7 +182,7 @@ void PageVRSceneLibListView_RowItem::LoadPicture(QString pictures, QString base)
         return;
     }
     if (!m_picLoader) {
-        m_picLoader = PictureCacheFile::NewDownloader();
+        m_picLoader = PictureCacheFile::NewDownloader(this);
         connect(m_picLoader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
                 &PageVRSceneLibListView_RowItem::Slot_head_pic_loaded);
     }

@@ -5,12 +5,14 @@
 // port, and a fake player (a loopback socket of the test) to talk to it.
 #include "app/AppPaths.h"
 #include "app/helpers/ThisStringCommon.h"
+#include "data/records/ListItemDataModel.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "engine/UE4_Caller.h"
 #include "platform/ProcessTable.h"
 #include "platform/Registry.h"
+#include "platform/SocketOwnerTable.h"
 #include "platform/WindowFinder.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
@@ -72,8 +74,10 @@ protected:
         hub = MMSCMibSingleton<UiDriverManager>::instance();
         Registry::SetCurrent(&registry);
         ProcessTable::SetCurrent(&processes);
+        SocketOwnerTable::SetCurrent(&sockets);
         WindowFinder::SetCurrent(&windows);
         caller = MMSCMibSingleton<UE4_Caller>::instance();
+        caller->DatagramTrust().SetClock(nullptr);
         caller->BindListenPort();
         caller->ResetState();
         caller->SetUePort(0);
@@ -89,7 +93,9 @@ protected:
         caller->SetUePort(0);
         MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
         MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
+        caller->DatagramTrust().SetClock(nullptr);
         WindowFinder::SetCurrent(nullptr);
+        SocketOwnerTable::SetCurrent(nullptr);
         ProcessTable::SetCurrent(nullptr);
         Registry::SetCurrent(nullptr);
         AppDir.clear();
@@ -104,13 +110,29 @@ protected:
         ASSERT_TRUE(MMSCMibSingleton<Login_DataDriver>::instance()->DoLogin(account->GetName(), "demo123"));
     }
 
+    // The account's stored plans once there is one (empty when none came in time).
+    static QMap<int, ListItemDataModel> PlansOnceStored(const QString &account)
+    {
+        QMap<int, ListItemDataModel> plans;
+        WaitUntil([&] {
+            int pages = 0;
+            MMSCMibSingleton<LocalStoreDataDriver>::instance()->QueryMyProjectScenes(account, {}, plans, pages, 1, 10);
+            return !plans.isEmpty();
+        });
+        return plans;
+    }
+
     // The player's process as the process table lists it.
     void PlayerProcessRuns() { processes.Add(4242, "Nimbrel-Win32-Shipping"); }
+    // The player's process holds the socket at this port: what comes from it
+    // is the player's.
+    void PlayerHoldsPort(int port) { sockets.Add(4242, quint16(port)); }
 
     QString root;
     UiDriverManager *hub = nullptr;
     UE4_Caller *caller = nullptr;
     FakeRegistry registry;
     FakeProcessTable processes;
+    FakeSocketOwnerTable sockets;
     FakeWindowFinder windows;
 };

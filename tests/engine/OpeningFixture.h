@@ -58,6 +58,7 @@ protected:
     {
         if (!processListed) {
             PlayerProcessRuns();
+            PlayerHoldsPort(player.port());
             processListed = true;
         }
         windows.Clear();

@@ -392,6 +392,8 @@ TEST_F(PlayerChannelTest, TheSessionsStartAndEndTellThePlayer)
 
 TEST_F(PlayerChannelTest, ReceivedDatagramsAreReadToTheirFirstZeroByteAndInOrder)
 {
+    PlayerProcessRuns();
+    PlayerHoldsPort(player.port());
     const int port = caller->GetListenPort();
     const struct
     {
@@ -436,6 +438,8 @@ TEST_F(PlayerChannelTest, ReceivedDatagramsAreReadToTheirFirstZeroByteAndInOrder
 
 TEST_F(PlayerChannelTest, ASavedPlanGetsItsTimeIdAndABodylessOneHoldsOnlyThat)
 {
+    PlayerProcessRuns();
+    PlayerHoldsPort(player.port());
     const qint64 before = QDateTime::currentSecsSinceEpoch();
     player.SendTo(caller->GetListenPort(), PlanSaved("2024-06-01 09:00:00"));
     player.SendTo(caller->GetListenPort(), R"({"CMD":2})");
@@ -450,6 +454,97 @@ TEST_F(PlayerChannelTest, ASavedPlanGetsItsTimeIdAndABodylessOneHoldsOnlyThat)
     EXPECT_EQ(bodyless.first().getMemberNames(), std::vector<std::string>{"timeID"});
 }
 
+TEST_F(PlayerChannelTest, SavedPlansWhoseNamesWouldNameAnotherFileAreDropped)
+{
+    PlayerProcessRuns();
+    PlayerHoldsPort(player.port());
+    const struct
+    {
+        const char *label;
+        const char *body;
+        bool stored;
+    } rows[] = {
+        {"a plain name", R"({"createTime":"2024-07-01 10:00:00","planName":"plan A","account":"demo"})", true},
+        {"no name", R"({"createTime":"2024-07-01 11:00:00","account":"demo"})", true},
+        {"a name that climbs", R"({"createTime":"2024-07-01 12:00:00","planName":"../../../x","account":"demo"})",
+         false},
+        {"a name with a folder", R"({"createTime":"2024-07-01 13:00:00","planName":"a/b","account":"demo"})", false},
+        {"a name with a backslash", R"({"createTime":"2024-07-01 14:00:00","planName":"a\\b","account":"demo"})",
+         false},
+        {"the name \"..\"", R"({"createTime":"2024-07-01 15:00:00","planName":"..","account":"demo"})", false},
+        {"a name that is a number", R"({"createTime":"2024-07-01 16:00:00","planName":7,"account":"demo"})", false},
+        {"a time that climbs", R"({"createTime":"../2024","planName":"plan B","account":"demo"})", false},
+        {"a time that is an object", R"({"createTime":{"a":1},"planName":"plan C","account":"demo"})", false},
+    };
+    int stored = 0;
+    for (const auto &row : rows) {
+        reloads.clear();
+        player.SendTo(caller->GetListenPort(), QByteArray(R"({"CMD":2,"type":0,"body":)") + row.body + "}");
+        // A last plan shows that the one before it was handled.
+        player.SendTo(caller->GetListenPort(), PlanSaved("2030-01-01 00:00:00"));
+        ASSERT_TRUE(WaitUntil([&] { return reloads.size() == (row.stored ? 2 : 1); })) << row.label;
+        stored += row.stored ? 1 : 0;
+        EXPECT_EQ(StoredPlans("demo").size(), stored + 1) << row.label;
+        if (!row.stored) {
+            EXPECT_TRUE(LogText().contains("UE4_Caller::DealRcevedMsg: a saved plan with an unusable")) << row.label;
+        }
+        ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->RemoveMyProjectScene("2030-01-01 00:00:00"));
+    }
+}
+
+TEST_F(PlayerChannelTest, WhatAnotherSocketSendsChangesNothingAndItsDropsAreLoggedOnceASecond)
+{
+    PlayerProcessRuns();
+    PlayerHoldsPort(player.port());
+    caller->SetUePort(player.port());
+    MMSCMibSingleton<AppPaths>::instance()->SetValue("uePort", QString::number(player.port()));
+    qint64 now = 5000;
+    caller->DatagramTrust().SetClock([&] { return now; });
+    FakePlayer stranger;
+    const QByteArray hello = QString(R"({"CMD":0,"body":{"info":"ok","uePort":%1},"type":0})")
+                                 .arg(stranger.port())
+                                 .toUtf8();
+    const QByteArray forgedPlan =
+        R"({"CMD":2,"type":0,"body":{"createTime":"2024-08-01 10:00:00","planName":"../../../x","account":"demo"}})";
+    const QByteArray plainPlan =
+        R"({"CMD":2,"type":0,"body":{"createTime":"2024-08-01 11:00:00","planName":"ok","account":"demo"}})";
+    const int port = caller->GetListenPort();
+    for (const QByteArray &d : {hello, forgedPlan, plainPlan, QByteArray("not json"), hello})
+        stranger.SendTo(port, d);
+    // The player's own plan afterwards shows that everything before it was handled.
+    player.SendTo(port, PlanSaved("2030-01-01 00:00:00"));
+    ASSERT_TRUE(WaitUntil([&] { return reloads.size() == 1; }));
+    const QList<Json::Value> plans = StoredPlans("demo");
+    ASSERT_EQ(plans.size(), 1);
+    EXPECT_EQ(plans.first()["createTime"].asString(), "2030-01-01 00:00:00");
+    EXPECT_FALSE(caller->IsUE4ReadyToCommunicate());
+    EXPECT_EQ(caller->GetUePort(), player.port());
+    QString stored;
+    MMSCMibSingleton<AppPaths>::instance()->GetValue("uePort", stored);
+    EXPECT_EQ(stored, QString::number(player.port()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stranger.received.isEmpty());
+    EXPECT_TRUE(player.received.isEmpty());
+    // Five drops within one second: one line. The next second logs the next
+    // drop with the count of those left out.
+    EXPECT_EQ(LogText().count("UE4_Caller: datagram dropped"), 1);
+    EXPECT_TRUE(LogText().contains(QString("UE4_Caller: datagram dropped, port %1 is not the player's (0 more")
+                                       .arg(stranger.port())));
+    EXPECT_FALSE(LogText().contains("not json"));
+    now += 999;
+    stranger.SendTo(port, hello);
+    player.SendTo(port, PlanSaved("2030-01-01 00:00:01"));
+    ASSERT_TRUE(WaitUntil([&] { return reloads.size() == 2; }));
+    EXPECT_EQ(LogText().count("UE4_Caller: datagram dropped"), 1);
+    now += 1;
+    stranger.SendTo(port, hello);
+    stranger.SendTo(port, hello);
+    player.SendTo(port, PlanSaved("2030-01-01 00:00:02"));
+    ASSERT_TRUE(WaitUntil([&] { return reloads.size() == 3; }));
+    EXPECT_EQ(LogText().count("UE4_Caller: datagram dropped"), 2);
+    EXPECT_TRUE(LogText().contains("is not the player's (5 more dropped unlogged)"));
+}
+
 // ----- Hellos -----
 
 TEST_F(PlayerChannelTest, OnlyAHelloOfTheRunningPlayerOnThisMachineIsBelieved)
@@ -458,30 +553,41 @@ TEST_F(PlayerChannelTest, OnlyAHelloOfTheRunningPlayerOnThisMachineIsBelieved)
     const QHostAddress local(QHostAddress::LocalHost);
     const QHostAddress other(QStringLiteral("127.0.0.2"));
     const int own = caller->GetListenPort();
+    // Every drop is logged: a second passes between two.
+    qint64 now = 0;
+    caller->DatagramTrust().SetClock([&] { return now += 1000; });
     const struct
     {
         const char *label;
         QString body;  // %1: the fake player's port, %2: the bridge's own
         bool playerRuns;
         QHostAddress sender;
+        bool fromPlayersSocket;
         bool believed;
         const char *logged;
     } rows[] = {
-        {"\"ok\"", R"({"info":"ok","uePort":%1})", true, local, true, nullptr},
-        {"\"OK\"", R"({"info":"OK","uePort":%1})", true, local, false, nullptr},
-        {"no \"info\"", R"({"uePort":%1})", true, local, false, nullptr},
-        {"\"info\" an object", R"({"info":{"ok":1},"uePort":%1})", true, local, false, nullptr},
-        {"port as text", R"({"info":"ok","uePort":"%1"})", true, local, false, nullptr},
-        {"port 0", R"({"info":"ok","uePort":0})", true, local, false, "hello refused, port 0"},
-        {"port 70000", R"({"info":"ok","uePort":70000})", true, local, false, "hello refused, port 70000"},
-        {"the bridge's own port", R"({"info":"ok","uePort":%2})", true, local, false, "hello refused, port"},
-        {"no player process", R"({"info":"ok","uePort":%1})", false, local, false, "no player process runs"},
-        {"from another address", R"({"info":"ok","uePort":%1})", true, other, false, "hello refused, from 127.0.0.2"},
+        {"\"ok\"", R"({"info":"ok","uePort":%1})", true, local, true, true, nullptr},
+        {"\"OK\"", R"({"info":"OK","uePort":%1})", true, local, true, false, nullptr},
+        {"no \"info\"", R"({"uePort":%1})", true, local, true, false, nullptr},
+        {"\"info\" an object", R"({"info":{"ok":1},"uePort":%1})", true, local, true, false, nullptr},
+        {"port as text", R"({"info":"ok","uePort":"%1"})", true, local, true, false, nullptr},
+        {"port 0", R"({"info":"ok","uePort":0})", true, local, true, false, "hello refused, port 0"},
+        {"port 70000", R"({"info":"ok","uePort":70000})", true, local, true, false, "hello refused, port 70000"},
+        {"the bridge's own port", R"({"info":"ok","uePort":%2})", true, local, true, false, "hello refused, port"},
+        {"no player process", R"({"info":"ok","uePort":%1})", false, local, true, false,
+         "UE4_Caller: datagram dropped, no player process runs"},
+        {"from another address", R"({"info":"ok","uePort":%1})", true, other, true, false,
+         "UE4_Caller: datagram dropped, from 127.0.0.2"},
+        {"from another socket while the player runs", R"({"info":"ok","uePort":%1})", true, local, false, false,
+         "is not the player's"},
     };
     for (const auto &row : rows) {
         processes = FakeProcessTable();
+        sockets.Clear();
         if (row.playerRuns)
             PlayerProcessRuns();
+        if (row.fromPlayersSocket)
+            PlayerHoldsPort(player.port());
         caller->ResetState();
         caller->SetUePort(player.port());
         MMSCMibSingleton<AppPaths>::instance()->SetValue("uePort", "1");
@@ -489,7 +595,7 @@ TEST_F(PlayerChannelTest, OnlyAHelloOfTheRunningPlayerOnThisMachineIsBelieved)
         const QString body =
             QString(row.body).replace("%1", QString::number(player.port())).replace("%2", QString::number(own));
         const QString text = QString(R"({"CMD":0,"body":%1,"type":0})").arg(body);
-        caller->DealRcevedMsg(text, row.sender);
+        caller->DealRcevedMsg(text, row.sender, quint16(player.port()));
         // A probe after it: the login, if any, arrives first.
         caller->Slot_RequestUE4ToReLoadUserMat(1);
         ASSERT_TRUE(player.WaitFor(row.believed ? 2 : 1)) << row.label;
@@ -514,6 +620,7 @@ TEST_F(PlayerChannelTest, AHelloWithoutCmdCountsAsOneAndArrivesOverTheSocket)
 {
     ASSERT_NO_FATAL_FAILURE(SignInBoth());
     PlayerProcessRuns();
+    PlayerHoldsPort(player.port());
     player.SendTo(caller->GetListenPort(), QString(R"({"body":{"info":"ok","uePort":%1}})").arg(player.port()).toUtf8());
     ASSERT_TRUE(player.WaitFor(1));
     EXPECT_TRUE(caller->IsUE4ReadyToCommunicate());

@@ -7,6 +7,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/records/ListItemDataModel.h"
 #include "platform/ProcessStarter.h"
+#include "platform/SocketOwnerTable.h"
 #include "player-sim/PlayerSimFiles.h"
 #include "support/ArgumentProcessTable.h"
 #include "support/TestFiles.h"
@@ -62,6 +63,8 @@ protected:
         // Only this test's players: they carry its port on their command line.
         mine = std::make_unique<ArgumentProcessTable>("-voqport=" + QByteArray::number(caller->GetListenPort()));
         ProcessTable::SetCurrent(mine.get());
+        // Who holds a socket: as /proc tells it.
+        SocketOwnerTable::SetCurrent(nullptr);
         WindowFinder::SetCurrent(nullptr);
         caller->SetWaitFunction([](int ms) { ThisWidgetCommon::WaitMs(qMin(ms, 100)); });
         {
@@ -163,17 +166,51 @@ TEST_F(ScenePlayerTest, TheStartedPlayerSaysHelloIsLoggedInAndGetsEveryCommand)
     const qint64 before = QDateTime::currentSecsSinceEpoch();
     FakePlayer orders;
     orders.SendTo(caller->GetUePort(), QByteArray(playersim::kControlPrefix) + "send-plan");
-    QMap<int, ListItemDataModel> plans;
-    ASSERT_TRUE(WaitUntil([&] {
-        int pages = 0;
-        MMSCMibSingleton<LocalStoreDataDriver>::instance()->QueryMyProjectScenes("demo", {}, plans, pages, 1, 10);
-        return plans.size() == 1;
-    }));
+    const QMap<int, ListItemDataModel> plans = PlansOnceStored("demo");
+    ASSERT_EQ(plans.size(), 1);
     Json::Value plan;
     ASSERT_TRUE(LocalStoreDataDriver::ParseJsonText(plans.first().GetJson(), plan));
     EXPECT_EQ(plan["planName"].asString(), QStringToGbk("客厅方案"));
     EXPECT_EQ(plan["attribute"]["sceneInfo"]["id"].asInt(), 7);
     EXPECT_GE(plan["timeID"].asInt64(), before);
+}
+
+TEST_F(ScenePlayerTest, AForgedHelloAndAForgedPlanFromAnotherSocketChangeNothingAndSendNothing)
+{
+    ASSERT_TRUE(caller->StartUE4Client(program, true));
+    ASSERT_TRUE(WaitUntil([&] { return caller->IsUE4ReadyToCommunicate(); }));
+    ASSERT_TRUE(WaitUntil([&] { return playersim::ReadDatagrams(log).size() == 1; }));  // its login
+    const int playerPort = caller->GetUePort();
+    QString stored;
+    MMSCMibSingleton<AppPaths>::instance()->GetValue("uePort", stored);
+    ASSERT_EQ(stored, QString::number(playerPort));
+
+    // A program of this machine, the test itself, on a socket of its own:
+    // a hello naming its port, a plan that climbs out and a plain one.
+    FakePlayer stranger;
+    const int port = caller->GetListenPort();
+    stranger.SendTo(port, QString(R"({"CMD":0,"body":{"info":"ok","uePort":%1},"type":0})").arg(stranger.port()).toUtf8());
+    stranger.SendTo(port, R"({"CMD":2,"body":{"createTime":"2024-05-02 08:00:00","planName":"../../../x",)"
+                          R"("account":"demo"},"type":0})");
+    stranger.SendTo(port, R"({"CMD":2,"body":{"createTime":"2024-05-02 09:00:00","planName":"P","account":"demo"},)"
+                          R"("type":0})");
+    // The player's own plan afterwards shows that everything before it was handled.
+    FakePlayer orders;
+    orders.SendTo(playerPort, QByteArray(playersim::kControlPrefix) + "send-plan");
+    const QMap<int, ListItemDataModel> plans = PlansOnceStored("demo");
+    ASSERT_FALSE(plans.isEmpty());
+    EXPECT_EQ(plans.size(), 1);
+    Json::Value plan;
+    ASSERT_TRUE(LocalStoreDataDriver::ParseJsonText(plans.first().GetJson(), plan));
+    EXPECT_EQ(plan["planName"].asString(), QStringToGbk("客厅方案"));
+    EXPECT_EQ(caller->GetUePort(), playerPort);
+    MMSCMibSingleton<AppPaths>::instance()->GetValue("uePort", stored);
+    EXPECT_EQ(stored, QString::number(playerPort));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stranger.received.isEmpty());
+    EXPECT_EQ(playersim::ReadDatagrams(log).size(), 1);
+    EXPECT_TRUE(LogText().contains(
+        QString("UE4_Caller: datagram dropped, port %1 is not the player's").arg(stranger.port())));
 }
 
 TEST_F(ScenePlayerTest, HellosThatAreNotOkLogNobodyIn)

@@ -70,6 +70,7 @@ protected:
     void TearDown() override
     {
         tool->SetWaitFunction(nullptr);
+        tool->DatagramTrust().SetClock(nullptr);
         BridgeTest::TearDown();
     }
 
@@ -93,6 +94,7 @@ protected:
     void PlayerRuns()
     {
         processes.Add(4343, "Frandle");
+        sockets.Add(4343, quint16(fake.port()));
         windows.Add(8, UE4_Caller::kWindowClass, VRFrandle_Caller::kWindowTitleSM5);
     }
 
@@ -180,36 +182,44 @@ TEST_F(SiblingPlayerTest, EachCommandGoesOutInUtf8AndTheLogMasksTheSecrets)
 TEST_F(SiblingPlayerTest, WhatThePlayerSaysIsReadWithCare)
 {
     const QHostAddress local(QHostAddress::LocalHost);
+    const quint16 port = quint16(fake.port());
+    // Every drop is logged: a second passes between two.
+    qint64 now = 0;
+    tool->DatagramTrust().SetClock([&] { return now += 1000; });
     // A hello without the player's process, or from elsewhere, or not "ok": nothing.
-    tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":"ok"},"type":0})", local);
+    tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":"ok"},"type":0})", local, port);
     PlayerRuns();
-    tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":"ok"},"type":0})", QHostAddress("192.0.2.7"));
-    tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":"OK"},"type":0})", local);
-    tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":{"t":"ok"}},"type":0})", local);
-    tool->DealRcevedMsg("not json at all", local);
-    tool->DealRcevedMsg(R"({"CMD":"102","body":{"info":"ok"}})", local);
+    tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":"ok"},"type":0})", QHostAddress("192.0.2.7"), port);
+    tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":"ok"},"type":0})", local, quint16(port + 1));
+    tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":"OK"},"type":0})", local, port);
+    tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":{"t":"ok"}},"type":0})", local, port);
+    tool->DealRcevedMsg("not json at all", local, port);
+    tool->DealRcevedMsg(R"({"CMD":"102","body":{"info":"ok"}})", local, port);
     QCoreApplication::processEvents();
     EXPECT_TRUE(fake.received.isEmpty());
     EXPECT_FALSE(tool->IsUE4ReadyToCommunicate());
-    EXPECT_EQ(LogText().count("hello refused"), 2);
+    EXPECT_EQ(LogText().count("VRFrandle_Caller: datagram dropped"), 3);
+    EXPECT_TRUE(LogText().contains("dropped, no player process runs"));
+    EXPECT_TRUE(LogText().contains("dropped, from 192.0.2.7"));
+    EXPECT_TRUE(LogText().contains(QString("dropped, port %1 is not the player's").arg(port + 1)));
     EXPECT_TRUE(LogText().contains("VRFrandle_Caller::DealRcevedMsg:bad ret=not json at all"));
 
     // The hello of the running player: the login follows.
-    tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":"ok"},"type":0})", local);
+    tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":"ok"},"type":0})", local, port);
     ASSERT_TRUE(fake.WaitFor(1));
     EXPECT_EQ(Parse(fake.received.at(0))["CMD"].asInt(), 103);
     EXPECT_TRUE(tool->IsUE4ReadyToCommunicate());
 
     // The test's answer, whatever its body, makes the player ready.
     tool->ResetState();
-    tool->DealRcevedMsg(R"({"CMD":101,"body":"anything","type":0})", local);
+    tool->DealRcevedMsg(R"({"CMD":101,"body":"anything","type":0})", local, port);
     EXPECT_FALSE(tool->IsUE4ReadyToCommunicate());  // a body that is no object: dropped
-    tool->DealRcevedMsg(R"({"CMD":101,"type":0})", local);
+    tool->DealRcevedMsg(R"({"CMD":101,"type":0})", local, port);
     EXPECT_TRUE(tool->IsUE4ReadyToCommunicate());
 
     // A plan the player saved reaches the user's plans.
     tool->DealRcevedMsg(R"({"CMD":104,"body":{"createTime":"2024-05-01 08:00:00","planName":"P","account":"demo"}})",
-                        local);
+                        local, port);
     QMap<int, ListItemDataModel> plans;
     int pages = 0;
     ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->QueryMyProjectScenes("demo", {}, plans, pages, 1, 10));
@@ -369,6 +379,8 @@ protected:
         InstallTool(program.readAll());
         mine = std::make_unique<ArgumentProcessTable>("-VRClient=" + QByteArray::number(tool->GetListenPort()));
         ProcessTable::SetCurrent(mine.get());
+        // Who holds a socket: as /proc tells it.
+        SocketOwnerTable::SetCurrent(nullptr);
         WindowFinder::SetCurrent(nullptr);
     }
 
@@ -384,6 +396,16 @@ protected:
 
     int PlayerPort() override { return freePort; }
 
+    // Opens plan 601 of project 501, whose package is there.
+    bool OpenProject()
+    {
+        Touch(Package());
+        Json::Value plan;
+        plan["proId"] = 501;
+        plan["id"] = 601;
+        return tool->OpenScene(601, plan);
+    }
+
     std::unique_ptr<XvfbDisplay> display;
     std::unique_ptr<ArgumentProcessTable> mine;
     int freePort = 0;
@@ -393,11 +415,7 @@ protected:
 
 TEST_F(SiblingPlayerRunTest, AnOpeningStartsThePlayerLogsInTestsAndLoads)
 {
-    Touch(Package());
-    Json::Value plan;
-    plan["proId"] = 501;
-    plan["id"] = 601;
-    ASSERT_TRUE(tool->OpenScene(601, plan));
+    ASSERT_TRUE(OpenProject());
     ASSERT_EQ(mine->PidsNamed("Frandle").size(), 1);
     // The command line names both ports.
     EXPECT_TRUE(bubbles.contains("还未找到窗口..."));
@@ -411,7 +429,7 @@ TEST_F(SiblingPlayerRunTest, AnOpeningStartsThePlayerLogsInTestsAndLoads)
     const int load = steps.indexOf("send 104");
     ASSERT_TRUE(login >= 0 && login < test && test < load) << steps.join(", ").toStdString();
     EXPECT_TRUE(steps.mid(login, test - login).contains("wait 800"));
-    EXPECT_EQ(steps.at(load - 1), "wait 800");
+    EXPECT_TRUE(steps.mid(test, load - test).contains("wait 800"));
     // The player got them byte for byte; its answer to the test makes the bridge ready.
     // The hello's own login may add a fourth datagram, so wait for the load itself.
     QList<int> commands;
@@ -435,13 +453,51 @@ TEST_F(SiblingPlayerRunTest, AnOpeningStartsThePlayerLogsInTestsAndLoads)
     // A plan the player saves (CMD 104 in) reaches the user's plans.
     FakePlayer orders;
     orders.SendTo(PlayerPort(), QByteArray(playersim::kControlPrefix) + "send-plan");
-    QMap<int, ListItemDataModel> plans;
-    ASSERT_TRUE(WaitUntil([&] {
-        int pages = 0;
-        MMSCMibSingleton<LocalStoreDataDriver>::instance()->QueryMyProjectScenes("demo", {}, plans, pages, 1, 10);
-        return plans.size() == 1;
-    }));
+    const QMap<int, ListItemDataModel> plans = PlansOnceStored("demo");
+    EXPECT_EQ(plans.size(), 1);
     EXPECT_GE(LogText().count("$$$recv="), 3);  // hello, test answer, plan
+}
+
+TEST_F(SiblingPlayerRunTest, AForgedHelloAndAForgedPlanFromAnotherSocketChangeNothingAndSendNothing)
+{
+    ASSERT_TRUE(OpenProject());
+    ASSERT_TRUE(WaitUntil([&] { return tool->IsUE4ReadyToCommunicate(); }));
+    // What the player got so far; nothing more may follow.
+    QList<QByteArray> before;
+    ASSERT_TRUE(WaitUntil([&] {
+        before = playersim::ReadDatagrams(log);
+        for (const QByteArray &d : before) {
+            if (Parse(d)["CMD"].asInt() == 104)
+                return true;
+        }
+        return false;
+    }));
+    ThisWidgetCommon::WaitMs(200);  // the hello's own login, when it comes late
+    before = playersim::ReadDatagrams(log);
+    tool->ResetState();
+
+    // A program of this machine, the test itself, on a socket of its own.
+    FakePlayer stranger;
+    stranger.SendTo(tool->GetListenPort(), R"({"CMD":102,"body":{"info":"ok"},"type":0})");
+    stranger.SendTo(tool->GetListenPort(), R"({"CMD":101,"type":0})");
+    stranger.SendTo(tool->GetListenPort(),
+                    R"({"CMD":104,"body":{"createTime":"2024-05-02 08:00:00","planName":"../../../x","account":"demo"}})");
+    stranger.SendTo(tool->GetListenPort(),
+                    R"({"CMD":104,"body":{"createTime":"2024-05-02 09:00:00","planName":"P","account":"demo"}})");
+    // The player's own plan afterwards shows that everything before it was handled.
+    FakePlayer orders;
+    orders.SendTo(PlayerPort(), QByteArray(playersim::kControlPrefix) + "send-plan");
+    const QMap<int, ListItemDataModel> plans = PlansOnceStored("demo");
+    ASSERT_FALSE(plans.isEmpty());
+    EXPECT_EQ(plans.size(), 1);
+    Json::Value saved;
+    ASSERT_TRUE(LocalStoreDataDriver::ParseJsonText(plans.first().GetJson(), saved));
+    EXPECT_EQ(saved["planName"].asString(), QStringToGbk("客厅方案"));
+    EXPECT_FALSE(tool->IsUE4ReadyToCommunicate());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stranger.received.isEmpty());
+    EXPECT_EQ(playersim::ReadDatagrams(log), before);
+    EXPECT_TRUE(LogText().contains("VRFrandle_Caller: datagram dropped, port"));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/OsVersionInfo.h"
 #include "platform/ProcessTable.h"
 #include "platform/Registry.h"
+#include "platform/SocketOwnerTable.h"
 #include "platform/SystemFont.h"
 #include "platform/TrayIcon.h"
 #include "platform/WorkArea.h"
@@ -100,6 +101,7 @@ void TestIsolation::RestoreProgramState()
 
     // The platform stand-ins: null puts the system's own back.
     ProcessTable::SetCurrent(nullptr);
+    SocketOwnerTable::SetCurrent(nullptr);
     FirewallPolicy::SetCurrent(nullptr);
     NamedMutex::SetCurrent(nullptr);
     NetworkConnections::SetCurrent(nullptr);

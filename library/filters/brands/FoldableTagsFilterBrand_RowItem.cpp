@@ -59,7 +59,7 @@ void FoldableTagsFilterBrand_RowItem::LoadLogo(const QString &logo)
     if (QFileInfo(path).isFile() && ShowLogo(path))
         return;
     if (!m_loader) {
-        m_loader = PictureCacheFile::NewDownloader();
+        m_loader = PictureCacheFile::NewDownloader(this);
         connect(m_loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
                 &FoldableTagsFilterBrand_RowItem::Slot_head_pic_loaded);
     }

@@ -282,6 +282,61 @@ TEST_F(AccountTest, RegistrationWithPictureCaptchaAndSmsCode)
 // change, a recovery and a registration, with servers that echo the forms
 // back: no password, verify code or token in any of them. (The store keeps
 // the signed-in account's password only as its MD5, as designed.)
+TEST_F(AccountTest, RecoveryRefusalsOfEveryShapeLeaveNoSecretInTheLogs)
+{
+    const QString recovered = "Rc-Pw-6604k";
+    ASSERT_TRUE(l2->APIRequestIdentifyingCode("13800000001"));
+    const QString code = QString::fromStdString(SmsCode("forget", "13800000001"));
+    const std::string r = recovered.toStdString();
+    // Each refusal echoes secrets under a secret key, as text, number, array
+    // or object, or the new password under a name no masking rule knows.
+    const struct
+    {
+        const char *label;
+        std::string body;
+        QStringList secrets;
+    } shapes[] = {
+        {"a number and a text", R"({"success":false,"pwd1":87654321,"pass":"Echoed#Pass7"})",
+         {"87654321", "Echoed#Pass7"}},
+        {"an array of texts", R"({"success":false,"pass":["Arr#Pass1","Arr#Pass2"]})", {"Arr#Pass1", "Arr#Pass2"}},
+        {"an object", R"({"success":false,"password":{"value":"Obj#Pass3"}})", {"Obj#Pass3"}},
+        {"a long number token", R"({"success":false,"token":123456789012})", {"123456789012"}},
+        {"a numeric code", R"({"success":false,"code":987123})", {"987123"}},
+        {"a picture code", R"({"success":false,"securityCode":"Sec#Code4"})", {"Sec#Code4"}},
+        {"nested in data", R"({"success":false,"data":{"newPwd2":"Nested#Pwd5"}})", {"Nested#Pwd5"}},
+        {"a fraction with blanks", R"({"success":false,"oldPwd" :  55667788.25 })", {"55667788"}},
+        {"the remembered password", R"({"success":false,"s_lastpassword":"Last#Pwd6"})", {"Last#Pwd6"}},
+        {"a numbered password field", R"({"success":false,"J_password_3":"Jp#Pwd7"})", {"Jp#Pwd7"}},
+        {"a signature", R"({"success":false,"sign":"Sign#Tag8"})", {"Sign#Tag8"}},
+        {"the new password under another name", R"({"success":false,"msg":")" + r + R"("})", {recovered}},
+        {"objects in an array", R"({"success":false,"data":[{"pwd":"ArrObj#9"},{"pwd":10203040}]})",
+         {"ArrObj#9", "10203040"}},
+        {"a key in capitals", R"({"success":false,"PASS":"Upper#Pass10"})", {"Upper#Pass10"}},
+        {"deep and escaped", R"({"success":false,"captcha":[[1,"Deep#Cap11"],{"x":"Esc\"aped#12"}]})",
+         {"Deep#Cap11", "aped#12"}},
+    };
+    QStringList all{code};
+    for (const auto &shape : shapes) {
+        server->sim().addFault("/login/forgetPwd", BodyFault(shape.body));
+        EXPECT_FALSE(l2->APISetForgetPwd("13800000001", code, recovered, recovered)) << shape.label;
+        all << shape.secrets;
+    }
+    ASSERT_TRUE(LogText().contains("Login2_DataDriver::APISetForgetPwd:bad ret="));
+    QDirIterator it(UserDataDir + "LOG_TEXT", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        const QByteArray bytes = f.readAll();
+        ++files;
+        for (const QString &secret : all)
+            EXPECT_FALSE(bytes.contains(secret.toUtf8())) << f.fileName().toStdString() << " holds " << secret.toStdString();
+    }
+    EXPECT_GT(files, 0);
+    // What is not secret stays readable.
+    EXPECT_TRUE(LogText().contains(R"("success":false)"));
+}
+
 TEST_F(AccountTest, SignInRecoveryAndRegistrationLeaveNoSecretInTheDataFolder)
 {
     const QString signIn = "Sg-Pw-7731x";

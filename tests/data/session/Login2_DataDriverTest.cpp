@@ -182,8 +182,9 @@ TEST_F(SessionTest, FailedLoginsGiveTheirResultAndText)
         EXPECT_FALSE(l2->DoLogin("demo", c.password));
         HOST_LOGIN = liveLogin;
         EXPECT_EQ(l2->GetLastError(), c.lastError);
-        // A failed login keeps the earlier session but the account and password.
-        EXPECT_TRUE(l2->IsLoggedIn());
+        // A failed login ends the signed-in state; the earlier session's
+        // record stays, the account and password are the tried ones.
+        EXPECT_FALSE(l2->IsLoggedIn());
         EXPECT_EQ(l2->GetUserId(), 1001);
         EXPECT_EQ(l2->GetLoginLogId(), logId);
         EXPECT_EQ(l2->GetPassword(), c.password);

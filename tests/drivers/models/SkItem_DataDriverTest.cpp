@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <list>
 #include <memory>
 
@@ -325,20 +326,23 @@ TEST_F(Catalogue, MenusAsTheExamplesGiveThem)
         EXPECT_EQ(child->Get_Parent(), spaces.get());
     }
 
+    // Each builder called through a plain function of the driver: the
+    // undefined-behaviour checker misreads a member-pointer call on a member
+    // of the fixture as an access through a null fixture.
     struct Flat
     {
-        MenuItemDataModel *(SkItem_DataDriver::*build)();
+        std::function<MenuItemDataModel *(SkItem_DataDriver *)> build;
         int type;
         const char *name;
         int children;
     };
     driver->LoadBuiltInCategories();
     driver->SetColors({{1, IdNameRecord(1, "c")}});
-    const Flat flats[] = {{&SkItem_DataDriver::BuildStyleMenu, 3, "所有风格", 0},
-                          {&SkItem_DataDriver::BuildColorMenu, 2, "所有颜色", 1},
-                          {&SkItem_DataDriver::BuildSubCategoryMenu, 100, "所有小类", 7}};
+    const Flat flats[] = {{[](SkItem_DataDriver *d) { return d->BuildStyleMenu(); }, 3, "所有风格", 0},
+                          {[](SkItem_DataDriver *d) { return d->BuildColorMenu(); }, 2, "所有颜色", 1},
+                          {[](SkItem_DataDriver *d) { return d->BuildSubCategoryMenu(); }, 100, "所有小类", 7}};
     for (const Flat &f : flats) {
-        std::unique_ptr<MenuItemDataModel> menu((driver->*f.build)());
+        std::unique_ptr<MenuItemDataModel> menu(f.build(driver));
         EXPECT_EQ(menu->GetType(), f.type);
         EXPECT_EQ(menu->GetName(), QString::fromUtf8(f.name));
         EXPECT_EQ(menu->GetChildCount(), f.children);

@@ -10,12 +10,14 @@
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "support/SimFaults.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "data/transfers/UtilityLoopDownloader.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QUrl>
 
 #include "engine/UE4_Caller.h"
@@ -220,6 +222,18 @@ TEST_F(SceneDetailPopupTest, TheHeadPictureIsTheLargeOneAndALateOneOfAnEarlierSc
     ASSERT_NE(expected, earlier);
     popup->Slot_head_pic_loaded(earlier);
     EXPECT_EQ(popup->ExpectedHeadPicture(), expected);
+}
+
+TEST_F(SceneDetailPopupTest, APopupClosedBeforeItsHeadPictureArrivesTakesItsDownloaderWithIt)
+{
+    Show(SceneJson(47));
+    ASSERT_TRUE(popup->HasHeadPictureDownloader());
+    // No event has been handled since: the picture cannot have arrived.
+    QPointer<UtilityLoopDownloader> downloader = popup->findChild<UtilityLoopDownloader *>();
+    ASSERT_FALSE(downloader.isNull()) << "the popup owns its downloader";
+    delete popup;
+    popup = nullptr;
+    EXPECT_TRUE(downloader.isNull());
 }
 
 TEST_F(SceneDetailPopupTest, OnlyWebPagesGoToTheBrowser)

@@ -27,7 +27,7 @@ CoverPictureLoader::Outcome CoverPictureLoader::Request(int key, const QString &
     if (QFileInfo(local).isFile())
         return Cached;
     if (!m_downloader) {
-        m_downloader = PictureCacheFile::NewDownloader();
+        m_downloader = PictureCacheFile::NewDownloader(m_receiver);
         QObject::connect(m_downloader.data(), SIGNAL(Signal_one_pic_download_finished(QString)), m_receiver, m_slot);
     }
     m_pending.insert(local, key);

@@ -35,7 +35,7 @@ void MyHttpPicQlabel::setUrl(QString url)
         return;
     }
     if (!m_loader) {
-        m_loader = PictureCacheFile::NewDownloader();
+        m_loader = PictureCacheFile::NewDownloader(this);
         connect(m_loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
                 &MyHttpPicQlabel::Slot_http_pic_loaded);
     }

@@ -17,10 +17,11 @@ QString PictureCacheFile::LocalPath(const QString &url)
     return path;
 }
 
-UtilityLoopDownloader *PictureCacheFile::NewDownloader()
+UtilityLoopDownloader *PictureCacheFile::NewDownloader(QObject *owner)
 {
     const UserConfig config;
     auto *downloader = new UtilityLoopDownloader(config.tempImagesDir, config.imagesDir, true, 1, 130);
+    downloader->setParent(owner);
     // The pictures it saves are thumbnails of the cache: the picture janitor
     // keeps their number bounded (and deletes nothing it was not told of).
     if (PicAdministrator *janitor = MMSCMibSingleton<SkItem_DataDriver>::instance()->GetPicAdministrator())

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QObject;
 class UtilityLoopDownloader;
 
 // Where a picture of the platform lands in the local picture cache and how a
@@ -16,8 +17,9 @@ public:
     static QString LocalPath(const QString &url);
     // A one-worker picture downloader from the temporary picture folder into
     // the picture folder, server paths kept, 130 s per picture, whose saved
-    // pictures are reported to the picture janitor. Caller owns it.
-    static UtilityLoopDownloader *NewDownloader();
+    // pictures are reported to the picture janitor. A child of owner: it goes
+    // with its owner at the latest, its workers' buffers with it.
+    static UtilityLoopDownloader *NewDownloader(QObject *owner);
     // Queues the address under id 1 at the front and wakes the downloader.
     static bool Fetch(UtilityLoopDownloader *downloader, const QString &url);
 };
