@@ -13,11 +13,14 @@ LoginErrorInfo::LoginErrorInfo(QWidget *parent) : QLabel(parent), m_icon(new QWi
 
 void LoginErrorInfo::SetErrorText(const QString &text)
 {
+    setTextFormat(Qt::RichText);
     setText(text);
     setVisible(!text.isEmpty());
 }
 
 void LoginErrorInfo::ShowError(const QString &text)
 {
-    SetErrorText(text);
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setVisible(!text.isEmpty());
 }

@@ -11,8 +11,9 @@ class LoginErrorInfo : public QLabel
 public:
     explicit LoginErrorInfo(QWidget *parent);
 
-    // Rich text is allowed (callers pass font tags).
+    // Takes markup (callers pass font tags; they escape what the server said).
     void SetErrorText(const QString &text);
+    // Takes a plain message, often a server reply: shown as written.
     void ShowError(const QString &text);
     QWidget *iconWidget() const { return m_icon; }
 

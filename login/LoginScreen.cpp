@@ -42,9 +42,10 @@ const char kFieldStyle[] =
     "border: 1px solid rgb(222,222,222); }";
 const char kPlaceholderStyle[] = "color:rgb(153,153,153);font:12px;";
 
+// The text may be a server reply: escaped, so it shows as written.
 QString RedLine(const QString &text)
 {
-    return "<font color='#ff0000' style=' font-weight:600; font-size:12px; '>" + text + "</font>";
+    return "<font color='#ff0000' style=' font-weight:600; font-size:12px; '>" + text.toHtmlEscaped() + "</font>";
 }
 
 QString Font12(const QString &color, const QString &text)
@@ -318,7 +319,8 @@ void LoginScreen::m_Login(int)
     }
     QString name = account;
     Session()->GetLocalNick(account, name);
-    m_greeting->setText("<font color='#000000' style=' font-weight:500; font-size:14px; '>Hi," + name + "</font>");
+    m_greeting->setText("<font color='#000000' style=' font-weight:500; font-size:14px; '>Hi," + name.toHtmlEscaped() +
+                        "</font>");
     m_busyText->setText(QString::fromUtf8(
         "<font color='#000000' style=' font-weight:500; font-size:14px; '>您正在登录   </font>"));
 

@@ -85,6 +85,7 @@ void PageCollectionsIndex_RowItem::BuildPanel()
     m_faceGrid->addWidget(m_panel, 0, 0);
 
     m_title = new QLabel(m_panel);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setFixedSize(165, 25);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet("color:rgb(48,48,48);font:14px;");

@@ -58,6 +58,7 @@ void Ui_BarWidgetFrame::setupUi()
         ThisWidgetCommon::SetBackgroundColor(line, 178, 178, 178, 0);
     }
     m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet("color:rgb(68,68,68);font:12px;");
     m_title->setText(m_titleText);
     m_ok = MakeButton(QStringLiteral("保存"));

@@ -45,6 +45,7 @@ void Ui_LongTxtEditer::Build()
 {
     setFixedSize(m_width, m_height);
     m_label = new QLabel(this);
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_label->setFixedSize(m_width - 10, m_height);

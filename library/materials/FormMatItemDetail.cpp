@@ -115,6 +115,7 @@ void FormMatItemDetail::BuildUi()
         if (row == 7)
             break;
         *values[row] = new QLabel(QString::fromUtf8(starts[row]), m_infoPanel);
+        (*values[row])->setTextFormat(Qt::PlainText);
         (*values[row])->setStyleSheet(looks.value);
         m_infoGrid->addWidget(*values[row], row, 2);
     }

@@ -36,6 +36,7 @@ FormMatItemDetailAlpha::FormMatItemDetailAlpha(QWidget *parent)
     : FormMatItemDetail(parent, QStringLiteral("FormMatItemDetailAlpha"), true)
 {
     m_story = new QLabel(this);
+    m_story->setTextFormat(Qt::PlainText);
     m_story->setFixedSize(238, 348);
     m_story->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_story->setWordWrap(true);

@@ -22,6 +22,7 @@ MatCtgFilter_RowItem::MatCtgFilter_RowItem(Father_Table *table) : Father_Table_R
     setMaximumWidth(110);
     ThisWidgetCommon::SetBackgroundColor(this, 52, 57, 61, 0);
     m_name = new Clickable_QLabel(this);
+    m_name->setTextFormat(Qt::PlainText);
     m_name->setFixedHeight(40);
     m_name->setStyleSheet(kNameStyle);
     m_name->setText(QStringLiteral("二级分类"));

@@ -34,6 +34,7 @@ PageMatCenterListView_RowItem::PageMatCenterListView_RowItem(QWidget *table)
     m_picture->setFixedSize(PictureSize, PictureSize);
     m_picture->setStyleSheet("background:rgb(255,255,255);border:1px solid rgb(203,203,203);");
     m_name = new QLabel(this);
+    m_name->setTextFormat(Qt::PlainText);
     m_name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_name->setAlignment(Qt::AlignCenter);
     m_name->setStyleSheet(".QLabel{color:rgb(137,150,163);font:14px;}");

@@ -197,6 +197,15 @@ TEST_F(LoginScreenTest, ErrorTextOfThisAttemptOnly)
     EXPECT_EQ(login->passwordEdit()->text(), "demo123");
 }
 
+// A refusal with markup in it shows as written inside the red line.
+TEST_F(LoginScreenTest, RefusalMarkupShowsAsWritten)
+{
+    auto login = Window();
+    server->sim().addFault("/login", BodyFault(R"({"success":false,"errMsg":"<b>x</b>&amp;"})"));
+    Attempt(*login, "demo", "demo123");
+    EXPECT_EQ(login->errorLine()->text(), Red("&lt;b&gt;x&lt;/b&gt;&amp;amp;"));
+}
+
 TEST_F(LoginScreenTest, BusyPanelFramesFromTicksAndInputIgnoredMeanwhile)
 {
     auto login = Window();

@@ -8,11 +8,15 @@
 #include "library/materials/FormMatAddCollection.h"
 #include "library/materials/FormMatItemDetail.h"
 #include "library/materials/FormMatItemDetailAlpha.h"
+#include "library/materials/PageMatCenterListView_RowItem.h"
+#include "login/LoginErrorInfo.h"
 #include "platform-sim/MaterialState.h"
 #include "support/SignalLog.h"
 #include "support/SimFaults.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/boxes/MyMsgBox.h"
+#include "widgets/kit/boxes/MyMsgBox_A.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/edits/FormMyDialogEdits.h"
@@ -24,6 +28,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QTextDocument>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -356,6 +361,58 @@ TEST_F(MaterialPopups, CollectDialogGroups)
     dialog->cancelButton()->clicked();
     EXPECT_TRUE(server->sim().requests().empty());
     EXPECT_EQ(closes.count(), before + 1);
+}
+
+// What a label puts on the screen: its text, or the text its markup renders.
+QString ShownText(const QLabel *label)
+{
+    const Qt::TextFormat format = label->textFormat();
+    const bool rich = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!rich)
+        return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}
+
+// Server texts with markup in them (a refusal, a brand, a material name) show
+// as written in the boxes, the login error line and the material centre.
+TEST_F(MaterialPopups, MarkupInServerTextsShowsAsWritten)
+{
+    const QString reply = QStringLiteral("<b>x</b>&amp;");
+    const QString name = QStringLiteral("<i>x</i>");
+    MyMsgBox box(400, 240, nullptr);
+    box.setText(QStringLiteral("下载场景"), reply);
+    MyMsgBox_A boxA(400, 188, nullptr);
+    boxA.setText(QStringLiteral("下载场景"), reply, name);
+    QWidget form;
+    auto *errorLine = new LoginErrorInfo(&form);
+    errorLine->ShowError(reply);
+    ASSERT_NO_FATAL_FAILURE(AddSample([&](Json::Value &j) { j["brand"] = reply.toStdString(); }));
+    auto *popup = new FormMatItemDetail(owner.get());
+    popup->Slot_ReloadThisUI("FormMatItemDetail", Card());
+    ListItemDataModel item;
+    item.Set_Name(name);
+    PageMatCenterListView_RowItem card(nullptr);
+    card.SetItemData(item);
+
+    const struct
+    {
+        const char *what;
+        const QLabel *label;
+        QString written;
+    } cases[] = {
+        {"message box", box.messageLabel(), reply},
+        {"two-line box, first line", boxA.firstLabel(), reply},
+        {"two-line box, second line", boxA.secondLabel(), name},
+        {"login error line", errorLine, reply},
+        {"popup brand value", popup->BrandLabel(), reply},
+        {"material card name", card.NameLabel(), name},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShownText(c.label), c.written);
+    }
 }
 
 } // namespace

@@ -109,6 +109,8 @@ void MyMsgBox::BuildUi()
     m_grid->addWidget(m_message, 1, 1, 1, 3, Qt::AlignCenter);
     m_titleLabel->setStyleSheet("color:rgb(60,68,74);font:16px;");
     m_message->setStyleSheet("color:rgb(60,68,74);font:16px;");
+    // The message often carries a server reply: shown as written.
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setMaximumWidth(m_w - 60);
 

@@ -58,7 +58,9 @@ MyMsgBox_A::MyMsgBox_A(int w, int h, QWidget *parent) : QDialog(parent), m_w(w),
     m_grid->addWidget(m_second, 4, 1, 1, 3, Qt::AlignCenter);
     for (QLabel *label : {m_titleLabel, m_first, m_second})
         label->setStyleSheet("color:rgb(51,51,51);font:14px;");
+    // Both lines may carry server replies: shown as written.
     for (QLabel *label : {m_first, m_second}) {
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setFixedWidth(m_w);
         label->setAlignment(Qt::AlignCenter);

@@ -31,6 +31,8 @@ void MyButtonAlphaBack::BuildParts()
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     m_text = new GN_QLabel(this);
+    // Some buttons name server things (material categories): shown as written.
+    m_text->setTextFormat(Qt::PlainText);
     m_icon = new QWidget(this);
     if (m_hasShadow) {
         m_shadow = new QGraphicsDropShadowEffect(this);
