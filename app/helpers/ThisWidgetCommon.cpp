@@ -5,6 +5,7 @@
 #include "platform/Drives.h"
 
 #include <QBoxLayout>
+#include <QTextDocument>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -235,4 +236,9 @@ bool ThisWidgetCommon::SetWindowTopmost(QWidget *widget, bool on)
     window->raise();
     window->activateWindow();
     return true;
+}
+
+QString ThisWidgetCommon::PlainToolTip(const QString &text)
+{
+    return text.isEmpty() ? QString() : Qt::convertFromPlainText(text);
 }

@@ -51,4 +51,7 @@ public:
 
     static bool RaiseWindow(QWidget *widget, bool top);
     static bool SetWindowTopmost(QWidget *widget, bool on);
+    // A tool tip that shows text from outside as written (a tool tip takes
+    // markup whenever the text looks like it); empty stays empty.
+    static QString PlainToolTip(const QString &text);
 };

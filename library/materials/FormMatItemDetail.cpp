@@ -228,7 +228,7 @@ void FormMatItemDetail::SetValue(QLabel *label, const QString &value)
     const QString shown = blank ? QStringLiteral("暂无") : value;
     label->setStyleSheet(blank ? looks.blank : looks.value);
     label->setText(shown);
-    label->setToolTip(shown);
+    label->setToolTip(ThisWidgetCommon::PlainToolTip(shown));
 }
 
 void FormMatItemDetail::SetSizeValue(const QString &value)
@@ -237,7 +237,7 @@ void FormMatItemDetail::SetSizeValue(const QString &value)
     const bool blank = value.isEmpty() || value == QStringLiteral("暂无");
     m_size->setStyleSheet(blank ? looks.blank : looks.value);
     m_size->setText(value);
-    m_size->setToolTip(value);
+    m_size->setToolTip(ThisWidgetCommon::PlainToolTip(value));
 }
 
 void FormMatItemDetail::SetDetailLink(const QString &url)

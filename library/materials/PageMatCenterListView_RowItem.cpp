@@ -71,7 +71,7 @@ void PageMatCenterListView_RowItem::SetItemData(ListItemDataModel item)
 {
     m_id = item.Get_Id();
     m_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, 8));
-    m_name->setToolTip(item.Get_Name());
+    m_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
     m_json = QString::fromStdString(item.GetJson());
     Json::Value material;
     if (!Parse(item.GetJson(), &material) || !material.isObject())

@@ -178,7 +178,7 @@ void FormSceneItemDetail_V1::Slot_ReloadThisUI(QString ui_key_name, QString str_
 
     const QString name = GetString(scene, "name");
     m_name->setText(ThisStringCommon::ElideChars(name, 0, 15));
-    m_name->setToolTip(name);
+    m_name->setToolTip(ThisWidgetCommon::PlainToolTip(name));
     m_sceneId = GetInt(scene, "id");
     m_detailUrl = GetString(scene, "roomUrl");
 

@@ -114,7 +114,7 @@ void PageVRSceneLibListView_RowItem::SetItemData(ListItemDataModel item)
     m_item = item;
     m_sceneId = item.Get_Id();
     m_name->setText(ThisStringCommon::ElideText(item.Get_Name(), 22));
-    m_name->setToolTip(item.Get_Name());
+    m_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
     m_sceneJson = QString::fromStdString(item.GetJson());
     Json::Value scene;
     if (!ThisJsonCommon::Parse(item.GetJson(), &scene) || !scene.isObject())

@@ -141,7 +141,7 @@ void UserCenterPageAccount::RequestBonusPointRefresh()
 void UserCenterPageAccount::SetNick(QString nick)
 {
     m_nick->setText(ThisStringCommon::ElideChars(nick, 0, 10));
-    m_nick->setToolTip(Qt::convertFromPlainText(nick));
+    m_nick->setToolTip(ThisWidgetCommon::PlainToolTip(nick));
 }
 
 void UserCenterPageAccount::SetMobile(QString mobile)

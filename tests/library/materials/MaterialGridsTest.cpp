@@ -14,6 +14,7 @@
 #include "widgets/kit/labels/GN_QLabel.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
+#include <QTextDocument>
 #include <QEvent>
 #include <QLabel>
 
@@ -121,7 +122,7 @@ TEST_F(MaterialGrids, CardsOfThePaints)
     PageMatCenterListView_RowItem *longName = Card(grid, 4016);
     ASSERT_NE(longName, nullptr);
     EXPECT_EQ(longName->NameLabel()->text(), QStringLiteral("北欧白内墙乳胶漆...")) << "8 Chinese characters";
-    EXPECT_EQ(longName->NameLabel()->toolTip(), QStringLiteral("北欧白内墙乳胶漆16"));
+    EXPECT_EQ(longName->NameLabel()->toolTip(), Qt::convertFromPlainText(QStringLiteral("北欧白内墙乳胶漆16")));
     // An empty picture list shows the default picture at once (4020); a
     // listed one is fetched (4019).
     EXPECT_FALSE(card->HasPictureDownloader());

@@ -124,7 +124,7 @@ TEST_F(MaterialPopups, ValueRulesOfTheWhiteAndTheDarkPopup)
         EXPECT_EQ(dark->ValueLabels()[2]->text(), c.darkStyle);
         EXPECT_EQ(dark->NameLabel()->text(), "");
         EXPECT_EQ(white->ValueLabels()[5]->text(), c.whitePrice);
-        EXPECT_EQ(white->ValueLabels()[5]->toolTip(), c.whitePrice);
+        EXPECT_EQ(white->ValueLabels()[5]->toolTip(), Qt::convertFromPlainText(c.whitePrice));
         const bool grey = c.whitePrice == QStringLiteral("暂无");
         EXPECT_EQ(white->ValueLabels()[5]->styleSheet().contains("font:14px"), grey);
         EXPECT_EQ(white->NameLabel()->text(), QStringLiteral("样品"));
@@ -412,6 +412,12 @@ TEST_F(MaterialPopups, MarkupInServerTextsShowsAsWritten)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ShownText(c.label), c.written);
+    }
+    // Their tool tips, which take markup whenever a text looks like it, too.
+    for (const QLabel *label : {popup->BrandLabel(), card.NameLabel()}) {
+        QTextDocument tip;
+        tip.setHtml(label->toolTip());
+        EXPECT_EQ(tip.toPlainText(), label == card.NameLabel() ? name : reply);
     }
 }
 

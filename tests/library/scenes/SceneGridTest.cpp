@@ -20,6 +20,7 @@
 #include "widgets/kit/loading/Ui_ShowNoResult.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
+#include <QTextDocument>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -146,7 +147,7 @@ TEST_F(SceneGridTest, CardsShowTheirPictureNamePriceAndTag)
             EXPECT_EQ(card->PriceBadge()->textLabel()->text(), row.price);
         }
         EXPECT_EQ(card->TagPicture() != nullptr, row.tag);
-        EXPECT_EQ(card->NameLabel()->toolTip(), card->Item().Get_Name());
+        EXPECT_EQ(card->NameLabel()->toolTip(), Qt::convertFromPlainText(card->Item().Get_Name()));
     }
     EXPECT_EQ(Card(42)->HasPictureDownloader(), false);
 }
@@ -156,9 +157,10 @@ TEST_F(SceneGridTest, ALongNameIsShortenedWithTheFullNameAsToolTip)
     ASSERT_TRUE(Load([&] { emit grid->PageBar()->currentPageChanged(300, 2); }));
     PageVRSceneLibListView_RowItem *card = Card(45);
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->NameLabel()->toolTip(), QStringLiteral("极简风格开放式厨房与餐厅一体化设计方案"));
-    EXPECT_EQ(card->NameLabel()->text(), ThisStringCommon::ElideText(card->NameLabel()->toolTip(), 22));
-    EXPECT_NE(card->NameLabel()->text(), card->NameLabel()->toolTip());
+    const QString longName = QStringLiteral("极简风格开放式厨房与餐厅一体化设计方案");
+    EXPECT_EQ(card->NameLabel()->toolTip(), Qt::convertFromPlainText(longName));
+    EXPECT_EQ(card->NameLabel()->text(), ThisStringCommon::ElideText(longName, 22));
+    EXPECT_NE(card->NameLabel()->text(), longName);
 }
 
 // The card states: what a card shows after its build, and after the events
