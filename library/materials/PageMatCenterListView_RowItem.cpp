@@ -110,20 +110,8 @@ void PageMatCenterListView_RowItem::ShowTagPicture(int tag)
 
 void PageMatCenterListView_RowItem::LoadPicture(QString pictures, QString prefix)
 {
-    const QString url = prefix + pictures.split(',').value(0);
-    const QString path = PictureCacheFile::LocalPath(url);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).isFile()) {
-        ShowPictureFile(path);
-        return;
-    }
-    if (!m_picLoader) {
-        m_picLoader = PictureCacheFile::NewDownloader(this);
-        connect(m_picLoader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
-                &PageMatCenterListView_RowItem::Slot_head_pic_loaded);
-    }
-    PictureCacheFile::Fetch(m_picLoader, url);
+    PictureCacheFile::ShowOrFetch(this, m_picLoader, prefix + pictures.split(',').value(0), &PageMatCenterListView_RowItem::ShowPictureFile,
+                                  &PageMatCenterListView_RowItem::Slot_head_pic_loaded);
 }
 
 void PageMatCenterListView_RowItem::ShowPictureFile(const QString &path)
@@ -134,10 +122,7 @@ void PageMatCenterListView_RowItem::ShowPictureFile(const QString &path)
 void PageMatCenterListView_RowItem::Slot_head_pic_loaded(QString path)
 {
     ShowPictureFile(path);
-    if (m_picLoader) {
-        m_picLoader->deleteLater();
-        m_picLoader = nullptr;
-    }
+    PictureCacheFile::Release(m_picLoader);
 }
 
 void PageMatCenterListView_RowItem::ShowCollectState(int state)

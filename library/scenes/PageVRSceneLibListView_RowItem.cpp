@@ -173,20 +173,8 @@ void PageVRSceneLibListView_RowItem::SetItemData(ListItemDataModel item)
 
 void PageVRSceneLibListView_RowItem::LoadPicture(QString pictures, QString base)
 {
-    const QString url = base + pictures.split(',').value(0);
-    const QString path = PictureCacheFile::LocalPath(url);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).isFile()) {
-        ShowPictureFile(path);
-        return;
-    }
-    if (!m_picLoader) {
-        m_picLoader = PictureCacheFile::NewDownloader(this);
-        connect(m_picLoader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
-                &PageVRSceneLibListView_RowItem::Slot_head_pic_loaded);
-    }
-    PictureCacheFile::Fetch(m_picLoader, url);
+    PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0), &PageVRSceneLibListView_RowItem::ShowPictureFile,
+                                  &PageVRSceneLibListView_RowItem::Slot_head_pic_loaded);
 }
 
 void PageVRSceneLibListView_RowItem::ShowPictureFile(const QString &path)
@@ -197,10 +185,7 @@ void PageVRSceneLibListView_RowItem::ShowPictureFile(const QString &path)
 void PageVRSceneLibListView_RowItem::Slot_head_pic_loaded(QString path)
 {
     ShowPictureFile(path);
-    if (m_picLoader) {
-        m_picLoader->deleteLater();
-        m_picLoader = nullptr;
-    }
+    PictureCacheFile::Release(m_picLoader);
 }
 
 void PageVRSceneLibListView_RowItem::SetOperationState(int state)

@@ -37,3 +37,11 @@ bool PictureCacheFile::Fetch(UtilityLoopDownloader *downloader, const QString &u
     downloader->Wake();
     return true;
 }
+
+void PictureCacheFile::Release(QPointer<UtilityLoopDownloader> &loader)
+{
+    if (!loader)
+        return;
+    loader->deleteLater();
+    loader = nullptr;
+}

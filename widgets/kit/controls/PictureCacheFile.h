@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "data/transfers/UtilityLoopDownloader.h"
 
-class QObject;
-class UtilityLoopDownloader;
+#include <QFileInfo>
+#include <QPointer>
+#include <QString>
 
 // Where a picture of the platform lands in the local picture cache and how a
 // missing one is fetched (cards, thumbnails, picture labels). The file is the
@@ -22,4 +23,27 @@ public:
     static UtilityLoopDownloader *NewDownloader(QObject *owner);
     // Queues the address under id 1 at the front and wakes the downloader.
     static bool Fetch(UtilityLoopDownloader *downloader, const QString &url);
+
+    // A card's picture: shown at once when the cache holds it, else fetched by
+    // the card's own downloader (made at the first need, a child of the card)
+    // whose finished picture reaches the card's loaded slot.
+    template <class Card>
+    static void ShowOrFetch(Card *card, QPointer<UtilityLoopDownloader> &loader, const QString &url,
+                            void (Card::*show)(const QString &), void (Card::*loaded)(QString))
+    {
+        const QString path = LocalPath(url);
+        if (path.isEmpty())
+            return;
+        if (QFileInfo(path).isFile()) {
+            (card->*show)(path);
+            return;
+        }
+        if (!loader) {
+            loader = NewDownloader(card);
+            QObject::connect(loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, card, loaded);
+        }
+        Fetch(loader, url);
+    }
+    // Lets a card's downloader go once its picture has come.
+    static void Release(QPointer<UtilityLoopDownloader> &loader);
 };
