@@ -71,6 +71,10 @@ std::vector<Picture> LibraryFilterPictures();
 // bars and tabs, the row busy circle, the tray demo's icon.
 std::vector<Picture> OlderKitPictures();
 
+// The pictures of the second older widget kit: icon labels and cards, table
+// head, name editor, loading panel, toast, corner notice and progress bar.
+std::vector<Picture> OlderKitIIPictures();
+
 // The pictures of the picture choosers: placeholder, round mask, checker tile.
 std::vector<Picture> AccountPictures();
 

@@ -155,6 +155,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : OlderKitPictures())
         all.push_back(std::move(p));
+    for (Picture &p : OlderKitIIPictures())
+        all.push_back(std::move(p));
     for (Picture &p : LegacyCollectionsPictures())
         all.push_back(std::move(p));
     for (Picture &p : MaterialPictures())
