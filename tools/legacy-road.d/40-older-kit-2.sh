@@ -49,8 +49,11 @@ ok2_pointer="$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | tr '\n'
 ok2_px="${ok2_pointer%%,*}" ok2_rest="${ok2_pointer#*,}" ok2_py="${ok2_rest%%,*}"
 lr_output_has "C_MemuListFrom: shown $((ok2_px - 10)),$((ok2_py - 10)) 100x80" \
   || fail "C_MemuListFrom: not opened 10 px up and left of the pointer ($ok2_px,$ok2_py): $(iconv -f GBK -t UTF-8 "$work/gallery.out" | grep shown)"
-ok2_popup="$(xdotool search --onlyvisible --name '' 2>/dev/null | while read -r w; do
-  eval "$(xdotool getwindowgeometry --shell "$w")"; [ "$WIDTH" = 100 ] && [ "$HEIGHT" = 80 ] && echo "$w"; done | head -1)"
+ok2_popup=""
+for ok2_w in $(xdotool search --onlyvisible --name '' 2>/dev/null || true); do
+  eval "$(xdotool getwindowgeometry --shell "$ok2_w")"
+  if [ "$WIDTH" = 100 ] && [ "$HEIGHT" = 80 ] && [ "$X,$Y" = "$((ok2_px - 10)),$((ok2_py - 10))" ]; then ok2_popup=$ok2_w; fi
+done
 [ -n "$ok2_popup" ] || fail "C_MemuListFrom: no 100 x 80 window on the screen"
 "$build/voq-screenshot" "$shots/legacy-user-popup.png" $((ok2_px - 10)) $((ok2_py - 10)) 100 80 100 \
   || fail "no screenshot user-popup"
@@ -98,7 +101,7 @@ ok2_at "handle 0"
 ok2_sx=$((gx + ok2_x)) ok2_sy=$((gy + ok2_y))
 xdotool mousemove --sync "$ok2_sx" "$ok2_sy" mousedown 1 mousemove --sync $((ok2_sx + 40)) "$ok2_sy" mouseup 1
 sleep 0.3
-[ "$(iconv -f GBK -t UTF-8 "$work/gallery.out" | grep -c 'C_PKTableHead: width 0')" = 1 ] \
+[ "$(iconv -f GBK -t UTF-8 "$work/gallery.out" | grep -c 'C_PKTableHead: width')" = 0 ] \
   || fail "C_PKTableHead_Unchange: its handle changed a width"
 lr_close
 
