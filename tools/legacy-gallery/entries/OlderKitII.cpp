@@ -82,8 +82,8 @@ QWidget *Panel(int w, int h)
 
 // ----- icon labels and cards ------------------------------------------------
 
-// A group of C_Icon_Label_A entries whose owner selects the pressed one, as
-// the Part asks of an owner, and one of each other member.
+// A group of C_Icon_Label_A entries whose owner selects the pressed one and
+// unselects the others, and one of each other member.
 QWidget *MakeIconLabels(const QStringList &)
 {
     QWidget *panel = Panel(420, 250);
