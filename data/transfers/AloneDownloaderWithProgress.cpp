@@ -12,10 +12,10 @@
 namespace {
 
 // The path of the real address in a URL text (which may carry a byte range in
-// front of "http:").
+// front of "http:" or "https:").
 QString UrlPath(const QString &url)
 {
-    const int at = url.indexOf(QLatin1String("http:"), 0, Qt::CaseInsensitive);
+    const int at = TransferPaths::AddressStart(url);
     if (at < 0)
         return QString();
     return QUrl(url.mid(at)).path();

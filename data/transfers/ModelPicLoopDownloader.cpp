@@ -1,6 +1,7 @@
 #include "data/transfers/ModelPicLoopDownloader.h"
 
 #include "app/ServerConfig.h"
+#include "data/transfers/TransferPaths.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QMutexLocker>
@@ -45,7 +46,7 @@ QString ModelPicLoopDownloader::GetUrl(int id)
     }
     if (url.isEmpty())
         return url;  // no address: answered as such, not fetched from the bare host
-    if (!url.contains(QLatin1String("http://")))
+    if (TransferPaths::AddressStart(url) < 0)
         url = QString::fromStdString(HOST_STATIC) + url;
     return url;
 }

@@ -114,3 +114,14 @@ bool TransferPaths::MoveReplacing(const QString &source, const QString &destinat
     QFile::remove(source);
     return true;
 }
+
+int TransferPaths::AddressStart(const QString &text, int from)
+{
+    const int plain = text.indexOf(QLatin1String("http:"), from, Qt::CaseInsensitive);
+    const int secure = text.indexOf(QLatin1String("https:"), from, Qt::CaseInsensitive);
+    if (plain < 0)
+        return secure;
+    if (secure < 0)
+        return plain;
+    return qMin(plain, secure);
+}

@@ -37,4 +37,9 @@ public:
     // temporary file beside the destination when the two lie on different
     // file systems. False when the file could not be put in place.
     static bool MoveReplacing(const QString &source, const QString &destination);
+
+    // Where the address starts in a text that may carry a byte range in front
+    // of it ("<from>,<to>http://host/path" or "<from>,<to>https://..."): the
+    // first "http:" or "https:" (either case), or -1 when there is none.
+    static int AddressStart(const QString &text, int from = 0);
 };

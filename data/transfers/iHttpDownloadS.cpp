@@ -3,6 +3,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/BoundedAccessManager.h"
 #include "data/transfers/RangeAnswer.h"
+#include "data/transfers/TransferPaths.h"
 
 #include <QDebug>
 #include <QNetworkRequest>
@@ -66,10 +67,10 @@ void iHttpDownloadS::ResetBase()
 
 bool iHttpDownloadS::StartDownload(const QUrl &url, const QString &filePath)
 {
-    // A carrier of a byte range: "<from>,<to>http://host/path" leaves "http:" in
-    // the middle of what parses as the path.
+    // A carrier of a byte range: "<from>,<to>http://host/path" leaves "http:"
+    // (or "https:") in the middle of what parses as the path.
     const QString path = url.path(QUrl::FullyEncoded);
-    const int at = path.indexOf(QLatin1String("http:"));
+    const int at = TransferPaths::AddressStart(path);
     if (at >= 2) {
         const QStringList pieces = path.left(at).split(QLatin1Char(','));
         qint64 from = 0, to = -1;
@@ -122,7 +123,9 @@ bool iHttpDownloadS::CheckUrlAndPath(const QUrl &url, const QString &filePath)
         m_errorText = QStringLiteral("Error:URL has specify a invalid name.");
         return false;
     }
-    if (url.scheme() != QLatin1String("http")) {
+    // The static host may serve over TLS; the certificate is checked as for
+    // every other request (an untrusted one fails the transfer).
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) {
         m_errorText = QStringLiteral("Error:URL must start with 'http:'");
         return false;
     }

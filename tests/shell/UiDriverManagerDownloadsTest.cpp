@@ -13,6 +13,7 @@
 #include "shell/SignedInHubTest.h"
 #include "support/NoticeRecorder.h"
 #include "support/ScenePackageBuilder.h"
+#include "support/SelfSignedCertificate.h"
 
 #include "data/transfers/TransferTestSupport.h"
 
@@ -284,6 +285,12 @@ TEST_F(PackageTransfers, APackageAddressNamesOneFileFromDownloadToDelete)
     UE4_Caller *caller = Installer();
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     const QString origin = QString::fromStdString(server->origin());
+    // The static host may also serve over TLS, with a certificate this machine trusts.
+    SelfSignedCertificate certificate;
+    ASSERT_TRUE(certificate.isValid());
+    ASSERT_TRUE(server->sim().startTls(certificate.certPath().toStdString(), certificate.keyPath().toStdString()));
+    ScopedCertificateTrust trust(certificate.certPath());
+    const QString tlsOrigin = QString::fromStdString(server->sim().tlsOrigin());
     const QString sceneDir = hub->GetUE4SceneDirInEngineDir();
     struct Row
     {
@@ -291,17 +298,19 @@ TEST_F(PackageTransfers, APackageAddressNamesOneFileFromDownloadToDelete)
         QString served;   // the path the server knows the file by
         QString address;  // path and query as the scene names it
         QString file;     // the package's file name on disk
+        bool secure;      // served by the TLS side of the stand-in
     };
     const Row rows[] = {
-        {71, "/static/scenes/plain_71.voqvr", "/static/scenes/plain_71.voqvr", "plain_71.voqvr"},
-        {72, "/static/scenes/My Scene.voqvr", "/static/scenes/My%20Scene.voqvr", "My Scene.voqvr"},
-        {73, "/static/scenes/客厅_73.voqvr", "/static/scenes/%E5%AE%A2%E5%8E%85_73.voqvr", "客厅_73.voqvr"},
-        {74, "/static/scenes/q_74.VOQVR", "/static/scenes/q_74.VOQVR?v=2#top", "q_74.VOQVR"},
+        {71, "/static/scenes/plain_71.voqvr", "/static/scenes/plain_71.voqvr", "plain_71.voqvr", false},
+        {72, "/static/scenes/My Scene.voqvr", "/static/scenes/My%20Scene.voqvr", "My Scene.voqvr", false},
+        {73, "/static/scenes/客厅_73.voqvr", "/static/scenes/%E5%AE%A2%E5%8E%85_73.voqvr", "客厅_73.voqvr", false},
+        {74, "/static/scenes/q_74.VOQVR", "/static/scenes/q_74.VOQVR?v=2#top", "q_74.VOQVR", false},
+        {75, "/static/scenes/Secure 75.voqvr", "/static/scenes/Secure%2075.voqvr?v=3", "Secure 75.voqvr", true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.address.toStdString());
         ServePackage(row.served);
-        const QString url = origin + row.address;
+        const QString url = (row.secure ? tlsOrigin : origin) + row.address;
         CacheScene(row.id, url);
         const QString pak = sceneDir + QString(row.file).replace(".voqvr", ".pak", Qt::CaseInsensitive);
         // Every user of the address finds the same two files.
@@ -309,7 +318,8 @@ TEST_F(PackageTransfers, APackageAddressNamesOneFileFromDownloadToDelete)
         EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInEngineDir(url), pak);
         // https names its files as http does.
         QString secure = url;
-        secure.replace(0, 4, "https");
+        if (!row.secure)
+            secure.replace(0, 4, "https");
         EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInDowmloadDir(secure), root + row.file);
         EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInEngineDir(secure), pak);
 

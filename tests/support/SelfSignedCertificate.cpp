@@ -1,6 +1,7 @@
 #include "support/SelfSignedCertificate.h"
 
 #include <QFile>
+#include <QSslCertificate>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -46,4 +47,17 @@ SelfSignedCertificate::SelfSignedCertificate()
               && WritePem(keyPath(), [&](FILE *f) {
                      return PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
                  });
+}
+
+ScopedCertificateTrust::ScopedCertificateTrust(const QString &certPath)
+    : m_saved(QSslConfiguration::defaultConfiguration())
+{
+    QSslConfiguration trusting = m_saved;
+    trusting.addCaCertificates(QSslCertificate::fromPath(certPath));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+}
+
+ScopedCertificateTrust::~ScopedCertificateTrust()
+{
+    QSslConfiguration::setDefaultConfiguration(m_saved);
 }

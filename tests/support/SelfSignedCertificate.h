@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSslConfiguration>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -18,4 +19,19 @@ public:
 private:
     QTemporaryDir m_dir;
     bool m_valid = false;
+};
+
+// While it lives, this process's TLS connections trust the certificate at
+// certPath (as a machine that installed it would); the earlier default
+// configuration comes back when it goes.
+class ScopedCertificateTrust
+{
+public:
+    explicit ScopedCertificateTrust(const QString &certPath);
+    ~ScopedCertificateTrust();
+    ScopedCertificateTrust(const ScopedCertificateTrust &) = delete;
+    ScopedCertificateTrust &operator=(const ScopedCertificateTrust &) = delete;
+
+private:
+    QSslConfiguration m_saved;
 };

@@ -2,6 +2,7 @@
 #include "data/transfers/iHttpDownloadS.h"
 
 #include "data/transfers/TransferTestSupport.h"
+#include "support/SelfSignedCertificate.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -96,7 +97,6 @@ TEST_F(HttpDownloadBase, RefusedStartsReportOnceBeforeReturning)
         const char *error;
     };
     const std::vector<Case> cases = {
-        {"secure scheme", "https://127.0.0.1/static/a.png", File("x"), "Error:URL must start with 'http:'"},
         {"other scheme", "ftp://127.0.0.1/a.png", File("x"), "Error:URL must start with 'http:'"},
         {"host only", "http://127.0.0.1", File("x"), "Error:URL's path is empty."},
         {"invalid", "http://exa mple.com/a b", File("x"), "Error:URL has specify a invalid name."},
@@ -148,18 +148,61 @@ TEST_F(HttpDownloadBase, RedirectChainsUpToNineHopsDeliverOnlyTheTarget)
     }
 }
 
-TEST_F(HttpDownloadBase, ARedirectToASecureAddressFails)
+TEST_F(HttpDownloadBase, SecureAddressesDownloadOnlyFromATrustedCertificate)
 {
-    server->route("GET", "/static/to-tls", [](const httplib::Request &, httplib::Response &res) {
-        res.set_redirect("https://127.0.0.1:1/a.bin", 302);
+    SelfSignedCertificate certificate;
+    ASSERT_TRUE(certificate.isValid());
+    ASSERT_TRUE(server->startTls(certificate.certPath().toStdString(), certificate.keyPath().toStdString()));
+    const std::string tls = server->tlsOrigin();
+    server->route("GET", "/static/to-tls", [tls](const httplib::Request &, httplib::Response &res) {
+        res.set_redirect(tls + "/static/gen/4000/moved.bin", 302);
         res.set_content("moved", "text/plain");
     });
+    struct Case
+    {
+        const char *name;
+        QString url;
+        bool trusted;
+        QByteArray expected;  // empty: the download fails and leaves no file
+    };
+    const QString secure = QString::fromStdString(tls);
+    const std::vector<Case> cases = {
+        {"https address", secure + "/static/gen/3000/s.bin", true, Generated("s.bin", 0, 3000)},
+        {"redirect to https", Url("/static/to-tls"), true, Generated("moved.bin", 0, 4000)},
+        {"certificate not trusted", secure + "/static/gen/3000/u.bin", false, QByteArray()},
+        {"redirect to an untrusted https", Url("/static/to-tls"), false, QByteArray()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ScopedCertificateTrust> trust;
+        if (c.trusted)
+            trust = std::make_unique<ScopedCertificateTrust>(certificate.certPath());
+        const QString target = File(QString("secure-%1.bin").arg(&c - cases.data()));
+        MyHttpDownloader w;
+        Probe probe(w);
+        Run(w, probe, c.url, target);
+        EXPECT_EQ(probe.ends, 1);
+        EXPECT_EQ(probe.lastError, c.expected.isEmpty()) << probe.errorText.toStdString();
+        if (c.expected.isEmpty())
+            EXPECT_FALSE(QFile::exists(target) && QFileInfo(target).size() > 0);
+        else
+            EXPECT_EQ(ReadAll(target), c.expected);
+    }
+
+    // A byte range carried in front of an https address fills its part of the file.
+    ScopedCertificateTrust trust(certificate.certPath());
+    const QByteArray before(3000, 'x');
+    ASSERT_TRUE(WriteAll(File("range.bin"), before));
     MyHttpDownloader w;
     Probe probe(w);
-    Run(w, probe, Url("/static/to-tls"), File("tls.bin"));
-    EXPECT_TRUE(probe.lastError);
-    EXPECT_EQ(probe.errorText.toStdString(), "Error:URL must start with 'http:'");
-    EXPECT_FALSE(QFile::exists(File("tls.bin")));
+    const QString real = secure + "/static/gen/3000/r.bin";
+    w.SetTask(1, real);
+    ASSERT_TRUE(w.StartDownload(QUrl("100,599" + real), File("range.bin"))) << w.GetErrorText().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return probe.ends > 0; }));
+    EXPECT_FALSE(probe.lastError) << probe.errorText.toStdString();
+    QByteArray expected = before;
+    expected.replace(100, 500, Generated("r.bin", 100, 500));
+    EXPECT_EQ(ReadAll(File("range.bin")), expected);
 }
 
 TEST_F(HttpDownloadBase, ALongerStaleFileIsReplacedWhole)
