@@ -280,7 +280,7 @@ TEST_F(MaterialFilters, NamesForTheUploadForms)
 
     ASSERT_TRUE(driver->ApiGetMaterialFilters());
     driver->GetFilterNames(&ids, &names, 200);
-    EXPECT_EQ(names, QStringList({" ", "现代", "中式"}));
+    EXPECT_EQ(names, QStringList({" ", "现代", "中式", "其他"}));
     EXPECT_EQ(ids.value("中式"), 2);
     EXPECT_FALSE(ids.contains("留下"));
 
