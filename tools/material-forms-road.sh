@@ -168,8 +168,19 @@ wait_request() {  # method path n what
 }
 # Checks the parts of the last multipart request to a path: name=value
 # pairs, "-name" for a part that must be absent, "+name" for one present.
+# The stand-in rewrites its live record after each request: a read that
+# meets it half written is tried again.
 expect_parts() {  # path what checks...
-  python3 - "$record.live" "$@" <<'PY' || fail "$2: the parts at the stand-in differ (see above)"
+  local i
+  for i in 1 2 3 4 5 6 7 8 9 10; do
+    parts_match "$@" > "$work/parts.txt" && return 0
+    sleep 0.3
+  done
+  cat "$work/parts.txt"
+  fail "$2: the parts at the stand-in differ (see above)"
+}
+parts_match() {
+  python3 - "$record.live" "$@" <<'PY'
 import json, re, sys
 record, path, what, checks = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
 last = None
@@ -182,7 +193,12 @@ for line in open(record, encoding="utf-8", errors="replace"):
         last = r
 if last is None:
     print("no request to", path); sys.exit(1)
-parts = dict(re.findall(r'name="([^"]+)"(?:; filename="[^"]*")?\r\n(?:Content-Type: [^\r]*\r\n)?\r\n(.*?)\r\n--', last["body"], re.S))
+parts = {}
+for block in last["body"].split("\r\n--"):
+    head, _, value = block.partition("\r\n\r\n")
+    m = re.search(r'name="([^"]+)"', head)
+    if m:
+        parts[m.group(1)] = value
 bad = False
 for c in checks:
     if c.startswith("-"):
@@ -198,7 +214,16 @@ sys.exit(1 if bad else 0)
 PY
 }
 expect_form_field() {  # path key value what
-  python3 - "$record.live" "$@" <<'PY' || fail "$4: \"$2\" did not arrive as \"$3\""
+  local i
+  for i in 1 2 3 4 5 6 7 8 9 10; do
+    field_match "$@" > "$work/field.txt" && { cat "$work/field.txt"; return 0; }
+    sleep 0.3
+  done
+  cat "$work/field.txt"
+  fail "$4: \"$2\" did not arrive as \"$3\""
+}
+field_match() {
+  python3 - "$record.live" "$@" <<'PY'
 import json, sys, urllib.parse as u
 record, path, key, value = sys.argv[1:5]
 last = None

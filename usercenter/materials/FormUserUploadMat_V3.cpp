@@ -204,6 +204,10 @@ QWidget *FormUserUploadMat_V3::BuildFormRows()
     auto *rows = new QWidget(this);
     m_formGrid = new QGridLayout(rows);
     ThisWidgetCommon::ZeroGridLayout(m_formGrid);
+    // The marks' column takes what the 850-pixel form leaves beside the
+    // picture: the inputs start at x 108, so the picture button at 229 lies
+    // 5 pixels right of the narrow brand field.
+    m_formGrid->setColumnMinimumWidth(0, 29);
     m_formGrid->setColumnMinimumWidth(1, 5);
     m_formGrid->setColumnMinimumWidth(2, 56);
     m_formGrid->setColumnMinimumWidth(3, 18);
