@@ -3,9 +3,13 @@
 #include "MaterialFormsFixture.h"
 
 #include "login/LoginErrorInfo.h"
+#include "shell/StageLevelWidgetsContainer.h"
 #include "usercenter/materials/FormUserCreateGroup.h"
+#include "usercenter/materials/FormUserUploadMat_V3.h"
+#include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/edits/FormMyDialogEdits.h"
 
+#include <QComboBox>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -188,6 +192,42 @@ TEST_F(GroupFormTest, ANewGroupAfterAMaterialRenameStartsFromTheGroupMode)
     EXPECT_EQ(form->titleLabel()->text(), "新建分组");
     EXPECT_EQ(form->nameField()->maxLength(), 8);
     EXPECT_TRUE(form->nameField()->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Both forms as the overlay makes them for their keys: refreshed through the
+// overlay, and an accepted OK hides the whole overlay.
+TEST_F(MaterialFormTest, TheOverlayMakesBothFormsForTheirKeys)
+{
+    QWidget window;
+    window.resize(1130, 760);
+    StageLevelWidgetsContainer overlay(&window);
+    overlay.setGeometry(0, 0, 1130, 760);
+    window.show();
+
+    overlay.Slot_ShowFormOnStageLevelByKeyName("FormUserUploadMat", "/groupInfo/{\"name\": \"客厅材质\"}");
+    auto *upload = qobject_cast<FormUserUploadMat_V3 *>(overlay.GetForm("FormUserUploadMat"));
+    ASSERT_NE(upload, nullptr);
+    EXPECT_TRUE(upload->isVisible());
+    EXPECT_EQ(upload->groupList()->currentText(), "客厅材质");
+    emit upload->cancelButton()->clicked();
+    EXPECT_FALSE(overlay.isVisible());
+
+    overlay.Slot_ShowFormOnStageLevelByKeyName("FormUserCreateGroup", "modify/302");
+    auto *group = qobject_cast<FormUserCreateGroup *>(overlay.GetForm("FormUserCreateGroup"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(overlay.isVisible());
+    EXPECT_FALSE(upload->isVisible());
+    EXPECT_EQ(group->titleLabel()->text(), "修改分组名字");
+    EXPECT_EQ(upload->groupList()->currentText(), "客厅材质") << "another key leaves the upload form alone";
+    group->nameField()->setText("卧室材质");
+    group->slot_btn_window_mbtn_ok_clicked();
+    EXPECT_FALSE(overlay.isVisible());
+    ASSERT_EQ(Sent("material/api/group/302").size(), 1u);
+    EXPECT_EQ(Sent("material/api/group/302")[0].param("name"), "卧室材质");
 }
 
 } // namespace
