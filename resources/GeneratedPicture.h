@@ -82,3 +82,5 @@ std::vector<Picture> AccountPictures();
 std::vector<Picture> LegacyCollectionsPictures();
 // The pictures of the material centre's cards, popups and category panel.
 std::vector<Picture> MaterialPictures();
+// The pictures of the material upload form: size rows, hints, ratio lock.
+std::vector<Picture> UploadFormPictures();

@@ -161,6 +161,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : MaterialPictures())
         all.push_back(std::move(p));
+    for (Picture &p : UploadFormPictures())
+        all.push_back(std::move(p));
     return all;
 }
 
