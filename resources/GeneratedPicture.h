@@ -78,3 +78,5 @@ std::vector<Picture> AccountPictures();
 std::vector<Picture> LegacyCollectionsPictures();
 // The pictures of the material centre's cards, popups and category panel.
 std::vector<Picture> MaterialPictures();
+// The title and bottom bars of the small tool windows and the UE4 upload tools' tick box.
+std::vector<Picture> Ue4UploadPictures();
