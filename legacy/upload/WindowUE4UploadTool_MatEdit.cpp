@@ -37,6 +37,8 @@ WindowUE4UploadTool_MatEdit::WindowUE4UploadTool_MatEdit(QWidget *parent) : QWid
     m_delete = new QPushButton(QStringLiteral("删除"), m_panel);
     m_edit = new QPushButton(QStringLiteral("编辑"), m_panel);
     m_list = new QListWidget(m_panel);
+    // Several rows can be selected; delete and edit take the topmost.
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     auto *titleRow = new QGridLayout;
     ThisWidgetCommon::ZeroGridLayout(titleRow);
