@@ -74,7 +74,6 @@ ue4_choose() {
 
 lr_open WindowUE4UploadTool
 [ "$gw" = 567 ] && [ "$gh" = 400 ] || fail "the mesh tool is ${gw}x${gh}, not 567x400"
-lr_shot ue4-tool-empty
 
 # "上传" before a passing test is refused; "测试" of the empty form names the first field.
 lr_click 525 379
