@@ -11,6 +11,7 @@
 #include "legacy/upload/WindowUserSetting_Head.h"
 #include "app/helpers/ThisFileCommon.h"
 #include "data/session/Cache_DataDriver.h"
+#include "drivers/collections/Voq_UserCollections_DataDriver.h"
 #include "platform-sim/CollectionState.h"
 #include "shell/SignedInHubTest.h"
 #include "support/AnsweringAsker.h"
@@ -297,7 +298,11 @@ TEST_F(UE4UploadTools, AnUploadWaitsForAPassingTestThenHandsThePackageOver)
     // The stand-in is asked for the archive's MD5, then gets the upload.
     const std::string md5 = ThisFileCommon::GetFileMd5Hex(archive).toStdString();
     ASSERT_FALSE(Requests("/rest//model/api/listbymd5/" + md5).empty());
-    ASSERT_TRUE(WaitUntil([&] { return !Requests("/rest//model/api/album/5").empty(); }));
+    // The queue ends its turn (and its timer) before the test leaves, so no late
+    // bubble of this upload reaches the next test of the process.
+    Voq_UserCollections_DataDriver *driver = MMSCMibSingleton<Voq_UserCollections_DataDriver>::instance();
+    ASSERT_TRUE(WaitUntil([&] { return driver->GetUploadQueue().isEmpty() && !driver->IsUploadTimerRunning(); }));
+    ASSERT_FALSE(Requests("/rest//model/api/album/5").empty());
     const sim::RecordedRequest upload = Requests("/rest//model/api/album/5")[0];
     EXPECT_EQ(upload.part("ue4_model")->filename, archive.toStdString());
     EXPECT_EQ(upload.part("ue4_md5")->content, md5);
