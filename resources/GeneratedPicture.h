@@ -84,3 +84,5 @@ std::vector<Picture> LegacyCollectionsPictures();
 std::vector<Picture> MaterialPictures();
 // The pictures of the material upload form: size rows, hints, ratio lock.
 std::vector<Picture> UploadFormPictures();
+// The title and bottom bars of the small tool windows and the UE4 upload tools' tick box.
+std::vector<Picture> Ue4UploadPictures();
