@@ -78,3 +78,5 @@ std::vector<Picture> AccountPictures();
 std::vector<Picture> LegacyCollectionsPictures();
 // The pictures of the material centre's cards, popups and category panel.
 std::vector<Picture> MaterialPictures();
+// The pictures of the user centre's scene lists and their tag pills.
+std::vector<Picture> UserCenterScenePictures();
