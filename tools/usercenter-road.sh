@@ -77,9 +77,9 @@ wait_for() {  # tenths of a second, what, command...: polls until the command su
 
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
-# Scene 1's package comes 64 bytes every 15 ms the first time, so that the
+# Scene 1's package comes 64 bytes every 40 ms the first time, so that the
 # card can be paused half-way; its resume and every later request at once.
-xs_start_sim --trickle-package scene_1_v1.voqvr@15
+xs_start_sim --trickle-package scene_1_v1.voqvr@40
 xs_prepare_env "[ports]" "player=$(xs_free_port)" "frandle=$(xs_free_port)" "frandle_player=$(xs_free_port)"
 players="$work/player.log"
 printf 'log=%s\n' "$players" > "$work/player.switches"
@@ -112,17 +112,20 @@ wait_for 100 "no scene list was asked for" grep -q '"target":"/room/api/room/sce
 sleep 3
 
 # Places in the main window (from its top left corner).
-LIB_TAB="355 36"     # the title bar's scene library tab
-UC_TAB="603 36"      # the title bar's user centre tab
-TAB_LOADED="98 97"   # "已下载(n)" in the user centre
-TAB_LOADING="238 97" # "正在下载(n)"
+LIB_TAB="329 36"      # the title bar's scene library tab
+UC_TAB="629 36"       # the title bar's user centre tab
+TAB_LOADED="103 111"  # "已下载(n)" in the user centre
+TAB_LOADING="243 111" # "正在下载(n)"
 click_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)) click 1; sleep "${3:-0.8}"; }
 hover_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)); sleep 0.5; }
-# The first card of a user-centre list: its picture's top left corner.
-UC_CARD_X=57; UC_CARD_Y=335
-uc_card_button() {  # x offset from the picture's right edge -> clicks that button of the first card
+# The first card of a user-centre list: its top left corner; its buttons
+# show under the pointer: pause, start and open at 155,18 from the corner,
+# delete at 124,18.
+UC_CARD_X=43; UC_CARD_Y=307
+OPEN_BTN=155; DELETE_BTN=124
+uc_card_button() {  # x offset of the button in the card -> hovers the first card and clicks that button
   hover_main $((UC_CARD_X + 80)) $((UC_CARD_Y + 70))
-  click_main $((UC_CARD_X + 173 - $1)) $((UC_CARD_Y + 18)) "${2:-0.8}"
+  click_main $((UC_CARD_X + $1)) $((UC_CARD_Y + 19)) "${2:-0.8}"
 }
 
 # ----- 2. "下载" on scene 1 in the library -----
@@ -139,18 +142,17 @@ step "scene 1 is downloading (record waiting/running)"
 click_main $UC_TAB 1.5
 shot "$out/01-downloading.png" "$mx" "$my" 1130 760
 wait_for 300 "scene 1 did not get 3000 bytes" bytes_over 1 3000
-sleep 1
 shot "$out/02-progress.png" "$mx" "$my" 1130 760
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-downloading.png" "$mx" "$my" 1130 760 565
 step "the downloading tab shows scene 1 with its bar ($out/02-progress.png)"
 
 # ----- 4. pause, then start -----
-uc_card_button 22
+uc_card_button $OPEN_BTN
 wait_for 50 "pause did not store scene 1 paused" result_is 1 5
 shot "$out/03-paused.png" "$mx" "$my" 1130 760
 step "paused: stored result 5 at $(loaded_bytes 1) bytes"
 sleep 0.8
-uc_card_button 22
+uc_card_button $OPEN_BTN
 wait_for 100 "start did not resume scene 1 with a byte range" resumed_with_range
 step "started again: the package was asked for with a byte range"
 wait_for 600 "scene 1 was not downloaded and installed" is_loaded 1
@@ -162,7 +164,7 @@ click_main $UC_TAB 1.5
 click_main $TAB_LOADED 1.5
 shot "$out/04-downloaded.png" "$mx" "$my" 1130 760
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-scenes.png" "$mx" "$my" 1130 760 565
-uc_card_button 22 2
+uc_card_button $OPEN_BTN 2
 for _ in $(seq 1 100); do
   [ -s "$players" ] && grep -q 'scene_1_v1.pak' "$players" 2>/dev/null && break
   kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while opening scene 1"
@@ -171,16 +173,27 @@ done
 grep -q 'scene_1_v1.pak' "$players" 2>/dev/null || fail "the stand-in player got no load of scene 1"
 [ -n "$(our_players)" ] || fail "the stand-in player is not running"
 step "打开场景: the stand-in player got the load command for scene 1"
-xdotool search --sync --onlyvisible --name '^Nimbrel$' windowactivate --sync > /dev/null 2>&1 || true
+# The player's window opened over the corner of the screen: the main window comes back on top.
+xdotool windowraise "$main"
 sleep 1
 
 # ----- 6. a style pill narrows the downloaded list -----
-STYLE_PILL="${STYLE_PILL:-110 166}"
+# "北欧" (style 5): scene 1 ("现代", "简约") leaves the list; a second click
+# brings it back. The card's corner is compared before, during and after.
+STYLE_PILL="182 164"  # "北欧"
+card_crop() { shot "$1" $((mx + UC_CARD_X + 20)) $((my + UC_CARD_Y + 40)) 80 60; }
+hover_main 600 600
+card_crop "$out/05-card-before.png"
 click_main $STYLE_PILL 1.5
 shot "$out/05-style.png" "$mx" "$my" 1130 760
+card_crop "$out/05-card-style.png"
+cmp -s "$out/05-card-before.png" "$out/05-card-style.png" && fail "the style 北欧 kept scene 1 in the list"
 click_main $STYLE_PILL 1.5
+hover_main 600 600
+card_crop "$out/05-card-after.png"
 shot "$out/06-style-off.png" "$mx" "$my" 1130 760
-step "style pill chosen and cleared ($out/05-style.png, $out/06-style-off.png)"
+cmp -s "$out/05-card-before.png" "$out/05-card-after.png" || fail "a second click on 北欧 did not bring scene 1 back"
+step "style 北欧 narrows the downloaded list, a second click widens it ($out/05-style.png)"
 
 # ----- 7. a download that breaks off -----
 curl -s -d name=scene_21_v1.voqvr "http://127.0.0.1:$port/simadmin/break-package" | grep -q true \
@@ -193,19 +206,35 @@ shot "$out/07-failed.png" "$mx" "$my" 1130 760
 step "the broken download reads 传输失败 (stored result 3)"
 
 # ----- 8. delete asks -----
+# The question box (400 x 240 inside a 5-pixel veil) is the active window:
+# "取消" at 124,203 and "确定" at 286,203 from its corner.
+delete_box() {  # -> bx, by of the box that delete opens
+  uc_card_button $DELETE_BTN 1.5
+  local box=""
+  for _ in $(seq 1 30); do
+    box="$(xdotool getactivewindow 2>/dev/null || true)"
+    if [ -n "$box" ]; then
+      eval "$(xdotool getwindowgeometry --shell "$box")"
+      [ "$WIDTH" = 410 ] && [ "$HEIGHT" = 250 ] && break
+    fi
+    sleep 0.1
+  done
+  [ "${WIDTH:-0}" = 410 ] || fail "delete opened no question box"
+  bx=$X; by=$Y
+}
 click_main $TAB_LOADED 1.5
-uc_card_button 52 1.2
+delete_box
 shot "$out/08-delete-box.png" 0 0 1366 768
-xdotool key Escape
+xdotool mousemove --sync $((bx + 124)) $((by + 203)) click 1
 sleep 1
-is_loaded 1 || fail "cancel in the delete box removed scene 1"
-step "delete, cancel: scene 1 stays"
-uc_card_button 52 1.2
-xdotool key Return
-wait_for 50 "OK in the delete box did not remove scene 1" not_loaded 1
+is_loaded 1 || fail "取消 in the delete box removed scene 1"
+step "delete, 取消: scene 1 stays"
+delete_box
+xdotool mousemove --sync $((bx + 286)) $((by + 203)) click 1
+wait_for 50 "确定 in the delete box did not remove scene 1" not_loaded 1
 [ -z "$(find "$HOME" -name 'scene_1_v1.pak')" ] || fail "the installed package of scene 1 stayed"
 sleep 1
 shot "$out/09-deleted.png" "$mx" "$my" 1130 760
-step "delete, OK: scene 1 and its package are gone"
+step "delete, 确定: scene 1 and its package are gone"
 
 step "done (pictures and logs in $out)"

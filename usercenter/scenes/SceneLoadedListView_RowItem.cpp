@@ -35,6 +35,7 @@ SceneLoadedListView_RowItem::SceneLoadedListView_RowItem(QWidget *table)
     setFixedSize(Width, Height);
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     m_grid = new QGridLayout(this);
+    ThisWidgetCommon::ZeroGridLayout(m_grid);
     m_grid->setRowStretch(0, 1);
     m_grid->setRowMinimumHeight(1, 10);
     m_grid->setRowMinimumHeight(2, 20);

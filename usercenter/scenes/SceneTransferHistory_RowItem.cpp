@@ -49,6 +49,7 @@ SceneTransferHistory_RowItem::SceneTransferHistory_RowItem(int kind, QWidget *ta
 {
     setFixedSize(Width, Height);
     m_grid = new QGridLayout(this);
+    ThisWidgetCommon::ZeroGridLayout(m_grid);
     m_grid->setRowStretch(0, 1);
     m_grid->setRowMinimumHeight(1, 10);
     m_grid->setRowMinimumHeight(2, 20);
