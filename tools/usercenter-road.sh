@@ -41,7 +41,7 @@ sim_pid="" app_pid=""
 our_players() {  # the players this run's program started: they carry its HOME
   local p
   for p in $(pgrep 'Nimbrel' 2>/dev/null || true); do
-    tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qx "HOME=$work/home" && echo "$p"
+    { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qx "HOME=$work/home" && echo "$p"
   done
   return 0
 }
@@ -206,20 +206,20 @@ shot "$out/07-failed.png" "$mx" "$my" 1130 760
 step "the broken download reads 传输失败 (stored result 3)"
 
 # ----- 8. delete asks -----
-# The question box (400 x 240 inside a 5-pixel veil) is the active window:
+# The question box (400 x 240 inside a 5-pixel veil, 410 x 250 in all):
 # "取消" at 124,203 and "确定" at 286,203 from its corner.
-delete_box() {  # -> bx, by of the box that delete opens
+delete_box() {  # -> bx, by of the box that delete opens (centred over the main window)
   uc_card_button $DELETE_BTN 1.5
-  local box=""
+  local w found=""
   for _ in $(seq 1 30); do
-    box="$(xdotool getactivewindow 2>/dev/null || true)"
-    if [ -n "$box" ]; then
-      eval "$(xdotool getwindowgeometry --shell "$box")"
-      [ "$WIDTH" = 410 ] && [ "$HEIGHT" = 250 ] && break
-    fi
+    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$w")"
+      if [ "$WIDTH" = 410 ] && [ "$HEIGHT" = 250 ]; then found=$w; break; fi
+    done
+    [ -n "$found" ] && break
     sleep 0.1
   done
-  [ "${WIDTH:-0}" = 410 ] || fail "delete opened no question box"
+  [ -n "$found" ] || fail "delete opened no question box"
   bx=$X; by=$Y
 }
 click_main $TAB_LOADED 1.5
