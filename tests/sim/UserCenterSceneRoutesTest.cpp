@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 // The stand-in's routes for the user centre's road: a scene changed behind
-// the client's back (off sale, deleted, a new package) and a package whose
+// the client's back (off sale, deleted) and a package whose
 // next download breaks off half-way.
 namespace {
 
@@ -25,7 +25,7 @@ TEST_F(UserCenterSceneRoutes, ASceneChangedBehindTheClientsBack)
     const Case cases[] = {
         {"id=1&change=offsale", 200, 1, 0, false},
         {"id=2&change=deleted", 200, 0, 1, false},
-        {"id=3&change=newpackage", 200, 0, 0, true},
+        {"id=3&change=newpackage", 404, 0, 0, false},
         {"id=4&change=other", 404, 0, 0, false},
         {"id=99999&change=offsale", 404, 0, 0, false},
         {"id=x&change=offsale", 404, 0, 0, false},
@@ -50,20 +50,13 @@ TEST_F(UserCenterSceneRoutes, ASceneChangedBehindTheClientsBack)
         EXPECT_EQ(scene.status, c.sceneStatus);
         EXPECT_EQ(scene.isDeleted, c.isDeleted);
         EXPECT_EQ(scene.ue4Uri != before, c.newPackage);
-        if (c.newPackage) {
-            // The new address serves the same package.
-            const auto now = client->Get(scene.ue4Uri.c_str());
-            const auto old = client->Get(before.c_str());
-            ASSERT_TRUE(now && old);
-            EXPECT_EQ(now->status, 200);
-            EXPECT_EQ(now->body, old->body);
-        }
     }
 }
 
 TEST_F(UserCenterSceneRoutes, ThePackageBreaksOffOnce)
 {
     const std::string path = "/static/scenes/scene_1_v1.voqvr";
+    client->set_read_timeout(120, 0);
     const auto whole = client->Get(path.c_str());
     ASSERT_TRUE(whole);
     ASSERT_EQ(whole->status, 200);

@@ -8,9 +8,9 @@
 
 // Routes for the scripts that walk the user centre's scene lists (never called
 // by the client): change a scene on the server behind the client's back, as
-// the platform does when a scene is taken off sale, deleted or given a new
-// package, so that the client's next sign-in finds it expired or off the
-// shelf; and break off the next download of a scene package.
+// the platform does when a scene is taken off sale or deleted, so that the
+// client's next sign-in finds it off the shelf; and break off the next
+// download of a scene package.
 namespace sim {
 
 namespace {
@@ -58,27 +58,13 @@ bool changeScene(PlatformSim &sim, int id, const std::string &change)
         scene.isDeleted = 1;
         return true;
     }
-    if (change == "newpackage") {
-        // The same package under a new name: the client's copy is out of date.
-        const std::string old = scene.ue4Uri;
-        const size_t dot = old.rfind('.');
-        if (old.compare(0, sizeof(kScenes) - 1, kScenes) != 0 || dot == std::string::npos)
-            return false;
-        const std::string renamed = old.substr(0, dot) + "_new" + old.substr(dot);
-        const std::string bytes = storedFileBytes(sim, old);
-        if (bytes.empty())
-            return false;
-        putStaticFile(sim, renamed, bytes);
-        scene.ue4Uri = renamed;
-        return true;
-    }
     return false;
 }
 
 void installUserCenterSceneRoutes(PlatformSim &sim)
 {
     PlatformSim *s = &sim;
-    // POST "id" and "change" (offsale, deleted or newpackage).
+    // POST "id" and "change" (offsale or deleted).
     sim.route("POST", "/simadmin/scene-change", [s](const httplib::Request &q, httplib::Response &r) {
         int id = 0;
         try {
