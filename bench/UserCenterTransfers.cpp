@@ -63,8 +63,8 @@ bool FillTransfers(const QString &dbPath, int records)
                 }
                 transfer.addBindValue(i);
                 transfer.addBindValue(sceneId);
-                transfer.addBindValue(QString());
-                transfer.addBindValue(QString());
+                transfer.addBindValue(QStringLiteral("scene %1").arg(sceneId));
+                transfer.addBindValue(QStringLiteral(""));
                 transfer.addBindValue(QStringLiteral("%1|%2").arg(i * 100).arg(i * 1000));
                 transfer.addBindValue(0);
                 transfer.addBindValue(1);
