@@ -149,6 +149,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : ScenePictures())
         all.push_back(std::move(p));
+    for (Picture &p : UserCenterScenePictures())
+        all.push_back(std::move(p));
     for (Picture &p : LibraryFilterPictures())
         all.push_back(std::move(p));
     for (Picture &p : NewsPictures())
