@@ -78,3 +78,9 @@ std::vector<Picture> AccountPictures();
 std::vector<Picture> LegacyCollectionsPictures();
 // The pictures of the material centre's cards, popups and category panel.
 std::vector<Picture> MaterialPictures();
+
+// The pictures of the older bars and small widgets (keyword box, ticker,
+// category bar, side menu, toggles, login source chooser, placeholder pages,
+// task buttons) and the task buttons' busy animations.
+std::vector<Picture> LegacyBarsPictures();
+std::vector<Animation> LegacyBarsAnimations();
