@@ -54,9 +54,10 @@ void Chevron(QPainter &p, const QRectF &box, int dx, int dy, const QColor &colou
 
 // ----- the mini window's keyword box -------------------------------------------
 
+// A light field on the dark title band, so the typed keyword reads.
 void DrawSearchBox(QPainter &p, const QRect &r, int)
 {
-    p.fillRect(r, QColor(28, 37, 52));
+    p.fillRect(r, QColor(244, 246, 248));
 }
 
 // Frame 0 at rest, frame 1 hovered: a magnifier on the dark band.

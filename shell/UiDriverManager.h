@@ -346,8 +346,6 @@ signals:
     void signal_collect_a_object(int _id);
     void signal_ModelTypeChooserButtonClick(int _id);
     void signal_show_search_result_count(int _count, int _flag);
-    // A side category menu of the page shows this level (title, back possible).
-    void signal_sort_bar_menu_change(int _page_id, QString _title, bool _can_back);
     void Signal_Common_Action_Msg(QString _a, QString _b);
 
 public slots:
@@ -513,14 +511,6 @@ public slots:
     // the node, the keyword goes (not on the search results, 312) and the
     // page reloads. A null node does nothing.
     void Slot_ThirdCtgMenuClick(int _page_id, int _category_id, MenuItemDataModel *_node);
-    // A row of a page's side category menu: its driver filters by the node
-    // and, when the node has sub-categories, enters it (the menu shows the
-    // new level); the page reloads. A null node or a page without a driver
-    // does nothing.
-    void Slot_SortBarInner_MenuClick(int _page_id, int _key, MenuItemDataModel *_node);
-    // The side menu's back button: the driver goes up one level (the menu
-    // shows it) and the page reloads; at the top nothing changes.
-    void Slot_SortBarInner_MenuBackClick(int _page_id);
     bool Slot_Request_LoadPic_immediately(int _type, int _id, QString _url, bool _is_immediately);
     void Slot_DownloadSkpFile(int _page_type, int _id);
     void Slot_DownloadSkpFile(int _page_type, int _id, QString _skp_url, int _model_file_type);

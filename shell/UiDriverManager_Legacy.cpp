@@ -11,7 +11,6 @@
 #include "app/UserConfig.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "app/helpers/ThisZipCommon.h"
-#include "data/records/MenuItemDataModel.h"
 #include "data/records/ShowItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
@@ -507,40 +506,6 @@ void UiDriverManager::Slot_ThirdCtgMenuClick(int _page_id, int, MenuItemDataMode
     if (_page_id != kSearchResultsPage)
         driver->SetKeyword(QString());
     CallLegacyPart(_page_id, "Slot_ThirdCtgMenuClick", "ReloadPage");
-}
-
-void UiDriverManager::Slot_SortBarInner_MenuClick(int _page_id, int _key, MenuItemDataModel *_node)
-{
-    LogInfo(QString("UiDriverManager::Slot_SortBarInner_MenuClick:page %1,key %2,category %3")
-                .arg(_page_id)
-                .arg(_key)
-                .arg(_node ? _node->GetId() : -1));
-    if (!_node)
-        return;
-    ListPageDriver *driver = GetPageDriver(_page_id);
-    if (!driver)
-        return;
-    QString title;
-    bool hasParent = false;
-    if (driver->EnterCategory(_key, _node, &title, &hasParent))
-        emit signal_sort_bar_menu_change(_page_id, title, hasParent);
-    CallLegacyPart(_page_id, "Slot_SortBarInner_MenuClick", "ReloadPage");
-}
-
-void UiDriverManager::Slot_SortBarInner_MenuBackClick(int _page_id)
-{
-    LogInfo(QString("UiDriverManager::Slot_SortBarInner_MenuBackClick:page %1").arg(_page_id));
-    ListPageDriver *driver = GetPageDriver(_page_id);
-    if (!driver)
-        return;
-    QString title;
-    bool hasParent = false;
-    bool changed = false;
-    driver->LeaveCategory(&title, &hasParent, &changed);
-    if (!changed)
-        return;
-    emit signal_sort_bar_menu_change(_page_id, title, hasParent);
-    CallLegacyPart(_page_id, "Slot_SortBarInner_MenuBackClick", "ReloadPage");
 }
 
 // ----- Model downloads of the older catalogue ---------------------------------

@@ -2,7 +2,7 @@
 
 #include "app/MMSCMibSingleton.h"
 #include "legacy/bars/SortBarInnerPage.h"
-#include "shell/UiDriverManager.h"
+#include "legacy/bars/SideMenuHubRelay.h"
 
 #include <QPropertyAnimation>
 
@@ -20,7 +20,7 @@ SideMemuSortBar::SideMemuSortBar(QWidget *parent, int pageId)
     m_state = 1;
     m_current = m_pageA;
     m_other = m_pageB;
-    connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signal_sort_bar_menu_change, this,
+    connect(SideMenuHubRelay::instance(), &SideMenuHubRelay::signal_sort_bar_menu_change, this,
             &SideMemuSortBar::slot_hub_menu_change);
 }
 

@@ -7,9 +7,9 @@ class SortBarInnerPage;
 
 // The 190 x 584 side category menu of an older list page: one category level
 // at a time on one of two pages; a level change slides the other page in from
-// the right over 200 ms and hides the page that was shown. The UI hub answers
-// a row click or a back request with the new level
-// (UiDriverManager::signal_sort_bar_menu_change), which the menu shows.
+// the right over 200 ms and hides the page that was shown. The hub's side of
+// the menus (SideMenuHubRelay) answers a row click or a back request with
+// the new level (signal_sort_bar_menu_change), which the menu shows.
 class SideMemuSortBar : public QWidget
 {
     Q_OBJECT

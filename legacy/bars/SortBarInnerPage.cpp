@@ -3,7 +3,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "legacy/bars/SortBarInnerPage_ViewTable.h"
-#include "shell/UiDriverManager.h"
+#include "legacy/bars/SideMenuHubRelay.h"
 #include "widgets/kit/buttons/My_button.h"
 
 #include <QGridLayout>
@@ -48,8 +48,8 @@ SortBarInnerPage::SortBarInnerPage(int pageId, QWidget *menu)
     m_titleGrid->addWidget(m_title, 0, 2, Qt::AlignCenter);
 
     connect(m_back, &My_button::clicked, this, &SortBarInnerPage::slot_btn_back_clicked);
-    connect(this, &SortBarInnerPage::signal_do_back, MMSCMibSingleton<UiDriverManager>::instance(),
-            &UiDriverManager::Slot_SortBarInner_MenuBackClick);
+    connect(this, &SortBarInnerPage::signal_do_back, SideMenuHubRelay::instance(),
+            &SideMenuHubRelay::Slot_SortBarInner_MenuBackClick);
 }
 
 void SortBarInnerPage::ShowPage(QString title, bool canGoBack)

@@ -4,6 +4,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/records/MenuItemDataModel.h"
 #include "legacy/bars/SortBarInnerPage_RowItem.h"
+#include "legacy/bars/SideMenuHubRelay.h"
 #include "shell/UiDriverManager.h"
 
 #include <QMap>
@@ -44,8 +45,8 @@ void SortBarInnerPage_ViewTable::build_rows()
                 QMutexLocker rows(&m_rowMutex);
                 m_rows.append(row);
             }
-            connect(row, &SortBarInnerPage_RowItem::signal_this_clicked, hub,
-                    &UiDriverManager::Slot_SortBarInner_MenuClick);
+            connect(row, &SortBarInnerPage_RowItem::signal_this_clicked, SideMenuHubRelay::instance(),
+                    &SideMenuHubRelay::Slot_SortBarInner_MenuClick);
         }
     }
     box_layout()->addWidget(filler_widget(), 32);

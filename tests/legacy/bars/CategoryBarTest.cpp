@@ -35,6 +35,16 @@ namespace {
 
 const int kPage = 301;
 
+// The list page of the side menu: counts the reloads it is asked for.
+class ReloadingPage : public QWidget
+{
+    Q_OBJECT
+public:
+    int reloads = 0;
+public slots:
+    void ReloadPage() { ++reloads; }
+};
+
 MenuItemDataModel *Node(MenuItemDataModel *parent, int id, const QString &name, int level)
 {
     auto *node = new MenuItemDataModel;
@@ -291,6 +301,8 @@ TEST_F(SideMenuTest, TheTwoPagesAlternateAndTheNewOneSlidesInFromTheRight)
 
 TEST_F(SideMenuTest, RowsShowTheArrowForSubCategoriesAndTheHubWalksTheLevels)
 {
+    ReloadingPage page;
+    hub->RegisterUi(&page, 314);
     SideMemuSortBar menu(nullptr, 314);
     menu.resize(190, 584);
     menu.show();
@@ -316,6 +328,7 @@ TEST_F(SideMenuTest, RowsShowTheArrowForSubCategoriesAndTheHubWalksTheLevels)
     EXPECT_EQ(Rows(menu.PageB()).at(0)->NameLabel()->text(), QString("沙发"));
     EXPECT_TRUE(Rows(menu.PageB()).at(0)->Arrow()->isVisible());
     EXPECT_EQ(myModels->GetCurrentNode()->GetId(), 1);
+    EXPECT_EQ(page.reloads, 1);
 
     // A leaf is the filter, not a level.
     Click(menu.PageB()->BackButton());
@@ -325,9 +338,11 @@ TEST_F(SideMenuTest, RowsShowTheArrowForSubCategoriesAndTheHubWalksTheLevels)
     Click(Rows(menu.PageA()).at(1));
     EXPECT_EQ(menu.State(), 1);
     EXPECT_EQ(myModels->GetQuery().Get_CategoryId(), 4);
+    EXPECT_EQ(page.reloads, 3);
     // Back at the top changes nothing.
     menu.PageA()->slot_btn_back_clicked();
     EXPECT_EQ(menu.State(), 1);
+    EXPECT_EQ(page.reloads, 3);
 }
 
 TEST_F(SideMenuTest, AnEmptyEntryMapGivesOnlyTheFiller)
@@ -339,3 +354,5 @@ TEST_F(SideMenuTest, AnEmptyEntryMapGivesOnlyTheFiller)
 }
 
 } // namespace
+
+#include "CategoryBarTest.moc"

@@ -17,6 +17,7 @@
 #include "legacy/bars/HorizontalBar_ViewTable.h"
 #include "legacy/bars/HorizontalBar_ViewTable_RowItem.h"
 #include "legacy/bars/SideMemuSortBar.h"
+#include "legacy/bars/SideMenuHubRelay.h"
 #include "legacy/bars/Ui_KeySearcher.h"
 #include "legacy/bars/Ui_RollMessageDisplay.h"
 #include "legacy/buttons/Ui_ButtonLoadingNow.h"
@@ -33,6 +34,7 @@
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextCodec>
@@ -56,6 +58,10 @@ QWidget *Host(int w, int h)
     QPalette palette = host->palette();
     palette.setColor(QPalette::Window, QColor(245, 247, 249));
     host->setPalette(palette);
+    // The program's own font: the system's message font at 12 pixels.
+    QFont font = host->font();
+    font.setPixelSize(12);
+    host->setFont(font);
     return host;
 }
 
@@ -207,7 +213,7 @@ QWidget *MakeSideMenu(const QStringList &)
     auto *menu = new SideMemuSortBar(host, 314);
     menu->setGeometry(10, 10, 190, 584);
     menu->ReloadCurrentPage(QStringLiteral("分类"));
-    QObject::connect(hub, &UiDriverManager::signal_sort_bar_menu_change, menu, [](int page, QString title, bool back) {
+    QObject::connect(SideMenuHubRelay::instance(), &SideMenuHubRelay::signal_sort_bar_menu_change, menu, [](int page, QString title, bool back) {
         Print("SideMemuSortBar", QString("level page %1 %2 back %3").arg(page).arg(title).arg(back));
     });
     return host;
