@@ -88,3 +88,9 @@ std::vector<Picture> UploadFormPictures();
 std::vector<Picture> Ue4UploadPictures();
 // The pictures of the user centre's scene lists and their tag pills.
 std::vector<Picture> UserCenterScenePictures();
+
+// The pictures of the older bars and small widgets (keyword box, ticker,
+// category bar, side menu, toggles, login source chooser, placeholder pages,
+// task buttons) and the task buttons' busy animations.
+std::vector<Picture> LegacyBarsPictures();
+std::vector<Animation> LegacyBarsAnimations();

@@ -166,6 +166,7 @@ std::vector<Picture> pictures()
     for (Picture &p : UploadFormPictures())
         all.push_back(std::move(p));
     for (Picture &p : Ue4UploadPictures())
+    for (Picture &p : LegacyBarsPictures())
         all.push_back(std::move(p));
     return all;
 }
@@ -197,7 +198,10 @@ int main(int argc, char **argv)
             return 1;
         written << pic.path;
     }
-    for (const Animation &anim : ListAndCardAnimations()) {
+    std::vector<Animation> animations = ListAndCardAnimations();
+    for (Animation &anim : LegacyBarsAnimations())
+        animations.push_back(std::move(anim));
+    for (const Animation &anim : animations) {
         GifWriter gif(anim.palette, anim.delayCs);
         for (int i = 0; i < anim.frames; ++i) {
             QImage frame(anim.size, QImage::Format_ARGB32_Premultiplied);
