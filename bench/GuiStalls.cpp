@@ -8,7 +8,9 @@
 //      through the cards' own routine (one picture downloader per card, the
 //      picture decoded and scaled for the card).
 // A person notices a stall above 50 ms. Each case prints its longest stall;
-// the last line is the longest of all over 50 ms (target: <= 1).
+// the last line is the longest of all over 50 ms (target: <= 1). An idle
+// event loop is measured first for as long: on a loaded machine the
+// scheduler alone stalls it, and that figure is printed beside the cases.
 //
 //   bench_GuiStalls [download MiB, default 1024] [small files, default 20000]
 
@@ -48,6 +50,10 @@ const QString kPhrase = QStringLiteral("bench-phrase");
 
 // Runs the event loop until done() (or 20 minutes), ticking a 1 ms timer;
 // the longest time between two ticks in ms, -1 when done() never held.
+// Where the longest stall ended, ms after the start, and how long the case ran.
+qint64 g_stallAt = 0;
+qint64 g_caseMs = 0;
+
 qint64 LongestStall(const std::function<bool()> &done)
 {
     QElapsedTimer clock;
@@ -59,7 +65,10 @@ qint64 LongestStall(const std::function<bool()> &done)
     tick.setInterval(1);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
+        if (now - last > longest) {
+            longest = now - last;
+            g_stallAt = now;
+        }
         last = now;
     });
     tick.start();
@@ -70,6 +79,7 @@ qint64 LongestStall(const std::function<bool()> &done)
     }
     // The stretch that ended with the work is measured by the next tick.
     const qint64 end = clock.elapsed();
+    g_caseMs = end;
     while (clock.elapsed() - end < 30)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     return longest;
@@ -225,15 +235,23 @@ int main(int argc, char **argv)
         return 1;
     QTemporaryDir work;
 
+    QElapsedTimer idleClock;
+    idleClock.start();
+    const qint64 idle = LongestStall([&] { return idleClock.elapsed() >= 10000; });
+    std::printf("idle event loop for 10 s (the machine's own share): longest stall %lld ms\n",
+                static_cast<long long>(idle));
     const qint64 download = DownloadCase(server, work.path(), mib);
-    std::printf("download of %lld MiB through its save: longest stall %lld ms\n", static_cast<long long>(mib),
-                static_cast<long long>(download));
+    std::printf("download of %lld MiB through its save: longest stall %lld ms (at %lld of %lld ms)\n",
+                static_cast<long long>(mib), static_cast<long long>(download), static_cast<long long>(g_stallAt),
+                static_cast<long long>(g_caseMs));
     std::fflush(stdout);
     const qint64 unpack = UnpackCase(program, work.path(), files);
-    std::printf("unpacking %d small files: longest stall %lld ms\n", files, static_cast<long long>(unpack));
+    std::printf("unpacking %d small files: longest stall %lld ms (at %lld of %lld ms)\n", files,
+                static_cast<long long>(unpack), static_cast<long long>(g_stallAt), static_cast<long long>(g_caseMs));
     std::fflush(stdout);
     const qint64 cards = CardsCase(server);
-    std::printf("ten cards, cold picture cache: longest stall %lld ms\n", static_cast<long long>(cards));
+    std::printf("ten cards, cold picture cache: longest stall %lld ms (at %lld of %lld ms)\n",
+                static_cast<long long>(cards), static_cast<long long>(g_stallAt), static_cast<long long>(g_caseMs));
     OffThreadJob::WaitForAll();
     server.stop();
     if (download < 0 || unpack < 0 || cards < 0) {
