@@ -143,13 +143,14 @@ void PageVRSceneLibListView_RowItem::SetItemData(ListItemDataModel item)
 
 void PageVRSceneLibListView_RowItem::LoadPicture(QString pictures, QString base)
 {
-    PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0), &PageVRSceneLibListView_RowItem::ShowPictureFile,
+    PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0), m_picture, PictureWidth, PictureHeight,
                                   &PageVRSceneLibListView_RowItem::Slot_head_pic_loaded);
 }
 
 void PageVRSceneLibListView_RowItem::ShowPictureFile(const QString &path)
 {
-    ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, path, false, true, false, true);
+    // Decoded and scaled off the window's thread; shown when it comes.
+    PictureCacheFile::ShowCovering(m_picture, PictureWidth, PictureHeight, path);
 }
 
 void PageVRSceneLibListView_RowItem::Slot_head_pic_loaded(QString path)
