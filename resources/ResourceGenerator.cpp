@@ -159,6 +159,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : MaterialPictures())
         all.push_back(std::move(p));
+    for (Picture &p : PlanPictures())
+        all.push_back(std::move(p));
     return all;
 }
 

@@ -15,7 +15,7 @@
 #include "usercenter/FormUserCreateGroup.h"
 #include "usercenter/FormUserShare.h"
 #include "usercenter/FormUserUploadMat_V3.h"
-#include "usercenter/FormUserUploadProjectScene.h"
+#include "usercenter/projects/forms/FormUserUploadProjectScene.h"
 #include "usercenter/account/FormUserChangeMobile_B.h"
 #include "usercenter/account/FormUserChangeNick.h"
 #include "usercenter/account/FormUserChangePassword.h"

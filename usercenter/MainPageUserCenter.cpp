@@ -2,6 +2,7 @@
 
 #include "shell/UiDriverManager.h"
 #include "usercenter/account/UserCenterPageAccount.h"
+#include "usercenter/projects/UserCenterPlanCardsPage.h"
 
 #include <QLabel>
 #include <QStackedLayout>
@@ -9,6 +10,7 @@
 namespace {
 
 const int kAccountEntry = 4;
+const int kPlansEntry = 2;
 
 } // namespace
 
@@ -20,6 +22,8 @@ MainPageUserCenter::MainPageUserCenter(QWidget *parent) : QWidget(parent)
     m_pages = new QStackedLayout(this);
     m_pages->addWidget(m_name);
     m_pages->addWidget(m_account);
+    m_plans = new UserCenterPlanCardsPage(this);
+    m_pages->addWidget(m_plans);
     ShowName();
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
     hub->RegisterUi(this, UiDriverManager::UiUserCenterPage);
@@ -30,7 +34,10 @@ void MainPageUserCenter::ShowName()
 {
     m_name->setText(QStringLiteral("MainPageUserCenter (%1)").arg(m_entry));
     m_name->setAlignment(Qt::AlignCenter);
-    m_pages->setCurrentWidget(m_entry == kAccountEntry ? static_cast<QWidget *>(m_account) : m_name);
+    if (m_entry == kPlansEntry)
+        m_pages->setCurrentWidget(m_plans);
+    else
+        m_pages->setCurrentWidget(m_entry == kAccountEntry ? static_cast<QWidget *>(m_account) : m_name);
 }
 
 void MainPageUserCenter::SwitchPage(int index)
