@@ -58,6 +58,9 @@ struct Animation {
 };
 std::vector<Animation> ListAndCardAnimations();
 
+// The pictures of the plan cards and the scene publishing form.
+std::vector<Picture> PlanPictures();
+
 // The news window's and the push toast's pictures.
 std::vector<Picture> NewsPictures();
 

@@ -167,6 +167,7 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : Ue4UploadPictures())
     for (Picture &p : LegacyBarsPictures())
+    for (Picture &p : PlanPictures())
         all.push_back(std::move(p));
     return all;
 }

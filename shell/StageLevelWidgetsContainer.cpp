@@ -13,7 +13,7 @@
 #include "shell/UiDriverManager.h"
 #include "usercenter/Form360PanoDetail.h"
 #include "usercenter/FormUserShare.h"
-#include "usercenter/FormUserUploadProjectScene.h"
+#include "usercenter/projects/forms/FormUserUploadProjectScene.h"
 #include "usercenter/account/FormUserChangeMobile_B.h"
 #include "usercenter/account/FormUserChangeNick.h"
 #include "usercenter/account/FormUserChangePassword.h"

@@ -2,6 +2,7 @@
 
 #include "shell/UiDriverManager.h"
 #include "usercenter/account/UserCenterPageAccount.h"
+#include "usercenter/projects/UserCenterPlanCardsPage.h"
 #include "usercenter/scenes/UserCenterPageSceneLib.h"
 
 #include <QLabel>
@@ -11,6 +12,7 @@ namespace {
 
 const int kSceneLibEntry = 0;
 const int kAccountEntry = 4;
+const int kPlansEntry = 2;
 
 } // namespace
 
@@ -24,6 +26,8 @@ MainPageUserCenter::MainPageUserCenter(QWidget *parent) : QWidget(parent)
     m_pages->addWidget(m_name);
     m_pages->addWidget(m_account);
     m_pages->addWidget(m_sceneLib);
+    m_plans = new UserCenterPlanCardsPage(this);
+    m_pages->addWidget(m_plans);
     ShowName();
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
     hub->RegisterUi(this, UiDriverManager::UiUserCenterPage);
@@ -39,6 +43,8 @@ void MainPageUserCenter::ShowName()
         page = m_account;
     else if (m_entry == kSceneLibEntry)
         page = m_sceneLib;
+    else if (m_entry == kPlansEntry)
+        page = m_plans;
     m_pages->setCurrentWidget(page);
 }
 
