@@ -1,6 +1,7 @@
 #include "widgets/kit/web/WebProfiles.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -46,8 +47,14 @@ QWebEngineProfile *WebProfiles::NewPrivate(QObject *parent)
 
 void WebProfiles::ReleasePages()
 {
+    // The views first: a page going takes the engine's widgets of its view
+    // with it, which are in the list too.
+    QList<QPointer<QWebEngineView>> views;
     for (QWidget *widget : QApplication::allWidgets()) {
-        auto *view = qobject_cast<QWebEngineView *>(widget);
+        if (auto *view = qobject_cast<QWebEngineView *>(widget))
+            views << view;
+    }
+    for (const QPointer<QWebEngineView> &view : views) {
         if (!view)
             continue;
         for (QWebEnginePage *page : view->findChildren<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly))
