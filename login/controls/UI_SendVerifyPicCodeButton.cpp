@@ -21,6 +21,20 @@ UI_SendVerifyPicCodeButton::UI_SendVerifyPicCodeButton(QWidget *parent)
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
 
+    m_prompt = new Clickable_QLabel(this);
+    m_prompt->setStyleSheet("color:rgb(68,68,68);font:12px;");
+    m_prompt->setAlignment(Qt::AlignCenter);
+    m_prompt->setText(QString::fromUtf8("获取图片验证码"));
+    m_grid->addWidget(m_prompt, 0, 0);
+    m_prompt->raise();
+
+    connect(m_prompt, &Clickable_QLabel::clicked, this, &UI_SendVerifyPicCodeButton::Slot_get_code_pic);
+}
+
+void UI_SendVerifyPicCodeButton::MakeView()
+{
+    if (m_view)
+        return;
     m_view = new QWebEngineView(this);
     m_profile = WebProfiles::NewPrivate(this);
     m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
@@ -34,15 +48,7 @@ UI_SendVerifyPicCodeButton::UI_SendVerifyPicCodeButton(QWidget *parent)
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     m_view->hide();
     m_grid->addWidget(m_view, 0, 0);
-
-    m_prompt = new Clickable_QLabel(this);
-    m_prompt->setStyleSheet("color:rgb(68,68,68);font:12px;");
-    m_prompt->setAlignment(Qt::AlignCenter);
-    m_prompt->setText(QString::fromUtf8("获取图片验证码"));
-    m_grid->addWidget(m_prompt, 0, 0);
     m_prompt->raise();
-
-    connect(m_prompt, &Clickable_QLabel::clicked, this, &UI_SendVerifyPicCodeButton::Slot_get_code_pic);
     connect(m_view, &QWebEngineView::loadStarted, this, &UI_SendVerifyPicCodeButton::Slot_loadStarted);
     connect(m_view, &QWebEngineView::loadFinished, this, &UI_SendVerifyPicCodeButton::Slot_loadFinished);
 }
@@ -117,6 +123,7 @@ QUrl UI_SendVerifyPicCodeButton::CaptchaPageAddress()
 void UI_SendVerifyPicCodeButton::Slot_get_code_pic()
 {
     (DebugStream() << "UI_SendVerifyPicCodeButton::Slot_get_code_pic()").End();
+    MakeView();
     m_view->hide();
     m_loaded = false;
     // Every click asks the server: a new picture comes with a new cookie.

@@ -14,7 +14,9 @@ class QWebEngineView;
 // platform's captcha page into a small web view; once it has loaded, the box
 // keeps the cookies the page set, so the registration requests can present
 // them with the typed answer. The view runs in a profile of the box's own, so
-// its cookie store holds the captcha's cookies only. The prompt lies over the picture, so a click on
+// its cookie store holds the captcha's cookies only. View and profile are
+// made at the first click: the login window, which holds this box, shows
+// before the web engine starts. The prompt lies over the picture, so a click on
 // the picture loads a new captcha. There is no first load of its own.
 class UI_SendVerifyPicCodeButton : public QWidget
 {
@@ -30,6 +32,7 @@ public:
     static QUrl CaptchaPageAddress();
 
     Clickable_QLabel *promptLabel() const { return m_prompt; }
+    // Null before the first click.
     QWebEngineView *webView() const { return m_view; }
 
 public slots:
@@ -40,6 +43,7 @@ public slots:
 private:
     QGridLayout *m_grid = nullptr;
     Clickable_QLabel *m_prompt = nullptr;
+    void MakeView();
     void Slot_cookieAdded(const QNetworkCookie &cookie);
     void Slot_cookieRemoved(const QNetworkCookie &cookie);
 
