@@ -254,11 +254,12 @@ TEST_F(LoopDownloaders, CancellingAQueuedIdAnswersItWithoutCounting)
 TEST_F(LoopDownloaders, UtilityFoldersAndNames)
 {
     sim::putStaticFile(server.sim(), Static("/files/deep/u.png"), "u");
-    const QString tmp = db.DataDir() + "utmp/";
+    // Each with its own temporary folder: two downloaders of one address that
+    // share one race for its temporary name (a known fault, not this test's subject).
     const QString kept = db.DataDir() + "kept/";
     const QString bare = db.DataDir() + "bare/";
-    UtilityLoopDownloader keep(tmp, kept, true);
-    UtilityLoopDownloader flat(tmp, bare, false);
+    UtilityLoopDownloader keep(db.DataDir() + "utmp-kept/", kept, true);
+    UtilityLoopDownloader flat(db.DataDir() + "utmp-bare/", bare, false);
     Reports rk(&keep), rf(&flat);
     keep.AddUrl(1, Origin() + "/static/files/deep/u.png", false);
     flat.AddUrl(1, Origin() + "/static/files/deep/u.png", false);
