@@ -77,6 +77,7 @@ TEST_F(FormUserShareTest, OpeningShowsTheTitleAnEmptyBoxAndNoError)
 
     Type("abcdefghijklmnopqrstuvwxyz");
     EXPECT_EQ(form->nameField()->text(), "abcdefghijklmnopqrst");
+    form->nameField()->clear();
     form->errorLine()->ShowError("old");
     Type("x");
     EXPECT_FALSE(form->errorLine()->isVisible()) << "an edit removes a shown error";
@@ -138,8 +139,8 @@ TEST_F(FormUserShareTest, TheShareReachesTheStandInWithTheNameSimplified)
 
 TEST_F(FormUserShareTest, AFaultOfTheServerShowsItsTextAndNoSuccess)
 {
-    Fault fault;
-    fault.kind = Fault::Kind::Body;
+    sim::Fault fault;
+    fault.kind = sim::Fault::Kind::Body;
     fault.status = 200;
     fault.body = R"({"success":false,"errMsg":"服务器忙"})";
     server->sim().addFault(kShare, fault);

@@ -31,6 +31,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(PlanCardsTest::SetUp());
         VoqInitResources();
+        // The filter lists (sale states, styles), as the sign-in loads them.
+        ASSERT_TRUE(driver->ApiGetSceneQueryParams());
         for (const char *key : {"on_sale_status", "current_pro_id", "current_ids"})
             driver->SetText(kGroup, key, QString());
         QObject::connect(hub, &UiDriverManager::Signal_ShowFormOnStageLevelByKeyName, &context,

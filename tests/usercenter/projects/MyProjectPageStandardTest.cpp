@@ -35,6 +35,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(PlanCardsTest::SetUp());
         VoqInitResources();
+        // The filter lists (sale states, styles), as the sign-in loads them.
+        ASSERT_TRUE(driver->ApiGetSceneQueryParams());
         for (const char *key : {"on_sale_status", "style_id", "current_ids"})
             driver->SetText(kGroup, key, QString());
         MMSCMibSingleton<Cache_DataDriver>::instance()->SetMyProjectStyleFilter("style_id", QString());
@@ -276,8 +278,8 @@ TEST_F(StandardPageTest, ARefusedSaleRequestShowsNoSuccess)
     ChooseSaleState(3);
     ASSERT_EQ(Cards().size(), 1);
     Cards()[0]->Slot_btn_choose_clicked();
-    Fault fault;
-    fault.kind = Fault::Kind::Body;
+    sim::Fault fault;
+    fault.kind = sim::Fault::Kind::Body;
     fault.body = R"({"success":false,"errMsg":"x"})";
     server->sim().addFault("/room/api/room/soldOut", fault);
     AnsweringAsker asker(0);
