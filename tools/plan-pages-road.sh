@@ -105,21 +105,23 @@ PY
 sleep 2
 shot "$out/01-standard.png" "$mx" "$my" 1130 760
 step "the plans entry is open ($out/01-standard.png)"
-[ "${VOQ_ROAD_CALIBRATE:-}" = 1 ] && exit 0
 
 # Places in the main window (from its top left corner), read off 01-standard.png.
-SALE_ON="${SALE_ON:-0 0}"      # "已上架" of the sale filter
-CARD="${CARD:-0 0}"            # the first card's picture, its middle
-CARD_TICK="${CARD_TICK:-0 0}"  # the first card's tick box
-BTN_OFF="${BTN_OFF:-0 0}"      # "下架"
-BTN_SHARE="${BTN_SHARE:-0 0}"  # "分享"
+SALE_ON="${SALE_ON:-325 155}"      # "已上架" of the sale filter
+CARD="${CARD:-150 320}"            # the first card's picture, its middle
+CARD_TICK="${CARD_TICK:-58 253}"  # the first card's tick box
+BTN_OFF="${BTN_OFF:-190 205}"      # "下架"
+BTN_SHARE="${BTN_SHARE:-243 205}"  # "分享"
+if [ "${VOQ_ROAD_CALIBRATE:-}" = 1 ]; then
+  click_main $SALE_ON 2; hover_main $CARD; shot "$out/cal.png" "$mx" "$my" 1130 760; exit 0
+fi
 for v in "$SALE_ON" "$CARD" "$CARD_TICK" "$BTN_OFF" "$BTN_SHARE"; do
   [ "$v" != "0 0" ] || fail "a place on the page is not set"
 done
 # The share form (400 x 240) sits in the middle of the overlay over the window.
-FORM_NAME="${FORM_NAME:-0 0}"  # its name box
-FORM_OK="${FORM_OK:-0 0}"      # its "确定"
-BOX_OK="${BOX_OK:-0 0}"        # the question box's confirm button
+FORM_NAME="${FORM_NAME:-565 385}"  # its name box
+FORM_OK="${FORM_OK:-565 455}"      # its "确定"
+BOX_OK="${BOX_OK:-627 447}"        # the question box's confirm button
 
 # ----- 3. "已上架" lists standard scene 21 -----
 click_main $SALE_ON 2
@@ -150,9 +152,7 @@ received /room/api/roomShare/add | grep -q 'roomIds=21' || fail "the share did n
 shot "$out/05-shared.png" "$mx" "$my" 1130 760
 step "scene 21 shared with single ($out/05-shared.png)"
 
-# ----- 5. take it off sale -----
-hover_main $CARD
-click_main $CARD_TICK
+# ----- 5. take it off sale (the card is still ticked) -----
 click_main $BTN_OFF 1.5
 shot "$out/06-question.png" "$mx" "$my" 1130 760
 click_main $BOX_OK 2
