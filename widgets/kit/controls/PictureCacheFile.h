@@ -44,26 +44,6 @@ public:
     // the card's own downloader (made at the first need, a child of the card)
     // whose finished picture reaches the card's loaded slot. A cached picture
     // that turns out not to decode is fetched again the same way.
-    // The same for cards that show the picture themselves (show runs on the
-    // GUI thread with the cached file's path).
-    template <class Card>
-    static void ShowOrFetch(Card *card, QPointer<UtilityLoopDownloader> &loader, const QString &url,
-                            void (Card::*show)(const QString &), void (Card::*loaded)(QString))
-    {
-        const QString path = LocalPath(url);
-        if (path.isEmpty())
-            return;
-        if (IsWhole(path)) {
-            (card->*show)(path);
-            return;
-        }
-        Discard(path);
-        if (!loader) {
-            loader = NewDownloader(card);
-            QObject::connect(loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, card, loaded);
-        }
-        Fetch(loader, url);
-    }
     template <class Card>
     static void ShowOrFetch(Card *card, QPointer<UtilityLoopDownloader> &loader, const QString &url, QLabel *label,
                             int width, int height, void (Card::*loaded)(QString))
