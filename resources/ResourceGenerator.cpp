@@ -163,6 +163,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : UploadFormPictures())
         all.push_back(std::move(p));
+    for (Picture &p : CarriedPictures())
+        all.push_back(std::move(p));
     return all;
 }
 
