@@ -45,7 +45,7 @@ std::vector<Picture> ScenePictures();
 
 // The pictures of the main window: notice bubble, tray menu, arrows, avatars.
 std::vector<Picture> MainWindowPictures();
-// The pictures of the older scene popups and the side-bar category menu.
+// The buttons of the older scene detail popups.
 std::vector<Picture> CarriedPictures();
 
 // An animation the generator writes as a GIF: frames drawn one by one and
