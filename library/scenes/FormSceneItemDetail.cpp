@@ -9,7 +9,6 @@
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
-#include "widgets/kit/labels/Clickable_QLabel.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -61,7 +60,8 @@ FormSceneItemDetail::FormSceneItemDetail(QWidget *parent) : QWidget(parent)
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     setFixedSize(m_width, m_height);
 
-    m_close = new My_button(1, this);
+    // A strip of two frames: at rest and hovered.
+    m_close = new My_button(2, this);
     m_close->setImage(":images/voq/common/btn_close_window_2.png");
     m_picture = new QLabel(this);
     m_picture->setFixedSize(kPictureW, kPictureH);
@@ -71,8 +71,8 @@ FormSceneItemDetail::FormSceneItemDetail(QWidget *parent) : QWidget(parent)
     m_style = Value(this, QStringLiteral("风格"));
     m_space = Value(this, QStringLiteral("空间"));
     m_size = Value(this, QStringLiteral("场景大小"));
-    m_detail = new Clickable_QLabel(this);
-    m_detail->setText(QStringLiteral("查看详情"));
+    // Shown only: this popup reads no detail page.
+    m_detail = new QLabel(QStringLiteral("查看详情"), this);
     m_detail->setStyleSheet(".QLabel{color:rgb(21,170,212);font:bold 18px;}");
     m_prev = Arrow(this, ":images/voqvr/item/btn_prev.png");
     m_next = Arrow(this, ":images/voqvr/item/btn_next.png");

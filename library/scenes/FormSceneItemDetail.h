@@ -3,7 +3,6 @@
 #include <QString>
 #include <QWidget>
 
-class Clickable_QLabel;
 class My_button;
 class QGridLayout;
 class QLabel;
@@ -32,7 +31,7 @@ public:
     QLabel *StyleLabel() const { return m_style; }
     QLabel *SpaceLabel() const { return m_space; }
     QLabel *SizeLabel() const { return m_size; }
-    Clickable_QLabel *DetailLabel() const { return m_detail; }
+    QLabel *DetailLabel() const { return m_detail; }
     My_button *OperationButton() const { return m_operation; }
     My_button *CloseButton() const { return m_close; }
     My_button *PrevButton() const { return m_prev; }
@@ -60,7 +59,7 @@ private:
     QLabel *m_style = nullptr;
     QLabel *m_space = nullptr;
     QLabel *m_size = nullptr;
-    Clickable_QLabel *m_detail = nullptr;
+    QLabel *m_detail = nullptr;
     My_button *m_prev = nullptr;
     My_button *m_next = nullptr;
     My_button *m_operation = nullptr;

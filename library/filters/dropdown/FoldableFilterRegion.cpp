@@ -4,6 +4,7 @@
 #include "shell/UiDriverManager.h"
 
 #include <QGridLayout>
+#include <QScrollArea>
 
 FoldableFilterRegion::FoldableFilterRegion(int listKey, QWidget *parent)
     : QWidget(parent)
@@ -23,8 +24,17 @@ FoldableFilterRegion::FoldableFilterRegion(int listKey, QWidget *parent)
     }
     m_grid->setColumnStretch(1, 1);
     m_grid->setRowStretch(1, 1);
+    // The panel opens 10 pixels up into its button: the regions start below it.
+    m_grid->setRowMinimumHeight(0, 14);
+    m_grid->setRowMinimumHeight(2, 6);
+    m_grid->setColumnMinimumWidth(0, 10);
+    m_grid->setColumnMinimumWidth(2, 10);
     m_grid->addWidget(m_background, 0, 0, 3, 3);
     m_grid->addWidget(m_table, 1, 1);
+    // The white background shows through the list.
+    m_table->setStyleSheet("background: transparent;");
+    if (QScrollArea *area = m_table->scroll_area())
+        area->viewport()->setAutoFillBackground(false);
     m_table->raise();
 }
 
