@@ -45,6 +45,8 @@ std::vector<Picture> ScenePictures();
 
 // The pictures of the main window: notice bubble, tray menu, arrows, avatars.
 std::vector<Picture> MainWindowPictures();
+// The buttons of the older scene detail popups.
+std::vector<Picture> CarriedPictures();
 
 // An animation the generator writes as a GIF: frames drawn one by one and
 // mapped onto a fixed palette (a pixel is opaque or transparent).

@@ -83,6 +83,11 @@ StringMap Voq_VR_DataDriver::MaterialUploadFields(const StringMap &args)
     fields.insert("click_url", args.value("mat_url"));
     fields.insert("length", args.value("mat_length"));
     fields.insert("width", args.value("mat_width"));
+    // The earlier upload form has one size, sent as length and width alone.
+    if (!args.contains("spec_type")) {
+        fields.insert("attribute", "0");
+        return fields;
+    }
     const QString specType = args.value("spec_type");
     fields.insert("spec_type", specType);
     if (specType == "1") {
