@@ -166,8 +166,12 @@ std::vector<Picture> pictures()
     for (Picture &p : UploadFormPictures())
         all.push_back(std::move(p));
     for (Picture &p : Ue4UploadPictures())
+        all.push_back(std::move(p));
     for (Picture &p : LegacyBarsPictures())
+        all.push_back(std::move(p));
     for (Picture &p : PlanPictures())
+        all.push_back(std::move(p));
+    for (Picture &p : MyMaterialsPictures())
         all.push_back(std::move(p));
     return all;
 }
