@@ -93,6 +93,7 @@ std::vector<Picture> UploadFormPictures();
 std::vector<Picture> Ue4UploadPictures();
 // The pictures of the user centre's scene lists and their tag pills.
 std::vector<Picture> UserCenterScenePictures();
+std::vector<Picture> MyMaterialsPictures();
 
 // The pictures of the older bars and small widgets (keyword box, ticker,
 // category bar, side menu, toggles, login source chooser, placeholder pages,

@@ -2,6 +2,7 @@
 
 #include "shell/UiDriverManager.h"
 #include "usercenter/account/UserCenterPageAccount.h"
+#include "usercenter/materials/UserCenterPageMat.h"
 #include "usercenter/projects/UserCenterPlanCardsPage.h"
 #include "usercenter/projects/standard/MyProjectPageStandard.h"
 #include "usercenter/scenes/UserCenterPageSceneLib.h"
@@ -12,6 +13,7 @@
 namespace {
 
 const int kSceneLibEntry = 0;
+const int kMaterialsEntry = 1;
 const int kAccountEntry = 4;
 const int kPlansEntry = 2;
 
@@ -31,6 +33,8 @@ MainPageUserCenter::MainPageUserCenter(QWidget *parent) : QWidget(parent)
     m_pages->addWidget(m_plans);
     m_standard = new MyProjectPageStandard(this);
     m_pages->addWidget(m_standard);
+    m_materials = new UserCenterPageMat(this);
+    m_pages->addWidget(m_materials);
     ShowName();
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
     hub->RegisterUi(this, UiDriverManager::UiUserCenterPage);
@@ -48,6 +52,8 @@ void MainPageUserCenter::ShowName()
         page = m_sceneLib;
     else if (m_entry == kPlansEntry)
         page = m_showCustomPlans ? static_cast<QWidget *>(m_plans) : m_standard;
+    else if (m_entry == kMaterialsEntry)
+        page = m_materials;
     m_pages->setCurrentWidget(page);
 }
 
@@ -69,6 +75,8 @@ void MainPageUserCenter::ReloadCurrentPage(bool toFirstPage)
         m_sceneLib->Refresh(true, false);
     else if (m_entry == kAccountEntry)
         m_account->RequestBonusPointRefresh();
+    else if (m_entry == kMaterialsEntry)
+        m_materials->Refresh();
 }
 
 void MainPageUserCenter::Slot_ReloadUI(QString key_name, QString str_json)

@@ -168,7 +168,8 @@ bool Voq_VR_DataDriver::ApiEditMaterial(int groupId, int materialId, const QStri
     if (!SendRestForm(MethodPatch, OneMaterialPath(groupId, materialId), "mat_name=" + PercentEncode(name), &root,
                       nullptr))
         return false;
-    Notify(kCollectionsKey, QString());
+    // The open group's list shows the new name: its id, as the other changes send.
+    Notify(kCollectionsKey, QString::number(groupId));
     emit signal_user_mat_changed(groupId);
     return true;
 }
