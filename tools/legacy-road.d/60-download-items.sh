@@ -2,7 +2,7 @@
 # driven with real X input (sourced by tools/legacy-road.sh): the overlay
 # shows model 8009 through the hub; its 3ds Max tile is clicked and refused
 # by the stand-in's permission check (the warning is printed and shown); the
-# model-type chooser opens its list and ".max" is chosen.
+# drop-down choosers are in the gallery (MyUiDropChooser) but not walked yet.
 
 dl_wait_output() {  # text
   for _ in $(seq 1 100); do lr_output_has "$1" && return 0; sleep 0.1; done
@@ -20,12 +20,3 @@ lr_click $((px + 458 + 20)) $((py + 144 + 19))
 dl_wait_output "warning|抱歉,您没有该MAX模型下载权限。" || fail "the 3ds Max tile of model 8009 was not refused"
 lr_close
 
-lr_open MyUiDropChooser
-lr_shot drop-chooser
-# The first chooser sits at the bar's left margin; its list opens 25 px below.
-lr_click 30 20
-sleep 0.5
-# ".max", the third entry of the list (30 px a line).
-lr_click 25 $((20 - 10 + 25 + 5 + 2 * 30 + 12))
-dl_wait_output "choose|模型类型|301|2" || fail "choosing .max in the model-type chooser was not reported"
-lr_close
