@@ -33,6 +33,8 @@ std::vector<Picture> UpdaterPictures();
 // The pictures of the three model file kinds (download items, uploads without
 // a picture of their own).
 std::vector<Picture> ModelFilePictures();
+// The download tiles, their import button and the two choosers of the older pages.
+std::vector<Picture> DownloadItemPictures();
 
 // The pictures of the registration and recovery pages and the forgot-password dialog.
 std::vector<Picture> RegisterAndRecoveryPictures();

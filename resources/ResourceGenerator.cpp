@@ -135,6 +135,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : UpdaterPictures())
         all.push_back(std::move(p));
+    for (Picture &p : DownloadItemPictures())
+        all.push_back(std::move(p));
     for (Picture &p : ModelFilePictures())
         all.push_back(std::move(p));
     for (Picture &p : RegisterAndRecoveryPictures())
