@@ -13,6 +13,9 @@ SideBar_ViewTable::SideBar_ViewTable(int menuType, int useHubPage)
     , m_useHubPage(useHubPage)
     , m_menuType(menuType)
 {
+    // The menu lies on its host's dark side bar: the scroll area would fill
+    // the inner widget with the default window colour.
+    inner_widget()->setAutoFillBackground(false);
 }
 
 SideBar_ViewTable::~SideBar_ViewTable()

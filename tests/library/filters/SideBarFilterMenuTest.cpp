@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QThread>
@@ -553,6 +554,14 @@ TEST_F(SideBarMenu, OpenMenuPicture)
     Enter(Leaf(0, 0, 1));
     Click(Leaf(0, 0, 1));
     EXPECT_EQ(Top(0)->height(), 201);
+    // The host's colour shows through below the rows; the chosen leaf shows
+    // the band with its blue edge.
+    QCoreApplication::processEvents();
+    const QImage image = host->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(138, 500)), QColor(47, 55, 68));
+    const QPoint leaf = Leaf(0, 0, 1)->mapTo(host.get(), QPoint(0, 12));
+    EXPECT_EQ(QColor(image.pixel(leaf.x() + 1, leaf.y())), QColor(20, 172, 213));
+    EXPECT_EQ(QColor(image.pixel(leaf.x() + 200, leaf.y())), QColor(60, 72, 93));
     const QString shots = qEnvironmentVariable("VOQ_SHOTS_DIR");
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
