@@ -49,6 +49,8 @@ std::vector<Picture> ScenePictures();
 std::vector<Picture> MainWindowPictures();
 // The buttons of the older scene detail popups.
 std::vector<Picture> CarriedPictures();
+// The fold arrows, leaf icon and row band of the side-bar category menu.
+std::vector<Picture> SideMenuPictures();
 
 // An animation the generator writes as a GIF: frames drawn one by one and
 // mapped onto a fixed palette (a pixel is opaque or transparent).

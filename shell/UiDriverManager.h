@@ -311,7 +311,24 @@ public:
     ListPageDriver *GetPageDriver(int pageId) const;
     int GetPageCount(int pageId);
     void GetPageItems(int pageId, QMap<int, ShowItemDataModel> &out, int *firstPosition);
-    int GetPageCurrent(int pageId);
+    // What GetPageCurrent answers. Read as an int: the page the driver is on
+    // (0 without a driver). Read as a node: the root of the driver's category
+    // tree, which the side-bar menus show (null without a driver or before
+    // its tree is loaded).
+    class PageCurrent
+    {
+    public:
+        PageCurrent(int page, MenuItemDataModel *root) : m_page(page), m_root(root) {}
+        operator int() const { return m_page; }
+        operator MenuItemDataModel *() const { return m_root; }
+        int Page() const { return m_page; }
+        MenuItemDataModel *Root() const { return m_root; }
+
+    private:
+        int m_page = 0;
+        MenuItemDataModel *m_root = nullptr;
+    };
+    PageCurrent GetPageCurrent(int pageId);
     // The current category node of the page's driver (may be null).
     MenuItemDataModel *GetPageTotal(int pageId);
     // The driver's current sub-categories into list (emptied first).

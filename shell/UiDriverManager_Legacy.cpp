@@ -517,10 +517,12 @@ void UiDriverManager::GetPageItems(int pageId, QMap<int, ShowItemDataModel> &out
         driver->GetPageItems(out, firstPosition);
 }
 
-int UiDriverManager::GetPageCurrent(int pageId)
+UiDriverManager::PageCurrent UiDriverManager::GetPageCurrent(int pageId)
 {
     ListPageDriver *driver = GetPageDriver(pageId);
-    return driver ? driver->GetCurrentPage() : 0;
+    if (!driver)
+        return PageCurrent(0, nullptr);
+    return PageCurrent(driver->GetCurrentPage(), driver->GetRoot());
 }
 
 MenuItemDataModel *UiDriverManager::GetPageTotal(int pageId)
