@@ -6,10 +6,10 @@
 #   the grid: the create card and 7 groups on page 1, the 8th alone on page 2;
 #   hover shows the group buttons; the create card opens "新建分组" and the
 #   new group is listed after the server's answer; delete asks, cancel sends
-#   nothing, OK deletes; a group click opens its materials ("》卧室材质",
-#   10 + 1 on two pages); the collected one's delete removes the collection;
-#   "我的素材库" goes back; with the quota used up the button shows the
-#   "matLimite" notice.
+#   nothing, OK deletes (both clicked in the box); a group click opens its
+#   materials ("》卧室材质", 10 + 1 on two pages); the collected one's delete
+#   on page 2 removes the collection and page 1 is shown; "我的素材库" goes
+#   back; with the quota used up the button shows the "matLimite" notice.
 # Exits non-zero at the first step that fails. Pictures stay in
 # $VOQ_ROAD_DIR (default: a new temp folder, printed); --pictures DIR also
 # writes the README's pictures there. No stand-in player is started.
@@ -118,7 +118,7 @@ wait_printed() {  # line what
   done
   fail "$2: the page did not print \"$1\""
 }
-count() {  # method path [query part]
+count() {  # method path [query part]: requests so far (a path ending in * is a prefix)
   python3 - "$record.live" "$1" "$2" "${3:-}" <<'PY'
 import json, sys
 n = 0
@@ -129,7 +129,24 @@ try:
         except Exception:
             continue
         path, _, query = r["target"].partition("?")
-        n += r["method"] == sys.argv[2] and path == sys.argv[3] and sys.argv[4] in query
+        want = sys.argv[3]
+        same = path.startswith(want[:-1]) if want.endswith("*") else path == want
+        n += r["method"] == sys.argv[2] and same and sys.argv[4] in query
+except OSError:
+    pass
+print(n)
+PY
+}
+deletes() {  # DELETE requests so far, whatever their path
+  python3 - "$record.live" <<'PY'
+import json, sys
+n = 0
+try:
+    for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
+        try:
+            n += json.loads(line)["method"] == "DELETE"
+        except Exception:
+            pass
 except OSError:
     pass
 print(n)
@@ -142,6 +159,50 @@ wait_request() {  # method path n what [query part]
   done
   fail "$4: no $1 $2 ${5:-}"
 }
+# The confirmation box is a window of its own (410 x 250 with its shadow):
+# its corner, and its buttons from there ("取消" left, "确定" right).
+box_find() {  # what -> bx by
+  local w X Y WIDTH HEIGHT SCREEN WINDOW
+  for _ in $(seq 1 50); do
+    for w in $(xdotool search --onlyvisible --pid "$fpid" 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$w")"
+      if [ "$WIDTH" = 410 ] && [ "$HEIGHT" = 250 ]; then
+        bx=$X by=$Y
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  fail "$1: no confirmation box"
+}
+box_gone() {  # what
+  local w X Y WIDTH HEIGHT SCREEN WINDOW
+  for _ in $(seq 1 50); do
+    local open=0
+    for w in $(xdotool search --onlyvisible --pid "$fpid" 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$w")"
+      [ "$WIDTH" = 410 ] && [ "$HEIGHT" = 250 ] && open=1
+    done
+    [ "$open" = 0 ] && return 0
+    sleep 0.1
+  done
+  fail "$1: the confirmation box stayed open"
+}
+box_click() {  # cancel|ok
+  local x=$((bx + 124))
+  [ "$1" = ok ] && x=$((bx + 286))
+  xdotool mousemove --sync "$x" $((by + 203)) click 1
+  sleep 0.5
+}
+# A hovered card shows its delete picture at (103, 19) and its rename
+# picture at (140, 19) from the card's corner.
+group_delete_button() {  # card index: hover the card, then its delete button
+  card_xy "$1"
+  move $((cx + 100)) $((cy + 100))
+  move $((cx + 103)) $((cy + 19))
+  click $((cx + 103)) $((cy + 19))
+}
+
 # ----- the group grid -----
 open_page
 page_shot 01-groups.png
@@ -168,26 +229,59 @@ wait_request GET /rest/material/api/group/mine "$n" "the grid reloaded after the
 page_shot 04-created.png
 step "create card: the group form, the new group, the grid reloaded"
 
-# Delete asks; cancel sends nothing, OK deletes and reloads.
-card_xy 3
-move $((cx + 100)) $((cy + 100))
-move $((cx + 163 - 52 + 13)) $((cy + 5 + 13))
-click $((cx + 163 - 52 + 13)) $((cy + 5 + 13))
-sleep 1
-page_shot 05-delete-box.png
-keys Escape
+# Delete asks; cancel sends nothing, OK deletes and reloads ("厨房", card 6;
+# card 3 is the locked "系统分组", which offers no delete).
+group_delete_button 6
+box_find "delete a group"
+"$build/voq-screenshot" "$out/05-delete-box.png" "$bx" "$by" 410 250 || fail "no screenshot of the box"
+page_shot 05-delete-page.png
+box_click cancel
+box_gone "cancel"
 sleep 0.5
-[ "$(count DELETE /rest/material/api/group/)" = 0 ] || true
-step "delete asked (box pictured)"
+[ "$(deletes)" = 0 ] || fail "cancel sent a delete"
+step "delete asked; cancel closed the box and sent nothing"
 
-# A group click opens its materials: page 1 of that group.
-card_xy 1
+n=$(count GET /rest/material/api/group/mine)
+group_delete_button 6
+box_find "delete a group again"
+box_click ok
+box_gone "OK"
+for _ in $(seq 1 100); do [ "$(deletes)" -gt 0 ] && break; sleep 0.1; done
+[ "$(deletes)" = 1 ] || fail "OK sent $(deletes) deletes, not one"
+wait_request GET /rest/material/api/group/mine "$n" "the grid reloaded after the delete"
+page_shot 05-deleted.png
+step "delete OK: the group deleted, the grid reloaded"
+
+# A group click opens its materials: "卧室材质" (card 5, ten own materials and
+# one collected) asks for page 1 and shows two pages; the bar's "2" shows the
+# eleventh alone.
+card_xy 5
 click $((cx + 100)) $((cy + 100))
-wait_request GET /rest/material/api/page/302 0 "the materials of the first group" "page=1"
+wait_request GET '/rest/material/api/page/*' 0 "the materials of 卧室材质" "page=1"
 sleep 1
 page_shot 06-materials.png
 doc_shot my-materials-group.png
 step "a group's materials: page 1 asked for"
+
+# Page 2: the collected material alone, its delete at the card's corner.
+# OK removes the collection; page 2 is gone, so page 1 is shown, without it.
+n=$(count GET '/rest/material/api/page/*' "page=2")
+click 591 722
+wait_request GET '/rest/material/api/page/*' "$n" "page 2 of 卧室材质" "page=2"
+sleep 1
+move 100 300
+move 160 258
+page_shot 07-page-two.png
+n=$(count GET '/rest/material/api/page/*' "page=1")
+click 160 258
+box_find "delete the collected material"
+box_click ok
+box_gone "OK on the material"
+wait_request DELETE '/rest/material/api/coll/*' 0 "the collection removed"
+wait_request GET '/rest/material/api/page/*' "$n" "page 1 after page 2 went" "page=1"
+sleep 1
+page_shot 08-after-delete.png
+step "page 2: the collected material deleted, page 1 shown"
 
 # "我的素材库" goes back to the groups, reloaded.
 n=$(count GET /rest/material/api/group/mine)
@@ -197,10 +291,10 @@ step "breadcrumb: back to the groups"
 
 # The quota used up: the button tells so.
 open_page --material-upload used-up
-page_shot 07-used-up.png
+page_shot 09-used-up.png
 click 87 41
 wait_printed "limit|matLimite" "the used-up quota"
-page_shot 08-limit.png
+page_shot 10-limit.png
 step "used-up quota: the matLimite notice"
 close_page
 step "done; pictures in $out"

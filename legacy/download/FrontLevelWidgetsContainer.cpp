@@ -8,7 +8,7 @@
 
 FrontLevelWidgetsContainer::FrontLevelWidgetsContainer(QWidget *parent) : QWidget(parent), m_parent(parent)
 {
-    ThisWidgetCommon::SetBackgroundColorAlpha(this, 3, 3, 3, 150, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColorAlpha(this, 3, 3, 3, 150, 0);
     m_layout = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_layout);
     m_layout->setColumnStretch(0, 1);

@@ -37,7 +37,7 @@ UiDownloadItem::UiDownloadItem(QWidget *parent, int type) : QWidget(parent), m_p
 {
     setFixedSize(80, 80);
     setMouseTracking(true);
-    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
 
     m_layout = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_layout);
@@ -203,7 +203,7 @@ void UiDownloadItem::UpdateBackground()
     else if (m_type == 3)
         path = loaded ? ":images/voq/download_item/bg_ue4_file_downloaded.png" : ":images/voq/download_item/bg_ue4_file.png";
     if (!path.isEmpty())
-        ThisWidgetCommon::SetBackgroundPixmap(this, path, QPalette::Window, false);
+        ThisWidgetCommon::SetBackgroundPixmap(this, path, 0, false);
 }
 
 void UiDownloadItem::ShowDownloading()

@@ -25,7 +25,7 @@ MyUiDropChooser::MyUiDropChooser(QWidget *parent, int chooserId, const QMap<int,
 void MyUiDropChooser::setupUi()
 {
     setFixedSize(86, 20);
-    ThisWidgetCommon::SetBackgroundPixmap(this, ":/images/voq/main/btn_drop_chooser.png", QPalette::Window, false);
+    ThisWidgetCommon::SetBackgroundPixmap(this, ":/images/voq/main/btn_drop_chooser.png", 0, false);
     m_title = new QLabel(this);
     m_title->setStyleSheet(kGrey);
     m_title->setText(m_titleText);
@@ -112,11 +112,11 @@ void MyUiDropChooser::mouseReleaseEvent(QMouseEvent *event)
 void MyUiDropChooser::enterEvent(QEvent *event)
 {
     QWidget::enterEvent(event);
-    ThisWidgetCommon::SetBackgroundPixmap(this, ":/images/voq/main/btn_drop_chooser_hover.png", QPalette::Window, false);
+    ThisWidgetCommon::SetBackgroundPixmap(this, ":/images/voq/main/btn_drop_chooser_hover.png", 0, false);
 }
 
 void MyUiDropChooser::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
-    ThisWidgetCommon::SetBackgroundPixmap(this, ":/images/voq/main/btn_drop_chooser.png", QPalette::Window, false);
+    ThisWidgetCommon::SetBackgroundPixmap(this, ":/images/voq/main/btn_drop_chooser.png", 0, false);
 }

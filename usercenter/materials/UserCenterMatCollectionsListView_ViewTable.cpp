@@ -45,15 +45,21 @@ void UserCenterMatCollectionsListView_ViewTable::LoadPageData()
             return true;
         if (page <= 1)
             return false;
-        // A page past the end (its last material was just deleted) is refused:
-        // the page shows empty, never the materials it held before, and the
-        // bar the count that page 1 tells.
+        // A page past the end (its last material was just deleted) is refused.
+        // Page 1 tells how many pages are left; the last of them is shown
+        // instead, never the materials the refused page held before. The bar
+        // clamps the asked page to that count, so it marks the page shown.
         QMap<int, ListItemDataModel> first;
         int count = 1;
         if (!driver->ApiGetMaterialListByGroupId(group, &first, &count, 1))
             return false;
-        rows.clear();
-        *pageCount = qMax(1, count);
+        count = qMax(1, count);
+        if (count >= page)
+            return false; // the page exists: a plain failure
+        rows = first;
+        if (count > 1 && !driver->ApiGetMaterialListByGroupId(group, &rows, &count, count))
+            return false;
+        *pageCount = count;
         return true;
     });
 }

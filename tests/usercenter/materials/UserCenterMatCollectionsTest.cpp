@@ -199,6 +199,69 @@ TEST_F(GroupMaterialsTest, DeletingAsksAndRemovesTheOwnMaterialOrTheCollection)
     }
 }
 
+// The last page holds one material; once it is gone the platform refuses
+// that page ("Invalid page."). The list must not keep showing the deleted
+// card: it shows the last page that is left, and the bar marks that page.
+TEST_F(GroupMaterialsTest, DeletingTheLastMaterialOfTheLastPageShowsThePageBefore)
+{
+    const struct
+    {
+        int added;     // own materials added first (the group starts with 11)
+        int lastPage;  // where the lone material is
+        int shownPage; // what is left after the delete
+    } cases[] = {{0, 2, 1}, {11, 3, 2}}; // 11, then 10 + 11 = 21 materials
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "the lone material on page " << c.lastPage);
+        WithMaterials([&](sim::MaterialState &s) {
+            for (sim::SimMaterialGroup &g : s.groups) {
+                if (g.name != "卧室材质")
+                    continue;
+                for (int i = 0; i < c.added; ++i) {
+                    sim::SimMaterial m;
+                    m.ownerId = 1001;
+                    m.json = sim::materialJson(s.nextMaterialId, "加" + std::to_string(i + 1), 6, 1, 2);
+                    s.materials[s.nextMaterialId] = m;
+                    g.items.insert(g.items.begin(), {s.nextMaterialId++, false});
+                }
+            }
+            return 0;
+        });
+        const int id = Open("卧室材质");
+        const std::string group = "material/api/page/" + std::to_string(id);
+        List()->PageBar()->setCurrentPage(c.lastPage, true);
+        Settle();
+        ASSERT_EQ(List()->PageBar()->pageCount(), c.lastPage);
+        ASSERT_EQ(MatCards().size(), 1);
+        UserCenterMatCollectionsListView_RowItem *card = MatCards().first();
+        const int material = card->MaterialId();
+        const std::string deleted = card->IsCollected()
+                                        ? "material/api/coll/" + std::to_string(material)
+                                        : "material/api/" + std::to_string(id) + "/" + std::to_string(material);
+        server->sim().clearRequests();
+        AnsweringAsker asker(0);
+        Hover(card, true);
+        Click(card->DeleteButton());
+        Settle();
+
+        EXPECT_EQ(asker.texts(), QStringList({"确定要删除该素材吗?"}));
+        EXPECT_EQ(Sent(deleted).size(), 1u);
+        // The refused page, page 1 for the count, then the last page left.
+        std::vector<std::string> asked;
+        for (const auto &r : Sent(group))
+            asked.push_back(r.target.substr(r.target.find("page=")));
+        std::vector<std::string> expected = {"page=" + std::to_string(c.lastPage), "page=1"};
+        if (c.shownPage > 1)
+            expected.push_back("page=" + std::to_string(c.shownPage));
+        EXPECT_EQ(asked, expected);
+        EXPECT_EQ(MatCards().size(), 10);
+        for (auto *shown : MatCards())
+            EXPECT_NE(shown->MaterialId(), material) << "the deleted card is shown";
+        EXPECT_FALSE(List()->NoResult()->isVisibleTo(List()));
+        EXPECT_EQ(List()->PageBar()->pageCount(), c.shownPage);
+        EXPECT_EQ(List()->PageBar()->currentPage(), c.shownPage);
+    }
+}
+
 TEST_F(GroupMaterialsTest, StyleAndKeywordReachTheQueryAndResetInAnotherGroup)
 {
     const int id = Open("卧室材质");

@@ -2,18 +2,25 @@
 // window, made as its creator would and shown through the hub with a stand-in
 // model record (model 8009, whose 3ds Max file no account may download), and
 // the two drop-down choosers of the model filter bar. Warnings and choices are
-// printed as GBK lines "warning|text" and "choose|chooser|entry".
+// printed as GBK lines "warning|text" and "choose|chooser|entry"; so that a
+// script clicks where things really are, each chooser's centre in the window
+// is printed when shown, and the list's place and its entries' centres on the
+// screen each time a list opens.
 #include "../GalleryRegistry.h"
 
 #include "legacy/download/FrontLevelWidgetsContainer.h"
 #include "legacy/download/PopupDetailAndDownload.h"
 #include "legacy/download/UiDownloadItem.h"
 #include "legacy/widgets/MyUiDropChooser.h"
+#include "legacy/widgets/MyUiDropChooserListMenu.h"
 #include "shell/UiDriverManager.h"
+#include "widgets/kit/labels/C_TextButton.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QTextCodec>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -48,6 +55,54 @@ QWidget *Overlay()
     return window;
 }
 
+// Prints where a chooser is in its window once shown ("chooser|title|x|y",
+// its centre), and where its list and the list's entries are on the screen
+// each time the list opens.
+class PlacePrinter : public QObject
+{
+public:
+    PlacePrinter(MyUiDropChooser *chooser, const QString &title) : QObject(chooser), m_chooser(chooser), m_title(title)
+    {
+        chooser->installEventFilter(this);
+        chooser->List()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == m_chooser)
+            QTimer::singleShot(0, this, [this] { PrintChooser(); });
+        else if (event->type() == QEvent::Show && watched == m_chooser->List())
+            QTimer::singleShot(0, this, [this] { PrintList(); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void PrintChooser() const
+    {
+        const QPoint centre = m_chooser->mapTo(m_chooser->window(), m_chooser->rect().center());
+        Print(QString("chooser|%1|%2|%3").arg(m_title).arg(centre.x()).arg(centre.y()));
+    }
+    void PrintList() const
+    {
+        const MyUiDropChooserListMenu *list = m_chooser->List();
+        const QPoint corner = list->mapToGlobal(QPoint(0, 0));
+        Print(QString("list|%1|%2|%3|%4|%5")
+                  .arg(m_title)
+                  .arg(corner.x())
+                  .arg(corner.y())
+                  .arg(list->width())
+                  .arg(list->height()));
+        for (const C_TextButton *entry : list->findChildren<C_TextButton *>()) {
+            const QPoint centre = entry->mapToGlobal(entry->rect().center());
+            Print(QString("entry|%1|%2|%3|%4").arg(m_title, entry->plainText()).arg(centre.x()).arg(centre.y()));
+        }
+    }
+
+    MyUiDropChooser *m_chooser;
+    QString m_title;
+};
+
 QWidget *Choosers()
 {
     auto *bar = new QWidget;
@@ -71,6 +126,7 @@ QWidget *Choosers()
         }
         auto *chooser = new MyUiDropChooser(bar, 301, entries, QString::fromUtf8(c.title));
         const QString title = QString::fromUtf8(c.title);
+        new PlacePrinter(chooser, title);
         QObject::connect(chooser, &MyUiDropChooser::signal_choose_new, [title](int chooserId, int entryId) {
             Print(QString("choose|%1|%2|%3").arg(title).arg(chooserId).arg(entryId));
         });
