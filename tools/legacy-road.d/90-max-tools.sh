@@ -80,20 +80,20 @@ mt_pick 461 122 "选择模型缩略图" "$mt_files/pic.png"
 # The texture page: a texture added and kept.
 lr_click 518 62
 mt_pick 349 342 "选择贴图文件-按住Ctrl多选" "$mt_files/maps/wood.jpg"
-lr_shot max-upload-textures
 lr_click 509 342
 
 # The category page: a section, then a branch (refused), then its leaf.
 lr_click 461 182
-lr_click 100 221
+lr_click 100 207
 sleep 0.5
-lr_shot max-upload-category
-lr_click 100 68
-lr_click "$mt_ok_x" "$mt_ok_y"
+lr_click 100 69
+lr_click 526 342
 mt_wait_output "box|提示|请继续选择分类。(分类必须选择到最后一级)" || fail "a branch category was taken"
 mt_answer_box "提示"
-lr_click 120 93
-lr_click "$mt_ok_x" "$mt_ok_y"
+lr_click 100 94
+sleep 0.5
+lr_shot max-upload-category
+lr_click 526 342
 sleep 0.3
 
 # The name typed, the form as it stands, the upload.
@@ -118,12 +118,19 @@ lr_close
 
 # The batch page: a folder, a leaf, start, pause, stop.
 lr_open MainPageUploadToModelLib
-mt_pick 60 72 "选择目录:" "$work/max-batch/chairs"
-lr_click "$mt_batch_start_x" "$mt_batch_start_y"
+mt_pick 45 43 "选择目录:" "$work/max-batch/chairs"
+lr_click 715 517
 mt_wait_output "box|提示|请继续选择分类。(分类必须选择到最后一级)" || fail "start without a category was not refused"
 mt_answer_box "提示"
-lr_click 100 "$mt_batch_section_y"
-lr_click 100 "$mt_batch_leaf_y"
-lr_click "$mt_batch_start_x" "$mt_batch_start_y"
+lr_click 70 191
 sleep 0.5
+lr_click 70 183
+sleep 0.5
+lr_click 715 517
+sleep 0.5
+lr_click 285 368
+lr_click 285 368
 lr_shot max-batch
+lr_click 475 368
+mt_wait_output "box|确认:|确定要终止本次上传任务?" || fail "stop asked nothing"
+mt_answer_box "确认:"

@@ -25,7 +25,7 @@ MainPageUploadToModelLibMenu::MainPageUploadToModelLibMenu(QWidget *parent)
 
 void MainPageUploadToModelLibMenu::setupUi()
 {
-    ThisWidgetCommon::SetBackgroundColor(this, 84, 98, 119, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColor(this, 84, 98, 119, 0);
     setFixedWidth(kSideBarWidth);
     auto *grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(grid);
@@ -37,7 +37,7 @@ void MainPageUploadToModelLibMenu::setupUi()
     m_back->setImage(QStringLiteral(":images/voq/mini/btn_back.png"));
     m_separator = new QWidget(this);
     m_separator->setFixedHeight(1);
-    ThisWidgetCommon::SetBackgroundColor(m_separator, 64, 75, 93, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColor(m_separator, 64, 75, 93, 0);
     m_caption = new QLabel(QStringLiteral("   请选择分类："), this);
     m_caption->setStyleSheet(QStringLiteral("color:rgb(0,34,86);font:14px;"));
     m_caption->move(0, 0);

@@ -14,14 +14,14 @@ PageUploadToModelLibMenuChoosedDisplay::PageUploadToModelLibMenuChoosedDisplay(Q
 
 void PageUploadToModelLibMenuChoosedDisplay::setupUi()
 {
-    ThisWidgetCommon::SetBackgroundColor(this, 84, 98, 119, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColor(this, 84, 98, 119, 0);
     auto *grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(grid);
     m_caption = new QLabel(QStringLiteral("   已经选择的分类："), this);
     m_caption->setStyleSheet(QStringLiteral("color:rgb(0,34,86);font:14px;"));
     m_separator = new QWidget(this);
     m_separator->setFixedHeight(1);
-    ThisWidgetCommon::SetBackgroundColor(m_separator, 64, 75, 93, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColor(m_separator, 64, 75, 93, 0);
     m_box = new QVBoxLayout;
     m_box->setContentsMargins(0, 0, 0, 0);
     m_box->setSpacing(0);

@@ -39,7 +39,7 @@ QWidget *Separator(QWidget *page)
 {
     auto *line = new QWidget(page);
     line->setFixedHeight(2);
-    ThisWidgetCommon::SetBackgroundColor(line, 27, 50, 128, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColor(line, 27, 50, 128, 0);
     return line;
 }
 
@@ -65,7 +65,7 @@ MainPageUploadToModelLib::MainPageUploadToModelLib(QWidget *parent)
 
 void MainPageUploadToModelLib::setupUi()
 {
-    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     m_chooseDir = PageButton(this, QStringLiteral("选择目录："));
     m_clear = PageButton(this, QStringLiteral("清空选择"));
     m_start = PageButton(this, QStringLiteral("开始上传"));

@@ -29,7 +29,7 @@ QWidget *Separator(QWidget *parent)
 {
     auto *line = new QWidget(parent);
     line->setFixedHeight(1);
-    ThisWidgetCommon::SetBackgroundColor(line, 27, 50, 128, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColor(line, 27, 50, 128, 0);
     return line;
 }
 
@@ -43,7 +43,7 @@ PageUploadToModelLib_Doing::PageUploadToModelLib_Doing(QWidget *parent)
 
 void PageUploadToModelLib_Doing::setupUi()
 {
-    ThisWidgetCommon::SetBackgroundColorAlpha(this, 5, 5, 5, 180, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColorAlpha(this, 5, 5, 5, 180, 0);
     auto *grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(grid);
     grid->setRowStretch(0, 1);
@@ -53,7 +53,7 @@ void PageUploadToModelLib_Doing::setupUi()
 
     m_panel = new QWidget(this);
     m_panel->setFixedSize(280, 330);
-    ThisWidgetCommon::SetBackgroundColor(m_panel, 250, 250, 250, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColor(m_panel, 250, 250, 250, 0);
     grid->addWidget(m_panel, 1, 1);
 
     auto *inner = new QGridLayout(m_panel);

@@ -124,14 +124,14 @@ void WindowUploadModel::setupUi()
     m_head->SetTitle(QStringLiteral("上传模型到VOQ云"));
 
     auto *body = new QWidget(this);
-    ThisWidgetCommon::SetBackgroundColor(body, 255, 255, 255, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColor(body, 255, 255, 255, 0);
     auto *bodyGrid = new QGridLayout(body);
     ThisWidgetCommon::ZeroGridLayout(bodyGrid);
     auto *left = new QWidget(body);
     auto *right = new QWidget(body);
     for (QWidget *rule : {left, right}) {
         rule->setFixedWidth(1);
-        ThisWidgetCommon::SetBackgroundColor(rule, 178, 178, 178, QPalette::Window);
+        ThisWidgetCommon::SetBackgroundColor(rule, 178, 178, 178, 0);
     }
     m_content = new QWidget(body);
     bodyGrid->addWidget(left, 0, 0);
@@ -141,7 +141,7 @@ void WindowUploadModel::setupUi()
 
     m_bottom = new QWidget(this);
     if (!ThisWidgetCommon::SetBackgroundPixmap(m_bottom, QStringLiteral(":images/voq/usersetting/bg_setting_bottom.png"),
-                                               QPalette::Window, true))
+                                               0, true))
         m_bottom->setFixedSize(m_width, 42);
     m_ok = BottomButton(m_bottom, QStringLiteral("确定"));
     m_close = BottomButton(m_bottom, QStringLiteral("关闭"));
