@@ -95,6 +95,8 @@ std::vector<Picture> MaterialPictures();
 std::vector<Picture> UploadFormPictures();
 // The title and bottom bars of the small tool windows and the UE4 upload tools' tick box.
 std::vector<Picture> Ue4UploadPictures();
+// The 3ds Max upload tools' back button and progress bar pictures.
+std::vector<Picture> MaxToolsPictures();
 // The pictures of the user centre's scene lists and their tag pills.
 std::vector<Picture> UserCenterScenePictures();
 std::vector<Picture> MyMaterialsPictures();

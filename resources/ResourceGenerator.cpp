@@ -169,6 +169,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : Ue4UploadPictures())
         all.push_back(std::move(p));
+    for (Picture &p : MaxToolsPictures())
+        all.push_back(std::move(p));
     for (Picture &p : LegacyBarsPictures())
         all.push_back(std::move(p));
     for (Picture &p : PlanPictures())

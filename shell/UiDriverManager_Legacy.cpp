@@ -24,6 +24,7 @@
 #include "legacy/download/FrontLevelWidgetsContainer.h"
 #include "legacy/upload/WindowUE4UploadMatTool.h"
 #include "legacy/upload/WindowUE4UploadTool.h"
+#include "legacy/upload/max/WindowUploadModel.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
 #include "store/LocalStoreDataDriver.h"
@@ -285,10 +286,14 @@ void UiDriverManager::Slot_user_news_box_show()
         box->hide();
 }
 
+// The 3ds Max upload window is made on the first request, without parent (it
+// registers itself), and kept; every request refills its form from the text.
 void UiDriverManager::Slot_user_upload_model_show(QString _text)
 {
-    if (CallLegacyPart(UiUploadModelWindow, "Slot_user_upload_model_show", "SetModelFolder", Q_ARG(QString, _text)))
-        ShowLegacyWindow(UiUploadModelWindow, "Slot_user_upload_model_show", false);
+    if (!GetUi(UiUploadModelWindow))
+        new WindowUploadModel(nullptr);
+    if (CallLegacyPart(UiUploadModelWindow, "Slot_user_upload_model_show", "ReloadThisUI", Q_ARG(QString, _text)))
+        GetUi(UiUploadModelWindow)->showNormal();
 }
 
 namespace {

@@ -38,7 +38,7 @@ public slots:
     void SetPanelVisible(bool on) { calls << QString("SetPanelVisible(%1)").arg(on ? "true" : "false"); }
     void Reload() { calls << "Reload()"; }
     void ShowTool() { calls << "ShowTool()"; }
-    void SetModelFolder(QString text) { calls << "SetModelFolder(" + text + ")"; }
+    void ReloadThisUI(QString text) { calls << "ReloadThisUI(" + text + ")"; }
     void Slot_LoadDetailImage(QString path, QString name) { calls << "Slot_LoadDetailImage(" + path + "," + name + ")"; }
     void ShowMainMenu() { calls << "ShowMainMenu()"; }
     void SwitchPage(int page) { calls << QString("SwitchPage(%1)").arg(page); }
@@ -119,7 +119,6 @@ TEST_F(UiDriverManagerLegacyTest, SlotsForwardToTheRegisteredPartAndSkipAMissing
         QStringList expected;
     } rows[] = {
         {"settings window", [](UiDriverManager *h) { h->Slot_user_setting_box_show(); }, 9, {"Reload()"}},
-        {"upload model", [](UiDriverManager *h) { h->Slot_user_upload_model_show("D:/m"); }, 11, {"SetModelFolder(D:/m)"}},
                 {"detail picture", [](UiDriverManager *h) { h->Slot_ShowDetailImage("p.jpg", "椅子"); }, 90002,
          {"Slot_LoadDetailImage(p.jpg,椅子)"}},
         {"mini index", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(314, true); }, 602, {"ShowMainMenu()"}},
@@ -165,15 +164,20 @@ TEST_F(UiDriverManagerLegacyTest, TheUploadToolSlotsMakeTheirToolOnceAndEmptyItB
         std::function<void(UiDriverManager *)> call;
         int uiId;
         const char *className;
+        const char *reset;
     } rows[] = {
-        {"mesh tool", [](UiDriverManager *h) { h->Slot_ue4_upload_tool_show(); }, 12, "WindowUE4UploadTool"},
-        {"material tool", [](UiDriverManager *h) { h->Slot_ue4_upload_mat_tool_show(); }, 13, "WindowUE4UploadMatTool"},
+        {"mesh tool", [](UiDriverManager *h) { h->Slot_ue4_upload_tool_show(); }, 12, "WindowUE4UploadTool", "ShowTool()"},
+        {"material tool", [](UiDriverManager *h) { h->Slot_ue4_upload_mat_tool_show(); }, 13, "WindowUE4UploadMatTool",
+         "ShowTool()"},
+        // The 3ds Max upload window refills its form from the slot's text.
+        {"max model window", [](UiDriverManager *h) { h->Slot_user_upload_model_show("D:/m"); }, 11,
+         "WindowUploadModel", "ReloadThisUI(D:/m)"},
     };
     for (const auto &row : rows) {
         // A registered tool is reset and shown, and no other is made.
         LegacyPartRecorder *part = Part(row.uiId);
         row.call(hub);
-        EXPECT_EQ(part->calls, QStringList{"ShowTool()"}) << row.name;
+        EXPECT_EQ(part->calls, QStringList{row.reset}) << row.name;
         EXPECT_TRUE(part->isVisible()) << row.name;
         EXPECT_EQ(hub->GetUi(row.uiId), part) << row.name;
         parts.clear();

@@ -178,6 +178,16 @@ void loadCatalogueDemoData(PlatformSim &sim)
         state.categoryRelations = Json::Value(Json::objectValue);
         state.categoryRelations[u8"室内空间"] = "601,602";
         state.categoryRelations[u8"商品模型"] = "603";
+        // The other sections of the model library, each over categories of
+        // its own (ModelLibraryRoutes.cpp); 规划模型 goes three levels deep.
+        state.categoryRelations[u8"建筑模型"] = "660";
+        state.categoryRelations[u8"规划模型"] = "650";
+        state.categoryRelations[u8"景观园林"] = "670";
+        state.categoryRelations[u8"展览道具"] = "680";
+        state.categoryRelations[u8"工业游戏"] = "690";
+        state.categoryRelations[u8"其它单品"] = "700";
+        state.categoryRelations[u8"节点详图"] = "710";
+        state.categoryRelations[u8"材质贴图"] = "720";
     }
     const char *names[] = {u8"沙发", u8"餐桌", u8"床", u8"书柜", u8"吊灯", u8"地毯"};
     const uint32_t colours[] = {0x14ACD5, 0xD59A14, 0x6BBF59, 0x8E6BBF, 0xBF5959, 0x59BFB3};

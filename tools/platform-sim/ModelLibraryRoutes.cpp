@@ -408,6 +408,20 @@ void loadModelLibraryDemoData(PlatformSim &sim)
     library.restCategories.append(restCategory(612, u8"卧室家具", 601));
     library.restCategories.append(restCategory(613, u8"沙发组合", 611));
     library.restCategories.append(restCategory(621, u8"灯饰", 602));
+    // Below the parents the relation list names for the other sections.
+    const struct
+    {
+        int id;
+        const char *name;
+        int parent;
+    } sections[] = {
+        {631, u8"家具单品", 603}, {632, u8"灯具单品", 603},  {651, u8"城市规划", 650}, {652, u8"小区规划", 650},
+        {653, u8"道路交通", 651}, {654, u8"立交桥", 653},    {661, u8"住宅", 660},     {662, u8"公共建筑", 660},
+        {671, u8"植物", 670},     {672, u8"小品", 670},      {681, u8"展台", 680},     {691, u8"机械", 690},
+        {701, u8"摆件", 700},     {711, u8"墙身节点", 710},  {721, u8"木纹贴图", 720}, {722, u8"石材贴图", 720},
+    };
+    for (const auto &c : sections)
+        library.restCategories.append(restCategory(c.id, c.name, c.parent));
 
     struct Demo
     {

@@ -503,7 +503,9 @@ TEST_F(ModelLibrary, RestCategoryListNeedsTheSessionAndGoesToTheStore)
     ASSERT_TRUE(driver.ClientApiGetAllCategory(categories));
     // After the base's own "/": nothing is normalised.
     EXPECT_EQ(server->sim().hits("/rest//model/api/categoryList"), 2);
-    EXPECT_EQ(categories.keys(), (QList<int>{597, 601, 602, 603, 611, 612, 613, 621}));
+    // The demo's categories, with those below the other sections of the model library.
+    EXPECT_EQ(categories.keys(), (QList<int>{597, 601, 602, 603, 611, 612, 613, 621, 631, 632, 651, 652, 653, 654, 661,
+                                             662, 671, 672, 681, 691, 701, 711, 721, 722}));
     EXPECT_EQ(categories[613].Get_ParentId(), 611);
     EXPECT_EQ(categories[601].Get_Name(), QString::fromUtf8("室内空间"));
     EXPECT_EQ(categories[601].Get_Type(), 0);

@@ -18,6 +18,18 @@ MessageAsker::FilePicker &InstalledPicker()
     return picker;
 }
 
+MessageAsker::FilesPicker &InstalledFilesPicker()
+{
+    static MessageAsker::FilesPicker picker;
+    return picker;
+}
+
+MessageAsker::FolderPicker &InstalledFolderPicker()
+{
+    static MessageAsker::FolderPicker picker;
+    return picker;
+}
+
 QMessageBox::Icon BoxIcon(MessageQuestion::Icon icon)
 {
     switch (icon) {
@@ -91,4 +103,36 @@ QString MessageAsker::PickOpenFile(QWidget *parent, const QString &caption, cons
     if (picker)
         return picker(caption, folder, filter);
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+MessageAsker::FilesPicker MessageAsker::SetFilesPicker(FilesPicker picker)
+{
+    FilesPicker previous = std::move(InstalledFilesPicker());
+    InstalledFilesPicker() = std::move(picker);
+    return previous;
+}
+
+QStringList MessageAsker::PickOpenFiles(QWidget *parent, const QString &caption, const QString &folder,
+                                        const QString &filter)
+{
+    const FilesPicker picker = InstalledFilesPicker();
+    if (picker)
+        return picker(caption, folder, filter);
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
+MessageAsker::FolderPicker MessageAsker::SetFolderPicker(FolderPicker picker)
+{
+    FolderPicker previous = std::move(InstalledFolderPicker());
+    InstalledFolderPicker() = std::move(picker);
+    return previous;
+}
+
+QString MessageAsker::PickFolder(QWidget *parent, const QString &caption, const QString &folder)
+{
+    const FolderPicker picker = InstalledFolderPicker();
+    if (picker)
+        return picker(caption, folder);
+    return QFileDialog::getExistingDirectory(parent, caption, folder,
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
 }

@@ -51,4 +51,18 @@ public:
     static FilePicker SetFilePicker(FilePicker picker);
     static QString PickOpenFile(QWidget *parent, const QString &caption, const QString &folder,
                                 const QString &filter);
+
+    // The multi-selection open-file dialog, replaceable the same way (the
+    // chosen paths, empty when cancelled).
+    using FilesPicker = std::function<QStringList(const QString &, const QString &, const QString &)>;
+    static FilesPicker SetFilesPicker(FilesPicker picker);
+    static QStringList PickOpenFiles(QWidget *parent, const QString &caption, const QString &folder,
+                                     const QString &filter);
+
+    // The folder dialog (folders only, symbolic links not resolved),
+    // replaceable the same way (arguments: caption, start folder; the chosen
+    // folder or empty).
+    using FolderPicker = std::function<QString(const QString &, const QString &)>;
+    static FolderPicker SetFolderPicker(FolderPicker picker);
+    static QString PickFolder(QWidget *parent, const QString &caption, const QString &folder);
 };

@@ -1,0 +1,46 @@
+#include "legacy/plugins/PluginInstallEnvironment.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+namespace {
+
+QMutex &SourceMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<PluginInstallEnvironment> &Installed()
+{
+    static std::shared_ptr<PluginInstallEnvironment> source;
+    return source;
+}
+
+} // namespace
+
+QStringList PluginInstallEnvironment::SystemEnvironment() const
+{
+    return QProcessEnvironment::systemEnvironment().toStringList();
+}
+
+QString PluginInstallEnvironment::DataLocation() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+std::shared_ptr<PluginInstallEnvironment> PluginInstallEnvironment::Current()
+{
+    QMutexLocker guard(&SourceMutex());
+    if (!Installed())
+        Installed() = std::make_shared<PluginInstallEnvironment>();
+    return Installed();
+}
+
+void PluginInstallEnvironment::SetCurrent(std::shared_ptr<PluginInstallEnvironment> source)
+{
+    QMutexLocker guard(&SourceMutex());
+    Installed() = std::move(source);
+}

@@ -1,0 +1,109 @@
+// The 3ds Max upload tools in the gallery: the upload window as the hub makes
+// it (its slot, with the text given after the class name, empty for a local
+// upload), the batch upload page and the category chooser with its path
+// display. The catalogue's categories are read from the stand-in first, as
+// the chooser's trees show them. Every box is printed as a GBK line
+// "box|title|text" before it is shown, for tools/legacy-road.sh.
+#include "../GalleryRegistry.h"
+
+#include "drivers/models/SkItem_DataDriver.h"
+#include "legacy/upload/categories/MainPageUploadToModelLibMenu.h"
+#include "legacy/upload/categories/PageUploadToModelLibMenuChoosedDisplay.h"
+#include "legacy/upload/max/MainPageUploadToModelLib.h"
+#include "legacy/upload/max/WindowUploadModel.h"
+#include "shell/UiDriverManager.h"
+#include "widgets/kit/boxes/MessageAsker.h"
+
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextCodec>
+
+#include <cstdio>
+
+namespace {
+
+void Print(const QString &line)
+{
+    const QByteArray bytes = QTextCodec::codecForName("GBK")->fromUnicode(line + "\n");
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+void PrintBoxes()
+{
+    MessageAsker::SetAnswerer([](const MessageQuestion &question) {
+        Print("box|" + question.title + "|" + question.text);
+        QMessageBox box(question.icon == MessageQuestion::Information ? QMessageBox::Information
+                                                                      : QMessageBox::Warning,
+                        question.title, question.text);
+        QList<QAbstractButton *> buttons;
+        for (const QString &text : question.buttons)
+            buttons << box.addButton(text, QMessageBox::AcceptRole);
+        box.exec();
+        return int(buttons.indexOf(box.clickedButton()));
+    });
+}
+
+void LoadCategories()
+{
+    SkItem_DataDriver *models = MMSCMibSingleton<SkItem_DataDriver>::instance();
+    models->ApiGetCategoryTables();
+    models->ApiGetCategoryRelations();
+}
+
+QWidget *UploadWindow(const QStringList &args)
+{
+    PrintBoxes();
+    LoadCategories();
+    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    hub->Slot_user_upload_model_show(args.value(0));
+    auto *window = qobject_cast<WindowUploadModel *>(hub->GetUi(UiDriverManager::UiUploadModelWindow));
+    if (window) {
+        QObject::connect(window, &WindowUploadModel::signal_upload_handed_over, window, [window] {
+            QStringList pairs;
+            for (auto it = window->KeyMap().constBegin(); it != window->KeyMap().constEnd(); ++it)
+                pairs << it.key() + "=" + it.value();
+            Print("handed|" + pairs.join("|"));
+        });
+    }
+    return window;
+}
+
+QWidget *BatchPage(const QStringList &)
+{
+    PrintBoxes();
+    LoadCategories();
+    auto *page = new MainPageUploadToModelLib;
+    page->resize(760, 560);
+    return page;
+}
+
+QWidget *Chooser(const QStringList &)
+{
+    LoadCategories();
+    auto *host = new QWidget;
+    auto *grid = new QGridLayout(host);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(10);
+    auto *chooser = new MainPageUploadToModelLibMenu(host);
+    auto *display = new PageUploadToModelLibMenuChoosedDisplay(host);
+    grid->addWidget(chooser, 0, 0);
+    grid->addWidget(display, 0, 1);
+    grid->setColumnStretch(1, 1);
+    QObject::connect(chooser, &MainPageUploadToModelLibMenu::signal_display_menu_item_name, display,
+                     &PageUploadToModelLibMenuChoosedDisplay::slot_display_menu_item_name, Qt::QueuedConnection);
+    host->resize(560, 400);
+    return host;
+}
+
+const bool registered =
+    gallery::Register({"WindowUploadModel", "the 3ds Max model upload window, made and shown by the hub "
+                                            "(optional argument: the 3ds Max side's hand-over text)",
+                       UploadWindow})
+    && gallery::Register({"MainPageUploadToModelLib", "the batch model upload page with its progress overlay",
+                          BatchPage})
+    && gallery::Register({"MainPageUploadToModelLibMenu", "the model category chooser beside its path display",
+                          Chooser});
+
+} // namespace
