@@ -559,8 +559,8 @@ TEST_F(AlbumSquarePages, AHotTagLoadsAtTheCurrentPageAndReplacesTheKeyword)
     EXPECT_EQ(top->Albums()->Grid()->Filters(), (StringMap{{"keywords", QStringLiteral("样板")}}));
     Click(rows[1]->Button());
     const int other = rows[1]->Id();
-    EXPECT_TRUE(WaitForTarget("/rest//album/api/list/more?page=1&tag=" + std::to_string(other)) ||
-                WaitForTarget("/rest//album/api/list/more?page=3&tag=" + std::to_string(other)));
+    // Still at the grid's page: the page bar's count changed, the page did not.
+    EXPECT_TRUE(WaitForTarget("/rest//album/api/list/more?page=3&tag=" + std::to_string(other)));
     Settle();
     server->sim().clearRequests();
     box->Slot_click_btn_ok();

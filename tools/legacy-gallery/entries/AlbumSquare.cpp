@@ -3,6 +3,7 @@
 // page, the top page (UI id 90001) over it, hidden until the hub shows it.
 #include "GalleryRegistry.h"
 
+#include "data/session/AllDataDriverManager.h"
 #include "legacy/albums/square/MainPageIndexCollections.h"
 #include "legacy/albums/top/TopPageIndexCollections.h"
 
@@ -19,6 +20,9 @@ class AlbumSquareHost : public QWidget
 public:
     AlbumSquareHost()
     {
+        // As in the program after a sign-in, the hub's task queue runs: the
+        // top page's searches reach the remote log through it.
+        MMSCMibSingleton<AllDataDriverManager>::instance()->StartTaskTimer();
         square = new MainPageIndexCollections(this);
         top = new TopPageIndexCollections(this);
         resize(kPageW, kPageH);
