@@ -425,17 +425,12 @@ void UiDriverManager::Slot_TagsPage_Switch(int)
 
 void UiDriverManager::Slot_ShowTopAlbum(bool _is_show)
 {
-    QWidget *strip = GetUi(UiTopCollections);
-    if (!strip) {
-        LogInfo(QStringLiteral("UiDriverManager::Slot_ShowTopAlbum:no collections strip"));
-        return;
-    }
-    strip->setVisible(_is_show);
+    CallLegacyPart(UiTopCollections, "Slot_ShowTopAlbum", "SetShown", Q_ARG(bool, _is_show));
 }
 
 void UiDriverManager::Slot_ShowTopAlbumToSearch(QString _keywords, int _tag_id)
 {
-    CallLegacyPart(UiTopCollections, "Slot_ShowTopAlbumToSearch", "SearchAlbums", Q_ARG(QString, _keywords),
+    CallLegacyPart(UiTopCollections, "Slot_ShowTopAlbumToSearch", "ShowAlbums", Q_ARG(QString, _keywords),
                    Q_ARG(int, _tag_id));
 }
 

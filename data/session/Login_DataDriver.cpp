@@ -193,7 +193,9 @@ bool Login_DataDriver::APIPubCheck(QString &reply)
 
 bool Login_DataDriver::APIUploadRemoteLog(const QString &text)
 {
-    Get(Path(API_REMOTE_LOG) + text, QString(), m_token, false);
+    // The text is a path segment: encoded, so what the user typed into it
+    // ("?", "#", "/", "%") arrives as typed and cannot reach another path.
+    Get(Path(API_REMOTE_LOG) + Enc(text), QString(), m_token, false);
     return false;
 }
 

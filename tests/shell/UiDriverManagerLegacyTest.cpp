@@ -49,7 +49,8 @@ public slots:
     void ShowComponent(int a, int b) { calls << QString("ShowComponent(%1,%2)").arg(a).arg(b); }
     void RefreshTaskList() { calls << "RefreshTaskList()"; }
     void RefreshTagList() { calls << "RefreshTagList()"; }
-    void SearchAlbums(QString words, int tag) { calls << QString("SearchAlbums(%1,%2)").arg(words).arg(tag); }
+    void ShowAlbums(QString words, int tag) { calls << QString("ShowAlbums(%1,%2)").arg(words).arg(tag); }
+    void SetShown(bool on) { calls << QString("SetShown(%1)").arg(on ? "true" : "false"); }
     void StartRolling() { calls << "StartRolling()"; }
     void SetUserName(QString name) { calls << "SetUserName(" + name + ")"; }
     void ReloadPage() { calls << "ReloadPage()"; }
@@ -139,7 +140,9 @@ TEST_F(UiDriverManagerLegacyTest, SlotsForwardToTheRegisteredPartAndSkipAMissing
         {"my collections", [](UiDriverManager *h) { h->Slot_my_collections_page_switch(5); }, 316, {"SwitchPage(5)"}},
         {"album top list", [](UiDriverManager *h) { h->Slot_return_album_toplist(); }, 602, {"ShowMainMenu()"}},
         {"album search", [](UiDriverManager *h) { h->Slot_ShowTopAlbumToSearch("沙发", 3); }, 90001,
-         {"SearchAlbums(沙发,3)"}},
+         {"ShowAlbums(沙发,3)"}},
+        {"album top page shown", [](UiDriverManager *h) { h->Slot_ShowTopAlbum(true); }, 90001, {"SetShown(true)"}},
+        {"album top page hidden", [](UiDriverManager *h) { h->Slot_ShowTopAlbum(false); }, 90001, {"SetShown(false)"}},
         {"rolling messages", [](UiDriverManager *h) { h->Slot_roll_msgs_box_show(); }, 2, {"StartRolling()"}},
         {"relogin name", [](UiDriverManager *h) { h->slot_relogin_set("demo"); }, 601, {"SetUserName(demo)"}},
         {"model type", [](UiDriverManager *h) { h->Slot_ModelTypeChooserButtonClick(301, 2); }, 301, {"ReloadPage()"}},
@@ -205,11 +208,11 @@ TEST_F(UiDriverManagerLegacyTest, WindowsAndSignalsOfTheOlderPages)
     EXPECT_TRUE(box->isVisible());
     hub->Slot_user_news_box_show();
     EXPECT_TRUE(box->isHidden());
-    LegacyPartRecorder *strip = Part(UiDriverManager::UiTopCollections);
+    // The album square's top page decides itself what showing means.
+    LegacyPartRecorder *top = Part(UiDriverManager::UiTopCollections);
     hub->Slot_ShowTopAlbum(true);
-    EXPECT_TRUE(strip->isVisible());
     hub->Slot_ShowTopAlbum(false);
-    EXPECT_TRUE(strip->isHidden());
+    EXPECT_EQ(top->calls, QStringList({"SetShown(true)", "SetShown(false)"}));
 
     // Without its mini window the mode does not change.
     hub->Slot_switch_normal_mini_mode();

@@ -26,6 +26,12 @@ protected:
 
 TEST_F(CollectionRoutes, RefusalsChangeNothing)
 {
+    size_t albumsBefore = 0, entriesBefore = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        albumsBefore = sim.area<sim::CollectionState>().albums.size();
+        entriesBefore = sim.area<sim::CollectionState>().entries.size();
+    }
     const struct
     {
         const char *method;
@@ -58,8 +64,8 @@ TEST_F(CollectionRoutes, RefusalsChangeNothing)
     }
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     const sim::CollectionState &state = sim.area<sim::CollectionState>();
-    EXPECT_EQ(state.albums.size(), 6u);
-    EXPECT_EQ(state.entries.size(), 1u);
+    EXPECT_EQ(state.albums.size(), albumsBefore);
+    EXPECT_EQ(state.entries.size(), entriesBefore);
     EXPECT_EQ(state.albums.at(1).tags, (std::vector<std::string>{"现代", "客厅"}));
     EXPECT_TRUE(state.models.count(8001));
 }
@@ -118,6 +124,11 @@ TEST_F(CollectionRoutes, AnUploadNeedsItsFieldsAndAnswersByTheSwitch)
     EXPECT_EQ(res->status, 400);
     EXPECT_EQ(Body(res)["status"], 400);
 
+    size_t entriesBefore = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        entriesBefore = sim.area<sim::CollectionState>().entries.size();
+    }
     res = upload(complete);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 201);
@@ -136,7 +147,58 @@ TEST_F(CollectionRoutes, AnUploadNeedsItsFieldsAndAnswersByTheSwitch)
     EXPECT_EQ(res->status, 403);
     EXPECT_EQ(Body(res)["status"], 403);
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    EXPECT_EQ(sim.area<sim::CollectionState>().entries.size(), 2u);  // the demo's and the first upload's
+    EXPECT_EQ(sim.area<sim::CollectionState>().entries.size(), entriesBefore + 1);  // the first upload's
+}
+
+TEST_F(CollectionRoutes, TheAlbumSearchFiltersByKeywordAndTagTenAPage)
+{
+    int nordic = 0, modern = 0;
+    size_t all = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        sim::CollectionState &state = sim.area<sim::CollectionState>();
+        nordic = state.tagId("北欧");
+        modern = state.tagId("现代");
+        all = state.albums.size();
+    }
+    const std::string kw = "keywords=%E5%8C%97%E6%AC%A7";  // 北欧
+    const struct
+    {
+        std::string query;
+        int count;
+        int onPage;
+    } cases[] = {
+        {kw + "&page=1", 12, 10},
+        {kw + "&page=2", 12, 2},
+        {"page=1&tag=" + std::to_string(nordic), 12, 10},
+        {"page=1&tag=0", int(all), 10},
+        {kw + "&page=1&tag=" + std::to_string(modern), 6, 6},
+        {"keywords=a%26tag%3D3&page=1", 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query);
+        httplib::Result res = Send("GET", "/rest//album/api/list/more?" + c.query, "", Auth());
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 200);
+        const Json::Value body = Body(res);
+        EXPECT_EQ(body["count"].asInt(), c.count);
+        EXPECT_EQ(int(body["results"].size()), c.onPage);
+    }
+    httplib::Result res = Send("GET", "/rest//album/api/list/more?page=1&tag=x", "", Auth());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+
+    // Creators without an account carry their name; every album its QR picture.
+    res = Send("GET", "/rest//album/api/list/1501?page=1&page_size=100", "", Auth());
+    ASSERT_TRUE(res);
+    const Json::Value page = Body(res);
+    ASSERT_GT(page["results"].size(), 0u);
+    EXPECT_EQ(page["results"][0]["creator"]["name"].asString(), "13812345678");
+    const std::string qr = page["results"][0]["qrcode_pic"].asString();
+    ASSERT_FALSE(qr.empty());
+    res = Send("GET", "/static/files/demo/" + qr, "", httplib::Headers());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
 }
 
 } // namespace

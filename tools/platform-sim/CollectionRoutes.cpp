@@ -110,12 +110,14 @@ Json::Value albumJson(PlatformSim &sim, const SimAlbum &album)
     v["pic_num"] = album.picNum;
     Json::Value creator;
     creator["id"] = album.userId;
-    creator["name"] = "";
+    auto known = state.creatorNames.find(album.userId);
+    creator["name"] = known != state.creatorNames.end() ? known->second : std::string();
     for (const SimAccount &account : sim.area<SessionState>().accounts) {
         if (account.id == album.userId)
             creator["name"] = account.name;
     }
     v["creator"] = creator;
+    v["qrcode_pic"] = album.qrcodePic;
     return v;
 }
 
@@ -270,7 +272,8 @@ void listTopAlbums(PlatformSim &sim, const httplib::Request &req, httplib::Respo
     replyJson(res, pageOf(all, page, size));
 }
 
-// Album search: "keywords" in the title, ten a page; "page" optional.
+// Album search: "keywords" in the title and "tag" (a tag id; 0 or none for
+// any), ten a page; "page" optional.
 void searchAlbums(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
     if (requireRestToken(sim, req, res) == 0)
@@ -278,12 +281,21 @@ void searchAlbums(PlatformSim &sim, const httplib::Request &req, httplib::Respon
     int page = 1;
     if (req.has_param("page") && (!parseId(field(req, "page"), page) || page < 1))
         return replyDetail(res, "page: a whole number from 1 is required.");
+    int tag = 0;
+    if (req.has_param("tag") && !parseId(field(req, "tag"), tag))
+        return replyDetail(res, "tag: a whole number is required.");
     const std::string keywords = field(req, "keywords");
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    CollectionState &state = sim.area<CollectionState>();
     std::vector<Json::Value> all;
-    for (const auto &kv : sim.area<CollectionState>().albums) {
-        if (kv.second.title.find(keywords) != std::string::npos)
-            all.push_back(albumJson(sim, kv.second));
+    for (const auto &kv : state.albums) {
+        const SimAlbum &album = kv.second;
+        if (album.title.find(keywords) == std::string::npos)
+            continue;
+        if (tag > 0 && std::none_of(album.tags.begin(), album.tags.end(),
+                                    [&](const std::string &name) { return state.tagId(name) == tag; }))
+            continue;
+        all.push_back(albumJson(sim, album));
     }
     replyJson(res, pageOf(all, page, 10));
 }
@@ -708,6 +720,8 @@ void loadCollectionDemoData(PlatformSim &sim)
     chair.name = "休闲椅";
     chair.md5 = "1b2c3d4e5f60718293a4b5c6d7e8f901";
     state.addModel(chair);
+
+    loadAlbumSquareDemoData(sim);
 }
 
 } // namespace sim

@@ -27,6 +27,7 @@ struct SimAlbum
     std::string cover;
     std::string mediaUrl;           // on the static host ("/static/..."), made absolute when sent
     int picNum = 0;
+    std::string qrcodePic;          // the album's QR picture, a path after mediaUrl; empty for none
 };
 
 // One model in one album ("album/api/pic").
@@ -71,6 +72,9 @@ struct CollectionState
     std::map<std::string, int> tagIds;  // every tag name ever set, with its id
     int nextTagId = 1;
     std::vector<std::pair<int, std::string>> hotTags;
+    // Names of album creators who have no account on this stand-in (they
+    // never sign in here), by user id; an account's own name comes first.
+    std::map<int, std::string> creatorNames;
     // The "status" of the model upload's answer (and its HTTP status): 200 and
     // 201 store the model, 403 refuses it as known, anything else fails.
     int uploadStatus = 201;
@@ -81,6 +85,12 @@ struct CollectionState
     int addEntry(int albumId, int objectId);
     bool inAnyAlbum(int modelId) const;
 };
+
+// The album square's demo: public albums of several creators (one named by
+// a mobile number, one with a long name), more than one search page for one
+// keyword and one tag, more hot tags and the albums' QR pictures. Part of
+// loadCollectionDemoData.
+void loadAlbumSquareDemoData(PlatformSim &sim);
 
 // The model object of the REST host ("media_url" and the paths after it).
 Json::Value collectionModelJson(const SimModel &model);

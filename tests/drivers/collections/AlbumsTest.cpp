@@ -216,9 +216,17 @@ TEST_F(AlbumsTest, TagListsAreKeptUntilTheNextGoodRead)
 
     ASSERT_TRUE(driver->ApiGetHotTags());
     driver->GetTagNameList(hot);
-    ASSERT_EQ(hot.size(), 2);  // the demo's hot tags, in the server's order
+    // The demo's hot tags, in the server's order.
+    const std::vector<std::pair<int, std::string>> demoHot =
+        With([](sim::CollectionState &s) { return s.hotTags; });
+    ASSERT_GE(demoHot.size(), 2u);
+    ASSERT_EQ(hot.size(), int(demoHot.size()));
     EXPECT_EQ(hot[0].Get_Name(), "现代");
     EXPECT_EQ(hot[1].Get_Name(), "北欧");
+    for (int i = 0; i < hot.size(); ++i) {
+        EXPECT_EQ(hot[i].Get_Id(), demoHot[size_t(i)].first) << i;
+        EXPECT_EQ(hot[i].Get_Name().toStdString(), demoHot[size_t(i)].second) << i;
+    }
 
     // A failed read keeps the lists; an empty array empties my tags.
     Sim().addFault("/rest//tag/api/", NotJsonFault());
@@ -230,7 +238,7 @@ TEST_F(AlbumsTest, TagListsAreKeptUntilTheNextGoodRead)
     driver->GetMyTagList(mine);
     EXPECT_TRUE(mine.isEmpty());
     driver->GetTagNameList(hot);
-    EXPECT_EQ(hot.size(), 2);
+    EXPECT_EQ(hot.size(), int(demoHot.size()));
 }
 
 } // namespace

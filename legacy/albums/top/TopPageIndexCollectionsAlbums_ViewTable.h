@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/net/StringMap.h"
+#include "legacy/collections/PageCollectionsIndex_ViewTable.h"
+
+#include <QMutex>
+
+// The album search results of the album square's top page, ten a page: the
+// albums of one keyword ("keywords") or of one hot tag ("tag"); the filter
+// holds at most one of them.
+class TopPageIndexCollectionsAlbums_ViewTable : public PageCollectionsIndex_ViewTable
+{
+    Q_OBJECT
+
+public:
+    explicit TopPageIndexCollectionsAlbums_ViewTable(QWidget *albumList);
+    ~TopPageIndexCollectionsAlbums_ViewTable() override;
+
+    // A different keyword replaces the filter: true. The same: false.
+    bool SetKeyword(QString keyword);
+    // A different tag id replaces the filter: true. The same: false.
+    bool SetTag(int tagId);
+    StringMap Filters();
+
+signals:
+    void signal_send_data(QString albumJson);
+
+protected:
+    void FetchPage() override;
+    void BuildRows() override;
+    QWidget *MakeCard(int position, const ListItemDataModel &item) override;
+
+private:
+    StringMap m_filters;
+    QMutex m_filtersMutex;
+};
