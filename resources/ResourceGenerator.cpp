@@ -177,6 +177,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : MyMaterialsPictures())
         all.push_back(std::move(p));
+    for (Picture &p : TaskPagesPictures())
+        all.push_back(std::move(p));
     return all;
 }
 
