@@ -9,9 +9,18 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QPointer>
 #include <QLabel>
 
 namespace {
+
+// The downloads under way, by local file (GUI thread).
+QHash<QString, QPointer<UtilityLoopDownloader>> &InFlight()
+{
+    static QHash<QString, QPointer<UtilityLoopDownloader>> running;
+    return running;
+}
 
 void Grey(QLabel *label)
 {
@@ -66,12 +75,22 @@ UtilityLoopDownloader *TaskPictureLoader::Load(QLabel *label, const QString &tex
     Grey(label);
     if (local.isEmpty())
         return nullptr;
+    // One download per local file: a card that asks for a picture already
+    // on its way waits for that download (two downloads of one file would
+    // collide in the temporary folder).
+    QPointer<UtilityLoopDownloader> &running = InFlight()[local];
+    if (running) {
+        QObject::connect(running.data(), SIGNAL(Signal_one_pic_download_finished(QString)), receiver, slot);
+        return running.data();
+    }
     QDir().mkpath(Folder());
     QDir().mkpath(TmpFolder());
     auto *downloader = new UtilityLoopDownloader(TmpFolder(), Folder(), false, 1, 130);
-    // Goes with the card at the latest.
-    downloader->setParent(receiver);
+    // Lives until its picture has arrived, also when the card goes first.
+    QObject::connect(downloader, &ModelPicLoopDownloader::Signal_one_pic_download_finished, downloader,
+                     &QObject::deleteLater);
     QObject::connect(downloader, SIGNAL(Signal_one_pic_download_finished(QString)), receiver, slot);
+    running = downloader;
     if (downloader->AddUrl(1, Address(text), true))
         downloader->Wake();
     return downloader;

@@ -29,7 +29,8 @@ public:
     // An empty text greys the label and returns null. A picture already in
     // the task folder is shown at once (null returned). Otherwise the label is
     // greyed and a downloader is started for the address whose finished file
-    // reaches receiver's slot (a "(QString)" slot). The downloader is a child
-    // of receiver, which releases it (deleteLater) once the picture is there.
+    // reaches receiver's slot (a "(QString)" slot); a card asking for a
+    // picture already being fetched joins that download. The downloader
+    // releases itself once the picture is there.
     static UtilityLoopDownloader *Load(QLabel *label, const QString &text, QObject *receiver, const char *slot);
 };
