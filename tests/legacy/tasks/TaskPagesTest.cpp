@@ -490,7 +490,9 @@ TEST_F(TaskPages, TheMiniListShowsOpensAndDeletes)
     lines = Cards<MiniMainTasksList_RowItem>(list);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines.at(0)->TitleLabel()->text(), QStringLiteral("城市公寓"));
-    EXPECT_TRUE(server->sim().requests().empty());
+    // (The task page it opens fetches only its cards' pictures.)
+    for (const sim::RecordedRequest &r : server->sim().requests())
+        EXPECT_EQ(r.path.rfind("/rest/", 0), std::string::npos) << r.target;
 
     // A refused delete.
     server->sim().addFault("/rest/prj/api/2", StatusFault(500, "{\"status\":500}"));
