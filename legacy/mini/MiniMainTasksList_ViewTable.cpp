@@ -7,6 +7,7 @@
 #include "shell/UiDriverManager.h"
 
 #include <QMap>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <string>
@@ -15,6 +16,11 @@ MiniMainTasksList_ViewTable::MiniMainTasksList_ViewTable(QWidget *owner, int)
     : FatherTableFastReload(owner, 3)
     , m_owner(owner)
 {
+    // The lines sit on the mini window's dark middle area.
+    for (QWidget *layer : {static_cast<QWidget *>(this), inner_widget(), filler_widget()})
+        ThisWidgetCommon::SetBackgroundColorAlpha(layer, 0, 0, 0, 0, 0);
+    if (scroll_area())
+        ThisWidgetCommon::SetBackgroundColorAlpha(scroll_area()->viewport(), 0, 0, 0, 0, 0);
 }
 
 MiniMainTasksList_ViewTable::~MiniMainTasksList_ViewTable()

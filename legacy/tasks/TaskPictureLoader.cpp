@@ -26,6 +26,10 @@ void Grey(QLabel *label)
 {
     label->setAutoFillBackground(true);
     ThisWidgetCommon::SetBackgroundColor(label, 168, 168, 168, 0);
+    // The label's border style sheet would hide the palette's colour.
+    const QString grey = QStringLiteral("background-color:rgb(168,168,168);");
+    if (!label->styleSheet().contains(grey))
+        label->setStyleSheet(label->styleSheet() + grey);
 }
 
 } // namespace

@@ -712,7 +712,7 @@ void loadProjectDemoData(PlatformSim &sim)
         const std::string folder = "prj/" + std::to_string(d.component) + "/";
         const SimSkpVersion version =
             addProjectVersion(sim, d.component, folder + d.name + ".skp", std::string("SketchUp model ") + d.name,
-                              folder + d.name + ".jpeg", makePng(64, 48, d.colour), d.isDefault);
+                              folder + d.name + ".jpeg", makePng(200, 150, d.colour), d.isDefault);
         std::lock_guard<std::recursive_mutex> guard(sim.lock());
         SimSkpVersion &stored = sim.area<ProjectState>().versions[version.id];
         stored.creatorId = d.creator;

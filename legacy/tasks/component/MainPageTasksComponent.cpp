@@ -121,7 +121,7 @@ void MainPageTasksComponent::BuildInfoPanel()
     m_lastUpdateCaption = Label(QStringLiteral("最后更新： "), kCaption, m_info);
     m_lastUpdateCaption->setGeometry(150, 7, 86, 15);
     m_lastUpdate = Label(QString(), "color:rgb(51,51,51);font:12px;", m_info);
-    m_lastUpdate->setGeometry(225, 7, 120, 15);
+    m_lastUpdate->setGeometry(225, 7, 150, 15);
     m_reminderCaption = Label(QStringLiteral("提醒： "), kCaption, m_info);
     m_reminderCaption->setGeometry(150, 67, 37, 15);
     m_reminder = Label(QStringLiteral("模型更新后请生成新的缩略图，只有更新缩略图后才能上传"),

@@ -28,7 +28,8 @@ QLabel *CardLabel(const QString &placeholder, QWidget *parent)
 {
     auto *label = new QLabel(placeholder, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setFixedSize(125, 23);
+    // Wide enough for a whole time in the system font (125 cuts its seconds).
+    label->setFixedSize(150, 23);
     label->setStyleSheet(kCardText);
     return label;
 }

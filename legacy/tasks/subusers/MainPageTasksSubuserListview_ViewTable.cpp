@@ -48,7 +48,7 @@ void MainPageTasksSubuserListview_ViewTable::build_rows()
     clear_rows();
     QMutexLocker lock(&m_usersMutex);
     if (m_users.isEmpty()) {
-        box_layout()->addWidget(filler_widget(), 0, Qt::AlignTop);
+        box_layout()->addWidget(filler_widget(), 1, Qt::AlignTop);
         emit signals_no_result(true);
         return;
     }
@@ -62,5 +62,6 @@ void MainPageTasksSubuserListview_ViewTable::build_rows()
         }
         connect(line, SIGNAL(signal_this_clicked(int)), m_owner, SLOT(slot_my_item_clicked(int)));
     }
-    box_layout()->addWidget(filler_widget(), 0, Qt::AlignTop);
+    // The filler takes the room left, so the lines stay together at the top.
+    box_layout()->addWidget(filler_widget(), 1, Qt::AlignTop);
 }

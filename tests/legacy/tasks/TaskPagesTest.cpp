@@ -441,6 +441,7 @@ TEST_F(TaskPages, TaskPicturesComeThroughOneLocalFile)
     empty.LoadPicture(QString());
     EXPECT_FALSE(empty.IsDownloading());
     EXPECT_EQ(empty.PictureLabel()->palette().color(QPalette::Window), QColor(168, 168, 168));
+    EXPECT_TRUE(empty.PictureLabel()->styleSheet().contains("background-color:rgb(168,168,168)"));
 
     // Two cards of one address: one file in the task folder.
     server->sim().clearRequests();
