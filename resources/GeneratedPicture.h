@@ -107,3 +107,5 @@ std::vector<Picture> MyMaterialsPictures();
 // task buttons) and the task buttons' busy animations.
 std::vector<Picture> LegacyBarsPictures();
 std::vector<Animation> LegacyBarsAnimations();
+// The pictures of the collaborative task pages and the mini window's task list.
+std::vector<Picture> TaskPagesPictures();

@@ -183,6 +183,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : SideMenuPictures())
         all.push_back(std::move(p));
+    for (Picture &p : TaskPagesPictures())
+        all.push_back(std::move(p));
     return all;
 }
 

@@ -372,12 +372,12 @@ void UiDriverManager::Slot_main_tmp_page_switch(int _page_id)
 
 void UiDriverManager::Slot_load_my_task_project(int _project_id)
 {
-    CallLegacyPart(315, "Slot_load_my_task_project", "ShowProject", Q_ARG(int, _project_id));
+    CallLegacyPart(315, "Slot_load_my_task_project", "ShowProjectIndex", Q_ARG(int, _project_id));
 }
 
 void UiDriverManager::Slot_load_my_task_component(int _project_id, int _component_id)
 {
-    CallLegacyPart(315, "Slot_load_my_task_component", "ShowComponent", Q_ARG(int, _project_id),
+    CallLegacyPart(315, "Slot_load_my_task_component", "ShowComponents", Q_ARG(int, _project_id),
                    Q_ARG(int, _component_id));
 }
 

@@ -45,8 +45,8 @@ public slots:
     void SelectTab(int tab) { calls << QString("SelectTab(%1)").arg(tab); }
     void SetTransferHistoryLoading(bool on) { calls << QString("SetTransferHistoryLoading(%1)").arg(on ? "true" : "false"); }
     void ShowTransferHistory(int page, bool flag) { calls << QString("ShowTransferHistory(%1,%2)").arg(page).arg(flag ? "true" : "false"); }
-    void ShowProject(int id) { calls << QString("ShowProject(%1)").arg(id); }
-    void ShowComponent(int a, int b) { calls << QString("ShowComponent(%1,%2)").arg(a).arg(b); }
+    void ShowProjectIndex(int id) { calls << QString("ShowProjectIndex(%1)").arg(id); }
+    void ShowComponents(int a, int b) { calls << QString("ShowComponents(%1,%2)").arg(a).arg(b); }
     void RefreshTaskList() { calls << "RefreshTaskList()"; }
     void RefreshTagList() { calls << "RefreshTagList()"; }
     void ShowAlbums(QString words, int tag) { calls << QString("ShowAlbums(%1,%2)").arg(words).arg(tag); }
@@ -131,9 +131,9 @@ TEST_F(UiDriverManagerLegacyTest, SlotsForwardToTheRegisteredPartAndSkipAMissing
         {"transfer button", [](UiDriverManager *h) { h->Slot_transfer_history_btn_status_switch(true); }, 603,
          {"SetTransferHistoryLoading(true)"}},
         {"task page", [](UiDriverManager *h) { h->Slot_main_tmp_page_switch(2); }, 315, {"SwitchPage(2)"}},
-        {"task project", [](UiDriverManager *h) { h->Slot_load_my_task_project(7); }, 315, {"ShowProject(7)"}},
+        {"task project", [](UiDriverManager *h) { h->Slot_load_my_task_project(7); }, 315, {"ShowProjectIndex(7)"}},
         {"task component", [](UiDriverManager *h) { h->Slot_load_my_task_component(7, 8); }, 315,
-         {"ShowComponent(7,8)"}},
+         {"ShowComponents(7,8)"}},
         {"task list", [](UiDriverManager *h) { h->Slot_refresh_my_task_list_on_mini_main(); }, 602, {"RefreshTaskList()"}},
         {"tag list", [](UiDriverManager *h) { h->Slot_refresh_my_tags_list_on_mini_main(); }, 602, {"RefreshTagList()"}},
         {"collections page", [](UiDriverManager *h) { h->Slot_CollectionPage_Switch(4); }, 316, {"SwitchPage(4)"}},

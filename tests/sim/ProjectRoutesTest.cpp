@@ -52,6 +52,14 @@ TEST_F(ProjectRoutes, RefusalsChangeNothing)
         {"DELETE", "/rest/prj/api/skp/99", "", true, 404},
         {"GET", "/rest/user/isBizUser/?format=json", "", true, 404},  // the path keeps its "//"
     };
+    size_t projects = 0, components = 0, versions = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        const sim::ProjectState &state = sim.area<sim::ProjectState>();
+        projects = state.projects.size();
+        components = state.components.size();
+        versions = state.versions.size();
+    }
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.path);
         const httplib::Headers headers = c.withToken ? Auth() : httplib::Headers();
@@ -61,11 +69,11 @@ TEST_F(ProjectRoutes, RefusalsChangeNothing)
     }
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     const sim::ProjectState &state = sim.area<sim::ProjectState>();
-    EXPECT_EQ(state.projects.size(), 1u);
+    EXPECT_EQ(state.projects.size(), projects);
     EXPECT_EQ(state.projects.at(1).title, "湖畔别墅");
-    EXPECT_EQ(state.components.size(), 2u);
+    EXPECT_EQ(state.components.size(), components);
     EXPECT_EQ(state.components.at(1).projectId, 1);
-    EXPECT_EQ(state.versions.size(), 2u);
+    EXPECT_EQ(state.versions.size(), versions);
 }
 
 TEST_F(ProjectRoutes, AnUploadedVersionIsStoredAsItsRecordSays)

@@ -12,6 +12,32 @@
 // the static host below "/static/client/upload/".
 namespace sim {
 
+SimProject *ProjectState::visibleProject(int id, int userId)
+{
+    auto it = projects.find(id);
+    if (it == projects.end())
+        return nullptr;
+    if (it->second.userId == userId)
+        return &it->second;
+    for (const auto &kv : components) {
+        if (kv.second.projectId == id && kv.second.userId == userId)
+            return &it->second;
+    }
+    return nullptr;
+}
+
+SimComponent *ProjectState::visibleComponent(int id, int userId)
+{
+    auto it = components.find(id);
+    return it != components.end() && visibleProject(it->second.projectId, userId) ? &it->second : nullptr;
+}
+
+SimSkpVersion *ProjectState::visibleVersion(int id, int userId)
+{
+    auto it = versions.find(id);
+    return it != versions.end() && visibleComponent(it->second.componentId, userId) ? &it->second : nullptr;
+}
+
 SimProject *ProjectState::ownedProject(int id, int userId)
 {
     auto it = projects.find(id);
@@ -73,8 +99,25 @@ SimSkpVersion addProjectVersion(PlatformSim &sim, int componentId, const std::st
 namespace {
 
 const std::string R = kRest;  // "/rest/"
+const char kFixedTime[] = "2026-11-20T09:30:00";
 
-Json::Value projectJson(const SimProject &p)
+// The REST nickname of an account ("" for an unknown one). Takes the lock.
+std::string accountName(PlatformSim &sim, int id)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    const SimAccount *account = sim.area<SessionState>().findById(id);
+    return account ? account->nickname : std::string();
+}
+
+Json::Value person(PlatformSim &sim, int id)
+{
+    Json::Value v;
+    v["id"] = id;
+    v["name"] = accountName(sim, id);
+    return v;
+}
+
+Json::Value projectJson(PlatformSim &sim, const SimProject &p)
 {
     Json::Value v;
     v["id"] = p.id;
@@ -82,10 +125,12 @@ Json::Value projectJson(const SimProject &p)
     v["brief"] = p.brief;
     v["prj_status"] = p.status;
     v["user"] = p.userId;
+    v["creator"] = person(sim, p.userId);
     return v;
 }
 
-Json::Value componentJson(const SimComponent &c)
+// "default_pic" is the picture of the component's first default version.
+Json::Value componentJson(PlatformSim &sim, const SimComponent &c)
 {
     Json::Value v;
     v["id"] = c.id;
@@ -93,10 +138,23 @@ Json::Value componentJson(const SimComponent &c)
     v["title"] = c.title;
     v["is_main"] = c.isMain;
     v["user"] = c.userId;
+    v["userName"] = accountName(sim, c.userId);
+    v["update_time"] = c.updateTime.empty() ? kFixedTime : c.updateTime;
+    std::string picture;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        for (const auto &kv : sim.area<ProjectState>().versions) {
+            if (kv.second.componentId == c.id && kv.second.isDefault == 1) {
+                picture = kv.second.skpPic;
+                break;
+            }
+        }
+    }
+    v["default_pic"] = picture;
     return v;
 }
 
-Json::Value versionJson(const SimSkpVersion &s)
+Json::Value versionJson(PlatformSim &sim, const SimSkpVersion &s)
 {
     Json::Value v;
     v["id"] = s.id;
@@ -106,6 +164,19 @@ Json::Value versionJson(const SimSkpVersion &s)
     v["md5"] = s.md5;
     v["skp_file_size"] = Json::Int64(s.size);
     v["is_default"] = s.isDefault;
+    v["create_time"] = s.createTime.empty() ? kFixedTime : s.createTime;
+    int creator = s.creatorId;
+    if (creator == 0) {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        ProjectState &state = sim.area<ProjectState>();
+        auto component = state.components.find(s.componentId);
+        if (component != state.components.end()) {
+            auto project = state.projects.find(component->second.projectId);
+            if (project != state.projects.end())
+                creator = project->second.userId;
+        }
+    }
+    v["creator"] = person(sim, creator);
     return v;
 }
 
@@ -196,7 +267,7 @@ void getOwned(PlatformSim &sim, const httplib::Request &req, httplib::Response &
             refuse(sim, res, "Not found.", 404);
             return false;
         }
-        body = toJson(*record);
+        body = toJson(sim, *record);
         return true;
     });
 }
@@ -233,7 +304,7 @@ void listOwnedChildren(PlatformSim &sim, const httplib::Request &req, httplib::R
         list = Json::Value(Json::arrayValue);
         for (const auto &kv : state.*children) {
             if (parentOf(kv.second) == pathId(req))
-                list.append(toJson(kv.second));
+                list.append(toJson(sim, kv.second));
         }
         return true;
     });
@@ -261,14 +332,14 @@ void createProject(PlatformSim &sim, const httplib::Request &req, httplib::Respo
         project.brief = field(req, "brief");
         project.status = status;
         state.projects[project.id] = project;
-        body = projectJson(project);
+        body = projectJson(sim, project);
     }
     answer(sim, res, body, 201);
 }
 
 void getProject(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    getOwned(sim, req, res, &ProjectState::ownedProject, projectJson);
+    getOwned(sim, req, res, &ProjectState::visibleProject, projectJson);
 }
 
 void modifyProject(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
@@ -295,7 +366,7 @@ void modifyProject(PlatformSim &sim, const httplib::Request &req, httplib::Respo
             project->brief = field(req, "brief");
         if (req.has_param("prj_status"))
             project->status = status;
-        body = projectJson(*project);
+        body = projectJson(sim, *project);
     }
     answer(sim, res, body, 200);
 }
@@ -307,11 +378,11 @@ void deleteProject(PlatformSim &sim, const httplib::Request &req, httplib::Respo
 
 void listProjects(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    serveSignedIn(sim, req, res, 200, [](ProjectState &state, int user, Json::Value &list) {
+    serveSignedIn(sim, req, res, 200, [&sim](ProjectState &state, int user, Json::Value &list) {
         list = Json::Value(Json::arrayValue);
         for (const auto &kv : state.projects) {
-            if (kv.second.userId == user)
-                list.append(projectJson(kv.second));
+            if (state.visibleProject(kv.first, user))
+                list.append(projectJson(sim, kv.second));
         }
         return true;
     });
@@ -370,14 +441,14 @@ void createComponent(PlatformSim &sim, const httplib::Request &req, httplib::Res
         component.title = field(req, "title");
         component.isMain = isMain;
         state.components[component.id] = component;
-        body = componentJson(component);
+        body = componentJson(sim, component);
     }
     answer(sim, res, body, 201);
 }
 
 void getComponent(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    getOwned(sim, req, res, &ProjectState::ownedComponent, componentJson);
+    getOwned(sim, req, res, &ProjectState::visibleComponent, componentJson);
 }
 
 void modifyComponent(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
@@ -403,7 +474,7 @@ void modifyComponent(PlatformSim &sim, const httplib::Request &req, httplib::Res
             component->title = field(req, "title");
         if (req.has_param("user"))
             component->userId = worker;
-        body = componentJson(*component);
+        body = componentJson(sim, *component);
     }
     answer(sim, res, body, 200);
 }
@@ -416,7 +487,7 @@ void deleteComponent(PlatformSim &sim, const httplib::Request &req, httplib::Res
 
 void listComponents(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    listOwnedChildren(sim, req, res, &ProjectState::ownedProject, &ProjectState::components,
+    listOwnedChildren(sim, req, res, &ProjectState::visibleProject, &ProjectState::components,
                       [](const SimComponent &c) { return c.projectId; }, componentJson);
 }
 
@@ -443,20 +514,34 @@ void uploadVersion(PlatformSim &sim, const httplib::Request &req, httplib::Respo
     {
         std::lock_guard<std::recursive_mutex> guard(sim.lock());
         ProjectState &state = sim.area<ProjectState>();
-        if (!state.ownedComponent(componentId, user))
+        // The project's owner and the component's person in charge upload.
+        const SimComponent *component = state.visibleComponent(componentId, user);
+        if (!component || (component->userId != user && !state.ownedComponent(componentId, user)))
             return refuse(sim, res, "prj_component: no such component.");
         versionId = state.nextVersionId;
     }
     const std::string folder = "prj/" + std::to_string(componentId) + "/" + std::to_string(versionId) + "/";
-    const SimSkpVersion version = addProjectVersion(sim, componentId, folder + storedName(skp.filename), skp.content,
-                                                    folder + "pic_" + storedName(pic.filename), pic.content,
-                                                    isDefault);
-    answer(sim, res, versionJson(version), 201);
+    SimSkpVersion version = addProjectVersion(sim, componentId, folder + storedName(skp.filename), skp.content,
+                                              folder + "pic_" + storedName(pic.filename), pic.content, isDefault);
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        auto stored = sim.area<ProjectState>().versions.find(version.id);
+        if (stored != sim.area<ProjectState>().versions.end()) {
+            stored->second.creatorId = user;
+            version = stored->second;
+        }
+        // A new default version replaces the component's last one.
+        for (auto &kv : sim.area<ProjectState>().versions) {
+            if (isDefault == 1 && kv.second.componentId == componentId && kv.second.id != version.id)
+                kv.second.isDefault = 0;
+        }
+    }
+    answer(sim, res, versionJson(sim, version), 201);
 }
 
 void getVersion(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    getOwned(sim, req, res, &ProjectState::ownedVersion, versionJson);
+    getOwned(sim, req, res, &ProjectState::visibleVersion, versionJson);
 }
 
 // The pages make a version the default: "is_default" and "prj_component".
@@ -479,7 +564,14 @@ void modifyVersion(PlatformSim &sim, const httplib::Request &req, httplib::Respo
             return refuse(sim, res, "prj_component: the version belongs to another component.");
         if (req.has_param("is_default"))
             version->isDefault = isDefault;
-        body = versionJson(*version);
+        // A component has one default version: the new one replaces it.
+        if (isDefault == 1) {
+            for (auto &kv : sim.area<ProjectState>().versions) {
+                if (kv.second.componentId == version->componentId && kv.second.id != version->id)
+                    kv.second.isDefault = 0;
+            }
+        }
+        body = versionJson(sim, *version);
     }
     answer(sim, res, body, 200);
 }
@@ -492,7 +584,7 @@ void deleteVersion(PlatformSim &sim, const httplib::Request &req, httplib::Respo
 
 void listVersions(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    listOwnedChildren(sim, req, res, &ProjectState::ownedComponent, &ProjectState::versions,
+    listOwnedChildren(sim, req, res, &ProjectState::visibleComponent, &ProjectState::versions,
                       [](const SimSkpVersion &v) { return v.componentId; }, versionJson);
 }
 
@@ -557,6 +649,24 @@ void installProjectRoutes(PlatformSim &sim)
 
 void loadProjectDemoData(PlatformSim &sim)
 {
+    // Project id, owner, title, brief, status; then component id, project,
+    // person in charge, title, main flag, last update.
+    struct DemoProject { int owner; const char *title; const char *brief; int status; };
+    struct DemoComponent { int project; int user; const char *title; int isMain; const char *updated; };
+    const DemoProject projects[] = {
+        {1002, "湖畔别墅", "两层别墅与庭院", 0},                        // 1: the brand's, in progress
+        {1002, "城市公寓", "三室两厅的样板间，已交付。", 1},             // 2: done
+        {1002, "旧城改造 & 更新 100%", "还没有组件的项目", 7},          // 3: another status, no components
+        {1004, "山地酒店", "由设计师创建，品牌负责客房。", 0},           // 4: created by another account
+    };
+    const DemoComponent components[] = {
+        {1, 1002, "别墅", 1, "2026-11-28T16:20:00"},   // 1
+        {1, 1003, "庭院", 0, "2026-11-27T11:05:00"},   // 2
+        {2, 1002, "公寓", 1, "2026-10-02T08:45:00"},   // 3
+        {4, 1004, "酒店", 1, "2026-11-30T14:10:00"},   // 4
+        {4, 1002, "客房", 0, "2026-12-01T09:00:00"},   // 5: the brand is in charge
+        {4, 1003, "餐厅", 0, "2026-12-02T10:30:00"},   // 6: no default version
+    };
     {
         std::lock_guard<std::recursive_mutex> guard(sim.lock());
         ProjectState &state = sim.area<ProjectState>();
@@ -564,26 +674,50 @@ void loadProjectDemoData(PlatformSim &sim)
         // The brand account is an enterprise with two designers.
         state.bizUsers.insert(1002);
         state.subUsers[1002] = {{1003, "单机用户"}, {1004, "未绑定手机"}};
-        SimProject villa;
-        villa.id = state.nextProjectId++;
-        villa.userId = 1002;
-        villa.title = "湖畔别墅";
-        villa.brief = "两层别墅与庭院";
-        state.projects[villa.id] = villa;
-        for (const char *title : {"别墅", "庭院"}) {
+        for (const DemoProject &d : projects) {
+            SimProject project;
+            project.id = state.nextProjectId++;
+            project.userId = d.owner;
+            project.title = d.title;
+            project.brief = d.brief;
+            project.status = d.status;
+            state.projects[project.id] = project;
+        }
+        for (const DemoComponent &d : components) {
             SimComponent component;
             component.id = state.nextComponentId++;
-            component.projectId = villa.id;
-            component.userId = 1002;
-            component.title = title;
-            component.isMain = component.id == 1 ? 1 : 0;
+            component.projectId = d.project;
+            component.userId = d.user;
+            component.title = d.title;
+            component.isMain = d.isMain;
+            component.updateTime = d.updated;
             state.components[component.id] = component;
         }
     }
-    addProjectVersion(sim, 1, "prj/1/villa.skp", "SketchUp model of the villa", "prj/1/villa.jpeg",
-                      makePng(64, 48, 0x14acd5), 1);
-    addProjectVersion(sim, 2, "prj/2/garden.skp", "SketchUp model of the garden", "prj/2/garden.jpeg",
-                      makePng(64, 48, 0x3c9a4e), 1);
+    // Component, file name, colour, default flag, uploader, time.
+    struct DemoVersion { int component; const char *name; uint32_t colour; int isDefault; int creator; const char *time; };
+    const DemoVersion versions[] = {
+        {1, "villa-old", 0x7a8ea0, 0, 1002, "2026-11-20T10:00:00"},   // 1
+        {1, "villa", 0x14acd5, 1, 1002, "2026-11-28T16:20:00"},       // 2: shown first
+        {1, "villa-draft", 0xa0c4d8, 0, 1003, "2026-11-29T09:15:00"}, // 3
+        {2, "garden", 0x3c9a4e, 1, 1003, "2026-11-27T11:05:00"},      // 4
+        {3, "flat", 0xc07a3c, 1, 1002, "2026-10-02T08:45:00"},        // 5
+        {4, "hotel", 0x8a5cc0, 1, 1004, "2026-11-30T14:10:00"},       // 6
+        {5, "rooms", 0xd05a5a, 1, 1002, "2026-12-01T09:00:00"},       // 7
+        {5, "rooms-old", 0xe0a0a0, 0, 1004, "2026-11-25T17:40:00"},   // 8
+        {6, "dining-a", 0xd0b040, 0, 1003, "2026-12-02T10:30:00"},    // 9
+        {6, "dining-b", 0xe0d080, 0, 1003, "2026-12-02T10:40:00"},    // 10
+    };
+    for (const DemoVersion &d : versions) {
+        const std::string folder = "prj/" + std::to_string(d.component) + "/";
+        const SimSkpVersion version =
+            addProjectVersion(sim, d.component, folder + d.name + ".skp", std::string("SketchUp model ") + d.name,
+                              folder + d.name + ".jpeg", makePng(200, 150, d.colour), d.isDefault);
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        SimSkpVersion &stored = sim.area<ProjectState>().versions[version.id];
+        stored.creatorId = d.creator;
+        stored.createTime = d.time;
+    }
 }
 
 } // namespace sim

@@ -33,6 +33,7 @@ struct SimComponent
     int userId = 0;  // "user": who works on it
     std::string title;
     int isMain = 0;
+    std::string updateTime;  // "update_time"; a fixed time when empty
 };
 
 struct SimSkpVersion
@@ -44,6 +45,8 @@ struct SimSkpVersion
     std::string md5;
     int64_t size = 0;     // "skp_file_size"
     int isDefault = 0;
+    int creatorId = 0;        // who uploaded it ("creator"); the project's owner when 0
+    std::string createTime;   // "create_time"; a fixed time when empty
 };
 
 struct ProjectState
@@ -65,6 +68,11 @@ struct ProjectState
     int httpStatus = 0;
     int replyStatus = 0;
 
+    // The project when the user owns it or is in charge of one of its
+    // components (members read a project; only its owner changes it).
+    SimProject *visibleProject(int id, int userId);
+    SimComponent *visibleComponent(int id, int userId);
+    SimSkpVersion *visibleVersion(int id, int userId);
     // The project, or the component through its project, when the user owns it.
     SimProject *ownedProject(int id, int userId);
     SimComponent *ownedComponent(int id, int userId);
