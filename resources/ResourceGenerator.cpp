@@ -163,6 +163,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : LegacyCollectionsPictures())
         all.push_back(std::move(p));
+    for (Picture &p : BrowsePictures())
+        all.push_back(std::move(p));
     for (Picture &p : MaterialPictures())
         all.push_back(std::move(p));
     for (Picture &p : UploadFormPictures())

@@ -51,6 +51,7 @@ public slots:
     void RefreshTagList() { calls << "RefreshTagList()"; }
     void SearchAlbums(QString words, int tag) { calls << QString("SearchAlbums(%1,%2)").arg(words).arg(tag); }
     void StartRolling() { calls << "StartRolling()"; }
+    void StartDownloadSkpFile(int id) { calls << QString("StartDownloadSkpFile(%1)").arg(id); }
     void SetUserName(QString name) { calls << "SetUserName(" + name + ")"; }
     void ReloadPage() { calls << "ReloadPage()"; }
 };
@@ -234,7 +235,7 @@ TEST_F(UiDriverManagerLegacyTest, WindowsAndSignalsOfTheOlderPages)
     LegacyPartRecorder *bottom = Part(UiDriverManager::UiBottomBar);
     hub->Slot_DownloadSkpFile(303, 5123);
     EXPECT_EQ(hub->GetModelPageType(5123), 303);
-    EXPECT_TRUE(bottom->calls.isEmpty());  // the bottom bar has no download slot here: logged
+    EXPECT_EQ(bottom->calls, QStringList({"StartDownloadSkpFile(5123)"}));
     EXPECT_EQ(UiDriverManager::MakeVirtualItemId(5123, 2), 512302);
 }
 
