@@ -221,7 +221,7 @@ void BrowseModeSmall_RowItem::slot_this_clicked()
         ask.icon = MessageQuestion::Question;
         ask.title = QStringLiteral("温馨提示:");
         ask.text = QStringLiteral("下载该模型需花费 %1 积分(不会重复扣除)，是否继续?").arg(m_item.Get_Price());
-        ask.buttons = {QStringLiteral("是"), QStringLiteral("取消")};
+        ask.buttons = QStringList{QStringLiteral("是"), QStringLiteral("取消")};
         ask.defaultButton = 0;
         ask.escapeButton = 1;
         if (MessageAsker::Ask(ask) != 0)
@@ -242,7 +242,7 @@ void BrowseModeSmall_RowItem::slot_this_clicked()
     box.icon = MessageQuestion::Warning;
     box.title = QStringLiteral("Quorvan云设计_温馨提示:");
     box.text = text;
-    box.buttons = {QStringLiteral("知道了"), QStringLiteral("去充值中心")};
+    box.buttons = QStringList{QStringLiteral("知道了"), QStringLiteral("去充值中心")};
     box.escapeButton = 0;
     if (MessageAsker::Ask(box) == 1)
         hub->SetLoginUserField(QString::fromStdString(URL_ACCOUNT_RECHARGE));

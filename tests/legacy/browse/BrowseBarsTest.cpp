@@ -140,13 +140,16 @@ TEST_F(BrowseBarsTest, TheAvatarMenuOpensOnlyForASignedInName)
 
 TEST_F(BrowseBarsTest, AModelDownloadLightsTheUserCentreDot)
 {
-    TopBar bar(nullptr);
-    ASSERT_EQ(hub->GetUi(UiDriverManager::UiTopBar), &bar);
-    bar.show();
-    EXPECT_FALSE(bar.userCenterTab()->hintWidget()->isVisibleTo(&bar));
+    WorkArea::SetForTests(QRect(0, 0, 1366, 728));
+    std::shared_ptr<void> restore(nullptr, [](void *) { WorkArea::SetForTests(QRect()); });
+    MainWindow window(nullptr, false);
+    window.InitWindow();
+    TopBar *bar = window.topBar();
+    ASSERT_EQ(hub->GetUi(UiDriverManager::UiTopBar), bar);
+    EXPECT_FALSE(bar->userCenterTab()->hintWidget()->isVisibleTo(bar));
     hub->Slot_DownloadSkpFile(301, 701, QString::fromStdString(server->origin()) + "/static/models/701.skp", 1);
-    EXPECT_TRUE(bar.userCenterTab()->hintWidget()->isVisibleTo(&bar));
-    hub->RegisterUi(nullptr, UiDriverManager::UiTopBar);
+    EXPECT_TRUE(bar->userCenterTab()->hintWidget()->isVisibleTo(bar));
+    delete hub->GetLoginScreen();
 }
 
 TEST_F(BrowseBarsTest, ADoubleClickOnTheTitleStripTogglesTheMainWindowOnce)

@@ -3,6 +3,7 @@
 // the server's download check, the download state, deleting the downloaded
 // file and the drag's preconditions; and the model browse page of the
 // search results (312) with the stand-in's page of 45 chairs.
+#include "data/session/Cache_DataDriver.h"
 #include "legacy/browse/BrowseModeSmall.h"
 #include "legacy/browse/BrowseModeSmall_RowItem.h"
 #include "legacy/browse/BrowseModeSmall_ViewTable.h"
@@ -270,6 +271,8 @@ TEST_F(BrowseGridTest, ADragStartsOnlyOverADownloadedFile)
 
 TEST_F(BrowseGridTest, TheSearchPageShowsThePageOfFortyFiveChairs)
 {
+    // Every model type: the chairs are .skp models.
+    MMSCMibSingleton<Cache_DataDriver>::instance()->SetModelType(-1);
     ListPageDriver *driver = hub->GetPageDriver(312);
     ASSERT_NE(driver, nullptr);
     driver->SetKeyword("餐椅");

@@ -2,6 +2,7 @@
 // view, list links stay in it, every other link goes to the browser (web
 // addresses only), and the busy label hides after a failed load too.
 #include "legacy/browse/MainPageNews.h"
+#include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
 #include "support/WaitUntil.h"
 #include "support/WebPageScript.h"
@@ -43,6 +44,7 @@ protected:
     {
         for (const char *scheme : {"http", "https", "file", "ftp"})
             QDesktopServices::unsetUrlHandler(scheme);
+        MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(nullptr, 311);
         DemoPlatformTest::TearDown();
     }
     BrowserRecorder browser;
