@@ -191,12 +191,9 @@ PopupDetailAndDownload::~PopupDetailAndDownload()
 
 void PopupDetailAndDownload::ShowItem(const ShowItemDataModel &item)
 {
+    // The client's record of the id when it keeps one, else the record handed over.
+    m_item = item;
     RefreshItem(item.Get_Id());
-    // A record the client does not keep shows as it was handed over.
-    if (m_item.Get_Id() != item.Get_Id()) {
-        m_item = item;
-        RefreshItem(-item.Get_Id() - 1);
-    }
     ShowPage(item.Get_BigThumb(), item.Get_Name());
 }
 
@@ -246,26 +243,22 @@ QList<int> PopupDetailAndDownload::Unzipping()
 
 void PopupDetailAndDownload::RefreshItem(int id)
 {
-    // A negative id: keep the record set by ShowItem (id = -real - 1).
-    if (id >= 0) {
-        m_currentId = id;
-        m_item = MMSCMibSingleton<Cache_DataDriver>::instance()->GetShowItem(id);
-    } else {
-        m_currentId = -id - 1;
-    }
+    m_currentId = id;
+    const ShowItemDataModel cached = MMSCMibSingleton<Cache_DataDriver>::instance()->GetShowItem(id);
+    if (cached.Get_Id() == id)
+        m_item = cached;
+    else if (m_item.Get_Id() != id)
+        m_item = ShowItemDataModel();
     const bool hasSkp = !m_item.Get_SkpFile().isEmpty();
     const bool hasMax = !m_item.Get_MaxFile().isEmpty();
+    // Every tile holds the item; a tile whose file the item lacks is hidden.
+    for (UiDownloadItem *tile : m_items)
+        tile->SetData(m_currentId, m_item);
     m_items[0]->setVisible(hasSkp);
-    if (hasSkp)
-        m_items[0]->SetData(m_currentId, m_item);
     m_bottomGrid->setColumnMinimumWidth(3, hasSkp ? 20 : 0);
     m_items[1]->setVisible(hasMax);
-    if (hasMax)
-        m_items[1]->SetData(m_currentId, m_item);
     m_bottomGrid->setColumnMinimumWidth(1, hasMax ? 20 : 0);
     m_items[2]->setVisible(!m_item.Get_Ue4File().isEmpty());
-    if (!m_item.Get_Ue4File().isEmpty())
-        m_items[2]->SetData(m_currentId, m_item);
     {
         QMutexLocker lock(&m_unzipMutex);
         m_items[1]->SetUnzipLabelHidden(!m_unzipping.contains(m_currentId));

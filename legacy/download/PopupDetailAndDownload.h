@@ -1,13 +1,13 @@
 #pragma once
 
 #include "data/records/ShowItemDataModel.h"
+#include "widgets/kit/buttons/MyButtonAlphaBack.h"
 
 #include <QList>
 #include <QMutex>
 #include <QWidget>
 
 class BridgingDragWidget;
-class MyButtonAlphaBack;
 class MyUiDragEnableChooser;
 class My_button_Style_B;
 class QGridLayout;

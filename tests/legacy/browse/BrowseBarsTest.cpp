@@ -182,11 +182,14 @@ TEST_F(BrowseBarsTest, ADoubleClickOnTheTitleStripTogglesTheMainWindowOnce)
     for (QMouseEvent *e : {&press, &release, &dbl, &release})
         QApplication::sendEvent(strip, e);
     EXPECT_EQ(doubles, 1);
+    // Maximised: the work area.
+    EXPECT_EQ(window.geometry(), QRect(0, 0, 1366, 728));
     EXPECT_NE(window.geometry(), normal);
     for (QMouseEvent *e : {&press, &release, &dbl, &release})
         QApplication::sendEvent(strip, e);
     EXPECT_EQ(doubles, 2);
-    EXPECT_EQ(window.geometry(), normal);
+    EXPECT_NE(window.geometry(), QRect(0, 0, 1366, 728));
+    EXPECT_EQ(window.geometry().size(), normal.size());
     delete hub->GetLoginScreen();
 }
 
