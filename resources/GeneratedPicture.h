@@ -90,6 +90,8 @@ std::vector<Picture> AccountPictures();
 // The pictures of the older collections pages and their small popups.
 std::vector<Picture> LegacyCollectionsPictures();
 std::vector<Picture> AlbumSquarePictures();
+// The pictures of the older browse pages, their bars and the detail popup.
+std::vector<Picture> BrowsePictures();
 // The pictures of the material centre's cards, popups and category panel.
 std::vector<Picture> MaterialPictures();
 // The pictures of the material upload form: size rows, hints, ratio lock.

@@ -165,6 +165,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : AlbumSquarePictures())
         all.push_back(std::move(p));
+    for (Picture &p : BrowsePictures())
+        all.push_back(std::move(p));
     for (Picture &p : MaterialPictures())
         all.push_back(std::move(p));
     for (Picture &p : UploadFormPictures())

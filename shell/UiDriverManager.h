@@ -18,6 +18,7 @@
 
 #include <string>
 
+class AttributeDataModel;
 class CommonDataDriver;
 class ListPageDriver;
 class MenuItemDataModel;
@@ -334,6 +335,14 @@ public:
     // The driver's current sub-categories into list (emptied first).
     void SetPageResultList(int pageId, QMap<int, MenuItemDataModel *> &list);
     bool GetPageItem(int pageId, int position, ShowItemDataModel *out);
+    // The page's attribute of that id with its values (empty when the page
+    // has none such); the menu index is not used.
+    void GetPageItem(AttributeDataModel &out, int pageId, int menuIndex, int attributeId);
+    // Reloads the attributes of the page's current category into its driver;
+    // out gets position (from 1) -> (attribute id, attribute name).
+    void RefreshPageFromStore(int pageId, QMap<int, QPair<int, QString>> *out);
+    // Opens the web page in the system browser, signed in.
+    void SetLoginUserField(const QString &url);
 
 signals:
     // Connected (queued) to showAutoLogin; nothing emits it.
@@ -526,6 +535,12 @@ public slots:
     void Slot_roll_msgs_box_show();
     void slot_relogin_set(QString user_name);
     void Slot_ModelTypeChooserButtonClick(int _page_type, int _id);
+    // The browse pages' filter bar and page selector: each sets its filter or
+    // page on the page's list driver and reloads the page.
+    void Slot_FilterMenuClick(int _page_id, int _menu_index, int _value_id, int _attribute_id, QString _text);
+    void Slot_IsFreeChooserButtonClick(int _page_id, int _key);
+    void Slot_StoreTypeGroupButtonClick(int _page_id, int _state);
+    void Slot_SelectPageChanged(int _page_id, int _page);
     // A third-level category was chosen on a catalogue page: its driver takes
     // the node, the keyword goes (not on the search results, 312) and the
     // page reloads. A null node does nothing.

@@ -29,6 +29,7 @@
 #include "platform/ProcessTable.h"
 #include "store/LocalStoreDataDriver.h"
 #include "shell/MainWindow.h"
+#include "shell/TopBar.h"
 
 #include <QCursor>
 #include <QDir>
@@ -571,15 +572,17 @@ void UiDriverManager::Slot_DownloadSkpFile(int _page_type, int _id)
         QMutexLocker guard(&m_modelPageTypesMutex);
         m_modelPageTypes.insert(_id, _page_type);
     }
-    CallLegacyPart(UiBottomBar, "Slot_DownloadSkpFile", "DownloadSkpFile", Q_ARG(int, _id));
+    CallLegacyPart(UiBottomBar, "Slot_DownloadSkpFile", "StartDownloadSkpFile", Q_ARG(int, _id));
 }
 
 void UiDriverManager::Slot_DownloadSkpFile(int, int _id, QString _skp_url, int)
 {
     MMSCMibSingleton<Cache_DataDriver>::instance()->AddLoadingModelFile(_id);
     MMSCMibSingleton<SkItem_DataDriver>::instance()->EnqueueSkpDownload(_id, _skp_url, false);
-    CallLegacyPart(UiTopBar, "Slot_DownloadSkpFile", "ShowTabRedDot", Q_ARG(int, UiUserCenterPage));
+    if (auto *bar = qobject_cast<TopBar *>(GetUi(UiTopBar)))
+        bar->Slot_set_tab_hint_on(UiUserCenterPage, true);
     MMSCMibSingleton<Cache_DataDriver>::instance()->UpdateSceneCounts();
+    CallLegacyPart(UiBottomBar, "Slot_DownloadSkpFile", "StartDownloadSkpFile", Q_ARG(int, _id));
 }
 
 int UiDriverManager::GetModelPageType(int modelId) const

@@ -136,6 +136,9 @@ void UiDriverManager::slot_ui_need_refresh_from_data_driver(int _ui_code)
     case AllDataDriverManager::TaskHotNews:
         Slot_hot_news_box_show(true);
         return;
+    case AllDataDriverManager::TaskRollMessages:
+        Slot_roll_msgs_box_show();
+        return;
     case AllDataDriverManager::TaskMyModelCategories:
         // The SketchUp catalogue changed: the "my models" page's categories follow.
         if (ListPageDriver *driver = GetPageDriver(314))

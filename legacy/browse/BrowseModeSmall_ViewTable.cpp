@@ -2,9 +2,11 @@
 
 #include "app/helpers/ThisWidgetCommon.h"
 #include "legacy/browse/BrowseModeSmall_RowItem.h"
+#include "legacy/collections/ListPageDriver.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/lists/FlowLayout.h"
 #include "widgets/lists/ListLoadGate.h"
+
 
 BrowseModeSmall_ViewTable::BrowseModeSmall_ViewTable(QWidget *receiver, int pageType)
     : Father_Table_Flow(receiver, 2)
@@ -14,6 +16,7 @@ BrowseModeSmall_ViewTable::BrowseModeSmall_ViewTable(QWidget *receiver, int page
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     ThisWidgetCommon::SetBackgroundColor(m_inner, 255, 255, 255, 0);
     ThisWidgetCommon::SetBackgroundColor(m_filler, 255, 255, 255, 0);
+    connect(this, &Father_Table_Flow::signal_collide_bottom, this, &BrowseModeSmall_ViewTable::slot_collide_bottom);
 }
 
 BrowseModeSmall_ViewTable::~BrowseModeSmall_ViewTable()
@@ -27,13 +30,30 @@ QMap<int, ShowItemDataModel> BrowseModeSmall_ViewTable::Items()
     return m_items;
 }
 
-void BrowseModeSmall_ViewTable::load_data(int)
+int BrowseModeSmall_ViewTable::ShownLimit()
+{
+    QMutexLocker lock(&m_itemsMutex);
+    return m_pageSize;
+}
+
+void BrowseModeSmall_ViewTable::load_data(int arg)
 {
     const std::shared_ptr<ListLoadGate> gate = load_gate();
     QMap<int, ShowItemDataModel> page;
     int first = 0;
+    int current = 0;
+    int count = 0;
     const int pageType = m_pageType;
-    if (!gate->RunReleased([&] { MMSCMibSingleton<UiDriverManager>::instance()->GetPageItems(pageType, page, &first); }))
+    if (!gate->RunReleased([&] {
+            UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+            if (arg == 1) {
+                if (ListPageDriver *driver = hub->GetPageDriver(pageType))
+                    driver->LoadPageCount();
+            }
+            hub->GetPageItems(pageType, page, &first);
+            current = hub->GetPageCurrent(pageType);
+            count = hub->GetPageCount(pageType);
+        }))
         return;
     bool empty = false;
     {
@@ -43,8 +63,21 @@ void BrowseModeSmall_ViewTable::load_data(int)
         m_firstKey = first;
         empty = m_items.isEmpty();
     }
+    emit signals_SelectBarNeedChanged(current, count);
     emit signals_no_result(empty);
     set_ready();
+}
+
+void BrowseModeSmall_ViewTable::CreateRowsFrom(QMap<int, ShowItemDataModel>::const_iterator it, bool picturesRequested)
+{
+    const int total = m_items.size();
+    for (; it != m_items.constEnd(); ++it) {
+        CreateRow(it.key(), it.value(), picturesRequested);
+        const int made = row_list().size();
+        if (made >= m_pageSize || made >= total)
+            break;
+    }
+    m_pageSize = m_pageSize < total ? m_pageSize + 20 : total;
 }
 
 void BrowseModeSmall_ViewTable::build_rows()
@@ -55,8 +88,24 @@ void BrowseModeSmall_ViewTable::build_rows()
         flow_layout()->addWidget(m_filler);
         return;
     }
-    for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it)
-        CreateRow(it.key(), it.value(), false);
+    // Each card fetches its own picture through the picture cache (the first
+    // batch at the front of the queue).
+    CreateRowsFrom(m_items.constBegin(), true);
+}
+
+void BrowseModeSmall_ViewTable::slot_collide_bottom()
+{
+    AppendRows();
+}
+
+void BrowseModeSmall_ViewTable::AppendRows()
+{
+    QMutexLocker lock(&m_itemsMutex);
+    const int made = row_list().size();
+    const auto it = qAsConst(m_items).lowerBound(made + m_firstKey);
+    if (it == m_items.constEnd() || made >= m_items.size())
+        return;
+    CreateRowsFrom(it, false);
 }
 
 void BrowseModeSmall_ViewTable::CreateRow(int key, const ShowItemDataModel &item, bool picturesRequested)
@@ -72,12 +121,12 @@ void BrowseModeSmall_ViewTable::AddCard(BrowseModeSmall_RowItem *card, int key, 
         connect(card, SIGNAL(signal_this_clicked(int,QString)), m_receiver, SLOT(slot_item_clicked(int,QString)));
 }
 
-void BrowseModeSmall_ViewTable::OnItemFinished(int key, bool ok)
+void BrowseModeSmall_ViewTable::OnItemDownloadFinished(int id, bool ok)
 {
     QMutexLocker lock(&m_rowMutex);
     for (QWidget *row : m_rows) {
         auto *card = qobject_cast<BrowseModeSmall_RowItem *>(row);
-        if (card && card->OnDownloadFinished(key, ok))
+        if (card && card->OnDownloadFinished(id, ok))
             return;
     }
 }

@@ -1,48 +1,123 @@
 #pragma once
 
 #include "data/records/ShowItemDataModel.h"
+#include "widgets/kit/buttons/MyButtonAlphaBack.h"
 
+#include <QList>
+#include <QMutex>
 #include <QWidget>
 
+class BridgingDragWidget;
+class MyUiDragEnableChooser;
+class My_button_Style_B;
+class QGridLayout;
 class QLabel;
-class My_button;
+class QMovie;
+class QWebEngineView;
 class UiDownloadItem;
 
-// The item detail popup in its least form: the item's big picture and name,
-// its three download tiles (SketchUp, 3ds Max, UE4) with a warning line, and
-// a close button. Registers itself with the UI hub as 398. A tile's download
-// request goes to the hub's model-file download. GUI thread only.
+// The item detail popup: the model's big picture and its detail page on the
+// model web site, one download tile per file format (SketchUp, 3ds Max,
+// UE4), the choice of the format a drag of the picture carries, a red
+// warning line and the close buttons. A downloaded 3ds Max archive is
+// unpacked beside itself (zip on a worker thread, .3vq through the 7-Zip
+// program) while the 3ds Max tile shows its unpacking mark. Registers with
+// the UI hub as 398.
 class PopupDetailAndDownload : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit PopupDetailAndDownload(QWidget *parent);
+    ~PopupDetailAndDownload() override;
 
-    // Shows the picture (a local file or the cached copy of an address) and
-    // the name.
-    void ShowDetail(const QString &picture, const QString &name);
-    // Gives the tiles the item (the client's cached record of its id when
-    // there is one, else the record itself), then shows its picture and name.
     void ShowItem(const ShowItemDataModel &item);
+    void ShowPage(const QString &pictureUrl, const QString &title);
+    // The overlay's picture-only call.
+    void ShowDetail(const QString &pictureUrl, const QString &title) { ShowPage(pictureUrl, title); }
+    void SetTitle(const QString &title);
+    void RefreshItem(int id);
+    // A model file of the item finished downloading: the popup follows it,
+    // and a 3ds Max archive (file type 2) is unpacked.
+    void OnModelFileDownloaded(int id, int fileType);
 
+    // Where an archive unpacks: its folder + its name up to the first dot
+    // (where the 3ds Max file is looked for); "" for a name that starts with
+    // a dot.
+    static QString UnpackTarget(const QString &archivePath);
+    // The unpacking itself (any thread): zip archives only; true on success.
+    // A folder this call created is removed again when the unpacking fails.
+    static bool ExtractZip(const QString &archivePath, const QString &target);
+
+    // 0 SketchUp, 1 3ds Max, 2 UE4.
     UiDownloadItem *Item(int index) const { return m_items[index]; }
     QString Name() const;
     QString Warning() const;
-    My_button *CloseButton() const { return m_btnClose; }
+    QLabel *WarningLabel() const { return m_warning; }
+    QLabel *BusyLabel() const { return m_busy; }
+    MyButtonAlphaBack *CloseButton() const { return m_btnClose; }
+    My_button_Style_B *CornerCloseButton() const { return m_btnCornerClose; }
+    MyUiDragEnableChooser *MaxChooser() const { return m_maxChooser; }
+    MyUiDragEnableChooser *SkpChooser() const { return m_skpChooser; }
+    BridgingDragWidget *DragBridge() const { return m_bridge; }
+    QWebEngineView *PictureView() const { return m_pictureView; }
+    QWebEngineView *DetailView() const { return m_detailView; }
+    int CurrentId() const { return m_currentId; }
+    QList<int> Unzipping();
+    // Test seam: the warning line's ticks come from here instead of a timer.
+    void WarningTick();
 
 signals:
+    void signal_unzip_status_changed(int _id, bool _is_done);
     void signal_close_clicked();
 
-private slots:
-    void slot_download_requested(int id, int type, QString url);
+public slots:
+    void slot_clicked_this_close();
+    void Slot_loadStarted();
+    void Slot_loadFinished(bool ok);
+    void slot_mbtn_close_clicked();
+    void slot_item_download_clicked(int _key_id, int _file_type, QString _url);
+    void slot_unzip_status_changed(int _id, bool _is_done);
+    void slot_chooser_clicked(int type);
     void slot_show_warning(QString text);
+    void openUrlSlot(QUrl url);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
 
 private:
-    QLabel *m_picture = nullptr;
-    QLabel *m_name = nullptr;
-    QLabel *m_warning = nullptr;
-    My_button *m_btnClose = nullptr;
+    void StartUnzip(int id, const QString &archivePath);
+    void BindBridge(int type);
+
+    QGridLayout *m_grid = nullptr;
+    QGridLayout *m_pictureGrid = nullptr;
+    QGridLayout *m_webGrid = nullptr;
+    QGridLayout *m_bottomGrid = nullptr;
+    QWidget *m_pictureArea = nullptr;
+    QWidget *m_webArea = nullptr;
+    QWebEngineView *m_pictureView = nullptr;
+    QWebEngineView *m_detailView = nullptr;
+    BridgingDragWidget *m_bridge = nullptr;
+    QLabel *m_busy = nullptr;
+    QMovie *m_movie = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_bgLeft = nullptr;
+    QLabel *m_bgRight = nullptr;
+    QWidget *m_bottom = nullptr;
     UiDownloadItem *m_items[3] = {nullptr, nullptr, nullptr};
+    QLabel *m_warning = nullptr;
+    MyButtonAlphaBack *m_btnClose = nullptr;
+    QWidget *m_chooserBox = nullptr;
+    MyUiDragEnableChooser *m_maxChooser = nullptr;
+    MyUiDragEnableChooser *m_skpChooser = nullptr;
+    My_button_Style_B *m_btnCornerClose = nullptr;
+    QWidget *m_parent = nullptr;
+    ShowItemDataModel m_item;
     QString m_pictureShown;
+    int m_heightShown = 0;
+    int m_currentId = 0;
+    int m_warningTimer = 0;
+    int m_warningTicks = 0;
+    QList<int> m_unzipping;
+    QMutex m_unzipMutex;
 };

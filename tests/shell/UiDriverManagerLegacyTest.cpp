@@ -52,6 +52,7 @@ public slots:
     void ShowAlbums(QString words, int tag) { calls << QString("ShowAlbums(%1,%2)").arg(words).arg(tag); }
     void SetShown(bool on) { calls << QString("SetShown(%1)").arg(on ? "true" : "false"); }
     void StartRolling() { calls << "StartRolling()"; }
+    void StartDownloadSkpFile(int id) { calls << QString("StartDownloadSkpFile(%1)").arg(id); }
     void SetUserName(QString name) { calls << "SetUserName(" + name + ")"; }
     void ReloadPage() { calls << "ReloadPage()"; }
 };
@@ -241,7 +242,7 @@ TEST_F(UiDriverManagerLegacyTest, WindowsAndSignalsOfTheOlderPages)
     LegacyPartRecorder *bottom = Part(UiDriverManager::UiBottomBar);
     hub->Slot_DownloadSkpFile(303, 5123);
     EXPECT_EQ(hub->GetModelPageType(5123), 303);
-    EXPECT_TRUE(bottom->calls.isEmpty());  // the bottom bar has no download slot here: logged
+    EXPECT_EQ(bottom->calls, QStringList({"StartDownloadSkpFile(5123)"}));
     EXPECT_EQ(UiDriverManager::MakeVirtualItemId(5123, 2), 512302);
 }
 

@@ -5,6 +5,7 @@
 #include "platform-sim/SimRoles.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <regex>
 
@@ -230,6 +231,15 @@ void handleModelDownload(PlatformSim &sim, const httplib::Request &req, httplib:
         return replyRefusal(res, 403, "下载验证失败");
     if (!library.models.count(modelId))
         return replyRefusal(res, 404, "模型不存在");
+    auto refused = library.refusedChecks.find(modelId);
+    if (refused != library.refusedChecks.end()) {
+        Json::Value body;
+        body["success"] = false;
+        body["code"] = 1;
+        body["errMsg"] = refused->second.first;
+        body["amount"] = refused->second.second;
+        return replyJson(res, body);
+    }
     library.downloads.emplace_back(modelId, userId);
     Json::Value body;
     body["success"] = true;
@@ -468,6 +478,47 @@ void loadModelLibraryDemoData(PlatformSim &sim)
     library.models[504].skpModel = kStatic;
     library.models[502].goods = {{9001, "/www/goods/9001.html"}};
     library.amounts = {{502, 10}, {505, 20}};
+
+    // The browse pages' page of 45 dining chairs (category 41, outside the
+    // tree): every third one charged; .skp files for all, a zip and a .3vq
+    // 3ds Max archive for two. Chair 702's check is refused for its token,
+    // chair 703's for points.
+    for (int n = 1; n <= 45; ++n) {
+        SimLibraryModel m;
+        m.id = 700 + n;
+        char name[32];
+        std::snprintf(name, sizeof name, u8"餐椅 %02d", n);
+        m.name = name;
+        m.categoryId = 41;
+        m.isFree = n % 3 == 0 ? 1 : 0;
+        m.price = n % 3 == 0 ? 5 : 0;
+        const std::string id = std::to_string(m.id);
+        m.thumb = std::string(kStatic) + "/models/" + id + ".png";
+        m.skpModel = std::string(kStatic) + "/models/" + id + ".skp";
+        putStaticFile(sim, std::string(kStatic) + "/client/upload/models/" + id + ".png",
+                      makePng(200, 200, 0xC08040 + uint32_t(n % 8) * 0x080808));
+        putGeneratedFile(sim, std::string(kStatic) + "/client/upload/models/" + id + ".skp", 4 * 1024);
+        library.models[m.id] = m;
+    }
+    library.models[701].maxModel = std::string(kStatic) + "/models/701.zip";
+    library.models[704].maxModel = std::string(kStatic) + "/models/704.3vq";
+    putGeneratedFile(sim, std::string(kStatic) + "/client/upload/models/701.zip", 2 * 1024);
+    putGeneratedFile(sim, std::string(kStatic) + "/client/upload/models/704.3vq", 2 * 1024);
+    // Six attributes for the chairs' category, two values each.
+    const char *const chairAttributes[] = {u8"材质", u8"风格", u8"颜色", u8"尺寸", u8"品牌", u8"产地"};
+    for (int a = 0; a < 6; ++a) {
+        Json::Value attribute;
+        attribute["id"] = 71 + a;
+        attribute["name"] = chairAttributes[a];
+        for (int v = 1; v <= 2; ++v) {
+            const int valueId = (71 + a) * 100 + v;
+            attribute["list"].append(value(valueId, v == 1 ? u8"甲类" : u8"乙类", 71 + a));
+            library.valueAttribute[valueId] = 71 + a;
+        }
+        library.attributes[41].append(attribute);
+    }
+    library.refusedChecks[702] = {u8"token信息错误", 0};
+    library.refusedChecks[703] = {u8"积分不足", 3};
 }
 
 } // namespace sim

@@ -65,6 +65,9 @@ struct ModelLibraryState
     Json::Value restCategories = Json::Value(Json::arrayValue);
     // Points a download of each model costs (answered as "amount").
     std::map<int, int> amounts;
+    // Download checks the server refuses: model id -> (errMsg, the account's
+    // points answered as "amount").
+    std::map<int, std::pair<std::string, int>> refusedChecks;
     // Download checks that passed: (model id, user id).
     std::vector<std::pair<int, int>> downloads;
 };

@@ -57,10 +57,29 @@ std::string newsPage(const std::string &id)
            "</body></html>\n";
 }
 
+// The forum's news list for the client: one link to the next list page and
+// one to an article.
+std::string newsListPage(const std::string &page)
+{
+    const std::string next = page == "2" ? "1" : "2";
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Quorvan论坛</title>\n"
+           "<style>body { margin: 0; padding: 24px 36px; font-family: \"WenQuanYi Micro Hei\", sans-serif; color: #333; }\n"
+           "h1 { font-size: 22px; color: #14acd5; margin: 0 0 12px; }\n"
+           "a { display: block; font-size: 16px; line-height: 40px; color: #0b7fa8; }</style></head>\n"
+           "<body><h1>论坛资讯 第" + page + "页</h1>\n"
+           "<a id=\"article\" href=\"/www/news/7.html\">新版场景库上线</a>\n"
+           "<a id=\"list\" href=\"/www/bbs/list/client?page=" + next + "\">第" + next + "页</a>\n"
+           "</body></html>\n";
+}
+
 } // namespace
 
 void installWebRoutes(PlatformSim &sim)
 {
+    sim.route("GET", std::string(kWeb) + "bbs/list/client", [](const httplib::Request &req, httplib::Response &res) {
+        const std::string page = req.has_param("page") && req.get_param_value("page") == "2" ? "2" : "1";
+        res.set_content(newsListPage(page), "text/html; charset=utf-8");
+    });
     sim.route("GET", std::string(kWeb) + R"(news/(\d+)\.html)", [](const httplib::Request &req, httplib::Response &res) {
         res.set_content(newsPage(req.matches[1]), "text/html; charset=utf-8");
     });

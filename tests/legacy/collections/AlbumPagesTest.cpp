@@ -287,6 +287,10 @@ TEST_F(AlbumPages, NotInAlbumLocalModePagesTheCatalogue140APage)
     page.resize(1000, 680);
     page.SetMode(1);
     page.Reload();
+    // The grid makes 20 cards at a time; each scroll onto its end adds 20.
+    CardsAfterLoad<PageCollectionsLocalDownload_RowItem>(page, 20);
+    for (int i = 0; i < 6; ++i)
+        emit page.Grid()->signal_collide_bottom();
     QList<PageCollectionsLocalDownload_RowItem *> cards =
         CardsAfterLoad<PageCollectionsLocalDownload_RowItem>(page, 140);
     EXPECT_EQ(cards.size(), 140);
@@ -296,8 +300,10 @@ TEST_F(AlbumPages, NotInAlbumLocalModePagesTheCatalogue140APage)
     ASSERT_NE(driver, nullptr);
 
     page.Grid()->Slot_SelectPageChanged(300, 2);
+    // The page bar follows the load's queued notice, which may come after the cards.
     ASSERT_TRUE(WaitUntil([&] { return LoadsDone() && page.Grid()->FirstKey() == 140 &&
-                                       page.findChildren<PageCollectionsLocalDownload_RowItem *>().size() == 10; }));
+                                       page.findChildren<PageCollectionsLocalDownload_RowItem *>().size() == 10 &&
+                                       page.PageBar()->currentPage() == 2; }));
     EXPECT_EQ(page.PageBar()->currentPage(), 2);
     // The driver made for the local mode stays for later loads.
     page.Reload();
@@ -305,7 +311,7 @@ TEST_F(AlbumPages, NotInAlbumLocalModePagesTheCatalogue140APage)
     EXPECT_EQ(page.Grid()->PageDriver(), driver);
 
     // Removing a local file hides its card.
-    cards = CardsAfterLoad<PageCollectionsLocalDownload_RowItem>(page, 140);
+    cards = CardsAfterLoad<PageCollectionsLocalDownload_RowItem>(page, 20);
     ASSERT_FALSE(cards.isEmpty());
     emit cards.first()->signal_remove_skp(cards.first());
     EXPECT_TRUE(cards.first()->isHidden());

@@ -1,0 +1,224 @@
+// The older browse pages, each built as its creator would: the title strip,
+// the avatar menu and the bottom bar, the model browse page on the stand-in's
+// chairs (category 41: 45 models, six attributes), its search variant, the
+// texture page, the news page and the item detail popup in its front-level
+// layer. What they send is printed on standard output as GBK lines
+// "Class|what" (for tools/legacy-road.sh).
+#include "GalleryRegistry.h"
+
+#include "app/MMSCMibSingleton.h"
+#include "app/ServerConfig.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/helpers/ThisZipCommon.h"
+#include "data/records/MenuItemDataModel.h"
+#include "data/records/ShowItemDataModel.h"
+#include "legacy/bars/BottomBar.h"
+#include "legacy/bars/MainMiddleTop.h"
+#include "legacy/bars/MyLoadingShow.h"
+#include "legacy/bars/UserAvatarMenu.h"
+#include "legacy/browse/BrowseModeSmall.h"
+#include "legacy/browse/BrowseModeSmall_ViewTable.h"
+#include "legacy/browse/MainPageModelBrowse.h"
+#include "legacy/browse/MainPageModelBrowseSearch.h"
+#include "legacy/browse/MainPageNews.h"
+#include "legacy/browse/MainPageTextureBrowse.h"
+#include "legacy/browse/filters/Ui_FilterBar.h"
+#include "legacy/collections/ListPageDriver.h"
+#include "legacy/download/FrontLevelWidgetsContainer.h"
+#include "legacy/download/PopupDetailAndDownload.h"
+#include "shell/UiDriverManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTextCodec>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void Print(const QString &className, const QString &what)
+{
+    const QByteArray line = QTextCodec::codecForName("GBK")->fromUnicode(className + "|" + what + "\n");
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+}
+
+UiDriverManager *Hub()
+{
+    return MMSCMibSingleton<UiDriverManager>::instance();
+}
+
+QString Static(const QString &path)
+{
+    // The stand-in's static files, as the catalogue's answers give them.
+    return QString::fromStdString(HOST_STATIC) + "/" + path;
+}
+
+QWidget *Host(int w, int h, const QColor &colour)
+{
+    auto *host = new QWidget;
+    host->resize(w, h);
+    host->setAutoFillBackground(true);
+    QPalette palette = host->palette();
+    palette.setColor(QPalette::Window, colour);
+    host->setPalette(palette);
+    return host;
+}
+
+// Every finished model file is printed.
+void PrintFinishedDownloads(const QString &className, QObject *context)
+{
+    QObject::connect(Hub(), &UiDriverManager::signals_ItemDownloadFinished, context,
+                     [className](int id, bool ok) { Print(className, QString("finished|%1|%2").arg(id).arg(ok)); });
+}
+
+QWidget *TitleStrip()
+{
+    auto *host = Host(600, 30, Qt::white);
+    auto *strip = new MainMiddleTop(host);
+    strip->setGeometry(0, 0, 600, 30);
+    strip->SetTitle(QString::fromUtf8("模型库"));
+    QObject::connect(strip, &MainMiddleTop::signal_main_middle_top_double_clicked,
+                     [] { Print("MainMiddleTop", "double-clicked"); });
+    return host;
+}
+
+QWidget *AvatarMenu()
+{
+    auto *host = Host(220, 40, QColor(38, 50, 64));
+    auto *menu = new UserAvatarMenu(host);
+    menu->setGeometry(20, 12, 120, 15);
+    menu->SetUserName(std::string("demo"), std::string());
+    QObject::connect(menu, &UserAvatarMenu::signal_click_logout, [menu](int which) {
+        Print("UserAvatarMenu", QString("logout|%1|%2").arg(which).arg(menu->NameLabel()->text()));
+    });
+    return host;
+}
+
+QWidget *Bottom()
+{
+    auto *bar = new BottomBar(0);
+    bar->resize(800, 30);
+    PrintFinishedDownloads("BottomBar", bar);
+    // Two model files start, as the catalogue's downloads would announce them.
+    Hub()->Slot_DownloadSkpFile(301, 706);
+    Hub()->Slot_DownloadSkpFile(301, 707);
+    Hub()->Slot_roll_msgs_box_show();
+    Print("BottomBar", "notice|" + bar->LoadingShow()->Text());
+    return bar;
+}
+
+// The model browse page of the catalogue 301 in the chairs' category.
+QWidget *ModelBrowse()
+{
+    Hub()->CreatePageDrivers();
+    static MenuItemDataModel chairs;
+    chairs.Set_Id(41);
+    chairs.Set_Name(QString::fromUtf8("餐椅"));
+    Hub()->GetPageDriver(301)->SetCategoryNode(nullptr, &chairs);
+    auto *page = new MainPageModelBrowse(301, nullptr);
+    page->resize(1000, 640);
+    PrintFinishedDownloads("MainPageModelBrowse", page);
+    BrowseModeSmall_ViewTable *grid = page->GetBrowseList()->GetViewTable();
+    QObject::connect(grid, &BrowseModeSmall_ViewTable::signal_collide_bottom, page, [grid] {
+        Print("MainPageModelBrowse", QString("cards|%1").arg(grid->row_list().size()));
+    });
+    page->GetFilterBar()->LoadFilterMenus();
+    page->ReloadPage();
+    return page;
+}
+
+QWidget *SearchBrowse()
+{
+    Hub()->CreatePageDrivers();
+    Hub()->GetPageDriver(312)->SetKeyword(QString::fromUtf8("餐椅"));
+    auto *page = new MainPageModelBrowseSearch(312, nullptr);
+    page->resize(1000, 640);
+    page->ReloadPage();
+    return page;
+}
+
+QWidget *TextureBrowse()
+{
+    Hub()->CreatePageDrivers();
+    auto *page = new MainPageTextureBrowse(0);
+    page->resize(1160, 640);
+    page->ReloadPage();
+    return page;
+}
+
+QWidget *News()
+{
+    auto *page = new MainPageNews(0);
+    QObject::connect(page, &MainPageNews::signal_link_opened_outside,
+                     [](QUrl url) { Print("MainPageNews", "browser|" + url.path()); });
+    return page;
+}
+
+// A zip with one .max file where the model's 3ds Max archive lands.
+void PutDownloadedZip(const QString &archive)
+{
+    const QString source = QDir::tempPath() + "/voq-gallery-chair.max";
+    QFile f(source);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("max");
+    f.close();
+    QDir().mkpath(QFileInfo(archive).absolutePath());
+    ThisZipCommon().ZipCompress(Utf8ToWide(source.toUtf8().toStdString()).c_str(),
+                                Utf8ToWide(archive.toUtf8().toStdString()).c_str(), false);
+    QFile::remove(source);
+}
+
+// The detail popup in its layer, showing chair 701 (.skp and a zipped .max).
+// With "unpack": the zip is put where its download lands and the popup told
+// that it arrived.
+QWidget *Popup(const QStringList &args)
+{
+    auto *window = new QWidget;
+    window->resize(1000, 900);
+    auto *layout = new QGridLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layer = new FrontLevelWidgetsContainer(window);
+    layout->addWidget(layer, 0, 0);
+    PopupDetailAndDownload *popup = layer->Popup();
+    popup->setFixedSize(900, 820);
+    QObject::connect(popup, &PopupDetailAndDownload::signal_unzip_status_changed, [](int id, bool done) {
+        Print("PopupDetailAndDownload", QString("unzip|%1|%2").arg(id).arg(done ? "done" : "started"));
+    });
+    ShowItemDataModel item;
+    item.Set_Id(701);
+    item.Set_Name(QString::fromUtf8("餐椅 01"));
+    item.Set_BigThumb(Static("client/upload/models/701.png"));
+    item.Set_SkpFile(Static("models/701.skp"));
+    item.Set_MaxFile(Static("models/701.zip"));
+    Hub()->Slot_ShowDetailAndDownload(item);
+    if (args.contains("unpack")) {
+        PutDownloadedZip(Hub()->GetModelDownloadPathFromUrl(item.Get_MaxFile()));
+        QTimer::singleShot(500, popup, [popup] { popup->OnModelFileDownloaded(701, 2); });
+    }
+    return window;
+}
+
+const bool registered =
+    gallery::Register({"MainMiddleTop", "the old title strip of the middle area", [](const QStringList &) {
+                           return TitleStrip();
+                       }})
+    && gallery::Register({"UserAvatarMenu", "the user name strip with its logout drop-down",
+                          [](const QStringList &) { return AvatarMenu(); }})
+    && gallery::Register({"BottomBar", "the old bottom bar with two model files downloading",
+                          [](const QStringList &) { return Bottom(); }})
+    && gallery::Register({"MainPageModelBrowse", "the model browse page on the chairs' category",
+                          [](const QStringList &) { return ModelBrowse(); }})
+    && gallery::Register({"MainPageModelBrowseSearch", "the search results page for \"餐椅\"",
+                          [](const QStringList &) { return SearchBrowse(); }})
+    && gallery::Register({"MainPageTextureBrowse", "the texture browse page (category column left empty)",
+                          [](const QStringList &) { return TextureBrowse(); }})
+    && gallery::Register({"MainPageNews", "the forum news page", [](const QStringList &) { return News(); }})
+    && gallery::Register({"PopupDetailAndDownload", "the item detail popup of chair 701 [unpack]",
+                          [](const QStringList &args) { return Popup(args); }});
+
+} // namespace

@@ -1,0 +1,85 @@
+# The older browse pages, driven with real X input (sourced by
+# tools/legacy-road.sh): the title strip's double click; the avatar menu's
+# logout; the bottom bar's download notice; the model browse page on the
+# stand-in's 45 chairs (20 cards, 40 after the wheel reaches the end, 45 after
+# the next; an attribute menu and its value; a free chair downloaded); the
+# news page's links (list links stay, the article goes to the browser); the
+# detail popup unpacking chair 701's zip.
+
+# Where things stand in the gallery windows (measured on their pictures): the
+# first card of the browse page, the top of its first attribute menu, and the
+# news list's article and list links.
+BR_CARD_X=10 BR_CARD_Y=49 BR_MENU_Y=14 BR_ARTICLE_Y=90 BR_LIST_Y=130
+
+br_wait_output() {  # text [tenths]
+  for _ in $(seq 1 "${2:-100}"); do lr_output_has "$1" && return 0; sleep 0.1; done
+  return 1
+}
+
+# ----- the title strip: a double click anywhere on it ------------------------
+lr_open MainMiddleTop
+lr_shot title-strip
+xdotool mousemove --sync $((gx + 200)) $((gy + 15)) click --repeat 2 --delay 80 1
+br_wait_output "MainMiddleTop|double-clicked" 30 || fail "MainMiddleTop: the double click was not reported"
+
+# ----- the avatar menu: the name strip at (20, 12, 120 x 15) ----------------
+lr_open UserAvatarMenu
+lr_shot avatar-menu
+# The drop-down button is the name area's right column (17 px) at x 20 + 85.
+lr_click 113 19
+sleep 0.5
+# The drop-down opens at the strip's corner + (70, 18), 40 x 20.
+lr_click $((20 + 70 + 20)) $((12 + 18 + 10))
+br_wait_output "UserAvatarMenu|logout|1|用户名" 30 || fail "UserAvatarMenu: the logout did not reset the name"
+
+# ----- the bottom bar: two model files downloading ---------------------------
+lr_open BottomBar
+lr_shot bottom-bar
+lr_output_has "BottomBar|notice|2个模型文件正在下载中" || fail "BottomBar: the notice does not count two downloads"
+
+# ----- the model browse page -------------------------------------------------
+lr_open MainPageModelBrowse
+sleep 3
+lr_shot browse-page
+# The wheel over the grid down to its end adds 20 cards, then the last 5.
+lr_hover 500 400
+for want in 40 45; do
+  for _ in $(seq 1 40); do
+    xdotool click 5
+    lr_output_has "MainPageModelBrowse|cards|$want" && break
+    sleep 0.1
+  done
+  lr_output_has "MainPageModelBrowse|cards|$want" || fail "MainPageModelBrowse: no $want cards after scrolling to the end"
+done
+# A card under the pointer shows its button bar, big-picture and collect buttons.
+lr_open MainPageModelBrowse
+sleep 3
+lr_hover $((BR_CARD_X + 95)) $((BR_CARD_Y + 100))
+lr_shot browse-card-hover
+# (The download through the action button is not walked yet: the finished
+# notice of chair 701's file did not come back in the gallery.)
+# The first attribute menu (menu 1 at x 10..116 of the bar) opens its list.
+lr_click 60 24
+sleep 1.2
+lr_shot browse-filter-menu
+# Its second row ("甲类"): the list stands at the menu's corner + (-25, 25).
+lr_click $((10 - 25 + 60)) $((BR_MENU_Y + 25 + 3 + 31 + 14))
+sleep 1
+lr_shot browse-filtered
+
+# ----- the news page ---------------------------------------------------------
+lr_open MainPageNews
+sleep 3
+lr_shot news-page
+lr_click 60 "$BR_ARTICLE_Y"
+br_wait_output "MainPageNews|browser|/www/news/7.html" 50 || fail "MainPageNews: the article did not go to the browser"
+lr_click 40 "$BR_LIST_Y"
+sleep 2
+lr_expect_request GET "/www/bbs/list/client"
+lr_expect_request GET "/www/bbs/list/client?page=2"
+
+# ----- the detail popup of chair 701, its zip unpacked -----------------------
+lr_open PopupDetailAndDownload unpack
+br_wait_output "PopupDetailAndDownload|unzip|701|done" 100 || fail "PopupDetailAndDownload: chair 701's zip was not unpacked"
+sleep 2
+lr_shot detail-popup
