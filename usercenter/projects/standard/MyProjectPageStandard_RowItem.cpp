@@ -125,7 +125,8 @@ void MyProjectPageStandard_RowItem::LoadHeadPicture(QString names, QString base)
         ShowPicture(QString());
         return;
     }
-    PictureCacheFile::ShowOrFetch<MyProjectListView_RowItem>(this, pic_loader, url, &MyProjectPageStandard_RowItem::ShowPicture,
+    QLabel *label = PictureLabel();
+    PictureCacheFile::ShowOrFetch<MyProjectListView_RowItem>(this, pic_loader, url, label, label->width(), label->height(),
                                                              &MyProjectPageStandard_RowItem::Slot_head_pic_loaded);
 }
 
