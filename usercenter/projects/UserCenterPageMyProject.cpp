@@ -213,6 +213,9 @@ void UserCenterPageMyProject::Refresh(bool reset)
         if (reset) {
             filter_sale->ClearChoose();
             searcher->ClearSearchKey();
+            // The first state chosen again, so the buttons, the list shown
+            // and "on_sale_status" agree (the projects, nothing reloaded).
+            filter_sale->slot_my_item_clicked(1);
         }
         page_groups->Reload();
     } else if (tab == TabStandard) {
@@ -321,6 +324,12 @@ void UserCenterPageMyProject::ShowCustomView(int code)
         page_groups->Reload();
         page_group_items->hide();
     } else if (code == ViewPlans) {
+        // The plan page and the published plans share "on_sale_status": the
+        // plans are listed in the state their own filter shows.
+        page_group_items->SaleFilter()->LoadOnce();
+        if (page_group_items->SaleFilter()->GetChoosedId() > 0)
+            Driver()->SetText(kGroup, "on_sale_status",
+                              QString::number(page_group_items->SaleFilter()->GetChoosedId()));
         page_group_items->Refresh(true);
         page_group_items->setGeometry(rect());
         page_group_items->show();
@@ -349,6 +358,8 @@ void UserCenterPageMyProject::Slot_ReloadUI(QString key, QString text)
     pending_connection = connect(page_groups, &MyProjectPageCustomGroups::signal_list_data_changed, this,
                                  &UserCenterPageMyProject::slot_list_data_changed);
     Slot_SceneOrderBy(TabCustom);
+    // The sale states, when the tab was never shown before ("未上架" chosen).
+    filter_sale->LoadOnce();
     Slot_LoadIndexPage();
 }
 
@@ -356,7 +367,8 @@ void UserCenterPageMyProject::slot_list_data_changed()
 {
     // Only the first load after the reload opens the project.
     disconnect(pending_connection);
-    if (!pending_project.isEmpty())
+    // "0" (or anything but a project id) names no project: the projects stay.
+    if (!pending_project.isEmpty() && pending_project.toInt() > 0)
         Slot_LoadListPage(pending_project);
 }
 

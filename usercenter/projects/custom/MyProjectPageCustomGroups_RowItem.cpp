@@ -15,6 +15,8 @@
 #include <QProgressBar>
 #include <QUrl>
 
+#include <json/writer.h>
+
 namespace {
 
 const char kFrameStyle[] = "border:1px solid rgb(220,220,220);border-radius:4px;background-color:rgb(249,249,249);";
@@ -62,8 +64,12 @@ MyProjectPageCustomGroups_RowItem::~MyProjectPageCustomGroups_RowItem()
 
 void MyProjectPageCustomGroups_RowItem::SetItemData(int position, const ListItemDataModel &item)
 {
-    UserCenterMatGroups_RowItem::SetItemData(position, item);
     project_record = item.GetValue();
+    // The group card reads the record's text ("cover" among it).
+    ListItemDataModel group = item;
+    if (group.GetJson().empty())
+        group.SetJson(Json::FastWriter().write(project_record));
+    UserCenterMatGroups_RowItem::SetItemData(position, group);
     // The project cards show the large cover area only.
     CreatePicture()->hide();
     CoverArea()->show();

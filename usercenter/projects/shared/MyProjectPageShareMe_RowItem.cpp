@@ -18,6 +18,13 @@ MyProjectPageShareMe_RowItem::MyProjectPageShareMe_RowItem(QWidget *table) : Pag
     connect(btn_choose, &My_button::clicked, this, &MyProjectPageShareMe_RowItem::Slot_btn_choose_clicked);
 }
 
+void MyProjectPageShareMe_RowItem::SetItemData(ListItemDataModel item)
+{
+    PageVRSceneLibListView_RowItem::SetItemData(item);
+    if (PriceBadge())
+        PriceBadge()->hide();
+}
+
 void MyProjectPageShareMe_RowItem::Slot_btn_choose_clicked()
 {
     btn_choose->setState(btn_choose->state() == 2 ? 1 : 2);

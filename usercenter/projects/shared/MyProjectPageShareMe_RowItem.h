@@ -14,6 +14,8 @@ class MyProjectPageShareMe_RowItem : public PageVRSceneLibListView_RowItem
 public:
     explicit MyProjectPageShareMe_RowItem(QWidget *table);
 
+    // The library card's filling, then the price badge hidden again.
+    void SetItemData(ListItemDataModel item);
     // Nothing when the card is exceptId; else ticked or not.
     void SetChosen(bool c, int exceptId);
     // The decimal id when ticked, else empty.
