@@ -8,6 +8,7 @@
 #include "data/transfers/AloneDownloaderManager.h"
 #include "library/filters/tags/TagsSimpleFilter.h"
 #include "library/filters/tags/TagsStyleFilter.h"
+#include "library/scenes/MainPageVRSceneLib_Searcher.h"
 #include "platform-sim/FrandleState.h"
 #include "platform-sim/PlatformSim.h"
 #include "platform-sim/RoomState.h"
@@ -33,6 +34,7 @@
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
+#include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/kit/loading/Ui_ShowNoResult.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
