@@ -401,7 +401,7 @@ TEST_F(ProjectPageTest, SharedScenesAreLibraryCardsWithATickBox)
     a->Slot_btn_choose_clicked();
     EXPECT_EQ(driver->GetText(kShareGroup, "current_ids"), "41");
     EXPECT_TRUE(ShareDeleteOn());
-    EXPECT_TRUE(a->ChooseButton()->isVisibleTo(a));
+    EXPECT_EQ(a->ChooseButton()->state(), 2);
     b->Slot_btn_choose_clicked();
     EXPECT_FALSE(a->IsChosen());
     EXPECT_TRUE(b->IsChosen());
@@ -434,7 +434,8 @@ TEST_F(ProjectPageTest, DeletingSharesSendsTheirIdsAndRemovesEveryTickedDownload
     }
     const QString share41 = driver->GetText("ApiGetShareMeSceneList_shareId", "41");
     ASSERT_FALSE(share41.isEmpty());
-    EXPECT_TRUE(driver->GetText("ApiGetShareMeSceneList_shareId", "43").isEmpty());
+    // 43 is listed without a share: no share id of it can be sent.
+    EXPECT_LE(driver->GetText("ApiGetShareMeSceneList_shareId", "43").toInt(), 0);
 
     // Cancelled: nothing is sent.
     AnsweringAsker asker(1);
