@@ -4,8 +4,8 @@
 # tools/usercenter-road.sh: a private copy of VOQVR in a fresh HOME, xdotool
 # for real X input, voq-screenshot for pictures):
 #   sign in as demo/demo123 -> a second start "/external frandle 1#0" opens
-#   the user centre's plans entry, which shows the standard plans page (no
-#   project named) on "未上架" -> "已上架" lists standard scene 21 -> its tick
+#   the user centre's plans entry (the project page); its tab "标准方案"
+#   shows the standard plans page on "未上架" -> "已上架" lists standard scene 21 -> its tick
 #   box turns on "下架" and "分享" -> "分享" opens the share form, a blank name
 #   is refused and sends nothing, "  single " is shared as "single" ->
 #   "下架" asks, is confirmed and takes scene 21 off sale; the list is empty.
@@ -103,15 +103,18 @@ for port in sys.argv[1].split(","):
     s.sendto(text, ("127.0.0.1", int(port)))
 PY
 sleep 2
+# The plans entry is the project page; the standard plans are its second tab.
+TAB_STANDARD="${TAB_STANDARD:-205 111}"
+click_main $TAB_STANDARD 2
 shot "$out/01-standard.png" "$mx" "$my" 1130 760
 step "the plans entry is open ($out/01-standard.png)"
 
 # Places in the main window (from its top left corner), read off 01-standard.png.
-SALE_ON="${SALE_ON:-325 155}"      # "已上架" of the sale filter
-CARD="${CARD:-150 320}"            # the first card's picture, its middle
-CARD_TICK="${CARD_TICK:-58 253}"  # the first card's tick box
-BTN_OFF="${BTN_OFF:-190 205}"      # "下架"
-BTN_SHARE="${BTN_SHARE:-243 205}"  # "分享"
+SALE_ON="${SALE_ON:-325 240}"      # "已上架" of the sale filter
+CARD="${CARD:-150 405}"            # the first card's picture, its middle
+CARD_TICK="${CARD_TICK:-58 338}"  # the first card's tick box
+BTN_OFF="${BTN_OFF:-190 290}"      # "下架"
+BTN_SHARE="${BTN_SHARE:-243 290}"  # "分享"
 if [ "${VOQ_ROAD_CALIBRATE:-}" = 1 ]; then
   click_main $SALE_ON 2; hover_main $CARD; shot "$out/cal.png" "$mx" "$my" 1130 760; exit 0
 fi

@@ -3,8 +3,7 @@
 #include "shell/UiDriverManager.h"
 #include "usercenter/account/UserCenterPageAccount.h"
 #include "usercenter/materials/UserCenterPageMat.h"
-#include "usercenter/projects/UserCenterPlanCardsPage.h"
-#include "usercenter/projects/standard/MyProjectPageStandard.h"
+#include "usercenter/projects/UserCenterPageMyProject.h"
 #include "usercenter/scenes/UserCenterPageSceneLib.h"
 
 #include <QLabel>
@@ -29,10 +28,8 @@ MainPageUserCenter::MainPageUserCenter(QWidget *parent) : QWidget(parent)
     m_pages->addWidget(m_name);
     m_pages->addWidget(m_account);
     m_pages->addWidget(m_sceneLib);
-    m_plans = new UserCenterPlanCardsPage(this);
-    m_pages->addWidget(m_plans);
-    m_standard = new MyProjectPageStandard(this);
-    m_pages->addWidget(m_standard);
+    m_project = new UserCenterPageMyProject(this);
+    m_pages->addWidget(m_project);
     m_materials = new UserCenterPageMat(this);
     m_pages->addWidget(m_materials);
     ShowName();
@@ -51,7 +48,7 @@ void MainPageUserCenter::ShowName()
     else if (m_entry == kSceneLibEntry)
         page = m_sceneLib;
     else if (m_entry == kPlansEntry)
-        page = m_showCustomPlans ? static_cast<QWidget *>(m_plans) : m_standard;
+        page = m_project;
     else if (m_entry == kMaterialsEntry)
         page = m_materials;
     m_pages->setCurrentWidget(page);
@@ -60,10 +57,9 @@ void MainPageUserCenter::ShowName()
 void MainPageUserCenter::SwitchPage(int index)
 {
     m_entry = index;
-    m_showCustomPlans = false;
     ShowName();
     if (m_entry == kPlansEntry)
-        m_standard->Refresh(false);
+        m_project->Refresh(true);
 }
 
 void MainPageUserCenter::ReloadCurrentPage(bool toFirstPage)
@@ -79,14 +75,8 @@ void MainPageUserCenter::ReloadCurrentPage(bool toFirstPage)
         m_materials->Refresh();
 }
 
-void MainPageUserCenter::Slot_ReloadUI(QString key_name, QString str_json)
+void MainPageUserCenter::Slot_ReloadUI(QString, QString)
 {
-    // A sibling-tool project to show: its plan cards take entry 2 until the
-    // entry is chosen again. Project 0 names none: the standard plans stay.
-    if (key_name == QLatin1String("UserCenterPageMyProject/CustomGroups") && m_entry == kPlansEntry
-        && str_json.toInt() >= 1) {
-        m_showCustomPlans = true;
-        ShowName();
-    }
-    // The counts belong to the side menu, which is not built yet.
+    // The counts belong to the side menu, which is not built yet; the project
+    // page answers its own keys.
 }

@@ -8,8 +8,7 @@ class QStackedLayout;
 class UserCenterPageAccount;
 class UserCenterPageMat;
 class UserCenterPageSceneLib;
-class MyProjectPageStandard;
-class UserCenterPlanCardsPage;
+class UserCenterPageMyProject;
 
 // The user centre page (UI id 321): a side menu of entries (0 the downloaded
 // scenes, 1 the user's materials, 2 the plans, 4 the account page, ...) and
@@ -33,8 +32,7 @@ public:
     int reloadCount() const { return m_reloads; }
     UserCenterPageAccount *accountPage() const { return m_account; }
     UserCenterPageSceneLib *sceneLibPage() const { return m_sceneLib; }
-    UserCenterPlanCardsPage *planCardsPage() const { return m_plans; }
-    MyProjectPageStandard *standardPlansPage() const { return m_standard; }
+    UserCenterPageMyProject *projectPage() const { return m_project; }
     UserCenterPageMat *materialsPage() const { return m_materials; }
 
 public slots:
@@ -51,9 +49,7 @@ private:
     QLabel *m_name = nullptr;
     UserCenterPageAccount *m_account = nullptr;
     UserCenterPageSceneLib *m_sceneLib = nullptr;
-    UserCenterPlanCardsPage *m_plans = nullptr;
-    MyProjectPageStandard *m_standard = nullptr;
-    bool m_showCustomPlans = false;
+    UserCenterPageMyProject *m_project = nullptr;
     UserCenterPageMat *m_materials = nullptr;
     QStackedLayout *m_pages = nullptr;
     int m_entry = 0;

@@ -492,7 +492,7 @@ void installFileRoutes(PlatformSim &sim)
             return shared->substr(size_t(offset), length);
         });
     };
-    sim.route("GET", s + R"(/(upload|client|files|scenes|plans|materials|meshes|avatar)/.+)", serveStored);
+    sim.route("GET", s + R"(/(upload|client|files|scenes|plans|materials|meshes|avatar|frandle)/.+)", serveStored);
     sim.route("GET", std::string(kImages) + "/.+", serveStored);
     sim.route("GET", std::string(kImages2) + "/.+", serveStored);
 }

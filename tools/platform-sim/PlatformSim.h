@@ -217,6 +217,9 @@ void loadSceneLibraryDemoData(PlatformSim &sim);
 // industries) and the library scenes' filter values; after loadSceneLibraryDemoData.
 void loadSceneFilterDemoData(PlatformSim &sim);
 void loadFrandleDemoData(PlatformSim &sim);
+// More sibling-tool projects and shared scenes for the project page; the
+// stand-in program loads them after loadDemoData().
+void loadProjectPageDemoData(PlatformSim &sim);
 void loadCollectionDemoData(PlatformSim &sim);
 void loadMaterialDemoData(PlatformSim &sim);
 void loadModelLibraryDemoData(PlatformSim &sim);

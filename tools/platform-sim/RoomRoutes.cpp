@@ -252,7 +252,8 @@ void handleShareList(PlatformSim &sim, const httplib::Request &req, httplib::Res
             || !filter.matches(scene->second))
             continue;
         Json::Value row = sceneJson(scene->second, sim.origin());
-        row["shareId"] = share.id;
+        if (share.id != 0)  // a share the server lists without its id
+            row["shareId"] = share.id;
         const SimAccount *from = session.findById(share.fromId);
         row["shareCreatedIName"] = from ? from->name : std::string();
         rows.push_back(row);

@@ -33,6 +33,7 @@ int main(int argc, char **argv)
     std::string record;
     sim::PlatformSim server;
     server.loadDemoData();
+    sim::loadProjectPageDemoData(server);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h")

@@ -1,0 +1,183 @@
+#include "usercenter/projects/custom/MyProjectPageCustomGroups_RowItem.h"
+
+#include "app/FileLogger.h"
+#include "data/net/ThisJsonCommon.h"
+#include "data/transfers/AloneDownloaderManager.h"
+#include "data/transfers/AloneDownloaderWithProgress.h"
+#include "engine/VRFrandle_Caller.h"
+#include "shell/UiDriverManager.h"
+#include "usercenter/projects/custom/MyProjectPageCustomGroups_ViewTable.h"
+#include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/labels/Clickable_QLabel.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QUrl>
+
+#include <json/writer.h>
+
+namespace {
+
+const char kFrameStyle[] = "border:1px solid rgb(220,220,220);border-radius:4px;background-color:rgb(249,249,249);";
+const char kFrameHoverStyle[] = "border:1px solid rgb(20,172,213);border-radius:4px;background-color:rgb(242,242,242);";
+const char kNameStyle[] = ".QLabel{color:rgb(220,220,220);font:14px;}";
+const char kNameHoverStyle[] = ".QLabel{color:rgb(20,172,217);font:14px;}";
+const char kProgressStyle[] =
+    "QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;"
+    "background-image:url(:images/voqvr/item/bg_progress.png);text-align:center;color:black;font:14px;}"
+    "QProgressBar::chunk {background-image:url(:images/voqvr/item/%1);}";
+
+AloneDownloaderManager *Downloads()
+{
+    return MMSCMibSingleton<AloneDownloaderManager>::instance();
+}
+
+} // namespace
+
+MyProjectPageCustomGroups_RowItem::MyProjectPageCustomGroups_RowItem(MyProjectPageCustomGroups_ViewTable *table)
+    : UserCenterMatGroups_RowItem(table)
+{
+    DeleteButton()->hide();
+    My_button *download = RenameButton();
+    download->hide();
+    download->setImage(":images/voqvr/item/btn_begin.png");
+    download->setToolTip(QString::fromUtf8("下载"));
+    download->move(168 - download->width(), 5);
+    progress_bar = new QProgressBar(this);
+    progress_bar->setMaximum(100);
+    progress_bar->setValue(0);
+    progress_bar->setFixedSize(173, 30);
+    progress_bar->move(0, 143);
+    progress_bar->raise();
+    download->raise();
+    SetProgressPaused(false);
+}
+
+MyProjectPageCustomGroups_RowItem::~MyProjectPageCustomGroups_RowItem()
+{
+    // The download goes on without this card; it must not paint a dead bar.
+    if (downloader)
+        downloader->SetProgressWidget(nullptr);
+    disconnect();
+}
+
+void MyProjectPageCustomGroups_RowItem::SetItemData(int position, const ListItemDataModel &item)
+{
+    project_record = item.GetValue();
+    // The group card reads the record's text ("cover" among it).
+    ListItemDataModel group = item;
+    if (group.GetJson().empty())
+        group.SetJson(Json::FastWriter().write(project_record));
+    UserCenterMatGroups_RowItem::SetItemData(position, group);
+    // The project cards show the large cover area only.
+    CreatePicture()->hide();
+    CoverArea()->show();
+    RefreshDownloadState();
+    task_key = QString("FR_%1").arg(ThisJsonCommon::GetInt(project_record, "id"));
+    if (Downloads()->Contains(task_key))
+        DownloadProject();
+    else
+        RefreshDownloadState();
+}
+
+bool MyProjectPageCustomGroups_RowItem::RefreshDownloadState()
+{
+    const int id = ThisJsonCommon::GetInt(project_record, "id");
+    const bool downloaded = id > 0 && MMSCMibSingleton<VRFrandle_Caller>::instance()->GetProjectPakPath(id);
+    RenameButton()->setVisible(!downloaded);
+    progress_bar->setVisible(!downloaded);
+    return downloaded;
+}
+
+void MyProjectPageCustomGroups_RowItem::SetProgressPaused(bool paused)
+{
+    progress_bar->setStyleSheet(
+        QString::fromLatin1(kProgressStyle).arg(paused ? "bg_progress_chunk_pause.png" : "bg_progress_chunk.png"));
+}
+
+void MyProjectPageCustomGroups_RowItem::OpenGroup()
+{
+    emit signal_this_clicked(GroupId(), ThisJsonCommon::GetString(project_record, "mat"));
+}
+
+void MyProjectPageCustomGroups_RowItem::OpenRenameForm()
+{
+    DownloadProject();
+}
+
+void MyProjectPageCustomGroups_RowItem::DownloadProject()
+{
+    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    const QString url = ThisJsonCommon::GetString(project_record, "downloadAddress");
+    const QString suffix = QFileInfo(QUrl(url).path()).suffix();
+    if (!suffix.contains(QLatin1String("pak"), Qt::CaseInsensitive)) {
+        hub->Slot_show_msg_notice_for_mat(QString::fromUtf8("无效的操作或数据"), false);
+        return;
+    }
+    if (!downloader) {
+        const int id = ThisJsonCommon::GetInt(project_record, "id");
+        task_key = QString("FR_%1").arg(id);
+        if (Downloads()->Contains(task_key)) {
+            // Started by an earlier card: this one only shows its progress.
+            downloader = Downloads()->GetOrCreate(task_key, QString(), QString());
+            connect(downloader, &SkpFileLoopDownloader::Signal_one_file_download_finished, this,
+                    &MyProjectPageCustomGroups_RowItem::slot_FileFinishedloading, Qt::QueuedConnection);
+        } else {
+            const QString folder = MMSCMibSingleton<VRFrandle_Caller>::instance()->GetProjectDir(
+                id, ThisJsonCommon::GetString(project_record, "proName"));
+            if (folder.isEmpty()) {
+                // The server's names would lead out of the tool's cache folder.
+                LogWarn(QStringLiteral("MyProjectPageCustomGroups_RowItem: project %1 names no folder inside the "
+                                       "tool's cache")
+                            .arg(id));
+                hub->Slot_show_msg_notice_for_mat(QString::fromUtf8("无效的操作或数据"), false);
+                return;
+            }
+            downloader = Downloads()->GetOrCreate(task_key, folder, folder);
+            connect(downloader, &SkpFileLoopDownloader::Signal_one_file_download_finished, this,
+                    &MyProjectPageCustomGroups_RowItem::slot_FileFinishedloading, Qt::QueuedConnection);
+            // The registry lets the download go when it ends, also when no card is left to do it.
+            const QString key = task_key;
+            AloneDownloaderWithProgress *running = downloader;
+            connect(downloader, &SkpFileLoopDownloader::Signal_one_file_download_finished, downloader,
+                    [key, running](int, bool) {
+                        if (Downloads()->Contains(key) && Downloads()->GetOrCreate(key, {}, {}) == running)
+                            Downloads()->Remove(key);
+                    },
+                    Qt::QueuedConnection);
+            downloader->StartDownload(id, url);
+        }
+    }
+    if (downloader)
+        downloader->SetProgressWidget(progress_bar);
+    progress_bar->show();
+}
+
+void MyProjectPageCustomGroups_RowItem::slot_FileFinishedloading(int, bool ok)
+{
+    if (Downloads()->Contains(task_key) && Downloads()->GetOrCreate(task_key, {}, {}) == downloader)
+        Downloads()->Remove(task_key);
+    downloader = nullptr;
+    if (!ok)
+        progress_bar->setValue(0);
+    RefreshDownloadState();
+}
+
+void MyProjectPageCustomGroups_RowItem::enterEvent(QEvent *event)
+{
+    Father_Table_Flow_FastReload_Row::enterEvent(event);
+    if (is_selected())
+        return;
+    CoverFrame()->setStyleSheet(kFrameHoverStyle);
+    NameLabel()->setStyleSheet(kNameHoverStyle);
+}
+
+void MyProjectPageCustomGroups_RowItem::leaveEvent(QEvent *event)
+{
+    Father_Table_Flow_FastReload_Row::leaveEvent(event);
+    if (is_selected())
+        return;
+    CoverFrame()->setStyleSheet(kFrameStyle);
+    NameLabel()->setStyleSheet(kNameStyle);
+}
