@@ -1,0 +1,344 @@
+#!/usr/bin/env bash
+# Walks the user centre's frame, its panoramas and its help page from outside
+# the way a person would, under Xvfb against the stand-in platform (same
+# set-up as tools/main-road.sh: a private copy of VOQVR in a fresh HOME,
+# xdotool for real X input, voq-screenshot for pictures):
+#   sign in -> the title bar's user-centre tab opens the side menu on
+#   "下载场景库" -> "帐号管理" asks for the points balance at every click ->
+#   "我的全景图" lists page 1 of the single-space panoramas (one signed query)
+#   -> "多空间" asks type 2 from page 1 -> page 3, then a search that stays on
+#   page 3 -> a card's tick enables 删除 and 重命名; a short name sends nothing,
+#   a good one renames -> 全选 then 删除 sends every id joined by "," -> a
+#   picture opens "单击打开全景图" with its QR code (73, then 191 pixels) and a
+#   click opens the signed view address -> "帮助中心": its links open their
+#   pages; "检查更新" against the running version starts nothing, against a
+#   newer one (the updater put in place after start-up) starts the updater in
+#   manual mode and VOQVR runs on -> the sibling-tool button shows
+#   "FormIntroduceFrandle".
+# Does not start the stand-in player. Exits non-zero with a message at the
+# first step that fails. Pictures stay in $VOQ_ROAD_DIR (default: a new temp
+# folder, printed); with VOQ_ROAD_SHOTS=1 the README's pictures are renewed.
+#
+#   bash tools/uc-frame-road.sh
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${VOQ_BUILD_DIR:-$root/build}"
+
+if [ -z "${VOQ_ROAD_INSIDE_X:-}" ]; then
+  bash "$root/tools/setup.sh"
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim voq-screenshot voq-updater-stub
+  out="${VOQ_ROAD_DIR:-$(mktemp -d /tmp/uc-frame-road.XXXXXX)}"
+  mkdir -p "$out"
+  echo "uc-frame-road: pictures in $out"
+  exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
+    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
+fi
+
+# ----- inside the X server -----
+out="$VOQ_ROAD_DIR"
+work="$(mktemp -d)"
+# The program runs from a folder of its own: the updater is put beside it later.
+mkdir -p "$work/program"
+app="$work/program/VOQVR"
+cp "$build/VOQVR" "$app"
+sim_pid="" app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "uc-frame-road: FAILED: $*" >&2
+  cp "$work/app.log" "$record.live" "$work/opened.txt" "$out/" 2>/dev/null || true
+  "$build/voq-screenshot" "$out/failed.png" 0 0 1366 768 >/dev/null 2>&1 || true
+  echo "uc-frame-road: pictures and logs in $out; the program's log ends:" >&2
+  tail -n 30 "$work/app.log" >&2 2>/dev/null || true
+  exit 1
+}
+step() { echo "uc-frame-road: $*"; }
+shot() { "$build/voq-screenshot" "$@" >/dev/null || fail "no screenshot $1"; }
+wait_for() {  # tenths of a second, what, command...: polls until the command succeeds
+  local n="$1" what="$2"
+  shift 2
+  for _ in $(seq 1 "$n"); do
+    "$@" && return 0
+    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while waiting for: $what"
+    sleep 0.1
+  done
+  fail "$what"
+}
+# The requests the stand-in received to a path, one compact line each.
+received() { grep -F "\"target\":\"$1" "$record.live" 2>/dev/null || true; }
+count_of() { received "$1" | grep -c . || true; }
+count_over() { [ "$(count_of "$1")" -gt "$2" ]; }
+last_target() { received "$1" | tail -1 | python3 -c 'import json,sys; print(json.loads(sys.stdin.readline())["target"])'; }
+# One query item of the last request to a path ("" when missing).
+last_param() {
+  last_target "$1" | python3 -c '
+import sys, urllib.parse
+q = urllib.parse.parse_qs(urllib.parse.urlsplit(sys.stdin.readline().strip()).query, keep_blank_values=True)
+print(q.get(sys.argv[1], [""])[0])' "$2"
+}
+opened_has() { grep -qF -- "$1" "$work/opened.txt" 2>/dev/null; }
+# The colour "r,g,b" of a pixel of a PNG the screenshot tool wrote (8-bit RGB or RGBA).
+pixel() {
+  python3 - "$@" <<'PY'
+import struct, sys, zlib
+path, x, y = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+data = open(path, "rb").read()
+pos, idat, w, h, ctype = 8, b"", 0, 0, 2
+while pos < len(data):
+    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    if kind == b"IHDR":
+        w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
+    elif kind == b"IDAT":
+        idat += body
+    pos += 12 + n
+bpp = 4 if ctype == 6 else 3
+raw, stride = zlib.decompress(idat), w * bpp
+rows, prev, i = [], bytearray(stride), 0
+for _ in range(h):
+    f, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+    i += 1 + stride
+    for k in range(stride):
+        a = line[k - bpp] if k >= bpp else 0
+        b, c = prev[k], prev[k - bpp] if k >= bpp else 0
+        if f == 1: line[k] = (line[k] + a) & 255
+        elif f == 2: line[k] = (line[k] + b) & 255
+        elif f == 3: line[k] = (line[k] + (a + b) // 2) & 255
+        elif f == 4:
+            p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[k] = (line[k] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    rows.append(line)
+    prev = line
+px = rows[y][x * bpp:x * bpp + 3]
+print("%d,%d,%d" % tuple(px))
+PY
+}
+# The number of dark pixels in a row segment of a PNG (for the QR code's width).
+dark_run() {  # png y x0 x1
+  local n=0 x
+  for x in $(seq "$3" 4 "$4"); do
+    case "$(pixel "$1" "$x" "$2")" in
+      [0-5]?,*|[0-9],*) n=$((n + 1)) ;;
+    esac
+  done
+  echo "$n"
+}
+
+# shellcheck source=tools/xsession.sh
+. "$root/tools/xsession.sh"
+xs_start_sim --panorama-showcase 17
+xs_prepare_env
+
+# ----- 1. sign in -----
+xs_start_app
+form_click() { xdotool mousemove --sync $((wx + 825 + $1)) $((wy + 245 + $2)) click 1; sleep 0.3; }
+form_click 150 110
+xdotool key ctrl+a BackSpace
+xdotool type --delay 30 'demo'
+form_click 150 173
+xdotool type --delay 30 'demo123'
+xdotool key Return
+main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
+[ -n "$main" ] || fail "the main window did not show after signing in"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+mx=$X; my=$Y
+step "signed in; main window at $mx,$my"
+sleep 3
+
+click_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)) click 1; sleep "${3:-0.8}"; }
+hover_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)); sleep 0.5; }
+main_shot() { shot "$1" "$mx" "$my" 1130 760; }
+
+# Places in the main window (from its top left corner), read off the pictures.
+UC_TAB="629 36"                 # the title bar's user-centre tab
+MENU_X=110                      # the side menu's entries, their middle
+MENU_TOP="${MENU_TOP:-0}"       # the top of the first entry
+entry_y() { echo $((MENU_TOP + $1 * 81 + 40)); }  # menu row (0..5) -> its middle
+click_entry() { click_main $MENU_X "$(entry_y "$1")" "${2:-1.2}"; }
+if [ "${VOQ_ROAD_CALIBRATE:-}" = 1 ]; then
+  click_main $UC_TAB 1.5; main_shot "$out/cal-frame.png"
+  for y in $(seq 60 4 140); do echo "y=$y $(pixel "$out/cal-frame.png" 5 "$y")"; done
+  click_entry 3 2; main_shot "$out/cal-pano.png"
+  exit 0
+fi
+
+# ----- 2. the title bar enters the user centre on page 0 -----
+click_main $UC_TAB 1.5
+main_shot "$out/01-usercentre.png"
+[ "$(pixel "$out/01-usercentre.png" 5 "$(entry_y 1)")" = "51,57,61" ] || fail "no dark side menu beside the pages"
+[ "$(pixel "$out/01-usercentre.png" 5 "$(entry_y 0)")" = "41,46,49" ] || fail "the first entry (下载场景库) is not marked"
+[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-frame.png" "$mx" "$my" 1130 760 565
+step "the user centre opens on 下载场景库 beside its side menu ($out/01-usercentre.png)"
+
+# ----- 3. 帐号管理 asks for the balance at every click -----
+balance=/legacy/pay/acountAmount
+before="$(count_of $balance)"
+click_entry 4 1.5
+wait_for 50 "帐号管理 did not ask for the points balance" count_over $balance "$before"
+main_shot "$out/02-account.png"
+[ "$(pixel "$out/02-account.png" 5 "$(entry_y 4)")" = "41,46,49" ] || fail "帐号管理 is not marked after its click"
+before="$(count_of $balance)"
+click_entry 4 1.5
+wait_for 50 "a second click on 帐号管理 did not ask again" count_over $balance "$before"
+step "帐号管理 asks for the balance at each click"
+
+# ----- 4. 我的全景图: one signed query of page 1 of the single-space panoramas -----
+query=/pano360/pano/query
+click_entry 3 2
+wait_for 50 "我的全景图 asked for no list" count_over $query 0
+sleep 1
+[ "$(count_of $query)" = 1 ] || fail "the first showing asked $(count_of $query) times, not once"
+[ "$(last_param $query type)" = 1 ] || fail "the first list is not of type 1"
+[ "$(last_param $query pageIndex)" = 1 ] || fail "the first list is not page 1"
+[ "$(last_param $query pageSize)" = 8 ] || fail "the first list is not 8 a page"
+[ -n "$(last_param $query access_token)" ] || fail "the list request is not signed"
+hover_main 1000 700
+main_shot "$out/03-panoramas.png"
+[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-panoramas.png" "$mx" "$my" 1130 760 565
+step "我的全景图 lists page 1 of 单空间, 8 a page, signed ($out/03-panoramas.png)"
+
+# Places on the panorama page, the popup and the help page, read off the pictures.
+TYPE_SINGLE="${TYPE_SINGLE:-0 0}"   # "单空间"
+TYPE_MULTI="${TYPE_MULTI:-0 0}"     # "多空间"
+SEARCH_BOX="${SEARCH_BOX:-0 0}"     # the search box
+PAGE_3="${PAGE_3:-0 0}"             # "3" in the page bar
+CARD_PIC="${CARD_PIC:-0 0}"         # the first card's picture
+CARD_TICK="${CARD_TICK:-0 0}"       # the first card's tick box (shows under the pointer)
+CHOOSE_ALL="${CHOOSE_ALL:-0 0}"     # the select-all box
+BTN_DELETE="${BTN_DELETE:-0 0}"     # "删除"
+BTN_RENAME="${BTN_RENAME:-0 0}"     # "重命名"
+BOX_OK="${BOX_OK:-0 0}"             # the name box's OK (screen, the box has no parent)
+POP_LAYER="${POP_LAYER:-0 0}"       # the popup's layer, its middle
+POP_ZOOM="${POP_ZOOM:-0 0}"         # the popup's zoom button
+POP_CLOSE="${POP_CLOSE:-0 0}"       # the popup's close button
+POP_CODE_ROW="${POP_CODE_ROW:-0}"   # a row through both code sizes; its x range below
+POP_CODE_X0="${POP_CODE_X0:-0}"; POP_CODE_X1="${POP_CODE_X1:-0}"
+LINK_CHECK="${LINK_CHECK:-0 0}"     # "检查更新"
+LINK_HELP="${LINK_HELP:-0 0}"       # "帮助中心"
+LINK_LOG="${LINK_LOG:-0 0}"         # "更新日志"
+BTN_QQ="${BTN_QQ:-0 0}"             # "QQ联系"
+TOOL_BTN="${TOOL_BTN:-0 0}"         # the sibling-tool button under the menu
+
+# ----- 5. "多空间" asks type 2 from page 1; page 3; a search stays on page 3 -----
+before="$(count_of $query)"
+click_main $TYPE_MULTI 2
+wait_for 50 "多空间 asked for no list" count_over $query "$before"
+[ "$(last_param $query type)" = 2 ] || fail "多空间 did not ask for type 2"
+[ "$(last_param $query pageIndex)" = 1 ] || fail "多空间 did not start from page 1"
+before="$(count_of $query)"
+click_main $PAGE_3 2
+wait_for 50 "page 3 was not asked for" count_over $query "$before"
+[ "$(last_param $query pageIndex)" = 3 ] || fail "the page bar did not ask for page 3"
+before="$(count_of $query)"
+click_main $SEARCH_BOX 0.5
+xdotool type --delay 40 '漫游'
+sleep 0.5
+[ "$(count_of $query)" = "$before" ] || fail "typing in the search box sent a request"
+xdotool key Return
+wait_for 50 "the search asked for no list" count_over $query "$before"
+[ "$(last_param $query pageIndex)" = 3 ] || fail "the search left page 3"
+[ "$(last_param $query name)" = "漫游" ] || fail "the search did not send its text"
+main_shot "$out/04-search.png"
+step "多空间 from page 1, page 3, and a search that stays on page 3 ($out/04-search.png)"
+# Back to everything of type 1 on page 1.
+click_main $SEARCH_BOX 0.3
+xdotool key ctrl+a BackSpace
+before="$(count_of $query)"
+click_main $TYPE_SINGLE 2
+wait_for 50 "单空间 asked for no list" count_over $query "$before"
+[ "$(last_param $query type)" = 1 ] && [ "$(last_param $query pageIndex)" = 1 ] || fail "单空间 is not page 1 of type 1"
+xdotool key Return
+sleep 1.5
+
+# ----- 6. a ticked card: rename (a short name first), then select-all and delete -----
+hover_main $CARD_PIC
+click_main $CARD_TICK 0.8
+main_shot "$out/05-ticked.png"
+updates="$(count_of /pano360/pano/update)"
+click_main $BTN_RENAME 1.5
+xdotool type --delay 60 'abc'
+click_main $BOX_OK 1.5
+sleep 0.5
+[ "$(count_of /pano360/pano/update)" = "$updates" ] || fail "a three-character name was sent"
+main_shot "$out/06-short-name.png"
+click_main $BTN_RENAME 1.5
+xdotool type --delay 60 'road_renamed'
+click_main $BOX_OK 2
+wait_for 50 "a good name was not sent" count_over /pano360/pano/update "$updates"
+[ "$(last_param /pano360/pano/update name)" = road_renamed ] || fail "the rename sent another name"
+step "a three-character name sends nothing, 'road_renamed' renames the ticked card"
+sleep 1
+click_main $CHOOSE_ALL 0.8
+main_shot "$out/07-all.png"
+deletes="$(count_of /pano360/pano/delete)"
+click_main $BTN_RENAME 1
+[ "$(count_of /pano360/pano/update)" = "$((updates + 1))" ] || fail "rename acted with every card chosen"
+click_main $BTN_DELETE 2
+wait_for 50 "select-all and 删除 sent no delete" count_over /pano360/pano/delete "$deletes"
+ids="$(last_param /pano360/pano/delete id)"
+[ "$(echo "$ids" | tr ',' '\n' | grep -c .)" = 8 ] || fail "the delete did not send the 8 chosen ids joined by ',': $ids"
+step "全选 + 删除 sent $ids in one request, without a question"
+sleep 1.5
+
+# ----- 7. the panorama popup: QR code sizes, the signed view address -----
+click_main $CARD_PIC 2
+main_shot "$out/08-popup.png"
+small="$(dark_run "$out/08-popup.png" $POP_CODE_ROW $POP_CODE_X0 $POP_CODE_X1)"
+[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-panorama-popup.png" "$mx" "$my" 1130 760 565
+click_main $POP_ZOOM 1
+main_shot "$out/09-popup-large.png"
+large="$(dark_run "$out/09-popup-large.png" $POP_CODE_ROW $POP_CODE_X0 $POP_CODE_X1)"
+[ "$large" -gt "$small" ] || fail "the zoom button did not enlarge the QR code ($small -> $large dark pixels)"
+click_main $POP_LAYER 1
+wait_for 30 "the layer click opened no view page" opened_has "/pano360/qz/view?id="
+grep -F "/pano360/qz/view?id=" "$work/opened.txt" | tail -1 | grep -q '&UI=1001&TS=[0-9]*&access_token=[0-9a-f]\{32\}$' \
+  || fail "the opened view address is not signed: $(tail -1 "$work/opened.txt")"
+step "the popup shows its QR code small, then large; a click opens the signed view address"
+click_main $POP_CLOSE 1
+
+# ----- 8. 帮助中心 -----
+click_entry 5 1.5
+main_shot "$out/10-help.png"
+[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-help.png" "$mx" "$my" 1130 760 565
+click_main $LINK_HELP 1
+wait_for 30 "帮助中心 opened nothing" opened_has "/help/help.html#master_intro"
+click_main $LINK_LOG 1
+wait_for 30 "更新日志 opened nothing" opened_has "/help/version.html"
+click_main $BTN_QQ 1
+wait_for 30 "QQ联系 opened nothing" opened_has "/messenger/msgrd?v=3&uin="
+step "帮助中心, 更新日志 and QQ联系 open their pages ($out/10-help.png)"
+
+# ----- 9. 检查更新: the running version starts nothing, a newer one the updater -----
+updater="$work/program/VOQVR_Updater_1.1.7.6"
+checks="$(count_of /rest/pub/api/check)"
+click_main $LINK_CHECK 2
+wait_for 50 "检查更新 asked nothing" count_over /rest/pub/api/check "$checks"
+main_shot "$out/11-latest.png"
+[ -e "$updater.args" ] && fail "an updater was started for the running version"
+curl -s -d version=1.1.7.7 "http://127.0.0.1:$port/simadmin/publish" | grep -q true || fail "the stand-in did not publish 1.1.7.7"
+cp "$build/tools/updater-stub/voq-updater-stub" "$updater"
+checks="$(count_of /rest/pub/api/check)"
+click_main $LINK_CHECK 2
+wait_for 50 "the second 检查更新 asked nothing" count_over /rest/pub/api/check "$checks"
+wait_for 50 "the updater was not started" test -s "$updater.args"
+[ "$(sed -n 1p "$updater.args")" = 1 ] || fail "the updater did not get one argument"
+sed -n 2p "$updater.args" | grep -q '^MAN#' || fail "the updater is not in manual mode: $(sed -n 2p "$updater.args")"
+[ "$(sed -n 2p "$updater.args" | tr '#' '\n' | wc -l)" = 8 ] || fail "the updater's argument has not eight fields"
+[ -s "$HOME/VOQVR_Data/v" ] || fail "the release notes were not written"
+sleep 1
+kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended after starting the updater"
+step "检查更新: 1.1.7.6 starts nothing; 1.1.7.7 starts the updater with MAN, VOQVR runs on"
+
+# ----- 10. the sibling-tool button -----
+click_main $TOOL_BTN 2
+main_shot "$out/12-tool.png"
+step "the sibling-tool button ($out/12-tool.png)"
+step "all steps passed; pictures in $out"
