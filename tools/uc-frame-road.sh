@@ -73,7 +73,19 @@ wait_for() {  # tenths of a second, what, command...: polls until the command su
   fail "$what"
 }
 # The requests the stand-in received to a path, one compact line each.
-received() { grep -F "\"target\":\"$1" "$record.live" 2>/dev/null || true; }
+# The record is rewritten every 200 ms while the stand-in runs: it is read
+# until two reads a moment apart agree, so a half-written file is not taken.
+record_now() {
+  local a b
+  for _ in $(seq 1 20); do
+    a="$(cat "$record.live" 2>/dev/null || true)"
+    sleep 0.05
+    b="$(cat "$record.live" 2>/dev/null || true)"
+    [ -n "$a" ] && [ "$a" = "$b" ] && break
+  done
+  printf '%s\n' "$b"
+}
+received() { record_now | grep -F "\"target\":\"$1" || true; }
 count_of() { received "$1" | grep -c . || true; }
 count_over() { [ "$(count_of "$1")" -gt "$2" ]; }
 last_target() { received "$1" | tail -1 | python3 -c 'import json,sys; print(json.loads(sys.stdin.readline())["target"])'; }
@@ -85,12 +97,12 @@ q = urllib.parse.parse_qs(urllib.parse.urlsplit(sys.stdin.readline().strip()).qu
 print(q.get(sys.argv[1], [""])[0])' "$2"
 }
 opened_has() { grep -qF -- "$1" "$work/opened.txt" 2>/dev/null; }
-# The colour "r,g,b" of a pixel of a PNG the screenshot tool wrote (8-bit RGB or RGBA).
-pixel() {
-  python3 - "$@" <<'PY'
+# Decodes a small PNG the screenshot tool wrote (8-bit RGB or RGBA) and prints
+# its pixels, one "r,g,b" a line, row by row.
+png_pixels() {
+  python3 - "$1" <<'PY'
 import struct, sys, zlib
-path, x, y = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-data = open(path, "rb").read()
+data = open(sys.argv[1], "rb").read()
 pos, idat, w, h, ctype = 8, b"", 0, 0, 2
 while pos < len(data):
     n, kind = struct.unpack(">I4s", data[pos:pos + 8])
@@ -102,7 +114,7 @@ while pos < len(data):
     pos += 12 + n
 bpp = 4 if ctype == 6 else 3
 raw, stride = zlib.decompress(idat), w * bpp
-rows, prev, i = [], bytearray(stride), 0
+prev, i = bytearray(stride), 0
 for _ in range(h):
     f, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
     i += 1 + stride
@@ -115,21 +127,20 @@ for _ in range(h):
         elif f == 4:
             p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
             line[k] = (line[k] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    rows.append(line)
+    for x in range(w):
+        print("%d,%d,%d" % tuple(line[x * bpp:x * bpp + 3]))
     prev = line
-px = rows[y][x * bpp:x * bpp + 3]
-print("%d,%d,%d" % tuple(px))
 PY
 }
-# The number of dark pixels in a row segment of a PNG (for the QR code's width).
-dark_run() {  # png y x0 x1
-  local n=0 x
-  for x in $(seq "$3" 4 "$4"); do
-    case "$(pixel "$1" "$x" "$2")" in
-      [0-5]?,*|[0-9],*) n=$((n + 1)) ;;
-    esac
-  done
-  echo "$n"
+# The colour "r,g,b" of a pixel of the main window as it is on the screen now.
+pixel() {  # x y (from the window's corner)
+  shot "$work/pixel.png" $((mx + $1)) $((my + $2)) 1 1
+  png_pixels "$work/pixel.png"
+}
+# How many pixels of a row of the main window are dark (the QR code's modules).
+dark_run() {  # y x0 x1
+  shot "$work/strip.png" $((mx + $2)) $((my + $1)) $(($3 - $2)) 1
+  png_pixels "$work/strip.png" | awk -F, '$1 < 60 && $2 < 60 && $3 < 60' | grep -c . || true
 }
 
 # shellcheck source=tools/xsession.sh
@@ -160,21 +171,15 @@ main_shot() { shot "$1" "$mx" "$my" 1130 760; }
 # Places in the main window (from its top left corner), read off the pictures.
 UC_TAB="629 36"                 # the title bar's user-centre tab
 MENU_X=110                      # the side menu's entries, their middle
-MENU_TOP="${MENU_TOP:-0}"       # the top of the first entry
+MENU_TOP="${MENU_TOP:-66}"      # the top of the first entry
 entry_y() { echo $((MENU_TOP + $1 * 81 + 40)); }  # menu row (0..5) -> its middle
 click_entry() { click_main $MENU_X "$(entry_y "$1")" "${2:-1.2}"; }
-if [ "${VOQ_ROAD_CALIBRATE:-}" = 1 ]; then
-  click_main $UC_TAB 1.5; main_shot "$out/cal-frame.png"
-  for y in $(seq 60 4 140); do echo "y=$y $(pixel "$out/cal-frame.png" 5 "$y")"; done
-  click_entry 3 2; main_shot "$out/cal-pano.png"
-  exit 0
-fi
 
 # ----- 2. the title bar enters the user centre on page 0 -----
 click_main $UC_TAB 1.5
 main_shot "$out/01-usercentre.png"
-[ "$(pixel "$out/01-usercentre.png" 5 "$(entry_y 1)")" = "51,57,61" ] || fail "no dark side menu beside the pages"
-[ "$(pixel "$out/01-usercentre.png" 5 "$(entry_y 0)")" = "41,46,49" ] || fail "the first entry (下载场景库) is not marked"
+[ "$(pixel 10 "$(entry_y 1)")" = "51,57,61" ] || fail "no dark side menu beside the pages"
+[ "$(pixel 10 "$(entry_y 0)")" = "41,46,49" ] || fail "the first entry (下载场景库) is not marked"
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-frame.png" "$mx" "$my" 1130 760 565
 step "the user centre opens on 下载场景库 beside its side menu ($out/01-usercentre.png)"
 
@@ -184,7 +189,8 @@ before="$(count_of $balance)"
 click_entry 4 1.5
 wait_for 50 "帐号管理 did not ask for the points balance" count_over $balance "$before"
 main_shot "$out/02-account.png"
-[ "$(pixel "$out/02-account.png" 5 "$(entry_y 4)")" = "41,46,49" ] || fail "帐号管理 is not marked after its click"
+hover_main 700 700
+[ "$(pixel 10 "$(entry_y 4)")" = "41,46,49" ] || fail "帐号管理 is not marked after its click"
 before="$(count_of $balance)"
 click_entry 4 1.5
 wait_for 50 "a second click on 帐号管理 did not ask again" count_over $balance "$before"
@@ -206,26 +212,34 @@ main_shot "$out/03-panoramas.png"
 step "我的全景图 lists page 1 of 单空间, 8 a page, signed ($out/03-panoramas.png)"
 
 # Places on the panorama page, the popup and the help page, read off the pictures.
-TYPE_SINGLE="${TYPE_SINGLE:-0 0}"   # "单空间"
-TYPE_MULTI="${TYPE_MULTI:-0 0}"     # "多空间"
-SEARCH_BOX="${SEARCH_BOX:-0 0}"     # the search box
-PAGE_3="${PAGE_3:-0 0}"             # "3" in the page bar
-CARD_PIC="${CARD_PIC:-0 0}"         # the first card's picture
-CARD_TICK="${CARD_TICK:-0 0}"       # the first card's tick box (shows under the pointer)
-CHOOSE_ALL="${CHOOSE_ALL:-0 0}"     # the select-all box
-BTN_DELETE="${BTN_DELETE:-0 0}"     # "删除"
-BTN_RENAME="${BTN_RENAME:-0 0}"     # "重命名"
-BOX_OK="${BOX_OK:-0 0}"             # the name box's OK (screen, the box has no parent)
-POP_LAYER="${POP_LAYER:-0 0}"       # the popup's layer, its middle
-POP_ZOOM="${POP_ZOOM:-0 0}"         # the popup's zoom button
-POP_CLOSE="${POP_CLOSE:-0 0}"       # the popup's close button
-POP_CODE_ROW="${POP_CODE_ROW:-0}"   # a row through both code sizes; its x range below
-POP_CODE_X0="${POP_CODE_X0:-0}"; POP_CODE_X1="${POP_CODE_X1:-0}"
-LINK_CHECK="${LINK_CHECK:-0 0}"     # "检查更新"
-LINK_HELP="${LINK_HELP:-0 0}"       # "帮助中心"
-LINK_LOG="${LINK_LOG:-0 0}"         # "更新日志"
-BTN_QQ="${BTN_QQ:-0 0}"             # "QQ联系"
-TOOL_BTN="${TOOL_BTN:-0 0}"         # the sibling-tool button under the menu
+TYPE_SINGLE="${TYPE_SINGLE:-410 164}"   # "单空间"
+TYPE_MULTI="${TYPE_MULTI:-482 164}"     # "多空间"
+SEARCH_BOX="${SEARCH_BOX:-1000 107}"     # the search box
+PAGE_3="${PAGE_3:-737 713}"             # "3" in the page bar
+CARD_PIC="${CARD_PIC:-353 320}"         # the first card's picture
+CARD_TICK="${CARD_TICK:-278 263}"       # the first card's tick box (shows under the pointer)
+CHOOSE_ALL="${CHOOSE_ALL:-279 214}"     # the select-all box
+BTN_DELETE="${BTN_DELETE:-357 214}"     # "删除"
+BTN_RENAME="${BTN_RENAME:-414 214}"     # "重命名"
+BOX_OK="${BOX_OK:-627 447}"         # the name box's OK (the box is centred on the screen)
+POP_LAYER="${POP_LAYER:-565 396}"       # the popup's layer, its middle
+POP_ZOOM="${POP_ZOOM:-888 553}"         # the popup's zoom button
+POP_CLOSE="${POP_CLOSE:-905 184}"       # the popup's close button
+POP_CODE_ROW="${POP_CODE_ROW:-520}"   # a row through both code sizes; its x range below
+POP_CODE_X0="${POP_CODE_X0:-680}"; POP_CODE_X1="${POP_CODE_X1:-886}"
+LINK_CHECK="${LINK_CHECK:-428 268}"     # "检查更新"
+LINK_HELP="${LINK_HELP:-316 312}"       # "帮助中心"
+LINK_LOG="${LINK_LOG:-428 312}"         # "更新日志"
+BTN_QQ="${BTN_QQ:-445 219}"             # "QQ联系"
+TOOL_BTN="${TOOL_BTN:-105 714}"         # the sibling-tool button under the menu
+if [ "${VOQ_ROAD_CALIBRATE:-}" = 1 ]; then
+  click_main $UC_TAB 1.5; main_shot "$out/cal-frame.png"
+  click_entry 3 2; main_shot "$out/cal-pano.png"
+  hover_main $CARD_PIC; main_shot "$out/cal-hover.png"
+  click_main $CARD_PIC 2; main_shot "$out/cal-popup.png"
+  click_main $POP_CLOSE 1; click_entry 5 1.5; main_shot "$out/cal-help.png"
+  exit 0
+fi
 
 # ----- 5. "多空间" asks type 2 from page 1; page 3; a search stays on page 3 -----
 before="$(count_of $query)"
@@ -291,11 +305,11 @@ sleep 1.5
 # ----- 7. the panorama popup: QR code sizes, the signed view address -----
 click_main $CARD_PIC 2
 main_shot "$out/08-popup.png"
-small="$(dark_run "$out/08-popup.png" $POP_CODE_ROW $POP_CODE_X0 $POP_CODE_X1)"
+small="$(dark_run $POP_CODE_ROW $POP_CODE_X0 $POP_CODE_X1)"
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-panorama-popup.png" "$mx" "$my" 1130 760 565
 click_main $POP_ZOOM 1
 main_shot "$out/09-popup-large.png"
-large="$(dark_run "$out/09-popup-large.png" $POP_CODE_ROW $POP_CODE_X0 $POP_CODE_X1)"
+large="$(dark_run $POP_CODE_ROW $POP_CODE_X0 $POP_CODE_X1)"
 [ "$large" -gt "$small" ] || fail "the zoom button did not enlarge the QR code ($small -> $large dark pixels)"
 click_main $POP_LAYER 1
 wait_for 30 "the layer click opened no view page" opened_has "/pano360/qz/view?id="
@@ -319,14 +333,14 @@ step "帮助中心, 更新日志 and QQ联系 open their pages ($out/10-help.png
 # ----- 9. 检查更新: the running version starts nothing, a newer one the updater -----
 updater="$work/program/VOQVR_Updater_1.1.7.6"
 checks="$(count_of /rest/pub/api/check)"
-click_main $LINK_CHECK 2
+click_main $LINK_CHECK 0.6
 wait_for 50 "检查更新 asked nothing" count_over /rest/pub/api/check "$checks"
 main_shot "$out/11-latest.png"
-[ -e "$updater.args" ] && fail "an updater was started for the running version"
+if [ -e "$updater.args" ]; then fail "an updater was started for the running version"; fi
 curl -s -d version=1.1.7.7 "http://127.0.0.1:$port/simadmin/publish" | grep -q true || fail "the stand-in did not publish 1.1.7.7"
-cp "$build/tools/updater-stub/voq-updater-stub" "$updater"
+cp "$build/voq-updater-stub" "$updater" || fail "no updater stub to put in place"
 checks="$(count_of /rest/pub/api/check)"
-click_main $LINK_CHECK 2
+click_main $LINK_CHECK 0.6
 wait_for 50 "the second 检查更新 asked nothing" count_over /rest/pub/api/check "$checks"
 wait_for 50 "the updater was not started" test -s "$updater.args"
 [ "$(sed -n 1p "$updater.args")" = 1 ] || fail "the updater did not get one argument"
@@ -338,7 +352,10 @@ kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended after starting the updater"
 step "检查更新: 1.1.7.6 starts nothing; 1.1.7.7 starts the updater with MAN, VOQVR runs on"
 
 # ----- 10. the sibling-tool button -----
+[ "$(pixel 150 650)" = "51,57,61" ] || fail "the side menu is not below the sibling-tool button"
 click_main $TOOL_BTN 2
 main_shot "$out/12-tool.png"
-step "the sibling-tool button ($out/12-tool.png)"
+# The introduction popup (dark, 990 wide) now lies over the menu.
+[ "$(pixel 150 650)" = "30,30,30" ] || fail "the sibling-tool button did not show FormIntroduceFrandle"
+step "the sibling tool is not installed: its button shows FormIntroduceFrandle ($out/12-tool.png)"
 step "all steps passed; pictures in $out"

@@ -45,7 +45,7 @@ UserCenterPageAccountRenew::UserCenterPageAccountRenew(QWidget *parent) : QWidge
     m_helpLink->setText(UserCenterPageCustomersService::HelpAddress());
     m_helpLink->setStyleSheet(kValueStyle);
     m_helpLink->setCursor(Qt::PointingHandCursor);
-    m_qq = new MyButtonAlphaBack(this, 0, false);
+    m_qq = new MyButtonAlphaBack(this, 1, false);
     m_qq->setFixedSize(120, 36);
     m_qq->setText(QString::fromUtf8(" QQ联系 "));
     m_qq->setStyles(".MyButtonAlphaBack{background: rgb(16,164,204);border:1px solid rgb(16,164,204);border-radius: 4px;}",

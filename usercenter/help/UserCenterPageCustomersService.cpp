@@ -86,7 +86,7 @@ UserCenterPageCustomersService::UserCenterPageCustomersService(QWidget *parent)
     m_hotline->setStyleSheet(kValueStyle);
     auto *hours = new QLabel(QString::fromUtf8("周一至周五  9:00-17:00"), this);
     hours->setStyleSheet(kValueStyle);
-    m_qq = new MyButtonAlphaBack(this, 0, false);
+    m_qq = new MyButtonAlphaBack(this, 1, false);
     m_qq->setFixedSize(85, 30);
     m_qq->setText(QString::fromUtf8(" QQ联系 "));
     m_qq->setStyles(".MyButtonAlphaBack{background: rgb(16,164,204);border:1px solid rgb(16,164,204);border-radius: 4px;}",

@@ -55,7 +55,7 @@ My360PanoPage::My360PanoPage(QWidget *parent) : QWidget(parent), key_name("My360
 
     auto *border = new QLabel(this);
     border->setStyleSheet("border:1px solid rgb(187,187,187);");
-    layout->addLayout(layout_top, 1, 1, 1, 2);
+    layout->addLayout(layout_top, 1, 1);
     layout->addWidget(border, 2, 1, 2, 1);
     layout->addWidget(filter_type, 3, 1);
     layout->addWidget(opt_bar, 4, 1);

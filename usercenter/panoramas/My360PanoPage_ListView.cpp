@@ -40,12 +40,12 @@ void My360PanoPage_ListView::RequestLoad()
         return;
     }
     load_pending = true;
-    pending_query = query;
     // The reset to page 1 is taken here, on the GUI thread, with the request.
     if (Driver()->GetText(kGroup, "completeRefresh").toInt() == 1) {
         m_currentPage = 1;
         Driver()->SetText(kGroup, "completeRefresh", "0");
     }
+    pending_query = QueryNow();
     start_load(0);
 }
 

@@ -17,6 +17,7 @@
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/MainPageUserCenterButtonMenu.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <memory>

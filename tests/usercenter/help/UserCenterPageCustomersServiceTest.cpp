@@ -16,13 +16,16 @@
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTextCodec>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 void VoqInitResources();

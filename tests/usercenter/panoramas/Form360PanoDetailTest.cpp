@@ -3,6 +3,7 @@
 // code's two sizes and their reset, the browser, and the picture from the cache.
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisStringCommon.h"
+#include "data/net/DataDriver.h"
 #include "drivers/panoramas/VOQvr_360Pano_DataDriver.h"
 #include "shell/SignedInHubTest.h"
 #include "support/WaitUntil.h"
@@ -12,6 +13,8 @@
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -100,8 +103,35 @@ TEST_F(PanoDetailTest, TheViewAddressFollowsTheTypeAndIsSignedAtEachUse)
     ASSERT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(browser.opened[0].toString(QUrl::FullyEncoded),
               QUrl(host + "/qz/view?id=12" + Suffix(1700000200)).toString(QUrl::FullyEncoded));
-    // The signed address opens the service's view page for the signed-in user.
-    ASSERT_TRUE(popup->SignedViewUrl().startsWith("http://127.0.0.1"));
+}
+
+TEST_F(PanoDetailTest, TheServiceShowsTheViewPageOfASignedAddressOnly)
+{
+    now = QDateTime::currentSecsSinceEpoch();
+    const struct
+    {
+        const char *text;
+        bool sign;
+        int status;
+        const char *shows;
+    } cases[] = {
+        {R"({"id":1,"type":1})", true, 200, "客厅全景"},
+        {R"({"id":3,"type":2})", true, 200, "样板间漫游"},
+        {R"({"id":3,"type":1})", true, 404, ""},
+        {R"({"id":1,"type":1})", false, 403, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        popup->Slot_ReloadThisUI("Form360PanoDetail", c.text);
+        DataDriver transport;
+        int status = 0;
+        const QString page = transport.Request(DataDriver::MethodGet,
+                                               c.sign ? popup->SignedViewUrl() : popup->ViewAddress(), QString(),
+                                               QString(), &status);
+        EXPECT_EQ(status, c.status);
+        if (*c.shows)
+            EXPECT_TRUE(page.contains(QString::fromUtf8(c.shows))) << page.toStdString();
+    }
 }
 
 TEST_F(PanoDetailTest, OtherKeysAndTextsThatAreNoJsonLeaveThePopupAlone)

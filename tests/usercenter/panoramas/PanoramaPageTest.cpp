@@ -21,10 +21,12 @@
 #include "widgets/kit/loading/Ui_ShowNoResult.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <functional>
 #include <memory>
 
 void VoqInitResources();
@@ -112,10 +114,13 @@ protected:
     }
     int HeldCount()
     {
+        // Every type, then the page's own choice back.
+        const QString state = driver->GetText(kGroup, "state");
         QMap<int, ListItemDataModel> rows;
         int pages = 0;
         driver->SetText(kGroup, "state", "0");
         EXPECT_TRUE(driver->ApiGetMy360List(rows, pages, 1, 100));
+        driver->SetText(kGroup, "state", state);
         return rows.size();
     }
 
