@@ -200,17 +200,21 @@ const std::vector<SwitchRow> &rows()
              int parts[6] = {0, 0, 0, 0, 0, 0};
              int n = 0;
              size_t from = 0;
+             bool whole = false;
              while (n < 6) {
                  const size_t dot = v.find('.', from);
                  const std::string part = v.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
                  if (!parseMs(part, &parts[n]))
                      return false;
                  ++n;
-                 if (dot == std::string::npos)
+                 if (dot == std::string::npos) {
+                     whole = true;
                      break;
+                 }
                  from = dot + 1;
              }
-             if (n < 4 || v.find('.', from) != std::string::npos)
+             // Four to six parts, nothing after the sixth.
+             if (n < 4 || !whole)
                  return false;
              publishUpdate(sim, parts[0], parts[1], parts[2], parts[3], parts[4], parts[5],
                            "新版本 " + v + "：修复了若干问题。");

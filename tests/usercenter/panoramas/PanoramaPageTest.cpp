@@ -262,10 +262,10 @@ TEST_F(PanoramaPageTest, SelectAllDeletesEveryChosenIdInOneRequestWithoutAQuesti
     ASSERT_EQ(deletes.size(), 1u);
     const QString target = QString::fromStdString(deletes[0].target);
     EXPECT_EQ(QUrlQuery(target.mid(target.indexOf('?') + 1)).queryItemValue("id", QUrl::FullyDecoded), ids);
-    EXPECT_EQ(HeldCount(), held - 8);
     EXPECT_GT(Queries().size(), lists) << "the list reloads";
     EXPECT_EQ(Queries().last().value("type"), "1") << "of the same type";
     EXPECT_EQ(Enabled(), "00");
+    EXPECT_EQ(HeldCount(), held - 8);
 }
 
 TEST_F(PanoramaPageTest, ARenameNeedsFourToEighteenCharacters)
