@@ -129,8 +129,9 @@ TEST_F(PanoDetailTest, TheServiceShowsTheViewPageOfASignedAddressOnly)
                                                c.sign ? popup->SignedViewUrl() : popup->ViewAddress(), QString(),
                                                QString(), &status);
         EXPECT_EQ(status, c.status);
-        if (*c.shows)
+        if (*c.shows) {
             EXPECT_TRUE(page.contains(QString::fromUtf8(c.shows))) << page.toStdString();
+        }
     }
 }
 
