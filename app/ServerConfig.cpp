@@ -45,6 +45,8 @@ std::string HOST_PAY_LOGIN;
 std::string HOST_PAY;
 std::string SUPPORT_QQ_GROUP = "180780321";
 std::string CUSTOMER_SERVICE_CHAT_NUMBER = "800018780";
+std::string HOST_MESSENGER;
+std::string CUSTOMER_SERVICE_HOTLINE = "400-860-1288";
 std::string URL_SCHEME_HTTP = "http://";
 std::string URL_EMPTY;
 
@@ -78,6 +80,7 @@ const Role kRoles[] = {
     {"pano_login", &HOST_PANO_LOGIN, "/panologin"},
     {"pay_login", &HOST_PAY_LOGIN, "/paylogin"},
     {"pay", &HOST_PAY, "/paysite"},
+    {"messenger", &HOST_MESSENGER, "/messenger"},
 };
 
 // Addresses that follow their role's base unless set on their own.
@@ -250,6 +253,9 @@ bool LoadFile(const QString &path)
     const std::string chat = text("servers/chat_number");
     if (!chat.empty())
         CUSTOMER_SERVICE_CHAT_NUMBER = chat;
+    const std::string hotline = text("servers/hotline");
+    if (!hotline.empty())
+        CUSTOMER_SERVICE_HOTLINE = hotline;
     const std::string supportGroup = text("servers/support_group");
     if (!supportGroup.empty())
         SUPPORT_QQ_GROUP = supportGroup;

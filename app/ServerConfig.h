@@ -46,6 +46,8 @@ extern std::string SUPPORT_QQ_GROUP;      // technical-support QQ group named in
 extern std::string URL_FRANDLE_SETUP;     // HOST_FRANDLE_DEFAULT + "files/VRFrandle_Setup.exe" (the tool's set-up)
 extern std::string URL_SERVICE_CHAT;      // HOST_WEB_SITE + "service/chat?account=%1" (customer-service chat, %1 the account)
 extern std::string CUSTOMER_SERVICE_CHAT_NUMBER;  // chat account of customer service (digits)
+extern std::string HOST_MESSENGER;        // the messenger's chat-launch host, no final "/"
+extern std::string CUSTOMER_SERVICE_HOTLINE;  // customer-service hotline number
 extern std::string URL_SCHEME_HTTP;       // "http://"
 extern std::string URL_EMPTY;             // an empty address text
 
@@ -63,6 +65,7 @@ const char *DefaultOrigin();
 //   rest= web= static= images= images2= cloud= account= help= forum=
 //   forum_thread= forum_article= login= legacy= maker= room= frandle=
 //   bugreport= chat_number=      override one role (exact text, kept as given)
+//   messenger= hotline=          the messenger's chat-launch host and the customer-service hotline
 //   pay_login= pay=              the payment site's web login page and the payment site
 //   support_group=               technical-support group number shown with loading errors
 //   service_chat=                the customer-service chat page, %1 standing for the account

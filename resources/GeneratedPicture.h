@@ -66,6 +66,7 @@ std::vector<Animation> ListAndCardAnimations();
 
 // The pictures of the plan cards and the scene publishing form.
 std::vector<Picture> PlanPictures();
+std::vector<Picture> PanoramaPictures();
 
 // The news window's and the push toast's pictures.
 std::vector<Picture> NewsPictures();

@@ -179,6 +179,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : PlanPictures())
         all.push_back(std::move(p));
+    for (Picture &p : PanoramaPictures())
+        all.push_back(std::move(p));
     for (Picture &p : CarriedPictures())
         all.push_back(std::move(p));
     for (Picture &p : MyMaterialsPictures())

@@ -3,7 +3,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "library/scenes/MainPageVRSceneLib.h"
 #include "shell/UiDriverManager.h"
-#include "usercenter/MainPageUserCenter.h"
+#include "usercenter/frame/MainPageUserCenter.h"
 
 #include <QGridLayout>
 

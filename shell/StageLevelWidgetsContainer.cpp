@@ -11,7 +11,7 @@
 #include "login/FormUserKickedLogout.h"
 #include "shell/StagePlaceholderForm.h"
 #include "shell/UiDriverManager.h"
-#include "usercenter/Form360PanoDetail.h"
+#include "usercenter/panoramas/Form360PanoDetail.h"
 #include "usercenter/projects/forms/FormUserShare.h"
 #include "usercenter/projects/forms/FormUserUploadProjectScene.h"
 #include "usercenter/account/FormUserChangeMobile_B.h"

@@ -104,17 +104,18 @@ for port in sys.argv[1].split(","):
 PY
 sleep 2
 # The plans entry is the project page; the standard plans are its second tab.
-TAB_STANDARD="${TAB_STANDARD:-205 111}"
+TAB_STANDARD="${TAB_STANDARD:-425 111}"
 click_main $TAB_STANDARD 2
 shot "$out/01-standard.png" "$mx" "$my" 1130 760
 step "the plans entry is open ($out/01-standard.png)"
 
-# Places in the main window (from its top left corner), read off 01-standard.png.
-SALE_ON="${SALE_ON:-325 240}"      # "已上架" of the sale filter
-CARD="${CARD:-150 405}"            # the first card's picture, its middle
-CARD_TICK="${CARD_TICK:-58 338}"  # the first card's tick box
-BTN_OFF="${BTN_OFF:-190 290}"      # "下架"
-BTN_SHARE="${BTN_SHARE:-243 290}"  # "分享"
+# Places in the main window (from its top left corner), read off 01-standard.png
+# (the user centre's side menu takes its first 220 pixels).
+SALE_ON="${SALE_ON:-545 240}"      # "已上架" of the sale filter
+CARD="${CARD:-370 405}"            # the first card's picture, its middle
+CARD_TICK="${CARD_TICK:-278 338}"  # the first card's tick box
+BTN_OFF="${BTN_OFF:-410 290}"      # "下架"
+BTN_SHARE="${BTN_SHARE:-463 290}"  # "分享"
 if [ "${VOQ_ROAD_CALIBRATE:-}" = 1 ]; then
   click_main $SALE_ON 2; hover_main $CARD; shot "$out/cal.png" "$mx" "$my" 1130 760; exit 0
 fi

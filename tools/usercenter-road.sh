@@ -114,14 +114,15 @@ sleep 3
 # Places in the main window (from its top left corner).
 LIB_TAB="329 36"      # the title bar's scene library tab
 UC_TAB="629 36"       # the title bar's user centre tab
-TAB_LOADED="103 111"  # "已下载(n)" in the user centre
-TAB_LOADING="243 111" # "正在下载(n)"
+# The user centre's side menu takes its first 220 pixels.
+TAB_LOADED="323 111"  # "已下载(n)" in the user centre
+TAB_LOADING="463 111" # "正在下载(n)"
 click_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)) click 1; sleep "${3:-0.8}"; }
 hover_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)); sleep 0.5; }
 # The first card of a user-centre list: its top left corner; its buttons
 # show under the pointer: pause, start and open at 155,18 from the corner,
 # delete at 124,18.
-UC_CARD_X=43; UC_CARD_Y=307
+UC_CARD_X=263; UC_CARD_Y=307
 OPEN_BTN=155; DELETE_BTN=124
 uc_card_button() {  # x offset of the button in the card -> hovers the first card and clicks that button
   hover_main $((UC_CARD_X + 80)) $((UC_CARD_Y + 70))
@@ -180,7 +181,7 @@ sleep 1
 # ----- 6. a style pill narrows the downloaded list -----
 # "北欧" (style 5): scene 1 ("现代", "简约") leaves the list; a second click
 # brings it back. The card's corner is compared before, during and after.
-STYLE_PILL="182 164"  # "北欧"
+STYLE_PILL="402 164"  # "北欧"
 card_crop() { shot "$1" $((mx + UC_CARD_X + 20)) $((my + UC_CARD_Y + 40)) 80 60; }
 hover_main 600 600
 card_crop "$out/05-card-before.png"

@@ -320,6 +320,11 @@ QString LogoLoad::UpdaterPath(const QString &dir, const QString &version)
     return folder + ProcessTable::NativeExecutableName("VOQVR_Updater_" + version + ".exe");
 }
 
+bool LogoLoad::BreaksArgumentField(const QString &value)
+{
+    return value.contains('#');
+}
+
 QString LogoLoad::BuildUpdaterArgument(QString *why) const
 {
     if (packages.isEmpty() || packages.first().files.size() < 2) {
@@ -348,7 +353,7 @@ QString LogoLoad::BuildUpdaterArgument(QString *why) const
     parts << (autoStart ? "YES" : "NO");
     for (const Field &f : fields) {
         const QString value = GbkToQString(f.value);
-        if (value.contains('#')) {
+        if (BreaksArgumentField(value)) {
             if (why)
                 *why = QString("the %1 holds a \"#\"").arg(f.name);
             return QString();

@@ -60,6 +60,9 @@ public:
     // The argument for the updater from the first package (tables of the
     // update check). Empty when a field is refused; `why` then says which.
     QString BuildUpdaterArgument(QString *why = nullptr) const;
+    // Whether a field text would break the updater's '#'-joined argument
+    // (it would shift the fields after it).
+    static bool BreaksArgumentField(const QString &value);
     // Program folder + "/" + the updater's executable name for `version`.
     static QString UpdaterPath(const QString &programDir, const QString &version);
     // The running program's version, which an offered package must be newer than.

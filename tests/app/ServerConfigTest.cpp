@@ -40,6 +40,7 @@ const RoleCase kRoleCases[] = {
     {&URL_MAKER_CU, "/maker/cu.html"},
     {&HOST_FRANDLE_DEFAULT, "/frandle/"},
     {&URL_FRANDLE_SETUP, "/frandle/files/VRFrandle_Setup.exe"},
+    {&HOST_MESSENGER, "/messenger"},
 };
 
 TEST(ServerConfig, DefaultsPointAtTheLoopbackStandIn)
@@ -61,7 +62,8 @@ TEST(ServerConfig, FileSetsOriginThenSingleRoles)
     QTemporaryDir dir;
     const QString file = dir.path() + "/servers.ini";
     WriteBytes(file, "[servers]\norigin=http://10.1.2.3:81\nrest=http://rest.example/api/\n"
-                    "static=http://cdn.example\nchat_number=12345\n");
+                    "static=http://cdn.example\nchat_number=12345\nmessenger=http://wpa.example\n"
+                    "hotline=400-123-4567\n");
     ASSERT_TRUE(ServerConfig::LoadFile(file));
     EXPECT_EQ(HOST_REST, "http://rest.example/api/");
     EXPECT_EQ(HOST_STATIC, "http://cdn.example");
@@ -69,6 +71,8 @@ TEST(ServerConfig, FileSetsOriginThenSingleRoles)
     EXPECT_EQ(HOST_LOGIN, "http://10.1.2.3:81/login");
     EXPECT_EQ(URL_CAPTCHA_BASE, "http://10.1.2.3:81/maker/nbrl/");
     EXPECT_EQ(CUSTOMER_SERVICE_CHAT_NUMBER, "12345");
+    EXPECT_EQ(HOST_MESSENGER, "http://wpa.example");
+    EXPECT_EQ(CUSTOMER_SERVICE_HOTLINE, "400-123-4567");
 }
 
 TEST(ServerConfig, MissingFileChangesNothing)

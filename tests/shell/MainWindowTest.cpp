@@ -7,6 +7,7 @@
 #include "shell/StageLevelWidgetsContainer.h"
 #include "shell/StagePlaceholderForm.h"
 #include "shell/UiDriverManager.h"
+#include "usercenter/panoramas/Form360PanoDetail.h"
 #include "usercenter/projects/forms/FormUserShare.h"
 #include "widgets/kit/avatars/UI_UserAvatar.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
@@ -257,14 +258,14 @@ TEST_F(MainWindowTrayTest, ThePopupOverlayMakesEachFormOnceAndShowsOne)
     EXPECT_EQ(overlay->FormKeys().size(), 17);
     EXPECT_FALSE(overlay->isVisible());
 
-    Hub()->Slot_ShowFormOnStageLevelByKeyName("Form360PanoDetail", "first");
+    Hub()->Slot_ShowFormOnStageLevelByKeyName("Form360PanoDetail", R"({"id":5,"type":1})");
     EXPECT_EQ(overlay->GetForm("Form360PanoDetail"), nullptr) << "queued: after the asking handler";
     QCoreApplication::processEvents();
-    auto *nick = qobject_cast<StagePlaceholderForm *>(overlay->GetForm("Form360PanoDetail"));
-    ASSERT_NE(nick, nullptr);
+    auto *pano = qobject_cast<Form360PanoDetail *>(overlay->GetForm("Form360PanoDetail"));
+    ASSERT_NE(pano, nullptr);
     EXPECT_TRUE(overlay->isVisible());
-    EXPECT_TRUE(nick->isVisible());
-    EXPECT_EQ(nick->lastArguments(), "first");
+    EXPECT_TRUE(pano->isVisible());
+    EXPECT_EQ(pano->PanoramaId(), 5);
 
     // Another key: its form shows alone; the first hears the refresh and ignores it.
     Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserShare", "second");
@@ -272,26 +273,26 @@ TEST_F(MainWindowTrayTest, ThePopupOverlayMakesEachFormOnceAndShowsOne)
     auto *charge = qobject_cast<FormUserShare *>(overlay->GetForm("FormUserShare"));
     ASSERT_NE(charge, nullptr);
     EXPECT_TRUE(charge->isVisible());
-    EXPECT_FALSE(nick->isVisible());
-    EXPECT_EQ(nick->lastArguments(), "first");
+    EXPECT_FALSE(pano->isVisible());
+    EXPECT_EQ(pano->PanoramaId(), 5);
     EXPECT_EQ(charge->shareIds(), "second");
 
     // Made once; a close hides the overlay and keeps the form.
     emit charge->signal_close_clicked();
     EXPECT_FALSE(overlay->isVisible());
-    Hub()->Slot_ShowFormOnStageLevelByKeyName("Form360PanoDetail", "third");
+    Hub()->Slot_ShowFormOnStageLevelByKeyName("Form360PanoDetail", R"({"id":9,"type":2})");
     QCoreApplication::processEvents();
-    EXPECT_EQ(overlay->GetForm("Form360PanoDetail"), nick);
-    EXPECT_EQ(nick->lastArguments(), "third");
+    EXPECT_EQ(overlay->GetForm("Form360PanoDetail"), pano);
+    EXPECT_EQ(pano->PanoramaId(), 9);
 
     // An unknown key makes nothing and shows the overlay with the last form.
     overlay->Slot_CloseStageLevelWidgetsContainer();
     Hub()->Slot_ShowFormOnStageLevelByKeyName("NoSuchForm", "x");
     QCoreApplication::processEvents();
     EXPECT_TRUE(overlay->isVisible());
-    EXPECT_TRUE(nick->isVisible());
+    EXPECT_TRUE(pano->isVisible());
     EXPECT_EQ(overlay->GetForm("NoSuchForm"), nullptr);
-    EXPECT_EQ(nick->lastArguments(), "third");
+    EXPECT_EQ(pano->PanoramaId(), 9);
 }
 
 TEST_F(MainWindowTrayTest, TheTitleBarHearsItsNickAndAvatarKeys)

@@ -202,4 +202,34 @@ TEST_F(SimSwitches, PackagesWithEscapedNamesAreServedUnderTheirDecodedNames)
     }
 }
 
+TEST_F(SimSwitches, PublishUpdateReachesBothChecksAndShowcaseAddsPanoramas)
+{
+    const struct { const char *value; bool ok; } values[] = {
+        {"1.1.7.7", true}, {"2.0.0.0.1.3", true}, {"1.1.7", false}, {"1.1.7.7.0.0.1", false}, {"1.x.7.7", false}, {"", false},
+    };
+    for (const auto &v : values) {
+        std::string error;
+        EXPECT_EQ(sim::applySwitch(sim, "publish-update", v.value, &error), v.ok) << v.value;
+    }
+    // The last good one stands, in the start-up check and in the help page's check.
+    const Json::Value published = Body(Form("/rest/pub/published/", "name=&ver=117600"));
+    ASSERT_EQ(published["standAloneVersion"].size(), 1u);
+    EXPECT_EQ(published["standAloneVersion"][0]["ver"]["Major"].asInt(), 2);
+    EXPECT_EQ(published["standAloneVersion"][0]["ver"]["MinorRevision"].asInt(), 3);
+    const Json::Value check = Body(client->Get("/rest/pub/api/check"));
+    EXPECT_EQ(check["status"].asInt(), 200);
+    EXPECT_EQ(check["standAloneVersion"], published["standAloneVersion"]);
+    // The scripts' admin route does the same while the stand-in runs.
+    auto res = client->Post("/simadmin/publish", "version=1.1.7.8", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(Body(client->Get("/rest/pub/api/check"))["standAloneVersion"][0]["ver"]["Revision"].asInt(), 8);
+    res = client->Post("/simadmin/publish", "version=bad", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+
+    std::string error;
+    EXPECT_FALSE(sim::applySwitch(sim, "panorama-showcase", "0", &error));
+    ASSERT_TRUE(sim::applySwitch(sim, "panorama-showcase", "17", &error)) << error;
+}
+
 } // namespace

@@ -38,6 +38,7 @@ TestIsolation::TestIsolation()
       m_executableName(StartupExecutableName()),
       m_requestTimeoutMs(DataDriver::RequestTimeoutMs()),
       m_chatNumber(CUSTOMER_SERVICE_CHAT_NUMBER),
+      m_hotline(CUSTOMER_SERVICE_HOTLINE),
       m_modelArchivePassword(ServerConfig::ModelArchivePassword()),
       m_scenePackagePassphrase(ServerConfig::ScenePackagePassphrase()),
       m_frandleSignTag(ServerConfig::FrandleSignTag()),
@@ -86,6 +87,7 @@ void TestIsolation::RestoreProgramState()
 
     ServerConfig::UseOrigin(ServerConfig::DefaultOrigin());
     CUSTOMER_SERVICE_CHAT_NUMBER = m_chatNumber;
+    CUSTOMER_SERVICE_HOTLINE = m_hotline;
     ServerConfig::SetModelArchivePassword(m_modelArchivePassword);
     ServerConfig::SetScenePackagePassphrase(m_scenePackagePassphrase);
     ServerConfig::SetFrandleSignTag(m_frandleSignTag);

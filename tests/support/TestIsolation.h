@@ -57,6 +57,7 @@ private:
     QString m_executableName;
     int m_requestTimeoutMs = 0;
     std::string m_chatNumber;
+    std::string m_hotline;
     std::string m_modelArchivePassword;
     std::string m_scenePackagePassphrase;
     std::string m_frandleSignTag;

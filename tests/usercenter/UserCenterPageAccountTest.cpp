@@ -1,7 +1,7 @@
 #include "AccountTestSupport.h"
 
 #include "app/helpers/ThisStringCommon.h"
-#include "usercenter/MainPageUserCenter.h"
+#include "usercenter/frame/MainPageUserCenter.h"
 #include "usercenter/account/UserCenterPageAccount.h"
 #include "widgets/kit/avatars/UI_Updateable_Avatar.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"

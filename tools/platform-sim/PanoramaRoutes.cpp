@@ -10,6 +10,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -108,6 +109,8 @@ void handleQuery(PlatformSim &sim, const httplib::Request &req, httplib::Respons
         p["name"] = found[i].name;
         p["type"] = found[i].type;
         p["cover"] = found[i].cover;
+        // The picture's full address, as the service hands it to its pages.
+        p["thumb"] = found[i].cover.empty() ? std::string() : "http://" + req.get_header_value("Host") + found[i].cover;
         body["data"].append(p);
     }
     replyJson(res, body);
@@ -142,12 +145,56 @@ void handleUpdate(PlatformSim &sim, const httplib::Request &req, httplib::Respon
 void handleDelete(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    std::vector<SimPano> *list = nullptr;
-    SimPano *pano = ownPano(sim, signedUser(sim, req), req, &list);
-    if (!pano)
+    const int user = signedUser(sim, req);
+    // One id or several joined by ",": every one must be the user's, or nothing goes.
+    std::vector<int> ids;
+    const std::string text = field(req, "id");
+    size_t from = 0;
+    while (user && from <= text.size()) {
+        const size_t comma = text.find(',', from);
+        const std::string part = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        int id = 0;
+        if (!parseId(part, id))
+            return replyResult(res, false);
+        ids.push_back(id);
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    if (ids.empty())
         return replyResult(res, false);
-    list->erase(list->begin() + (pano - list->data()));
+    std::vector<SimPano> &list = sim.area<PanoramaState>().byUser[user];
+    for (int id : ids) {
+        if (std::none_of(list.begin(), list.end(), [id](const SimPano &p) { return p.id == id; }))
+            return replyResult(res, false);
+    }
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&ids](const SimPano &p) { return std::find(ids.begin(), ids.end(), p.id) != ids.end(); }),
+               list.end());
     replyResult(res, true);
+}
+
+// The view page of a panorama ("/qz/view?id=" single-space, "/pano/worksView?id=" multi-space), signed.
+void handleView(PlatformSim &sim, int type, const httplib::Request &req, httplib::Response &res)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    const int user = signedUser(sim, req);
+    int id = 0;
+    if (!user || !parseId(field(req, "id"), id)) {
+        res.status = 403;
+        res.set_content("<!DOCTYPE html><html><body><p>未登录</p></body></html>", "text/html; charset=utf-8");
+        return;
+    }
+    for (const SimPano &p : sim.area<PanoramaState>().byUser[user]) {
+        if (p.id == id && (type == 1) == (p.type == 1)) {
+            res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + htmlEscape(p.name) +
+                                "</title></head><body><h1>" + htmlEscape(p.name) + "</h1></body></html>",
+                            "text/html; charset=utf-8");
+            return;
+        }
+    }
+    res.status = 404;
+    res.set_content("<!DOCTYPE html><html><body><p>全景图不存在</p></body></html>", "text/html; charset=utf-8");
 }
 
 void loginPage(const std::string &redirect, const std::string &error, httplib::Response &res)
@@ -191,6 +238,10 @@ void installPanoramaRoutes(PlatformSim &sim)
     sim.route("GET", pano + "query", [s](const httplib::Request &q, httplib::Response &r) { handleQuery(*s, q, r); });
     sim.route("GET", pano + "update", [s](const httplib::Request &q, httplib::Response &r) { handleUpdate(*s, q, r); });
     sim.route("GET", pano + "delete", [s](const httplib::Request &q, httplib::Response &r) { handleDelete(*s, q, r); });
+    sim.route("GET", std::string(kPano) + "/qz/view",
+              [s](const httplib::Request &q, httplib::Response &r) { handleView(*s, 1, q, r); });
+    sim.route("GET", std::string(kPano) + "/pano/worksView",
+              [s](const httplib::Request &q, httplib::Response &r) { handleView(*s, 2, q, r); });
     sim.route("GET", std::string(kPanoLogin) + "/", [](const httplib::Request &q, httplib::Response &r) {
         loginPage(field(q, "redirectURL"), std::string(), r);
     });
@@ -216,6 +267,27 @@ void loadPanoramaDemoData(PlatformSim &sim)
         p.type = d.type;
         p.cover = "/static/files/demo/banner.png";
         state.byUser[d.user].push_back(p);
+    }
+}
+
+} // namespace sim
+
+namespace sim {
+
+void addPanoramaShowcase(PlatformSim &sim, int user, int perType)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    PanoramaState &state = sim.area<PanoramaState>();
+    const char *rooms[] = {"客厅", "卧室", "书房", "餐厅", "厨房", "展厅", "大堂", "茶室"};
+    for (int type = 1; type <= 2; ++type) {
+        for (int i = 1; i <= perType; ++i) {
+            SimPano p;
+            p.id = state.nextId++;
+            p.name = std::string(rooms[i % 8]) + (type == 1 ? "全景" : "漫游") + std::to_string(i);
+            p.type = type;
+            p.cover = "/static/files/demo/banner.png";
+            state.byUser[user].push_back(p);
+        }
     }
 }
 

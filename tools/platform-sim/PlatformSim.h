@@ -224,6 +224,9 @@ void loadCollectionDemoData(PlatformSim &sim);
 void loadMaterialDemoData(PlatformSim &sim);
 void loadModelLibraryDemoData(PlatformSim &sim);
 void loadPanoramaDemoData(PlatformSim &sim);
+// Adds perType single-space and perType multi-space panoramas to the account
+// (enough for several pages of the panorama page).
+void addPanoramaShowcase(PlatformSim &sim, int user, int perType);
 void loadProjectDemoData(PlatformSim &sim);
 // The plan configurations of the demo scenes (standard scenes get their
 // "configUrl"), the sibling-tool plans' own, and the material and mesh files

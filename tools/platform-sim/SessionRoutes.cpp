@@ -1,5 +1,6 @@
 #include "platform-sim/PlatformSim.h"
 #include "platform-sim/SessionState.h"
+#include "platform-sim/UpdateRoutes.h"
 #include "platform-sim/SimRoles.h"
 
 #include <string>
@@ -261,6 +262,8 @@ void handlePubCheck(PlatformSim &sim, const httplib::Request &req, httplib::Resp
     Json::Value body;
     body["status"] = 200;
     body["version"] = sim.area<SessionState>().pubVersion;
+    // The help page's update check reads the same package the start-up check gets.
+    body["standAloneVersion"] = publishedPackages(sim, req.get_header_value("Host"));
     replyJson(res, body);
 }
 

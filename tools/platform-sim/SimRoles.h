@@ -24,6 +24,7 @@ inline constexpr const char *kPano = "/pano360";        // panorama service (no 
 inline constexpr const char *kPanoLogin = "/panologin"; // panorama service's login host (no final "/")
 inline constexpr const char *kPayLogin = "/paylogin";   // payment site's web login page (no final "/")
 inline constexpr const char *kPay = "/paysite";         // payment site (no final "/")
+inline constexpr const char *kMessenger = "/messenger";  // the messenger's chat-launch host (no final "/")
 
 // Port of the stand-in when the run command starts it; tests use an ephemeral port.
 inline constexpr int kDefaultPort = 18780;

@@ -9,6 +9,7 @@
 #include "platform-sim/RoomState.h"
 #include "platform-sim/SimHttp.h"
 #include "platform-sim/SimRoles.h"
+#include "platform-sim/UpdateRoutes.h"
 
 #include <json/json.h>
 
@@ -192,6 +193,39 @@ const std::vector<SwitchRow> &rows()
                  return false;
              std::lock_guard<std::recursive_mutex> guard(sim.lock());
              sim.area<SessionState>().kickOutAll = true;
+             return true;
+         }},
+        {{"publish-update", "A.B.C.D[.E.F]", "the update checks offer this client version (the help page's check too)"},
+         [](PlatformSim &sim, const std::string &v) {
+             int parts[6] = {0, 0, 0, 0, 0, 0};
+             int n = 0;
+             size_t from = 0;
+             bool whole = false;
+             while (n < 6) {
+                 const size_t dot = v.find('.', from);
+                 const std::string part = v.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
+                 if (!parseMs(part, &parts[n]))
+                     return false;
+                 ++n;
+                 if (dot == std::string::npos) {
+                     whole = true;
+                     break;
+                 }
+                 from = dot + 1;
+             }
+             // Four to six parts, nothing after the sixth.
+             if (n < 4 || !whole)
+                 return false;
+             publishUpdate(sim, parts[0], parts[1], parts[2], parts[3], parts[4], parts[5],
+                           "新版本 " + v + "：修复了若干问题。");
+             return true;
+         }},
+        {{"panorama-showcase", "N", "the demo designer has N more panoramas of each type (several pages of them)"},
+         [](PlatformSim &sim, const std::string &v) {
+             int n = 0;
+             if (!parseMs(v, &n) || n < 1 || n > 500)
+                 return false;
+             addPanoramaShowcase(sim, 1001, n);
              return true;
          }},
         {{"scene-detail", "fail|MS", "the room API's scene detail answers 500, or MS milliseconds late"},

@@ -33,6 +33,41 @@ std::string md5HexUpper(const std::string &bytes)
 
 namespace {
 
+Json::Value packageList(const UpdateState &state, const std::string &host)
+{
+    Json::Value list(Json::arrayValue);
+    if (state.published) {
+        Json::Value package;
+        Json::Value ver;
+        const char *keys[6] = {"Major", "Minor", "Build", "Revision", "MajorRevision", "MinorRevision"};
+        for (int i = 0; i < 6; ++i)
+            ver[keys[i]] = state.ver[i];
+        package["ver"] = ver;
+        package["pubTime"] = state.pubTime;
+        package["name"] = state.name;
+        package["note"] = state.note;
+        package["URL"] = "http://" + host + kUpdateFilesPath;
+        Json::Value files(Json::arrayValue);
+        for (const UpdatePackageFile &f : state.files) {
+            Json::Value entry;
+            entry["fileRelativePath"] = f.fileRelativePath;
+            entry["url"] = f.urlSet ? f.url
+                                    : "http://" + host + kUpdateFilesPath + f.fileRelativePath;
+            entry["MD5"] = f.md5Set ? f.md5 : md5HexUpper(f.content);
+            files.append(entry);
+        }
+        package["files"] = files;
+        package["installFile"] = state.files.size() > 1 ? state.files[1].fileRelativePath : std::string();
+        package["exterDesc"] = state.exterDesc;
+        Json::Value args(Json::arrayValue);
+        for (const std::string &a : state.installArgs)
+            args.append(a);
+        package["installArgs"] = args;
+        list.append(package);
+    }
+    return list;
+}
+
 void handlePublished(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
     if (!isForm(req))
@@ -54,41 +89,21 @@ void handlePublished(PlatformSim &sim, const httplib::Request &req, httplib::Res
         return;
     }
     Json::Value body(Json::objectValue);
-    Json::Value list(Json::arrayValue);
-    if (state.published) {
-        Json::Value package;
-        Json::Value ver;
-        const char *keys[6] = {"Major", "Minor", "Build", "Revision", "MajorRevision", "MinorRevision"};
-        for (int i = 0; i < 6; ++i)
-            ver[keys[i]] = state.ver[i];
-        package["ver"] = ver;
-        package["pubTime"] = state.pubTime;
-        package["name"] = state.name;
-        package["note"] = state.note;
-        package["URL"] = "http://" + req.get_header_value("Host") + kUpdateFilesPath;
-        Json::Value files(Json::arrayValue);
-        for (const UpdatePackageFile &f : state.files) {
-            Json::Value entry;
-            entry["fileRelativePath"] = f.fileRelativePath;
-            entry["url"] = f.urlSet ? f.url
-                                    : "http://" + req.get_header_value("Host") + kUpdateFilesPath + f.fileRelativePath;
-            entry["MD5"] = f.md5Set ? f.md5 : md5HexUpper(f.content);
-            files.append(entry);
-        }
-        package["files"] = files;
-        package["installFile"] = state.files.size() > 1 ? state.files[1].fileRelativePath : std::string();
-        package["exterDesc"] = state.exterDesc;
-        Json::Value args(Json::arrayValue);
-        for (const std::string &a : state.installArgs)
-            args.append(a);
-        package["installArgs"] = args;
-        list.append(package);
-    }
-    body["standAloneVersion"] = list;
+    body["standAloneVersion"] = packageList(state, req.get_header_value("Host"));
     replyJson(res, body);
 }
 
 } // namespace
+
+Json::Value publishedPackages(PlatformSim &sim, const std::string &host)
+{
+    UpdateState state;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        state = sim.area<UpdateState>();
+    }
+    return packageList(state, host);
+}
 
 void installUpdateRoutes(PlatformSim &sim)
 {

@@ -2,6 +2,8 @@
 
 #include "platform-sim/PlatformSim.h"
 
+#include <json/value.h>
+
 #include <string>
 #include <vector>
 
@@ -66,6 +68,9 @@ UpdatePackageFile installerPackage(const std::string &tag);
 // incremental package and the full installer, as above), each served by the stand-in.
 void publishUpdate(PlatformSim &sim, int major, int minor, int build, int revision, int majorRevision,
                    int minorRevision, const std::string &notes);
+// The published package as the update answers list it ("standAloneVersion"),
+// its file addresses on the host (the request's "Host"); empty while nothing is published.
+Json::Value publishedPackages(PlatformSim &sim, const std::string &host);
 // Nothing published: the answer holds an empty list.
 void withdrawUpdate(PlatformSim &sim);
 // Registers (or replaces) the files of the published package and serves them.

@@ -8,7 +8,7 @@
 #include "library/filters/tags/TagsStyleFilter_ViewTable.h"
 #include "library/scenes/MainPageVRSceneLib_Searcher.h"
 #include "support/SignalLog.h"
-#include "usercenter/MainPageUserCenter.h"
+#include "usercenter/frame/MainPageUserCenter.h"
 #include "usercenter/scenes/SceneLoadedListView.h"
 #include "usercenter/scenes/SceneLoadedListView_RowItem.h"
 #include "usercenter/scenes/SceneLoadedListView_ViewTable.h"

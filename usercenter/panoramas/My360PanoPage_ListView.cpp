@@ -1,0 +1,125 @@
+#include "usercenter/panoramas/My360PanoPage_ListView.h"
+
+#include "drivers/panoramas/VOQvr_360Pano_DataDriver.h"
+#include "usercenter/panoramas/My360PanoPage_RowItem.h"
+#include "widgets/lists/FlowLayout.h"
+
+namespace {
+
+const char kGroup[] = "ApiGetMy360List";
+
+VOQvr_360Pano_DataDriver *Driver()
+{
+    return MMSCMibSingleton<VOQvr_360Pano_DataDriver>::instance();
+}
+
+} // namespace
+
+My360PanoPage_ListView::My360PanoPage_ListView(QWidget *owner) : VRSceneListViewBase_ViewTable(owner)
+{
+}
+
+My360PanoPage_ListView::~My360PanoPage_ListView()
+{
+    close_loads();
+}
+
+QString My360PanoPage_ListView::QueryNow()
+{
+    return Driver()->GetText(kGroup, "state") + '\n' + Driver()->GetText(kGroup, "keywords") + '\n'
+           + Driver()->GetText(kGroup, "completeRefresh");
+}
+
+void My360PanoPage_ListView::RequestLoad()
+{
+    const QString query = QueryNow();
+    if (load_pending) {
+        // The running request may have gone out with the old query.
+        if (query != pending_query)
+            load_again = true;
+        return;
+    }
+    load_pending = true;
+    // The reset to page 1 is taken here, on the GUI thread, with the request.
+    if (Driver()->GetText(kGroup, "completeRefresh").toInt() == 1) {
+        m_currentPage = 1;
+        Driver()->SetText(kGroup, "completeRefresh", "0");
+    }
+    pending_query = QueryNow();
+    start_load(0);
+}
+
+void My360PanoPage_ListView::LoadPageData()
+{
+    LoadPageOffTable([](QMap<int, ListItemDataModel> &rows, int *count, int page) {
+        *count = 1;
+        return Driver()->ApiGetMy360List(rows, *count, page, kPageSize);
+    });
+}
+
+void My360PanoPage_ListView::BuildRows()
+{
+    clear_rows();
+    QMap<int, ListItemDataModel> items;
+    {
+        QMutexLocker lock(&m_pageMutex);
+        items = m_items;
+    }
+    item_count = items.size();
+    if (items.isEmpty()) {
+        emit signals_no_result(true);
+        flow_layout()->addWidget(filler_widget());
+    } else {
+        emit signals_no_result(false);
+        for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
+            auto *card = new My360PanoPage_RowItem(this);
+            flow_layout()->addWidget(card);
+            card->SetItemData(it.key(), it.value());
+            {
+                QMutexLocker rowLock(&m_rowMutex);
+                m_rows.append(card);
+            }
+            ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
+            connect(card, &My360PanoPage_RowItem::signal_item_choose_new, this,
+                    &My360PanoPage_ListView::signal_item_choose_new);
+            connect(card, &My360PanoPage_RowItem::signal_item_choose_new, this,
+                    &My360PanoPage_ListView::slot_solo_item_choosed);
+        }
+    }
+    load_pending = false;
+    emit signal_rows_rebuilt();
+    if (load_again) {
+        load_again = false;
+        RequestLoad();
+    }
+}
+
+void My360PanoPage_ListView::SetAllChosenExcept(int id, bool chosen)
+{
+    for (My360PanoPage_RowItem *card : Cards())
+        card->SetChosen(chosen, id);
+}
+
+void My360PanoPage_ListView::slot_solo_item_choosed(int id)
+{
+    SetAllChosenExcept(id, false);
+}
+
+QList<My360PanoPage_RowItem *> My360PanoPage_ListView::Cards()
+{
+    QList<My360PanoPage_RowItem *> cards;
+    QMutexLocker lock(&m_rowMutex);
+    for (QWidget *row : m_rows)
+        if (auto *card = qobject_cast<My360PanoPage_RowItem *>(row))
+            cards << card;
+    return cards;
+}
+
+QStringList My360PanoPage_ListView::ChosenIds()
+{
+    QStringList ids;
+    for (My360PanoPage_RowItem *card : Cards())
+        if (!card->ChosenIdText().isEmpty())
+            ids << card->ChosenIdText();
+    return ids;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "data/net/StringMap.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class MainPageVRSceneLiButtonHottest;
+class My_button_Style_B;
+class QGridLayout;
+
+// The option bar of the panorama page: select-all, "删除" and "重命名". The
+// panoramas they act on are the blackboard's "current_ids" (group
+// "ApiGetMy360List"). Delete asks no question; rename asks for a name of 4
+// to 18 characters. Both reload the list afterwards, whatever the answer.
+class My360PanoPage_OptBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Asks the user for a new name; false when cancelled.
+    using NameAsker = std::function<bool(QWidget *parent, QString *name)>;
+
+    explicit My360PanoPage_OptBar(QWidget *parent);
+
+    static StringMap ButtonStyles();
+    // Both buttons disabled, select-all unticked.
+    void Reset();
+    // selection: the chosen card's id, 0 for none, -1 for all.
+    void SetSelection(int selection);
+    void SetNameAsker(NameAsker asker) { name_asker = std::move(asker); }
+
+    MainPageVRSceneLiButtonHottest *DeleteButton() const { return btn_item_delete; }
+    MainPageVRSceneLiButtonHottest *RenameButton() const { return btn_item_rename; }
+    My_button_Style_B *ChooseAllButton() const { return btn_choose_all; }
+
+signals:
+    void signal_btn_choose_all_clicked(bool);
+    void signal_need_refresh(int);
+
+public slots:
+    void Slot_btn_choose_all_clicked();
+    void Slot_btn_item_delete_clicked();
+    void Slot_btn_item_rename_clicked();
+
+private:
+    QGridLayout *layout = nullptr;
+    MainPageVRSceneLiButtonHottest *btn_item_delete = nullptr;
+    MainPageVRSceneLiButtonHottest *btn_item_rename = nullptr;
+    My_button_Style_B *btn_choose_all = nullptr;
+    NameAsker name_asker;
+};
