@@ -1,6 +1,6 @@
 #pragma once
 
-#include "legacy/albums/top/MainMiddleTopLeast.h"
+#include "legacy/bars/MainMiddleTop.h"
 
 // The title strip "全部相册" of the album square's top page, with the strip's
 // right-hand picture.

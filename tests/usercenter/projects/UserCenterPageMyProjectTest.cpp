@@ -14,7 +14,7 @@
 #include "platform-sim/RoomState.h"
 #include "platform-sim/RuntimeState.h"
 #include "support/AnsweringAsker.h"
-#include "usercenter/MainPageUserCenter.h"
+#include "usercenter/frame/MainPageUserCenter.h"
 #include "usercenter/projects/UserCenterPageMyProject.h"
 #include "usercenter/projects/custom/MyProjectPageCustom.h"
 #include "usercenter/projects/custom/MyProjectPageCustomGroupItems.h"
