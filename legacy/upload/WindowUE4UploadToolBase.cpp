@@ -78,10 +78,10 @@ void WindowUE4UploadToolBase::SetupUi()
     m_head = new WindowUserSetting_Head(this);
     m_head->SetTitle(m_kind.headTitle);
     m_body = new QWidget(this);
-    ThisWidgetCommon::SetBackgroundColor(m_body, 255, 255, 255, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColor(m_body, 255, 255, 255, 0);
     m_bottom = new QWidget(this);
     if (!ThisWidgetCommon::SetBackgroundPixmap(m_bottom, QStringLiteral(":images/voq/usersetting/bg_setting_bottom.png"),
-                                               QPalette::Window, true))
+                                               0, true))
         m_bottom->setFixedSize(m_width, 42);
     m_mainGrid->addWidget(m_head, 0, 0);
     m_mainGrid->addWidget(m_body, 1, 0);
@@ -93,7 +93,7 @@ void WindowUE4UploadToolBase::SetupUi()
     m_rightRule = new QWidget(m_body);
     for (QWidget *rule : {m_leftRule, m_rightRule}) {
         rule->setFixedWidth(1);
-        ThisWidgetCommon::SetBackgroundColor(rule, 178, 178, 178, QPalette::Window);
+        ThisWidgetCommon::SetBackgroundColor(rule, 178, 178, 178, 0);
     }
     m_content = new QWidget(m_body);
     m_bodyGrid->addWidget(m_leftRule, 0, 0);

@@ -12,11 +12,11 @@
 
 WindowUE4UploadTool_MatEdit::WindowUE4UploadTool_MatEdit(QWidget *parent) : QWidget(parent)
 {
-    ThisWidgetCommon::SetBackgroundColorAlpha(this, 0, 0, 0, 200, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColorAlpha(this, 0, 0, 0, 200, 0);
     m_outer = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_outer);
     m_panel = new QWidget(this);
-    ThisWidgetCommon::SetBackgroundColor(m_panel, 255, 255, 255, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColor(m_panel, 255, 255, 255, 0);
     for (int i : {0, 2}) {
         m_outer->setColumnMinimumWidth(i, 30);
         m_outer->setRowMinimumHeight(i, 30);

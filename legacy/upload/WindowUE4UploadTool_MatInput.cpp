@@ -46,11 +46,11 @@ QGridLayout *ZeroGrid()
 WindowUE4UploadTool_MatInput::WindowUE4UploadTool_MatInput(QWidget *parent) : QWidget(parent)
 {
     // A veil over the parent with the panel inset 50 pixels on every side.
-    ThisWidgetCommon::SetBackgroundColorAlpha(this, 0, 0, 0, 180, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColorAlpha(this, 0, 0, 0, 180, 0);
     m_outer = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_outer);
     m_panel = new QWidget(this);
-    ThisWidgetCommon::SetBackgroundColor(m_panel, 223, 223, 223, QPalette::Window);
+    ThisWidgetCommon::SetBackgroundColor(m_panel, 223, 223, 223, 0);
     m_outer->setColumnMinimumWidth(0, 50);
     m_outer->setColumnMinimumWidth(2, 50);
     m_outer->setColumnStretch(1, 1);

@@ -10,7 +10,7 @@ WindowUserSetting_Head::WindowUserSetting_Head(MoveWidget_Base *window) : QWidge
 {
     setFixedSize(567, 30);
     ThisWidgetCommon::SetBackgroundPixmap(this, QStringLiteral(":images/voq/usersetting/bg_setting_top.png"),
-                                          QPalette::Window, false);
+                                          0, false);
     m_minimize = new My_button(3, this);
     m_minimize->setImage(QStringLiteral(":images/voq/usersetting/btn_setting_min.png"));
     m_minimize->move(567 - 2 * 30 - 4, 3);

@@ -84,7 +84,7 @@ lr_click 509 342
 
 # The category page: a section, then a branch (refused), then its leaf.
 lr_click 461 182
-lr_click 100 207
+lr_click 100 188
 sleep 0.5
 lr_click 100 69
 lr_click 526 342

@@ -1,7 +1,7 @@
 #include "legacy/upload/categories/MainPageUploadToModelLibMenu_FirstLevel.h"
 
 #include "data/records/MenuItemDataModel.h"
-#include "legacy/upload/categories/ModelCategorySectionRow.h"
+#include "library/filters/sidebar/SideBar_ViewTable_RowItem_Son.h"
 
 #include <QGridLayout>
 #include <QMutexLocker>
@@ -46,9 +46,9 @@ void MainPageUploadToModelLibMenu_FirstLevel::setupUi()
         auto node = std::make_unique<MenuItemDataModel>();
         node->Set_Id(it.value().first);
         node->Set_Name(it.value().second);
-        auto *row = new ModelCategorySectionRow(this);
+        auto *row = new SideBar_ViewTable_RowItem_Son(this);
         row->SetItemData(it.key(), node.get());
-        connect(row, &ModelCategorySectionRow::signal_this_clicked, this,
+        connect(row, &SideBar_ViewTable_RowItem_Son::signal_this_clicked, this,
                 [this](int type, int position, MenuItemDataModel *) { slot_this_clicked(type, position); });
         box->addWidget(row, 32);
         m_nodes.push_back(std::move(node));
@@ -60,7 +60,7 @@ void MainPageUploadToModelLibMenu_FirstLevel::setupUi()
     grid->setRowStretch(1, 1);
 }
 
-ModelCategorySectionRow *MainPageUploadToModelLibMenu_FirstLevel::Row(int position)
+SideBar_ViewTable_RowItem_Son *MainPageUploadToModelLibMenu_FirstLevel::Row(int position)
 {
     QMutexLocker guard(&m_rowsMutex);
     return m_rows.value(position, nullptr);

@@ -10,7 +10,7 @@
 #include <vector>
 
 class MenuItemDataModel;
-class ModelCategorySectionRow;
+class SideBar_ViewTable_RowItem_Son;
 
 // The chooser's first level: the ten sections of the model library in a
 // fixed order, one row each; a click marks the row and names the section.
@@ -27,7 +27,7 @@ public:
 
     // Position -> (section id, display name), positions from 1.
     const QMap<int, QPair<int, QString>> &Entries() const { return m_entries; }
-    ModelCategorySectionRow *Row(int position);
+    SideBar_ViewTable_RowItem_Son *Row(int position);
 
 signals:
     // (type passed through, section id, display name).
@@ -41,7 +41,7 @@ private:
     void setupUi();
 
     QMap<int, QPair<int, QString>> m_entries;
-    QMap<int, ModelCategorySectionRow *> m_rows;
+    QMap<int, SideBar_ViewTable_RowItem_Son *> m_rows;
     QMutex m_rowsMutex;
     std::vector<std::unique_ptr<MenuItemDataModel>> m_nodes;
 };

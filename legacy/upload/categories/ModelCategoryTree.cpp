@@ -1,6 +1,6 @@
 #include "legacy/upload/categories/ModelCategoryTree.h"
 
-#include "legacy/upload/categories/ModelCategoryTreeList.h"
+#include "legacy/upload/categories/ModelCategorySideBar.h"
 
 namespace {
 
@@ -31,5 +31,5 @@ ModelCategoryTree *ModelCategoryTree::Create(int menuType, QWidget *parent)
         if (ModelCategoryTree *tree = factory(menuType, parent))
             return tree;
     }
-    return new ModelCategoryTreeList(menuType, parent);
+    return new ModelCategorySideBar(menuType, parent);
 }

@@ -10,7 +10,7 @@ class MenuItemDataModel;
 // section: the side-bar tree of one menu type. The chooser only sets the
 // menu type, reloads and listens for the clicked node, so it takes the tree
 // through this seam; the factory decides which widget draws it (by default
-// a plain tree over the catalogue's categories, ModelCategoryTreeList).
+// the side-bar category menu, ModelCategorySideBar).
 class ModelCategoryTree : public QWidget
 {
     Q_OBJECT

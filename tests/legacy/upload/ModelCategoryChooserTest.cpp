@@ -1,24 +1,33 @@
 // The model category chooser and its path display: the ten sections in their
 // order, a section click (tree reloaded for its menu type, level 0 named, the
 // view switched), the current item across section changes, the path lines
-// for sequences of levels, and the default tree over the catalogue's
-// categories.
+// for sequences of levels, and the default tree: the side-bar menu over the
+// catalogue page's categories the hub keeps.
 #include "data/records/MenuItemDataModel.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "legacy/upload/categories/MainPageUploadToModelLibMenu.h"
 #include "legacy/upload/categories/MainPageUploadToModelLibMenu_FirstLevel.h"
-#include "legacy/upload/categories/ModelCategorySectionRow.h"
+#include "legacy/collections/ListPageDriver.h"
+#include "legacy/upload/categories/ModelCategorySideBar.h"
 #include "legacy/upload/categories/ModelCategoryTree.h"
-#include "legacy/upload/categories/ModelCategoryTreeList.h"
 #include "legacy/upload/categories/PageUploadToModelLibMenuChoosedDisplay.h"
+#include "library/filters/sidebar/SideBarFilterMenu.h"
+#include "library/filters/sidebar/SideBar_ViewTable.h"
+#include "library/filters/sidebar/SideBar_ViewTable_RowItem_1.h"
+#include "library/filters/sidebar/SideBar_ViewTable_RowItem_2.h"
+#include "library/filters/sidebar/SideBar_ViewTable_RowItem_Son.h"
+#include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
+#include "support/ListLoads.h"
 #include "widgets/kit/buttons/My_button.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QTreeWidget>
+#include <QElapsedTimer>
+#include <QVBoxLayout>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -126,9 +135,9 @@ TEST_F(ModelCategoryChooser, TheTenSectionsInTheirOrderAndTheFirstView)
     ASSERT_EQ(list->Entries().size(), expected.size());
     for (int position = 1; position <= expected.size(); ++position) {
         EXPECT_EQ(list->Entries().value(position), expected[position - 1]) << position;
-        ModelCategorySectionRow *row = list->Row(position);
+        SideBar_ViewTable_RowItem_Son *row = list->Row(position);
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->nameLabel()->text(), expected[position - 1].second);
+        EXPECT_EQ(row->NameLabel()->text(), expected[position - 1].second);
         EXPECT_EQ(row->GetId(), position);
     }
     // The tree is made for the first menu type and waits hidden.
@@ -219,9 +228,40 @@ TEST_F(ModelCategoryChooser, TheChooserReachesTheDisplayOnTheNextEventLoopPass)
     EXPECT_EQ(Lines(), (QStringList{"     建筑模型", "          沙发"}));
 }
 
-// The default tree: the catalogue's categories of the section, as the side bar shows them.
+// The default tree: the side-bar menu over the categories the hub's catalogue
+// page keeps for the section, as the side bar shows them.
 class DefaultCategoryTree : public DataDirTest
 {
+protected:
+    void TearDown() override
+    {
+        host.reset();
+        WaitForListLoads();
+        SkItem_DataDriver *models = MMSCMibSingleton<SkItem_DataDriver>::instance();
+        models->SetModelCategories({});
+        models->SetCategoryLinks({});
+        // Fresh drivers without trees: nothing keeps this test's categories.
+        MMSCMibSingleton<UiDriverManager>::instance()->CreatePageDrivers();
+        DataDirTest::TearDown();
+    }
+    // Reloads the menu and waits until a build has laid out that many top rows.
+    QList<QWidget *> Reloaded(ModelCategoryTree *tree, SideBarFilterMenu *menu, int rows)
+    {
+        tree->Reload();
+        QElapsedTimer waited;
+        waited.start();
+        auto built = [&] {
+            return menu->View()->box_layout()->count() > 0 && !menu->View()->is_building()
+                   && menu->View()->row_list().size() == rows;
+        };
+        while (!built() && waited.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        EXPECT_TRUE(built());
+        return menu->View()->row_list();
+    }
+    std::unique_ptr<QWidget> host;
 };
 
 TEST_F(DefaultCategoryTree, ListsTheSectionsCategoriesAndReportsTheClickedNode)
@@ -240,29 +280,42 @@ TEST_F(DefaultCategoryTree, ListsTheSectionsCategoriesAndReportsTheClickedNode)
                                 {654, category(654, "立交桥", 653)},
                                 {661, category(661, "住宅", 660)}});
     models->SetCategoryLinks({{QString::fromUtf8("规划模型"), QSet<int>{650}}, {QString::fromUtf8("建筑模型"), QSet<int>{660}}});
+    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    hub->CreatePageDrivers();
+    for (int page = 301; page <= 310; ++page)
+        hub->GetPageDriver(page)->LoadCategoryTree();
 
-    ModelCategoryTreeList tree(301, nullptr);
+    host = std::make_unique<QWidget>();
+    host->resize(276, 600);
+    ModelCategoryTree *tree = ModelCategoryTree::Create(301, host.get());
+    auto *sideBar = qobject_cast<ModelCategorySideBar *>(tree);
+    ASSERT_NE(sideBar, nullptr);
+    SideBarFilterMenu *menu = sideBar->menu();
+    EXPECT_EQ(menu->GetMenuType(), 301);
+    EXPECT_EQ(tree->width(), 276);
     QList<int> clicked;
-    QObject::connect(&tree, &ModelCategoryTree::signal_side_bar_filter_menu_item_clicked,
+    QObject::connect(tree, &ModelCategoryTree::signal_side_bar_filter_menu_item_clicked,
                      [&](int type, int id, MenuItemDataModel *node) {
                          EXPECT_EQ(node->GetId(), id);
                          clicked << type << id << node->Get_Level();
                      });
-    tree.Reload();
-    EXPECT_EQ(tree.tree()->topLevelItemCount(), 0);  // 商品模型 has none here
-    tree.SetMenuType(304);
-    tree.Reload();
-    ASSERT_EQ(tree.tree()->topLevelItemCount(), 1);
-    QTreeWidgetItem *city = tree.tree()->topLevelItem(0);
-    EXPECT_EQ(city->text(0), "城市规划");
-    ASSERT_EQ(city->childCount(), 1);
-    QTreeWidgetItem *bridge = city->child(0)->child(0);
+    EXPECT_TRUE(Reloaded(tree, menu, 0).isEmpty());  // 商品模型 has none here
+    tree->SetMenuType(304);
+    const QList<QWidget *> rows = Reloaded(tree, menu, 1);
+    ASSERT_EQ(rows.size(), 1);
+    auto *city = qobject_cast<SideBar_ViewTable_RowItem_1 *>(rows.first());
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(city->NameLabel()->text(), "城市规划");
+    ASSERT_EQ(city->ChildRows().size(), 1);
+    auto *roads = qobject_cast<SideBar_ViewTable_RowItem_2 *>(city->ChildRows().first());
+    ASSERT_NE(roads, nullptr);
+    EXPECT_EQ(roads->NameLabel()->text(), "道路交通");
+    ASSERT_EQ(roads->ChildRows().size(), 1);
+    auto *bridge = qobject_cast<SideBar_ViewTable_RowItem_Son *>(roads->ChildRows().first());
     ASSERT_NE(bridge, nullptr);
-    EXPECT_EQ(bridge->text(0), "立交桥");
-    emit tree.tree()->itemClicked(bridge, 0);
+    EXPECT_EQ(bridge->NameLabel()->text(), "立交桥");
+    Click(bridge);
     EXPECT_EQ(clicked, (QList<int>{304, 654, 3}));
-    models->SetModelCategories({});
-    models->SetCategoryLinks({});
 }
 
 } // namespace

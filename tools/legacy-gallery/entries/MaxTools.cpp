@@ -1,12 +1,14 @@
 // The 3ds Max upload tools in the gallery: the upload window as the hub makes
 // it (its slot, with the text given after the class name, empty for a local
 // upload), the batch upload page and the category chooser with its path
-// display. The catalogue's categories are read from the stand-in first, as
-// the chooser's trees show them. Every box is printed as a GBK line
+// display. The catalogue's categories are read from the stand-in first and
+// the catalogue pages' trees built, as the chooser's side bar shows them.
+// Every box is printed as a GBK line
 // "box|title|text" before it is shown, for tools/legacy-road.sh.
 #include "../GalleryRegistry.h"
 
 #include "drivers/models/SkItem_DataDriver.h"
+#include "legacy/collections/ListPageDriver.h"
 #include "legacy/upload/categories/MainPageUploadToModelLibMenu.h"
 #include "legacy/upload/categories/PageUploadToModelLibMenuChoosedDisplay.h"
 #include "legacy/upload/max/MainPageUploadToModelLib.h"
@@ -50,6 +52,11 @@ void LoadCategories()
     SkItem_DataDriver *models = MMSCMibSingleton<SkItem_DataDriver>::instance();
     models->ApiGetCategoryTables();
     models->ApiGetCategoryRelations();
+    // The chooser's side bar shows the trees the catalogue pages keep.
+    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    hub->CreatePageDrivers();
+    for (int page = 301; page <= 310; ++page)
+        hub->GetPageDriver(page)->LoadCategoryTree();
 }
 
 QWidget *UploadWindow(const QStringList &args)
