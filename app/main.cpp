@@ -1,4 +1,5 @@
 #include "app/AppPaths.h"
+#include "app/startup/AfterFirstPaint.h"
 #include "app/startup/AppStartup.h"
 #include "app/startup/LogoLoad.h"
 #include "app/ServerConfig.h"
@@ -70,8 +71,6 @@ int main(int argc, char **argv)
     // 11. The program folder.
     AppStartup::SetAppDir();
 
-    // 12. Install path records.
-    RecordInstallPath();
     // 13. Start-up housekeeping.
     StartupHousekeeping();
     // 14. Firewall exceptions.
@@ -85,12 +84,19 @@ int main(int argc, char **argv)
     // 17. Application style sheet; the program keeps running without windows.
     AppStartup::ApplyStyleSheet(app);
 
-    // 18. Update check; returns 0 when it started the updater.
-    LogoLoad logoLoad(startedByAutoStart);
-    if (logoLoad.CheckUpdateNow())
-        return 0;
-    // 19. Single-instance listener.
-    MMSCMibSingleton<Twins_Process_Caller>::instance()->Listen();
+    // 12, 18, 19 after the first window's first paint, in this order: the
+    // install path records, the update check (it ends the program with 0 when
+    // it started the updater), the single-instance listener. The person sees
+    // the window without waiting for the disk or the update service.
+    AfterFirstPaint::Run([startedByAutoStart] {
+        RecordInstallPath();
+        LogoLoad logoLoad(startedByAutoStart);
+        if (logoLoad.CheckUpdateNow()) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        MMSCMibSingleton<Twins_Process_Caller>::instance()->Listen();
+    });
 
     // 20. The process-wide singletons, in this order.
     MMSCMibSingleton<AppPaths>::instance();

@@ -4,12 +4,13 @@
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/web/WebProfiles.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QNetworkRequest>
 #include <QUrl>
-#include <QWebView>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 FormLoginShowAgreement::FormLoginShowAgreement(QWidget *parent) : QWidget(parent)
 {
@@ -45,7 +46,8 @@ FormLoginShowAgreement::FormLoginShowAgreement(QWidget *parent) : QWidget(parent
     m_title->setStyleSheet("color:rgb(68,68,68);font:14px;");
     m_title->setText(QString::fromUtf8("Nimbrel用户协议"));
 
-    m_page = new QWebView(m_panel);
+    m_page = new QWebEngineView(m_panel);
+    m_page->setPage(new QWebEnginePage(WebProfiles::Public(), m_page));
     m_page->setContextMenuPolicy(Qt::NoContextMenu);
     m_innerGrid->addWidget(m_page, 1, 0);
 
@@ -69,11 +71,9 @@ QString FormLoginShowAgreement::AgreementPath()
 
 void FormLoginShowAgreement::LoadAgreement()
 {
-    // Read from the file every time, never from a cache: a changed file is
-    // seen at the next showing.
-    QNetworkRequest request(QUrl::fromLocalFile(AgreementPath()));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    m_page->load(request);
+    // Read from the file every time (local files are never cached): a
+    // changed file is seen at the next showing.
+    m_page->load(QUrl::fromLocalFile(AgreementPath()));
 }
 
 void FormLoginShowAgreement::Slot_ReloadThisUI(QString, QString) {}

@@ -10,12 +10,13 @@
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/web/My_Webview.h"
 #include "widgets/kit/web/WebLoginPage.h"
+#include "widgets/kit/web/WebProfiles.h"
+#include "widgets/kit/web/WebScriptChain.h"
 
 #include <QGridLayout>
-#include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
-#include <QWebFrame>
-#include <QWebPage>
+#include <QPointer>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 namespace {
 
@@ -34,42 +35,38 @@ FormUserCharge::FormUserCharge(QWidget *host) : FormMyDialogTypeB(kFormWidth, kF
 
     m_contentGrid = new QGridLayout(contentWidget());
     ThisWidgetCommon::ZeroGridLayout(m_contentGrid);
-    m_main = new My_Webview(this);
+    m_profile = WebProfiles::NewPrivate(this);
+    m_main = new My_Webview(this, m_profile);
     m_main->setFixedSize(kFormWidth, kFormHeight - 30);
     m_main->setContextMenuPolicy(Qt::NoContextMenu);
     m_main->setFocusPolicy(Qt::StrongFocus);
     m_contentGrid->addWidget(m_main, 0, 0);
 
-    m_popup = new My_Webview(this);
+    m_popup = new My_Webview(this, m_profile);
     m_popup->setFixedSize(kFormWidth, kFormHeight);
     m_popup->setGeometry(0, 0, kFormWidth, kFormHeight);
     m_popup->addCloseButton();
-    m_popup->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+    m_popup->setLinkDelegation(true);
     m_popup->setContextMenuPolicy(Qt::NoContextMenu);
-    m_popup->page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
-    m_popup->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
+    m_popup->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     m_popup->hide();
     m_popup->raise();
 
-    InstallCookieJar(new QNetworkCookieJar(this));
-
     m_main->setPopupView(m_popup);
 
-    connect(m_main, &QWebView::loadFinished, this, &FormUserCharge::Slot_browserVoqPay_LoadFinished);
+    connect(m_main, &QWebEngineView::loadFinished, this, &FormUserCharge::Slot_browserVoqPay_LoadFinished);
     connect(this, &FormMyDialogBase::signal_close_clicked, this, &FormUserCharge::Slot_close_clicked);
-    connect(m_popup, &QWebView::linkClicked, this, &FormUserCharge::Slot_browserAliPay_OpenNewUrl);
+    connect(m_popup, &My_Webview::linkClicked, this, &FormUserCharge::Slot_browserAliPay_OpenNewUrl);
     connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signal_LogOut, this,
             &FormUserCharge::Slot_clear_cookie);
 }
 
-void FormUserCharge::InstallCookieJar(QNetworkCookieJar *jar)
+FormUserCharge::~FormUserCharge()
 {
-    // One jar for both views; each manager takes it as its child, and the
-    // form takes it back so that it owns it in the end.
-    m_jar = jar;
-    m_main->page()->networkAccessManager()->setCookieJar(m_jar);
-    m_popup->page()->networkAccessManager()->setCookieJar(m_jar);
-    m_jar->setParent(this);
+    // The pages go before their profile.
+    delete m_main;
+    delete m_popup;
+    delete m_profile;
 }
 
 void FormUserCharge::reloadUi() {}
@@ -135,15 +132,23 @@ void FormUserCharge::Slot_browserVoqPay_LoadFinished(bool _ok)
     if (!_ok)
         return;
     // The main view follows links: the password goes only into the configured login page.
-    QWebFrame *frame = m_main->page()->mainFrame();
-    if (!m_signInPending || !IsWebLoginPage(frame->url()))
+    if (!m_signInPending || !IsWebLoginPage(m_main->url()))
         return;
     // A refused sign-in comes back to the login page: sending it again would
     // repeat the refusal for ever and overwrite what the user types.
     m_signInPending = false;
+    SignIn();
+}
+
+void FormUserCharge::SignIn()
+{
     Login2_DataDriver *session = MMSCMibSingleton<Login2_DataDriver>::instance();
-    for (const QString &script : SignInScripts(session->GetAccount(), session->GetPassword()))
-        frame->evaluateJavaScript(script);
+    // Each script waits for the one before; should the page leave the login
+    // page meanwhile (or be replaced at logout), the rest is not sent.
+    QPointer<My_Webview> view(m_main);
+    QPointer<QWebEnginePage> page(m_main->page());
+    WebScriptChain::Run(m_main->page(), SignInScripts(session->GetAccount(), session->GetPassword()),
+                        [view, page] { return view && view->page() == page && IsWebLoginPage(page->url()); });
 }
 
 void FormUserCharge::Slot_browserAliPay_OpenNewUrl(QUrl url)
@@ -168,10 +173,13 @@ void FormUserCharge::Slot_browserVoqPay_UrlChanged(QUrl) {}
 void FormUserCharge::Slot_clear_cookie()
 {
     m_signInPending = false;
-    QNetworkCookieJar *old = m_jar;
-    InstallCookieJar(new QNetworkCookieJar(this));
-    old->deleteLater();
-    // The pages of the last account leave the views with its cookies.
+    // The pages of the last account leave the views with its profile, and
+    // with it every cookie, cache entry and storage of that account.
+    QWebEngineProfile *old = m_profile;
+    m_profile = WebProfiles::NewPrivate(this);
+    m_main->setProfile(m_profile);
+    m_popup->setProfile(m_profile);
+    delete old;
     m_main->setHtml(QString());
     m_popup->setHtml(QString());
     m_popup->hide();

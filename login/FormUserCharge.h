@@ -6,20 +6,23 @@
 
 class My_Webview;
 class QGridLayout;
-class QNetworkCookieJar;
+class QWebEngineProfile;
 
 // The points top-up popup (key "FormUserCharge"): the payment site shown
 // inside the client. The main view opens the site's web login page, which the
 // form fills in with the session's account and password and which sends the
 // user on to "/pay" (or "/pay/tradingRecord"); pages the site opens in a new
 // window show in the popup view laid over the form; links elsewhere go to the
-// desktop's browser. Closing the form asks for the points balance again.
+// desktop's browser. Both views run in one profile of the form's own (one
+// cookie store), made anew when the session ends, so an account's cookies
+// never outlive its session. Closing the form asks for the points balance again.
 class FormUserCharge : public FormMyDialogTypeB
 {
     Q_OBJECT
 
 public:
     explicit FormUserCharge(QWidget *host);
+    ~FormUserCharge() override;
 
     void reloadUi() override;
     void onOkClicked() override;
@@ -37,7 +40,7 @@ public:
 
     My_Webview *mainView() const { return m_main; }
     My_Webview *popupView() const { return m_popup; }
-    QNetworkCookieJar *cookieJar() const { return m_jar; }
+    QWebEngineProfile *profile() const { return m_profile; }
 
 public slots:
     void Slot_ReloadThisUI(QString ui_key_name, QString str_json) override;
@@ -46,16 +49,16 @@ public slots:
     // Not connected; does nothing.
     void Slot_browserVoqPay_UrlChanged(QUrl url);
     void Slot_close_clicked();
-    // The session ended: an empty jar for both views and blank pages.
+    // The session ended: both views get blank pages in a new, empty profile.
     void Slot_clear_cookie();
 
 private:
-    void InstallCookieJar(QNetworkCookieJar *jar);
+    void SignIn();
 
     QGridLayout *m_contentGrid = nullptr;
     My_Webview *m_main = nullptr;
     My_Webview *m_popup = nullptr;
-    QNetworkCookieJar *m_jar = nullptr;
+    QWebEngineProfile *m_profile = nullptr;
     // Armed by each showing, spent by the first sign-in attempt.
     bool m_signInPending = false;
 };

@@ -6,13 +6,15 @@
 #include "app/UserConfig.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "login/LoginPublicSceneList_ViewTable.h"
+#include "widgets/kit/web/DelegatingWebPage.h"
+#include "widgets/kit/web/WebProfiles.h"
 
 #include <QDebug>
 #include <QGridLayout>
 #include <QLabel>
-#include <QWebFrame>
-#include <QWebPage>
-#include <QWebView>
+#include <QEvent>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 LoginScenePublic::LoginScenePublic(QWidget *parent) : QWidget(parent)
 {
@@ -37,16 +39,15 @@ LoginScenePublic::LoginScenePublic(QWidget *parent) : QWidget(parent)
     m_list = new LoginPublicSceneList_ViewTable(this);
     listGrid->addWidget(m_list, 0, 1);
 
-    BuildBanner();
-
     m_cover = new QWidget(this);
     m_cover->setGeometry(0, 0, 820, 750);
     m_cover->setFixedSize(820, 750);
     ThisWidgetCommon::SetBackgroundPixmap(m_cover, ":images/voqvr/login/login_loading_mask.png", 0, false);
     m_cover->raise();
+    // The cover's first paint is the panel's: the banner comes after it.
+    m_cover->installEventFilter(this);
 
     Slot_SetVersionHint(true);
-    m_banner->load(QUrl(BannerUrl()));
     m_list->start_load(0);
 }
 
@@ -54,7 +55,18 @@ LoginScenePublic::~LoginScenePublic()
 {
     // A banner still loading reports the end of its load while the children
     // are deleted, when this panel is gone but for its QWidget part.
-    m_banner->disconnect(this);
+    if (m_banner)
+        m_banner->disconnect(this);
+}
+
+bool LoginScenePublic::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_cover && event->type() == QEvent::Paint) {
+        m_cover->removeEventFilter(this);
+        // Queued: the painted window reaches the screen before the engine starts.
+        QMetaObject::invokeMethod(this, &LoginScenePublic::BuildBanner, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString LoginScenePublic::BannerUrl()
@@ -112,18 +124,23 @@ void LoginScenePublic::BuildHeader()
 
 void LoginScenePublic::BuildBanner()
 {
-    m_banner = new QWebView(this);
+    if (m_banner)
+        return;
+    m_banner = new QWebEngineView(this);
+    auto *page = new DelegatingWebPage(WebProfiles::Public(), m_banner);
+    page->setLinkDelegation(true);
+    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    m_banner->setPage(page);
     m_banner->setGeometry(-5, 0, 825, 400);
     m_banner->setFixedSize(825, 400);
-    m_banner->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
     m_banner->setContextMenuPolicy(Qt::NoContextMenu);
-    m_banner->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
-    m_banner->page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
     m_banner->raise();
     m_banner->hide();
-    connect(m_banner, &QWebView::linkClicked, this, &LoginScenePublic::Slot_OpenNewUrl);
-    connect(m_banner, &QWebView::loadStarted, this, &LoginScenePublic::Slot_loadStarted);
-    connect(m_banner, &QWebView::loadFinished, this, &LoginScenePublic::Slot_loadFinished);
+    m_cover->raise();
+    connect(page, &DelegatingWebPage::linkClicked, this, &LoginScenePublic::Slot_OpenNewUrl);
+    connect(m_banner, &QWebEngineView::loadStarted, this, &LoginScenePublic::Slot_loadStarted);
+    connect(m_banner, &QWebEngineView::loadFinished, this, &LoginScenePublic::Slot_loadFinished);
+    m_banner->load(QUrl(BannerUrl()));
 }
 
 void LoginScenePublic::Slot_SetVersionHint(bool isHide)

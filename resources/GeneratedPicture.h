@@ -58,6 +58,9 @@ struct Animation {
 };
 std::vector<Animation> ListAndCardAnimations();
 
+// The pictures of the plan cards and the scene publishing form.
+std::vector<Picture> PlanPictures();
+
 // The news window's and the push toast's pictures.
 std::vector<Picture> NewsPictures();
 
@@ -71,6 +74,10 @@ std::vector<Picture> LibraryFilterPictures();
 // bars and tabs, the row busy circle, the tray demo's icon.
 std::vector<Picture> OlderKitPictures();
 
+// The pictures of the second older widget kit: icon labels and cards, table
+// head, name editor, loading panel, toast, corner notice and progress bar.
+std::vector<Picture> OlderKitIIPictures();
+
 // The pictures of the picture choosers: placeholder, round mask, checker tile.
 std::vector<Picture> AccountPictures();
 
@@ -78,3 +85,15 @@ std::vector<Picture> AccountPictures();
 std::vector<Picture> LegacyCollectionsPictures();
 // The pictures of the material centre's cards, popups and category panel.
 std::vector<Picture> MaterialPictures();
+// The pictures of the material upload form: size rows, hints, ratio lock.
+std::vector<Picture> UploadFormPictures();
+// The title and bottom bars of the small tool windows and the UE4 upload tools' tick box.
+std::vector<Picture> Ue4UploadPictures();
+// The pictures of the user centre's scene lists and their tag pills.
+std::vector<Picture> UserCenterScenePictures();
+
+// The pictures of the older bars and small widgets (keyword box, ticker,
+// category bar, side menu, toggles, login source chooser, placeholder pages,
+// task buttons) and the task buttons' busy animations.
+std::vector<Picture> LegacyBarsPictures();
+std::vector<Animation> LegacyBarsAnimations();

@@ -149,15 +149,25 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : ScenePictures())
         all.push_back(std::move(p));
+    for (Picture &p : UserCenterScenePictures())
+        all.push_back(std::move(p));
     for (Picture &p : LibraryFilterPictures())
         all.push_back(std::move(p));
     for (Picture &p : NewsPictures())
         all.push_back(std::move(p));
     for (Picture &p : OlderKitPictures())
         all.push_back(std::move(p));
+    for (Picture &p : OlderKitIIPictures())
+        all.push_back(std::move(p));
     for (Picture &p : LegacyCollectionsPictures())
         all.push_back(std::move(p));
     for (Picture &p : MaterialPictures())
+        all.push_back(std::move(p));
+    for (Picture &p : UploadFormPictures())
+        all.push_back(std::move(p));
+    for (Picture &p : Ue4UploadPictures())
+    for (Picture &p : LegacyBarsPictures())
+    for (Picture &p : PlanPictures())
         all.push_back(std::move(p));
     return all;
 }
@@ -189,7 +199,10 @@ int main(int argc, char **argv)
             return 1;
         written << pic.path;
     }
-    for (const Animation &anim : ListAndCardAnimations()) {
+    std::vector<Animation> animations = ListAndCardAnimations();
+    for (Animation &anim : LegacyBarsAnimations())
+        animations.push_back(std::move(anim));
+    for (const Animation &anim : animations) {
         GifWriter gif(anim.palette, anim.delayCs);
         for (int i = 0; i < anim.frames; ++i) {
             QImage frame(anim.size, QImage::Format_ARGB32_Premultiplied);

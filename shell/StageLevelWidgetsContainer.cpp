@@ -12,13 +12,13 @@
 #include "shell/StagePlaceholderForm.h"
 #include "shell/UiDriverManager.h"
 #include "usercenter/Form360PanoDetail.h"
-#include "usercenter/FormUserCreateGroup.h"
 #include "usercenter/FormUserShare.h"
-#include "usercenter/FormUserUploadMat_V3.h"
-#include "usercenter/FormUserUploadProjectScene.h"
+#include "usercenter/projects/forms/FormUserUploadProjectScene.h"
 #include "usercenter/account/FormUserChangeMobile_B.h"
 #include "usercenter/account/FormUserChangeNick.h"
 #include "usercenter/account/FormUserChangePassword.h"
+#include "usercenter/materials/FormUserCreateGroup.h"
+#include "usercenter/materials/FormUserUploadMat_V3.h"
 #include "widgets/kit/pictures/SelectAvatarWidget.h"
 
 #include <QGridLayout>

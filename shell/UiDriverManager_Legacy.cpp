@@ -21,6 +21,8 @@
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "legacy/collections/ListPageDriver.h"
+#include "legacy/upload/WindowUE4UploadMatTool.h"
+#include "legacy/upload/WindowUE4UploadTool.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
 #include "shell/MainWindow.h"
@@ -276,14 +278,34 @@ void UiDriverManager::Slot_user_upload_model_show(QString _text)
         ShowLegacyWindow(UiUploadModelWindow, "Slot_user_upload_model_show", false);
 }
 
+namespace {
+
+// Empties an upload tool's form (its ShowTool) and shows it normally.
+void ShowUploadTool(QWidget *tool, const char *caller)
+{
+    if (!tool)
+        return;
+    if (!QMetaObject::invokeMethod(tool, "ShowTool", Qt::DirectConnection))
+        LogWarn(QString("UiDriverManager::%1:%2 has no ShowTool").arg(caller, tool->metaObject()->className()));
+    tool->showNormal();
+}
+
+} // namespace
+
+// The UE4 upload tools are made on the first request, without parent (each
+// registers itself), and kept; every request empties the form before showing.
 void UiDriverManager::Slot_ue4_upload_tool_show()
 {
-    ShowLegacyWindow(UiUE4UploadTool, "Slot_ue4_upload_tool_show", true);
+    if (!GetUi(UiUE4UploadTool))
+        new WindowUE4UploadTool(nullptr);
+    ShowUploadTool(GetUi(UiUE4UploadTool), "Slot_ue4_upload_tool_show");
 }
 
 void UiDriverManager::Slot_ue4_upload_mat_tool_show()
 {
-    ShowLegacyWindow(UiUE4UploadMatTool, "Slot_ue4_upload_mat_tool_show", true);
+    if (!GetUi(UiUE4UploadMatTool))
+        new WindowUE4UploadMatTool(nullptr);
+    ShowUploadTool(GetUi(UiUE4UploadMatTool), "Slot_ue4_upload_mat_tool_show");
 }
 
 void UiDriverManager::Slot_ShowDetailImage(QString _pic_path, QString _name)

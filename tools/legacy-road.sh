@@ -132,7 +132,8 @@ check_record() {
   python3 - "$record" "$work/expected-requests" <<'PY' || fail "requests missing from the stand-in's record (above)"
 import json, sys
 seen = set()
-for line in open(sys.argv[1], encoding="utf-8"):
+# Upload bodies in the record hold the bytes of archives and pictures.
+for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
     line = line.strip()
     if line:
         r = json.loads(line)

@@ -27,6 +27,10 @@ for _ in $(seq 1 50); do
   sleep 0.2
 done
 
+# As root the web engine's renderer sandbox cannot start: switched off for
+# this run through the engine's own variable (the program never does).
+if [ "$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
+
 # Point every server role at the stand-in for this run.
 servers="$build/servers.ini"
 printf '[servers]\norigin=http://127.0.0.1:%s\n' "$port" > "$servers"

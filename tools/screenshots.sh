@@ -13,8 +13,9 @@
 # only hides it and the tray icon (in Debian's trayer) that brings it back and
 # whose menu quits, the card pictures taken from the cache at the next start, that the
 # close button ends the program with exit code 0, and a registration and a
-# password recovery that each end with a sign-in. Exits non-zero when a step
-# fails.
+# password recovery that each end with a sign-in, the account page and its
+# top-up form signed in on the stand-in's payment site, and the news window
+# (through its test, on the same display). Exits non-zero when a step fails.
 #
 #   bash tools/screenshots.sh            # pictures into docs/screenshots/
 set -euo pipefail
@@ -27,7 +28,7 @@ if [ -z "${VOQ_SHOTS_INSIDE_X:-}" ]; then
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim voq-screenshot
+  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim voq-screenshot test_shell
   mkdir -p "$out"
   exec env VOQ_SHOTS_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_SHOTS_DIR="$out" \
     xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
@@ -293,6 +294,13 @@ pick_avatar
 shot "$out/account-avatar.png" "$mx" "$my" 1130 760 565
 main_at 646 639 2.5
 ls "$HOME"/VOQVR_Data/HeadImage/ | grep -Eq '^[0-9]{14}\.jpg$' || fail "no avatar kept in HeadImage/"
+# 6b. "充值" opens the top-up form: the payment site's login page inside it
+#     gets the session's account and password from the form's scripts, and
+#     the site's "/pay" page shows, signed in. Its close button leaves it.
+#     (The requests are checked below, once the stand-in has written them.)
+main_at 384 372 6
+shot "$out/topup.png" "$mx" "$my" 1130 760 565
+main_at 1085 30 1
 main_at 248 510 1.5
 xdotool search --sync --onlyvisible --name '^登录$' > /dev/null || fail "log out did not bring the login window back"
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
@@ -319,6 +327,9 @@ grep -q '"target":"/legacy/pay/acountAmount"' "$record" || fail "the account pag
 grep -q '"body":"name=13912345678&[^"]*","method":"POST","target":"/legacy/user/setUserName"' "$record" \
   && fail "a mobile-number nick was sent"
 grep -q '"body":"name=nomobile-2&userId=' "$record" || fail "the new nick was not sent"
+grep -Eq '"body":"username=nomobile&password=nomobile123&redirectURL=[^"]*","method":"POST","target":"/paylogin/login"' "$record" \
+  || fail "the top-up form did not sign in on the payment site"
+grep -q '"method":"GET","target":"/paysite/pay"' "$record" || fail "the top-up form did not reach the payment page"
 uploads="$(grep -c '"target":"/legacy/user/setUserInfo"' "$record" || true)"
 [ "$uploads" = 1 ] || fail "$uploads avatar uploads; only the one with the avatar folder should go"
 # 7. Kick-out: a stand-in whose every kick-out check reports one. The check at
@@ -356,4 +367,11 @@ kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
 app_pid=""
 kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true
 sim_pid=""
+# 8. The news window ("Quorvan资讯", channel 1 of the web host): nothing in
+#    the running program opens it yet, so its test shows it on this display
+#    against a stand-in of its own and saves it from the screen.
+VOQ_SHOTS_DIR="$work/news" QT_QPA_PLATFORM=xcb "$build/tests/test_shell" \
+  --gtest_filter='PushToastTest.BothWindowsShowTheirContent' > "$work/news.log" 2>&1 \
+  || fail "the news window's test failed: $(tail -5 "$work/news.log")"
+cp "$work/news/news_window.png" "$out/news.png" || fail "no picture of the news window"
 echo "screenshots: renewed $(ls "$out" | tr '\n' ' ')in $out"

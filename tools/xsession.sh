@@ -25,6 +25,13 @@ xs_wait_sim() {
   done
 }
 
+# The web engine's renderer sandbox refuses to start as root (CI and this
+# machine run so): these runs switch it off through the engine's own
+# variable. The program never does.
+xs_web_engine_env() {
+  if [ "$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
+}
+
 # Points the program at the stand-in (servers.ini: the origin, then any lines
 # given), gives it a fresh HOME and ports of its own (so a copy running
 # elsewhere on this machine is not taken for its twin), the X display, and an
@@ -36,6 +43,7 @@ xs_prepare_env() {
   mkdir -p "$HOME"
   export VOQVR_TWINS_PORTS="$((port + 1)),$((port + 2))"
   export QT_QPA_PLATFORM=xcb
+  xs_web_engine_env
   mkdir -p "$work/opener"
   ln -sf "$root/tools/record-open.sh" "$work/opener/xdg-open"
   export PATH="$work/opener:$PATH" BROWSER="$work/opener/xdg-open" VOQ_OPENED_FILE="$work/opened.txt"

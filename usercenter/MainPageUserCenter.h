@@ -6,13 +6,18 @@
 class QLabel;
 class QStackedLayout;
 class UserCenterPageAccount;
+class UserCenterPageSceneLib;
+class UserCenterPlanCardsPage;
 
-// The user centre page (UI id 321): a side menu of entries (1 downloaded
-// scenes, 2 custom plans, 4 the account page, ...) and the page of the chosen
-// entry. This least page names itself and the chosen entry and counts its
-// reloads; entry 4 shows the account page, which it asks for the balance
-// whenever it reloads that entry. The menu and the other pages come with the
-// user centre's own work.
+// The user centre page (UI id 321): a side menu of entries (0 the downloaded
+// scenes, 1 the user's materials, 2 the plans, 4 the account page, ...) and
+// the page of the chosen entry. This least frame shows the scene library page
+// for entry 0 (the entry it starts on), the plan cards for entry 2 and the
+// account page for entry 4 (which it asks for the balance whenever it reloads
+// that entry), and names itself and the chosen entry for the others; it counts
+// its reloads. A reload refreshes the page of the current entry; a reset
+// reload goes back to entry 0 first. The side menu comes with the user
+// centre's own frame.
 class MainPageUserCenter : public QWidget
 {
     Q_OBJECT
@@ -23,12 +28,14 @@ public:
     int currentEntry() const { return m_entry; }
     int reloadCount() const { return m_reloads; }
     UserCenterPageAccount *accountPage() const { return m_account; }
+    UserCenterPageSceneLib *sceneLibPage() const { return m_sceneLib; }
+    UserCenterPlanCardsPage *planCardsPage() const { return m_plans; }
 
 public slots:
     // Shows the side-menu entry.
     void SwitchPage(int index);
-    // Reloads the current entry's page.
-    void ReloadCurrentPage(bool reset);
+    // Reloads the current entry's page; toFirstPage shows entry 0 first.
+    void ReloadCurrentPage(bool toFirstPage);
     // Answers the sub-keys "/MatNum" and "/SceneNum" of its own key.
     void Slot_ReloadUI(QString key_name, QString str_json);
 
@@ -37,7 +44,9 @@ private:
 
     QLabel *m_name = nullptr;
     UserCenterPageAccount *m_account = nullptr;
+    UserCenterPageSceneLib *m_sceneLib = nullptr;
+    UserCenterPlanCardsPage *m_plans = nullptr;
     QStackedLayout *m_pages = nullptr;
-    int m_entry = 1;
+    int m_entry = 0;
     int m_reloads = 0;
 };

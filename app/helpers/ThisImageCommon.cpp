@@ -21,18 +21,24 @@ bool ThisImageCommon::LoadPicture(const QString &path, QPixmap &picture)
     return picture.load(path, "JPG") || picture.load(path, "PNG");
 }
 
-bool ThisImageCommon::SetLabelPicture(QLabel *label, int width, int height, const QString &path, bool fixLabelSize,
-                                      bool enlargeSmall, bool fitInside, bool cropCentre)
+bool ThisImageCommon::LoadImage(const QString &path, QImage &image)
 {
-    if (!label || width <= 0 || height <= 0)
+    if (path.isEmpty())
         return false;
-    QPixmap picture;
-    if (!LoadPicture(path, picture))
+    if (image.load(path))
+        return true;
+    if (!QFileInfo::exists(path))
         return false;
+    return image.load(path, "JPG") || image.load(path, "PNG");
+}
+
+QImage ThisImageCommon::FitPicture(const QImage &picture, int width, int height, bool enlargeSmall, bool fitInside,
+                                   bool cropCentre)
+{
     const int w = picture.width();
     const int h = picture.height();
-    if (w <= 0 || h <= 0)
-        return false;
+    if (w <= 0 || h <= 0 || width <= 0 || height <= 0)
+        return QImage();
 
     const double rw = double(w) / width;
     const double rh = double(h) / height;
@@ -44,12 +50,27 @@ bool ThisImageCommon::SetLabelPicture(QLabel *label, int width, int height, cons
 
     const int sw = int(w / r);
     const int sh = int(h / r);
-    QPixmap result = picture.scaled(sw, sh, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage result = picture.scaled(sw, sh, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (cropCentre && (sh > height || sw > width)) {
         const int left = sw > width ? (sw - width) / 2 : 0;
         const int top = sh > height ? (sh - height) / 2 : 0;
         result = result.copy(left, top, width, height);
     }
+    return result;
+}
+
+bool ThisImageCommon::SetLabelPicture(QLabel *label, int width, int height, const QString &path, bool fixLabelSize,
+                                      bool enlargeSmall, bool fitInside, bool cropCentre)
+{
+    if (!label || width <= 0 || height <= 0)
+        return false;
+    QImage picture;
+    if (!LoadImage(path, picture))
+        return false;
+    const QImage fitted = FitPicture(picture, width, height, enlargeSmall, fitInside, cropCentre);
+    if (fitted.isNull())
+        return false;
+    const QPixmap result = QPixmap::fromImage(fitted);
     label->setPixmap(result);
     if (fixLabelSize)
         label->setFixedSize(result.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 class QLabel;
@@ -25,6 +26,12 @@ public:
     // Loads a picture by content, retrying as JPG and PNG for a file that
     // exists but does not load; false when nothing loads.
     static bool LoadPicture(const QString &path, QPixmap &picture);
+    // The same for an image; any thread.
+    static bool LoadImage(const QString &path, QImage &image);
+    // The picture as SetLabelPicture shows it (without fixing the label's
+    // size); a null image when it is empty. Any thread.
+    static QImage FitPicture(const QImage &picture, int width, int height, bool enlargeSmall, bool fitInside,
+                             bool cropCentre);
 
     // Model-file thumbnails (ThisImageCommonThumbnails.cpp); any thread.
     // The preview inside a ".max" file saved as <folder>/<name before the

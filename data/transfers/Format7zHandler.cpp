@@ -1,6 +1,7 @@
 #include "data/transfers/Format7zHandler.h"
 
 #include "app/FileLogger.h"
+#include "data/transfers/OffThreadJob.h"
 #include "platform/ArchiveEntryGuard.h"
 #include "platform/ProcessStarter.h"
 #include "platform/SevenZipProgram.h"
@@ -180,6 +181,14 @@ static bool CheckListedEntries(const QVector<ListedEntry> &entries, const QStrin
     return true;
 }
 
+// What the check of a listing found.
+struct ListingVerdict
+{
+    bool ok = false;
+    QString why;
+    QStringList linkPaths;
+};
+
 // One call of the console program (for unpacking: the listing, then the
 // unpacking). Lives on its own so a handler dropped by its caller does not cut
 // the work short; it reports to the handler while the handler exists and
@@ -272,20 +281,37 @@ private:
                    listing + QStringLiteral("\nthe archive cannot be listed; nothing was unpacked\n"));
             return;
         }
-        QVector<ListedEntry> entries;
-        QString why;
-        // The program runs with a UTF-8 locale and writes names to disk as it
-        // prints them; bytes that are not UTF-8 would be judged as other text.
-        if (m_decoder->hasFailure())
-            why = QStringLiteral("the listing holds names that are not UTF-8");
-        if (!why.isEmpty() || !ParseListing(listing, &entries, &why)
-            || !CheckListedEntries(entries, m_b, &m_linkPaths, &why)) {
-            LogWarn(QStringLiteral("Format7zHandler::Call7zWithArgs refused %1: %2").arg(m_a, why));
-            Finish(false, -1, QStringLiteral("archive refused: %1; nothing was unpacked\n").arg(why));
-            return;
-        }
         m_process->deleteLater();
         m_process = nullptr;
+        // The program runs with a UTF-8 locale and writes names to disk as it
+        // prints them; bytes that are not UTF-8 would be judged as other text.
+        const bool notUtf8 = m_decoder->hasFailure();
+        // A package lists tens of thousands of entries, each checked against
+        // the disk: that is done on a pool thread, and the job goes on here
+        // when the verdict comes back.
+        const QString target = m_b;
+        OffThreadJob::Run(
+            this,
+            [listing, target, notUtf8] {
+                ListingVerdict verdict;
+                QVector<ListedEntry> entries;
+                if (notUtf8)
+                    verdict.why = QStringLiteral("the listing holds names that are not UTF-8");
+                verdict.ok = verdict.why.isEmpty() && ParseListing(listing, &entries, &verdict.why)
+                             && CheckListedEntries(entries, target, &verdict.linkPaths, &verdict.why);
+                return verdict;
+            },
+            [this](const ListingVerdict &verdict) { ListingJudged(verdict); });
+    }
+
+    void ListingJudged(const ListingVerdict &verdict)
+    {
+        if (!verdict.ok) {
+            LogWarn(QStringLiteral("Format7zHandler::Call7zWithArgs refused %1: %2").arg(m_a, verdict.why));
+            Finish(false, -1, QStringLiteral("archive refused: %1; nothing was unpacked\n").arg(verdict.why));
+            return;
+        }
+        m_linkPaths = verdict.linkPaths;
         StartMain();
     }
 

@@ -2,6 +2,7 @@
 
 #include "data/net/BoundedAccessManager.h"
 #include "data/transfers/MultiDownloads.h"
+#include "data/transfers/OffThreadJob.h"
 
 #include <QDebug>
 #include <QEventLoop>
@@ -95,11 +96,26 @@ int MultiDownloadsMaster::DownloadFile(const QString &url, const QString &filePa
     // announced before it replaces anything.
     if (m_file->size() != m_fileSize)
         return Fail(QStringLiteral("Error:the file is not as long as announced."));
-    if (!m_file->commit()) {
-        m_file.reset();
+    // The sync of the whole file runs on a pool thread; events go on here
+    // meanwhile, as they do while the parts arrive.
+    QSaveFile *file = m_file.release();
+    file->moveToThread(nullptr);  // used and deleted by the pool thread alone
+    bool saved = false;
+    QEventLoop saving;
+    OffThreadJob::Run(
+        this,
+        [file] {
+            const bool ok = file->commit();
+            delete file;
+            return ok;
+        },
+        [&saved, &saving](bool ok) {
+            saved = ok;
+            saving.quit();
+        });
+    saving.exec();
+    if (!saved)
         return Fail(QStringLiteral("Error:Cannot save file."));
-    }
-    m_file.reset();
     emit FileDownloadFinished();
     qDebug() << "Download finished";
     return m_partCount;

@@ -109,7 +109,10 @@ void PicAdministrator::Slot_Thumb_Finishedloading(QString _local_path)
     if (!IsOutsideDownloads(_local_path))
         return;
     const QString path = CleanAbsolute(_local_path);
-    Remember(path);
+    // The size it was saved with: a picture found shorter or longer later was
+    // cut or changed, and is fetched again.
+    const QFileInfo info(path);
+    Remember(path, info.isFile() ? info.size() : -1);
     QMutexLocker guard(&m_queueLock);
     // Saved again: it is the newest now, so it goes last.
     m_queue.removeAll(path);
@@ -176,7 +179,7 @@ QStringList PicAdministrator::QueuedPaths()
 void PicAdministrator::LoadRecord()
 {
     QFile file(m_pictureFolder + kRecordFile);
-    QSet<QString> thumbs;
+    QHash<QString, qint64> thumbs;
     if (!QFileInfo(file.fileName()).isSymLink() && file.open(QIODevice::ReadOnly)) {
         while (!file.atEnd()) {
             // A line is a relative path; one that would lead out of the
@@ -184,11 +187,21 @@ void PicAdministrator::LoadRecord()
             QByteArray bytes = file.readLine();
             while (bytes.endsWith('\n') || bytes.endsWith('\r'))
                 bytes.chop(1);
-            const QString line = QString::fromUtf8(bytes);
+            QString line = QString::fromUtf8(bytes);
+            qint64 size = -1;
+            const int tab = line.lastIndexOf(QLatin1Char('\t'));
+            if (tab > 0) {
+                bool number = false;
+                const qint64 value = line.midRef(tab + 1).toLongLong(&number);
+                if (number && value >= 0) {
+                    size = value;
+                    line.truncate(tab);
+                }
+            }
             const QString path = TransferPaths::JoinInside(m_pictureFolder, line);
             const QFileInfo info(path);
             if (!path.isEmpty() && !info.isSymLink() && info.isFile() && IsOutsideDownloads(path))
-                thumbs.insert(RelativePath(path));
+                thumbs.insert(RelativePath(path), size);  // a later line of the same path wins
         }
     }
     QMutexLocker guard(&m_recordLock);
@@ -203,10 +216,12 @@ void PicAdministrator::SaveRecord()
     QByteArray text;
     {
         QMutexLocker guard(&m_recordLock);
-        QStringList lines(m_thumbs.begin(), m_thumbs.end());
+        QStringList lines = m_thumbs.keys();
         lines.sort();
-        for (const QString &line : qAsConst(lines))
-            text += line.toUtf8() + '\n';
+        for (const QString &line : qAsConst(lines)) {
+            const qint64 size = m_thumbs.value(line, -1);
+            text += line.toUtf8() + (size >= 0 ? '\t' + QByteArray::number(size) : QByteArray()) + '\n';
+        }
     }
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
@@ -214,14 +229,15 @@ void PicAdministrator::SaveRecord()
     MakePrivateFile(name);
 }
 
-void PicAdministrator::Remember(const QString &path)
+void PicAdministrator::Remember(const QString &path, qint64 size)
 {
     const QString relative = RelativePath(path);
     {
         QMutexLocker guard(&m_recordLock);
-        if (m_thumbs.contains(relative))
+        const auto known = m_thumbs.constFind(relative);
+        if (known != m_thumbs.constEnd() && known.value() == size)
             return;
-        m_thumbs.insert(relative);
+        m_thumbs.insert(relative, size);
     }
     const QString name = m_pictureFolder + kRecordFile;
     if (QFileInfo(name).isSymLink())
@@ -230,7 +246,7 @@ void PicAdministrator::Remember(const QString &path)
     const bool existed = file.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    file.write(relative.toUtf8() + '\n');
+    file.write(relative.toUtf8() + (size >= 0 ? '\t' + QByteArray::number(size) : QByteArray()) + '\n');
     file.close();
     if (!existed)
         MakePrivateFile(name);
@@ -248,11 +264,20 @@ bool PicAdministrator::IsRemembered(const QString &path) const
     return m_thumbs.contains(RelativePath(path));
 }
 
+qint64 PicAdministrator::RecordedSize(const QString &path) const
+{
+    QMutexLocker guard(&m_recordLock);
+    return m_thumbs.value(RelativePath(path), -1);
+}
+
 void PicAdministrator::SetRemembered(const QStringList &paths)
 {
-    QSet<QString> thumbs;
-    for (const QString &path : paths)
-        thumbs.insert(RelativePath(path));
     QMutexLocker guard(&m_recordLock);
+    // The sizes already known stay with their paths.
+    QHash<QString, qint64> thumbs;
+    for (const QString &path : paths) {
+        const QString relative = RelativePath(path);
+        thumbs.insert(relative, m_thumbs.value(relative, -1));
+    }
     m_thumbs = thumbs;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -27,7 +28,8 @@ public:
     static constexpr int kKeep = 1000;
     static constexpr int kTickMs = 10000;
     // The record of the thumbnails saved into the picture folder, one path
-    // relative to it a line.
+    // relative to it a line, followed by a tab and the size it had when it
+    // was saved (lines of older records have no size).
     static const char kRecordFile[];
 
     PicAdministrator();
@@ -44,6 +46,8 @@ public:
     // True when the path is a picture of the cache: remembered, and outside
     // the folders of downloads.
     bool IsCachePicture(const QString &path) const;
+    // The size the picture had when its download saved it; -1 when unknown.
+    qint64 RecordedSize(const QString &path) const;
 
     // What a tick does: moves the surplus over kKeep to the delete list and
     // deletes it.
@@ -70,7 +74,7 @@ protected:
     // grown as thumbnails are saved, written again after deleting.
     void LoadRecord();
     void SaveRecord();
-    void Remember(const QString &path);
+    void Remember(const QString &path, qint64 size = -1);
     void Forget(const QString &path);
     bool IsRemembered(const QString &path) const;
     void SetRemembered(const QStringList &paths);
@@ -82,6 +86,6 @@ protected:
     QMutex m_deleteLock;
     QString m_pictureFolder;
     QString m_downloadFolder;  // the model download folder when it lies below the picture folder
-    QSet<QString> m_thumbs;  // relative paths of the record
+    QHash<QString, qint64> m_thumbs;  // relative paths of the record, with their sizes (-1: unknown)
     mutable QMutex m_recordLock;
 };

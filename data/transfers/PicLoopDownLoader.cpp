@@ -333,6 +333,7 @@ bool PicLoopDownLoader::RunStep()
 
     worker->SetTask(id, url);
     worker->SetKeepPartial(m_keepsPartialFiles);
+    worker->SetSyncOnSave(m_syncsFiles);
     m_startingWorker = worker;
     const bool started = worker->StartDownload(QUrl(url), tmp);
     m_startingWorker = nullptr;

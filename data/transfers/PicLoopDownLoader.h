@@ -44,6 +44,10 @@ public:
     // Downloads that fail leave what arrived in their file, for a resume by
     // byte range (iHttpDownloadS::SetKeepPartial). Off by default.
     void SetKeepsPartialFiles(bool on) { m_keepsPartialFiles = on; }
+    // Whether finished files are synced to disk before they are renamed into
+    // place (iHttpDownloadS::SetSyncOnSave). On by default; the picture cache
+    // turns it off.
+    void SetSyncsFiles(bool on) { m_syncsFiles = on; }
     void StartLoop();
     void StopLoop();
     bool IsLoopRunning() const { return m_timerId != 0; }
@@ -141,4 +145,5 @@ private:
     MyHttpDownloader *m_startingWorker = nullptr;  // the worker whose start is under way
     QList<MyHttpDownloader *> m_allWorkers;
     bool m_keepsPartialFiles = false;
+    bool m_syncsFiles = true;
 };

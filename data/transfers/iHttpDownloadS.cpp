@@ -2,6 +2,7 @@
 
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/BoundedAccessManager.h"
+#include "data/transfers/OffThreadJob.h"
 #include "data/transfers/RangeAnswer.h"
 #include "data/transfers/TransferPaths.h"
 
@@ -11,6 +12,8 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -93,6 +96,13 @@ bool iHttpDownloadS::StartSliceDownload(const QUrl &url, const QString &filePath
 
 bool iHttpDownloadS::BeginRequest(const QUrl &url, const QString &filePath, bool isSlice, qint64 from, qint64 to)
 {
+    if (m_saving) {
+        // The last download is still being saved and reports its end soon:
+        // this one is refused (the loop downloaders start idle workers only).
+        m_errorText = QStringLiteral("Error:the last download is still being saved.");
+        OnFinished(true);
+        return false;
+    }
     if (m_running) {
         // Not done by the loop downloaders, which start idle workers only; the
         // old download still gets its one report.
@@ -139,7 +149,7 @@ bool iHttpDownloadS::CheckUrlAndPath(const QUrl &url, const QString &filePath)
     }
     // A followed redirect keeps writing into the file that is already open.
     if ((m_wholeFile && m_wholeFile->isOpen()) || (m_sliceFile && m_sliceFile->isOpen())
-        || (m_partialFile && m_partialFile->isOpen()))
+        || (m_partialFile && m_partialFile->isOpen()) || (m_unsyncedFile && m_unsyncedFile->isOpen()))
         return true;
     // Unbuffered: every write reaches the disk at once and a full disk fails
     // that write; a buffered file can take a short write for success later.
@@ -151,6 +161,9 @@ bool iHttpDownloadS::CheckUrlAndPath(const QUrl &url, const QString &filePath)
     } else if (m_keepPartial) {
         m_partialFile = std::make_unique<QFile>(filePath);
         opened = m_partialFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    } else if (!m_syncOnSave) {
+        m_unsyncedFile = std::make_unique<QTemporaryFile>(filePath + QStringLiteral(".part-XXXXXX"));
+        opened = m_unsyncedFile->open();
     } else {
         m_wholeFile = std::make_unique<QSaveFile>(filePath);
         opened = m_wholeFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -159,6 +172,7 @@ bool iHttpDownloadS::CheckUrlAndPath(const QUrl &url, const QString &filePath)
         m_errorText = QStringLiteral("Error:Cannot open file.");
         m_wholeFile.reset();
         m_partialFile.reset();
+        m_unsyncedFile.reset();
         m_sliceFile.reset();
         m_sliceSpool.reset();
         return false;
@@ -260,7 +274,8 @@ bool iHttpDownloadS::WriteChunk(const char *data, qint64 size)
 {
     QFileDevice *file = m_isSlice       ? static_cast<QFileDevice *>(m_sliceSpool.get())
                         : m_partialFile ? static_cast<QFileDevice *>(m_partialFile.get())
-                                        : static_cast<QFileDevice *>(m_wholeFile.get());
+                        : m_unsyncedFile ? static_cast<QFileDevice *>(m_unsyncedFile.get())
+                                         : static_cast<QFileDevice *>(m_wholeFile.get());
     if (!file || file->write(data, size) != size) {
         Fail(QStringLiteral("Error:Cannot write file."));
         return false;
@@ -423,7 +438,8 @@ QT_WARNING_POP
 
 void iHttpDownloadS::CancelDownload()
 {
-    if (!m_running)
+    // A download that is being saved has arrived whole: it ends as it is.
+    if (!m_running || m_saving)
         return;
     qDebug() << "cancelDownload...";
     Fail(QStringLiteral("Error:NetworkError code:%1").arg(QStringLiteral("user cancel...")));
@@ -449,6 +465,13 @@ void iHttpDownloadS::CloseFile(bool keep)
             m_wholeFile->commit();  // with writing cancelled this only removes the temporary file
         }
         m_wholeFile.reset();
+    }
+    if (m_unsyncedFile) {
+        if (keep && !RenameUnsynced()) {
+            m_errorText = QStringLiteral("Error:Cannot save file.");
+            m_error = true;
+        }
+        m_unsyncedFile.reset();  // removes the temporary file unless it was renamed
     }
     if (m_partialFile) {
         // Complete or not, the bytes stay where they are; a download that
@@ -489,14 +512,57 @@ bool iHttpDownloadS::CopyRangeIntoPlace()
     return m_sliceFile->flush();
 }
 
+bool iHttpDownloadS::RenameUnsynced()
+{
+    if (!m_unsyncedFile->flush())
+        return false;
+    m_unsyncedFile->close();
+    // One rename over the target: the old file stays until then, and readers
+    // never see a part of the new one under the target's name.
+    if (std::rename(QFile::encodeName(m_unsyncedFile->fileName()).constData(),
+                    QFile::encodeName(m_filePath).constData()) != 0)
+        return false;
+    m_unsyncedFile->setAutoRemove(false);
+    return true;
+}
+
+void iHttpDownloadS::SaveOffThread()
+{
+    // Syncing a large file takes as long as the disk needs; the thread of the
+    // window goes on meanwhile and hears of the end, queued.
+    m_saving = true;
+    QSaveFile *file = m_wholeFile.release();
+    file->moveToThread(nullptr);  // used and deleted by the pool thread alone
+    OffThreadJob::Run(
+        this,
+        [file] {
+            const bool saved = file->commit();
+            delete file;
+            return saved;
+        },
+        [this](bool saved) {
+            m_saving = false;
+            if (!saved) {
+                m_errorText = QStringLiteral("Error:Cannot save file.");
+                m_error = true;
+            }
+            m_running = false;
+            OnFinished(m_error);
+        });
+}
+
 void iHttpDownloadS::EndDownload(bool hasError)
 {
-    if (!m_running)
+    if (!m_running || m_saving)
         return;
-    m_running = false;
     m_timer->stop();
     DetachReply();
     m_error = hasError;
+    if (!hasError && m_wholeFile) {
+        SaveOffThread();
+        return;
+    }
+    m_running = false;
     CloseFile(!hasError);
     OnFinished(m_error);
 }

@@ -64,6 +64,13 @@ public:
     // fetched as well. Off (the default): the target is replaced only by a
     // complete file. Takes effect at the next start.
     void SetKeepPartial(bool on) { m_keepPartial = on; }
+    // On (the default): a whole-file download is synced to disk before it is
+    // renamed over its target, on a pool thread, and the end is reported once
+    // that is done. Off (the picture cache): written under a temporary name
+    // and renamed at once, without a sync; a picture cut by a crash is found
+    // by its size or its decoding and fetched again. Takes effect at the next
+    // start.
+    void SetSyncOnSave(bool on) { m_syncOnSave = on; }
 
     // Ends the running download as a failure; nothing when idle.
     void CancelDownload();
@@ -71,6 +78,8 @@ public:
     void ResetBase();
 
     bool IsDownloading() const { return m_running; }
+    // A finished download whose file is being synced and renamed into place.
+    bool IsSaving() const { return m_saving; }
     // The file the current (or last) download writes to.
     QString GetTargetPath() const { return m_filePath; }
     qint64 GetAnnouncedTotal() const { return m_announcedTotal; }
@@ -108,6 +117,10 @@ private:
     // Whether the reply's waiting bytes belong to the file; skips them when not.
     bool TakesReadyBody();
     void CloseFile(bool keep);
+    // Syncs and renames the finished whole file on a pool thread; the end is
+    // reported when that is done.
+    void SaveOffThread();
+    bool RenameUnsynced();
     bool CopyRangeIntoPlace();
     void EndDownload(bool hasError);
     void Fail(const QString &text);
@@ -117,6 +130,7 @@ private:
     QString m_errorText;
     std::unique_ptr<QSaveFile> m_wholeFile;  // whole-file download: renamed into place on success
     std::unique_ptr<QFile> m_partialFile;    // whole-file download written in place (SetKeepPartial)
+    std::unique_ptr<QTemporaryFile> m_unsyncedFile;  // whole-file download renamed without a sync
     std::unique_ptr<QFile> m_sliceFile;      // range download: written in place at the end
     std::unique_ptr<QTemporaryFile> m_sliceSpool;  // the range's bytes until it is complete
     QProgressBar *m_progressBar = nullptr;
@@ -132,6 +146,8 @@ private:
     qint64 m_sliceTo = -1;
     bool m_error = false;
     bool m_keepPartial = false;
+    bool m_syncOnSave = true;
+    bool m_saving = false;        // the finished file is being synced off the thread
 
     bool m_running = false;       // a download was started and has not reported its end
     bool m_isSlice = false;

@@ -7,15 +7,18 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/UiHub.h"
 #include "widgets/kit/web/WebLoginPage.h"
+#include "widgets/kit/web/WebProfiles.h"
+#include "widgets/kit/web/WebScriptChain.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
-#include <QWebFrame>
-#include <QWebView>
+#include <QApplication>
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
 
 using namespace ThisJsonCommon;
 
@@ -48,16 +51,37 @@ VOQvr_360Pano_DataDriver::VOQvr_360Pano_DataDriver()
     operationNames.insert(OpQuery, QStringLiteral("query"));
     operationNames.insert(OpUpdate, QStringLiteral("update"));
     operationNames.insert(OpDelete, QStringLiteral("delete"));
-    webView = new QWebView();
-    webView->setFixedSize(1, 1);
-    cookieJar = new QNetworkCookieJar();
-    webView->page()->networkAccessManager()->setCookieJar(cookieJar);
-    connect(webView, &QWebView::loadFinished, this, &VOQvr_360Pano_DataDriver::Slot_qweb_data_LoadFinished);
+    // The engine must not outlive the application: the view goes with it.
+    if (qApp)
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &VOQvr_360Pano_DataDriver::DropWebView);
 }
 
 VOQvr_360Pano_DataDriver::~VOQvr_360Pano_DataDriver()
 {
-    delete webView;
+    DropWebView();
+}
+
+void VOQvr_360Pano_DataDriver::MakeWebView()
+{
+    if (webView)
+        return;
+    profile = WebProfiles::NewPrivate(nullptr);
+    webView = new QWebEngineView();
+    webView->setPage(new QWebEnginePage(profile, webView));
+    webView->setFixedSize(1, 1);
+    connect(webView, &QWebEngineView::loadFinished, this, &VOQvr_360Pano_DataDriver::Slot_qweb_data_LoadFinished);
+}
+
+void VOQvr_360Pano_DataDriver::DropWebView()
+{
+    // The page before its profile. Cleared first: a page going answers its
+    // pending calls while it is deleted, and they must find no view.
+    QWebEngineView *view = webView;
+    QWebEngineProfile *oldProfile = profile;
+    webView = nullptr;
+    profile = nullptr;
+    delete view;
+    delete oldProfile;
 }
 
 QString VOQvr_360Pano_DataDriver::AppendAccessToken()
@@ -155,6 +179,7 @@ bool VOQvr_360Pano_DataDriver::LoadInWebView(int operation, const StringMap &par
     const QString target = operationNames.value(operation) + "?" + QueryText(params);
     pageText = loginAddress + PercentEncode(target);
     isLoginPending = true;
+    MakeWebView();
     webView->load(QUrl(pageText));
     return true;
 }
@@ -171,25 +196,38 @@ QStringList VOQvr_360Pano_DataDriver::LoginScripts(const QString &account, const
     };
 }
 
+bool VOQvr_360Pano_DataDriver::IsOnLoginPage() const
+{
+    return webView && WebLoginPage::IsUnder(webView->url(), QUrl(QString::fromStdString(HOST_PANO_LOGIN)));
+}
+
 void VOQvr_360Pano_DataDriver::Slot_qweb_data_LoadFinished(bool ok)
 {
-    QWebFrame *frame = webView->page()->mainFrame();
     // The account and password go only into the service's own login page;
     // any other page the view lands on is the answer.
-    if (ok && isLoginPending && WebLoginPage::IsUnder(frame->url(), QUrl(QString::fromStdString(HOST_PANO_LOGIN)))) {
+    if (ok && isLoginPending && IsOnLoginPage()) {
         const Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::instance();
-        for (const QString &script : LoginScripts(account->GetAccount(), account->GetPassword()))
-            frame->evaluateJavaScript(script);
         isLoginPending = false;
+        QPointer<QWebEnginePage> page(webView->page());
+        WebScriptChain::Run(webView->page(), LoginScripts(account->GetAccount(), account->GetPassword()),
+                            [this, page] { return page && webView && webView->page() == page && IsOnLoginPage(); });
         return;
     }
-    pageText = frame->toPlainText();
-    emit signal_load_ok();
+    QPointer<QWebEnginePage> page(webView->page());
+    webView->page()->toPlainText([this, page](const QString &text) {
+        // A page deleted meanwhile answers with nothing: no answer to give.
+        if (!page || !webView || webView->page() != page)
+            return;
+        pageText = text;
+        emit signal_load_ok();
+    });
 }
 
 void VOQvr_360Pano_DataDriver::Slot_clear_cookie()
 {
-    // The access manager owns its jar: installing a new one releases the old.
-    cookieJar = new QNetworkCookieJar();
-    webView->page()->networkAccessManager()->setCookieJar(cookieJar);
+    // A new profile for the next account: the old one goes with its page.
+    if (!webView)
+        return;
+    DropWebView();
+    MakeWebView();
 }

@@ -12,8 +12,8 @@
 
 #include <functional>
 
-class QNetworkCookieJar;
-class QWebView;
+class QWebEngineProfile;
+class QWebEngineView;
 
 // The user's 360-degree panoramas on the outside panorama service: one page
 // of the user's list, a delete and a rename. Every request is a GET of the
@@ -23,10 +23,12 @@ class QWebView;
 // this driver's blackboard, group "ApiGetMy360List": "state" (sent as "type"
 // when it is a number above 0) and "keywords" (sent as "name").
 //
-// Beside it a hidden web view with a cookie jar of its own can sign in on the
-// service's login page by script (only on a page under the configured login
-// address) and read the page it is sent on to; nothing starts that road yet.
-// At logout the jar is replaced by an empty one.
+// Beside it a hidden web view in a profile of its own (made on the first
+// load) can sign in on the service's login page by script (only on a page
+// under the configured login address, each script waiting for the one before)
+// and read the text of the page it is sent on to; nothing starts that road
+// yet. At logout the profile, and with it every cookie, is replaced by an
+// empty one.
 //
 // One instance, created on first use; GUI thread only.
 class VOQvr_360Pano_DataDriver : public QObject,
@@ -60,8 +62,9 @@ public:
     QString GetPageText() const { return pageText; }
     QString GetLoginAddress() const { return loginAddress; }
     QString GetBaseAddress() const { return baseAddress; }
-    QWebView *GetWebView() const { return webView; }
-    QNetworkCookieJar *GetCookieJar() const { return cookieJar; }
+    // Both null until the first LoadInWebView.
+    QWebEngineView *GetWebView() const { return webView; }
+    QWebEngineProfile *GetProfile() const { return profile; }
     // The scripts that fill in and send the login form, the account and the
     // password as JavaScript string literals.
     static QStringList LoginScripts(const QString &account, const QString &password);
@@ -79,11 +82,14 @@ public slots:
 
 private:
     bool RequestSucceeded(int operation, const StringMap &params, Json::Value *root);
+    void MakeWebView();
+    void DropWebView();
+    bool IsOnLoginPage() const;
 
-    QWebView *webView = nullptr;
+    QWebEngineView *webView = nullptr;
     QString pageText;
     bool isLoginPending = true;
-    QNetworkCookieJar *cookieJar = nullptr;
+    QWebEngineProfile *profile = nullptr;
     QString loginAddress;
     QString baseAddress;
     QMap<int, QString> operationNames;

@@ -415,3 +415,13 @@ void TransferHistory_DataDriver::slot_FolderFile_Finishedloading(int taskId, boo
     emit signal_File_Finishedloading(recordId, true);
     Store()->SaveTransferHistoryData(record);
 }
+
+QDateTime TransferHistory_DataDriver::GetLastOperationTime() const
+{
+    return m_lastOperationTime;
+}
+
+void TransferHistory_DataDriver::SetLastOperationTime(const QDateTime &time)
+{
+    m_lastOperationTime = time;
+}

@@ -3,6 +3,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "data/records/TransferDataModel.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -65,6 +66,11 @@ public:
     void SetProgressSink(int sceneId, I_TransferHistory_P_Bar *sink);
     I_TransferHistory_P_Bar *GetProgressSink(int sceneId) const { return m_progressSinks.value(sceneId, nullptr); }
 
+    // The time of the last pause or start on any transfer card: one value for
+    // all cards, so a double click does not pause and resume at once.
+    QDateTime GetLastOperationTime() const;
+    void SetLastOperationTime(const QDateTime &time);
+
 signals:
     void signal_File_Finishedloading(int, bool);
     void signal_DownloadProgressChanged(int, qint64, qint64);
@@ -105,4 +111,5 @@ private:
     QMutex m_fileRecordsMutex;
     int m_lastTaskId = 0;
     QMutex m_taskIdMutex;
+    QDateTime m_lastOperationTime;  // GUI thread
 };

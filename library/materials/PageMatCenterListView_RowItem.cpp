@@ -110,13 +110,14 @@ void PageMatCenterListView_RowItem::ShowTagPicture(int tag)
 
 void PageMatCenterListView_RowItem::LoadPicture(QString pictures, QString prefix)
 {
-    PictureCacheFile::ShowOrFetch(this, m_picLoader, prefix + pictures.split(',').value(0), &PageMatCenterListView_RowItem::ShowPictureFile,
+    PictureCacheFile::ShowOrFetch(this, m_picLoader, prefix + pictures.split(',').value(0), m_picture, PictureSize, PictureSize,
                                   &PageMatCenterListView_RowItem::Slot_head_pic_loaded);
 }
 
 void PageMatCenterListView_RowItem::ShowPictureFile(const QString &path)
 {
-    ThisImageCommon::SetLabelPicture(m_picture, PictureSize, PictureSize, path, false, true, false, true);
+    // Decoded and scaled off the window's thread; shown when it comes.
+    PictureCacheFile::ShowCovering(m_picture, PictureSize, PictureSize, path);
 }
 
 void PageMatCenterListView_RowItem::Slot_head_pic_loaded(QString path)

@@ -12,6 +12,7 @@
 #include "engine/UE4_Caller.h"
 #include "engine/UtilitySceneMatDownloader.h"
 #include "library/scenes/PageVRSceneLibListView_RowItem_RoundPBar.h"
+#include "library/scenes/SceneMaterialCounter.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -34,7 +35,6 @@ const char kDownloadPicture[] = ":images/voqvr/item/btn_download.png";
 const char kOpenPicture[] = ":images/voqvr/item/btn_open.png";
 const char kDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
 const char kNoPicture[] = ":images/voqvr/other/bg_item_no_pic.png";
-const char kRedDot[] = ":images/control_common/ic_dot_red.png";
 const int kRingSize = 100;
 
 } // namespace
@@ -74,30 +74,14 @@ PageVRSceneLibListView_RowItem::PageVRSceneLibListView_RowItem(QWidget *table)
     m_price = new Button_PriceOrFree(m_picture);
     m_price->hide();
 
-    m_matButton = new MyButtonAlphaBack(m_picture, 1, false);
-    m_matButton->setFixedSize(100, 20);
-    m_matButton->setStyles(".MyButtonAlphaBack{background: rgb(20,150,185);border:1px solid rgb(20,150,185);"
-                           "border-radius: 2px;}",
-                           ".MyButtonAlphaBack{background: rgb(20,172,213 );border:1px solid rgb(20,172,213 );"
-                           "border-radius: 2px;}");
-    m_matButton->setTextStyle("color: rgb(253,253,253);font:12px;");
-    m_matButton->setText(QStringLiteral("已下载素材(0/5)"));
-    m_matButton->setHint(kRedDot, 14, 14, -5, -5);
-    m_matButton->move(170 - m_matButton->width(), 120 - m_matButton->height());
-    m_matButton->hide();
-
-    m_matBar = new QProgressBar(this);
-    m_matBar->setRange(0, 100);
-    m_matBar->setFixedSize(PictureWidth, 15);
-    m_matBar->move(2, 120);
-    m_matBar->setStyleSheet("QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;"
-                            "background:rgba(253,253,253,150);text-align:center;color:black;font:12px;}"
-                            "QProgressBar::chunk {background-image:url(:images/voqvr/item/bg_progress_chunk.png);}");
-    m_matBar->hide();
+    m_materials = new SceneMaterialCounter(m_picture, this, PictureWidth);
+    connect(m_materials, &SceneMaterialCounter::signal_file_finished, this,
+            &PageVRSceneLibListView_RowItem::slot_FileFinishedloading);
 
     connect(m_picture, &Clickable_QLabel::clicked, this, &PageVRSceneLibListView_RowItem::slot_this_clicked);
     connect(m_operation, &My_button::clicked, this, &PageVRSceneLibListView_RowItem::slot_btn_operation_clicked);
-    connect(m_matButton, &MyButtonAlphaBack::clicked, this, &PageVRSceneLibListView_RowItem::slot_btn_down_mat_clicked);
+    connect(m_materials->Button(), &MyButtonAlphaBack::clicked, this,
+            &PageVRSceneLibListView_RowItem::slot_btn_down_mat_clicked);
 }
 
 PageVRSceneLibListView_RowItem::~PageVRSceneLibListView_RowItem()
@@ -122,7 +106,7 @@ void PageVRSceneLibListView_RowItem::SetItemData(ListItemDataModel item)
     const QString pictures = ThisJsonCommon::GetString(scene, "pic");
     m_packageUrl = ThisJsonCommon::GetString(scene, "ue4Uri");
     const int tag = ThisJsonCommon::GetInt(scene, "tag");
-    m_configUrl = ThisJsonCommon::GetString(scene, "configUrl");
+    m_materials->SetConfigUrl(ThisJsonCommon::GetString(scene, "configUrl"));
 
     if (pictures.isEmpty())
         ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kDefaultPicture, false, false, false,
@@ -154,32 +138,19 @@ void PageVRSceneLibListView_RowItem::SetItemData(ListItemDataModel item)
         }
     }
 
-    m_matBar->hide();
-    m_matButton->hide();
-    if (!m_downloaded || m_configUrl.isEmpty() || !QUrl(m_configUrl).isValid())
-        return;
-    UpdateMaterialCounter();
-    if (ThisJsonCommon::GetInt(m_firstMissingMat, "id") <= 0) {
-        m_matButton->hide();
-        return;
-    }
-    m_matTaskKey = MaterialTaskKey();
-    if (MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains(m_matTaskKey)) {
-        // A download of the scene's materials runs: the card shows it again.
-        m_matDownloading = true;
-        StartMaterialDownload();
-    }
+    m_materials->Attach(m_downloaded);
 }
 
 void PageVRSceneLibListView_RowItem::LoadPicture(QString pictures, QString base)
 {
-    PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0), &PageVRSceneLibListView_RowItem::ShowPictureFile,
+    PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0), m_picture, PictureWidth, PictureHeight,
                                   &PageVRSceneLibListView_RowItem::Slot_head_pic_loaded);
 }
 
 void PageVRSceneLibListView_RowItem::ShowPictureFile(const QString &path)
 {
-    ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, path, false, true, false, true);
+    // Decoded and scaled off the window's thread; shown when it comes.
+    PictureCacheFile::ShowCovering(m_picture, PictureWidth, PictureHeight, path);
 }
 
 void PageVRSceneLibListView_RowItem::Slot_head_pic_loaded(QString path)
@@ -266,76 +237,19 @@ bool PageVRSceneLibListView_RowItem::FinishInstallIfId(int id, bool ok)
     return false;
 }
 
-QString PageVRSceneLibListView_RowItem::MaterialTaskKey() const
-{
-    return QStringLiteral("NB_MAT_%1").arg(QFileInfo(QUrl(m_configUrl).path()).fileName());
-}
-
 bool PageVRSceneLibListView_RowItem::UpdateMaterialCounter()
 {
-    int present = 0;
-    int total = 0;
-    m_firstMissingMat = Json::Value();
-    MMSCMibSingleton<UE4_Caller>::instance()->GetSceneMatDownloadProgress(m_configUrl, present, total,
-                                                                          m_firstMissingMat);
-    if (total < 1) {
-        m_matButton->hide();
-        m_matBar->hide();
-        return false;
-    }
-    const QString text = QStringLiteral("已下载素材(%1/%2)").arg(present).arg(total);
-    m_matButton->setText(text);
-    m_matButton->setFixedSize(GbkCodec()->fromUnicode(text).size() * 12 / 2 + 6, 20);
-    m_matButton->move(170 - m_matButton->width(), 120 - m_matButton->height());
-    m_matButton->show();
-    m_matButton->raise();
-    if (present != total)
-        return false;
-    m_matButton->setHintHidden(true);
-    m_matBar->hide();
-    return true;
+    return m_materials->Update();
 }
 
 void PageVRSceneLibListView_RowItem::StartMaterialDownload()
 {
-    const QString folder = MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
-    m_matTaskKey = MaterialTaskKey();
-    AloneDownloaderManager *registry = MMSCMibSingleton<AloneDownloaderManager>::instance();
-    if (!registry->Contains(m_matTaskKey)) {
-        auto *downloader = new UtilitySceneMatDownloader(folder, folder);
-        downloader->SetTaskKey(m_matTaskKey);
-        registry->Insert(m_matTaskKey, downloader);
-        // Nothing missing: no downloader stays behind to block the next start.
-        if (downloader->SetMatList(
-                MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetJson(UE4_Caller::kSceneMatGroup, m_matTaskKey),
-                false))
-            registry->Remove(m_matTaskKey);
-    }
-    m_matLoader = registry->Contains(m_matTaskKey) ? registry->GetOrCreate(m_matTaskKey, folder, folder) : nullptr;
-    if (m_matLoader) {
-        connect(m_matLoader.data(), &SkpFileLoopDownloader::Signal_one_file_download_finished, this,
-                &PageVRSceneLibListView_RowItem::slot_FileFinishedloading,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-        m_matLoader->SetProgressWidget(m_matBar);
-    }
-    m_matButton->setHintHidden(true);
-    m_matButton->show();
-    m_matBar->show();
-    m_matBar->raise();
-    m_matDownloading = true;
+    m_materials->Start();
 }
 
 bool PageVRSceneLibListView_RowItem::OnConfigInstalled(QString path)
 {
-    if (m_configUrl.isEmpty() || QFileInfo(path).fileName() != QFileInfo(QUrl(m_configUrl).path()).fileName()
-        || m_matDownloading)
-        return false;
-    m_matTaskKey = MaterialTaskKey();
-    if (MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains(m_matTaskKey)) {
-        m_matDownloading = true;
-        StartMaterialDownload();
-    }
-    return false;
+    return m_materials->OnConfigInstalled(path, false);
 }
 
 void PageVRSceneLibListView_RowItem::slot_this_clicked()
@@ -356,7 +270,7 @@ void PageVRSceneLibListView_RowItem::slot_btn_operation_clicked()
 void PageVRSceneLibListView_RowItem::slot_btn_down_mat_clicked()
 {
     UpdateMaterialCounter();
-    if (!m_matDownloading)
+    if (!m_materials->IsDownloading())
         StartMaterialDownload();
 }
 
@@ -386,4 +300,24 @@ void PageVRSceneLibListView_RowItem::leaveEvent(QEvent *event)
     Father_Table_Flow_FastReload_Row::leaveEvent(event);
     m_hovered = false;
     m_operation->hide();
+}
+
+QString PageVRSceneLibListView_RowItem::ConfigUrl() const
+{
+    return m_materials->ConfigUrl();
+}
+
+MyButtonAlphaBack *PageVRSceneLibListView_RowItem::MaterialButton() const
+{
+    return m_materials->Button();
+}
+
+QProgressBar *PageVRSceneLibListView_RowItem::MaterialBar() const
+{
+    return m_materials->Bar();
+}
+
+bool PageVRSceneLibListView_RowItem::MaterialsDownloading() const
+{
+    return m_materials->IsDownloading();
 }

@@ -21,6 +21,7 @@ class PageVRSceneLibListView_RowItem_RoundPBar;
 class QGridLayout;
 class QLabel;
 class QProgressBar;
+class SceneMaterialCounter;
 
 // One scene card of the VR scene grid: picture, shortened name, price badge,
 // tag picture, and the scene's download life: not downloaded ("下载" on
@@ -60,7 +61,7 @@ public:
     int SceneId() const { return m_sceneId; }
     bool IsDownloaded() const { return m_downloaded; }
     QString PackageUrl() const { return m_packageUrl; }
-    QString ConfigUrl() const { return m_configUrl; }
+    QString ConfigUrl() const;
     QLabel *NameLabel() const { return m_name; }
     Clickable_QLabel *Picture() const { return m_picture; }
     My_button *OperationButton() const { return m_operation; }
@@ -68,9 +69,9 @@ public:
     GN_QLabel *TagPicture() const { return m_tagPicture; }
     PageVRSceneLibListView_RowItem_RoundPBar *Ring() const { return m_ring; }
     QLabel *InstallingMask() const { return m_installingMask; }
-    MyButtonAlphaBack *MaterialButton() const { return m_matButton; }
-    QProgressBar *MaterialBar() const { return m_matBar; }
-    bool MaterialsDownloading() const { return m_matDownloading; }
+    MyButtonAlphaBack *MaterialButton() const;
+    QProgressBar *MaterialBar() const;
+    bool MaterialsDownloading() const;
     bool HasPictureDownloader() const { return m_picLoader != nullptr; }
 
 signals:
@@ -89,7 +90,6 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    QString MaterialTaskKey() const;
     void ShowPictureFile(const QString &path);
 
     QWidget *m_table = nullptr;
@@ -109,11 +109,5 @@ private:
     bool m_downloaded = false;
     // The pointer rests on the card (between its enter and leave events).
     bool m_hovered = false;
-    QString m_configUrl;
-    MyButtonAlphaBack *m_matButton = nullptr;
-    QPointer<AloneDownloaderWithProgress> m_matLoader;
-    QProgressBar *m_matBar = nullptr;
-    QString m_matTaskKey;
-    Json::Value m_firstMissingMat;
-    bool m_matDownloading = false;
+    SceneMaterialCounter *m_materials = nullptr;
 };

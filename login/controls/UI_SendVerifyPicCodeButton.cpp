@@ -5,14 +5,14 @@
 #include "app/helpers/ThisLogCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
+#include "widgets/kit/web/WebProfiles.h"
 
 #include <QGridLayout>
-#include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
-#include <QNetworkRequest>
-#include <QWebFrame>
-#include <QWebPage>
-#include <QWebView>
+#include <QWebEngineCookieStore>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 UI_SendVerifyPicCodeButton::UI_SendVerifyPicCodeButton(QWidget *parent)
     : QWidget(parent), m_address(CaptchaPageAddress())
@@ -20,13 +20,6 @@ UI_SendVerifyPicCodeButton::UI_SendVerifyPicCodeButton(QWidget *parent)
     ThisWidgetCommon::SetBackgroundColor(this, 231, 231, 231, 0);
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
-
-    m_view = new QWebView(this);
-    m_view->page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
-    m_view->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
-    m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    m_view->hide();
-    m_grid->addWidget(m_view, 0, 0);
 
     m_prompt = new Clickable_QLabel(this);
     m_prompt->setStyleSheet("color:rgb(68,68,68);font:12px;");
@@ -36,8 +29,90 @@ UI_SendVerifyPicCodeButton::UI_SendVerifyPicCodeButton(QWidget *parent)
     m_prompt->raise();
 
     connect(m_prompt, &Clickable_QLabel::clicked, this, &UI_SendVerifyPicCodeButton::Slot_get_code_pic);
-    connect(m_view, &QWebView::loadStarted, this, &UI_SendVerifyPicCodeButton::Slot_loadStarted);
-    connect(m_view, &QWebView::loadFinished, this, &UI_SendVerifyPicCodeButton::Slot_loadFinished);
+}
+
+void UI_SendVerifyPicCodeButton::MakeView()
+{
+    if (m_view)
+        return;
+    m_view = new QWebEngineView(this);
+    m_profile = WebProfiles::NewPrivate(this);
+    m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    auto *page = new QWebEnginePage(m_profile, m_view);
+    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    m_view->setPage(page);
+    connect(m_profile->cookieStore(), &QWebEngineCookieStore::cookieAdded, this,
+            &UI_SendVerifyPicCodeButton::Slot_cookieAdded);
+    connect(m_profile->cookieStore(), &QWebEngineCookieStore::cookieRemoved, this,
+            &UI_SendVerifyPicCodeButton::Slot_cookieRemoved);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_view->hide();
+    m_grid->addWidget(m_view, 0, 0);
+    m_prompt->raise();
+    connect(m_view, &QWebEngineView::loadStarted, this, &UI_SendVerifyPicCodeButton::Slot_loadStarted);
+    connect(m_view, &QWebEngineView::loadFinished, this, &UI_SendVerifyPicCodeButton::Slot_loadFinished);
+}
+
+UI_SendVerifyPicCodeButton::~UI_SendVerifyPicCodeButton()
+{
+    // The page goes before its profile.
+    delete m_view;
+}
+
+namespace {
+
+bool SameCookie(const QNetworkCookie &a, const QNetworkCookie &b)
+{
+    return a.name() == b.name() && a.domain() == b.domain() && a.path() == b.path();
+}
+
+// Whether a browser would send cookie to url (host, path and secure flag).
+bool SentTo(const QNetworkCookie &cookie, const QUrl &url)
+{
+    const QString host = url.host();
+    QString domain = cookie.domain();
+    bool hostMatch = domain.isEmpty() || domain == host;
+    if (!hostMatch && domain.startsWith(QLatin1Char('.'))) {
+        domain.remove(0, 1);
+        hostMatch = host == domain || host.endsWith(QLatin1Char('.') + domain);
+    }
+    QString path = cookie.path().isEmpty() ? QStringLiteral("/") : cookie.path();
+    const QString urlPath = url.path().isEmpty() ? QStringLiteral("/") : url.path();
+    const bool pathMatch = urlPath == path
+                           || (urlPath.startsWith(path) && (path.endsWith(QLatin1Char('/')) || urlPath.at(path.size()) == QLatin1Char('/')));
+    return hostMatch && pathMatch && (!cookie.isSecure() || url.scheme() == QLatin1String("https"));
+}
+
+} // namespace
+
+void UI_SendVerifyPicCodeButton::Slot_cookieAdded(const QNetworkCookie &cookie)
+{
+    if (!SentTo(cookie, m_address))
+        return;
+    for (QNetworkCookie &known : m_stored) {
+        if (SameCookie(known, cookie)) {
+            known = cookie;
+            if (m_loaded)
+                m_cookies = m_stored;
+            return;
+        }
+    }
+    m_stored << cookie;
+    if (m_loaded)
+        m_cookies = m_stored;
+    m_loaded = true;
+}
+
+void UI_SendVerifyPicCodeButton::Slot_cookieRemoved(const QNetworkCookie &cookie)
+{
+    for (int i = 0; i < m_stored.size(); ++i) {
+        if (SameCookie(m_stored.at(i), cookie)) {
+            m_stored.removeAt(i);
+            if (m_loaded)
+                m_cookies = m_stored;
+            return;
+        }
+    }
 }
 
 QUrl UI_SendVerifyPicCodeButton::CaptchaPageAddress()
@@ -48,11 +123,11 @@ QUrl UI_SendVerifyPicCodeButton::CaptchaPageAddress()
 void UI_SendVerifyPicCodeButton::Slot_get_code_pic()
 {
     (DebugStream() << "UI_SendVerifyPicCodeButton::Slot_get_code_pic()").End();
+    MakeView();
     m_view->hide();
+    m_loaded = false;
     // Every click asks the server: a new picture comes with a new cookie.
-    QNetworkRequest request(m_address);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    m_view->load(request);
+    m_view->load(m_address);
     m_prompt->setText(QString::fromUtf8("正在获取..."));
     (DebugStream() << "UI_SendVerifyPicCodeButton::Slot_get_code_pic()").End();
 }
@@ -68,5 +143,6 @@ void UI_SendVerifyPicCodeButton::Slot_loadFinished(bool ok)
     m_prompt->clear();
     m_view->show();
     m_prompt->raise();
-    m_cookies = m_view->page()->networkAccessManager()->cookieJar()->cookiesForUrl(m_address);
+    m_cookies = m_stored;
+    m_loaded = true;
 }

@@ -7,12 +7,16 @@
 
 class Clickable_QLabel;
 class QGridLayout;
-class QWebView;
+class QWebEngineProfile;
+class QWebEngineView;
 
 // The picture-captcha box of the registration page: a click loads the
 // platform's captcha page into a small web view; once it has loaded, the box
 // keeps the cookies the page set, so the registration requests can present
-// them with the typed answer. The prompt lies over the picture, so a click on
+// them with the typed answer. The view runs in a profile of the box's own, so
+// its cookie store holds the captcha's cookies only. View and profile are
+// made at the first click: the login window, which holds this box, shows
+// before the web engine starts. The prompt lies over the picture, so a click on
 // the picture loads a new captcha. There is no first load of its own.
 class UI_SendVerifyPicCodeButton : public QWidget
 {
@@ -20,6 +24,7 @@ class UI_SendVerifyPicCodeButton : public QWidget
 
 public:
     explicit UI_SendVerifyPicCodeButton(QWidget *parent);
+    ~UI_SendVerifyPicCodeButton() override;
 
     // The cookies of the last successful load (empty before one).
     QList<QNetworkCookie> GetCookies() const { return m_cookies; }
@@ -27,7 +32,8 @@ public:
     static QUrl CaptchaPageAddress();
 
     Clickable_QLabel *promptLabel() const { return m_prompt; }
-    QWebView *webView() const { return m_view; }
+    // Null before the first click.
+    QWebEngineView *webView() const { return m_view; }
 
 public slots:
     void Slot_get_code_pic();
@@ -37,7 +43,17 @@ public slots:
 private:
     QGridLayout *m_grid = nullptr;
     Clickable_QLabel *m_prompt = nullptr;
-    QWebView *m_view = nullptr;
+    void MakeView();
+    void Slot_cookieAdded(const QNetworkCookie &cookie);
+    void Slot_cookieRemoved(const QNetworkCookie &cookie);
+
+    QWebEngineView *m_view = nullptr;
+    QWebEngineProfile *m_profile = nullptr;
+    // What the store holds for the captcha's address, as the engine told it.
+    QList<QNetworkCookie> m_stored;
     QList<QNetworkCookie> m_cookies;
+    // Between a successful load and the next click: the engine may tell of
+    // the page's cookies after it told of the page's end.
+    bool m_loaded = false;
     QUrl m_address;
 };

@@ -6,13 +6,14 @@
 #include "platform/WorkArea.h"
 #include "shell/UiDriverManager.h"
 #include "shell/news/HotNewsWindow_Head.h"
+#include "widgets/kit/web/DelegatingWebPage.h"
+#include "widgets/kit/web/WebProfiles.h"
 
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMovie>
-#include <QWebPage>
-#include <QWebView>
+#include <QWebEngineView>
 
 HotNewsWindow::HotNewsWindow(QWidget *parent)
     : MoveWidget_Base(parent)
@@ -43,9 +44,11 @@ HotNewsWindow::HotNewsWindow(QWidget *parent)
     m_leftLine = new QWidget(m_body);
     m_leftLine->setFixedWidth(1);
     ThisWidgetCommon::SetBackgroundColor(m_leftLine, 178, 178, 178, 0);
-    m_webView = new QWebView(m_body);
+    m_webView = new QWebEngineView(m_body);
+    auto *page = new DelegatingWebPage(WebProfiles::Public(), m_webView);
+    page->setLinkDelegation(true);
+    m_webView->setPage(page);
     m_webView->setFixedWidth(798);
-    m_webView->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
     m_rightLine = new QWidget(m_body);
     m_rightLine->setFixedWidth(1);
     ThisWidgetCommon::SetBackgroundColor(m_rightLine, 178, 178, 178, 0);
@@ -65,9 +68,9 @@ HotNewsWindow::HotNewsWindow(QWidget *parent)
     m_loading->raise();
     m_loading->hide();
 
-    connect(m_webView, &QWebView::linkClicked, this, &HotNewsWindow::Slot_OpenNewUrl);
-    connect(m_webView, &QWebView::loadStarted, this, &HotNewsWindow::Slot_loadStarted);
-    connect(m_webView, &QWebView::loadFinished, this, &HotNewsWindow::Slot_loadFinished);
+    connect(page, &DelegatingWebPage::linkClicked, this, &HotNewsWindow::Slot_OpenNewUrl);
+    connect(m_webView, &QWebEngineView::loadStarted, this, &HotNewsWindow::Slot_loadStarted);
+    connect(m_webView, &QWebEngineView::loadFinished, this, &HotNewsWindow::Slot_loadFinished);
 
     MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, UiDriverManager::UiHotNewsWindow);
     slot_btn_menus_clicked(1);
@@ -77,6 +80,7 @@ HotNewsWindow::~HotNewsWindow()
 {
     // The page ends its load while the children go: that must not reach us.
     disconnect(m_webView, nullptr, this, nullptr);
+    disconnect(m_webView->page(), nullptr, this, nullptr);
     delete m_movie;
 }
 

@@ -292,7 +292,7 @@ TEST_F(SceneOpeningTest, ASiblingToolProjectIsCheckedThenLoadedWithItsServerReco
     EXPECT_EQ(body["frdlPath"].asString(), QStringToGbk(Cache() + "1001/501_样板间改造/客厅方案/客厅方案.json"));
     EXPECT_EQ(body["attrbuteList"]["localFilePath"].asString(), QStringToGbk(package));
     EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Name"].asString(), "501");
-    EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Uri"].asString(), "/static/frandle/501.pak");
+    EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Uri"].asString(), server->origin() + "/static/frandle/501.pak");
     EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Length"].asUInt64(), 2048u);
 }
 

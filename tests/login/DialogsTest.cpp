@@ -11,6 +11,7 @@
 #include "store/LocalStoreDataDriver.h"
 #include "support/QuitRequest.h"
 #include "support/TestFiles.h"
+#include "support/WebPageScript.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 
@@ -19,8 +20,7 @@
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QWebFrame>
-#include <QWebView>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -153,10 +153,10 @@ protected:
     static QString PageText(FormLoginShowAgreement &dialog)
     {
         QEventLoop loop;
-        QObject::connect(dialog.page(), &QWebView::loadFinished, &loop, &QEventLoop::quit);
+        QObject::connect(dialog.page(), &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
         loop.exec();
-        return dialog.page()->page()->mainFrame()->toPlainText();
+        return ::PageText(dialog.page()->page());
     }
 
     QString m_oldAppDir;

@@ -11,18 +11,17 @@
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
 #include "support/WaitUntil.h"
+#include "support/WebPageScript.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/web/My_Webview.h"
 
 #include <QDesktopServices>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
-#include <QWebFrame>
+#include <QWebEngineProfile>
 
 #include <gtest/gtest.h>
 
@@ -42,12 +41,24 @@ public slots:
 
 QString Text(My_Webview *view, const char *id)
 {
-    return view->page()->mainFrame()->evaluateJavaScript(QString("var e=document.getElementById('%1');e?e.textContent:''").arg(id)).toString();
+    return RunScript(view, QString("var e=document.getElementById('%1');e?e.textContent:''").arg(id)).toString();
 }
 
 void ClickLink(My_Webview *view, const char *id)
 {
-    view->page()->mainFrame()->evaluateJavaScript(QString("document.getElementById('%1').click();").arg(id));
+    RunScript(view, QString("document.getElementById('%1').click();").arg(id));
+}
+
+// The value of the session cookie the stand-in's payment site saw last on a
+// request under prefix ("" when none came with one).
+std::string LastCookie(sim::PlatformSim &sim, const std::string &prefix)
+{
+    std::string cookie;
+    for (const auto &request : sim.requests()) {
+        if (request.path.rfind(prefix, 0) == 0)
+            cookie = request.header("Cookie");
+    }
+    return cookie;
 }
 
 class FormUserChargeTest : public DemoPlatformTest
@@ -121,9 +132,12 @@ TEST_F(FormUserChargeTest, SignsInByItselfAndThePopupFollowsTheLinkPolicy)
     form.show();
     EXPECT_TRUE(form.okButton()->isHidden());
     EXPECT_TRUE(form.popupView()->isHidden());
-    EXPECT_EQ(form.mainView()->page()->networkAccessManager()->cookieJar(), form.cookieJar());
-    EXPECT_EQ(form.popupView()->page()->networkAccessManager()->cookieJar(), form.cookieJar());
-    EXPECT_EQ(form.cookieJar()->parent(), &form);
+    // Both views in the form's own profile, which keeps nothing on disk.
+    ASSERT_NE(form.profile(), nullptr);
+    EXPECT_EQ(form.mainView()->page()->profile(), form.profile());
+    EXPECT_EQ(form.popupView()->page()->profile(), form.profile());
+    EXPECT_EQ(form.profile()->parent(), &form);
+    EXPECT_TRUE(form.profile()->isOffTheRecord());
 
     form.Slot_ReloadThisUI("FormUserCharge", "");
     My_Webview *main = form.mainView();
@@ -131,10 +145,15 @@ TEST_F(FormUserChargeTest, SignsInByItselfAndThePopupFollowsTheLinkPolicy)
         << main->url().toString().toStdString();
     EXPECT_EQ(Text(main, "account"), QString("demo"));
 
-    // A page's new window opens in the popup view.
+    // A page's new window opens in the popup view, which presents the same
+    // session cookie as the main view: one cookie store.
+    const std::string mainCookie = LastCookie(server->sim(), "/paysite/pay");
+    ASSERT_FALSE(mainCookie.empty());
+    server->sim().clearRequests();
     ClickLink(main, "open");
     My_Webview *popup = form.popupView();
     ASSERT_TRUE(WaitUntil([&] { return popup->isVisible() && !Text(popup, "outside").isEmpty(); }));
+    EXPECT_EQ(LastCookie(server->sim(), "/paysite/"), mainCookie);
 
     ClickLink(popup, "auth");
     ClickLink(popup, "outside");
@@ -193,14 +212,13 @@ TEST_F(FormUserChargeTest, ARefusedSignInIsTriedOnceAndTheFieldsAreTheUsers)
     form.show();
     form.Slot_ReloadThisUI("FormUserCharge", "");
     My_Webview *main = form.mainView();
-    QWebFrame *frame = main->page()->mainFrame();
     ASSERT_TRUE(WaitUntil([&] {
-        return frame->evaluateJavaScript("document.getElementsByClassName('login-error').length").toInt() == 1;
+        return RunScript(main, "document.getElementsByClassName('login-error').length").toInt() == 1;
     }));
     // Typed by the user: nothing overwrites it, and it signs in.
-    frame->evaluateJavaScript("document.getElementById('J_username_3').value='demo';"
-                              "document.getElementById('J_password_3').value='elsewhere1';"
-                              "document.getElementsByClassName('input-but J_zhe')[0].click();");
+    RunScript(main, "document.getElementById('J_username_3').value='demo';"
+                    "document.getElementById('J_password_3').value='elsewhere1';"
+                    "document.getElementsByClassName('input-but J_zhe')[0].click();");
     ASSERT_TRUE(WaitUntil([&] { return Text(main, "title") == "积分充值"; })) << main->url().toString().toStdString();
     const auto posts = server->sim().requestsTo("/paylogin/login");
     ASSERT_EQ(posts.size(), 2u);
@@ -220,16 +238,18 @@ TEST_F(FormUserChargeTest, AfterAKickOutTheNextAccountStartsWithAnEmptyJar)
     form.Slot_ReloadThisUI("FormUserCharge", "");
     My_Webview *main = form.mainView();
     ASSERT_TRUE(WaitUntil([&] { return Text(main, "account") == "demo"; })) << main->url().toString().toStdString();
-    const QUrl pay(Origin() + "/paysite/pay");
-    const QList<QNetworkCookie> demoCookies = form.cookieJar()->cookiesForUrl(pay);
-    ASSERT_EQ(demoCookies.size(), 1);
-    const QByteArray demoValue = demoCookies.first().value();
+    const std::string demoCookie = LastCookie(server->sim(), "/paysite/pay");
+    ASSERT_FALSE(demoCookie.empty());
+    const std::string demoValue = demoCookie.substr(demoCookie.find('=') + 1);
+    const QPointer<QWebEngineProfile> demoProfile(form.profile());
 
     MMSCMibSingleton<UiDriverManager>::instance()->Logout(1);
-    EXPECT_TRUE(form.cookieJar()->cookiesForUrl(pay).isEmpty());
-    EXPECT_EQ(form.mainView()->page()->networkAccessManager()->cookieJar(), form.cookieJar());
-    EXPECT_EQ(form.popupView()->page()->networkAccessManager()->cookieJar(), form.cookieJar());
-    EXPECT_EQ(form.cookieJar()->parent(), &form);
+    // The account's profile is gone with everything it held.
+    EXPECT_TRUE(demoProfile.isNull());
+    ASSERT_NE(form.profile(), nullptr);
+    EXPECT_EQ(form.mainView()->page()->profile(), form.profile());
+    EXPECT_EQ(form.popupView()->page()->profile(), form.profile());
+    EXPECT_EQ(form.profile()->parent(), &form);
 
     ASSERT_NO_FATAL_FAILURE(SignInBoth("brand", "brand123"));
     server->sim().clearRequests();
@@ -240,7 +260,7 @@ TEST_F(FormUserChargeTest, AfterAKickOutTheNextAccountStartsWithAnEmptyJar)
         if (request.path.rfind("/pay", 0) != 0)
             continue;
         ++payRequests;
-        EXPECT_EQ(request.header("Cookie").find(demoValue.toStdString()), std::string::npos) << request.target;
+        EXPECT_EQ(request.header("Cookie").find(demoValue), std::string::npos) << request.target;
     }
     EXPECT_GE(payRequests, 3);  // the login page, its sign-in and the payment page
 }

@@ -6,6 +6,7 @@
 #include "login/FormLoginShowAgreement.h"
 #include "login/LoginErrorInfo.h"
 #include "login/LoginRegister.h"
+#include "support/WaitUntil.h"
 #include "login/LoginScreen_LoginButton.h"
 #include "login/controls/LoginUserRoleChooser.h"
 #include "login/controls/LoginUserRoleChooser_List.h"
@@ -21,8 +22,6 @@
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
 #include <QLabel>
-#include <QWebFrame>
-#include <QWebView>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +49,10 @@ protected:
     QString LoadCaptcha()
     {
         ClickOn(page->captchaBox()->promptLabel());
-        if (!WaitForLoad(page->captchaBox()->webView()) || page->captchaBox()->GetCookies().isEmpty())
+        if (!WaitForLoad(page->captchaBox()->webView()))
+            return QString();
+        // The engine may tell of the page's cookies after its end.
+        if (!WaitUntil([this] { return !page->captchaBox()->GetCookies().isEmpty(); }, 10000))
             return QString();
         return PictureCode(page->captchaBox()->GetCookies().first().value());
     }
@@ -319,7 +321,7 @@ TEST_F(RegisterPageTest, AgreementViewAndTick)
     FormLoginShowAgreement *dialog = login->agreementDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(WaitForLoad(dialog->page()));
-    EXPECT_EQ(dialog->page()->page()->mainFrame()->toPlainText(), "our agreement");
+    EXPECT_EQ(PageText(dialog->page()->page()), "our agreement");
     EXPECT_TRUE(dialog->isVisible());
     ClickOn(dialog->agreeButton());
     EXPECT_FALSE(dialog->isVisible());

@@ -8,20 +8,20 @@
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
 #include "support/SimFaults.h"
+#include "support/WebPageScript.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLayout>
 #include <QFileInfo>
 #include <QLabel>
 #include "support/SignalLog.h"
 #include <QThread>
-#include <QWebFrame>
-#include <QWebPage>
-#include <QWebView>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -115,7 +115,37 @@ protected:
         });
     }
 
+    // Shows the panel and waits for its banner, which comes after the first paint.
+    QWebEngineView *ShownBanner(LoginScenePublic &panel)
+    {
+        panel.show();
+        Until([&] { return panel.banner() != nullptr; });
+        return panel.banner();
+    }
+
     OpenedUrls opened;
+};
+
+// Records whether the panel had a banner when its cover was first painted.
+class FirstPaintWatch : public QObject
+{
+public:
+    explicit FirstPaintWatch(LoginScenePublic *panel) : m_panel(panel) { panel->loadingCover()->installEventFilter(this); }
+    bool painted = false;
+    bool bannerAtFirstPaint = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            bannerAtFirstPaint = m_panel->banner() != nullptr;
+        }
+        return false;
+    }
+
+private:
+    LoginScenePublic *m_panel;
 };
 
 TEST_F(LoginScenePublicTest, TheBannerShowsOnceLoadedAndTheCardsAreTheFirstFourScenes)
@@ -124,14 +154,23 @@ TEST_F(LoginScenePublicTest, TheBannerShowsOnceLoadedAndTheCardsAreTheFirstFourS
     EXPECT_EQ(LoginScenePublic::BannerUrl(), Origin() + "/www/banner/for/login");
     EXPECT_EQ(panel.releaseTag()->text(), "R1.2.2");
     EXPECT_FALSE(panel.versionBadge()->isVisibleTo(&panel));
-    EXPECT_FALSE(panel.banner()->isVisibleTo(&panel));
     EXPECT_TRUE(panel.loadingCover()->isVisibleTo(&panel));
     EXPECT_EQ(panel.loadingCover()->size(), QSize(820, 750));
-    EXPECT_EQ(panel.banner()->geometry(), QRect(-5, 0, 825, 400));
+    // No web engine before the panel has been painted once.
+    EXPECT_EQ(panel.banner(), nullptr);
+    FirstPaintWatch watch(&panel);
+    QWebEngineView *banner = ShownBanner(panel);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(watch.painted);
+    EXPECT_FALSE(watch.bannerAtFirstPaint) << "the banner's view is made after the first paint";
+    EXPECT_EQ(banner->geometry(), QRect(-5, 0, 825, 400));
 
-    SignalLog loaded(panel.banner(), &QWebView::loadFinished);
-    ASSERT_TRUE(loaded.wait(20000));
-    EXPECT_TRUE(loaded.at(0).at(0).toBool());
+    SignalLog loaded(banner, &QWebEngineView::loadFinished);
+    if (!banner->isVisibleTo(&panel)) {
+        EXPECT_TRUE(panel.loadingCover()->isVisibleTo(&panel)) << "the cover hides the banner while it loads";
+        ASSERT_TRUE(loaded.wait(20000));
+        EXPECT_TRUE(loaded.at(0).at(0).toBool());
+    }
     EXPECT_TRUE(panel.banner()->isVisibleTo(&panel));
     EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));
 
@@ -187,13 +226,12 @@ TEST_F(LoginScenePublicTest, CachedPicturesShowWithoutARequest)
 TEST_F(LoginScenePublicTest, BannerLinksOpenOnlyWebAddressesOutsideTheBanner)
 {
     LoginScenePublic panel(nullptr);
-    SignalLog loaded(panel.banner(), &QWebView::loadFinished);
-    ASSERT_TRUE(loaded.wait(20000));
-    QWebFrame *frame = panel.banner()->page()->mainFrame();
-    frame->evaluateJavaScript("document.querySelector('a.more').click();");
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(opened.urls.isEmpty()) << "the placeholder \"http://#\" opens nothing";
-    frame->evaluateJavaScript("document.querySelector('a.site').click();");
+    QWebEngineView *banner = ShownBanner(panel);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(Until([&] { return banner->isVisibleTo(&panel); }));
+    // The placeholder "http://#" opens nothing; the clicks are handed on in order.
+    RunScript(banner, "document.querySelector('a.more').click();");
+    RunScript(banner, "document.querySelector('a.site').click();");
     ASSERT_TRUE(Until([&] { return !opened.urls.isEmpty(); }));
     EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl("https://www.example.com/voqvr/")}));
     EXPECT_EQ(panel.banner()->url(), QUrl(LoginScenePublic::BannerUrl())) << "the banner keeps its page";
@@ -209,9 +247,9 @@ TEST_F(LoginScenePublicTest, AFailedBannerStillTakesTheCoverAway)
 {
     server->sim().addFault("/www/banner/for/login", BodyFault("<html>down</html>", 500));
     LoginScenePublic panel(nullptr);
-    SignalLog loaded(panel.banner(), &QWebView::loadFinished);
-    ASSERT_TRUE(loaded.wait(20000));
-    EXPECT_TRUE(panel.banner()->isVisibleTo(&panel));
+    QWebEngineView *banner = ShownBanner(panel);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(Until([&] { return banner->isVisibleTo(&panel); }));
     EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));
     panel.Slot_loadFinished(false);
     EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));

@@ -13,6 +13,7 @@
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
+#include "support/WebPageScript.h"
 #include "widgets/kit/edits/MyQLineEdit_C.h"
 
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QWebView>
 
 #include <memory>
 #include <string>
@@ -66,21 +66,6 @@ std::shared_ptr<int> Count(Obj *sender, Signal signal, QObject *context)
     return n;
 }
 
-// Waits for the web view's load to finish (at most 10 s); its result.
-inline bool WaitForLoad(QWebView *view)
-{
-    QEventLoop loop;
-    bool ok = false;
-    bool finished = false;
-    QObject::connect(view, &QWebView::loadFinished, &loop, [&](bool result) {
-        ok = result;
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return finished && ok;
-}
 
 // The account and session drivers and the UI hub against the stand-in
 // platform with its demo accounts, as start-up makes them, with no remembered

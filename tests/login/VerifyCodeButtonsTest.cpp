@@ -8,6 +8,7 @@
 #include "platform-sim/SessionState.h"
 #include "support/DataDirTest.h"
 #include "support/SimFaults.h"
+#include "support/WaitUntil.h"
 #include "tests/login/LoginTestSupport.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
@@ -125,12 +126,17 @@ protected:
         DemoPlatformTest::TearDown();
     }
 
-    // Clicks the prompt and waits for the page.
+    // Clicks the prompt and waits for the page (and, after a load that went
+    // well, for its new cookie: the engine may tell of it after the page's end).
     bool Load()
     {
+        const QList<QNetworkCookie> before = box->GetCookies();
         ClickOn(box->promptLabel());
         EXPECT_EQ(box->promptLabel()->text(), QString::fromUtf8("正在获取..."));
-        return WaitForLoad(box->webView());
+        if (!WaitForLoad(box->webView()))
+            return false;
+        WaitUntil([&] { return !box->GetCookies().isEmpty() && box->GetCookies() != before; }, 10000);
+        return true;
     }
 
     std::string CaptchaCode(const QString &cookie)
@@ -151,7 +157,7 @@ TEST_F(CaptchaBoxTest, ShowsThePictureAndKeepsItsCookieUntilAReloadSucceeds)
     EXPECT_EQ(UI_SendVerifyPicCodeButton::CaptchaPageAddress().toString().toStdString(),
               URL_CAPTCHA_BASE + "pcode");
     EXPECT_EQ(box->promptLabel()->text(), QString::fromUtf8("获取图片验证码"));
-    EXPECT_FALSE(box->webView()->isVisible());
+    EXPECT_EQ(box->webView(), nullptr) << "no web engine before the first click";
     EXPECT_TRUE(box->GetCookies().isEmpty());
     EXPECT_EQ(server->sim().hits("/maker/nbrl/pcode"), 0);  // no load of its own
 

@@ -256,10 +256,10 @@ TEST_F(MainWindowTrayTest, ThePopupOverlayMakesEachFormOnceAndShowsOne)
     EXPECT_EQ(overlay->FormKeys().size(), 17);
     EXPECT_FALSE(overlay->isVisible());
 
-    Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserCreateGroup", "first");
-    EXPECT_EQ(overlay->GetForm("FormUserCreateGroup"), nullptr) << "queued: after the asking handler";
+    Hub()->Slot_ShowFormOnStageLevelByKeyName("Form360PanoDetail", "first");
+    EXPECT_EQ(overlay->GetForm("Form360PanoDetail"), nullptr) << "queued: after the asking handler";
     QCoreApplication::processEvents();
-    auto *nick = qobject_cast<StagePlaceholderForm *>(overlay->GetForm("FormUserCreateGroup"));
+    auto *nick = qobject_cast<StagePlaceholderForm *>(overlay->GetForm("Form360PanoDetail"));
     ASSERT_NE(nick, nullptr);
     EXPECT_TRUE(overlay->isVisible());
     EXPECT_TRUE(nick->isVisible());
@@ -278,9 +278,9 @@ TEST_F(MainWindowTrayTest, ThePopupOverlayMakesEachFormOnceAndShowsOne)
     // Made once; a close hides the overlay and keeps the form.
     emit charge->signal_close_clicked();
     EXPECT_FALSE(overlay->isVisible());
-    Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserCreateGroup", "third");
+    Hub()->Slot_ShowFormOnStageLevelByKeyName("Form360PanoDetail", "third");
     QCoreApplication::processEvents();
-    EXPECT_EQ(overlay->GetForm("FormUserCreateGroup"), nick);
+    EXPECT_EQ(overlay->GetForm("Form360PanoDetail"), nick);
     EXPECT_EQ(nick->lastArguments(), "third");
 
     // An unknown key makes nothing and shows the overlay with the last form.

@@ -37,6 +37,7 @@ public:
 public slots:
     void SetPanelVisible(bool on) { calls << QString("SetPanelVisible(%1)").arg(on ? "true" : "false"); }
     void Reload() { calls << "Reload()"; }
+    void ShowTool() { calls << "ShowTool()"; }
     void SetModelFolder(QString text) { calls << "SetModelFolder(" + text + ")"; }
     void ShowDetailImage(QString path, QString name) { calls << "ShowDetailImage(" + path + "," + name + ")"; }
     void ShowMainMenu() { calls << "ShowMainMenu()"; }
@@ -119,9 +120,7 @@ TEST_F(UiDriverManagerLegacyTest, SlotsForwardToTheRegisteredPartAndSkipAMissing
     } rows[] = {
         {"settings window", [](UiDriverManager *h) { h->Slot_user_setting_box_show(); }, 9, {"Reload()"}},
         {"upload model", [](UiDriverManager *h) { h->Slot_user_upload_model_show("D:/m"); }, 11, {"SetModelFolder(D:/m)"}},
-        {"UE4 tool", [](UiDriverManager *h) { h->Slot_ue4_upload_tool_show(); }, 12, {"Reload()"}},
-        {"UE4 material tool", [](UiDriverManager *h) { h->Slot_ue4_upload_mat_tool_show(); }, 13, {"Reload()"}},
-        {"detail picture", [](UiDriverManager *h) { h->Slot_ShowDetailImage("p.jpg", "椅子"); }, 90002,
+                {"detail picture", [](UiDriverManager *h) { h->Slot_ShowDetailImage("p.jpg", "椅子"); }, 90002,
          {"ShowDetailImage(p.jpg,椅子)"}},
         {"mini index", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(314, true); }, 602, {"ShowMainMenu()"}},
         {"mini tasks", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(315); }, 602, {"SwitchPage(1000005)"}},
@@ -155,6 +154,42 @@ TEST_F(UiDriverManagerLegacyTest, SlotsForwardToTheRegisteredPartAndSkipAMissing
         row.call(hub);
         EXPECT_EQ(part->calls.join(";").toStdString(), row.expected.join(";").toStdString()) << row.name;
         parts.clear();
+    }
+}
+
+TEST_F(UiDriverManagerLegacyTest, TheUploadToolSlotsMakeTheirToolOnceAndEmptyItBeforeShowing)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(UiDriverManager *)> call;
+        int uiId;
+        const char *className;
+    } rows[] = {
+        {"mesh tool", [](UiDriverManager *h) { h->Slot_ue4_upload_tool_show(); }, 12, "WindowUE4UploadTool"},
+        {"material tool", [](UiDriverManager *h) { h->Slot_ue4_upload_mat_tool_show(); }, 13, "WindowUE4UploadMatTool"},
+    };
+    for (const auto &row : rows) {
+        // A registered tool is reset and shown, and no other is made.
+        LegacyPartRecorder *part = Part(row.uiId);
+        row.call(hub);
+        EXPECT_EQ(part->calls, QStringList{"ShowTool()"}) << row.name;
+        EXPECT_TRUE(part->isVisible()) << row.name;
+        EXPECT_EQ(hub->GetUi(row.uiId), part) << row.name;
+        parts.clear();
+
+        // Without one the hub makes it, top-level, and keeps it.
+        ASSERT_EQ(hub->GetUi(row.uiId), nullptr) << row.name;
+        row.call(hub);
+        std::unique_ptr<QWidget> made(hub->GetUi(row.uiId));
+        ASSERT_NE(made, nullptr) << row.name;
+        EXPECT_STREQ(made->metaObject()->className(), row.className);
+        EXPECT_EQ(made->parentWidget(), nullptr);
+        EXPECT_TRUE(made->isVisible()) << row.name;
+        made->hide();
+        row.call(hub);
+        EXPECT_EQ(hub->GetUi(row.uiId), made.get()) << row.name;
+        EXPECT_TRUE(made->isVisible()) << row.name;
     }
 }
 

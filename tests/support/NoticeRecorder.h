@@ -13,9 +13,12 @@ public:
     QStringList icons;
     QStringList texts;
     QList<int> offsets;
+    // Kinds of the picture notices ("matLimite", ...).
+    QStringList limits;
 
 public slots:
     void SetNoticeIcon(QString path) { icons << path; }
+    void ShowLimitNotice(QString kind, int) { limits << kind; }
     void ShowNotice(QString text, int offset)
     {
         texts << text;

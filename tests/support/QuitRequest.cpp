@@ -13,8 +13,8 @@ bool TakeQuitRequest()
     if (probe.exec() != -1)
         return false;
     // The application's own loop clears the flag when it starts and ends. Its
-    // end also tells aboutToQuit, on which WebKit stops its timers for good,
-    // so every later web page in this process would stand still: keep quiet.
+    // end also tells aboutToQuit, on which process-wide objects let go of
+    // what they hold for the rest of the process (the web engine's too): keep quiet.
     const QSignalBlocker quiet(qApp);
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();

@@ -1,10 +1,13 @@
 #include "app/ServerConfig.h"
 #include "support/TestIsolation.h"
+#include "widgets/kit/web/WebProfiles.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 // Every test program runs with a QApplication so widgets, timers, sockets and
 // queued signals behave as in the program. CTest sets QT_QPA_PLATFORM=offscreen.
@@ -12,6 +15,15 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The web engine draws through the scene graph, which the offscreen
+    // platform can only host with its software renderer.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    // The engine's renderer sandbox refuses to start as root (CI runs so):
+    // switched off here, through the engine's own variable, for the tests and
+    // the programs they start; the program itself never switches it off.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // Tests never take the program's fixed loopback ports: a port of 0 binds
     // a free one, so test programs run side by side. Set before the isolation
     // takes the program's state that every test starts from.
@@ -33,6 +45,8 @@ int main(int argc, char **argv)
         result = RUN_ALL_TESTS();
         // The process-wide objects go while the application still exists.
         delete listeners.Release(isolation);
+        // No web page may outlive the application.
+        WebProfiles::ReleasePages();
     }
     return result;
 }

@@ -167,6 +167,7 @@ void loadCatalogueDemoData(PlatformSim &sim)
         state.styles = Json::Value(Json::arrayValue);
         state.styles.append(idName(1, u8"现代"));
         state.styles.append(idName(2, u8"中式"));
+        state.styles.append(idName(9, u8"其他"));
         state.skins = Json::Value(Json::arrayValue);
         Json::Value wood = idName(11, u8"木纹");
         wood["parent"] = 0;

@@ -1,3 +1,4 @@
+#include "platform-sim/FileRoutes.h"
 #include "platform-sim/FrandleState.h"
 #include "platform-sim/PlatformSim.h"
 #include "platform-sim/SessionState.h"
@@ -60,6 +61,7 @@ Json::Value projectJson(const SimProject &project)
     for (const SimPlan &plan : project.plans) {
         Json::Value p;
         p["id"] = plan.id;
+        p["proId"] = project.id;
         p["planName"] = plan.planName;
         p["coverPhotoAddr"] = plan.coverPhotoAddr;
         p["materials"] = plan.materials;
@@ -208,21 +210,53 @@ void loadFrandleDemoData(PlatformSim &sim)
         p.planConfigAddr = "/static/plans/" + std::to_string(id) + ".json";
         return p;
     };
+    // 613 has no cover picture; 614 no configuration file on the server.
+    SimPlan noCover = plan(613, "客房方案", "16,19");
+    noCover.coverPhotoAddr.clear();
+    SimPlan noConfig = plan(614, "储物间方案", "18");
+    noConfig.planConfigAddr.clear();
     state.projects.push_back({501, 1001, "样板间改造", "/static/frandle/501.pak", 2048,
                               {plan(601, "客厅方案", "12,0,,15"), plan(602, "卧室方案", "12"), plan(603, "餐厅方案", "0")}});
     state.projects.push_back({502, 1001, "别墅方案", "/static/frandle/502.pak", 4096,
-                              {plan(611, "书房方案", "15,16"), plan(612, "露台方案", "")}});
+                              {plan(611, "书房方案", "15,16"), plan(612, "露台方案", ""), noCover, noConfig}});
     state.projects.push_back({503, 1002, "品牌展厅", "/static/frandle/503.pak", 1024, {plan(621, "展厅方案", "16")}});
     const struct
     {
         int id;
         const char *name;
         int category;
-    } materials[] = {{12, "白橡木地板", 3}, {15, "米色乳胶漆", 5}, {16, "灰色大理石", 4}};
+    } materials[] = {{12, "白橡木地板", 3}, {15, "米色乳胶漆", 5}, {16, "灰色大理石", 4}, {18, "破损的墙纸", 5},
+                     {19, "手工地毯", 3}};
     for (const auto &m : materials) {
         state.materials[m.id] = {m.id, m.name, "/static/materials/" + std::to_string(m.id) + ".zip", m.category,
                                  "1.0"};
     }
+    // The cover pictures of the plans (real pictures, one colour each).
+    for (const SimProject &project : state.projects) {
+        for (const SimPlan &p : project.plans) {
+            if (p.coverPhotoAddr.empty())
+                continue;
+            const uint32_t tint = uint32_t(0x30 + (p.id % 7) * 0x18) << 16 | uint32_t(0x90 + (p.id % 5) * 0x10) << 8;
+            putLazyFile(sim, p.coverPhotoAddr, [tint] {
+                // A floor and a wall in the plan's own colour.
+                return makePicturePng(346, 276, [tint](int, int y) { return y > 180 ? 0xD8C8B0u : tint | 0xC8u; });
+            });
+        }
+    }
+    // Material 18 never arrives; material 19 comes slowly, 64 bytes at a time.
+    Fault broken;
+    broken.kind = Fault::Kind::Status;
+    broken.status = 404;
+    broken.body = "{\"success\":false}";
+    broken.times = -1;
+    sim.addFault("/static/materials/18.zip", broken);
+    Fault slow;
+    slow.kind = Fault::Kind::Trickle;
+    slow.delayMs = 40;
+    slow.body = std::string(64 * 120, 'm');
+    slow.contentType = "application/zip";
+    slow.times = -1;
+    sim.addFault("/static/materials/19.zip", slow);
 }
 
 } // namespace sim

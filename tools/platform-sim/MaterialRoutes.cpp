@@ -834,6 +834,13 @@ void loadMaterialDemoData(PlatformSim &sim)
     state.categories.append(category(11, "无纺布壁纸", 4, 0));
     state.categories.append(category(20, "软装家具", 0, 0));
     state.categories.append(category(21, "布艺沙发", 20, 0));
+    // Wall paint, the one parent whose size is an area a bucket covers: its
+    // kinds of type 2 are what an upload may choose ("其他" listed last).
+    state.categories.append(category(12, "墙漆", 1, 0));
+    state.categories.append(category(14, "其他", 12, 2));
+    state.categories.append(category(13, "乳胶漆", 12, 2));
+    state.categories.append(category(15, "防水墙漆", 12, 2));
+    state.categories.append(category(16, "墙漆样板", 12, 0));
     state.brandSpaces[7].append(idName(1, "客厅"));
     state.brandSpaces[7].append(idName(2, "卧室"));
     Json::Value fresh = idName(1, "新品");

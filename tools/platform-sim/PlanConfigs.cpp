@@ -159,6 +159,8 @@ void loadPlanConfigDemoData(PlatformSim &sim)
     for (const SimProject &project : tool.projects) {
         for (const SimPlan &plan : project.plans) {
             const std::string materials = plan.materials;
+            if (plan.planConfigAddr.empty())
+                continue;
             putLazyFile(sim, plan.planConfigAddr, [s, materials] {
                 std::lock_guard<std::recursive_mutex> g(s->lock());
                 return toGbk(compact(toolPlan(s->area<FrandleState>(), materials)));
@@ -211,6 +213,14 @@ void qualifyPlanAddresses(PlatformSim &sim)
         qualify(entry.second.configUrl);
     for (auto &entry : sim.area<FrandleState>().materials)
         qualify(entry.second.materialAddress);
+    // The tool's server names its files by full addresses.
+    for (SimProject &project : sim.area<FrandleState>().projects) {
+        qualify(project.downloadAddress);
+        for (SimPlan &plan : project.plans) {
+            qualify(plan.coverPhotoAddr);
+            qualify(plan.planConfigAddr);
+        }
+    }
 }
 
 } // namespace sim

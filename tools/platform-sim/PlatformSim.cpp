@@ -1,3 +1,4 @@
+#include "platform-sim/UserCenterSceneRoutes.h"
 #include "platform-sim/AdminRoutes.h"
 #include "platform-sim/PlatformSim.h"
 
@@ -200,6 +201,7 @@ PlatformSim::PlatformSim()
     installProjectRoutes(*this);
     installWebRoutes(*this);
     installAdminRoutes(*this);
+    installUserCenterSceneRoutes(*this);
 }
 
 void PlatformSim::configure(httplib::Server &server)

@@ -232,8 +232,9 @@ void loadScenePackageDemoData(PlatformSim &sim);
 // this server once its port is known (the client downloads only "http:"
 // addresses). Called by start() and by loadDemoData() of a started server.
 void qualifySceneAddresses(PlatformSim &sim);
-// The same for the scenes' plan configurations and the sibling-tool
-// materials' addresses.
+// The same for the scenes' plan configurations, the sibling-tool
+// materials' addresses and the tool's projects (package) and plans (cover,
+// configuration).
 void qualifyPlanAddresses(PlatformSim &sim);
 // The same for the push messages' pictures and pages and the news channels.
 void qualifyNewsAddresses(PlatformSim &sim);

@@ -296,7 +296,13 @@ void loadRuntimeDemoData(PlatformSim &sim)
     Json::Value tree(Json::arrayValue);
     tree.append(sofa);
     state.myModelCategories[1001] = tree;
-    state.rollMessages = {{1, {"欢迎使用 VOQVR", "/www/"}}, {2, {"设计大赛报名开始", "/www/contest.html"}}};
+    // Titles of 25 and 26 characters (the ticker cuts past 25) and links of
+    // every kind a server might send: web pages, a local file, a script.
+    state.rollMessages = {{1, {"欢迎使用 VOQVR", "/www/"}},
+                          {2, {"设计大赛报名开始", "/www/contest.html"}},
+                          {3, {"本周精选北欧风格客厅样板间合集已经上线欢迎下载体验", "https://www.quorvan.example/activity/nordic"}},
+                          {4, {"年终设计大赛投票通道现已开放请为你喜欢的作品投上一票", "file:///etc/passwd"}},
+                          {5, {"点击领取新用户积分礼包", "javascript:alert(1)"}}};
     // The push picture, a stored file of the static host.
     putStaticFile(sim, "/static/files/news/12.jpg", makePng(360, 200, 0x14ACD5));
 }
@@ -312,6 +318,10 @@ void qualifyNewsAddresses(PlatformSim &sim)
             news.pic = sim.origin() + news.pic;
         if (news.url.compare(0, 5, "/www/") == 0)
             news.url = sim.origin() + news.url;
+    }
+    for (auto &kv : state.rollMessages) {
+        if (kv.second.url.compare(0, 5, "/www/") == 0)
+            kv.second.url = sim.origin() + kv.second.url;
     }
     for (auto &channel : state.hotNews) {
         if (channel.second.compare(0, 5, "/www/") == 0)

@@ -1,4 +1,5 @@
 #include "platform-sim/SimSwitches.h"
+#include "platform-sim/UserCenterSceneRoutes.h"
 #include "platform-sim/SessionState.h"
 
 #include "platform-sim/CatalogueRoutes.h"
@@ -199,6 +200,8 @@ const std::vector<SwitchRow> &rows()
          }},
         {{"slow-packages", "MS", "scene packages are served MS milliseconds late (their download can be seen)"},
          [](PlatformSim &sim, const std::string &v) { return slowPrefix(sim, std::string(kStatic) + "/scenes/", v); }},
+        {{"break-package", "NAME", "the first request for the scene package /static/scenes/NAME breaks off half-way"},
+         [](PlatformSim &sim, const std::string &v) { return breakNextPackage(sim, v); }},
         {{"login-banner", "fail|MS", "the login window's banner page answers 500, or MS milliseconds late"},
          [](PlatformSim &sim, const std::string &v) {
              const std::string path = std::string(kWeb) + "banner/for/login";
@@ -265,6 +268,10 @@ bool writeRequestRecord(const PlatformSim &sim, const std::string &path)
         line["method"] = r.method;
         line["target"] = r.target;
         line["body"] = r.body;
+        // A resumed download shows by its byte range.
+        const auto range = r.headers.find("Range");
+        if (range != r.headers.end())
+            line["range"] = range->second;
         out << Json::writeString(builder, line) << "\n";
     }
     return bool(out);

@@ -2,7 +2,13 @@
 
 #include "data/net/ThisJsonCommon.h"
 
+#include <QColor>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QHostAddress>
 #include <QTextCodec>
 #include <QTimer>
@@ -86,17 +92,45 @@ void ScenePlayer::SayHello()
 
 void ScenePlayer::SendPlan()
 {
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QDateTime stamp = QDateTime::currentDateTime();
+    const QString now = stamp.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    // The plan file and the picture the player writes beside itself for a
+    // saved plan, named by the save's time.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Saved/Plans/");
+    QDir().mkpath(folder);
+    const QString name = QString::number(stamp.toMSecsSinceEpoch());
+    const QString planPath = folder + name + QStringLiteral(".json");
+    const QString picturePath = folder + name + QStringLiteral(".png");
+    QFile planFile(planPath);
+    if (planFile.open(QIODevice::WriteOnly)) {
+        Json::Value saved(Json::objectValue);
+        saved["sceneId"] = m_sceneId;
+        saved["materialList"] = Json::Value(Json::arrayValue);
+        saved["actorList"] = Json::Value(Json::arrayValue);
+        planFile.write(QByteArray::fromStdString(ThisJsonCommon::StyledBytes(saved)));
+    }
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(QColor(214, 200, 176));
+    QPainter painter(&picture);
+    painter.fillRect(QRect(0, 0, 320, 150), QColor(20, 172, 213));
+    painter.end();
+    picture.save(picturePath, "PNG");
+
     Json::Value plan(Json::objectValue);
     plan["createTime"] = now.toStdString();
     plan["planName"] = GbkText(QStringLiteral("客厅方案"));
     plan["account"] = m_account;
-    plan["img"] = "plan.jpg";
+    plan["img"] = GbkText(picturePath);
     plan["planStyle"] = GbkText(QStringLiteral("现代"));
     plan["time"] = now.toStdString();
+    plan["timeID"] = Json::Int64(stamp.toSecsSinceEpoch());
+    plan["ueVer"] = 411;
+    plan["planPath"] = GbkText(planPath);
     plan["sceneName"] = std::to_string(m_sceneId);
     plan["frdlPath"] = "";
     plan["attribute"]["sceneInfo"]["id"] = m_sceneId;
+    plan["attribute"]["sceneInfo"]["ue4Uri"] = m_sceneUri;
+    plan["attribute"]["sceneInfo"]["ue4Length"] = Json::Int64(m_sceneLength);
     Json::Value message(Json::objectValue);
     message["CMD"] = m_kind == Sibling ? 104 : 2;
     message["type"] = 0;
@@ -114,8 +148,14 @@ void ScenePlayer::Remember(const QByteArray &datagram)
     const Json::Value &account = ThisJsonCommon::Member(body, "account");
     if ((cmd == 0 || cmd == 103) && account.isString())
         m_account = account.asString();
-    if (cmd == 1)
-        m_sceneId = ThisJsonCommon::GetInt(ThisJsonCommon::Member(body, "sceneInfo"), "id");
+    if (cmd == 1) {
+        const Json::Value &listed = ThisJsonCommon::Member(ThisJsonCommon::Member(body, "attrbuteList"), "sceneInfo");
+        const Json::Value &info = listed.isObject() ? listed : ThisJsonCommon::Member(body, "sceneInfo");
+        m_sceneId = ThisJsonCommon::GetInt(info, "id");
+        const Json::Value &uri = ThisJsonCommon::Member(info, "ue4Uri");
+        m_sceneUri = uri.isString() ? uri.asString() : std::string();
+        m_sceneLength = ThisJsonCommon::GetInt64(info, "ue4Length");
+    }
     if (m_kind == Sibling && cmd == 104)
         m_sceneId = ThisJsonCommon::GetString(body, "id").toInt();
     if (m_kind == Sibling && cmd == 100 && !m_switches.silent) {

@@ -15,7 +15,8 @@ namespace playersim {
 // The stand-in scene player: shows a window of class "UnrealWindow" titled as
 // the player's, says hello from its own loopback port to the client's port,
 // logs every datagram it receives and remembers the login and the loaded
-// scene, so that on order it can send a saved plan back as the player does.
+// scene, so that on order it can send a saved plan back as the player does:
+// with a plan file and a picture it writes beside itself (Saved/Plans/).
 //
 // As the sibling tool's player (Sibling) it listens on the port it was given,
 // is titled "Frandle", says hello with CMD 102 {"info": "ok"}, answers the
@@ -52,6 +53,9 @@ private:
     QWidget *m_window = nullptr;
     std::string m_account;  // GBK, as the login carried it
     int m_sceneId = 0;
+    // The loaded scene's package address (its bytes as sent) and size.
+    std::string m_sceneUri;
+    qint64 m_sceneLength = 0;
 };
 
 } // namespace playersim

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
-class QGridLayout;
+class ScheduleBarPieces;
 
 // A progress bar drawn from pictures: a grey track of two caps and a
 // stretching middle, and over it a fill row of two caps and a middle whose
@@ -13,6 +14,7 @@ class PK_Schedule : public QWidget
 
 public:
     PK_Schedule(QWidget *parent, int length, int height);
+    ~PK_Schedule() override;
 
     // Shows percent of the length filled; a value looks the same whatever
     // came before it.
@@ -22,9 +24,9 @@ public:
     void SetLength(int length);
     void SetLengthWithFill(int length);
 
-    QWidget *FillLeft() const { return m_fillLeft; }
-    QWidget *FillMiddle() const { return m_fillMiddle; }
-    QWidget *FillRight() const { return m_fillRight; }
+    QWidget *FillLeft() const;
+    QWidget *FillMiddle() const;
+    QWidget *FillRight() const;
     // The minimum width of the fill row's middle column.
     int FillMiddleWidth() const;
 
@@ -33,9 +35,5 @@ private:
 
     int m_length = 0;
     int m_height = 0;
-    QWidget *m_fillRow = nullptr;
-    QGridLayout *m_fillGrid = nullptr;
-    QWidget *m_fillLeft = nullptr;
-    QWidget *m_fillMiddle = nullptr;
-    QWidget *m_fillRight = nullptr;
+    std::unique_ptr<ScheduleBarPieces> m_pieces;
 };

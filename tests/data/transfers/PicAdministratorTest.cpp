@@ -355,3 +355,44 @@ TEST_F(Janitor, AtRunTimeTheOldestSavedGoesFirst)
     EXPECT_TRUE(QFile::exists(start.at(0)));
     EXPECT_EQ(Existing(fresh), 3);
 }
+
+TEST_F(Janitor, TheRecordKeepsTheSizeEachPictureWasSavedWith)
+{
+    const QStringList pictures = MakePictures(images + "shots/", "s", 3, 900000);
+    // An older record: one line without a size, one with; a later line of
+    // the same path wins.
+    const QString a = pictures.at(0).mid(images.size());
+    const QString b = pictures.at(1).mid(images.size());
+    const QString c = pictures.at(2).mid(images.size());
+    ASSERT_TRUE(WriteAll(images + PicAdministrator::kRecordFile,
+                         (a + "\n" + b + "\t5\n" + b + "\t" + QString::number(QFileInfo(pictures.at(1)).size()) + "\n")
+                             .toUtf8()));
+    MyPicAdministrator janitor;
+    janitor.Start();
+    struct Row
+    {
+        const char *name;
+        QString path;
+        qint64 size;
+    };
+    const std::vector<Row> before = {
+        {"no size recorded", pictures.at(0), -1},
+        {"the last line counts", pictures.at(1), QFileInfo(pictures.at(1)).size()},
+        {"not in the record", pictures.at(2), -1},
+    };
+    for (const Row &row : before) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(janitor.RecordedSize(row.path), row.size);
+    }
+    // A saved picture is recorded with its size, and the size survives a new start.
+    janitor.Slot_Thumb_Finishedloading(pictures.at(2));
+    const qint64 size = QFileInfo(pictures.at(2)).size();
+    EXPECT_EQ(janitor.RecordedSize(pictures.at(2)), size);
+    MyPicAdministrator next;
+    next.Start();
+    EXPECT_EQ(next.RecordedSize(pictures.at(2)), size);
+    EXPECT_EQ(next.RecordedSize(pictures.at(0)), -1);
+    const QByteArray record = ReadAll(images + PicAdministrator::kRecordFile);
+    EXPECT_TRUE(record.contains((c + "\t" + QString::number(size) + "\n").toUtf8())) << record.toStdString();
+    EXPECT_TRUE(record.contains((a + "\n").toUtf8())) << record.toStdString();
+}

@@ -1,5 +1,5 @@
 // The panorama driver against the stand-in's panorama service: the query
-// and its signature, the list, rename and delete, the cookie jar at logout,
+// and its signature, the list, rename and delete, the profile at logout,
 // and the hidden web view that signs in on the service's login page.
 #include "app/helpers/ThisStringCommon.h"
 #include "data/session/Login2_DataDriver.h"
@@ -9,15 +9,17 @@
 #include "support/DataDirTest.h"
 #include "support/WaitUntil.h"
 #include "support/SimFaults.h"
+#include "support/WebPageScript.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkCookie>
-#include <QNetworkCookieJar>
+#include <QPointer>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
 #include <QTimer>
 #include <QUrl>
-#include <QWebFrame>
-#include <QWebView>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -157,20 +159,38 @@ TEST_F(PanoramaDriverTest, ARenameArrivesWholeAndADeleteRemoves)
     EXPECT_FALSE(driver->ApiRename360Pano("999", "x"));
 }
 
-TEST_F(PanoramaDriverTest, LogoutInstallsAnEmptyCookieJar)
+// The cookies a page of the service sees, after loading that page afresh.
+QString CookiesSeen(VOQvr_360Pano_DataDriver *driver, const QUrl &page)
 {
-    const QUrl service(driver->GetBaseAddress());
-    QNetworkCookieJar *before = driver->GetCookieJar();
-    ASSERT_TRUE(before->setCookiesFromUrl({QNetworkCookie("panosession", "1001")}, service));
-    ASSERT_EQ(before->cookiesForUrl(service).size(), 1);
-    QObject guard;
-    bool cleared = false;
-    QObject::connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signal_LogOut, &guard,
-                     [&] { cleared = true; });
+    driver->GetWebView()->setUrl(page);
+    if (!WaitForLoad(driver->GetWebView()))
+        return "(no page)";
+    return RunScript(driver->GetWebView(), "document.cookie").toString();
+}
+
+TEST_F(PanoramaDriverTest, LogoutStartsAnEmptyProfile)
+{
+    // No engine until the web road is taken.
+    EXPECT_EQ(driver->GetWebView(), nullptr);
+    EXPECT_EQ(driver->GetProfile(), nullptr);
+    ASSERT_TRUE(driver->LoadInWebView(0, {{"pageIndex", "1"}}));
+    ASSERT_NE(driver->GetWebView(), nullptr);
+    const QPointer<QWebEngineProfile> before(driver->GetProfile());
+    ASSERT_FALSE(before.isNull());
+    EXPECT_TRUE(before->isOffTheRecord());
+
+    // A page of the service: its answer to a query.
+    const QUrl page(driver->GetBaseAddress() + "query?pageIndex=1");
+    QNetworkCookie cookie("panosession", "1001");
+    cookie.setPath("/");
+    before->cookieStore()->setCookie(cookie, page);
+    ASSERT_TRUE(WaitUntil([&] { return CookiesSeen(driver, page) == "panosession=1001"; }, 10000));
+
     emit MMSCMibSingleton<UiDriverManager>::instance()->signal_LogOut();
-    ASSERT_TRUE(WaitUntil([&] { return driver->GetCookieJar() != before; }));
-    EXPECT_TRUE(cleared);
-    EXPECT_TRUE(driver->GetCookieJar()->cookiesForUrl(service).isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return before.isNull(); }));
+    ASSERT_NE(driver->GetProfile(), nullptr);
+    EXPECT_EQ(driver->GetWebView()->page()->profile(), driver->GetProfile());
+    EXPECT_EQ(CookiesSeen(driver, page), QString());
 }
 
 TEST_F(PanoramaDriverTest, TheWebViewSignsInEvenWithQuotesInThePassword)
@@ -217,8 +237,7 @@ TEST_F(PanoramaDriverTest, AForeignPageGetsNoAccountOrPassword)
     ASSERT_TRUE(driver->LoadInWebView(0, {{"pageIndex", "1"}}));
     driver->GetWebView()->setHtml(foreign, QUrl("http://foreign.invalid/panologin/"));
     ASSERT_TRUE(WaitUntil([&] { return driver->GetPageText().contains("foreign page"); }));
-    QWebFrame *frame = driver->GetWebView()->page()->mainFrame();
-    EXPECT_EQ(frame->evaluateJavaScript("document.getElementsByClassName('login-common login-pwd').item(0).value")
+    EXPECT_EQ(RunScript(driver->GetWebView(), "document.getElementsByClassName('login-common login-pwd').item(0).value")
                   .toString(),
               QString());
     QCoreApplication::processEvents();

@@ -256,14 +256,14 @@ TEST_F(MaterialFilters, TheTreeIsBuiltOnceASessionAndAgainAfterALogout)
     driver->ResetUserData();
     EXPECT_EQ(driver->GetMatCtgRoot(), nullptr);
     driver->ApiGetMaterialFilters();
-    EXPECT_EQ(Outline(driver->GetMatCtgRoot()), "1[3[7,8,9],4[10,11]],2[5,6],20[21]");
+    EXPECT_EQ(Outline(driver->GetMatCtgRoot()), "1[3[7,8,9],4[10,11],12[14,13,15,16]],2[5,6],20[21]");
 
     // After the next logout a failing load builds from the earlier list.
     driver->ResetUserData();
     SetCategories(Json::Value(Json::arrayValue));
     Sim().addFault(Rest("category/api/list/v2"), NotJsonFault());
     driver->ApiGetMaterialFilters();
-    EXPECT_EQ(Outline(driver->GetMatCtgRoot()), "1[3[7,8,9],4[10,11]],2[5,6],20[21]");
+    EXPECT_EQ(Outline(driver->GetMatCtgRoot()), "1[3[7,8,9],4[10,11],12[14,13,15,16]],2[5,6],20[21]");
     // Trees of earlier sessions stay whole for pages that still show them.
     EXPECT_EQ(bare->GetId(), 0);
 }
@@ -280,7 +280,7 @@ TEST_F(MaterialFilters, NamesForTheUploadForms)
 
     ASSERT_TRUE(driver->ApiGetMaterialFilters());
     driver->GetFilterNames(&ids, &names, 200);
-    EXPECT_EQ(names, QStringList({" ", "现代", "中式"}));
+    EXPECT_EQ(names, QStringList({" ", "现代", "中式", "其他"}));
     EXPECT_EQ(ids.value("中式"), 2);
     EXPECT_FALSE(ids.contains("留下"));
 
@@ -409,7 +409,7 @@ TEST_F(MaterialFiltersInSession, LoginLoadsFiltersTagsAndGroupsThenFetchesTheIco
         EXPECT_EQ(Stored(203), kFinishes);
         EXPECT_NE(Stored(202), "");
         ASSERT_NE(vr->GetMatCtgRoot(), nullptr);
-        EXPECT_EQ(Outline(vr->GetMatCtgRoot()), "1[3[7,8,9],4[10,11]],2[5,6],20[21]");
+        EXPECT_EQ(Outline(vr->GetMatCtgRoot()), "1[3[7,8,9],4[10,11],12[14,13,15,16]],2[5,6],20[21]");
         EXPECT_TRUE(vr->HasJson("tag/api/list", "all"));
         EXPECT_TRUE(vr->HasJson("tag/api/list", "1"));
         QStringList names;

@@ -102,10 +102,12 @@ TEST_F(ToolServer, ProjectsWithCoversAndMaterials)
     EXPECT_EQ(rows[1].Get_Name(), "样板间改造");
     // Plan materials: "12,0,,15" -> "12,15", "12", "0" -> "" (so "mat" ends with ",").
     EXPECT_EQ(rows[1].GetValue()["mat"].asString(), "12,15,12,");
-    EXPECT_EQ(rows[1].GetValue()["cover"].asString(),
-              "/static/plans/601.jpg,/static/plans/602.jpg,/static/plans/603.jpg");
-    // A plan without materials adds nothing.
-    EXPECT_EQ(rows[2].GetValue()["mat"].asString(), "15,16");
+    // The tool's server names its files by full addresses.
+    const std::string plans = server->origin() + "/static/plans/";
+    EXPECT_EQ(rows[1].GetValue()["cover"].asString(), plans + "601.jpg," + plans + "602.jpg," + plans + "603.jpg");
+    // A plan without materials adds nothing; a plan without a cover an empty part.
+    EXPECT_EQ(rows[2].GetValue()["mat"].asString(), "15,16,16,19,18");
+    EXPECT_EQ(rows[2].GetValue()["cover"].asString(), plans + "611.jpg," + plans + "612.jpg,," + plans + "614.jpg");
     EXPECT_EQ(driver->GetJson("ApiGetMyCustomProjectList", "602")["planName"].asString(), "卧室方案");
 
     Json::Value project;
@@ -118,7 +120,8 @@ TEST_F(ToolServer, ProjectsWithCoversAndMaterials)
     Json::Value plan;
     ASSERT_TRUE(driver->GetCustomPlanFiles(501, 602, plan));
     EXPECT_EQ(plan["planName"].asString(), "卧室方案");
-    EXPECT_EQ(plan["ue4FileAddr"].asString(), "/static/frandle/501.pak");
+    EXPECT_EQ(plan["ue4FileAddr"].asString(), server->origin() + "/static/frandle/501.pak");
+    EXPECT_EQ(plan["proId"].asInt(), 501);
     EXPECT_EQ(plan["ue4Length"].asInt64(), 2048);
     EXPECT_FALSE(driver->GetCustomPlanFiles(501, 611, plan));
     EXPECT_FALSE(driver->GetCustomPlanFiles(777, 601, plan));
@@ -210,7 +213,7 @@ TEST_F(ToolServer, UnpublishedPlansOfAProject)
     QList<int> ids;
     for (const ListItemDataModel &row : rows)
         ids << row.Get_Id();
-    EXPECT_EQ(ids, (QList<int>{611, 612}));
+    EXPECT_EQ(ids, (QList<int>{611, 612, 613, 614}));
 
     // Without the scene query nothing counts as published.
     Sim().addFault(Room("room/sceneList"), BodyFault(R"({"success": true, "result": [{"status": "0"}]})"));

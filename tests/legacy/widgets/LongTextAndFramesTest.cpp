@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QTextEdit>
 #include <QUrl>
-#include <QWebView>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -152,8 +152,8 @@ TEST_F(DetailImageBrowserTest, WaitingShowsExactlyWhileAPageLoads)
     // Connected after the browser's own slots, so these see what they left.
     bool shownAtStart = false, shownAtFinish = true;
     int finished = 0;
-    QObject::connect(browser.WebView(), &QWebView::loadStarted, [&] { shownAtStart = browser.WaitingLabel()->isVisible(); });
-    QObject::connect(browser.WebView(), &QWebView::loadFinished, [&] {
+    QObject::connect(browser.WebView(), &QWebEngineView::loadStarted, [&] { shownAtStart = browser.WaitingLabel()->isVisible(); });
+    QObject::connect(browser.WebView(), &QWebEngineView::loadFinished, [&] {
         shownAtFinish = browser.WaitingLabel()->isVisible();
         ++finished;
     });

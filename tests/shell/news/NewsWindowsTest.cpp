@@ -15,6 +15,7 @@
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
 #include "support/WaitUntil.h"
+#include "support/WebPageScript.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/C_TextButton_A.h"
@@ -28,9 +29,8 @@
 #include <QImage>
 #include <QTimer>
 #include <QTimerEvent>
-#include <QWebElement>
-#include <QWebFrame>
-#include <QWebView>
+#include <QScreen>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ protected:
     // only once the page arrived).
     static std::string Requested(HotNewsWindow &window)
     {
-        return window.WebView()->page()->mainFrame()->requestedUrl().toString().toStdString();
+        return window.WebView()->page()->requestedUrl().toString().toStdString();
     }
 
     // Waits for the window's page to finish loading.
@@ -91,7 +91,7 @@ protected:
     {
         bool finished = false;
         QObject context;
-        QObject::connect(window.WebView(), &QWebView::loadFinished, &context, [&](bool) { finished = true; });
+        QObject::connect(window.WebView(), &QWebEngineView::loadFinished, &context, [&](bool) { finished = true; });
         return WaitUntil([&] { return finished; });
     }
 
@@ -170,11 +170,10 @@ TEST_F(NewsWindowsTest, LinksOfThePageOpenOnlyWebAddressesInTheBrowser)
     EXPECT_TRUE(window.isVisible());
     const QUrl page = window.WebView()->url();
     // A click inside the page goes to the browser; the view stays on its page.
-    QWebFrame *frame = window.WebView()->page()->mainFrame();
-    ASSERT_FALSE(frame->findFirstElement("#site").isNull());
-    frame->evaluateJavaScript("var e = document.createEvent('MouseEvents');"
-                              "e.initMouseEvent('click', true, true, window, 1, 0, 0, 0, 0, false, false, false, false, 0, null);"
-                              "document.getElementById('site').dispatchEvent(e);");
+    ASSERT_TRUE(RunScript(window.WebView(), "document.getElementById('site') != null").toBool());
+    RunScript(window.WebView(), "var e = document.createEvent('MouseEvents');"
+                                "e.initMouseEvent('click', true, true, window, 1, 0, 0, 0, 0, false, false, false, false, 0, null);"
+                                "document.getElementById('site').dispatchEvent(e);");
     ASSERT_TRUE(WaitUntil([&] { return browser.opened.size() == 1; }));
     EXPECT_EQ(browser.opened.at(0).toString(), "https://www.example.com/voqvr/news/");
     EXPECT_EQ(window.WebView()->url(), page);
@@ -393,7 +392,7 @@ TEST_F(PushToastTest, BothWindowsShowTheirContent)
     ASSERT_TRUE(WaitLoaded(window));
     ASSERT_TRUE(window.isVisible());
     EXPECT_EQ(window.Head()->Greeting()->Text(), "您好 , [ 设计师小王... ]");
-    EXPECT_FALSE(window.WebView()->page()->mainFrame()->findFirstElement("#more").isNull());
+    EXPECT_TRUE(RunScript(window.WebView(), "document.getElementById('more') != null").toBool());
     ASSERT_NO_FATAL_FAILURE(Publish("场景库新增 40 个样板间", "现代、北欧与新中式风格的精装样板间已上线，一键下载即可漫游。",
                                     "/static/files/news/12.jpg"));
     ASSERT_TRUE(toast->isVisible());
@@ -402,7 +401,11 @@ TEST_F(PushToastTest, BothWindowsShowTheirContent)
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
         WaitUntil([] { return false; }, 500);  // let the page and the toast paint
-        EXPECT_TRUE(window.grab().save(shots + "/news_window.png"));
+        // The page is drawn by the web engine's own surface, which only the
+        // screen holds: the window is taken from the screen.
+        const QRect frame = window.frameGeometry();
+        EXPECT_TRUE(window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                        .save(shots + "/news_window.png"));
         EXPECT_TRUE(toast->grab().save(shots + "/push_toast.png"));
     }
 }

@@ -1,28 +1,26 @@
-// The top-up form's web view: the loading veil and where new windows go.
+// The top-up form's web view: the loading veil, where new windows go and the
+// links it hands on.
 
+#include "support/WaitUntil.h"
+#include "support/WebPageScript.h"
+#include "widgets/kit/web/DelegatingWebPage.h"
 #include "widgets/kit/web/My_Webview.h"
+#include "widgets/kit/web/WebProfiles.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QEventLoop>
-#include <QTimer>
-#include <QWebFrame>
+#include <QWebEngineProfile>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-bool WaitLoaded(QWebView *view)
+int WebViews()
 {
-    QEventLoop loop;
-    bool done = false;
-    QObject::connect(view, &QWebView::loadFinished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done;
+    int n = 0;
+    for (QWidget *w : QApplication::allWidgets())
+        n += qobject_cast<QWebEngineView *>(w) ? 1 : 0;
+    return n;
 }
 
 } // namespace
@@ -50,12 +48,10 @@ TEST(My_Webview, TheVeilShowsOnlyAfterALoadStartAndTakesTheSizeOfThatMoment)
     // A real load goes through both.
     bool started = false;
     bool finished = false;
-    QObject::connect(&view, &QWebView::loadStarted, &host, [&] { started = view.isLoadingShown(); });
-    QObject::connect(&view, &QWebView::loadFinished, &host, [&] { finished = true; });
+    QObject::connect(&view, &QWebEngineView::loadStarted, &host, [&] { started = view.isLoadingShown(); });
+    QObject::connect(&view, &QWebEngineView::loadFinished, &host, [&] { finished = true; });
     view.setHtml("<p>x</p>");
-    if (!finished) {
-        ASSERT_TRUE(WaitLoaded(&view));
-    }
+    ASSERT_TRUE(WaitUntil([&] { return finished; }, 10000));
     EXPECT_TRUE(started);
     EXPECT_TRUE(view.loadingOverlay()->isHidden());
 }
@@ -75,47 +71,100 @@ TEST(My_Webview, OnePopupViewServesEveryNewWindowAndTheCloseButtonHidesIt)
     main.setPopupView(&popup);
     host.show();
 
-    main.setHtml("<a id='a' href='about:blank' target='_blank'>a</a><a id='b' href='about:blank' target='_blank'>b</a>");
-    ASSERT_TRUE(main.isLoadingShown() ? WaitLoaded(&main) : true);
-    main.page()->mainFrame()->evaluateJavaScript("window.open('about:blank');");
-    EXPECT_TRUE(popup.isVisible());
+    main.setHtml("<p>main</p>");
+    ASSERT_TRUE(WaitForLoad(&main));
+    const int views = WebViews();
+    RunScript(&main, "window.open('data:text/html,<p id=n>one</p>');");
+    ASSERT_TRUE(WaitUntil([&] { return popup.isVisible(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return RunScript(&popup, "document.body ? document.body.textContent : ''").toString() == "one"; }, 10000));
     popup.Slot_btn_my_close_clicked();
     EXPECT_TRUE(popup.isHidden());
-    main.page()->mainFrame()->evaluateJavaScript("window.open('about:blank');");
-    EXPECT_TRUE(popup.isVisible());
+    RunScript(&main, "window.open('data:text/html,<p>two</p>');");
+    ASSERT_TRUE(WaitUntil([&] { return popup.isVisible(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return RunScript(&popup, "document.body ? document.body.textContent : ''").toString() == "two"; }, 10000));
+    EXPECT_EQ(WebViews(), views) << "no view besides the popup view";
+    EXPECT_EQ(main.unseenView(), nullptr);
 
-    // Without a popup view the new window is made and stays unseen.
-    My_Webview lone(&host);
-    lone.setHtml("<p>x</p>");
-    const QVariant opened = lone.page()->mainFrame()->evaluateJavaScript("window.open('about:blank') != null;");
-    EXPECT_TRUE(opened.toBool());
+    // A popup view that hands its links on still shows the page a link of the
+    // main view opens in a new window: that load is no click inside it.
+    popup.setLinkDelegation(true);
+    QList<QUrl> handed;
+    QObject::connect(&popup, &My_Webview::linkClicked, &host, [&](const QUrl &url) { handed << url; });
+    popup.hide();
+    main.setHtml("<a id='w' href='data:text/html,<p>three</p>' target='_blank'>w</a>");
+    ASSERT_TRUE(WaitForLoad(&main));
+    RunScript(&main, "document.getElementById('w').click();");
+    ASSERT_TRUE(WaitUntil([&] { return popup.isVisible(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return RunScript(&popup, "document.body ? document.body.textContent : ''").toString() == "three"; }, 10000));
+    EXPECT_TRUE(handed.isEmpty());
 }
 
 TEST(My_Webview, APageOpeningTenWindowsLeavesOneHiddenView)
 {
-    const auto webViews = [] {
-        int n = 0;
-        for (QWidget *w : QApplication::allWidgets())
-            n += qobject_cast<QWebView *>(w) ? 1 : 0;
-        return n;
-    };
     QWidget host;
     My_Webview lone(&host);
     host.show();
     lone.setHtml("<p>x</p>");
-    ASSERT_TRUE(lone.isLoadingShown() ? WaitLoaded(&lone) : true);
+    ASSERT_TRUE(WaitForLoad(&lone));
     EXPECT_EQ(lone.unseenView(), nullptr);
-    const int before = webViews();
-    const QVariant opened = lone.page()->mainFrame()->evaluateJavaScript(
-        "var n=0;for(var i=0;i<10;++i){if(window.open('about:blank'))++n;}n;");
+    const int before = WebViews();
+    const QVariant opened = RunScript(&lone, "var n=0;for(var i=0;i<10;++i){if(window.open('about:blank'))++n;}n;");
     EXPECT_EQ(opened.toInt(), 10);
+    ASSERT_TRUE(WaitUntil([&] { return lone.unseenView() != nullptr; }, 10000));
     QCoreApplication::processEvents();
-    EXPECT_EQ(webViews(), before + 1);
-    ASSERT_NE(lone.unseenView(), nullptr);
+    EXPECT_EQ(WebViews(), before + 1);
     EXPECT_TRUE(lone.unseenView()->testAttribute(Qt::WA_DontShowOnScreen));
+    EXPECT_FALSE(lone.unseenView()->isVisible());
+    EXPECT_EQ(lone.unseenView()->page()->profile(), lone.page()->profile());
     QWidget *unseen = lone.unseenView();
-    const QVariant again = lone.page()->mainFrame()->evaluateJavaScript("window.open('about:blank') != null;");
-    EXPECT_TRUE(again.toBool());
+    EXPECT_TRUE(RunScript(&lone, "window.open('about:blank') != null;").toBool());
+    QCoreApplication::processEvents();
     EXPECT_EQ(lone.unseenView(), unseen);
+    EXPECT_EQ(WebViews(), before + 1);
 }
 
+// With delegation on, a clicked link is handed on and the page stays; a
+// script's own navigation still goes; without delegation links are followed.
+TEST(My_Webview, ClickedLinksAreHandedOnNotFollowed)
+{
+    const char *page = "<a id='a' href='http://outside.invalid/help'>a</a>"
+                       "<a id='p' href='http://#'>placeholder</a>";
+    QWidget host;
+    My_Webview view(&host);
+    view.setLinkDelegation(true);
+    host.show();
+    QList<QUrl> handed;
+    QObject::connect(&view, &My_Webview::linkClicked, &host, [&](const QUrl &url) { handed << url; });
+    view.setHtml(page, QUrl("http://127.0.0.1/base/"));
+    ASSERT_TRUE(WaitForLoad(&view));
+    // A link with no valid address leaves the page where it is and hands
+    // nothing on; the next click still works.
+    RunScript(&view, "document.getElementById('p').click();");
+    RunScript(&view, "document.getElementById('a').click();");
+    ASSERT_TRUE(WaitUntil([&] { return !handed.isEmpty(); }, 10000));
+    EXPECT_EQ(handed, (QList<QUrl>{QUrl("http://outside.invalid/help")}));
+    EXPECT_EQ(RunScript(&view, "document.getElementById('a') != null").toBool(), true) << "the page stays";
+
+    // Another profile keeps the delegation.
+    QWebEngineProfile *other = WebProfiles::NewPrivate(&host);
+    view.setProfile(other);
+    EXPECT_EQ(view.page()->profile(), other);
+    EXPECT_TRUE(view.webPage()->linkDelegation());
+    handed.clear();
+    view.setHtml(page, QUrl("http://127.0.0.1/base/"));
+    ASSERT_TRUE(WaitForLoad(&view));
+    RunScript(&view, "document.getElementById('a').click();");
+    ASSERT_TRUE(WaitUntil([&] { return !handed.isEmpty(); }, 10000));
+
+    // Off: the link is followed (to a page that cannot load) and nothing is handed on.
+    My_Webview follows(&host);
+    bool told = false;
+    QObject::connect(&follows, &My_Webview::linkClicked, &host, [&] { told = true; });
+    follows.setHtml("<a id='a' href='data:text/html,<p id=there>there</p>'>a</a>");
+    ASSERT_TRUE(WaitForLoad(&follows));
+    RunScript(&follows, "document.getElementById('a').click();");
+    ASSERT_TRUE(WaitUntil([&] { return RunScript(&follows, "document.getElementById('there') != null").toBool(); }, 10000));
+    EXPECT_FALSE(told);
+    view.setProfile(WebProfiles::Public());
+    delete other;
+}

@@ -2,11 +2,18 @@
 
 #include "app/FileLogger.h"
 #include "app/UserConfig.h"
+#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/transfers/MyPicAdministrator.h"
+#include "data/transfers/OffThreadJob.h"
 #include "data/transfers/TransferPaths.h"
 #include "data/transfers/UtilityLoopDownloader.h"
 #include "drivers/models/SkItem_DataDriver.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 
 QString PictureCacheFile::LocalPath(const QString &url)
 {
@@ -22,6 +29,9 @@ UtilityLoopDownloader *PictureCacheFile::NewDownloader(QObject *owner)
     const UserConfig config;
     auto *downloader = new UtilityLoopDownloader(config.tempImagesDir, config.imagesDir, true, 1, 130);
     downloader->setParent(owner);
+    // A cache picture is renamed into place without a sync: one cut by a
+    // crash is found by its size or its decoding and fetched again.
+    downloader->SetSyncsFiles(false);
     // The pictures it saves are thumbnails of the cache: the picture janitor
     // keeps their number bounded (and deletes nothing it was not told of).
     if (PicAdministrator *janitor = MMSCMibSingleton<SkItem_DataDriver>::instance()->GetPicAdministrator())
@@ -44,4 +54,47 @@ void PictureCacheFile::Release(QPointer<UtilityLoopDownloader> &loader)
         return;
     loader->deleteLater();
     loader = nullptr;
+}
+
+bool PictureCacheFile::IsWhole(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    const PicAdministrator *janitor = MMSCMibSingleton<SkItem_DataDriver>::instance()->GetPicAdministrator();
+    const qint64 recorded = janitor ? janitor->RecordedSize(path) : -1;
+    return recorded < 0 || recorded == info.size();
+}
+
+void PictureCacheFile::Discard(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink())
+        return;
+    if (QFile::remove(path))
+        LogWarn(QStringLiteral("PictureCacheFile::Discard:a cut or unreadable picture is fetched again: %1").arg(path));
+}
+
+void PictureCacheFile::ShowCovering(QLabel *label, int width, int height, const QString &path,
+                                    std::function<void()> undecodable)
+{
+    if (!label || width <= 0 || height <= 0 || path.isEmpty())
+        return;
+    OffThreadJob::Run(
+        label,
+        [path, width, height] {
+            QImage picture;
+            if (!ThisImageCommon::LoadImage(path, picture))
+                return QImage();
+            return ThisImageCommon::FitPicture(picture, width, height, true, false, true);
+        },
+        [label, path, undecodable](const QImage &fitted) {
+            if (fitted.isNull()) {
+                Discard(path);
+                if (undecodable)
+                    undecodable();
+                return;
+            }
+            label->setPixmap(QPixmap::fromImage(fitted));
+        });
 }

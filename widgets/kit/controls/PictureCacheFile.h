@@ -6,6 +6,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
+class QLabel;
+
 // Where a picture of the platform lands in the local picture cache and how a
 // missing one is fetched (cards, thumbnails, picture labels). The file is the
 // picture folder ("Images/" of the user data folder) joined with the server
@@ -24,25 +28,45 @@ public:
     // Queues the address under id 1 at the front and wakes the downloader.
     static bool Fetch(UtilityLoopDownloader *downloader, const QString &url);
 
-    // A card's picture: shown at once when the cache holds it, else fetched by
+    // Whether the cache file is there and whole: as long as when its download
+    // saved it (when that is known).
+    static bool IsWhole(const QString &path);
+    // Deletes a cache file that is cut or does not decode, so it is fetched again.
+    static void Discard(const QString &path);
+    // Decodes the picture on a pool thread, scaled to cover width x height
+    // (a smaller picture enlarged, the centre cut out), and shows it in the
+    // label when it comes back; nothing when the label is gone by then. A
+    // file that does not decode is discarded and `undecodable` runs.
+    static void ShowCovering(QLabel *label, int width, int height, const QString &path,
+                             std::function<void()> undecodable = {});
+
+    // A card's picture: shown when the cache holds it whole, else fetched by
     // the card's own downloader (made at the first need, a child of the card)
-    // whose finished picture reaches the card's loaded slot.
+    // whose finished picture reaches the card's loaded slot. A cached picture
+    // that turns out not to decode is fetched again the same way.
     template <class Card>
-    static void ShowOrFetch(Card *card, QPointer<UtilityLoopDownloader> &loader, const QString &url,
-                            void (Card::*show)(const QString &), void (Card::*loaded)(QString))
+    static void ShowOrFetch(Card *card, QPointer<UtilityLoopDownloader> &loader, const QString &url, QLabel *label,
+                            int width, int height, void (Card::*loaded)(QString))
     {
         const QString path = LocalPath(url);
         if (path.isEmpty())
             return;
-        if (QFileInfo(path).isFile()) {
-            (card->*show)(path);
+        // The loader member lives as long as the card, and the label (a child
+        // of the card) as well: the fetch below never outlives either.
+        QPointer<UtilityLoopDownloader> *slot = &loader;
+        auto fetch = [card, slot, url, loaded] {
+            if (!*slot) {
+                *slot = NewDownloader(card);
+                QObject::connect(slot->data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, card, loaded);
+            }
+            Fetch(*slot, url);
+        };
+        if (IsWhole(path)) {
+            ShowCovering(label, width, height, path, fetch);
             return;
         }
-        if (!loader) {
-            loader = NewDownloader(card);
-            QObject::connect(loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, card, loaded);
-        }
-        Fetch(loader, url);
+        Discard(path);
+        fetch();
     }
     // Lets a card's downloader go once its picture has come.
     static void Release(QPointer<UtilityLoopDownloader> &loader);

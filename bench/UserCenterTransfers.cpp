@@ -1,0 +1,145 @@
+// The downloading tab of the user centre reloads its page on the GUI thread:
+// the query of one page of eight of the user's unfinished scene downloads
+// (QueryDownloadingScenes, joined with the cached scenes) and the build of
+// its cards. Timed here with 5,000 transfer records of the user (half of them
+// finished or deleted, so they are read past) and 5,000 of another user, on
+// page 1 and on the last page, without and with a name filter.
+//
+// Target: one reload (query and build) under 50 ms, the longest the GUI
+// thread may be kept; the query and the build are printed apart.
+//
+//   bench_UserCenterTransfers [records] [runs]
+
+#include "app/AppPaths.h"
+#include "app/MMSCMibSingleton.h"
+#include "bench/support/BenchPairs.h"
+#include "bench/support/BenchStore.h"
+#include "store/LocalStoreDataDriver.h"
+#include "usercenter/scenes/SceneTransferHistory_RowItem.h"
+#include "usercenter/scenes/SceneTransferHistory_ViewTable.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+void VoqInitResources();
+
+namespace {
+
+// records transfer records of kBenchUser (every second one unfinished) and as
+// many of user 2, each scene cached; one transaction.
+bool FillTransfers(const QString &dbPath, int records)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-transfers"));
+        db.setDatabaseName(dbPath);
+        if (db.open() && db.transaction()) {
+            QSqlQuery scene(db);
+            QSqlQuery transfer(db);
+            ok = scene.prepare(QStringLiteral("insert into cache_scenes (id,name,ctg_id,style_ids,ue4Version,"
+                                              "expand_json) values (?,?,?,?,?,?)"))
+                 && transfer.prepare(QStringLiteral("insert into my_transfer_history (record_id,id,title,local_path,"
+                                                    "total_size,file_type,transfer_type,result_type,uid) "
+                                                    "values (?,?,?,?,?,?,?,?,?)"));
+            for (int i = 1; ok && i <= 2 * records; ++i) {
+                const int sceneId = (i - 1) % records + 1;
+                if (i <= records) {
+                    scene.addBindValue(sceneId);
+                    scene.addBindValue(QStringLiteral("scene %1").arg(sceneId));
+                    scene.addBindValue(sceneId % 7);
+                    scene.addBindValue(QStringLiteral("_%1_").arg(sceneId % 5));
+                    scene.addBindValue(QStringLiteral("4.24"));
+                    scene.addBindValue(bench::StoredJson(bench::SceneJson(sceneId)));
+                    ok = scene.exec();
+                }
+                transfer.addBindValue(i);
+                transfer.addBindValue(sceneId);
+                transfer.addBindValue(QStringLiteral("scene %1").arg(sceneId));
+                transfer.addBindValue(QStringLiteral(""));
+                transfer.addBindValue(QStringLiteral("%1|%2").arg(i * 100).arg(i * 1000));
+                transfer.addBindValue(0);
+                transfer.addBindValue(1);
+                transfer.addBindValue(i % 2 ? 3 : (i % 4 ? 2 : 6));
+                transfer.addBindValue(i <= records ? bench::kBenchUser : 2);
+                ok = ok && transfer.exec();
+            }
+            if (!ok)
+                std::fprintf(stderr, "fill: %s\n", transfer.lastError().text().toLocal8Bit().constData());
+            ok = db.commit() && ok;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-transfers"));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    VoqInitResources();
+    const int records = argc > 1 ? std::max(100, std::atoi(argv[1])) : 5000;
+    const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : 15;
+    bench::PrintLoad();
+
+    QTemporaryDir work;
+    UserDataDir = work.path() + QStringLiteral("/VOQVR_Data/");
+    QDir().mkpath(UserDataDir);
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    if (!store->IsStoreOpen() || !FillTransfers(UserDataDir + QStringLiteral("u"), records)) {
+        std::fprintf(stderr, "cannot build the store\n");
+        return 1;
+    }
+
+    struct Case {
+        const char *name;
+        bool lastPage;
+        const char *nameFilter;
+    };
+    const Case cases[] = {{"page 1", false, ""}, {"last page", true, ""}, {"page 1, name filter", false, "scene 1"}};
+    double worst = 0;
+    for (const Case &c : cases) {
+        StringMap filters;
+        filters.insert(QStringLiteral("name"), QString::fromUtf8(c.nameFilter));
+        int pages = 1;
+        QMap<int, TransferDataModel> page;
+        store->QueryDownloadingScenes(bench::kBenchUser, filters, page, pages, 1, 8);
+        const int pageNo = c.lastPage ? pages : 1;
+        std::vector<double> queries;
+        std::vector<double> reloads;
+        QWidget host;
+        host.resize(1000, 700);
+        for (int i = 0; i < runs; ++i) {
+            double start = bench::Now();
+            store->QueryDownloadingScenes(bench::kBenchUser, filters, page, pages, pageNo, 8);
+            queries.push_back(bench::Now() - start);
+            // The build of the page's cards, as the tab's reload makes them.
+            start = bench::Now();
+            std::vector<SceneTransferHistory_RowItem *> cards;
+            for (auto it = page.constBegin(); it != page.constEnd(); ++it) {
+                auto *card = new SceneTransferHistory_RowItem(1, &host);
+                card->SetData(it.key(), it.value());
+                cards.push_back(card);
+            }
+            reloads.push_back(queries.back() + bench::Now() - start);
+            for (SceneTransferHistory_RowItem *card : cards)
+                delete card;
+        }
+        const double reload = bench::Median(reloads) * 1000;
+        worst = std::max(worst, reload);
+        std::printf("%-22s page %d of %d, %d cards: query %.2f ms, reload %.2f ms (median of %d)\n", c.name, pageNo,
+                    pages, int(page.size()), bench::Median(queries) * 1000, reload, runs);
+    }
+    std::printf("worst reload %.2f ms (target < 50 ms)\n", worst);
+    return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QFutureInterface>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QRunnable>
+#include <QThreadPool>
+
+#include <type_traits>
+#include <utility>
+
+// Runs blocking work (a sync to disk, a long listing, a picture's decoding)
+// on a pool thread and hands its result back to the thread of a context
+// object, queued, so the window never waits for it. The job must not touch
+// objects of the context's thread; `done` runs on that thread, and not at all
+// when the context is gone by then (the job still runs to its end).
+class OffThreadJob
+{
+public:
+    // The pool of these jobs: a few threads, apart from Qt's global pool.
+    static QThreadPool *Pool()
+    {
+        static QThreadPool *pool = [] {
+            auto *made = new QThreadPool();
+            made->setMaxThreadCount(4);
+            made->setExpiryTimeout(30000);
+            return made;
+        }();
+        return pool;
+    }
+
+    // Waits until every job started so far has ended (tests, the end of the program).
+    static void WaitForAll() { Pool()->waitForDone(); }
+
+    template <typename Job, typename Done>
+    static void Run(QObject *context, Job job, Done done)
+    {
+        using Result = std::decay_t<decltype(job())>;
+        auto *watcher = new QFutureWatcher<Result>(context);
+        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done]() mutable {
+            watcher->deleteLater();
+            done(watcher->result());
+        });
+        QFutureInterface<Result> future;
+        future.reportStarted();
+        watcher->setFuture(future.future());
+        Pool()->start(QRunnable::create([future, job]() mutable {
+            const Result result = job();
+            future.reportResult(result);
+            future.reportFinished();
+        }));
+    }
+};

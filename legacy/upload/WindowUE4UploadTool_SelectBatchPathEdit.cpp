@@ -1,0 +1,67 @@
+#include "legacy/upload/WindowUE4UploadTool_SelectBatchPathEdit.h"
+
+#include "app/helpers/ThisWidgetCommon.h"
+
+#include <QDebug>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QMimeData>
+#include <QTextEdit>
+#include <QUrl>
+
+WindowUE4UploadTool_SelectBatchPathEdit::WindowUE4UploadTool_SelectBatchPathEdit(QWidget *parent)
+    : QWidget(parent)
+{
+    m_grid = new QGridLayout(this);
+    ThisWidgetCommon::ZeroGridLayout(m_grid);
+    m_edit = new QTextEdit(this);
+    m_edit->setAcceptRichText(false);
+    // A dropped file goes to the list as a path, not into the edit as text.
+    m_edit->setAcceptDrops(false);
+    m_grid->addWidget(m_edit, 0, 0);
+    setAcceptDrops(true);
+}
+
+void WindowUE4UploadTool_SelectBatchPathEdit::SetFilter(const QString &filter)
+{
+    m_filter = filter;
+}
+
+QString WindowUE4UploadTool_SelectBatchPathEdit::Text() const
+{
+    return m_edit->toPlainText();
+}
+
+void WindowUE4UploadTool_SelectBatchPathEdit::SetText(const QString &text)
+{
+    m_edit->setPlainText(text);
+}
+
+void WindowUE4UploadTool_SelectBatchPathEdit::Clear()
+{
+    m_edit->clear();
+}
+
+void WindowUE4UploadTool_SelectBatchPathEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void WindowUE4UploadTool_SelectBatchPathEdit::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty())
+        return;
+    const QString path = urls.first().toLocalFile();
+    if (path.isEmpty())
+        return;
+    if (m_filter.contains(QFileInfo(path).completeSuffix(), Qt::CaseSensitive))
+        m_edit->append(path + QLatin1String("||"));
+    else
+        qDebug() << QStringLiteral("拖入文件的格式错误！");
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QGridLayout;
+class QTextEdit;
+
+// The file list of the material input: filled by dropping files, one path a
+// paragraph, each followed by "||". Only files whose complete suffix stands
+// in the accepted-suffix text are taken.
+class WindowUE4UploadTool_SelectBatchPathEdit : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WindowUE4UploadTool_SelectBatchPathEdit(QWidget *parent);
+
+    void SetFilter(const QString &filter);
+    QString Text() const;
+    void SetText(const QString &text);
+    void Clear();
+
+    QTextEdit *edit() const { return m_edit; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    QGridLayout *m_grid = nullptr;
+    QTextEdit *m_edit = nullptr;
+    QString m_filter;
+};

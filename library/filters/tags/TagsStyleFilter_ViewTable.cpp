@@ -1,0 +1,95 @@
+#include "library/filters/tags/TagsStyleFilter_ViewTable.h"
+
+#include "data/net/ThisJsonCommon.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "library/filters/tags/TagsStyleFilter_RowItem.h"
+#include "widgets/lists/FlowLayout.h"
+#include "widgets/lists/ListLoadGate.h"
+
+#include <string>
+
+TagsStyleFilter_ViewTable::TagsStyleFilter_ViewTable(QWidget *owner, int listKey)
+    : Father_Table_Flow_FastReload(owner, 3)
+    , m_owner(owner)
+    , m_listKey(listKey)
+{
+}
+
+TagsStyleFilter_ViewTable::~TagsStyleFilter_ViewTable()
+{
+    close_loads();
+}
+
+QList<TagItemDataModel> TagsStyleFilter_ViewTable::Tags()
+{
+    QMutexLocker lock(&m_tagsMutex);
+    return m_tags;
+}
+
+QList<TagsStyleFilter_RowItem *> TagsStyleFilter_ViewTable::Rows() const
+{
+    QList<TagsStyleFilter_RowItem *> rows;
+    for (QWidget *widget : row_list()) {
+        if (auto *row = qobject_cast<TagsStyleFilter_RowItem *>(widget))
+            rows << row;
+    }
+    return rows;
+}
+
+void TagsStyleFilter_ViewTable::load_data(int listKey)
+{
+    const std::shared_ptr<ListLoadGate> gate = load_gate();
+    // The list text is this load's own buffer; only the parsed tags are shared.
+    std::string text;
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetSceneFilterJson(listKey, text);
+    Json::Value list;
+    if (ThisJsonCommon::Parse(text, &list) && list.isArray()) {
+        QList<TagItemDataModel> tags;
+        for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+            if (list[i].isObject())
+                tags.append(TagItemDataModel(ThisJsonCommon::GetInt(list[i], "id"),
+                                             ThisJsonCommon::GetString(list[i], "name")));
+        }
+        apply_if_newest([&] {
+            QMutexLocker lock(&m_tagsMutex);
+            m_tags = tags;
+        });
+    }
+    if (gate->IsOpen())
+        request_reload();
+}
+
+TagsStyleFilter_RowItem *TagsStyleFilter_ViewTable::CreateRow()
+{
+    return new TagsStyleFilter_RowItem(this);
+}
+
+void TagsStyleFilter_ViewTable::build_rows()
+{
+    clear_rows();
+    QMutexLocker lock(&m_tagsMutex);
+    if (m_tags.isEmpty()) {
+        flow_layout()->addWidget(filler_widget());
+        return;
+    }
+    for (const TagItemDataModel &tag : qAsConst(m_tags)) {
+        TagsStyleFilter_RowItem *row = CreateRow();
+        row->SetItemData(tag.Get_Id(), tag.Get_Name());
+        add_row(row);
+        connect(row, SIGNAL(signal_this_clicked(int,QString)), m_owner, SLOT(slot_my_item_clicked(int,QString)));
+    }
+    flow_layout()->addWidget(filler_widget());
+    emit signals_no_result(m_tags.size() <= 1);
+}
+
+void TagsStyleFilter_ViewTable::slot_view_table_item_clicked(int id)
+{
+    if (id == 0)
+        return;
+    QMutexLocker lock(&m_rowMutex);
+    for (QWidget *widget : qAsConst(m_rows)) {
+        auto *row = qobject_cast<TagsStyleFilter_RowItem *>(widget);
+        if (row && row->ChooseIfId(id))
+            break;
+    }
+}

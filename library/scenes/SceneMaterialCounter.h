@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/transfers/AloneDownloaderWithProgress.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <json/value.h>
+
+class MyButtonAlphaBack;
+class QProgressBar;
+class QWidget;
+
+// The materials of a downloaded scene on a scene card: the counter button
+// "已下载素材(n/m)" with its red dot over the picture, the bar of a running
+// material download, and the download itself. The download outlives the card:
+// it is kept by task key ("NB_MAT_" + the config file's name) in the
+// single-file downloader registry, and a new card of the same scene (on the
+// scene grid or the downloaded list) attaches to it.
+class SceneMaterialCounter : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The button goes on picture (the card's picture label), the bar on card.
+    SceneMaterialCounter(QWidget *picture, QWidget *card, int pictureWidth);
+
+    void SetConfigUrl(const QString &url) { m_configUrl = url; }
+    QString ConfigUrl() const { return m_configUrl; }
+    QString TaskKey() const;
+
+    // For a card of a downloaded scene with a valid config address: the
+    // counter, hidden when every material is on disk; attaches to a download
+    // of the scene's materials that runs. Otherwise both parts hide.
+    void Attach(bool downloaded);
+    // "已下载素材(n/m)"; true when every material is on disk.
+    bool Update();
+    // Starts (or attaches to) the download of the missing materials.
+    void Start();
+    // A material list installed later: attaches when it is this card's scene
+    // and a download of it runs. A card already attached answers
+    // answerWhenAttached; every other answer is false.
+    bool OnConfigInstalled(const QString &path, bool answerWhenAttached);
+    // Running or paused look of the bar.
+    void SetBarPaused(bool paused);
+    // The white (true) or the blue face of the counter button.
+    void SetButtonLook(bool white);
+
+    MyButtonAlphaBack *Button() const { return m_button; }
+    QProgressBar *Bar() const { return m_bar; }
+    bool IsDownloading() const { return m_downloading; }
+    Json::Value FirstMissing() const { return m_firstMissing; }
+
+signals:
+    // Each finished file of the attached download (queued, GUI thread).
+    void signal_file_finished(int index, bool ok);
+
+private:
+    MyButtonAlphaBack *m_button = nullptr;
+    QProgressBar *m_bar = nullptr;
+    QString m_configUrl;
+    QString m_taskKey;
+    QPointer<AloneDownloaderWithProgress> m_loader;
+    Json::Value m_firstMissing;
+    bool m_downloading = false;
+};

@@ -1,0 +1,339 @@
+// The UE4 upload package: the reference search over an asset's head (markers,
+// texture marks, names that lead out of the content root, assets that name
+// each other), and the package on disk: the copied files, the description
+// file compared byte for byte, the archive and the thumbnail beside it.
+#include "legacy/upload/UE4UploadPackage.h"
+#include "legacy/upload/UE4AssetFiles.h"
+#include "support/DataDirTest.h"
+
+#include "app/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextCodec>
+
+#include <zip.h>
+
+#include <map>
+#include <string>
+
+using namespace ue4test;
+
+namespace {
+
+const qint64 kSeconds = 1700000000;
+
+class UE4UploadPackageTest : public DataDirTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DataDirTest::SetUp());
+        previous = UE4UploadPackage::SetClock([] { return kSeconds; });
+        content = home.path() + "/Proj/Content";
+    }
+    void TearDown() override
+    {
+        UE4UploadPackage::SetClock(previous);
+        DataDirTest::TearDown();
+    }
+    QString Put(const QString &relative, const AssetHead &head) { return MakeFile("Proj/Content" + relative, Asset(head)); }
+    // key -> "m" or "t" (texture) for each entry; also checks the source.
+    std::map<std::string, std::string> Scan(const QString &root, const QString &relative)
+    {
+        UE4UploadPackage::RefMap map;
+        UE4UploadPackage::ScanAssetReferences(root, relative, map);
+        std::map<std::string, std::string> out;
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            EXPECT_EQ(it.value().source, root + it.key());
+            out[it.key().toStdString()] = it.value().texture ? "t" : "m";
+        }
+        return out;
+    }
+    static QByteArray Read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QString Package() const { return UserDataDir + "vr_tmp/1700000000/"; }
+
+    UE4UploadPackage::Clock previous;
+    QString content;
+};
+
+TEST_F(UE4UploadPackageTest, TheSearchFindsTheNamesBetweenItsMarkers)
+{
+    using Refs = std::map<std::string, std::string>;
+    const struct
+    {
+        const char *name;
+        AssetHead head;
+        Refs expected;
+    } rows[] = {
+        {"two names", {{"/Materials/M_Wood", "/Meshes/Leg"}}, {{"/Materials/M_Wood", "m"}, {"/Meshes/Leg", "m"}}},
+        {"no start marker", {{}}, {}},
+        {"no end marker", {{"/Materials/M_Wood"}, NoTexture, 16, false}, {}},
+        {"end before start", {{"/Materials/M_Wood"}, NoTexture, 16, true, true}, {}},
+        {"start at position 0", {{"/Materials/M_Wood"}, NoTexture, 0}, {}},
+        {"beyond the head", {{"/Materials/M_Wood"}, NoTexture, 10000}, {}},
+        {"its own name is not a reference", {{"/Meshes/Chair", "/Materials/M_Wood"}}, {{"/Materials/M_Wood", "m"}}},
+        {"a texture names itself", {{"/Meshes/Chair"}, TextureForm1}, {{"/Meshes/Chair", "t"}}},
+        {"a texture's references carry its mark", {{"/Textures/T_Other"}, TextureForm2}, {{"/Textures/T_Other", "t"}}},
+        {"out of the content root", {{"/../../secret", "/Materials/M_Wood", "/C:/x"}}, {{"/Materials/M_Wood", "m"}}},
+    };
+    for (const auto &row : rows) {
+        const QString file = Put("/Meshes/Chair.uasset", row.head);
+        EXPECT_EQ(Scan(content, "/Meshes/Chair.uasset"), row.expected) << row.name;
+        QFile::remove(file);
+    }
+}
+
+TEST_F(UE4UploadPackageTest, TheSearchFollowsNamedAssetsAndStopsAtACycle)
+{
+    // The material names its texture (both Texture2D forms) and a mesh that names the material back.
+    Put("/Materials/M_Wood.uasset", {{"/Textures/T_Wood_D", "/Textures/T_Wood_N", "/Meshes/Chair"}});
+    Put("/Textures/T_Wood_D.uasset", {{"/Textures/T_Wood_D"}, TextureForm1});
+    Put("/Textures/T_Wood_N.uasset", {{"/Textures/T_Wood_N"}, TextureForm2});
+    Put("/Meshes/Chair.uasset", {{"/Materials/M_Wood", "/Meshes/Leg"}});
+    Put("/Meshes/Leg.uasset", {{"/Meshes/Chair"}});
+    const std::map<std::string, std::string> expected = {
+        {"/Materials/M_Wood", "m"}, {"/Meshes/Chair", "m"}, {"/Meshes/Leg", "m"},
+        {"/Textures/T_Wood_D", "t"}, {"/Textures/T_Wood_N", "t"}};
+    EXPECT_EQ(Scan(content, "/Materials/M_Wood.uasset"), expected);
+
+    // Without "/Content/" the root is the first seven characters: the names
+    // stand in the map, but their files are looked for in the wrong place.
+    const QString outside = MakeFile("Loose/M_Wood.uasset", Asset({{"/Textures/T_Wood_D"}}));
+    QString root, relative;
+    UE4UploadPackage::SplitContentPath(outside, root, relative);
+    EXPECT_EQ(root, outside.left(7));
+    EXPECT_EQ(Scan(root, relative), (std::map<std::string, std::string>{{"/Textures/T_Wood_D", "m"}}));
+}
+
+TEST_F(UE4UploadPackageTest, PathsSplitAndNameObjectsAsThePackageWritesThem)
+{
+    QString root, relative;
+    UE4UploadPackage::SplitContentPath("D:/Proj/Content/Meshes/ChairMesh.uasset", root, relative);
+    EXPECT_EQ(root, "D:/Proj/Content");
+    EXPECT_EQ(relative, "/Meshes/ChairMesh.uasset");
+    const struct
+    {
+        QString file, object;
+    } rows[] = {
+        {"D:/Proj/Content/Doc/Info.uasset", "/Info.Info"},
+        {"ChairMesh.uasset", "/ChairMesh.ChairMesh"},
+        {"/a/b.c.d", "/b.b"},
+        {"", ""},
+        {"   ", "/   .   "},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(UE4UploadPackage::ObjectPath(row.file), row.object) << row.file.toStdString();
+}
+
+// A mesh package: the mesh names a material that names a texture; the
+// editor holds one material (its own file names a texture) and one text that
+// is not JSON; a combo file in a folder with a subfolder; a description file.
+const char kMeshDesc[] = R"([
+   {
+      "_mesh_dic" : "Chairs",
+      "buy_url" : "http://shop.example/chair",
+      "class_flag" : 0,
+      "combo" : "combo.txt",
+      "descript" : "/Info.Info",
+      "id" : 1700000000,
+      "mat" : [
+         {
+            "file" : "/Materials/M_Wood",
+            "idx" : 1
+         }
+      ],
+      "material" : {
+         "mat_data" : [
+            {
+               "mat_icon" : "/MatIcon.MatIcon",
+               "mat_id" : "a1",
+               "mat_name" : "木头",
+               "path_list" : [
+                  {
+                     "mat_path" : "/M_Leg.M_Leg"
+                  }
+               ]
+            }
+         ],
+         "mat_layer_count" : 3
+      },
+      "mesh" : {
+         "file" : "/ChairMesh.ChairMesh",
+         "icon" : "/ChairIcon.ChairIcon",
+         "id" : 2496275457,
+         "name" : "mh_1700000000"
+      },
+      "name" : "_1700000000",
+      "tex" : [
+         {
+            "file" : "/Textures/T_Leg",
+            "idx" : 1
+         },
+         {
+            "file" : "/Textures/T_Wood_D",
+            "idx" : 2
+         }
+      ],
+      "type" : 2,
+      "ver" : "4.8.x"
+   }
+]
+)";
+
+// A material package: no texture named, no description, no link.
+const char kMaterialDesc[] = R"([
+   {
+      "buy_url" : "",
+      "class_flag" : 1,
+      "descript" : "",
+      "id" : 1700000000,
+      "mat" : [
+         {
+            "file" : "/Materials/M_Base",
+            "idx" : 1
+         }
+      ],
+      "material" : {
+         "file" : "/M_Wood.M_Wood",
+         "icon" : "/WoodIcon.WoodIcon",
+         "id" : 2496275457,
+         "name" : "mh_1700000000"
+      },
+      "name" : "_1700000000",
+      "tex" : null,
+      "type" : 49,
+      "ver" : "4.9.x"
+   }
+]
+)";
+
+QByteArray Gbk(const char *text)
+{
+    return QTextCodec::codecForName("GBK")->fromUnicode(QString::fromUtf8(text));
+}
+
+QStringList ZipEntries(const QString &archive)
+{
+    QStringList names;
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+    if (!zip)
+        return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i)
+        names << QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), 0));
+    zip_close(zip);
+    names.sort();
+    return names;
+}
+
+QStringList FilesBelow(const QString &folder)
+{
+    QStringList names;
+    QDir dir(folder);
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (info.isDir()) {
+            for (const QString &inner : FilesBelow(info.filePath()))
+                names << info.fileName() + "/" + inner;
+        } else {
+            names << info.fileName();
+        }
+    }
+    names.sort();
+    return names;
+}
+
+TEST_F(UE4UploadPackageTest, AMeshPackageHoldsEveryNamedAssetAndItsDescription)
+{
+    UE4UploadInputs in;
+    in.mesh = true;
+    in.dataDir = UserDataDir;
+    in.mainFile = Put("/Chairs/ChairMesh.uasset", {{"/Materials/M_Wood"}});
+    Put("/Materials/M_Wood.uasset", {{"/Textures/T_Wood_D"}});
+    Put("/Textures/T_Wood_D.uasset", {{"/Textures/T_Wood_D"}, TextureForm1});
+    in.iconFile = Put("/Icons/ChairIcon.uasset", {});
+    in.descFile = Put("/Doc/Info.uasset", {});
+    in.thumbFile = MakeFile("pics/cover.jpeg", "jpeg bytes");
+    in.comboFile = MakeFile("combo/set/combo.txt", "combo");
+    MakeFile("combo/set/sub/part.txt", "part");
+    in.link = "http://shop.example/chair";
+    in.version = "4.8.x";
+    in.type = 2;
+    in.hasMatEditor = true;
+    in.layerCountText = "3";
+    const QString matIcon = Put("/Icons/MatIcon.uasset", {});
+    const QString leg = Put("/Materials/M_Leg.uasset", {{"/Textures/T_Leg"}});
+    Put("/Textures/T_Leg.uasset", {{"/Textures/T_Leg"}, TextureForm2});
+    in.mats.insert("b2", "{ this is not json");
+    in.mats.insert("a1", QString("{\"mat_id\":\"a1\",\"mat_name\":\"木头\",\"mat_icon\":\"%1\",\"path_list\":[{\"mat_path\":\"%2\"}]}")
+                             .arg(matIcon, leg));
+
+    const UE4UploadResult result = UE4UploadPackage::Build(in);
+    EXPECT_EQ(result.folder, Package());
+    EXPECT_EQ(Read(Package() + "desc.txt"), Gbk(kMeshDesc));
+    EXPECT_EQ(FilesBelow(Package()),
+              (QStringList{"ChairIcon.uasset", "ChairMesh.uasset", "Info.uasset", "M_Leg.uasset", "M_Wood.uasset",
+                           "MatIcon.uasset", "T_Leg.uasset", "T_Wood_D.uasset", "combo_files/combo.txt",
+                           "combo_files/sub/part.txt", "desc.txt"}));
+    EXPECT_EQ(Read(Package() + "T_Leg.uasset"), Asset({{"/Textures/T_Leg"}, TextureForm2}));
+    EXPECT_EQ(result.archive, UserDataDir + "vr_tmp/1700000000.zip");
+    EXPECT_TRUE(ZipEntries(result.archive).contains("1700000000/desc.txt"));
+    EXPECT_TRUE(ZipEntries(result.archive).contains("1700000000/combo_files/sub/part.txt"));
+    EXPECT_EQ(result.thumbnail, UserDataDir + "vr_tmp/1700000000.jpeg");
+    EXPECT_EQ(Read(result.thumbnail), "jpeg bytes");
+}
+
+TEST_F(UE4UploadPackageTest, AComboFileBesideTheDataFolderCopiesNoFolder)
+{
+    UE4UploadInputs in;
+    in.dataDir = UserDataDir;
+    in.mainFile = Put("/Chairs/ChairMesh.uasset", {});
+    in.iconFile = Put("/Icons/ChairIcon.uasset", {});
+    in.thumbFile = MakeFile("cover.png", "png");
+    in.comboFile = MakeFile("combo.txt", "in the home folder, which holds the package");
+    in.descFile = "   ";
+    in.version = "4.7.6";
+    const UE4UploadResult result = UE4UploadPackage::Build(in);
+    EXPECT_FALSE(QFileInfo::exists(Package() + "combo_files"));
+    EXPECT_TRUE(LogText().contains("its combo files are not copied"));
+    const QByteArray desc = Read(Package() + "desc.txt");
+    EXPECT_TRUE(desc.contains("\"combo\" : \"combo.txt\",\n")) << desc.toStdString();
+    EXPECT_TRUE(desc.contains("\"descript\" : \"/   .   \",\n")) << desc.toStdString();
+    EXPECT_TRUE(desc.contains("\"material\" : {\n         \"mat_data\" : null,\n         \"mat_layer_count\" : 0\n"))
+        << desc.toStdString();
+    EXPECT_TRUE(desc.contains("\"mat\" : null,\n")) << desc.toStdString();
+    EXPECT_EQ(Read(UserDataDir + "vr_tmp/1700000000.png"), "png");
+}
+
+TEST_F(UE4UploadPackageTest, AMaterialPackageKeepsTheFirstOfEqualNames)
+{
+    UE4UploadInputs in;
+    in.mesh = false;
+    in.dataDir = UserDataDir;
+    in.mainFile = Put("/Materials/M_Wood.uasset", {{"/Materials/M_Base"}});
+    Put("/Materials/M_Base.uasset", {});
+    in.iconFile = Put("/Icons/WoodIcon.uasset", {});
+    in.thumbFile = MakeFile("cover.bmp", "bmp");
+    in.comboFile = MakeFile("combo/c.txt", "ignored by the material tool");
+    in.version = "4.9.x";
+    in.type = 49;
+    UE4UploadPackage::Build(in);
+    EXPECT_EQ(Read(Package() + "desc.txt"), Gbk(kMaterialDesc));
+    EXPECT_FALSE(QFileInfo::exists(Package() + "combo_files"));
+
+    // Equal base names in two folders: the first key's file is the one kept.
+    const QString outer = Put("/Materials/M_Two.uasset", {{"/B/Wood", "/A/Wood"}});
+    MakeFile("Proj/Content/A/Wood.uasset", "from A");
+    MakeFile("Proj/Content/B/Wood.uasset", "from B");
+    UE4UploadPackage::SetClock([] { return kSeconds + 1; });
+    in.mainFile = outer;
+    UE4UploadPackage::Build(in);
+    EXPECT_EQ(Read(UserDataDir + "vr_tmp/1700000001/Wood.uasset"), "from A");
+}
+
+} // namespace

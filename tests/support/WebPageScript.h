@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+// The web engine answers scripts and text requests later, from its own
+// processes: these wait for the answer (at most 10 s, which only keeps a
+// broken run from hanging; no test asserts on time).
+
+// The script's value in the page (an invalid variant when no answer came).
+inline QVariant RunScript(QWebEnginePage *page, const QString &script)
+{
+    QEventLoop loop;
+    QVariant result;
+    page->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return result;
+}
+
+inline QVariant RunScript(QWebEngineView *view, const QString &script)
+{
+    return RunScript(view->page(), script);
+}
+
+// The page's text as a reader sees it.
+inline QString PageText(QWebEnginePage *page)
+{
+    QEventLoop loop;
+    QString result;
+    page->toPlainText([&](const QString &text) {
+        result = text;
+        loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return result;
+}
+
+// Waits for the view's next load to end; whether it ended well.
+inline bool WaitForLoad(QWebEngineView *view)
+{
+    QEventLoop loop;
+    bool ok = false;
+    bool finished = false;
+    QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool result) {
+        ok = result;
+        finished = true;
+        loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return finished && ok;
+}

@@ -1,0 +1,317 @@
+// The scene transfer list of the user centre: each card by the result of its
+// record, its progress and the end of its transfer, pause, start and delete
+// with the half-second guard, logout, and which record a download's end
+// belongs to.
+#include "support/SignalLog.h"
+#include "usercenter/scenes/SceneTransferHistoryListView.h"
+#include "usercenter/scenes/SceneTransferHistory_RowItem.h"
+#include "usercenter/scenes/SceneTransferHistory_ViewTable.h"
+#include "usercenter/scenes/UserCenterScenesFixture.h"
+#include "widgets/kit/buttons/My_button.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SceneTransferList : public UserCenterScenesTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(UserCenterScenesTest::SetUp());
+        owner = std::make_unique<QWidget>();
+        owner->resize(1000, 700);
+        list = new SceneTransferHistoryListView(owner.get());
+        list->resize(1000, 700);
+        // Far apart unless a test moves the clock.
+        now = QDateTime::currentDateTime();
+        SceneTransferHistory_RowItem::SetClock([this] { return now; });
+        history->SetLastOperationTime(QDateTime());
+    }
+    void TearDown() override
+    {
+        SceneTransferHistory_RowItem::SetClock({});
+        owner.reset();
+        UserCenterScenesTest::TearDown();
+    }
+    void Step(int ms) { now = now.addMSecs(ms); }
+
+    // The scene's newest record as the driver keeps it.
+    TransferDataModel Newest(int sceneId)
+    {
+        QMap<int, TransferDataModel> records;
+        history->GetTransferRecords(&records);
+        TransferDataModel found;
+        for (const TransferDataModel &record : records) {
+            if (record.Get_Id() == sceneId)
+                found = record;
+        }
+        return found;
+    }
+    QList<TransferDataModel> All(int sceneId)
+    {
+        QMap<int, TransferDataModel> records;
+        history->GetTransferRecords(&records);
+        QList<TransferDataModel> out;
+        for (const TransferDataModel &record : records) {
+            if (record.Get_Id() == sceneId)
+                out << record;
+        }
+        return out;
+    }
+    // A download record of the scene with its cached scene JSON, as the
+    // library's download leaves it.
+    TransferDataModel Started(int sceneId)
+    {
+        ItemDataModel scene;
+        scene.Set_Kind(1);
+        scene.Set_Id(sceneId);
+        scene.Set_Name(QString("scene %1").arg(sceneId));
+        scene.Set_ExpandJson(QString(R"({"id":%1,"name":"scene %1","ue4Uri":"%2","pic":""})")
+                                 .arg(sceneId)
+                                 .arg(Uri(sceneId))
+                                 .toStdString());
+        cache->CacheItem(scene);
+        history->AddSceneDownloadRecord(sceneId);
+        return Newest(sceneId);
+    }
+    void ReloadList()
+    {
+        list->Reload();
+        Settle();
+    }
+    SceneTransferHistory_RowItem *CardOf(int sceneId)
+    {
+        for (SceneTransferHistory_RowItem *card : list->View()->Cards()) {
+            if (card->SceneId() == sceneId)
+                return card;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<QWidget> owner;
+    SceneTransferHistoryListView *list = nullptr;
+    QDateTime now;
+};
+
+TEST_F(SceneTransferList, CardByResultAndFileType)
+{
+    struct Case {
+        int result;
+        int fileType;
+        QString badge;  // empty: hidden
+        bool pause;
+        bool start;
+        bool bar;
+        bool pausedLook;
+    };
+    const QList<Case> cases = {
+        {0, 0, QStringLiteral("等待开始"), true, false, false, false},
+        {1, 0, QStringLiteral("等待开始"), true, false, false, false},
+        {2, 0, QStringLiteral("传输完成"), true, false, false, false},
+        {3, 0, QStringLiteral("传输失败"), false, true, false, false},
+        {5, 0, QStringLiteral("传输暂停"), false, true, true, true},
+        {0, 1, QStringLiteral("等待开始"), false, true, false, false},
+        {3, 1, QStringLiteral("传输失败"), false, true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString("result %1, file type %2").arg(c.result).arg(c.fileType).toStdString());
+        TransferDataModel record;
+        record.Set_Id(900);
+        record.Set_RecordId(9000);
+        record.Set_TransferType(1);
+        record.Set_FileType(c.fileType);
+        record.Set_ResultType(c.result);
+        record.Set_LoadedSize(500000);
+        record.Set_TotalSize(1000000);
+        record.Set_ExpandJson(R"({"name":"海边客厅","ue4Uri":"/static/scenes/x.voqvr","pic":""})");
+        SceneTransferHistory_RowItem card(1, list->View());
+        card.SetData(1, record);
+        EXPECT_EQ(card.Badge()->isVisibleTo(&card), !c.badge.isEmpty());
+        EXPECT_EQ(card.Badge()->text(), c.badge);
+        EXPECT_EQ(card.PauseButton()->isVisibleTo(&card), c.pause);
+        EXPECT_EQ(card.StartButton()->isVisibleTo(&card), c.start);
+        EXPECT_TRUE(card.DeleteButton()->isVisibleTo(&card));
+        EXPECT_EQ(card.Bar()->isVisibleTo(&card), c.bar);
+        EXPECT_EQ(card.Bar()->styleSheet().contains("chunk_pause"), c.pausedLook);
+        if (c.bar) {
+            EXPECT_EQ(card.Bar()->value(), 50);
+        }
+        EXPECT_EQ(card.NameLabel()->text(), QStringLiteral("海边客厅"));
+        EXPECT_EQ(card.PackageUrl(), "/static/scenes/x.voqvr");
+    }
+}
+
+TEST_F(SceneTransferList, ProgressReplacesTheBadgeAndCountsFrom1001Bytes)
+{
+    const TransferDataModel record = Started(901);
+    ReloadList();
+    SceneTransferHistory_RowItem *card = CardOf(901);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->Badge()->text(), QStringLiteral("等待开始"));
+    EXPECT_TRUE(card->PauseButton()->isVisibleTo(card));
+
+    struct Case {
+        qint64 done;
+        qint64 total;
+        int percent;
+    };
+    for (const Case &c : QList<Case>{{500, 1000, 0}, {999, 1000, 0}, {500, 1001, 49}, {1001, 1001, 100}, {0, 0, 0}}) {
+        SCOPED_TRACE(c.total);
+        EXPECT_EQ(SceneTransferHistory_RowItem::Percent(c.done, c.total), c.percent);
+    }
+    emit history->signal_DownloadProgressChanged(902, 500, 2000);
+    EXPECT_FALSE(card->IsProgressShown()) << "another scene's report";
+    emit history->signal_DownloadProgressChanged(901, 500, 2000);
+    EXPECT_TRUE(card->IsProgressShown());
+    EXPECT_TRUE(card->Bar()->isVisibleTo(card));
+    EXPECT_FALSE(card->Badge()->isVisibleTo(card));
+    EXPECT_EQ(card->Bar()->value(), 25);
+    EXPECT_EQ(card->Record().Get_LoadedSize(), 500);
+    EXPECT_EQ(card->Record().Get_TotalSize(), 2000);
+    (void)record;
+}
+
+TEST_F(SceneTransferList, EndsOkFailedAndAfterPause)
+{
+    struct Case {
+        const char *what;
+        bool pauseFirst;
+        bool ok;
+        qint64 loaded;
+        QString badge;
+        int storedResult;
+        qint64 storedLoaded;
+        bool hidden;
+    };
+    const QList<Case> cases = {
+        {"finished: complete", false, true, 5000, QStringLiteral("传输完成"), 2, 10000, true},
+        {"failed", false, false, 5000, QStringLiteral("传输失败"), 3, 4000, false},
+        {"failed early: the size stays at 0", false, false, 600, QStringLiteral("传输失败"), 3, 0, false},
+        {"paused, then the cancelled download ends", true, false, 5000, QStringLiteral("传输暂停"), 5, 4000, false},
+    };
+    int id = 910;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++id;
+        const TransferDataModel record = Started(id);
+        ReloadList();
+        SceneTransferHistory_RowItem *card = CardOf(id);
+        ASSERT_NE(card, nullptr);
+        history->slot_DownloadProgressChanged(id, c.loaded, 10000);
+        if (c.pauseFirst) {
+            Step(1000);
+            card->slot_clicked_btn_row_pause();
+            EXPECT_EQ(Newest(id).Get_ResultType(), 5);
+        }
+        history->slot_ModelFile_Finishedloading(id, c.ok);
+        EXPECT_EQ(card->Badge()->text(), c.badge);
+        EXPECT_EQ(card->isHidden(), c.hidden);
+        EXPECT_EQ(card->StartButton()->isVisibleTo(card), !c.ok);
+        const TransferDataModel stored = Newest(id);
+        EXPECT_EQ(stored.Get_RecordId(), record.Get_RecordId());
+        EXPECT_EQ(stored.Get_ResultType(), c.storedResult);
+        EXPECT_EQ(stored.Get_LoadedSize(), c.storedLoaded);
+        // A later report of the scene no longer reaches the card.
+        emit history->signal_DownloadProgressChanged(id, 1, 10000);
+        EXPECT_FALSE(card->IsProgressShown());
+    }
+}
+
+TEST_F(SceneTransferList, PauseAndStartWithinHalfASecondAreIgnored)
+{
+    Started(931);
+    Started(932);
+    ReloadList();
+    SceneTransferHistory_RowItem *first = CardOf(931);
+    SceneTransferHistory_RowItem *second = CardOf(932);
+    ASSERT_TRUE(first && second);
+    SignalLog cancels(history, &TransferHistory_DataDriver::signal_CancelDownloading);
+
+    first->slot_clicked_btn_row_pause();
+    EXPECT_EQ(first->Record().Get_ResultType(), 5);
+    EXPECT_EQ(cancels.count(), 1);
+    Step(100);
+    second->slot_clicked_btn_row_pause();
+    EXPECT_EQ(second->Record().Get_ResultType(), 0) << "the guard is shared by all cards";
+    Step(399);
+    first->slot_clicked_btn_row_start();
+    EXPECT_EQ(first->Record().Get_ResultType(), 5) << "499 ms after the last";
+    Step(1);
+    second->slot_clicked_btn_row_pause();
+    EXPECT_EQ(second->Record().Get_ResultType(), 5) << "500 ms after the last";
+    EXPECT_EQ(cancels.count(), 2);
+    Step(600);
+    first->slot_clicked_btn_row_start();
+    EXPECT_EQ(first->Record().Get_ResultType(), 1);
+    EXPECT_TRUE(first->PauseButton()->isVisibleTo(first));
+    EXPECT_FALSE(first->StartButton()->isVisibleTo(first));
+    // The resume goes on in the scene's record.
+    EXPECT_EQ(All(931).size(), 1);
+    EXPECT_EQ(Newest(931).Get_ResultType(), 0);
+}
+
+TEST_F(SceneTransferList, DeleteRemovesTheCardAtOnceAndTheRecordStaysDeleted)
+{
+    Started(941);
+    ReloadList();
+    SceneTransferHistory_RowItem *card = CardOf(941);
+    ASSERT_NE(card, nullptr);
+    asker->clear();
+    card->slot_clicked_btn_row_delete();
+    EXPECT_TRUE(asker->texts().isEmpty()) << "no question";
+    EXPECT_TRUE(card->isHidden());
+    Settle();
+    EXPECT_EQ(CardOf(941), nullptr);
+    // The cancelled download's end comes later and changes nothing.
+    history->slot_ModelFile_Finishedloading(941, false);
+    EXPECT_EQ(Newest(941).Get_ResultType(), 6);
+    ReloadList();
+    EXPECT_EQ(CardOf(941), nullptr) << "the record does not come back";
+}
+
+TEST_F(SceneTransferList, LogoutPausesTheShownRunningDownloads)
+{
+    Started(951);
+    Started(952);
+    ReloadList();
+    ASSERT_TRUE(CardOf(951) && CardOf(952));
+    history->slot_DownloadProgressChanged(951, 3000, 9000);
+    emit hub->signal_LogOut();
+    for (int id : {951, 952}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Newest(id).Get_ResultType(), 5);
+        EXPECT_EQ(CardOf(id)->Badge()->text(), QStringLiteral("传输暂停"));
+    }
+    EXPECT_EQ(CardOf(951)->Record().Get_LoadedSize(), 3000) << "stored with the sizes it reached";
+}
+
+TEST_F(SceneTransferList, AResumedAndARepeatedDownloadEndTheirOwnRecord)
+{
+    // Resumed: the same record goes on and ends.
+    const TransferDataModel first = Started(961);
+    history->slot_ModelFile_Finishedloading(961, false);
+    history->AddSceneDownloadRecord(961, 2000);
+    EXPECT_EQ(All(961).size(), 1);
+    history->slot_ModelFile_Finishedloading(961, true);
+    EXPECT_EQ(Newest(961).Get_RecordId(), first.Get_RecordId());
+    EXPECT_EQ(Newest(961).Get_TransferType(), 2);
+
+    // Repeated after it finished: a new record, whose end is its own; the
+    // finished one keeps its type and result.
+    history->AddSceneDownloadRecord(961);
+    const QList<TransferDataModel> records = All(961);
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_NE(records.last().Get_RecordId(), first.Get_RecordId());
+    history->slot_ModelFile_Finishedloading(961, false);
+    const QList<TransferDataModel> after = All(961);
+    EXPECT_EQ(after.first().Get_TransferType(), 2);
+    EXPECT_EQ(after.first().Get_ResultType(), 2);
+    EXPECT_EQ(after.last().Get_TransferType(), 1);
+    EXPECT_EQ(after.last().Get_ResultType(), 3);
+}
+
+} // namespace

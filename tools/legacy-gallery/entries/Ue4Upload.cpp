@@ -1,0 +1,84 @@
+// The UE4 upload tools in the gallery: both tools as the hub makes them (its
+// two slots), their material editor and the two path inputs. Every box the
+// tools put up is printed as a GBK line "box|title|text" before it is shown,
+// for tools/legacy-road.sh; the box itself stays for the user to answer.
+#include "../GalleryRegistry.h"
+
+#include "legacy/upload/WindowUE4UploadTool_MatEdit.h"
+#include "legacy/upload/WindowUE4UploadTool_SelectBatchPathEdit.h"
+#include "legacy/upload/WindowUE4UploadTool_SelectPathLineEdit.h"
+#include "shell/UiDriverManager.h"
+#include "widgets/kit/boxes/MessageAsker.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextCodec>
+
+#include <cstdio>
+
+namespace {
+
+void Print(const QString &line)
+{
+    const QByteArray bytes = QTextCodec::codecForName("GBK")->fromUnicode(line + "\n");
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+void PrintBoxes()
+{
+    MessageAsker::SetAnswerer([](const MessageQuestion &question) {
+        Print("box|" + question.title + "|" + question.text);
+        QMessageBox box(question.icon == MessageQuestion::Information ? QMessageBox::Information
+                                                                      : QMessageBox::Warning,
+                        question.title, question.text);
+        QList<QAbstractButton *> buttons;
+        for (const QString &text : question.buttons)
+            buttons << box.addButton(text, QMessageBox::AcceptRole);
+        box.exec();
+        return int(buttons.indexOf(box.clickedButton()));
+    });
+}
+
+QWidget *Tool(int uiId, void (UiDriverManager::*show)())
+{
+    PrintBoxes();
+    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    (hub->*show)();
+    return hub->GetUi(uiId);
+}
+
+const bool registered =
+    gallery::Register({"WindowUE4UploadTool", "the UE4 mesh upload tool, made and shown by the hub",
+                       [](const QStringList &) {
+                           return Tool(UiDriverManager::UiUE4UploadTool, &UiDriverManager::Slot_ue4_upload_tool_show);
+                       }})
+    && gallery::Register({"WindowUE4UploadMatTool", "the UE4 material upload tool, made and shown by the hub",
+                          [](const QStringList &) {
+                              return Tool(UiDriverManager::UiUE4UploadMatTool,
+                                          &UiDriverManager::Slot_ue4_upload_mat_tool_show);
+                          }})
+    && gallery::Register({"WindowUE4UploadTool_MatEdit", "the mesh tool's material layer editor",
+                          [](const QStringList &) -> QWidget * {
+                              PrintBoxes();
+                              auto *page = new WindowUE4UploadTool_MatEdit(nullptr);
+                              page->resize(567, 400);
+                              return page;
+                          }})
+    && gallery::Register({"WindowUE4UploadTool_SelectPathLineEdit", "a path field for UE4 files",
+                          [](const QStringList &) -> QWidget * {
+                              auto *field = new WindowUE4UploadTool_SelectPathLineEdit(
+                                  QStringLiteral("UE4 Files (*.uasset)"), nullptr);
+                              field->SetLabelText(QStringLiteral("打包后mesh文件"));
+                              field->resize(500, 35);
+                              return field;
+                          }})
+    && gallery::Register({"WindowUE4UploadTool_SelectBatchPathEdit", "the material input's dropped file list",
+                          [](const QStringList &) -> QWidget * {
+                              auto *list = new WindowUE4UploadTool_SelectBatchPathEdit(nullptr);
+                              list->SetFilter(QStringLiteral("UE4 Files (*.uasset)"));
+                              list->resize(400, 160);
+                              return list;
+                          }});
+
+} // namespace

@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# Walks the plan cards and the publishing form from outside the way a person
+# would, under Xvfb against the stand-in platform and the stand-in scene
+# player (set-up as tools/main-road.sh: a private copy of VOQVR in a fresh
+# HOME, xdotool for real X input, voq-screenshot for pictures):
+#   sign in as demo/demo123 -> a second start "/external frandle 1#502" shows
+#   the user centre's plan cards of project 502 -> each plan's configuration
+#   arrives in the tool's cache -> "已下载素材" of the slow plan downloads its
+#   materials one at a time while another plan's button is refused -> the
+#   plan's own materials -> "打开" on a plan with package and configuration
+#   reaches the stand-in player. (The publishing form is not walked here yet;
+#   its tests are in tests/usercenter/projects/.)
+# Starts the stand-in player: do not run beside another script that does.
+# Exits non-zero at the first step that fails. Pictures stay in $VOQ_ROAD_DIR.
+#
+#   bash tools/plan-road.sh
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${VOQ_BUILD_DIR:-$root/build}"
+
+if [ -z "${VOQ_ROAD_INSIDE_X:-}" ]; then
+  bash "$root/tools/setup.sh"
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim player-sim voq-screenshot
+  out="${VOQ_ROAD_DIR:-$(mktemp -d /tmp/plan-road.XXXXXX)}"
+  mkdir -p "$out"
+  exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
+    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
+fi
+
+# ----- inside the X server -----
+out="$VOQ_ROAD_DIR"
+work="$(mktemp -d)"
+app="$build/VOQVR-plan-road-$$"
+cp "$build/VOQVR" "$app"
+sim_pid="" app_pid="" tray_pid=""
+our_players() {  # the players this run's program started: they carry its HOME
+  local p
+  for p in $(pgrep 'Nimbrel' 2>/dev/null || true); do
+    tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qx "HOME=$work/home" && echo "$p"
+  done
+  return 0
+}
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  for p in $(our_players); do kill "$p" 2>/dev/null || true; done
+  [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null || true
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+  rm -f "$app"
+}
+trap cleanup EXIT
+fail() {
+  echo "plan-road: FAILED: $*" >&2
+  "$build/voq-screenshot" "$out/failed.png" 0 0 1366 768 2>/dev/null || true
+  find "$HOME" -type f > "$out/home-files.txt" 2>/dev/null || true
+  cp "$work/app.log" "$work/player.log" "$work/second.log" "$out/" 2>/dev/null || true
+  applog > "$out/voqvr-log.txt" 2>/dev/null || true
+  echo "plan-road: pictures and logs in $out; the program's log ends:" >&2
+  applog | tail -n 30 >&2 2>/dev/null || true
+  exit 1
+}
+step() { echo "plan-road: $*"; }
+shot() { "$build/voq-screenshot" "$@" || fail "no screenshot $1"; }
+applog() {  # the program's own log files, decoded from GBK
+  find "$HOME" -path '*VOQVR_Data*' -name '*.txt' -path '*log*' -print0 2>/dev/null | xargs -0 -r cat | iconv -f GBK -t UTF-8 -c
+}
+
+# shellcheck source=tools/xsession.sh
+. "$root/tools/xsession.sh"
+xs_start_sim
+xs_prepare_env "[ports]" "player=$(xs_free_port)" "frandle=$(xs_free_port)" "frandle_player=$(xs_free_port)"
+players="$work/player.log"
+printf 'log=%s\n' "$players" > "$work/player.switches"
+export VOQ_PLAYER_SIM_SWITCHES="$work/player.switches" VOQ_PLAYER_SIM="$build/tools/player-sim/player-sim"
+
+trayer --edge top --align right --widthtype request --height 24 --SetDockType true > "$work/trayer.log" 2>&1 &
+tray_pid=$!
+sleep 0.5
+
+# ----- 1. sign in -----
+xs_start_app
+form_click() { xdotool mousemove --sync $((wx + 825 + $1)) $((wy + 245 + $2)) click 1; sleep 0.3; }
+form_click 150 110
+xdotool key ctrl+a BackSpace
+xdotool type --delay 30 'demo'
+form_click 150 173
+xdotool type --delay 30 'demo123'
+xdotool key Return
+main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
+[ -n "$main" ] || fail "the main window did not show after signing in"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+mx=$X; my=$Y
+step "signed in; main window at $mx,$my"
+sleep 2
+
+# ----- 2. a second start shows project 502's plans -----
+# What a second start "VOQVR /external frandle 1#502" hands the running copy
+# (the twins' datagram, GBK, to both twins ports): the road's copy runs under
+# another file name, which a second copy does not count as the program.
+python3 - "$VOQVR_TWINS_PORTS" <<'PY'
+import socket, sys
+text = "show cmd from twins call|/external|frandle|1#502".encode("gbk")
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+for port in sys.argv[1].split(","):
+    s.sendto(text, ("127.0.0.1", int(port)))
+PY
+step "the second start's command /external frandle 1#502 sent"
+config_of() {  # plan name -> its configuration file in the tool's cache
+  find "$HOME" -path "*/1001/502_别墅方案/$1/$1.json" 2>/dev/null | head -1
+}
+for _ in $(seq 1 100); do
+  [ -n "$(config_of 书房方案)" ] && [ -n "$(config_of 客房方案)" ] && break
+  sleep 0.1
+done
+[ -n "$(config_of 书房方案)" ] || fail "the configuration of 书房方案 did not arrive in the tool's cache"
+[ -n "$(config_of 客房方案)" ] || fail "the configuration of 客房方案 did not arrive in the tool's cache"
+[ -z "$(config_of 储物间方案)" ] || fail "储物间方案 has a configuration file though the server names none"
+cache="$(dirname "$(dirname "$(config_of 书房方案)")")"
+step "configurations in $cache"
+sleep 2
+shot "$out/01-plans.png" "$mx" "$my" 1130 760
+step "plan cards shown ($out/01-plans.png)"
+
+# Card i's picture starts at (37 + 216 i, 114) in the window; its material
+# button sits 118,121 into it, its "打开" 31,122, its tick box 13,11.
+card_click() {  # card dx dy
+  local x=$((mx + 37 + 216 * $1 + $2)) y=$((my + 114 + $3))
+  xdotool mousemove --sync $((x - 5)) $((y - 5)); sleep 0.2
+  xdotool mousemove --sync "$x" "$y"; sleep 0.3
+  xdotool click 1; sleep 0.3
+}
+logged() {  # text -> the program logged it
+  { cat "$work/app.log"; applog; } 2>/dev/null | grep -q -- "$1"
+}
+material() {  # id -> its file in the tool's resource folders
+  find "$HOME" -path '*resourceLib*' -name "$1.zip" 2>/dev/null | head -1
+}
+
+# ----- 3. the slow plan's materials, another plan refused meanwhile -----
+card_click 2 118 121
+step "clicked 已下载素材 on 客房方案 (materials 16 and 19, 19 slow)"
+sleep 1.5
+shot "$out/02-downloading.png" $((mx + 469)) $((my + 114)) 173 138
+card_click 0 118 121
+step "clicked 已下载素材 on 书房方案 while 客房方案 downloads"
+sleep 0.5
+shot "$out/02-refused.png" $((mx + 37)) $((my + 114)) 173 138
+[ -z "$(material 15)" ] || fail "material 15 of 书房方案 came while 客房方案 downloaded"
+for _ in $(seq 1 150); do [ -n "$(material 19)" ] && break; sleep 0.1; done
+[ -n "$(material 16)" ] && [ -n "$(material 19)" ] || fail "materials 16 and 19 of 客房方案 did not arrive"
+sleep 1
+shot "$out/03-downloaded.png" $((mx + 469)) $((my + 114)) 173 138
+step "客房方案's materials arrived one at a time ($out/03-downloaded.png)"
+
+# ----- 4. the first plan's own material, then open it -----
+card_click 0 118 121
+for _ in $(seq 1 100); do [ -n "$(material 15)" ] && break; sleep 0.1; done
+[ -n "$(material 15)" ] || fail "material 15 of 书房方案 did not arrive"
+step "书房方案's material arrived"
+: > "$cache/502.pak"
+sleep 1
+shot "$out/04-complete.png" "$mx" "$my" 1130 760
+card_click 0 31 122
+step "clicked 打开 on 书房方案"
+for _ in $(seq 1 100); do
+  [ -n "$(our_players)" ] && [ -f "$players" ] && iconv -f GBK -t UTF-8 -c "$players" | grep -q "书房方案" && break
+  sleep 0.2
+done
+[ -n "$(our_players)" ] || fail "the stand-in player did not start"
+iconv -f GBK -t UTF-8 -c "$players" | grep -q "书房方案" || fail "the stand-in player got no load of 书房方案"
+step "the stand-in player got the plan 书房方案"
+sleep 1
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+sleep 0.5
+
+step "done: configurations fetched, materials downloaded one plan at a time, the plan opened in the stand-in player (pictures in $out)"

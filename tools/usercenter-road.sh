@@ -1,0 +1,240 @@
+#!/usr/bin/env bash
+# Walks the user centre's scene library ("下载场景库") from outside the way a
+# person would, under Xvfb against the stand-in platform and the stand-in
+# scene player (same set-up as tools/main-road.sh: a private copy of VOQVR in a
+# fresh HOME, xdotool for real X input, voq-screenshot for pictures):
+#   sign in -> "下载" on scene 1 in the library (its package trickles in) ->
+#   the user centre opens on "正在下载" with the card -> pause ("传输暂停",
+#   stored paused) -> start (resumed with a byte range) -> the download ends
+#   and the scene is installed -> "已下载" lists it -> "打开场景" opens it in
+#   the stand-in player -> a style pill narrows the list and a second click
+#   widens it again -> a download that breaks off reads "传输失败" -> delete
+#   asks, cancel keeps the scene, OK removes it and its package.
+# Starts the stand-in player: do not run it beside another script that does.
+# Exits non-zero with a message at the first step that fails. Pictures taken
+# on the way stay in $VOQ_ROAD_DIR (default: a new temp folder, printed);
+# with VOQ_ROAD_SHOTS=1 the two tabs are also saved to docs/screenshots/.
+#
+#   bash tools/usercenter-road.sh
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${VOQ_BUILD_DIR:-$root/build}"
+
+if [ -z "${VOQ_ROAD_INSIDE_X:-}" ]; then
+  bash "$root/tools/setup.sh"
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim player-sim voq-screenshot
+  out="${VOQ_ROAD_DIR:-$(mktemp -d /tmp/usercenter-road.XXXXXX)}"
+  mkdir -p "$out"
+  exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
+    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
+fi
+
+# ----- inside the X server -----
+out="$VOQ_ROAD_DIR"
+work="$(mktemp -d)"
+app="$build/VOQVR-ucroad-$$"
+cp "$build/VOQVR" "$app"
+sim_pid="" app_pid=""
+our_players() {  # the players this run's program started: they carry its HOME
+  local p
+  for p in $(pgrep 'Nimbrel' 2>/dev/null || true); do
+    { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qx "HOME=$work/home" && echo "$p"
+  done
+  return 0
+}
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  for p in $(our_players); do kill "$p" 2>/dev/null || true; done
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+  rm -f "$app"
+}
+trap cleanup EXIT
+fail() {
+  echo "usercenter-road: FAILED: $*" >&2
+  cp "$work/app.log" "$work/player.log" "$record.live" "$out/" 2>/dev/null || true
+  "$build/voq-screenshot" "$out/failed.png" 0 0 1366 768 >/dev/null 2>&1 || true
+  echo "usercenter-road: pictures and logs in $out; the program's log ends:" >&2
+  tail -n 30 "$work/app.log" >&2 2>/dev/null || true
+  exit 1
+}
+step() { echo "usercenter-road: $*"; }
+shot() { "$build/voq-screenshot" "$@" || fail "no screenshot $1"; }
+wait_for() {  # tenths of a second, what, command...: polls until the command succeeds
+  local n="$1" what="$2"
+  shift 2
+  for _ in $(seq 1 "$n"); do
+    "$@" && return 0
+    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while waiting for: $what"
+    sleep 0.1
+  done
+  fail "$what"
+}
+
+# shellcheck source=tools/xsession.sh
+. "$root/tools/xsession.sh"
+# Scene 1's package comes 64 bytes every 40 ms the first time, so that the
+# card can be paused half-way; its resume and every later request at once.
+xs_start_sim --trickle-package scene_1_v1.voqvr@40
+xs_prepare_env "[ports]" "player=$(xs_free_port)" "frandle=$(xs_free_port)" "frandle_player=$(xs_free_port)"
+players="$work/player.log"
+printf 'log=%s\n' "$players" > "$work/player.switches"
+export VOQ_PLAYER_SIM_SWITCHES="$work/player.switches" VOQ_PLAYER_SIM="$build/tools/player-sim/player-sim"
+store_db="$HOME/VOQVR_Data/u"
+sql() { sqlite3 "$store_db" "$1" 2>/dev/null || true; }
+result_of() { sql "select result_type from my_transfer_history where id=$1 order by record_id desc limit 1"; }
+loaded_bytes() { sql "select total_size from my_transfer_history where id=$1 order by record_id desc limit 1" | cut -d'|' -f1; }
+is_loaded() { [ "$(sql "select count(*) from loaded_scenes where scene_id=$1")" = 1 ]; }
+not_loaded() { ! is_loaded "$1"; }
+result_is() { [ "$(result_of "$1")" = "$2" ]; }
+bytes_over() { local b; b="$(loaded_bytes "$1")"; [ -n "$b" ] && [ "$b" -gt "$2" ]; }
+resumed_with_range() { grep -q '"range":"bytes=[1-9][0-9]*-[0-9]*".*"target":"/static/scenes/scene_1_v1.voqvr"\|"target":"/static/scenes/scene_1_v1.voqvr".*"range":"bytes=[1-9]' "$record.live" 2>/dev/null; }
+
+# ----- 1. sign in -----
+xs_start_app
+form_click() { xdotool mousemove --sync $((wx + 825 + $1)) $((wy + 245 + $2)) click 1; sleep 0.3; }
+form_click 150 110
+xdotool key ctrl+a BackSpace
+xdotool type --delay 30 'demo'
+form_click 150 173
+xdotool type --delay 30 'demo123'
+xdotool key Return
+main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
+[ -n "$main" ] || fail "the main window did not show after signing in"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+mx=$X; my=$Y
+step "signed in; main window at $mx,$my"
+wait_for 100 "no scene list was asked for" grep -q '"target":"/room/api/room/sceneList' "$record.live"
+sleep 3
+
+# Places in the main window (from its top left corner).
+LIB_TAB="329 36"      # the title bar's scene library tab
+UC_TAB="629 36"       # the title bar's user centre tab
+TAB_LOADED="103 111"  # "已下载(n)" in the user centre
+TAB_LOADING="243 111" # "正在下载(n)"
+click_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)) click 1; sleep "${3:-0.8}"; }
+hover_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)); sleep 0.5; }
+# The first card of a user-centre list: its top left corner; its buttons
+# show under the pointer: pause, start and open at 155,18 from the corner,
+# delete at 124,18.
+UC_CARD_X=43; UC_CARD_Y=307
+OPEN_BTN=155; DELETE_BTN=124
+uc_card_button() {  # x offset of the button in the card -> hovers the first card and clicks that button
+  hover_main $((UC_CARD_X + 80)) $((UC_CARD_Y + 70))
+  click_main $((UC_CARD_X + $1)) $((UC_CARD_Y + 19)) "${2:-0.8}"
+}
+
+# ----- 2. "下载" on scene 1 in the library -----
+lib_card_download() {  # column row: hover the library card, click its button
+  local px=$((56 + $1 * 212)) py=$((315 + $2 * 184))
+  hover_main $((px + 80)) $((py + 70))
+  click_main $((px + 153)) $((py + 20))
+}
+lib_card_download 0 0
+wait_for 100 "scene 1 has no transfer record after 下载" result_is 1 0
+step "scene 1 is downloading (record waiting/running)"
+
+# ----- 3. the user centre opens on the downloading tab -----
+click_main $UC_TAB 1.5
+shot "$out/01-downloading.png" "$mx" "$my" 1130 760
+wait_for 300 "scene 1 did not get 3000 bytes" bytes_over 1 3000
+shot "$out/02-progress.png" "$mx" "$my" 1130 760
+[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-downloading.png" "$mx" "$my" 1130 760 565
+step "the downloading tab shows scene 1 with its bar ($out/02-progress.png)"
+
+# ----- 4. pause, then start -----
+uc_card_button $OPEN_BTN
+wait_for 50 "pause did not store scene 1 paused" result_is 1 5
+shot "$out/03-paused.png" "$mx" "$my" 1130 760
+step "paused: stored result 5 at $(loaded_bytes 1) bytes"
+sleep 0.8
+uc_card_button $OPEN_BTN
+wait_for 100 "start did not resume scene 1 with a byte range" resumed_with_range
+step "started again: the package was asked for with a byte range"
+wait_for 600 "scene 1 was not downloaded and installed" is_loaded 1
+step "scene 1 is downloaded and installed"
+sleep 2
+
+# ----- 5. the downloaded tab, open -----
+click_main $UC_TAB 1.5
+click_main $TAB_LOADED 1.5
+shot "$out/04-downloaded.png" "$mx" "$my" 1130 760
+[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-scenes.png" "$mx" "$my" 1130 760 565
+uc_card_button $OPEN_BTN 2
+for _ in $(seq 1 100); do
+  [ -s "$players" ] && grep -q 'scene_1_v1.pak' "$players" 2>/dev/null && break
+  kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while opening scene 1"
+  sleep 0.2
+done
+grep -q 'scene_1_v1.pak' "$players" 2>/dev/null || fail "the stand-in player got no load of scene 1"
+[ -n "$(our_players)" ] || fail "the stand-in player is not running"
+step "打开场景: the stand-in player got the load command for scene 1"
+# The player's window opened over the corner of the screen: the main window comes back on top.
+xdotool windowraise "$main"
+sleep 1
+
+# ----- 6. a style pill narrows the downloaded list -----
+# "北欧" (style 5): scene 1 ("现代", "简约") leaves the list; a second click
+# brings it back. The card's corner is compared before, during and after.
+STYLE_PILL="182 164"  # "北欧"
+card_crop() { shot "$1" $((mx + UC_CARD_X + 20)) $((my + UC_CARD_Y + 40)) 80 60; }
+hover_main 600 600
+card_crop "$out/05-card-before.png"
+click_main $STYLE_PILL 1.5
+shot "$out/05-style.png" "$mx" "$my" 1130 760
+card_crop "$out/05-card-style.png"
+cmp -s "$out/05-card-before.png" "$out/05-card-style.png" && fail "the style 北欧 kept scene 1 in the list"
+click_main $STYLE_PILL 1.5
+hover_main 600 600
+card_crop "$out/05-card-after.png"
+shot "$out/06-style-off.png" "$mx" "$my" 1130 760
+cmp -s "$out/05-card-before.png" "$out/05-card-after.png" || fail "a second click on 北欧 did not bring scene 1 back"
+step "style 北欧 narrows the downloaded list, a second click widens it ($out/05-style.png)"
+
+# ----- 7. a download that breaks off -----
+curl -s -d name=scene_21_v1.voqvr "http://127.0.0.1:$port/simadmin/break-package" | grep -q true \
+  || fail "the stand-in did not take the broken package"
+click_main $LIB_TAB 2.5
+lib_card_download 0 1
+wait_for 200 "the broken download of scene 21 is not stored failed" result_is 21 3
+click_main $UC_TAB 1.5
+shot "$out/07-failed.png" "$mx" "$my" 1130 760
+step "the broken download reads 传输失败 (stored result 3)"
+
+# ----- 8. delete asks -----
+# The question box (400 x 240 inside a 5-pixel veil, 410 x 250 in all):
+# "取消" at 124,203 and "确定" at 286,203 from its corner.
+delete_box() {  # -> bx, by of the box that delete opens (centred over the main window)
+  uc_card_button $DELETE_BTN 1.5
+  local w found=""
+  for _ in $(seq 1 30); do
+    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$w")"
+      if [ "$WIDTH" = 410 ] && [ "$HEIGHT" = 250 ]; then found=$w; break; fi
+    done
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  [ -n "$found" ] || fail "delete opened no question box"
+  bx=$X; by=$Y
+}
+click_main $TAB_LOADED 1.5
+delete_box
+shot "$out/08-delete-box.png" 0 0 1366 768
+xdotool mousemove --sync $((bx + 124)) $((by + 203)) click 1
+sleep 1
+is_loaded 1 || fail "取消 in the delete box removed scene 1"
+step "delete, 取消: scene 1 stays"
+delete_box
+xdotool mousemove --sync $((bx + 286)) $((by + 203)) click 1
+wait_for 50 "确定 in the delete box did not remove scene 1" not_loaded 1
+[ -z "$(find "$HOME" -name 'scene_1_v1.pak')" ] || fail "the installed package of scene 1 stayed"
+sleep 1
+shot "$out/09-deleted.png" "$mx" "$my" 1130 760
+step "delete, 确定: scene 1 and its package are gone"
+
+step "done (pictures and logs in $out)"

@@ -1,0 +1,465 @@
+#include "usercenter/projects/cards/PageCustomGroupItemsListView_RowItem.h"
+
+#include "app/FileLogger.h"
+#include "app/UserConfig.h"
+#include "app/helpers/ThisImageCommon.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/helpers/ThisWidgetCommon.h"
+#include "data/net/ThisJsonCommon.h"
+#include "data/transfers/AloneDownloaderManager.h"
+#include "data/transfers/AloneDownloaderWithProgress.h"
+#include "data/transfers/UtilityLoopDownloader.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "engine/UE4_Caller.h"
+#include "engine/VRFrandle_Caller.h"
+#include "shell/UiDriverManager.h"
+#include "widgets/kit/boxes/MessageAsker.h"
+#include "widgets/kit/buttons/MyButtonAlphaBack.h"
+#include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/buttons/My_button_Style_B.h"
+#include "widgets/kit/controls/PictureCacheFile.h"
+#include "widgets/kit/labels/Clickable_QLabel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+
+using namespace ThisJsonCommon;
+
+namespace {
+
+const char kFolder[] = ":images/voqvr/plugins/VRFrandle/";
+const char kRedDot[] = ":images/control_common/ic_dot_red.png";
+const char kMaterialKeyPart[] = "FR_MAT_PLAN_";
+const char kProgressStyle[] =
+    "QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;background:rgba(253,253,253,150);"
+    "text-align:center;color:black;font:14px;}"
+    "QProgressBar::chunk {background-image:url(:images/voqvr/item/bg_progress_chunk.png);}";
+const char kProgressPausedStyle[] =
+    "QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;"
+    "background-image:url(:images/voqvr/item/bg_progress.png);text-align:center;color:black;font:14px;}"
+    "QProgressBar::chunk {background-image:url(:images/voqvr/item/bg_progress_chunk_pause.png);}";
+
+UiDriverManager *Hub()
+{
+    return MMSCMibSingleton<UiDriverManager>::instance();
+}
+
+// A tray message of the card, kept in the log too.
+void Tell(const QString &text)
+{
+    LogInfo(QStringLiteral("PageCustomGroupItemsListView_RowItem: ") + text);
+    Hub()->ShowAppTrayMessage(text);
+}
+
+} // namespace
+
+PageCustomGroupItemsListView_RowItem::PageCustomGroupItemsListView_RowItem(QWidget *table, int)
+    : MyProjectListView_RowItem(table)
+{
+    btn_operation->hide();
+    btn_operation_delete->hide();
+
+    btn_choose = new My_button_Style_B(2, this);
+    btn_choose->setImage(QString(kFolder) + "btn_is_check.png");
+    btn_choose->setState(1);
+    btn_choose->move(2, 0);
+    btn_choose->raise();
+    btn_choose->hide();
+
+    btn_operation_FR_item = new My_button(2, this);
+    btn_operation_FR_item->setImage(QString(kFolder) + "btn_delete.png");
+    btn_operation_FR_item->setToolTip(QStringLiteral("删除"));
+    btn_operation_FR_item->move(168 - btn_operation_FR_item->width(), 5);
+    btn_operation_FR_item->raise();
+
+    btn_operation_open_in_NB = new My_button(1, this);
+    btn_operation_open_in_NB->setImage(QString(kFolder) + "btn_open_in_nimbrel.png");
+    btn_operation_open_in_NB->setToolTip(QStringLiteral("在Nimbrel中打开"));
+    btn_operation_open_in_NB->move(5, 133 - btn_operation_open_in_NB->height());
+    btn_operation_open_in_NB->raise();
+
+    btn_operation_open_in_FR = new My_button(1, this);
+    btn_operation_open_in_FR->setImage(QString(kFolder) + "btn_open_in_frandle.png");
+    btn_operation_open_in_FR->setToolTip(QStringLiteral("在Frandle中打开"));
+    btn_operation_open_in_FR->move(168 - btn_operation_open_in_FR->width(), 133 - btn_operation_open_in_FR->height());
+    btn_operation_open_in_FR->raise();
+    btn_operation_open_in_FR->hide();
+
+    btn_down_mat = new MyButtonAlphaBack(this, 1, false);
+    btn_down_mat->setText(QStringLiteral("已下载素材(0/5)"));
+    btn_down_mat->setFixedSize(100, 20);
+    btn_down_mat->move(170 - btn_down_mat->width(), 130 - btn_down_mat->height());
+    btn_down_mat->setHint(kRedDot, 14, 14, -5, -5);
+    SetDownloadingLook(false);
+    btn_down_mat->raise();
+
+    progress_bar = new QProgressBar(this);
+    progress_bar->setMaximum(100);
+    progress_bar->setFixedSize(173, 30);
+    progress_bar->move(2, 103);
+    progress_bar->raise();
+
+    connect(btn_choose, &My_button::clicked, this, &PageCustomGroupItemsListView_RowItem::Slot_btn_choose_clicked);
+    connect(btn_operation_FR_item, &My_button::clicked, this,
+            &PageCustomGroupItemsListView_RowItem::Slot_btn_operation_FR_item_clicked);
+    connect(btn_operation_open_in_FR, &My_button::clicked, this,
+            &PageCustomGroupItemsListView_RowItem::Slot_btn_operation_open_in_FR_clicked);
+    connect(btn_operation_open_in_NB, &My_button::clicked, this,
+            &PageCustomGroupItemsListView_RowItem::Slot_btn_operation_open_in_NB_clicked);
+    connect(btn_down_mat, &MyButtonAlphaBack::clicked, this,
+            &PageCustomGroupItemsListView_RowItem::slot_btn_down_mat_clicked);
+    SetProgressPaused(false);
+}
+
+PageCustomGroupItemsListView_RowItem::~PageCustomGroupItemsListView_RowItem()
+{
+    // The material download belongs to the registry and goes on; only the
+    // card's own loaders go with it.
+    PictureCacheFile::Release(pic_loader);
+    PictureCacheFile::Release(config_loader);
+}
+
+void PageCustomGroupItemsListView_RowItem::SetDownloadingLook(bool downloading)
+{
+    if (downloading) {
+        btn_down_mat->setStyles(".MyButtonAlphaBack{background: rgb(253,253,253);border:1px solid rgb(20,150,185);"
+                                "border-radius: 2px;}",
+                                ".MyButtonAlphaBack{background: rgb(253,253,253 );border:1px solid rgb(20,172,213 );"
+                                "border-radius: 2px;}");
+        btn_down_mat->setTextStyle("color: rgb(20,172,213);font:12px;");
+        return;
+    }
+    btn_down_mat->setStyles(".MyButtonAlphaBack{background: rgb(20,150,185);border:1px solid rgb(20,150,185);"
+                            "border-radius: 2px;}",
+                            ".MyButtonAlphaBack{background: rgb(20,172,213 );border:1px solid rgb(20,172,213 );"
+                            "border-radius: 2px;}");
+    btn_down_mat->setTextStyle("color: rgb(253,253,253);font:12px;");
+}
+
+void PageCustomGroupItemsListView_RowItem::SetProgressPaused(bool paused)
+{
+    progress_bar->setStyleSheet(paused ? kProgressPausedStyle : kProgressStyle);
+}
+
+void PageCustomGroupItemsListView_RowItem::SetChosenExcept(bool chosen, int except_id)
+{
+    if (item_id == except_id)
+        return;
+    btn_choose->setState(chosen ? 2 : 1);
+    is_chosen = chosen;
+    ShowHoverLook(chosen);
+}
+
+QString PageCustomGroupItemsListView_RowItem::ChosenIdText() const
+{
+    return is_chosen ? QString::number(item_id) : QString();
+}
+
+void PageCustomGroupItemsListView_RowItem::ShowHoverLook(bool on)
+{
+    btn_choose->setVisible(on);
+    label_pic->setStyleSheet(on ? "border:2px solid rgb(20,172,213);" : "border:0px solid rgb(255,255,255);");
+}
+
+void PageCustomGroupItemsListView_RowItem::enterEvent(QEvent *)
+{
+    hovered = true;
+    if (!is_chosen)
+        ShowHoverLook(true);
+}
+
+void PageCustomGroupItemsListView_RowItem::leaveEvent(QEvent *)
+{
+    hovered = false;
+    if (!is_chosen)
+        ShowHoverLook(false);
+}
+
+void PageCustomGroupItemsListView_RowItem::Slot_btn_choose_clicked()
+{
+    const bool chosen = btn_choose->state() != 2;
+    btn_choose->setState(chosen ? 2 : 1);
+    is_chosen = chosen;
+    emit signal_item_choose_new(chosen ? item_id : 0);
+}
+
+void PageCustomGroupItemsListView_RowItem::SetItemData(int, ListItemDataModel item)
+{
+    item_id = item.Get_Id();
+    label_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 11, 11));
+    label_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
+    plan_value = item.GetValue();
+    item_text = item.GetJson();
+
+    if (!item_text.empty()) {
+        // A published scene: only its picture.
+        btn_down_mat->hide();
+        progress_bar->hide();
+        btn_operation_FR_item->hide();
+        btn_operation_open_in_NB->hide();
+        Json::Value scene;
+        if (!Parse(item_text, &scene))
+            return;
+        const QString pic = GetString(scene, "pic");
+        if (pic.isEmpty())
+            ShowPicture(QString());
+        else
+            LoadHeadPicture(QString(), pic);
+        return;
+    }
+
+    const int projectId = GetInt(plan_value, "proId");
+    const QString planName = GetString(plan_value, "planName");
+    const QString folder = MMSCMibSingleton<VRFrandle_Caller>::instance()->GetProjectSubDir(
+        projectId, GetString(plan_value, "proName"), planName);
+    if (folder.isEmpty()) {
+        // The names would lead out of the tool's cache folder: the plan has no
+        // configuration file here, and nothing is written for it.
+        config_path.clear();
+        LogWarn(QStringLiteral("PageCustomGroupItemsListView_RowItem: plan %1 names no folder inside the tool's cache")
+                    .arg(item_id));
+    } else {
+        config_path = folder + planName + ".json";
+    }
+    const QString configUrl = GetString(plan_value, "planConfigAddr");
+    if (!config_path.isEmpty() && !QFileInfo(config_path).isFile() && !configUrl.isEmpty())
+        DownloadPlanConfig(configUrl);
+
+    const QString cover = GetString(plan_value, "coverPhotoAddr");
+    if (cover.isEmpty())
+        ShowPicture(QString());
+    else
+        LoadHeadPicture(QString(), cover);
+
+    CheckPlanConfig();
+    progress_bar->hide();
+    CountMaterials();
+
+    if (next_material.value("id").toInt() > 0) {
+        task_key = QString("FR_MAT_PLAN_%1").arg(GetInt(plan_value, "id"));
+        if (MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains(task_key)) {
+            // A download of this plan's materials still runs from an earlier card.
+            is_downloading = true;
+            SetDownloadingLook(true);
+            DownloadNextMaterial();
+        }
+    }
+}
+
+void PageCustomGroupItemsListView_RowItem::LoadHeadPicture(QString names, QString base)
+{
+    const QString url = base + (names.isEmpty() ? QString() : names.split(QLatin1Char(',')).value(0));
+    // An address whose cached copy would lie outside the picture folder shows
+    // the default picture and is not fetched.
+    if (PictureCacheFile::LocalPath(url).isEmpty()) {
+        ShowPicture(QString());
+        return;
+    }
+    PictureCacheFile::ShowOrFetch<MyProjectListView_RowItem>(this, pic_loader, url, &PageCustomGroupItemsListView_RowItem::ShowPicture,
+                                  &PageCustomGroupItemsListView_RowItem::Slot_head_pic_loaded);
+}
+
+void PageCustomGroupItemsListView_RowItem::OnHeadPictureLoaded(QString path)
+{
+    ShowPicture(path);
+    PictureCacheFile::Release(pic_loader);
+}
+
+void PageCustomGroupItemsListView_RowItem::DownloadPlanConfig(const QString &url)
+{
+    if (!config_loader) {
+        const UserConfig config;
+        config_loader = new UtilityLoopDownloader(config.tempImagesDir, config.imagesDir, true, 1, 130);
+        config_loader->setParent(this);
+        connect(config_loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
+                &PageCustomGroupItemsListView_RowItem::Slot_plan_config_loaded);
+    }
+    PictureCacheFile::Fetch(config_loader, url);
+}
+
+void PageCustomGroupItemsListView_RowItem::Slot_plan_config_loaded(QString path)
+{
+    if (!config_path.isEmpty() && !QFileInfo::exists(config_path) && !QFile::copy(path, config_path))
+        LogWarn(QStringLiteral("PageCustomGroupItemsListView_RowItem: the plan file of plan %1 could not be put in place")
+                    .arg(item_id));
+    CheckPlanConfig();
+    PictureCacheFile::Release(config_loader);
+}
+
+bool PageCustomGroupItemsListView_RowItem::CheckPlanConfig()
+{
+    const bool present = MMSCMibSingleton<VRFrandle_Caller>::instance()->GetProjectJsonPath(
+        GetInt(plan_value, "proId"), GetString(plan_value, "planName"));
+    btn_operation_FR_item->setVisible(present);
+    btn_operation_open_in_NB->setVisible(present);
+    return present;
+}
+
+void PageCustomGroupItemsListView_RowItem::CountMaterials()
+{
+    const QString materials = GetString(plan_value, "materials");
+    if (materials.isEmpty()) {
+        next_material.clear();
+        btn_down_mat->hide();
+        progress_bar->hide();
+        return;
+    }
+    int done = 0;
+    int total = 0;
+    MMSCMibSingleton<VRFrandle_Caller>::instance()->BuildProjectMatDownloadList(materials, done, total, next_material);
+    if (total < 1) {
+        btn_down_mat->hide();
+        progress_bar->hide();
+        return;
+    }
+    btn_down_mat->setText(QString("已下载素材(%1/%2)").arg(done).arg(total));
+    btn_down_mat->show();
+    btn_down_mat->raise();
+    if (done == total) {
+        btn_down_mat->setHintHidden(true);
+        progress_bar->hide();
+    }
+}
+
+void PageCustomGroupItemsListView_RowItem::slot_btn_down_mat_clicked()
+{
+    if (is_downloading) {
+        Tell(QStringLiteral("该素材正在下载中..."));
+        return;
+    }
+    if (MMSCMibSingleton<AloneDownloaderManager>::instance()->ContainsKeyPart(kMaterialKeyPart)) {
+        Tell(QStringLiteral("其他方案的素材正在下载中，不支持同时下载多个方案素材，请稍后再试..."));
+        return;
+    }
+    mat_failed_id.clear();
+    mat_failures = 0;
+    is_downloading = true;
+    SetDownloadingLook(true);
+    DownloadNextMaterial();
+}
+
+void PageCustomGroupItemsListView_RowItem::DownloadNextMaterial()
+{
+    if (!mat_loader) {
+        if (next_material.value("id").toUInt() == 0) {
+            is_downloading = false;
+            SetDownloadingLook(false);
+            progress_bar->hide();
+            return;
+        }
+        const QString folder = next_material.value("target_dir");
+        QDir().mkpath(folder);
+        task_key = QString("FR_MAT_PLAN_%1").arg(GetInt(plan_value, "id"));
+        AloneDownloaderManager *registry = MMSCMibSingleton<AloneDownloaderManager>::instance();
+        const bool running = registry->Contains(task_key);
+        mat_loader = registry->GetOrCreate(task_key, folder, folder);
+        connect(mat_loader.data(), &AloneDownloaderWithProgress::Signal_one_file_download_finished, this,
+                &PageCustomGroupItemsListView_RowItem::slot_FileFinishedloading,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        // A download taken over from an earlier card is already on its way.
+        if (!running)
+            mat_loader->StartDownload(next_material.value("id").toInt(), next_material.value("file_url"));
+    }
+    progress_bar->show();
+    progress_bar->raise();
+    mat_loader->SetProgressWidget(progress_bar);
+}
+
+void PageCustomGroupItemsListView_RowItem::slot_FileFinishedloading(int id, bool ok)
+{
+    MMSCMibSingleton<AloneDownloaderManager>::instance()->Remove(task_key);
+    mat_loader = nullptr;
+    if (ok) {
+        mat_failed_id.clear();
+        mat_failures = 0;
+        emit signal_OneMatLoaded();
+        // Counted again here too, so the next step never asks for the file
+        // that just arrived, whoever relays the signal.
+        CountMaterials();
+    } else {
+        const QString failed = QString::number(id);
+        mat_failures = failed == mat_failed_id ? mat_failures + 1 : 1;
+        mat_failed_id = failed;
+        LogWarn(QStringLiteral("PageCustomGroupItemsListView_RowItem: material %1 of plan %2 failed (%3 of %4)")
+                    .arg(failed)
+                    .arg(item_id)
+                    .arg(mat_failures)
+                    .arg(kMaterialTries));
+        if (mat_failures >= kMaterialTries) {
+            StopAfterFailures();
+            return;
+        }
+    }
+    DownloadNextMaterial();
+}
+
+void PageCustomGroupItemsListView_RowItem::StopAfterFailures()
+{
+    // The same file failed every time: the card turns idle with its count, so
+    // the user can try again later, and the other plans may download.
+    is_downloading = false;
+    SetDownloadingLook(false);
+    progress_bar->hide();
+    CountMaterials();
+    Tell(QStringLiteral("素材下载失败，请稍后再试"));
+}
+
+void PageCustomGroupItemsListView_RowItem::slot_OtherPlanOneMatLoad()
+{
+    CountMaterials();
+    if (is_downloading)
+        progress_bar->show();
+}
+
+void PageCustomGroupItemsListView_RowItem::Slot_btn_operation_FR_item_clicked()
+{
+    if (is_downloading) {
+        Tell(QStringLiteral("该方案的素材正在下载中，请等待素材下载完后再删除该方案。"));
+        return;
+    }
+    if (MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiDeleteCustomProject(GetInt(plan_value, "proId"),
+                                                                                GetInt(plan_value, "id")))
+        hide();
+}
+
+bool PageCustomGroupItemsListView_RowItem::ReadyToOpen()
+{
+    if (next_material.value("id").toInt() > 0) {
+        MessageQuestion question;
+        question.icon = MessageQuestion::Question;
+        question.title = QStringLiteral("提醒");
+        question.text = QStringLiteral("该方案有未下载的素材，是否先下载素材?");
+        question.buttons = QStringList{QStringLiteral("Yes"), QStringLiteral("No")};
+        question.escapeButton = 1;
+        if (MessageAsker::Ask(question) == 0) {
+            slot_btn_down_mat_clicked();
+            return false;
+        }
+    }
+    VRFrandle_Caller *tool = MMSCMibSingleton<VRFrandle_Caller>::instance();
+    const int projectId = GetInt(plan_value, "proId");
+    if (!tool->GetProjectPakPath(projectId)) {
+        Tell(QStringLiteral("Frandle场景文件未下载，请返回【自制方案-首页】下载"));
+        return false;
+    }
+    if (!tool->GetProjectJsonPath(projectId, GetString(plan_value, "planName"))) {
+        Tell(QStringLiteral("Frandle场景配置文件正在下载中，请稍后再试"));
+        return false;
+    }
+    return true;
+}
+
+void PageCustomGroupItemsListView_RowItem::Slot_btn_operation_open_in_NB_clicked()
+{
+    if (ReadyToOpen())
+        MMSCMibSingleton<UE4_Caller>::instance()->OpenFRScene(plan_value);
+}
+
+void PageCustomGroupItemsListView_RowItem::Slot_btn_operation_open_in_FR_clicked()
+{
+    if (ReadyToOpen())
+        MMSCMibSingleton<VRFrandle_Caller>::instance()->OpenScene(item_id, plan_value);
+}

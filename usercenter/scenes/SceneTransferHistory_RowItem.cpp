@@ -1,0 +1,390 @@
+#include "usercenter/scenes/SceneTransferHistory_RowItem.h"
+
+#include "app/helpers/ThisImageCommon.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/helpers/ThisWidgetCommon.h"
+#include "data/net/ThisJsonCommon.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "shell/UiDriverManager.h"
+#include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/PictureCacheFile.h"
+
+#include <QDebug>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+enum { Waiting = 0, Running = 1, Finished = 2, Failed = 3, Paused = 5, Deleted = 6 };
+enum { Downloading = 1, Downloaded = 2, Uploading = 3, Uploaded = 4 };
+
+const char kDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
+// The bytes a failed or paused download goes back, so its resume fetches
+// them again.
+const qint64 kResumeOverlap = 1000;
+
+SceneTransferHistory_RowItem::Clock &GuardClock()
+{
+    static SceneTransferHistory_RowItem::Clock clock;
+    return clock;
+}
+
+QDateTime Now()
+{
+    return GuardClock() ? GuardClock()() : QDateTime::currentDateTime();
+}
+
+TransferHistory_DataDriver *Driver()
+{
+    return MMSCMibSingleton<TransferHistory_DataDriver>::instance();
+}
+
+} // namespace
+
+SceneTransferHistory_RowItem::SceneTransferHistory_RowItem(int kind, QWidget *table)
+    : Father_Table_Flow_FastReload_Row(table)
+    , m_table(table)
+    , m_kind(kind)
+{
+    setFixedSize(Width, Height);
+    m_grid = new QGridLayout(this);
+    ThisWidgetCommon::ZeroGridLayout(m_grid);
+    m_grid->setRowStretch(0, 1);
+    m_grid->setRowMinimumHeight(1, 10);
+    m_grid->setRowMinimumHeight(2, 20);
+    m_grid->setRowMinimumHeight(3, 10);
+    m_grid->setColumnStretch(0, 1);
+    m_grid->setColumnMinimumWidth(1, 28);
+
+    m_picture = new QLabel(this);
+    m_picture->setFixedSize(PictureWidth, PictureHeight);
+    ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kDefaultPicture, false, false, false,
+                                     false);
+    m_name = new QLabel(this);
+    m_name->setAlignment(Qt::AlignCenter);
+    m_name->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_name->setStyleSheet("color:rgb(137,150,163);font:14px;");
+    m_spare = new QLabel(this);
+    m_spare->hide();
+    m_grid->addWidget(m_picture, 0, 0, Qt::AlignCenter);
+    m_grid->addWidget(m_name, 2, 0);
+
+    m_badge = new QLabel(this);
+    m_badge->setGeometry(3, 3, 52, 20);
+    m_badge->setAlignment(Qt::AlignCenter);
+    m_badge->setStyleSheet("background:rgb(137,150,163);border:rgb(20,172,213) solid 0px;border-radius:3px;"
+                           "color:rgb(253,253,253);font:12px;");
+    m_badge->setText("    ");
+    m_badge->hide();
+
+    m_bar = new QProgressBar(this);
+    m_bar->setRange(0, 100);
+    m_bar->setGeometry(0, 108, PictureWidth, 30);
+    m_bar->raise();
+    SetBarPaused(false);
+
+    m_delete = new My_button(2, this);
+    m_delete->setImage(":images/voqvr/item/btn_delete.png");
+    m_delete->setToolTip(QStringLiteral("删除"));
+    m_delete->move(163 - 2 * m_delete->width(), 5);
+    m_pause = new My_button(2, this);
+    m_pause->setImage(":images/voqvr/item/btn_pause.png");
+    m_pause->setToolTip(QStringLiteral("暂停"));
+    m_pause->move(168 - m_pause->width(), 5);
+    m_start = new My_button(2, this);
+    m_start->setImage(":images/voqvr/item/btn_begin.png");
+    m_start->setToolTip(QStringLiteral("开始"));
+    m_start->move(168 - m_start->width(), 5);
+    m_delete->raise();
+    m_pause->raise();
+    m_start->raise();
+    m_start->hide();
+
+    connect(this, &ListRowCore::clicked, this, &SceneTransferHistory_RowItem::slot_this_clicked);
+    connect(m_delete, &My_button::clicked, this, &SceneTransferHistory_RowItem::slot_clicked_btn_row_delete);
+    connect(m_pause, &My_button::clicked, this, &SceneTransferHistory_RowItem::slot_clicked_btn_row_pause);
+    connect(m_start, &My_button::clicked, this, &SceneTransferHistory_RowItem::slot_clicked_btn_row_start);
+    UpdateButtons(Waiting);
+}
+
+SceneTransferHistory_RowItem::~SceneTransferHistory_RowItem()
+{
+    if (m_picLoader)
+        m_picLoader->deleteLater();
+}
+
+void SceneTransferHistory_RowItem::SetClock(Clock clock)
+{
+    GuardClock() = std::move(clock);
+}
+
+int SceneTransferHistory_RowItem::Percent(qint64 done, qint64 total)
+{
+    if (total < 1001)
+        return 0;
+    return int(qBound<qint64>(0, done * 100 / total, 100));
+}
+
+void SceneTransferHistory_RowItem::SetBarPaused(bool paused)
+{
+    m_bar->setStyleSheet(QString("QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;"
+                                 "background-image:url(:images/voqvr/item/bg_progress.png);text-align:center;"
+                                 "color:white;font:14px;}QProgressBar::chunk {background-image:url(%1);}")
+                             .arg(paused ? ":images/voqvr/item/bg_progress_chunk_pause.png"
+                                         : ":images/voqvr/item/bg_progress_chunk.png"));
+}
+
+void SceneTransferHistory_RowItem::ShowBadge(const QString &text)
+{
+    m_badge->setText(text);
+    m_badge->show();
+    m_badge->raise();
+}
+
+void SceneTransferHistory_RowItem::ShowProgress(bool show)
+{
+    m_bar->setVisible(show);
+    m_badge->setVisible(!show);
+    if (show)
+        m_bar->raise();
+    else
+        m_badge->raise();
+}
+
+void SceneTransferHistory_RowItem::SetProgress(qint64 done, qint64 total)
+{
+    m_bar->setValue(Percent(done, total));
+}
+
+void SceneTransferHistory_RowItem::SetData(int, TransferDataModel record)
+{
+    m_sceneId = record.Get_Id();
+    m_record = record;
+    m_loaded = record.Get_LoadedSize();
+    ShowProgress(false);
+    switch (record.Get_ResultType()) {
+    case Finished:
+        m_badge->setText(QStringLiteral("传输完成"));
+        break;
+    case Failed:
+        m_badge->setText(QStringLiteral("传输失败"));
+        break;
+    case Paused:
+        m_badge->setText(QStringLiteral("传输暂停"));
+        SetProgress(record.Get_LoadedSize(), record.Get_TotalSize());
+        ShowProgress(true);
+        break;
+    default:
+        m_badge->setText(QStringLiteral("等待开始"));
+        break;
+    }
+    UpdateButtons(record.Get_ResultType());
+    Json::Value scene;
+    if (!ThisJsonCommon::Parse(record.GetExpandJson(), &scene) || !scene.isObject())
+        return;
+    const QString name = ThisJsonCommon::GetString(scene, "name");
+    m_name->setText(ThisStringCommon::ElideChars(name, 0, 11));
+    m_name->setToolTip(ThisWidgetCommon::PlainToolTip(name));
+    m_packageUrl = ThisJsonCommon::GetString(scene, "ue4Uri");
+    const QString pictures = ThisJsonCommon::GetString(scene, "pic");
+    if (!pictures.isEmpty())
+        LoadPicture(pictures, QString());
+}
+
+void SceneTransferHistory_RowItem::UpdateButtons(int result)
+{
+    if (result == -1)
+        result = m_record.Get_ResultType();
+    m_delete->show();
+    switch (result) {
+    case Finished:
+        m_pause->show();
+        m_start->hide();
+        return;
+    case Failed:
+        m_pause->hide();
+        m_start->show();
+        return;
+    case Paused:
+        m_pause->hide();
+        m_start->show();
+        ShowBadge(QStringLiteral("传输暂停"));
+        SetBarPaused(true);
+        return;
+    default:
+        break;
+    }
+    if (m_record.Get_FileType() == 0 && m_record.Get_TransferType() == Downloading) {
+        m_pause->show();
+        m_start->hide();
+        if (!m_progressShown)
+            ShowBadge(QStringLiteral("等待开始"));
+        SetBarPaused(false);
+        return;
+    }
+    m_pause->hide();
+    m_start->show();
+}
+
+void SceneTransferHistory_RowItem::LoadPicture(QString pictures, QString base)
+{
+    PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0),
+                                  &SceneTransferHistory_RowItem::ShowPictureFile,
+                                  &SceneTransferHistory_RowItem::Slot_head_pic_loaded);
+}
+
+void SceneTransferHistory_RowItem::ShowPictureFile(const QString &path)
+{
+    ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, path, false, true, false, true);
+}
+
+void SceneTransferHistory_RowItem::Slot_head_pic_loaded(QString path)
+{
+    ShowPictureFile(path);
+    PictureCacheFile::Release(m_picLoader);
+}
+
+void SceneTransferHistory_RowItem::slot_this_clicked()
+{
+    MMSCMibSingleton<UiDriverManager>::instance()->Slot_ShowFormOnStageLevelByKeyName(
+        QStringLiteral("FormSceneItemDetail"), QStringLiteral("/ReadOnly/") + QString::fromStdString(m_record.GetExpandJson()));
+}
+
+bool SceneTransferHistory_RowItem::IsActive() const
+{
+    const int type = m_record.Get_TransferType();
+    const int result = m_record.Get_ResultType();
+    return (type == Downloading || type == Uploading) && (result == Waiting || result == Running);
+}
+
+void SceneTransferHistory_RowItem::ConnectDriver()
+{
+    const auto unique = Qt::UniqueConnection;
+    connect(Driver(), &TransferHistory_DataDriver::signal_DownloadProgressChanged, this,
+            &SceneTransferHistory_RowItem::slot_RowProgressChanged, unique);
+    connect(Driver(), &TransferHistory_DataDriver::signal_File_Finishedloading, this,
+            &SceneTransferHistory_RowItem::slot_RowFinishedloading, unique);
+}
+
+void SceneTransferHistory_RowItem::DisconnectDriver()
+{
+    disconnect(Driver(), nullptr, this, nullptr);
+}
+
+void SceneTransferHistory_RowItem::slot_RowProgressChanged(int id, qint64 done, qint64 total)
+{
+    if (id != m_sceneId)
+        return;
+    SetProgress(done, total);
+    if (m_record.Get_FileType() == 0) {
+        m_record.Set_TotalSize(total);
+        m_record.Set_LoadedSize(done);
+        m_loaded = done;
+    }
+    if (!m_progressShown) {
+        m_progressShown = true;
+        ShowProgress(true);
+    }
+}
+
+void SceneTransferHistory_RowItem::slot_RowFinishedloading(int id, bool ok)
+{
+    if (id != m_sceneId)
+        return;
+    DisconnectDriver();
+    if (ok) {
+        m_badge->setText(QStringLiteral("传输完成"));
+        m_record.Set_TransferType(m_record.Get_TransferType() == Downloading ? Downloaded : Uploaded);
+        m_record.Set_ResultType(Finished);
+        if (m_record.Get_TransferType() != Downloading)
+            hide();
+        ShowProgress(false);
+    } else {
+        // A pause elsewhere (the logout's, before this list heard of it) has
+        // stored the record paused already: it stays paused, not failed.
+        TransferDataModel stored;
+        if (Driver()->GetTransferRecord(m_record.Get_RecordId(), &stored) && stored.Get_ResultType() == Paused)
+            m_record.Set_ResultType(Paused);
+        if (m_record.Get_ResultType() == Paused) {
+            ShowBadge(QStringLiteral("传输暂停"));
+        } else {
+            ShowBadge(QStringLiteral("传输失败"));
+            m_record.Set_ResultType(Failed);
+        }
+        // Never below 0: the stored size is where the next resume starts.
+        m_loaded = qMax<qint64>(0, m_loaded - kResumeOverlap);
+        m_record.Set_LoadedSize(m_loaded);
+        Driver()->SetDownloadRecordAndSave(m_record.Get_RecordId(), m_record);
+    }
+    UpdateButtons(-1);
+    m_progressShown = false;
+}
+
+bool SceneTransferHistory_RowItem::PassGuard()
+{
+    const QDateTime now = Now();
+    const QDateTime last = Driver()->GetLastOperationTime();
+    if (last.isValid() && last.msecsTo(now) < kGuardMs && last.msecsTo(now) >= 0)
+        return false;
+    Driver()->SetLastOperationTime(now);
+    return true;
+}
+
+void SceneTransferHistory_RowItem::slot_clicked_btn_row_start()
+{
+    qDebug() << "slot_clicked_btn_row_start";
+    if (!PassGuard())
+        return;
+    m_record.Set_ResultType(Running);
+    UpdateButtons(Running);
+    const int type = m_record.Get_TransferType();
+    if (type == Downloading || type == Uploading)
+        ConnectDriver();
+    MMSCMibSingleton<UiDriverManager>::instance()->Slot_ReDownloadSceneFile(m_sceneId, m_packageUrl,
+                                                                           m_record.Get_LoadedSize());
+}
+
+void SceneTransferHistory_RowItem::slot_clicked_btn_row_pause()
+{
+    qDebug() << "slot_clicked_btn_row_pause";
+    if (!PassGuard())
+        return;
+    DoPause();
+}
+
+void SceneTransferHistory_RowItem::slot_row_pause_for_logout()
+{
+    qDebug() << "slot_row_pause_for_logout";
+    DoPause();
+}
+
+void SceneTransferHistory_RowItem::DoPause()
+{
+    const int result = m_record.Get_ResultType();
+    if (result != Waiting && result != Running)
+        return;
+    Driver()->SetTransferResultWithSizes(m_record, Paused);
+    const bool cancel = m_record.Get_FileType() == 0 && m_record.Get_TransferType() == Downloading && IsActive();
+    m_record.Set_ResultType(Paused);
+    UpdateButtons(Paused);
+    if (cancel)
+        Driver()->CancelDownloading(m_sceneId);
+}
+
+void SceneTransferHistory_RowItem::slot_clicked_btn_row_delete()
+{
+    Driver()->SetTransferResult(m_record.Get_RecordId(), Deleted);
+    const bool cancel = m_record.Get_FileType() == 0 && m_record.Get_TransferType() == Downloading && IsActive();
+    m_record.Set_ResultType(Deleted);
+    DisconnectDriver();
+    if (cancel)
+        Driver()->CancelDownloading(m_sceneId);
+    hide();
+    emit Signal_DeleteMe(qint64(reinterpret_cast<quintptr>(this)));
+}
+
+void SceneTransferHistory_RowItem::slot_clicked_mbtn_choose()
+{
+}
