@@ -124,6 +124,7 @@ std::string g_bugReportClientIdentifier = "VOQVR_Client";
 std::string g_frandleSetupSha256 = "5703134ebb12fa6a2767b66b986a9d704634f622e7b557133a531648e898a0df";
 
 std::atomic<int> g_playerListenPort{30003};
+std::atomic<int> g_ue4ProjectPort{10011};
 std::atomic<int> g_frandleListenPort{10088};
 std::atomic<int> g_frandlePlayerPort{10085};
 
@@ -277,6 +278,7 @@ bool LoadFile(const QString &path)
     ReadPort(values, QStringLiteral("ports/player"), g_playerListenPort);
     ReadPort(values, QStringLiteral("ports/frandle"), g_frandleListenPort);
     ReadPort(values, QStringLiteral("ports/frandle_player"), g_frandlePlayerPort);
+    ReadPort(values, QStringLiteral("ports/ue4_project"), g_ue4ProjectPort);
 
     LogInfo("ServerConfig::LoadFile: " + path + " REST=" + QString::fromStdString(HOST_REST));
     return true;
@@ -380,6 +382,16 @@ std::string FrandleSetupSha256()
 void SetFrandleSetupSha256(const std::string &value)
 {
     g_frandleSetupSha256 = value;
+}
+
+int Ue4ProjectPort()
+{
+    return g_ue4ProjectPort.load();
+}
+
+void SetUe4ProjectPort(int port)
+{
+    g_ue4ProjectPort.store(port);
 }
 
 int PlayerListenPort()

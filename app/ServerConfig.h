@@ -132,5 +132,8 @@ int FrandlePlayerPort();
 void SetPlayerListenPort(int port);
 void SetFrandleListenPort(int port);
 void SetFrandlePlayerPort(int port);
+// The loopback port the user's local UE4 project listens on for import notices.
+int Ue4ProjectPort();
+void SetUe4ProjectPort(int port);
 
 } // namespace ServerConfig

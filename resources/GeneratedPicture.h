@@ -33,6 +33,8 @@ std::vector<Picture> UpdaterPictures();
 // The pictures of the three model file kinds (download items, uploads without
 // a picture of their own).
 std::vector<Picture> ModelFilePictures();
+// The download tiles, their import button and the two choosers of the older pages.
+std::vector<Picture> DownloadItemPictures();
 
 // The pictures of the registration and recovery pages and the forgot-password dialog.
 std::vector<Picture> RegisterAndRecoveryPictures();
@@ -45,6 +47,8 @@ std::vector<Picture> ScenePictures();
 
 // The pictures of the main window: notice bubble, tray menu, arrows, avatars.
 std::vector<Picture> MainWindowPictures();
+// The buttons of the older scene detail popups.
+std::vector<Picture> CarriedPictures();
 
 // An animation the generator writes as a GIF: frames drawn one by one and
 // mapped onto a fixed palette (a pixel is opaque or transparent).
@@ -91,6 +95,7 @@ std::vector<Picture> UploadFormPictures();
 std::vector<Picture> Ue4UploadPictures();
 // The pictures of the user centre's scene lists and their tag pills.
 std::vector<Picture> UserCenterScenePictures();
+std::vector<Picture> MyMaterialsPictures();
 
 // The pictures of the older bars and small widgets (keyword box, ticker,
 // category bar, side menu, toggles, login source chooser, placeholder pages,

@@ -135,6 +135,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : UpdaterPictures())
         all.push_back(std::move(p));
+    for (Picture &p : DownloadItemPictures())
+        all.push_back(std::move(p));
     for (Picture &p : ModelFilePictures())
         all.push_back(std::move(p));
     for (Picture &p : RegisterAndRecoveryPictures())
@@ -166,8 +168,14 @@ std::vector<Picture> pictures()
     for (Picture &p : UploadFormPictures())
         all.push_back(std::move(p));
     for (Picture &p : Ue4UploadPictures())
+        all.push_back(std::move(p));
     for (Picture &p : LegacyBarsPictures())
+        all.push_back(std::move(p));
     for (Picture &p : PlanPictures())
+        all.push_back(std::move(p));
+    for (Picture &p : CarriedPictures())
+        all.push_back(std::move(p));
+    for (Picture &p : MyMaterialsPictures())
         all.push_back(std::move(p));
     return all;
 }

@@ -12,7 +12,7 @@
 #include "shell/StagePlaceholderForm.h"
 #include "shell/UiDriverManager.h"
 #include "usercenter/Form360PanoDetail.h"
-#include "usercenter/FormUserShare.h"
+#include "usercenter/projects/forms/FormUserShare.h"
 #include "usercenter/projects/forms/FormUserUploadProjectScene.h"
 #include "usercenter/account/FormUserChangeMobile_B.h"
 #include "usercenter/account/FormUserChangeNick.h"

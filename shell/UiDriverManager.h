@@ -3,6 +3,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "data/session/UiHub.h"
 #include "data/net/StringMap.h"
+#include "data/records/ShowItemDataModel.h"
 
 #include <QMap>
 #include <QMutex>
@@ -479,6 +480,7 @@ public slots:
     void Slot_ue4_upload_tool_show();
     void Slot_ue4_upload_mat_tool_show();
     void Slot_ShowDetailImage(QString _pic_path, QString _name);
+    void Slot_ShowDetailAndDownload(ShowItemDataModel _item);
     void Slot_mini_middle_page_switch(int _type, bool _is_to_index = false);
     void Slot_transfer_history_btn_status_switch(bool _is_show_loading);
     void Slot_main_tmp_page_switch(int _page_id);
@@ -508,6 +510,12 @@ public slots:
     bool IsModelFileLoading(int _id, int _model_type);
     bool VerifyModelDownload(int _model_id, QString &_ret_msg, QString &current_credit);
     bool CheckModelDownloadPermission(int _model_id, int _model_type);
+    // Drops a model file from the loaded-item cache and the local store, then
+    // refreshes the loaded counters.
+    void SetItemState(int _id, int _type);
+    // True when the mouse cursor lies outside the main window's rectangle.
+    bool IsCursorOutsideMainWindow() const;
+    QTimer *DragMonitorTimer() const { return m_dragMonitorTimer; }
     void Slot_ExexuteTest();
     void slot_test_in_test_version();
     void slot_call_main_view_without_login();
@@ -543,7 +551,7 @@ private:
     QString m_roamingDataDir;
     mutable QMutex m_roamingMutex;
     bool m_miniMode = false;
-    QTimer *m_dragMonitorTimer = nullptr;  // created by no running path
+    QTimer *m_dragMonitorTimer = nullptr;  // made by Init
     QMap<int, int> m_modelPageTypes;
     mutable QMutex m_modelPageTypesMutex;
     // Page id to driver name, and driver name to driver.

@@ -21,10 +21,12 @@
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "legacy/collections/ListPageDriver.h"
+#include "legacy/download/FrontLevelWidgetsContainer.h"
 #include "legacy/upload/WindowUE4UploadMatTool.h"
 #include "legacy/upload/WindowUE4UploadTool.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
+#include "store/LocalStoreDataDriver.h"
 #include "shell/MainWindow.h"
 
 #include <QCursor>
@@ -232,21 +234,32 @@ void UiDriverManager::ExitMiniModeIfActive()
         Slot_switch_normal_mini_mode();
 }
 
+// The drag monitor is made on the first drag: its tick looks whether the
+// cursor has left the main window.
 void UiDriverManager::Slot_timer_monitor_drag_start()
 {
-    if (m_dragMonitorTimer)
-        m_dragMonitorTimer->start(100);
+    if (!m_dragMonitorTimer) {
+        m_dragMonitorTimer = new QTimer(this);
+        connect(m_dragMonitorTimer, &QTimer::timeout, this, &UiDriverManager::Slot_timer_monitor_drag_done);
+    }
+    m_dragMonitorTimer->start(100);
+}
+
+bool UiDriverManager::IsCursorOutsideMainWindow() const
+{
+    if (!m_mainWindow)
+        return false;
+    const QRect bounds = m_mainWindow->frameGeometry();
+    const QPoint cursor = QCursor::pos();
+    return cursor.x() < bounds.left() || cursor.x() > bounds.right() + 1 || cursor.y() < bounds.top() ||
+           cursor.y() > bounds.bottom() + 1;
 }
 
 void UiDriverManager::Slot_timer_monitor_drag_done()
 {
     if (!m_mainWindow || !m_dragMonitorTimer)
         return;
-    const QRect bounds = m_mainWindow->frameGeometry();
-    const QPoint cursor = QCursor::pos();
-    const bool outside = cursor.x() < bounds.left() || cursor.x() > bounds.right() + 1 ||
-                         cursor.y() < bounds.top() || cursor.y() > bounds.bottom() + 1;
-    if (!outside)
+    if (!IsCursorOutsideMainWindow())
         return;
     ThisWidgetCommon::RaiseWindow(m_mainWindow, false);
     m_dragMonitorTimer->stop();
@@ -312,8 +325,20 @@ void UiDriverManager::Slot_ShowDetailImage(QString _pic_path, QString _name)
 {
     if (_pic_path.isEmpty())
         LogWarn(QString("%1,ShowDetailImage error").arg(_name));
-    CallLegacyPart(UiFrontLevelContainer, "Slot_ShowDetailImage", "ShowDetailImage", Q_ARG(QString, _pic_path),
+    CallLegacyPart(UiFrontLevelContainer, "Slot_ShowDetailImage", "Slot_LoadDetailImage", Q_ARG(QString, _pic_path),
                    Q_ARG(QString, _name));
+}
+
+void UiDriverManager::Slot_ShowDetailAndDownload(ShowItemDataModel _item)
+{
+    if (_item.Get_BigThumb().isEmpty())
+        LogWarn(QString("model id=%1,ShowDetailAndDownload error!").arg(_item.Get_Id()));
+    auto *layer = qobject_cast<FrontLevelWidgetsContainer *>(GetUi(UiFrontLevelContainer));
+    if (!layer) {
+        LogInfo(QStringLiteral("UiDriverManager::Slot_ShowDetailAndDownload:no front-level layer"));
+        return;
+    }
+    layer->Slot_LoadDetailImageAndDownload(_item);
 }
 
 void UiDriverManager::Slot_mini_middle_page_switch(int _type, bool _is_to_index)
@@ -582,6 +607,14 @@ bool UiDriverManager::IsModelFileLoading(int _id, int)
 bool UiDriverManager::VerifyModelDownload(int _model_id, QString &_ret_msg, QString &current_credit)
 {
     return MMSCMibSingleton<Voq_Item_DataDriver>::instance()->ApiModelDownload(_model_id, _ret_msg, current_credit);
+}
+
+void UiDriverManager::SetItemState(int _id, int)
+{
+    Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+    cache->RemoveLoadedScene(_id);
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->DeleteLoadedModel(_id);
+    cache->UpdateSceneCounts();
 }
 
 bool UiDriverManager::CheckModelDownloadPermission(int _model_id, int _model_type)

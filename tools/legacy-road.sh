@@ -156,7 +156,9 @@ trayer --edge top --align right --widthtype request --height 24 --SetDockType tr
 tray_pid=$!
 sleep 0.5
 
-for steps in "$root"/tools/legacy-road.d/*.sh; do
+# VOQ_LEGACY_STEPS narrows the walk to the step files whose names match it
+# (a glob, e.g. "60-*"), as tools/carried-road.sh does.
+for steps in "$root"/tools/legacy-road.d/${VOQ_LEGACY_STEPS:-*}.sh; do
   [ -e "$steps" ] || continue
   step "${steps##*/}"
   # shellcheck disable=SC1090

@@ -14,8 +14,21 @@
 #include <QMutexLocker>
 #include <QTimerEvent>
 
+#include <atomic>
+
+namespace {
+QString NextTmpTag()
+{
+    // Counted from 1 in every run: a name left by a run that ended during a
+    // download comes round again, and the start of that download removes it.
+    static std::atomic<int> count{0};
+    return QString::number(++count);
+}
+}  // namespace
+
 PicLoopDownLoader::PicLoopDownLoader(int workerCount)
     : m_workerCount(workerCount)
+    , m_tmpTag(NextTmpTag())
 {
     UserConfig config;
     m_tmpFolder = config.tempImagesDir;
@@ -432,7 +445,11 @@ bool PicLoopDownLoader::ResumeFromTmpFile()
 
 QString PicLoopDownLoader::GetTmpPath(QString url)
 {
-    return TransferPaths::JoinInside(m_tmpFolder, ThisUrlCommon::GetUrlFileName(url));
+    // A name that would lead out of the folder stays refused as it is.
+    const QString name = ThisUrlCommon::GetUrlFileName(url);
+    if (TransferPaths::JoinInside(m_tmpFolder, name).isEmpty())
+        return QString();
+    return TransferPaths::JoinInside(m_tmpFolder, name + QLatin1Char('~') + m_tmpTag);
 }
 
 QString PicLoopDownLoader::GetFinalPath(QString url)

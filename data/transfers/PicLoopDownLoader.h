@@ -136,6 +136,10 @@ protected:
     int m_totalFailures = 0;
     QString m_tmpFolder;
     QString m_finalFolder;
+    // Marks this downloader's temporary names: every card has a downloader of
+    // its own over the one temporary folder, and two of them fetching one
+    // picture must not write, move or delete each other's file.
+    const QString m_tmpTag;
 
 private:
     // Starts queued ids now when the loop runs, is awake and has work.

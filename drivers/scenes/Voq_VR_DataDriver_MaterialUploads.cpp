@@ -83,6 +83,11 @@ StringMap Voq_VR_DataDriver::MaterialUploadFields(const StringMap &args)
     fields.insert("click_url", args.value("mat_url"));
     fields.insert("length", args.value("mat_length"));
     fields.insert("width", args.value("mat_width"));
+    // The earlier upload form has one size, sent as length and width alone.
+    if (!args.contains("spec_type")) {
+        fields.insert("attribute", "0");
+        return fields;
+    }
     const QString specType = args.value("spec_type");
     fields.insert("spec_type", specType);
     if (specType == "1") {
@@ -163,7 +168,8 @@ bool Voq_VR_DataDriver::ApiEditMaterial(int groupId, int materialId, const QStri
     if (!SendRestForm(MethodPatch, OneMaterialPath(groupId, materialId), "mat_name=" + PercentEncode(name), &root,
                       nullptr))
         return false;
-    Notify(kCollectionsKey, QString());
+    // The open group's list shows the new name: its id, as the other changes send.
+    Notify(kCollectionsKey, QString::number(groupId));
     emit signal_user_mat_changed(groupId);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "shell/StageLevelWidgetsContainer.h"
 #include "shell/StagePlaceholderForm.h"
 #include "shell/UiDriverManager.h"
+#include "usercenter/projects/forms/FormUserShare.h"
 #include "widgets/kit/avatars/UI_UserAvatar.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "support/DataDirTest.h"
@@ -268,12 +269,12 @@ TEST_F(MainWindowTrayTest, ThePopupOverlayMakesEachFormOnceAndShowsOne)
     // Another key: its form shows alone; the first hears the refresh and ignores it.
     Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserShare", "second");
     QCoreApplication::processEvents();
-    auto *charge = qobject_cast<StagePlaceholderForm *>(overlay->GetForm("FormUserShare"));
+    auto *charge = qobject_cast<FormUserShare *>(overlay->GetForm("FormUserShare"));
     ASSERT_NE(charge, nullptr);
     EXPECT_TRUE(charge->isVisible());
     EXPECT_FALSE(nick->isVisible());
     EXPECT_EQ(nick->lastArguments(), "first");
-    EXPECT_EQ(charge->lastArguments(), "second");
+    EXPECT_EQ(charge->shareIds(), "second");
 
     // Made once; a close hides the overlay and keeps the form.
     emit charge->signal_close_clicked();

@@ -39,7 +39,7 @@ public slots:
     void Reload() { calls << "Reload()"; }
     void ShowTool() { calls << "ShowTool()"; }
     void SetModelFolder(QString text) { calls << "SetModelFolder(" + text + ")"; }
-    void ShowDetailImage(QString path, QString name) { calls << "ShowDetailImage(" + path + "," + name + ")"; }
+    void Slot_LoadDetailImage(QString path, QString name) { calls << "Slot_LoadDetailImage(" + path + "," + name + ")"; }
     void ShowMainMenu() { calls << "ShowMainMenu()"; }
     void SwitchPage(int page) { calls << QString("SwitchPage(%1)").arg(page); }
     void SelectTab(int tab) { calls << QString("SelectTab(%1)").arg(tab); }
@@ -121,7 +121,7 @@ TEST_F(UiDriverManagerLegacyTest, SlotsForwardToTheRegisteredPartAndSkipAMissing
         {"settings window", [](UiDriverManager *h) { h->Slot_user_setting_box_show(); }, 9, {"Reload()"}},
         {"upload model", [](UiDriverManager *h) { h->Slot_user_upload_model_show("D:/m"); }, 11, {"SetModelFolder(D:/m)"}},
                 {"detail picture", [](UiDriverManager *h) { h->Slot_ShowDetailImage("p.jpg", "椅子"); }, 90002,
-         {"ShowDetailImage(p.jpg,椅子)"}},
+         {"Slot_LoadDetailImage(p.jpg,椅子)"}},
         {"mini index", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(314, true); }, 602, {"ShowMainMenu()"}},
         {"mini tasks", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(315); }, 602, {"SwitchPage(1000005)"}},
         {"mini albums", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(316); }, 602, {"SwitchPage(1000006)"}},

@@ -647,6 +647,15 @@ void loadCollectionDemoData(PlatformSim &sim)
     lamp.md5 = "0a1b2c3d4e5f60718293a4b5c6d7e8f9";
     lamp.userId = 1001;
     state.addModel(lamp);
+    // A model whose 3ds Max file no account may download (its SketchUp file it may).
+    SimModel table = lamp;
+    table.id = 8009;
+    table.name = "茶几";
+    table.md5 = "2c3d4e5f60718293a4b5c6d7e8f90112";
+    table.userId = 1003;
+    table.mayMax = false;
+    table.maySkp = true;
+    state.addModel(table);
 
     SimAlbum living;
     living.id = state.nextAlbumId++;

@@ -298,18 +298,45 @@ Json::Value groupJson(const MaterialState &state, const SimMaterialGroup &g)
     j["id"] = g.id;
     j["name"] = g.name;
     j["mat_count"] = Json::UInt(g.items.size());
-    j["cover"] = g.items.empty() ? std::string() : state.materials.at(g.items.front().first).json["file_url"].asString();
+    std::string cover;
+    if (!g.covers.empty()) {
+        for (size_t i = 0; i < g.covers.size(); ++i)
+            cover += (i ? "," : "") + g.covers[i];
+    } else if (!g.items.empty()) {
+        cover = state.materials.at(g.items.front().first).json["file_url"].asString();
+    }
+    j["cover"] = cover;
+    j["state"] = g.locked;
     return j;
 }
 
-void handleMyGroups(PlatformSim &sim, const httplib::Request &, httplib::Response &res, int accountId)
+// The group's cover list as full addresses of this host.
+Json::Value servedGroup(const httplib::Request &req, const MaterialState &state, const SimMaterialGroup &g)
+{
+    Json::Value j = groupJson(state, g);
+    const std::string text = j["cover"].asString();
+    std::string list;
+    size_t start = 0;
+    while (!text.empty() && start <= text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos)
+            comma = text.size();
+        const std::string entry = text.substr(start, comma - start);
+        list += (start ? "," : "") + (entry.empty() ? entry : fullAddress(req, entry));
+        start = comma + 1;
+    }
+    j["cover"] = list;
+    return j;
+}
+
+void handleMyGroups(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, int accountId)
 {
     const MaterialState &state = sim.area<MaterialState>();
     Json::Value body;
     body["results"] = Json::Value(Json::arrayValue);
     unsigned total = 0;
     for (const SimMaterialGroup *g : state.groupsOf(accountId)) {
-        body["results"].append(groupJson(state, *g));
+        body["results"].append(servedGroup(req, state, *g));
         total += unsigned(g->items.size());
     }
     body["mat_count"] = total;

@@ -49,6 +49,10 @@ struct SimMaterialGroup
     int ownerId = 0;
     std::string name;
     std::vector<std::pair<int, bool>> items;  // material id, collected from the centre
+    // The "cover" pictures when set (the group's own choice); otherwise the
+    // first material's picture.
+    std::vector<std::string> covers;
+    bool locked = false;  // "state": the group may be neither renamed nor deleted
 };
 
 struct MaterialState
@@ -94,5 +98,8 @@ Json::Value materialJson(int id, const std::string &name, int ctg, int style, in
 int addMaterial(PlatformSim &sim, const SimMaterial &material);
 // Adds a group of the account and returns its id.
 int addMaterialGroup(PlatformSim &sim, int ownerId, const std::string &name);
+// Six more groups of the demo designer (eight in all): one locked, one with
+// six cover pictures, one with 11 materials of which one is collected.
+void addMyMaterialsDemoGroups(PlatformSim &sim);
 
 } // namespace sim

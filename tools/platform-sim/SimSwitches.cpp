@@ -1,4 +1,5 @@
 #include "platform-sim/SimSwitches.h"
+#include "platform-sim/MaterialState.h"
 #include "platform-sim/UserCenterSceneRoutes.h"
 #include "platform-sim/SessionState.h"
 
@@ -210,6 +211,22 @@ const std::vector<SwitchRow> &rows()
         {{"avatar-upload", "refuse", "the account service refuses every new avatar"},
          [](PlatformSim &sim, const std::string &v) {
              return refuseAccountOperation(sim, v, "user/setUserInfo", R"({"code":500,"errMsg":"上传失败"})");
+         }},
+        {{"material-groups", "grid", "the demo designer has eight material groups (a second page of the group grid)"},
+         [](PlatformSim &sim, const std::string &v) {
+             if (v != "grid")
+                 return false;
+             addMyMaterialsDemoGroups(sim);
+             return true;
+         }},
+        {{"material-upload", "used-up", "the demo designer may upload no further material"},
+         [](PlatformSim &sim, const std::string &v) {
+             if (v != "used-up")
+                 return false;
+             std::lock_guard<std::recursive_mutex> guard(sim.lock());
+             if (SimAccount *a = sim.area<SessionState>().findById(1001))
+                 a->uploadAllowed = false;
+             return true;
          }},
         {{"points-balance", "refuse", "the points balance is answered with \"success\" false"},
          [](PlatformSim &sim, const std::string &v) {

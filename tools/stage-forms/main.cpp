@@ -9,6 +9,7 @@
 #include "data/session/Login_DataDriver.h"
 #include "drivers/settings/QSS_DataDriver.h"
 #include "shell/UiDriverManager.h"
+#include "usercenter/materials/UserCenterPageMat.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -19,7 +20,9 @@ void VoqInitResources();
 // Signs in on both services of the configured platform (servers.ini), runs
 // the session's data loads, shows the overlay window and opens the key with
 // the argument text. --album sets the group whose materials page is open
-// (what an edit of a material reads).
+// (what an edit of a material reads). --page materials puts the user centre's
+// "我的素材库" page under the overlay, shown and reloaded; the key "-" then
+// opens no popup: the page's own buttons open them.
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -27,6 +30,7 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     QString account = "demo", password = "demo123";
     int album = 0;
+    QString underPage;
     while (!args.isEmpty() && args.first().startsWith("--")) {
         const QString option = args.takeFirst();
         if (args.isEmpty()) {
@@ -40,6 +44,8 @@ int main(int argc, char **argv)
             password = value;
         else if (option == "--album")
             album = value.toInt();
+        else if (option == "--page")
+            underPage = value;
         else {
             err << "unknown option " << option << "\n";
             return 2;
@@ -71,7 +77,14 @@ int main(int argc, char **argv)
     MMSCMibSingleton<Cache_DataDriver>::instance()->SetCurrentAlbumId(album);
 
     StageFormsHost host;
+    if (underPage == "materials") {
+        auto *materials = new UserCenterPageMat(&host);
+        materials->setGeometry(host.rect());
+        materials->lower();
+        materials->Refresh();
+    }
     host.show();
-    hub->Slot_ShowFormOnStageLevelByKeyName(args.at(0), args.value(1));
+    if (args.at(0) != "-")
+        hub->Slot_ShowFormOnStageLevelByKeyName(args.at(0), args.value(1));
     return app.exec();
 }

@@ -176,14 +176,14 @@ void SceneLoadedListView_RowItem::SetStatusBadge(int status)
 
 void SceneLoadedListView_RowItem::LoadPicture(QString pictures, QString base)
 {
-    PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0),
-                                  &SceneLoadedListView_RowItem::ShowPictureFile,
-                                  &SceneLoadedListView_RowItem::Slot_head_pic_loaded);
+    PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0), m_picture, PictureWidth,
+                                  PictureHeight, &SceneLoadedListView_RowItem::Slot_head_pic_loaded);
 }
 
 void SceneLoadedListView_RowItem::ShowPictureFile(const QString &path)
 {
-    ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, path, false, true, false, true);
+    // Decoded and scaled off the window's thread; shown when it comes.
+    PictureCacheFile::ShowCovering(m_picture, PictureWidth, PictureHeight, path);
 }
 
 void SceneLoadedListView_RowItem::Slot_head_pic_loaded(QString path)

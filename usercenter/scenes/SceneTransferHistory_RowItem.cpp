@@ -230,14 +230,14 @@ void SceneTransferHistory_RowItem::UpdateButtons(int result)
 
 void SceneTransferHistory_RowItem::LoadPicture(QString pictures, QString base)
 {
-    PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0),
-                                  &SceneTransferHistory_RowItem::ShowPictureFile,
-                                  &SceneTransferHistory_RowItem::Slot_head_pic_loaded);
+    PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0), m_picture, PictureWidth,
+                                  PictureHeight, &SceneTransferHistory_RowItem::Slot_head_pic_loaded);
 }
 
 void SceneTransferHistory_RowItem::ShowPictureFile(const QString &path)
 {
-    ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, path, false, true, false, true);
+    // Decoded and scaled off the window's thread; shown when it comes.
+    PictureCacheFile::ShowCovering(m_picture, PictureWidth, PictureHeight, path);
 }
 
 void SceneTransferHistory_RowItem::Slot_head_pic_loaded(QString path)

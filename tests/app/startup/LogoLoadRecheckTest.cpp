@@ -131,7 +131,8 @@ TEST(LogoLoadRecheck, EachReplyLeadsWhereThePathSays)
         if (c.server == Server::WrongMd5)
             files[0].md5 = UpperMd5("something else");
         if (c.server == Server::CannotStart) {
-            files[0].url = "https://127.0.0.1:1/static/client/update/VOQVR_patch_1.1.7.7.zip";
+            // A scheme the download base refuses: the download cannot start.
+            files[0].url = "ftp://127.0.0.1:1/static/client/update/VOQVR_patch_1.1.7.7.zip";
             files[0].urlSet = true;
         }
         if (c.server != Server::Equal)

@@ -254,11 +254,10 @@ TEST_F(LoopDownloaders, CancellingAQueuedIdAnswersItWithoutCounting)
 TEST_F(LoopDownloaders, UtilityFoldersAndNames)
 {
     sim::putStaticFile(server.sim(), Static("/files/deep/u.png"), "u");
-    const QString tmp = db.DataDir() + "utmp/";
     const QString kept = db.DataDir() + "kept/";
     const QString bare = db.DataDir() + "bare/";
-    UtilityLoopDownloader keep(tmp, kept, true);
-    UtilityLoopDownloader flat(tmp, bare, false);
+    UtilityLoopDownloader keep(db.DataDir() + "utmp-kept/", kept, true);
+    UtilityLoopDownloader flat(db.DataDir() + "utmp-bare/", bare, false);
     Reports rk(&keep), rf(&flat);
     keep.AddUrl(1, Origin() + "/static/files/deep/u.png", false);
     flat.AddUrl(1, Origin() + "/static/files/deep/u.png", false);
@@ -267,6 +266,36 @@ TEST_F(LoopDownloaders, UtilityFoldersAndNames)
     ASSERT_TRUE(WaitUntil([&] { return rk.Answers() > 0 && rf.Answers() > 0; }));
     EXPECT_EQ(FilesBelow(kept), QStringList{"files/deep/u.png"});
     EXPECT_EQ(FilesBelow(bare), QStringList{"u.png"});
+}
+
+TEST_F(LoopDownloaders, CardsFetchingOnePictureOverOneTemporaryFolderAllGetIt)
+{
+    // Every card has a downloader of its own over the one temporary folder;
+    // cards showing the same picture fetch the same address side by side.
+    sim::putStaticFile(server.sim(), Static("/files/same.png"), std::string(64 * 1024, 'p'));
+    const QString shared = db.DataDir() + "utmp-shared/";
+    const QString images = db.DataDir() + "pictures/";
+    std::vector<std::unique_ptr<UtilityLoopDownloader>> cards;
+    std::vector<std::unique_ptr<Reports>> reports;
+    for (int i = 0; i < 6; ++i) {
+        cards.push_back(std::make_unique<UtilityLoopDownloader>(shared, images, true));
+        reports.push_back(std::make_unique<Reports>(cards.back().get()));
+        cards.back()->AddUrl(1, Origin() + "/static/files/same.png", false);
+    }
+    for (auto &card : cards)
+        card->Wake();
+    ASSERT_TRUE(WaitUntil([&] {
+        for (auto &r : reports)
+            if (r->Answers() == 0)
+                return false;
+        return true;
+    }));
+    for (auto &r : reports)
+        EXPECT_EQ(r->succeeded, QList<int>{1});
+    QFile picture(images + "files/same.png");
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(picture.readAll(), QByteArray(64 * 1024, 'p'));
+    EXPECT_TRUE(FilesBelow(shared).isEmpty());  // nothing left behind
 }
 
 TEST_F(LoopDownloaders, AOneTimeDownloaderGoesWhenAllItsWorkIsDone)

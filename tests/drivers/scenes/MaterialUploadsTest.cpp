@@ -250,7 +250,7 @@ TEST_F(MaterialUploads, UpdatesRenamesAndDeletes)
     QMap<QString, QString> detail;
     ASSERT_TRUE(driver->ApiGetMaterialDetail(uploaded, &detail));
     EXPECT_EQ(detail["mat_name"], "A&B #1 100%+");
-    EXPECT_EQ(reloads, (QList<QPair<QString, QString>>{{"UserCenterMatCollectionsListView", ""}}));
+    EXPECT_EQ(reloads, (QList<QPair<QString, QString>>{{"UserCenterMatCollectionsListView", "302"}}));
     EXPECT_EQ(changes, QList<int>({302}));
     EXPECT_FALSE(driver->ApiEditMaterial(303, uploaded, "x"));
 

@@ -258,8 +258,9 @@ void PageCustomGroupItemsListView_RowItem::LoadHeadPicture(QString names, QStrin
         ShowPicture(QString());
         return;
     }
-    PictureCacheFile::ShowOrFetch<MyProjectListView_RowItem>(this, pic_loader, url, &PageCustomGroupItemsListView_RowItem::ShowPicture,
-                                  &PageCustomGroupItemsListView_RowItem::Slot_head_pic_loaded);
+    PictureCacheFile::ShowOrFetch<MyProjectListView_RowItem>(this, pic_loader, url, label_pic, label_pic->width(),
+                                                             label_pic->height(),
+                                                             &PageCustomGroupItemsListView_RowItem::Slot_head_pic_loaded);
 }
 
 void PageCustomGroupItemsListView_RowItem::OnHeadPictureLoaded(QString path)

@@ -1,0 +1,305 @@
+#include "legacy/download/UiDownloadItem_UE4.h"
+
+#include "app/FileLogger.h"
+#include "app/ServerConfig.h"
+#include "app/helpers/ThisFileCommon.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "app/helpers/ThisZipCommon.h"
+#include "data/net/ThisJsonCommon.h"
+#include "data/transfers/TransferPaths.h"
+#include "shell/UiDriverManager.h"
+#include "widgets/kit/buttons/My_button.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QMap>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextCodec>
+#include <QTextStream>
+#include <QUdpSocket>
+
+#include <json/json.h>
+
+#include <thread>
+
+namespace {
+
+UiDriverManager *Hub()
+{
+    return MMSCMibSingleton<UiDriverManager>::instance();
+}
+
+void Tray(const char *text)
+{
+    Hub()->ShowCollectionTrayMessage(QString::fromUtf8(text));
+}
+
+// The archives being imported: a second click on the same package waits for
+// the first import to end instead of working on the same folders.
+QMutex g_runningMutex;
+QSet<QString> g_running;
+
+// The file name up to its first dot.
+QString BaseName(const QString &file)
+{
+    return QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0);
+}
+
+QString FindDescription(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QStringList{QStringLiteral("*.txt")}, QDir::Files | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (!it.fileInfo().isSymLink() && it.fileName() == QLatin1String("desc.txt"))
+            found << it.filePath();
+    }
+    std::sort(found.begin(), found.end());
+    return found.isEmpty() ? QString() : found.first();
+}
+
+} // namespace
+
+UiDownloadItem_UE4::UiDownloadItem_UE4(QWidget *parent) : UiDownloadItem(parent, 3)
+{
+    m_btnImport = new My_button(2, this);
+    m_btnImport->setImage(":/images/voq/mini/btn_user_logout.png");
+    m_btnImport->setHintText(QString::fromUtf8("导入虚拟空间"));
+    m_btnImport->move(5, height() - m_btnImport->height() - 5);
+    m_btnImport->raise();
+    connect(m_btnImport, &My_button::clicked, this, &UiDownloadItem_UE4::slot_btn_add_model_to_ue4_clicked);
+}
+
+void UiDownloadItem_UE4::AfterChangeLoadStatus(bool loaded)
+{
+    UiDownloadItem::AfterChangeLoadStatus(loaded);
+    if (m_btnImport)
+        m_btnImport->setVisible(loaded);
+}
+
+void UiDownloadItem_UE4::slot_btn_add_model_to_ue4_clicked()
+{
+    StartImportThread(Item().Get_Id(), Hub()->GetModelDownloadPathFromUrl(Item().Get_Ue4File()));
+}
+
+void UiDownloadItem_UE4::StartImportThread(int id, const QString &archivePath)
+{
+    {
+        QMutexLocker guard(&g_runningMutex);
+        if (g_running.contains(archivePath)) {
+            Tray("正在导入到虚拟空间,请稍等。");
+            return;
+        }
+        g_running.insert(archivePath);
+    }
+    std::thread([id, archivePath] {
+        ImportIntoProject(id, archivePath);
+        QMutexLocker guard(&g_runningMutex);
+        g_running.remove(archivePath);
+    }).detach();
+}
+
+QString UiDownloadItem_UE4::ProjectSettingsFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/VOQ/VOQ_vr.ini";
+}
+
+QString UiDownloadItem_UE4::ReadContentPath(const QString &settingsFile)
+{
+    if (!QFileInfo(settingsFile).isFile())
+        return QString();
+    QString path = QSettings(settingsFile, QSettings::IniFormat).value("cont_path", QString()).toString();
+    if (path.isEmpty()) {
+        // A file the ini reader does not understand (a byte-order mark before
+        // the key): its first line is the key, "=" and the value.
+        QFile file(settingsFile);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            QTextStream in(&file);
+            in.setCodec("UTF-8");
+            const QString line = in.readLine();
+            if (!line.isNull())
+                path = line.mid(10);
+        }
+    }
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    path.replace(QLatin1String("/Binaries/Win32/"), QLatin1String("/Content/"));
+    return path.trimmed();
+}
+
+QByteArray UiDownloadItem_UE4::NoticeDatagram(const QString &descFile, int type, int classFlag)
+{
+    const QString text =
+        QString("[{\"desc_file\":\"%1\",\"type\":%2},\"class_flag\":%3]").arg(descFile).arg(type).arg(classFlag);
+    return GbkCodec()->fromUnicode(text);
+}
+
+void UiDownloadItem_UE4::ImportIntoProject(int id, const QString &archivePath)
+{
+    Tray("正在导入到虚拟空间,请稍等。");
+    const QFileInfo archive(archivePath);
+    if (archivePath.isEmpty() || !archive.isFile() || archive.suffix().toLower() != QLatin1String("zip"))
+        return;
+
+    // Unpacked beside the archive, into its name up to the first dot, only
+    // inside the download folder.
+    const QString unpackFolder = UnpackFolderOf(archivePath);
+    if (unpackFolder.isEmpty())
+        return;
+    ThisFileCommon::RemoveDirRecursive(unpackFolder, false);
+    QDir().mkpath(unpackFolder);
+    if (!ThisZipCommon().ZipExtract(archivePath.toStdWString().c_str(), (unpackFolder + "/").toStdWString().c_str())) {
+        ThisFileCommon::RemoveDirRecursive(unpackFolder, false);
+        return;
+    }
+
+    const QString descPath = FindDescription(unpackFolder);
+    if (descPath.isEmpty())
+        return;
+    const QString packageFolder = QFileInfo(descPath).absolutePath() + "/";
+    QFile descFile(packageFolder + "desc.txt");
+    if (!descFile.exists())
+        return;
+    if (!descFile.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "Can't open the file!";
+        return;
+    }
+    const QByteArray descBytes = descFile.readAll();
+    descFile.close();
+    qDebug() << GbkCodec()->toUnicode(descBytes);
+
+    const QString contentPath = ReadContentPath(ProjectSettingsFile());
+    if (contentPath.isEmpty()) {
+        // Without the project's Content folder there is nowhere to import to:
+        // nothing is written into the working folder.
+        Tray("没有找到虚拟空间的项目设置(VOQ_vr.ini),导入到虚拟空间失败");
+        return;
+    }
+    const QString content = contentPath.endsWith('/') ? contentPath : contentPath + "/";
+
+    Json::Value doc;
+    Json::Reader reader;
+    if (!reader.parse(descBytes.constData(), descBytes.constData() + descBytes.size(), doc) || !doc.isArray() ||
+        doc.empty() || !doc[0].isObject()) {
+        Tray("模型数据错误,导入到虚拟空间失败,请核查");
+        return;
+    }
+    Json::Value &entry = doc[0];
+    entry["id"] = id;
+    const int type = entry.get("type", 0).isInt() ? entry.get("type", 0).asInt() : 0;
+    const int classFlag = entry.isMember("class_flag") && entry["class_flag"].isInt() ? entry["class_flag"].asInt() : 0;
+
+    const QString relative = QString("%1/%2/%3/").arg(classFlag == 1 ? "voq_materials" : "voq_downloads").arg(type).arg(id);
+    const QString destination = content + relative;
+
+    Json::Value &main = entry[classFlag == 1 ? "material" : "mesh"];
+    if (!main.isObject())
+        main = Json::Value(Json::objectValue);
+    main["id"] = id * 10 + 1;
+    auto text = [](const Json::Value &object, const char *key) {
+        const Json::Value value = object.get(key, Json::Value());
+        return value.isString() ? GbkToQString(value.asString()) : QString();
+    };
+    const QString mainBase = BaseName(text(main, "file"));
+    const QString mainSource = packageFolder + mainBase + ".uasset";
+    const QString mainTarget = destination + mainBase + ".uasset";
+    if (QFileInfo(mainSource).isFile() && QFileInfo(mainTarget).isFile() &&
+        ThisFileCommon::IsSameFile(mainSource, mainTarget)) {
+        Tray("该模型已经在虚拟空间存在了，不再重复导入。");
+        ThisFileCommon::RemoveDirRecursive(packageFolder, false);
+        return;
+    }
+
+    QMap<QString, QString> copies;  // source -> destination, walked in source order
+    auto addAsset = [&](const QString &file) {
+        const QString base = BaseName(file);
+        if (base.isEmpty())
+            return;  // no asset of that name (an empty "icon")
+        copies.insert(packageFolder + base + ".uasset", destination + base + ".uasset");
+    };
+    copies.insert(mainSource, mainTarget);
+    addAsset(text(main, "icon"));
+    QDir().mkpath(destination);
+    if (classFlag == 0) {
+        const Json::Value matData = entry.get("material", Json::Value()).get("mat_data", Json::Value());
+        if (matData.isArray()) {
+            for (const Json::Value &mat : matData) {
+                if (!mat.isObject())
+                    continue;
+                if (!text(mat, "mat_icon").isEmpty())
+                    addAsset(text(mat, "mat_icon"));
+                const Json::Value paths = mat.get("path_list", Json::Value());
+                if (paths.isArray()) {
+                    for (const Json::Value &p : paths) {
+                        if (p.isObject() && !text(p, "mat_path").isEmpty())
+                            addAsset(text(p, "mat_path"));
+                    }
+                }
+            }
+        }
+        if (QFileInfo(packageFolder + "combo_files").isDir())
+            ThisFileCommon::CopyDirRecursive(packageFolder + "combo_files", destination, false, true);
+    }
+    if (!text(entry, "descript").isEmpty())
+        addAsset(text(entry, "descript"));
+    for (const char *list : {"mat", "tex"}) {
+        const Json::Value elements = entry.get(list, Json::Value());
+        if (!elements.isArray())
+            continue;
+        for (const Json::Value &element : elements) {
+            if (!element.isObject())
+                continue;
+            const QString file = text(element, "file");
+            // The whole "file" lies below Content: a ".." or drive segment
+            // would leave it, and such an element is left out.
+            QString below = file;
+            while (below.startsWith(QLatin1Char('/')))
+                below.remove(0, 1);  // "/Materials/M" is below Content, not the root
+            const QString target = TransferPaths::JoinInside(contentPath, below + ".uasset");
+            if (target.isEmpty()) {
+                LogWarn(QString("UiDownloadItem_UE4::ImportIntoProject:refused asset path %1").arg(file));
+                continue;
+            }
+            copies.insert(packageFolder + QFileInfo(file).fileName() + ".uasset", target);
+        }
+    }
+    {
+        QFile tmp(packageFolder + "tmp_desc.txt");
+        if (tmp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            const std::string styled = ThisJsonCommon::StyledBytes(doc);
+            tmp.write(styled.data(), qint64(styled.size()));
+            tmp.close();
+            copies.insert(tmp.fileName(), destination + "desc.txt");
+        }
+    }
+
+    bool failed = false;
+    for (auto it = copies.constBegin(); it != copies.constEnd(); ++it) {
+        QDir().mkpath(QFileInfo(it.value()).absolutePath());
+        const bool existed = QFileInfo::exists(it.value());
+        if (existed || !QFile::copy(it.key(), it.value())) {
+            qDebug() << "copy error:" << it.value();
+            if (!existed)
+                failed = true;
+        }
+    }
+    ThisFileCommon::RemoveDirRecursive(packageFolder, false);
+
+    const QByteArray notice = NoticeDatagram(relative + "desc.txt", type, classFlag);
+    QUdpSocket socket;
+    socket.writeDatagram(notice, QHostAddress(QHostAddress::LocalHost), quint16(ServerConfig::Ue4ProjectPort()));
+    qDebug() << "ue4_Caller::CallMainProcess()=" << GbkCodec()->toUnicode(notice);
+
+    if (failed)
+        Tray("模型数据错误,导入到虚拟空间失败,请核查");
+    else
+        Hub()->ShowCollectionTrayMessage(QString::fromUtf8("成功导入到虚拟空间,类型%1").arg(type));
+}

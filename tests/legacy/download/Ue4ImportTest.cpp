@@ -1,0 +1,189 @@
+// The import of a downloaded UE4 package into the local project: real zips
+// in the download folder, the project's settings file below Documents, a UDP
+// listener on a free loopback port; files, tray texts and datagram bytes.
+#include "legacy/download/UiDownloadItem_UE4.h"
+
+#include "app/ServerConfig.h"
+#include "app/helpers/ThisZipCommon.h"
+#include "shell/SignedInHubTest.h"
+#include "support/SignalLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUdpSocket>
+
+#include <memory>
+
+namespace {
+
+const char *kMeshDesc =
+    R"([{"type":2,"class_flag":0,"mesh":{"file":"/ChairMesh.ChairMesh","icon":"/ChairIcon.ChairIcon"},)"
+    R"("material":{"mat_data":[]},"mat":[{"file":"/Materials/M_Wood"}],"tex":[{"file":"/Textures/T_Wood_D"}]}])";
+
+class Ue4Import : public SignedInHubTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SignedInHubTest::SetUp());
+        content = home.path() + "/Proj/Content";
+        QDir().mkpath(content);
+        WriteSettings("cont_path=" + home.path().toUtf8() + "/Proj/Binaries/Win32/\n");
+        ASSERT_TRUE(listener.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        previousPort = ServerConfig::Ue4ProjectPort();
+        ServerConfig::SetUe4ProjectPort(listener.localPort());
+        bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+    }
+    void TearDown() override
+    {
+        bubbles.reset();
+        ServerConfig::SetUe4ProjectPort(previousPort);
+        SignedInHubTest::TearDown();
+    }
+
+    void WriteSettings(const QByteArray &bytes)
+    {
+        const QString path = UiDownloadItem_UE4::ProjectSettingsFile();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    // A package zip in the download folder: a folder "pkg" with desc.txt and the assets.
+    QString Package(const QString &name, const QByteArray &desc, const QStringList &assets)
+    {
+        const QString staging = home.path() + "/staging/pkg/";
+        QDir(home.path() + "/staging").removeRecursively();
+        QDir().mkpath(staging);
+        auto put = [](const QString &path, const QByteArray &bytes) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        put(staging + "desc.txt", desc);
+        for (const QString &asset : assets)
+            put(staging + asset, "asset " + asset.toUtf8());
+        QDir().mkpath(QFileInfo(root + name).absolutePath());
+        const QString archive = root + name;
+        EXPECT_NE(ThisZipCommon().ZipCompress(QString(home.path() + "/staging/pkg").toStdWString().c_str(), archive.toStdWString().c_str(), true), 0);
+        return archive;
+    }
+
+    QList<QByteArray> Datagrams()
+    {
+        QList<QByteArray> out;
+        while (listener.waitForReadyRead(300)) {
+            while (listener.hasPendingDatagrams()) {
+                QByteArray bytes(int(listener.pendingDatagramSize()), '\0');
+                listener.readDatagram(bytes.data(), bytes.size());
+                out << bytes;
+            }
+        }
+        return out;
+    }
+
+    QString LastBubble() const { return bubbles->count() ? bubbles->last().at(2).toString() : QString(); }
+
+    QString content;
+    QUdpSocket listener;
+    int previousPort = 10011;
+    std::unique_ptr<SignalLog> bubbles;
+};
+
+TEST_F(Ue4Import, AMeshPackageLandsInTheProjectAndIsAnnouncedOnce)
+{
+    const QString archive = Package("123.zip", kMeshDesc,
+                                    {"ChairMesh.uasset", "ChairIcon.uasset", "M_Wood.uasset", "T_Wood_D.uasset"});
+    UiDownloadItem_UE4::ImportIntoProject(123, archive);
+    const QString dest = content + "/voq_downloads/2/123/";
+    for (const QString &file : {dest + "ChairMesh.uasset", dest + "ChairIcon.uasset", dest + "desc.txt",
+                                content + "/Materials/M_Wood.uasset", content + "/Textures/T_Wood_D.uasset"})
+        EXPECT_TRUE(QFileInfo(file).isFile()) << qPrintable(file);
+    QFile desc(dest + "desc.txt");
+    ASSERT_TRUE(desc.open(QIODevice::ReadOnly));
+    const QByteArray text = desc.readAll();
+    EXPECT_TRUE(text.contains("\"id\" : 123")) << text.constData();
+    EXPECT_TRUE(text.contains("\"id\" : 1231")) << text.constData();
+    const QList<QByteArray> datagrams = Datagrams();
+    ASSERT_EQ(datagrams.size(), 1);
+    EXPECT_EQ(datagrams.first(), QByteArray(R"([{"desc_file":"voq_downloads/2/123/desc.txt","type":2},"class_flag":0])"));
+    EXPECT_EQ(LastBubble(), QString::fromUtf8("成功导入到虚拟空间,类型2"));
+    EXPECT_EQ(bubbles->last().at(1).toString(), QString::fromUtf8("Quorvan云设计_我的收藏:"));
+    // The unpacked package is gone again.
+    EXPECT_FALSE(QFileInfo::exists(root + "123/pkg"));
+
+    UiDownloadItem_UE4::ImportIntoProject(123, archive);
+    EXPECT_EQ(LastBubble(), QString::fromUtf8("该模型已经在虚拟空间存在了，不再重复导入。"));
+    EXPECT_TRUE(Datagrams().isEmpty());
+}
+
+TEST_F(Ue4Import, FailuresAndEdgesEndAsTheyShould)
+{
+    const QString escape = QString::fromUtf8(
+        R"([{"type":1,"mesh":{"file":"/M.M"},"mat":[],"tex":[{"file":"/../../Evil"},{"file":"C:/Win/Evil2"}]}])");
+    const struct Case
+    {
+        const char *what;
+        QString name;
+        QByteArray desc;
+        QStringList assets;
+        const char *bubble;    // the last tray text
+        int datagrams;
+        QStringList present;   // below Content
+        QStringList absent;    // below the test's home
+    } cases[] = {
+        {"not a zip", "a.rar", kMeshDesc, {"ChairMesh.uasset"}, "正在导入到虚拟空间,请稍等。", 0, {}, {}},
+        {"upper-case suffix", "B.ZIP", kMeshDesc, {"ChairMesh.uasset", "ChairIcon.uasset", "M_Wood.uasset", "T_Wood_D.uasset"},
+         "成功导入到虚拟空间,类型2", 1, {"voq_downloads/2/77/ChairMesh.uasset"}, {}},
+        {"description not JSON", "c.zip", "not json", {}, "模型数据错误,导入到虚拟空间失败,请核查", 0, {}, {}},
+        {"an asset missing from the package", "d.zip", kMeshDesc, {"ChairMesh.uasset", "ChairIcon.uasset"},
+         "模型数据错误,导入到虚拟空间失败,请核查", 1, {"voq_downloads/2/77/ChairMesh.uasset"}, {}},
+        {"elements leaving Content", "e.zip", escape.toUtf8(), {"M.uasset", "Evil.uasset", "Evil2.uasset"},
+         "成功导入到虚拟空间,类型1", 1, {"voq_downloads/1/77/M.uasset"}, {"Evil.uasset", "Proj/Evil.uasset"}},
+        {"material package", "f.zip",
+         R"([{"type":5,"class_flag":1,"material":{"file":"/Mat.Mat","icon":""}}])", {"Mat.uasset"},
+         "成功导入到虚拟空间,类型5", 1, {"voq_materials/5/77/Mat.uasset", "voq_materials/5/77/desc.txt"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(content).removeRecursively();
+        QDir().mkpath(content);
+        const QString archive = Package(c.name, c.desc, c.assets);
+        bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+        UiDownloadItem_UE4::ImportIntoProject(77, archive);
+        EXPECT_EQ(LastBubble(), QString::fromUtf8(c.bubble));
+        EXPECT_EQ(Datagrams().size(), c.datagrams);
+        for (const QString &file : c.present)
+            EXPECT_TRUE(QFileInfo(content + "/" + file).isFile()) << qPrintable(file);
+        for (const QString &file : c.absent)
+            EXPECT_FALSE(QFileInfo::exists(home.path() + "/" + file)) << qPrintable(file);
+    }
+}
+
+TEST_F(Ue4Import, TheContentPathComesFromTheSettingsFileEvenWithAByteOrderMark)
+{
+    const struct
+    {
+        QByteArray settings;
+        QString expected;
+    } cases[] = {
+        {"cont_path=/p/Proj/Binaries/Win32/\n", "/p/Proj/Content/"},
+        {"\xEF\xBB\xBF" "cont_path=/q/P2/Binaries/Win32/\r\nother=1\n", "/q/P2/Content/"},
+        {"[x]\nnothing=1\n", ""},
+    };
+    for (const auto &c : cases) {
+        WriteSettings(c.settings);
+        EXPECT_EQ(UiDownloadItem_UE4::ReadContentPath(UiDownloadItem_UE4::ProjectSettingsFile()), c.expected);
+    }
+    QFile::remove(UiDownloadItem_UE4::ProjectSettingsFile());
+    EXPECT_EQ(UiDownloadItem_UE4::ReadContentPath(UiDownloadItem_UE4::ProjectSettingsFile()), QString());
+    // Without a project nothing is imported into the working folder.
+    const QString archive = Package("g.zip", kMeshDesc, {"ChairMesh.uasset"});
+    UiDownloadItem_UE4::ImportIntoProject(9, archive);
+    EXPECT_FALSE(QFileInfo::exists("voq_downloads/2/9"));
+    EXPECT_TRUE(Datagrams().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "usercenter/materials/UserCenterMatGroups_ViewTable.h"
+
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "usercenter/materials/UserCenterMatGroups_RowItem.h"
+#include "widgets/lists/FlowLayout.h"
+
+UserCenterMatGroups_ViewTable::UserCenterMatGroups_ViewTable(QWidget *owner) : VRSceneListViewBase_ViewTable(owner)
+{
+}
+
+UserCenterMatGroups_ViewTable::~UserCenterMatGroups_ViewTable()
+{
+    close_loads();
+}
+
+QList<UserCenterMatGroups_RowItem *> UserCenterMatGroups_ViewTable::Cards() const
+{
+    QList<UserCenterMatGroups_RowItem *> cards;
+    for (QWidget *row : row_list()) {
+        if (auto *card = qobject_cast<UserCenterMatGroups_RowItem *>(row))
+            cards << card;
+    }
+    return cards;
+}
+
+void UserCenterMatGroups_ViewTable::LoadPageData()
+{
+    LoadPageOffTable([](QMap<int, ListItemDataModel> &rows, int *pageCount, int page) {
+        Voq_VR_DataDriver *driver = MMSCMibSingleton<Voq_VR_DataDriver>::instance();
+        // A failed request keeps the driver's list; the page is built from it.
+        driver->ApiGetMyMaterialGroups();
+        driver->GetMyMaterialGroupPage(&rows, pageCount, page);
+        if (*pageCount < 1)
+            *pageCount = 1;
+        return true;
+    });
+}
+
+void UserCenterMatGroups_ViewTable::BuildRows()
+{
+    clear_rows();
+    QMap<int, ListItemDataModel> items;
+    {
+        QMutexLocker lock(&m_pageMutex);
+        if (m_currentPage == 1) {
+            ListItemDataModel create;
+            create.Set_Id(0);
+            create.Set_Name(QString());
+            m_items.insert(0, create);
+        }
+        items = m_items;
+    }
+    if (items.isEmpty()) {
+        flow_layout()->addWidget(m_filler);
+        return;
+    }
+    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
+        auto *card = new UserCenterMatGroups_RowItem(this);
+        flow_layout()->addWidget(card);
+        card->SetItemData(it.key(), it.value());
+        {
+            QMutexLocker rowLock(&m_rowMutex);
+            m_rows.append(card);
+        }
+        ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
+        ConnectRowToOwner(card, SIGNAL(signal_album_delete(int)), SLOT(slot_album_delete(int)));
+    }
+    flow_layout()->addWidget(m_filler);
+    emit signals_no_result(items.isEmpty());
+}
