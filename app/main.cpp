@@ -6,10 +6,9 @@
 #include "app/startup/StartupHousekeeping.h"
 #include "app/startup/StartupPreparations.h"
 #include "app/startup/Twins_Process_Caller.h"
+#include "app/startup/WindowStartup.h"
 #include "app/MMSCMibSingleton.h"
 #include "drivers/settings/QSS_DataDriver.h"
-#include "shell/MainWindow.h"
-#include "shell/UiDriverManager.h"
 #include "store/LocalStore.h"
 
 #include <QApplication>
@@ -101,12 +100,11 @@ int main(int argc, char **argv)
 
     // 20. The process-wide singletons, in this order.
     MMSCMibSingleton<AppPaths>::instance();
-    MMSCMibSingleton<UiDriverManager>::instance()->Init();
+    StartUiHub();
     MMSCMibSingleton<QSS_DataDriver>::instance();
 
     // 21. The main window, never deleted.
-    auto *window = new MainWindow(nullptr, startedByAutoStart);
-    window->InitWindow();
+    OpenMainWindow(startedByAutoStart);
 
     // 22. Application font.
     QApplication::setFont(AppStartup::ApplicationFont());

@@ -3,7 +3,7 @@
 #include "app/FileLogger.h"
 #include "engine/ProcessCheckHelper.h"
 #include "platform/ProcessStarter.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QDebug>
 
@@ -11,9 +11,9 @@ namespace {
 
 const char kWindowClass[] = "UnrealWindow";
 
-UiDriverManager *Hub()
+UiHub *Hub()
 {
-    return MMSCMibSingleton<UiDriverManager>::instance();
+    return UiHub::Instance();
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "app/ToolConstants.h"
 #include "data/transfers/Format7zHandler.h"
 #include "data/transfers/TransferPaths.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QDebug>
 #include <QDir>
@@ -20,9 +20,9 @@ namespace {
 const char kPakSuffix[] = ".pak";
 const char kSuccessText[] = "Everything is Ok";
 
-UiDriverManager *Hub()
+UiHub *Hub()
 {
-    return MMSCMibSingleton<UiDriverManager>::instance();
+    return UiHub::Instance();
 }
 
 bool IsPakAddress(const QString &url)
@@ -162,7 +162,7 @@ QString UE4FileHandler::CachedPackageUrl(int sceneId)
 
 void UE4FileHandler::AfterInstall(const QString &url, bool ok, const QString &trace)
 {
-    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    UiHub *hub = UiHub::Instance();
     hub->ShowAppTrayMessage(ok ? QStringLiteral("场景文件安装完毕") : QStringLiteral("场景文件安装失败"), true);
     // Installed or not, the downloaded package goes.
     const QString package = hub->GetUE4SceneFilePathFromUrlInDowmloadDir(url);

@@ -11,7 +11,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
 #include "platform/ProcessTable.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QDateTime>
@@ -29,9 +29,9 @@
 
 namespace {
 
-UiDriverManager *Hub()
+UiHub *Hub()
 {
-    return MMSCMibSingleton<UiDriverManager>::instance();
+    return UiHub::Instance();
 }
 
 QString Text(const std::string &constant)

@@ -19,7 +19,7 @@
 #include "engine/UE4FileHandler.h"
 #include "engine/VRFrandle_Caller.h"
 #include "platform/ProcessStarter.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -36,9 +36,9 @@ const char *const UE4_Caller::kWindowTitleSM4 = "Nimbrel (32-bit, PCD3D_SM4)";
 
 namespace {
 
-UiDriverManager *Hub()
+UiHub *Hub()
 {
-    return MMSCMibSingleton<UiDriverManager>::instance();
+    return UiHub::Instance();
 }
 
 // A scene record to add members to: anything but an object counts as empty.
@@ -78,7 +78,7 @@ Json::Value ScenePackageBody(const Json::Value &scene, const QString &pakPath)
 UE4_Caller::UE4_Caller()
 {
     ResetState();
-    connect(Hub(), &UiDriverManager::signals_ItemDownloadFinished, this,
+    connect(Hub(), &UiHub::signals_ItemDownloadFinished, this,
             &UE4_Caller::Slot_SceneFinishedDownloadToInstall);
     connect(MMSCMibSingleton<Voq_VR_DataDriver>::instance(), &Voq_VR_DataDriver::signal_user_mat_changed, this,
             &UE4_Caller::Slot_RequestUE4ToReLoadUserMat, Qt::QueuedConnection);

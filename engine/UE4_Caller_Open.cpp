@@ -13,7 +13,7 @@
 #include "engine/ScenePlanFiles.h"
 #include "engine/StandardSceneMeshDownloader.h"
 #include "engine/VRFrandle_Caller.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -25,9 +25,9 @@ namespace {
 const int kStepWaitMs = 300;
 const int kAfterLoadWaitMs = 3000;
 
-UiDriverManager *Hub()
+UiHub *Hub()
 {
-    return MMSCMibSingleton<UiDriverManager>::instance();
+    return UiHub::Instance();
 }
 
 const QString kPackageMissing = QStringLiteral("场景文件已不存在，请在客户端的[用户中心-我的场景库]中删除后重新下载");

@@ -16,7 +16,7 @@
 #include "engine/FR_SceneMatDownloader.h"
 #include "engine/ScenePlanFiles.h"
 #include "engine/UtilitySceneMatDownloader.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +30,7 @@ namespace {
 
 QString DownloadDir()
 {
-    return MMSCMibSingleton<UiDriverManager>::instance()->GetModelDownloadDir();
+    return UiHub::Instance()->GetModelDownloadDir();
 }
 
 Voq_VR_DataDriver *Driver()
@@ -204,9 +204,9 @@ bool UE4_Caller::BuildSceneMatTasks(QString configRef)
 
     Json::Value toolMaterials;
     if (ScenePlanFiles::ReadToolPlan(PlanText(FR_PLAN_CONFIG_DIR, name), toolMaterials)) {
-        UiDriverManager::ApiStartLoading();
+        UiHub::ApiStartLoading();
         FR_SceneMatDownloader::FetchMaterials(toolMaterials);
-        UiDriverManager::ApiCloseLoading();
+        UiHub::ApiCloseLoading();
         for (Json::ArrayIndex i = 0; i < toolMaterials.size(); ++i) {
             Json::Value entry = FR_SceneMatDownloader::MaterialEntry(toolMaterials[i]);
             if (!QUrl(GetString(entry, "downloadUrl")).isValid()) {

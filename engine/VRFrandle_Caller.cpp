@@ -13,7 +13,7 @@
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
 #include "platform/Registry.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -40,9 +40,9 @@ const char kProgressStyle[] =
     "QProgressBar{border:1px solid rgb(253,253,253);border-radius:0px;background:rgba(253,253,253,150);"
     "text-align:center;color:rgb(3,3,3);font:10px;}QProgressBar::chunk {background:rgba(255,126,0,150)}";
 
-UiDriverManager *Hub()
+UiHub *Hub()
 {
-    return MMSCMibSingleton<UiDriverManager>::instance();
+    return UiHub::Instance();
 }
 
 QString DownloadDir()
@@ -78,7 +78,7 @@ VRFrandle_Caller::VRFrandle_Caller()
     }
     playerPort = ServerConfig::FrandlePlayerPort();
     ResetState();
-    connect(this, &VRFrandle_Caller::signalInstalledFR, Hub(), &UiDriverManager::Slot_AfterCheckedInstalledVRFrandle,
+    connect(this, &VRFrandle_Caller::signalInstalledFR, Hub(), &UiHub::Slot_AfterCheckedInstalledVRFrandle,
             Qt::QueuedConnection);
     BindListenPort();
 }

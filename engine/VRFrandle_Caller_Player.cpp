@@ -18,7 +18,7 @@
 #include "engine/UE4_Caller.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QDebug>
 #include <QFile>
@@ -40,9 +40,9 @@ const int kPollWaitMs = 300;
 const int kHelloWaitMs = 500;
 const int kStepWaitMs = 800;
 
-UiDriverManager *Hub()
+UiHub *Hub()
 {
-    return MMSCMibSingleton<UiDriverManager>::instance();
+    return UiHub::Instance();
 }
 
 QString Account()

@@ -2,7 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "app/helpers/ThisWidgetCommon.h"
-#include "engine/FormIntroduceFrandleV1.h"
+#include "shell/FormIntroduceFrandleV1.h"
 #include "library/materials/FormMatAddCollection.h"
 #include "library/materials/FormMatItemDetail.h"
 #include "library/materials/FormMatItemDetailAlpha.h"

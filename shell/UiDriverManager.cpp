@@ -15,7 +15,23 @@
 #include <QDebug>
 #include <QSystemTrayIcon>
 
-UiDriverManager::UiDriverManager() = default;
+namespace {
+
+UiHub *MakeHub()
+{
+    return MMSCMibSingleton<UiDriverManager>::instance();
+}
+
+// The engine's first call to UiHub::Instance() creates the hub, as a first
+// MMSCMibSingleton<UiDriverManager>::instance() does.
+[[maybe_unused]] const bool kHubMakerSet = (UiHub::SetMaker(&MakeHub), true);
+
+} // namespace
+
+UiDriverManager::UiDriverManager()
+{
+    Install();
+}
 
 void UiDriverManager::Init()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MMSCMibSingleton.h"
+#include "data/session/UiHub.h"
 #include "data/net/StringMap.h"
 #include "data/records/ShowItemDataModel.h"
 
@@ -40,7 +41,8 @@ class Value;
 // page, to show a popup by key name or to broadcast a reload by key name, and
 // the hub forwards window commands to the main window. One instance, created
 // by start-up before the main window, living until the process ends; GUI
-// thread only, except where a member says otherwise.
+// thread only, except where a member says otherwise. The engine reaches it
+// only through its face, UiHub, which the constructor installs.
 //
 // The members live in several files by subject: the registry, pages, popups,
 // reloads and window forwarding here (UiDriverManager.cpp); the start and end
@@ -49,7 +51,7 @@ class Value;
 // (UiDriverManager_Player.cpp); scene package transfers
 // (UiDriverManager_Downloads.cpp); the thumbnail helper, the SketchUp plug-in
 // folders and what the older pages ask of the hub (UiDriverManager_Legacy.cpp).
-class UiDriverManager : public QObject, public MMSCMibSingleton<UiDriverManager>
+class UiDriverManager : public UiHub, public MMSCMibSingleton<UiDriverManager>
 {
     Q_OBJECT
 
@@ -101,7 +103,7 @@ public:
     // Stores the part under a known id (a later registration replaces the
     // earlier one; a destroyed part is forgotten); pages also go into the
     // page map. Unknown ids change nothing.
-    void RegisterUi(QWidget *ui, int uiId);
+    void RegisterUi(QWidget *ui, int uiId) override;
     // The part registered under any known id, or null.
     QWidget *GetUi(int uiId) const;
     // The page map's entry under the registry lock, or null.
@@ -118,7 +120,7 @@ public:
 
     // UI version counters by key: pages that saw a lower counter reload. The
     // platform login raises "UiVer_Public". A key never raised reads 0.
-    void BumpUiVersion(const QString &key);
+    void BumpUiVersion(const QString &key) override;
     int GetUiVersion(const QString &key) const;
 
     // Main window forwarding; each does nothing while no main window is stored.
@@ -139,7 +141,7 @@ public:
     void ShowLoginScreenNormal();
     // Remembers the login (local 8-bit text) in the user configuration and
     // saves it. Called by the login worker after both services accepted.
-    void SaveLastLogin(const std::string &account, const std::string &password);
+    void SaveLastLogin(const std::string &account, const std::string &password) override;
     // The data loads of a new session, on the login worker thread: touches
     // the drivers and the online-login flag only, never a widget.
     void LoadDataAfterLogin();
@@ -173,7 +175,7 @@ public:
     void ConnectDataDrivers();
     // The process-wide configuration of the client identity (UI id 100000);
     // null before it exists.
-    UserConfig *GetUserConfig() const;
+    UserConfig *GetUserConfig() const override;
     // Ends the session: the pages and drivers hear signal_LogOut, the player
     // logs out, the task queue stops, both sessions are cleared and the VR
     // driver forgets the session's data; any mode but 1 brings the login
@@ -205,31 +207,27 @@ public:
     // Scene packages: the model download folder, the player's scene folder
     // below it, and where a package address lands in each
     // (ScenePackagePaths; "" for an address that names no plain file).
-    QString GetModelDownloadDir() const;
-    QString GetUE4SceneDirInEngineDir() const;
-    QString GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const;
-    QString GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const;
+    QString GetModelDownloadDir() const override;
+    QString GetUE4SceneDirInEngineDir() const override;
+    QString GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const override;
+    QString GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const override;
     // The scene player's executable for a scene's engine version: for "4.8"
     // (or none) the engine copy below the model download folder, for any other
     // the program folder's 4.12 build.
-    QString GetUE4EngineExePath(const QString &ue4Version) const;
+    QString GetUE4EngineExePath(const QString &ue4Version) const override;
     // The 4.8 engine copy's folder below the model download folder.
     QString GetUE4EngineDirPath() const;
 
     // Tray notices: a bubble titled "Nimbrel:" unless silent (then nothing is
     // shown); the general form is passed on to the tray icon's owner.
-    void ShowAppTrayMessage(const QString &msg, bool silent = false);
-    void ShowMessageToTrayIconBubble(int type, const QString &title, const QString &message, const QString &other);
+    void ShowAppTrayMessage(const QString &msg, bool silent = false) override;
+    void ShowMessageToTrayIconBubble(int type, const QString &title, const QString &message, const QString &other) override;
     // The bubble of the user's tasks (uploads, project transfers): type 1,
     // titled "Quorvan云设计_我的任务:".
-    void ShowTaskTrayMessage(const QString &message);
+    void ShowTaskTrayMessage(const QString &message) override;
     // The bubble of the user's collections: type 1, titled "Quorvan云设计_我的收藏:".
     void ShowCollectionTrayMessage(const QString &message);
 
-    // Loading mask from any thread: each emits the signal that reaches the
-    // hub's slot queued, on the GUI thread.
-    static void ApiStartLoading();
-    static void ApiCloseLoading();
 
     // The news window's address of a channel ("" when not stored).
     QString GetHotNewsUrl(int channel);
@@ -240,10 +238,10 @@ public:
 
     // A plan the scene player saved: stored in the user's plans, and the
     // standard plan page reloads ("MyProjectPageStandard", "1").
-    void SaveProjectSceneFromPlayer(const Json::Value &plan);
+    void SaveProjectSceneFromPlayer(const Json::Value &plan) override;
     // The sibling tool's set-up progress goes to the title bar (which places
     // nothing).
-    void SetFrandleDownloadProgressBar(QProgressBar *bar);
+    void SetFrandleDownloadProgressBar(QProgressBar *bar) override;
     // Deletes a plan the scene player saved (its row id, "createTime") from
     // the user's plans and, when that worked, tells the player (or its
     // outbox); the standard plan page reloads and the notice says so. The
@@ -347,16 +345,11 @@ public:
 signals:
     // Connected (queued) to showAutoLogin; nothing emits it.
     void signalAutoLogin();
-    // Emitted first by Logout.
-    void signal_LogOut();
     // Tray balloons asked for on any thread; reach the hub queued. Type 1 is
     // an information icon shown for 5000 ms.
     void signal_ShowMessageToTrayIconBubble(int type, QString _title, QString _msg, QString _other);
     // Task requests to the task queue: code and whether it goes first.
     void signal_data_driver_need_refresh_from_ui(int _ui_code, bool _is_first);
-    // The loading mask asked for on any thread; reach the hub queued.
-    void signal_api_start_loading();
-    void signal_api_close_loading();
     // Broadcast of Slot_GenericReloadUIByKeyName: every page reloads the area
     // the key names ("UserCenterPageAccount/Nick", "TopBar/Avatar", ...).
     void Signal_GenericReloadUIByKeyName(QString key_name, QString json_data);
@@ -364,9 +357,6 @@ signals:
     void Signal_ShowFormOnStageLevelByKeyName(QString key_name, QString str_json_data);
     // A scene download started (its id), or -1: open the transfer list.
     void Signal_NewDownloadingSceneNotice(int);
-    // A scene or model file download has ended; the scene player bridge
-    // installs finished scene packages.
-    void signals_ItemDownloadFinished(int _id, bool _is_ok);
 
     // The older pages: a collected item, the model type chooser, the search
     // count and a common action message (nothing listens to the last).
@@ -389,8 +379,8 @@ public slots:
     void Slot_AvatarClickedToUserAccount();
     // The downloading badge of a scene card: the transfer list of the user centre.
     void Slot_DownloadingItemClickedToTransferHistory();
-    void Slot_ShowFormOnStageLevelByKeyName(QString key_name, QString str_json_data);
-    void Slot_GenericReloadUIByKeyName(QString key_name, QString json_data);
+    void Slot_ShowFormOnStageLevelByKeyName(QString key_name, QString str_json_data) override;
+    void Slot_GenericReloadUIByKeyName(QString key_name, QString json_data) override;
     void Slot_ShowTheCollectionsPopForm(int pageType);
     void Slot_ShowTagsForm(int pageType);
     // Main window forwarding.
@@ -400,20 +390,20 @@ public slots:
     void slot_ShowMessageToTrayIconBubble(int type, QString _title, QString _msg, QString _other);
     // Text notice in the notice bubble (UI id 90003) with the success or the
     // failure icon; nothing happens while no bubble is registered.
-    void Slot_show_msg_notice(QString _msg, bool isStateOk = true);
+    void Slot_show_msg_notice(QString _msg, bool isStateOk = true) override;
     // The same notice 220 pixels to the right, as the user centre, plan,
     // account and material parts show it.
-    void Slot_show_msg_notice_for_mat(QString _msg, bool isStateOk = true);
+    void Slot_show_msg_notice_for_mat(QString _msg, bool isStateOk = true) override;
     // The older mini window: page 316 (albums) shows, and unless flag is set
     // the mini window's middle part opens its album page (1000006); the
     // transfer-history page (1 downloads, 3 uploads) of its bottom part. What
     // is not registered is left alone.
-    void Slot_show_album_page(int flag);
-    void Slot_transfer_history_page_switch(int page);
+    void Slot_show_album_page(int flag) override;
+    void Slot_transfer_history_page_switch(int page) override;
     // The material notice in its picture form: the bubble's limit picture of
     // the kind ("matLimite", "matLimite_VIP", ...; any other text shows the
     // first), 220 pixels to the right.
-    void Slot_show_msg_notice_pic_for_mat(QString _msg);
+    void Slot_show_msg_notice_pic_for_mat(QString _msg) override;
     // The scene limit picture; the argument is not read.
     void Slot_show_msg_notice_pic_for_scene(QString _msg);
     void Slot_hide_msg_notice();
@@ -433,13 +423,13 @@ public slots:
     // and the news window; the legacy pages' answers are only logged.
     void slot_ui_need_refresh_from_data_driver(int _ui_code);
     // Stores the arguments of a code, then queues it.
-    void slot_ui_refresh_request_to_data_driver_args(int _ui_code, StringMap _args, bool _is_first);
+    void slot_ui_refresh_request_to_data_driver_args(int _ui_code, StringMap _args, bool _is_first) override;
     void slot_ui_refresh_request_to_data_driver(int _ui_code, bool _is_first);
     // Code 100 with {"log": text}.
     void slot_up_log_to_remote(QString _log);
     // A new push message: the push toast (UI id 5) refreshes from the push
     // driver and shows it; nothing while no toast is registered.
-    void Slot_push_message_box_show();
+    void Slot_push_message_box_show() override;
 
     // ----- Scene package transfers (UiDriverManager_Downloads.cpp) -----
     // Starts the transfer of a scene package without checks: an installed
@@ -450,7 +440,7 @@ public slots:
     // The end of a package transfer (queued from the file downloader): the
     // scene's states and counts, the downloaded-scene list, then
     // signals_ItemDownloadFinished.
-    void Slot_SkpFile_Finishedloading(int _id, bool _is_result_ok);
+    void Slot_SkpFile_Finishedloading(int _id, bool _is_result_ok) override;
     // The file downloader takes the current model download folder.
     void ChangeSkpDownloaderSavePath();
     // A download report: type 2 (texture) posts 302, any other type 301.
@@ -458,9 +448,9 @@ public slots:
     // The loading mask (UI id 99999) busy with "loading...", or hidden when
     // the last load that showed it has ended; nothing happens while no mask
     // is registered.
-    void Slot_api_start_loading();
+    void Slot_api_start_loading() override;
     void Slot_api_close_loading();
-    void Slot_api_finish_loading(StringMap _args);
+    void Slot_api_finish_loading(StringMap _args) override;
 
     // ----- Scene downloads and notices (UiDriverManager_Downloads.cpp,
     //       UiDriverManager_Notices.cpp) -----
@@ -499,7 +489,7 @@ public slots:
     void slot_external_msg_handler(QString text);
     // After the sibling tool's set-up: runs and clears the outside command a
     // second copy left in tmp.ini ("LastExternalAgrs").
-    void Slot_AfterCheckedInstalledVRFrandle();
+    void Slot_AfterCheckedInstalledVRFrandle() override;
     // The user centre's button for the sibling tool: starts it when it is
     // installed, says so while its set-up downloads, else shows its
     // introduction ("FormIntroduceFrandle").

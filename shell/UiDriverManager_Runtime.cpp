@@ -176,16 +176,6 @@ void UiDriverManager::Slot_api_close_loading()
         mask->slot_turn_on_mask(false, "loading...");
 }
 
-void UiDriverManager::ApiStartLoading()
-{
-    emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_start_loading();
-}
-
-void UiDriverManager::ApiCloseLoading()
-{
-    emit MMSCMibSingleton<UiDriverManager>::instance()->signal_api_close_loading();
-}
-
 QString UiDriverManager::GetModelDownloadDir() const
 {
     return MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();

@@ -8,7 +8,7 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/records/ShowItemDataModel.h"
 #include "data/net/ThisJsonCommon.h"
-#include "legacy/collections/ItemQueryDataModel.h"
+#include "data/records/ItemQueryDataModel.h"
 #include "store/LikePattern.h"
 
 #include <QMutexLocker>

@@ -6,7 +6,7 @@
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "data/transfers/TransferPaths.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QFile>
@@ -183,7 +183,7 @@ QMap<int, ItemDataModel> Cache_DataDriver::GetLoadedScenes()
 
 void Cache_DataDriver::DeleteScenePackageFiles(const QString &storedUri)
 {
-    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    UiHub *hub = UiHub::Instance();
     RemoveInsideFolder(hub->GetUE4SceneDirInEngineDir(), hub->GetUE4SceneFilePathFromUrlInEngineDir(storedUri));
     RemoveInsideFolder(hub->GetModelDownloadDir(), hub->GetUE4SceneFilePathFromUrlInDowmloadDir(storedUri));
 }
@@ -207,7 +207,7 @@ void Cache_DataDriver::LoadLocalScenes(int userId, QList<int> *resume)
     const bool answered = ThisJsonCommon::Parse(reply, &root) && ThisJsonCommon::GetBool(root, "success")
                           && ThisJsonCommon::Member(root, "result").isArray();
     if (answered) {
-        UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+        UiHub *hub = UiHub::Instance();
         const Json::Value &result = root["result"];
         for (Json::ArrayIndex i = 0; i < result.size(); ++i) {
             const Json::Value &element = result[i];
@@ -262,7 +262,7 @@ void Cache_DataDriver::UpdateSceneCounts()
     int loaded = 0;
     int downloading = 0;
     Store()->CountScenes(SessionUserId(), loaded, downloading);
-    MMSCMibSingleton<UiDriverManager>::instance()->Slot_GenericReloadUIByKeyName(
+    UiHub::Instance()->Slot_GenericReloadUIByKeyName(
         "UserCenterPageSceneLib/LoadNum", QString("%1,%2").arg(loaded).arg(downloading));
 }
 

@@ -7,7 +7,7 @@
 #include "app/UserConfig.h"
 #include "platform/OsVersionInfo.h"
 #include "platform/PK_IPANDMAC.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -186,7 +186,7 @@ std::string LastSuitableMac(const std::string *ip)
 CommonDataDriver::CommonDataDriver()
     : QWidget(nullptr)
 {
-    MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, UiId);
+    UiHub::Instance()->RegisterUi(this, UiId);
 }
 
 CommonDataDriver::~CommonDataDriver() = default;

@@ -11,7 +11,7 @@
 #include "data/session/Login_DataDriver.h"
 #include "data/net/MyHttpUploader.h"
 #include "data/net/ThisJsonCommon.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QCoreApplication>
@@ -54,9 +54,9 @@ QString ErrMsg(const Json::Value &root)
     return ThisJsonCommon::ToText(ThisJsonCommon::Member(root, "errMsg"));
 }
 
-UiDriverManager *Hub()
+UiHub *Hub()
 {
-    return MMSCMibSingleton<UiDriverManager>::instance();
+    return UiHub::Instance();
 }
 
 // After a password change: the remembered login, when it is this account's

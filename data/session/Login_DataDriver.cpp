@@ -6,7 +6,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "platform/PK_IPANDMAC.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QDateTime>
@@ -84,7 +84,7 @@ bool Login_DataDriver::DoLogin(const QString &name, const QString &password)
         m_nickname = nickname;
         m_bid = bid;
         MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveLocalLogin(name, password, m_nickname);
-        MMSCMibSingleton<UiDriverManager>::instance()->BumpUiVersion("UiVer_Public");
+        UiHub::Instance()->BumpUiVersion("UiVer_Public");
         APICheckMaterialUpload();
         APIGetBrandInfos();
         return true;

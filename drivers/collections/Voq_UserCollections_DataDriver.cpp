@@ -7,7 +7,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QMutexLocker>
 
@@ -53,8 +53,8 @@ void Voq_UserCollections_DataDriver::Init()
 
 void Voq_UserCollections_DataDriver::ConnectUiSignals()
 {
-    connect(this, &Voq_UserCollections_DataDriver::signal_look_album, MMSCMibSingleton<UiDriverManager>::instance(),
-            &UiDriverManager::Slot_show_album_page, Qt::QueuedConnection);
+    connect(this, &Voq_UserCollections_DataDriver::signal_look_album, UiHub::Instance(),
+            &UiHub::Slot_show_album_page, Qt::QueuedConnection);
 }
 
 // ----- Request envelope ----------------------------------------------------------

@@ -14,7 +14,7 @@
 #include "data/transfers/Format7zHandler.h"
 #include "data/transfers/TransferPaths.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -27,9 +27,9 @@ namespace {
 const char kNoticeFileName[] = "t_max";
 const char kMapLog[] = "Convert3rdMaxPluginNoticeToUploadFileTask: ";
 
-UiDriverManager *Hub()
+UiHub *Hub()
 {
-    return MMSCMibSingleton<UiDriverManager>::instance();
+    return UiHub::Instance();
 }
 
 QString ArchiveExt()

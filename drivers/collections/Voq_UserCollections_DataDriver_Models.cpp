@@ -5,7 +5,7 @@
 #include "app/FileLogger.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QPair>
 
@@ -30,7 +30,7 @@ Cache_DataDriver *Cache()
 void Voq_UserCollections_DataDriver::ReportFailure(const QString &operation, const QString &reply)
 {
     LogFailure(operation, reply);
-    MMSCMibSingleton<UiDriverManager>::instance()->ShowTaskTrayMessage(QStringLiteral("操作失败:") + operation
+    UiHub::Instance()->ShowTaskTrayMessage(QStringLiteral("操作失败:") + operation
                                                                       + QStringLiteral("."));
 }
 

@@ -12,7 +12,7 @@
 #include "data/session/Login_DataDriver.h"
 #include "drivers/projects/Voq_UserProject_Uploader.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -31,9 +31,9 @@ const int kDefaultCategory = 597;
 QMutex g_pickerMutex;
 Voq_UserCollections_DataDriver::FilePicker g_picker;
 
-UiDriverManager *Hub()
+UiHub *Hub()
 {
-    return MMSCMibSingleton<UiDriverManager>::instance();
+    return UiHub::Instance();
 }
 
 TransferHistory_DataDriver *History()
@@ -211,11 +211,11 @@ void Voq_UserCollections_DataDriver::QueueUploadBatch(QList<UploadTaskDataModel>
 
 void Voq_UserCollections_DataDriver::AddKnownModelToAlbum(const UploadTaskDataModel &task, const QString &title)
 {
-    UiDriverManager::ApiStartLoading();
+    UiHub::ApiStartLoading();
     const bool added = ApiAddModelToAlbum(task.Get_AlbumId(), task.Get_Row().Get_Id());
     Hub()->ShowTaskTrayMessage(title + (added ? QStringLiteral(",成功")
                                               : QStringLiteral(",失败;error:server add fail.可能已经收藏了")));
-    UiDriverManager::ApiCloseLoading();
+    UiHub::ApiCloseLoading();
 }
 
 void Voq_UserCollections_DataDriver::AppendUploadTask(const UploadTaskDataModel &task)

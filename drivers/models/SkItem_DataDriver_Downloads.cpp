@@ -8,7 +8,7 @@
 #include "data/transfers/SkpFileLoopDownloader2.h"
 #include "data/transfers/TexturePicLoopDownloader.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QObject>
 
@@ -53,10 +53,10 @@ void SkItem_DataDriver::SetupFileDownloader()
     // by byte range from what arrived.
     m_skpFiles->SetKeepsPartialFiles(true);
     m_skpFiles->Start(kSkpFileTimeoutSeconds);
-    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    UiHub *hub = UiHub::Instance();
     TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
     QObject::connect(m_skpFiles.get(), &SkpFileLoopDownloader2::Signal_one_file_download_finished, hub,
-                     &UiDriverManager::Slot_SkpFile_Finishedloading, Qt::QueuedConnection);
+                     &UiHub::Slot_SkpFile_Finishedloading, Qt::QueuedConnection);
     QObject::connect(m_skpFiles.get(), &SkpFileLoopDownloader2::Signal_one_file_download_finished, history,
                      &TransferHistory_DataDriver::slot_ModelFile_Finishedloading, Qt::QueuedConnection);
     QObject::connect(m_skpFiles.get(), &PicLoopDownLoader::signal_download_progress_changed, history,

@@ -4,7 +4,7 @@
 
 #include "app/FileLogger.h"
 #include "data/records/MenuItemDataModel.h"
-#include "legacy/collections/ItemQueryDataModel.h"
+#include "data/records/ItemQueryDataModel.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <list>

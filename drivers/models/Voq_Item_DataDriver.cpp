@@ -11,8 +11,8 @@
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "drivers/models/ModelQueryDataModel.h"
-#include "legacy/collections/ItemQueryDataModel.h"
-#include "shell/UiDriverManager.h"
+#include "data/records/ItemQueryDataModel.h"
+#include "data/session/UiHub.h"
 
 #include <QMetaType>
 
@@ -77,10 +77,10 @@ Voq_Item_DataDriver::Voq_Item_DataDriver()
 void Voq_Item_DataDriver::ConnectUiSignals()
 {
     qRegisterMetaType<StringMap>("StringMap");
-    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
-    connect(this, &Voq_Item_DataDriver::signal_api_start_loading, hub, &UiDriverManager::Slot_api_start_loading,
+    UiHub *hub = UiHub::Instance();
+    connect(this, &Voq_Item_DataDriver::signal_api_start_loading, hub, &UiHub::Slot_api_start_loading,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-    connect(this, &Voq_Item_DataDriver::signal_api_finish_loading, hub, &UiDriverManager::Slot_api_finish_loading,
+    connect(this, &Voq_Item_DataDriver::signal_api_finish_loading, hub, &UiHub::Slot_api_finish_loading,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 

@@ -4,7 +4,7 @@
 #include "app/AppPaths.h"
 #include "app/UserConfig.h"
 #include "data/transfers/MyHttpDownloader.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QFile>
 #include <QUrl>
@@ -16,8 +16,8 @@ PushMessage_DataDriver::PushMessage_DataDriver()
     : m_pictureLoader(new MyHttpDownloader())
 {
     // The toast opens when the picture's download ends, whether it worked or not.
-    QObject::connect(m_pictureLoader, &MyHttpDownloader::DownAllFinished, MMSCMibSingleton<UiDriverManager>::instance(),
-                     &UiDriverManager::Slot_push_message_box_show, Qt::QueuedConnection);
+    QObject::connect(m_pictureLoader, &MyHttpDownloader::DownAllFinished, UiHub::Instance(),
+                     &UiHub::Slot_push_message_box_show, Qt::QueuedConnection);
 }
 
 PushMessage_DataDriver::~PushMessage_DataDriver()
@@ -56,7 +56,7 @@ bool PushMessage_DataDriver::ApiGetPushMessages()
     QFile::remove(path);
     if (!m_pictureLoader || m_picture.isEmpty()) {
         m_picturePath.clear();
-        MMSCMibSingleton<UiDriverManager>::instance()->Slot_push_message_box_show();
+        UiHub::Instance()->Slot_push_message_box_show();
         return true;
     }
     m_picturePath = path;

@@ -5,7 +5,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login2_DataDriver.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 #include "widgets/kit/web/WebLoginPage.h"
 #include "widgets/kit/web/WebProfiles.h"
 #include "widgets/kit/web/WebScriptChain.h"
@@ -43,7 +43,7 @@ QString JsLiteral(const QString &text)
 
 VOQvr_360Pano_DataDriver::VOQvr_360Pano_DataDriver()
 {
-    connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signal_LogOut, this,
+    connect(UiHub::Instance(), &UiHub::signal_LogOut, this,
             &VOQvr_360Pano_DataDriver::Slot_clear_cookie, Qt::QueuedConnection);
     baseAddress = QString::fromStdString(HOST_PANO) + QStringLiteral("/pano/");
     loginAddress = QString::fromStdString(HOST_PANO_LOGIN) + QStringLiteral("/?redirectURL=")

@@ -7,7 +7,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QFileSystemWatcher>
@@ -100,7 +100,7 @@ void Voq_UserProject_DataDriver::ReportFailure(const QString &operation, const Q
 {
     const QString text = QStringLiteral("操作失败:") + operation;
     LogWarn(text + DataDriver::MaskSecrets(detail));
-    MMSCMibSingleton<UiDriverManager>::instance()->ShowTaskTrayMessage(text);
+    UiHub::Instance()->ShowTaskTrayMessage(text);
 }
 
 // ----- Records ---------------------------------------------------------------------

@@ -10,7 +10,7 @@
 #include "data/session/Cache_DataDriver.h"
 #include "data/transfers/TransferPaths.h"
 #include "drivers/projects/Voq_UserProject_LoopDownloader.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -28,9 +28,9 @@ QMutex g_pickerMutex;
 Voq_UserProject_DataDriver::FilePicker g_filePicker;
 Voq_UserProject_DataDriver::FolderPicker g_folderPicker;
 
-UiDriverManager *Hub()
+UiHub *Hub()
 {
-    return MMSCMibSingleton<UiDriverManager>::instance();
+    return UiHub::Instance();
 }
 
 void LogDebug(const QString &text)

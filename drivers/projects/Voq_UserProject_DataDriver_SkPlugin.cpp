@@ -7,7 +7,7 @@
 #include "data/session/AllDataDriverManager.h"
 #include "drivers/projects/Voq_UserProject_Uploader.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +20,9 @@ namespace {
 const char kNoticeFileName[] = "t";
 const qint64 kNoticeMinBytes = 10;
 
-UiDriverManager *Hub()
+UiHub *Hub()
 {
-    return MMSCMibSingleton<UiDriverManager>::instance();
+    return UiHub::Instance();
 }
 
 void LogDebug(const QString &text)

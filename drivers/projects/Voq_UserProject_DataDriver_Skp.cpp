@@ -8,7 +8,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login_DataDriver.h"
 #include "drivers/projects/Voq_UserProject_Uploader.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -20,9 +20,9 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-UiDriverManager *Hub()
+UiHub *Hub()
 {
-    return MMSCMibSingleton<UiDriverManager>::instance();
+    return UiHub::Instance();
 }
 
 QString PathWithId(const std::string &constant, int id)

@@ -2,7 +2,7 @@
 
 #include "data/session/Cache_DataDriver.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 Voq_UserProject_LoopDownloader::Voq_UserProject_LoopDownloader(const QString &tmpFolder, const QString &finalFolder,
                                                                int ignored, int workerCount, int timeoutSeconds)
@@ -30,7 +30,7 @@ void Voq_UserProject_LoopDownloader::ConnectTransferSignals(const QMap<QString, 
         AddUrl(taskId, it.key(), true);
     }
     history->AddFolderDownloadRecord(sizes, m_title, GetFinalFolder());
-    MMSCMibSingleton<UiDriverManager>::instance()->Slot_transfer_history_page_switch(1);
+    UiHub::Instance()->Slot_transfer_history_page_switch(1);
     connect(this, &ModelPicLoopDownloader::Signal_one_thing_download_finished, history,
             &TransferHistory_DataDriver::slot_FolderFile_Finishedloading, Qt::QueuedConnection);
     connect(this, &PicLoopDownLoader::signal_download_progress_changed, history,
@@ -48,7 +48,7 @@ void Voq_UserProject_LoopDownloader::slot_one_thing_download_finished(QString sa
     if (m_ended || PendingUrlCount() != 0)
         return;
     m_ended = true;  // one end message, however the caller connected
-    MMSCMibSingleton<UiDriverManager>::instance()->ShowTaskTrayMessage(m_title + QStringLiteral("完成"));
+    UiHub::Instance()->ShowTaskTrayMessage(m_title + QStringLiteral("完成"));
     MMSCMibSingleton<Cache_DataDriver>::instance()->RemoveDownloadingProjectId(m_projectId);
     deleteLater();
 }

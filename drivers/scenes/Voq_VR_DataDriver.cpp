@@ -9,7 +9,7 @@
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QEventLoop>
 #include <QMetaType>
@@ -60,10 +60,10 @@ void Voq_VR_DataDriver::ResetUserData()
 void Voq_VR_DataDriver::ConnectUiSignals()
 {
     qRegisterMetaType<StringMap>("StringMap");
-    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
-    connect(this, &Voq_VR_DataDriver::signal_api_start_loading, hub, &UiDriverManager::Slot_api_start_loading,
+    UiHub *hub = UiHub::Instance();
+    connect(this, &Voq_VR_DataDriver::signal_api_start_loading, hub, &UiHub::Slot_api_start_loading,
             Qt::QueuedConnection);
-    connect(this, &Voq_VR_DataDriver::signal_api_finish_loading, hub, &UiDriverManager::Slot_api_finish_loading,
+    connect(this, &Voq_VR_DataDriver::signal_api_finish_loading, hub, &UiHub::Slot_api_finish_loading,
             Qt::QueuedConnection);
 }
 
@@ -181,7 +181,7 @@ QString Voq_VR_DataDriver::Token()
 
 void Voq_VR_DataDriver::Notify(const QString &key, const QString &json)
 {
-    MMSCMibSingleton<UiDriverManager>::instance()->Slot_GenericReloadUIByKeyName(key, json);
+    UiHub::Instance()->Slot_GenericReloadUIByKeyName(key, json);
 }
 
 bool Voq_VR_DataDriver::GetRestJson(const std::string &path, const QString &query, bool formatJson, Json::Value *root,

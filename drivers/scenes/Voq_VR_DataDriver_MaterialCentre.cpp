@@ -6,7 +6,7 @@
 #include "app/ApiPaths.h"
 #include "app/FileLogger.h"
 #include "data/net/ThisJsonCommon.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QDebug>
 
@@ -241,7 +241,7 @@ bool Voq_VR_DataDriver::SetCollected(int materialId, bool collected, const Json:
     // Only one of the two grids exists; each updates the card of that id.
     Notify("PageMatCenterListView", text);
     Notify("PageMatCenterListViewForBrand", text);
-    MMSCMibSingleton<UiDriverManager>::instance()->Slot_show_msg_notice_for_mat(
+    UiHub::Instance()->Slot_show_msg_notice_for_mat(
         collected ? QStringLiteral("收藏成功") : QStringLiteral("取消收藏成功"), true);
     return true;
 }
@@ -328,9 +328,9 @@ bool Voq_VR_DataDriver::ApiGetBrandCustomNumber(int numberId)
 bool Voq_VR_DataDriver::GetBrandCustomNumber(int numberId, Json::Value *out)
 {
     if (brandCustomNumbers.find(numberId) == brandCustomNumbers.end()) {
-        UiDriverManager::ApiStartLoading();
+        UiHub::ApiStartLoading();
         ApiGetBrandCustomNumber(numberId);
-        UiDriverManager::ApiCloseLoading();
+        UiHub::ApiCloseLoading();
     }
     const auto found = brandCustomNumbers.find(numberId);
     if (found == brandCustomNumbers.end())

@@ -6,7 +6,7 @@
 #include "app/FileLogger.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login_DataDriver.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QDebug>
 
@@ -126,7 +126,7 @@ bool Voq_VR_DataDriver::ApiModifyGroup(int groupId, const QString &name)
     if (!SendRestForm(MethodPatch, GroupPath(groupId), "name=" + PercentEncodeEveryByte(name), &root, &reply)) {
         LogWarn(QStringLiteral("操作失败:ApiModifyGroup.") + reply);
         // The usual cause; the server does not say.
-        MMSCMibSingleton<UiDriverManager>::instance()->ShowTaskTrayMessage(
+        UiHub::Instance()->ShowTaskTrayMessage(
             QStringLiteral("修改相册名字失败，请检查是否有重名的分组。"));
         return false;
     }

@@ -7,7 +7,7 @@
 #include "app/FileLogger.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login_DataDriver.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 using namespace ThisJsonCommon;
 
@@ -127,7 +127,7 @@ bool Voq_VR_DataDriver::SendMaterialUpload(const char *operation, const StringMa
         LogWarn(failed + QString::fromUtf8(bytes));
         return false;
     }
-    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    UiHub *hub = UiHub::Instance();
     if (reply.verdict == UploadReply::Refused && !update && reply.errCode == 2) {
         hub->Slot_show_msg_notice_pic_for_mat(QString());
         return false;

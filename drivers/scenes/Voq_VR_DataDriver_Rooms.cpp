@@ -7,7 +7,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login2_DataDriver.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -161,7 +161,7 @@ bool Voq_VR_DataDriver::PostShare(const std::string &path, const QString &form)
         return true;
     QString errMsg;
     if (OptString(root, "errMsg", errMsg))
-        MMSCMibSingleton<UiDriverManager>::instance()->Slot_show_msg_notice_for_mat(errMsg, true);
+        UiHub::Instance()->Slot_show_msg_notice_for_mat(errMsg, true);
     return false;
 }
 

@@ -6,7 +6,7 @@
 #include "app/ApiPaths.h"
 #include "app/ServerConfig.h"
 #include "data/net/ThisJsonCommon.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 
 using namespace ThisJsonCommon;
 
@@ -215,9 +215,9 @@ bool Voq_VR_DataDriver::ApiGetScenesByIds(const QStringList &ids, std::string *r
 
 bool Voq_VR_DataDriver::ApiGetSceneDetail(qint64 id, Json::Value &out)
 {
-    UiDriverManager::ApiStartLoading();
+    UiHub::ApiStartLoading();
     const QString reply = PostRoom(ROOM_SCENE_DETAIL, QString("id=%1").arg(id));
-    UiDriverManager::ApiCloseLoading();
+    UiHub::ApiCloseLoading();
     Json::Value root;
     if (!ParseObject(reply, &root) || !IsSuccess(root))
         return false;

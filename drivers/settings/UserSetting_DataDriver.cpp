@@ -6,7 +6,7 @@
 #include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisSystemCommon.h"
 #include "platform/Drives.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QDir>
@@ -80,7 +80,7 @@ void UserSetting_DataDriver::SetModelDownloadDir(const QString &folder)
     QString value = WithFinalSlash(folder);
     Store()->ModelFileDownloadDirPath(value, false);
     MakeFolderPath(value);
-    MMSCMibSingleton<UiDriverManager>::instance()->ShowAppTrayMessage(
+    UiHub::Instance()->ShowAppTrayMessage(
         QStringLiteral("当前默认模型下载存放目录:%1").arg(value), true);
 }
 

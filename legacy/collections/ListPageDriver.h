@@ -2,7 +2,7 @@
 
 #include "data/records/AttributeDataModel.h"
 #include "data/records/ShowItemDataModel.h"
-#include "legacy/collections/ItemQueryDataModel.h"
+#include "data/records/ItemQueryDataModel.h"
 
 #include <QMap>
 #include <QMutex>

@@ -6,7 +6,7 @@
 #include "data/records/ItemDataModel.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/records/ShowItemDataModel.h"
-#include "legacy/collections/ItemQueryDataModel.h"
+#include "data/records/ItemQueryDataModel.h"
 #include "platform-sim/CatalogueRoutes.h"
 #include "platform-sim/SessionState.h"
 #include "store/LocalStoreDataDriver.h"

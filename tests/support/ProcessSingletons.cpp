@@ -24,7 +24,6 @@
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "engine/UE4_Caller.h"
 #include "engine/VRFrandle_Caller.h"
-#include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QCoreApplication>
@@ -45,7 +44,10 @@ int ResetAll()
 
 int ResetOnePass()
 {
-    return ResetAll<UiDriverManager, AllDataDriverManager, Twins_Process_Caller, UE4_Caller, VRFrandle_Caller,
+    // The hub first: it uses everything below.
+    const int windows = ResetWindowLayerSingletons();
+    return windows +
+           ResetAll<AllDataDriverManager, Twins_Process_Caller, UE4_Caller, VRFrandle_Caller,
                     AloneDownloaderManager, Voq_VR_DataDriver, Voq_Item_DataDriver, Voq_UserCollections_DataDriver,
                     Voq_UserProject_DataDriver, UE4_Tool_DataDriver, VOQvr_360Pano_DataDriver, HotNews_DataDriver,
                     PushMessage_DataDriver,

@@ -43,3 +43,10 @@ bool ResetSingleton()
 // what they use, until none is left (a destructor may bring one back). Call on
 // the GUI thread, with no worker thread still using them.
 void ResetProcessSingletons();
+
+// The window layer's process-wide objects (the UI hub), deleted first; the
+// number deleted. Each test program builds in one definition (as of
+// WaitForListLoads): support/layers/WindowLayerSingletons.cpp and ListLoads.cpp
+// where it links the windows, support/layers/NoWindowLayer.cpp where it links
+// the engine alone.
+int ResetWindowLayerSingletons();

@@ -8,7 +8,7 @@
 #include "data/transfers/SkpFileLoopDownloader2.h"
 #include "data/transfers/TexturePicLoopDownloader.h"
 #include "drivers/models/SkItem_DataDriver.h"
-#include "legacy/collections/ItemQueryDataModel.h"
+#include "data/records/ItemQueryDataModel.h"
 #include "platform-sim/CatalogueRoutes.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"

@@ -8,7 +8,7 @@
 #include "data/session/Login_DataDriver.h"
 #include "drivers/models/ModelQueryDataModel.h"
 #include "drivers/models/Voq_Item_DataDriver.h"
-#include "legacy/collections/ItemQueryDataModel.h"
+#include "data/records/ItemQueryDataModel.h"
 #include "platform-sim/ModelLibraryState.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"

@@ -1,5 +1,5 @@
 #include "data/records/CategoryDataModel.h"
-#include "legacy/collections/ItemQueryDataModel.h"
+#include "data/records/ItemQueryDataModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "legacy/collections/ItemQueryDataModel.h"
+#include "data/records/ItemQueryDataModel.h"
 
 #include "app/FileLogger.h"
 #include "data/records/CategoryDataModel.h"

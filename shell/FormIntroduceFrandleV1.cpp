@@ -1,4 +1,4 @@
-#include "engine/FormIntroduceFrandleV1.h"
+#include "shell/FormIntroduceFrandleV1.h"
 
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisWidgetCommon.h"

@@ -1,4 +1,4 @@
-#include "engine/FormIntroduceFrandle.h"
+#include "shell/FormIntroduceFrandle.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
 #include "shell/UiDriverManager.h"

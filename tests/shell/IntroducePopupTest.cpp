@@ -4,8 +4,8 @@
 #include "engine/BridgeFixture.h"
 
 #include "data/transfers/AloneDownloaderManager.h"
-#include "engine/FormIntroduceFrandle.h"
-#include "engine/FormIntroduceFrandleV1.h"
+#include "shell/FormIntroduceFrandle.h"
+#include "shell/FormIntroduceFrandleV1.h"
 #include "engine/VRFrandle_Caller.h"
 #include "shell/StageLevelWidgetsContainer.h"
 #include "widgets/kit/buttons/My_button.h"

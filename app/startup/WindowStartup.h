@@ -1,0 +1,13 @@
+#pragma once
+
+// The window layer's part of start-up. Declared here so that the program's
+// start-up (app/main.cpp) names no window header; defined by the window layer
+// (WindowStartup.cpp beside the UI hub), which every program that starts
+// windows links. The engine below never calls these.
+
+// Creates the UI hub, installs it as the engine's UiHub and initialises it
+// (its queued self-connections, the task queue and the data drivers).
+void StartUiHub();
+
+// Creates the main window (never deleted) and opens it.
+void OpenMainWindow(bool startedByAutoStart);

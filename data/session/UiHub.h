@@ -1,0 +1,113 @@
+#pragma once
+
+#include "data/net/StringMap.h"
+
+#include <QObject>
+#include <QString>
+
+#include <string>
+
+class QProgressBar;
+class QWidget;
+class UserConfig;
+
+namespace Json {
+class Value;
+}
+
+// What the engine (data/, drivers/, engine/, store/) asks of the UI hub, and
+// nothing more: tray bubbles, notices, reloads and popups by key name, the
+// loading mask, a few scene paths, and the log-out and download-finished
+// signals. The hub itself (UiDriverManager, in the window layer) derives from
+// this face and installs itself when it is created, so the engine never
+// includes the window layer: the windows depend on the engine, never the other
+// way round.
+//
+// Threads and connections are the hub's: what a member says there holds for
+// the installed hub (the slots run where they are called; the loading mask and
+// the tray bubbles reach the GUI thread queued).
+class UiHub : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~UiHub() override;
+
+    // The installed hub. When none is installed yet, the window layer's maker
+    // creates it (as the hub has always come into being on its first use);
+    // without a maker (a program that links no windows) a quiet hub answers:
+    // its operations do nothing, its paths are empty and its signals are never
+    // emitted.
+    static UiHub *Instance();
+
+    // How the window layer makes its hub on first use. Set before main runs
+    // by every program that links the hub.
+    using Maker = UiHub *(*)();
+    static void SetMaker(Maker maker);
+
+    // Loading mask from any thread: each emits the signal that reaches the
+    // installed hub's slot queued, on the GUI thread.
+    static void ApiStartLoading();
+    static void ApiCloseLoading();
+
+    // Parts of the interface register under the hub's fixed numeric UI ids.
+    virtual void RegisterUi(QWidget *ui, int uiId) = 0;
+    // UI version counters by key: pages that saw a lower counter reload.
+    virtual void BumpUiVersion(const QString &key) = 0;
+
+    // Tray notices: a bubble titled with the program's name unless silent; the
+    // general form; the bubble of the user's tasks.
+    virtual void ShowAppTrayMessage(const QString &msg, bool silent = false) = 0;
+    virtual void ShowMessageToTrayIconBubble(int type, const QString &title, const QString &message,
+                                             const QString &other) = 0;
+    virtual void ShowTaskTrayMessage(const QString &message) = 0;
+
+    // The login's configuration and the remembered login (local 8-bit text).
+    virtual UserConfig *GetUserConfig() const = 0;
+    virtual void SaveLastLogin(const std::string &account, const std::string &password) = 0;
+
+    // Scene packages: the model download folder, the player's scene folder and
+    // where a package address lands in each, the player's executable.
+    virtual QString GetModelDownloadDir() const = 0;
+    virtual QString GetUE4SceneDirInEngineDir() const = 0;
+    virtual QString GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const = 0;
+    virtual QString GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const = 0;
+    virtual QString GetUE4EngineExePath(const QString &ue4Version) const = 0;
+
+    // The player bridges: a plan the player saved, the sibling tool's set-up
+    // progress.
+    virtual void SaveProjectSceneFromPlayer(const Json::Value &plan) = 0;
+    virtual void SetFrandleDownloadProgressBar(QProgressBar *bar) = 0;
+
+signals:
+    // Emitted first when the session ends.
+    void signal_LogOut();
+    // A scene or model file download has ended.
+    void signals_ItemDownloadFinished(int _id, bool _is_ok);
+    // The loading mask asked for on any thread; reach the hub queued.
+    void signal_api_start_loading();
+    void signal_api_close_loading();
+
+public slots:
+    virtual void Slot_ShowFormOnStageLevelByKeyName(QString key_name, QString str_json_data) = 0;
+    virtual void Slot_GenericReloadUIByKeyName(QString key_name, QString json_data) = 0;
+    virtual void Slot_show_msg_notice(QString _msg, bool isStateOk = true) = 0;
+    virtual void Slot_show_msg_notice_for_mat(QString _msg, bool isStateOk = true) = 0;
+    virtual void Slot_show_msg_notice_pic_for_mat(QString _msg) = 0;
+    virtual void Slot_show_album_page(int flag) = 0;
+    virtual void Slot_transfer_history_page_switch(int page) = 0;
+    virtual void slot_ui_refresh_request_to_data_driver_args(int _ui_code, StringMap _args, bool _is_first) = 0;
+    virtual void Slot_push_message_box_show() = 0;
+    virtual void Slot_SkpFile_Finishedloading(int _id, bool _is_result_ok) = 0;
+    virtual void Slot_api_start_loading() = 0;
+    virtual void Slot_api_finish_loading(StringMap _args) = 0;
+    virtual void Slot_AfterCheckedInstalledVRFrandle() = 0;
+
+protected:
+    UiHub() = default;
+    // Makes this the hub Instance() returns; the hub's destructor takes it
+    // back. The hub installed before (or null).
+    UiHub *Install();
+    // Installs an earlier hub again (a test's hub that stood in for a while).
+    static void Reinstall(UiHub *hub);
+};

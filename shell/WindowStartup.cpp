@@ -1,0 +1,16 @@
+#include "app/startup/WindowStartup.h"
+
+#include "app/MMSCMibSingleton.h"
+#include "shell/MainWindow.h"
+#include "shell/UiDriverManager.h"
+
+void StartUiHub()
+{
+    MMSCMibSingleton<UiDriverManager>::instance()->Init();
+}
+
+void OpenMainWindow(bool startedByAutoStart)
+{
+    auto *window = new MainWindow(nullptr, startedByAutoStart);
+    window->InitWindow();
+}
