@@ -1,4 +1,5 @@
-// Our own drawings for the panorama popup: the close button on the blue band,
+// Our own drawings for the panorama popup (its close button is the sibling
+// tool popup's picture):
 // the zoom button of the QR code (frame 0 enlarge, frame 1 shrink) and the
 // "scan with the phone" hint beside the code.
 #include "GeneratedPicture.h"
@@ -12,21 +13,6 @@ void Smooth(QPainter &p)
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-}
-
-// A white cross; frame 1 (hovered) on a lighter disc.
-void DrawClose(QPainter &p, const QRect &r, int frame)
-{
-    Smooth(p);
-    if (frame == 1) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 60));
-        p.drawEllipse(QRectF(r).adjusted(1, 1, -1, -1));
-    }
-    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
-    const QRectF c = QRectF(r).adjusted(r.width() * 0.3, r.height() * 0.3, -r.width() * 0.3, -r.height() * 0.3);
-    p.drawLine(c.topLeft(), c.bottomRight());
-    p.drawLine(c.topRight(), c.bottomLeft());
 }
 
 // A dark rounded square with four corner arrows: out (frame 0) or in (frame 1).
@@ -74,7 +60,7 @@ void DrawOpenInPhone(QPainter &p, const QRect &r, int)
 std::vector<Picture> PanoramaPictures()
 {
     return {
-        {"images/voqvr/plugins/VRFrandle/v1/btn_close.png", {2 * 20, 20}, 2, DrawClose},
+        // The close button is the sibling tool's popup's own (see FrandlePictures).
         {"images/voqvr/360Pano/btn_zoom.png", {2 * 24, 24}, 2, DrawZoom},
         {"images/voqvr/360Pano/ic_open_in_wx.png", {24, 24}, 1, DrawOpenInPhone},
     };
