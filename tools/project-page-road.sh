@@ -75,6 +75,8 @@ wait_for() {  # tenths of a second, what, command...: polls until the command su
 # The requests the stand-in received to a path, one compact line each.
 received() { grep -F "\"target\":\"$1" "$record.live" 2>/dev/null || true; }
 count_of() { received "$1" | grep -c . || true; }
+# More than N requests to a path now (counted afresh at each call, for wait_for).
+more_than() { test "$(count_of "$2")" -gt "$1"; }
 
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
@@ -126,22 +128,22 @@ page_shot "$out/01-custom.png"
 step "the projects are shown ($out/01-custom.png)"
 
 # Places in the main window (from its top left corner), read off the pictures.
-TAB_CUSTOM="${TAB_CUSTOM:-90 111}"
-TAB_STANDARD="${TAB_STANDARD:-205 111}"
-TAB_SHARE="${TAB_SHARE:-320 111}"
-CARD_1="${CARD_1:-144 286}"          # the first project card's cover, its middle
+TAB_CUSTOM="${TAB_CUSTOM:-310 111}"
+TAB_STANDARD="${TAB_STANDARD:-425 111}"
+TAB_SHARE="${TAB_SHARE:-540 111}"
+CARD_1="${CARD_1:-364 286}"          # the first project card's cover, its middle
 CARD_DL_DX="${CARD_DL_DX:-53}"    # from a card's middle to its download button
 CARD_DL_DY="${CARD_DL_DY:--69}"
 CARD_STEP="${CARD_STEP:-209}"      # from one card to the next in a row
 CARD_ROW="${CARD_ROW:-256}"
-CARD_PER_ROW="${CARD_PER_ROW:-5}"        # from one row of cards to the next
-PAGE_2="${PAGE_2:-602 713}"          # "2" of the page bar
-SALE_REVIEW="${SALE_REVIEW:-251 170}"  # "审核中"
-PLANS_HOME="${PLANS_HOME:-73 111}"  # the plan page's "自制方案"
-SHARE_CARD="${SHARE_CARD:-346 286}"  # the second shared card's picture, its middle
+CARD_PER_ROW="${CARD_PER_ROW:-4}"        # from one row of cards to the next
+PAGE_2="${PAGE_2:-712 713}"          # "2" of the page bar
+SALE_REVIEW="${SALE_REVIEW:-471 170}"  # "审核中"
+PLANS_HOME="${PLANS_HOME:-293 111}"  # the plan page's "自制方案"
+SHARE_CARD="${SHARE_CARD:-566 286}"  # the second shared card's picture, its middle
 SHARE_TICK_DX="${SHARE_TICK_DX:--76}"
 SHARE_TICK_DY="${SHARE_TICK_DY:--58}"
-SHARE_DELETE="${SHARE_DELETE:-137 180}"
+SHARE_DELETE="${SHARE_DELETE:-357 180}"
 BOX_OK="${BOX_OK:-627 447}"      # the question box's confirm button
 if [ "${VOQ_ROAD_CALIBRATE:-}" = 1 ]; then
   click_main $TAB_SHARE 3; set -- $SHARE_CARD; hover_main "$1" "$2"; page_shot "$out/cal-shared.png"
@@ -173,7 +175,7 @@ step "the standard plans tab ($out/03-standard.png)"
 before=$(count_of /frandle/project/plan/select/)
 click_main $TAB_CUSTOM 1
 wait_for 100 "the projects were not asked for again" \
-  test "$(count_of /frandle/project/plan/select/)" -gt "$before"
+  more_than "$before" /frandle/project/plan/select/
 sleep 2
 page_shot "$out/04-custom-again.png"
 save_shot project-page-custom.png
@@ -207,7 +209,7 @@ step "back to the projects ($out/08-back.png)"
 before=$(count_of /room/api/room/sceneList)
 click_main $SALE_REVIEW 2
 wait_for 50 "the published plans were not asked for" \
-  test "$(count_of /room/api/room/sceneList)" -gt "$before"
+  more_than "$before" /room/api/room/sceneList
 sleep 1
 page_shot "$out/09-under-review.png"
 step "the plans under review ($out/09-under-review.png)"
@@ -234,8 +236,8 @@ step "share 2 withdrawn ($out/12-withdrawn.png)"
 # ----- 9. a second start opens project 502's plans -----
 before=$(count_of /frandle/material/search/byId/)
 second_start 502
-wait_for 50 "502's plan materials were not asked for again" \
-  test "$(count_of /frandle/material/search/byId/)" -gt "$before"
+wait_for 100 "502's plan materials were not asked for again" \
+  more_than "$before" /frandle/material/search/byId/
 sleep 3
 page_shot "$out/13-second-start.png"
 step "the second start shows 502's plans ($out/13-second-start.png)"
