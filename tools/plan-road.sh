@@ -125,11 +125,11 @@ sleep 2
 shot "$out/01-plans.png" "$mx" "$my" 1130 760
 step "plan cards shown ($out/01-plans.png)"
 
-# Card i's picture starts at (47 + 212 i, 237) in the window (the project's
+# Card i's picture starts at (267 + 212 i, 237) in the window (the project's
 # plans on the project page); its material button sits 118,121 into it, its
 # "打开" 31,122, its tick box 13,11.
 card_click() {  # card dx dy
-  local x=$((mx + 47 + 212 * $1 + $2)) y=$((my + 237 + $3))
+  local x=$((mx + 267 + 212 * $1 + $2)) y=$((my + 237 + $3))
   xdotool mousemove --sync $((x - 5)) $((y - 5)); sleep 0.2
   xdotool mousemove --sync "$x" "$y"; sleep 0.3
   xdotool click 1; sleep 0.3
@@ -145,16 +145,16 @@ material() {  # id -> its file in the tool's resource folders
 card_click 2 118 121
 step "clicked 已下载素材 on 客房方案 (materials 16 and 19, 19 slow)"
 sleep 1.5
-shot "$out/02-downloading.png" $((mx + 471)) $((my + 237)) 173 138
+shot "$out/02-downloading.png" $((mx + 691)) $((my + 237)) 173 138
 card_click 0 118 121
 step "clicked 已下载素材 on 书房方案 while 客房方案 downloads"
 sleep 0.5
-shot "$out/02-refused.png" $((mx + 47)) $((my + 237)) 173 138
+shot "$out/02-refused.png" $((mx + 267)) $((my + 237)) 173 138
 [ -z "$(material 15)" ] || fail "material 15 of 书房方案 came while 客房方案 downloaded"
 for _ in $(seq 1 150); do [ -n "$(material 19)" ] && break; sleep 0.1; done
 [ -n "$(material 16)" ] && [ -n "$(material 19)" ] || fail "materials 16 and 19 of 客房方案 did not arrive"
 sleep 1
-shot "$out/03-downloaded.png" $((mx + 471)) $((my + 237)) 173 138
+shot "$out/03-downloaded.png" $((mx + 691)) $((my + 237)) 173 138
 step "客房方案's materials arrived one at a time ($out/03-downloaded.png)"
 
 # ----- 4. the first plan's own material, then open it -----
