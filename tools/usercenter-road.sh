@@ -233,7 +233,9 @@ step "delete, 取消: scene 1 stays"
 delete_box
 xdotool mousemove --sync $((bx + 286)) $((by + 203)) click 1
 wait_for 50 "确定 in the delete box did not remove scene 1" not_loaded 1
-[ -z "$(find "$HOME" -name 'scene_1_v1.pak')" ] || fail "the installed package of scene 1 stayed"
+# The record goes first, the package just after it in the same click.
+pak_gone() { [ -z "$(find "$HOME" -name 'scene_1_v1.pak')" ]; }
+wait_for 50 "the installed package of scene 1 stayed" pak_gone
 sleep 1
 shot "$out/09-deleted.png" "$mx" "$my" 1130 760
 step "delete, 确定: scene 1 and its package are gone"
