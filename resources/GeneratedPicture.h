@@ -101,6 +101,9 @@ std::vector<Picture> UploadFormPictures();
 std::vector<Picture> Ue4UploadPictures();
 // The 3ds Max upload tools' back button and progress bar pictures.
 std::vector<Picture> MaxToolsPictures();
+// The transfer history pop-up, the user news box, the settings title bar's
+// separator and the older avatar's ring and default picture.
+std::vector<Picture> SideWindowPictures();
 // The pictures of the user centre's scene lists and their tag pills.
 std::vector<Picture> UserCenterScenePictures();
 std::vector<Picture> MyMaterialsPictures();

@@ -175,6 +175,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : MaxToolsPictures())
         all.push_back(std::move(p));
+    for (Picture &p : SideWindowPictures())
+        all.push_back(std::move(p));
     for (Picture &p : LegacyBarsPictures())
         all.push_back(std::move(p));
     for (Picture &p : PlanPictures())

@@ -25,6 +25,8 @@
 #include "legacy/upload/WindowUE4UploadMatTool.h"
 #include "legacy/upload/WindowUE4UploadTool.h"
 #include "legacy/upload/max/WindowUploadModel.h"
+#include "legacy/windows/WindowUserNewsBox.h"
+#include "legacy/windows/WindowUserSetting.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
 #include "store/LocalStoreDataDriver.h"
@@ -269,22 +271,32 @@ void UiDriverManager::Slot_timer_monitor_drag_done()
 
 // ----- Older pages and windows ------------------------------------------------
 
+// The settings window is made on the first request, without parent (it
+// registers itself), and kept; every request refills it from the stored
+// settings before showing it.
 void UiDriverManager::Slot_user_setting_box_show()
 {
-    ShowLegacyWindow(UiSettingsWindow, "Slot_user_setting_box_show", true);
+    if (!GetUi(UiSettingsWindow))
+        new WindowUserSetting(nullptr);
+    if (CallLegacyPart(UiSettingsWindow, "Slot_user_setting_box_show", "ReloadSettings"))
+        GetUi(UiSettingsWindow)->showNormal();
 }
 
 void UiDriverManager::Slot_user_news_box_show()
 {
+    // Made on the first request, without parent (it registers itself), and
+    // kept; a hidden or minimised box is refilled and shown, a shown one hidden.
+    if (!GetUi(UiUserNewsBox))
+        new WindowUserNewsBox(nullptr);
     QWidget *box = GetUi(UiUserNewsBox);
-    if (!box) {
-        LogInfo(QStringLiteral("UiDriverManager::Slot_user_news_box_show:no news box"));
+    if (!box)
         return;
-    }
-    if (box->isHidden() || box->isMinimized())
+    if (box->isHidden() || box->isMinimized()) {
+        CallLegacyPart(UiUserNewsBox, "Slot_user_news_box_show", "ReloadNews");
         box->showNormal();
-    else
+    } else {
         box->hide();
+    }
 }
 
 // The 3ds Max upload window is made on the first request, without parent (it

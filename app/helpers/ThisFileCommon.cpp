@@ -1,5 +1,6 @@
 #include "app/helpers/ThisFileCommon.h"
 
+#include "app/FileLogger.h"
 #include "app/helpers/ThisStringCommon.h"
 
 #include <QCryptographicHash>
@@ -250,9 +251,28 @@ bool ThisFileCommon::RemoveDirRecursive(const QString &dir, bool keepRoot)
     return RemoveTree(dir, keepRoot, nullptr, nullptr);
 }
 
+namespace {
+
+// Whether the target names the source folder itself: copying onto it would
+// clear each file (the target) before reading it (the source).
+bool IsSameFolder(const QString &source, const QString &target)
+{
+    const QFileInfo from(source);
+    const QFileInfo to(target);
+    if (from.exists() && to.exists())
+        return from.canonicalFilePath() == to.canonicalFilePath();
+    return QDir::cleanPath(from.absoluteFilePath()) == QDir::cleanPath(to.absoluteFilePath());
+}
+
+} // namespace
+
 bool ThisFileCommon::CopyDirRecursive(const QString &source, const QString &target, bool overwrite,
                                       bool continueOnFailure, bool keepTimes)
 {
+    if (IsSameFolder(source, target)) {
+        LogWarn(QStringLiteral("ThisFileCommon::CopyDirRecursive:refused to copy %1 onto itself").arg(source));
+        return false;
+    }
     return CopyTree(source, target, overwrite, continueOnFailure, false, keepTimes, true);
 }
 
@@ -283,5 +303,9 @@ bool ThisFileCommon::RemoveDirExcept(const QString &dir, bool keepRoot, const QS
 bool ThisFileCommon::MoveDirRecursive(const QString &source, const QString &target, bool overwrite,
                                       bool continueOnFailure)
 {
+    if (IsSameFolder(source, target)) {
+        LogWarn(QStringLiteral("ThisFileCommon::MoveDirRecursive:refused to move %1 onto itself").arg(source));
+        return false;
+    }
     return CopyTree(source, target, overwrite, continueOnFailure, true, false, true);
 }

@@ -45,6 +45,7 @@ public:
     // overwrite is set. With keepTimes each copied file gets its source's
     // modification time (a file whose time cannot be set counts as failed),
     // so a later comparison of times finds the copy current.
+    // A target that is the source folder itself is refused (false, nothing done).
     static bool CopyDirRecursive(const QString &source, const QString &target, bool overwrite,
                                  bool continueOnFailure, bool keepTimes = false);
 

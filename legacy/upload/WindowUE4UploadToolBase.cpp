@@ -5,7 +5,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
 #include "legacy/upload/WindowUE4UploadTool_SelectPathLineEdit.h"
-#include "legacy/upload/WindowUserSetting_Head.h"
+#include "legacy/windows/WindowUserSetting_Head.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/boxes/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"

@@ -55,6 +55,8 @@ public slots:
     void StartDownloadSkpFile(int id) { calls << QString("StartDownloadSkpFile(%1)").arg(id); }
     void SetUserName(QString name) { calls << "SetUserName(" + name + ")"; }
     void ReloadPage() { calls << "ReloadPage()"; }
+    void ReloadSettings() { calls << "ReloadSettings()"; }
+    void ReloadNews() { calls << "ReloadNews()"; }
 };
 
 bool WaitUntil(const std::function<bool()> &cond)
@@ -120,7 +122,6 @@ TEST_F(UiDriverManagerLegacyTest, SlotsForwardToTheRegisteredPartAndSkipAMissing
         int uiId;
         QStringList expected;
     } rows[] = {
-        {"settings window", [](UiDriverManager *h) { h->Slot_user_setting_box_show(); }, 9, {"Reload()"}},
                 {"detail picture", [](UiDriverManager *h) { h->Slot_ShowDetailImage("p.jpg", "椅子"); }, 90002,
          {"Slot_LoadDetailImage(p.jpg,椅子)"}},
         {"mini index", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(314, true); }, 602, {"ShowMainMenu()"}},
@@ -198,6 +199,54 @@ TEST_F(UiDriverManagerLegacyTest, TheUploadToolSlotsMakeTheirToolOnceAndEmptyItB
         row.call(hub);
         EXPECT_EQ(hub->GetUi(row.uiId), made.get()) << row.name;
         EXPECT_TRUE(made->isVisible()) << row.name;
+    }
+}
+
+// The settings window and the news box are made on the first request,
+// top-level, and kept; each showing refills them first. A shown news box is
+// hidden by the next request.
+TEST_F(UiDriverManagerLegacyTest, TheSideWindowSlotsMakeTheirWindowOnceAndRefillItBeforeShowing)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(UiDriverManager *)> call;
+        int uiId;
+        const char *className;
+        const char *refill;
+        bool toggles;
+    } rows[] = {
+        {"settings window", [](UiDriverManager *h) { h->Slot_user_setting_box_show(); }, 9, "WindowUserSetting",
+         "ReloadSettings()", false},
+        {"news box", [](UiDriverManager *h) { h->Slot_user_news_box_show(); }, 10, "WindowUserNewsBox",
+         "ReloadNews()", true},
+    };
+    for (const auto &row : rows) {
+        // A registered window is refilled and shown, and no other is made.
+        LegacyPartRecorder *part = Part(row.uiId);
+        row.call(hub);
+        EXPECT_EQ(part->calls, QStringList{row.refill}) << row.name;
+        EXPECT_TRUE(part->isVisible()) << row.name;
+        row.call(hub);
+        EXPECT_EQ(part->isVisible(), !row.toggles) << row.name;
+        EXPECT_EQ(part->calls.size(), row.toggles ? 1 : 2) << row.name;
+        EXPECT_EQ(hub->GetUi(row.uiId), part) << row.name;
+        parts.clear();
+
+        // Without one the hub makes it, top-level, and keeps it.
+        ASSERT_EQ(hub->GetUi(row.uiId), nullptr) << row.name;
+        row.call(hub);
+        std::unique_ptr<QWidget> made(hub->GetUi(row.uiId));
+        ASSERT_NE(made, nullptr) << row.name;
+        EXPECT_STREQ(made->metaObject()->className(), row.className);
+        EXPECT_EQ(made->parentWidget(), nullptr);
+        EXPECT_TRUE(made->isVisible()) << row.name;
+        made->hide();
+        row.call(hub);
+        EXPECT_EQ(hub->GetUi(row.uiId), made.get()) << row.name;
+        EXPECT_TRUE(made->isVisible()) << row.name;
+        made.reset();
+        hub->RegisterUi(nullptr, row.uiId);
     }
 }
 

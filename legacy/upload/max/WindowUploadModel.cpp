@@ -7,7 +7,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/records/MenuItemDataModel.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
-#include "legacy/upload/WindowUserSetting_Head.h"
+#include "legacy/windows/WindowUserSetting_Head.h"
 #include "legacy/upload/categories/MainPageUploadToModelLibMenu.h"
 #include "legacy/upload/categories/PageUploadToModelLibMenuChoosedDisplay.h"
 #include "legacy/upload/max/MaxModelStaging.h"

@@ -248,6 +248,27 @@ TEST_F(ThisFileCommonTest, MoveRemovesOnlyTopLevelFiles)
     EXPECT_EQ(TreeOf(P("dst")), (QStringList{".top-dot", "sub", "sub/b.txt", "top.txt"}));
 }
 
+// A copy or move onto the source folder itself would clear each file before
+// reading it: every spelling of the same folder is refused, nothing changes.
+TEST_F(ThisFileCommonTest, CopyAndMoveRefuseTheSourceFolderAsTarget)
+{
+    WriteBytes(P("src/a.txt"), "a");
+    WriteBytes(P("src/sub/b.txt"), "b");
+    Link(P("src"), P("src-link"));
+    const QStringList targets{P("src"), P("src/"), P("src/sub/.."), P("./src").replace("/./", "/"), P("src-link")};
+    for (const QString &target : targets) {
+        for (bool overwrite : {false, true}) {
+            EXPECT_FALSE(ThisFileCommon::CopyDirRecursive(P("src"), target, overwrite, true)) << target.toStdString();
+            EXPECT_FALSE(ThisFileCommon::MoveDirRecursive(P("src"), target, overwrite, true)) << target.toStdString();
+            EXPECT_EQ(ReadBytes(P("src/a.txt")), QByteArray("a")) << target.toStdString();
+            EXPECT_EQ(ReadBytes(P("src/sub/b.txt")), QByteArray("b")) << target.toStdString();
+        }
+    }
+    // A folder beside it is still a target.
+    EXPECT_TRUE(ThisFileCommon::CopyDirRecursive(P("src"), P("src2"), true, false));
+    EXPECT_EQ(ReadBytes(P("src2/sub/b.txt")), QByteArray("b"));
+}
+
 TEST_F(ThisFileCommonTest, SingleFileHelpers)
 {
     EXPECT_FALSE(ThisFileCommon::FileExists(QString()));

@@ -231,4 +231,20 @@ TEST_F(MoveModelDownloadDir, ANewFolderInsideTheOldOneIsNotWalkedAgain)
     EXPECT_EQ(TreeOf(Old()), (QStringList{"in", "in/moved", "in/moved/a.skp", "in/moved/in", "in/moved/in/b.skp"}));
 }
 
+// Given the old folder itself, the move fails and every file keeps its bytes:
+// no file is copied over itself.
+TEST_F(MoveModelDownloadDir, TheOldFolderItselfLosesNoFile)
+{
+    const QStringList files{"a.skp", "set.zip", "set/table.skp", "set/tex/wood.jpg", "clip.3gp", "clip/f.jpg"};
+    for (const QString &file : files)
+        WriteBytes(Old(file), file.toUtf8());
+    const QStringList before = TreeOf(Old());
+    for (const QString &same : {Old(), db.DataDir() + "old", db.DataDir() + "old//"}) {
+        EXPECT_FALSE(driver->MoveModelDownloadDir(same, Old())) << same.toStdString();
+        EXPECT_EQ(TreeOf(Old()), before);
+        for (const QString &file : files)
+            EXPECT_EQ(ReadBytes(Old(file)), file.toUtf8()) << file.toStdString();
+    }
+}
+
 } // namespace

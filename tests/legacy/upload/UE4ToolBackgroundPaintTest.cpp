@@ -6,7 +6,7 @@
 #include "legacy/upload/WindowUE4UploadTool.h"
 #include "legacy/upload/WindowUE4UploadTool_MatEdit.h"
 #include "legacy/upload/WindowUE4UploadTool_MatInput.h"
-#include "legacy/upload/WindowUserSetting_Head.h"
+#include "legacy/windows/WindowUserSetting_Head.h"
 
 #include <QGridLayout>
 #include <QImage>

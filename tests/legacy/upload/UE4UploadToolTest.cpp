@@ -8,7 +8,7 @@
 #include "legacy/upload/WindowUE4UploadTool.h"
 #include "legacy/upload/WindowUE4UploadTool_MatEdit.h"
 #include "legacy/upload/WindowUE4UploadTool_SelectPathLineEdit.h"
-#include "legacy/upload/WindowUserSetting_Head.h"
+#include "legacy/windows/WindowUserSetting_Head.h"
 #include "app/helpers/ThisFileCommon.h"
 #include "data/session/Cache_DataDriver.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
