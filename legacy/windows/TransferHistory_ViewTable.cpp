@@ -1,11 +1,13 @@
 #include "legacy/windows/TransferHistory_ViewTable.h"
 
 #include "app/MMSCMibSingleton.h"
+#include "app/helpers/ThisWidgetCommon.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "legacy/windows/TransferHistory_RowItem.h"
 #include "shell/UiDriverManager.h"
 
 #include <QMutexLocker>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 TransferHistory_ViewTable::TransferHistory_ViewTable(int rowValue, int other)
@@ -13,6 +15,11 @@ TransferHistory_ViewTable::TransferHistory_ViewTable(int rowValue, int other)
     , m_rowValue(rowValue)
     , m_other(other)
 {
+    // The list sits on the window's white area.
+    for (QWidget *layer : {static_cast<QWidget *>(this), inner_widget(), filler_widget()})
+        ThisWidgetCommon::SetBackgroundColor(layer, 255, 255, 255, 0);
+    if (scroll_area())
+        ThisWidgetCommon::SetBackgroundColor(scroll_area()->viewport(), 255, 255, 255, 0);
 }
 
 TransferHistory_ViewTable::~TransferHistory_ViewTable()

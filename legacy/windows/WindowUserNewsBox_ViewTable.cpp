@@ -1,18 +1,25 @@
 #include "legacy/windows/WindowUserNewsBox_ViewTable.h"
 
 #include "app/MMSCMibSingleton.h"
+#include "app/helpers/ThisWidgetCommon.h"
 #include "drivers/news/PushMessage_DataDriver.h"
 #include "legacy/windows/WindowUserNewsBox.h"
 #include "legacy/windows/WindowUserNewsBox_RowItem.h"
 #include "shell/UiDriverManager.h"
 
 #include <QMutexLocker>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 WindowUserNewsBox_ViewTable::WindowUserNewsBox_ViewTable(WindowUserNewsBox *box)
     : FatherTableFastReload(box, 3)
     , m_box(box)
 {
+    // The list sits on the window's white area.
+    for (QWidget *layer : {static_cast<QWidget *>(this), inner_widget(), filler_widget()})
+        ThisWidgetCommon::SetBackgroundColor(layer, 255, 255, 255, 0);
+    if (scroll_area())
+        ThisWidgetCommon::SetBackgroundColor(scroll_area()->viewport(), 255, 255, 255, 0);
 }
 
 WindowUserNewsBox_ViewTable::~WindowUserNewsBox_ViewTable()
