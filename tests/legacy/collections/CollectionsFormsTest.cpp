@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -558,6 +559,26 @@ TEST_F(CollectionsForms, TheFrameSitsItsButtonsOnTheBottomBar)
     EXPECT_EQ(form->OkButton()->text(), QStringLiteral("确定"));
     EXPECT_EQ(form->CancelButton()->text(), QStringLiteral("取消"));
     EXPECT_EQ(form->NameEditor()->maxLength(), 20);
+    // The frame's pictures are there: its bars and sides would be left blank.
+    const struct
+    {
+        const char *path;
+        QSize size;
+    } pictures[] = {
+        {":images/voq/collections/popup/top_left.png", {10, 10}},
+        {":images/voq/collections/popup/top_midd.png", {10, 10}},
+        {":images/voq/collections/popup/top_right.png", {10, 10}},
+        {":images/voq/collections/popup/bottom_left.png", {10, 42}},
+        {":images/voq/collections/popup/bottom_midd.png", {10, 42}},
+        {":images/voq/collections/popup/bottom_right.png", {10, 42}},
+        {":images/voq/collections/popup/side_left.png", {10, 10}},
+        {":images/voq/collections/popup/side_right.png", {10, 10}},
+        {":images/voq/collections/btn_add_new.png", {16, 16}},
+    };
+    for (const auto &picture : pictures) {
+        SCOPED_TRACE(picture.path);
+        EXPECT_EQ(QPixmap(QString::fromLatin1(picture.path)).size(), picture.size);
+    }
 }
 
 } // namespace
