@@ -90,6 +90,8 @@ std::vector<Picture> AccountPictures();
 
 // The pictures of the older collections pages and their small popups.
 std::vector<Picture> LegacyCollectionsPictures();
+// The framed popup of the album and tag forms.
+std::vector<Picture> CollectionsFormPictures();
 std::vector<Picture> AlbumSquarePictures();
 // The pictures of the older browse pages, their bars and the detail popup.
 std::vector<Picture> BrowsePictures();

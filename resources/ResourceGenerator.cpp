@@ -191,6 +191,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : TaskPagesPictures())
         all.push_back(std::move(p));
+    for (Picture &p : CollectionsFormPictures())
+        all.push_back(std::move(p));
     return all;
 }
 
