@@ -90,6 +90,8 @@ std::vector<Picture> AccountPictures();
 
 // The pictures of the older collections pages and their small popups.
 std::vector<Picture> LegacyCollectionsPictures();
+// The upload card, status icons and take-out mark of one album's page.
+std::vector<Picture> CollectionsAlbumPictures();
 std::vector<Picture> AlbumSquarePictures();
 // The pictures of the older browse pages, their bars and the detail popup.
 std::vector<Picture> BrowsePictures();

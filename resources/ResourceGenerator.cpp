@@ -189,6 +189,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : TaskPagesPictures())
         all.push_back(std::move(p));
+    for (Picture &p : CollectionsAlbumPictures())
+        all.push_back(std::move(p));
     return all;
 }
 

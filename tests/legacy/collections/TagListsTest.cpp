@@ -171,7 +171,8 @@ TEST_F(TagLists, MyTagsReloadAfterTheCountFellShowsOnlyTheRemainingTags)
     EXPECT_EQ(list.width(), 280);
     const int requests = MyTagRequests();
     list.ReloadTags();
-    EXPECT_EQ(MyTagRequests(), requests + 1);
+    // The stand-in records a request once it has answered it.
+    EXPECT_TRUE(WaitUntil([&] { return MyTagRequests() == requests + 1; }));
     QList<MyUiMyTagsList_Row *> shown = Shown(list);
     ASSERT_EQ(shown.size(), 5);
     for (int i = 0; i < 5; ++i) {
@@ -186,9 +187,9 @@ TEST_F(TagLists, MyTagsReloadAfterTheCountFellShowsOnlyTheRemainingTags)
     // driver's list without a request of its own.
     ASSERT_NO_FATAL_FAILURE(SetMyTags(Names(3)));
     ASSERT_TRUE(MMSCMibSingleton<Voq_UserCollections_DataDriver>::instance()->ApiGetMyTags());
-    const int afterForm = MyTagRequests();
+    const int afterForm = requests + 2;
+    EXPECT_TRUE(WaitUntil([&] { return MyTagRequests() == afterForm; }));
     list.ReloadTags();
-    EXPECT_EQ(MyTagRequests(), afterForm);
     shown = Shown(list);
     ASSERT_EQ(shown.size(), 3);
     for (int i = 0; i < 3; ++i)
@@ -204,6 +205,8 @@ TEST_F(TagLists, MyTagsReloadAfterTheCountFellShowsOnlyTheRemainingTags)
     EXPECT_EQ(Shown(list).size(), 4);
     EXPECT_EQ(list.Rows().size(), 5);
     EXPECT_EQ(list.height(), 96);
+    // Only the first reload and the two asked for by the "form" went out.
+    EXPECT_EQ(MyTagRequests(), requests + 3);
 }
 
 TEST_F(TagLists, TwentyTagsMakeTheListItsHighestAndItScrolls)
