@@ -194,7 +194,9 @@ bool MakeUpdatePackageDir(const QString &dataDir)
     return ::lstat(NativePath(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-AppPaths::AppPaths() : AppPaths(ApplicationFolder()) {}
+// The program folder as start-up set it (the running program's own folder
+// before that), without its final "/".
+AppPaths::AppPaths() : AppPaths(QDir::cleanPath(ProgramDir())) {}
 
 AppPaths::AppPaths(const QString &appFolder)
 {

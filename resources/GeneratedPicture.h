@@ -92,6 +92,8 @@ std::vector<Picture> AccountPictures();
 std::vector<Picture> LegacyCollectionsPictures();
 // The framed popup of the album and tag forms.
 std::vector<Picture> CollectionsFormPictures();
+// The upload card, status icons and take-out mark of one album's page.
+std::vector<Picture> CollectionsAlbumPictures();
 std::vector<Picture> AlbumSquarePictures();
 // The pictures of the older browse pages, their bars and the detail popup.
 std::vector<Picture> BrowsePictures();

@@ -193,6 +193,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : CollectionsFormPictures())
         all.push_back(std::move(p));
+    for (Picture &p : CollectionsAlbumPictures())
+        all.push_back(std::move(p));
     return all;
 }
 
