@@ -8,7 +8,8 @@
 // first pages and after the last one (flat when each page is let go once it
 // is stored), the growth of the peak, and, as the reference, the same pages
 // fetched and parsed by a plain HTTP client without the store, measured in
-// the same run.
+// the same run; the last line is the mirror's time over the reference's
+// (target <= 2).
 
 #include "app/AppPaths.h"
 #include "app/ServerConfig.h"
@@ -21,6 +22,7 @@
 #include "store/LocalStoreDataDriver.h"
 
 #include "bench/BenchChild.h"
+#include "bench/support/BenchPairs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,6 +56,7 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     const int models = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 100000;
+    bench::PrintLoad();
 
     UserDataDir = DefaultUserDataDir();
     MakePrivateDir(UserDataDir);
@@ -132,5 +135,8 @@ int main(int argc, char **argv)
                     before / 1024.0, rss[4] / 1024.0, rss.back() / 1024.0, (peak - before) / 1024.0);
     }
     server.stop();
+    // The target: the mirror within 2x the plain client's fetch and parse.
+    bench::PrintLoad();
+    bench::PrintRatio(seconds / referenceSeconds);
     return stored == models ? 0 : 1;
 }

@@ -1,24 +1,30 @@
-// One page of the downloaded-scene list (QueryLoadedScenes) at 100,000 rows,
-// against the sqlite3 shell running the same single-page query (LIMIT/OFFSET;
-// the player-type filter as SQLite's json_extract of the unescaped text).
+// One page of the downloaded-scene list (QueryLoadedScenes) at 100,000 rows
+// (or as many as asked), against the sqlite3 shell running the same
+// single-page query (LIMIT/OFFSET; the player-type filter as SQLite's
+// json_extract of the unescaped text).
 //
 // Cases: pages 1, 500 and the last of 20 rows, without and with the player
 // type filter. Ours is timed in this process, as the list's worker thread
-// would call it, averaged over k calls; the shell's time is k runs of the
-// statement in one process less a process that only opens the database. Each
-// case is checked once: our page and the shell's hold the same scenes. Each
-// side's number of runs is chosen from a first measurement of it.
+// would call it, averaged over k calls; the shell's time is its own timer's
+// (".timer on") for k runs of the statement on one line, over k, after one
+// untimed run. Each case is checked once: our page and the shell's hold the
+// same scenes. Each side's number of runs is chosen from a first measurement
+// of it.
 //
 // "Repeat" cases ask for a page of an unchanged store (a user paging through
-// the list); "after a change" cases change the store before every call, so
-// the list is counted again each time. The last line is the worst median
-// ratio of the repeat cases (target <= 2); the other figures are printed with
-// their medians.
+// the list); "after a change" cases change the store before every call (a
+// downloaded scene's record saved again, as a finished download does), so
+// the list's count is read again each time. The last line is the worst
+// median ratio of the cases the target covers: every repeat case, and the
+// first and last page after a change without the type filter (the type test
+// reads every scene's JSON text once after each change, so the filtered
+// cases after a change are printed, not counted).
 //
-//   bench_StorePages [rows] [pairs] [only the cases whose name holds this text]
+//   bench_StorePages [rows] [pairs] [only the cases whose name starts with this text]
 
 #include "app/AppPaths.h"
 #include "app/MMSCMibSingleton.h"
+#include "data/records/ItemDataModel.h"
 #include "store/LocalStoreDataDriver.h"
 #include "bench/support/BenchPairs.h"
 #include "bench/support/BenchStore.h"
@@ -81,16 +87,32 @@ QList<int> ShellPage(const QString &dbPath, const PageCase &c)
     return ids;
 }
 
-// Seconds of one of our calls, averaged over k; after a change, the store is
-// changed (untimed) before each call.
-double OurSeconds(LocalStoreDataDriver *store, const PageCase &c, int k)
+// A downloaded scene's record saved again as it was: the store changes (its
+// rows are deleted and written, every kept count with them), the list's
+// content does not.
+void ChangeStore(LocalStoreDataDriver *store, int rows)
 {
     static int change = 0;
+    const int id = 1 + (change++ * 7919) % rows;
+    ItemDataModel scene;
+    scene.Set_Kind(1);
+    scene.Set_Id(id);
+    scene.Set_Name(QStringLiteral("scene %1").arg(id));
+    scene.Set_CategoryId(id % 7);
+    scene.Set_ExpandJson(bench::SceneJson(id).toStdString());
+    if (!store->SaveCacheScene(scene))
+        std::fprintf(stderr, "the change failed\n");
+}
+
+// Seconds of one of our calls, averaged over k; after a change, the store is
+// changed (untimed) before each call.
+double OurSeconds(LocalStoreDataDriver *store, const PageCase &c, int k, int rows)
+{
     double total = 0;
     OurPage(store, c);  // the repeat cases start from a counted list
     for (int i = 0; i < k; ++i) {
         if (c.afterChange)
-            store->SaveUserSettings({{QStringLiteral("bench_change"), QString::number(++change)}});
+            ChangeStore(store, rows);
         const double start = bench::Now();
         OurPage(store, c);
         total += bench::Now() - start;
@@ -129,6 +151,7 @@ int main(int argc, char **argv)
         {"type filter, page 500, repeat", 2, std::min(500, lastOfType), false},
         {"type filter, last page, repeat", 2, lastOfType, false},
         {"page 1, after a change", 0, 1, true},
+        {"page 500, after a change", 0, std::min(500, last), true},
         {"last page, after a change", 0, last, true},
         {"type filter, page 1, after a change", 2, 1, true},
         {"type filter, last page, after a change", 2, lastOfType, true},
@@ -138,7 +161,7 @@ int main(int argc, char **argv)
     std::ofstream("/proc/self/clear_refs") << "5";
     const long rssBefore = bench::StatusKb("VmRSS:");
 
-    double worstRepeat = 0;
+    double worst = 0;
     std::vector<bench::Pairs> summaries;
     for (const PageCase &c : cases) {
         if (!QString::fromLatin1(c.name).startsWith(only))
@@ -155,31 +178,32 @@ int main(int argc, char **argv)
             return std::max(3, std::min(most, int(0.2 / std::max(estimate, 1e-6))));
         };
         const int kShell = runs(bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), 20), 5000);
-        const int k = runs(OurSeconds(store, c, 1), c.afterChange ? 20 : 5000);
+        const int k = runs(OurSeconds(store, c, 1, rows), c.afterChange ? 20 : 5000);
         std::printf("%s (%d pages; runs a measurement: ours %d, the shell's %d)\n", c.name, pages, k, kShell);
         bench::Pairs pairsOfCase(c.name, "ms");
         for (int i = 0; i < pairs; ++i) {
             double oursSeconds = 0, shellSeconds = 0;
             if (bench::Pairs::OursFirst(i)) {
-                oursSeconds = OurSeconds(store, c, k);
+                oursSeconds = OurSeconds(store, c, k, rows);
                 shellSeconds = bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), kShell);
             } else {
                 shellSeconds = bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), kShell);
-                oursSeconds = OurSeconds(store, c, k);
+                oursSeconds = OurSeconds(store, c, k, rows);
             }
             pairsOfCase.Add(oursSeconds * 1000, shellSeconds * 1000);
         }
         pairsOfCase.PrintSummary();
         summaries.push_back(pairsOfCase);
-        if (!c.afterChange)
-            worstRepeat = std::max(worstRepeat, pairsOfCase.MedianRatio());
+        if (!c.afterChange || c.ue4Type <= 0)
+            worst = std::max(worst, pairsOfCase.MedianRatio());
     }
 
     std::printf("\nmemory while paging: %.1f MiB before, peak %.1f MiB (%.1f MiB above)\n", rssBefore / 1024.0,
                 bench::StatusKb("VmHWM:") / 1024.0, (bench::StatusKb("VmHWM:") - rssBefore) / 1024.0);
     for (const bench::Pairs &s : summaries)
         s.PrintSummary();
-    std::printf("target: a repeated page <= 2x the shell's single-page query; the last line is the worst of them\n");
-    bench::PrintRatio(worstRepeat);
+    std::printf("target: a page, and the first and last page after a change, <= 2x the shell's single-page query;\n"
+                "the last line is the worst of them (the type filter's pages after a change are not counted)\n");
+    bench::PrintRatio(worst);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <sstream>
@@ -31,6 +32,9 @@ void UnescapeQuotes(QString &text)
     }
     text.truncate(kept);
 }
+
+// Prepared statements kept at most; more are dropped all at once.
+const int kKeptStatements = 64;
 
 } // namespace
 
@@ -133,7 +137,7 @@ bool LocalStoreDataDriver::SelectKeptRows(const QString &sql, const QVariantList
         QSqlQuery query = store->NewQuery();
         if (!store->IsOpen() || !query.prepare(sql))
             return SelectRows(sql, values, rows);  // runs it as usual, and says why it fails
-        if (keptReads.size() >= 32)
+        if (keptReads.size() >= kKeptStatements)
             keptReads.clear();
         it = keptReads.insert(sql, query);
     }
@@ -151,6 +155,31 @@ bool LocalStoreDataDriver::SelectKeptRows(const QString &sql, const QVariantList
         rows.push_back(row);
     }
     // Reset now, so the kept statement holds no read open on the file.
+    query.finish();
+    return true;
+}
+
+bool LocalStoreDataDriver::ExecKept(const QString &sql, const QVariantList &values, int *rowsAffected)
+{
+    if (rowsAffected)
+        *rowsAffected = -1;
+    StoreLock lock(this);
+    auto it = keptReads.find(sql);
+    if (it == keptReads.end()) {
+        QSqlQuery query = store->NewQuery();
+        if (!store->IsOpen() || !query.prepare(sql))
+            return ExecBound(sql, values, rowsAffected);  // runs it as usual, and says why it fails
+        if (keptReads.size() >= kKeptStatements)
+            keptReads.clear();
+        it = keptReads.insert(sql, query);
+    }
+    QSqlQuery &query = it.value();
+    if (!store->ExeBoundAgain(query, values)) {
+        keptReads.erase(it);
+        return false;
+    }
+    if (rowsAffected)
+        *rowsAffected = query.numRowsAffected();
     query.finish();
     return true;
 }
@@ -242,32 +271,70 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
     };
 
     if (ue4Type <= 0) {
-        // Counted by the database, then only the page's rows read.
+        // Counted once under a stamp (by the kept count where the list has
+        // one), then only the page's rows read.
         const QString countSql = "select count(*) " + read.from;
         const QString cacheKey = countSql + QChar(0x1e) + ValuesText(read.values);
-        const StorePageCache::Entry *entry = pageCache.Find(cacheKey, stamp);
+        StorePageCache::Entry *entry = pageCache.Find(cacheKey, stamp);
         if (!entry) {
-            StoreRows counted;
-            if (!SelectKeptRows(countSql, read.values, counted) || counted.empty())
-                return false;
             StorePageCache::Entry fresh;
-            fresh.count = counted.front().at(0).toInt();
+            if (read.countList.isEmpty() || !KeptListCount(read.countList, read.countOwner, fresh.count)) {
+                StoreRows counted;
+                if (!SelectKeptRows(countSql, read.values, counted) || counted.empty())
+                    return false;
+                fresh.count = counted.front().at(0).toInt();
+            }
             entry = pageCache.Put(cacheKey, stamp, std::move(fresh));
         }
         const int count = entry->count;
         pageCount = PageCount(count, pageSize);
         if (pageNo < 1 || first >= count)
             return true;
-        StoreRows rows;
+        const int size = int(std::min<qint64>(pageSize, count - first));
+        const QString reverse = QStringLiteral(" order by %1 %2").arg(read.key, read.descending ? "ASC" : "DESC");
+        // The key rides along as the last column, for the edges.
+        const QString select = "select " + read.columns + "," + read.key + " ";
+        const auto before = entry->edges.constFind(int(first) - 1);
+        const auto after = entry->edges.constFind(int(first) + size);
         QVariantList values = read.values;
-        values << pageSize << first;
-        if (!SelectKeptRows("select " + read.columns + " " + read.from + order + " limit ? offset ?", values, rows)) {
+        QString sql;
+        bool backwards = false;
+        if (before != entry->edges.constEnd()) {
+            // The page after one read before: from that page's last key on.
+            values << before.value() << size;
+            sql = select + read.from + QStringLiteral(" and %1 %2 ?").arg(read.key, read.descending ? "<" : ">")
+                  + order + " limit ?";
+        } else if (after != entry->edges.constEnd()) {
+            // The page before one read before: back from that page's first key.
+            values << after.value() << size;
+            sql = select + read.from + QStringLiteral(" and %1 %2 ?").arg(read.key, read.descending ? ">" : "<")
+                  + reverse + " limit ?";
+            backwards = true;
+        } else if (first <= count - first - size) {
+            values << size << first;
+            sql = select + read.from + order + " limit ? offset ?";
+        } else {
+            // Nearer the end: read back from the last row (the last page skips none).
+            values << size << (count - first - size);
+            sql = select + read.from + reverse + " limit ? offset ?";
+            backwards = true;
+        }
+        StoreRows rows;
+        if (!SelectKeptRows(sql, values, rows)) {
             pageCount = 0;
             return false;
         }
+        if (backwards)
+            std::reverse(rows.begin(), rows.end());
+        if (!rows.empty()) {
+            StorePageCache::KeepEdge(*entry, int(first), rows.front().back());
+            StorePageCache::KeepEdge(*entry, int(first) + int(rows.size()) - 1, rows.back().back());
+        }
         qint64 position = first;
-        for (const StoreRow &row : rows)
+        for (StoreRow &row : rows) {
+            row.removeLast();
             takeRow(position++, row);
+        }
         return true;
     }
 

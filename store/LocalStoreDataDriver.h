@@ -75,10 +75,22 @@ public:
     bool IsTableExist(const QString &tableName);
     // Puts the ten top categories (id 1 to 10) into topCategoryNames.
     void FillTopCategoryNames();
-    // The create statements of the 20 tables, by table name.
+    // The create statements of the 21 tables, by table name.
     static QMap<QString, QString> TableStatements();
     // The indexes the reads and deletes by key need, each created when missing.
     static QStringList IndexStatements();
+    // The lists whose number of rows the store keeps: "list_row_count" holds
+    // one row per list and owner, and triggers on the listed tables change it
+    // in the same statement (so in the same transaction) as every add, delete
+    // and change of a row. A store without the table or one of the triggers
+    // gets them, counted once from its rows.
+    static QStringList ListCountTriggers();
+    // Puts them in place where missing (inside the caller's transaction);
+    // false when the store's tables do not allow them.
+    bool KeepListCounts();
+    // The kept number of rows of a list for an owner (0 when it has none);
+    // false when the store cannot tell.
+    bool KeptListCount(const QString &list, const QVariant &owner, int &count);
 
     // ===== Stored JSON text form (LocalStoreDataDriver.cpp) =====
 
@@ -322,6 +334,14 @@ protected:
     // SelectRows for the reads that run again and again with other values
     // (the paged reads): the statement is prepared once and kept.
     bool SelectKeptRows(const QString &sql, const QVariantList &values, StoreRows &rows);
+    // ExecBound for the writes that run again and again with other values
+    // (the catalogue mirror's rows): the statement is prepared once and kept.
+    bool ExecKept(const QString &sql, const QVariantList &values, int *rowsAffected = nullptr);
+    // The catalogue's statements on one table each, built once from a table
+    // of their parts (LocalStoreDataDriver_Catalogue.cpp) and kept prepared;
+    // which is the statement's place in that table, values are bound.
+    bool CatalogueRead(int which, const QVariantList &values, StoreRows &rows);
+    bool CatalogueWrite(int which, const QVariantList &values);
     // Runs a read and hands its rows one at a time to each, which returns
     // false to stop early; rows are not kept.
     bool ForEachRow(const QString &sql, const QVariantList &values, const std::function<bool(const QSqlQuery &)> &each);
@@ -337,6 +357,10 @@ protected:
         QString key;
         bool descending = false;
         int jsonColumn = 0;  // the stored JSON text among the columns
+        // When set, the read holds exactly the rows of this kept list of this
+        // owner, and the kept number stands for counting them.
+        QString countList;
+        QVariant countOwner;
     };
     // Row on the asked page, with its position among all rows of the read and
     // its JSON text unescaped.
@@ -344,7 +368,10 @@ protected:
     // Cuts one page (from 1) of pageSize rows out of the read, counting all of
     // its rows for pageCount. With ue4Type above 0 only rows whose JSON has
     // that "ue4Type" count. The database reads only what the page needs once
-    // the read has been counted under the store's current change stamp.
+    // the read has been counted under the store's current change stamp. A
+    // page next to one read before under the same stamp starts from that
+    // page's edge key; any other page is read from the nearer end of the list
+    // (the last page without skipping any row).
     bool ReadPage(const PagedRead &read, int ue4Type, int pageNo, int pageSize, int &pageCount, const PageTake &take);
     // Changes whenever any connection has changed the store; "" when unknown.
     QString ChangeStamp();
@@ -354,5 +381,6 @@ protected:
     QMap<int, QString> topCategoryNames;
     QMutex mutex;
     StorePageCache pageCache;  // guarded by the store lock
+    bool listCountsKept = false;  // list_row_count and its triggers are in place
     QHash<QString, QSqlQuery> keptReads;  // prepared statements by text; guarded by the store lock
 };

@@ -153,14 +153,204 @@ const char *CategoryTable(int kind)
 
 } // namespace
 
+// ===== The catalogue's statements =====
+//
+// Every fixed statement of the catalogue works on one table: a read of some
+// columns under a condition, an insert of some columns, an update of some
+// columns under a condition, or a delete. Each is one row of this table; its
+// text is built from the row once and the statement is kept prepared. Only
+// the names written here reach the texts; every value is bound.
+
+namespace {
+
+enum CatalogueStatementId {
+    ModelsMaxId,
+    TexturesMaxId,
+    ModelsCount,
+    TexturesCount,
+    ModelIdsWithoutThumb,
+    TextureIdsWithoutThumb,
+    ModelThumbsToLoad,
+    ModelThumbOf,
+    TextureThumbOf,
+    ModelThumbLoaded,
+    TextureThumbLoaded,
+    ModelSkpPathOf,
+    ModelSkpLoaded,
+    ModelSkpLoadedFlag,
+    ModelGoodUrlOf,
+    ModelIdOf,
+    TextureIdOf,
+    ModelRowInsert,
+    ModelRowUpdate,
+    TextureRowInsert,
+    TextureRowUpdate,
+    SpaceRows,
+    StyleRows,
+    ColorRows,
+    ModelCategoryRows,
+    TextureCategoryRows,
+    ModelCategoryRelRows,
+    SpaceInsert,
+    ColorInsert,
+    StyleInsert,
+    ModelCategoryInsert,
+    TextureCategoryInsert,
+    ModelCategoryRelInsert,
+    ModelCategoriesHolding,
+    TopCategoryIdsOf,
+    ModelCategoriesUnder,
+    ModelsWithThumb,
+    LoadedModelDelete,
+    LoadedModelInsert,
+    LoadedModelRows,
+    StatementCount
+};
+
+struct CatalogueStatement
+{
+    enum Verb { Select, Insert, Update, Delete };
+    CatalogueStatementId id;
+    Verb verb;
+    const char *table;
+    // Select: the columns read; Insert: the columns written (one value each);
+    // Update: the assignments.
+    const char *columns;
+    const char *condition;  // after "where"; "" for every row
+    const char *tail;       // order and limit of a read; "" for none
+};
+
+// A changed file address sends that file back to the downloaders: the
+// assignments see the row as it was, so "thumb = ?" compares the stored
+// address with the new one.
+const CatalogueStatement kCatalogueStatements[] = {
+    {ModelsMaxId, CatalogueStatement::Select, "models", "MAX(id)", "", ""},
+    {TexturesMaxId, CatalogueStatement::Select, "textures", "MAX(id)", "", ""},
+    {ModelsCount, CatalogueStatement::Select, "models", "count(id)", "", ""},
+    {TexturesCount, CatalogueStatement::Select, "textures", "count(id)", "", ""},
+    {ModelIdsWithoutThumb, CatalogueStatement::Select, "models", "id", "is_thumb_loaded=0 and is_del=0",
+     "order by id desc limit ?"},
+    {TextureIdsWithoutThumb, CatalogueStatement::Select, "textures", "id", "is_thumb_loaded=0 and is_del=0",
+     "order by id desc limit ?"},
+    {ModelThumbsToLoad, CatalogueStatement::Select, "models", "id,thumb", "is_thumb_loaded=0 and is_del=0", ""},
+    {ModelThumbOf, CatalogueStatement::Select, "models", "thumb", "id=?", ""},
+    {TextureThumbOf, CatalogueStatement::Select, "textures", "thumb", "id=?", ""},
+    {ModelThumbLoaded, CatalogueStatement::Update, "models", "is_thumb_loaded=1", "id=?", ""},
+    {TextureThumbLoaded, CatalogueStatement::Update, "textures", "is_thumb_loaded=1", "id=?", ""},
+    {ModelSkpPathOf, CatalogueStatement::Select, "models", "skp_model", "id=?", ""},
+    {ModelSkpLoaded, CatalogueStatement::Update, "models", "is_skp_model_loaded=1", "id=?", ""},
+    {ModelSkpLoadedFlag, CatalogueStatement::Update, "models", "is_skp_model_loaded=?", "id=?", ""},
+    {ModelGoodUrlOf, CatalogueStatement::Select, "models", "good_url", "id=?", ""},
+    {ModelIdOf, CatalogueStatement::Select, "models", "id", "id=?", ""},
+    {TextureIdOf, CatalogueStatement::Select, "textures", "id", "id=?", ""},
+    {ModelRowInsert, CatalogueStatement::Insert, "models",
+     "id,name,type,model_ctg_id,space_ids,style_ids,color_id,thumb,max_model,skp_model,third_model_category_id,"
+     "is_del,good_id,good_name,good_url",
+     "", ""},
+    {ModelRowUpdate, CatalogueStatement::Update, "models",
+     "is_thumb_loaded=case when thumb=? then is_thumb_loaded else 0 end,"
+     "is_max_model_loaded=case when max_model=? then is_max_model_loaded else 0 end,"
+     "is_skp_model_loaded=case when skp_model=? then is_skp_model_loaded else 0 end,"
+     "name=?,type=?,model_ctg_id=?,space_ids=?,style_ids=?,color_id=?,thumb=?,max_model=?,skp_model=?,"
+     "third_model_category_id=?,is_del=?,good_id=?,good_name=?,good_url=?",
+     "id=?", ""},
+    {TextureRowInsert, CatalogueStatement::Insert, "textures",
+     "id,name,length,width,color_id,skin_ctg_id,space_ids,style_ids,thumb,third_model_category_id,is_del", "", ""},
+    {TextureRowUpdate, CatalogueStatement::Update, "textures",
+     "is_thumb_loaded=case when thumb=? then is_thumb_loaded else 0 end,"
+     "name=?,length=?,width=?,color_id=?,skin_ctg_id=?,space_ids=?,style_ids=?,thumb=?,third_model_category_id=?,"
+     "is_del=?",
+     "id=?", ""},
+    {SpaceRows, CatalogueStatement::Select, "space", "id,name", "", ""},
+    {StyleRows, CatalogueStatement::Select, "style", "id,name", "", ""},
+    {ColorRows, CatalogueStatement::Select, "color", "id,name", "", ""},
+    {ModelCategoryRows, CatalogueStatement::Select, "model_category", "id,name,parent_id", "", ""},
+    {TextureCategoryRows, CatalogueStatement::Select, "texture_category", "id,name,parent_id", "", ""},
+    {ModelCategoryRelRows, CatalogueStatement::Select, "model_category_rel", "id,key,ids", "", ""},
+    {SpaceInsert, CatalogueStatement::Insert, "space", "id,name", "", ""},
+    {ColorInsert, CatalogueStatement::Insert, "color", "id,name", "", ""},
+    {StyleInsert, CatalogueStatement::Insert, "style", "id,name", "", ""},
+    {ModelCategoryInsert, CatalogueStatement::Insert, "model_category", "id,name,parent_id,category_ids", "", ""},
+    {TextureCategoryInsert, CatalogueStatement::Insert, "texture_category", "id,name,parent_id", "", ""},
+    {ModelCategoryRelInsert, CatalogueStatement::Insert, "model_category_rel", "key,ids", "", ""},
+    {ModelCategoriesHolding, CatalogueStatement::Select, "model_category", "id",
+     "(',' || replace(category_ids,' ','') || ',') like ?", ""},
+    {TopCategoryIdsOf, CatalogueStatement::Select, "model_category_rel", "ids", "key=?", ""},
+    {ModelCategoriesUnder, CatalogueStatement::Select, "model_category", "id", "parent_id=?", ""},
+    {ModelsWithThumb, CatalogueStatement::Select, "models", "id,thumb", "is_thumb_loaded=1",
+     "order by id desc limit 100"},
+    {LoadedModelDelete, CatalogueStatement::Delete, "loaded_models", "", "id=?", ""},
+    {LoadedModelInsert, CatalogueStatement::Insert, "loaded_models",
+     "id,name,ctg_id,thumb,skp_model,cloud_model,max_model,price,status,type,sortIndex,is_del,isFree,isPublic,"
+     "userId,userName,createUserId,createUserName,createDate,modifiedDate,content,has_goods,expand_json",
+     "", ""},
+    {LoadedModelRows, CatalogueStatement::Select, "loaded_models",
+     "id,name,expand_json,ctg_id,thumb,max_model,skp_model,is_del,has_goods", "", ""},
+};
+static_assert(sizeof(kCatalogueStatements) / sizeof(kCatalogueStatements[0]) == StatementCount,
+              "one row per statement");
+
+QString BuildCatalogueStatement(const CatalogueStatement &s)
+{
+    const QString table = QLatin1String(s.table);
+    const QString columns = QLatin1String(s.columns);
+    QString text;
+    switch (s.verb) {
+    case CatalogueStatement::Select:
+        text = QStringLiteral("select %1 from %2").arg(columns, table);
+        break;
+    case CatalogueStatement::Insert: {
+        QStringList marks;
+        for (int i = columns.count(QLatin1Char(',')); i >= 0; --i)
+            marks << QStringLiteral("?");
+        text = QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns, marks.join(QLatin1Char(',')));
+        break;
+    }
+    case CatalogueStatement::Update:
+        text = QStringLiteral("update %1 set %2").arg(table, columns);
+        break;
+    case CatalogueStatement::Delete:
+        text = QStringLiteral("delete from %1").arg(table);
+        break;
+    }
+    if (*s.condition)
+        text += QStringLiteral(" where ") + QLatin1String(s.condition);
+    if (*s.tail)
+        text += QLatin1Char(' ') + QLatin1String(s.tail);
+    return text;
+}
+
+// The texts, built once; null for a place outside the table.
+const QString *CatalogueStatementText(int which)
+{
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> built(StatementCount);
+        for (const CatalogueStatement &s : kCatalogueStatements)
+            built[size_t(s.id)] = BuildCatalogueStatement(s);
+        return built;
+    }();
+    return which >= 0 && which < StatementCount ? &texts[size_t(which)] : nullptr;
+}
+
+} // namespace
+
+bool LocalStoreDataDriver::CatalogueRead(int which, const QVariantList &values, StoreRows &rows)
+{
+    const QString *text = CatalogueStatementText(which);
+    return text && SelectKeptRows(*text, values, rows);
+}
+
+bool LocalStoreDataDriver::CatalogueWrite(int which, const QVariantList &values)
+{
+    const QString *text = CatalogueStatementText(which);
+    return text && ExecKept(*text, values);
+}
+
 // ===== Models and textures =====
 
 bool LocalStoreDataDriver::InsertModel(const Json::Value &model)
 {
-    const bool ok = ExecBound(QStringLiteral("insert into models \t(id,name,type,model_ctg_id,space_ids,style_ids,"
-                                             "color_id,thumb,max_model,\t\tskp_model,third_model_category_id,is_del,"
-                                             "good_id,good_name,good_url) \tvalues (?,?,?,?,?,?,?,?,?,\t\t?,?,?,?,?,?)"),
-                              ModelValues(model));
+    const bool ok = CatalogueWrite(ModelRowInsert, ModelValues(model));
     if (!ok)
         LogDebug(QStringLiteral("error"));
     return ok;
@@ -169,36 +359,20 @@ bool LocalStoreDataDriver::InsertModel(const Json::Value &model)
 bool LocalStoreDataDriver::UpdateModel(const Json::Value &model)
 {
     const QVariantList values = ModelValues(model);
-    const int id = values.at(0).toInt();
+    // The three file addresses to compare with, then every column but the id, then the id.
+    QVariantList bound{values.at(7), values.at(8), values.at(9)};
+    bound += values.mid(1);
+    bound << values.at(0);
     StoreLock lock(this);
-    StoreRows rows;
-    if (!SelectRows(QStringLiteral("select id,thumb,max_model,skp_model from models where id = ?"), {id}, rows)
-        || rows.empty())
-        return InsertModel(model);
-    const StoreRow &stored = rows.front();
-    // A changed file address sends that file back to the downloaders.
-    QString suffix;
-    if (stored.value(1).toString() != values.at(7).toString())
-        suffix += QStringLiteral(",is_thumb_loaded=0");
-    if (stored.value(2).toString() != values.at(8).toString())
-        suffix += QStringLiteral(",is_max_model_loaded=0");
-    if (stored.value(3).toString() != values.at(9).toString())
-        suffix += QStringLiteral(",is_skp_model_loaded=0");
-    QVariantList bound = values.mid(1);
-    bound << id;
-    return ExecBound(QStringLiteral("update models set \t\t\t\t\t name=?,type=?,model_ctg_id=?,space_ids=?,style_ids=?,"
-                                    "color_id=?,thumb=?,max_model=?,\t\t\t\t\t skp_model=?,third_model_category_id=?,"
-                                    "is_del=?,good_id=?,good_name=?,good_url=? %1 \t\t\t\t\t where id = ?")
-                         .arg(suffix),
-                     bound);
+    int changed = 0;
+    if (!ExecKept(*CatalogueStatementText(ModelRowUpdate), bound, &changed))
+        return false;
+    return changed > 0 || InsertModel(model);
 }
 
 bool LocalStoreDataDriver::InsertTexture(const Json::Value &texture)
 {
-    const bool ok = ExecBound(QStringLiteral("insert into textures \t\t\t\t\t (id,name,length,width,color_id,skin_ctg_id,"
-                                             "space_ids,style_ids,thumb,third_model_category_id,is_del) \t\t\t\t\t "
-                                             "values (?,?,?,?,?,?,?,?,?,?,?)"),
-                              TextureValues(texture));
+    const bool ok = CatalogueWrite(TextureRowInsert, TextureValues(texture));
     if (!ok)
         LogDebug(QStringLiteral("error"));
     return ok;
@@ -207,20 +381,14 @@ bool LocalStoreDataDriver::InsertTexture(const Json::Value &texture)
 bool LocalStoreDataDriver::UpdateTexture(const Json::Value &texture)
 {
     const QVariantList values = TextureValues(texture);
-    const int id = values.at(0).toInt();
+    QVariantList bound{values.at(8)};
+    bound += values.mid(1);
+    bound << values.at(0);
     StoreLock lock(this);
-    StoreRows rows;
-    if (!SelectRows(QStringLiteral("select id,thumb from textures where id = ?"), {id}, rows) || rows.empty())
-        return InsertTexture(texture);
-    const QString suffix =
-        rows.front().value(1).toString() != values.at(8).toString() ? QStringLiteral(",is_thumb_loaded=0") : QString();
-    QVariantList bound = values.mid(1);
-    bound << id;
-    return ExecBound(QStringLiteral("update textures set \t\t\t\t\t name=?,length=?,width=?,color_id=?,skin_ctg_id=?,"
-                                    "space_ids=?,style_ids=?,thumb=?,\t\t\t\t\t third_model_category_id=?,is_del=? %1 "
-                                    "where id = ?")
-                         .arg(suffix),
-                     bound);
+    int changed = 0;
+    if (!ExecKept(*CatalogueStatementText(TextureRowUpdate), bound, &changed))
+        return false;
+    return changed > 0 || InsertTexture(texture);
 }
 
 namespace {
@@ -280,7 +448,7 @@ bool LocalStoreDataDriver::SaveModels(const Json::Value &models, int &largestId,
             [this](const Json::Value &e) { return UpdateModel(e); },
             [this](int id) {
                 StoreRows rows;
-                return SelectRows(QStringLiteral("select id from models where id = ?"), {id}, rows) && !rows.empty();
+                return CatalogueRead(ModelIdOf, {id}, rows) && !rows.empty();
             },
             "SaveModels");
         if (!transaction.Commit())
@@ -303,8 +471,7 @@ bool LocalStoreDataDriver::SaveTextures(const Json::Value &textures, int &larges
             [this](const Json::Value &e) { return UpdateTexture(e); },
             [this](int id) {
                 StoreRows rows;
-                return SelectRows(QStringLiteral("select id from textures where id = ?"), {id}, rows)
-                       && !rows.empty();
+                return CatalogueRead(TextureIdOf, {id}, rows) && !rows.empty();
             },
             "SaveTextures");
         if (!transaction.Commit())
@@ -338,32 +505,31 @@ bool IntOfRow(const std::vector<QVariantList> &rows, int &out)
 bool LocalStoreDataDriver::GetModelsMaxId(int &maxId)
 {
     StoreRows rows;
-    return SelectRows(QStringLiteral("select MAX(id) from models"), {}, rows) && IntOfRow(rows, maxId);
+    return CatalogueRead(ModelsMaxId, {}, rows) && IntOfRow(rows, maxId);
 }
 
 bool LocalStoreDataDriver::GetTexturesMaxId(int &maxId)
 {
     StoreRows rows;
-    return SelectRows(QStringLiteral("select MAX(id) from textures"), {}, rows) && IntOfRow(rows, maxId);
+    return CatalogueRead(TexturesMaxId, {}, rows) && IntOfRow(rows, maxId);
 }
 
 bool LocalStoreDataDriver::GetModelsCount(int &count)
 {
     StoreRows rows;
-    return SelectRows(QStringLiteral("select count(id) from models"), {}, rows) && IntOfRow(rows, count);
+    return CatalogueRead(ModelsCount, {}, rows) && IntOfRow(rows, count);
 }
 
 bool LocalStoreDataDriver::GetTexturesCount(int &count)
 {
     StoreRows rows;
-    return SelectRows(QStringLiteral("select count(id) from textures"), {}, rows) && IntOfRow(rows, count);
+    return CatalogueRead(TexturesCount, {}, rows) && IntOfRow(rows, count);
 }
 
 bool LocalStoreDataDriver::GetModelIdsWithoutThumb(std::list<int> &ids, int limit)
 {
     StoreRows rows;
-    if (!SelectRows(QStringLiteral("select id from models where is_thumb_loaded=0 and is_del=0 order by id desc limit ?"),
-                    {limit}, rows))
+    if (!CatalogueRead(ModelIdsWithoutThumb, {limit}, rows))
         return false;
     for (const StoreRow &row : rows)
         ids.push_back(row.value(0).toInt());
@@ -373,9 +539,7 @@ bool LocalStoreDataDriver::GetModelIdsWithoutThumb(std::list<int> &ids, int limi
 bool LocalStoreDataDriver::GetTextureIdsWithoutThumb(std::list<int> &ids, int limit)
 {
     StoreRows rows;
-    if (!SelectRows(
-            QStringLiteral("select id from textures where is_thumb_loaded=0 and is_del=0 order by id desc limit ?"),
-            {limit}, rows))
+    if (!CatalogueRead(TextureIdsWithoutThumb, {limit}, rows))
         return false;
     for (const StoreRow &row : rows)
         ids.push_back(row.value(0).toInt());
@@ -385,7 +549,7 @@ bool LocalStoreDataDriver::GetTextureIdsWithoutThumb(std::list<int> &ids, int li
 bool LocalStoreDataDriver::GetModelThumbsToLoad(QMap<int, QString> &thumbs)
 {
     StoreRows rows;
-    if (!SelectRows(QStringLiteral("select id,thumb from models where is_thumb_loaded=0 and is_del=0"), {}, rows))
+    if (!CatalogueRead(ModelThumbsToLoad, {}, rows))
         return false;
     for (const StoreRow &row : rows)
         thumbs.insert(row.value(0).toInt(), row.value(1).toString());
@@ -395,45 +559,45 @@ bool LocalStoreDataDriver::GetModelThumbsToLoad(QMap<int, QString> &thumbs)
 bool LocalStoreDataDriver::GetModelThumb(int id, QString &thumb)
 {
     StoreRows rows;
-    return SelectRows(QStringLiteral("select thumb from models where id=?"), {id}, rows) && TextOfRow(rows, thumb);
+    return CatalogueRead(ModelThumbOf, {id}, rows) && TextOfRow(rows, thumb);
 }
 
 bool LocalStoreDataDriver::GetTextureThumb(int id, QString &thumb)
 {
     StoreRows rows;
-    return SelectRows(QStringLiteral("select thumb from textures where id=?"), {id}, rows) && TextOfRow(rows, thumb);
+    return CatalogueRead(TextureThumbOf, {id}, rows) && TextOfRow(rows, thumb);
 }
 
 bool LocalStoreDataDriver::SetModelThumbLoaded(int id)
 {
-    return ExecBound(QStringLiteral("update models set is_thumb_loaded =1 where id=?"), {id});
+    return CatalogueWrite(ModelThumbLoaded, {id});
 }
 
 bool LocalStoreDataDriver::SetTextureThumbLoaded(int id)
 {
-    return ExecBound(QStringLiteral("update textures set is_thumb_loaded =1 where id=?"), {id});
+    return CatalogueWrite(TextureThumbLoaded, {id});
 }
 
 bool LocalStoreDataDriver::GetModelSkpPath(int id, QString &path)
 {
     StoreRows rows;
-    return SelectRows(QStringLiteral("select skp_model from models where id=?"), {id}, rows) && TextOfRow(rows, path);
+    return CatalogueRead(ModelSkpPathOf, {id}, rows) && TextOfRow(rows, path);
 }
 
 bool LocalStoreDataDriver::SetModelSkpLoaded(int id)
 {
-    return ExecBound(QStringLiteral("update models set is_skp_model_loaded =1 where id=?"), {id});
+    return CatalogueWrite(ModelSkpLoaded, {id});
 }
 
 bool LocalStoreDataDriver::SetModelSkpLoadedFlag(int id, bool loaded)
 {
-    return ExecBound(QStringLiteral("update models set is_skp_model_loaded = ? where id = ?"), {loaded ? 1 : 0, id});
+    return CatalogueWrite(ModelSkpLoadedFlag, {loaded ? 1 : 0, id});
 }
 
 bool LocalStoreDataDriver::GetModelGoodUrl(int id, QString &url)
 {
     StoreRows rows;
-    return SelectRows(QStringLiteral("select good_url from models where id = ?"), {id}, rows) && TextOfRow(rows, url);
+    return CatalogueRead(ModelGoodUrlOf, {id}, rows) && TextOfRow(rows, url);
 }
 
 void LocalStoreDataDriver::LastCatalogUpdateTime(int kind, QString &time, bool read)
@@ -454,34 +618,32 @@ void LocalStoreDataDriver::LastCatalogUpdateTime(int kind, QString &time, bool r
 
 bool LocalStoreDataDriver::InsertSpace(const Json::Value &element)
 {
-    return ExecBound(QStringLiteral("insert into space \t\t\t\t\t (id,name) \t\t\t\t\t values (?,?)"),
+    return CatalogueWrite(SpaceInsert,
                      {NumberMember(element, "id"), TextMember(element, "name")});
 }
 
 bool LocalStoreDataDriver::InsertColor(const Json::Value &element)
 {
-    return ExecBound(QStringLiteral("insert into color \t\t\t\t\t (id,name) \t\t\t\t\t values (?,?)"),
+    return CatalogueWrite(ColorInsert,
                      {NumberMember(element, "id"), TextMember(element, "name")});
 }
 
 bool LocalStoreDataDriver::InsertStyle(const Json::Value &element)
 {
-    return ExecBound(QStringLiteral("insert into style \t\t\t\t\t (id,name) \t\t\t\t\t values (?,?)"),
+    return CatalogueWrite(StyleInsert,
                      {NumberMember(element, "id"), TextMember(element, "name")});
 }
 
 bool LocalStoreDataDriver::InsertModelCategory(const Json::Value &element)
 {
-    return ExecBound(QStringLiteral("insert into model_category \t\t\t\t\t (id,name,parent_id,category_ids) \t\t\t\t\t "
-                                    "values (?,?,?,?)"),
+    return CatalogueWrite(ModelCategoryInsert,
                      {NumberMember(element, "id"), TextMember(element, "name"), NumberMember(element, "parent"),
                       TextMember(element, "category_ids")});
 }
 
 bool LocalStoreDataDriver::InsertTextureCategory(const Json::Value &element)
 {
-    return ExecBound(QStringLiteral("insert into texture_category \t\t\t\t\t (id,name,parent_id) \t\t\t\t\t "
-                                    "values (?,?,?)"),
+    return CatalogueWrite(TextureCategoryInsert,
                      {NumberMember(element, "id"), TextMember(element, "name"), NumberMember(element, "parent")});
 }
 
@@ -534,8 +696,7 @@ bool LocalStoreDataDriver::SaveModelCategories(const QMap<int, CategoryDataModel
     bool ok = ClearCategoryTable(4);
     for (auto it = categories.constBegin(); it != categories.constEnd(); ++it) {
         const bool inserted =
-            ExecBound(QStringLiteral("insert into model_category \t\t\t\t\t\t (id,name,parent_id,category_ids) "
-                                     "\t\t\t\t\t\t values (?,?,?,?)"),
+            CatalogueWrite(ModelCategoryInsert,
                       {it.value().Get_Id(), it.value().Get_Name(), it.value().Get_ParentId(), QStringLiteral(" ")});
         ok = ok && inserted;
     }
@@ -550,7 +711,7 @@ bool LocalStoreDataDriver::SaveModelCategoryRel(const Json::Value &relations)
     ClearCategoryTable(6);
     bool last = false;
     for (const std::string &name : relations.getMemberNames()) {
-        last = ExecBound(QStringLiteral("insert into model_category_rel \t\t\t\t\t\t (key,ids) \t\t\t\t\t\t values (?,?)"),
+        last = CatalogueWrite(ModelCategoryRelInsert,
                          {QString::fromStdString(name), ThisJsonCommon::ToText(relations[name])});
     }
     return transaction.Commit() && last;
@@ -574,7 +735,7 @@ void PutIdName(const std::vector<QVariantList> &rows, QMap<int, Record> &out)
 bool LocalStoreDataDriver::GetSpaces(QMap<int, IdNameRecord> &spaces)
 {
     StoreRows rows;
-    if (!SelectRows(QStringLiteral("select id,name from space"), {}, rows))
+    if (!CatalogueRead(SpaceRows, {}, rows))
         return false;
     PutIdName(rows, spaces);
     return true;
@@ -583,7 +744,7 @@ bool LocalStoreDataDriver::GetSpaces(QMap<int, IdNameRecord> &spaces)
 bool LocalStoreDataDriver::GetStyles(QMap<int, IdNameRecord> &styles)
 {
     StoreRows rows;
-    if (!SelectRows(QStringLiteral("select id,name from style"), {}, rows))
+    if (!CatalogueRead(StyleRows, {}, rows))
         return false;
     PutIdName(rows, styles);
     return true;
@@ -592,7 +753,7 @@ bool LocalStoreDataDriver::GetStyles(QMap<int, IdNameRecord> &styles)
 bool LocalStoreDataDriver::GetColors(QMap<int, IdNameRecord> &colors)
 {
     StoreRows rows;
-    if (!SelectRows(QStringLiteral("select id,name from color"), {}, rows))
+    if (!CatalogueRead(ColorRows, {}, rows))
         return false;
     PutIdName(rows, colors);
     return true;
@@ -616,7 +777,7 @@ void PutCategories(const std::vector<QVariantList> &rows, QMap<int, CategoryData
 bool LocalStoreDataDriver::GetModelCategories(QMap<int, CategoryDataModel> &categories)
 {
     StoreRows rows;
-    if (!SelectRows(QStringLiteral("select id,name,parent_id from model_category"), {}, rows))
+    if (!CatalogueRead(ModelCategoryRows, {}, rows))
         return false;
     PutCategories(rows, categories);
     return true;
@@ -625,7 +786,7 @@ bool LocalStoreDataDriver::GetModelCategories(QMap<int, CategoryDataModel> &cate
 bool LocalStoreDataDriver::GetTextureCategories(QMap<int, CategoryDataModel> &categories)
 {
     StoreRows rows;
-    if (!SelectRows(QStringLiteral("select id,name,parent_id from texture_category"), {}, rows))
+    if (!CatalogueRead(TextureCategoryRows, {}, rows))
         return false;
     PutCategories(rows, categories);
     return true;
@@ -634,7 +795,7 @@ bool LocalStoreDataDriver::GetTextureCategories(QMap<int, CategoryDataModel> &ca
 bool LocalStoreDataDriver::GetModelCategoryRels(QMap<QString, QSet<int>> &relations)
 {
     StoreRows rows;
-    if (!SelectRows(QStringLiteral("select id,key,ids from model_category_rel"), {}, rows))
+    if (!CatalogueRead(ModelCategoryRelRows, {}, rows))
         return false;
     for (const StoreRow &row : rows) {
         QSet<int> ids;
@@ -649,9 +810,7 @@ bool LocalStoreDataDriver::GetModelCategoryRels(QMap<QString, QSet<int>> &relati
 bool LocalStoreDataDriver::GetChildCategoryIds(int categoryId, std::list<int> &ids)
 {
     StoreRows rows;
-    if (!SelectRows(QStringLiteral("select id from model_category where "
-                                   "(',' || replace(category_ids,' ','') || ',') like ?"),
-                    {QStringLiteral("%,%1,%").arg(categoryId)}, rows))
+    if (!CatalogueRead(ModelCategoriesHolding, {QStringLiteral("%,%1,%").arg(categoryId)}, rows))
         return false;
     for (const StoreRow &row : rows)
         ids.push_back(row.value(0).toInt());
@@ -670,7 +829,7 @@ QString LocalStoreDataDriver::GetTopCategoryIdList(int topCategoryId)
     StoreLock lock(this);
     StoreRows rows;
     QString idsText;
-    if (SelectRows(QStringLiteral("select ids from model_category_rel where key=?"), {name}, rows))
+    if (CatalogueRead(TopCategoryIdsOf, {name}, rows))
         TextOfRow(rows, idsText);
     if (idsText.isEmpty())
         return idsText;
@@ -678,8 +837,7 @@ QString LocalStoreDataDriver::GetTopCategoryIdList(int topCategoryId)
     const QStringList pieces = idsText.split(QLatin1Char(','));
     for (const QString &piece : pieces) {
         StoreRows childRows;
-        if (!SelectRows(QStringLiteral("select id from model_category where parent_id=?"), {piece.toInt()},
-                        childRows))
+        if (!CatalogueRead(ModelCategoriesUnder, {piece.toInt()}, childRows))
             continue;
         for (const StoreRow &row : childRows)
             children += row.value(0).toString() + QLatin1Char(',');
@@ -817,8 +975,7 @@ bool LocalStoreDataDriver::SearchLoadedModels(const ItemQueryDataModel &query, Q
 bool LocalStoreDataDriver::GetModelsWithThumb(QMap<int, ShowItemDataModel> &rows)
 {
     StoreRows found;
-    if (!SelectRows(QStringLiteral("select id,thumb from models where is_thumb_loaded=1 order by id desc limit 100"), {},
-                    found))
+    if (!CatalogueRead(ModelsWithThumb, {}, found))
         return false;
     int key = 0;
     for (const StoreRow &row : found) {
@@ -835,7 +992,7 @@ bool LocalStoreDataDriver::GetModelsWithThumb(QMap<int, ShowItemDataModel> &rows
 
 bool LocalStoreDataDriver::DeleteLoadedModel(int id)
 {
-    const bool ok = ExecBound(QStringLiteral("delete from loaded_models where id=?"), {id});
+    const bool ok = CatalogueWrite(LoadedModelDelete, {id});
     if (!ok)
         LogDebug(QStringLiteral("error"));
     return ok;
@@ -860,11 +1017,7 @@ bool LocalStoreDataDriver::SaveLoadedModel(const ItemDataModel &item)
     MapToJsonText(expand, expandText);
     // The price as the store keeps it: six significant digits.
     const double price = QString::number(item.GetPrice(), 'g', 6).toDouble();
-    const bool ok = ExecBound(
-        QStringLiteral("insert into loaded_models \t\t\t\t\t (id,name,ctg_id,thumb,skp_model,cloud_model,max_model,price,"
-                       "\t\t\t\t\t status,type,sortIndex,is_del,isFree,isPublic,userId,userName,createUserId,"
-                       "createUserName,createDate,modifiedDate,content,has_goods,expand_json) \t\t\t\t\t values "
-                       "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+    const bool ok = CatalogueWrite(LoadedModelInsert,
         {item.Get_Id(), item.Get_Name(), item.Get_CategoryId(), item.Get_Thumb200(), item.Get_SkpModel(),
          item.Get_CloudModel(), item.Get_MaxModel(), price, item.Get_Status(), item.Get_Type(), item.Get_SortIndex(),
          item.Get_IsDeleted(), item.Get_IsFree(), item.Get_IsPublic(), item.Get_UserId(), item.Get_UserName(),
@@ -881,9 +1034,7 @@ bool LocalStoreDataDriver::SaveLoadedModel(const ItemDataModel &item)
 bool LocalStoreDataDriver::GetLoadedModels(QMap<int, ItemDataModel> &items)
 {
     StoreRows found;
-    if (!SelectRows(QStringLiteral("select id,name,expand_json,ctg_id,thumb,max_model,\t\t\t\t\t\t\t skp_model,is_del,"
-                                   "has_goods from loaded_models"),
-                    {}, found))
+    if (!CatalogueRead(LoadedModelRows, {}, found))
         return false;
     for (const StoreRow &row : found) {
         ItemDataModel item;

@@ -450,6 +450,10 @@ bool LocalStoreDataDriver::QueryLoadedScenes(int userId, const StringMap &filter
     read.from = "from loaded_scenes a,cache_scenes b where a.scene_id = b.id and a.uid = ?";
     read.values = {userId};
     SceneFilter(filters, read.from, read.values);
+    if (read.values.size() == 1) {
+        read.countList = "loaded_scenes";
+        read.countOwner = userId;
+    }
     read.key = "a.id";
     read.descending = true;
     read.jsonColumn = 2;
@@ -477,6 +481,10 @@ bool LocalStoreDataDriver::QueryDownloadingScenes(int userId, const StringMap &f
                 "and a.uid = ?";
     read.values = {int(TransferDownload), int(ResultFinished), int(ResultRemoved), userId};
     SceneFilter(filters, read.from, read.values);
+    if (read.values.size() == 4) {
+        read.countList = "downloading_scenes";
+        read.countOwner = userId;
+    }
     read.key = "a.record_id";
     read.descending = false;
     read.jsonColumn = 8;
@@ -626,6 +634,10 @@ bool LocalStoreDataDriver::QueryMyProjectScenes(const QString &account, const St
     if (!style.isEmpty()) {
         read.from += " and a.style = ?";
         read.values << style;
+    }
+    if (read.values.size() == 1) {
+        read.countList = "user_project_scene";
+        read.countOwner = account;
     }
     read.key = "a.id";
     read.descending = true;

@@ -90,6 +90,10 @@ QMap<QString, QString> LocalStoreDataDriver::TableStatements()
                   "create table ue4_unhandled_msg(id varchar(150) not null,cmd integer not null,"
                   "userId varchar(50) not null,msg_json varchar(500),expand_json varchar(500),"
                   "expand_1 varchar(50),expand_2 varchar(50),expand_3 varchar(50),primary key (id))");
+    // Kept by triggers (ListCountTriggers), never written by statements here.
+    tables.insert("list_row_count",
+                  "create table list_row_count(list varchar(40) not null,owner not null,"
+                  "kept_rows integer not null,primary key (list,owner))");
     tables.insert("user_operation_sum",
                   "create table user_operation_sum(id integer not null,type integer not null,uid integer not null,"
                   "total integer,expand_json varchar(500),primary key (id))");
@@ -113,17 +117,171 @@ QStringList LocalStoreDataDriver::IndexStatements()
     };
 }
 
+namespace {
+
+// The rows each kept list holds, as conditions on a row r of its main table.
+// A downloaded scene counts while its cached scene is there (the list joins
+// them); so does a running, waiting, paused or failed scene download.
+const char kLoadedRow[] = "exists (select 1 from cache_scenes where id = r.scene_id)";
+const char kDownloadingRow[] = "r.transfer_type = 1 and r.result_type <> 2 and r.result_type <> 6 "
+                               "and exists (select 1 from cache_scenes where id = r.id)";
+
+QString RowOf(const char *condition, const char *row)
+{
+    return QString::fromLatin1(condition).replace(QLatin1String("r."), QLatin1String(row) + QLatin1Char('.'));
+}
+
+// Adds one to a list's count of an owner when the condition holds.
+QString AddOne(const char *list, const char *owner, const QString &condition)
+{
+    return QStringLiteral("insert into list_row_count (list,owner,kept_rows) select '%1', %2, 1 where %3 "
+                          "on conflict (list,owner) do update set kept_rows = kept_rows + 1;")
+        .arg(QLatin1String(list), QLatin1String(owner), condition);
+}
+
+QString TakeOne(const char *list, const char *owner, const QString &condition)
+{
+    return QStringLiteral("update list_row_count set kept_rows = kept_rows - 1 where list = '%1' and owner = %2 "
+                          "and %3;")
+        .arg(QLatin1String(list), QLatin1String(owner), condition);
+}
+
+// A cached scene that comes or goes adds or takes the rows of every owner
+// that joins it.
+QString AddJoined(const char *list, const char *table, const char *column, const QString &extra)
+{
+    return QStringLiteral("insert into list_row_count (list,owner,kept_rows) select '%1', uid, count(*) from %2 r "
+                          "where r.%3 = new.id%4 group by uid "
+                          "on conflict (list,owner) do update set kept_rows = kept_rows + excluded.kept_rows;")
+        .arg(QLatin1String(list), QLatin1String(table), QLatin1String(column), extra);
+}
+
+QString TakeJoined(const char *list, const char *table, const char *column, const QString &extra)
+{
+    return QStringLiteral("update list_row_count set kept_rows = kept_rows - (select count(*) from %2 r "
+                          "where r.%3 = old.id%4 and r.uid = list_row_count.owner) "
+                          "where list = '%1' and owner in (select uid from %2 r where r.%3 = old.id%4);")
+        .arg(QLatin1String(list), QLatin1String(table), QLatin1String(column), extra);
+}
+
+const char kDownloadingExtra[] = " and r.transfer_type = 1 and r.result_type <> 2 and r.result_type <> 6";
+
+} // namespace
+
+QStringList LocalStoreDataDriver::ListCountTriggers()
+{
+    const QString loadedNew = RowOf(kLoadedRow, "new");
+    const QString loadedOld = RowOf(kLoadedRow, "old");
+    const QString downloadingNew = RowOf(kDownloadingRow, "new");
+    const QString downloadingOld = RowOf(kDownloadingRow, "old");
+    const QString joinedAdd = AddJoined("loaded_scenes", "loaded_scenes", "scene_id", QString())
+                              + AddJoined("downloading_scenes", "my_transfer_history", "id", kDownloadingExtra);
+    const QString joinedTake = TakeJoined("loaded_scenes", "loaded_scenes", "scene_id", QString())
+                               + TakeJoined("downloading_scenes", "my_transfer_history", "id", kDownloadingExtra);
+    return {
+        "create trigger list_row_count_loaded_add after insert on loaded_scenes begin "
+            + AddOne("loaded_scenes", "new.uid", loadedNew) + " end",
+        "create trigger list_row_count_loaded_delete after delete on loaded_scenes begin "
+            + TakeOne("loaded_scenes", "old.uid", loadedOld) + " end",
+        "create trigger list_row_count_loaded_change after update of scene_id,uid on loaded_scenes begin "
+            + TakeOne("loaded_scenes", "old.uid", loadedOld) + AddOne("loaded_scenes", "new.uid", loadedNew) + " end",
+        "create trigger list_row_count_transfer_add after insert on my_transfer_history begin "
+            + AddOne("downloading_scenes", "new.uid", downloadingNew) + " end",
+        "create trigger list_row_count_transfer_delete after delete on my_transfer_history begin "
+            + TakeOne("downloading_scenes", "old.uid", downloadingOld) + " end",
+        "create trigger list_row_count_transfer_change after update of id,uid,transfer_type,result_type "
+        "on my_transfer_history begin "
+            + TakeOne("downloading_scenes", "old.uid", downloadingOld)
+            + AddOne("downloading_scenes", "new.uid", downloadingNew) + " end",
+        "create trigger list_row_count_cache_add after insert on cache_scenes begin " + joinedAdd + " end",
+        "create trigger list_row_count_cache_delete after delete on cache_scenes begin " + joinedTake + " end",
+        "create trigger list_row_count_cache_change after update of id on cache_scenes begin " + joinedTake
+            + joinedAdd + " end",
+        "create trigger list_row_count_plan_add after insert on user_project_scene begin "
+            + AddOne("user_project_scene", "new.userId", "1") + " end",
+        "create trigger list_row_count_plan_delete after delete on user_project_scene begin "
+            + TakeOne("user_project_scene", "old.userId", "1") + " end",
+        "create trigger list_row_count_plan_change after update of userId on user_project_scene begin "
+            + TakeOne("user_project_scene", "old.userId", "1") + AddOne("user_project_scene", "new.userId", "1")
+            + " end",
+    };
+}
+
+bool LocalStoreDataDriver::KeepListCounts()
+{
+    if (!store || !store->IsOpen())
+        return false;
+    StoreTransaction transaction(this);
+    const QStringList triggers = ListCountTriggers();
+    auto triggerNames = [&] {
+        StoreRows rows;
+        SelectRows("select name from sqlite_master where type='trigger' and name like 'list_row_count\\_%' escape '\\'",
+                   QVariantList(), rows);
+        return rows;
+    };
+    const StoreRows present = triggerNames();
+    if (IsTableExist("list_row_count") && int(present.size()) == triggers.size())
+        return true;
+    // A store written without the counts (or with only some of the triggers):
+    // every trigger again, and every list counted once from its rows. Inside
+    // a savepoint, so that a store this cannot be done in keeps none of it
+    // (and a first start still writes its store in one transaction).
+    if (!store->ExeSql("savepoint list_row_count"))
+        return false;
+    bool ok = true;
+    for (const StoreRow &row : present)
+        ok = ok && store->ExeSql("drop trigger if exists " + row.at(0).toString());
+    ok = ok && (IsTableExist("list_row_count") || store->ExeSql(TableStatements().value("list_row_count")));
+    ok = ok && store->ExeSql("delete from list_row_count");
+    for (const QString &trigger : triggers)
+        ok = ok && store->ExeSql(trigger);
+    ok = ok
+         && store->ExeSql("insert into list_row_count (list,owner,kept_rows) select 'loaded_scenes', a.uid, count(*) "
+                          "from loaded_scenes a, cache_scenes b where a.scene_id = b.id group by a.uid")
+         && store->ExeSql("insert into list_row_count (list,owner,kept_rows) "
+                          "select 'downloading_scenes', a.uid, count(*) from my_transfer_history a, cache_scenes b "
+                          "where a.transfer_type = 1 and a.result_type <> 2 and a.result_type <> 6 and a.id = b.id "
+                          "group by a.uid")
+         && store->ExeSql("insert into list_row_count (list,owner,kept_rows) "
+                          "select 'user_project_scene', userId, count(*) from user_project_scene group by userId");
+    if (!ok) {
+        // Tables of another shape: the lists are counted as they are read.
+        store->ExeSql("rollback to list_row_count");
+        store->ExeSql("release list_row_count");
+        return false;
+    }
+    return store->ExeSql("release list_row_count");
+}
+
+bool LocalStoreDataDriver::KeptListCount(const QString &list, const QVariant &owner, int &count)
+{
+    if (!listCountsKept)
+        return false;
+    StoreRows rows;
+    if (!SelectKeptRows("select kept_rows from list_row_count where list = ? and owner = ?", {list, owner}, rows))
+        return false;
+    count = rows.empty() ? 0 : rows.front().at(0).toInt();
+    return true;
+}
+
 void LocalStoreDataDriver::CreateTables()
 {
-    // One transaction: a new store is written (and synced) once, not once per table.
-    StoreTransaction transaction(this);
-    const QMap<QString, QString> tables = TableStatements();
-    for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) {
-        if (!IsTableExist(it.key()))
-            store->ExeSql(it.value());
+    listCountsKept = false;
+    if (!store || !store->IsOpen())
+        return;
+    {
+        // One transaction: a new store is written (and synced) once, not once per table.
+        StoreTransaction transaction(this);
+        const QMap<QString, QString> tables = TableStatements();
+        for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) {
+            if (!IsTableExist(it.key()))
+                store->ExeSql(it.value());
+        }
+        for (const QString &statement : IndexStatements())
+            store->ExeSql(statement);
+        const bool counted = KeepListCounts();
+        listCountsKept = transaction.Commit() && counted;
     }
-    for (const QString &statement : IndexStatements())
-        store->ExeSql(statement);
 }
 
 bool LocalStoreDataDriver::IsTableExist(const QString &tableName)

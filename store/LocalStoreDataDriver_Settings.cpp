@@ -248,5 +248,8 @@ bool LocalStoreDataDriver::ClearTable(const QString &table)
     // A table name cannot be bound: only names of the schema are accepted.
     if (!TableStatements().contains(table))
         return false;
+    // The kept counts follow their lists; emptying them alone would make them wrong.
+    if (table == QLatin1String("list_row_count"))
+        return false;
     return store->ExeSql("DELETE FROM '" + table + "';");
 }

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-const StorePageCache::Entry *StorePageCache::Find(const QString &read, const QString &stamp)
+StorePageCache::Entry *StorePageCache::Find(const QString &read, const QString &stamp)
 {
     if (stamp.isEmpty() || stamp != m_stamp) {
         m_entries.clear();
         m_stamp = stamp;
         return nullptr;
     }
-    const auto it = m_entries.constFind(read);
-    return it == m_entries.constEnd() ? nullptr : &it.value();
+    const auto it = m_entries.find(read);
+    return it == m_entries.end() ? nullptr : &it.value();
 }
 
-const StorePageCache::Entry *StorePageCache::Put(const QString &read, const QString &stamp, Entry entry)
+StorePageCache::Entry *StorePageCache::Put(const QString &read, const QString &stamp, Entry entry)
 {
     if (stamp != m_stamp) {
         m_entries.clear();
@@ -24,6 +24,14 @@ const StorePageCache::Entry *StorePageCache::Put(const QString &read, const QStr
         m_entries.clear();
     auto it = m_entries.insert(read, std::move(entry));
     return &it.value();
+}
+
+void StorePageCache::KeepEdge(Entry &entry, int position, const QVariant &key)
+{
+    // A reader that jumps about the list keeps the edges of the latest pages only.
+    if (entry.edges.size() >= kMaxEdges)
+        entry.edges.clear();
+    entry.edges.insert(position, key);
 }
 
 bool StorePageCache::FindSpan(const Entry &entry, int first, int size, Span &span)

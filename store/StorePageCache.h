@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QVariant>
 
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
         int count = 0;            // rows the read gives (kept rows, for a thinned read)
         std::vector<Mark> marks;  // every kMarkEvery-th scanned row, in scan order
         std::vector<bool> kept;   // per scanned row: whether the test kept it
+        // Sort keys of the rows at the edges of pages read, by position, so
+        // that the page before or after starts from its neighbour's edge.
+        QHash<int, QVariant> edges;
     };
     // Where a page of a thinned read lies in its scan.
     struct Span
@@ -42,9 +46,11 @@ public:
 
     // The entry of a read under this stamp, or null. An empty stamp (the
     // store could not tell it) never finds anything.
-    const Entry *Find(const QString &read, const QString &stamp);
+    Entry *Find(const QString &read, const QString &stamp);
     // Keeps the entry of a read under this stamp and returns it.
-    const Entry *Put(const QString &read, const QString &stamp, Entry entry);
+    Entry *Put(const QString &read, const QString &stamp, Entry entry);
+    // Keeps the sort key of the row at a position of the entry's read.
+    static void KeepEdge(Entry &entry, int position, const QVariant &key);
 
     // The scanned rows that hold the kept rows [first, first + size) of a
     // thinned read; false when the read has no such row.
@@ -52,6 +58,7 @@ public:
 
 private:
     static constexpr int kMaxEntries = 64;
+    static constexpr int kMaxEdges = 4096;
 
     QString m_stamp;
     QHash<QString, Entry> m_entries;

@@ -14,7 +14,10 @@
 #include <QTextStream>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace bench {
@@ -101,19 +104,26 @@ inline double ShellSeconds(const QString &dbPath, const QString &script, std::st
     return r.seconds;
 }
 
-// Seconds of one run of a statement by the shell: k runs in one process,
-// less a process that opens the database and reads its schema only.
+// Seconds of one run of a statement by the shell, from the shell's own timer
+// (".timer on"): one untimed run first (the file in the page cache, as ours
+// is), then k runs on one input line, which the shell times as one; its real
+// time over k. Negative when it failed.
 inline double ShellStatementSeconds(const QString &dbPath, const QString &statement, int k)
 {
-    // Rows are formatted as usual but not carried to another process.
-    QString script = QStringLiteral(".output /dev/null\n");
+    // Rows are formatted as usual but not carried to another process; the
+    // timer's line still goes to standard output.
+    QString script = QStringLiteral(".output /dev/null\n") + statement + QStringLiteral(";\n.timer on\n");
     for (int i = 0; i < k; ++i)
-        script += statement + QStringLiteral(";\n");
-    const double base = ShellSeconds(dbPath, QStringLiteral(".output /dev/null\nselect count(*) from sqlite_master;\n"));
-    const double runs = ShellSeconds(dbPath, script);
-    if (base < 0 || runs < 0)
+        script += statement + QStringLiteral("; ");
+    script += QStringLiteral("\n");
+    std::string output;
+    if (ShellSeconds(dbPath, script, &output) < 0)
         return -1;
-    return std::max(runs - base, 1e-6) / k;
+    const std::string line = LastLineStarting(output, "Run Time: real ");
+    if (line.empty())
+        return -1;
+    const double seconds = std::atof(line.c_str() + std::strlen("Run Time: real "));
+    return std::max(seconds, 1e-6) / k;
 }
 
 // Copies a file (the pristine store) to a new path, replacing it.

@@ -70,6 +70,9 @@ const std::map<QString, QStringList> kSchema = {
     {"ue4_unhandled_msg",
      {"id varchar(150) nn pk", "cmd integer nn", "userId varchar(50) nn", "msg_json varchar(500)",
       "expand_json varchar(500)", "expand_1 varchar(50)", "expand_2 varchar(50)", "expand_3 varchar(50)"}},
+    // The kept numbers of rows of the long lists, by list and owner (the
+    // owner column takes the owner's value as it is stored).
+    {"list_row_count", {"list varchar(40) nn pk", "owner  nn pk", "kept_rows integer nn"}},
     {"user_operation_sum",
      {"id integer nn pk", "type integer nn", "uid integer nn", "total integer", "expand_json varchar(500)"}},
 };
@@ -107,7 +110,7 @@ public:
 
 } // namespace
 
-TEST(LocalStoreSchema, NewDataFolderGetsFileUWithExactlyTheTwentyTables)
+TEST(LocalStoreSchema, NewDataFolderGetsFileUWithExactlyTheTablesOfItsFormat)
 {
     StoreInspector db;
     ASSERT_FALSE(QFile::exists(db.StoreFile()));
@@ -162,7 +165,7 @@ TEST(LocalStoreSchema, ExistingTablesStayAndOnlyMissingOnesAreCreatedAgain)
     ASSERT_TRUE(db.Exec("drop index loaded_scenes_by_user"));
 
     OpenDriver second;
-    EXPECT_EQ(TableNames(db).size(), 20);
+    EXPECT_EQ(TableNames(db).size(), 21);
     EXPECT_EQ(db.Value("select name from color where id = 7").toString(), "red");
     EXPECT_EQ(db.Value("select count(*) from space").toInt(), 0);
     EXPECT_EQ(db.Value("select sql from sqlite_master where name='style'").toString(),
