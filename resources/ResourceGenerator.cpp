@@ -189,6 +189,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : TaskPagesPictures())
         all.push_back(std::move(p));
+    for (Picture &p : MiniWindowPictures())
+        all.push_back(std::move(p));
     return all;
 }
 
@@ -221,6 +223,8 @@ int main(int argc, char **argv)
     }
     std::vector<Animation> animations = ListAndCardAnimations();
     for (Animation &anim : LegacyBarsAnimations())
+        animations.push_back(std::move(anim));
+    for (Animation &anim : MiniWindowAnimations())
         animations.push_back(std::move(anim));
     for (const Animation &anim : animations) {
         GifWriter gif(anim.palette, anim.delayCs);
