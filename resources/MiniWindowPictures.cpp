@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QLinearGradient>
+#include <QPainterPath>
 #include <QPolygonF>
 
 #include <cmath>
@@ -205,8 +206,9 @@ void DrawGreyIcon(QPainter &p, const QRect &r, Icon icon)
              QColor(110, 116, 128));
 }
 
-// A tab of the title area: icon over its name; frame 2 hovered, 3 chosen.
-void DrawTab(QPainter &p, const QRect &r, int frame, Icon icon, const QString &name, bool grey)
+// A tab of the title area (its name is the tab's tool tip): frame 2
+// hovered, 3 chosen.
+void DrawTab(QPainter &p, const QRect &r, int frame, Icon icon, bool grey)
 {
     if (frame == 1)
         p.fillRect(r, QColor(255, 255, 255, 25));
@@ -215,10 +217,35 @@ void DrawTab(QPainter &p, const QRect &r, int frame, Icon icon, const QString &n
         p.fillRect(QRect(r.left(), r.bottom() - 2, r.width(), 3), PrimaryColour());
     }
     const QColor colour = grey ? QColor(105, 112, 126) : (frame == 2 ? QColor(Qt::white) : kText);
-    DrawIcon(p, QRectF(r.center().x() - 8, r.top() + 3, 16, 16), icon, colour);
-    p.setPen(colour);
-    p.setFont(Font(11, frame == 2));
-    p.drawText(QRect(r.left(), r.top() + 20, r.width(), 14), Qt::AlignCenter, name);
+    DrawIcon(p, QRectF(r.center().x() - 10, r.top() + 7, 20, 20), icon, colour);
+}
+
+// The avatar's default picture: a person on a light ground.
+void DrawDefaultAvatar(QPainter &p, const QRect &r, int)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(r, QColor(214, 226, 234));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(160, 178, 196));
+    const QRectF f(r);
+    p.drawEllipse(QPointF(f.center().x(), f.top() + f.height() * 0.38), f.width() * 0.18, f.height() * 0.18);
+    p.drawEllipse(QRectF(f.left() + f.width() * 0.18, f.top() + f.height() * 0.62, f.width() * 0.64, f.height() * 0.7));
+}
+
+// Opaque outside a circle, in the colour of the title area around the avatar.
+void DrawAvatarMask(QPainter &p, const QRect &r, int)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outside;
+    outside.addRect(QRectF(r));
+    QPainterPath circle;
+    circle.addEllipse(QRectF(r).adjusted(3, 3, -3, -3));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(37, 51, 77));
+    p.drawPath(outside.subtracted(circle));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(90, 110, 145), 2));
+    p.drawEllipse(QRectF(r).adjusted(3, 3, -3, -3));
 }
 
 // A tile of the main menu: frame 0 at rest, 1 hovered.
@@ -326,8 +353,8 @@ std::vector<Picture> MiniWindowPictures()
 {
     const QString m = "images/voq/mini/";
     const QString gray = "images/voq/bogus/gray/";
-    auto tab = [](Icon icon, const char *name, bool grey) {
-        return [icon, name, grey](QPainter &p, const QRect &r, int f) { DrawTab(p, r, f, icon, QString::fromUtf8(name), grey); };
+    auto tab = [](Icon icon, bool grey) {
+        return [icon, grey](QPainter &p, const QRect &r, int f) { DrawTab(p, r, f, icon, grey); };
     };
     auto icon = [](Icon which) { return [which](QPainter &p, const QRect &r, int f) { DrawIconButton(p, r, f, which); }; };
     auto greyIcon = [](Icon which) { return [which](QPainter &p, const QRect &r, int) { DrawGreyIcon(p, r, which); }; };
@@ -348,12 +375,14 @@ std::vector<Picture> MiniWindowPictures()
         {gray + "application4.png", {22, 22}, 1, greyIcon(Photo)},
         {m + "btn_app_5.png", {2 * 22, 22}, 2, icon(News)},
         {m + "btn_comments.png", {2 * 22, 22}, 2, icon(Mail)},
-        {m + "btn_menu1.png", {3 * 48, 36}, 3, tab(Cube, "云模型库", false)},
-        {m + "btn_menu6.png", {3 * 48, 36}, 3, tab(Team, "协同设计", false)},
-        {m + "btn_menu4.png", {3 * 48, 36}, 3, tab(Box, "我的模型", false)},
-        {gray + "top_menu2.png", {48, 36}, 1, tab(Group, "项目组", true)},
-        {gray + "top_menu3.png", {48, 36}, 1, tab(Plan, "我的方案", true)},
-        {gray + "top_menu5.png", {48, 36}, 1, tab(Hall, "任务大厅", true)},
+        {m + "btn_menu1.png", {3 * 38, 36}, 3, tab(Cube, false)},
+        {m + "btn_menu6.png", {3 * 38, 36}, 3, tab(Team, false)},
+        {m + "btn_menu4.png", {3 * 38, 36}, 3, tab(Box, false)},
+        {gray + "top_menu2.png", {38, 36}, 1, tab(Group, true)},
+        {gray + "top_menu3.png", {38, 36}, 1, tab(Plan, true)},
+        {gray + "top_menu5.png", {38, 36}, 1, tab(Hall, true)},
+        {m + "bg_default_avatar.png", {67, 67}, 1, DrawDefaultAvatar},
+        {m + "bg_avatar_circle.png", {67, 67}, 1, DrawAvatarMask},
         {m + "icon_online_user.png", {10, 10}, 1, DrawOnlineIcon},
         {m + "btn_transfer_history.png", {22, 22}, 1, DrawTransferButton},
         {m + "btn_open_setting.png", {2 * 22, 22}, 2, DrawSettingButton},
