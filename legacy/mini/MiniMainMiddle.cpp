@@ -88,6 +88,8 @@ MiniMainMiddle::MiniMainMiddle()
             &MiniMainMiddle::slot_mbtn_my_collections_menu_clicked);
     connect(m_collections, &MiniMainMyCollectionsMenu::signal_mbtn_back_clicked, this,
             &MiniMainMiddle::slot_btn_back_to_main_menu_clicked);
+    connect(m_categoryMenu, &SideBarFilterMenu::signal_side_bar_filter_menu_item_clicked, Hub(),
+            &UiDriverManager::Slot_SideBarFilterMenuClick, Qt::QueuedConnection);
     connect(m_tags, &MyUiMyTagsList::signal_btn_Iclicked, this, &MiniMainMiddle::slot_mbtn_my_collections_tag_clicked);
     ShowMainMenu(true);
     Hub()->RegisterUi(this, UiDriverManager::UiMiniMainMiddle);

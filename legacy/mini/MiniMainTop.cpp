@@ -203,6 +203,8 @@ void MiniMainTop::Connect()
     connect(m_nick, &C_TextButton::clicked, this, &MiniMainTop::slot_open_user_center);
     connect(m_avatar, &UI_UserAvatar::Signal_head_pic_clicked, this, &MiniMainTop::slot_open_user_center);
     connect(m_logout, &My_button::clicked, this, &MiniMainTop::slot_clicked_btn_user_logout);
+    connect(m_searcher, &Ui_KeySearcher::signal_search_key_changed, hub, &UiDriverManager::Slot_key_search_changed);
+    connect(m_searcher, &Ui_KeySearcher::signal_click_btn_ok, hub, &UiDriverManager::Slot_do_key_search);
     connect(hub, &UiDriverManager::signal_show_search_result_count, m_searcher, &Ui_KeySearcher::slot_show_result_list,
             Qt::QueuedConnection);
     connect(m_searcher, &Ui_KeySearcher::signal_result_btn_clicked, hub, [hub](int page) { hub->SwitchPage(page); });

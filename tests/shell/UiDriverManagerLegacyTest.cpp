@@ -9,6 +9,8 @@
 #include "data/session/AllDataDriverManager.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "data/records/MenuItemDataModel.h"
+#include "legacy/collections/ListPageDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "platform-sim/CollectionState.h"
 #include "shell/MainWindow.h"
@@ -69,6 +71,7 @@ public slots:
     void SetUserName(QString name) { calls << "SetUserName(" + name + ")"; }
     void SetUserInfo(QString name, QString avatar) { calls << "SetUserInfo(" + name + "," + avatar + ")"; }
     void ReloadPage() { calls << "ReloadPage()"; }
+    void ClearSearch() { calls << "ClearSearch()"; }
 };
 
 bool WaitUntil(const std::function<bool()> &cond)
@@ -200,6 +203,58 @@ TEST_F(UiDriverManagerLegacyTest, CountsAndTheSizeSwitchReachTheMiniWindowParts)
     window.switch_normal_max_size();
     window.switch_normal_max_size();
     EXPECT_EQ(frame->calls, QStringList({"SetNormalRect(1)", "SetNormalRect(0)"}));
+}
+
+// The mini window's searcher and category menu: the key word reaches the
+// search page's driver without single quotes; a search shows the main menu
+// and reloads the page; a category clears the search on 312 only.
+TEST_F(UiDriverManagerLegacyTest, TheMiniSearchAndCategoryMenuReachThePageDriver)
+{
+    hub->CreatePageDrivers();
+    ListPageDriver *search = hub->GetPageDriver(312);
+    ASSERT_NE(search, nullptr);
+    const int pageBefore = hub->GetCurrentPageId();
+    const struct {
+        const char *typed;
+        const char *kept;
+    } keys[] = {{"沙发", "沙发"}, {"a'b''c", "abc"}, {"'", ""}};
+    for (const auto &key : keys) {
+        hub->Slot_key_search_changed(QString::fromUtf8(key.typed));
+        EXPECT_EQ(search->GetQuery().Get_Keyword(), QString::fromUtf8(key.kept)) << key.typed;
+    }
+
+    LegacyPartRecorder *middle = Part(UiDriverManager::UiMiniMainMiddle);
+    LegacyPartRecorder *top = Part(UiDriverManager::UiMiniMainTop);
+    LegacyPartRecorder *page = Part(312);
+    hub->Slot_do_key_search();
+    EXPECT_EQ(middle->calls, QStringList({"ShowMainMenu(true)"}));
+    EXPECT_EQ(page->calls, QStringList({"ReloadPage()"}));
+    EXPECT_EQ(hub->GetCurrentPageId(), 312);
+
+    // A null node changes nothing; a node on 312 clears the search.
+    page->calls.clear();
+    hub->Slot_key_search_changed("椅子");
+    hub->Slot_SideBarFilterMenuClick(301, 5, nullptr);
+    EXPECT_TRUE(page->calls.isEmpty());
+    EXPECT_EQ(search->GetQuery().Get_Keyword(), QStringLiteral("椅子"));
+    MenuItemDataModel node;
+    node.Set_Id(41);
+    hub->Slot_SideBarFilterMenuClick(301, 41, &node);
+    EXPECT_EQ(search->GetQuery().Get_Keyword(), QString());
+    EXPECT_EQ(search->GetQuery().Get_CategoryId(), 41);
+    EXPECT_EQ(top->calls, QStringList({"ClearSearch()"}));
+    EXPECT_EQ(page->calls, QStringList({"ReloadPage()"}));
+
+    // On another page the search stays.
+    LegacyPartRecorder *models = Part(303);
+    hub->SetCurrentPageId(303);
+    hub->Slot_key_search_changed("椅子");
+    hub->Slot_SideBarFilterMenuClick(301, 41, &node);
+    EXPECT_EQ(search->GetQuery().Get_Keyword(), QStringLiteral("椅子"));
+    EXPECT_EQ(models->calls, QStringList({"ReloadPage()"}));
+    EXPECT_EQ(top->calls, QStringList({"ClearSearch()"}));
+    search->SetKeyword(QString());
+    hub->SetCurrentPageId(pageBefore);
 }
 
 TEST_F(UiDriverManagerLegacyTest, TheUploadToolSlotsMakeTheirToolOnceAndEmptyItBeforeShowing)

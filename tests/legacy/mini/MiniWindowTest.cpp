@@ -23,6 +23,7 @@
 #include "library/filters/sidebar/SideBar_ViewTable_RowItem_Son.h"
 #include "shell/SignedInHubTest.h"
 #include "support/ListLoads.h"
+#include "widgets/kit/avatars/UI_UserAvatar.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/C_TextButton.h"
 #include "widgets/kit/labels/C_TextButton_A.h"
@@ -316,6 +317,9 @@ TEST_F(MiniWindow, TheUnreadCountShowsOnlyAboveZero)
 TEST_F(MiniWindow, TheTitleAreaShowsTheUserAndTheLogoutButtonOnHover)
 {
     MiniMainTop *top = mini->Top();
+    // The avatar's default picture and its round mask are drawn for its size.
+    EXPECT_EQ(top->Avatar()->pictureLabel()->size(), QSize(67, 67));
+    EXPECT_EQ(top->Avatar()->maskButton()->size(), QSize(67, 67));
     hub->slot_relogin_set(QStringLiteral("设计师小王"));
     EXPECT_EQ(top->Nick()->plainText(), QStringLiteral("设计师小王"));
     top->ClearUserInfo();
