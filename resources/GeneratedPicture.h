@@ -119,3 +119,7 @@ std::vector<Picture> LegacyBarsPictures();
 std::vector<Animation> LegacyBarsAnimations();
 // The pictures of the collaborative task pages and the mini window's task list.
 std::vector<Picture> TaskPagesPictures();
+// The older mini window's frame, title area, tabs, main menu and bottom bar,
+// and its transfer button's animation.
+std::vector<Picture> MiniWindowPictures();
+std::vector<Animation> MiniWindowAnimations();

@@ -195,6 +195,8 @@ std::vector<Picture> pictures()
         all.push_back(std::move(p));
     for (Picture &p : CollectionsAlbumPictures())
         all.push_back(std::move(p));
+    for (Picture &p : MiniWindowPictures())
+        all.push_back(std::move(p));
     return all;
 }
 
@@ -227,6 +229,8 @@ int main(int argc, char **argv)
     }
     std::vector<Animation> animations = ListAndCardAnimations();
     for (Animation &anim : LegacyBarsAnimations())
+        animations.push_back(std::move(anim));
+    for (Animation &anim : MiniWindowAnimations())
         animations.push_back(std::move(anim));
     for (const Animation &anim : animations) {
         GifWriter gif(anim.palette, anim.delayCs);

@@ -231,6 +231,9 @@ void MainWindow::switch_normal_max_size()
 {
     SetFixedGeometry(m_maximised ? m_normalRect : m_workArea);
     m_maximised = !m_maximised;
+    // The older mini window is told of the switch when it exists.
+    if (QWidget *mini = Hub()->GetUi(UiDriverManager::UiMiniMain))
+        QMetaObject::invokeMethod(mini, "SetNormalRect", Qt::DirectConnection, Q_ARG(int, m_maximised ? 1 : 0));
 }
 
 void MainWindow::Slot_ShowMessageToTrayIconBubble(int type, QString _title, QString _msg, QString)

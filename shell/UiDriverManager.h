@@ -535,6 +535,15 @@ public slots:
     // the node, the keyword goes (not on the search results, 312) and the
     // page reloads. A null node does nothing.
     void Slot_ThirdCtgMenuClick(int _page_id, int _category_id, MenuItemDataModel *_node);
+    // The mini window's key-word search of the model search page (312): the
+    // key word (without single quotes) goes to the page's driver; the search
+    // shows the mini window's main menu, reloads the page and switches to it.
+    void Slot_key_search_changed(QString _key);
+    void Slot_do_key_search();
+    // The mini window's category menu: the node goes to the current page's
+    // driver (the key-word search is cleared on 312), the page reloads and
+    // mini mode ends. A null node does nothing.
+    void Slot_SideBarFilterMenuClick(int _menu_type, int _id, MenuItemDataModel *_node);
     bool Slot_Request_LoadPic_immediately(int _type, int _id, QString _url, bool _is_immediately);
     void Slot_DownloadSkpFile(int _page_type, int _id);
     void Slot_DownloadSkpFile(int _page_type, int _id, QString _skp_url, int _model_file_type);

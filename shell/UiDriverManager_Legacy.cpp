@@ -362,20 +362,20 @@ void UiDriverManager::Slot_ShowDetailAndDownload(ShowItemDataModel _item)
 void UiDriverManager::Slot_mini_middle_page_switch(int _type, bool _is_to_index)
 {
     if (_is_to_index) {
-        CallLegacyPart(UiMiniMainMiddle, "Slot_mini_middle_page_switch", "ShowMainMenu");
+        CallLegacyPart(UiMiniMainMiddle, "Slot_mini_middle_page_switch", "ShowMainMenu", Q_ARG(bool, true));
         return;
     }
     static const QMap<int, int> kMiniPages{{314, 1000003}, {315, 1000005}, {316, 1000006}};
     if (kMiniPages.contains(_type))
         CallLegacyPart(UiMiniMainMiddle, "Slot_mini_middle_page_switch", "SwitchPage", Q_ARG(int, kMiniPages.value(_type)));
     else
-        CallLegacyPart(UiMiniMainTop, "Slot_mini_middle_page_switch", "SelectTab", Q_ARG(int, 1000000));
+        CallLegacyPart(UiMiniMainTop, "Slot_mini_middle_page_switch", "SelectTabButton", Q_ARG(int, 1000000));
 }
 
 void UiDriverManager::Slot_transfer_history_btn_status_switch(bool _is_show_loading)
 {
-    CallLegacyPart(UiMiniMainBottom, "Slot_transfer_history_btn_status_switch", "SetTransferHistoryLoading",
-                   Q_ARG(bool, _is_show_loading));
+    CallLegacyPart(UiMiniMainBottom, "Slot_transfer_history_btn_status_switch",
+                   "Slot_switch_status_btn_open_transfer_history", Q_ARG(bool, _is_show_loading));
 }
 
 void UiDriverManager::Slot_main_tmp_page_switch(int _page_id)
@@ -396,12 +396,12 @@ void UiDriverManager::Slot_load_my_task_component(int _project_id, int _componen
 
 void UiDriverManager::Slot_refresh_my_task_list_on_mini_main()
 {
-    CallLegacyPart(UiMiniMainMiddle, "Slot_refresh_my_task_list_on_mini_main", "RefreshTaskList");
+    CallLegacyPart(UiMiniMainMiddle, "Slot_refresh_my_task_list_on_mini_main", "RefreshTaskList", Q_ARG(bool, false));
 }
 
 void UiDriverManager::Slot_refresh_my_tags_list_on_mini_main()
 {
-    CallLegacyPart(UiMiniMainMiddle, "Slot_refresh_my_tags_list_on_mini_main", "RefreshTagList");
+    CallLegacyPart(UiMiniMainMiddle, "Slot_refresh_my_tags_list_on_mini_main", "ReloadTagsList");
 }
 
 void UiDriverManager::Slot_GatherCollection(int _id)
@@ -428,7 +428,7 @@ void UiDriverManager::Slot_CollectedSucc(int _id)
 
 void UiDriverManager::Slot_return_album_toplist()
 {
-    CallLegacyPart(UiMiniMainMiddle, "Slot_return_album_toplist", "ShowMainMenu");
+    CallLegacyPart(UiMiniMainMiddle, "Slot_return_album_toplist", "slot_btn_back_to_main_menu_clicked");
 }
 
 void UiDriverManager::Slot_TagsPage_Switch(int)
@@ -454,7 +454,7 @@ void UiDriverManager::Slot_roll_msgs_box_show()
 
 void UiDriverManager::slot_relogin_set(QString user_name)
 {
-    CallLegacyPart(UiMiniMainTop, "slot_relogin_set", "SetUserName", Q_ARG(QString, user_name));
+    CallLegacyPart(UiMiniMainTop, "slot_relogin_set", "SetUserInfo", Q_ARG(QString, user_name), Q_ARG(QString, QString()));
     CallLegacyPart(UiBottomBar, "slot_relogin_set", "SetUserName", Q_ARG(QString, user_name));
 }
 

@@ -79,12 +79,12 @@ void UiDriverManager::Slot_reload_unread_user_new_count()
     int unread = 0;
     if (!MMSCMibSingleton<PushMessage_DataDriver>::instance()->CountUnreadNews(&unread))
         return;
-    // The older mini window and user news box show it when they exist.
-    for (int id : {int(UiMiniMain), int(UiUserNewsBox)}) {
-        QWidget *part = GetUi(id);
-        if (part && part->metaObject()->indexOfMethod("SetUnreadCount(int)") >= 0)
-            QMetaObject::invokeMethod(part, "SetUnreadCount", Q_ARG(int, unread));
-    }
+    // The older mini window's title area and user news box show it when they exist.
+    if (GetUi(UiMiniMainTop))
+        CallLegacyPart(UiMiniMainTop, "Slot_reload_unread_user_new_count", "SetUnreadNewsCount", Q_ARG(int, unread));
+    QWidget *box = GetUi(UiUserNewsBox);
+    if (box && box->metaObject()->indexOfMethod("SetUnreadCount(int)") >= 0)
+        QMetaObject::invokeMethod(box, "SetUnreadCount", Q_ARG(int, unread));
 }
 
 void UiDriverManager::slot_udp_msg_from_twins_process(QString text)

@@ -143,7 +143,15 @@ void UiDriverManager::slot_ui_need_refresh_from_data_driver(int _ui_code)
         // The SketchUp catalogue changed: the "my models" page's categories follow.
         if (ListPageDriver *driver = GetPageDriver(314))
             driver->LoadCategoryTree();
+        if (GetUi(UiMiniMainMiddle))
+            CallLegacyPart(UiMiniMainMiddle, "slot_ui_need_refresh_from_data_driver", "ReloadSideBarMenu");
         break;
+    case AllDataDriverManager::TaskOnlineCount:
+        LogInfo(QStringLiteral("UI可以刷新了-来自数据驱动中心的数据更新了-在线人数"));
+        if (GetUi(UiMiniMainBottom))
+            CallLegacyPart(UiMiniMainBottom, "slot_ui_need_refresh_from_data_driver", "ShowCount",
+                           Q_ARG(int, MMSCMibSingleton<Login_DataDriver>::instance()->GetOnlineUserCount()));
+        return;
     default:
         break;
     }

@@ -137,6 +137,21 @@ QList<MyUiMyTagsList_Row *> MyUiMyTagsList::Rows()
     return m_rows.values();
 }
 
+int MyUiMyTagsList::RowCount()
+{
+    QMutexLocker lock(&m_rowsMutex);
+    int shown = 0;
+    for (MyUiMyTagsList_Row *row : qAsConst(m_rows))
+        shown += row->isHidden() ? 0 : 1;
+    return shown;
+}
+
+MyUiMyTagsList_Row *MyUiMyTagsList::Row(int position)
+{
+    QMutexLocker lock(&m_rowsMutex);
+    return m_rows.value(position, nullptr);
+}
+
 void MyUiMyTagsList::slot_this_clicked(int _type, int _key)
 {
     ChooseRow(_type);

@@ -33,6 +33,11 @@ public:
 
     // The rows made so far (hidden ones included), by position.
     QList<MyUiMyTagsList_Row *> Rows();
+    // The rows showing a tag (surplus rows are hidden), and one row by position.
+    int RowCount();
+    MyUiMyTagsList_Row *Row(int position);
+    // Whether the tags were asked of the platform yet (the first reload does).
+    bool IsLoaded() const { return m_loaded; }
     QScrollArea *ScrollArea() const { return m_scroll; }
 
 signals:

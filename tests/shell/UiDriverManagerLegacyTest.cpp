@@ -6,10 +6,16 @@
 #include "app/UserConfig.h"
 #include "app/helpers/ThisZipCommon.h"
 #include "data/records/ShowItemDataModel.h"
+#include "data/session/AllDataDriverManager.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/session/Login_DataDriver.h"
+#include "data/records/MenuItemDataModel.h"
+#include "legacy/collections/ListPageDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "platform-sim/CollectionState.h"
+#include "shell/MainWindow.h"
 #include "shell/UiDriverManager.h"
+#include "drivers/news/PushMessage_DataDriver.h"
 #include "support/DataDirTest.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "store/LocalStoreDataDriver.h"
@@ -40,23 +46,34 @@ public slots:
     void ShowTool() { calls << "ShowTool()"; }
     void ReloadThisUI(QString text) { calls << "ReloadThisUI(" + text + ")"; }
     void Slot_LoadDetailImage(QString path, QString name) { calls << "Slot_LoadDetailImage(" + path + "," + name + ")"; }
-    void ShowMainMenu() { calls << "ShowMainMenu()"; }
+    void ShowMainMenu(bool show) { calls << QString("ShowMainMenu(%1)").arg(show ? "true" : "false"); }
     void SwitchPage(int page) { calls << QString("SwitchPage(%1)").arg(page); }
-    void SelectTab(int tab) { calls << QString("SelectTab(%1)").arg(tab); }
-    void SetTransferHistoryLoading(bool on) { calls << QString("SetTransferHistoryLoading(%1)").arg(on ? "true" : "false"); }
+    void SelectTabButton(int tab) { calls << QString("SelectTabButton(%1)").arg(tab); }
+    void Slot_switch_status_btn_open_transfer_history(bool on)
+    {
+        calls << QString("Slot_switch_status_btn_open_transfer_history(%1)").arg(on ? "true" : "false");
+    }
     void ShowTransferHistory(int page, bool flag) { calls << QString("ShowTransferHistory(%1,%2)").arg(page).arg(flag ? "true" : "false"); }
     void ShowProjectIndex(int id) { calls << QString("ShowProjectIndex(%1)").arg(id); }
     void ShowComponents(int a, int b) { calls << QString("ShowComponents(%1,%2)").arg(a).arg(b); }
-    void RefreshTaskList() { calls << "RefreshTaskList()"; }
-    void RefreshTagList() { calls << "RefreshTagList()"; }
+    void RefreshTaskList(bool reload) { calls << QString("RefreshTaskList(%1)").arg(reload ? "true" : "false"); }
+    void ReloadTagsList() { calls << "ReloadTagsList()"; }
+    void slot_btn_back_to_main_menu_clicked() { calls << "slot_btn_back_to_main_menu_clicked()"; }
+    void ReloadSideBarMenu() { calls << "ReloadSideBarMenu()"; }
+    void ShowCount(int count) { calls << QString("ShowCount(%1)").arg(count); }
+    void SetUnreadNewsCount(int count) { calls << QString("SetUnreadNewsCount(%1)").arg(count); }
+    void SetUnreadCount(int count) { calls << QString("SetUnreadCount(%1)").arg(count); }
+    void SetNormalRect(int maximised) { calls << QString("SetNormalRect(%1)").arg(maximised); }
     void ShowAlbums(QString words, int tag) { calls << QString("ShowAlbums(%1,%2)").arg(words).arg(tag); }
     void SetShown(bool on) { calls << QString("SetShown(%1)").arg(on ? "true" : "false"); }
     void StartRolling() { calls << "StartRolling()"; }
     void StartDownloadSkpFile(int id) { calls << QString("StartDownloadSkpFile(%1)").arg(id); }
     void SetUserName(QString name) { calls << "SetUserName(" + name + ")"; }
+    void SetUserInfo(QString name, QString avatar) { calls << "SetUserInfo(" + name + "," + avatar + ")"; }
     void ReloadPage() { calls << "ReloadPage()"; }
     void ReloadSettings() { calls << "ReloadSettings()"; }
     void ReloadNews() { calls << "ReloadNews()"; }
+    void ClearSearch() { calls << "ClearSearch()"; }
 };
 
 bool WaitUntil(const std::function<bool()> &cond)
@@ -124,29 +141,31 @@ TEST_F(UiDriverManagerLegacyTest, SlotsForwardToTheRegisteredPartAndSkipAMissing
     } rows[] = {
                 {"detail picture", [](UiDriverManager *h) { h->Slot_ShowDetailImage("p.jpg", "椅子"); }, 90002,
          {"Slot_LoadDetailImage(p.jpg,椅子)"}},
-        {"mini index", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(314, true); }, 602, {"ShowMainMenu()"}},
+        {"mini index", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(314, true); }, 602, {"ShowMainMenu(true)"}},
         {"mini tasks", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(315); }, 602, {"SwitchPage(1000005)"}},
         {"mini albums", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(316); }, 602, {"SwitchPage(1000006)"}},
-        {"mini other", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(300); }, 601, {"SelectTab(1000000)"}},
+        {"mini other", [](UiDriverManager *h) { h->Slot_mini_middle_page_switch(300); }, 601, {"SelectTabButton(1000000)"}},
         {"transfer page", [](UiDriverManager *h) { h->Slot_transfer_history_page_switch(3); }, 603,
          {"ShowTransferHistory(3,false)"}},
         {"transfer button", [](UiDriverManager *h) { h->Slot_transfer_history_btn_status_switch(true); }, 603,
-         {"SetTransferHistoryLoading(true)"}},
+         {"Slot_switch_status_btn_open_transfer_history(true)"}},
         {"task page", [](UiDriverManager *h) { h->Slot_main_tmp_page_switch(2); }, 315, {"SwitchPage(2)"}},
         {"task project", [](UiDriverManager *h) { h->Slot_load_my_task_project(7); }, 315, {"ShowProjectIndex(7)"}},
         {"task component", [](UiDriverManager *h) { h->Slot_load_my_task_component(7, 8); }, 315,
          {"ShowComponents(7,8)"}},
-        {"task list", [](UiDriverManager *h) { h->Slot_refresh_my_task_list_on_mini_main(); }, 602, {"RefreshTaskList()"}},
-        {"tag list", [](UiDriverManager *h) { h->Slot_refresh_my_tags_list_on_mini_main(); }, 602, {"RefreshTagList()"}},
+        {"task list", [](UiDriverManager *h) { h->Slot_refresh_my_task_list_on_mini_main(); }, 602,
+         {"RefreshTaskList(false)"}},
+        {"tag list", [](UiDriverManager *h) { h->Slot_refresh_my_tags_list_on_mini_main(); }, 602, {"ReloadTagsList()"}},
         {"collections page", [](UiDriverManager *h) { h->Slot_CollectionPage_Switch(4); }, 316, {"SwitchPage(4)"}},
         {"my collections", [](UiDriverManager *h) { h->Slot_my_collections_page_switch(5); }, 316, {"SwitchPage(5)"}},
-        {"album top list", [](UiDriverManager *h) { h->Slot_return_album_toplist(); }, 602, {"ShowMainMenu()"}},
+        {"album top list", [](UiDriverManager *h) { h->Slot_return_album_toplist(); }, 602,
+         {"slot_btn_back_to_main_menu_clicked()"}},
         {"album search", [](UiDriverManager *h) { h->Slot_ShowTopAlbumToSearch("沙发", 3); }, 90001,
          {"ShowAlbums(沙发,3)"}},
         {"album top page shown", [](UiDriverManager *h) { h->Slot_ShowTopAlbum(true); }, 90001, {"SetShown(true)"}},
         {"album top page hidden", [](UiDriverManager *h) { h->Slot_ShowTopAlbum(false); }, 90001, {"SetShown(false)"}},
         {"rolling messages", [](UiDriverManager *h) { h->Slot_roll_msgs_box_show(); }, 2, {"StartRolling()"}},
-        {"relogin name", [](UiDriverManager *h) { h->slot_relogin_set("demo"); }, 601, {"SetUserName(demo)"}},
+        {"relogin name", [](UiDriverManager *h) { h->slot_relogin_set("demo"); }, 601, {"SetUserInfo(demo,)"}},
         {"model type", [](UiDriverManager *h) { h->Slot_ModelTypeChooserButtonClick(301, 2); }, 301, {"ReloadPage()"}},
     };
     for (const auto &row : rows) {
@@ -159,6 +178,84 @@ TEST_F(UiDriverManagerLegacyTest, SlotsForwardToTheRegisteredPartAndSkipAMissing
         EXPECT_EQ(part->calls.join(";").toStdString(), row.expected.join(";").toStdString()) << row.name;
         parts.clear();
     }
+}
+
+// The mini window's parts hear the unread news count (the title area, not
+// the frame), the online count answer and the main window's size switch.
+TEST_F(UiDriverManagerLegacyTest, CountsAndTheSizeSwitchReachTheMiniWindowParts)
+{
+    LegacyPartRecorder *frame = Part(UiDriverManager::UiMiniMain);
+    LegacyPartRecorder *top = Part(UiDriverManager::UiMiniMainTop);
+    LegacyPartRecorder *bottom = Part(UiDriverManager::UiMiniMainBottom);
+    LegacyPartRecorder *box = Part(UiDriverManager::UiUserNewsBox);
+
+    int unread = -1;
+    ASSERT_TRUE(MMSCMibSingleton<PushMessage_DataDriver>::instance()->CountUnreadNews(&unread));
+    hub->Slot_reload_unread_user_new_count();
+    EXPECT_EQ(top->calls, QStringList({QString("SetUnreadNewsCount(%1)").arg(unread)}));
+    EXPECT_EQ(box->calls, QStringList({QString("SetUnreadCount(%1)").arg(unread)}));
+
+    hub->slot_ui_need_refresh_from_data_driver(AllDataDriverManager::TaskOnlineCount);
+    const int online = MMSCMibSingleton<Login_DataDriver>::instance()->GetOnlineUserCount();
+    EXPECT_EQ(bottom->calls, QStringList({QString("ShowCount(%1)").arg(online)}));
+    EXPECT_TRUE(frame->calls.isEmpty());
+
+    MainWindow window(nullptr, false);
+    window.switch_normal_max_size();
+    window.switch_normal_max_size();
+    EXPECT_EQ(frame->calls, QStringList({"SetNormalRect(1)", "SetNormalRect(0)"}));
+}
+
+// The mini window's searcher and category menu: the key word reaches the
+// search page's driver without single quotes; a search shows the main menu
+// and reloads the page; a category clears the search on 312 only.
+TEST_F(UiDriverManagerLegacyTest, TheMiniSearchAndCategoryMenuReachThePageDriver)
+{
+    hub->CreatePageDrivers();
+    ListPageDriver *search = hub->GetPageDriver(312);
+    ASSERT_NE(search, nullptr);
+    const int pageBefore = hub->GetCurrentPageId();
+    const struct {
+        const char *typed;
+        const char *kept;
+    } keys[] = {{"沙发", "沙发"}, {"a'b''c", "abc"}, {"'", ""}};
+    for (const auto &key : keys) {
+        hub->Slot_key_search_changed(QString::fromUtf8(key.typed));
+        EXPECT_EQ(search->GetQuery().Get_Keyword(), QString::fromUtf8(key.kept)) << key.typed;
+    }
+
+    LegacyPartRecorder *middle = Part(UiDriverManager::UiMiniMainMiddle);
+    LegacyPartRecorder *top = Part(UiDriverManager::UiMiniMainTop);
+    LegacyPartRecorder *page = Part(312);
+    hub->Slot_do_key_search();
+    EXPECT_EQ(middle->calls, QStringList({"ShowMainMenu(true)"}));
+    EXPECT_EQ(page->calls, QStringList({"ReloadPage()"}));
+    EXPECT_EQ(hub->GetCurrentPageId(), 312);
+
+    // A null node changes nothing; a node on 312 clears the search.
+    page->calls.clear();
+    hub->Slot_key_search_changed("椅子");
+    hub->Slot_SideBarFilterMenuClick(301, 5, nullptr);
+    EXPECT_TRUE(page->calls.isEmpty());
+    EXPECT_EQ(search->GetQuery().Get_Keyword(), QStringLiteral("椅子"));
+    MenuItemDataModel node;
+    node.Set_Id(41);
+    hub->Slot_SideBarFilterMenuClick(301, 41, &node);
+    EXPECT_EQ(search->GetQuery().Get_Keyword(), QString());
+    EXPECT_EQ(search->GetQuery().Get_CategoryId(), 41);
+    EXPECT_EQ(top->calls, QStringList({"ClearSearch()"}));
+    EXPECT_EQ(page->calls, QStringList({"ReloadPage()"}));
+
+    // On another page the search stays.
+    LegacyPartRecorder *models = Part(303);
+    hub->SetCurrentPageId(303);
+    hub->Slot_key_search_changed("椅子");
+    hub->Slot_SideBarFilterMenuClick(301, 41, &node);
+    EXPECT_EQ(search->GetQuery().Get_Keyword(), QStringLiteral("椅子"));
+    EXPECT_EQ(models->calls, QStringList({"ReloadPage()"}));
+    EXPECT_EQ(top->calls, QStringList({"ClearSearch()"}));
+    search->SetKeyword(QString());
+    hub->SetCurrentPageId(pageBefore);
 }
 
 TEST_F(UiDriverManagerLegacyTest, TheUploadToolSlotsMakeTheirToolOnceAndEmptyItBeforeShowing)

@@ -22,8 +22,7 @@ class UI_UserAvatar : public QWidget
     Q_OBJECT
 
 public:
-    // 67 x 67 with the older window's pictures (which the resource set does
-    // not hold: such an avatar shows neither a default picture nor a mask).
+    // 67 x 67 with the older mini window's pictures.
     explicit UI_UserAvatar(QWidget *parent);
     UI_UserAvatar(int width, int height, QWidget *parent, const QString &mask, const QString &defaultPicture);
     ~UI_UserAvatar() override;
