@@ -20,6 +20,7 @@
 #include "legacy/mini/MiniMainTasksListView.h"
 #include "legacy/mini/MiniMainTop.h"
 #include "legacy/windows/TransferHistoryWidget.h"
+#include "legacy/collections/MyUiMyTagsList_Row.h"
 #include "library/filters/sidebar/SideBar_ViewTable_RowItem_Son.h"
 #include "shell/SignedInHubTest.h"
 #include "support/ListLoads.h"

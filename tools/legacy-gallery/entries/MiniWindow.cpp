@@ -15,6 +15,7 @@
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "legacy/collections/MyUiMyTagsList.h"
+#include "legacy/collections/MyUiMyTagsList_Row.h"
 #include "legacy/mini/MiniMain.h"
 #include "legacy/mini/MiniMainBottom.h"
 #include "legacy/mini/MiniMainMenu.h"
