@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 #ifndef QT_NO_SSL
+#include <QSslConfiguration>
 #include <QSslSocket>
 #endif
 
@@ -259,7 +260,22 @@ void BoundedHttpReply::Start()
                                 || m_operation == QNetworkAccessManager::HeadOperation
                                 || m_operation == QNetworkAccessManager::DeleteOperation);
     if (m_pool && replayable) {
-        if (QAbstractSocket *idle = m_pool->Take(ServerKey())) {
+        QAbstractSocket *idle = m_pool->Take(ServerKey());
+#ifndef QT_NO_SSL
+        // A secure connection is only as trusted as the configuration its
+        // handshake ran with: when what a new one would be checked against
+        // changed since, it is not used again.
+        if (auto *ssl = qobject_cast<QSslSocket *>(idle)) {
+            const QSslConfiguration now = QSslConfiguration::defaultConfiguration();
+            const QSslConfiguration then = ssl->sslConfiguration();
+            if (then.peerVerifyMode() != now.peerVerifyMode() || then.caCertificates() != now.caCertificates()) {
+                idle->abort();
+                idle->deleteLater();
+                idle = nullptr;
+            }
+        }
+#endif
+        if (idle) {
             m_reused = true;
             AttachSocket(idle);
             Touch();
