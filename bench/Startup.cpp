@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -145,6 +147,13 @@ private:
 
 int main(int argc, char **argv)
 {
+    // The login window's banner is a web view: on the offscreen platform its
+    // engine draws with the software renderer only, and as root it runs only
+    // without its sandbox (as tools/run.sh starts the program).
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication app(argc, argv);
     const int pairs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 9;
     bench::PrintLoad();
