@@ -129,6 +129,7 @@ int RunClient(int argc, char **argv)
         QObject::connect(d, &SkpFileLoopDownloader::Signal_one_file_download_finished, &app,
                          [&](int, bool success) { onEnd(success); });
         begin = [=] {
+            d->Start(60);
             d->AddUrl(23, url, false);
             d->Wake();
         };
