@@ -2,18 +2,21 @@
 // followed by a sync of the file (ours syncs each file it completes).
 //
 // The stand-in platform runs in this process and serves one generated file
-// of the given size (default 256 MiB) over loopback. Three paths of ours, each
+// of the given size (default 256 MiB) over loopback. Four paths of ours, each
 // in a child process of its own so that its memory can be told apart:
 //   - the download base alone (iHttpDownloadS);
 //   - a loop downloader (UtilityLoopDownloader: temporary file, then moved);
-//   - the single-file downloader with progress (AloneDownloaderWithProgress).
-// Ours is timed inside the child, from the call that starts the download to
-// its end report, so Qt's own start-up is left out; the reference is curl's
-// whole process plus an fdatasync of the file it wrote.
+//   - the single-file downloader with progress (AloneDownloaderWithProgress);
+//   - the scene packages' downloader (SkpFileLoopDownloader2: written under a
+//     private name in the model download folder, renamed into place).
+// Both sides are timed as whole processes, from the start of the process to
+// its exit: ours with Qt's start-up and its store, curl's whole process plus
+// an fdatasync of the file it wrote (ours syncs each file it completes).
 //
 // Also the first byte through the client's real path: a 100 KiB file through
 // the loop downloader, from the call to the first progress report, against
-// curl's time to its first byte (time_starttransfer).
+// curl's time to its first byte (time_starttransfer); both timed inside their
+// process, from the start of the transfer.
 //
 // Pairs alternate which side runs first. Each path's line gives the median of
 // ours / curl+sync throughput (target >= 0.95) and its peak memory above idle
@@ -22,9 +25,12 @@
 //   bench_DownloadThroughput [size in MiB] [pairs]
 
 #include "app/AppPaths.h"
+#include "app/MMSCMibSingleton.h"
 #include "data/transfers/AloneDownloaderWithProgress.h"
+#include "data/transfers/SkpFileLoopDownloader2.h"
 #include "data/transfers/UtilityLoopDownloader.h"
 #include "data/transfers/iHttpDownloadS.h"
+#include "drivers/settings/UserSetting_DataDriver.h"
 #include "platform-sim/PlatformSim.h"
 #include "bench/support/BenchPairs.h"
 
@@ -58,7 +64,8 @@ protected:
 };
 
 // Child: downloads url into folder by one path; prints
-// "ok <seconds to the end> <seconds to the first byte> <idle kB> <peak kB>".
+// "ok <seconds to the end> <seconds to the first byte> <idle kB> <peak kB>"
+// (the first two from the call that starts the download).
 int RunClient(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -112,6 +119,20 @@ int RunClient(int argc, char **argv)
         QObject::connect(d, &SkpFileLoopDownloader::Signal_one_file_download_finished, &app,
                          [&](int, bool success) { onEnd(success); });
         begin = [=] { d->StartDownload(17, url); };
+    } else if (path == "scene") {
+        // Packages go to the model download folder, as the program's own.
+        MMSCMibSingleton<UserSetting_DataDriver>::instance()->SetModelDownloadDir(folder + QStringLiteral("/packages/"));
+        auto *d = new SkpFileLoopDownloader2(1);
+        keep.reset(d);
+        QObject::connect(d, &PicLoopDownLoader::signal_download_progress_changed, &app,
+                         [&](int, qint64 received, qint64) { onProgress(received); });
+        QObject::connect(d, &SkpFileLoopDownloader::Signal_one_file_download_finished, &app,
+                         [&](int, bool success) { onEnd(success); });
+        begin = [=] {
+            d->Start(60);
+            d->AddUrl(23, url, false);
+            d->Wake();
+        };
     } else {
         return 2;
     }
@@ -127,7 +148,9 @@ int RunClient(int argc, char **argv)
 struct OursRun
 {
     bool ok = false;
-    double seconds = 0, firstByte = 0;
+    double seconds = 0;     // the whole child process
+    double inside = 0;      // from the call that starts the download to its end
+    double firstByte = 0;
     long idleKb = 0, peakKb = 0;
 };
 
@@ -136,8 +159,9 @@ OursRun RunOurs(const std::string &path, const std::string &url, const QString &
     OursRun run;
     const bench::ChildResult r =
         bench::RunChild({bench::SelfPath(), "--client", path, url, folder.toStdString()});
-    run.ok = r.ok && std::sscanf(bench::LastLineStarting(r.allOutput, "ok ").c_str(), "ok %lf %lf %ld %ld", &run.seconds, &run.firstByte, &run.idleKb,
-                                 &run.peakKb) == 4;
+    run.ok = r.ok && std::sscanf(bench::LastLineStarting(r.allOutput, "ok ").c_str(), "ok %lf %lf %ld %ld", &run.inside,
+                                 &run.firstByte, &run.idleKb, &run.peakKb) == 4;
+    run.seconds = r.seconds;
     run.peakKb = std::max(run.peakKb, r.peakKb);
     return run;
 }
@@ -169,7 +193,7 @@ qint64 FileSizeBelow(const QString &folder)
 {
     qint64 size = -1;
     for (const QString &name : {QStringLiteral("/file.bin"), QStringLiteral("/final/bench.bin"),
-                                QStringLiteral("/final/17.bin")})
+                                QStringLiteral("/final/17.bin"), QStringLiteral("/packages/bench.bin")})
         if (QFile::exists(folder + name))
             size = QFile(folder + name).size();
     return size;
@@ -202,9 +226,10 @@ int main(int argc, char **argv)
 
     double worst = 1e9;
     std::vector<bench::Pairs> summaries;
-    for (const char *path : {"base", "loop", "single"}) {
+    for (const char *path : {"base", "loop", "single", "scene"}) {
         bench::Pairs throughput(std::string(path) + " path, MiB/s", "MiB/s");
         long aboveIdleKb = 0;
+        double insideSum = 0, wholeSum = 0;
         for (int i = 0; i < pairs; ++i) {
             double ours = -1, curl = -1;
             for (int side = 0; side < 2; ++side) {
@@ -215,6 +240,8 @@ int main(int argc, char **argv)
                     const OursRun run = RunOurs(path, url, folder);
                     if (run.ok && FileSizeBelow(folder) == size) {
                         ours = double(mib) / run.seconds;
+                        insideSum += run.inside;
+                        wholeSum += run.seconds;
                         aboveIdleKb = std::max(aboveIdleKb, run.peakKb - run.idleKb);
                     }
                 } else {
@@ -232,6 +259,8 @@ int main(int argc, char **argv)
         throughput.PrintSummary();
         std::printf("%-36s peak memory %.1f MiB above idle (target < 64)\n", throughput.Name().c_str(),
                     aboveIdleKb / 1024.0);
+        std::printf("%-36s of ours' whole process, %.0f %% is the download itself\n", throughput.Name().c_str(),
+                    wholeSum > 0 ? 100.0 * insideSum / wholeSum : 0.0);
         worst = std::min(worst, throughput.MedianRatio());
         summaries.push_back(throughput);
     }

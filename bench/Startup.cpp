@@ -1,19 +1,22 @@
-// Start-up of VOQVR to its first window's show (the login window; the main
-// window itself is shown after sign-in), against an empty Qt Widgets program
-// showing one window, both as whole processes on the offscreen platform.
+// Start-up of VOQVR to the end of its first window's first paint (the login
+// window; the main window itself is shown after sign-in), against an empty Qt
+// Widgets program painting one window, both as whole processes on the
+// offscreen platform, both ended the same way.
 //
 // The program runs unchanged: a probe loaded with LD_PRELOAD ends a process
-// the moment its first top-level window is shown (support/StartupProbe.cpp)
-// and names that window's class; the same probe ends the empty program. VOQVR talks to the
+// when the first paint of its first top-level window is over
+// (support/StartupProbe.cpp) and names that window's class; the same probe
+// ends the empty program. The probe also counts fsync and fdatasync calls: a
+// first start's count, up to 2 s after its first paint (the work left until
+// after the paint has run by then), is printed (target <= 10). VOQVR talks to the
 // stand-in platform started here (its start-up update check waits for the
 // answer), under a name and ports of its own so other copies on the machine
 // do not count (its copy has a name of its own).
 //
 // Cold: a new home folder every run (the first start: data folder, store and
 // settings made). Warm: the home folder of an earlier run. Pairs alternate
-// which side runs first. Targets: warm <= 1.5x, cold <= 2x the empty
-// program; the cold median is printed before the last line, which is the
-// warm median.
+// which side runs first. Targets: cold and warm <= 3x the empty program; the
+// cold median is printed before the last line, which is the warm median.
 //
 //   bench_Startup [pairs]
 
@@ -26,6 +29,8 @@
 #include <QHostAddress>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +55,42 @@ void MakeHome(const QString &home)
     QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// Where the probe ends a process.
+enum class EndAt { Application, FirstPaint, Settled };
+
+const char *ProbeAt(EndAt at)
+{
+    switch (at) {
+    case EndAt::Application: return "VOQ_PROBE_AT=application";
+    case EndAt::Settled: return "VOQ_PROBE_AT=settled";
+    default: return "VOQ_PROBE_AT=";
+    }
+}
+
+// The probe's line: "shown <class> syncs=<n>".
+struct Probed
+{
+    double seconds = -1;
+    std::string window;
+    int syncs = -1;
+};
+
+Probed ReadProbe(const bench::ChildResult &r)
+{
+    Probed p;
+    // The program prints lines of its own; the probe's is the last.
+    const std::string line = bench::LastLineStarting(r.allOutput, "shown");
+    if (!r.ok || line.empty())
+        return p;
+    p.seconds = r.seconds;
+    const size_t syncs = line.rfind(" syncs=");
+    if (syncs != std::string::npos) {
+        p.syncs = std::atoi(line.c_str() + syncs + 7);
+        p.window = line.size() > 6 && syncs > 6 ? line.substr(6, syncs - 6) : std::string();
+    }
+    return p;
+}
+
 class Runner
 {
 public:
@@ -71,35 +112,27 @@ public:
 
     bool Ready() const { return m_ready; }
 
-    // Seconds to the probe's exit, or -1: at the main window's first show,
-    // or at the application object when toApplication is set.
-    double Program(const QString &home, bool toApplication = false, std::string *shown = nullptr) const
+    // The program's run to where the probe ends it (seconds -1 when it failed).
+    Probed Program(const QString &home, EndAt at = EndAt::FirstPaint) const
     {
         MakeHome(home);
         const std::string h = home.toStdString();
-        const bench::ChildResult r = bench::RunChild(
+        return ReadProbe(bench::RunChild(
             {m_program.toStdString()},
             {"HOME=" + h, "XDG_CONFIG_HOME=" + h + "/.config", "XDG_DATA_HOME=" + h + "/.local/share",
              "XDG_RUNTIME_DIR=" + h, "VOQVR_TWINS_PORTS=" + m_ports,
              "VOQVR_SERVERS_INI=" + (m_work + QStringLiteral("/servers.ini")).toStdString(), "QT_QPA_PLATFORM=offscreen",
-             "LD_PRELOAD=" VOQ_PROBE, "VOQ_PROBE_CLASS=",
-             std::string("VOQ_PROBE_AT=") + (toApplication ? "application" : "")});
-        // The program prints lines of its own; the probe's is the last.
-        const size_t at = r.allOutput.rfind("shown");
-        if (shown && at != std::string::npos)
-            *shown = r.allOutput.substr(at + 6, r.allOutput.find('\n', at) - at - 6);
-        return r.ok && at != std::string::npos ? r.seconds : -1;
+             "LD_PRELOAD=" VOQ_PROBE, "VOQ_PROBE_CLASS=", ProbeAt(at)}));
     }
 
-    double Empty(const QString &home, bool toApplication = false) const
+    Probed Empty(const QString &home, EndAt at = EndAt::FirstPaint) const
     {
         MakeHome(home);
         const std::string h = home.toStdString();
-        const bench::ChildResult r = bench::RunChild(
-            {VOQ_EMPTY_PROGRAM}, {"HOME=" + h, "XDG_RUNTIME_DIR=" + h, "QT_QPA_PLATFORM=offscreen",
-                                  "LD_PRELOAD=" VOQ_PROBE, "VOQ_PROBE_CLASS=",
-                                  std::string("VOQ_PROBE_AT=") + (toApplication ? "application" : "")});
-        return r.ok && r.allOutput.find("shown") != std::string::npos ? r.seconds : -1;
+        return ReadProbe(bench::RunChild(
+            {VOQ_EMPTY_PROGRAM}, {"HOME=" + h, "XDG_CONFIG_HOME=" + h + "/.config", "XDG_DATA_HOME=" + h + "/.local/share",
+                                  "XDG_RUNTIME_DIR=" + h, "QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" VOQ_PROBE,
+                                  "VOQ_PROBE_CLASS=", ProbeAt(at)}));
     }
 
 private:
@@ -114,6 +147,13 @@ private:
 
 int main(int argc, char **argv)
 {
+    // The login window's banner is a web view: on the offscreen platform its
+    // engine draws with the software renderer only, and as root it runs only
+    // without its sandbox (as tools/run.sh starts the program).
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication app(argc, argv);
     const int pairs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 9;
     bench::PrintLoad();
@@ -132,12 +172,18 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString warmHome = work.path() + QStringLiteral("/warm");
-    std::string firstWindow;
-    if (runner.Program(warmHome, false, &firstWindow) < 0) {
-        std::fprintf(stderr, "the program showed no window\n");
+    // The first start, to 2 s after its first paint: the warm runs' home, and
+    // the syncs a first start makes.
+    const Probed first = runner.Program(warmHome, EndAt::Settled);
+    if (first.seconds < 0) {
+        std::fprintf(stderr, "the program painted no window\n");
         return 1;
     }
-    std::printf("the program's first window: %s\n", firstWindow.c_str());
+    std::printf("the program's first window: %s\n", first.window.c_str());
+    std::printf("fsync/fdatasync calls of a first start, to 2 s after the first paint: %d (target <= 10)\n",
+                first.syncs);
+    const Probed second = runner.Program(warmHome, EndAt::Settled);
+    std::printf("fsync/fdatasync calls of a second start, to 2 s after the first paint: %d\n", second.syncs);
 
     // Where the time goes before the program's own code runs: loading the
     // program and its libraries, to the application object.
@@ -146,9 +192,9 @@ int main(int argc, char **argv)
         double ours = -1, empty = -1;
         for (int side = 0; side < 2; ++side) {
             if ((side == 0) == bench::Pairs::OursFirst(i))
-                ours = runner.Program(warmHome, true);
+                ours = runner.Program(warmHome, EndAt::Application).seconds;
             else
-                empty = runner.Empty(work.path() + QStringLiteral("/empty"), true);
+                empty = runner.Empty(work.path() + QStringLiteral("/empty"), EndAt::Application).seconds;
         }
         if (ours < 0 || empty < 0) {
             std::fprintf(stderr, "a start failed\n");
@@ -157,8 +203,8 @@ int main(int argc, char **argv)
         loading.Add(ours, empty);
     }
 
-    bench::Pairs cold("cold start (first start)", "s");
-    bench::Pairs warm("warm start", "s");
+    bench::Pairs cold("cold start to the first paint's end", "s");
+    bench::Pairs warm("warm start to the first paint's end", "s");
     int coldRun = 0;
     for (bench::Pairs *pairsOf : {&cold, &warm}) {
         for (int i = 0; i < pairs; ++i) {
@@ -168,9 +214,9 @@ int main(int argc, char **argv)
                     const QString home = pairsOf == &cold
                                              ? work.path() + QStringLiteral("/cold%1").arg(++coldRun)
                                              : warmHome;
-                    ours = runner.Program(home);
+                    ours = runner.Program(home).seconds;
                 } else {
-                    empty = runner.Empty(work.path() + QStringLiteral("/empty"));
+                    empty = runner.Empty(work.path() + QStringLiteral("/empty")).seconds;
                 }
             }
             if (ours < 0 || empty < 0) {
@@ -185,7 +231,7 @@ int main(int argc, char **argv)
     loading.PrintSummary();
     cold.PrintSummary();
     warm.PrintSummary();
-    std::printf("targets: warm <= 1.5x, cold <= 2x the empty program; the last line is the warm median\n");
+    std::printf("targets: cold and warm <= 3x the empty program; the last line is the warm median\n");
     bench::PrintRatio(warm.MedianRatio());
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlError>
+#include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <iostream>
@@ -163,9 +166,41 @@ bool LocalStore::OpenFile(QString &reason, QString &detail)
     }
     if (!existed) {
         QSqlQuery query(database);
+        QCoreApplication *app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread() && query.exec("PRAGMA synchronous") && query.next()) {
+            syncSetting = query.value(0).toString();
+            query.finish();
+            freshUnsynced = query.exec("PRAGMA synchronous=OFF");
+            if (freshUnsynced)
+                QTimer::singleShot(0, this, &LocalStore::EndFreshStart);
+        }
         query.exec(QString::fromLatin1(kCreateUserSettingTable));
     }
     return true;
+}
+
+void LocalStore::EndFreshStart()
+{
+    QMutexLocker lock(&mutex);
+    if (!freshUnsynced)
+        return;
+    freshEnding = true;
+    // SQLite keeps its sync setting for the length of a transaction.
+    if (!inTransaction)
+        RestoreSyncs();
+}
+
+void LocalStore::RestoreSyncs()
+{
+    if (!freshEnding)
+        return;
+    freshEnding = false;
+    freshUnsynced = false;
+    if (!isOpen && !database.isOpen())
+        return;
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("PRAGMA synchronous=%1").arg(syncSetting.isEmpty() ? QStringLiteral("FULL") : syncSetting)))
+        ReportFailure(query);
 }
 
 QString LocalStore::MoveAside() const
@@ -277,8 +312,10 @@ bool LocalStore::Commit()
         return false;
     QMutexLocker lock(&mutex);
     const bool ok = database.commit();
-    if (ok)
+    if (ok) {
         inTransaction = false;
+        RestoreSyncs();
+    }
     return ok;
 }
 
@@ -288,8 +325,10 @@ bool LocalStore::Rollback()
         return false;
     QMutexLocker lock(&mutex);
     const bool ok = database.rollback();
-    if (ok)
+    if (ok) {
         inTransaction = false;
+        RestoreSyncs();
+    }
     return ok;
 }
 

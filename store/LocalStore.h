@@ -48,7 +48,19 @@ public:
     ~LocalStore() override;
 
     // Opens the database file, creating it (with kv_user_setting) when missing.
+    //
+    // A file made here, on the application's thread, is written without
+    // syncs until the event loop's first turn: during start-up it holds only
+    // its tables and the defaults, which a new start makes again, so a first
+    // start does not wait for the disk once per statement. The first synced
+    // commit after that writes everything of it to the disk.
     bool Open();
+    // Ends that unsynced start now (at the end of the transaction, when one
+    // is open); later writes sync as always. Nothing for a store that was not
+    // made here.
+    void EndFreshStart();
+    // Whether writes still go without syncs.
+    bool IsFreshAndUnsynced() const { return freshUnsynced; }
     bool IsOpen() const { return isOpen; }
     QString FilePath() const { return filePath; }
 
@@ -90,10 +102,15 @@ private:
     // Renames the file to "u.broken-<time>" beside it; the new name, or ""
     // when it could not be moved.
     QString MoveAside() const;
+    // Gives the connection back its sync setting when the fresh start ended.
+    void RestoreSyncs();
 
     QSqlDatabase database;
     bool isOpen = false;
     QString filePath;
     bool inTransaction = false;
+    bool freshUnsynced = false;     // made here; writes go without syncs for now
+    bool freshEnding = false;       // EndFreshStart waits for the transaction's end
+    QString syncSetting;            // the connection's own "PRAGMA synchronous"
     mutable QRecursiveMutex mutex;
 };

@@ -1,5 +1,6 @@
 #include "data/net/BoundedAccessManager.h"
 
+#include "data/net/BoundedConnectionPool.h"
 #include "data/net/BoundedHttpReply.h"
 
 BoundedAccessManager::BoundedAccessManager(QObject *parent, qint64 maxBodyBytes)
@@ -14,5 +15,6 @@ QNetworkReply *BoundedAccessManager::createRequest(Operation op, const QNetworkR
     const QString scheme = request.url().scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return QNetworkAccessManager::createRequest(op, request, outgoingData);
-    return new BoundedHttpReply(op, request, outgoingData, m_maxBody, this);
+    return new BoundedHttpReply(op, request, outgoingData, m_maxBody, this,
+                                m_keepAlive ? BoundedConnectionPool::ForThisThread() : nullptr);
 }

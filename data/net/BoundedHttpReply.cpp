@@ -1,5 +1,7 @@
 #include "data/net/BoundedHttpReply.h"
 
+#include "data/net/BoundedConnectionPool.h"
+
 #include <QHash>
 #include <QHostAddress>
 #include <QMetaObject>
@@ -7,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 #ifndef QT_NO_SSL
+#include <QSslConfiguration>
 #include <QSslSocket>
 #endif
 
@@ -71,11 +74,13 @@ QNetworkReply::NetworkError errorForSocket(QAbstractSocket::SocketError error)
 } // namespace
 
 BoundedHttpReply::BoundedHttpReply(QNetworkAccessManager::Operation operation, const QNetworkRequest &request,
-                                   QIODevice *outgoingData, qint64 maxBodyBytes, QObject *parent)
+                                   QIODevice *outgoingData, qint64 maxBodyBytes, QObject *parent,
+                                   BoundedConnectionPool *pool)
     : QNetworkReply(parent)
     , m_operation(operation)
     , m_outgoing(outgoingData)
     , m_maxBody(maxBodyBytes > 0 ? maxBodyBytes : 0)
+    , m_pool(pool)
 {
     setOperation(operation);
     setRequest(request);
@@ -234,7 +239,7 @@ bool BoundedHttpReply::BuildHead(QString *problem)
         head += "Accept-Encoding: identity\r\n";
     if (!hasAgent)
         head += "User-Agent: Mozilla/5.0\r\n";
-    head += "Connection: close\r\n\r\n";
+    head += m_pool ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     m_head = head;
     return true;
 }
@@ -248,29 +253,79 @@ void BoundedHttpReply::Start()
         Fail(ProtocolInvalidOperationError, problem);
         return;
     }
-    const QUrl url = request().url();
-    const bool secure = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    if (secure) {
+    // Only a request that can go out again unchanged rides on a connection
+    // that may have been closed by the server meanwhile.
+    const bool replayable = m_bodyTotal == 0
+                            && (m_operation == QNetworkAccessManager::GetOperation
+                                || m_operation == QNetworkAccessManager::HeadOperation
+                                || m_operation == QNetworkAccessManager::DeleteOperation);
+    if (m_pool && replayable) {
+        QAbstractSocket *idle = m_pool->Take(ServerKey());
 #ifndef QT_NO_SSL
-        if (QSslSocket::supportsSsl()) {
-            auto *socket = new QSslSocket(this);
-            connect(socket, &QSslSocket::encrypted, this, &BoundedHttpReply::SocketConnected);
-            m_socket = socket;
+        // A secure connection is only as trusted as the configuration its
+        // handshake ran with: when what a new one would be checked against
+        // changed since, it is not used again.
+        if (auto *ssl = qobject_cast<QSslSocket *>(idle)) {
+            const QSslConfiguration now = QSslConfiguration::defaultConfiguration();
+            const QSslConfiguration then = ssl->sslConfiguration();
+            if (then.peerVerifyMode() != now.peerVerifyMode() || then.caCertificates() != now.caCertificates()) {
+                idle->abort();
+                idle->deleteLater();
+                idle = nullptr;
+            }
         }
 #endif
-        if (!m_socket) {
-            Fail(ProtocolUnknownError, QStringLiteral("no TLS support"));
+        if (idle) {
+            m_reused = true;
+            AttachSocket(idle);
+            Touch();
+            SocketConnected();
             return;
         }
-    } else {
-        m_socket = new QTcpSocket(this);
-        connect(m_socket, &QAbstractSocket::connected, this, &BoundedHttpReply::SocketConnected);
     }
-    m_socket->setReadBufferSize(kSocketBuffer);
+    Connect();
+}
+
+QString BoundedHttpReply::ServerKey() const
+{
+    const QUrl url = request().url();
+    const bool secure = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    return BoundedConnectionPool::ServerKey(url.scheme(), url.host(), url.port(secure ? 443 : 80));
+}
+
+void BoundedHttpReply::AttachSocket(QAbstractSocket *socket)
+{
+    m_socket = socket;
+    socket->setParent(this);
     connect(m_socket, &QIODevice::readyRead, this, &BoundedHttpReply::Pump);
     connect(m_socket, &QIODevice::bytesWritten, this, &BoundedHttpReply::SocketBytesWritten);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &BoundedHttpReply::SocketError);
     connect(m_socket, &QAbstractSocket::disconnected, this, &BoundedHttpReply::PeerClosed);
+}
+
+void BoundedHttpReply::Connect()
+{
+    const QUrl url = request().url();
+    const bool secure = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    QAbstractSocket *socket = nullptr;
+    if (secure) {
+#ifndef QT_NO_SSL
+        if (QSslSocket::supportsSsl()) {
+            auto *ssl = new QSslSocket(this);
+            connect(ssl, &QSslSocket::encrypted, this, &BoundedHttpReply::SocketConnected);
+            socket = ssl;
+        }
+#endif
+        if (!socket) {
+            Fail(ProtocolUnknownError, QStringLiteral("no TLS support"));
+            return;
+        }
+    } else {
+        socket = new QTcpSocket(this);
+        connect(socket, &QAbstractSocket::connected, this, &BoundedHttpReply::SocketConnected);
+    }
+    socket->setReadBufferSize(kSocketBuffer);
+    AttachSocket(socket);
     Touch();
 #ifndef QT_NO_SSL
     if (secure) {
@@ -285,7 +340,8 @@ void BoundedHttpReply::SocketConnected()
 {
     if (!m_socket || isFinished())
         return;
-    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (!m_reused)
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_state = State::StatusLine;
     m_socket->write(m_head);
     WriteBody();
@@ -337,6 +393,8 @@ void BoundedHttpReply::SocketError(QAbstractSocket::SocketError error)
         PeerClosed();
         return;
     }
+    if (RetryStale())
+        return;
     Fail(errorForSocket(error), m_socket ? m_socket->errorString() : QString());
 }
 
@@ -344,8 +402,34 @@ void BoundedHttpReply::PeerClosed()
 {
     if (isFinished())
         return;
+    if (RetryStale())
+        return;
     m_peerClosed = true;
     Pump();
+}
+
+bool BoundedHttpReply::RetryStale()
+{
+    // A pooled connection the server had closed before this request reached
+    // it: nothing of the reply came, so the request goes out once more on a
+    // connection of its own.
+    if (!m_reused || m_retried || !m_socket || m_state != State::StatusLine || m_headLines > 0
+        || m_socket->bytesAvailable() > 0)
+        return false;
+    m_retried = true;
+    m_reused = false;
+    DropSocket();
+    m_state = State::Connecting;
+    m_headAcked = 0;
+    Connect();
+    return true;
+}
+
+bool BoundedHttpReply::Reusable() const
+{
+    return m_pool && m_socket && m_serverKeepsOpen && !m_peerClosed && m_state == State::Done
+           && m_bodySent == m_bodyTotal && m_socket->bytesAvailable() == 0
+           && m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
 void BoundedHttpReply::TransferTimedOut()
@@ -406,6 +490,7 @@ bool BoundedHttpReply::HeadLine(const QByteArray &raw)
             return false;
         }
         m_status = code.toInt();
+        m_httpMinor = line.at(7) - '0';
         m_reason = line.mid(space + 5).trimmed();
         m_fields.clear();
         m_state = State::Headers;
@@ -475,6 +560,13 @@ bool BoundedHttpReply::EndOfHead()
         const auto it = index.constFind(QByteArray(name));
         return it == index.constEnd() ? QByteArray() : values.at(*it);
     };
+    // HTTP/1.1 keeps the connection unless told otherwise; 1.0 only when told to.
+    bool closeAsked = false, keepAsked = false;
+    for (const QByteArray &token : valueOf("connection").toLower().split(',')) {
+        closeAsked = closeAsked || token.trimmed() == "close";
+        keepAsked = keepAsked || token.trimmed() == "keep-alive";
+    }
+    m_serverKeepsOpen = !closeAsked && (m_httpMinor >= 1 || keepAsked);
     const QByteArray location = valueOf("location");
     if (m_status >= 300 && m_status < 400 && !location.isEmpty())
         setAttribute(QNetworkRequest::RedirectionTargetAttribute, QUrl::fromEncoded(location));
@@ -655,6 +747,12 @@ void BoundedHttpReply::Finish()
 {
     if (isFinished())
         return;
+    if (Reusable()) {
+        QAbstractSocket *socket = m_socket;
+        m_socket = nullptr;
+        socket->disconnect(this);
+        m_pool->Park(ServerKey(), socket);
+    }
     EndTransfer();
     setAttribute(WholeReplyAttribute, true);
     QPointer<BoundedHttpReply> self(this);

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QPointer>
 
+class BoundedConnectionPool;
 class QAbstractSocket;
 class QTimer;
 
@@ -33,8 +34,15 @@ class QTimer;
 //     ends a reply that moves no byte for that long (TimeoutError).
 // A reply whose status, headers and whole body arrived carries
 // WholeReplyAttribute = true; an HTTP error status still counts as whole (its
-// error code follows the usual mapping and the body stays readable). One
-// request per connection ("Connection: close").
+// error code follows the usual mapping and the body stays readable).
+//
+// Given a connection pool, the reply asks for "Connection: keep-alive" and,
+// when it ended exactly where its framing said with nothing unread and the
+// server did not close, hands its connection to the pool; a GET, HEAD or
+// DELETE without a body takes an idle connection from there first and, when
+// the server had closed that one before answering a byte, tries once more on a
+// new connection. A cut, refused, aborted or timed-out reply closes its
+// connection. Without a pool: one request per connection ("Connection: close").
 class BoundedHttpReply : public QNetworkReply
 {
     Q_OBJECT
@@ -44,7 +52,8 @@ public:
     static constexpr QNetworkRequest::Attribute WholeReplyAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 41);
 
     BoundedHttpReply(QNetworkAccessManager::Operation operation, const QNetworkRequest &request,
-                     QIODevice *outgoingData, qint64 maxBodyBytes, QObject *parent = nullptr);
+                     QIODevice *outgoingData, qint64 maxBodyBytes, QObject *parent = nullptr,
+                     BoundedConnectionPool *pool = nullptr);
     ~BoundedHttpReply() override;
 
     // Whether `reply` finished with everything the server meant to send (any
@@ -78,6 +87,11 @@ private:
                        Trailers, Done };
 
     bool BuildHead(QString *problem);
+    void Connect();
+    void AttachSocket(QAbstractSocket *socket);
+    bool RetryStale();
+    bool Reusable() const;
+    QString ServerKey() const;
     void WriteBody();
     bool TakeLine(QByteArray *line, int limit);
     bool HeadLine(const QByteArray &line);
@@ -103,6 +117,11 @@ private:
     bool m_useCopy = false;
     qint64 m_maxBody = 0;          // 0: no limit
     QAbstractSocket *m_socket = nullptr;
+    QPointer<BoundedConnectionPool> m_pool;  // null: one request per connection
+    bool m_reused = false;         // the socket came from the pool
+    bool m_retried = false;        // a stale pooled socket was already replaced
+    bool m_serverKeepsOpen = false;  // the reply's head lets the connection live on
+    int m_httpMinor = 0;           // "HTTP/1.x" of the final reply
     QTimer *m_idleTimer = nullptr;
     State m_state = State::Connecting;
 

@@ -285,6 +285,10 @@ bool PlatformSim::startTls(const std::string &certPemPath, const std::string &ke
         for (const auto &registration : m_registrations)
             registration(*m_tlsServer);
     }
+    // The secure listener waits for a kept connection's next request in one
+    // piece, which a stop() has to wait out: keep that wait short, as clients
+    // keep their connections between requests.
+    m_tlsServer->set_keep_alive_timeout(1);
     m_tlsPort = m_tlsServer->bind_to_any_port("127.0.0.1");
     if (m_tlsPort <= 0)
         return false;

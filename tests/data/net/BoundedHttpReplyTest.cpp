@@ -144,9 +144,10 @@ TEST(BoundedHttpReply, HonestFramingsArriveWhole)
         EXPECT_EQ(played.out.status, c.status);
         EXPECT_EQ(played.out.body.toStdString(), c.body);
         EXPECT_EQ(played.out.error, c.error);
-        // Asked for the bytes as stored, on a connection of its own.
+        // Asked for the bytes as stored, on a connection that may serve the
+        // next request.
         EXPECT_NE(played.request.find("Accept-Encoding: identity\r\n"), std::string::npos);
-        EXPECT_NE(played.request.find("Connection: close\r\n"), std::string::npos);
+        EXPECT_NE(played.request.find("Connection: keep-alive\r\n"), std::string::npos);
     }
 }
 
