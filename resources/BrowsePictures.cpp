@@ -157,20 +157,6 @@ void Downloaded(QPainter &p, const QRect &r, int)
     p.drawPath(tick);
 }
 
-// A round back arrow.
-void BackArrow(QPainter &p, const QRect &r, int frame)
-{
-    Smooth(p);
-    p.setPen(Qt::NoPen);
-    p.setBrush(frame ? PrimaryColour().darker(115) : PrimaryColour());
-    p.drawEllipse(QRectF(r).adjusted(1, 1, -1, -1));
-    p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QPointF c = QRectF(r).center();
-    p.drawLine(c + QPointF(-7, 0), c + QPointF(7, 0));
-    p.drawLine(c + QPointF(-7, 0), c + QPointF(-2, -5));
-    p.drawLine(c + QPointF(-7, 0), c + QPointF(-2, 5));
-}
-
 void Caption(QPainter &p, const QRect &r, const QString &text)
 {
     Smooth(p);
@@ -207,7 +193,6 @@ std::vector<Picture> BrowsePictures()
         {"images/voq/main/btn_look_good.png", {20, 20}, 1, LinkMark},
         {"images/voq/main/btn_look_big_image.png", {2 * 24, 24}, 2, BigPicture},
         {"images/voq/main/icon_downloaded.png", {32, 32}, 1, Downloaded},
-        {"images/voq/mini/btn_back.png", {2 * 32, 32}, 2, BackArrow},
         {"images/voq/download_item/bg_model_download_txt.png", {120, 30}, 1,
          [](QPainter &p, const QRect &r, int) { Caption(p, r, QString::fromUtf8("模型下载")); }},
         {"images/voq/download_item/bg_info_txt.png", {120, 30}, 1,

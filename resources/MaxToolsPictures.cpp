@@ -9,15 +9,15 @@
 
 namespace {
 
-// Frame 1 at rest, frame 2 under the mouse: a left arrow and "返回".
+// Frame 1 at rest, frame 2 under the mouse: a left arrow and "返回" on a
+// slate plate of their own, so the button reads the same on the dark menus
+// of the mini window and the upload tools and on the white search page.
 void DrawBack(QPainter &p, const QRect &r, int frame)
 {
     p.setRenderHint(QPainter::Antialiasing);
-    if (frame == 1) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(64, 75, 93));
-        p.drawRoundedRect(QRectF(r).adjusted(1, 2, -1, -2), 3, 3);
-    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(frame == 1 ? QColor(84, 98, 122) : QColor(64, 75, 93));
+    p.drawRoundedRect(QRectF(r).adjusted(1, 2, -1, -2), 3, 3);
     const QColor ink = frame == 1 ? QColor(255, 255, 255) : QColor(228, 232, 255);
     p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const qreal cy = r.center().y() + 0.5;

@@ -1,7 +1,7 @@
 // Our own drawings for the plan cards and the scene publishing form: the
 // cards' round delete buttons, the tick box, the open-in-player
-// badges, the progress bar's backgrounds, and the form's close buttons and
-// millimetre unit.
+// badges, the progress bar's backgrounds, and the form's close buttons (also
+// the material upload forms' close button; the millimetre unit is theirs).
 #include "GeneratedPicture.h"
 
 #include <QFont>
@@ -112,14 +112,6 @@ void DrawSlotClose(QPainter &p, const QRect &r, int)
     DrawCross(p, r, Qt::white, 6.5);
 }
 
-void DrawUnitMm(QPainter &p, const QRect &r, int)
-{
-    Smooth(p);
-    p.setPen(QColor(118, 118, 118));
-    p.setFont(Font(12));
-    p.drawText(r, Qt::AlignCenter, "mm");
-}
-
 } // namespace
 
 std::vector<Picture> PlanPictures()
@@ -137,6 +129,5 @@ std::vector<Picture> PlanPictures()
          [](QPainter &p, const QRect &r, int) { DrawOpenIn(p, r, QColor(60, 60, 60), QString::fromUtf8("打开")); }},
         {"images/voqvr/item/v1_160707/btn_close.png", {24, 24}, 1, DrawFormClose},
         {"images/voqvr/item/v1_160707/btn_close_2.png", {22, 22}, 1, DrawSlotClose},
-        {"images/voqvr/item/v1_160707/ic_unit_mm.png", {24, 16}, 1, DrawUnitMm},
     };
 }

@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QSet>
 #include <QTextStream>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -200,6 +202,20 @@ std::vector<Picture> pictures()
     return all;
 }
 
+// The paths named more than once, each once, in the order of their second naming.
+QStringList RepeatedPaths(const QStringList &paths)
+{
+    QSet<QString> seen;
+    QStringList repeated;
+    for (const QString &path : paths) {
+        if (!seen.contains(path))
+            seen.insert(path);
+        else if (!repeated.contains(path))
+            repeated << path;
+    }
+    return repeated;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -208,9 +224,31 @@ int main(int argc, char **argv)
     if (argc < 2)
         return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
+    const std::vector<Picture> all = pictures();
+    std::vector<Animation> animations = ListAndCardAnimations();
+    for (Animation &anim : LegacyBarsAnimations())
+        animations.push_back(std::move(anim));
+    for (Animation &anim : MiniWindowAnimations())
+        animations.push_back(std::move(anim));
+    // Each path is drawn by one family only: a second drawing would silently
+    // replace the first one for every page that shows it.
+    QStringList paths;
+    for (const Picture &pic : all)
+        paths << pic.path;
+    for (const Animation &anim : animations)
+        paths << anim.path;
+    for (const Text &text : texts())
+        paths << text.path;
+    const QStringList repeated = RepeatedPaths(paths);
+    if (!repeated.isEmpty()) {
+        for (const QString &path : repeated)
+            std::fprintf(stderr, "voq_resgen: %s is drawn more than once; keep one drawing of it\n",
+                         qPrintable(path));
+        return 3;
+    }
     QDir().mkpath(out);
     QStringList written;
-    for (const Picture &pic : pictures()) {
+    for (const Picture &pic : all) {
         QImage img(pic.size, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         QPainter painter(&img);
@@ -227,11 +265,6 @@ int main(int argc, char **argv)
             return 1;
         written << pic.path;
     }
-    std::vector<Animation> animations = ListAndCardAnimations();
-    for (Animation &anim : LegacyBarsAnimations())
-        animations.push_back(std::move(anim));
-    for (Animation &anim : MiniWindowAnimations())
-        animations.push_back(std::move(anim));
     for (const Animation &anim : animations) {
         GifWriter gif(anim.palette, anim.delayCs);
         for (int i = 0; i < anim.frames; ++i) {

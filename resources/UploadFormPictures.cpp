@@ -1,6 +1,7 @@
-// The pictures of the material upload form: its close button, the info icons
-// of the two size rows with their hint bubbles, the ratio lock, the unit and
-// the multiplication sign between the size fields.
+// The pictures of the material upload form: the info icons of the two size
+// rows with their hint bubbles, the ratio lock, the unit (also the publishing
+// form's) and the multiplication sign between the size fields. Its close
+// button is the publishing form's drawing.
 #include "GeneratedPicture.h"
 
 #include <QFont>
@@ -20,15 +21,6 @@ QFont UiFont(int pixels, bool bold = false)
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
-}
-
-void DrawClose(QPainter &p, const QRect &r, int)
-{
-    Smooth(p);
-    p.setPen(QPen(QColor(160, 170, 178), 2, Qt::SolidLine, Qt::RoundCap));
-    const QRectF b = QRectF(r).adjusted(3, 3, -3, -3);
-    p.drawLine(b.topLeft(), b.bottomRight());
-    p.drawLine(b.topRight(), b.bottomLeft());
 }
 
 void DrawInfo(QPainter &p, const QRect &r, int)
@@ -104,7 +96,6 @@ std::vector<Picture> UploadFormPictures()
 {
     const QString dir = "images/voqvr/item/v1_160707/";
     return {
-        {dir + "btn_close.png", {16, 16}, 1, DrawClose},
         {dir + "btn_info.png", {14, 14}, 1, DrawInfo},
         {dir + "btn_is_relation.png", {2 * 30, 20}, 2, DrawRelation},
         {dir + "bg_is_relation_info.png", {300, 86}, 1,

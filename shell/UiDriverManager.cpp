@@ -275,6 +275,9 @@ void UiDriverManager::ShowTextNotice(const QString &msg, bool isStateOk, int off
     QWidget *notice = GetUi(UiActionNotice);
     if (!notice)
         return;
+    // What the person was told, for support and for the scripts that drive
+    // the program from outside.
+    LogInfo(QStringLiteral("notice|") + msg);
     const QString icon = isStateOk ? QStringLiteral(":images/voqvr/notice/ic_notice.png")
                                    : QStringLiteral(":images/voqvr/notice/ic_notice_error.png");
     QMetaObject::invokeMethod(notice, "SetNoticeIcon", Q_ARG(QString, icon));

@@ -32,8 +32,9 @@ if [ -z "${VOQ_LEGACY_INSIDE_X:-}" ]; then
   fi
   cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target voq-legacy-gallery platform-sim player-sim voq-screenshot
   mkdir -p "$shots"
+  # 1024 rows: the item detail popup of the older pages is 900 px high.
   exec env VOQ_LEGACY_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_LEGACY_SHOTS_DIR="$shots" \
-    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
+    xvfb-run -a -s "-screen 0 1366x1024x24" bash "$0" "$@"
 fi
 
 # ----- inside the X server -----

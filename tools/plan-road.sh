@@ -8,8 +8,14 @@
 #   arrives in the tool's cache -> "已下载素材" of the slow plan downloads its
 #   materials one at a time while another plan's button is refused -> the
 #   plan's own materials -> "打开" on a plan with package and configuration
-#   reaches the stand-in player. (The publishing form is not walked here yet;
-#   its tests are in tests/usercenter/projects/.)
+#   reaches the stand-in player -> the ticked plan's "上架" opens the
+#   publishing form, whose checks refuse a short name, a missing or too large
+#   width, a missing depth, a missing price and no picture, each with its
+#   notice and nothing sent -> the plan the stand-in player saves shows on the
+#   standard tab; its "上架" opens the form with the player's picture, and a
+#   filled form uploads the configuration, saves the scene for review and
+#   tells so. The second start is a real one of the road's own (renamed)
+#   copy of the program.
 # Starts the stand-in player: do not run beside another script that does.
 # Exits non-zero at the first step that fails. Pictures stay in $VOQ_ROAD_DIR.
 #
@@ -98,17 +104,15 @@ step "signed in; main window at $mx,$my"
 sleep 2
 
 # ----- 2. a second start shows project 502's plans -----
-# What a second start "VOQVR /external frandle 1#502" hands the running copy
-# (the twins' datagram, GBK, to both twins ports): the road's copy runs under
-# another file name, which a second copy does not count as the program.
-python3 - "$VOQVR_TWINS_PORTS" <<'PY'
-import socket, sys
-text = "show cmd from twins call|/external|frandle|1#502".encode("gbk")
-s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-for port in sys.argv[1].split(","):
-    s.sendto(text, ("127.0.0.1", int(port)))
-PY
-step "the second start's command /external frandle 1#502 sent"
+# The road's copy runs under a name of its own; a second start of that copy
+# finds the running one, hands it the command line and ends with 1.
+set +e
+"$app" /external frandle '1#502' > "$work/second.log" 2>&1
+second_rc=$?
+set -e
+[ "$second_rc" = 1 ] || fail "the second start ended with $second_rc, not 1 (it did not find the running copy)"
+kill -0 "$app_pid" 2>/dev/null || fail "the running copy ended after the second start"
+step "the second start handed /external frandle 1#502 to the running copy"
 config_of() {  # plan name -> its configuration file in the tool's cache
   find "$HOME" -path "*/1001/502_别墅方案/$1/$1.json" 2>/dev/null | head -1
 }
@@ -178,4 +182,101 @@ sleep 1
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 sleep 0.5
 
-step "done: configurations fetched, materials downloaded one plan at a time, the plan opened in the stand-in player (pictures in $out)"
+# ----- 5. the publishing form of a custom plan: its checks in order -----
+# Places in the main window (from its top left corner), read off the pictures:
+# the option bar's "上架" over the custom plan cards and the standard plans,
+# the project page's standard tab, and the standard page's first tick box.
+BTN_ON_CUSTOM="${BTN_ON_CUSTOM:-357 199}"
+TAB_STANDARD="${TAB_STANDARD:-425 111}"
+STANDARD_TICK="${STANDARD_TICK:-278 338}"
+BTN_ON_STANDARD="${BTN_ON_STANDARD:-357 290}"
+click_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)) click 1; sleep "${3:-0.8}"; }
+# The form (522 x 598) stands in the middle of the window; its fields.
+fx=$(((1130 - 522) / 2)) fy=$(((760 - 598) / 2))
+form_at() { xdotool mousemove --sync $((mx + fx + $1)) $((my + fy + $2)) click 1; sleep 0.3; }
+form_type() {  # x y text: the field at x,y emptied, then the text typed
+  form_at "$1" "$2"
+  xdotool key ctrl+a BackSpace
+  [ -z "$3" ] || xdotool type --delay 30 -- "$3"
+  sleep 0.2
+}
+F_NAME="300 108" F_WIDTH="210 245" F_DEPTH="340 245" F_PRICE="300 290" F_OK="367 556" F_CANCEL="156 556"
+notices() { logged_text | grep -c "notice|" || true; }
+logged_text() { iconv -f GBK -t UTF-8 -c "$work/app.log" 2>/dev/null || true; }  # its console, decoded
+saves() { grep -c '"target":"/room/api/room/roomSave' "$record.live" 2>/dev/null || true; }
+expect_notice() {  # text: the next notice shown is this one
+  local before="$1" text="$2"
+  for _ in $(seq 1 50); do [ "$(notices)" -gt "$before" ] && break; sleep 0.1; done
+  logged_text | grep "notice|" | tail -1 | grep -qF -- "notice|$text" ||
+    fail "the form did not refuse with \"$text\" (last notice: $(logged_text | grep "notice|" | tail -1))"
+}
+ok_refused() {  # text
+  local before
+  before="$(notices)"
+  form_at $F_OK
+  expect_notice "$before" "$1"
+  [ "$(saves)" = 0 ] || fail "a refused form saved a scene"
+  step "refused: $1"
+  # The notice stands over the lower fields until it has faded (2 s).
+  sleep 2.5
+}
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+sleep 0.5
+card_click 0 13 11
+click_main $BTN_ON_CUSTOM 2
+shot "$out/05-form-custom.png" "$mx" "$my" 1130 760
+step "the publishing form of 书房方案 is open ($out/05-form-custom.png)"
+form_type $F_NAME "abc"
+ok_refused "请填入有效的名称(4-20个字符)"
+form_type $F_NAME "StudyPlan01"
+ok_refused "请填入有效的开间尺寸(0-10000)"
+form_type $F_WIDTH "10001"
+ok_refused "请填入有效的开间尺寸(0-10000)"
+form_type $F_WIDTH "3600"
+ok_refused "请填入有效的进深尺寸(0-10000)"
+form_type $F_DEPTH "4200"
+ok_refused "请填入有效的场景价格"
+form_type $F_PRICE "99"
+ok_refused "请选择附加缩略图(至少一张)"
+shot "$out/06-form-refused.png" "$mx" "$my" 1130 760
+form_at $F_CANCEL
+sleep 1
+
+# ----- 6. the plan the stand-in player saves, published -----
+player="$(our_players | head -1)"
+player_port="$(ss -Hulnp 2>/dev/null | grep "pid=$player," | awk '{ print $4 }' | sed 's/.*://' | head -1)"
+[ -n "$player_port" ] || fail "the stand-in player listens on no port"
+python3 - "$player_port" <<'PY'
+import socket, sys
+socket.socket(socket.AF_INET, socket.SOCK_DGRAM).sendto(b"voq-player-sim:send-plan", ("127.0.0.1", int(sys.argv[1])))
+PY
+step "the stand-in player saved a plan"
+sleep 2
+# Another second start opens the plans entry at its tabs.
+set +e
+"$app" /external frandle '1#0' >> "$work/second.log" 2>&1
+second_rc=$?
+set -e
+[ "$second_rc" = 1 ] || fail "the second start with 1#0 ended with $second_rc, not 1"
+sleep 2
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+click_main $TAB_STANDARD 2
+shot "$out/07-standard.png" "$mx" "$my" 1130 760
+click_main $STANDARD_TICK
+click_main $BTN_ON_STANDARD 2
+shot "$out/08-form-standard.png" "$mx" "$my" 1130 760
+step "the publishing form of the saved plan is open ($out/08-form-standard.png)"
+form_type $F_WIDTH "3600"
+form_type $F_DEPTH "4200"
+form_type $F_PRICE "0"
+before="$(notices)"
+form_at $F_OK
+for _ in $(seq 1 100); do [ "$(saves)" -ge 1 ] && break; sleep 0.1; done
+[ "$(saves)" -ge 1 ] || fail "the filled form saved no scene"
+grep -q '"target":"/rest/*soft/api/scene/cfile"' "$record.live" || fail "the plan's configuration file was not uploaded"
+expect_notice "$before" "您上架的场景已经进入审核状态，我们会尽快完成审核。"
+sleep 0.5
+shot "$out/09-published.png" "$mx" "$my" 1130 760
+step "the saved plan was published for review ($out/09-published.png)"
+
+step "done: configurations fetched, materials downloaded one plan at a time, the plan opened in the stand-in player, the publishing form refused and published (pictures in $out)"

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTranslator>
@@ -34,7 +35,7 @@ QString &ExecutableNameSetting()
 
 bool AnotherCopyRuns()
 {
-    const std::string name = QStringToGbk(StartupExecutableName());
+    const std::string name = QStringToGbk(RunningCopyName());
     return PK_ProcessCout(name.c_str()).GetCount() >= 2;
 }
 
@@ -60,6 +61,27 @@ QString StartupExecutableName()
 void SetStartupExecutableName(const QString &name)
 {
     ExecutableNameSetting() = name;
+}
+
+QString RunningCopyName()
+{
+    const QString configured = StartupExecutableName();
+    ProcessTable *table = ProcessTable::Current();
+    QList<ProcessEntry> processes;
+    if (!table->Snapshot(processes))
+        return configured;
+    const qint64 self = table->CurrentPid();
+    for (const ProcessEntry &p : processes) {
+        if (p.pid != self)
+            continue;
+        // This process under its own file name: a copy renamed by the user
+        // counts the copies of that name, the usual one the usual name.
+        const QString own = QFile::decodeName(p.exeName);
+        if (own.isEmpty() || own == ProcessTable::NativeExecutableName(configured))
+            return configured;
+        return own;
+    }
+    return configured;
 }
 
 bool ForwardToRunningCopy(const QStringList &arguments, bool startedByAutoStart)

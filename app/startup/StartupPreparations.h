@@ -14,6 +14,12 @@ QString StartupExecutableName();
 // Another such name: the tests' build of the program gives each copy a name of
 // its own, so copies started side by side do not count each other.
 void SetStartupExecutableName(const QString &name);
+// The name the running copies of this program are counted and ended under:
+// this process's own executable file name when it differs from the name
+// above (a copy the user renamed finds and reaches the copies of its own
+// name), else StartupExecutableName(). The latter also when the process list
+// cannot be read or does not show this process.
+QString RunningCopyName();
 
 // Step 4. True when another copy runs: the command line was then forwarded to
 // it (unless started with "/autoStart") and main returns 1 at once.

@@ -127,7 +127,7 @@ void ShowKillProcessQMessage()
     QAbstractButton *clicked = box.clickedButton();
     if (clicked == kill) {
         DebugStream() << "关闭程序" << "@ShowKillProcessQMessage";
-        KillProcessByName(StartupExecutableName());
+        KillProcessByName(RunningCopyName());
     } else if (clicked == show) {
         Twins_Process_Caller::SendMessage(QStringLiteral("[{\"cmd\":0}]"));
     }

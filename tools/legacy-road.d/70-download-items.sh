@@ -1,7 +1,9 @@
 # The download tiles in the front-level overlay and the drop-down choosers,
 # driven with real X input (sourced by tools/legacy-road.sh): the overlay
-# shows model 8009 through the hub; its 3ds Max tile is clicked and refused
-# by the stand-in's permission check (the warning is printed and shown). The
+# shows model 8009 through the hub, the whole popup in its window with the
+# model's detail page from the stand-in's model site; its 3ds Max tile is
+# clicked and refused by the stand-in's permission check (the warning is
+# printed and shown). The
 # model-type chooser opens its list (106 x 106, three entries) where the
 # gallery says it opened, ".max" is chosen, then "所有" brings the title back
 # and sends -1.
@@ -45,13 +47,32 @@ dl_choose() {  # chooser entry
 }
 
 lr_open FrontLevelWidgetsContainer
-[ "$gw" = 760 ] && [ "$gh" = 520 ] || fail "the overlay window is ${gw}x${gh}, not 760x520"
-# The popup (560 x 400) is centred in the 760 x 520 layer: 30 px free on either
-# side at least, 25 above; its tiles stand in a column at popup x 458.
-px=$(( (760 - 560) / 2 )) py=$(( 25 + (520 - 25 - 5 - 400) / 2 ))
+# The gallery prints where the popup stands and where its tiles' download
+# buttons are once the window shows; the whole popup lies inside the window
+# and the window inside the screen, with the layer's margins (30 px on either
+# side, 25 above, 5 below) at least.
+dl_wait_output "popup|" || fail "the gallery did not place the popup"
+read -r px py pw ph <<< "$(dl_fields "popup|")"
+eval "$(xdotool getwindowgeometry --shell "$gwin" | sed 's/^/local_/')"
+gx=$local_X gy=$local_Y gw=$local_WIDTH gh=$local_HEIGHT
+[ "$px" -ge 30 ] && [ "$py" -ge 25 ] && [ $((px + pw + 30)) -le "$gw" ] && [ $((py + ph + 5)) -le "$gh" ] ||
+  fail "the popup (${pw}x${ph} at $px,$py) does not fit the ${gw}x${gh} overlay window"
+read -r sw sh <<< "$(xdotool getdisplaygeometry)"
+[ $((gx + gw)) -le "$sw" ] && [ $((gy + gh)) -le "$sh" ] ||
+  fail "the overlay window (${gw}x${gh} at $gx,$gy) leaves the ${sw}x${sh} screen"
+# The popup's look asks for the big picture (a square) beside the 300 px wide
+# detail page, the title row above and the 225 px of captions, tiles and
+# close button below: at least 40 + 300 wide and 290 high beyond the picture.
+[ "$pw" -ge $((40 + 300 + ph - 290)) ] || fail "the popup is ${pw}x${ph}: too narrow for its picture and detail page"
+dl_wait_output "tile|2|" || fail "the gallery shows no 3ds Max tile"
+read -r mx my <<< "$(dl_fields "tile|2|")"
+[ "$mx" -gt "$px" ] && [ "$mx" -lt $((px + pw)) ] && [ "$my" -gt $((py + ph - 225)) ] && [ "$my" -lt $((py + ph)) ] ||
+  fail "the 3ds Max tile's button ($mx,$my) is not in the popup's bottom strip"
+# The detail page of model 8009 from the stand-in's model site.
+lr_expect_request GET "/www/detail?id=8009&singleSide=true"
+sleep 1
 lr_shot download-items
-# The 3ds Max tile's download button (the bar's left button, at tile x 4..36).
-lr_click $((px + 458 + 20)) $((py + 144 + 19))
+lr_click "$mx" "$my"
 dl_wait_output "warning|抱歉,您没有该MAX模型下载权限。" || fail "the 3ds Max tile of model 8009 was not refused"
 lr_shot download-items-refused
 lr_close

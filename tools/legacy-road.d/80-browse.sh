@@ -82,4 +82,7 @@ lr_expect_request GET "/www/bbs/list/client?page=2"
 lr_open PopupDetailAndDownload unpack
 br_wait_output "PopupDetailAndDownload|unzip|701|done" 100 || fail "PopupDetailAndDownload: chair 701's zip was not unpacked"
 sleep 2
+# The window has grown to hold the whole popup since it opened.
+eval "$(xdotool getwindowgeometry --shell "$gwin" | sed 's/^/br_/')"
+gx=$br_X gy=$br_Y gw=$br_WIDTH gh=$br_HEIGHT
 lr_shot detail-popup

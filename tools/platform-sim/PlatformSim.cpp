@@ -200,6 +200,7 @@ PlatformSim::PlatformSim()
     installMaterialRoutes(*this);
     installProjectRoutes(*this);
     installWebRoutes(*this);
+    installModelDetailRoutes(*this);
     installAdminRoutes(*this);
     installUserCenterSceneRoutes(*this);
 }

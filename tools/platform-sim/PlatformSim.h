@@ -200,6 +200,7 @@ void installPanoramaRoutes(PlatformSim &sim);
 void installMaterialRoutes(PlatformSim &sim);
 void installProjectRoutes(PlatformSim &sim);
 void installWebRoutes(PlatformSim &sim);
+void installModelDetailRoutes(PlatformSim &sim);
 void installPaymentRoutes(PlatformSim &sim);
 
 // Demo data of each group, filled by loadDemoData().

@@ -140,6 +140,43 @@ TEST(StartupPreparations, FirstCountForwardsOnlyFromASecondCopy)
     }
 }
 
+// A copy the user renamed counts the copies of its own file name: a second
+// start of it finds the first one, and the usual name stays as it was.
+TEST(StartupPreparations, ARenamedCopyCountsTheCopiesOfItsOwnName)
+{
+    const QByteArray usual = ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8());
+    const QByteArray renamed = "VOQVR (2)";
+    const struct
+    {
+        const char *label;
+        QByteArray self;             // this process's executable ("" when the table lacks it)
+        QList<QByteArray> others;    // the other processes' executables
+        bool second;
+        QString counted;
+    } cases[] = {
+        {"renamed, alone", renamed, {}, false, "VOQVR (2)"},
+        {"renamed, beside another renamed copy", renamed, {renamed}, true, "VOQVR (2)"},
+        {"renamed, beside the usual program only", renamed, {usual}, false, "VOQVR (2)"},
+        {"usual, beside a renamed copy only", usual, {renamed}, false, StartupExecutableName()},
+        {"usual, beside another usual copy", usual, {usual}, true, StartupExecutableName()},
+        {"this process not in the table", "", {usual}, false, StartupExecutableName()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeProcessTable table;
+        table.SetCurrentPid(4000);
+        if (!c.self.isEmpty())
+            table.Add(4000, c.self);
+        qint64 pid = 5000;
+        for (const QByteArray &other : c.others)
+            table.Add(pid++, other);
+        UseTable use(&table);
+        EXPECT_EQ(RunningCopyName(), c.counted);
+        EXPECT_EQ(ForwardToRunningCopy({"/opt/voq/x", "/autoStart"}, true), c.second);
+        EXPECT_EQ(SecondCountFindsRunningCopy(true), c.second);
+    }
+}
+
 TEST(StartupPreparations, SecondCountAtLogOnLeavesSilently)
 {
     const QByteArray exe = ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8());

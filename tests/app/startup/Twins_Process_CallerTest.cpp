@@ -185,6 +185,45 @@ TEST(Twins_Process_Caller, SecondCopyProcessForwardsItsCommandLine)
     running.waitForFinished();
 }
 
+// The same with a copy the user renamed and nothing telling it its name: a
+// second start of the renamed program reaches the one running under that
+// name and exits with 1, as a second start of the usual program does.
+TEST(Twins_Process_Caller, SecondStartOfARenamedCopyReachesTheRunningOne)
+{
+    const QString program = BuiltProgram("VOQVR_testbuild");
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+    QTemporaryDir dir;
+    const QString name = QString("VOQVR-renamed-%1").arg(QCoreApplication::applicationPid());
+    QDir().mkpath(dir.path() + "/running");
+    QDir().mkpath(dir.path() + "/second");
+    ASSERT_TRUE(CopyProgram("/bin/sleep", dir.path() + "/running/" + name));
+    ASSERT_TRUE(CopyProgram(program, dir.path() + "/second/" + name));
+
+    QProcess running;
+    running.start(dir.path() + "/running/" + name, {"120"});
+    ASSERT_TRUE(running.waitForStarted());
+
+    Channel channel;
+    channel.caller.Listen();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("VOQVR_EXE_NAME");
+    env.insert("VOQVR_TWINS_PORTS", QString("%1,%2").arg(channel.ports.first).arg(channel.ports.second));
+    env.insert("HOME", dir.path() + "/home");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(dir.path() + "/second/" + name, {"/external", "frandle", "1#502"});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(ReceiveUntilEnd(channel.caller), QStringList{"show cmd from twins call|/external|frandle|1#502"});
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/home/VOQVR_Data"));
+
+    running.kill();
+    running.waitForFinished();
+}
+
 namespace {
 
 // Presses the button with `text` of the dialog once it is up.

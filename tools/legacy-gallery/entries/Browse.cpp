@@ -179,13 +179,17 @@ void PutDownloadedZip(const QString &archive)
 QWidget *Popup(const QStringList &args)
 {
     auto *window = new QWidget;
-    window->resize(1000, 900);
     auto *layout = new QGridLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *layer = new FrontLevelWidgetsContainer(window);
     layout->addWidget(layer, 0, 0);
     PopupDetailAndDownload *popup = layer->Popup();
-    popup->setFixedSize(900, 820);
+    // The popup sizes its web views off its own height when it shows an item:
+    // the layer first gets the room the popup's look asks for (as the
+    // client's window gives it), so the popup is at that size when it shows.
+    window->resize(layer->layout()->minimumSize());
+    layer->resize(window->size());
+    popup->resize(popup->sizeHint());
     QObject::connect(popup, &PopupDetailAndDownload::signal_unzip_status_changed, [](int id, bool done) {
         Print("PopupDetailAndDownload", QString("unzip|%1|%2").arg(id).arg(done ? "done" : "started"));
     });
@@ -196,6 +200,11 @@ QWidget *Popup(const QStringList &args)
     item.Set_SkpFile(Static("models/701.skp"));
     item.Set_MaxFile(Static("models/701.zip"));
     Hub()->Slot_ShowDetailAndDownload(item);
+    // Its big picture now fills the height it was given: once shown, the
+    // window grows to hold the whole popup with the layer's margins.
+    QTimer::singleShot(200, window, [window] {
+        window->resize(window->size().expandedTo(window->minimumSizeHint()));
+    });
     if (args.contains("unpack")) {
         PutDownloadedZip(Hub()->GetModelDownloadPathFromUrl(item.Get_MaxFile()));
         QTimer::singleShot(500, popup, [popup] { popup->OnModelFileDownloaded(701, 2); });

@@ -3,9 +3,11 @@
 // model record (model 8009, whose 3ds Max file no account may download), and
 // the two drop-down choosers of the model filter bar. Warnings and choices are
 // printed as GBK lines "warning|text" and "choose|chooser|entry"; so that a
-// script clicks where things really are, each chooser's centre in the window
-// is printed when shown, and the list's place and its entries' centres on the
-// screen each time a list opens.
+// script clicks where things really are, the popup's place and size in the
+// window ("popup|x|y|w|h") and each shown tile's download button centre
+// ("tile|type|x|y") are printed once the window shows, each chooser's centre
+// in the window when shown, and the list's place and its entries' centres on
+// the screen each time a list opens.
 #include "../GalleryRegistry.h"
 
 #include "legacy/download/FrontLevelWidgetsContainer.h"
@@ -14,6 +16,7 @@
 #include "legacy/widgets/MyUiDropChooser.h"
 #include "legacy/widgets/MyUiDropChooserListMenu.h"
 #include "shell/UiDriverManager.h"
+#include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/C_TextButton.h"
 
 #include <QEvent>
@@ -33,17 +36,66 @@ void Print(const QString &line)
     std::fflush(stdout);
 }
 
+// Once the window shows: makes it hold the whole popup, then prints the
+// popup's place and its tiles' download buttons.
+class PopupPlacePrinter : public QObject
+{
+public:
+    PopupPlacePrinter(QWidget *window, PopupDetailAndDownload *popup) : QObject(window), m_window(window), m_popup(popup)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == m_window) {
+            // Once shown the layouts follow the big picture's new size: the
+            // window grows to hold the whole popup, then the places are told.
+            QTimer::singleShot(200, this, [this] {
+                m_window->resize(m_window->size().expandedTo(m_window->minimumSizeHint()));
+                QTimer::singleShot(300, this, [this] { Print(); });
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Print() const
+    {
+        const QPoint corner = m_popup->mapTo(m_window, QPoint(0, 0));
+        ::Print(QString("popup|%1|%2|%3|%4").arg(corner.x()).arg(corner.y()).arg(m_popup->width()).arg(m_popup->height()));
+        for (int i = 0; i < 3; ++i) {
+            const UiDownloadItem *tile = m_popup->Item(i);
+            if (!tile->isVisible())
+                continue;
+            const QWidget *button = tile->DownloadButton();
+            const QPoint centre = button->mapTo(m_window, button->rect().center());
+            ::Print(QString("tile|%1|%2|%3").arg(tile->Type()).arg(centre.x()).arg(centre.y()));
+        }
+    }
+
+    QWidget *m_window;
+    PopupDetailAndDownload *m_popup;
+};
+
 QWidget *Overlay()
 {
     auto *window = new QWidget;
-    window->resize(760, 520);
     auto *layout = new QGridLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *layer = new FrontLevelWidgetsContainer(window);
     layout->addWidget(layer, 0, 0);
+    PopupDetailAndDownload *popup = layer->Popup();
     for (int i = 0; i < 3; ++i)
-        QObject::connect(layer->Popup()->Item(i), &UiDownloadItem::signal_show_warning,
+        QObject::connect(popup->Item(i), &UiDownloadItem::signal_show_warning,
                          [](const QString &text) { Print("warning|" + text); });
+    // The popup sizes its two web views off its own height when it shows an
+    // item: the layer first gets the room the popup's look asks for (as the
+    // client's window gives it), so the popup is at that size when it shows.
+    window->resize(layer->layout()->minimumSize());
+    layer->resize(window->size());
+    popup->resize(popup->sizeHint());
     ShowItemDataModel item;
     item.Set_Id(8009);
     item.Set_Name(QString::fromUtf8("茶几"));
@@ -52,6 +104,7 @@ QWidget *Overlay()
     item.Set_MaxFile("http://127.0.0.1/static/files/demo/8009.zip");
     item.Set_Ue4File("http://127.0.0.1/static/files/demo/8009.ue4.zip");
     MMSCMibSingleton<UiDriverManager>::instance()->Slot_ShowDetailAndDownload(item);
+    new PopupPlacePrinter(window, popup);
     return window;
 }
 

@@ -126,8 +126,11 @@ void FormUserUploadProjectScene::setupUi()
     le_depth->setValidator(new QRegularExpressionValidator(digits, le_depth));
     le_depth->setPlaceholderText(QStringLiteral("    进深"));
     for (const QPoint &at : {QPoint(264, 193), QPoint(395, 193)}) {
+        // The unit strip has two equal frames (the material forms' unit is a
+        // two-frame button); the field shows one.
         auto *unit = new QWidget(fields);
-        ThisWidgetCommon::SetBackgroundPixmap(unit, ":images/voqvr/item/v1_160707/ic_unit_mm.png", 0, true);
+        ThisWidgetCommon::SetBackgroundPixmap(unit, ":images/voqvr/item/v1_160707/ic_unit_mm.png", 0, false);
+        unit->setFixedSize(22, 16);
         unit->move(at);
     }
     le_price = new FormMyDialog_LineEdit_C(280, 35, fields);
