@@ -349,39 +349,6 @@ void DrawNewsBottom(QPainter &p, const QRect &r, int)
     p.fillRect(QRect(r.right(), r.top(), 1, r.height()), QColor(178, 178, 178));
 }
 
-// ----- Settings title bar and the older avatar --------------------------------
-
-void DrawSeparated(QPainter &p, const QRect &r, int)
-{
-    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), QColor(205, 210, 218));
-    p.fillRect(QRect(r.left() + 1, r.top(), 1, r.height()), QColor(255, 255, 255));
-}
-
-void DrawAvatarCircle(QPainter &p, const QRect &r, int)
-{
-    // Opaque outside the ring, clear inside: laid over the picture.
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath outside;
-    outside.addRect(QRectF(r));
-    QPainterPath inside;
-    inside.addEllipse(QRectF(r).adjusted(3, 3, -3, -3));
-    p.fillPath(outside.subtracted(inside), QColor(45, 52, 64));
-    p.setPen(QPen(QColor(255, 255, 255, 200), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(r).adjusted(3, 3, -3, -3));
-}
-
-void DrawDefaultAvatar(QPainter &p, const QRect &r, int)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(r, QColor(205, 214, 228));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(250, 251, 253));
-    const QRectF a(r);
-    p.drawEllipse(QPointF(a.center().x(), a.top() + a.height() * 0.38), a.width() * 0.18, a.width() * 0.18);
-    p.drawEllipse(QPointF(a.center().x(), a.bottom() + a.height() * 0.12), a.width() * 0.36, a.height() * 0.4);
-}
-
 } // namespace
 
 std::vector<Picture> SideWindowPictures()
@@ -414,8 +381,5 @@ std::vector<Picture> SideWindowPictures()
         {"images/voq/user_news/mbtn_open_all.png", {2 * 80, 22}, 2, DrawOpenAll},
         {"images/voq/user_news/mbtn_ignor_all.png", {2 * 80, 22}, 2, DrawIgnoreAll},
         {"images/voq/user_news/bg_bottom.png", {600, 12}, 1, DrawNewsBottom},
-        {"images/voq/common/bg_separated.png", {2, 27}, 1, DrawSeparated},
-        {"images/voq/mini/bg_avatar_circle.png", {67, 67}, 1, DrawAvatarCircle},
-        {"images/voq/mini/bg_default_avatar.png", {67, 67}, 1, DrawDefaultAvatar},
     };
 }
