@@ -66,7 +66,7 @@ class MiniPageRecorder : public QWidget
 public:
     int refreshes = 0;
 public slots:
-    void RefreshTaskList() { ++refreshes; }
+    void RefreshTaskList(bool) { ++refreshes; }
 };
 
 // Records the addresses handed to the desktop.
