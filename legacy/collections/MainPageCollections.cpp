@@ -3,7 +3,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "legacy/collections/MainPageCollectionsIndex.h"
 #include "legacy/collections/MainPageCollectionsNoAlbum.h"
-#include "legacy/collections/MainPageCollectionsObjects.h"
+#include "legacy/collections/album/MainPageCollectionsObjects.h"
 #include "shell/UiDriverManager.h"
 
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/records/MenuItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
-#include "legacy/collections/MyUiMyTagsList.h"
+#include "legacy/collections/tags/MyUiMyTagsList.h"
 #include "legacy/mini/MiniMainMenu.h"
 #include "legacy/mini/MiniMainMyCollectionsMenu.h"
 #include "legacy/mini/MiniMainTasksListView.h"

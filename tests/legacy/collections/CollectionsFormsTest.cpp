@@ -5,7 +5,7 @@
 #include "legacy/collections/MainPageCollections.h"
 #include "legacy/collections/MainPageCollectionsIndex.h"
 #include "legacy/collections/MainPageCollectionsNoAlbum.h"
-#include "legacy/collections/MainPageCollectionsObjects.h"
+#include "legacy/collections/album/MainPageCollectionsObjects.h"
 #include "legacy/collections/PageCollectionsNoAlbum_RowItem.h"
 #include "legacy/collections/PageCollectionsNoAlbum_ViewTable.h"
 #include "legacy/collections/forms/MainPageCollectionsSubForms.h"

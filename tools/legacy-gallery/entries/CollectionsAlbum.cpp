@@ -7,10 +7,10 @@
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
-#include "legacy/collections/MainPageCollectionsObjects.h"
-#include "legacy/collections/PageCollectionsObjects_RowItem.h"
-#include "legacy/collections/PageCollectionsObjects_ViewTable.h"
-#include "legacy/collections/PopupWindowToMakeThumb.h"
+#include "legacy/collections/album/MainPageCollectionsObjects.h"
+#include "legacy/collections/album/PageCollectionsObjects_RowItem.h"
+#include "legacy/collections/album/PageCollectionsObjects_ViewTable.h"
+#include "legacy/collections/album/PopupWindowToMakeThumb.h"
 
 #include <QTimer>
 

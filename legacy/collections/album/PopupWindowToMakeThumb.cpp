@@ -1,4 +1,4 @@
-#include "legacy/collections/PopupWindowToMakeThumb.h"
+#include "legacy/collections/album/PopupWindowToMakeThumb.h"
 
 #include "app/AppPaths.h"
 #include "app/MMSCMibSingleton.h"

@@ -1,10 +1,10 @@
-#include "legacy/collections/MyUiMyTagsList.h"
+#include "legacy/collections/tags/MyUiMyTagsList.h"
 
 #include "app/MMSCMibSingleton.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/records/MenuItemDataModel.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
-#include "legacy/collections/MyUiMyTagsList_Row.h"
+#include "legacy/collections/tags/MyUiMyTagsList_Row.h"
 
 #include <QGridLayout>
 #include <QScrollArea>

@@ -1,4 +1,4 @@
-#include "legacy/collections/MyUiMyTagsList_Row.h"
+#include "legacy/collections/tags/MyUiMyTagsList_Row.h"
 
 #include "data/records/MenuItemDataModel.h"
 

@@ -1,4 +1,4 @@
-#include "legacy/collections/Tags_Show_RowItem.h"
+#include "legacy/collections/tags/Tags_Show_RowItem.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"

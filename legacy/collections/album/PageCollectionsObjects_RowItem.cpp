@@ -1,4 +1,4 @@
-#include "legacy/collections/PageCollectionsObjects_RowItem.h"
+#include "legacy/collections/album/PageCollectionsObjects_RowItem.h"
 
 #include "app/AppPaths.h"
 #include "app/MMSCMibSingleton.h"

@@ -1,4 +1,4 @@
-#include "legacy/collections/MainPageCollectionsObjects.h"
+#include "legacy/collections/album/MainPageCollectionsObjects.h"
 
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisStringCommon.h"
@@ -7,8 +7,8 @@
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
-#include "legacy/collections/PageCollectionsObjects_ViewTable.h"
-#include "legacy/collections/Tags_Show_List.h"
+#include "legacy/collections/album/PageCollectionsObjects_ViewTable.h"
+#include "legacy/collections/tags/Tags_Show_List.h"
 #include "legacy/widgets/Ui_LongTxtEditer.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/avatars/UI_Qrcode_Avatar.h"

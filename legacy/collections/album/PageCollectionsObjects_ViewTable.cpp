@@ -1,9 +1,9 @@
-#include "legacy/collections/PageCollectionsObjects_ViewTable.h"
+#include "legacy/collections/album/PageCollectionsObjects_ViewTable.h"
 
 #include "data/session/Cache_DataDriver.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
-#include "legacy/collections/PageCollectionsObjects_RowItem.h"
-#include "legacy/collections/PopupWindowToMakeThumb.h"
+#include "legacy/collections/album/PageCollectionsObjects_RowItem.h"
+#include "legacy/collections/album/PopupWindowToMakeThumb.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/lists/ListLoadGate.h"
 

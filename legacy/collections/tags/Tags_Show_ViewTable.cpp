@@ -1,6 +1,6 @@
-#include "legacy/collections/Tags_Show_ViewTable.h"
+#include "legacy/collections/tags/Tags_Show_ViewTable.h"
 
-#include "legacy/collections/Tags_Show_RowItem.h"
+#include "legacy/collections/tags/Tags_Show_RowItem.h"
 #include "widgets/lists/FlowLayout.h"
 #include "widgets/lists/ListLoadGate.h"
 

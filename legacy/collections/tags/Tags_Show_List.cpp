@@ -1,7 +1,7 @@
-#include "legacy/collections/Tags_Show_List.h"
+#include "legacy/collections/tags/Tags_Show_List.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
-#include "legacy/collections/Tags_Show_ViewTable.h"
+#include "legacy/collections/tags/Tags_Show_ViewTable.h"
 #include "widgets/kit/labels/C_TextButton.h"
 
 #include <QGridLayout>
