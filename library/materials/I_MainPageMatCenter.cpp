@@ -17,6 +17,11 @@ I_MainPageMatCenter::I_MainPageMatCenter(QWidget *parent) : QWidget(parent), m_h
     MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, UiDriverManager::UiMatCenterPage);
 }
 
+I_MainPageMatCenter::~I_MainPageMatCenter()
+{
+    delete m_spareGrid;
+}
+
 QString I_MainPageMatCenter::IdParam(int id)
 {
     return id > 0 ? QString::number(id) : QString();

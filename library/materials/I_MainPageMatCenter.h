@@ -28,6 +28,7 @@ class I_MainPageMatCenter : public QWidget
 
 public:
     explicit I_MainPageMatCenter(QWidget *parent);
+    ~I_MainPageMatCenter() override;
 
     QWidget *Host() const { return m_host; }
     MainPageVRSceneLib_Searcher *Searcher() const { return m_searcher; }
@@ -72,6 +73,7 @@ protected:
     QGridLayout *m_rightGrid = nullptr;
     QGridLayout *m_choiceGrid = nullptr;
     QGridLayout *m_filterGrid = nullptr;
+    // Kept aside, in no layout: the page owns it.
     QGridLayout *m_spareGrid = nullptr;
     MainPageVRSceneLiButtonHottest *m_newest = nullptr;
     MainPageVRSceneLiButtonHottest *m_hottest = nullptr;
