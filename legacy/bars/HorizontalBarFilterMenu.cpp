@@ -46,6 +46,12 @@ HorizontalBarFilterMenu::HorizontalBarFilterMenu(int pageId, QWidget *parent, in
     m_right->hide();
 }
 
+// The layout kept aside sits in no layout, so nothing else deletes it.
+HorizontalBarFilterMenu::~HorizontalBarFilterMenu()
+{
+    delete m_spareGrid;
+}
+
 void HorizontalBarFilterMenu::Reload()
 {
     m_strip->start_load(0);

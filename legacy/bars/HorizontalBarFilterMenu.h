@@ -20,6 +20,7 @@ public:
 
     // The further value is passed on to the strip; neither reads it.
     HorizontalBarFilterMenu(int pageId, QWidget *parent, int furtherValue);
+    ~HorizontalBarFilterMenu() override;
 
     // Starts the strip's load; the items are built on the GUI thread.
     void Reload();

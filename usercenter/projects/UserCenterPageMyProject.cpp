@@ -59,6 +59,12 @@ UserCenterPageMyProject::UserCenterPageMyProject(QWidget *parent)
     setupUi();
 }
 
+// The layout kept aside sits in no layout, so nothing else deletes it.
+UserCenterPageMyProject::~UserCenterPageMyProject()
+{
+    delete layout_spare;
+}
+
 void UserCenterPageMyProject::setupUi()
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);

@@ -32,6 +32,7 @@ public:
     enum { ViewGroups = 31601, ViewPlans = 31602 };
 
     explicit UserCenterPageMyProject(QWidget *parent);
+    ~UserCenterPageMyProject() override;
 
     // Reloads the current tab; reset clears its filters and search first.
     void Refresh(bool reset);

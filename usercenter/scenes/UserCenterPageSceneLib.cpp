@@ -136,6 +136,12 @@ UserCenterPageSceneLib::UserCenterPageSceneLib(QWidget *parent) : QWidget(parent
     Slot_SceneOrderBy(TabDownloaded);
 }
 
+// The layout kept aside sits in no layout, so nothing else deletes it.
+UserCenterPageSceneLib::~UserCenterPageSceneLib()
+{
+    delete m_spare;
+}
+
 void UserCenterPageSceneLib::MakeFilters(TagsStyleFilter **style, TagsStyleFilter **space, TagsStyleFilter **type)
 {
     TagsStyleFilter **out[3] = {style, space, type};

@@ -24,6 +24,7 @@ public:
     enum { TabDownloaded = 0, TabDownloading = 1 };
 
     explicit UserCenterPageSceneLib(QWidget *parent);
+    ~UserCenterPageSceneLib() override;
 
     // reset: the shown tab's filters and search box cleared; keepTab false
     // lets the new-download counter choose the tab first.

@@ -82,6 +82,12 @@ MyProjectPageStandard::MyProjectPageStandard(QWidget *parent)
             &MyProjectPageStandard::Slot_SceneSaleTypeFilterChanged);
 }
 
+// The layout kept aside sits in no layout, so nothing else deletes it.
+MyProjectPageStandard::~MyProjectPageStandard()
+{
+    delete layout_top;
+}
+
 void MyProjectPageStandard::Refresh(bool clear_search)
 {
     filter_style->LoadOnce();

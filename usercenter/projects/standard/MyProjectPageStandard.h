@@ -21,6 +21,7 @@ class MyProjectPageStandard : public QWidget
 
 public:
     explicit MyProjectPageStandard(QWidget *parent);
+    ~MyProjectPageStandard() override;
 
     // The filters loaded once, the bar reset, then the list reloaded.
     void Refresh(bool clear_search);
