@@ -16,6 +16,12 @@ const char *const kNormal =
 } // namespace
 
 MainPageCollections_GatherForm_RowItem::MainPageCollections_GatherForm_RowItem(QWidget *table)
+    : MainPageCollections_GatherForm_RowItem(table, QStringLiteral("某个相册"))
+{
+}
+
+MainPageCollections_GatherForm_RowItem::MainPageCollections_GatherForm_RowItem(QWidget *table,
+                                                                               const QString &placeholder)
     : Father_Table_Flow_FastReload_Row(table)
     , m_table(table)
 {
@@ -26,7 +32,7 @@ MainPageCollections_GatherForm_RowItem::MainPageCollections_GatherForm_RowItem(Q
     m_button->setTextStyle("color: rgb(51,51,51);");
     m_button->setShadowOffset(1, 1);
     m_button->setFixedHeight(28);
-    m_button->setText(QStringLiteral("某个相册"));
+    m_button->setText(placeholder);
     m_button->setIconVisible(false, kAddIcon);
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);

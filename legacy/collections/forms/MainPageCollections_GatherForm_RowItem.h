@@ -32,6 +32,9 @@ public slots:
     void slot_mbtn_album_name_clicked();
 
 protected:
+    // The tag chooser's cards are the same button with another placeholder.
+    MainPageCollections_GatherForm_RowItem(QWidget *table, const QString &placeholder);
+
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
