@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -36,16 +37,18 @@ struct Exchange
 
 struct Outcome
 {
-    QString text;
+    QByteArray body;  // cut at the first NUL byte
     int status = 0;
+
+    QString text() const { return QString::fromUtf8(body); }
 };
 
-QString replyText(QByteArray bytes)
+QByteArray replyBody(QByteArray bytes)
 {
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
-    return QString::fromUtf8(bytes);
+    return bytes;
 }
 
 // Sends the request and waits in a local event loop for its end or the time
@@ -88,7 +91,7 @@ Outcome perform(const Exchange &ex)
     timer.stop();
 
     if (BoundedHttpReply::ArrivedWhole(reply)) {
-        out.text = replyText(reply->readAll());
+        out.body = replyBody(reply->readAll());
         bool ok = false;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(&ok);
         out.status = ok ? status : 0;
@@ -163,8 +166,9 @@ QString DataDriver::Request(int method, const QString &url, const QString &body,
     const Outcome out = perform(ex);
     if (status)
         *status = out.status;
-    OnReply(url + "/" + body, out.text);
-    return out.text;
+    const QString text = out.text();
+    OnReply(url + "/" + body, text);
+    return text;
 }
 
 QString DataDriver::Post(const QString &path, const QString &body, const QString &token, int *status)
@@ -184,6 +188,21 @@ QString DataDriver::Get(const QString &path, const QString &query, const QString
     const QString url = QString::fromStdString(restBase()) + path
                         + (appendFormatJson ? QStringLiteral("?format=json") : QString()) + query;
     return Request(MethodGet, EscapePlus(url), QString(), token, status);
+}
+
+QByteArray DataDriver::GetBytes(const QString &path, const QString &query, const QString &token, int *status,
+                                bool appendFormatJson)
+{
+    const QString url = QString::fromStdString(restBase()) + path
+                        + (appendFormatJson ? QStringLiteral("?format=json") : QString()) + query;
+    Exchange ex;
+    ex.verb = "GET";
+    ex.url = EscapePlus(url);
+    ex.token = token;
+    Outcome out = perform(ex);
+    if (status)
+        *status = out.status;
+    return std::move(out.body);
 }
 
 QString DataDriver::Get(const QString &path, const QString &query, const QString &token, bool appendFormatJson)
@@ -240,7 +259,7 @@ QString DataDriver::PostVr(const QString &path, const QString &body)
     ex.verb = "POST";
     ex.url = QString::fromStdString(restBase()) + path;
     ex.body = EscapePlus(body).toUtf8();
-    return perform(ex).text;
+    return perform(ex).text();
 }
 
 QString DataDriver::PostLogin(const QString &path, const QString &body)
@@ -254,7 +273,7 @@ QString DataDriver::PostUrl(const QString &path, const QString &body, const std:
     ex.verb = "POST";
     ex.url = QString::fromStdString(base) + path;
     ex.body = EscapePlus(body).toUtf8();
-    const QString text = perform(ex).text;
+    const QString text = perform(ex).text();
     OnReply(path + body, text);
     return text;
 }
@@ -269,7 +288,7 @@ QString DataDriver::PostWithCookies(const QString &path, const QString &body, co
     ex.cookies = &cookies;
     QList<QNetworkCookie> got;
     ex.received = &got;
-    const QString text = perform(ex).text;
+    const QString text = perform(ex).text();
     if (received)
         *received = got;
     return text;
@@ -285,7 +304,7 @@ QString DataDriver::PostBytes(const QString &url, const QByteArray &body, const 
     const Outcome out = perform(ex);
     if (status)
         *status = out.status;
-    return out.text;
+    return out.text();
 }
 
 QString DataDriver::UploadMultipart(const QString &path, const StringMap &fields, const StringMap &files,
@@ -303,7 +322,7 @@ QString DataDriver::UploadMultipart(const QString &path, const StringMap &fields
     const Outcome out = perform(ex);
     if (status)
         *status = out.status;
-    return out.text;
+    return out.text();
 }
 
 QString DataDriver::EscapePlus(const QString &text)

@@ -49,6 +49,10 @@ public:
     QString Get(const QString &path, const QString &query, const QString &token, int *status,
                 bool appendFormatJson = false);
     QString Get(const QString &path, const QString &query, const QString &token, bool appendFormatJson = false);
+    // The same GET with the body as it came (cut at the first NUL byte), for a
+    // reply too large to copy into text and back; no hook.
+    QByteArray GetBytes(const QString &path, const QString &query, const QString &token, int *status,
+                        bool appendFormatJson = false);
     // DELETE base + path + body (the body text is appended to the address; the
     // request body is empty).
     QString Delete(const QString &path, const QString &body, const QString &token, int *status);

@@ -10,24 +10,91 @@
 
 namespace ThisJsonCommon {
 
-bool Parse(const std::string &text, Json::Value *out)
+namespace {
+
+bool ParseRange(const char *begin, const char *end, Json::Value *out)
 {
     Json::Value parsed;
     bool ok = false;
     try {
         Json::Reader reader;
-        ok = !text.empty() && reader.parse(text, parsed, false);
+        ok = begin != end && reader.parse(begin, end, parsed, false);
     } catch (const std::exception &) {
         ok = false;
     }
-    if (out)
-        *out = ok ? parsed : Json::Value();
+    // A page of a few thousand objects is handed over, not copied.
+    if (out) {
+        if (ok)
+            out->swap(parsed);
+        else
+            *out = Json::Value();
+    }
     return ok;
+}
+
+// Well-formed UTF-8: no overlong form, no surrogate, nothing above U+10FFFF,
+// no cut sequence. Such a text comes back unchanged from QString.
+bool IsWellFormedUtf8(const unsigned char *p, const unsigned char *end)
+{
+    while (p != end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= more || p[1] < low || p[1] > high)
+            return false;
+        for (int i = 2; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        }
+        p += more + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Parse(const std::string &text, Json::Value *out)
+{
+    return ParseRange(text.data(), text.data() + text.size(), out);
 }
 
 bool Parse(const QString &text, Json::Value *out)
 {
-    return Parse(text.toUtf8().toStdString(), out);
+    const QByteArray bytes = text.toUtf8();
+    return ParseRange(bytes.constData(), bytes.constData() + bytes.size(), out);
+}
+
+bool ParseUtf8(const QByteArray &bytes, Json::Value *out)
+{
+    const auto *begin = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto *end = begin + bytes.size();
+    if (!IsWellFormedUtf8(begin, end))
+        return Parse(QString::fromUtf8(bytes), out);
+    // QString drops one leading byte order mark.
+    if (end - begin >= 3 && begin[0] == 0xEF && begin[1] == 0xBB && begin[2] == 0xBF)
+        begin += 3;
+    return ParseRange(reinterpret_cast<const char *>(begin), reinterpret_cast<const char *>(end), out);
 }
 
 bool ParseObject(const QString &text, Json::Value *out)
@@ -39,7 +106,7 @@ bool ParseObject(const QString &text, Json::Value *out)
         return false;
     }
     if (out)
-        *out = parsed;
+        out->swap(parsed);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <json/value.h>
@@ -14,6 +15,10 @@ namespace ThisJsonCommon {
 // Parses `text`; false (and `out` null) when it is empty or not JSON.
 bool Parse(const std::string &text, Json::Value *out);
 bool Parse(const QString &text, Json::Value *out);
+// Parses UTF-8 bytes exactly as Parse(QString::fromUtf8(bytes)) would (one
+// leading byte order mark dropped, a malformed sequence read as U+FFFD), but
+// without the two copies of a well-formed text.
+bool ParseUtf8(const QByteArray &bytes, Json::Value *out);
 // Parses and requires an object at the top.
 bool ParseObject(const QString &text, Json::Value *out);
 

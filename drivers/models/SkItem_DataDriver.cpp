@@ -62,8 +62,8 @@ bool SkItem_DataDriver::GetCatalogueJson(const std::string &path, const QString 
 {
     status = 0;
     const QString token = MMSCMibSingleton<Login_DataDriver>::instance()->GetToken();
-    const QString reply = Get(QString::fromStdString(path), query, token, &status, true);
-    return Parse(reply, &out);
+    // Pages run to a few MB: parsed from the reply's bytes as they came.
+    return ParseUtf8(GetBytes(QString::fromStdString(path), query, token, &status, true), &out);
 }
 
 bool SkItem_DataDriver::FetchIdNameTable(const std::string &path, int kind, LockedTable<int, IdNameRecord> &table)

@@ -267,6 +267,41 @@ TEST_F(DataDriverTest, RepliesComeBackAsTheServerSentThem)
     }
 }
 
+TEST_F(DataDriverTest, BytesOfAGetAreTheTextsBytes)
+{
+    struct Case
+    {
+        const char *what;
+        sim::Fault fault;
+        int timeoutMs = 0;  // 0: the default limit
+    } cases[] = {
+        {"REST list", {sim::Fault::Kind::Body, 200, 0, "{\"count\":1,\"results\":[{\"id\":1}]}"}},
+        {"error status keeps its body", {sim::Fault::Kind::Status, 500, 0, "{\"detail\":\"boom\"}"}},
+        {"UTF-8 text", {sim::Fault::Kind::Body, 200, 0, "{\"name\":\"\xE5\x9C\xBA\xE6\x99\xAF\"}"}},
+        {"cut at NUL", {sim::Fault::Kind::Body, 200, 0, std::string("{\"a\":1}\0{\"b\":2}", 15)}},
+        {"empty body", {sim::Fault::Kind::Body, 200, 0, ""}},
+        {"time-out", {sim::Fault::Kind::Silent, 500, 60000, ""}, 300},
+    };
+    for (const Case &c : cases) {
+        server->clearFaults();
+        server->addFault("/rest/echo", c.fault);
+        DataDriver::SetRequestTimeoutMs(c.timeoutMs > 0 ? c.timeoutMs : 30000);
+        int textStatus = -5, bytesStatus = -5;
+        const QString text = driver.Get("echo", "&mid=1", "t", &textStatus, true);
+        const int hooked = driver.replies.size();
+        server->clearFaults();  // a fault may be spent by the first request
+        server->addFault("/rest/echo", c.fault);
+        const QByteArray bytes = driver.GetBytes("echo", "&mid=1", "t", &bytesStatus, true);
+        EXPECT_EQ(textStatus, bytesStatus) << c.what;
+        EXPECT_EQ(text.toUtf8(), bytes) << c.what;
+        EXPECT_EQ(hooked, driver.replies.size()) << c.what << ": the bytes form calls no hook";
+    }
+    DataDriver::SetRequestTimeoutMs(30000);
+    const auto asked = server->requestsTo("/rest/echo");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ("/rest/echo?format=json&mid=1", asked.back().target);
+}
+
 TEST_F(DataDriverTest, TruncatedReplyIsNotReadable)
 {
     sim::Fault fault;
