@@ -262,6 +262,10 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
     if (pageSize <= 0)
         return false;
     StoreLock lock(this);
+    // One read transaction: the stamp, the count and the rows come from one
+    // state of the file, which is locked and checked once rather than once
+    // a statement (joins the caller's transaction when one is open).
+    StoreTransaction reading(this);
     const QString stamp = ChangeStamp();
     const QString order = QStringLiteral(" order by %1 %2").arg(read.key, read.descending ? "DESC" : "ASC");
     const qint64 first = (qint64(pageNo) - 1) * pageSize;
