@@ -2,14 +2,15 @@
 // in-process stand-in platform into a real store file, as the catalogue
 // driver's list loop does it (one store transaction per page).
 //
-//   bench_CatalogueMirror [models, default 100000]
+//   bench_CatalogueMirror [models, default 100000] [pairs, default 5]
 //
-// Prints the pages per second of the mirror, the resident memory after the
-// first pages and after the last one (flat when each page is let go once it
-// is stored), the growth of the peak, and, as the reference, the same pages
-// fetched and parsed by a plain HTTP client without the store, measured in
-// the same run; the last line is the mirror's time over the reference's
-// (target <= 2).
+// Both sides run in this process against the same stand-in, in pairs whose
+// order alternates: the mirror into an emptied models table, and, as the
+// reference, the same pages fetched and parsed by a plain HTTP client
+// without the store. Prints each pair, the resident memory of the first
+// mirror after its first pages and after the last one (flat when each page
+// is let go once it is stored) and the growth of its peak; the last line is
+// the median of the mirror's time over the reference's (target <= 2).
 
 #include "app/AppPaths.h"
 #include "app/ServerConfig.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     const int models = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 100000;
+    const int pairs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5;
     bench::PrintLoad();
 
     UserDataDir = DefaultUserDataDir();
@@ -92,51 +94,83 @@ int main(int argc, char **argv)
         };
     }
 
-    ResetPeak();
-    const long before = StatusKb("VmRSS:");
-    QElapsedTimer clock;
-    clock.start();
-    driver->LoopDownloadModelList();
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    const long peak = StatusKb("VmHWM:");
+    // One side of a pair: the mirror into an emptied models table, timed.
     int stored = 0;
-    store->GetModelsCount(stored);
-    const int pages = int(rss.size());
+    bool firstMirror = true;
+    long before = 0, peak = 0;
+    int pages = 0;
+    auto mirror = [&]() -> double {
+        if (!firstMirror && !store->ClearTable(QStringLiteral("models")))
+            return -1;
+        if (firstMirror) {
+            ResetPeak();
+            before = StatusKb("VmRSS:");
+        }
+        QElapsedTimer clock;
+        clock.start();
+        driver->LoopDownloadModelList();
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        if (firstMirror) {
+            peak = StatusKb("VmHWM:");
+            std::lock_guard<std::recursive_mutex> guard(server.lock());
+            server.area<sim::CatalogueState>().onPage = nullptr;
+            pages = int(rss.size());
+        }
+        firstMirror = false;
+        stored = 0;
+        store->GetModelsCount(stored);
+        return stored == models ? seconds : -1;
+    };
 
-    // Reference: the same pages over a plain client, parsed, not stored.
-    {
-        std::lock_guard<std::recursive_mutex> guard(server.lock());
-        server.area<sim::CatalogueState>().onPage = nullptr;
-    }
+    // The other side: the same pages over a plain client, parsed, not stored.
     httplib::Client client("127.0.0.1", server.port());
     const httplib::Headers auth{{"Authorization", "Token  " + session->GetToken().toStdString()}};
-    QElapsedTimer reference;
-    reference.start();
-    int after = 0;
     int referencePages = 0;
-    for (;;) {
-        auto res = client.Get(("/rest/model/api/list?format=json&mid=" + std::to_string(after)).c_str(), auth);
-        Json::Value page;
-        if (!res || !Json::Reader().parse(res->body, page) || !page.isArray())
-            break;
-        ++referencePages;
-        if (page.size() < 2000)
-            break;
-        after = page[page.size() - 1]["id"].asInt();
-    }
-    const double referenceSeconds = reference.nsecsElapsed() / 1e9;
+    auto reference = [&]() -> double {
+        QElapsedTimer clock;
+        clock.start();
+        int after = 0;
+        referencePages = 0;
+        for (;;) {
+            auto res = client.Get(("/rest/model/api/list?format=json&mid=" + std::to_string(after)).c_str(), auth);
+            Json::Value page;
+            if (!res || !Json::Reader().parse(res->body, page) || !page.isArray())
+                break;
+            ++referencePages;
+            if (page.size() < 2000)
+                break;
+            after = page[page.size() - 1]["id"].asInt();
+        }
+        return clock.nsecsElapsed() / 1e9;
+    };
 
-    std::printf("catalogue mirror: %d models, %d page requests, %d stored\n", models, pages, stored);
-    std::printf("  mirror      %8.2f s  %8.1f pages/s  %9.0f models/s\n", seconds, pages / seconds, stored / seconds);
-    std::printf("  reference   %8.2f s  %8.1f pages/s  (fetch and parse only)  ratio %.2f\n", referenceSeconds,
-                referencePages / referenceSeconds, seconds / referenceSeconds);
+    bench::Pairs pairsOfMirror("catalogue mirror", "s");
+    for (int i = 0; i < pairs; ++i) {
+        double ours = -1, plain = -1;
+        if (bench::Pairs::OursFirst(i)) {
+            ours = mirror();
+            plain = reference();
+        } else {
+            plain = reference();
+            ours = mirror();
+        }
+        if (ours < 0) {
+            std::fprintf(stderr, "the mirror stored %d of %d models\n", stored, models);
+            return 1;
+        }
+        pairsOfMirror.Add(ours, plain);
+    }
+
+    std::printf("catalogue mirror: %d models, %d page requests (the reference %d)\n", models, pages,
+                referencePages);
     if (rss.size() >= 6) {
         std::printf("  resident    %8.1f MiB before, %8.1f MiB at page 5, %8.1f MiB at the last page, peak +%.1f MiB\n",
                     before / 1024.0, rss[4] / 1024.0, rss.back() / 1024.0, (peak - before) / 1024.0);
     }
     server.stop();
+    pairsOfMirror.PrintSummary();
     // The target: the mirror within 2x the plain client's fetch and parse.
     bench::PrintLoad();
-    bench::PrintRatio(seconds / referenceSeconds);
-    return stored == models ? 0 : 1;
+    bench::PrintRatio(pairsOfMirror.MedianRatio());
+    return 0;
 }

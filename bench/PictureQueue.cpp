@@ -5,7 +5,8 @@
 // with `--parallel --parallel-max 5`.
 //
 // Both run as whole processes, each into a fresh folder; ours exits when
-// every picture has been answered (all must have arrived). The last line is
+// every picture has been answered (all must have arrived). The start and end
+// of our process alone (no picture) is printed too. The last line is
 // the median of ours / curl over the pairs (target <= 2).
 //
 //   bench_PictureQueue [pictures] [pairs]
@@ -30,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -88,6 +90,12 @@ int main(int argc, char **argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "--queue") == 0)
         return RunQueue(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--start-only") == 0) {
+        // The child's start and end alone: the same libraries, the same
+        // application object, no picture.
+        QCoreApplication app(argc, argv);
+        return 0;
+    }
 
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
@@ -127,6 +135,7 @@ int main(int argc, char **argv)
     std::printf("%d pictures, %.1f MiB in all, %d at a time\n", count, total / 1048576.0, kWorkers);
 
     bench::Pairs queue("100 pictures", "s");
+    std::vector<double> starts;
     for (int i = 0; i < pairs; ++i) {
         double ours = -1, curl = -1;
         for (int side = 0; side < 2; ++side) {
@@ -152,9 +161,15 @@ int main(int argc, char **argv)
             return 1;
         }
         queue.Add(ours, curl);
+        const bench::ChildResult start = bench::RunChild({bench::SelfPath(), "--start-only"});
+        if (start.ok)
+            starts.push_back(start.seconds);
     }
     server.stop();
     queue.PrintSummary();
+    // What of ours is the process's start and end: the program's shared
+    // libraries loaded and bound, not the pictures.
+    std::printf("our process's start and end alone (median of %zu): %.4f s\n", starts.size(), bench::Median(starts));
     std::printf("target: <= 2x curl's time\n");
     bench::PrintRatio(queue.MedianRatio());
     return 0;
