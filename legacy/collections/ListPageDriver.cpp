@@ -32,6 +32,13 @@ ListPageDriver::ListPageDriver(int type)
     m_currentPage = 0;
 }
 
+ListPageDriver::~ListPageDriver()
+{
+    delete m_root;
+    for (MenuItemDataModel *menu : m_menus)
+        delete menu;
+}
+
 // ----- Paging -----------------------------------------------------------------
 
 int ListPageDriver::LoadPageCount()

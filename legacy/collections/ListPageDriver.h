@@ -22,14 +22,16 @@ class QObject;
 // Paging runs on list worker threads while filter slots run on the GUI
 // thread: the items, the sub-categories and the tree each have their mutex,
 // and the query, the filter menus and the attribute maps share one more, so
-// a page load works on a copy of the query taken whole. The owner deletes the
-// driver; the tree and the filter menus are not deleted with it.
+// a page load works on a copy of the query taken whole. The driver owns its
+// category tree and filter menus: they go with it, so a page must not keep a
+// node past its driver.
 class ListPageDriver
 {
 public:
     enum { PageSize = 140 };
 
     explicit ListPageDriver(int type);
+    ~ListPageDriver();
     ListPageDriver(const ListPageDriver &) = delete;
     ListPageDriver &operator=(const ListPageDriver &) = delete;
 

@@ -1,19 +1,16 @@
 #include "legacy/windows/WindowUserNewsBox.h"
 
 #include "app/MMSCMibSingleton.h"
-#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "drivers/news/PushMessage_DataDriver.h"
+#include "legacy/windows/SideWindowFrame.h"
 #include "legacy/windows/WindowUserNewsBox_Head.h"
 #include "legacy/windows/WindowUserNewsBox_ViewTable.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QScreen>
 #include <QUrl>
 
 WindowUserNewsBox::WindowUserNewsBox(QWidget *parent) : MoveWidget_Base(parent)
@@ -24,35 +21,17 @@ WindowUserNewsBox::WindowUserNewsBox(QWidget *parent) : MoveWidget_Base(parent)
 
 void WindowUserNewsBox::setupUi()
 {
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
-    const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                        : QRect(0, 0, m_width, m_height);
-    setGeometry((area.width() - m_width) / 2, (area.height() - m_height) / 2, m_width, m_height);
-    setWindowIcon(QIcon(QStringLiteral(":/images/voq/voq.ico")));
-    setWindowTitle(QStringLiteral("Quorvan新闻"));
-    ThisImageCommon::SetRoundedMask(this, 1.5);
+    SideWindowFrame::Place(this, m_width, m_height, QStringLiteral("Quorvan新闻"));
 
     m_outerGrid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_outerGrid);
     m_head = new WindowUserNewsBox_Head(this);
     m_outerGrid->addWidget(m_head, 0, 0);
 
-    m_middle = new QWidget(this);
-    ThisWidgetCommon::SetBackgroundColor(m_middle, 255, 255, 255, 0);
-    auto *middleGrid = new QGridLayout(m_middle);
-    ThisWidgetCommon::ZeroGridLayout(middleGrid);
-    m_leftBorder = new QWidget(m_middle);
-    m_rightBorder = new QWidget(m_middle);
-    for (QWidget *border : {m_leftBorder, m_rightBorder}) {
-        border->setFixedWidth(1);
-        ThisWidgetCommon::SetBackgroundColor(border, 178, 178, 178, 0);
-    }
-    middleGrid->addWidget(m_leftBorder, 0, 0);
-    middleGrid->addWidget(m_rightBorder, 0, 2);
+    QGridLayout *middleGrid = SideWindowFrame::Middle(this, &m_middle, &m_leftBorder, &m_rightBorder);
     m_innerGrid = new QGridLayout();
     ThisWidgetCommon::ZeroGridLayout(m_innerGrid);
     middleGrid->addLayout(m_innerGrid, 0, 1);
-    middleGrid->setColumnStretch(1, 1);
     m_outerGrid->addWidget(m_middle, 1, 0);
     m_outerGrid->setRowStretch(1, 1);
 

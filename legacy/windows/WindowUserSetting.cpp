@@ -4,10 +4,10 @@
 #include "app/FileLogger.h"
 #include "app/MMSCMibSingleton.h"
 #include "app/UserConfig.h"
-#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisSystemCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
+#include "legacy/windows/SideWindowFrame.h"
 #include "legacy/windows/WindowUserSetting_Head.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
@@ -20,13 +20,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -80,34 +77,16 @@ MyButtonAlphaBack *WindowUserSetting::TextButton(QWidget *parent, const QString 
 
 void WindowUserSetting::setupUi()
 {
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
-    const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                        : QRect(0, 0, m_width, m_height);
-    setGeometry((area.width() - m_width) / 2, (area.height() - m_height) / 2, m_width, m_height);
-    setWindowIcon(QIcon(QStringLiteral(":/images/voq/voq.ico")));
-    setWindowTitle(QStringLiteral("用户设置"));
-    ThisImageCommon::SetRoundedMask(this, 1.5);
+    SideWindowFrame::Place(this, m_width, m_height, QStringLiteral("用户设置"));
 
     m_outerGrid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_outerGrid);
     m_head = new WindowUserSetting_Head(this);
     m_outerGrid->addWidget(m_head, 0, 0);
 
-    m_middle = new QWidget(this);
-    ThisWidgetCommon::SetBackgroundColor(m_middle, 255, 255, 255, 0);
-    auto *middleGrid = new QGridLayout(m_middle);
-    ThisWidgetCommon::ZeroGridLayout(middleGrid);
-    m_leftBorder = new QWidget(m_middle);
-    m_rightBorder = new QWidget(m_middle);
-    for (QWidget *border : {m_leftBorder, m_rightBorder}) {
-        border->setFixedWidth(1);
-        ThisWidgetCommon::SetBackgroundColor(border, 178, 178, 178, 0);
-    }
+    QGridLayout *middleGrid = SideWindowFrame::Middle(this, &m_middle, &m_leftBorder, &m_rightBorder);
     m_content = new QWidget(m_middle);
-    middleGrid->addWidget(m_leftBorder, 0, 0);
     middleGrid->addWidget(m_content, 0, 1);
-    middleGrid->addWidget(m_rightBorder, 0, 2);
-    middleGrid->setColumnStretch(1, 1);
     m_outerGrid->addWidget(m_middle, 1, 0);
 
     m_bottom = new QWidget(this);

@@ -11,7 +11,22 @@
 #include <QGridLayout>
 #include <QLabel>
 
+namespace {
+
+MainPageCollections_GatherForm_ViewTable *AlbumChooser(QWidget *form)
+{
+    return new MainPageCollections_GatherForm_ViewTable(form);
+}
+
+} // namespace
+
 MainPageCollections_GatherForm::MainPageCollections_GatherForm(QWidget *host)
+    : MainPageCollections_GatherForm(host, {QStringLiteral("收藏到："), 60, QStringLiteral("新建相册")}, AlbumChooser)
+{
+}
+
+MainPageCollections_GatherForm::MainPageCollections_GatherForm(
+    QWidget *host, const Texts &texts, MainPageCollections_GatherForm_ViewTable *(*makeList)(QWidget *form))
     : MainPageCollectionsBaseForm(500, 300, QStringLiteral(":images/voq/collections/popup/"), host)
     , m_host(host)
 {
@@ -28,10 +43,10 @@ MainPageCollections_GatherForm::MainPageCollections_GatherForm(QWidget *host)
     m_contentGrid->setRowMinimumHeight(4, 18);
     m_contentGrid->setRowMinimumHeight(5, 20);
 
-    m_title = new QLabel(QStringLiteral("收藏到："), m_content);
+    m_title = new QLabel(texts.title, m_content);
     m_title->setStyleSheet("color:rgb(51,51,51);font:bold 14px;");
-    m_title->setFixedSize(60, 16);
-    m_list = new MainPageCollections_GatherForm_ViewTable(this);
+    m_title->setFixedSize(texts.titleWidth, 16);
+    m_list = makeList(this);
 
     m_hintRow = new QWidget(m_content);
     m_hintGrid = new QGridLayout(m_hintRow);
@@ -43,7 +58,7 @@ MainPageCollections_GatherForm::MainPageCollections_GatherForm(QWidget *host)
     m_hint->setStyleSheet("color:rgb(51,51,51);font:14px;");
     m_hint->setFixedSize(185, 16);
     m_newAlbum = new C_TextButton_A(m_hintRow);
-    m_newAlbum->setText(QStringLiteral("新建相册"));
+    m_newAlbum->setText(texts.newItemName);
     m_newAlbum->setStyleSheet("color:rgb(23,76,214);font:14px;");
     m_newAlbum->setFixedSize(60, 16);
     m_hintGrid->addWidget(m_hint, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
@@ -69,7 +84,7 @@ void MainPageCollections_GatherForm::Reload()
 
 void MainPageCollections_GatherForm::slot_my_item_clicked(int id)
 {
-    qDebug() << "MainPageCollections_GatherForm::slot_my_item_clicked:" << id;
+    qDebug() << metaObject()->className() << "::slot_my_item_clicked:" << id;
     m_list->slot_view_table_item_clicked(m_chosenId);
     m_chosenId = id;
     if (id == 0)

@@ -9,7 +9,8 @@ class QLabel;
 
 // "收藏到：": collects the model chosen elsewhere (the cache's gather item)
 // into one of the user's albums; the "新建相册" card and link lead to the
-// create page of the same popup.
+// create page of the same popup. The tag popup's chooser is this form with
+// its own title, first card and list.
 class MainPageCollections_GatherForm : public MainPageCollectionsBaseForm
 {
     Q_OBJECT
@@ -34,6 +35,15 @@ public slots:
     void slot_no_result(bool is_no_result);
 
 protected:
+    struct Texts
+    {
+        QString title;
+        int titleWidth;
+        QString newItemName;  // the link's text and the list's first card
+    };
+    MainPageCollections_GatherForm(QWidget *host, const Texts &texts,
+                                   MainPageCollections_GatherForm_ViewTable *(*makeList)(QWidget *form));
+
     void OnOk() override;
     void OnClose() override;
 

@@ -7,9 +7,21 @@
 #include "widgets/lists/ListLoadGate.h"
 
 MainPageCollections_GatherForm_ViewTable::MainPageCollections_GatherForm_ViewTable(QWidget *form)
+    : MainPageCollections_GatherForm_ViewTable(form, QStringLiteral("新建相册"))
+{
+}
+
+MainPageCollections_GatherForm_ViewTable::MainPageCollections_GatherForm_ViewTable(QWidget *form,
+                                                                                   const QString &newItemName)
     : Father_Table_Flow_FastReload(form, 3)
+    , m_newItemName(newItemName)
     , m_form(form)
 {
+}
+
+MainPageCollections_GatherForm_RowItem *MainPageCollections_GatherForm_ViewTable::NewRow()
+{
+    return new MainPageCollections_GatherForm_RowItem(this);
 }
 
 MainPageCollections_GatherForm_ViewTable::~MainPageCollections_GatherForm_ViewTable()
@@ -56,9 +68,9 @@ void MainPageCollections_GatherForm_ViewTable::build_rows()
     bool noAlbum = true;
     {
         QMutexLocker lock(&m_albumsMutex);
-        m_albums.prepend(TagItemDataModel(0, QStringLiteral("新建相册")));
+        m_albums.prepend(TagItemDataModel(0, m_newItemName));
         for (const TagItemDataModel &album : qAsConst(m_albums)) {
-            auto *row = new MainPageCollections_GatherForm_RowItem(this);
+            MainPageCollections_GatherForm_RowItem *row = NewRow();
             flow_layout()->addWidget(row);
             row->SetData(album.Get_Id(), album.Get_Name());
             {

@@ -1,51 +1,17 @@
 #pragma once
 
-#include "legacy/collections/forms/MainPageCollectionsBaseForm.h"
+#include "legacy/collections/forms/MainPageCollections_GatherForm.h"
 
-class C_TextButton_A;
 class Tags_GatherForm_ViewTable;
-class QGridLayout;
-class QLabel;
 
-// "更改标签：": collects the model chosen elsewhere (the cache's gather item)
-// into one of the user's albums; the "新建标签" card and link lead to the
-// create page of the same popup.
-class Tags_GatherForm : public MainPageCollectionsBaseForm
+// "更改标签：": the tag popup's chooser, the album chooser under another
+// title whose "新建标签" card and link lead to the popup's tag page.
+class Tags_GatherForm : public MainPageCollections_GatherForm
 {
     Q_OBJECT
 
 public:
     explicit Tags_GatherForm(QWidget *host);
 
-    // Loads the albums again and forgets the choice.
-    void Reload();
-
-    int ChosenId() const { return m_chosenId; }
-    Tags_GatherForm_ViewTable *AlbumList() const { return m_list; }
-    QWidget *HintRow() const { return m_hintRow; }
-    C_TextButton_A *NewAlbumLink() const { return m_newAlbum; }
-
-signals:
-    void signal_change_page(int page);
-
-public slots:
-    void slot_my_item_clicked(int id);
-    void slot_goto_create_album_page();
-    void slot_no_result(bool is_no_result);
-
-protected:
-    void OnOk() override;
-    void OnClose() override;
-
-private:
-    QGridLayout *m_contentGrid = nullptr;
-    QGridLayout *m_hintGrid = nullptr;
-    QWidget *m_content = nullptr;
-    Tags_GatherForm_ViewTable *m_list = nullptr;
-    QLabel *m_title = nullptr;
-    QWidget *m_hintRow = nullptr;
-    QLabel *m_hint = nullptr;
-    C_TextButton_A *m_newAlbum = nullptr;
-    QWidget *m_host = nullptr;
-    int m_chosenId = 0;
+    Tags_GatherForm_ViewTable *AlbumList() const;
 };

@@ -1,87 +1,23 @@
 #include "legacy/collections/forms/Tags_GatherForm_ViewTable.h"
 
-#include "drivers/collections/Voq_UserCollections_DataDriver.h"
 #include "legacy/collections/forms/Tags_GatherForm_RowItem.h"
-#include "shell/UiDriverManager.h"
-#include "widgets/lists/FlowLayout.h"
-#include "widgets/lists/ListLoadGate.h"
 
 Tags_GatherForm_ViewTable::Tags_GatherForm_ViewTable(QWidget *form)
-    : Father_Table_Flow_FastReload(form, 3)
-    , m_form(form)
+    : MainPageCollections_GatherForm_ViewTable(form, QStringLiteral("新建标签"))
 {
-}
-
-Tags_GatherForm_ViewTable::~Tags_GatherForm_ViewTable()
-{
-    close_loads();
 }
 
 QList<Tags_GatherForm_RowItem *> Tags_GatherForm_ViewTable::Rows() const
 {
     QList<Tags_GatherForm_RowItem *> rows;
-    for (QWidget *widget : row_list()) {
-        if (auto *row = qobject_cast<Tags_GatherForm_RowItem *>(widget))
-            rows << row;
+    for (MainPageCollections_GatherForm_RowItem *row : MainPageCollections_GatherForm_ViewTable::Rows()) {
+        if (auto *tag = qobject_cast<Tags_GatherForm_RowItem *>(row))
+            rows << tag;
     }
     return rows;
 }
 
-void Tags_GatherForm_ViewTable::load_data(int)
+MainPageCollections_GatherForm_RowItem *Tags_GatherForm_ViewTable::NewRow()
 {
-    const std::shared_ptr<ListLoadGate> gate = load_gate();
-    QList<TagItemDataModel> albums;
-    if (!gate->RunReleased([&] {
-            UiDriverManager::ApiStartLoading();
-            Voq_UserCollections_DataDriver *driver = MMSCMibSingleton<Voq_UserCollections_DataDriver>::instance();
-            int pageCount = 0;
-            // The driver keeps its last list when a request fails: an old
-            // list would offer albums that may be gone.
-            if (driver->ApiGetMyAlbumList(0, pageCount, 1, 1000, 0))
-                driver->GetMyAlbumNames(albums);
-            UiDriverManager::ApiCloseLoading();
-        }))
-        return;
-    apply_if_newest([&] {
-        QMutexLocker lock(&m_albumsMutex);
-        m_albums = albums;
-    });
-    if (gate->IsOpen())
-        request_reload();
-}
-
-void Tags_GatherForm_ViewTable::build_rows()
-{
-    clear_rows();
-    bool noAlbum = true;
-    {
-        QMutexLocker lock(&m_albumsMutex);
-        m_albums.prepend(TagItemDataModel(0, QStringLiteral("新建标签")));
-        for (const TagItemDataModel &album : qAsConst(m_albums)) {
-            auto *row = new Tags_GatherForm_RowItem(this);
-            flow_layout()->addWidget(row);
-            row->SetData(album.Get_Id(), album.Get_Name());
-            {
-                QMutexLocker rows(&m_rowMutex);
-                m_rows.append(row);
-            }
-            if (m_form)
-                connect(row, SIGNAL(signal_this_clicked(int)), m_form, SLOT(slot_my_item_clicked(int)));
-        }
-        noAlbum = m_albums.size() < 2;
-        // A later build (without a load) starts from the loaded albums again.
-        m_albums.removeFirst();
-    }
-    flow_layout()->addWidget(filler_widget());
-    emit signals_no_result(noAlbum);
-}
-
-void Tags_GatherForm_ViewTable::slot_view_table_item_clicked(int id)
-{
-    if (id == 0)
-        return;
-    for (Tags_GatherForm_RowItem *row : Rows()) {
-        if (row->UnChooseIfId(id))
-            return;
-    }
+    return new Tags_GatherForm_RowItem(this);
 }

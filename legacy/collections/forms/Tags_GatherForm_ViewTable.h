@@ -1,38 +1,21 @@
 #pragma once
 
-#include "data/records/TagItemDataModel.h"
-#include "widgets/lists/Father_Table_Flow_FastReload.h"
-
-#include <QList>
-#include <QMutex>
+#include "legacy/collections/forms/MainPageCollections_GatherForm_ViewTable.h"
 
 class Tags_GatherForm_RowItem;
 
-// The signed-in user's albums as a flow of buttons, "新建标签" (id 0) first.
-// A load asks for the first 1000 albums; a failed one leaves only "新建标签".
-class Tags_GatherForm_ViewTable : public Father_Table_Flow_FastReload
+// The tag popup's chooser: the album chooser's list (the signed-in user's
+// albums, the first 1000), "新建标签" (id 0) first, its cards reporting the
+// chosen id.
+class Tags_GatherForm_ViewTable : public MainPageCollections_GatherForm_ViewTable
 {
     Q_OBJECT
 
 public:
-    // form receives the cards' clicks (slot_my_item_clicked(int)).
     explicit Tags_GatherForm_ViewTable(QWidget *form);
-    ~Tags_GatherForm_ViewTable() override;
-
-    void load_data(int arg) override;
-    void build_rows() override;
 
     QList<Tags_GatherForm_RowItem *> Rows() const;
 
-signals:
-    void signals_no_result(bool);
-
-public slots:
-    // Un-chooses the first card of the album id (nothing for 0).
-    void slot_view_table_item_clicked(int id);
-
-private:
-    QList<TagItemDataModel> m_albums;
-    QMutex m_albumsMutex;
-    QWidget *m_form = nullptr;
+protected:
+    MainPageCollections_GatherForm_RowItem *NewRow() override;
 };
