@@ -16,6 +16,7 @@
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
+#include "widgets/kit/web/WebProfiles.h"
 #include "widgets/kit/windows/BridgingDragWidget.h"
 
 #include <QCoreApplication>
@@ -95,9 +96,12 @@ PopupDetailAndDownload::PopupDetailAndDownload(QWidget *parent)
     m_webGrid->setRowMinimumHeight(0, 35);
     m_webGrid->setRowStretch(1, 1);
     m_webGrid->setColumnStretch(0, 1);
+    // Both pages carry no account: the public profile, which keeps nothing on disk.
     m_pictureView = new QWebEngineView(m_webArea);
+    m_pictureView->setPage(new QWebEnginePage(WebProfiles::Public(), m_pictureView));
     m_pictureView->setFixedSize(570, 570);
     m_detailView = new QWebEngineView(m_webArea);
+    m_detailView->setPage(new QWebEnginePage(WebProfiles::Public(), m_detailView));
     m_detailView->setFixedSize(300, 350);
     m_detailView->page()->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     m_webGrid->addWidget(m_pictureView, 1, 0);

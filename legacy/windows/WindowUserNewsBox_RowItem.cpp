@@ -3,11 +3,13 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "legacy/windows/WindowUserNewsBox_ViewTable.h"
+#include "widgets/kit/web/WebProfiles.h"
 
 #include <QDebug>
 #include <QGridLayout>
 #include <QLabel>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 WindowUserNewsBox_RowItem::WindowUserNewsBox_RowItem(WindowUserNewsBox_ViewTable *list)
@@ -33,6 +35,7 @@ void WindowUserNewsBox_RowItem::setupUi()
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
 
     m_web = new QWebEngineView();
+    m_web->setPage(new QWebEnginePage(WebProfiles::Public(), m_web));
     m_web->setFixedSize(84, 63);
     m_titleLabel = new QLabel(this);
     m_titleLabel->setFixedSize(350, 15);

@@ -18,6 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +164,9 @@ TEST_F(DetailPopupTest, TheFormatChoosersFollowTheFilesAndTheModelType)
     const int before = cache->GetModelType();
     PopupDetailAndDownload popup(nullptr);
     popup.resize(900, 860);
+    // Both pages run in a profile that keeps nothing on disk.
+    for (QWebEngineView *view : {popup.PictureView(), popup.DetailView()})
+        EXPECT_TRUE(view->page()->profile()->isOffTheRecord());
     const struct
     {
         const char *name;

@@ -20,6 +20,8 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <json/json.h>
@@ -210,6 +212,8 @@ TEST_F(UserNewsBoxTest, AMessageWithoutPictureTakesTheWholeWidth)
     EXPECT_EQ(line->titleLabel()->width(), 430);
     EXPECT_EQ(line->summaryLabel()->width(), 530);
     EXPECT_EQ(line->pictureView()->width(), 1);
+    // The picture's page runs in a profile that keeps nothing on disk.
+    EXPECT_TRUE(line->pictureView()->page()->profile()->isOffTheRecord());
     // Cut to 31 wide characters and marked as cut.
     EXPECT_LT(line->titleLabel()->text().size(), longTitle.size());
     EXPECT_TRUE(line->titleLabel()->text().startsWith(QString(28, QChar(0x6807))));
