@@ -140,6 +140,11 @@ MainWindow *UiDriverManager::GetMainWindow() const
     return m_mainWindow.data();
 }
 
+bool UiDriverManager::BuildMainWindow()
+{
+    return m_mainWindow && m_mainWindow->BuildContent();
+}
+
 LoginScreen *UiDriverManager::GetLoginScreen() const
 {
     return qobject_cast<LoginScreen *>(GetUi(UiLoginScreen));
