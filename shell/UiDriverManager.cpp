@@ -142,6 +142,8 @@ MainWindow *UiDriverManager::GetMainWindow() const
 
 bool UiDriverManager::BuildMainWindow()
 {
+    // The sign-in's loads use the catalogue driver from their worker thread.
+    MMSCMibSingleton<AllDataDriverManager>::instance()->StartCatalogueDriver();
     return m_mainWindow && m_mainWindow->BuildContent();
 }
 

@@ -26,12 +26,16 @@ void AllDataDriverManager::Init()
 
     MMSCMibSingleton<Login_DataDriver>::instance();
     MMSCMibSingleton<LocalStoreDataDriver>::instance();
-    MMSCMibSingleton<SkItem_DataDriver>::instance();
     MMSCMibSingleton<UserSetting_DataDriver>::instance();
     MMSCMibSingleton<TransferHistory_DataDriver>::instance();
     MMSCMibSingleton<UE4_Caller>::instance();
     MMSCMibSingleton<VRFrandle_Caller>::instance();
     MMSCMibSingleton<Voq_Item_DataDriver>::instance()->ConnectUiSignals();
+}
+
+void AllDataDriverManager::StartCatalogueDriver()
+{
+    MMSCMibSingleton<SkItem_DataDriver>::instance();
 }
 
 void AllDataDriverManager::StopDrivers()
