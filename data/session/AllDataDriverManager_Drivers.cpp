@@ -26,7 +26,10 @@ void AllDataDriverManager::Init()
 
     MMSCMibSingleton<Login_DataDriver>::instance();
     MMSCMibSingleton<LocalStoreDataDriver>::instance();
-    MMSCMibSingleton<UserSetting_DataDriver>::instance();
+    // The model download folder is settled now, while a new store's writes
+    // need no sync (until the event loop's first turn); the catalogue driver,
+    // made after the first paint, only reads it then.
+    MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
     MMSCMibSingleton<TransferHistory_DataDriver>::instance();
     MMSCMibSingleton<UE4_Caller>::instance();
     MMSCMibSingleton<VRFrandle_Caller>::instance();
