@@ -8,6 +8,7 @@
 #include "app/startup/Twins_Process_Caller.h"
 #include "app/startup/WindowStartup.h"
 #include "app/MMSCMibSingleton.h"
+#include "data/session/AllDataDriverManager.h"
 #include "drivers/settings/QSS_DataDriver.h"
 #include "store/LocalStore.h"
 
@@ -86,8 +87,10 @@ int main(int argc, char **argv)
 
     // 12, 18, 19 after the first window's first paint, in this order: the
     // install path records, the update check (it ends the program with 0 when
-    // it started the updater), the single-instance listener. The person sees
-    // the window without waiting for the disk or the update service.
+    // it started the updater), the single-instance listener; then the
+    // catalogue driver with its downloader threads (a sign-in attempt that
+    // comes first makes it itself). The person sees the window without
+    // waiting for the disk, the update service or those threads.
     AfterFirstPaint::Run([startedByAutoStart] {
         RecordInstallPath();
         LogoLoad logoLoad(startedByAutoStart);
@@ -96,6 +99,7 @@ int main(int argc, char **argv)
             return;
         }
         MMSCMibSingleton<Twins_Process_Caller>::instance()->Listen();
+        MMSCMibSingleton<AllDataDriverManager>::instance()->StartCatalogueDriver();
     });
 
     // 20. The process-wide singletons, in this order.

@@ -325,6 +325,9 @@ void LoginScreen::m_Login(int)
         "<font color='#000000' style=' font-weight:500; font-size:14px; '>您正在登录   </font>"));
 
     Session()->SetLoggingIn(true);
+    // The main window and its pages are made at the first sign-in, before
+    // the attempt's loads start, so they hear everything the loads announce.
+    Hub()->BuildMainWindow();
     m_error->SetErrorText(QString());
     killTimer(m_timerId);
     m_timerId = startTimer(BusyTickMs);

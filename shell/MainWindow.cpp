@@ -65,13 +65,22 @@ bool MainWindow::InitWindow()
     m_normalRect = CentredRect();
     SetFixedGeometry(m_normalRect);
     m_restoreRect = m_normalRect;
-    BuildUi();
     const QIcon icon(":/images/voqvr/icon/voqvr.ico");
     setWindowIcon(icon);
     setWindowTitle(tr("Nimbrel"));
     BuildTray();
     LogInfo(QString::fromUtf8("MainWindow::InitWindow 开启/成功"));
     Hub()->showAutoLogin();
+    return true;
+}
+
+bool MainWindow::BuildContent()
+{
+    if (m_contentBuilt)
+        return false;
+    m_contentBuilt = true;
+    LogInfo(QStringLiteral("MainWindow::BuildContent"));
+    BuildUi();
     return true;
 }
 
@@ -192,7 +201,11 @@ void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)
     const QRect now = geometry();
     if (!Hub()->IsLoggedIn()) {
         Hub()->ShowLoginScreenNormal();
-    } else if (isMinimized() || now.x() < -900 || now.y() < -900) {
+        m_trayClickGuard = false;
+        return;
+    }
+    BuildContent();
+    if (isMinimized() || now.x() < -900 || now.y() < -900) {
         // A minimised window: back in the middle of the work area at its size.
         if (isMinimized())
             showNormal();

@@ -22,8 +22,10 @@ class UiLoadingMask;
 // the action notice floats over it. It owns the tray icon with its menu
 // ("帮助 (&H)", "关于 (&A)", "退出 (&Q)") and balloon messages. Closing from the
 // title bar only hides the window; the program runs on in the tray until Quit.
-// Start-up builds it hidden; the UI hub shows the login window first and the
-// main window after a login.
+// Start-up makes it hidden with its tray icon only; its title bar, pages,
+// popup overlay, loading mask and notice are built at the first sign-in
+// (BuildContent, through the UI hub) and kept for later sessions. The UI hub
+// shows the login window first and the main window after a login.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -36,9 +38,16 @@ public:
     // The tray icon and its menu have no parent; they go with the window.
     ~MainWindow() override;
 
-    // Builds the window, the tray icon and its menu, then starts the login
-    // (UiDriverManager::showAutoLogin). Always true.
+    // Sets up the window itself (flags, size, place, icon), the tray icon and
+    // its menu, then starts the login (UiDriverManager::showAutoLogin). The
+    // content waits for BuildContent. Always true.
     bool InitWindow();
+    // Builds the title bar over the page host (which mounts the pages), the
+    // popup overlay, the loading mask and the notice; they register with the
+    // UI hub as they are made. True when it built them now, false when they
+    // were built before.
+    bool BuildContent();
+    bool IsContentBuilt() const { return m_contentBuilt; }
     void SetFixedGeometry(const QRect &rect);
     // Started with "/autoStart" (at log-on).
     bool IsAutoStart() const { return m_startedAutomatically; }
@@ -62,8 +71,9 @@ public slots:
     void Mclose();
     void openAbout();
     void openHelp();
-    // A single click (Trigger) brings the window up, or the login window
-    // while nobody is signed in; other reasons are ignored.
+    // A single click (Trigger) brings the window up (built first when it was
+    // not), or the login window while nobody is signed in; other reasons are
+    // ignored.
     void iconActivated(QSystemTrayIcon::ActivationReason reason);
     void showSmall();
     // Hides the window; the tray icon stays and the program keeps running.
@@ -101,6 +111,7 @@ private:
     bool m_maximised = false;
     bool m_startedAutomatically = false;
     bool m_inited = false;
+    bool m_contentBuilt = false;
     TrayIcon *m_tray = nullptr;
     QMenu *m_trayMenu = nullptr;
     QAction *m_aboutAction = nullptr;

@@ -140,6 +140,13 @@ MainWindow *UiDriverManager::GetMainWindow() const
     return m_mainWindow.data();
 }
 
+bool UiDriverManager::BuildMainWindow()
+{
+    // The sign-in's loads use the catalogue driver from their worker thread.
+    MMSCMibSingleton<AllDataDriverManager>::instance()->StartCatalogueDriver();
+    return m_mainWindow && m_mainWindow->BuildContent();
+}
+
 LoginScreen *UiDriverManager::GetLoginScreen() const
 {
     return qobject_cast<LoginScreen *>(GetUi(UiLoginScreen));

@@ -113,6 +113,11 @@ public:
     void UnregisterPage(int uiId);
     void SetMainWindow(MainWindow *window);
     MainWindow *GetMainWindow() const;
+    // The main window's content (title bar, pages, overlay, mask, notice) is
+    // built at sign-in, not at start: built now when a main window is stored
+    // and its content is not; true when it was built by this call. Makes the
+    // catalogue driver first when start-up has not yet.
+    bool BuildMainWindow();
     LoginScreen *GetLoginScreen() const;
     CommonDataDriver *GetCommonDataDriver() const;
     void SetCurrentPageId(int pageId) { m_currentTab = pageId; }

@@ -139,6 +139,8 @@ void UiDriverManager::slot_call_login_after_succ()
 
 void UiDriverManager::OnLoginSucceeded()
 {
+    // Built when the attempt started; a session started another way builds it here.
+    BuildMainWindow();
     if (MMSCMibSingleton<AppPaths>::instance()->IsFirstRun())
         CheckAndFixUE4EngineerDependency();
     // The tag list came with the login's loads; icons already on disk stay.
@@ -208,6 +210,7 @@ void UiDriverManager::Logout(int mode)
 
 void UiDriverManager::UpdateTopBarUser(const std::string &displayName, const std::string &)
 {
+    BuildMainWindow();
     if (auto *bar = qobject_cast<TopBar *>(GetUi(UiTopBar)))
         bar->SetLoggedInUser(displayName, QStringToGbk(MMSCMibSingleton<Login2_DataDriver>::instance()->GetAvatar()));
     if (!m_mainWindow)

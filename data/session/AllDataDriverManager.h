@@ -69,8 +69,15 @@ public:
     ~AllDataDriverManager() override;
 
     // Start-up of the drivers: the client identity, then the first drivers in
-    // their fixed order. Called once by the UI hub's initialisation.
+    // their fixed order. Called once by the UI hub's initialisation. The
+    // catalogue driver is not among them: see StartCatalogueDriver.
     void Init();
+    // Makes the catalogue driver (its picture and file downloaders with their
+    // worker threads and the picture janitor) on the GUI thread, so no worker
+    // thread makes it first. Start-up calls it after the first window's
+    // paint, and the first sign-in attempt before its loads; a later call
+    // does nothing.
+    void StartCatalogueDriver();
 
     // Starts the 500 ms task timer. Called after every successful login; a
     // timer that is still running is replaced, so only one ever runs.

@@ -26,12 +26,19 @@ void AllDataDriverManager::Init()
 
     MMSCMibSingleton<Login_DataDriver>::instance();
     MMSCMibSingleton<LocalStoreDataDriver>::instance();
-    MMSCMibSingleton<SkItem_DataDriver>::instance();
-    MMSCMibSingleton<UserSetting_DataDriver>::instance();
+    // The model download folder is settled now, while a new store's writes
+    // need no sync (until the event loop's first turn); the catalogue driver,
+    // made after the first paint, only reads it then.
+    MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
     MMSCMibSingleton<TransferHistory_DataDriver>::instance();
     MMSCMibSingleton<UE4_Caller>::instance();
     MMSCMibSingleton<VRFrandle_Caller>::instance();
     MMSCMibSingleton<Voq_Item_DataDriver>::instance()->ConnectUiSignals();
+}
+
+void AllDataDriverManager::StartCatalogueDriver()
+{
+    MMSCMibSingleton<SkItem_DataDriver>::instance();
 }
 
 void AllDataDriverManager::StopDrivers()

@@ -9,6 +9,7 @@
 #include "login/LoginScreen_LoginButton.h"
 #include "platform/MachineIdentity.h"
 #include "shell/MainWindow.h"
+#include "shell/TopBar.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
@@ -366,6 +367,34 @@ TEST_F(LoginScreenTest, ShowAutoLoginFollowsTheRememberedLoginAndHowTheProgramSt
         EXPECT_EQ(LoginPosts() > posts, c.loginStarts);
     }
     paths->SetValue("LastExternalAgrs", QString());
+}
+
+// The main window is made empty at start; the first sign-in attempt builds
+// its content before the attempt's loads, refused or not, and later attempts
+// use the same content.
+TEST_F(LoginScreenTest, TheFirstAttemptBuildsTheMainWindowOnce)
+{
+    MainWindow main(nullptr, false);
+    ASSERT_EQ(hub->GetMainWindow(), &main);
+    auto login = Window();
+    EXPECT_FALSE(main.IsContentBuilt());
+    // Blank fields are no attempt.
+    Attempt(*login, "", "");
+    EXPECT_FALSE(main.IsContentBuilt());
+    EXPECT_EQ(hub->GetUi(UiDriverManager::UiTopBar), nullptr);
+
+    Attempt(*login, "demo", "wrong-password");
+    EXPECT_EQ(sessionStarts, 0);
+    EXPECT_TRUE(main.IsContentBuilt());
+    ASSERT_NE(main.topBar(), nullptr);
+    EXPECT_EQ(hub->GetUi(UiDriverManager::UiTopBar), main.topBar());
+    EXPECT_FALSE(main.isVisible());
+    const QList<QWidget *> made = main.findChildren<QWidget *>();
+
+    Attempt(*login, "demo", "demo123");
+    EXPECT_EQ(sessionStarts, 1);
+    EXPECT_EQ(main.findChildren<QWidget *>(), made);
+    EXPECT_EQ(hub->GetUi(UiDriverManager::UiTopBar), main.topBar());
 }
 
 } // namespace

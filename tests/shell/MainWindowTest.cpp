@@ -75,14 +75,39 @@ TEST_F(MainWindowTest, InitWindowBuildsHiddenAndOpensTheLoginWindow)
     EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_EQ(window.windowTitle(), "Nimbrel");
     EXPECT_EQ(window.GetRestoreRect().size(), QSize(1130, 760));
-    EXPECT_EQ(Hub()->GetUi(UiDriverManager::UiTopBar), window.topBar());
-    EXPECT_EQ(Hub()->GetUi(UiDriverManager::UiMainMiddle), window.pageHost());
     LoginScreen *login = Hub()->GetLoginScreen();
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(login->isVisible());
     EXPECT_EQ(login->windowTitle(), QString::fromUtf8("登录"));
-    // A second call builds nothing more.
+    // The content waits for the sign-in: nothing of it is made or registered.
+    EXPECT_FALSE(window.IsContentBuilt());
+    EXPECT_EQ(window.topBar(), nullptr);
+    EXPECT_EQ(window.pageHost(), nullptr);
+    EXPECT_EQ(window.overlay(), nullptr);
+    EXPECT_TRUE(window.findChildren<QWidget *>().isEmpty());
+    for (int id : {UiDriverManager::UiTopBar, UiDriverManager::UiMainMiddle, UiDriverManager::UiActionNotice,
+                   UiDriverManager::UiLoadingMask, UiDriverManager::UiSceneLibPage, UiDriverManager::UiUserCenterPage})
+        EXPECT_EQ(Hub()->GetUi(id), nullptr) << id;
+    // What the hub forwards to the window before then is safe.
+    Hub()->slot_ShowMessageToTrayIconBubble(1, "t", "m", "o");
+    Hub()->Slot_show_msg_notice("before sign-in", true);
+    Hub()->Slot_TopBar_TabNavigation_Switch(UiDriverManager::UiSceneLibPage);
+    Hub()->Slot_DownloadingItemClickedToTransferHistory();
+    Hub()->WindowShowSmall();
+    Hub()->WindowCloseHide();
+    EXPECT_FALSE(window.IsContentBuilt());
+
+    // The hub builds it once, and everything registers as it is made.
+    EXPECT_TRUE(Hub()->BuildMainWindow());
+    EXPECT_TRUE(window.IsContentBuilt());
+    ASSERT_NE(window.topBar(), nullptr);
+    EXPECT_EQ(Hub()->GetUi(UiDriverManager::UiTopBar), window.topBar());
+    EXPECT_EQ(Hub()->GetUi(UiDriverManager::UiMainMiddle), window.pageHost());
+    EXPECT_NE(Hub()->GetUi(UiDriverManager::UiSceneLibPage), nullptr);
+    EXPECT_FALSE(window.isVisible());
+    // A second build or a second start builds nothing more.
     const int children = window.findChildren<QWidget *>().size();
+    EXPECT_FALSE(Hub()->BuildMainWindow());
     window.InitWindow();
     EXPECT_EQ(window.findChildren<QWidget *>().size(), children);
 }
@@ -133,6 +158,7 @@ TEST_F(MainWindowTest, TopBarTabsSelectOneAndTheDotFollowsTheUserCentreTab)
 {
     MainWindow window(nullptr, false);
     window.InitWindow();
+    window.BuildContent();
     TopBar *bar = window.topBar();
     EXPECT_FALSE(bar->userCenterTab()->hintWidget()->isVisibleTo(bar));
     bar->Slot_set_tab_hint_on(320, true);
@@ -179,6 +205,7 @@ protected:
         window = std::make_unique<MainWindow>(nullptr, false);
         window->InitWindow();
         ASSERT_NE(tray, nullptr);
+        window->BuildContent();
     }
     void TearDown() override
     {

@@ -144,6 +144,7 @@ TEST_F(BrowseBarsTest, AModelDownloadLightsTheUserCentreDot)
     std::shared_ptr<void> restore(nullptr, [](void *) { WorkArea::SetForTests(QRect()); });
     MainWindow window(nullptr, false);
     window.InitWindow();
+    window.BuildContent();
     TopBar *bar = window.topBar();
     ASSERT_EQ(hub->GetUi(UiDriverManager::UiTopBar), bar);
     EXPECT_FALSE(bar->userCenterTab()->hintWidget()->isVisibleTo(bar));
