@@ -97,6 +97,9 @@ main_at() {  # x y [pause] inside the main window
   xdotool mousemove --sync $((mx + $1)) $((my + $2)) click 1
   sleep "${3:-0.5}"
 }
+# The account page of the user centre (its side menu takes the left 225
+# pixels): "充值" at (605, 372), the password's "修改" at (593, 244),
+# "退出登录" at (468, 510).
 account_page() { main_at 838 36 1.5; }
 # The top-up form (1070 x 730) sits in the middle of the main window's
 # content; its web view starts 30 pixels below the form's top.
@@ -127,7 +130,7 @@ step "signed in as demo"
 set_password demo 'changed-elsewhere1'
 account_page
 shot "$out/01-account-demo.png" "$mx" "$my" 1130 760
-main_at 384 372 1
+main_at 605 372 1
 wait_visit '^POST /paylogin/login ' || fail "the top-up form made no automatic sign-in"
 # Long enough for a loop to have sent dozens more.
 sleep 4
@@ -152,13 +155,13 @@ step "the typed sign-in reached the payment page ($out/04-paid-page.png)"
 # The form's close button (top right of its title band), then "退出登录".
 xdotool mousemove --sync $(($(form_x) + 1070 - 15)) $(($(form_y) + 15)) click 1
 sleep 0.8
-main_at 248 510 1.5
+main_at 468 510 1.5
 timeout 20 xdotool search --sync --onlyvisible --name '^登录$' > /dev/null || fail "log out did not bring the login window back"
 seen_before="$(pay_visits | wc -l)"
 sign_in brand brand123 remember
 step "signed in as brand with 记住密码"
 account_page
-main_at 384 372 1
+main_at 605 372 1
 wait_visit '^GET /paysite/pay brand$' || fail "brand's top-up page did not open"
 sleep 1
 shot "$out/05-brand-page.png" "$mx" "$my" 1130 760
@@ -170,7 +173,7 @@ xdotool mousemove --sync $(($(form_x) + 1070 - 15)) $(($(form_y) + 15)) click 1
 sleep 0.8
 
 # ----- 3. a changed password is what "记住密码" remembers -----
-main_at 372 244 1
+main_at 593 244 1
 shot "$out/06-password-form.png" "$mx" "$my" 1130 760
 # The password form's three fields and its OK button, from its layout.
 pw_form() {  # x y inside the main window, for the password form
