@@ -58,6 +58,12 @@ bool AloneDownloaderManager::ContainsKeyPart(const QString &text)
 
 void AloneDownloaderManager::Clear()
 {
-    QMutexLocker guard(&m_mutex);
-    m_downloaders.clear();
+    QMap<QString, AloneDownloaderWithProgress *> taken;
+    {
+        QMutexLocker guard(&m_mutex);
+        taken.swap(m_downloaders);
+    }
+    // The registered downloaders belong to the manager: they go with their
+    // keys, also one still fetching (it stops its workers as it goes).
+    qDeleteAll(taken);
 }

@@ -27,6 +27,8 @@ public:
     bool Contains(const QString &key);
     // Whether any registered key contains the text (case-sensitive).
     bool ContainsKeyPart(const QString &text);
+    // Deletes every registered downloader at once; never from inside one of
+    // their own signals.
     void Clear();
 
 private:

@@ -200,6 +200,16 @@ TEST_F(AloneDownloads, TheRegistryKeepsDownloadersByKey)
     registry->Remove("NB_MAT_12");
     EXPECT_FALSE(registry->ContainsKeyPart("_"));
     Q_UNUSED(plan);
+
+    // Clearing deletes every downloader still registered, at once, and
+    // forgets the keys.
+    QPointer<AloneDownloaderWithProgress> made = registry->GetOrCreate("NB_MAT_7", tmp, final);
+    QPointer<AloneDownloaderWithProgress> inserted = new AloneDownloaderWithProgress(tmp, final);
+    registry->Insert("FR_9", inserted);
+    registry->Clear();
+    EXPECT_TRUE(made.isNull());
+    EXPECT_TRUE(inserted.isNull());
+    EXPECT_FALSE(registry->ContainsKeyPart("_"));
 }
 
 TEST_F(AloneDownloads, ThePageFlowEndsWithTheKeyReleased)
