@@ -326,7 +326,8 @@ TEST_F(SideMenuTest, RowsShowTheArrowForSubCategoriesAndTheHubWalksTheLevels)
     ASSERT_TRUE(WaitForRows(menu.PageB(), 1));
     EXPECT_TRUE(menu.PageB()->BackButton()->isVisible());
     EXPECT_EQ(Rows(menu.PageB()).at(0)->NameLabel()->text(), QString("沙发"));
-    EXPECT_TRUE(Rows(menu.PageB()).at(0)->Arrow()->isVisible());
+    // Shown once page B is (it slides in).
+    EXPECT_TRUE(WaitUntil([&] { return Rows(menu.PageB()).at(0)->Arrow()->isVisible(); }));
     EXPECT_EQ(myModels->GetCurrentNode()->GetId(), 1);
     EXPECT_EQ(page.reloads, 1);
 
