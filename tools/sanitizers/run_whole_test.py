@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""What run-whole.py lets through and what it fails, on reports shaped as the
+leak checker prints them."""
+import importlib.util
+import os
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+spec = importlib.util.spec_from_file_location("run_whole", os.path.join(HERE, "run-whole.py"))
+run_whole = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(run_whole)
+
+KNOWN = run_whole.read_known()
+ENGINE_NAME, ENGINE_ID, ENGINE_SIZE, ENGINE_CHAIN = KNOWN[0]
+ENGINE = "/lib/x86_64-linux-gnu/" + ENGINE_NAME
+
+
+def engine_frame(n, offset):
+    return f"    #{n} 0x7f0000000000  ({ENGINE}+{offset:#x})"
+
+
+def record(kind, size, frames):
+    lines = [f"{kind} leak of {size} byte(s) in 1 object(s) allocated from:",
+             "    #0 0x7f00 in operator new(unsigned long) ../../../../src/libsanitizer/asan/asan_new_delete.cpp:95"]
+    lines += frames
+    return lines + [""]
+
+
+ENGINE_ROOT = record("Direct", ENGINE_SIZE, [engine_frame(i + 1, o) for i, o in enumerate(ENGINE_CHAIN)] + [
+    "    #3 0x7f00 in QObject::event(QEvent*) (/lib/x86_64-linux-gnu/libQt5Core.so.5+0x2dd54c)"])
+ENGINE_CHILD = record("Indirect", 8, [engine_frame(1, 0x2b3522c), engine_frame(2, 0x25efbf1)])
+ENGINE_VIA_QT = record("Indirect", 112, [
+    "    #1 0x7f00 in QArrayData::allocate(unsigned long) (/lib/x86_64-linux-gnu/libQt5Core.so.5+0xd6ed1)",
+    engine_frame(2, 0x4dd2c21),
+    "    #3 0x55 in MainPageNews::MainPageNews(int) ../legacy/browse/MainPageNews.cpp:62"])
+OURS_DIRECT = record("Direct", 64, [
+    "    #1 0x55 in NewNode ../drivers/models/SkItem_DataDriver_Menus.cpp:25",
+    "    #2 0x55 in main ../tests/support/TestMain.cpp:45"])
+# A leaked widget is a cycle: every record of it is indirect.
+OURS_CYCLE = record("Indirect", 264, [
+    "    #1 0x7f00 in QGridLayout::QGridLayout() (/lib/x86_64-linux-gnu/libQt5Widgets.so.5+0x17e372)",
+    "    #2 0x55 in I_MainPageMatCenter::BuildRightColumn() ../library/materials/I_MainPageMatCenter.cpp:119"])
+OTHER_ENGINE_DIRECT = record("Direct", 72, [engine_frame(1, 0x4b69d4f), engine_frame(2, 0x4b75f77)])
+WRONG_SIZE_ROOT = record("Direct", ENGINE_SIZE + 8, [engine_frame(i + 1, o) for i, o in enumerate(ENGINE_CHAIN)])
+
+PASSED = ["[==========] 3 tests from 1 test suite ran. (10 ms total)", "[  PASSED  ] 3 tests."]
+FAILED = PASSED[:1] + ["[  PASSED  ] 2 tests.", "[  FAILED  ] 1 test, listed below:", "[  FAILED  ] A.B"]
+HEADER = ["", "=================================================================",
+          "==1==ERROR: LeakSanitizer: detected memory leaks", ""]
+
+
+class Judge(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not os.path.exists(ENGINE) or run_whole.build_id(ENGINE) != ENGINE_ID:
+            raise unittest.SkipTest("this machine's web engine is another build than the one named")
+
+    def test_reports(self):
+        cases = [
+            ("the engine's leak and what hangs from it", PASSED, [ENGINE_ROOT, ENGINE_CHILD, ENGINE_VIA_QT], True),
+            ("a direct leak of ours beside it", PASSED, [ENGINE_ROOT, ENGINE_CHILD, OURS_DIRECT], False),
+            ("a leaked cycle of ours beside it", PASSED, [ENGINE_ROOT, OURS_CYCLE], False),
+            ("engine objects without the named root", PASSED, [ENGINE_CHILD], False),
+            ("another engine leak", PASSED, [ENGINE_ROOT, OTHER_ENGINE_DIRECT], False),
+            ("the root's chain with another size", PASSED, [WRONG_SIZE_ROOT], False),
+            ("a failed test", FAILED, [ENGINE_ROOT], False),
+            ("no test summary (a crash)", [], [ENGINE_ROOT], False),
+        ]
+        for name, summary, records, passes in cases:
+            with self.subTest(name):
+                lines = summary + HEADER + [line for r in records for line in r]
+                result, _ = run_whole.judge(lines, 23)
+                self.assertEqual(result == 0, passes)
+
+    def test_errors_are_never_set_aside(self):
+        for error in ["==1==ERROR: AddressSanitizer: heap-use-after-free on address 0x6020",
+                      "../store/X.cpp:10:5: runtime error: member access within null pointer"]:
+            with self.subTest(error):
+                lines = PASSED + [error] + HEADER + ENGINE_ROOT
+                self.assertNotEqual(run_whole.judge(lines, 1)[0], 0)
+
+    def test_a_failure_without_leaks_keeps_its_code(self):
+        self.assertEqual(run_whole.judge(FAILED, 1)[0], 1)
+
+
+if __name__ == "__main__":
+    unittest.main()
