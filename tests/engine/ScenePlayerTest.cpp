@@ -115,7 +115,10 @@ TEST_F(ScenePlayerTest, TheStartedPlayerSaysHelloIsLoggedInAndGetsEveryCommand)
 {
     ASSERT_TRUE(caller->StartUE4Client(program, true));
     EXPECT_TRUE(caller->IsUE4ClientRunningNow());
-    EXPECT_EQ(mine->PidsNamed("Nimbrel-Win32-Shipping").size(), 1);
+    // One player (a process the launcher is still forking carries its name
+    // for a moment).
+    EXPECT_TRUE(WaitUntil([&] { return mine->PidsNamed("Nimbrel-Win32-Shipping").size() == 1; }))
+        << mine->PidsNamed("Nimbrel-Win32-Shipping").size();
     ASSERT_TRUE(WaitUntil([&] { return caller->IsUE4ReadyToCommunicate(); }));
     QString stored;
     MMSCMibSingleton<AppPaths>::instance()->GetValue("uePort", stored);

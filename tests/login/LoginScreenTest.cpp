@@ -389,11 +389,13 @@ TEST_F(LoginScreenTest, TheFirstAttemptBuildsTheMainWindowOnce)
     ASSERT_NE(main.topBar(), nullptr);
     EXPECT_EQ(hub->GetUi(UiDriverManager::UiTopBar), main.topBar());
     EXPECT_FALSE(main.isVisible());
-    const QList<QWidget *> made = main.findChildren<QWidget *>();
+    // The parts the build makes (title bar, page host, overlay, mask, notice);
+    // their own children change as the session's lists load.
+    const QList<QWidget *> made = main.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
 
     Attempt(*login, "demo", "demo123");
     EXPECT_EQ(sessionStarts, 1);
-    EXPECT_EQ(main.findChildren<QWidget *>(), made);
+    EXPECT_EQ(main.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly), made);
     EXPECT_EQ(hub->GetUi(UiDriverManager::UiTopBar), main.topBar());
 }
 
