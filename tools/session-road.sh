@@ -143,7 +143,7 @@ step "one automatic sign-in, refused ($out/02-refused.png)"
 web_type 80 18 demo
 web_type 250 18 'changed-elsewhere1'
 shot "$out/03-typed.png" "$mx" "$my" 1130 760
-web_at 312 18
+web_at 392 18
 wait_visit '^GET /paysite/pay demo$' || fail "the typed sign-in did not reach the payment page"
 sleep 1
 shot "$out/04-paid-page.png" "$mx" "$my" 1130 760
