@@ -3,9 +3,11 @@
 
     run-whole.py PROGRAM [ARGS...]
 
-The program's output passes through unchanged. The run passes when the
-program ends with 0; or when its tests all passed, no sanitizer error was
-reported, and every leak the leak checker listed is a foreign leak named in
+The program's output passes through unchanged. Every process of the run
+(the program and the programs its tests start) writes its sanitizer report
+to a file of its own and keeps its own exit code. The run passes when the
+program ends with 0, no report holds a sanitizer error, and every leak the
+leak checker listed is a foreign leak named in
 tools/sanitizers/foreign-leaks.txt. Those leaks cannot be suppressed by name:
 they are allocated where the library has no symbols. So each is named by the
 library file, its build id, the size of the object and the return addresses
@@ -20,6 +22,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 KNOWN = os.path.join(HERE, "foreign-leaks.txt")
@@ -115,54 +118,65 @@ def allocated_inside(record, names):
     return None
 
 
-def judge(lines, rc):
+def judge_report(lines):
+    """None when one process's report holds only known foreign leaks, else why not."""
     text = "\n".join(lines)
     if SANITIZER_ERROR.search(text):
-        return rc or 1, "a sanitizer reported an error"
-    if LEAK_HEADER not in text:
-        return rc, "the program failed"
-    if not re.search(r"^\[  PASSED  \] \d+ tests?\.", text, re.M) or re.search(r"^\[  FAILED  \]", text, re.M):
-        return rc or 1, "tests failed"
+        return "a sanitizer reported an error"
     known = read_known()
     names = {k[0] for k in known}
     all_records = list(records(lines))
     roots = {known_direct(r, known) for r in all_records} - {None}
     left = []
-    set_aside = 0
     for r in all_records:
         if known_direct(r, known):
-            set_aside += 1
-        elif r[0] == "Indirect" and allocated_inside(r, names) in roots:
-            set_aside += 1
-        else:
-            left.append(r)
+            continue
+        if r[0] == "Indirect" and allocated_inside(r, names) in roots:
+            continue
+        left.append(r)
     if left:
         for kind, size, count, frames in left:
             where = next((t for t, m, _ in frames[1:] if not (m and (m.startswith("/lib/") or m.startswith("/usr/lib/")))),
                          frames[1][0] if len(frames) > 1 else "?")
             print(f"run-whole: not a known foreign leak: {kind} {size} byte(s): {where}")
-        return rc or 1, f"{len(left)} leak record(s) of ours or unknown"
-    print(f"run-whole: {set_aside} leak record(s) set aside as the known foreign leaks of {', '.join(sorted(roots))}")
-    return 0, None
+        return f"{len(left)} leak record(s) of ours or unknown"
+    if LEAK_HEADER not in text and text.strip():
+        return "a report that is neither an error nor a leak list"
+    return None
 
 
 def main():
     if len(sys.argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
-    proc = subprocess.Popen(sys.argv[1:], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    lines = []
-    for raw in proc.stdout:
-        sys.stdout.buffer.write(raw)
-        sys.stdout.buffer.flush()
-        lines.append(raw.decode("utf-8", "replace").rstrip("\n"))
-    rc = proc.wait()
-    if rc == 0:
-        return 0
-    result, why = judge(lines, rc)
-    if why:
-        print(f"run-whole: {why} (exit {rc})")
-    return result
+    failed = False
+    with tempfile.TemporaryDirectory(prefix="sanitizer-reports-") as reports:
+        # Every process of the run, the programs the tests start too, writes
+        # its report to a file of its own and keeps its exit code: a test sees
+        # its child end as the child's code says, and every report is judged
+        # here by the same rule.
+        env = dict(os.environ)
+        for var in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            env[var] = env.get(var, "") + f":log_path={reports}/report:exitcode=0"
+        proc = subprocess.Popen(sys.argv[1:], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
+        for raw in proc.stdout:
+            sys.stdout.buffer.write(raw)
+            sys.stdout.buffer.flush()
+        rc = proc.wait()
+        if rc != 0:
+            print(f"run-whole: the program failed (exit {rc})")
+            failed = True
+        for name in sorted(os.listdir(reports)):
+            with open(os.path.join(reports, name), encoding="utf-8", errors="replace") as f:
+                lines = f.read().splitlines()
+            why = judge_report(lines)
+            if why:
+                print("\n".join(lines))
+                print(f"run-whole: {name}: {why}")
+                failed = True
+            else:
+                print(f"run-whole: {name}: only the known foreign leaks")
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

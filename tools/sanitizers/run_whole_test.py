@@ -43,8 +43,6 @@ OURS_CYCLE = record("Indirect", 264, [
 OTHER_ENGINE_DIRECT = record("Direct", 72, [engine_frame(1, 0x4b69d4f), engine_frame(2, 0x4b75f77)])
 WRONG_SIZE_ROOT = record("Direct", ENGINE_SIZE + 8, [engine_frame(i + 1, o) for i, o in enumerate(ENGINE_CHAIN)])
 
-PASSED = ["[==========] 3 tests from 1 test suite ran. (10 ms total)", "[  PASSED  ] 3 tests."]
-FAILED = PASSED[:1] + ["[  PASSED  ] 2 tests.", "[  FAILED  ] 1 test, listed below:", "[  FAILED  ] A.B"]
 HEADER = ["", "=================================================================",
           "==1==ERROR: LeakSanitizer: detected memory leaks", ""]
 
@@ -57,30 +55,24 @@ class Judge(unittest.TestCase):
 
     def test_reports(self):
         cases = [
-            ("the engine's leak and what hangs from it", PASSED, [ENGINE_ROOT, ENGINE_CHILD, ENGINE_VIA_QT], True),
-            ("a direct leak of ours beside it", PASSED, [ENGINE_ROOT, ENGINE_CHILD, OURS_DIRECT], False),
-            ("a leaked cycle of ours beside it", PASSED, [ENGINE_ROOT, OURS_CYCLE], False),
-            ("engine objects without the named root", PASSED, [ENGINE_CHILD], False),
-            ("another engine leak", PASSED, [ENGINE_ROOT, OTHER_ENGINE_DIRECT], False),
-            ("the root's chain with another size", PASSED, [WRONG_SIZE_ROOT], False),
-            ("a failed test", FAILED, [ENGINE_ROOT], False),
-            ("no test summary (a crash)", [], [ENGINE_ROOT], False),
+            ("the engine's leak and what hangs from it", [ENGINE_ROOT, ENGINE_CHILD, ENGINE_VIA_QT], True),
+            ("a direct leak of ours beside it", [ENGINE_ROOT, ENGINE_CHILD, OURS_DIRECT], False),
+            ("a leaked cycle of ours beside it", [ENGINE_ROOT, OURS_CYCLE], False),
+            ("engine objects without the named root", [ENGINE_CHILD], False),
+            ("another engine leak", [ENGINE_ROOT, OTHER_ENGINE_DIRECT], False),
+            ("the root's chain with another size", [WRONG_SIZE_ROOT], False),
         ]
-        for name, summary, records, passes in cases:
+        for name, records, passes in cases:
             with self.subTest(name):
-                lines = summary + HEADER + [line for r in records for line in r]
-                result, _ = run_whole.judge(lines, 23)
-                self.assertEqual(result == 0, passes)
+                lines = HEADER + [line for r in records for line in r]
+                self.assertEqual(run_whole.judge_report(lines) is None, passes)
 
     def test_errors_are_never_set_aside(self):
         for error in ["==1==ERROR: AddressSanitizer: heap-use-after-free on address 0x6020",
                       "../store/X.cpp:10:5: runtime error: member access within null pointer"]:
             with self.subTest(error):
-                lines = PASSED + [error] + HEADER + ENGINE_ROOT
-                self.assertNotEqual(run_whole.judge(lines, 1)[0], 0)
-
-    def test_a_failure_without_leaks_keeps_its_code(self):
-        self.assertEqual(run_whole.judge(FAILED, 1)[0], 1)
+                self.assertIsNotNone(run_whole.judge_report([error] + HEADER + ENGINE_ROOT))
+                self.assertIsNotNone(run_whole.judge_report([error]))
 
 
 if __name__ == "__main__":
