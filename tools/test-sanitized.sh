@@ -15,6 +15,9 @@ bash "$root/tools/setup.sh"
 # makes it crash on purpose); leaks are checked when each program ends.
 export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:allow_user_segv_handler=1:handle_abort=0:detect_stack_use_after_return=0:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0"
+# GLib's slice allocator keeps chunks per thread that the leak checker cannot
+# see as in use; GLib's own switch for memory checkers makes it plain malloc.
+export G_SLICE=always-malloc
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tools/sanitizers/ubsan.supp"
 
 if [ ! -f "$build/build.ninja" ]; then
