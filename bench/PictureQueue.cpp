@@ -4,17 +4,14 @@
 // five cards fetching at a time, against curl fetching the same addresses
 // with `--parallel --parallel-max 5`.
 //
-// Both run as whole processes, each into a fresh folder; ours exits when
+// Both run as whole processes, each into a fresh folder; ours is
+// bench_picture_queue_child (support/PictureQueueChild.cpp), which exits when
 // every picture has been answered (all must have arrived). The start and end
 // of our process alone (no picture) is printed too. The last line is
 // the median of ours / curl over the pairs (target <= 2).
 //
 //   bench_PictureQueue [pictures] [pairs]
 
-#include "app/AppPaths.h"
-#include "app/UserConfig.h"
-#include "data/transfers/UtilityLoopDownloader.h"
-#include "widgets/kit/controls/PictureCacheFile.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
 #include "bench/support/BenchPairs.h"
@@ -23,55 +20,16 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <functional>
 #include <vector>
 
 namespace {
 
 const int kWorkers = 5;
-
-// Child: fetches every address listed in listFile into dir; exits 0 when all arrived.
-int RunQueue(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    const QString dir = QString::fromLocal8Bit(argv[3]);
-    UserDataDir = dir + QStringLiteral("/data/");
-    QFile list(QString::fromLocal8Bit(argv[2]));
-    if (!list.open(QIODevice::ReadOnly))
-        return 1;
-    const QStringList urls = QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts);
-
-    int answered = 0, failed = 0, next = 0;
-    std::function<void()> startNext = [&] {
-        if (next >= urls.size())
-            return;
-        // A card's downloader, made when the card needs its picture and let
-        // go when it came.
-        UtilityLoopDownloader *card = PictureCacheFile::NewDownloader(&app);
-        QObject::connect(card, &UtilityLoopDownloader::Signal_one_thing_download_finished, &app, [&, card](int, bool ok) {
-            card->deleteLater();
-            ++answered;
-            failed += ok ? 0 : 1;
-            if (answered == urls.size())
-                app.quit();
-            else
-                startNext();
-        });
-        PictureCacheFile::Fetch(card, urls.at(next++));
-    };
-    for (int i = 0; i < kWorkers; ++i)
-        startNext();
-    app.exec();
-    return failed == 0 ? 0 : 1;
-}
 
 qint64 FolderBytes(const QString &dir)
 {
@@ -88,15 +46,6 @@ qint64 FolderBytes(const QString &dir)
 
 int main(int argc, char **argv)
 {
-    if (argc >= 4 && std::strcmp(argv[1], "--queue") == 0)
-        return RunQueue(argc, argv);
-    if (argc >= 2 && std::strcmp(argv[1], "--start-only") == 0) {
-        // The child's start and end alone: the same libraries, the same
-        // application object, no picture.
-        QCoreApplication app(argc, argv);
-        return 0;
-    }
-
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
     const int pairs = argc > 2 ? std::max(5, std::atoi(argv[2])) : 9;
@@ -145,7 +94,7 @@ int main(int argc, char **argv)
             QDir().mkpath(dir);
             if (oursNow) {
                 const bench::ChildResult r =
-                    bench::RunChild({bench::SelfPath(), "--queue", listFile.toStdString(), dir.toStdString()});
+                    bench::RunChild({VOQ_PICTURE_CHILD, listFile.toStdString(), dir.toStdString()});
                 if (r.ok && FolderBytes(dir + QStringLiteral("/data/Images")) == total)
                     ours = r.seconds;
             } else {
@@ -161,14 +110,14 @@ int main(int argc, char **argv)
             return 1;
         }
         queue.Add(ours, curl);
-        const bench::ChildResult start = bench::RunChild({bench::SelfPath(), "--start-only"});
+        const bench::ChildResult start = bench::RunChild({VOQ_PICTURE_CHILD, "--start-only"});
         if (start.ok)
             starts.push_back(start.seconds);
     }
     server.stop();
     queue.PrintSummary();
-    // What of ours is the process's start and end: the program's shared
-    // libraries loaded and bound, not the pictures.
+    // What of ours is the process's start and end: its shared libraries
+    // loaded and bound, not the pictures.
     std::printf("our process's start and end alone (median of %zu): %.4f s\n", starts.size(), bench::Median(starts));
     std::printf("target: <= 2x curl's time\n");
     bench::PrintRatio(queue.MedianRatio());

@@ -107,3 +107,5 @@ QString FR_SceneMatDownloader::FinalPathOf(int id, const QString &url)
     MakeFolderPath(QFileInfo(target).absolutePath());
     return target;
 }
+
+#include "moc_FR_SceneMatDownloader.cpp"

@@ -86,3 +86,5 @@ int KillProcessesContainingName(const QString &namePart)
     LogInfo(QStringLiteral("KillProcessesContainingName:%1 ended %2").arg(namePart).arg(ended));
     return ended;
 }
+
+#include "moc_ProcessCheckHelper.cpp"

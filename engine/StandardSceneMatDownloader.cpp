@@ -130,3 +130,5 @@ void StandardSceneMatDownloader::FinishFile(int id, bool ok)
     if (PendingUrlCount() == 0)
         StopLoop();
 }
+
+#include "moc_StandardSceneMatDownloader.cpp"

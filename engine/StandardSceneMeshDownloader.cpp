@@ -4,3 +4,5 @@ StandardSceneMeshDownloader::StandardSceneMeshDownloader(int workerCount)
     : StandardSceneMatDownloader(workerCount)
 {
 }
+
+#include "moc_StandardSceneMeshDownloader.cpp"

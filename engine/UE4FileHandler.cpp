@@ -171,3 +171,5 @@ void UE4FileHandler::AfterInstall(const QString &url, bool ok, const QString &tr
         qDebug().noquote() << trace + ",delete=" + package;
     }
 }
+
+#include "moc_UE4FileHandler.cpp"

@@ -528,3 +528,5 @@ void UE4_Caller::Slot_SceneFinishedInstall(int _id, bool _is_result_ok)
     Hub()->Slot_GenericReloadUIByKeyName(QStringLiteral("SceneLoadedListView"), QString());
     emit signalSceneFinishedInstall(_id, _is_result_ok);
 }
+
+#include "moc_UE4_Caller.cpp"

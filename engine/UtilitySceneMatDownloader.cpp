@@ -96,3 +96,5 @@ void UtilitySceneMatDownloader::OnDownloadSucceeded(int id)
     TakeUrl(id);
     emit Signal_one_file_download_finished(id, true);
 }
+
+#include "moc_UtilitySceneMatDownloader.cpp"

@@ -270,3 +270,5 @@ void VRFrandle_Caller::Wait(int ms)
     else
         ThisWidgetCommon::WaitMs(ms);
 }
+
+#include "moc_VRFrandle_Caller.cpp"

@@ -81,3 +81,5 @@ void SetFactory(std::function<TrayIcon *()> factory)
 }
 
 } // namespace Tray
+
+#include "moc_TrayIcon.cpp"

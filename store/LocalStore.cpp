@@ -338,3 +338,5 @@ QSqlQuery LocalStore::NewQuery() const
     query.setForwardOnly(true);
     return query;
 }
+
+#include "moc_LocalStore.cpp"

@@ -41,3 +41,5 @@ void AfterFirstPaint::Fire()
     deleteLater();
     work();
 }
+
+#include "moc_AfterFirstPaint.cpp"

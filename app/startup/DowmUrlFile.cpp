@@ -84,3 +84,5 @@ bool DowmUrlFile::CheckFileMd5(const QString &filePath, const QString &md5)
     const QString actual = GetFileMd5(filePath);
     return !actual.isEmpty() && actual == md5;
 }
+
+#include "moc_DowmUrlFile.cpp"

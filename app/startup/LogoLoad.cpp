@@ -417,3 +417,5 @@ void LogoLoad::tavrin_close()
 {
     close();
 }
+
+#include "moc_LogoLoad.cpp"

@@ -132,3 +132,5 @@ void ShowKillProcessQMessage()
         Twins_Process_Caller::SendMessage(QStringLiteral("[{\"cmd\":0}]"));
     }
 }
+
+#include "moc_Twins_Process_Caller.cpp"

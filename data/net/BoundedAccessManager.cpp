@@ -18,3 +18,5 @@ QNetworkReply *BoundedAccessManager::createRequest(Operation op, const QNetworkR
     return new BoundedHttpReply(op, request, outgoingData, m_maxBody, this,
                                 m_keepAlive ? BoundedConnectionPool::ForThisThread() : nullptr);
 }
+
+#include "moc_BoundedAccessManager.cpp"

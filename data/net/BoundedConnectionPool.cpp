@@ -170,3 +170,5 @@ void BoundedConnectionPool::Sweep()
     if (m_idle.isEmpty())
         m_sweep->stop();
 }
+
+#include "moc_BoundedConnectionPool.cpp"

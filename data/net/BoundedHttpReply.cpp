@@ -873,3 +873,5 @@ qint64 BoundedHttpReply::readData(char *data, qint64 maxSize)
         return -1;
     return copied;
 }
+
+#include "moc_BoundedHttpReply.cpp"

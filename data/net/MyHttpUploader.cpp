@@ -38,3 +38,5 @@ void MyHttpUploader::OnProgress(qint64 sent, qint64 total)
         emit Signal_ProgressChanged(m_taskId, sent, total);
     }
 }
+
+#include "moc_MyHttpUploader.cpp"

@@ -295,3 +295,5 @@ void iHttpUploadS::handleTimeOut()
     if (m_reply && !m_reply->isFinished())
         m_reply->abort();
 }
+
+#include "moc_iHttpUploadS.cpp"

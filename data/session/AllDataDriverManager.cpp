@@ -218,3 +218,5 @@ bool AllDataDriverManager::RunTask(int code)
         return false;
     }
 }
+
+#include "moc_AllDataDriverManager.cpp"

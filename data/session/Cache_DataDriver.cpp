@@ -476,3 +476,5 @@ int Cache_DataDriver::GetIntValue(int key)
     QMutexLocker guard(&m_spareMutex);
     return m_spare.value(key, 0);
 }
+
+#include "moc_Cache_DataDriver.cpp"

@@ -396,3 +396,5 @@ void CommonDataDriver::ResetVersion(int version)
     m_version = version;
     PrintLine(QString::fromUtf8("重置版本") + QString::number(m_version));
 }
+
+#include "moc_CommonDataDriver.cpp"

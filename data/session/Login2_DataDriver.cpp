@@ -565,3 +565,5 @@ bool Login2_DataDriver::APIPayForScene(int sceneId, const QString &sceneName, bo
     }
     return true;
 }
+
+#include "moc_Login2_DataDriver.cpp"

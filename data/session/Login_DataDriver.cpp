@@ -273,3 +273,5 @@ QString Login_DataDriver::MaskForLog(const QString &text) const
 {
     return DataDriver::MaskSecrets(text, {m_password, Enc(m_password), m_token});
 }
+
+#include "moc_Login_DataDriver.cpp"

@@ -94,3 +94,5 @@ void UiHub::ApiCloseLoading()
 {
     emit Instance()->signal_api_close_loading();
 }
+
+#include "moc_UiHub.cpp"

@@ -114,3 +114,5 @@ void AloneDownloaderWithProgress::AfterDownload(QString tmpPath, QString finalPa
     QFile::remove(tmpPath);
     OnDownloadFailed(id);
 }
+
+#include "moc_AloneDownloaderWithProgress.cpp"

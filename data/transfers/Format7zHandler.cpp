@@ -452,3 +452,5 @@ void Format7zHandler::slot_OutProcessLog()
     if (m_job)
         m_job->ReadPending();
 }
+
+#include "moc_Format7zHandler.cpp"

@@ -74,3 +74,5 @@ void ModelPicLoopDownloader::OnFileSaved(QString finalPath)
 {
     emit Signal_one_pic_download_finished(finalPath);
 }
+
+#include "moc_ModelPicLoopDownloader.cpp"

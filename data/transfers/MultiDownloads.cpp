@@ -101,3 +101,5 @@ void MultiDownloads::FinishedSlot()
     qDebug() << "Part " << m_part << " download finished";
     emit DownloadFinished();
 }
+
+#include "moc_MultiDownloads.cpp"

@@ -125,3 +125,5 @@ void MultiDownloadsMaster::SubPartFinished()
 {
     ++m_finishedParts;
 }
+
+#include "moc_MultiDownloadsMaster.cpp"

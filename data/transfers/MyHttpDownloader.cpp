@@ -38,3 +38,5 @@ void MyHttpDownloader::OnProgress(qint64 received, qint64 total)
         m_lastPercent = percent;
     }
 }
+
+#include "moc_MyHttpDownloader.cpp"

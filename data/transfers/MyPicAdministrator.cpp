@@ -50,3 +50,5 @@ void MyPicAdministrator::LoadCurrentQueue()
     QMutexLocker guard(&m_queueLock);
     m_queue = kept;
 }
+
+#include "moc_MyPicAdministrator.cpp"

@@ -281,3 +281,5 @@ void PicAdministrator::SetRemembered(const QStringList &paths)
     }
     m_thumbs = thumbs;
 }
+
+#include "moc_PicAdministrator.cpp"

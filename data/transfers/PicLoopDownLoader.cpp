@@ -456,3 +456,5 @@ QString PicLoopDownLoader::GetFinalPath(QString url)
 {
     return TransferPaths::JoinInside(m_finalFolder, GetFileName(url));
 }
+
+#include "moc_PicLoopDownLoader.cpp"

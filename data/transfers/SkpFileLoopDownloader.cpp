@@ -48,3 +48,5 @@ void SkpFileLoopDownloader::BeforeFinish()
 {
     RefreshFolders();
 }
+
+#include "moc_SkpFileLoopDownloader.cpp"

@@ -101,3 +101,5 @@ void SkpFileLoopDownloader2::AfterDownload(QString tmpPath, QString finalPath, i
     OnDownloadSucceeded(id);
     OnFileSaved(tmpPath);
 }
+
+#include "moc_SkpFileLoopDownloader2.cpp"

@@ -39,3 +39,5 @@ void TexturePicLoopDownloader::OnFileSaved(QString finalPath)
 {
     emit Signal_one_pic_download_finished(finalPath);
 }
+
+#include "moc_TexturePicLoopDownloader.cpp"

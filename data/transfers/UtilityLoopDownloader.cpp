@@ -18,3 +18,5 @@ QString UtilityLoopDownloader::GetFinalPath(QString url)
         return PicLoopDownLoader::GetFinalPath(url);
     return TransferPaths::JoinInside(m_finalFolder, ThisUrlCommon::GetUrlFileName(url));
 }
+
+#include "moc_UtilityLoopDownloader.cpp"

@@ -29,3 +29,5 @@ void UtilityOneTimeLoopDownloader::OnFileSaved(QString finalPath)
     if (m_oneTime)
         CheckFinished();
 }
+
+#include "moc_UtilityOneTimeLoopDownloader.cpp"

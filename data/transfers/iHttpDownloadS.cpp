@@ -566,3 +566,5 @@ void iHttpDownloadS::EndDownload(bool hasError)
     CloseFile(!hasError);
     OnFinished(m_error);
 }
+
+#include "moc_iHttpDownloadS.cpp"

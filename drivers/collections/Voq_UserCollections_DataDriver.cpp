@@ -276,3 +276,5 @@ void Voq_UserCollections_DataDriver::GetTagNameList(QList<TagItemDataModel> &tag
     QMutexLocker guard(&m_hotTagsMutex);
     tags = m_hotTags.values();
 }
+
+#include "moc_Voq_UserCollections_DataDriver.cpp"

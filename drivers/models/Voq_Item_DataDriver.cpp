@@ -272,3 +272,5 @@ bool Voq_Item_DataDriver::ApiGetModels(const ItemQueryDataModel &query, QMap<int
     emit signal_api_finish_loading(info);
     return ok;
 }
+
+#include "moc_Voq_Item_DataDriver.cpp"

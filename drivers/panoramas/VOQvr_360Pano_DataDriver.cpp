@@ -231,3 +231,5 @@ void VOQvr_360Pano_DataDriver::Slot_clear_cookie()
     DropWebView();
     MakeWebView();
 }
+
+#include "moc_VOQvr_360Pano_DataDriver.cpp"

@@ -353,3 +353,5 @@ bool Voq_UserProject_DataDriver::SaveDownloadingProject(int projectId, const QSt
 {
     return Store()->MyTasks_SaveDownloadingProject(projectId, title, localPath);
 }
+
+#include "moc_Voq_UserProject_DataDriver.cpp"

@@ -52,3 +52,5 @@ void Voq_UserProject_LoopDownloader::slot_one_thing_download_finished(QString sa
     MMSCMibSingleton<Cache_DataDriver>::instance()->RemoveDownloadingProjectId(m_projectId);
     deleteLater();
 }
+
+#include "moc_Voq_UserProject_LoopDownloader.cpp"

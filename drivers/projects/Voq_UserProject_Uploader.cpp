@@ -46,3 +46,5 @@ bool Voq_UserProject_Uploader::UploadMultipartAndWait(const QUrl &url, const Str
         loop.exec();
     return true;
 }
+
+#include "moc_Voq_UserProject_Uploader.cpp"

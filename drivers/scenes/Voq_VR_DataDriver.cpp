@@ -238,3 +238,5 @@ bool Voq_VR_DataDriver::SendMultipart(const QString &path, const StringMap &fiel
     *httpStatus = uploader.GetHttpStatus();
     return true;
 }
+
+#include "moc_Voq_VR_DataDriver.cpp"

@@ -26,3 +26,5 @@ void QSS_DataDriver::InitStyleSheets()
                        "border-radius: 4px;}");
     DataCache::SetText("common_cancel_button", "txt", "color: rgb(114,117,120);font:14px;");
 }
+
+#include "moc_QSS_DataDriver.cpp"

@@ -425,3 +425,5 @@ void TransferHistory_DataDriver::SetLastOperationTime(const QDateTime &time)
 {
     m_lastOperationTime = time;
 }
+
+#include "moc_TransferHistory_DataDriver.cpp"

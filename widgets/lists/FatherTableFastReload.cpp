@@ -16,3 +16,5 @@ void FatherTableFastReload::slot_reload()
 {
     build_on_reload(m_reloadMutex, [this] { emit signal_reload(); });
 }
+
+#include "moc_FatherTableFastReload.cpp"

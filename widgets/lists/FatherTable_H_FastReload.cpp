@@ -27,3 +27,5 @@ void FatherTable_H_FastReload::slot_reload()
 {
     build_on_reload(m_reloadMutex, [this] { emit signal_reload(); });
 }
+
+#include "moc_FatherTable_H_FastReload.cpp"

@@ -36,3 +36,5 @@ void Father_Table::timerEvent(QTimerEvent *)
 {
     build_on_tick(*m_buildMutex);
 }
+
+#include "moc_Father_Table.cpp"

@@ -48,3 +48,5 @@ void Father_Table_Flow::timerEvent(QTimerEvent *)
 {
     build_on_tick(*m_buildMutex);
 }
+
+#include "moc_Father_Table_Flow.cpp"

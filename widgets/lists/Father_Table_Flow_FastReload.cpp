@@ -39,3 +39,5 @@ void Father_Table_Flow_FastReload::slot_scroll_value_changed(int value)
     if (at_scroll_end(value))
         emit signal_collide_bottom();
 }
+
+#include "moc_Father_Table_Flow_FastReload.cpp"

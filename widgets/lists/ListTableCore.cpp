@@ -229,3 +229,5 @@ void ListTableCore::build_on_reload(QMutex &reloadMutex, const std::function<voi
         again();
     }
 }
+
+#include "moc_ListTableCore.cpp"

@@ -87,3 +87,5 @@ bool QrcodeGenerate::SaveImage(const QString &path, int size)
     }
     return image.save(path);
 }
+
+#include "moc_QrcodeGenerate.cpp"

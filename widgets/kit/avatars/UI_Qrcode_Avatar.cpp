@@ -6,3 +6,5 @@ UI_Qrcode_Avatar::UI_Qrcode_Avatar(int width, int height, QWidget *parent)
 }
 
 void UI_Qrcode_Avatar::Slot_clicked_head_pic() {}
+
+#include "moc_UI_Qrcode_Avatar.cpp"

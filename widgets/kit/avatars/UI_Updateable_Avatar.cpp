@@ -32,3 +32,5 @@ void UI_Updateable_Avatar::leaveEvent(QEvent *event)
     UI_UserAvatar::leaveEvent(event);
     m_modify->hide();
 }
+
+#include "moc_UI_Updateable_Avatar.cpp"

@@ -128,3 +128,5 @@ void UI_UserAvatar::Slot_clicked_head_pic()
 {
     emit Signal_head_pic_clicked();
 }
+
+#include "moc_UI_UserAvatar.cpp"

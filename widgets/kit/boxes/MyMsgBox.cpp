@@ -216,3 +216,5 @@ void MyMsgBox::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(QRect(inset, inset, width() - 2 * inset, height() - 2 * inset), 2, 2);
     }
 }
+
+#include "moc_MyMsgBox.cpp"

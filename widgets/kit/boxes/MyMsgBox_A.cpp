@@ -123,3 +123,5 @@ void MyMsgBox_A::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(QRect(0, 0, 1120, 750), QColor(3, 3, 3, 125));
 }
+
+#include "moc_MyMsgBox_A.cpp"

@@ -22,3 +22,5 @@ QString MyMsgBox_A_Input::text() const
 {
     return m_input->text().simplified();
 }
+
+#include "moc_MyMsgBox_A_Input.cpp"

@@ -102,3 +102,5 @@ bool C_Button_Text::setHint(const QString &text)
     m_image->setHintText(text);
     return true;
 }
+
+#include "moc_C_Button_Text.cpp"

@@ -36,3 +36,5 @@ void MainPageButton_HottestAndNewest::onLeaveStyle()
     setTextStyle(m_styles.value("leave_txt_style"));
     setIconFrame(1, 2);
 }
+
+#include "moc_MainPageButton_HottestAndNewest.cpp"

@@ -48,3 +48,5 @@ void MainPageVRSceneLiButtonHottest::onLeaveStyle()
     if (!m_disabled)
         setTextStyle(m_styles.value("leave_txt_style"));
 }
+
+#include "moc_MainPageVRSceneLiButtonHottest.cpp"

@@ -235,3 +235,5 @@ void MyButtonAlphaBack::mouseReleaseEvent(QMouseEvent *event)
         std::cout << "catch_error" << std::endl;
     }
 }
+
+#include "moc_MyButtonAlphaBack.cpp"

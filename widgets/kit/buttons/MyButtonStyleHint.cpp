@@ -14,3 +14,5 @@ void MyButtonStyleHint::setHintHidden(bool hidden)
 {
     m_hint->setVisible(!hidden);
 }
+
+#include "moc_MyButtonStyleHint.cpp"

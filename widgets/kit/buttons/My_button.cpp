@@ -221,3 +221,5 @@ void My_button::leaveEvent(QEvent *)
     m_pressed = false;
     emit mouseOut();
 }
+
+#include "moc_My_button.cpp"

@@ -28,3 +28,5 @@ void My_button_Style_A::slot_clicked()
         return;
     setStateOnce(m_lastFrame == 3 ? 2 : 3);
 }
+
+#include "moc_My_button_Style_A.cpp"

@@ -4,3 +4,5 @@ My_button_Style_B::My_button_Style_B(int frameCount, QWidget *parent) : My_butto
 {
     SetOwnerFramed();
 }
+
+#include "moc_My_button_Style_B.cpp"

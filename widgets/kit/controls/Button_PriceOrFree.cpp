@@ -52,3 +52,5 @@ void Button_PriceOrFree::setPrice(int points, double radius)
         m_icon->hide();
     setFixedSize(40, 20);
 }
+
+#include "moc_Button_PriceOrFree.cpp"

@@ -85,3 +85,5 @@ bool C_Schedule::setTrackWidth(int w)
     m_pieces->setLayerGeometry(whole, m_height);
     return true;
 }
+
+#include "moc_C_Schedule.cpp"

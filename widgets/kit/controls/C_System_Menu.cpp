@@ -21,3 +21,5 @@ void C_System_Menu::slot_click_logout()
 {
     emit signal_menu_button_click(1);
 }
+
+#include "moc_C_System_Menu.cpp"

@@ -27,3 +27,5 @@ C_WidgetBar::C_WidgetBar(QString picturePrefix, int width, int height, QWidget *
     m_grid->addWidget(m_middle, 0, 1);
     m_grid->addWidget(m_right, 0, 2);
 }
+
+#include "moc_C_WidgetBar.cpp"

@@ -42,3 +42,5 @@ void MyCheckBox::slot_tick_btn_clicked()
     m_tick->setState(m_state);
     emit signal_btn_clicked(m_state == 2);
 }
+
+#include "moc_MyCheckBox.cpp"

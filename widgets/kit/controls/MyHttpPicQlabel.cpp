@@ -55,3 +55,5 @@ void MyHttpPicQlabel::Slot_http_pic_loaded(QString path)
     }
     emit signal_http_pic_loaded(path);
 }
+
+#include "moc_MyHttpPicQlabel.cpp"

@@ -76,3 +76,5 @@ void MyRoundPBar::paintEvent(QPaintEvent *)
     painter.drawText(textBox, Qt::AlignCenter, m_valueText + "%");
     painter.restore();
 }
+
+#include "moc_MyRoundPBar.cpp"

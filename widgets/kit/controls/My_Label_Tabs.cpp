@@ -39,3 +39,5 @@ void My_Label_Tabs::setText(QString text)
 {
     m_tab->setText(text);
 }
+
+#include "moc_My_Label_Tabs.cpp"

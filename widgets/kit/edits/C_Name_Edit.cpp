@@ -177,3 +177,5 @@ void C_Name_Edit::timerEvent(QTimerEvent *event)
     m_busy->setState(m_busyFrame + 1);
     ++m_busyFrame;
 }
+
+#include "moc_C_Name_Edit.cpp"

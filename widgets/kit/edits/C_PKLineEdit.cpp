@@ -13,3 +13,5 @@ void C_PKLineEdit::focusOutEvent(QFocusEvent *e)
     QLineEdit::focusOutEvent(e);
     emit signal_focusOut(e);
 }
+
+#include "moc_C_PKLineEdit.cpp"

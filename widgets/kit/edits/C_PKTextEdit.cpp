@@ -27,3 +27,5 @@ void C_PKTextEdit::focusOutEvent(QFocusEvent *e)
     QTextEdit::focusOutEvent(e);
     emit signal_focusOut(e);
 }
+
+#include "moc_C_PKTextEdit.cpp"

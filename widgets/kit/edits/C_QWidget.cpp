@@ -25,3 +25,5 @@ void C_QWidget::leaveEvent(QEvent *e)
 {
     emit signalsleaveEvent(e);
 }
+
+#include "moc_C_QWidget.cpp"

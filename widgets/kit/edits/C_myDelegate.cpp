@@ -15,3 +15,5 @@ bool C_myDelegate::eventFilter(QObject *watched, QEvent *e)
         (trace << QString::fromUtf8("不在它上面")).End();
     return QStyledItemDelegate::eventFilter(watched, e);
 }
+
+#include "moc_C_myDelegate.cpp"

@@ -56,3 +56,5 @@ FormMyDialog_LineEdit_C::FormMyDialog_LineEdit_C(int width, int height, QWidget 
     FixAndStyle(this, width, height,
                 "QLineEdit{background:transparent;border: 1px solid rgb(228,235,241);border-radius: 0px;}");
 }
+
+#include "moc_FormMyDialogEdits.cpp"

@@ -28,3 +28,5 @@ void MyQLineEdit::focusOutEvent(QFocusEvent *event)
     if (text().isEmpty())
         m_placeholder->show();
 }
+
+#include "moc_MyQLineEdit.cpp"

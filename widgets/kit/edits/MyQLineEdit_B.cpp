@@ -40,3 +40,5 @@ void MyQLineEdit_B::focusOutEvent(QFocusEvent *event)
     if (text().isEmpty())
         m_placeholder->show();
 }
+
+#include "moc_MyQLineEdit_B.cpp"

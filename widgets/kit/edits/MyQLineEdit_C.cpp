@@ -7,3 +7,5 @@ void MyQLineEdit_C::setIcon(const QString &path, const QRect &geometry)
     m_icon->setStyleSheet(QString(".QWidget{background-image: url(%1);}").arg(path));
     m_icon->setGeometry(geometry);
 }
+
+#include "moc_MyQLineEdit_C.cpp"

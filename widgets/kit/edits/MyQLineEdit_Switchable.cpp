@@ -146,3 +146,5 @@ void MyQLineEdit_Switchable::mouseReleaseEvent(QMouseEvent *event)
 void MyQLineEdit_Switchable::enterEvent(QEvent *) {}
 
 void MyQLineEdit_Switchable::leaveEvent(QEvent *) {}
+
+#include "moc_MyQLineEdit_Switchable.cpp"

@@ -117,3 +117,5 @@ void PK_From::showA()
 void PK_From::showB()
 {
 }
+
+#include "moc_PK_From.cpp"

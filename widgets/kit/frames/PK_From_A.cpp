@@ -57,3 +57,5 @@ void PK_From_A::m_close()
     emit signalclose();
     close();
 }
+
+#include "moc_PK_From_A.cpp"

@@ -103,3 +103,5 @@ void QDialogtopbar::mouseReleaseEvent(QMouseEvent *event)
 {
     m_owner->dragRelease(event);
 }
+
+#include "moc_QDialogtopbar.cpp"

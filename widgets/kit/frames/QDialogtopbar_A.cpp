@@ -63,3 +63,5 @@ void QDialogtopbar_A::mouseReleaseEvent(QMouseEvent *event)
 {
     m_owner->dragRelease(event);
 }
+
+#include "moc_QDialogtopbar_A.cpp"

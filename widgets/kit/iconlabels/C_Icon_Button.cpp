@@ -56,3 +56,5 @@ void C_Icon_Button::leaveEvent(QEvent *)
 {
     SetPaletteColour(this, QColor(237, 237, 237));
 }
+
+#include "moc_C_Icon_Button.cpp"

@@ -57,3 +57,5 @@ void C_Icon_Label::leaveEvent(QEvent *)
 {
     SetPaletteColour(this, QColor(237, 237, 237));
 }
+
+#include "moc_C_Icon_Label.cpp"

@@ -80,3 +80,5 @@ void C_Icon_Label_A::leaveEvent(QEvent *)
     if (!m_selected)
         SetPaletteBackground(this, kOut);
 }
+
+#include "moc_C_Icon_Label_A.cpp"

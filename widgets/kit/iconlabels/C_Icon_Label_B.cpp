@@ -63,3 +63,5 @@ void C_Icon_Label_B::mouseReleaseEvent(QMouseEvent *) {}
 void C_Icon_Label_B::enterEvent(QEvent *) {}
 
 void C_Icon_Label_B::leaveEvent(QEvent *) {}
+
+#include "moc_C_Icon_Label_B.cpp"

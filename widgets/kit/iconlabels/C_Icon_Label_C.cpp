@@ -81,3 +81,5 @@ void C_Icon_Label_C::leaveEvent(QEvent *)
     if (!m_selected)
         SetPaletteBackground(this, kOut);
 }
+
+#include "moc_C_Icon_Label_C.cpp"

@@ -62,3 +62,5 @@ void C_select_card::leaveEvent(QEvent *)
     if (!m_selected)
         SetPaletteBackground(this, kRest);
 }
+
+#include "moc_C_select_card.cpp"

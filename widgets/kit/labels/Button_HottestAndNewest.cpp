@@ -10,3 +10,5 @@ Button_HottestAndNewest::Button_HottestAndNewest(QWidget *parent) : Button_LeftT
     m_iconSpacing = 4;
     BuildParts();
 }
+
+#include "moc_Button_HottestAndNewest.cpp"

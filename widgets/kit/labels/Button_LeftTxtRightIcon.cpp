@@ -43,3 +43,5 @@ void Button_LeftTxtRightIcon::leaveEvent(QEvent *)
     m_text->setStyleSheet(m_leaveTextStyle);
     m_icon->setState(1);
 }
+
+#include "moc_Button_LeftTxtRightIcon.cpp"

@@ -55,3 +55,5 @@ void C_TextButton::leaveEvent(QEvent *)
     emit mouseOut();
     QLabel::setText(m_text);
 }
+
+#include "moc_C_TextButton.cpp"

@@ -15,3 +15,5 @@ void C_TextButton_A::leaveEvent(QEvent *)
     m_pressed = false;
     emit mouseOut();
 }
+
+#include "moc_C_TextButton_A.cpp"

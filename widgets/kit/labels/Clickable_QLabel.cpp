@@ -35,3 +35,5 @@ void Clickable_QLabel::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
 }
+
+#include "moc_Clickable_QLabel.cpp"

@@ -21,3 +21,5 @@ void GN_QLabel::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
 }
+
+#include "moc_GN_QLabel.cpp"

@@ -83,3 +83,5 @@ void MainPageUserCenterButtonMenu::leaveEvent(QEvent *)
     if (!m_pressed)
         ApplyLook(false);
 }
+
+#include "moc_MainPageUserCenterButtonMenu.cpp"

@@ -4,3 +4,5 @@ My_QLabel::My_QLabel(QWidget *parent) : QLabel(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
+
+#include "moc_My_QLabel.cpp"

@@ -95,3 +95,5 @@ void C_Londing::slot_click()
     hide();
     emit this_delete();
 }
+
+#include "moc_C_Londing.cpp"

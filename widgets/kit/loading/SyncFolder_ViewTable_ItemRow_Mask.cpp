@@ -44,3 +44,5 @@ void SyncFolder_ViewTable_ItemRow_Mask::timerEvent(QTimerEvent *)
     m_circle->setState(m_counter + 1);
     ++m_counter;
 }
+
+#include "moc_SyncFolder_ViewTable_ItemRow_Mask.cpp"

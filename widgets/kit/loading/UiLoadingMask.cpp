@@ -114,3 +114,5 @@ void UiLoadingMask::slot_done_load(int id)
     }
     m_text->setText(QString::fromUtf8("%1个skp文件正在下载中...").arg(count));
 }
+
+#include "moc_UiLoadingMask.cpp"

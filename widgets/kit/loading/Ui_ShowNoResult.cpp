@@ -21,3 +21,5 @@ void Ui_ShowNoResult::showPicture()
     ThisImageCommon::SetLabelPicture(this, 242, 202, ":images/voqvr/other/bg_no_result.png", true, false, true,
                                      false);
 }
+
+#include "moc_Ui_ShowNoResult.cpp"

@@ -53,3 +53,5 @@ void C_MemuListFrom::leaveEvent(QEvent *)
 {
     hide();
 }
+
+#include "moc_C_MemuListFrom.cpp"

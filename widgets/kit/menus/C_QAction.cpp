@@ -11,3 +11,5 @@ void C_QAction::triggered_slots()
     const std::string key = m_key;
     emit triggered_signals(key);
 }
+
+#include "moc_C_QAction.cpp"

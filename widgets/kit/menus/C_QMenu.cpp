@@ -35,3 +35,5 @@ void C_QMenu::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
 }
+
+#include "moc_C_QMenu.cpp"

@@ -99,3 +99,5 @@ void CustomAvatar::resizeEvent(QResizeEvent *)
     m_picture->setPixmap(m_shown);
     m_veil->setAreaSize(m_picture->width(), m_picture->height());
 }
+
+#include "moc_CustomAvatar.cpp"

@@ -184,3 +184,5 @@ void CutImg::paintEvent(QPaintEvent *)
 }
 
 void CutImg::resizeEvent(QResizeEvent *) {}
+
+#include "moc_CutImg.cpp"

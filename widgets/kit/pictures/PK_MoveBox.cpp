@@ -108,3 +108,5 @@ void PK_MoveBox::mouseReleaseEvent(QMouseEvent *)
     m_mode = Idle;
     emit overmove();
 }
+
+#include "moc_PK_MoveBox.cpp"

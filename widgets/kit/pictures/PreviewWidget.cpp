@@ -56,3 +56,5 @@ void PreviewWidget::paintEvent(QPaintEvent *)
     p.drawText(10, 100, QStringLiteral("46 * 46"));
     p.drawText(10, 250, QStringLiteral("80 * 80"));
 }
+
+#include "moc_PreviewWidget.cpp"

@@ -48,3 +48,5 @@ void SelectAvatarWidget::closeEvent(QCloseEvent *event)
 {
     event->accept();
 }
+
+#include "moc_SelectAvatarWidget.cpp"

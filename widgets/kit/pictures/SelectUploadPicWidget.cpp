@@ -37,3 +37,5 @@ void SelectUploadPicWidget::closeEvent(QCloseEvent *event)
 {
     event->accept();
 }
+
+#include "moc_SelectUploadPicWidget.cpp"

@@ -127,3 +127,5 @@ void SelectUploadPic_Custom::resizeEvent(QResizeEvent *)
     m_picture->setPixmap(m_shown);
     m_veil->setAreaSize(m_picture->width(), m_picture->height());
 }
+
+#include "moc_SelectUploadPic_Custom.cpp"

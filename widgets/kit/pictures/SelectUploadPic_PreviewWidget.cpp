@@ -38,3 +38,5 @@ void SelectUploadPic_PreviewWidget::setPreview(const QPixmap &crop)
 {
     m_preview->setPixmap(showTiled(crop, m_preview->size()));
 }
+
+#include "moc_SelectUploadPic_PreviewWidget.cpp"

@@ -101,3 +101,5 @@ void ShowPhotoDialog::paintEvent(QPaintEvent *)
 }
 
 void ShowPhotoDialog::resizeEvent(QResizeEvent *) {}
+
+#include "moc_ShowPhotoDialog.cpp"

@@ -54,3 +54,5 @@ void C_Box_Change::setWidth(int w)
     setFixedWidth(w);
     emit signalchangewidth(m_id, w);
 }
+
+#include "moc_C_Box_Change.cpp"

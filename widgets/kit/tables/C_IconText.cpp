@@ -212,3 +212,5 @@ void C_IconText::childMouseReleaseEvent(QMouseEvent *event)
     mouseReleaseEvent(event);
     emit clicked();
 }
+
+#include "moc_C_IconText.cpp"

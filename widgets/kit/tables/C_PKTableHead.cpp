@@ -71,3 +71,5 @@ void C_PKTableHead::addFiller()
     m_row->removeWidget(m_filler);
     m_row->addWidget(m_filler, 1);
 }
+
+#include "moc_C_PKTableHead.cpp"

@@ -16,3 +16,5 @@ void C_PKTableHead_Unchange::setColumns(const QStringList &names)
     setNames(names);
     addFiller();
 }
+
+#include "moc_C_PKTableHead_Unchange.cpp"

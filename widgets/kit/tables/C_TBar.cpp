@@ -80,3 +80,5 @@ void C_TBar::mouseReleaseEvent(QMouseEvent *)
     emit Dclicked(m_index);
     m_pressed = false;
 }
+
+#include "moc_C_TBar.cpp"

@@ -42,3 +42,5 @@ void C_Table_Item::setCellWidth(int width)
         row->setItemWidth(width);
     }
 }
+
+#include "moc_C_Table_Item.cpp"

@@ -33,3 +33,5 @@ void PK_Label::mouseReleaseEvent(QMouseEvent *event)
     m_owner->childMouseReleaseEvent(event);
     event->accept();
 }
+
+#include "moc_PK_Label.cpp"

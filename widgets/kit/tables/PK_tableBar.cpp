@@ -40,3 +40,5 @@ void PK_tableBar::mouseReleaseEvent(QMouseEvent *)
 {
     emit clicked();
 }
+
+#include "moc_PK_tableBar.cpp"

@@ -37,3 +37,5 @@ void c_Move_Box::mouseReleaseEvent(QMouseEvent *)
 {
     m_pressed = false;
 }
+
+#include "moc_c_Move_Box.cpp"

@@ -86,3 +86,5 @@ void Window::showClickMessage(const char *title)
 {
     m_trayIcon->ShowMessage(Translated(title), QString::fromUtf8(kTestMessage), QSystemTrayIcon::Information, 5000);
 }
+
+#include "moc_Window.cpp"

@@ -54,3 +54,5 @@ bool DelegatingWebPage::acceptNavigationRequest(const QUrl &url, NavigationType 
     }
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
+
+#include "moc_DelegatingWebPage.cpp"

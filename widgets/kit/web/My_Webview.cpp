@@ -145,3 +145,5 @@ void My_Webview::Slot_btn_my_close_clicked()
 {
     hide();
 }
+
+#include "moc_My_Webview.cpp"

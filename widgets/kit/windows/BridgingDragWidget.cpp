@@ -37,3 +37,5 @@ void BridgingDragWidget::mouseMoveEvent(QMouseEvent *event)
     else
         event->ignore();
 }
+
+#include "moc_BridgingDragWidget.cpp"

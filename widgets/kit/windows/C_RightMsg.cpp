@@ -31,3 +31,5 @@ void C_RightMsg::setPictureVisible(bool on)
 {
     m_picture->setVisible(on);
 }
+
+#include "moc_C_RightMsg.cpp"

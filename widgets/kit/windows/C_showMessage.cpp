@@ -124,3 +124,5 @@ void C_showMessage::slotUnshow()
 {
     hide();
 }
+
+#include "moc_C_showMessage.cpp"

@@ -52,3 +52,5 @@ void FormMyDialogTypeA::slot_btn_window_mbtn_ok_clicked()
 {
     onOkClicked();
 }
+
+#include "moc_FormMyDialogTypeA.cpp"

@@ -55,3 +55,5 @@ void FormMyDialogTypeB::slot_btn_window_mbtn_ok_clicked()
 {
     onOkClicked();
 }
+
+#include "moc_FormMyDialogTypeB.cpp"

@@ -16,3 +16,5 @@ void MoveWidget_Base::dragRelease(QMouseEvent *)
 {
     m_drag.Release(window());
 }
+
+#include "moc_MoveWidget_Base.cpp"

@@ -148,3 +148,5 @@ void UI_ActionMsgNotice::Slot_ql_mode_pic_clicked()
     LogInfo("UI_ActionMsgNotice::Slot_ql_mode_pic_clicked " + url);
     ThisWidgetCommon::OpenUrl(url);
 }
+
+#include "moc_UI_ActionMsgNotice.cpp"

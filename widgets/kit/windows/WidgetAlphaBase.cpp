@@ -13,3 +13,5 @@ void WidgetAlphaBase::setOpacity(qreal value)
     m_opacity = value;
     m_effect->setOpacity(value);
 }
+
+#include "moc_WidgetAlphaBase.cpp"

@@ -155,3 +155,5 @@ void SelectPagesBar::slot_currentPageChanged(int kind, int page)
     }
     emit currentPageChanged(m_type, target);
 }
+
+#include "moc_SelectPagesBar.cpp"

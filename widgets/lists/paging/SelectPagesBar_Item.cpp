@@ -117,3 +117,5 @@ void SelectPagesBar_Item::leaveEvent(QEvent *)
     if (m_kind == Numbered)
         applyLook(m_current ? Current : Normal);
 }
+
+#include "moc_SelectPagesBar_Item.cpp"

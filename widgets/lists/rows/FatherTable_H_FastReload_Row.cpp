@@ -8,3 +8,5 @@ FatherTable_H_FastReload_Row::FatherTable_H_FastReload_Row(QWidget *table)
 {
 }
 
+
+#include "moc_FatherTable_H_FastReload_Row.cpp"

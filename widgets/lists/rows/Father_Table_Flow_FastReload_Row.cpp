@@ -13,3 +13,5 @@ void Father_Table_Flow_FastReload_Row::set_pass_mouse_to_parent(bool on)
     m_passMouse = on;
 }
 
+
+#include "moc_Father_Table_Flow_FastReload_Row.cpp"

@@ -8,3 +8,5 @@ Father_Table_Flow_Row::Father_Table_Flow_Row(QWidget *table)
 {
 }
 
+
+#include "moc_Father_Table_Flow_Row.cpp"

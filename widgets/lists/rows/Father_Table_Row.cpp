@@ -5,3 +5,5 @@
 Father_Table_Row::Father_Table_Row(Father_Table *table, bool attach) : ListRowCore(attach ? table : nullptr)
 {
 }
+
+#include "moc_Father_Table_Row.cpp"

@@ -67,3 +67,5 @@ void ListRowCore::unselect()
     m_selected = false;
     leaveEvent(nullptr);
 }
+
+#include "moc_ListRowCore.cpp"
