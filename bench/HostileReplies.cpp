@@ -14,6 +14,7 @@
 #include "support/HostileServer.h"
 
 #include "bench/BenchChild.h"
+#include "bench/support/BenchPairs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -131,6 +132,7 @@ int main(int argc, char **argv)
     };
 
     std::printf("hostile replies, request time-out %d ms\n", timeoutMs);
+    double slowest = 0;  // the transport's longest call, in seconds
     for (const Scenario &s : scenarios) {
         for (int engine = 0; engine < 2; ++engine) {
             HostileServer server(s.script, s.holdOpen);
@@ -141,8 +143,13 @@ int main(int argc, char **argv)
             std::printf("  %-40s %-9s %7.2f s (time-out %5.2f s)  worst stall %7.0f ms  peak +%7.1f MiB  %s\n",
                         s.name, engine == 0 ? "transport" : "stock", r.seconds, timeoutMs / 1000.0, r.worstGapMs,
                         r.peakGrowthMiB, r.outcome.c_str());
+            if (engine == 0)
+                slowest = std::max(slowest, r.seconds);
             server.stop();
         }
     }
+    // The transport's longest call over the time-out (every call returns by
+    // its time-out plus a small margin: target about 1 or less).
+    bench::PrintRatio(slowest / (timeoutMs / 1000.0));
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "platform-sim/PlatformSim.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/lists/ListTableCore.h"
+#include "bench/support/BenchPairs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -147,5 +148,7 @@ int main(int argc, char **argv)
                 static_cast<long long>(gaps.rebuild));
     const bool ok = gaps.rebuild < 100 && gaps.other <= gaps.rebuild;
     std::printf("%s\n", ok ? "target met" : "target missed");
+    // The rebuild over its 100 ms target.
+    bench::PrintRatio(gaps.rebuild / 100.0);
     return 0;
 }

@@ -12,6 +12,7 @@
 //   bench_UpdatePackageDownload [size in MiB]
 
 #include "bench/BenchChild.h"
+#include "bench/support/BenchPairs.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
 #include "updater/DownUrlFile.h"
@@ -129,5 +130,7 @@ int main(int argc, char **argv)
     const long peakKb = std::max(peak, ours.peakKb);
     std::printf("peak memory: %.1f MiB (idle %.1f MiB, %.1f MiB above idle; target < 64)\n", peakKb / 1024.0,
                 idle / 1024.0, (peakKb - idle) / 1024.0);
+    // The time over the reference's (target <= 1.5).
+    bench::PrintRatio(reference > 0 ? ours.seconds / reference : 0.0);
     return 0;
 }

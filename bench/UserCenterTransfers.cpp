@@ -141,5 +141,7 @@ int main(int argc, char **argv)
                     pages, int(page.size()), bench::Median(queries) * 1000, reload, runs);
     }
     std::printf("worst reload %.2f ms (target < 50 ms)\n", worst);
+    // The worst reload over its 50 ms target.
+    bench::PrintRatio(worst / 50.0);
     return 0;
 }
