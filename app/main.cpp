@@ -40,6 +40,9 @@ int main(int argc, char **argv)
     if (ForwardToRunningCopy(args, startedByAutoStart))
         return 1;
 
+    // The first window's large pictures decode on workers meanwhile.
+    PrepareFirstWindowPictures();
+
     // 5. A command line from outside is kept for the UI hub.
     AppStartup::StoreExternalArgs(args);
 
