@@ -13,17 +13,40 @@ namespace {
 // antialiased corners touch. Its middle row and column are plain edge.
 const int kCorner = 8;
 const int kTileSide = 2 * kCorner + 1;
+const QColor kVeil(5, 5, 5, 55);
 
-const QImage &Tile()
+// The tile: the shadow of a window of kTileSide squared, drawn ring by ring;
+// and its middle row and column, each edge's cross-section.
+struct Tile
 {
-    static const QImage tile = [] {
-        QImage image(kTileSide, kTileSide, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
+    QImage whole;
+    QImage top, bottom, left, right;
+};
+
+const Tile &TheTile()
+{
+    static const Tile tile = [] {
+        Tile t;
+        t.whole = QImage(kTileSide, kTileSide, QImage::Format_ARGB32_Premultiplied);
+        t.whole.fill(Qt::transparent);
+        QPainter painter(&t.whole);
         FramelessShadow::PaintDirect(painter, QSize(kTileSide, kTileSide));
-        return image;
+        painter.end();
+        const int far = kCorner + 1;
+        t.top = t.whole.copy(kCorner, 0, 1, kCorner);
+        t.bottom = t.whole.copy(kCorner, far, 1, kCorner);
+        t.left = t.whole.copy(0, kCorner, kCorner, 1);
+        t.right = t.whole.copy(far, kCorner, kCorner, 1);
+        return t;
     }();
     return tile;
+}
+
+// Fills the place with the strip repeated, its first pixel at the place's corner.
+void FillWithStrip(QPainter &painter, const QRect &place, const QImage &strip)
+{
+    painter.setBrushOrigin(place.topLeft());
+    painter.fillRect(place, QBrush(strip));
 }
 
 } // namespace
@@ -43,7 +66,7 @@ void FramelessShadow::PaintDirect(QPainter &painter, const QSize &size)
     QPainterPath body;
     body.setFillRule(Qt::WindingFill);
     body.addRect(5, 5, w - 10, h - 10);
-    painter.fillPath(body, QBrush(QColor(5, 5, 5, 55)));
+    painter.fillPath(body, QBrush(kVeil));
 
     for (int i = 0; i < 5; ++i) {
         QPainterPath ring;
@@ -64,25 +87,25 @@ void FramelessShadow::Paint(QPainter &painter, const QSize &size)
         PaintDirect(painter, size);
         return;
     }
-    const QImage &tile = Tile();
+    const Tile &tile = TheTile();
     const int c = kCorner;
     const int far = c + 1;  // where the tile's right and bottom corners start
     const int innerW = w - 2 * c;
     const int innerH = h - 2 * c;
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // Corners.
-    painter.drawImage(QPoint(0, 0), tile, QRect(0, 0, c, c));
-    painter.drawImage(QPoint(w - c, 0), tile, QRect(far, 0, c, c));
-    painter.drawImage(QPoint(0, h - c), tile, QRect(0, far, c, c));
-    painter.drawImage(QPoint(w - c, h - c), tile, QRect(far, far, c, c));
-    // Edges: the tile's middle column and row, stretched.
-    painter.drawImage(QRect(c, 0, innerW, c), tile, QRect(c, 0, 1, c));
-    painter.drawImage(QRect(c, h - c, innerW, c), tile, QRect(c, far, 1, c));
-    painter.drawImage(QRect(0, c, c, innerH), tile, QRect(0, c, c, 1));
-    painter.drawImage(QRect(w - c, c, c, innerH), tile, QRect(far, c, c, 1));
-    // The veil under the body.
-    painter.drawImage(QRect(c, c, innerW, innerH), tile, QRect(c, c, 1, 1));
+    painter.drawImage(QPoint(0, 0), tile.whole, QRect(0, 0, c, c));
+    painter.drawImage(QPoint(w - c, 0), tile.whole, QRect(far, 0, c, c));
+    painter.drawImage(QPoint(0, h - c), tile.whole, QRect(0, far, c, c));
+    painter.drawImage(QPoint(w - c, h - c), tile.whole, QRect(far, far, c, c));
+    // Edges: the tile's middle column and row, repeated.
+    FillWithStrip(painter, QRect(c, 0, innerW, c), tile.top);
+    FillWithStrip(painter, QRect(c, h - c, innerW, c), tile.bottom);
+    FillWithStrip(painter, QRect(0, c, c, innerH), tile.left);
+    FillWithStrip(painter, QRect(w - c, c, c, innerH), tile.right);
+    // The veil under the body, where no ring reaches: a plain fill, as the
+    // tile's own veil was filled.
+    painter.fillRect(QRect(c, c, innerW, innerH), kVeil);
     painter.restore();
 }
 

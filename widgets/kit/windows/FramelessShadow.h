@@ -9,8 +9,8 @@ class QWidget;
 // and five fading rings.
 //
 // The rings are drawn once per process on a small tile; a window of any size
-// is painted from the tile's corners, its middle row and column stretched
-// along the edges, and its middle pixel over the body.
+// is painted from the tile's corners, its middle row and column repeated
+// along the edges, and a plain fill of the veil in the middle.
 class FramelessShadow
 {
 public:
