@@ -97,6 +97,7 @@ LoginScreen::LoginScreen() : QWidget(nullptr)
     connect(this, &LoginScreen::signal_call_login_after_succ, Hub(), &UiDriverManager::slot_call_login_after_succ,
             Qt::QueuedConnection);
     connect(this, &LoginScreen::send_message, this, &LoginScreen::m_message);
+    connect(Account(), &Login2_DataDriver::signal_send_result, this, &LoginScreen::Slot_ResultForUnbuiltPage);
     LoadSavedLogin();
 }
 
@@ -207,6 +208,15 @@ LoginFindPsw *LoginScreen::findPasswordPage()
         m_pages.insert(PageFindPassword, m_findPage);
     }
     return m_findPage;
+}
+
+void LoginScreen::Slot_ResultForUnbuiltPage(QString requester, QString requestType, QString reply)
+{
+    // The pages' own requester names.
+    if (!m_findPage && requester == "finsPSW")
+        findPasswordPage()->Slot_RecvResult(requester, requestType, reply);
+    else if (!m_registerPage && requester == "Register")
+        registerPage()->Slot_RecvResult(requester, requestType, reply);
 }
 
 QWidget *LoginScreen::page(int key)

@@ -89,6 +89,9 @@ public slots:
     void username_change(QString text);
     void m_click_remember_password();
     void Slot_SwitchToLogin(QString account);
+    // An account result for the register or find-password page before that
+    // page was built: the page is built and hears it, as a built page would.
+    void Slot_ResultForUnbuiltPage(QString requester, QString requestType, QString reply);
     void Slot_ShowAgreement();
 
 protected:
