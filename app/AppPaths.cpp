@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -161,6 +162,12 @@ std::unique_ptr<QSettings> OpenIni(const QString &path)
 
 // QSettings writes through a temporary file and renames it, which would give
 // the file the default mode; restrict it after every write.
+std::atomic<bool> &OpenTimeLater()
+{
+    static std::atomic<bool> later{false};
+    return later;
+}
+
 void SyncPrivate(QSettings &settings)
 {
     settings.sync();
@@ -226,10 +233,21 @@ AppPaths::AppPaths(const QString &appFolder)
     const QString tmpFile = userDataDir + "tmp.ini";
     isFirstRun = !QFile::exists(tmpFile);
     tmpSettings = OpenIni(tmpFile);
-    if (tmpSettings) {
-        tmpSettings->setValue("last_open_time", QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"));
-        SyncPrivate(*tmpSettings);
-    }
+    if (!OpenTimeLater())
+        RecordOpenTime();
+}
+
+void AppPaths::SetOpenTimeRecordedLater(bool later)
+{
+    OpenTimeLater() = later;
+}
+
+void AppPaths::RecordOpenTime()
+{
+    if (!tmpSettings)
+        return;
+    tmpSettings->setValue("last_open_time", QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"));
+    SyncPrivate(*tmpSettings);
 }
 
 AppPaths::~AppPaths() = default;

@@ -76,6 +76,14 @@ public:
     void SetValue(const QString &key, const QString &value);
     void GetValue(const QString &key, QString &value) const;
 
+    // The open time ("last_open_time" in tmp.ini) is written by the
+    // constructor, unless the program's start-up asked to write it itself
+    // later (after its first window's first paint: the write syncs tmp.ini
+    // and its lock file to disk).
+    static void SetOpenTimeRecordedLater(bool later);
+    // Writes the open time into tmp.ini.
+    void RecordOpenTime();
+
     bool IsFirstRun() const { return isFirstRun; }
     bool IsDevMode() const { return isDevMode; }
     QString GetUe4ProcessName() const { return ue4ProcessName; }

@@ -31,6 +31,9 @@ int main(int argc, char **argv)
     ApplyTestExecutableName();
 #endif
 
+    // The open time goes into tmp.ini after the first paint (see below).
+    AppPaths::SetOpenTimeRecordedLater(true);
+
     // 2-3. Arguments and the start flags.
     const QStringList args = AppStartup::BuildArgumentList(argc, argv);
     const bool startedByAutoStart = AppStartup::ReadStartupFlags(args);
@@ -39,6 +42,9 @@ int main(int argc, char **argv)
     //    line and returns 1.
     if (ForwardToRunningCopy(args, startedByAutoStart))
         return 1;
+
+    // The first window's large pictures decode on workers meanwhile.
+    PrepareFirstWindowPictures();
 
     // 5. A command line from outside is kept for the UI hub.
     AppStartup::StoreExternalArgs(args);
@@ -86,13 +92,15 @@ int main(int argc, char **argv)
     AppStartup::ApplyStyleSheet(app);
 
     // 12, 18, 19 after the first window's first paint, in this order: the
-    // install path records, the update check (it ends the program with 0 when
-    // it started the updater), the single-instance listener; then the
+    // install path records and the open time in tmp.ini, the update check
+    // (it ends the program with 0 when it started the updater), the
+    // single-instance listener; then the
     // catalogue driver with its downloader threads (a sign-in attempt that
     // comes first makes it itself). The person sees the window without
     // waiting for the disk, the update service or those threads.
     AfterFirstPaint::Run([startedByAutoStart] {
         RecordInstallPath();
+        MMSCMibSingleton<AppPaths>::instance()->RecordOpenTime();
         LogoLoad logoLoad(startedByAutoStart);
         if (logoLoad.CheckUpdateNow()) {
             QCoreApplication::exit(0);

@@ -42,7 +42,8 @@ LoginScenePublic::LoginScenePublic(QWidget *parent) : QWidget(parent)
     m_cover = new QWidget(this);
     m_cover->setGeometry(0, 0, 820, 750);
     m_cover->setFixedSize(820, 750);
-    ThisWidgetCommon::SetBackgroundPixmap(m_cover, ":images/voqvr/login/login_loading_mask.png", 0, false);
+    // Decoded ahead on a worker when the program's start-up asked for it.
+    ThisWidgetCommon::SetBackgroundPixmap(m_cover, CoverPicture(), 0, false);
     m_cover->raise();
     // The cover's first paint is the panel's: the banner comes after it.
     m_cover->installEventFilter(this);
@@ -67,6 +68,11 @@ bool LoginScenePublic::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(this, &LoginScenePublic::BuildBanner, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QString LoginScenePublic::CoverPicture()
+{
+    return QStringLiteral(":images/voqvr/login/login_loading_mask.png");
 }
 
 QString LoginScenePublic::BannerUrl()

@@ -23,6 +23,8 @@ public:
     explicit LoginScenePublic(QWidget *parent);
     ~LoginScenePublic() override;
 
+    // The loading cover's picture (a PNG resource).
+    static QString CoverPicture();
     // The banner page's address: the web host followed by "banner/for/login".
     static QString BannerUrl();
 

@@ -97,6 +97,7 @@ LoginScreen::LoginScreen() : QWidget(nullptr)
     connect(this, &LoginScreen::signal_call_login_after_succ, Hub(), &UiDriverManager::slot_call_login_after_succ,
             Qt::QueuedConnection);
     connect(this, &LoginScreen::send_message, this, &LoginScreen::m_message);
+    connect(Account(), &Login2_DataDriver::signal_send_result, this, &LoginScreen::Slot_ResultForUnbuiltPage);
     LoadSavedLogin();
 }
 
@@ -160,22 +161,11 @@ void LoginScreen::BuildRightColumn(QWidget *column)
     logo->setGeometry(0, 0, 300, 240);
     ThisWidgetCommon::SetBackgroundPixmap(logo, ":images/voqvr/login/v1/icon_logo.png", 0, false);
 
-    m_registerPage = new LoginRegister(column);
-    m_registerPage->setGeometry(0, 240, 300, 510);
-    m_registerPage->hide();
-    connect(m_registerPage, &LoginRegister::signal_go_to_login_clicked, this, &LoginScreen::Slot_SwitchToLogin);
-    connect(m_registerPage, &LoginRegister::signal_show_user_agreement, this, &LoginScreen::Slot_ShowAgreement);
-
-    m_findPage = new LoginFindPsw(column);
-    m_findPage->setGeometry(0, 240, 300, 510);
-    m_findPage->hide();
-    connect(m_findPage, &LoginFindPsw::signal_go_to_login_clicked, this, &LoginScreen::Slot_SwitchToLogin);
-
+    // The register and find-password pages share this place; each is built
+    // when it is first asked for.
     m_loginPage = new QWidget(column);
     m_loginPage->setGeometry(0, 240, 300, 510);
     m_pages.insert(PageLogin, m_loginPage);
-    m_pages.insert(PageRegister, m_registerPage);
-    m_pages.insert(PageFindPassword, m_findPage);
 
     m_closeButton = new My_button(2, column);
     m_closeButton->setImage(":images/voqvr/bt_window_close.png");
@@ -188,6 +178,54 @@ void LoginScreen::BuildRightColumn(QWidget *column)
 
     BuildLoginForm(m_loginPage);
     BuildBusyPanel(m_loginPage);
+}
+
+LoginRegister *LoginScreen::registerPage()
+{
+    if (!m_registerPage) {
+        m_registerPage = new LoginRegister(m_column);
+        m_registerPage->setGeometry(0, 240, 300, 510);
+        m_registerPage->hide();
+        m_registerPage->stackUnder(m_loginPage);
+        connect(m_registerPage, &LoginRegister::signal_go_to_login_clicked, this, &LoginScreen::Slot_SwitchToLogin);
+        connect(m_registerPage, &LoginRegister::signal_show_user_agreement, this, &LoginScreen::Slot_ShowAgreement);
+        if (m_agreement)
+            connect(m_agreement, &FormLoginShowAgreement::signal_user_agreement_confirmed, m_registerPage,
+                    &LoginRegister::Slot_user_agreement_confirmed);
+        m_pages.insert(PageRegister, m_registerPage);
+    }
+    return m_registerPage;
+}
+
+LoginFindPsw *LoginScreen::findPasswordPage()
+{
+    if (!m_findPage) {
+        m_findPage = new LoginFindPsw(m_column);
+        m_findPage->setGeometry(0, 240, 300, 510);
+        m_findPage->hide();
+        m_findPage->stackUnder(m_loginPage);
+        connect(m_findPage, &LoginFindPsw::signal_go_to_login_clicked, this, &LoginScreen::Slot_SwitchToLogin);
+        m_pages.insert(PageFindPassword, m_findPage);
+    }
+    return m_findPage;
+}
+
+void LoginScreen::Slot_ResultForUnbuiltPage(QString requester, QString requestType, QString reply)
+{
+    // The pages' own requester names.
+    if (!m_findPage && requester == "finsPSW")
+        findPasswordPage()->Slot_RecvResult(requester, requestType, reply);
+    else if (!m_registerPage && requester == "Register")
+        registerPage()->Slot_RecvResult(requester, requestType, reply);
+}
+
+QWidget *LoginScreen::page(int key)
+{
+    if (key == PageRegister)
+        return registerPage();
+    if (key == PageFindPassword)
+        return findPasswordPage();
+    return m_pages.value(key);
 }
 
 void LoginScreen::BuildLoginForm(QWidget *page)
@@ -433,6 +471,7 @@ void LoginScreen::timerEvent(QTimerEvent *event)
 
 void LoginScreen::SwitchPage(int page)
 {
+    this->page(page);  // built on first use
     for (auto it = m_pages.constBegin(); it != m_pages.constEnd(); ++it)
         it.value()->setVisible(it.key() == page);
     if (page == PageRegister)
@@ -465,8 +504,9 @@ void LoginScreen::Slot_ShowAgreement()
         m_agreement->hide();
         m_outerGrid->addWidget(m_agreement, 1, 1);
         m_agreement->raise();
-        connect(m_agreement, &FormLoginShowAgreement::signal_user_agreement_confirmed, m_registerPage,
-                &LoginRegister::Slot_user_agreement_confirmed);
+        if (m_registerPage)
+            connect(m_agreement, &FormLoginShowAgreement::signal_user_agreement_confirmed, m_registerPage,
+                    &LoginRegister::Slot_user_agreement_confirmed);
     }
     m_agreement->LoadAgreement();
     m_agreement->show();

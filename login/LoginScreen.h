@@ -62,9 +62,14 @@ public:
     QLabel *greeting() const { return m_greeting; }
     QLabel *busyText() const { return m_busyText; }
     My_button *busyAnimation() const { return m_busyAnimation; }
-    QWidget *page(int key) const { return m_pages.value(key); }
-    LoginRegister *registerPage() const { return m_registerPage; }
-    LoginFindPsw *findPasswordPage() const { return m_findPage; }
+    // The page of a key; the register and find-password pages are built on
+    // their first use (here or on switching to them).
+    QWidget *page(int key);
+    LoginRegister *registerPage();
+    LoginFindPsw *findPasswordPage();
+    // Whether the register or find-password page has been built yet.
+    bool registerPageBuilt() const { return m_registerPage != nullptr; }
+    bool findPasswordPageBuilt() const { return m_findPage != nullptr; }
     FormLoginShowAgreement *agreementDialog() const { return m_agreement; }
     // Waits for a running attempt's worker to end (tests; the destructor).
     void WaitForAttempt();
@@ -84,6 +89,9 @@ public slots:
     void username_change(QString text);
     void m_click_remember_password();
     void Slot_SwitchToLogin(QString account);
+    // An account result for the register or find-password page before that
+    // page was built: the page is built and hears it, as a built page would.
+    void Slot_ResultForUnbuiltPage(QString requester, QString requestType, QString reply);
     void Slot_ShowAgreement();
 
 protected:

@@ -1,6 +1,8 @@
 #include "app/startup/WindowStartup.h"
 
 #include "app/MMSCMibSingleton.h"
+#include "app/helpers/EarlyPictures.h"
+#include "login/LoginScenePublic.h"
 #include "shell/MainWindow.h"
 #include "shell/UiDriverManager.h"
 
@@ -13,4 +15,9 @@ void OpenMainWindow(bool startedByAutoStart)
 {
     auto *window = new MainWindow(nullptr, startedByAutoStart);
     window->InitWindow();
+}
+
+void PrepareFirstWindowPictures()
+{
+    EarlyPictures::Start({LoginScenePublic::CoverPicture()});
 }

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 bool ThisImageCommon::LoadPicture(const QString &path, QPixmap &picture)
 {
@@ -92,11 +94,13 @@ bool ThisImageCommon::SetLabelSquarePicture(QLabel *label, int width, int height
     return true;
 }
 
-void ThisImageCommon::SetRoundedMask(QWidget *widget, qreal radius)
+namespace {
+
+// The pixels of a rounded rectangle filling the size, as a mask painted with
+// that rectangle shows them.
+QRegion PaintedRoundedRegion(const QSize &size, qreal radius)
 {
-    if (!widget || widget->width() <= 0 || widget->height() <= 0)
-        return;
-    QBitmap mask(widget->size());
+    QBitmap mask(size);
     mask.fill(Qt::white);
     QPainter painter(&mask);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -104,7 +108,33 @@ void ThisImageCommon::SetRoundedMask(QWidget *widget, qreal radius)
     painter.setBrush(Qt::black);
     painter.drawRoundedRect(mask.rect(), radius, radius);
     painter.end();
-    widget->setMask(mask);
+    return QRegion(mask);
+}
+
+} // namespace
+
+void ThisImageCommon::SetRoundedMask(QWidget *widget, qreal radius)
+{
+    if (!widget || widget->width() <= 0 || widget->height() <= 0)
+        return;
+    const int w = widget->width();
+    const int h = widget->height();
+    // Only the corners are cut: they are painted on a small square (each
+    // corner in its quarter) and cut from the whole rectangle, instead of
+    // painting and reading back a mask of the window's size.
+    const int corner = int(std::ceil(std::max<qreal>(radius, 0))) + 2;
+    const int side = 2 * corner;
+    if (w < side || h < side) {
+        widget->setMask(PaintedRoundedRegion(widget->size(), radius));
+        return;
+    }
+    const QRegion cut = QRegion(0, 0, side, side) - PaintedRoundedRegion(QSize(side, side), radius);
+    QRegion shown(0, 0, w, h);
+    shown -= cut & QRegion(0, 0, corner, corner);
+    shown -= (cut & QRegion(corner, 0, corner, corner)).translated(w - side, 0);
+    shown -= (cut & QRegion(0, corner, corner, corner)).translated(0, h - side);
+    shown -= (cut & QRegion(corner, corner, corner, corner)).translated(w - side, h - side);
+    widget->setMask(shown);
 }
 
 void ThisImageCommon::SetEllipseMask(QWidget *widget, int x, int y, int width, int height)

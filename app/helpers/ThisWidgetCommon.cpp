@@ -1,6 +1,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 
 #include "app/FileLogger.h"
+#include "app/helpers/EarlyPictures.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "platform/Drives.h"
 
@@ -74,7 +75,10 @@ bool ThisWidgetCommon::SetBackgroundPixmap(QWidget *widget, const QString &path,
         return true;
     }
     QPixmap picture;
-    if (!picture.load(path))
+    QImage early = EarlyPictures::Take(path);
+    if (!early.isNull())
+        picture = QPixmap::fromImage(std::move(early));
+    else if (!picture.load(path))
         return false;
     ApplyBrush(widget, role, QBrush(picture), true);
     if (fixSize)

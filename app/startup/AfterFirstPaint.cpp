@@ -23,9 +23,11 @@ bool AfterFirstPaint::eventFilter(QObject *watched, QEvent *event)
         const auto *widget = static_cast<QWidget *>(watched);
         if (widget->isWindow()) {
             // The paint of the window runs after this filter: the work goes
-            // behind it, once what the paint posted has been handled.
+            // behind it, once what was queued while it painted has been
+            // handled (a second turn of the event loop: what the paint queued
+            // comes after this first turn's timer).
             m_queued = true;
-            QTimer::singleShot(0, this, [this] { Fire(); });
+            QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { Fire(); }); });
         }
     }
     return QObject::eventFilter(watched, event);

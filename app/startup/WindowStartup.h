@@ -11,3 +11,7 @@ void StartUiHub();
 
 // Creates the main window (never deleted) and opens it.
 void OpenMainWindow(bool startedByAutoStart);
+
+// Starts decoding the large pictures of the first window on worker threads,
+// so they are ready (or nearly) when the window is built.
+void PrepareFirstWindowPictures();

@@ -53,6 +53,31 @@ TEST_F(AppPathsTest, FirstRunCreatesThePrivateFolderAndTmpIni)
     EXPECT_FALSE(paths.GetToolFlag());
 }
 
+TEST_F(AppPathsTest, OpenTimeWrittenLaterWhenStartUpAsks)
+{
+    struct Later
+    {
+        Later() { AppPaths::SetOpenTimeRecordedLater(true); }
+        ~Later() { AppPaths::SetOpenTimeRecordedLater(false); }
+    };
+    {
+        const Later later;
+        AppPaths paths(appFolder.path());
+        EXPECT_TRUE(paths.IsFirstRun());
+        EXPECT_FALSE(QSettings(DataDir() + "tmp.ini", QSettings::IniFormat).contains("last_open_time"));
+
+        paths.RecordOpenTime();
+        QSettings tmp(DataDir() + "tmp.ini", QSettings::IniFormat);
+        const QDateTime opened = QDateTime::fromString(tmp.value("last_open_time").toString(), "yyyy-MM-dd hh:mm:ss");
+        ASSERT_TRUE(opened.isValid());
+        EXPECT_LE(qAbs(opened.secsTo(QDateTime::currentDateTime())), 5);
+        EXPECT_EQ(Mode(DataDir() + "tmp.ini"), kOwnerFile);
+    }
+    // Its next start finds the file of the first.
+    AppPaths second(appFolder.path());
+    EXPECT_FALSE(second.IsFirstRun());
+}
+
 TEST_F(AppPathsTest, SecondRunIsNotFirst)
 {
     { AppPaths first(appFolder.path()); }

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -99,6 +101,43 @@ TEST_F(ImageHelpersTest, RoundedMaskKeepsTheMiddleAndCutsCorners)
     EXPECT_TRUE(mask.contains(QPoint(50, 30)));
     EXPECT_FALSE(mask.contains(QPoint(0, 0)));
     EXPECT_FALSE(mask.contains(QPoint(99, 59)));
+}
+
+// The mask as a rounded rectangle painted on a bitmap of the widget's size
+// gives it: the corners cut from a small square must cut the same pixels.
+static QRegion PaintedWholeMask(const QSize &size, qreal radius)
+{
+    QBitmap mask(size);
+    mask.fill(Qt::white);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(mask.rect(), radius, radius);
+    painter.end();
+    return QRegion(mask);
+}
+
+TEST_F(ImageHelpersTest, RoundedMaskCutsThePixelsAWholeMaskWould)
+{
+    struct Case
+    {
+        QSize size;
+        qreal radius;
+    } cases[] = {
+        {{1120, 750}, 5.0}, {{1120, 750}, 5}, {{300, 200}, 20}, {{100, 60}, 20}, {{64, 64}, 2.5},
+        {{33, 17}, 4}, {{14, 14}, 5}, {{13, 40}, 5}, {{9, 9}, 3}, {{200, 120}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString("%1x%2 r%3").arg(c.size.width()).arg(c.size.height()).arg(c.radius).toStdString());
+        QWidget w;
+        w.resize(c.size);
+        ThisImageCommon::SetRoundedMask(&w, c.radius);
+        const QRegion expected = PaintedWholeMask(c.size, c.radius);
+        EXPECT_TRUE(w.mask() == expected) << "differs in " << (w.mask() ^ expected).rectCount() << " rects, e.g. "
+                                          << (w.mask() ^ expected).boundingRect().x() << ","
+                                          << (w.mask() ^ expected).boundingRect().y();
+    }
 }
 
 TEST(WidgetHelpers, BackgroundColourRoles)

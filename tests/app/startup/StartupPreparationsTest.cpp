@@ -310,6 +310,9 @@ TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFo
     EXPECT_EQ(QSettings(run.home + "/Documents/VOQVR/VOQVR.ini", QSettings::IniFormat).value("install_path").toString(),
               run.prog + run.name);
 
+    // The open time was written after the first paint, before the hand-over.
+    EXPECT_TRUE(QSettings(data + "tmp.ini", QSettings::IniFormat).contains("last_open_time"));
+
     // The first start created the store with its tables and first settings.
     ASSERT_TRUE(QFileInfo::exists(data + "u"));
     StoreFile store(data + "u");
