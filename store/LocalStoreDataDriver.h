@@ -83,7 +83,8 @@ public:
     // one row per list and owner, and triggers on the listed tables change it
     // in the same statement (so in the same transaction) as every add, delete
     // and change of a row. A store without the table or one of the triggers
-    // gets them, counted once from its rows.
+    // gets them, counted once from its rows; a trigger of an earlier build
+    // (same name, other statements) is replaced, the numbers stay.
     static QStringList ListCountTriggers();
     // Puts them in place where missing (inside the caller's transaction);
     // false when the store's tables do not allow them.
