@@ -42,29 +42,47 @@ const int kKeptStatements = 64;
 // dropped all at once.
 const int kKeptJsonTexts = 512;
 
+// Whether every byte is below 0x80, eight at a time.
 bool IsAscii(const char *bytes, int size)
 {
-    for (int i = 0; i < size; ++i) {
-        if (quint8(bytes[i]) >= 0x80)
-            return false;
+    int i = 0;
+    quint64 high = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof(word));
+        high |= word;
     }
-    return true;
+    for (; i < size; ++i)
+        high |= quint8(bytes[i]);
+    return (high & Q_UINT64_C(0x8080808080808080)) == 0;
 }
 
 // UnescapeQuotes on plain ASCII bytes, whose local 8-bit form is themselves;
-// false at the first byte that is not ASCII (text is then unspecified).
+// false when a byte is not ASCII. The runs between backslashes are copied whole.
 bool UnescapeAscii(const char *bytes, int size, std::string &text)
 {
+    if (!IsAscii(bytes, size))
+        return false;
     text.resize(size_t(size));
     char *out = &text[0];
     size_t kept = 0;
-    for (int i = 0; i < size; ++i) {
-        char c = bytes[i];
-        if (quint8(c) >= 0x80)
-            return false;
-        if (c == '\\' && i + 1 < size && bytes[i + 1] == '"')
-            c = bytes[++i];
-        out[kept++] = c;
+    const char *at = bytes;
+    const char *end = bytes + size;
+    while (at < end) {
+        const char *slash = static_cast<const char *>(std::memchr(at, '\\', size_t(end - at)));
+        const char *runEnd = slash ? slash : end;
+        std::memcpy(out + kept, at, size_t(runEnd - at));
+        kept += size_t(runEnd - at);
+        if (!slash)
+            break;
+        // A backslash followed by a double quote stands for the quote.
+        if (slash + 1 < end && slash[1] == '"') {
+            out[kept++] = '"';
+            at = slash + 2;
+        } else {
+            out[kept++] = '\\';
+            at = slash + 1;
+        }
     }
     text.resize(kept);
     return true;
