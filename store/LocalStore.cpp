@@ -10,9 +10,12 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <iostream>
@@ -40,6 +43,9 @@ void CreatePrivateFile(const QString &path)
         file.close();
     MakePrivateFile(path);
 }
+
+// Statements kept on the handle at most; more are dropped all at once.
+const int kKeptStatements = 32;
 
 // SQLite opens a file lazily and takes any file for a database until it reads
 // it; a file cut short is noticed only when a missing page is read. Both are
@@ -100,7 +106,13 @@ LocalStore::LocalStore(QObject *parent)
         qDebug() << "db connect failed";
 }
 
-LocalStore::~LocalStore() = default;
+// Kept statements end with the store: SQLite will not close a connection
+// that still has statements.
+LocalStore::~LocalStore()
+{
+    QMutexLocker lock(&mutex);
+    DropKeptStatements();
+}
 
 bool LocalStore::Open()
 {
@@ -159,6 +171,7 @@ bool LocalStore::OpenFile(QString &reason, QString &detail)
     }
     const QString broken = CheckFile(database, filePath);
     if (!broken.isEmpty()) {
+        DropKeptStatements();
         database.close();
         reason = QString::fromUtf8("它不是完整的本地数据文件（已损坏或不完整）");
         detail = broken;
@@ -295,12 +308,25 @@ bool LocalStore::ExeBoundAgain(QSqlQuery &query, const QVariantList &values)
     return ok;
 }
 
+bool LocalStore::RunKept(const QString &sql, bool &ok)
+{
+    sqlite3_stmt *statement = KeptStatement(sql);
+    if (!statement)
+        return false;
+    ok = sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_reset(statement);
+    return true;
+}
+
 bool LocalStore::Transaction()
 {
     if (!isOpen)
         return false;
     QMutexLocker lock(&mutex);
-    const bool ok = database.transaction();
+    // Kept prepared: the list pages begin and end a read transaction each.
+    bool ok = false;
+    if (!RunKept(QStringLiteral("BEGIN"), ok))
+        ok = database.transaction();
     if (ok)
         inTransaction = true;
     return ok;
@@ -311,7 +337,9 @@ bool LocalStore::Commit()
     if (!isOpen)
         return false;
     QMutexLocker lock(&mutex);
-    const bool ok = database.commit();
+    bool ok = false;
+    if (!RunKept(QStringLiteral("COMMIT"), ok))
+        ok = database.commit();
     if (ok) {
         inTransaction = false;
         RestoreSyncs();
@@ -324,7 +352,9 @@ bool LocalStore::Rollback()
     if (!isOpen)
         return false;
     QMutexLocker lock(&mutex);
-    const bool ok = database.rollback();
+    bool ok = false;
+    if (!RunKept(QStringLiteral("ROLLBACK"), ok))
+        ok = database.rollback();
     if (ok) {
         inTransaction = false;
         RestoreSyncs();
@@ -337,6 +367,65 @@ QSqlQuery LocalStore::NewQuery() const
     QSqlQuery query(database);
     query.setForwardOnly(true);
     return query;
+}
+
+sqlite3 *LocalStore::Handle() const
+{
+    if (!isOpen || !database.isOpen())
+        return nullptr;
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+sqlite3_stmt *LocalStore::KeptStatement(const QString &sql)
+{
+    QMutexLocker lock(&mutex);
+    const auto found = keptStatements.constFind(sql);
+    if (found != keptStatements.constEnd())
+        return found.value();
+    sqlite3 *handle = Handle();
+    if (!handle)
+        return nullptr;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v3(handle, text.constData(), text.size() + 1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
+            != SQLITE_OK
+        || !statement) {
+        ReportHandleFailure();
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    if (keptStatements.size() >= kKeptStatements)
+        DropKeptStatements();
+    keptStatements.insert(sql, statement);
+    return statement;
+}
+
+void LocalStore::ReportHandleFailure() const
+{
+    sqlite3 *handle = Handle();
+    std::cout << "LocalStore::ExeSql,_err:" << (handle ? sqlite3_errmsg(handle) : "the store is not open") << std::endl;
+}
+
+bool LocalStore::DataVersion(unsigned int &version) const
+{
+    sqlite3 *handle = Handle();
+    return handle && sqlite3_file_control(handle, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK;
+}
+
+qint64 LocalStore::TotalChanges() const
+{
+    sqlite3 *handle = Handle();
+    return handle ? qint64(sqlite3_total_changes64(handle)) : 0;
+}
+
+void LocalStore::DropKeptStatements()
+{
+    for (sqlite3_stmt *statement : qAsConst(keptStatements))
+        sqlite3_finalize(statement);
+    keptStatements.clear();
 }
 
 #include "moc_LocalStore.cpp"

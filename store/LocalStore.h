@@ -9,8 +9,13 @@
 #include <QString>
 #include <QVariantList>
 
+#include <QHash>
+
 #include <functional>
 #include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 // The one connection to the client's database, the file "u" in the user data
 // folder, and the statements that run on it.
@@ -92,6 +97,22 @@ public:
 
     // A forward-only query on this connection. Create and drop it under Mutex().
     QSqlQuery NewQuery() const;
+    // The reads that run most often (the list pages) skip Qt's conversion of
+    // every column: they step statements of their own on the connection's
+    // SQLite handle. The statement is prepared on first use and kept until
+    // the store ends; null (and a line on standard output) when the store is
+    // not open or the statement does not prepare. Bind, step and reset it
+    // under Mutex(); it must be reset before the lock is let go, so that it
+    // holds no read open on the file.
+    sqlite3_stmt *KeptStatement(const QString &sql);
+    // Reports a failure of a statement of the handle like ExeSql's.
+    void ReportHandleFailure() const;
+    // The version of the file's content: it changes whenever this or any
+    // other connection has changed it, as seen when this connection last took
+    // its read lock. False when the store is not open.
+    bool DataVersion(unsigned int &version) const;
+    // Rows this connection has changed since it opened.
+    qint64 TotalChanges() const;
     QRecursiveMutex *Mutex() const { return &mutex; }
 
 private:
@@ -104,6 +125,11 @@ private:
     QString MoveAside() const;
     // Gives the connection back its sync setting when the fresh start ended.
     void RestoreSyncs();
+    sqlite3 *Handle() const;
+    // Runs a kept statement without values or rows; false when there is no
+    // handle to run it on, ok whether it ran to its end.
+    bool RunKept(const QString &sql, bool &ok);
+    void DropKeptStatements();
 
     QSqlDatabase database;
     bool isOpen = false;
@@ -113,4 +139,5 @@ private:
     bool freshEnding = false;       // EndFreshStart waits for the transaction's end
     QString syncSetting;            // the connection's own "PRAGMA synchronous"
     mutable QRecursiveMutex mutex;
+    QHash<QString, sqlite3_stmt *> keptStatements;  // guarded by mutex
 };

@@ -8,7 +8,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <sstream>
@@ -35,6 +38,114 @@ void UnescapeQuotes(QString &text)
 
 // Prepared statements kept at most; more are dropped all at once.
 const int kKeptStatements = 64;
+// Converted JSON texts kept at most (a few pages of a list); more are
+// dropped all at once.
+const int kKeptJsonTexts = 512;
+
+// Whether every byte is below 0x80, eight at a time.
+bool IsAscii(const char *bytes, int size)
+{
+    int i = 0;
+    quint64 high = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof(word));
+        high |= word;
+    }
+    for (; i < size; ++i)
+        high |= quint8(bytes[i]);
+    return (high & Q_UINT64_C(0x8080808080808080)) == 0;
+}
+
+// UnescapeQuotes on plain ASCII bytes, whose local 8-bit form is themselves;
+// false when a byte is not ASCII. The runs between backslashes are copied whole.
+bool UnescapeAscii(const char *bytes, int size, std::string &text)
+{
+    if (!IsAscii(bytes, size))
+        return false;
+    text.resize(size_t(size));
+    char *out = &text[0];
+    size_t kept = 0;
+    const char *at = bytes;
+    const char *end = bytes + size;
+    while (at < end) {
+        const char *slash = static_cast<const char *>(std::memchr(at, '\\', size_t(end - at)));
+        const char *runEnd = slash ? slash : end;
+        std::memcpy(out + kept, at, size_t(runEnd - at));
+        kept += size_t(runEnd - at);
+        if (!slash)
+            break;
+        // A backslash followed by a double quote stands for the quote.
+        if (slash + 1 < end && slash[1] == '"') {
+            out[kept++] = '"';
+            at = slash + 2;
+        } else {
+            out[kept++] = '\\';
+            at = slash + 1;
+        }
+    }
+    text.resize(kept);
+    return true;
+}
+
+// Binds a value as Qt's SQLite driver binds it (after the store's own rule
+// that a null text is an empty text); false for a type the list reads never
+// bind, which then go through Qt.
+bool BindAsQtDoes(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    if (value.type() == QVariant::String) {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(statement, index, text.utf16(), text.size() * int(sizeof(QChar)), SQLITE_TRANSIENT)
+               == SQLITE_OK;
+    }
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index) == SQLITE_OK;
+    switch (value.type()) {
+    case QVariant::Int:
+    case QVariant::Bool:
+        return sqlite3_bind_int(statement, index, value.toInt()) == SQLITE_OK;
+    case QVariant::UInt:
+    case QVariant::LongLong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
+    case QVariant::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
+    default:
+        return false;
+    }
+}
+
+// The column's text as Qt's driver reads it (UTF-16 from SQLite).
+QString Utf16Column(sqlite3_stmt *statement, int column)
+{
+    const void *text = sqlite3_column_text16(statement, column);
+    const int bytes = sqlite3_column_bytes16(statement, column);
+    return QString(static_cast<const QChar *>(text), bytes / int(sizeof(QChar)));
+}
+
+// A column as Qt's driver gives it: an integer as qlonglong, a real as
+// double, NULL as a null text, a blob as bytes, a text as QString (plain
+// ASCII taken straight from its bytes, the rest from SQLite's UTF-16).
+QVariant ColumnAsQtGives(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_NULL:
+        return QVariant(QVariant::String);
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                                   sqlite3_column_bytes(statement, column)));
+    default: {
+        const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        const int size = sqlite3_column_bytes(statement, column);
+        if (IsAscii(bytes, size))
+            return QVariant(QString::fromLatin1(bytes, size));
+        return QVariant(Utf16Column(statement, column));
+    }
+    }
+}
 
 } // namespace
 
@@ -244,15 +355,111 @@ int Ue4TypeOfStoredBytes(QByteArray stored)
 
 } // namespace
 
-QString LocalStoreDataDriver::ChangeStamp()
+bool LocalStoreDataDriver::ReadStampAndCount(const QString &list, const QVariant &owner, QString &stamp, int &count)
 {
-    // Rows this connection changed, and whether another connection committed.
-    StoreRows rows;
-    if (!SelectKeptRows("select total_changes(), (select data_version from pragma_data_version())", QVariantList(),
-                        rows)
-        || rows.empty() || rows.front().size() < 2)
-        return QString();
-    return rows.front().at(0).toString() + QLatin1Char('/') + rows.front().at(1).toString();
+    stamp.clear();
+    count = -1;
+    StoreLock lock(this);
+    // The first statement takes the read lock, and the file's change counter
+    // is looked at: the count when the list keeps one, a header value else.
+    const bool counted = listCountsKept && !list.isEmpty();
+    sqlite3_stmt *statement =
+        store->KeptStatement(counted ? QStringLiteral("select kept_rows from list_row_count where list = ? and owner = ?")
+                                     : QStringLiteral("pragma schema_version"));
+    if (!statement)
+        return false;
+    bool ok = !counted || (BindAsQtDoes(statement, 1, list) && BindAsQtDoes(statement, 2, owner));
+    int step = SQLITE_DONE;
+    if (ok)
+        step = sqlite3_step(statement);
+    if (step == SQLITE_ROW && counted)
+        count = sqlite3_column_int(statement, 0);
+    else if (step == SQLITE_DONE && counted)
+        count = 0;  // no row: none kept
+    if (ok && step != SQLITE_ROW && step != SQLITE_DONE) {
+        store->ReportHandleFailure();
+        ok = false;
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    // Rows this connection changed, and the version of the file's content,
+    // which changes with every change by this or any other connection.
+    unsigned int version = 0;
+    if (!ok || !store->DataVersion(version)) {
+        count = -1;
+        return false;
+    }
+    stamp = QString::number(store->TotalChanges()) + QLatin1Char('/') + QString::number(version);
+    return true;
+}
+
+std::string LocalStoreDataDriver::LocalJsonText(const char *bytes, int size, const std::function<QString()> &utf16)
+{
+    std::string ascii;
+    if (UnescapeAscii(bytes, size, ascii))
+        return ascii;
+    const auto found = localJsonTexts.constFind(QByteArray::fromRawData(bytes, size));
+    if (found != localJsonTexts.constEnd())
+        return found.value();
+    // Copied first: reading the UTF-16 form may free these bytes.
+    const QByteArray key(bytes, size);
+    QString text = utf16();
+    std::string local = UnescapeJsonText(text);
+    if (localJsonTexts.size() >= kKeptJsonTexts)
+        localJsonTexts.clear();
+    localJsonTexts.insert(key, local);
+    return local;
+}
+
+bool LocalStoreDataDriver::SelectPageRows(const QString &sql, const QVariantList &values, int jsonColumn,
+                                          StoreRows &rows, std::vector<std::string> &jsons)
+{
+    StoreLock lock(this);
+    sqlite3_stmt *statement = store->IsOpen() ? store->KeptStatement(sql) : nullptr;
+    bool bound = statement != nullptr;
+    for (int i = 0; bound && i < values.size(); ++i)
+        bound = BindAsQtDoes(statement, i + 1, values.at(i));
+    if (!bound) {
+        // Through Qt, which also says why it fails.
+        if (statement)
+            sqlite3_clear_bindings(statement);
+        const size_t before = rows.size();
+        if (!SelectKeptRows(sql, values, rows))
+            return false;
+        for (size_t i = before; i < rows.size(); ++i) {
+            QString stored = rows[i][jsonColumn].toString();
+            jsons.push_back(UnescapeJsonText(stored));
+            rows[i][jsonColumn] = QVariant(QVariant::String);
+        }
+        return true;
+    }
+    const int columns = sqlite3_column_count(statement);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        StoreRow row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i) {
+            if (i != jsonColumn) {
+                row << ColumnAsQtGives(statement, i);
+                continue;
+            }
+            row << QVariant(QVariant::String);
+            if (sqlite3_column_type(statement, i) == SQLITE_TEXT) {
+                const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
+                jsons.push_back(LocalJsonText(bytes, sqlite3_column_bytes(statement, i),
+                                              [&] { return Utf16Column(statement, i); }));
+            } else {
+                QString stored = ColumnAsQtGives(statement, i).toString();
+                jsons.push_back(UnescapeJsonText(stored));
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    if (step != SQLITE_DONE)
+        store->ReportHandleFailure();
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return step == SQLITE_DONE;
 }
 
 bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int pageNo, int pageSize, int &pageCount,
@@ -266,13 +473,12 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
     // state of the file, which is locked and checked once rather than once
     // a statement (joins the caller's transaction when one is open).
     StoreTransaction reading(this);
-    const QString stamp = ChangeStamp();
+    QString stamp;
+    int keptCount = -1;
+    if (!ReadStampAndCount(ue4Type <= 0 ? read.countList : QString(), read.countOwner, stamp, keptCount))
+        stamp.clear();
     const QString order = QStringLiteral(" order by %1 %2").arg(read.key, read.descending ? "DESC" : "ASC");
     const qint64 first = (qint64(pageNo) - 1) * pageSize;
-    auto takeRow = [&](qint64 position, const StoreRow &row) {
-        QString stored = row.at(read.jsonColumn).toString();
-        take(int(position), row, UnescapeJsonText(stored));
-    };
 
     if (ue4Type <= 0) {
         // Counted once under a stamp (by the kept count where the list has
@@ -282,7 +488,8 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
         StorePageCache::Entry *entry = pageCache.Find(cacheKey, stamp);
         if (!entry) {
             StorePageCache::Entry fresh;
-            if (read.countList.isEmpty() || !KeptListCount(read.countList, read.countOwner, fresh.count)) {
+            fresh.count = keptCount;
+            if (keptCount < 0) {
                 StoreRows counted;
                 if (!SelectKeptRows(countSql, read.values, counted) || counted.empty())
                     return false;
@@ -324,20 +531,22 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
             backwards = true;
         }
         StoreRows rows;
-        if (!SelectKeptRows(sql, values, rows)) {
+        std::vector<std::string> jsons;
+        if (!SelectPageRows(sql, values, read.jsonColumn, rows, jsons)) {
             pageCount = 0;
             return false;
         }
-        if (backwards)
+        if (backwards) {
             std::reverse(rows.begin(), rows.end());
+            std::reverse(jsons.begin(), jsons.end());
+        }
         if (!rows.empty()) {
             StorePageCache::KeepEdge(*entry, int(first), rows.front().back());
             StorePageCache::KeepEdge(*entry, int(first) + int(rows.size()) - 1, rows.back().back());
         }
-        qint64 position = first;
-        for (StoreRow &row : rows) {
-            row.removeLast();
-            takeRow(position++, row);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            rows[i].removeLast();
+            take(int(first + qint64(i)), rows[i], jsons[i]);
         }
         return true;
     }
@@ -374,15 +583,17 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
     values << span.markKey << span.rows << span.skip;
     const QString from = read.from + QStringLiteral(" and %1 %2 ?").arg(read.key, read.descending ? "<=" : ">=");
     StoreRows rows;
-    if (!SelectKeptRows("select " + read.columns + " " + from + order + " limit ? offset ?", values, rows)) {
+    std::vector<std::string> jsons;
+    if (!SelectPageRows("select " + read.columns + " " + from + order + " limit ? offset ?", values, read.jsonColumn,
+                        rows, jsons)) {
         pageCount = 0;
         return false;
     }
     qint64 position = first;
     size_t scanned = size_t(span.firstScanned);
-    for (const StoreRow &row : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
         if (scanned < entry->kept.size() && entry->kept[scanned])
-            takeRow(position++, row);
+            take(int(position++), rows[i], jsons[i]);
         ++scanned;
     }
     return true;

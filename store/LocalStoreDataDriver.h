@@ -83,7 +83,8 @@ public:
     // one row per list and owner, and triggers on the listed tables change it
     // in the same statement (so in the same transaction) as every add, delete
     // and change of a row. A store without the table or one of the triggers
-    // gets them, counted once from its rows.
+    // gets them, counted once from its rows; a trigger of an earlier build
+    // (same name, other statements) is replaced, the numbers stay.
     static QStringList ListCountTriggers();
     // Puts them in place where missing (inside the caller's transaction);
     // false when the store's tables do not allow them.
@@ -363,7 +364,8 @@ protected:
         QVariant countOwner;
     };
     // Row on the asked page, with its position among all rows of the read and
-    // its JSON text unescaped.
+    // its JSON text unescaped (local 8-bit); the row's own JSON column is left
+    // empty, json holds it.
     using PageTake = std::function<void(int position, const StoreRow &row, const std::string &json)>;
     // Cuts one page (from 1) of pageSize rows out of the read, counting all of
     // its rows for pageCount. With ue4Type above 0 only rows whose JSON has
@@ -373,8 +375,22 @@ protected:
     // page's edge key; any other page is read from the nearer end of the list
     // (the last page without skipping any row).
     bool ReadPage(const PagedRead &read, int ue4Type, int pageNo, int pageSize, int &pageCount, const PageTake &take);
-    // Changes whenever any connection has changed the store; "" when unknown.
-    QString ChangeStamp();
+    // The store's change stamp, which changes whenever any connection has
+    // changed the store, and the kept number of rows of a list (when list is
+    // given and the store keeps the counts; count is -1 else), read by one
+    // statement; false (stamp "") when the store cannot tell.
+    bool ReadStampAndCount(const QString &list, const QVariant &owner, QString &stamp, int &count);
+    // SelectKeptRows for the rows of a page: the statement runs on the
+    // connection's handle, each column read as Qt's driver would give it but
+    // the JSON column (jsonColumn), which is left empty and appended to jsons
+    // unescaped in its local form, without the trip through UTF-16 where its
+    // text is plain ASCII or was converted before.
+    bool SelectPageRows(const QString &sql, const QVariantList &values, int jsonColumn, StoreRows &rows,
+                        std::vector<std::string> &jsons);
+    // The local form of a stored JSON text read as its UTF-8 bytes (the
+    // store's encoding); utf16 gives the same text as Qt reads it, asked for
+    // only when the bytes are not plain ASCII and were not converted before.
+    std::string LocalJsonText(const char *bytes, int size, const std::function<QString()> &utf16);
 
     std::unique_ptr<LocalStore> store;
     std::unique_ptr<BaseStoreModel> userSettingModel;
@@ -383,4 +399,7 @@ protected:
     StorePageCache pageCache;  // guarded by the store lock
     bool listCountsKept = false;  // list_row_count and its triggers are in place
     QHash<QString, QSqlQuery> keptReads;  // prepared statements by text; guarded by the store lock
+    // Local forms of the stored JSON texts that are not plain ASCII, by their
+    // stored bytes (so a changed text is another entry); guarded by the store lock.
+    QHash<QByteArray, std::string> localJsonTexts;
 };

@@ -158,8 +158,10 @@ QString AddJoined(const char *list, const char *table, const char *column, const
 
 QString TakeJoined(const char *list, const char *table, const char *column, const QString &extra)
 {
+    // "+r.uid": the rows of the scene are found by its column's index, not by
+    // walking all rows of the owner.
     return QStringLiteral("update list_row_count set kept_rows = kept_rows - (select count(*) from %2 r "
-                          "where r.%3 = old.id%4 and r.uid = list_row_count.owner) "
+                          "where r.%3 = old.id%4 and +r.uid = list_row_count.owner) "
                           "where list = '%1' and owner in (select uid from %2 r where r.%3 = old.id%4);")
         .arg(QLatin1String(list), QLatin1String(table), QLatin1String(column), extra);
 }
@@ -215,13 +217,41 @@ bool LocalStoreDataDriver::KeepListCounts()
     const QStringList triggers = ListCountTriggers();
     auto triggerNames = [&] {
         StoreRows rows;
-        SelectRows("select name from sqlite_master where type='trigger' and name like 'list_row_count\\_%' escape '\\'",
+        SelectRows("select name, sql from sqlite_master where type='trigger' and name like 'list_row_count\\_%' "
+                   "escape '\\'",
                    QVariantList(), rows);
         return rows;
     };
     const StoreRows present = triggerNames();
-    if (IsTableExist("list_row_count") && int(present.size()) == triggers.size())
-        return true;
+    if (IsTableExist("list_row_count") && int(present.size()) == triggers.size()) {
+        QHash<QString, QString> presentSql;
+        for (const StoreRow &row : present)
+            presentSql.insert(row.at(0).toString(), row.at(1).toString());
+        QStringList changed;
+        bool sameNames = true;
+        for (const QString &trigger : triggers) {
+            const QString name = trigger.section(' ', 2, 2);
+            sameNames = sameNames && presentSql.contains(name);
+            // SQLite keeps "CREATE TRIGGER" in capitals; the rest as written.
+            if (presentSql.value(name).section(' ', 2) != trigger.section(' ', 2))
+                changed << trigger;
+        }
+        if (sameNames) {
+            // Triggers of an earlier build that keep the same numbers by
+            // other statements: replaced, the kept numbers stay. Should that
+            // fail, the earlier ones still keep them.
+            if (changed.isEmpty() || !store->ExeSql("savepoint list_row_count_triggers"))
+                return true;
+            bool replaced = true;
+            for (const QString &trigger : changed)
+                replaced = replaced && store->ExeSql("drop trigger " + trigger.section(' ', 2, 2))
+                           && store->ExeSql(trigger);
+            if (!replaced)
+                store->ExeSql("rollback to list_row_count_triggers");
+            store->ExeSql("release list_row_count_triggers");
+            return true;
+        }
+    }
     // A store written without the counts (or with only some of the triggers):
     // every trigger again, and every list counted once from its rows. Inside
     // a savepoint, so that a store this cannot be done in keeps none of it

@@ -337,6 +337,47 @@ TEST(ListRowCount, StoreWrittenWithoutTheCountsIsCountedOnItsFirstOpen)
     }
 }
 
+// A store whose count triggers are an earlier build's (the same names, other
+// statements that keep the same numbers): the current ones take their place
+// on the next open, and the kept numbers go on as they were.
+TEST(ListRowCount, TriggersOfAnEarlierBuildAreReplacedAndTheCountsStay)
+{
+    StoreInspector db;
+    {
+        OpenDriver first;
+        for (int id = 1; id <= 6; ++id)
+            ASSERT_TRUE(first.AddLoadedScene(Scene(id)));
+        ASSERT_TRUE(first.SaveTransferHistoryData(Transfer(1, 2, 1)));
+    }
+    // The earlier form of one trigger: the owner's rows walked by their user.
+    ASSERT_TRUE(db.Exec("drop trigger list_row_count_cache_delete"));
+    ASSERT_TRUE(db.Exec("create trigger list_row_count_cache_delete after delete on cache_scenes begin "
+                        "update list_row_count set kept_rows = kept_rows - (select count(*) from loaded_scenes r "
+                        "where r.scene_id = old.id and r.uid = list_row_count.owner) "
+                        "where list = 'loaded_scenes' and owner in (select uid from loaded_scenes r "
+                        "where r.scene_id = old.id); end"));
+    const Counts before = KeptCounts(db);
+
+    OpenDriver second;
+    ASSERT_TRUE(second.IsStoreOpen());
+    QStringList stored;
+    for (const QVariantList &row : db.Rows("select sql from sqlite_master where type='trigger' order by name"))
+        stored << row.at(0).toString().section(' ', 2);
+    QStringList expected;
+    for (const QString &trigger : LocalStoreDataDriver::ListCountTriggers())
+        expected << trigger.section(' ', 2);
+    expected.sort();
+    stored.sort();
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(CountsText(KeptCounts(db)), CountsText(before));
+    EXPECT_EQ(CountsText(KeptCounts(db)), CountsText(FreshCounts(db)));
+
+    // Kept by the new triggers: a cached scene replaced, one removed.
+    ASSERT_TRUE(second.SaveCacheScene(Scene(2)));
+    ASSERT_TRUE(second.ExecBound("delete from cache_scenes where id = ?", {3}));
+    EXPECT_EQ(CountsText(KeptCounts(db)), CountsText(FreshCounts(db)));
+}
+
 namespace {
 
 // One list of the store read page by page, against a plain OFFSET read of the

@@ -21,6 +21,7 @@
 
 #include <climits>
 #include <functional>
+#include <map>
 #include <utility>
 
 namespace {
@@ -701,6 +702,74 @@ TEST_F(RecordsTest, PagesFollowEveryChangeOfTheStore)
         step.change();
         EXPECT_EQ(pageIds(all), step.all);
         EXPECT_EQ(pageIds(type2), step.type2);
+    }
+}
+
+// The JSON text a page gives is the scene's text as last saved (unescaped, in
+// the local 8-bit form), through every list that pages scenes: also after the
+// text changed in place by this connection or another, when one scene takes a
+// text another scene had, and when a scene gets back a text it had before.
+TEST_F(RecordsTest, PagesGiveEachScenesJsonTextAsLastSaved)
+{
+    auto json = [](int id, const QString &note) {
+        return "{\"id\": " + std::to_string(id) + ", \"ue4Type\": 1, \"note\": \"" + QStringToGbk(note) + "\"}";
+    };
+    const QString hall = QString::fromUtf8("现代客厅 设计");
+    const QString tea = QString::fromUtf8("茶室 \\\"静\\\" 100%");
+    const QString plain = "say \\\"hi\\\" back\\\\slash";
+    for (int id : {1, 2}) {
+        ItemDataModel scene = Scene(id, QString("s%1").arg(id));
+        scene.Set_ExpandJson(json(id, id == 1 ? hall : plain));
+        ASSERT_TRUE(store->AddLoadedScene(scene));
+        ASSERT_TRUE(store->SaveTransferHistoryData(Transfer(10 + id, id, 1)));
+    }
+    auto saveHere = [&](int id, const QString &note) {
+        ItemDataModel scene = Scene(id, QString("s%1").arg(id));
+        scene.Set_ExpandJson(json(id, note));
+        ASSERT_TRUE(store->SaveCacheScene(scene));
+    };
+    auto saveThere = [&](int id, const QString &note) {
+        ASSERT_NO_FATAL_FAILURE(Write({{"update cache_scenes set expand_json = ? where id = ?",
+                                        {LocalStoreDataDriver::EscapeJsonText(json(id, note)), id}}}));
+    };
+    // Each list's texts by scene id.
+    auto loaded = [&](const StringMap &filters) {
+        QMap<int, ListItemDataModel> page;
+        int pages = -1;
+        EXPECT_TRUE(store->QueryLoadedScenes(kDemoId, filters, page, pages, 1, 10));
+        std::map<int, std::string> texts;
+        for (const ListItemDataModel &item : page)
+            texts[item.Get_Id()] = item.GetJson();
+        return texts;
+    };
+    auto downloading = [&] {
+        QMap<int, TransferDataModel> page;
+        int pages = -1;
+        EXPECT_TRUE(store->QueryDownloadingScenes(kDemoId, StringMap(), page, pages, 1, 10));
+        std::map<int, std::string> texts;
+        for (const TransferDataModel &record : page)
+            texts[record.Get_Id()] = record.Get_ExpandJson();
+        return texts;
+    };
+    const struct
+    {
+        const char *label;
+        std::function<void()> change;
+        QString note1, note2;
+    } steps[] = {
+        {"as saved", [] {}, hall, plain},
+        {"scene 1 changed here", [&] { saveHere(1, tea); }, tea, plain},
+        {"scene 2 takes scene 1's earlier text, there", [&] { saveThere(2, hall); }, tea, hall},
+        {"scene 1 back to its first text, there", [&] { saveThere(1, hall); }, hall, hall},
+        {"scene 2 back to plain text, here", [&] { saveHere(2, plain); }, hall, plain},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.label);
+        step.change();
+        const std::map<int, std::string> expected{{1, json(1, step.note1)}, {2, json(2, step.note2)}};
+        EXPECT_EQ(loaded(StringMap()), expected);
+        EXPECT_EQ(loaded(StringMap{{"ue4_type", "1"}}), expected);
+        EXPECT_EQ(downloading(), expected);
     }
 }
 
