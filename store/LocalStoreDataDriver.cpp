@@ -469,13 +469,18 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
     if (pageSize <= 0)
         return false;
     StoreLock lock(this);
+    // Inside a caller's transaction the read sees changes that may still be
+    // undone, and an undo leaves the change counters as they were: what it
+    // counts is used for this read only (an empty stamp is never found again).
+    const bool insideCallersTransaction = store && store->InTransaction();
     // One read transaction: the stamp, the count and the rows come from one
     // state of the file, which is locked and checked once rather than once
     // a statement (joins the caller's transaction when one is open).
     StoreTransaction reading(this);
     QString stamp;
     int keptCount = -1;
-    if (!ReadStampAndCount(ue4Type <= 0 ? read.countList : QString(), read.countOwner, stamp, keptCount))
+    if (!ReadStampAndCount(ue4Type <= 0 ? read.countList : QString(), read.countOwner, stamp, keptCount)
+        || insideCallersTransaction)
         stamp.clear();
     const QString order = QStringLiteral(" order by %1 %2").arg(read.key, read.descending ? "DESC" : "ASC");
     const qint64 first = (qint64(pageNo) - 1) * pageSize;

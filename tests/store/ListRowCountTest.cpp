@@ -271,6 +271,26 @@ TEST(ListRowCount, WritesThatFailLeaveTheCountsAsTheyWere)
     }
 }
 
+TEST(ListRowCount, APageReadInsideAnUndoneTransactionIsNotKept)
+{
+    // A page read while a transaction is open sees its changes; once they
+    // are undone, the next read must count the list as it is again.
+    StoreInspector db;
+    OpenDriver driver;
+    ASSERT_TRUE(driver.AddLoadedScene(Scene(1)));
+    ASSERT_TRUE(driver.AddLoadedScene(Scene(2)));
+    const int user = SessionUser();
+    EXPECT_EQ(LoadedPages(driver, user, 1), 2);
+    {
+        OpenDriver::StoreTransaction transaction(&driver);
+        ASSERT_TRUE(driver.AddLoadedScene(Scene(3)));
+        EXPECT_EQ(LoadedPages(driver, user, 1), 3);
+        ASSERT_TRUE(transaction.Rollback());
+    }
+    EXPECT_EQ(db.Value("select count(*) from loaded_scenes").toInt(), 2);
+    EXPECT_EQ(LoadedPages(driver, user, 1), 2);
+}
+
 TEST(ListRowCount, StoreWrittenWithoutTheCountsIsCountedOnItsFirstOpen)
 {
     const struct
