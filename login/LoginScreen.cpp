@@ -180,19 +180,25 @@ void LoginScreen::BuildRightColumn(QWidget *column)
     BuildBusyPanel(m_loginPage);
 }
 
+// A page built on first use: where the login page stands, hidden, under it.
+void LoginScreen::PlacePage(QWidget *page, int key)
+{
+    page->setGeometry(0, 240, 300, 510);
+    page->hide();
+    page->stackUnder(m_loginPage);
+    m_pages.insert(key, page);
+}
+
 LoginRegister *LoginScreen::registerPage()
 {
     if (!m_registerPage) {
         m_registerPage = new LoginRegister(m_column);
-        m_registerPage->setGeometry(0, 240, 300, 510);
-        m_registerPage->hide();
-        m_registerPage->stackUnder(m_loginPage);
+        PlacePage(m_registerPage, PageRegister);
         connect(m_registerPage, &LoginRegister::signal_go_to_login_clicked, this, &LoginScreen::Slot_SwitchToLogin);
         connect(m_registerPage, &LoginRegister::signal_show_user_agreement, this, &LoginScreen::Slot_ShowAgreement);
         if (m_agreement)
             connect(m_agreement, &FormLoginShowAgreement::signal_user_agreement_confirmed, m_registerPage,
                     &LoginRegister::Slot_user_agreement_confirmed);
-        m_pages.insert(PageRegister, m_registerPage);
     }
     return m_registerPage;
 }
@@ -201,11 +207,8 @@ LoginFindPsw *LoginScreen::findPasswordPage()
 {
     if (!m_findPage) {
         m_findPage = new LoginFindPsw(m_column);
-        m_findPage->setGeometry(0, 240, 300, 510);
-        m_findPage->hide();
-        m_findPage->stackUnder(m_loginPage);
+        PlacePage(m_findPage, PageFindPassword);
         connect(m_findPage, &LoginFindPsw::signal_go_to_login_clicked, this, &LoginScreen::Slot_SwitchToLogin);
-        m_pages.insert(PageFindPassword, m_findPage);
     }
     return m_findPage;
 }

@@ -107,6 +107,7 @@ private:
     void BuildRightColumn(QWidget *column);
     void BuildLoginForm(QWidget *page);
     void BuildBusyPanel(QWidget *page);
+    void PlacePage(QWidget *page, int key);
     void LoadSavedLogin();
     void login_thread(QString account, QString password);
     void SetFormShown(bool shown);

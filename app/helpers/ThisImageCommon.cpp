@@ -94,11 +94,7 @@ bool ThisImageCommon::SetLabelSquarePicture(QLabel *label, int width, int height
     return true;
 }
 
-namespace {
-
-// The pixels of a rounded rectangle filling the size, as a mask painted with
-// that rectangle shows them.
-QRegion PaintedRoundedRegion(const QSize &size, qreal radius)
+QRegion ThisImageCommon::PaintedRoundedRegion(const QSize &size, qreal radius)
 {
     QBitmap mask(size);
     mask.fill(Qt::white);
@@ -110,8 +106,6 @@ QRegion PaintedRoundedRegion(const QSize &size, qreal radius)
     painter.end();
     return QRegion(mask);
 }
-
-} // namespace
 
 void ThisImageCommon::SetRoundedMask(QWidget *widget, qreal radius)
 {

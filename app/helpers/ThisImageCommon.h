@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
+#include <QSize>
 #include <QString>
 
 class QLabel;
@@ -20,6 +22,9 @@ public:
     // The picture's centred square, scaled to width x height.
     static bool SetLabelSquarePicture(QLabel *label, int width, int height, const QString &path);
     static void SetRoundedMask(QWidget *widget, qreal radius);
+    // The pixels of a rounded rectangle filling the size, as a mask painted
+    // with that rectangle shows them (SetRoundedMask cuts the same pixels).
+    static QRegion PaintedRoundedRegion(const QSize &size, qreal radius);
     static void SetEllipseMask(QWidget *widget, int x, int y, int width, int height);
     static bool DesaturatePixmap(QPixmap &picture);
 

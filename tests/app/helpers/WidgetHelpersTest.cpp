@@ -107,15 +107,7 @@ TEST_F(ImageHelpersTest, RoundedMaskKeepsTheMiddleAndCutsCorners)
 // gives it: the corners cut from a small square must cut the same pixels.
 static QRegion PaintedWholeMask(const QSize &size, qreal radius)
 {
-    QBitmap mask(size);
-    mask.fill(Qt::white);
-    QPainter painter(&mask);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawRoundedRect(mask.rect(), radius, radius);
-    painter.end();
-    return QRegion(mask);
+    return ThisImageCommon::PaintedRoundedRegion(size, radius);
 }
 
 TEST_F(ImageHelpersTest, RoundedMaskCutsThePixelsAWholeMaskWould)
