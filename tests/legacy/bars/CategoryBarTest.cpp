@@ -317,7 +317,9 @@ TEST_F(SideMenuTest, RowsShowTheArrowForSubCategoriesAndTheHubWalksTheLevels)
     } top[] = {{"客厅", true}, {"卧室", false}};
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(rows.at(i)->NameLabel()->text(), QString(top[i].name));
-        EXPECT_EQ(rows.at(i)->Arrow()->isVisible(), top[i].arrow);
+        // Hidden or not as the row is built; visible once the row is shown.
+        EXPECT_EQ(rows.at(i)->Arrow()->isHidden(), !top[i].arrow);
+        EXPECT_TRUE(WaitUntil([&] { return rows.at(i)->Arrow()->isVisible() == top[i].arrow; }));
     }
 
     // 客厅 has sub-categories: the hub enters it and the menu slides page B in.
