@@ -89,9 +89,6 @@ public:
     // Puts them in place where missing (inside the caller's transaction);
     // false when the store's tables do not allow them.
     bool KeepListCounts();
-    // The kept number of rows of a list for an owner (0 when it has none);
-    // false when the store cannot tell.
-    bool KeptListCount(const QString &list, const QVariant &owner, int &count);
 
     // ===== Stored JSON text form (LocalStoreDataDriver.cpp) =====
 

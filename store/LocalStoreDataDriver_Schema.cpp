@@ -283,17 +283,6 @@ bool LocalStoreDataDriver::KeepListCounts()
     return store->ExeSql("release list_row_count");
 }
 
-bool LocalStoreDataDriver::KeptListCount(const QString &list, const QVariant &owner, int &count)
-{
-    if (!listCountsKept)
-        return false;
-    StoreRows rows;
-    if (!SelectKeptRows("select kept_rows from list_row_count where list = ? and owner = ?", {list, owner}, rows))
-        return false;
-    count = rows.empty() ? 0 : rows.front().at(0).toInt();
-    return true;
-}
-
 void LocalStoreDataDriver::CreateTables()
 {
     listCountsKept = false;
