@@ -245,7 +245,9 @@ signed_in
 #    folder (as on a machine where no avatar was fetched yet: the demo
 #    account's sign-in above made it, so it is taken away first) nothing is
 #    uploaded; with it, the framed avatar goes to the stand-in.
-#    "退出登录" brings the login window back.
+#    "退出登录" brings the login window back. The account page stands right
+#    of the user centre's side menu: the nick's "修改" at (593, 150), the
+#    avatar at (314, 150), "充值" at (605, 372), "退出登录" at (468, 510).
 start_app
 click_at $ACCOUNT
 xdotool windowfocus --sync "$win" || true
@@ -273,14 +275,14 @@ main_at 551 396; xdotool type --delay 30 "$sms"
 main_at 565 461 2.5
 main_at 838 36 1.5
 shot "$out/account.png" "$mx" "$my" 1130 760 565
-main_at 373 150 0.8
+main_at 593 150 0.8
 main_at 587 352; xdotool key ctrl+a; xdotool type --delay 30 13912345678
 main_at 630 421 0.5
 shot "$out/account-nick.png" "$mx" "$my" 1130 760 565
 main_at 587 352; xdotool key ctrl+a; xdotool type --delay 30 'nomobile-2'
 main_at 630 421 1
 pick_avatar() {
-  main_at 95 150 1
+  main_at 314 150 1
   main_at 265 127 1.5
   xdotool type --delay 20 "$root/docs/screenshots/main.png"
   xdotool key Return
@@ -298,10 +300,10 @@ ls "$HOME"/VOQVR_Data/HeadImage/ | grep -Eq '^[0-9]{14}\.jpg$' || fail "no avata
 #     gets the session's account and password from the form's scripts, and
 #     the site's "/pay" page shows, signed in. Its close button leaves it.
 #     (The requests are checked below, once the stand-in has written them.)
-main_at 384 372 6
+main_at 605 372 6
 shot "$out/topup.png" "$mx" "$my" 1130 760 565
 main_at 1085 30 1
-main_at 248 510 1.5
+main_at 468 510 1.5
 xdotool search --sync --onlyvisible --name '^登录$' > /dev/null || fail "log out did not bring the login window back"
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
 app_pid=""
