@@ -101,9 +101,11 @@ public:
         m_name = QStringLiteral("VOQVRbench%1").arg(QCoreApplication::applicationPid());
         m_program = work + QStringLiteral("/prog/") + m_name;
         QDir().mkpath(work + QStringLiteral("/prog"));
+        // The web engine's library beside it, where the program loads it from.
         m_ready = QFile::copy(QStringLiteral(VOQ_PROGRAM), m_program)
                   && QFile::setPermissions(m_program, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                          | QFileDevice::ExeOwner);
+                                                          | QFileDevice::ExeOwner)
+                  && QFile::copy(QStringLiteral(VOQ_WEBENGINE), work + QStringLiteral("/prog/libvoq_webengine.so"));
         QFile ini(work + QStringLiteral("/servers.ini"));
         m_ready = m_ready && ini.open(QIODevice::WriteOnly)
                   && ini.write(QByteArray("[servers]\norigin=") + origin.c_str() + "\n") > 0;

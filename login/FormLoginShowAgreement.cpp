@@ -5,12 +5,11 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/web/WebProfiles.h"
+#include "widgets/kit/web/WebView.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 FormLoginShowAgreement::FormLoginShowAgreement(QWidget *parent) : QWidget(parent)
 {
@@ -46,8 +45,7 @@ FormLoginShowAgreement::FormLoginShowAgreement(QWidget *parent) : QWidget(parent
     m_title->setStyleSheet("color:rgb(68,68,68);font:14px;");
     m_title->setText(QString::fromUtf8("Nimbrel用户协议"));
 
-    m_page = new QWebEngineView(m_panel);
-    m_page->setPage(new QWebEnginePage(WebProfiles::Public(), m_page));
+    m_page = new WebView(m_panel, WebProfiles::Public());
     m_page->setContextMenuPolicy(Qt::NoContextMenu);
     m_innerGrid->addWidget(m_page, 1, 0);
 

@@ -6,7 +6,7 @@
 class My_button;
 class QGridLayout;
 class QLabel;
-class QWebEngineView;
+class WebView;
 
 // The user-agreement viewer that the login window lays over its body: the
 // local page "etc/agreement.html" of the program folder, reloaded at every
@@ -22,7 +22,7 @@ public:
     void LoadAgreement();
     static QString AgreementPath();
 
-    QWebEngineView *page() const { return m_page; }
+    WebView *page() const { return m_page; }
     My_button *agreeButton() const { return m_agree; }
     My_button *closeButton() const { return m_close; }
 
@@ -43,7 +43,7 @@ private:
     QWidget *m_panel = nullptr;
     QWidget *m_titleStrip = nullptr;
     QLabel *m_title = nullptr;
-    QWebEngineView *m_page = nullptr;
+    WebView *m_page = nullptr;
     My_button *m_agree = nullptr;
     My_button *m_close = nullptr;
 };

@@ -11,12 +11,9 @@
 #include "widgets/kit/web/My_Webview.h"
 #include "widgets/kit/web/WebLoginPage.h"
 #include "widgets/kit/web/WebProfiles.h"
-#include "widgets/kit/web/WebScriptChain.h"
 
 #include <QGridLayout>
 #include <QPointer>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
 
 namespace {
 
@@ -48,13 +45,13 @@ FormUserCharge::FormUserCharge(QWidget *host) : FormMyDialogTypeB(kFormWidth, kF
     m_popup->addCloseButton();
     m_popup->setLinkDelegation(true);
     m_popup->setContextMenuPolicy(Qt::NoContextMenu);
-    m_popup->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    m_popup->setScrollBarsShown(false);
     m_popup->hide();
     m_popup->raise();
 
     m_main->setPopupView(m_popup);
 
-    connect(m_main, &QWebEngineView::loadFinished, this, &FormUserCharge::Slot_browserVoqPay_LoadFinished);
+    connect(m_main, &WebView::loadFinished, this, &FormUserCharge::Slot_browserVoqPay_LoadFinished);
     connect(this, &FormMyDialogBase::signal_close_clicked, this, &FormUserCharge::Slot_close_clicked);
     connect(m_popup, &My_Webview::linkClicked, this, &FormUserCharge::Slot_browserAliPay_OpenNewUrl);
     connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signal_LogOut, this,
@@ -146,9 +143,9 @@ void FormUserCharge::SignIn()
     // Each script waits for the one before; should the page leave the login
     // page meanwhile (or be replaced at logout), the rest is not sent.
     QPointer<My_Webview> view(m_main);
-    QPointer<QWebEnginePage> page(m_main->page());
-    WebScriptChain::Run(m_main->page(), SignInScripts(session->GetAccount(), session->GetPassword()),
-                        [view, page] { return view && view->page() == page && IsWebLoginPage(page->url()); });
+    QPointer<QObject> page(m_main->page());
+    m_main->runScripts(SignInScripts(session->GetAccount(), session->GetPassword()),
+                       [view, page] { return view && page && view->page() == page && IsWebLoginPage(view->url()); });
 }
 
 void FormUserCharge::Slot_browserAliPay_OpenNewUrl(QUrl url)
@@ -175,7 +172,7 @@ void FormUserCharge::Slot_clear_cookie()
     m_signInPending = false;
     // The pages of the last account leave the views with its profile, and
     // with it every cookie, cache entry and storage of that account.
-    QWebEngineProfile *old = m_profile;
+    QObject *old = m_profile;
     m_profile = WebProfiles::NewPrivate(this);
     m_main->setProfile(m_profile);
     m_popup->setProfile(m_profile);

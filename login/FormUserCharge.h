@@ -6,7 +6,6 @@
 
 class My_Webview;
 class QGridLayout;
-class QWebEngineProfile;
 
 // The points top-up popup (key "FormUserCharge"): the payment site shown
 // inside the client. The main view opens the site's web login page, which the
@@ -40,7 +39,7 @@ public:
 
     My_Webview *mainView() const { return m_main; }
     My_Webview *popupView() const { return m_popup; }
-    QWebEngineProfile *profile() const { return m_profile; }
+    QObject *profile() const { return m_profile; }
 
 public slots:
     void Slot_ReloadThisUI(QString ui_key_name, QString str_json) override;
@@ -58,7 +57,7 @@ private:
     QGridLayout *m_contentGrid = nullptr;
     My_Webview *m_main = nullptr;
     My_Webview *m_popup = nullptr;
-    QWebEngineProfile *m_profile = nullptr;
+    QObject *m_profile = nullptr;
     // Armed by each showing, spent by the first sign-in attempt.
     bool m_signInPending = false;
 };

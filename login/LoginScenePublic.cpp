@@ -6,15 +6,13 @@
 #include "app/UserConfig.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "login/LoginPublicSceneList_ViewTable.h"
-#include "widgets/kit/web/DelegatingWebPage.h"
 #include "widgets/kit/web/WebProfiles.h"
+#include "widgets/kit/web/WebView.h"
 
 #include <QDebug>
 #include <QGridLayout>
 #include <QLabel>
 #include <QEvent>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 LoginScenePublic::LoginScenePublic(QWidget *parent) : QWidget(parent)
 {
@@ -132,20 +130,18 @@ void LoginScenePublic::BuildBanner()
 {
     if (m_banner)
         return;
-    m_banner = new QWebEngineView(this);
-    auto *page = new DelegatingWebPage(WebProfiles::Public(), m_banner);
-    page->setLinkDelegation(true);
-    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    m_banner->setPage(page);
+    m_banner = new WebView(this, WebProfiles::Public(), WebView::PageKind::Delegating);
+    m_banner->setLinkDelegation(true);
+    m_banner->setScrollBarsShown(false);
     m_banner->setGeometry(-5, 0, 825, 400);
     m_banner->setFixedSize(825, 400);
     m_banner->setContextMenuPolicy(Qt::NoContextMenu);
     m_banner->raise();
     m_banner->hide();
     m_cover->raise();
-    connect(page, &DelegatingWebPage::linkClicked, this, &LoginScenePublic::Slot_OpenNewUrl);
-    connect(m_banner, &QWebEngineView::loadStarted, this, &LoginScenePublic::Slot_loadStarted);
-    connect(m_banner, &QWebEngineView::loadFinished, this, &LoginScenePublic::Slot_loadFinished);
+    connect(m_banner, &WebView::linkClicked, this, &LoginScenePublic::Slot_OpenNewUrl);
+    connect(m_banner, &WebView::loadStarted, this, &LoginScenePublic::Slot_loadStarted);
+    connect(m_banner, &WebView::loadFinished, this, &LoginScenePublic::Slot_loadFinished);
     m_banner->load(QUrl(BannerUrl()));
 }
 

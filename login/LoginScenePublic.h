@@ -6,7 +6,7 @@
 class LoginPublicSceneList_ViewTable;
 class QGridLayout;
 class QLabel;
-class QWebEngineView;
+class WebView;
 
 // The left 820 x 750 of the login window before anyone is signed in: the
 // platform's banner page at the top, a header picture, four public scene
@@ -29,7 +29,7 @@ public:
     static QString BannerUrl();
 
     // Null until the panel's first paint has been shown.
-    QWebEngineView *banner() const { return m_banner; }
+    WebView *banner() const { return m_banner; }
     QWidget *loadingCover() const { return m_cover; }
     LoginPublicSceneList_ViewTable *sceneList() const { return m_list; }
     QLabel *releaseTag() const { return m_release; }
@@ -57,6 +57,6 @@ private:
     QWidget *m_header = nullptr;
     QWidget *m_separator = nullptr;
     LoginPublicSceneList_ViewTable *m_list = nullptr;
-    QWebEngineView *m_banner = nullptr;
+    WebView *m_banner = nullptr;
     QWidget *m_cover = nullptr;
 };

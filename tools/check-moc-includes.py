@@ -3,8 +3,7 @@
 has its moc output compiled with its own source: the source ends with
 #include "moc_<name>.cpp". Otherwise the build puts that output into the
 folder library's one shared moc object, and a program that uses any class of
-the folder then takes every class of it, and every library those need (a
-small program would load the web engine for one downloader).
+the folder then takes every class of it, and every library those need.
 
 Prints each source that lacks the line and exits 1; exits 0 when none does.
 

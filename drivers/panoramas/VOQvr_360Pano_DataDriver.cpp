@@ -8,7 +8,7 @@
 #include "data/session/UiHub.h"
 #include "widgets/kit/web/WebLoginPage.h"
 #include "widgets/kit/web/WebProfiles.h"
-#include "widgets/kit/web/WebScriptChain.h"
+#include "widgets/kit/web/WebView.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -16,9 +16,6 @@
 #include <QJsonValue>
 #include <QApplication>
 #include <QPointer>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 using namespace ThisJsonCommon;
 
@@ -66,18 +63,17 @@ void VOQvr_360Pano_DataDriver::MakeWebView()
     if (webView)
         return;
     profile = WebProfiles::NewPrivate(nullptr);
-    webView = new QWebEngineView();
-    webView->setPage(new QWebEnginePage(profile, webView));
+    webView = new WebView(nullptr, profile);
     webView->setFixedSize(1, 1);
-    connect(webView, &QWebEngineView::loadFinished, this, &VOQvr_360Pano_DataDriver::Slot_qweb_data_LoadFinished);
+    connect(webView, &WebView::loadFinished, this, &VOQvr_360Pano_DataDriver::Slot_qweb_data_LoadFinished);
 }
 
 void VOQvr_360Pano_DataDriver::DropWebView()
 {
     // The page before its profile. Cleared first: a page going answers its
     // pending calls while it is deleted, and they must find no view.
-    QWebEngineView *view = webView;
-    QWebEngineProfile *oldProfile = profile;
+    WebView *view = webView;
+    QObject *oldProfile = profile;
     webView = nullptr;
     profile = nullptr;
     delete view;
@@ -208,15 +204,16 @@ void VOQvr_360Pano_DataDriver::Slot_qweb_data_LoadFinished(bool ok)
     if (ok && isLoginPending && IsOnLoginPage()) {
         const Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::instance();
         isLoginPending = false;
-        QPointer<QWebEnginePage> page(webView->page());
-        WebScriptChain::Run(webView->page(), LoginScripts(account->GetAccount(), account->GetPassword()),
+        QPointer<QObject> page(webView->page());
+        webView->runScripts(LoginScripts(account->GetAccount(), account->GetPassword()),
                             [this, page] { return page && webView && webView->page() == page && IsOnLoginPage(); });
         return;
     }
-    QPointer<QWebEnginePage> page(webView->page());
-    webView->page()->toPlainText([this, page](const QString &text) {
+    QPointer<QObject> page(webView->page());
+    QPointer<WebView> view(webView);
+    webView->toPlainText([this, page, view](const QString &text) {
         // A page deleted meanwhile answers with nothing: no answer to give.
-        if (!page || !webView || webView->page() != page)
+        if (!view || view != webView || webView->page() != page.data())
             return;
         pageText = text;
         emit signal_load_ok();

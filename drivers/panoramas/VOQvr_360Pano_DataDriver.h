@@ -12,8 +12,7 @@
 
 #include <functional>
 
-class QWebEngineProfile;
-class QWebEngineView;
+class WebView;
 
 // The user's 360-degree panoramas on the outside panorama service: one page
 // of the user's list, a delete and a rename. Every request is a GET of the
@@ -63,8 +62,8 @@ public:
     QString GetLoginAddress() const { return loginAddress; }
     QString GetBaseAddress() const { return baseAddress; }
     // Both null until the first LoadInWebView.
-    QWebEngineView *GetWebView() const { return webView; }
-    QWebEngineProfile *GetProfile() const { return profile; }
+    WebView *GetWebView() const { return webView; }
+    QObject *GetProfile() const { return profile; }
     // The scripts that fill in and send the login form, the account and the
     // password as JavaScript string literals.
     static QStringList LoginScripts(const QString &account, const QString &password);
@@ -86,10 +85,10 @@ private:
     void DropWebView();
     bool IsOnLoginPage() const;
 
-    QWebEngineView *webView = nullptr;
+    WebView *webView = nullptr;
     QString pageText;
     bool isLoginPending = true;
-    QWebEngineProfile *profile = nullptr;
+    QObject *profile = nullptr;
     QString loginAddress;
     QString baseAddress;
     QMap<int, QString> operationNames;

@@ -4,13 +4,12 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/labels/C_TextButton_A.h"
-#include "widgets/kit/web/DelegatingWebPage.h"
 #include "widgets/kit/web/WebProfiles.h"
+#include "widgets/kit/web/WebView.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QMovie>
-#include <QWebEngineView>
 
 namespace {
 
@@ -31,10 +30,8 @@ MainPageNews::MainPageNews(int kept)
     , m_kept(kept)
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
-    m_webView = new QWebEngineView(this);
-    auto *page = new DelegatingWebPage(WebProfiles::Public(), m_webView);
-    page->setLinkDelegation(true);
-    m_webView->setPage(page);
+    m_webView = new ::WebView(this, WebProfiles::Public(), ::WebView::PageKind::Delegating);
+    m_webView->setLinkDelegation(true);
     m_webView->setFixedSize(1000, 592);
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
@@ -54,9 +51,9 @@ MainPageNews::MainPageNews(int kept)
     m_busy->raise();
     m_busy->hide();
 
-    connect(page, &DelegatingWebPage::linkClicked, this, &MainPageNews::Slot_OpenNewUrl);
-    connect(m_webView, &QWebEngineView::loadStarted, this, &MainPageNews::Slot_loadStarted);
-    connect(m_webView, &QWebEngineView::loadFinished, this, &MainPageNews::Slot_loadFinished);
+    connect(m_webView, &::WebView::linkClicked, this, &MainPageNews::Slot_OpenNewUrl);
+    connect(m_webView, &::WebView::loadStarted, this, &MainPageNews::Slot_loadStarted);
+    connect(m_webView, &::WebView::loadFinished, this, &MainPageNews::Slot_loadFinished);
     connect(m_refresh, &C_TextButton_A::clicked, this, &MainPageNews::Slot_RefreshWebView);
 
     m_webView->load(QUrl(NewsListUrl()));
@@ -67,7 +64,6 @@ MainPageNews::~MainPageNews()
 {
     // The page ends its load while the children go: that must not reach us.
     disconnect(m_webView, nullptr, this, nullptr);
-    disconnect(m_webView->page(), nullptr, this, nullptr);
     delete m_movie;
 }
 

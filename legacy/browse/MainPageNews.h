@@ -7,7 +7,7 @@ class C_TextButton_A;
 class QGridLayout;
 class QLabel;
 class QMovie;
-class QWebEngineView;
+class WebView;
 
 // The news page: a web view on the platform's news list. List pages load in
 // the view; every other link opens in the system browser.
@@ -22,7 +22,7 @@ public:
     // The web host's news list address.
     static QString NewsListUrl();
 
-    QWebEngineView *WebView() const { return m_webView; }
+    ::WebView *WebView() const { return m_webView; }
     QLabel *BusyLabel() const { return m_busy; }
     C_TextButton_A *RefreshLink() const { return m_refresh; }
 
@@ -39,7 +39,7 @@ public slots:
 
 private:
     QGridLayout *m_grid = nullptr;
-    QWebEngineView *m_webView = nullptr;
+    ::WebView *m_webView = nullptr;
     C_TextButton_A *m_refresh = nullptr;
     QLabel *m_busy = nullptr;
     QMovie *m_movie = nullptr;

@@ -17,6 +17,7 @@
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
 #include "widgets/kit/web/WebProfiles.h"
+#include "widgets/kit/web/WebView.h"
 #include "widgets/kit/windows/BridgingDragWidget.h"
 
 #include <QCoreApplication>
@@ -28,9 +29,6 @@
 #include <QPointer>
 #include <QTimerEvent>
 #include <QUrl>
-#include <QWebEngineView>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
 
 #include <thread>
 
@@ -97,13 +95,11 @@ PopupDetailAndDownload::PopupDetailAndDownload(QWidget *parent)
     m_webGrid->setRowStretch(1, 1);
     m_webGrid->setColumnStretch(0, 1);
     // Both pages carry no account: the public profile, which keeps nothing on disk.
-    m_pictureView = new QWebEngineView(m_webArea);
-    m_pictureView->setPage(new QWebEnginePage(WebProfiles::Public(), m_pictureView));
+    m_pictureView = new WebView(m_webArea, WebProfiles::Public());
     m_pictureView->setFixedSize(570, 570);
-    m_detailView = new QWebEngineView(m_webArea);
-    m_detailView->setPage(new QWebEnginePage(WebProfiles::Public(), m_detailView));
+    m_detailView = new WebView(m_webArea, WebProfiles::Public());
     m_detailView->setFixedSize(300, 350);
-    m_detailView->page()->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    m_detailView->setScrollBarsShown(false);
     m_webGrid->addWidget(m_pictureView, 1, 0);
     m_webGrid->addWidget(m_detailView, 0, 1, 2, 1);
 
@@ -170,8 +166,8 @@ PopupDetailAndDownload::PopupDetailAndDownload(QWidget *parent)
     m_bottomGrid->setRowStretch(0, 1);
     m_bottomGrid->setRowMinimumHeight(1, 5);
 
-    connect(m_pictureView, &QWebEngineView::loadStarted, this, &PopupDetailAndDownload::Slot_loadStarted);
-    connect(m_pictureView, &QWebEngineView::loadFinished, this, &PopupDetailAndDownload::Slot_loadFinished);
+    connect(m_pictureView, &WebView::loadStarted, this, &PopupDetailAndDownload::Slot_loadStarted);
+    connect(m_pictureView, &WebView::loadFinished, this, &PopupDetailAndDownload::Slot_loadFinished);
     connect(m_btnClose, &MyButtonAlphaBack::clicked, this, &PopupDetailAndDownload::slot_mbtn_close_clicked);
     connect(m_btnCornerClose, &My_button::clicked, this, &PopupDetailAndDownload::slot_mbtn_close_clicked);
     for (UiDownloadItem *tile : m_items) {

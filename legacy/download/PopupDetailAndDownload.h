@@ -13,7 +13,7 @@ class My_button_Style_B;
 class QGridLayout;
 class QLabel;
 class QMovie;
-class QWebEngineView;
+class WebView;
 class UiDownloadItem;
 
 // The item detail popup: the model's big picture and its detail page on the
@@ -60,8 +60,8 @@ public:
     MyUiDragEnableChooser *MaxChooser() const { return m_maxChooser; }
     MyUiDragEnableChooser *SkpChooser() const { return m_skpChooser; }
     BridgingDragWidget *DragBridge() const { return m_bridge; }
-    QWebEngineView *PictureView() const { return m_pictureView; }
-    QWebEngineView *DetailView() const { return m_detailView; }
+    WebView *PictureView() const { return m_pictureView; }
+    WebView *DetailView() const { return m_detailView; }
     int CurrentId() const { return m_currentId; }
     QList<int> Unzipping();
     // Test seam: the warning line's ticks come from here instead of a timer.
@@ -95,8 +95,8 @@ private:
     QGridLayout *m_bottomGrid = nullptr;
     QWidget *m_pictureArea = nullptr;
     QWidget *m_webArea = nullptr;
-    QWebEngineView *m_pictureView = nullptr;
-    QWebEngineView *m_detailView = nullptr;
+    WebView *m_pictureView = nullptr;
+    WebView *m_detailView = nullptr;
     BridgingDragWidget *m_bridge = nullptr;
     QLabel *m_busy = nullptr;
     QMovie *m_movie = nullptr;

@@ -2,13 +2,12 @@
 
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/web/WebProfiles.h"
+#include "widgets/kit/web/WebView.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QMovie>
 #include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace {
 
@@ -33,8 +32,7 @@ void Ui_DetailImageBrowser::setupUi()
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     m_content = new QWidget(this);
-    m_webView = new QWebEngineView(m_content);
-    m_webView->setPage(new QWebEnginePage(WebProfiles::Public(), m_webView));
+    m_webView = new ::WebView(m_content, WebProfiles::Public());
     m_webView->setFixedSize(570, 570);
     m_cover = new QWidget(m_content);
     m_cover->setFixedSize(830, 570);
@@ -53,8 +51,8 @@ void Ui_DetailImageBrowser::setupUi()
     m_waiting->raise();
 
     SetContent(m_content);
-    connect(m_webView, &QWebEngineView::loadStarted, this, &Ui_DetailImageBrowser::Slot_loadStarted);
-    connect(m_webView, &QWebEngineView::loadFinished, this, &Ui_DetailImageBrowser::Slot_loadFinished);
+    connect(m_webView, &::WebView::loadStarted, this, &Ui_DetailImageBrowser::Slot_loadStarted);
+    connect(m_webView, &::WebView::loadFinished, this, &Ui_DetailImageBrowser::Slot_loadFinished);
     m_waiting->hide();
     SetOkHidden(true);
 }

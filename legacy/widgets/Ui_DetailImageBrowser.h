@@ -5,7 +5,7 @@
 class QGridLayout;
 class QLabel;
 class QMovie;
-class QWebEngineView;
+class WebView;
 
 // A titled popup that shows one detail picture from an address in a web
 // view, with a waiting animation exactly while the page loads. Only "关闭"
@@ -21,7 +21,7 @@ public:
     // Shows the frame with the title and loads the address.
     void ShowImage(QString url, QString title);
 
-    QWebEngineView *WebView() const { return m_webView; }
+    ::WebView *WebView() const { return m_webView; }
     QLabel *WaitingLabel() const { return m_waiting; }
 
 public slots:
@@ -37,7 +37,7 @@ private:
 
     QGridLayout *m_contentLayout = nullptr;
     QWidget *m_content = nullptr;
-    QWebEngineView *m_webView = nullptr;
+    ::WebView *m_webView = nullptr;
     QWidget *m_cover = nullptr;
     QLabel *m_waiting = nullptr;
     QMovie *m_movie = nullptr;

@@ -4,13 +4,12 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "legacy/windows/WindowUserNewsBox_ViewTable.h"
 #include "widgets/kit/web/WebProfiles.h"
+#include "widgets/kit/web/WebView.h"
 
 #include <QDebug>
 #include <QGridLayout>
 #include <QLabel>
 #include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 WindowUserNewsBox_RowItem::WindowUserNewsBox_RowItem(WindowUserNewsBox_ViewTable *list)
     : Father_Table_Row(list, true)
@@ -34,8 +33,7 @@ void WindowUserNewsBox_RowItem::setupUi()
     setCursor(Qt::PointingHandCursor);
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
 
-    m_web = new QWebEngineView();
-    m_web->setPage(new QWebEnginePage(WebProfiles::Public(), m_web));
+    m_web = new WebView(nullptr, WebProfiles::Public());
     m_web->setFixedSize(84, 63);
     m_titleLabel = new QLabel(this);
     m_titleLabel->setFixedSize(350, 15);

@@ -5,7 +5,7 @@
 
 class QGridLayout;
 class QLabel;
-class QWebEngineView;
+class WebView;
 class WindowUserNewsBox_ViewTable;
 
 // One message of the user news box: picture (when it has one), title, time
@@ -27,7 +27,7 @@ public:
     QLabel *titleLabel() const { return m_titleLabel; }
     QLabel *timeLabel() const { return m_timeLabel; }
     QLabel *summaryLabel() const { return m_summaryLabel; }
-    QWebEngineView *pictureView() const { return m_web; }
+    WebView *pictureView() const { return m_web; }
 
 signals:
     void signal_this_clicked(int);
@@ -49,7 +49,7 @@ private:
     QString m_pic;
     int m_newsId = 0;
     WindowUserNewsBox_ViewTable *m_list = nullptr;
-    QWebEngineView *m_web = nullptr;
+    WebView *m_web = nullptr;
     QLabel *m_titleLabel = nullptr;
     QLabel *m_timeLabel = nullptr;
     QLabel *m_summaryLabel = nullptr;

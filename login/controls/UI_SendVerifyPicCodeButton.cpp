@@ -6,13 +6,9 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/kit/web/WebProfiles.h"
+#include "widgets/kit/web/WebView.h"
 
 #include <QGridLayout>
-#include <QWebEngineCookieStore>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 UI_SendVerifyPicCodeButton::UI_SendVerifyPicCodeButton(QWidget *parent)
     : QWidget(parent), m_address(CaptchaPageAddress())
@@ -35,22 +31,21 @@ void UI_SendVerifyPicCodeButton::MakeView()
 {
     if (m_view)
         return;
-    m_view = new QWebEngineView(this);
     m_profile = WebProfiles::NewPrivate(this);
-    m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
-    auto *page = new QWebEnginePage(m_profile, m_view);
-    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    m_view->setPage(page);
-    connect(m_profile->cookieStore(), &QWebEngineCookieStore::cookieAdded, this,
-            &UI_SendVerifyPicCodeButton::Slot_cookieAdded);
-    connect(m_profile->cookieStore(), &QWebEngineCookieStore::cookieRemoved, this,
-            &UI_SendVerifyPicCodeButton::Slot_cookieRemoved);
+    WebProfiles::SetCacheOff(m_profile);
+    m_view = new WebView(this, m_profile);
+    m_view->setScrollBarsShown(false);
+    // The engine's cookie store is known here by its signals only.
+    if (QObject *store = WebProfiles::CookieStore(m_profile)) {
+        connect(store, SIGNAL(cookieAdded(QNetworkCookie)), this, SLOT(Slot_cookieAdded(QNetworkCookie)));
+        connect(store, SIGNAL(cookieRemoved(QNetworkCookie)), this, SLOT(Slot_cookieRemoved(QNetworkCookie)));
+    }
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     m_view->hide();
     m_grid->addWidget(m_view, 0, 0);
     m_prompt->raise();
-    connect(m_view, &QWebEngineView::loadStarted, this, &UI_SendVerifyPicCodeButton::Slot_loadStarted);
-    connect(m_view, &QWebEngineView::loadFinished, this, &UI_SendVerifyPicCodeButton::Slot_loadFinished);
+    connect(m_view, &WebView::loadStarted, this, &UI_SendVerifyPicCodeButton::Slot_loadStarted);
+    connect(m_view, &WebView::loadFinished, this, &UI_SendVerifyPicCodeButton::Slot_loadFinished);
 }
 
 UI_SendVerifyPicCodeButton::~UI_SendVerifyPicCodeButton()

@@ -7,8 +7,7 @@
 
 class Clickable_QLabel;
 class QGridLayout;
-class QWebEngineProfile;
-class QWebEngineView;
+class WebView;
 
 // The picture-captcha box of the registration page: a click loads the
 // platform's captcha page into a small web view; once it has loaded, the box
@@ -33,7 +32,7 @@ public:
 
     Clickable_QLabel *promptLabel() const { return m_prompt; }
     // Null before the first click.
-    QWebEngineView *webView() const { return m_view; }
+    WebView *webView() const { return m_view; }
 
 public slots:
     void Slot_get_code_pic();
@@ -44,11 +43,14 @@ private:
     QGridLayout *m_grid = nullptr;
     Clickable_QLabel *m_prompt = nullptr;
     void MakeView();
+
+private slots:
     void Slot_cookieAdded(const QNetworkCookie &cookie);
     void Slot_cookieRemoved(const QNetworkCookie &cookie);
 
-    QWebEngineView *m_view = nullptr;
-    QWebEngineProfile *m_profile = nullptr;
+private:
+    WebView *m_view = nullptr;
+    QObject *m_profile = nullptr;
     // What the store holds for the captcha's address, as the engine told it.
     QList<QNetworkCookie> m_stored;
     QList<QNetworkCookie> m_cookies;

@@ -6,14 +6,13 @@
 #include "platform/WorkArea.h"
 #include "shell/UiDriverManager.h"
 #include "shell/news/HotNewsWindow_Head.h"
-#include "widgets/kit/web/DelegatingWebPage.h"
 #include "widgets/kit/web/WebProfiles.h"
+#include "widgets/kit/web/WebView.h"
 
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMovie>
-#include <QWebEngineView>
 
 HotNewsWindow::HotNewsWindow(QWidget *parent)
     : MoveWidget_Base(parent)
@@ -44,10 +43,8 @@ HotNewsWindow::HotNewsWindow(QWidget *parent)
     m_leftLine = new QWidget(m_body);
     m_leftLine->setFixedWidth(1);
     ThisWidgetCommon::SetBackgroundColor(m_leftLine, 178, 178, 178, 0);
-    m_webView = new QWebEngineView(m_body);
-    auto *page = new DelegatingWebPage(WebProfiles::Public(), m_webView);
-    page->setLinkDelegation(true);
-    m_webView->setPage(page);
+    m_webView = new ::WebView(m_body, WebProfiles::Public(), ::WebView::PageKind::Delegating);
+    m_webView->setLinkDelegation(true);
     m_webView->setFixedWidth(798);
     m_rightLine = new QWidget(m_body);
     m_rightLine->setFixedWidth(1);
@@ -68,9 +65,9 @@ HotNewsWindow::HotNewsWindow(QWidget *parent)
     m_loading->raise();
     m_loading->hide();
 
-    connect(page, &DelegatingWebPage::linkClicked, this, &HotNewsWindow::Slot_OpenNewUrl);
-    connect(m_webView, &QWebEngineView::loadStarted, this, &HotNewsWindow::Slot_loadStarted);
-    connect(m_webView, &QWebEngineView::loadFinished, this, &HotNewsWindow::Slot_loadFinished);
+    connect(m_webView, &::WebView::linkClicked, this, &HotNewsWindow::Slot_OpenNewUrl);
+    connect(m_webView, &::WebView::loadStarted, this, &HotNewsWindow::Slot_loadStarted);
+    connect(m_webView, &::WebView::loadFinished, this, &HotNewsWindow::Slot_loadFinished);
 
     MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, UiDriverManager::UiHotNewsWindow);
     slot_btn_menus_clicked(1);
@@ -80,7 +77,6 @@ HotNewsWindow::~HotNewsWindow()
 {
     // The page ends its load while the children go: that must not reach us.
     disconnect(m_webView, nullptr, this, nullptr);
-    disconnect(m_webView->page(), nullptr, this, nullptr);
     delete m_movie;
 }
 

@@ -9,7 +9,7 @@ class HotNewsWindow_Head;
 class QGridLayout;
 class QLabel;
 class QMovie;
-class QWebEngineView;
+class WebView;
 
 // The platform's news window, "Quorvan资讯": a frameless 800 x 560 window with
 // six channel buttons and a greeting in its picture title bar, and the chosen
@@ -29,7 +29,7 @@ public:
     bool ShowForUser(const QString &nick);
 
     HotNewsWindow_Head *Head() const { return m_head; }
-    QWebEngineView *WebView() const { return m_webView; }
+    ::WebView *WebView() const { return m_webView; }
     QLabel *LoadingLabel() const { return m_loading; }
     bool IsPageRequested() const { return m_pageRequested; }
     bool IsShowWhenLoaded() const { return m_showWhenLoaded; }
@@ -50,7 +50,7 @@ private:
     QWidget *m_leftLine = nullptr;
     QWidget *m_rightLine = nullptr;
     QWidget *m_bottom = nullptr;
-    QWebEngineView *m_webView = nullptr;
+    ::WebView *m_webView = nullptr;
     QLabel *m_loading = nullptr;
     QMovie *m_movie = nullptr;  // no parent: deleted with the window
     int m_width = 800;

@@ -153,10 +153,10 @@ protected:
     static QString PageText(FormLoginShowAgreement &dialog)
     {
         QEventLoop loop;
-        QObject::connect(dialog.page(), &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+        QObject::connect(dialog.page(), &WebView::loadFinished, &loop, &QEventLoop::quit);
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
         loop.exec();
-        return ::PageText(dialog.page()->page());
+        return ::PageText(dialog.page());
     }
 
     QString m_oldAppDir;

@@ -134,10 +134,10 @@ TEST_F(FormUserChargeTest, SignsInByItselfAndThePopupFollowsTheLinkPolicy)
     EXPECT_TRUE(form.popupView()->isHidden());
     // Both views in the form's own profile, which keeps nothing on disk.
     ASSERT_NE(form.profile(), nullptr);
-    EXPECT_EQ(form.mainView()->page()->profile(), form.profile());
-    EXPECT_EQ(form.popupView()->page()->profile(), form.profile());
+    EXPECT_EQ(PageOf(form.mainView())->profile(), form.profile());
+    EXPECT_EQ(PageOf(form.popupView())->profile(), form.profile());
     EXPECT_EQ(form.profile()->parent(), &form);
-    EXPECT_TRUE(form.profile()->isOffTheRecord());
+    EXPECT_TRUE(qobject_cast<QWebEngineProfile *>(form.profile())->isOffTheRecord());
 
     form.Slot_ReloadThisUI("FormUserCharge", "");
     My_Webview *main = form.mainView();
@@ -241,14 +241,14 @@ TEST_F(FormUserChargeTest, AfterAKickOutTheNextAccountStartsWithAnEmptyJar)
     const std::string demoCookie = LastCookie(server->sim(), "/paysite/pay");
     ASSERT_FALSE(demoCookie.empty());
     const std::string demoValue = demoCookie.substr(demoCookie.find('=') + 1);
-    const QPointer<QWebEngineProfile> demoProfile(form.profile());
+    const QPointer<QObject> demoProfile(form.profile());
 
     MMSCMibSingleton<UiDriverManager>::instance()->Logout(1);
     // The account's profile is gone with everything it held.
     EXPECT_TRUE(demoProfile.isNull());
     ASSERT_NE(form.profile(), nullptr);
-    EXPECT_EQ(form.mainView()->page()->profile(), form.profile());
-    EXPECT_EQ(form.popupView()->page()->profile(), form.profile());
+    EXPECT_EQ(PageOf(form.mainView())->profile(), form.profile());
+    EXPECT_EQ(PageOf(form.popupView())->profile(), form.profile());
     EXPECT_EQ(form.profile()->parent(), &form);
 
     ASSERT_NO_FATAL_FAILURE(SignInBoth("brand", "brand123"));

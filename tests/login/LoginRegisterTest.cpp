@@ -6,6 +6,7 @@
 #include "login/FormLoginShowAgreement.h"
 #include "login/LoginErrorInfo.h"
 #include "login/LoginRegister.h"
+#include "support/WebPageScript.h"
 #include "support/WaitUntil.h"
 #include "login/LoginScreen_LoginButton.h"
 #include "login/controls/LoginUserRoleChooser.h"
@@ -321,7 +322,7 @@ TEST_F(RegisterPageTest, AgreementViewAndTick)
     FormLoginShowAgreement *dialog = login->agreementDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(WaitForLoad(dialog->page()));
-    EXPECT_EQ(PageText(dialog->page()->page()), "our agreement");
+    EXPECT_EQ(PageText(dialog->page()), "our agreement");
     EXPECT_TRUE(dialog->isVisible());
     ClickOn(dialog->agreeButton());
     EXPECT_FALSE(dialog->isVisible());

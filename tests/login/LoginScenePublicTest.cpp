@@ -116,7 +116,7 @@ protected:
     }
 
     // Shows the panel and waits for its banner, which comes after the first paint.
-    QWebEngineView *ShownBanner(LoginScenePublic &panel)
+    WebView *ShownBanner(LoginScenePublic &panel)
     {
         panel.show();
         Until([&] { return panel.banner() != nullptr; });
@@ -159,13 +159,13 @@ TEST_F(LoginScenePublicTest, TheBannerShowsOnceLoadedAndTheCardsAreTheFirstFourS
     // No web engine before the panel has been painted once.
     EXPECT_EQ(panel.banner(), nullptr);
     FirstPaintWatch watch(&panel);
-    QWebEngineView *banner = ShownBanner(panel);
+    WebView *banner = ShownBanner(panel);
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(watch.painted);
     EXPECT_FALSE(watch.bannerAtFirstPaint) << "the banner's view is made after the first paint";
     EXPECT_EQ(banner->geometry(), QRect(-5, 0, 825, 400));
 
-    SignalLog loaded(banner, &QWebEngineView::loadFinished);
+    SignalLog loaded(banner, &WebView::loadFinished);
     if (!banner->isVisibleTo(&panel)) {
         EXPECT_TRUE(panel.loadingCover()->isVisibleTo(&panel)) << "the cover hides the banner while it loads";
         ASSERT_TRUE(loaded.wait(20000));
@@ -226,7 +226,7 @@ TEST_F(LoginScenePublicTest, CachedPicturesShowWithoutARequest)
 TEST_F(LoginScenePublicTest, BannerLinksOpenOnlyWebAddressesOutsideTheBanner)
 {
     LoginScenePublic panel(nullptr);
-    QWebEngineView *banner = ShownBanner(panel);
+    WebView *banner = ShownBanner(panel);
     ASSERT_NE(banner, nullptr);
     ASSERT_TRUE(Until([&] { return banner->isVisibleTo(&panel); }));
     // The placeholder "http://#" opens nothing; the clicks are handed on in order.
@@ -247,7 +247,7 @@ TEST_F(LoginScenePublicTest, AFailedBannerStillTakesTheCoverAway)
 {
     server->sim().addFault("/www/banner/for/login", BodyFault("<html>down</html>", 500));
     LoginScenePublic panel(nullptr);
-    QWebEngineView *banner = ShownBanner(panel);
+    WebView *banner = ShownBanner(panel);
     ASSERT_NE(banner, nullptr);
     ASSERT_TRUE(Until([&] { return banner->isVisibleTo(&panel); }));
     EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));

@@ -1,5 +1,7 @@
 #include "app/ServerConfig.h"
 #include "support/TestIsolation.h"
+#include "webengine/WebEngineEntry.h"
+#include "widgets/kit/web/WebEngine.h"
 #include "widgets/kit/web/WebProfiles.h"
 
 #include <QApplication>
@@ -39,6 +41,7 @@ int main(int argc, char **argv)
     int result = 0;
     {
         QApplication app(argc, argv);
+        WebEngine::Provide(voq_webengine_face());
         ::testing::InitGoogleTest(&argc, argv);
         ::testing::TestEventListeners &listeners = ::testing::UnitTest::GetInstance()->listeners();
         listeners.Append(isolation);

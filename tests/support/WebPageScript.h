@@ -7,6 +7,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "widgets/kit/web/WebView.h"
+
 // The web engine answers scripts and text requests later, from its own
 // processes: these wait for the answer (at most 10 s, which only keeps a
 // broken run from hanging; no test asserts on time).
@@ -30,6 +32,23 @@ inline QVariant RunScript(QWebEngineView *view, const QString &script)
     return RunScript(view->page(), script);
 }
 
+// The engine's view inside a WebView (the tests link the engine).
+inline QWebEngineView *EngineOf(const WebView *view)
+{
+    return view ? qobject_cast<QWebEngineView *>(view->engineView()) : nullptr;
+}
+
+// The page inside a WebView.
+inline QWebEnginePage *PageOf(const WebView *view)
+{
+    return view ? qobject_cast<QWebEnginePage *>(view->page()) : nullptr;
+}
+
+inline QVariant RunScript(const WebView *view, const QString &script)
+{
+    return RunScript(PageOf(view), script);
+}
+
 // The page's text as a reader sees it.
 inline QString PageText(QWebEnginePage *page)
 {
@@ -44,13 +63,19 @@ inline QString PageText(QWebEnginePage *page)
     return result;
 }
 
+inline QString PageText(const WebView *view)
+{
+    return PageText(PageOf(view));
+}
+
 // Waits for the view's next load to end; whether it ended well.
-inline bool WaitForLoad(QWebEngineView *view)
+template <typename View>
+inline bool WaitForLoad(View *view)
 {
     QEventLoop loop;
     bool ok = false;
     bool finished = false;
-    QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool result) {
+    QObject::connect(view, &View::loadFinished, &loop, [&](bool result) {
         ok = result;
         finished = true;
         loop.quit();

@@ -1,6 +1,8 @@
 #include "GalleryRegistry.h"
 #include "GallerySession.h"
 
+#include "webengine/WebEngineEntry.h"
+#include "widgets/kit/web/WebEngine.h"
 #include <QApplication>
 #include <QTextStream>
 #include <QWidget>
@@ -21,6 +23,8 @@ static int PrintHelp(QTextStream &out)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Linked with the web engine: no library to look for beside this tool.
+    WebEngine::Provide(voq_webengine_face());
     QTextStream out(stdout);
     QStringList args = app.arguments().mid(1);
     QString account = "demo", password = "demo123";

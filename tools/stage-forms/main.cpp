@@ -11,6 +11,8 @@
 #include "shell/UiDriverManager.h"
 #include "usercenter/materials/UserCenterPageMat.h"
 
+#include "webengine/WebEngineEntry.h"
+#include "widgets/kit/web/WebEngine.h"
 #include <QApplication>
 #include <QTextStream>
 
@@ -26,6 +28,8 @@ void VoqInitResources();
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Linked with the web engine: no library to look for beside this tool.
+    WebEngine::Provide(voq_webengine_face());
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
     QString account = "demo", password = "demo123";

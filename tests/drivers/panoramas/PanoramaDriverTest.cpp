@@ -162,7 +162,7 @@ TEST_F(PanoramaDriverTest, ARenameArrivesWholeAndADeleteRemoves)
 // The cookies a page of the service sees, after loading that page afresh.
 QString CookiesSeen(VOQvr_360Pano_DataDriver *driver, const QUrl &page)
 {
-    driver->GetWebView()->setUrl(page);
+    driver->GetWebView()->load(page);
     if (!WaitForLoad(driver->GetWebView()))
         return "(no page)";
     return RunScript(driver->GetWebView(), "document.cookie").toString();
@@ -175,7 +175,7 @@ TEST_F(PanoramaDriverTest, LogoutStartsAnEmptyProfile)
     EXPECT_EQ(driver->GetProfile(), nullptr);
     ASSERT_TRUE(driver->LoadInWebView(0, {{"pageIndex", "1"}}));
     ASSERT_NE(driver->GetWebView(), nullptr);
-    const QPointer<QWebEngineProfile> before(driver->GetProfile());
+    const QPointer<QWebEngineProfile> before(qobject_cast<QWebEngineProfile *>(driver->GetProfile()));
     ASSERT_FALSE(before.isNull());
     EXPECT_TRUE(before->isOffTheRecord());
 
@@ -189,7 +189,7 @@ TEST_F(PanoramaDriverTest, LogoutStartsAnEmptyProfile)
     emit MMSCMibSingleton<UiDriverManager>::instance()->signal_LogOut();
     ASSERT_TRUE(WaitUntil([&] { return before.isNull(); }));
     ASSERT_NE(driver->GetProfile(), nullptr);
-    EXPECT_EQ(driver->GetWebView()->page()->profile(), driver->GetProfile());
+    EXPECT_EQ(PageOf(driver->GetWebView())->profile(), driver->GetProfile());
     EXPECT_EQ(CookiesSeen(driver, page), QString());
 }
 

@@ -9,6 +9,7 @@
 #include "legacy/download/UiDownloadItem.h"
 #include "legacy/widgets/MyUiDragEnableChooser.h"
 #include "shell/SignedInHubTest.h"
+#include "support/WebPageScript.h"
 #include "support/SevenZipRunner.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -165,8 +166,8 @@ TEST_F(DetailPopupTest, TheFormatChoosersFollowTheFilesAndTheModelType)
     PopupDetailAndDownload popup(nullptr);
     popup.resize(900, 860);
     // Both pages run in a profile that keeps nothing on disk.
-    for (QWebEngineView *view : {popup.PictureView(), popup.DetailView()})
-        EXPECT_TRUE(view->page()->profile()->isOffTheRecord());
+    for (WebView *view : {popup.PictureView(), popup.DetailView()})
+        EXPECT_TRUE(PageOf(view)->profile()->isOffTheRecord());
     const struct
     {
         const char *name;

@@ -57,7 +57,7 @@ TEST_F(NewsPageTest, ListLinksStayInTheViewAndOthersGoToTheBrowser)
     EXPECT_EQ(page.WebView()->size(), QSize(1000, 592));
     EXPECT_EQ(page.RefreshLink()->geometry(), QRect(20, 565, 40, 24));
     int finished = 0;
-    QObject::connect(page.WebView(), &QWebEngineView::loadFinished, [&](bool) { ++finished; });
+    QObject::connect(page.WebView(), &WebView::loadFinished, [&](bool) { ++finished; });
     ASSERT_TRUE(WaitUntil([&] { return finished >= 1 && page.BusyLabel()->isHidden(); }));
     EXPECT_EQ(page.WebView()->url().path(), "/www/bbs/list/client");
     EXPECT_TRUE(RunScript(page.WebView(), "document.getElementById('article') != null").toBool());
@@ -116,7 +116,7 @@ TEST_F(NewsPageTest, AFailedLoadHidesTheBusyLabelToo)
     page.show();
     int finished = 0;
     QList<bool> results;
-    QObject::connect(page.WebView(), &QWebEngineView::loadFinished, [&](bool ok) {
+    QObject::connect(page.WebView(), &WebView::loadFinished, [&](bool ok) {
         ++finished;
         results << ok;
     });

@@ -4,6 +4,7 @@
 #include "legacy/widgets/Ui_DetailImageBrowser.h"
 #include "legacy/widgets/Ui_LongTxtEditer.h"
 #include "legacy/widgets/Ui_LongTxtEditer_Detail.h"
+#include "support/WebPageScript.h"
 #include "support/DataDirTest.h"
 #include "support/SignalLog.h"
 #include "support/WaitUntil.h"
@@ -152,8 +153,8 @@ TEST_F(DetailImageBrowserTest, WaitingShowsExactlyWhileAPageLoads)
     // Connected after the browser's own slots, so these see what they left.
     bool shownAtStart = false, shownAtFinish = true;
     int finished = 0;
-    QObject::connect(browser.WebView(), &QWebEngineView::loadStarted, [&] { shownAtStart = browser.WaitingLabel()->isVisible(); });
-    QObject::connect(browser.WebView(), &QWebEngineView::loadFinished, [&] {
+    QObject::connect(browser.WebView(), &WebView::loadStarted, [&] { shownAtStart = browser.WaitingLabel()->isVisible(); });
+    QObject::connect(browser.WebView(), &WebView::loadFinished, [&] {
         shownAtFinish = browser.WaitingLabel()->isVisible();
         ++finished;
     });

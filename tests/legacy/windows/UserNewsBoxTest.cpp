@@ -9,6 +9,7 @@
 #include "legacy/windows/WindowUserNewsBox_ViewTable.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
+#include "support/WebPageScript.h"
 #include "support/DataDirTest.h"
 #include "support/ListLoads.h"
 #include "support/WaitUntil.h"
@@ -213,7 +214,7 @@ TEST_F(UserNewsBoxTest, AMessageWithoutPictureTakesTheWholeWidth)
     EXPECT_EQ(line->summaryLabel()->width(), 530);
     EXPECT_EQ(line->pictureView()->width(), 1);
     // The picture's page runs in a profile that keeps nothing on disk.
-    EXPECT_TRUE(line->pictureView()->page()->profile()->isOffTheRecord());
+    EXPECT_TRUE(PageOf(line->pictureView())->profile()->isOffTheRecord());
     // Cut to 31 wide characters and marked as cut.
     EXPECT_LT(line->titleLabel()->text().size(), longTitle.size());
     EXPECT_TRUE(line->titleLabel()->text().startsWith(QString(28, QChar(0x6807))));

@@ -83,7 +83,7 @@ protected:
     // only once the page arrived).
     static std::string Requested(HotNewsWindow &window)
     {
-        return window.WebView()->page()->requestedUrl().toString().toStdString();
+        return PageOf(window.WebView())->requestedUrl().toString().toStdString();
     }
 
     // Waits for the window's page to finish loading.
@@ -91,7 +91,7 @@ protected:
     {
         bool finished = false;
         QObject context;
-        QObject::connect(window.WebView(), &QWebEngineView::loadFinished, &context, [&](bool) { finished = true; });
+        QObject::connect(window.WebView(), &WebView::loadFinished, &context, [&](bool) { finished = true; });
         return WaitUntil([&] { return finished; });
     }
 

@@ -3,13 +3,13 @@
 
 #include "support/WaitUntil.h"
 #include "support/WebPageScript.h"
-#include "widgets/kit/web/DelegatingWebPage.h"
 #include "widgets/kit/web/My_Webview.h"
 #include "widgets/kit/web/WebProfiles.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,8 @@ TEST(My_Webview, TheVeilShowsOnlyAfterALoadStartAndTakesTheSizeOfThatMoment)
     // A real load goes through both.
     bool started = false;
     bool finished = false;
-    QObject::connect(&view, &QWebEngineView::loadStarted, &host, [&] { started = view.isLoadingShown(); });
-    QObject::connect(&view, &QWebEngineView::loadFinished, &host, [&] { finished = true; });
+    QObject::connect(&view, &WebView::loadStarted, &host, [&] { started = view.isLoadingShown(); });
+    QObject::connect(&view, &WebView::loadFinished, &host, [&] { finished = true; });
     view.setHtml("<p>x</p>");
     ASSERT_TRUE(WaitUntil([&] { return finished; }, 10000));
     EXPECT_TRUE(started);
@@ -115,7 +115,7 @@ TEST(My_Webview, APageOpeningTenWindowsLeavesOneHiddenView)
     EXPECT_EQ(WebViews(), before + 1);
     EXPECT_TRUE(lone.unseenView()->testAttribute(Qt::WA_DontShowOnScreen));
     EXPECT_FALSE(lone.unseenView()->isVisible());
-    EXPECT_EQ(lone.unseenView()->page()->profile(), lone.page()->profile());
+    EXPECT_EQ(PageOf(lone.unseenView())->profile(), PageOf(&lone)->profile());
     QWidget *unseen = lone.unseenView();
     EXPECT_TRUE(RunScript(&lone, "window.open('about:blank') != null;").toBool());
     QCoreApplication::processEvents();
@@ -146,10 +146,10 @@ TEST(My_Webview, ClickedLinksAreHandedOnNotFollowed)
     EXPECT_EQ(RunScript(&view, "document.getElementById('a') != null").toBool(), true) << "the page stays";
 
     // Another profile keeps the delegation.
-    QWebEngineProfile *other = WebProfiles::NewPrivate(&host);
+    QObject *other = WebProfiles::NewPrivate(&host);
     view.setProfile(other);
-    EXPECT_EQ(view.page()->profile(), other);
-    EXPECT_TRUE(view.webPage()->linkDelegation());
+    EXPECT_EQ(PageOf(&view)->profile(), other);
+    EXPECT_TRUE(view.linkDelegation());
     handed.clear();
     view.setHtml(page, QUrl("http://127.0.0.1/base/"));
     ASSERT_TRUE(WaitForLoad(&view));

@@ -2,19 +2,14 @@
 
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/buttons/My_button.h"
-#include "widgets/kit/web/DelegatingWebPage.h"
-#include "widgets/kit/web/WebProfiles.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
 
-My_Webview::My_Webview(QWidget *parent, QWebEngineProfile *profile) : QWebEngineView(parent)
+My_Webview::My_Webview(QWidget *parent, QObject *profile) : WebView(parent, profile, PageKind::Delegating)
 {
-    setProfile(profile ? profile : WebProfiles::Public());
+    setWindowsAllowed(true);
+    setNewWindowTarget([this] { return NewWindowView(); });
     setupUi();
 }
 
@@ -25,29 +20,11 @@ My_Webview::~My_Webview()
     delete m_unseen;
 }
 
-void My_Webview::setProfile(QWebEngineProfile *profile)
+void My_Webview::setProfile(QObject *profile)
 {
     delete m_unseen;
     m_unseen = nullptr;
-    const QPointer<DelegatingWebPage> old(m_page);
-    auto *page = new DelegatingWebPage(profile, this);
-    page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-    if (old)
-        page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars,
-                                       old->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
-    page->setLinkDelegation(m_delegate);
-    connect(page, &DelegatingWebPage::linkClicked, this, &My_Webview::linkClicked);
-    setPage(page);
-    m_page = page;
-    // The page it had goes now, not later: its profile may go next.
-    delete old.data();
-}
-
-void My_Webview::setLinkDelegation(bool on)
-{
-    m_delegate = on;
-    if (m_page)
-        m_page->setLinkDelegation(on);
+    WebView::setProfile(profile);
 }
 
 void My_Webview::setupUi()
@@ -63,8 +40,8 @@ void My_Webview::setupUi()
     m_label->setFixedSize(150, 30);
     m_label->setText(QStringLiteral("LOADING..."));
     m_grid->addWidget(m_label, 0, 0, Qt::AlignCenter);
-    connect(this, &QWebEngineView::loadStarted, this, &My_Webview::Slot_WebView_LoadStarted);
-    connect(this, &QWebEngineView::loadFinished, this, &My_Webview::Slot_WebView_LoadFinished);
+    connect(this, &WebView::loadStarted, this, &My_Webview::Slot_WebView_LoadStarted);
+    connect(this, &WebView::loadFinished, this, &My_Webview::Slot_WebView_LoadFinished);
     m_overlay->raise();
     m_overlay->hide();
 }
@@ -80,17 +57,16 @@ void My_Webview::addCloseButton()
     connect(m_close, &My_button::clicked, this, &My_Webview::Slot_btn_my_close_clicked);
 }
 
-void My_Webview::setPopupView(QWebEngineView *view)
+void My_Webview::setPopupView(WebView *view)
 {
     m_popup = view;
 }
 
-QWebEngineView *My_Webview::createWindow(QWebEnginePage::WebWindowType)
+WebView *My_Webview::NewWindowView()
 {
     if (m_popup) {
         // What loads into it now is the new window's page, not a click there.
-        if (auto *page = qobject_cast<DelegatingWebPage *>(m_popup->page()))
-            page->acceptNextNavigation();
+        m_popup->acceptNextNavigation();
         m_popup->show();
         m_popup->raise();
         return m_popup;
@@ -99,27 +75,11 @@ QWebEngineView *My_Webview::createWindow(QWebEnginePage::WebWindowType)
     // one hidden view, reused, so a page that opens many leaves no pile of
     // views running scripts.
     if (!m_unseen) {
-        m_unseen = new QWebEngineView();
+        m_unseen = new WebView(nullptr, profile());
         // The engine shows a new window's view; this one never reaches the screen.
         m_unseen->setAttribute(Qt::WA_DontShowOnScreen);
-        m_unseen->setPage(new QWebEnginePage(page()->profile(), m_unseen));
     }
     return m_unseen;
-}
-
-bool My_Webview::event(QEvent *event)
-{
-    if (event->type() == QEvent::ChildAdded && m_overlay)
-        QMetaObject::invokeMethod(this, &My_Webview::raiseOwnWidgets, Qt::QueuedConnection);
-    return QWebEngineView::event(event);
-}
-
-void My_Webview::raiseOwnWidgets()
-{
-    if (m_loadingShown)
-        m_overlay->raise();
-    if (m_close)
-        m_close->raise();
 }
 
 void My_Webview::Slot_WebView_LoadStarted()

@@ -1,63 +1,34 @@
 #include "widgets/kit/web/WebProfiles.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
+#include "widgets/kit/web/WebEngine.h"
+#include "widgets/kit/web/WebEngineFace.h"
 
-namespace {
-
-QWebEngineProfile *InMemory(QObject *parent)
+QObject *WebProfiles::Public()
 {
-    // A profile without a storage name is off the record.
-    auto *profile = new QWebEngineProfile(parent);
-    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    return profile;
+    WebEngineFace *face = WebEngine::Face();
+    return face ? face->PublicProfile() : nullptr;
 }
 
-void ReleaseAtTheEnd()
+QObject *WebProfiles::NewPrivate(QObject *parent)
 {
-    static bool connected = false;
-    if (connected || !qApp)
-        return;
-    connected = true;
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &WebProfiles::ReleasePages);
+    WebEngineFace *face = WebEngine::Face();
+    return face ? face->NewPrivateProfile(parent) : nullptr;
 }
 
-} // namespace
-
-QWebEngineProfile *WebProfiles::Public()
+void WebProfiles::SetCacheOff(QObject *profile)
 {
-    static QWebEngineProfile *profile = nullptr;
-    if (!profile) {
-        profile = InMemory(qApp);
-        QObject::connect(profile, &QObject::destroyed, [] { profile = nullptr; });
-    }
-    ReleaseAtTheEnd();
-    return profile;
+    if (WebEngineFace *face = WebEngine::Loaded(); face && profile)
+        face->SetCacheOff(profile);
 }
 
-QWebEngineProfile *WebProfiles::NewPrivate(QObject *parent)
+QObject *WebProfiles::CookieStore(QObject *profile)
 {
-    ReleaseAtTheEnd();
-    return InMemory(parent);
+    WebEngineFace *face = WebEngine::Loaded();
+    return face && profile ? face->CookieStore(profile) : nullptr;
 }
 
 void WebProfiles::ReleasePages()
 {
-    // The views first: a page going takes the engine's widgets of its view
-    // with it, which are in the list too.
-    QList<QPointer<QWebEngineView>> views;
-    for (QWidget *widget : QApplication::allWidgets()) {
-        if (auto *view = qobject_cast<QWebEngineView *>(widget))
-            views << view;
-    }
-    for (const QPointer<QWebEngineView> &view : views) {
-        if (!view)
-            continue;
-        for (QWebEnginePage *page : view->findChildren<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly))
-            delete page;
-    }
+    if (WebEngineFace *face = WebEngine::Loaded())
+        face->ReleasePages();
 }

@@ -1,4 +1,4 @@
-#include "widgets/kit/web/WebScriptChain.h"
+#include "webengine/WebScriptChain.h"
 
 #include <QMetaObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "widgets/kit/web/DelegatingWebPage.h"
+#include "webengine/DelegatingWebPage.h"
 
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>

@@ -1,0 +1,107 @@
+#include "webengine/EngineView.h"
+
+#include "webengine/DelegatingWebPage.h"
+#include "webengine/WebScriptChain.h"
+
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+EngineView::EngineView(QWidget *parent, QWebEngineProfile *profile, bool delegating, WebEngineViewEvents *events)
+    : QWebEngineView(parent), m_delegating(delegating), m_events(events)
+{
+    connect(this, &QWebEngineView::loadStarted, this, [this] { m_events->EngineLoadStarted(); });
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) { m_events->EngineLoadFinished(ok); });
+    connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl &url) { m_events->EngineUrlChanged(url); });
+    MakePage(profile);
+}
+
+void EngineView::MakePage(QWebEngineProfile *profile)
+{
+    // page() would make a page in the engine's default profile, which keeps
+    // things on disk: the page made here is kept.
+    QWebEnginePage *old = m_page.data();
+    const bool hadPage = old != nullptr;
+    QWebEnginePage *next = nullptr;
+    if (m_delegating) {
+        auto *delegating = new DelegatingWebPage(profile, this);
+        delegating->setLinkDelegation(m_delegate);
+        connect(delegating, &DelegatingWebPage::linkClicked, this,
+                [this](const QUrl &url) { m_events->EngineLinkClicked(url); });
+        next = delegating;
+    } else {
+        next = new QWebEnginePage(profile, this);
+    }
+    if (hadPage) {
+        for (auto attribute : {QWebEngineSettings::ShowScrollBars, QWebEngineSettings::JavascriptCanOpenWindows})
+            next->settings()->setAttribute(attribute, old->settings()->testAttribute(attribute));
+    }
+    setPage(next);
+    m_page = next;
+    // The page it had goes now, not later: its profile may go next.
+    if (hadPage)
+        delete old;
+}
+
+void EngineView::SetProfile(QObject *profile)
+{
+    if (auto *engineProfile = qobject_cast<QWebEngineProfile *>(profile))
+        MakePage(engineProfile);
+}
+
+void EngineView::Load(const QUrl &url)
+{
+    if (m_page)
+        m_page->load(url);
+}
+
+void EngineView::SetHtml(const QString &html, const QUrl &baseUrl)
+{
+    if (m_page)
+        m_page->setHtml(html, baseUrl);
+}
+
+void EngineView::SetScrollBarsShown(bool shown)
+{
+    if (m_page)
+        m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, shown);
+}
+
+void EngineView::SetWindowsAllowed(bool allowed)
+{
+    if (m_page)
+        m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, allowed);
+}
+
+void EngineView::SetLinkDelegation(bool on)
+{
+    m_delegate = on;
+    if (auto *delegating = qobject_cast<DelegatingWebPage *>(m_page.data()))
+        delegating->setLinkDelegation(on);
+}
+
+void EngineView::AcceptNextNavigation()
+{
+    if (auto *delegating = qobject_cast<DelegatingWebPage *>(m_page.data()))
+        delegating->acceptNextNavigation();
+}
+
+void EngineView::RunScripts(const QStringList &scripts, std::function<bool()> allowed, std::function<void(bool)> done)
+{
+    WebScriptChain::Run(m_page.data(), scripts, std::move(allowed), std::move(done));
+}
+
+void EngineView::ToPlainText(std::function<void(const QString &)> answer)
+{
+    if (m_page)
+        m_page->toPlainText([answer = std::move(answer)](const QString &text) { answer(text); });
+}
+
+QWebEngineView *EngineView::createWindow(QWebEnginePage::WebWindowType)
+{
+    if (!m_newWindow)
+        return nullptr;
+    WebEngineView *target = m_newWindow();
+    return target ? static_cast<EngineView *>(target) : nullptr;
+}
+
+#include "moc_EngineView.cpp"
