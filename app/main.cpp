@@ -24,7 +24,10 @@ void VoqInitResources();
 
 int main(int argc, char **argv)
 {
-    // 1. The application object.
+    // 1. The application object. The web engine is loaded with the first web
+    // view, long after this: the OpenGL contexts it draws pages through must
+    // share with one made now, with the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     VoqInitResources();
 #ifdef VOQ_TEST_HOOKS
