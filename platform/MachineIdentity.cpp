@@ -117,6 +117,7 @@ bool FakeMachineIdentitySource::HostName(std::string &name)
 
 bool FakeMachineIdentitySource::ResolveFirstIPv4(const std::string &, std::string &address)
 {
+    ++lookups;
     if (!resolves)
         return false;
     address = ipv4;

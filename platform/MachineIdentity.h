@@ -58,6 +58,8 @@ public:
     std::string hostName = "fake-host";
     bool resolves = true;
     std::string ipv4 = "192.168.1.20";
+    // How many host names were looked up.
+    int lookups = 0;
     bool hasAdapter = true;
     uint8_t adapter[6] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
     bool hasCpu = true;

@@ -27,7 +27,7 @@ bool Qualifies(const NetInterfaceInfo &nic)
 
 PK_IPANDMAC::PK_IPANDMAC() : PK_IPANDMAC(MachineIdentity::Source()) {}
 
-PK_IPANDMAC::PK_IPANDMAC(const std::shared_ptr<MachineIdentitySource> &source)
+PK_IPANDMAC::PK_IPANDMAC(const std::shared_ptr<MachineIdentitySource> &source) : m_source(source)
 {
     m_adapterAddress[0] = '\0';
     m_cpuId[0] = '\0';
@@ -36,19 +36,39 @@ PK_IPANDMAC::PK_IPANDMAC(const std::shared_ptr<MachineIdentitySource> &source)
         Read(*source);
 }
 
-void PK_IPANDMAC::Read(MachineIdentitySource &source)
+void PK_IPANDMAC::ReadHost() const
 {
+    if (m_hostRead)
+        return;
+    m_hostRead = true;
+    if (!m_source)
+        return;
     std::string host;
-    if (!source.HostName(host)) {
+    if (!m_source->HostName(host)) {
         SafeCopyString(m_computerName, "PavrikUser", TextBufferSize);
     } else {
         std::string address;
-        if (source.ResolveFirstIPv4(host, address)) {
+        if (m_source->ResolveFirstIPv4(host, address)) {
             SafeCopyString(m_computerName, host.c_str(), TextBufferSize);
             m_address = address;
         }
     }
+}
 
+std::string PK_IPANDMAC::GetComputerName() const
+{
+    ReadHost();
+    return m_computerName;
+}
+
+std::string PK_IPANDMAC::GetAddress() const
+{
+    ReadHost();
+    return m_address;
+}
+
+void PK_IPANDMAC::Read(MachineIdentitySource &source)
+{
     uint8_t mac[6];
     if (source.FirstAdapterAddress(mac)) {
         char text[32];

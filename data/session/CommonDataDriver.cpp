@@ -196,6 +196,21 @@ std::string CommonDataDriver::BuildClientId(int versionNumber, const std::string
     return "@C++" + std::to_string(versionNumber / 100) + "|" + cpuId;
 }
 
+void CommonDataDriver::SetComputerName(const char *text)
+{
+    m_machine.reset();
+    m_computerName = text ? text : "";
+}
+
+std::string CommonDataDriver::GetComputerName() const
+{
+    if (m_machine) {
+        m_computerName = m_machine->GetComputerName();
+        m_machine.reset();
+    }
+    return m_computerName;
+}
+
 int CommonDataDriver::CollectClientInfo()
 {
     char osName[OsNameBufferSize];
@@ -205,10 +220,11 @@ int CommonDataDriver::CollectClientInfo()
         m_spareNumber = 0;
         m_onlineTime = QTime(0, 0).msecsTo(QTime::currentTime());
 
-        PK_IPANDMAC machine;
-        m_clientId = BuildClientId(UserConfig().versionNumber, machine.GetCpuId());
+        auto machine = std::make_shared<PK_IPANDMAC>();
+        m_clientId = BuildClientId(UserConfig().versionNumber, machine->GetCpuId());
         m_savedClientId = m_clientId;
-        m_computerName = machine.GetComputerName();
+        m_computerName.clear();
+        m_machine = machine;
         m_mac.clear();
         m_ip.clear();
         PrintLine(QString("mac:%1 ip:%2 online:%3 client:%4")

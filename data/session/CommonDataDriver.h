@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+class PK_IPANDMAC;
+
 class UserConfig;
 
 // What the client knows about itself: when it came on line, its client id
@@ -68,8 +70,9 @@ public:
     std::string GetMac() const { return m_mac; }
     void SetClientId(const char *text) { m_clientId = text ? text : ""; }
     std::string GetClientId() const { return m_clientId; }
-    void SetComputerName(const char *text) { m_computerName = text ? text : ""; }
-    std::string GetComputerName() const { return m_computerName; }
+    void SetComputerName(const char *text);
+    // Looked up at the first call (see PK_IPANDMAC), not by CollectClientInfo.
+    std::string GetComputerName() const;
     void SetIp(const char *text) { m_ip = text ? text : ""; }
     std::string GetIp() const { return m_ip; }
     void SetSpareText(const char *text) { m_spareText = text ? text : ""; }
@@ -89,7 +92,9 @@ private:
     std::string m_mac;
     std::string m_clientId;
     std::string m_savedClientId;
-    std::string m_computerName;
+    mutable std::string m_computerName;
+    // The identity whose computer name has not been asked for yet.
+    mutable std::shared_ptr<PK_IPANDMAC> m_machine;
     std::string m_ip;
     std::string m_spareText;
     std::string m_broadcast;

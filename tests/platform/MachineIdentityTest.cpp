@@ -78,6 +78,22 @@ TEST(PK_IPANDMAC, FailedReadingsLeaveEmptyTexts)
     EXPECT_EQ(resolved.GetAddress(), "192.168.1.20");
 }
 
+// The host name's lookup may wait for name servers: only a reading of the
+// computer name or its address makes it, once.
+TEST(PK_IPANDMAC, TheHostNameIsLookedUpOnlyWhenAskedFor)
+{
+    auto source = std::make_shared<FakeMachineIdentitySource>();
+    const PK_IPANDMAC machine(source);
+    EXPECT_FALSE(machine.GetMachineCode().isEmpty());
+    EXPECT_FALSE(machine.GetCpuId().empty());
+    EXPECT_FALSE(machine.GetAdapterAddress().empty());
+    EXPECT_EQ(source->lookups, 0);
+    EXPECT_EQ(machine.GetAddress(), "192.168.1.20");
+    EXPECT_EQ(machine.GetComputerName(), "fake-host");
+    EXPECT_EQ(machine.GetComputerName(), "fake-host");
+    EXPECT_EQ(source->lookups, 1);
+}
+
 TEST(PK_IPANDMAC, InstalledSourceIsUsedByDefault)
 {
     auto source = std::make_shared<FakeMachineIdentitySource>();

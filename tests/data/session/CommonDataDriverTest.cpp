@@ -72,11 +72,15 @@ TEST_F(CommonDataDriverTest, CollectClientInfoBuildsIdentityAndCompletesTheConfi
     EXPECT_EQ(driver.GetUserConfig(), nullptr);
 
     ASSERT_EQ(driver.CollectClientInfo(), 0);
+    // The start looks no host name up: the computer name is read when asked for.
+    EXPECT_EQ(machine->lookups, 0);
 
     const PK_IPANDMAC machineIds;
     ASSERT_FALSE(machineIds.GetCpuId().empty());
     EXPECT_EQ(driver.GetClientId(), "@C++1176|" + machineIds.GetCpuId());
     EXPECT_EQ(driver.GetComputerName(), machineIds.GetComputerName());
+    EXPECT_EQ(driver.GetComputerName(), "fake-host");
+    EXPECT_EQ(machine->lookups, 2) << "one for each identity, once";
     EXPECT_TRUE(driver.GetMac().empty());
     EXPECT_TRUE(driver.GetIp().empty());
     EXPECT_TRUE(driver.GetNetworkFlag());
