@@ -40,7 +40,7 @@ TEST(WebEngine, TheLibraryIsLoadedByPathAndAMissingOneIsToldNotFatal)
     QTemporaryDir empty;
     ASSERT_TRUE(empty.isValid());
     EXPECT_EQ(WebEngine::LoadFrom(empty.path() + "/libvoq_webengine.so"), nullptr);
-    EXPECT_FALSE(WebEngine::Error().isEmpty());
+    EXPECT_EQ(WebEngine::Error(), empty.path() + "/libvoq_webengine.so: no such file");
     // A file that is no library at all.
     QFile junk(empty.path() + "/junk.so");
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));

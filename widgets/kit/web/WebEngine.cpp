@@ -3,6 +3,7 @@
 #include "widgets/kit/web/WebEngineFace.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibrary>
 
 namespace {
@@ -47,6 +48,12 @@ WebEngineFace *WebEngine::LoadFrom(const QString &path)
     g_tried = true;
     // The library stays loaded to the process's end: its pages and profiles
     // live as long as the application.
+    if (!QFileInfo(path).isFile()) {
+        // QLibrary would name the last variant of the name it tried instead.
+        g_error = QStringLiteral("%1: no such file").arg(path);
+        qWarning("web engine not loaded: %s", qPrintable(g_error));
+        return nullptr;
+    }
     QLibrary library(path);
     auto *entry = reinterpret_cast<WebEngineFaceEntry *>(library.resolve("voq_webengine_face"));
     if (!entry) {

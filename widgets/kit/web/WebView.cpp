@@ -1,7 +1,7 @@
 #include "widgets/kit/web/WebView.h"
 
+#include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/web/WebEngine.h"
-#include "widgets/kit/web/WebProfiles.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -10,8 +10,7 @@
 WebView::WebView(QWidget *parent, QObject *profile, PageKind kind) : QWidget(parent)
 {
     auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
+    ThisWidgetCommon::ZeroGridLayout(grid);
     WebEngineFace *face = WebEngine::Face();
     if (face) {
         m_profile = profile ? profile : face->PublicProfile();
