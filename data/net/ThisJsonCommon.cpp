@@ -12,14 +12,45 @@ namespace ThisJsonCommon {
 
 namespace {
 
+// Whether the arrays and objects of the text nest deeper than kMaxDepth.
+// Brackets inside texts and comments (the reader takes "//" and "/* */") do
+// not count, so neither can hide a level.
+bool NestsTooDeep(const char *p, const char *end)
+{
+    int depth = 0;
+    while (p != end) {
+        const char c = *p++;
+        if (c == '"') {
+            while (p != end && *p != '"')
+                p += (*p == '\\' && end - p > 1) ? 2 : 1;
+            if (p != end)
+                ++p;
+        } else if (c == '/' && p != end && *p == '/') {
+            while (p != end && *p != '\n')
+                ++p;
+        } else if (c == '/' && p != end && *p == '*') {
+            ++p;
+            while (p != end && !(*p == '*' && end - p > 1 && p[1] == '/'))
+                ++p;
+            p = p == end ? end : p + 2;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 bool ParseRange(const char *begin, const char *end, Json::Value *out)
 {
     Json::Value parsed;
     bool ok = false;
     try {
         Json::Reader reader;
-        ok = begin != end && reader.parse(begin, end, parsed, false);
-    } catch (const std::exception &) {
+        ok = begin != end && !NestsTooDeep(begin, end) && reader.parse(begin, end, parsed, false);
+    } catch (...) {
         ok = false;
     }
     // A page of a few thousand objects is handed over, not copied.
@@ -442,14 +473,10 @@ bool OptInt(const Json::Value &object, const char *key, int &out)
 
 bool OptString(const Json::Value &object, const char *key, QString &out)
 {
-    const Json::Value &v = Member(object, key);
-    out.clear();
-    if (v.isNull())
-        return true;
-    if (!v.isString())
-        return false;
-    out = QString::fromStdString(v.asString());
-    return true;
+    std::string bytes;
+    const bool ok = OptBytes(object, key, bytes);
+    out = QString::fromStdString(bytes);
+    return ok;
 }
 
 bool OptBool(const Json::Value &object, const char *key, bool &out)
@@ -464,11 +491,38 @@ bool OptBool(const Json::Value &object, const char *key, bool &out)
     return true;
 }
 
-bool OptArray(const Json::Value &object, const char *key, Json::Value &out)
+namespace {
+
+// A list or object member: missing or null gives an empty one of the kind.
+bool OptOfKind(const Json::Value &object, const char *key, Json::ValueType kind, Json::Value &out)
 {
     const Json::Value &v = Member(object, key);
-    out = v.isNull() ? Json::Value(Json::arrayValue) : v;
-    return out.isArray();
+    out = v.isNull() ? Json::Value(kind) : v;
+    return out.type() == kind;
+}
+
+} // namespace
+
+bool OptArray(const Json::Value &object, const char *key, Json::Value &out)
+{
+    return OptOfKind(object, key, Json::arrayValue, out);
+}
+
+bool OptObject(const Json::Value &object, const char *key, Json::Value &out)
+{
+    return OptOfKind(object, key, Json::objectValue, out);
+}
+
+bool OptBytes(const Json::Value &object, const char *key, std::string &out)
+{
+    const Json::Value &v = Member(object, key);
+    out.clear();
+    if (v.isNull())
+        return true;
+    if (!v.isString())
+        return false;
+    out = v.asString();
+    return true;
 }
 
 } // namespace ThisJsonCommon
