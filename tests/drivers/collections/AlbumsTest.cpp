@@ -198,6 +198,42 @@ TEST_F(AlbumsTest, ACreateAnsweredWithoutJsonFailsAndIsLogged)
     EXPECT_TRUE(LogText().contains("操作失败:ApiCreateAlbum.<html>busy</html>")) << LogText().toStdString();
 }
 
+// Only a whole number above 0 names the new album: any other "id" is a
+// failed create, logged, with the caller's number untouched.
+TEST_F(AlbumsTest, ACreateSucceedsOnlyWithANumericId)
+{
+    const struct
+    {
+        const char *reply;
+        bool ok;
+        int id;
+    } rows[] = {
+        {R"({"id":12,"title":"x"})", true, 12},
+        {R"({"id":13.0})", true, 13},
+        {R"({"id":"12"})", false, -5},
+        {R"({"id":0})", false, -5},
+        {R"({"id":-3})", false, -5},
+        {R"({"id":1.5})", false, -5},
+        {R"({"id":true})", false, -5},
+        {R"({"id":null})", false, -5},
+        {R"({"id":[12]})", false, -5},
+        {R"({"id":{"n":12}})", false, -5},
+        {R"({"id":99999999999})", false, -5},
+        {R"({"title":"x"})", false, -5},
+        {R"([12])", false, -5},
+    };
+    for (const auto &row : rows) {
+        Sim().clearFaults();
+        Sim().addFault("/rest//album/api", BodyFault(row.reply));
+        int id = -5;
+        EXPECT_EQ(driver->ApiCreateAlbum("x", id), row.ok) << row.reply;
+        EXPECT_EQ(id, row.id) << row.reply;
+        if (!row.ok) {
+            EXPECT_TRUE(LogText().contains(QString("操作失败:ApiCreateAlbum.") + row.reply)) << row.reply;
+        }
+    }
+}
+
 TEST_F(AlbumsTest, TagListsAreKeptUntilTheNextGoodRead)
 {
     QList<TagItemDataModel> hot;
