@@ -459,16 +459,30 @@ std::string StyledBytes(const Json::Value &value)
     return ByteStyledWriter().Write(value);
 }
 
-bool OptInt(const Json::Value &object, const char *key, int &out)
+namespace {
+
+// A member of one plain type: missing or null gives the type's empty value
+// and true; a member of another type gives false.
+template <typename T, typename Is, typename As>
+bool OptPlain(const Json::Value &object, const char *key, Is is, As as, T &out)
 {
     const Json::Value &v = Member(object, key);
-    out = 0;
+    out = T();
     if (v.isNull())
         return true;
-    if (v.isBool() || !v.isInt())
+    if (!is(v))
         return false;
-    out = v.asInt();
+    out = as(v);
     return true;
+}
+
+} // namespace
+
+bool OptInt(const Json::Value &object, const char *key, int &out)
+{
+    return OptPlain(
+        object, key, [](const Json::Value &v) { return !v.isBool() && v.isInt(); },
+        [](const Json::Value &v) { return v.asInt(); }, out);
 }
 
 bool OptString(const Json::Value &object, const char *key, QString &out)
@@ -481,14 +495,9 @@ bool OptString(const Json::Value &object, const char *key, QString &out)
 
 bool OptBool(const Json::Value &object, const char *key, bool &out)
 {
-    const Json::Value &v = Member(object, key);
-    out = false;
-    if (v.isNull())
-        return true;
-    if (!v.isBool())
-        return false;
-    out = v.asBool();
-    return true;
+    return OptPlain(
+        object, key, [](const Json::Value &v) { return v.isBool(); }, [](const Json::Value &v) { return v.asBool(); },
+        out);
 }
 
 namespace {
@@ -515,14 +524,9 @@ bool OptObject(const Json::Value &object, const char *key, Json::Value &out)
 
 bool OptBytes(const Json::Value &object, const char *key, std::string &out)
 {
-    const Json::Value &v = Member(object, key);
-    out.clear();
-    if (v.isNull())
-        return true;
-    if (!v.isString())
-        return false;
-    out = v.asString();
-    return true;
+    return OptPlain(
+        object, key, [](const Json::Value &v) { return v.isString(); },
+        [](const Json::Value &v) { return v.asString(); }, out);
 }
 
 } // namespace ThisJsonCommon

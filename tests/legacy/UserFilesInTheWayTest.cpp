@@ -24,28 +24,16 @@ namespace {
 class UserFilesInTheWay : public SignedInHubTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(SignedInHubTest::SetUp());
-        max = FakePluginEnvironment::Install(home.path() + "/local");
-    }
-    void TearDown() override
-    {
-        PluginInstallEnvironment::SetCurrent(nullptr);
-        SignedInHubTest::TearDown();
-    }
-
     // A zip of the folder's content at archive.
     static void Zip(const QString &folder, const QString &archive)
     {
         ASSERT_NE(ThisZipCommon().ZipCompress(folder.toStdWString().c_str(), archive.toStdWString().c_str(), true), 0);
     }
-
-    std::shared_ptr<FakePluginEnvironment> max;
 };
 
 TEST_F(UserFilesInTheWay, EveryOperationLeavesTheUsersFilesAsTheyWere)
 {
+    ScopedFakePluginEnvironment max(home.path() + "/local");
     const struct
     {
         const char *what;

@@ -15,8 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -137,11 +137,8 @@ TEST_F(ThisFileCommonTest, FindsTheMaxFileBesideAnArchive)
 // folder such archives were always unpacked into.
 TEST_F(ThisFileCommonTest, EveryArchiveHasAnUnpackFolderOfItsOwn)
 {
-    const struct
-    {
-        const char *archive;
-        const char *folder;  // "" = none
-    } rows[] = {
+    // Archive -> its folder ("" = none).
+    const std::vector<std::pair<QString, QString>> rows = {
         {"/d/940.zip", "/d/940"},
         {"/d/940.v2.zip", "/d/940.v2.zip.files"},
         {"/d/940.ZIP", "/d/940.ZIP.files"},
@@ -155,12 +152,12 @@ TEST_F(ThisFileCommonTest, EveryArchiveHasAnUnpackFolderOfItsOwn)
     };
     QStringList folders;
     for (const auto &row : rows) {
-        EXPECT_EQ(ThisFileCommon::UnpackFolderOf(row.archive), QString(row.folder)) << row.archive;
-        if (*row.folder)
-            folders << row.folder;
+        EXPECT_EQ(ThisFileCommon::UnpackFolderOf(row.first), row.second) << row.first.toStdString();
+        if (!row.second.isEmpty())
+            folders << row.second;
     }
     folders.removeDuplicates();
-    EXPECT_EQ(folders.size(), int(std::size(rows)) - 2);
+    EXPECT_EQ(folders.size(), int(rows.size()) - 2);
 }
 
 TEST_F(ThisFileCommonTest, SameOrInsideAsOnDisk)

@@ -202,35 +202,27 @@ TEST_F(AlbumsTest, ACreateAnsweredWithoutJsonFailsAndIsLogged)
 // failed create, logged, with the caller's number untouched.
 TEST_F(AlbumsTest, ACreateSucceedsOnlyWithANumericId)
 {
-    const struct
-    {
-        const char *reply;
-        bool ok;
-        int id;
-    } rows[] = {
-        {R"({"id":12,"title":"x"})", true, 12},
-        {R"({"id":13.0})", true, 13},
-        {R"({"id":"12"})", false, -5},
-        {R"({"id":0})", false, -5},
-        {R"({"id":-3})", false, -5},
-        {R"({"id":1.5})", false, -5},
-        {R"({"id":true})", false, -5},
-        {R"({"id":null})", false, -5},
-        {R"({"id":[12]})", false, -5},
-        {R"({"id":{"n":12}})", false, -5},
-        {R"({"id":99999999999})", false, -5},
-        {R"({"title":"x"})", false, -5},
-        {R"([12])", false, -5},
-    };
-    for (const auto &row : rows) {
+    auto create = [&](const std::string &reply, int &id) {
         Sim().clearFaults();
-        Sim().addFault("/rest//album/api", BodyFault(row.reply));
+        Sim().addFault("/rest//album/api", BodyFault(reply));
+        return driver->ApiCreateAlbum("x", id);
+    };
+    const std::vector<std::pair<std::string, int>> accepted = {{R"({"id":12,"title":"x"})", 12}, {R"({"id":13.0})", 13}};
+    for (const auto &reply : accepted) {
         int id = -5;
-        EXPECT_EQ(driver->ApiCreateAlbum("x", id), row.ok) << row.reply;
-        EXPECT_EQ(id, row.id) << row.reply;
-        if (!row.ok) {
-            EXPECT_TRUE(LogText().contains(QString("操作失败:ApiCreateAlbum.") + row.reply)) << row.reply;
-        }
+        EXPECT_TRUE(create(reply.first, id)) << reply.first;
+        EXPECT_EQ(id, reply.second) << reply.first;
+    }
+    const char *refused[] = {
+        R"({"id":"12"})", R"({"id":0})",      R"({"id":-3})",          R"({"id":1.5})",
+        R"({"id":true})", R"({"id":null})",   R"({"id":[12]})",        R"({"id":{"n":12}})",
+        R"({"title":"x"})", R"([12])",        R"({"id":99999999999})",
+    };
+    for (const char *reply : refused) {
+        int id = -5;
+        EXPECT_FALSE(create(reply, id)) << reply;
+        EXPECT_EQ(id, -5) << reply;
+        EXPECT_TRUE(LogText().contains(QString("操作失败:ApiCreateAlbum.") + reply)) << reply;
     }
 }
 

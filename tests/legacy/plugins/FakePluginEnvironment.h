@@ -26,3 +26,17 @@ public:
         return fake;
     }
 };
+
+// A fake installed while it lives; the real environment comes back after.
+class ScopedFakePluginEnvironment
+{
+public:
+    explicit ScopedFakePluginEnvironment(const QString &dataFolder) : m_fake(FakePluginEnvironment::Install(dataFolder)) {}
+    ~ScopedFakePluginEnvironment() { PluginInstallEnvironment::SetCurrent(nullptr); }
+    ScopedFakePluginEnvironment(const ScopedFakePluginEnvironment &) = delete;
+    ScopedFakePluginEnvironment &operator=(const ScopedFakePluginEnvironment &) = delete;
+    FakePluginEnvironment *operator->() const { return m_fake.get(); }
+
+private:
+    std::shared_ptr<FakePluginEnvironment> m_fake;
+};
