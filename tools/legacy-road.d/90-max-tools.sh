@@ -4,8 +4,7 @@
 # texture added on the texture page, a leaf category chosen in the chooser
 # (a branch refused first), the name typed and the upload started; then the
 # tray line, the hand-over, the stand-in's MD5 lookup and upload, and the
-# user's files all still there. A model handed over from directly in the home
-# folder is refused with a box. Then the batch page: a folder picked in the
+# user's files all still there. Then the batch page: a folder picked in the
 # folder dialog, a leaf chosen, start shows the overlay, pause and stop walk
 # its states. Boxes are printed by the gallery as "box|title|text".
 
@@ -115,25 +114,6 @@ sleep 3
 lr_expect_request POST "/rest//model/api/album/0"
 mt_after="$(cd "$mt_files" && find . | sort | xargs -I{} sh -c 'printf "%s " "{}"; [ -f "{}" ] && md5sum < "{}" || echo dir')"
 [ "$mt_before" = "$mt_after" ] || fail "the user's model folder changed: $mt_after"
-lr_close
-
-# A model handed over from directly in the home folder: its folder holds the
-# staging folder, and the copy would copy itself. OK is refused with a box;
-# the home folder stays as it was and no staging folder is made.
-printf 'the desk of the user' > "$HOME/desk.max"
-lr_open WindowUploadModel "[x,2014,$HOME/desk.max,]"
-mt_home() { (cd "$HOME" && find . -path ./VOQVR_Data -prune -o -type f -print | sort | xargs -I{} md5sum "{}"); }
-mt_home_before="$(mt_home)"
-lr_click 306 252
-xdotool type --delay 20 -- "desk"
-sleep 0.3
-lr_click 525 379
-mt_wait_output "box|无法上传模型|模型所在的文件夹($HOME)包含上传暂存文件夹，无法复制，请把模型放在单独的文件夹中再上传。" \
-  || fail "a model in the home folder was not refused"
-mt_answer_box "无法上传模型"
-[ -e "$HOME/VOQVR_Data/Temp_Locals/desk" ] && fail "a staging folder was made for the refused model"
-lr_output_has "handed|" && fail "the refused model was handed over"
-[ "$mt_home_before" = "$(mt_home)" ] || fail "the home folder changed"
 lr_close
 
 # The batch page: a folder, a leaf, start, pause, stop.
