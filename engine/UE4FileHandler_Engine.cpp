@@ -159,7 +159,7 @@ void CheckAndFixUE4EngineerDependency()
     // and the program folder's copy serves the player.
     LogInfo(QStringLiteral("CheckAndFixUE4EngineerDependency: %1 is not copied into a system folder").arg(source));
 
-    boost::thread installers(&InstallUE4Prerequisites);
+    boost::thread installers([] { ThisSystemCommon::RunCaught("InstallUE4Prerequisites", InstallUE4Prerequisites); });
     installers.join();
 }
 

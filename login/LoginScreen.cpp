@@ -4,6 +4,7 @@
 #include "app/UserConfig.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisStringCommon.h"
+#include "app/helpers/ThisSystemCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
@@ -373,7 +374,13 @@ void LoginScreen::m_Login(int)
     killTimer(m_timerId);
     m_timerId = startTimer(BusyTickMs);
     WaitForAttempt();  // the previous worker has cleared the flag: it is ending
-    m_worker = std::thread(&LoginScreen::login_thread, this, account, password);
+    m_worker = std::thread([this, account, password] {
+        if (ThisSystemCommon::RunCaught("LoginScreen::login_thread", [&] { login_thread(account, password); }))
+            return;
+        // Told as a failed attempt, on the GUI thread like any other.
+        Session()->SetLoggingIn(false);
+        emit send_message(2);
+    });
 }
 
 void LoginScreen::login_thread(QString account, QString password)

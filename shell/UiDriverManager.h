@@ -297,7 +297,8 @@ public:
     QString GetModelDownloadPathFromUrl(const QString &url) const;
     // The item's downloaded file (its picture for type 2, else its model
     // file) copied beside itself under the item's name and the file's own
-    // suffix; the resulting path, or "" when it cannot be made.
+    // suffix; a name taken by another file gets a number ("Chair (2).skp"),
+    // nothing is overwritten. The resulting path, or "" when it cannot be made.
     QString CopyModelToFolder(const ShowItemDataModel &item);
     // The page type that asked for a model's download, -1 when none did.
     int GetModelPageType(int modelId) const;

@@ -9,6 +9,8 @@
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/UserConfig.h"
+#include "app/helpers/ThisFileCommon.h"
+#include "app/helpers/ThisSystemCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "app/helpers/ThisZipCommon.h"
 #include "data/records/ShowItemDataModel.h"
@@ -87,7 +89,9 @@ void UiDriverManager::SwitchThumbnailHelper(bool on)
     // would otherwise both see the old one and both run the helper.
     if (m_tbHelperOn.exchange(on) == on)
         return;
-    std::thread([this, on] { CallSoftTbHelper(on); }).detach();
+    std::thread([this, on] {
+        ThisSystemCommon::RunCaught("UiDriverManager::CallSoftTbHelper", [&] { CallSoftTbHelper(on); });
+    }).detach();
 }
 
 void UiDriverManager::CallSoftTbHelper(bool install)
@@ -666,6 +670,13 @@ QString UiDriverManager::GetModelDownloadPathFromUrl(const QString &url) const
     return TransferPaths::JoinInside(GetModelDownloadDir(), name);
 }
 
+namespace {
+
+// "Chair.skp" up to "Chair (99).skp"; a folder with all of them taken gets no copy.
+const int kMaxNumberedCopies = 99;
+
+} // namespace
+
 QString UiDriverManager::CopyModelToFolder(const ShowItemDataModel &item)
 {
     const QString name = item.Get_Name();
@@ -681,15 +692,29 @@ QString UiDriverManager::CopyModelToFolder(const ShowItemDataModel &item)
     if (source.completeBaseName() == name)
         return downloaded;
     const QString suffix = source.suffix().isEmpty() ? QString() : QStringLiteral(".") + source.suffix();
-    const QString target = TransferPaths::JoinInside(source.absolutePath(), name + suffix);
-    if (target.isEmpty())
-        return QString();
-    QFile::remove(target);
-    if (!QFile::copy(downloaded, target)) {
-        LogWarn(QString("UiDriverManager::CopyModelToFolder:could not copy model %1").arg(item.Get_Id()));
-        return QString();
+    // The folder is one the user chose and may hold files of the user's own
+    // under the item's name: such a file stays, and the copy takes the first
+    // free name ("Chair (2).skp"). A file that already holds the same bytes
+    // is an earlier copy of this model and serves again.
+    for (int n = 1; n <= kMaxNumberedCopies; ++n) {
+        const QString numbered = n == 1 ? name : QStringLiteral("%1 (%2)").arg(name).arg(n);
+        const QString target = TransferPaths::JoinInside(source.absolutePath(), numbered + suffix);
+        if (target.isEmpty())
+            return QString();
+        const QFileInfo taken(target);
+        if (taken.exists() || taken.isSymLink()) {
+            if (!taken.isSymLink() && ThisFileCommon::IsSameFile(downloaded, target))
+                return target;
+            continue;
+        }
+        // The copy never replaces a file: one made meanwhile fails it, and the next name is tried.
+        if (QFile::copy(downloaded, target))
+            return target;
+        if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink())
+            break;
     }
-    return target;
+    LogWarn(QString("UiDriverManager::CopyModelToFolder:could not copy model %1").arg(item.Get_Id()));
+    return QString();
 }
 
 // ----- Operations without a caller --------------------------------------------

@@ -668,15 +668,9 @@ std::string LocalStoreDataDriver::StyledJsonText(const Json::Value &value)
 bool LocalStoreDataDriver::ParseJsonText(const std::string &jsonText, Json::Value &value)
 {
     Json::Value parsed;
-    try {
-        Json::Reader reader;
-        if (!reader.parse(jsonText, parsed, false))
-            return false;
-    } catch (const std::exception &) {
-        // Nesting deeper than the reader allows.
+    if (!ThisJsonCommon::Parse(jsonText, &parsed))
         return false;
-    }
-    value = parsed;
+    value.swap(parsed);
     return true;
 }
 

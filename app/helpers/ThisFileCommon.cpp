@@ -222,14 +222,23 @@ void ThisFileCommon::WriteTextFile(const QString &path, const QString &text)
     out << text;
 }
 
+QString ThisFileCommon::UnpackFolderOf(const QString &archivePath)
+{
+    const QFileInfo info(archivePath);
+    const QString name = info.fileName();
+    if (archivePath.isEmpty() || name.isEmpty())
+        return QString();
+    // Only the name changes: folder names along the path stay as they are.
+    const int dot = name.indexOf(QLatin1Char('.'));
+    const bool plainZip = dot > 0 && name.mid(dot) == QLatin1String(".zip");
+    const QString folder = plainZip ? name.left(dot) : name + QLatin1String(".files");
+    return QDir::cleanPath(info.absolutePath() + QLatin1Char('/') + folder);
+}
+
 QString ThisFileCommon::FindMaxFile(const QString &path)
 {
-    // The folder beside the archive carries the file's name without any of
-    // its extensions ("model.zip" -> "model"). Only the name loses its
-    // extension: folder names along the path stay as they are.
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath() + QLatin1Char('/') + info.fileName().section(QLatin1Char('.'), 0, 0);
-    if (info.fileName().section(QLatin1Char('.'), 0, 0).isEmpty() || !QFileInfo(folder).isDir())
+    const QString folder = UnpackFolderOf(path);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return path;
 
     QStringList found;
@@ -253,24 +262,46 @@ bool ThisFileCommon::RemoveDirRecursive(const QString &dir, bool keepRoot)
 
 namespace {
 
-// Whether the target names the source folder itself: copying onto it would
-// clear each file (the target) before reading it (the source).
-bool IsSameFolder(const QString &source, const QString &target)
+// The path as it stands on disk: its nearest existing level with its links
+// resolved, and the levels below that, which do not exist yet, as written.
+QString ResolvedPath(const QString &path)
 {
-    const QFileInfo from(source);
-    const QFileInfo to(target);
-    if (from.exists() && to.exists())
-        return from.canonicalFilePath() == to.canonicalFilePath();
-    return QDir::cleanPath(from.absoluteFilePath()) == QDir::cleanPath(to.absoluteFilePath());
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString existing = absolute;
+    QStringList missing;
+    while (!QFileInfo::exists(existing)) {
+        const int slash = existing.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            return absolute;
+        missing.prepend(existing.mid(slash + 1));
+        existing.truncate(slash);
+    }
+    QString resolved = QFileInfo(existing).canonicalFilePath();
+    if (resolved.isEmpty())
+        return absolute;
+    for (const QString &level : qAsConst(missing))
+        resolved += QLatin1Char('/') + level;
+    return QDir::cleanPath(resolved);
 }
 
 } // namespace
 
+bool ThisFileCommon::IsSameOrInside(const QString &folder, const QString &path)
+{
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    const QString outer = ResolvedPath(folder);
+    const QString inner = ResolvedPath(path);
+    return inner == outer || inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/'));
+}
+
 bool ThisFileCommon::CopyDirRecursive(const QString &source, const QString &target, bool overwrite,
                                       bool continueOnFailure, bool keepTimes)
 {
-    if (IsSameFolder(source, target)) {
-        LogWarn(QStringLiteral("ThisFileCommon::CopyDirRecursive:refused to copy %1 onto itself").arg(source));
+    // Onto itself each file (the target) would be cleared before it is read
+    // (the source); below itself the copy would copy its own copies.
+    if (IsSameOrInside(source, target)) {
+        LogWarn(QStringLiteral("ThisFileCommon::CopyDirRecursive:refused to copy %1 into itself").arg(source));
         return false;
     }
     return CopyTree(source, target, overwrite, continueOnFailure, false, keepTimes, true);
@@ -303,8 +334,8 @@ bool ThisFileCommon::RemoveDirExcept(const QString &dir, bool keepRoot, const QS
 bool ThisFileCommon::MoveDirRecursive(const QString &source, const QString &target, bool overwrite,
                                       bool continueOnFailure)
 {
-    if (IsSameFolder(source, target)) {
-        LogWarn(QStringLiteral("ThisFileCommon::MoveDirRecursive:refused to move %1 onto itself").arg(source));
+    if (IsSameOrInside(source, target)) {
+        LogWarn(QStringLiteral("ThisFileCommon::MoveDirRecursive:refused to move %1 into itself").arg(source));
         return false;
     }
     return CopyTree(source, target, overwrite, continueOnFailure, true, false, true);

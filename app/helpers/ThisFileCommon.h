@@ -31,10 +31,23 @@ public:
     // Replaces the file's content with the text in GBK, without a byte-order mark.
     static void WriteTextFile(const QString &path, const QString &text);
 
+    // The folder beside a downloaded archive that it unpacks into: "<name>"
+    // for "<name>.zip" when the name holds no dot (where such archives have
+    // always been unpacked), else the whole file name followed by ".files".
+    // The first kind never holds a dot and the second always does, so no two
+    // archives share a folder ("940.zip" -> "940", "940.v2.zip" ->
+    // "940.v2.zip.files"). Empty when the path names no file.
+    static QString UnpackFolderOf(const QString &archivePath);
     // For an archive (or file) path, the last ".max" file (by path order) found
-    // in the folder beside it named like the file without its extensions;
-    // the path itself when there is no such folder or no such file.
+    // in its unpack folder (UnpackFolderOf); the path itself when there is no
+    // such folder or no such file.
     static QString FindMaxFile(const QString &path);
+
+    // True when path is folder or lies below it, as both stand on disk: links
+    // are resolved, and a path that does not exist yet is taken through its
+    // nearest existing folder. A copy of a folder into such a path would copy
+    // into itself without end; a clean-up of the folder would take the path.
+    static bool IsSameOrInside(const QString &folder, const QString &path);
 
     // Deletes the folder's content and, unless keepRoot, the folder itself.
     // False when the folder does not exist or (without keepRoot) is still there.
@@ -45,7 +58,8 @@ public:
     // overwrite is set. With keepTimes each copied file gets its source's
     // modification time (a file whose time cannot be set counts as failed),
     // so a later comparison of times finds the copy current.
-    // A target that is the source folder itself is refused (false, nothing done).
+    // A target that is the source folder itself or lies inside it is refused
+    // (false, nothing done).
     static bool CopyDirRecursive(const QString &source, const QString &target, bool overwrite,
                                  bool continueOnFailure, bool keepTimes = false);
 
@@ -56,7 +70,7 @@ public:
     static bool RemoveDirExcept(const QString &dir, bool keepRoot, const QStringList &keepFiles,
                                 const QStringList &keepDirs);
     // CopyDirRecursive that deletes each top-level source file once copied
-    // (subfolders are copied, not moved).
+    // (subfolders are copied, not moved); the same targets are refused.
     static bool MoveDirRecursive(const QString &source, const QString &target, bool overwrite,
                                  bool continueOnFailure);
 };

@@ -11,6 +11,8 @@
 #include <QDebug>
 #include <QFileInfo>
 
+#include <exception>
+
 #include <sys/utsname.h>
 
 namespace {
@@ -129,5 +131,18 @@ int ThisSystemCommon::CountNetworkShares()
 
 bool ThisSystemCommon::EnumNetworkShares(const void *, int &)
 {
+    return false;
+}
+
+bool ThisSystemCommon::RunCaught(const char *where, const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (const std::exception &e) {
+        LogWarn(QStringLiteral("%1: ended by an exception: %2").arg(QString::fromUtf8(where), QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        LogWarn(QStringLiteral("%1: ended by an exception").arg(QString::fromUtf8(where)));
+    }
     return false;
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // One fixed drive of the drive-space list, sizes in MiB.
@@ -50,4 +51,9 @@ public:
 
     // The program the autostart entry starts: the program folder + "VOQVR".
     static QString AutoStartProgram();
+
+    // Runs the body of a worker thread: an exception that would leave it (and
+    // end the program) is caught and logged under `where` instead. False when
+    // the body ended by one; the thread then reports a failure its own way.
+    static bool RunCaught(const char *where, const std::function<void()> &body);
 };

@@ -278,10 +278,8 @@ bool LogoLoad::FetchPackage(const UpdateFileEntry &entry, bool *started)
 bool LogoLoad::finishedSlot(const QString &replyText)
 {
     packages.clear();
-    const std::string text = replyText.toStdString();
-    Json::Reader reader;
     Json::Value root;
-    if (text.empty() || !reader.parse(text, root, false)) {
+    if (!ThisJsonCommon::Parse(replyText, &root)) {
         LogWarn("LogoLoad::finishedSlot: the reply is not JSON");
         return false;
     }

@@ -12,14 +12,45 @@ namespace ThisJsonCommon {
 
 namespace {
 
+// Whether the arrays and objects of the text nest deeper than kMaxDepth.
+// Brackets inside texts and comments (the reader takes "//" and "/* */") do
+// not count, so neither can hide a level.
+bool NestsTooDeep(const char *p, const char *end)
+{
+    int depth = 0;
+    while (p != end) {
+        const char c = *p++;
+        if (c == '"') {
+            while (p != end && *p != '"')
+                p += (*p == '\\' && end - p > 1) ? 2 : 1;
+            if (p != end)
+                ++p;
+        } else if (c == '/' && p != end && *p == '/') {
+            while (p != end && *p != '\n')
+                ++p;
+        } else if (c == '/' && p != end && *p == '*') {
+            ++p;
+            while (p != end && !(*p == '*' && end - p > 1 && p[1] == '/'))
+                ++p;
+            p = p == end ? end : p + 2;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 bool ParseRange(const char *begin, const char *end, Json::Value *out)
 {
     Json::Value parsed;
     bool ok = false;
     try {
         Json::Reader reader;
-        ok = begin != end && reader.parse(begin, end, parsed, false);
-    } catch (const std::exception &) {
+        ok = begin != end && !NestsTooDeep(begin, end) && reader.parse(begin, end, parsed, false);
+    } catch (...) {
         ok = false;
     }
     // A page of a few thousand objects is handed over, not copied.
@@ -428,47 +459,74 @@ std::string StyledBytes(const Json::Value &value)
     return ByteStyledWriter().Write(value);
 }
 
-bool OptInt(const Json::Value &object, const char *key, int &out)
+namespace {
+
+// A member of one plain type: missing or null gives the type's empty value
+// and true; a member of another type gives false.
+template <typename T, typename Is, typename As>
+bool OptPlain(const Json::Value &object, const char *key, Is is, As as, T &out)
 {
     const Json::Value &v = Member(object, key);
-    out = 0;
+    out = T();
     if (v.isNull())
         return true;
-    if (v.isBool() || !v.isInt())
+    if (!is(v))
         return false;
-    out = v.asInt();
+    out = as(v);
     return true;
+}
+
+} // namespace
+
+bool OptInt(const Json::Value &object, const char *key, int &out)
+{
+    return OptPlain(
+        object, key, [](const Json::Value &v) { return !v.isBool() && v.isInt(); },
+        [](const Json::Value &v) { return v.asInt(); }, out);
 }
 
 bool OptString(const Json::Value &object, const char *key, QString &out)
 {
-    const Json::Value &v = Member(object, key);
-    out.clear();
-    if (v.isNull())
-        return true;
-    if (!v.isString())
-        return false;
-    out = QString::fromStdString(v.asString());
-    return true;
+    std::string bytes;
+    const bool ok = OptBytes(object, key, bytes);
+    out = QString::fromStdString(bytes);
+    return ok;
 }
 
 bool OptBool(const Json::Value &object, const char *key, bool &out)
 {
-    const Json::Value &v = Member(object, key);
-    out = false;
-    if (v.isNull())
-        return true;
-    if (!v.isBool())
-        return false;
-    out = v.asBool();
-    return true;
+    return OptPlain(
+        object, key, [](const Json::Value &v) { return v.isBool(); }, [](const Json::Value &v) { return v.asBool(); },
+        out);
 }
+
+namespace {
+
+// A list or object member: missing or null gives an empty one of the kind.
+bool OptOfKind(const Json::Value &object, const char *key, Json::ValueType kind, Json::Value &out)
+{
+    const Json::Value &v = Member(object, key);
+    out = v.isNull() ? Json::Value(kind) : v;
+    return out.type() == kind;
+}
+
+} // namespace
 
 bool OptArray(const Json::Value &object, const char *key, Json::Value &out)
 {
-    const Json::Value &v = Member(object, key);
-    out = v.isNull() ? Json::Value(Json::arrayValue) : v;
-    return out.isArray();
+    return OptOfKind(object, key, Json::arrayValue, out);
+}
+
+bool OptObject(const Json::Value &object, const char *key, Json::Value &out)
+{
+    return OptOfKind(object, key, Json::objectValue, out);
+}
+
+bool OptBytes(const Json::Value &object, const char *key, std::string &out)
+{
+    return OptPlain(
+        object, key, [](const Json::Value &v) { return v.isString(); },
+        [](const Json::Value &v) { return v.asString(); }, out);
 }
 
 } // namespace ThisJsonCommon

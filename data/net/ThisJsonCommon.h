@@ -7,12 +7,20 @@
 
 #include <string>
 
-// Guarded reading of server JSON. jsoncpp's asInt()/asString() throw on a
-// member of the wrong type; these never throw and give the default instead,
-// so a malformed reply is refused by its reader rather than crashing it.
+// Guarded reading of outside JSON (server replies, downloaded packages, files
+// in the user's folders). jsoncpp's asInt()/asString() and get() throw on a
+// value of the wrong type, and its reader throws past 1000 levels of nesting;
+// these never throw and give the default instead, so a malformed text is
+// refused by its reader rather than ending the program.
 namespace ThisJsonCommon {
 
-// Parses `text`; false (and `out` null) when it is empty or not JSON.
+// Nesting of arrays and objects deeper than this is refused before the
+// library reads it: no reply or file of ours comes near it, and the library
+// recurses once per level.
+constexpr int kMaxDepth = 256;
+
+// Parses `text`; false (and `out` null) when it is empty, not JSON or nested
+// deeper than kMaxDepth.
 bool Parse(const std::string &text, Json::Value *out);
 bool Parse(const QString &text, Json::Value *out);
 // Parses UTF-8 bytes exactly as Parse(QString::fromUtf8(bytes)) would (one
@@ -64,6 +72,10 @@ bool OptString(const Json::Value &object, const char *key, QString &out);
 bool OptBool(const Json::Value &object, const char *key, bool &out);
 // A list member: missing or null gives an empty array.
 bool OptArray(const Json::Value &object, const char *key, Json::Value &out);
+// An object member: missing or null gives an empty object.
+bool OptObject(const Json::Value &object, const char *key, Json::Value &out);
+// A text member as its bytes, for files whose texts are not UTF-8 (GBK).
+bool OptBytes(const Json::Value &object, const char *key, std::string &out);
 
 // Styled and compact JSON text of a value.
 std::string Styled(const Json::Value &value);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/helpers/ThisSystemCommon.h"
+
 #include <QFutureInterface>
 #include <QFutureWatcher>
 #include <QObject>
@@ -45,7 +47,9 @@ public:
         future.reportStarted();
         watcher->setFuture(future.future());
         Pool()->start(QRunnable::create([future, job]() mutable {
-            const Result result = job();
+            // A job that throws hands back an empty result instead of ending the program.
+            Result result{};
+            ThisSystemCommon::RunCaught("OffThreadJob", [&] { result = job(); });
             future.reportResult(result);
             future.reportFinished();
         }));

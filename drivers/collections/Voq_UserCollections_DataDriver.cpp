@@ -152,7 +152,16 @@ bool Voq_UserCollections_DataDriver::ApiCreateAlbum(const QString &title, int &n
         LogFailure(QStringLiteral("ApiCreateAlbum"), reply);
         return false;
     }
-    newId = GetInt(root, "id");
+    // Only a new album's number is an answer: an id of another type (or none)
+    // would report an album that nobody can find.
+    const Json::Value &id = Member(root, "id");
+    const bool whole = id.type() == Json::intValue || id.type() == Json::uintValue
+                       || (id.type() == Json::realValue && id.isIntegral());
+    if (!whole || ToInt(id) <= 0) {
+        LogFailure(QStringLiteral("ApiCreateAlbum"), reply);
+        return false;
+    }
+    newId = ToInt(id);
     return true;
 }
 

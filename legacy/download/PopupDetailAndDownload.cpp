@@ -4,6 +4,7 @@
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisStringCommon.h"
+#include "app/helpers/ThisSystemCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "app/helpers/ThisZipCommon.h"
 #include "data/session/Cache_DataDriver.h"
@@ -319,11 +320,7 @@ void PopupDetailAndDownload::OnModelFileDownloaded(int id, int fileType)
 
 QString PopupDetailAndDownload::UnpackTarget(const QString &archivePath)
 {
-    const QFileInfo info(archivePath);
-    const QString name = info.fileName().section(QLatin1Char('.'), 0, 0);
-    if (name.isEmpty() || archivePath.isEmpty())
-        return QString();
-    return QDir::cleanPath(info.absolutePath() + QLatin1Char('/') + name);
+    return ThisFileCommon::UnpackFolderOf(archivePath);
 }
 
 bool PopupDetailAndDownload::ExtractZip(const QString &archivePath, const QString &target)
@@ -375,7 +372,9 @@ void PopupDetailAndDownload::StartUnzip(int id, const QString &archivePath)
         return;
     }
     std::thread([archivePath, target, done] {
-        if (!ExtractZip(archivePath, target))
+        bool ok = false;
+        ThisSystemCommon::RunCaught("PopupDetailAndDownload::StartUnzip", [&] { ok = ExtractZip(archivePath, target); });
+        if (!ok)
             LogWarn(QStringLiteral("PopupDetailAndDownload:unpacking %1 failed").arg(archivePath));
         QMetaObject::invokeMethod(QCoreApplication::instance(), done, Qt::QueuedConnection);
     }).detach();

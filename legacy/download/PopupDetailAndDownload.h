@@ -41,9 +41,8 @@ public:
     // and a 3ds Max archive (file type 2) is unpacked.
     void OnModelFileDownloaded(int id, int fileType);
 
-    // Where an archive unpacks: its folder + its name up to the first dot
-    // (where the 3ds Max file is looked for); "" for a name that starts with
-    // a dot.
+    // Where an archive unpacks (ThisFileCommon::UnpackFolderOf, where the 3ds
+    // Max file is looked for); "" for a path that names no file.
     static QString UnpackTarget(const QString &archivePath);
     // The unpacking itself (any thread): zip archives only; true on success.
     // A folder this call created is removed again when the unpacking fails.

@@ -141,13 +141,9 @@ QString UiDownloadItem::UsablePath() const
 
 QString UiDownloadItem::UnpackFolderOf(const QString &localPath)
 {
-    if (localPath.isEmpty())
+    const QString folder = ThisFileCommon::UnpackFolderOf(localPath);
+    if (folder.isEmpty())
         return QString();
-    const QFileInfo info(localPath);
-    const QString name = info.fileName().section(QLatin1Char('.'), 0, 0);
-    if (name.isEmpty())
-        return QString();
-    const QString folder = QDir::cleanPath(info.absolutePath() + QLatin1Char('/') + name);
     const QString root = QDir::cleanPath(QFileInfo(Hub()->GetModelDownloadDir()).absoluteFilePath());
     if (root.isEmpty() || !folder.startsWith(root + QLatin1Char('/')))
         return QString();
@@ -277,8 +273,8 @@ void UiDownloadItem::slot_delete_skp_clicked()
     if (path.isEmpty() || !QFile::remove(path))
         LogWarn(QString::fromUtf8("UiDownloadItem::slot_delete_skp_clicked():删除失败-%1").arg(path));
     if (m_type == 2 || m_type == 3) {
-        // The unpacked folder: the file's name up to its first dot, inside
-        // the download folder and never the download folder itself.
+        // The file's own unpack folder, inside the download folder and never
+        // the download folder itself.
         const QString folder = UnpackFolderOf(path);
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             ThisFileCommon::RemoveDirRecursive(folder, false);

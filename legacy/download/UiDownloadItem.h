@@ -44,9 +44,9 @@ public:
     // The path opened and dragged: for a 3ds Max archive the .max file found
     // in its unpacked folder (or the archive itself).
     QString UsablePath() const;
-    // The folder a downloaded archive is unpacked into: the file's folder and
-    // its name up to the first dot; empty when that name is empty or the
-    // folder would not lie strictly inside the download folder.
+    // The folder a downloaded archive is unpacked into
+    // (ThisFileCommon::UnpackFolderOf); empty when the path names no file or
+    // the folder would not lie strictly inside the download folder.
     static QString UnpackFolderOf(const QString &localPath);
     // What a drag of the file carries: one file URL for a SketchUp file,
     // nothing for the other types.

@@ -4,6 +4,7 @@
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisStringCommon.h"
+#include "app/helpers/ThisSystemCommon.h"
 #include "app/helpers/ThisZipCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/transfers/TransferPaths.h"
@@ -51,6 +52,98 @@ QSet<QString> g_running;
 QString BaseName(const QString &file)
 {
     return QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0);
+}
+
+// A description names a package's assets in a few kilobytes; a larger
+// "desc.txt" is no description and is not read into memory.
+const qint64 kMaxDescriptionBytes = 4 * 1024 * 1024;
+
+const char kDataError[] = "模型数据错误,导入到虚拟空间失败,请核查";
+
+// A text member of the description (GBK): missing gives "", another type false.
+bool OptText(const Json::Value &object, const char *key, QString &out)
+{
+    std::string bytes;
+    if (!ThisJsonCommon::OptBytes(object, key, bytes))
+        return false;
+    out = GbkToQString(bytes);
+    return true;
+}
+
+// What the import takes from the description's entry. Every member it reads
+// has its type checked before use: a description with a member of another
+// type is refused as a whole, before anything is copied.
+struct Ue4Description
+{
+    int type = 0;
+    int classFlag = 0;
+    QString mainFile;
+    QString mainIcon;
+    QStringList matAssets;    // "mat_icon" and "mat_path" of the material list, in order
+    QString descript;
+    QStringList contentFiles; // "file" of "mat" and then of "tex"
+};
+
+bool ReadObjects(const Json::Value &owner, const char *key, Json::Value &list)
+{
+    if (!ThisJsonCommon::OptArray(owner, key, list))
+        return false;
+    for (const Json::Value &element : list) {
+        if (!element.isObject())
+            return false;
+    }
+    return true;
+}
+
+bool ReadMaterialList(const Json::Value &entry, QStringList &assets)
+{
+    Json::Value material, matData;
+    if (!ThisJsonCommon::OptObject(entry, "material", material) || !ReadObjects(material, "mat_data", matData))
+        return false;
+    for (const Json::Value &mat : matData) {
+        QString icon;
+        Json::Value paths;
+        if (!OptText(mat, "mat_icon", icon) || !ReadObjects(mat, "path_list", paths))
+            return false;
+        if (!icon.isEmpty())
+            assets << icon;
+        for (const Json::Value &p : paths) {
+            QString path;
+            if (!OptText(p, "mat_path", path))
+                return false;
+            if (!path.isEmpty())
+                assets << path;
+        }
+    }
+    return true;
+}
+
+bool ReadDescription(const Json::Value &doc, Ue4Description &out)
+{
+    if (!doc.isArray() || doc.empty() || !doc[0].isObject())
+        return false;
+    const Json::Value &entry = doc[0];
+    if (!ThisJsonCommon::OptInt(entry, "type", out.type) || !ThisJsonCommon::OptInt(entry, "class_flag", out.classFlag))
+        return false;
+    const Json::Value &main = ThisJsonCommon::Member(entry, out.classFlag == 1 ? "material" : "mesh");
+    if (!main.isObject() || !OptText(main, "file", out.mainFile) || !OptText(main, "icon", out.mainIcon))
+        return false;
+    if (out.classFlag == 0 && !ReadMaterialList(entry, out.matAssets))
+        return false;
+    if (!OptText(entry, "descript", out.descript))
+        return false;
+    for (const char *key : {"mat", "tex"}) {
+        Json::Value list;
+        if (!ReadObjects(entry, key, list))
+            return false;
+        for (const Json::Value &element : list) {
+            QString file;
+            if (!OptText(element, "file", file))
+                return false;
+            out.contentFiles << file;
+        }
+    }
+    return true;
 }
 
 QString FindDescription(const QString &folder)
@@ -102,7 +195,10 @@ void UiDownloadItem_UE4::StartImportThread(int id, const QString &archivePath)
         g_running.insert(archivePath);
     }
     std::thread([id, archivePath] {
-        ImportIntoProject(id, archivePath);
+        // Nothing a package holds may end the program: a failure is told
+        // through the tray, which the hub shows on the GUI thread.
+        if (!ThisSystemCommon::RunCaught("UiDownloadItem_UE4::ImportIntoProject", [&] { ImportIntoProject(id, archivePath); }))
+            Tray(kDataError);
         QMutexLocker guard(&g_runningMutex);
         g_running.remove(archivePath);
     }).detach();
@@ -149,8 +245,8 @@ void UiDownloadItem_UE4::ImportIntoProject(int id, const QString &archivePath)
     if (archivePath.isEmpty() || !archive.isFile() || archive.suffix().toLower() != QLatin1String("zip"))
         return;
 
-    // Unpacked beside the archive, into its name up to the first dot, only
-    // inside the download folder.
+    // Unpacked beside the archive, into a folder no other download shares,
+    // only inside the download folder.
     const QString unpackFolder = UnpackFolderOf(archivePath);
     if (unpackFolder.isEmpty())
         return;
@@ -172,7 +268,12 @@ void UiDownloadItem_UE4::ImportIntoProject(int id, const QString &archivePath)
         qDebug() << "Can't open the file!";
         return;
     }
-    const QByteArray descBytes = descFile.readAll();
+    if (descFile.size() > kMaxDescriptionBytes) {
+        LogWarn(QString("UiDownloadItem_UE4::ImportIntoProject:desc.txt of %1 bytes refused").arg(descFile.size()));
+        Tray(kDataError);
+        return;
+    }
+    const QByteArray descBytes = descFile.read(kMaxDescriptionBytes);
     descFile.close();
     qDebug() << GbkCodec()->toUnicode(descBytes);
 
@@ -186,29 +287,22 @@ void UiDownloadItem_UE4::ImportIntoProject(int id, const QString &archivePath)
     const QString content = contentPath.endsWith('/') ? contentPath : contentPath + "/";
 
     Json::Value doc;
-    Json::Reader reader;
-    if (!reader.parse(descBytes.constData(), descBytes.constData() + descBytes.size(), doc) || !doc.isArray() ||
-        doc.empty() || !doc[0].isObject()) {
-        Tray("模型数据错误,导入到虚拟空间失败,请核查");
+    Ue4Description desc;
+    if (!ThisJsonCommon::Parse(descBytes.toStdString(), &doc) || !ReadDescription(doc, desc)) {
+        LogWarn(QString("UiDownloadItem_UE4::ImportIntoProject:the description of %1 is refused").arg(archivePath));
+        Tray(kDataError);
         return;
     }
+    const int type = desc.type;
+    const int classFlag = desc.classFlag;
     Json::Value &entry = doc[0];
     entry["id"] = id;
-    const int type = entry.get("type", 0).isInt() ? entry.get("type", 0).asInt() : 0;
-    const int classFlag = entry.isMember("class_flag") && entry["class_flag"].isInt() ? entry["class_flag"].asInt() : 0;
 
     const QString relative = QString("%1/%2/%3/").arg(classFlag == 1 ? "voq_materials" : "voq_downloads").arg(type).arg(id);
     const QString destination = content + relative;
 
-    Json::Value &main = entry[classFlag == 1 ? "material" : "mesh"];
-    if (!main.isObject())
-        main = Json::Value(Json::objectValue);
-    main["id"] = id * 10 + 1;
-    auto text = [](const Json::Value &object, const char *key) {
-        const Json::Value value = object.get(key, Json::Value());
-        return value.isString() ? GbkToQString(value.asString()) : QString();
-    };
-    const QString mainBase = BaseName(text(main, "file"));
+    entry[classFlag == 1 ? "material" : "mesh"]["id"] = id * 10 + 1;
+    const QString mainBase = BaseName(desc.mainFile);
     const QString mainSource = packageFolder + mainBase + ".uasset";
     const QString mainTarget = destination + mainBase + ".uasset";
     if (QFileInfo(mainSource).isFile() && QFileInfo(mainTarget).isFile() &&
@@ -226,50 +320,28 @@ void UiDownloadItem_UE4::ImportIntoProject(int id, const QString &archivePath)
         copies.insert(packageFolder + base + ".uasset", destination + base + ".uasset");
     };
     copies.insert(mainSource, mainTarget);
-    addAsset(text(main, "icon"));
+    addAsset(desc.mainIcon);
     QDir().mkpath(destination);
     if (classFlag == 0) {
-        const Json::Value matData = entry.get("material", Json::Value()).get("mat_data", Json::Value());
-        if (matData.isArray()) {
-            for (const Json::Value &mat : matData) {
-                if (!mat.isObject())
-                    continue;
-                if (!text(mat, "mat_icon").isEmpty())
-                    addAsset(text(mat, "mat_icon"));
-                const Json::Value paths = mat.get("path_list", Json::Value());
-                if (paths.isArray()) {
-                    for (const Json::Value &p : paths) {
-                        if (p.isObject() && !text(p, "mat_path").isEmpty())
-                            addAsset(text(p, "mat_path"));
-                    }
-                }
-            }
-        }
+        for (const QString &asset : qAsConst(desc.matAssets))
+            addAsset(asset);
         if (QFileInfo(packageFolder + "combo_files").isDir())
             ThisFileCommon::CopyDirRecursive(packageFolder + "combo_files", destination, false, true);
     }
-    if (!text(entry, "descript").isEmpty())
-        addAsset(text(entry, "descript"));
-    for (const char *list : {"mat", "tex"}) {
-        const Json::Value elements = entry.get(list, Json::Value());
-        if (!elements.isArray())
+    if (!desc.descript.isEmpty())
+        addAsset(desc.descript);
+    for (const QString &file : qAsConst(desc.contentFiles)) {
+        // The whole "file" lies below Content: a ".." or drive segment
+        // would leave it, and such an element is left out.
+        QString below = file;
+        while (below.startsWith(QLatin1Char('/')))
+            below.remove(0, 1);  // "/Materials/M" is below Content, not the root
+        const QString target = TransferPaths::JoinInside(contentPath, below + ".uasset");
+        if (target.isEmpty()) {
+            LogWarn(QString("UiDownloadItem_UE4::ImportIntoProject:refused asset path %1").arg(file));
             continue;
-        for (const Json::Value &element : elements) {
-            if (!element.isObject())
-                continue;
-            const QString file = text(element, "file");
-            // The whole "file" lies below Content: a ".." or drive segment
-            // would leave it, and such an element is left out.
-            QString below = file;
-            while (below.startsWith(QLatin1Char('/')))
-                below.remove(0, 1);  // "/Materials/M" is below Content, not the root
-            const QString target = TransferPaths::JoinInside(contentPath, below + ".uasset");
-            if (target.isEmpty()) {
-                LogWarn(QString("UiDownloadItem_UE4::ImportIntoProject:refused asset path %1").arg(file));
-                continue;
-            }
-            copies.insert(packageFolder + QFileInfo(file).fileName() + ".uasset", target);
         }
+        copies.insert(packageFolder + QFileInfo(file).fileName() + ".uasset", target);
     }
     {
         QFile tmp(packageFolder + "tmp_desc.txt");
@@ -299,7 +371,7 @@ void UiDownloadItem_UE4::ImportIntoProject(int id, const QString &archivePath)
     qDebug() << "ue4_Caller::CallMainProcess()=" << GbkCodec()->toUnicode(notice);
 
     if (failed)
-        Tray("模型数据错误,导入到虚拟空间失败,请核查");
+        Tray(kDataError);
     else
         Hub()->ShowCollectionTrayMessage(QString::fromUtf8("成功导入到虚拟空间,类型%1").arg(type));
 }

@@ -1,5 +1,7 @@
 #include "legacy/plugins/PluginInstallEnvironment.h"
 
+#include "app/AppPaths.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcessEnvironment>
@@ -29,6 +31,11 @@ QStringList PluginInstallEnvironment::SystemEnvironment() const
 QString PluginInstallEnvironment::DataLocation() const
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString PluginInstallEnvironment::RecordFile() const
+{
+    return UserDataDir + QStringLiteral("max_plugin.ini");
 }
 
 std::shared_ptr<PluginInstallEnvironment> PluginInstallEnvironment::Current()

@@ -16,6 +16,9 @@ public:
     virtual QStringList SystemEnvironment() const;
     // The desktop's generic data folder (no application name appended).
     virtual QString DataLocation() const;
+    // The installer's record of the start-up files it wrote: the user data
+    // folder's "max_plugin.ini".
+    virtual QString RecordFile() const;
 
     // The installed source, or the real one when none is installed.
     static std::shared_ptr<PluginInstallEnvironment> Current();

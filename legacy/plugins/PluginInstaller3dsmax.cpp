@@ -2,14 +2,17 @@
 
 #include "app/FileLogger.h"
 #include "app/ToolConstants.h"
-#include "data/transfers/TransferPaths.h"
+#include "app/helpers/ThisFileCommon.h"
 #include "legacy/plugins/PluginInstallEnvironment.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
 #include <QTextStream>
 
 namespace {
@@ -87,15 +90,54 @@ void PluginInstaller3dsmax::FindStartupFoldersFromIni(QStringList &folders)
 
 bool PluginInstaller3dsmax::ReplaceWithCopy(const QString &source, const QString &target)
 {
-    const QString partial = QFileInfo(target).absolutePath() + QStringLiteral("/.") + QFileInfo(target).fileName()
-                            + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(source, partial))
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
         return false;
-    if (TransferPaths::MoveReplacing(partial, target))
-        return true;
-    QFile::remove(partial);
-    return false;
+    // The temporary file beside the target gets a name of its own and goes
+    // again when the copy fails: nothing else in the folder is touched.
+    // Unbuffered, so a short write (a full disk) shows in write()'s count
+    // rather than being lost in a later flush.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(64 * 1024);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+            out.cancelWriting();  // the temporary file goes with `out`
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+namespace {
+
+QString RecordKey(const QString &target)
+{
+    const QByteArray path = QDir::cleanPath(QFileInfo(target).absoluteFilePath()).toUtf8();
+    return QStringLiteral("installed/") + QString::fromLatin1(QCryptographicHash::hash(path, QCryptographicHash::Md5).toHex());
+}
+
+} // namespace
+
+bool PluginInstaller3dsmax::IsOurs(const QString &target)
+{
+    const QFileInfo info(target);
+    if (info.isSymLink() || !info.isFile())
+        return false;
+    QSettings record(PluginInstallEnvironment::Current()->RecordFile(), QSettings::IniFormat);
+    const QByteArray written = record.value(RecordKey(target)).toByteArray();
+    return !written.isEmpty() && written == ThisFileCommon::GetWholeFileMd5Hex(target);
+}
+
+void PluginInstaller3dsmax::Remember(const QString &target, const QByteArray &digest)
+{
+    QSettings record(PluginInstallEnvironment::Current()->RecordFile(), QSettings::IniFormat);
+    if (digest.isEmpty())
+        record.remove(RecordKey(target));
+    else
+        record.setValue(RecordKey(target), digest);
+    record.sync();
 }
 
 bool PluginInstaller3dsmax::Install(const QString &pluginPath)
@@ -107,16 +149,27 @@ bool PluginInstaller3dsmax::Install(const QString &pluginPath)
     for (const QString &folder : folders) {
         const QString target = folder + QLatin1Char('/') + PluginName();
         const QFileInfo targetInfo(target);
-        const bool needed =
-            !targetInfo.exists() || QFileInfo(pluginPath).lastModified() > targetInfo.lastModified();
         LogWarn(QStringLiteral("_plugin_path=%1,_f_path=%2").arg(pluginPath, target));
-        if (!needed)
-            continue;
+        if (targetInfo.exists() || targetInfo.isSymLink()) {
+            if (!targetInfo.isSymLink() && ThisFileCommon::IsSameFile(pluginPath, target)) {
+                Remember(target, ThisFileCommon::GetWholeFileMd5Hex(target));
+                continue;  // the client's own text already
+            }
+            if (!IsOurs(target)) {
+                LogWarn(QStringLiteral("PluginInstaller3dsmax: %1 was not written by the client; left as it is").arg(target));
+                allCurrent = false;
+                continue;
+            }
+            if (QFileInfo(pluginPath).lastModified() <= targetInfo.lastModified())
+                continue;
+        }
         // The old copy stays in place until the new one is whole.
         if (!ReplaceWithCopy(pluginPath, target)) {
             LogWarn(QStringLiteral("copy error:_plugin_path=%1,_f_path=%2").arg(pluginPath, target));
             allCurrent = false;
+            continue;
         }
+        Remember(target, ThisFileCommon::GetWholeFileMd5Hex(target));
     }
     return allCurrent;
 }
@@ -129,9 +182,19 @@ bool PluginInstaller3dsmax::Uninstall()
     bool allGone = true;
     for (const QString &folder : folders) {
         const QString target = folder + QLatin1Char('/') + PluginName();
-        QFile::remove(target);
-        if (QFileInfo::exists(target))
+        const QFileInfo info(target);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        if (!IsOurs(target)) {
+            LogWarn(QStringLiteral("PluginInstaller3dsmax: %1 was not written by the client; not removed").arg(target));
             allGone = false;
+            continue;
+        }
+        if (!QFile::remove(target)) {
+            allGone = false;
+            continue;
+        }
+        Remember(target, QByteArray());
     }
     return allGone;
 }

@@ -92,8 +92,7 @@ Json::Value MaterialData(const QMap<QString, QString> &mats, std::set<QString> &
     Json::Value data(Json::nullValue);
     for (const QString &text : mats) {
         Json::Value mat;
-        Json::Reader reader;
-        if (!reader.parse(Gbk()->fromUnicode(text).toStdString(), mat) || !mat.isObject())
+        if (!ThisJsonCommon::Parse(GbkBytes(text), &mat) || !mat.isObject())
             continue;
         const QString icon = GbkString(mat["mat_icon"]);
         if (!icon.isEmpty())
@@ -116,16 +115,6 @@ Json::Value MaterialData(const QMap<QString, QString> &mats, std::set<QString> &
         data.append(mat);
     }
     return data;
-}
-
-// True when `inner` is `outer` or lies below it (both as they are on disk).
-bool IsSameOrBelow(const QString &outer, const QString &inner)
-{
-    const QString a = QFileInfo(outer).canonicalFilePath();
-    const QString b = QFileInfo(inner).canonicalFilePath();
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    return b == a || b.startsWith(a.endsWith(QLatin1Char('/')) ? a : a + QLatin1Char('/'));
 }
 
 } // namespace
@@ -166,16 +155,17 @@ QString UE4UploadPackage::ObjectPath(const QString &file)
 
 void UE4UploadPackage::ScanAssetReferences(const QString &root, const QString &relative, RefMap &map)
 {
-    QStringList searching;
     QString ownKey = relative;
     const int dot = ownKey.lastIndexOf(QLatin1Char('.'));
     if (dot > ownKey.lastIndexOf(QLatin1Char('/')))
         ownKey.truncate(dot);
-    Scan(root, relative, ownKey, map, searching);
+    // An asset reached again, by a cycle or by another route, adds nothing
+    // new: searching it once keeps a graph of shared assets linear.
+    QSet<QString> searched{ownKey};
+    Scan(root, relative, map, searched);
 }
 
-void UE4UploadPackage::Scan(const QString &root, const QString &relative, const QString &ownKey, RefMap &map,
-                            QStringList &searching)
+void UE4UploadPackage::Scan(const QString &root, const QString &relative, RefMap &map, QSet<QString> &searched)
 {
     QFile file(root + relative);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -193,7 +183,6 @@ void UE4UploadPackage::Scan(const QString &root, const QString &relative, const 
     const QByteArray g = hex.mid(s, e + 12 - s);
     const QString ownBase = BaseName(relative);
 
-    searching << ownKey;
     for (int v = g.indexOf(kStartMarker); v >= 0; v = g.indexOf(kStartMarker, v + 1)) {
         const QString name = NameAt(g, v + 6);
         const QString key = name.mid(5);
@@ -204,13 +193,14 @@ void UE4UploadPackage::Scan(const QString &root, const QString &relative, const 
         }
         if (BaseName(name) != ownBase) {
             map.insert(key, RefEntry{root + key, texture});
-            if (!searching.contains(key))
-                Scan(root, key + QLatin1String(".uasset"), key, map, searching);
+            if (!searched.contains(key)) {
+                searched.insert(key);
+                Scan(root, key + QLatin1String(".uasset"), map, searched);
+            }
         }
         if (texture)
             map.insert(key, RefEntry{root + key, true});
     }
-    searching.removeLast();
 }
 
 Json::Value UE4UploadPackage::Description(const UE4UploadInputs &in, qint64 seconds, const RefMap &refs,
@@ -280,7 +270,7 @@ UE4UploadResult UE4UploadPackage::Build(const UE4UploadInputs &in)
         const QString comboDir = QFileInfo(in.comboFile).absolutePath();
         // A combo file in a folder that holds the package would copy the
         // package into itself without end.
-        if (IsSameOrBelow(comboDir, result.folder))
+        if (ThisFileCommon::IsSameOrInside(comboDir, result.folder))
             LogWarn(QString("UE4UploadPackage: the folder %1 holds the package; its combo files are not copied")
                         .arg(comboDir));
         else

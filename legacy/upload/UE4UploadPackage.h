@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -59,9 +60,9 @@ public:
 
     // The head of root + relative (its first 10000 bytes) searched for the
     // assets it names; each lands in map under its key below the root and is
-    // searched in turn. A key already being searched further up is not
-    // entered again (assets that name each other), and a key that would lead
-    // out of the content root is skipped.
+    // searched in turn. Each asset is searched once, however many assets
+    // name it (assets that name each other, or many routes to one asset),
+    // and a key that would lead out of the content root is skipped.
     static void ScanAssetReferences(const QString &root, const QString &relative, RefMap &map);
 
     // The content root (up to and including "/Content") and the rest of a path.
@@ -79,6 +80,5 @@ public:
     static UE4UploadResult Build(const UE4UploadInputs &in);
 
 private:
-    static void Scan(const QString &root, const QString &relative, const QString &ownKey, RefMap &map,
-                     QStringList &searching);
+    static void Scan(const QString &root, const QString &relative, RefMap &map, QSet<QString> &searched);
 };

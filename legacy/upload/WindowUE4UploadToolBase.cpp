@@ -2,6 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "app/helpers/ThisImageCommon.h"
+#include "app/helpers/ThisSystemCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
 #include "legacy/upload/WindowUE4UploadTool_SelectPathLineEdit.h"
@@ -273,8 +274,18 @@ void WindowUE4UploadToolBase::slot_btn_ok_clicked()
     // second click waits for this package.
     m_building = true;
     auto result = std::make_shared<UE4UploadResult>();
-    QThread *worker = QThread::create([inputs, result] { *result = UE4UploadPackage::Build(inputs); });
-    connect(worker, &QThread::finished, this, [this, result, name] { HandOver(*result, name); });
+    auto built = std::make_shared<bool>(false);
+    QThread *worker = QThread::create([inputs, result, built] {
+        *built = ThisSystemCommon::RunCaught("UE4UploadPackage::Build", [&] { *result = UE4UploadPackage::Build(inputs); });
+    });
+    connect(worker, &QThread::finished, this, [this, result, built, name] {
+        if (*built) {
+            HandOver(*result, name);
+            return;
+        }
+        m_building = false;
+        MMSCMibSingleton<UiDriverManager>::instance()->ShowCollectionTrayMessage(QStringLiteral("ue4上传工具：打包失败"));
+    });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();
 }

@@ -133,8 +133,7 @@ void WindowUE4UploadTool_MatInput::LockId()
 void WindowUE4UploadTool_MatInput::SetData(const QString &json)
 {
     Json::Value material;
-    Json::Reader reader;
-    if (!reader.parse(GbkBytes(json), material) || !material.isObject())
+    if (!ThisJsonCommon::Parse(GbkBytes(json), &material) || !material.isObject())
         return;
     m_idEdit->setText(Member(material, "mat_id"));
     m_name->SetText(Member(material, "mat_name"));

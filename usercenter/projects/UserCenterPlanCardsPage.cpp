@@ -1,6 +1,7 @@
 #include "usercenter/projects/UserCenterPlanCardsPage.h"
 
 #include "app/FileLogger.h"
+#include "app/helpers/ThisSystemCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
@@ -137,7 +138,8 @@ void UserCenterPlanCardsPage::LoadProject(int projectId)
     QPointer<UserCenterPlanCardsPage> self(this);
     QThread *worker = QThread::create([self, mine, projectId] {
         QString name;
-        const QMap<int, ListItemDataModel> rows = ReadProject(projectId, &name);
+        QMap<int, ListItemDataModel> rows;
+        ThisSystemCommon::RunCaught("UserCenterPlanCardsPage::LoadProject", [&] { rows = ReadProject(projectId, &name); });
         if (!self)
             return;
         QMetaObject::invokeMethod(

@@ -33,9 +33,19 @@ QString MaxModelStaging::StagingFolder(const QString &root, const QString &model
     return base + name;
 }
 
-QString MaxModelStaging::FreshFolder(const QString &root, const QString &modelFile)
+QString MaxModelStaging::FreshFolder(const QString &root, const QString &modelFile, const QStringList &keep,
+                                     QString *refusal)
 {
     const QString folder = StagingFolder(root, modelFile);
+    for (const QString &file : keep) {
+        if (!file.isEmpty() && ThisFileCommon::IsSameOrInside(folder, file)) {
+            LogWarn(QStringLiteral("MaxModelStaging: %1 lies in the staging folder %2; not staged").arg(file, folder));
+            if (refusal)
+                *refusal = QStringLiteral("模型或贴图文件位于上传暂存文件夹(%1)中，请先把它们移到别的文件夹再上传。")
+                               .arg(QDir::toNativeSeparators(folder));
+            return QString();
+        }
+    }
     // A file left by an earlier upload would otherwise be packed with this one.
     if (QFileInfo(folder).isDir())
         ThisFileCommon::RemoveDirRecursive(folder, false);
@@ -43,12 +53,17 @@ QString MaxModelStaging::FreshFolder(const QString &root, const QString &modelFi
     return folder;
 }
 
-bool MaxModelStaging::StageLocal(const QString &root, StringMap &keyMap, const QStringList &textures)
+bool MaxModelStaging::StageLocal(const QString &root, StringMap &keyMap, const QStringList &textures,
+                                 QString *refusal)
 {
     const QString modelFile = keyMap.value(kModelFile);
     if (!QFileInfo(modelFile).isFile())
         return false;
-    const QString folder = FreshFolder(root, modelFile);
+    QStringList keep = textures;
+    keep << modelFile << keyMap.value(kThumbFile);
+    const QString folder = FreshFolder(root, modelFile, keep, refusal);
+    if (folder.isEmpty())
+        return false;
     const QString stagedModel = folder + QLatin1Char('/') + QFileInfo(modelFile).fileName();
     ThisFileCommon::CopyFileTo(modelFile, stagedModel, false);
     for (const QString &texture : textures) {
@@ -71,14 +86,25 @@ bool MaxModelStaging::StageLocal(const QString &root, StringMap &keyMap, const Q
     return true;
 }
 
-bool MaxModelStaging::StageInner(const QString &root, StringMap &keyMap)
+bool MaxModelStaging::StageInner(const QString &root, StringMap &keyMap, QString *refusal)
 {
     const QString modelFile = WithSlashes(keyMap.value(kModelFile));
     const QFileInfo model(modelFile);
     if (!model.isFile())
         return false;
     const QString source = model.absolutePath();
-    const QString folder = FreshFolder(root, modelFile);
+    const QString target = StagingFolder(root, modelFile);
+    if (ThisFileCommon::IsSameOrInside(source, target)) {
+        LogWarn(QStringLiteral("MaxModelStaging::StageInner: the staging folder %1 lies in %2; not staged")
+                    .arg(target, source));
+        if (refusal)
+            *refusal = QStringLiteral("模型所在的文件夹(%1)包含上传暂存文件夹，无法复制，请把模型放在单独的文件夹中再上传。")
+                           .arg(QDir::toNativeSeparators(source));
+        return false;
+    }
+    const QString folder = FreshFolder(root, modelFile, {source, WithSlashes(keyMap.value(kThumbFile))}, refusal);
+    if (folder.isEmpty())
+        return false;
     if (!ThisFileCommon::CopyDirRecursive(source, folder, false, true)) {
         LogWarn(QStringLiteral("MaxModelStaging::StageInner: %1 was not copied whole into %2").arg(source, folder));
         if (!QFileInfo(folder + QLatin1Char('/') + model.fileName()).isFile()) {

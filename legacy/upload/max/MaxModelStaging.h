@@ -21,14 +21,23 @@ public:
     // the staged model when none was chosen. An earlier upload's staging
     // folder of the same name is emptied first; within this upload a file
     // already copied is not overwritten. False, with the map unchanged, when
-    // the model file does not exist.
-    static bool StageLocal(const QString &root, StringMap &keyMap, const QStringList &textures);
+    // the model file does not exist, or when a chosen file lies in the
+    // staging folder (emptying it would delete the user's file): `refusal`
+    // then tells the user why.
+    static bool StageLocal(const QString &root, StringMap &keyMap, const QStringList &textures,
+                           QString *refusal = nullptr);
 
     // Files handed over by 3ds Max: the model's whole folder (no link
     // followed) and a thumbnail that lies in it. False, with the map
-    // unchanged, when the model file does not exist or cannot be copied.
-    static bool StageInner(const QString &root, StringMap &keyMap);
+    // unchanged, when the model file does not exist or cannot be copied, or
+    // when the staging folder lies in the model's folder (a model directly
+    // in the home folder: the copy would copy itself) or the model lies in
+    // the staging folder; `refusal` then tells the user why.
+    static bool StageInner(const QString &root, StringMap &keyMap, QString *refusal = nullptr);
 
 private:
-    static QString FreshFolder(const QString &root, const QString &modelFile);
+    // The emptied staging folder; empty, with nothing deleted, when one of
+    // `keep` (the user's chosen files) lies in it.
+    static QString FreshFolder(const QString &root, const QString &modelFile, const QStringList &keep,
+                               QString *refusal);
 };

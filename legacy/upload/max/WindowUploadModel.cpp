@@ -4,6 +4,7 @@
 #include "app/FileLogger.h"
 #include "app/UserConfig.h"
 #include "app/helpers/ThisImageCommon.h"
+#include "app/helpers/ThisSystemCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/records/MenuItemDataModel.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
@@ -491,14 +492,22 @@ void WindowUploadModel::slot_btn_window_mbtn_ok_clicked()
     m_staging = true;
     auto map = std::make_shared<StringMap>(keyMap);
     auto staged = std::make_shared<bool>(false);
+    auto refusal = std::make_shared<QString>();
     const QStringList textures = textureFiles;
     const QString root = TempLocalsDir();
     const bool local = from == kLocal;
-    QThread *worker = QThread::create([map, staged, textures, root, local] {
-        *staged = local ? MaxModelStaging::StageLocal(root, *map, textures) : MaxModelStaging::StageInner(root, *map);
+    QThread *worker = QThread::create([map, staged, refusal, textures, root, local] {
+        ThisSystemCommon::RunCaught("WindowUploadModel staging", [&] {
+            *staged = local ? MaxModelStaging::StageLocal(root, *map, textures, refusal.get())
+                            : MaxModelStaging::StageInner(root, *map, refusal.get());
+        });
     });
-    connect(worker, &QThread::finished, this, [this, map, staged] {
+    connect(worker, &QThread::finished, this, [this, map, staged, refusal] {
         m_staging = false;
+        if (!refusal->isEmpty()) {
+            MessageAsker::Warn(QStringLiteral("无法上传模型"), *refusal);
+            return;
+        }
         if (!*staged) {
             LogWarn(QStringLiteral("WindowUploadModel: the model file %1 is gone; nothing uploaded")
                         .arg(map->value(kModelFile)));

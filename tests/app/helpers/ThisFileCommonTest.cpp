@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -120,12 +121,71 @@ TEST_F(ThisFileCommonTest, FindsTheMaxFileBesideAnArchive)
     WriteBytes(P("m/model/b/z-last.MAX"), "max");
     Link(P("m/model/a/scene.max"), P("m/model/zz-link.max"));
     EXPECT_EQ(ThisFileCommon::FindMaxFile(P("m/model.zip")), P("m/model/b/z-last.MAX"));
-    EXPECT_EQ(ThisFileCommon::FindMaxFile(P("m/model.part1.rar")), P("m/model/b/z-last.MAX"));
+    // Another archive of the same first name has a folder of its own.
+    EXPECT_EQ(ThisFileCommon::FindMaxFile(P("m/model.part1.rar")), P("m/model.part1.rar"));
+    WriteBytes(P("m/model.part1.rar.files/part.max"), "max");
+    EXPECT_EQ(ThisFileCommon::FindMaxFile(P("m/model.part1.rar")), P("m/model.part1.rar.files/part.max"));
+    EXPECT_EQ(ThisFileCommon::FindMaxFile(P("m/model.zip")), P("m/model/b/z-last.MAX"));
 
     // The extension is taken from the name only, never from folders on the way.
     WriteBytes(P("zip/other.zip"), "zip");
     WriteBytes(P("zip/other/x.max"), "max");
     EXPECT_EQ(ThisFileCommon::FindMaxFile(P("zip/other.zip")), P("zip/other/x.max"));
+}
+
+// No two archive names share an unpack folder, and "<name>.zip" keeps the
+// folder such archives were always unpacked into.
+TEST_F(ThisFileCommonTest, EveryArchiveHasAnUnpackFolderOfItsOwn)
+{
+    // Archive -> its folder ("" = none).
+    const std::vector<std::pair<QString, QString>> rows = {
+        {"/d/940.zip", "/d/940"},
+        {"/d/940.v2.zip", "/d/940.v2.zip.files"},
+        {"/d/940.ZIP", "/d/940.ZIP.files"},
+        {"/d/940.3vq", "/d/940.3vq.files"},
+        {"/d/940", "/d/940.files"},
+        {"/d/940.files", "/d/940.files.files"},
+        {"/d/.zip", "/d/.zip.files"},
+        {"/zip.d/a.zip", "/zip.d/a"},
+        {"/d/", ""},
+        {"", ""},
+    };
+    QStringList folders;
+    for (const auto &row : rows) {
+        EXPECT_EQ(ThisFileCommon::UnpackFolderOf(row.first), row.second) << row.first.toStdString();
+        if (!row.second.isEmpty())
+            folders << row.second;
+    }
+    folders.removeDuplicates();
+    EXPECT_EQ(folders.size(), int(rows.size()) - 2);
+}
+
+TEST_F(ThisFileCommonTest, SameOrInsideAsOnDisk)
+{
+    WriteBytes(P("home/model.max"), "m");
+    QDir().mkpath(P("home/VOQVR_Data"));
+    Link(P("home"), P("home-link"));
+    const struct
+    {
+        const char *what;
+        QString folder;
+        QString path;
+        bool inside;
+    } rows[] = {
+        {"the folder itself", P("home"), P("home"), true},
+        {"with a final slash", P("home/"), P("home"), true},
+        {"a file in it", P("home"), P("home/model.max"), true},
+        {"a folder not made yet", P("home"), P("home/VOQVR_Data/Temp_Locals/model"), true},
+        {"through a link", P("home-link"), P("home/VOQVR_Data/Temp_Locals/model"), true},
+        {"a link into it", P("home"), P("home-link/VOQVR_Data"), true},
+        {"dot-dot spelled", P("home"), P("home/VOQVR_Data/../model.max"), true},
+        {"a name that only starts alike", P("home"), P("home2/model.max"), false},
+        {"the parent", P("home/VOQVR_Data"), P("home"), false},
+        {"beside it", P("home/VOQVR_Data"), P("home/model.max"), false},
+        {"empty", P("home"), QString(), false},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(ThisFileCommon::IsSameOrInside(row.folder, row.path), row.inside) << row.what;
 }
 
 TEST_F(ThisFileCommonTest, RemovalTakesDotFilesAndNeverFollowsLinks)
@@ -263,6 +323,13 @@ TEST_F(ThisFileCommonTest, CopyAndMoveRefuseTheSourceFolderAsTarget)
             EXPECT_EQ(ReadBytes(P("src/a.txt")), QByteArray("a")) << target.toStdString();
             EXPECT_EQ(ReadBytes(P("src/sub/b.txt")), QByteArray("b")) << target.toStdString();
         }
+    }
+    // Below itself the copy would copy its own copies without end: refused,
+    // and nothing is made there.
+    for (const QString &target : {P("src/sub/copy"), P("src/new"), P("src-link/new/deeper")}) {
+        EXPECT_FALSE(ThisFileCommon::CopyDirRecursive(P("src"), target, false, true)) << target.toStdString();
+        EXPECT_FALSE(ThisFileCommon::MoveDirRecursive(P("src"), target, false, true)) << target.toStdString();
+        EXPECT_EQ(TreeOf(P("src")), (QStringList{"a.txt", "sub", "sub/b.txt"})) << target.toStdString();
     }
     // A folder beside it is still a target.
     EXPECT_TRUE(ThisFileCommon::CopyDirRecursive(P("src"), P("src2"), true, false));

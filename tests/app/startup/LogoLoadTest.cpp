@@ -8,8 +8,12 @@
 #include "app/UserConfig.h"
 #include "platform-sim/SessionState.h"
 #include "platform-sim/UpdateRoutes.h"
+#include "data/net/ThisJsonCommon.h"
+#include "support/HostileJson.h"
+#include "support/SimFaults.h"
 #include "support/SimServer.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 #include "tests/app/startup/StartupTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +318,46 @@ TEST(LogoLoad, FailingServerRepliesStartNormally)
         check.SetStarter(starter.starter());
         EXPECT_FALSE(check.CheckUpdateNow());
         EXPECT_TRUE(starter.calls.isEmpty());
+    }
+}
+
+// Replies no update check may take, grown from one that hands over: each is
+// refused and start-up goes on, with nothing started, no release notes
+// written, the program folder as it was, and this process still running.
+TEST(LogoLoad, HostileRepliesStartNormally)
+{
+    Folders folders;
+    SimServer server;
+    const QString updater = LogoLoad::UpdaterPath(folders.prog, UserConfig().version);
+    WriteBytes(updater, "#!/bin/sh\n");
+    ASSERT_TRUE(QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QStringList programBefore = TreeSnapshot(folders.prog);
+    const std::string path = "/rest/pub/published/";
+    Json::Value good;
+    ASSERT_TRUE(ThisJsonCommon::Parse(Reply({Package(9, 0, 0, 0, {kPatch, kSetup})}), &good));
+
+    // The good reply hands over: the check below is one that would.
+    server->addFault(path, BodyFault(ThisJsonCommon::Compact(good)));
+    {
+        RecordingStarter starter;
+        LogoLoad check(false);
+        check.SetStarter(starter.starter());
+        EXPECT_TRUE(check.CheckUpdateNow());
+        EXPECT_EQ(starter.calls.size(), 1);
+        ASSERT_TRUE(QFile::remove(UserDataDir + "v"));
+    }
+    for (const HostileJsonText &hostile : HostileJsonTexts(good, "pad")) {
+        SCOPED_TRACE(hostile.what);
+        server->clearFaults();
+        server->addFault(path, BodyFault(hostile.text));
+        RecordingStarter starter;
+        LogoLoad check(false);
+        check.SetStarter(starter.starter());
+        EXPECT_FALSE(check.CheckUpdateNow());
+        EXPECT_TRUE(check.Packages().isEmpty());
+        EXPECT_TRUE(starter.calls.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(UserDataDir + "v"));
+        EXPECT_EQ(TreeSnapshot(folders.prog), programBefore);
     }
 }
 

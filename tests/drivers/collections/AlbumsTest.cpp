@@ -198,6 +198,34 @@ TEST_F(AlbumsTest, ACreateAnsweredWithoutJsonFailsAndIsLogged)
     EXPECT_TRUE(LogText().contains("操作失败:ApiCreateAlbum.<html>busy</html>")) << LogText().toStdString();
 }
 
+// Only a whole number above 0 names the new album: any other "id" is a
+// failed create, logged, with the caller's number untouched.
+TEST_F(AlbumsTest, ACreateSucceedsOnlyWithANumericId)
+{
+    auto create = [&](const std::string &reply, int &id) {
+        Sim().clearFaults();
+        Sim().addFault("/rest//album/api", BodyFault(reply));
+        return driver->ApiCreateAlbum("x", id);
+    };
+    const std::vector<std::pair<std::string, int>> accepted = {{R"({"id":12,"title":"x"})", 12}, {R"({"id":13.0})", 13}};
+    for (const auto &reply : accepted) {
+        int id = -5;
+        EXPECT_TRUE(create(reply.first, id)) << reply.first;
+        EXPECT_EQ(id, reply.second) << reply.first;
+    }
+    const char *refused[] = {
+        R"({"id":"12"})", R"({"id":0})",      R"({"id":-3})",          R"({"id":1.5})",
+        R"({"id":true})", R"({"id":null})",   R"({"id":[12]})",        R"({"id":{"n":12}})",
+        R"({"title":"x"})", R"([12])",        R"({"id":99999999999})",
+    };
+    for (const char *reply : refused) {
+        int id = -5;
+        EXPECT_FALSE(create(reply, id)) << reply;
+        EXPECT_EQ(id, -5) << reply;
+        EXPECT_TRUE(LogText().contains(QString("操作失败:ApiCreateAlbum.") + reply)) << reply;
+    }
+}
+
 TEST_F(AlbumsTest, TagListsAreKeptUntilTheNextGoodRead)
 {
     QList<TagItemDataModel> hot;

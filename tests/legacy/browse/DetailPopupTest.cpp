@@ -42,16 +42,25 @@ std::wstring Wide(const QString &path)
     return Utf8ToWide(path.toUtf8().toStdString());
 }
 
-TEST(DetailPopupUnpack, ArchivesUnpackBesideThemselvesUnderTheirFirstName)
+// "<name>.zip" unpacks into "<name>" as it always did; every other name
+// into a folder of its own whole name, so no two archives share one.
+TEST(DetailPopupUnpack, ArchivesUnpackBesideThemselvesIntoFoldersOfTheirOwn)
 {
     const struct
     {
         const char *archive;
         const char *folder;  // "" = refused
     } rows[] = {
-        {"/d/a.zip", "/d/a"},       {"/d/m.v1.zip", "/d/m"},   {"/d/zip.zip", "/d/zip"},
-        {"/zipped/a.zip", "/zipped/a"}, {"/d/M.ZIP", "/d/M"},   {"/d/a.3vq", "/d/a"},
-        {"/d/m.v1.3vq", "/d/m"},    {"/d/.zip", ""},           {"", ""},
+        {"/d/a.zip", "/d/a"},
+        {"/d/m.v1.zip", "/d/m.v1.zip.files"},
+        {"/d/zip.zip", "/d/zip"},
+        {"/zipped/a.zip", "/zipped/a"},
+        {"/d/M.ZIP", "/d/M.ZIP.files"},
+        {"/d/a.3vq", "/d/a.3vq.files"},
+        {"/d/m.v1.3vq", "/d/m.v1.3vq.files"},
+        {"/d/.zip", "/d/.zip.files"},
+        {"/d/", ""},
+        {"", ""},
     };
     for (const auto &row : rows)
         EXPECT_EQ(PopupDetailAndDownload::UnpackTarget(row.archive), QString(row.folder)) << row.archive;
@@ -97,7 +106,7 @@ TEST_F(DetailPopupTest, AFailedZipKeepsAFolderThatWasThere)
     const QString good = root + "good.v2.zip";
     ASSERT_NO_FATAL_FAILURE(MakeZip(good));
     EXPECT_TRUE(PopupDetailAndDownload::ExtractZip(good, PopupDetailAndDownload::UnpackTarget(good)));
-    EXPECT_TRUE(QFileInfo::exists(root + "good/chair.max"));
+    EXPECT_TRUE(QFileInfo::exists(root + "good.v2.zip.files/chair.max"));
 }
 
 TEST_F(DetailPopupTest, DownloadedArchivesUnpackWhileTheMaxTileShowsItsMark)
@@ -156,7 +165,7 @@ TEST_F(DetailPopupTest, DownloadedArchivesUnpackWhileTheMaxTileShowsItsMark)
     popup.OnModelFileDownloaded(704, 2);
     ASSERT_TRUE(WaitUntil([&] { return states.size() == 2; }));
     EXPECT_EQ(states[1], qMakePair(704, true));
-    EXPECT_TRUE(QFileInfo::exists(root + "704/chair.max"));
+    EXPECT_TRUE(QFileInfo::exists(root + "704.3vq.files/chair.max"));
 }
 
 TEST_F(DetailPopupTest, TheFormatChoosersFollowTheFilesAndTheModelType)

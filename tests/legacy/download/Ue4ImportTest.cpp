@@ -5,14 +5,21 @@
 
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisZipCommon.h"
+#include "data/net/ThisJsonCommon.h"
 #include "shell/SignedInHubTest.h"
+#include "support/HostileJson.h"
 #include "support/SignalLog.h"
+#include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUdpSocket>
 
+#include <json/json.h>
+
+#include <functional>
 #include <memory>
 
 namespace {
@@ -184,6 +191,118 @@ TEST_F(Ue4Import, TheContentPathComesFromTheSettingsFileEvenWithAByteOrderMark)
     UiDownloadItem_UE4::ImportIntoProject(9, archive);
     EXPECT_FALSE(QFileInfo::exists("voq_downloads/2/9"));
     EXPECT_TRUE(Datagrams().isEmpty());
+}
+
+// ----- Hostile descriptions -----------------------------------------------------
+
+// A mesh package's description with every member the import reads.
+Json::Value FullMeshDescription()
+{
+    Json::Value doc;
+    ThisJsonCommon::Parse(std::string(R"([{"type":2,"class_flag":0,
+        "mesh":{"file":"/ChairMesh.ChairMesh","icon":"/ChairIcon.ChairIcon"},
+        "material":{"mat_data":[{"mat_icon":"/MI.MI","path_list":[{"mat_path":"/MP.MP"}]}]},
+        "descript":"/D.D","mat":[{"file":"/Materials/M_Wood"}],"tex":[{"file":"/Textures/T_Wood_D"}]}])"),
+                          &doc);
+    return doc;
+}
+
+// Descriptions no import may take: the hostile texts every reader meets, and
+// the description with a value of another type at each member the import
+// reads. Each goes through the import's own thread and ends with the
+// data-error tray message: no datagram, nothing written into the project, the
+// user's files there as they were, and this process still running.
+TEST_F(Ue4Import, HostileDescriptionsEndInTheTrayMessageAndTouchNothing)
+{
+    const QString dataError = QString::fromUtf8("模型数据错误,导入到虚拟空间失败,请核查");
+    WriteBytes(content + "/Mine/Own.uasset", "the user's own asset");
+    WriteBytes(content + "/voq_downloads/2/77/ChairMesh.uasset", "the user's own copy");
+    const QStringList projectBefore = TreeSnapshot(home.path() + "/Proj");
+    const QStringList settingsBefore = TreeSnapshot(QFileInfo(UiDownloadItem_UE4::ProjectSettingsFile()).absolutePath());
+
+    using Change = std::function<void(Json::Value &)>;
+    const Json::Value full = FullMeshDescription();
+    const struct
+    {
+        const char *member;
+        Change change;
+    } wrongTypes[] = {
+        {"the document an object", [](Json::Value &d) { d = d[0]; }},
+        {"the entry a text", [](Json::Value &d) { d[0] = "x"; }},
+        {"type a text", [](Json::Value &d) { d[0]["type"] = "2"; }},
+        {"class_flag a text", [](Json::Value &d) { d[0]["class_flag"] = "0"; }},
+        {"mesh a text", [](Json::Value &d) { d[0]["mesh"] = "x"; }},
+        {"mesh an array", [](Json::Value &d) { d[0]["mesh"] = Json::Value(Json::arrayValue); }},
+        {"mesh missing", [](Json::Value &d) { d[0].removeMember("mesh"); }},
+        {"mesh.file a number", [](Json::Value &d) { d[0]["mesh"]["file"] = 7; }},
+        {"mesh.icon an object", [](Json::Value &d) { d[0]["mesh"]["icon"] = Json::Value(Json::objectValue); }},
+        {"material a text", [](Json::Value &d) { d[0]["material"] = "x"; }},
+        {"material an array", [](Json::Value &d) { d[0]["material"] = Json::Value(Json::arrayValue); }},
+        {"material a number", [](Json::Value &d) { d[0]["material"] = 3; }},
+        {"mat_data an object", [](Json::Value &d) { d[0]["material"]["mat_data"] = Json::Value(Json::objectValue); }},
+        {"a mat_data element a text", [](Json::Value &d) { d[0]["material"]["mat_data"][0] = "x"; }},
+        {"mat_icon a number", [](Json::Value &d) { d[0]["material"]["mat_data"][0]["mat_icon"] = 1; }},
+        {"path_list a text", [](Json::Value &d) { d[0]["material"]["mat_data"][0]["path_list"] = "x"; }},
+        {"a path_list element a number", [](Json::Value &d) { d[0]["material"]["mat_data"][0]["path_list"][0] = 5; }},
+        {"mat_path an array",
+         [](Json::Value &d) { d[0]["material"]["mat_data"][0]["path_list"][0]["mat_path"] = Json::Value(Json::arrayValue); }},
+        {"descript a number", [](Json::Value &d) { d[0]["descript"] = 9; }},
+        {"mat a text", [](Json::Value &d) { d[0]["mat"] = "x"; }},
+        {"a mat element a number", [](Json::Value &d) { d[0]["mat"][0] = 1; }},
+        {"a mat element's file an object", [](Json::Value &d) { d[0]["mat"][0]["file"] = Json::Value(Json::objectValue); }},
+        {"tex an object", [](Json::Value &d) { d[0]["tex"] = Json::Value(Json::objectValue); }},
+        {"a tex element a text", [](Json::Value &d) { d[0]["tex"][0] = "x"; }},
+        {"a tex element's file a boolean", [](Json::Value &d) { d[0]["tex"][0]["file"] = true; }},
+        {"a material package's material a text",
+         [](Json::Value &d) {
+             d[0]["class_flag"] = 1;
+             d[0]["material"] = "x";
+         }},
+        {"a material package's file a number",
+         [](Json::Value &d) {
+             d[0]["class_flag"] = 1;
+             d[0]["material"] = Json::Value(Json::objectValue);
+             d[0]["material"]["file"] = 3;
+         }},
+    };
+    std::vector<std::pair<std::string, QByteArray>> rows;
+    // The package of the report: a mesh whose "material" is a text.
+    rows.emplace_back("the reported package", R"([{"type":2,"mesh":{"file":"/A.A"},"material":"x"}])");
+    for (const auto &w : wrongTypes) {
+        Json::Value doc = full;
+        w.change(doc);
+        const std::string text = Json::FastWriter().write(doc);
+        rows.emplace_back(w.member, QByteArray(text.data(), int(text.size())));
+    }
+    for (const HostileJsonText &h : HostileJsonTexts(full, "descript"))
+        rows.emplace_back(h.what, QByteArray(h.text.data(), int(h.text.size())));
+
+    const QStringList assets = {"ChairMesh.uasset", "ChairIcon.uasset", "MI.uasset", "MP.uasset",
+                                "D.uasset",         "M_Wood.uasset",    "T_Wood_D.uasset"};
+    UiDownloadItem_UE4 tile(nullptr);
+    int n = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.first);
+        const QString archive = Package(QString("hostile%1.zip").arg(++n), row.second, assets);
+        bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+        tile.StartImportThread(77, archive);
+        EXPECT_TRUE(WaitUntil([&] { return LastBubble() == dataError; }));
+        EXPECT_EQ(TreeSnapshot(home.path() + "/Proj"), projectBefore);
+        QFile::remove(archive);
+    }
+    EXPECT_TRUE(Datagrams().isEmpty());
+    EXPECT_EQ(TreeSnapshot(QFileInfo(UiDownloadItem_UE4::ProjectSettingsFile()).absolutePath()), settingsBefore);
+    // The same description with its members as they should be is imported.
+    const std::string good = Json::FastWriter().write(full);
+    const QString archive = Package("good.zip", QByteArray(good.data(), int(good.size())), assets);
+    bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+    tile.StartImportThread(78, archive);
+    const QString done = QString::fromUtf8("成功导入到虚拟空间,类型2");
+    EXPECT_TRUE(WaitUntil([&] { return LastBubble() == done || LastBubble() == dataError; }));
+    EXPECT_EQ(LastBubble(), done);
+    EXPECT_TRUE(QFileInfo(content + "/voq_downloads/2/78/ChairMesh.uasset").isFile());
+    EXPECT_EQ(Datagrams().size(), 1);
+    EXPECT_EQ(ReadBytes(content + "/Mine/Own.uasset"), "the user's own asset");
 }
 
 } // namespace

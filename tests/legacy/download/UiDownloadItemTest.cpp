@@ -211,10 +211,11 @@ TEST_F(DownloadTiles, DeleteRemovesTheFileAndTheUnpackedFolderOfArchives)
         QStringList staying;     // below the download folder
     } cases[] = {
         {"SketchUp file", 1, "http://h/a/chair.skp", "chair.skp", "", {"chair/keep.txt"}},
-        {"3ds Max archive", 2, "http://h/a/m.v1.zip", "m.v1.zip", "m", {"m.v1/keep.txt", "mv1/keep.txt"}},
+        {"3ds Max archive", 2, "http://h/a/m.v1.zip", "m.v1.zip", "m.v1.zip.files",
+         {"m/keep.txt", "m.v1/keep.txt", "mv1/keep.txt"}},
         {"UE4 package", 3, "http://h/a/p.zip", "p.zip", "p", {"zip/keep.txt"}},
-        {"archive named .zip", 2, "http://h/a/.zip", ".zip", "", {"keep.txt"}},
-        {"a.3vq", 3, "http://h/a/a.3vq", "a.3vq", "a", {"3vq/keep.txt"}},
+        {"archive named .zip", 2, "http://h/a/.zip", ".zip", ".zip.files", {"keep.txt"}},
+        {"a.3vq", 3, "http://h/a/a.3vq", "a.3vq", "a.3vq.files", {"a/keep.txt", "3vq/keep.txt"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,10 +255,11 @@ TEST_F(DownloadTiles, TheUnpackFolderStaysInsideTheDownloadFolder)
         QString path;
         QString folder;
     } cases[] = {
-        {root + "m.v1.zip", root + "m"},
+        {root + "m.zip", root + "m"},
+        {root + "m.v1.zip", root + "m.v1.zip.files"},    // never the folder of "m.zip"
         {root + "zipfiles/p.zip", root + "zipfiles/p"},  // the suffix text elsewhere in the path stays
-        {root + "a.3vq", root + "a"},
-        {root + ".zip", ""},                             // no name: never the download folder itself
+        {root + "a.3vq", root + "a.3vq.files"},
+        {root + ".zip", root + ".zip.files"},            // no name: never the download folder itself
         {root, ""},                                      // a URL ending in "/" gives the folder itself
         {home.path() + "/elsewhere/m.zip", ""},
         {"", ""},

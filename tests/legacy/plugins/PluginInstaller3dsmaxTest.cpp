@@ -3,6 +3,7 @@
 // copy by modification time with its log lines, removal, and version lines.
 #include "legacy/plugins/PluginInstallEnvironment.h"
 #include "legacy/plugins/PluginInstaller3dsmax.h"
+#include "legacy/plugins/FakePluginEnvironment.h"
 #include "support/DataDirTest.h"
 #include "support/TestFiles.h"
 
@@ -16,24 +17,13 @@
 
 namespace {
 
-class FakeEnvironment : public PluginInstallEnvironment
-{
-public:
-    QStringList SystemEnvironment() const override { return entries; }
-    QString DataLocation() const override { return data; }
-    QStringList entries;
-    QString data;
-};
-
 class PluginInstaller3dsmaxTest : public DataDirTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(DataDirTest::SetUp());
-        fake = std::make_shared<FakeEnvironment>();
-        fake->data = home.path() + "/local";
-        PluginInstallEnvironment::SetCurrent(fake);
+        fake = FakePluginEnvironment::Install(home.path() + "/local");
         plugin = home.path() + "/program/VOQ_Init.ms";
         WriteBytes(plugin, "--version:1.2\nprint \"voq\"\n");
     }
@@ -46,7 +36,7 @@ protected:
     // An installation variable's value: a folder ending with a separator.
     QString Install(const QString &name) const { return home.path() + "/max/" + name + "/"; }
 
-    std::shared_ptr<FakeEnvironment> fake;
+    std::shared_ptr<FakePluginEnvironment> fake;
     QString plugin;
     PluginInstaller3dsmax installer{nullptr};
 };
@@ -118,7 +108,7 @@ TEST_F(PluginInstaller3dsmaxTest, IniFilesNameTheStartupFoldersWhenTheEnvironmen
     EXPECT_EQ(installer.ErrorText(), "3dsmax 未安装");
 }
 
-TEST_F(PluginInstaller3dsmaxTest, InstallCopiesIntoEveryFolderWhereTheFileIsMissingOrOlder)
+TEST_F(PluginInstaller3dsmaxTest, InstallCopiesIntoEveryFolderWhereItsFileIsMissingOrOlder)
 {
     const QString a = Install("2014") + "scripts/Startup";
     const QString b = Install("2016") + "scripts/Startup";
@@ -132,27 +122,41 @@ TEST_F(PluginInstaller3dsmaxTest, InstallCopiesIntoEveryFolderWhereTheFileIsMiss
         ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
     };
     setTime(plugin, t);
+    const QByteArray current = "--version:1.2\nprint \"voq\"\n";
+    const QString earlier = home.path() + "/program-1.0/VOQ_Init.ms";
     const struct
     {
         const char *name;
         QByteArray before;  // empty: no file there
+        bool ours;          // put there by an earlier install of the client
         int ageSecs;        // the target's time relative to the source's
         QByteArray after;
+        bool result;
     } rows[] = {
-        {"missing", "", 0, "--version:1.2\nprint \"voq\"\n"},
-        {"older", "old", -60, "--version:1.2\nprint \"voq\"\n"},
-        {"equal times", "same time", 0, "same time"},
-        {"newer", "newer", 60, "newer"},
+        {"missing", "", false, 0, current, true},
+        {"an older copy of the client's", "--version:1.0\n", true, -60, current, true},
+        {"an older file of another maker", "-- another maker's\n", false, -60, "-- another maker's\n", false},
+        {"the client's text, put there by someone", current, false, -60, current, true},
+        {"a copy of the client's with equal times", "--version:1.1\n", true, 0, "--version:1.1\n", true},
+        {"a newer copy of the client's", "--version:1.3\n", true, 60, "--version:1.3\n", true},
+        {"a copy of the client's changed by the user", "--version:1.0\n-- mine\n", false, -60,
+         "--version:1.0\n-- mine\n", false},
     };
     for (const auto &row : rows) {
-        for (const QString &folder : {a, b}) {
+        for (const QString &folder : {a, b})
             QFile::remove(folder + "/VOQ_Init.ms");
-            if (!row.before.isEmpty()) {
+        if (row.ours) {
+            WriteBytes(earlier, row.before);
+            ASSERT_TRUE(installer.Install(earlier)) << row.name;
+        } else if (!row.before.isEmpty()) {
+            for (const QString &folder : {a, b})
                 WriteBytes(folder + "/VOQ_Init.ms", row.before);
-                setTime(folder + "/VOQ_Init.ms", t.addSecs(row.ageSecs));
-            }
         }
-        EXPECT_TRUE(installer.Install(plugin)) << row.name;
+        for (const QString &folder : {a, b}) {
+            if (!row.before.isEmpty())
+                setTime(folder + "/VOQ_Init.ms", t.addSecs(row.ageSecs));
+        }
+        EXPECT_EQ(installer.Install(plugin), row.result) << row.name;
         EXPECT_EQ(ReadBytes(a + "/VOQ_Init.ms"), row.after) << row.name;
         EXPECT_EQ(ReadBytes(b + "/VOQ_Init.ms"), row.after) << row.name;
         EXPECT_EQ(QDir(a).entryList(QDir::Files | QDir::Hidden), QStringList{"VOQ_Init.ms"}) << row.name;
@@ -161,17 +165,22 @@ TEST_F(PluginInstaller3dsmaxTest, InstallCopiesIntoEveryFolderWhereTheFileIsMiss
         EXPECT_TRUE(LogText().contains(QString("_plugin_path=%1,_f_path=%2/VOQ_Init.ms").arg(plugin, folder)));
 
     // A folder that does not exist: logged, the others are still served, and the result says so.
+    for (const QString &folder : {a, b})
+        QFile::remove(folder + "/VOQ_Init.ms");
     fake->entries << "ADSK_3DSMAX_x64_2017=" + Install("2017");
-    QFile::remove(a + "/VOQ_Init.ms");
     EXPECT_FALSE(installer.Install(plugin));
     EXPECT_TRUE(QFileInfo(a + "/VOQ_Init.ms").isFile());
     EXPECT_TRUE(LogText().contains(
         QString("copy error:_plugin_path=%1,_f_path=%2scripts/Startup/VOQ_Init.ms").arg(plugin, Install("2017"))));
 
-    // Removal from every folder.
+    // Removal from every folder of what the client put there; a file of
+    // another maker stays.
     EXPECT_TRUE(installer.Uninstall());
     EXPECT_FALSE(QFileInfo::exists(a + "/VOQ_Init.ms"));
     EXPECT_FALSE(QFileInfo::exists(b + "/VOQ_Init.ms"));
+    WriteBytes(a + "/VOQ_Init.ms", "-- another maker's\n");
+    EXPECT_FALSE(installer.Uninstall());
+    EXPECT_EQ(ReadBytes(a + "/VOQ_Init.ms"), "-- another maker's\n");
     fake->entries.clear();
     QDir(fake->data).removeRecursively();
     EXPECT_FALSE(installer.Install(plugin));
@@ -181,17 +190,32 @@ TEST_F(PluginInstaller3dsmaxTest, InstallCopiesIntoEveryFolderWhereTheFileIsMiss
 TEST_F(PluginInstaller3dsmaxTest, AFailedCopyLeavesTheOldFileWhole)
 {
     const QString a = Install("2014") + "scripts/Startup";
-    WriteBytes(a + "/VOQ_Init.ms", "--version:1.0\n");
+    fake->entries = QStringList{"ADSK_3DSMAX_x64_2014=" + Install("2014")};
+    const QString earlier = home.path() + "/program-1.0/VOQ_Init.ms";
+    WriteBytes(earlier, "--version:1.0\n");
+    QDir().mkpath(a);
+    ASSERT_TRUE(installer.Install(earlier));
     {
         QFile old(a + "/VOQ_Init.ms");
         ASSERT_TRUE(old.open(QIODevice::ReadWrite));
         ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
     }
-    fake->entries = QStringList{"ADSK_3DSMAX_x64_2014=" + Install("2014")};
-    // The copy cannot be written (a folder stands where it would go): the installed file stays as it was.
-    ASSERT_TRUE(QDir().mkpath(a + "/.VOQ_Init.ms.part"));
-    EXPECT_FALSE(installer.Install(plugin));
+    // The copy cannot be written whole (the disk is full): the installed file
+    // stays as it was, and no piece of the copy is left beside it.
+    {
+        FileSizeLimit full(8);
+        ASSERT_TRUE(full.isActive());
+        EXPECT_FALSE(installer.Install(plugin));
+    }
     EXPECT_EQ(ReadBytes(a + "/VOQ_Init.ms"), "--version:1.0\n");
+    EXPECT_EQ(QDir(a).entryList(QDir::Files | QDir::Hidden), QStringList{"VOQ_Init.ms"});
+    // Names the copy used to take are the user's: a file or folder there stays.
+    WriteBytes(a + "/VOQ_Init.ms.part", "the user's notes");
+    ASSERT_TRUE(QDir().mkpath(a + "/.VOQ_Init.ms.part"));
+    EXPECT_TRUE(installer.Install(plugin));
+    EXPECT_EQ(ReadBytes(a + "/VOQ_Init.ms"), ReadBytes(plugin));
+    EXPECT_EQ(ReadBytes(a + "/VOQ_Init.ms.part"), "the user's notes");
+    EXPECT_TRUE(QFileInfo(a + "/.VOQ_Init.ms.part").isDir());
 }
 
 TEST_F(PluginInstaller3dsmaxTest, VersionLines)

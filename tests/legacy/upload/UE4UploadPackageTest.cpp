@@ -111,6 +111,25 @@ TEST_F(UE4UploadPackageTest, TheSearchFollowsNamedAssetsAndStopsAtACycle)
     EXPECT_EQ(Scan(root, relative), (std::map<std::string, std::string>{{"/Textures/T_Wood_D", "m"}}));
 }
 
+// Thirty levels of two assets, each naming both assets of the next level:
+// 2^30 routes to the last level. Searched once an asset, the search ends
+// after the 61 files; followed route by route it would run for hours.
+TEST_F(UE4UploadPackageTest, TheSearchVisitsEachAssetOnceHoweverManyRoutesLeadToIt)
+{
+    const int levels = 30;
+    auto name = [](int level, char side) { return QString("/Meshes/L%1%2").arg(level).arg(side); };
+    auto next = [&](int level) { return QStringList{name(level + 1, 'a'), name(level + 1, 'b')}; };
+    Put("/Meshes/Top.uasset", {next(0)});
+    std::map<std::string, std::string> expected;
+    for (int level = 1; level <= levels; ++level) {
+        for (char side : {'a', 'b'}) {
+            Put(name(level, side) + ".uasset", {level < levels ? next(level) : QStringList{}});
+            expected[name(level, side).toStdString()] = "m";
+        }
+    }
+    EXPECT_EQ(Scan(content, "/Meshes/Top.uasset"), expected);
+}
+
 TEST_F(UE4UploadPackageTest, PathsSplitAndNameObjectsAsThePackageWritesThem)
 {
     QString root, relative;

@@ -191,6 +191,28 @@ TEST_F(WindowUploadModelTest, OkRefusesWhatCannotBeUploaded)
          {"无效的模型文件|请填入有效的模型文件"}, true},
         {"no category", [this] { FillLocal(false); }, {"提示|请继续选择分类。(分类必须选择到最后一级)"}, true},
         {"model gone", [this] { FillLocal(); QFile::remove(user + "/chair.max"); }, {}, false},
+        // Emptying the staging folder would delete the chosen model.
+        {"a model in the staging folder",
+         [this] {
+             FillLocal();
+             const QString staged = UserDataDir + "Temp_Locals/chair/chair.max";
+             WriteBytes(staged, "the user's model");
+             picks["选择模型文件"] = staged;
+             window->chooseModelButton()->click();
+         },
+         {"无法上传模型|模型或贴图文件位于上传暂存文件夹(" + UserDataDir + "Temp_Locals/chair)中，请先把它们移到别的文件夹再上传。"},
+         false},
+        // A handed-over model directly in the home folder: the copy of its
+        // folder would hold the staging folder, and copy itself.
+        {"a handed-over model whose folder holds the staging folder",
+         [this] {
+             WriteBytes(home.path() + "/desk.max", "the user's desk");
+             window->ReloadThisUI("[x,2014," + home.path() + "/desk.max,]");
+             window->show();
+             window->nameEdit()->setText("desk");
+         },
+         {"无法上传模型|模型所在的文件夹(" + home.path() + ")包含上传暂存文件夹，无法复制，请把模型放在单独的文件夹中再上传。"},
+         false},
     };
     for (const auto &row : rows) {
         AnsweringAsker asker;
@@ -207,6 +229,9 @@ TEST_F(WindowUploadModelTest, OkRefusesWhatCannotBeUploaded)
         EXPECT_EQ(handOvers, 0) << row.name;
         WriteBytes(user + "/chair.max", "max scene of a chair");
     }
+    EXPECT_EQ(ReadBytes(UserDataDir + "Temp_Locals/chair/chair.max"), "the user's model");
+    EXPECT_EQ(ReadBytes(home.path() + "/desk.max"), "the user's desk");
+    EXPECT_FALSE(QFileInfo::exists(UserDataDir + "Temp_Locals/desk"));
     EXPECT_TRUE(Requests("/rest//model/api/listbymd5/" + ThisFileCommon::GetFileMd5Hex(user + "/chair.max").toStdString())
                     .empty());
 }

@@ -1,5 +1,7 @@
 #include "widgets/kit/frames/FrameFold.h"
 
+#include "app/helpers/ThisSystemCommon.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -65,8 +67,12 @@ void FrameFold::Toggle()
     while (!m_state->unfolded.compare_exchange_weak(was, !was)) {
     }
     bool idle = false;
-    if (m_state->running.compare_exchange_strong(idle, true))
-        std::thread(Run, m_state).detach();
+    if (m_state->running.compare_exchange_strong(idle, true)) {
+        std::thread([state = m_state] {
+            if (!ThisSystemCommon::RunCaught("FrameFold::Run", [&] { Run(state); }))
+                state->running.store(false);  // the next toggle starts a new worker
+        }).detach();
+    }
 }
 
 void FrameFold::SetUnfolded(bool unfolded)
