@@ -1,6 +1,5 @@
 #include "usercenter/materials/FormUserUploadMat.h"
 
-#include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/UserConfig.h"
 #include "app/helpers/ThisImageCommon.h"
@@ -14,7 +13,6 @@
 #include "shell/UiDriverManager.h"
 #include "usercenter/materials/FormUserUploadMat_ImageHandler.h"
 #include "usercenter/materials/FormUserUploadMat_Input_Lengh_Width.h"
-#include "widgets/kit/boxes/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/edits/FormMyDialogEdits.h"
@@ -23,7 +21,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -459,27 +456,12 @@ void FormUserUploadMat::slot_btn_window_mbtn_ok_clicked()
 
 void FormUserUploadMat::slot_qpb_choose_model_path_clicked()
 {
-    AppPaths *paths = MMSCMibSingleton<AppPaths>::instance();
-    const QString file = MessageAsker::PickOpenFile(this, Utf8("选择图片文件"), paths->GetLastDialogDir(),
-                                                    "Images (*.jpg *.jpeg *.png *.bmp)");
-    if (file.isEmpty())
-        return;
-    paths->SetLastDialogDir(file);
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    if (!reader.canRead()) {
-        MMSCMibSingleton<UiDriverManager>::instance()->Slot_show_msg_notice_for_mat(Utf8("请选择有效的材质图片文件"),
-                                                                                    false);
-        return;
-    }
-    m_imageHandler->Slot_ReloadThisUI(QString(), file);
-    m_imageHandler->show();
-    m_imageHandler->raise();
+    m_imageHandler->ChoosePicture(this);
 }
 
 void FormUserUploadMat::Slot_SelectImageChanged(QString path)
 {
     // The sizes stay as the user typed them.
     m_picturePath->setText(path);
-    ThisImageCommon::SetLabelPicture(m_pictureBox, kPictureBox, kPictureBox, path, false, true, true, false);
+    FormUserUploadMat_V3_ImageHandler::ShowCropIn(m_pictureBox, kPictureBox, path);
 }

@@ -1,6 +1,5 @@
 #include "usercenter/materials/FormUserUploadMat_V3.h"
 
-#include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/UserConfig.h"
 #include "app/helpers/ThisImageCommon.h"
@@ -15,7 +14,6 @@
 #include "usercenter/materials/FormUserUploadMat_V3_ImageHandler.h"
 #include "usercenter/materials/FormUserUploadMat_V3_Input_Lengh_Width.h"
 #include "usercenter/materials/FormUserUploadMat_V3_Pic_Lengh_Width.h"
-#include "widgets/kit/boxes/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/edits/FormMyDialogEdits.h"
@@ -24,7 +22,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -517,28 +514,13 @@ void FormUserUploadMat_V3::slot_btn_window_mbtn_ok_clicked()
 
 void FormUserUploadMat_V3::slot_qpb_choose_model_path_clicked()
 {
-    AppPaths *paths = MMSCMibSingleton<AppPaths>::instance();
-    const QString file = MessageAsker::PickOpenFile(this, Utf8("选择图片文件"), paths->GetLastDialogDir(),
-                                                    "Images (*.jpg *.jpeg *.png *.bmp)");
-    if (file.isEmpty())
-        return;
-    paths->SetLastDialogDir(file);
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    if (!reader.canRead()) {
-        MMSCMibSingleton<UiDriverManager>::instance()->Slot_show_msg_notice_for_mat(Utf8("请选择有效的材质图片文件"),
-                                                                                    false);
-        return;
-    }
-    m_imageHandler->Slot_ReloadThisUI(QString(), file);
-    m_imageHandler->show();
-    m_imageHandler->raise();
+    m_imageHandler->ChoosePicture(this);
 }
 
 void FormUserUploadMat_V3::Slot_SelectImageChanged(QString path, QRect crop)
 {
     m_picturePath->setText(path);
-    ThisImageCommon::SetLabelPicture(m_pictureBox, kPictureBox, kPictureBox, path, false, true, true, false);
+    FormUserUploadMat_V3_ImageHandler::ShowCropIn(m_pictureBox, kPictureBox, path);
     m_pictureSize->SetSize(QString::number(crop.height()), QString::number(crop.width()));
 }
 
