@@ -4,6 +4,7 @@
 #include "support/DataDirTest.h"
 #include "support/SevenZipRunner.h"
 #include "support/TestFiles.h"
+#include "support/WatchedSevenZip.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,28 +131,6 @@ TEST(Format7zHandlerArguments, AreThePartsOwnLists)
         EXPECT_EQ(Format7zHandler::BuildArguments(c.compress, c.a, c.b, c.password), c.expected);
 }
 
-// The real program behind a script that first writes down, for every run, the
-// command line and the environment of the process the wrapper started, as any
-// local user could read them from /proc while it runs.
-class WatchedSevenZip
-{
-public:
-    WatchedSevenZip(const QString &dir, const QString &program) : m_path(dir + "/watched7z.sh")
-    {
-        WriteBytes(m_path, "#!/bin/sh\n"
-                           "{ tr '\\0' '\\n' < /proc/$$/cmdline; tr '\\0' '\\n' < /proc/$$/environ; echo ----; }"
-                           " >> \"$0.seen\"\n"
-                           "exec \"" + program.toUtf8() + "\" \"$@\"\n");
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    QString Path() const { return m_path; }
-    QByteArray Seen() const { return ReadBytes(m_path + ".seen"); }
-    int Runs() const { return Seen().count("----\n"); }
-
-private:
-    QString m_path;
-};
-
 TEST_F(Format7zHandlerTest, NoPassPhraseOnTheCommandLineOfAnyRun)
 {
     BuildModelFolder(work + "/model");
@@ -161,7 +140,7 @@ TEST_F(Format7zHandlerTest, NoPassPhraseOnTheCommandLineOfAnyRun)
         QDir(work + "/out").removeRecursively();
         const QString folder = work + "/runs " + QString::number(qHash(phrase));
         ASSERT_TRUE(QDir().mkpath(folder));
-        WatchedSevenZip watched(folder, sevenZip);
+        WatchedSevenZip watched(folder + "/watched7z.sh", sevenZip);
 
         // Packing, as the 3ds Max upload does.
         const QString archive = folder + "/model.3vq";
@@ -199,7 +178,7 @@ TEST_F(Format7zHandlerTest, NoPassPhraseOnTheCommandLineOfAnyRun)
 TEST_F(Format7zHandlerTest, APassPhraseWithALineBreakIsRefusedUnrun)
 {
     BuildModelFolder(work + "/model");
-    WatchedSevenZip watched(work, sevenZip);
+    WatchedSevenZip watched(work + "/watched7z.sh", sevenZip);
     for (const QString &phrase : {QString("two\nlines"), QString("cr\rhere")}) {
         Format7zHandler packer(watched.Path(), phrase, nullptr);
         const Outcome packed = Call(packer, true, work + "/model", work + "/model.7z");
