@@ -102,7 +102,7 @@ void VRFrandle_Caller::HandlePlayerMessage(const QString &text)
         return;
     }
     if (cmd == 101) {
-        qDebug().noquote() << "RcevedMsgCmdType_TestRet=" + text;
+        qDebug().noquote() << "RcevedMsgCmdType_TestRet=" + SessionSecrets::Masked(text);
         isUE4ReadyToCommunicate = true;
     } else if (cmd == 102) {
         OnHello(body);

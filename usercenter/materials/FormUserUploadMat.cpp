@@ -8,6 +8,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/records/MenuItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/session/SessionSecrets.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/QSS_DataDriver.h"
 #include "shell/UiDriverManager.h"
@@ -332,7 +333,7 @@ void FormUserUploadMat::SelectGroupFromJson(const QString &json)
 {
     Json::Value group;
     if (!ThisJsonCommon::ParseObject(json, &group)) {
-        LogWarn("FormUserUploadMat::SelectGroupFromJson:not a group " + json.left(200));
+        LogWarn("FormUserUploadMat::SelectGroupFromJson:not a group " + SessionSecrets::Masked(json).left(200));
         return;
     }
     const int index = m_groups->findText(ThisJsonCommon::ToText(ThisJsonCommon::Member(group, "name")));
@@ -345,7 +346,7 @@ void FormUserUploadMat::LoadMaterialForEdit(const QString &json)
     m_editMode = true;
     Json::Value card;
     if (!ThisJsonCommon::ParseObject(json, &card)) {
-        LogWarn("FormUserUploadMat::LoadMaterialForEdit:not a material " + json.left(200));
+        LogWarn("FormUserUploadMat::LoadMaterialForEdit:not a material " + SessionSecrets::Masked(json).left(200));
         return;
     }
     m_materialId = MaterialIdOf(card);
