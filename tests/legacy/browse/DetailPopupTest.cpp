@@ -160,13 +160,14 @@ TEST_F(DetailPopupTest, DownloadedArchivesUnpackWhileTheMaxTileShowsItsMark)
     states.clear();
     popup.OnModelFileDownloaded(704, 2);
     ASSERT_TRUE(WaitUntil([&] { return states.size() == 2; }));
-    EXPECT_EQ(states[1], qMakePair(704, true));
-    EXPECT_TRUE(QFileInfo::exists(root + "704/chair.max"));
+    SevenZipProgram::SetPath(QString());
     const QByteArray seen = watched.Seen();
     EXPECT_GE(watched.Runs(), 1) << seen.toStdString();
     EXPECT_TRUE(seen.contains(vq.toUtf8() + "\n")) << seen.toStdString();
     EXPECT_FALSE(seen.contains(QByteArray::fromStdString(ServerConfig::ModelArchivePassword()))) << seen.toStdString();
-    SevenZipProgram::SetPath(QString());
+
+    EXPECT_EQ(states[1], qMakePair(704, true));
+    EXPECT_TRUE(QFileInfo::exists(root + "704/chair.max"));
 }
 
 TEST_F(DetailPopupTest, TheFormatChoosersFollowTheFilesAndTheModelType)
