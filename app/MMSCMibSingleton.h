@@ -37,6 +37,9 @@ public:
         return existing;
     }
 
+    // The instance if it was created already, or null; never creates it.
+    static T *existing() { return s_instance.load(std::memory_order_acquire); }
+
 private:
     friend class SingletonTestAccess<T>;
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,15 +58,23 @@ struct ChildResult
 };
 
 // Runs a program (found on the PATH) with its standard output captured,
-// standard error passed through and nothing on its standard input (a program
-// that would ask a question fails instead of waiting); env entries
-// ("NAME=value") are set for it on top of this process's environment.
-inline ChildResult RunChild(const std::vector<std::string> &args, const std::vector<std::string> &env = {})
+// standard error passed through and on its standard input `input` (a pass
+// phrase it asks for) and then nothing (a program that would ask another
+// question fails instead of waiting); env entries ("NAME=value") are set for
+// it on top of this process's environment.
+inline ChildResult RunChild(const std::vector<std::string> &args, const std::vector<std::string> &env = {},
+                            const std::string &input = std::string())
 {
     ChildResult result;
     int pipefd[2];
+    int inputfd[2] = {-1, -1};
     if (args.empty() || pipe(pipefd) != 0)
         return result;
+    if (!input.empty() && pipe(inputfd) != 0) {
+        close(pipefd[0]);
+        close(pipefd[1]);
+        return result;
+    }
     std::vector<std::string> environment;
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -87,11 +96,13 @@ inline ChildResult RunChild(const std::vector<std::string> &args, const std::vec
     clock.start();
     const pid_t pid = fork();
     if (pid == 0) {
-        const int nullfd = open("/dev/null", O_RDONLY);
-        if (nullfd >= 0) {
-            dup2(nullfd, STDIN_FILENO);
-            close(nullfd);
+        const int infd = inputfd[0] >= 0 ? inputfd[0] : open("/dev/null", O_RDONLY);
+        if (infd >= 0) {
+            dup2(infd, STDIN_FILENO);
+            close(infd);
         }
+        if (inputfd[1] >= 0)
+            close(inputfd[1]);
         dup2(pipefd[1], STDOUT_FILENO);
         close(pipefd[0]);
         close(pipefd[1]);
@@ -99,6 +110,18 @@ inline ChildResult RunChild(const std::vector<std::string> &args, const std::vec
         _exit(127);
     }
     close(pipefd[1]);
+    if (inputfd[1] >= 0) {
+        // A few bytes: the pipe takes them whole; a child gone already is
+        // no reason to end the benchmark.
+        close(inputfd[0]);
+        struct sigaction ignore, previous;
+        std::memset(&ignore, 0, sizeof ignore);
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &previous);
+        (void)!write(inputfd[1], input.data(), input.size());
+        close(inputfd[1]);
+        sigaction(SIGPIPE, &previous, nullptr);
+    }
     char buffer[4096];
     ssize_t n;
     while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0)

@@ -82,12 +82,13 @@ bool BuildSmall(const QString &dir, int files, qint64 *totalBytes)
 }
 
 // The program run directly, as a whole process; its output is read and let go.
+// The pass phrase goes to the program's input, as the wrapper gives it.
 bench::ChildResult RunProgram(const QString &program, const QStringList &arguments)
 {
     std::vector<std::string> args{program.toStdString()};
     for (const QString &a : arguments)
         args.push_back(a.toStdString());
-    return bench::RunChild(args);
+    return bench::RunChild(args, {}, kPhrase.toStdString() + "\n");
 }
 
 // Seconds of one unpacking through the wrapper, or -1 when it failed.
@@ -132,8 +133,7 @@ bool Measure(const char *name, const QString &program, const QString &archive, d
                 direct = TimeProgram(program, Format7zHandler::BuildArguments(false, archive, target, kPhrase));
         }
         const double list =
-            TimeProgram(program, {QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-p") + kPhrase,
-                                  QStringLiteral("--"), archive});
+            TimeProgram(program, {QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("--"), archive});
         if (wrapper < 0 || direct < 0 || list < 0) {
             std::fprintf(stderr, "%s: a run failed\n", name);
             return false;

@@ -121,7 +121,7 @@ qint64 UnpackCase(const QString &program, const QString &work, int files)
     std::vector<std::string> args{program.toStdString()};
     for (const QString &a : Format7zHandler::BuildArguments(true, source, archive, kPhrase))
         args.push_back(a.toStdString());
-    if (!bench::RunChild(args).ok)
+    if (!bench::RunChild(args, {}, kPhrase.toStdString() + "\n").ok)
         return -1;
     QDir(source).removeRecursively();
     const QString target = work + QStringLiteral("/out");

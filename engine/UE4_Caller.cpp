@@ -11,6 +11,7 @@
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "data/session/SessionSecrets.h"
 #include "data/transfers/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/PlayerReadiness.h"
@@ -153,7 +154,7 @@ void UE4_Caller::slotReceiveMessage()
 {
     ReadDatagrams(listenSocket, [this](const QString &text, const QHostAddress &sender, quint16 senderPort) {
         if (DealRcevedMsg(text, sender, senderPort))
-            qDebug().noquote() << "UE4_Caller::slotReceiveMessage()=" + DataDriver::MaskSecrets(text, SessionSecrets());
+            qDebug().noquote() << "UE4_Caller::slotReceiveMessage()=" + SessionSecrets::Masked(text);
     });
 }
 
@@ -169,13 +170,13 @@ void UE4_Caller::HandlePlayerMessage(const QString &text)
 {
     Json::Value root;
     if (!ThisJsonCommon::Parse(QStringToGbk(text), &root)) {
-        LogWarn(QStringLiteral("%1:bad ret=%2").arg("UE4_Caller::DealRcevedMsg", DataDriver::MaskSecrets(text, SessionSecrets())));
+        LogWarn(QStringLiteral("%1:bad ret=%2").arg("UE4_Caller::DealRcevedMsg", SessionSecrets::Masked(text)));
         return;
     }
     const Json::Value &body = ThisJsonCommon::Member(root, "body");
     if (!root.isObject() || !(body.isNull() || body.isObject())) {
         LogWarn(QStringLiteral("UE4_Caller::DealRcevedMsg: not a player message, dropped=%1")
-                    .arg(DataDriver::MaskSecrets(text, SessionSecrets())));
+                    .arg(SessionSecrets::Masked(text)));
         return;
     }
     int type = 0;
@@ -258,7 +259,7 @@ void UE4_Caller::SendMsgToUE4Client(const QString &text)
     const QByteArray bytes = QByteArray::fromStdString(QStringToGbk(text));
     sendSocket->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), quint16(uePort));
     qDebug().noquote() << "UE4_Caller::SendMsgToUE4Client,port=" << uePort;
-    qDebug().noquote() << "UE4_Caller::SendMsgToUE4Client=" + DataDriver::MaskSecrets(text, SessionSecrets());
+    qDebug().noquote() << "UE4_Caller::SendMsgToUE4Client=" + SessionSecrets::Masked(text);
 }
 
 Json::Value UE4_Caller::Local(const QString &text)
@@ -291,13 +292,6 @@ Json::Value UE4_Caller::ParseLocal(const QString &text)
     if (ThisJsonCommon::Parse(text.toStdString(), &value))
         RecodeToGbk(value);
     return value;
-}
-
-QStringList UE4_Caller::SessionSecrets()
-{
-    const Login_DataDriver *login = MMSCMibSingleton<Login_DataDriver>::instance();
-    const Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::instance();
-    return {login->GetPassword(), login->GetToken(), account->GetPassword(), account->GetToken()};
 }
 
 // ----- Commands ---------------------------------------------------------------

@@ -225,8 +225,6 @@ private:
     void OnPlanSaved(Json::Value body);
     void Send(int cmd, const Json::Value &body);
     void Wait(int ms);
-    // The password and token of the session: masked in every trace.
-    static QStringList SessionSecrets();
 
     // Openings: clears the busy flag and shows the text (tray: shown unless
     // silent; notice: with the error icon unless stateOk).

@@ -7,6 +7,7 @@
 #include "data/net/DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "data/session/SessionSecrets.h"
 #include "data/transfers/AloneDownloaderManager.h"
 #include "data/transfers/AloneDownloaderWithProgress.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
@@ -155,12 +156,8 @@ void VRFrandle_Caller::Call_VRFrandleExe()
                                 QStringLiteral("-userid"),         account->GetAccount(),
                                 QStringLiteral("-username"),       account->GetUserName(),
                                 QStringLiteral("-password"),       account->GetPassword()};
-    const QStringList secrets{account->GetPassword(), account->GetToken(),
-                              MMSCMibSingleton<Login_DataDriver>::instance()->GetPassword(),
-                              MMSCMibSingleton<Login_DataDriver>::instance()->GetToken()};
     qDebug().noquote() << "Call Call_VRFrandleExe =>" << program;
-    qDebug().noquote() << "Call Call_VRFrandleExe: args =>"
-                       << DataDriver::MaskSecrets(arguments.join(QLatin1Char(' ')), secrets);
+    qDebug().noquote() << "Call Call_VRFrandleExe: args =>" << SessionSecrets::Masked(arguments.join(QLatin1Char(' ')));
     ProcessStarter::StartDetached(program, arguments);
     qDebug() << "Call Call_VRFrandleExe: done";
 }

@@ -213,7 +213,6 @@ private:
     void Send(int cmd, const Json::Value &body);
     void HandlePlayerMessage(const QString &text);
     void OnHello(const Json::Value &body);
-    static QStringList SessionSecrets();
     // Opening: clears the busy flag and says why, silently.
     bool Refuse(const QString &text, bool result);
     // Whether the file's SHA-256 is the published one.

@@ -11,6 +11,7 @@
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "data/session/SessionSecrets.h"
 #include "data/transfers/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/PlayerReadiness.h"
@@ -68,20 +69,13 @@ void VRFrandle_Caller::BindListenPort()
     connect(listenSocket, &QUdpSocket::readyRead, this, &VRFrandle_Caller::slotReceiveMessage);
 }
 
-QStringList VRFrandle_Caller::SessionSecrets()
-{
-    const Login_DataDriver *login = MMSCMibSingleton<Login_DataDriver>::instance();
-    const Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::instance();
-    return {login->GetPassword(), login->GetToken(), account->GetPassword(), account->GetToken()};
-}
-
 void VRFrandle_Caller::slotReceiveMessage()
 {
     UE4_Caller::ReadDatagrams(listenSocket,
                               [this](const QString &text, const QHostAddress &sender, quint16 senderPort) {
                                   if (DealRcevedMsg(text, sender, senderPort))
                                       LogWarn(QStringLiteral("$$$recv=%1")
-                                                  .arg(DataDriver::MaskSecrets(text, SessionSecrets())));
+                                                  .arg(SessionSecrets::Masked(text)));
                               });
 }
 
@@ -98,7 +92,7 @@ void VRFrandle_Caller::HandlePlayerMessage(const QString &text)
     Json::Value root;
     if (!ThisJsonCommon::Parse(QStringToGbk(text), &root)) {
         LogWarn(QStringLiteral("%1:bad ret=%2")
-                    .arg("VRFrandle_Caller::DealRcevedMsg", DataDriver::MaskSecrets(text, SessionSecrets())));
+                    .arg("VRFrandle_Caller::DealRcevedMsg", SessionSecrets::Masked(text)));
         return;
     }
     const Json::Value &body = Member(root, "body");
@@ -108,7 +102,7 @@ void VRFrandle_Caller::HandlePlayerMessage(const QString &text)
         return;
     }
     if (cmd == 101) {
-        qDebug().noquote() << "RcevedMsgCmdType_TestRet=" + text;
+        qDebug().noquote() << "RcevedMsgCmdType_TestRet=" + SessionSecrets::Masked(text);
         isUE4ReadyToCommunicate = true;
     } else if (cmd == 102) {
         OnHello(body);
@@ -149,7 +143,7 @@ void VRFrandle_Caller::SendMsgToUE4Client(const QString &text)
         sendSocket = new QUdpSocket();
     sendSocket->writeDatagram(text.toUtf8(), QHostAddress(QHostAddress::LocalHost), quint16(playerPort));
     qDebug().noquote() << "VRFrandle_Caller::SendMsgToUE4Client,port=" << playerPort;
-    LogWarn(QStringLiteral("$$$send=%1").arg(DataDriver::MaskSecrets(text, SessionSecrets())));
+    LogWarn(QStringLiteral("$$$send=%1").arg(SessionSecrets::Masked(text)));
 }
 
 // ----- Commands ----------------------------------------------------------------

@@ -17,11 +17,20 @@ bool StartDetached(const QString &program, const QStringList &arguments, const Q
     return process.startDetached(pid);
 }
 
-void StartConsole(QProcess *process, const QString &program, const QStringList &arguments)
+void StartConsole(QProcess *process, const QString &program, const QStringList &arguments, const QByteArray &input)
 {
     process->setProcessChannelMode(QProcess::MergedChannels);
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->start(program, arguments, QIODevice::ReadOnly);
+    if (input.isEmpty()) {
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->start(program, arguments, QIODevice::ReadOnly);
+        return;
+    }
+    process->start(program, arguments, QIODevice::ReadWrite);
+    if (process->state() == QProcess::NotRunning)
+        return;
+    // Written once the program runs; the channel closes after the last byte.
+    process->write(input);
+    process->closeWriteChannel();
 }
 
 QString MaskedArgument(const QString &argument)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -16,9 +17,12 @@ bool StartDetached(const QString &program, const QStringList &arguments,
                    const QString &workingDir = QString(), qint64 *pid = nullptr);
 
 // Starts a console program whose output the caller reads: output and errors
-// merged into one channel, standard input closed at once so a program that
-// asks a question gets end-of-file instead of waiting forever.
-void StartConsole(QProcess *process, const QString &program, const QStringList &arguments);
+// merged into one channel. Its standard input gives the program `input` (a
+// pass phrase it asks for: a command line is readable by every local user)
+// and then end-of-file, so a further question ends the run instead of
+// waiting forever; without input it is closed at once.
+void StartConsole(QProcess *process, const QString &program, const QStringList &arguments,
+                  const QByteArray &input = QByteArray());
 
 // The command line for a log line: program and arguments joined by blanks,
 // with the value of every pass phrase switch ("-p<phrase>") masked.

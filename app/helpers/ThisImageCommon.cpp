@@ -83,15 +83,20 @@ bool ThisImageCommon::SetLabelSquarePicture(QLabel *label, int width, int height
 {
     if (!label)
         return false;
-    QPixmap picture;
-    if (!LoadPicture(path, picture))
+    QImage picture;
+    if (!LoadImage(path, picture))
         return false;
+    label->setPixmap(QPixmap::fromImage(CentredSquare(picture, width, height)));
+    return true;
+}
+
+QImage ThisImageCommon::CentredSquare(const QImage &picture, int width, int height)
+{
     const int w = picture.width();
     const int h = picture.height();
     const int s = std::min(w, h);
-    const QPixmap square = picture.copy((w - s) / 2, (h - s) / 2, s, s);
-    label->setPixmap(square.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    return true;
+    return picture.copy((w - s) / 2, (h - s) / 2, s, s).scaled(width, height, Qt::KeepAspectRatio,
+                                                                Qt::SmoothTransformation);
 }
 
 QRegion ThisImageCommon::PaintedRoundedRegion(const QSize &size, qreal radius)

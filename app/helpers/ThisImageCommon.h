@@ -37,6 +37,9 @@ public:
     // size); a null image when it is empty. Any thread.
     static QImage FitPicture(const QImage &picture, int width, int height, bool enlargeSmall, bool fitInside,
                              bool cropCentre);
+    // The picture as SetLabelSquarePicture shows it: its centred square,
+    // scaled to fit width x height, smooth. Any thread.
+    static QImage CentredSquare(const QImage &picture, int width, int height);
 
     // Model-file thumbnails (ThisImageCommonThumbnails.cpp); any thread.
     // The preview inside a ".max" file saved as <folder>/<name before the

@@ -1,4 +1,5 @@
 #include "data/session/Login2_DataDriver.h"
+#include "data/session/SessionSecrets.h"
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
@@ -273,6 +274,7 @@ QString Login2_DataDriver::MaskForLog(const QString &text) const
     // Secrets can also stand in a reply or a form under a name the masker does
     // not know; the session's own ones are replaced wherever they appear.
     QStringList known = {m_password, Enc(m_password), m_token, MakeLoginToken(m_account)};
+    known << SessionSecrets::Known();
     for (const QString &password : m_passwordsBeingSet)
         known << password << Enc(password);
     return DataDriver::MaskSecrets(text, known);

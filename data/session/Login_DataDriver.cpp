@@ -1,4 +1,5 @@
 #include "data/session/Login_DataDriver.h"
+#include "data/session/SessionSecrets.h"
 
 #include "app/ApiPaths.h"
 #include "app/AppPaths.h"
@@ -271,7 +272,7 @@ void Login_DataDriver::timerEvent(QTimerEvent *event)
 
 QString Login_DataDriver::MaskForLog(const QString &text) const
 {
-    return DataDriver::MaskSecrets(text, {m_password, Enc(m_password), m_token});
+    return DataDriver::MaskSecrets(text, QStringList{m_password, Enc(m_password), m_token} + SessionSecrets::Known());
 }
 
 #include "moc_Login_DataDriver.cpp"

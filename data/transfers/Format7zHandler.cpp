@@ -204,6 +204,14 @@ public:
 
     void Start()
     {
+        // The phrase goes to the program as one line of its input.
+        if (m_password.contains(QLatin1Char('\n')) || m_password.contains(QLatin1Char('\r'))) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] { Finish(false, -1, QStringLiteral("the pass phrase holds a line break; nothing was run\n")); },
+                Qt::QueuedConnection);
+            return;
+        }
         if (m_compress)
             StartMain();
         else
@@ -244,11 +252,18 @@ private:
 
     QStringList ListingArguments() const
     {
-        QStringList arguments{QStringLiteral("l"), QStringLiteral("-slt")};
-        if (!m_password.isEmpty())
-            arguments << QStringLiteral("-p%1").arg(m_password);
-        arguments << QStringLiteral("--") << m_a;
-        return arguments;
+        // An archive whose names are encrypted asks for the pass phrase on
+        // standard input; others list without it.
+        return {QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("--"), m_a};
+    }
+
+    // What the program reads when it asks for the pass phrase: the phrase as
+    // one line in the program's UTF-8 locale, then end-of-file.
+    QByteArray PassPhraseInput() const
+    {
+        if (m_password.isEmpty())
+            return QByteArray();
+        return m_password.toUtf8() + '\n';
     }
 
     // One run of the program; ended gets its exit, a failed start ends the job.
@@ -264,7 +279,7 @@ private:
         });
         LogInfo(QStringLiteral("Format7zHandler::Call7zWithArgs %1 %2")
                     .arg(step, ProcessStarter::MaskedCommandLine(m_program, arguments)));
-        ProcessStarter::StartConsole(process, m_program, arguments);
+        ProcessStarter::StartConsole(process, m_program, arguments, PassPhraseInput());
     }
 
     void StartListing()
@@ -425,8 +440,12 @@ QStringList Format7zHandler::BuildArguments(bool compress, const QString &a, con
     else
         arguments << QStringLiteral("x") << a << QStringLiteral("-y") << QStringLiteral("-aoa")
                   << QStringLiteral("-o%1").arg(b);
-    if (!password.isEmpty())
-        arguments << QStringLiteral("-p%1").arg(password);
+    // The phrase itself never stands on the command line, which every local
+    // user can read: packing is told to ask for one ("-p" without a value),
+    // unpacking asks by itself when it meets encrypted data, and either reads
+    // it from standard input.
+    if (compress && !password.isEmpty())
+        arguments << QStringLiteral("-p");
     return arguments;
 }
 

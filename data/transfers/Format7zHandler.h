@@ -22,9 +22,11 @@ class Format7zJob;
 // an absolute or drive path, a path through a link, a link that leads out).
 // Links the program made are checked again on disk after it ended.
 //
-// The program's standard input is closed, so a question (a pass phrase it was
-// not given) ends the run with a failure instead of waiting. Command lines are
-// logged with the pass phrase masked.
+// The pass phrase reaches the program on its standard input, never on its
+// command line (which every local user can read); after it, or at once without
+// one, the input ends, so any other question (a pass phrase it was not given)
+// ends the run with a failure instead of waiting. A phrase holding a line
+// break cannot be given so and fails the call.
 class Format7zHandler : public QObject
 {
     Q_OBJECT
@@ -47,7 +49,9 @@ public:
     // never blocks, so the caller is free at once either way.
     void Call7zWithArgsAsync(bool compress, const QString &a, const QString &b);
 
-    // The program's argument list for a call, exactly as it is started.
+    // The program's argument list for a call, exactly as it is started: with
+    // a pass phrase, packing gets "-p" alone (ask for it) and the phrase
+    // itself goes to standard input.
     static QStringList BuildArguments(bool compress, const QString &a, const QString &b, const QString &password);
 
     // The program that a call starts: the given path, or the configured one

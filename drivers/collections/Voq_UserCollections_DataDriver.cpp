@@ -8,6 +8,7 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "data/session/UiHub.h"
+#include "data/session/SessionSecrets.h"
 
 #include <QMutexLocker>
 
@@ -84,7 +85,7 @@ bool Voq_UserCollections_DataDriver::RestRequest(Verb verb, const QString &path,
 
 void Voq_UserCollections_DataDriver::LogFailure(const QString &operation, const QString &reply)
 {
-    LogWarn(QStringLiteral("操作失败:") + operation + QStringLiteral(".") + DataDriver::MaskSecrets(reply));
+    LogWarn(QStringLiteral("操作失败:") + operation + QStringLiteral(".") + SessionSecrets::Masked(reply));
 }
 
 int Voq_UserCollections_DataDriver::PageCount(int count, int size)

@@ -13,6 +13,7 @@
 #include "drivers/models/ModelQueryDataModel.h"
 #include "data/records/ItemQueryDataModel.h"
 #include "data/session/UiHub.h"
+#include "data/session/SessionSecrets.h"
 
 #include <QMetaType>
 
@@ -146,7 +147,7 @@ bool Voq_Item_DataDriver::ParseReply(const QString &reply, QMap<int, ShowItemDat
                                      const QString &operation)
 {
     const auto badReply = [&] {
-        LogWarn(QStringLiteral("%1:bad ret=%2").arg(operation, MaskSecrets(reply)));
+        LogWarn(QStringLiteral("%1:bad ret=%2").arg(operation, SessionSecrets::Masked(reply)));
         info.insert("code", QString::number(-1));
         return false;
     };
@@ -163,7 +164,7 @@ bool Voq_Item_DataDriver::ParseReply(const QString &reply, QMap<int, ShowItemDat
             return badReply();
         info.insert("code", QString::number(code));
         info.insert("errMsg", errMsg);
-        LogWarn(QStringLiteral("%1:err code=%2,msg=%3").arg(operation).arg(code).arg(errMsg));
+        LogWarn(QStringLiteral("%1:err code=%2,msg=%3").arg(operation).arg(code).arg(SessionSecrets::Masked(errMsg)));
         return false;
     }
     int totalItem = 0;

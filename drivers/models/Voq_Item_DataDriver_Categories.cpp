@@ -12,6 +12,7 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "store/LocalStoreDataDriver.h"
+#include "data/session/SessionSecrets.h"
 
 #include <QDateTime>
 
@@ -56,11 +57,11 @@ bool ReadTreeReply(const QString &reply, QMap<int, CategoryDataModel> &read, con
     bool malformed = false;
     const bool success = ReadListEnvelope(reply, data, malformed);
     if (malformed || (success && !Voq_Item_DataDriver::ParseCategoryTree(data, read))) {
-        LogWarn(operation + " error 0:" + DataDriver::MaskSecrets(reply));
+        LogWarn(operation + " error 0:" + SessionSecrets::Masked(reply));
         return false;
     }
     if (!success) {
-        LogWarn(operation + " error 1:" + DataDriver::MaskSecrets(reply));
+        LogWarn(operation + " error 1:" + SessionSecrets::Masked(reply));
         return false;
     }
     return true;
@@ -242,7 +243,7 @@ bool Voq_Item_DataDriver::ClientApiGetAllCategory(QMap<int, CategoryDataModel> &
             read.insert(category.Get_Id(), category);
     }
     if (!ok) {
-        LogWarn("ClientApiGetAllCategory error 0:" + MaskSecrets(reply));
+        LogWarn("ClientApiGetAllCategory error 0:" + SessionSecrets::Masked(reply));
         return false;
     }
     for (auto it = read.constBegin(); it != read.constEnd(); ++it)

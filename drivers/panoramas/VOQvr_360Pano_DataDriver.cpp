@@ -9,6 +9,7 @@
 #include "widgets/kit/web/WebLoginPage.h"
 #include "widgets/kit/web/WebProfiles.h"
 #include "widgets/kit/web/WebView.h"
+#include "data/session/SessionSecrets.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -117,7 +118,7 @@ bool VOQvr_360Pano_DataDriver::RequestSucceeded(int operation, const StringMap &
     ApiRequest(operation, params, reply);
     bool success = false;
     if (!ParseObject(reply, root) || !OptBool(*root, "success", success) || !success) {
-        LogWarn(QStringLiteral("操作失败:VOQvr_360Pano_DataDriver::%1.%2").arg(operationNames.value(operation), reply));
+        LogWarn(QStringLiteral("操作失败:VOQvr_360Pano_DataDriver::%1.%2").arg(operationNames.value(operation), SessionSecrets::Masked(reply)));
         return false;
     }
     return true;

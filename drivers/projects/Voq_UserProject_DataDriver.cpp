@@ -9,6 +9,7 @@
 #include "data/session/Login_DataDriver.h"
 #include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
+#include "data/session/SessionSecrets.h"
 
 #include <QFileSystemWatcher>
 #include <QMutexLocker>
@@ -99,7 +100,7 @@ QString Voq_UserProject_DataDriver::FieldsBody(const StringMap &fields)
 void Voq_UserProject_DataDriver::ReportFailure(const QString &operation, const QString &detail)
 {
     const QString text = QStringLiteral("操作失败:") + operation;
-    LogWarn(text + DataDriver::MaskSecrets(detail));
+    LogWarn(text + SessionSecrets::Masked(detail));
     UiHub::Instance()->ShowTaskTrayMessage(text);
 }
 
@@ -222,7 +223,7 @@ bool Voq_UserProject_DataDriver::ApiCreateComponent(int projectId, int isMain, c
     QString reply;
     Json::Value root;
     const bool ok = RestRequest(VerbPost, Path(API_PRJ_COMPONENT), body, reply, root);
-    LogWarn(QStringLiteral("@ApiCreateComponent,request=%1,ret=%2").arg(body, DataDriver::MaskSecrets(reply)));
+    LogWarn(QStringLiteral("@ApiCreateComponent,request=%1,ret=%2").arg(SessionSecrets::Masked(body), SessionSecrets::Masked(reply)));
     if (!ok)
         return false;
     componentId = GetInt(root, "id");

@@ -5,6 +5,7 @@
 #include "app/ApiPaths.h"
 #include "app/FileLogger.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/session/SessionSecrets.h"
 
 #include <utility>
 #include <vector>
@@ -58,7 +59,7 @@ bool Voq_VR_DataDriver::ApiGetSceneQueryParams()
 bool Voq_VR_DataDriver::ParseSceneQueryParams(const std::string &reply, const QString &operation)
 {
     const QString text = QString::fromUtf8(reply.data(), int(reply.size()));
-    const auto badReply = [&] { LogWarn(QString("%1:bad ret=%2").arg(operation, text)); };
+    const auto badReply = [&] { LogWarn(QString("%1:bad ret=%2").arg(operation, SessionSecrets::Masked(text))); };
     Json::Value root;
     if (!ParseObject(text, &root)) {
         badReply();
@@ -71,7 +72,7 @@ bool Voq_VR_DataDriver::ParseSceneQueryParams(const std::string &reply, const QS
             return false;
         }
         const int code = ToLenientInt(Member(root, "code"));
-        LogWarn(QString("%1:err code=%2,msg=%3").arg(operation).arg(code).arg(errMsg));
+        LogWarn(QString("%1:err code=%2,msg=%3").arg(operation).arg(code).arg(SessionSecrets::Masked(errMsg)));
         return false;
     }
 

@@ -11,6 +11,7 @@
 #include "data/session/Login_DataDriver.h"
 #include "data/transfers/TransferPaths.h"
 #include "data/transfers/UtilityOneTimeLoopDownloader.h"
+#include "data/session/SessionSecrets.h"
 
 #include <QFileInfo>
 
@@ -229,7 +230,7 @@ bool Voq_VR_DataDriver::ApiGetTagList()
         int id = 0;
         QString pic;
         if (!tags[i].isObject() || !OptInt(tags[i], "id", id) || !OptString(tags[i], "pic", pic)) {
-            LogWarn(QStringLiteral("操作失败:ApiGetTagList.") + QString::fromStdString(Compact(tags[i])));
+            LogWarn(QStringLiteral("操作失败:ApiGetTagList.") + SessionSecrets::Masked(QString::fromStdString(Compact(tags[i]))));
             return false;
         }
         ids.push_back(id);
@@ -266,7 +267,7 @@ bool Voq_VR_DataDriver::DownloadTagIcons()
         const QString file = TagIconPath(pic);
         if (file.isEmpty()) {
             // The address would put the icon outside the tag folder.
-            LogWarn(QString("Voq_VR_DataDriver::DownloadTagIcons:refused %1").arg(pic));
+            LogWarn(QString("Voq_VR_DataDriver::DownloadTagIcons:refused %1").arg(SessionSecrets::Masked(pic)));
             continue;
         }
         if (QFileInfo(file).isFile())

@@ -7,6 +7,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login_DataDriver.h"
 #include "data/session/UiHub.h"
+#include "data/session/SessionSecrets.h"
 
 #include <QDebug>
 
@@ -51,7 +52,7 @@ bool Voq_VR_DataDriver::ApiGetMyMaterialGroups()
         int id = 0;
         QString name;
         if (!results[i].isObject() || !OptInt(results[i], "id", id) || !OptString(results[i], "name", name)) {
-            LogWarn(QStringLiteral("操作失败:ApiGetMyMaterialGroups.") + QString::fromStdString(Compact(results[i])));
+            LogWarn(QStringLiteral("操作失败:ApiGetMyMaterialGroups.") + SessionSecrets::Masked(QString::fromStdString(Compact(results[i]))));
             return false;
         }
         groups.insert(int(i) + 1, StyledRow(id, name, results[i]));
@@ -109,7 +110,7 @@ bool Voq_VR_DataDriver::ApiCreateGroup(const QString &name, int *newGroupId)
     if (!SendRestForm(MethodPost, QString::fromStdString(API_MATERIAL_GROUP), "name=" + PercentEncode(name), &root,
                       &reply)
         || !root.isObject() || !OptInt(root, "id", id)) {
-        LogWarn(QStringLiteral("操作失败:ApiCreateGroup.") + reply);
+        LogWarn(QStringLiteral("操作失败:ApiCreateGroup.") + SessionSecrets::Masked(reply));
         return false;
     }
     if (newGroupId)
@@ -124,7 +125,7 @@ bool Voq_VR_DataDriver::ApiModifyGroup(int groupId, const QString &name)
     Json::Value root;
     QString reply;
     if (!SendRestForm(MethodPatch, GroupPath(groupId), "name=" + PercentEncodeEveryByte(name), &root, &reply)) {
-        LogWarn(QStringLiteral("操作失败:ApiModifyGroup.") + reply);
+        LogWarn(QStringLiteral("操作失败:ApiModifyGroup.") + SessionSecrets::Masked(reply));
         // The usual cause; the server does not say.
         UiHub::Instance()->ShowTaskTrayMessage(
             QStringLiteral("修改相册名字失败，请检查是否有重名的分组。"));
@@ -140,7 +141,7 @@ bool Voq_VR_DataDriver::ApiDeleteGroup(int groupId)
     Json::Value root;
     QString reply;
     if (!SendRestForm(MethodDelete, GroupPath(groupId), QString(), &root, &reply)) {
-        LogWarn(QStringLiteral("操作失败:ApiDeleteGroup.") + reply);
+        LogWarn(QStringLiteral("操作失败:ApiDeleteGroup.") + SessionSecrets::Masked(reply));
         return false;
     }
     // The group's uploads went with it: the upload allowance may have grown.
@@ -186,7 +187,7 @@ bool Voq_VR_DataDriver::ApiGetMaterialListByGroupId(int groupId, QMap<int, ListI
         bool fromColl = false;
         if (!material.isObject() || !OptInt(material, "id", id) || !OptString(material, "mat_name", name)
             || !OptBool(element, "from_coll", fromColl)) {
-            LogWarn(QStringLiteral("操作失败:ApiGetMaterialListByGroupId.") + QString::fromStdString(Compact(element)));
+            LogWarn(QStringLiteral("操作失败:ApiGetMaterialListByGroupId.") + SessionSecrets::Masked(QString::fromStdString(Compact(element))));
             return false;
         }
         Json::Value card = material;

@@ -8,6 +8,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login_DataDriver.h"
 #include "data/session/UiHub.h"
+#include "data/session/SessionSecrets.h"
 
 using namespace ThisJsonCommon;
 
@@ -124,7 +125,7 @@ bool Voq_VR_DataDriver::SendMaterialUpload(const char *operation, const StringMa
 
     const UploadReply reply = ReadUploadReply(bytes, httpStatus);
     if (reply.verdict == UploadReply::Unreadable) {
-        LogWarn(failed + QString::fromUtf8(bytes));
+        LogWarn(failed + SessionSecrets::Masked(QString::fromUtf8(bytes)));
         return false;
     }
     UiHub *hub = UiHub::Instance();

@@ -8,6 +8,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "engine/VRFrandle_Caller.h"
+#include "data/session/SessionSecrets.h"
 
 #include <QDebug>
 #include <QPair>
@@ -30,7 +31,7 @@ bool ToolReplyOk(const QString &reply, Json::Value *root)
         return true;
     QString errMsg;
     OptString(*root, "errMsg", errMsg);
-    qDebug().noquote() << errMsg;
+    qDebug().noquote() << SessionSecrets::Masked(errMsg);
     return false;
 }
 

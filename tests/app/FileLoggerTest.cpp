@@ -17,7 +17,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 
@@ -182,36 +184,66 @@ TEST_F(FileLoggerTest, DebugStreamPrintsAndStoresNothing)
     EXPECT_FALSE(QDir(LogDir()).exists());
 }
 
-// What standard output is joined to while a call runs: a pseudo terminal,
-// whose other end gives back what was written.
-QByteArray WrittenToATerminal(const std::function<void()> &write)
+// A pseudo terminal: a person's console, whose other end gives back what was
+// written to it. A minimal system (a container, a chroot without /dev/pts)
+// may have none; the tests that need one skip there.
+class PseudoTerminal
 {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
-        return "no pseudo terminal";
-    const int slave = ::open(ptsname(master), O_RDWR | O_NOCTTY);
-    std::fflush(stdout);
-    const int saved = ::dup(1);
-    ::dup2(slave, 1);
-    write();
-    std::fflush(stdout);
-    ::dup2(saved, 1);
-    ::close(saved);
-    ::close(slave);
-    QByteArray out;
-    char buffer[256];
-    pollfd ready{master, POLLIN, 0};
-    while (::poll(&ready, 1, 0) > 0) {
-        const ssize_t n = ::read(master, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        out.append(buffer, int(n));
+public:
+    PseudoTerminal()
+    {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
+            m_why = std::string("no pseudo terminal: ") + std::strerror(errno);
+            return;
+        }
+        const char *name = ptsname(m_master);
+        m_slave = name ? ::open(name, O_RDWR | O_NOCTTY) : -1;
+        if (m_slave < 0)
+            m_why = std::string("the pseudo terminal's other end cannot be opened: ") + std::strerror(errno);
     }
-    ::close(master);
-    return out;
-}
+    ~PseudoTerminal()
+    {
+        for (int fd : {m_slave, m_master})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    PseudoTerminal(const PseudoTerminal &) = delete;
+    PseudoTerminal &operator=(const PseudoTerminal &) = delete;
 
-TEST_F(FileLoggerTest, ConsoleLinesInTheLocalesEncodingOnATerminalGbkElsewhere)
+    bool isOpen() const { return m_slave >= 0; }
+    const std::string &whyNot() const { return m_why; }
+
+    // What appears on the terminal while write() runs with standard output
+    // joined to it.
+    QByteArray Written(const std::function<void()> &write)
+    {
+        std::fflush(stdout);
+        const int saved = ::dup(1);
+        ::dup2(m_slave, 1);
+        write();
+        std::fflush(stdout);
+        ::dup2(saved, 1);
+        ::close(saved);
+        QByteArray out;
+        char buffer[256];
+        pollfd ready{m_master, POLLIN, 0};
+        while (::poll(&ready, 1, 0) > 0) {
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            out.append(buffer, int(n));
+        }
+        return out;
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    std::string m_why;
+};
+
+TEST_F(FileLoggerTest, ConsoleLinesGbkWhenNotATerminal)
 {
     const QString text = QString::fromUtf8("设置错误 ok");
     const QByteArray gbk = QByteArray::fromStdString(QStringToGbk(text));
@@ -225,11 +257,20 @@ TEST_F(FileLoggerTest, ConsoleLinesInTheLocalesEncodingOnATerminalGbkElsewhere)
     testing::internal::CaptureStdout();
     ThisLogCommon::ConsoleLine(text);
     EXPECT_EQ(QByteArray::fromStdString(testing::internal::GetCapturedStdout()), gbk + "\n");
+}
 
+TEST_F(FileLoggerTest, ConsoleLinesInTheLocalesEncodingOnATerminal)
+{
+    PseudoTerminal terminal;
+    if (!terminal.isOpen())
+        GTEST_SKIP() << terminal.whyNot();
+    const QString text = QString::fromUtf8("设置错误 ok");
+    const QByteArray utf8 = text.toUtf8();
+    LocaleCodecScope locale("UTF-8");
     // A terminal: the console line and the logger's echo read in the locale's encoding.
-    const QByteArray shown = WrittenToATerminal([&] { ThisLogCommon::ConsoleLine(text); });
+    const QByteArray shown = terminal.Written([&] { ThisLogCommon::ConsoleLine(text); });
     EXPECT_TRUE(shown.startsWith(utf8)) << shown.toStdString();
-    const QByteArray echoed = WrittenToATerminal([&] { logger.Log(text, 1); });
+    const QByteArray echoed = terminal.Written([&] { logger.Log(text, 1); });
     EXPECT_TRUE(echoed.contains("#####@[Info]" + utf8)) << echoed.toStdString();
 }
 

@@ -135,28 +135,30 @@ bool ScenePackageBuilder::Build(const std::string &path, std::string *error) con
         topLevel.insert(relative.begin()->string());
     }
 
-    const std::string phrase = m_passphrase.empty() ? std::string() : "-p" + m_passphrase;
+    // The phrase goes to the program's input when it asks ("-p" alone), never
+    // onto its command line.
+    const std::string phrase = m_passphrase.empty() ? std::string() : m_passphrase + "\n";
     std::vector<std::string> pack{"a", "-t7z", "-y"};
     if (!phrase.empty())
-        pack.push_back(phrase);
+        pack.push_back("-p");
     pack.push_back(archive.string());
     pack.push_back("--");
     pack.insert(pack.end(), topLevel.begin(), topLevel.end());
     std::string output;
-    if (SevenZipRunner::Run(pack, work.path().string(), &output) != 0)
+    if (SevenZipRunner::Run(pack, work.path().string(), &output, phrase) != 0)
         return Fail(error, "7zz a failed: " + output);
 
     if (!m_renames.empty()) {
         std::vector<std::string> rename{"rn", "-y"};
         if (!phrase.empty())
-            rename.push_back(phrase);
+            rename.push_back("-p");
         rename.push_back(archive.string());
         rename.push_back("--");
         for (const auto &pair : m_renames) {
             rename.push_back(pair.first);
             rename.push_back(pair.second);
         }
-        if (SevenZipRunner::Run(rename, work.path().string(), &output) != 0)
+        if (SevenZipRunner::Run(rename, work.path().string(), &output, phrase) != 0)
             return Fail(error, "7zz rn failed: " + output);
     }
 

@@ -1,12 +1,42 @@
 #include "support/SevenZipRunner.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// A program that ended before reading its input makes the write fail with
+// EPIPE; the signal that comes with it must not end this process.
+sigset_t BlockBrokenPipe()
+{
+    sigset_t pipeSignal, old;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+    return old;
+}
+
+void RestoreBrokenPipe(const sigset_t &old)
+{
+    sigset_t pipeSignal, pending;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    if (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) && !sigismember(&old, SIGPIPE)) {
+        const timespec none{0, 0};
+        sigtimedwait(&pipeSignal, nullptr, &none);
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+} // namespace
 
 namespace SevenZipRunner {
 
@@ -26,7 +56,8 @@ std::string Program()
     return std::string();
 }
 
-int Run(const std::vector<std::string> &arguments, const std::string &workDir, std::string *output)
+int Run(const std::vector<std::string> &arguments, const std::string &workDir, std::string *output,
+        const std::string &input)
 {
     const std::string program = Program();
     if (program.empty())
@@ -40,16 +71,30 @@ int Run(const std::vector<std::string> &arguments, const std::string &workDir, s
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
         return -1;
-    const pid_t pid = ::fork();
-    if (pid < 0) {
+    int inputEnds[2] = {-1, -1};
+    if (!input.empty() && ::pipe2(inputEnds, O_CLOEXEC) != 0) {
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);
         return -1;
     }
+    const auto closeInput = [&inputEnds] {
+        for (int &end : inputEnds) {
+            if (end >= 0)
+                ::close(end);
+            end = -1;
+        }
+    };
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        closeInput();
+        return -1;
+    }
     if (pid == 0) {
         // Only async-signal-safe calls between fork and exec.
-        const int nullInput = ::open("/dev/null", O_RDONLY);
-        if (nullInput < 0 || ::dup2(nullInput, 0) < 0 || ::dup2(pipeEnds[1], 1) < 0 || ::dup2(pipeEnds[1], 2) < 0)
+        const int in = inputEnds[0] >= 0 ? inputEnds[0] : ::open("/dev/null", O_RDONLY);
+        if (in < 0 || ::dup2(in, 0) < 0 || ::dup2(pipeEnds[1], 1) < 0 || ::dup2(pipeEnds[1], 2) < 0)
             ::_exit(126);
         if (!workDir.empty() && ::chdir(workDir.c_str()) != 0)
             ::_exit(126);
@@ -57,6 +102,15 @@ int Run(const std::vector<std::string> &arguments, const std::string &workDir, s
         ::_exit(127);
     }
     ::close(pipeEnds[1]);
+    if (inputEnds[1] >= 0) {
+        // A few bytes: the pipe takes them whole, whether or not they are read.
+        ::close(inputEnds[0]);
+        inputEnds[0] = -1;
+        const sigset_t blocked = BlockBrokenPipe();
+        (void)!::write(inputEnds[1], input.data(), input.size());
+        closeInput();
+        RestoreBrokenPipe(blocked);
+    }
     std::string text;
     char buffer[4096];
     for (;;) {

@@ -13,10 +13,12 @@ namespace SevenZipRunner {
 std::string Program();
 
 // Runs the program with the arguments (each one argument, no shell) in
-// workDir (the current folder when empty), standard input on the null device
-// so a question ends the run. Returns the exit code, or -1 when the program
-// could not be run; the merged output goes to *output when given.
+// workDir (the current folder when empty). Its standard input gives `input`
+// (a pass phrase it asks for, kept off the command line) and then ends, so a
+// further question ends the run; without input it is the null device.
+// Returns the exit code, or -1 when the program could not be run; the merged
+// output goes to *output when given.
 int Run(const std::vector<std::string> &arguments, const std::string &workDir = std::string(),
-        std::string *output = nullptr);
+        std::string *output = nullptr, const std::string &input = std::string());
 
 } // namespace SevenZipRunner

@@ -1,6 +1,5 @@
 #include "usercenter/materials/FormUserUploadMat_V3.h"
 
-#include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/UserConfig.h"
 #include "app/helpers/ThisImageCommon.h"
@@ -9,13 +8,13 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/records/MenuItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/session/SessionSecrets.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/QSS_DataDriver.h"
 #include "shell/UiDriverManager.h"
 #include "usercenter/materials/FormUserUploadMat_V3_ImageHandler.h"
 #include "usercenter/materials/FormUserUploadMat_V3_Input_Lengh_Width.h"
 #include "usercenter/materials/FormUserUploadMat_V3_Pic_Lengh_Width.h"
-#include "widgets/kit/boxes/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/edits/FormMyDialogEdits.h"
@@ -24,7 +23,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -380,7 +378,7 @@ void FormUserUploadMat_V3::SelectGroupFromJson(const QString &json)
 {
     Json::Value group;
     if (!ThisJsonCommon::ParseObject(json, &group)) {
-        LogWarn("FormUserUploadMat_V3::SelectGroupFromJson:not a group " + json.left(200));
+        LogWarn("FormUserUploadMat_V3::SelectGroupFromJson:not a group " + SessionSecrets::Masked(json).left(200));
         return;
     }
     const int index = m_groups->findText(ThisJsonCommon::ToText(ThisJsonCommon::Member(group, "name")));
@@ -393,7 +391,7 @@ void FormUserUploadMat_V3::LoadMaterialForEdit(const QString &json)
     m_editMode = true;
     Json::Value card;
     if (!ThisJsonCommon::ParseObject(json, &card)) {
-        LogWarn("FormUserUploadMat_V3::LoadMaterialForEdit:not a material " + json.left(200));
+        LogWarn("FormUserUploadMat_V3::LoadMaterialForEdit:not a material " + SessionSecrets::Masked(json).left(200));
         return;
     }
     m_materialId = MaterialIdOf(card);
@@ -517,28 +515,13 @@ void FormUserUploadMat_V3::slot_btn_window_mbtn_ok_clicked()
 
 void FormUserUploadMat_V3::slot_qpb_choose_model_path_clicked()
 {
-    AppPaths *paths = MMSCMibSingleton<AppPaths>::instance();
-    const QString file = MessageAsker::PickOpenFile(this, Utf8("选择图片文件"), paths->GetLastDialogDir(),
-                                                    "Images (*.jpg *.jpeg *.png *.bmp)");
-    if (file.isEmpty())
-        return;
-    paths->SetLastDialogDir(file);
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    if (!reader.canRead()) {
-        MMSCMibSingleton<UiDriverManager>::instance()->Slot_show_msg_notice_for_mat(Utf8("请选择有效的材质图片文件"),
-                                                                                    false);
-        return;
-    }
-    m_imageHandler->Slot_ReloadThisUI(QString(), file);
-    m_imageHandler->show();
-    m_imageHandler->raise();
+    m_imageHandler->ChoosePicture(this);
 }
 
 void FormUserUploadMat_V3::Slot_SelectImageChanged(QString path, QRect crop)
 {
     m_picturePath->setText(path);
-    ThisImageCommon::SetLabelPicture(m_pictureBox, kPictureBox, kPictureBox, path, false, true, true, false);
+    FormUserUploadMat_V3_ImageHandler::ShowCropIn(m_pictureBox, kPictureBox, path);
     m_pictureSize->SetSize(QString::number(crop.height()), QString::number(crop.width()));
 }
 

@@ -2,8 +2,10 @@
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
+#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "shell/UiDriverManager.h"
+#include "widgets/kit/boxes/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/pictures/SelectUploadPic_Custom.h"
@@ -11,6 +13,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVariant>
+
+#include <limits>
 
 namespace {
 
@@ -61,6 +68,45 @@ QString FormUserUploadMat_V3_ImageHandler::CropFolder()
     return MMSCMibSingleton<AppPaths>::instance()->GetDataDir() + "HeadImage/upTmp/";
 }
 
+void FormUserUploadMat_V3_ImageHandler::ChoosePicture(QWidget *form)
+{
+    AppPaths *paths = MMSCMibSingleton<AppPaths>::instance();
+    const QString file = MessageAsker::PickOpenFile(form, QString::fromUtf8("选择图片文件"), paths->GetLastDialogDir(),
+                                                    "Images (*.jpg *.jpeg *.png *.bmp)");
+    if (file.isEmpty())
+        return;
+    paths->SetLastDialogDir(file);
+    m_chooser->setPicture(file, [this](const PicturePicker::Checked &checked) {
+        PicturePicker::Texts texts = PicturePicker::ChooserTexts();
+        texts.notAPicture = QString::fromUtf8("请选择有效的材质图片文件");
+        if (!PicturePicker::Settle(checked, texts))
+            return;
+        show();
+        raise();
+    });
+}
+
+void FormUserUploadMat_V3_ImageHandler::ShowCropIn(QLabel *box, int side, const QString &path)
+{
+    // Only the newest crop lands in the box.
+    box->setProperty("voq_shown_crop", path);
+    // A crop this program wrote: any size.
+    const PicturePicker::Limits ours(std::numeric_limits<qint64>::max(), std::numeric_limits<int>::max());
+    const QPointer<QLabel> target(box);
+    PicturePicker::CheckOffThread(box, path, {QSize(side, side), Qt::KeepAspectRatio}, ours,
+                                  [target, side, path](const PicturePicker::Checked &checked) {
+                                      if (!target || target->property("voq_shown_crop").toString() != path)
+                                          return;
+                                      if (!checked.accepted()) {
+                                          LogWarn("FormUserUploadMat_V3_ImageHandler: the crop cannot be shown: "
+                                                  + checked.why);
+                                          return;
+                                      }
+                                      target->setPixmap(QPixmap::fromImage(ThisImageCommon::FitPicture(
+                                          checked.picture, side, side, true, true, false)));
+                                  });
+}
+
 void FormUserUploadMat_V3_ImageHandler::Slot_Close()
 {
     hide();
@@ -71,15 +117,21 @@ void FormUserUploadMat_V3_ImageHandler::Slot_MbtnOkClicked()
     const QString folder = CropFolder();
     QDir().mkpath(folder);
     const QString path = folder + QDateTime::currentDateTime().toString("yyyyMMddhhmmss") + ".jpg";
-    if (!m_chooser->saveCrop(path)) {
-        // Nothing usable was written: the form keeps its earlier picture.
-        LogWarn("FormUserUploadMat_V3_ImageHandler::Slot_MbtnOkClicked:the crop was not saved to " + path);
-        MMSCMibSingleton<UiDriverManager>::instance()->Slot_show_msg_notice_for_mat(
-            QString::fromUtf8("请选择有效的材质图片文件"), false);
-        return;
-    }
-    emit Signal_SelectImageChanged(path, m_chooser->GetCropRect());
-    hide();
+    // The full-size part is read and written off the window's thread; OK
+    // stays off until it is done.
+    m_ok->setEnabled(false);
+    m_chooser->saveCropOffThread(path, [this, path](bool saved) {
+        m_ok->setEnabled(true);
+        if (!saved) {
+            // Nothing usable was written: the form keeps its earlier picture.
+            LogWarn("FormUserUploadMat_V3_ImageHandler::Slot_MbtnOkClicked:the crop was not saved to " + path);
+            MMSCMibSingleton<UiDriverManager>::instance()->Slot_show_msg_notice_for_mat(
+                QString::fromUtf8("请选择有效的材质图片文件"), false);
+            return;
+        }
+        emit Signal_SelectImageChanged(path, m_chooser->GetCropRect());
+        hide();
+    });
 }
 
 void FormUserUploadMat_V3_ImageHandler::resizeEvent(QResizeEvent *event)

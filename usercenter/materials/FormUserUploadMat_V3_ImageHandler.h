@@ -7,6 +7,7 @@
 
 class MyButtonAlphaBack;
 class My_button;
+class QLabel;
 
 // The picture chooser of the material upload form, laid over the whole form
 // while the user frames the part of the picture to upload. OK writes the
@@ -21,6 +22,15 @@ public:
 
     // The folder the crops go to ("HeadImage/upTmp/" in the user data folder).
     static QString CropFolder();
+
+    // The forms' "choose a picture": the open-file dialog with form as parent
+    // and the remembered folder; the file is then checked and read off the
+    // window's thread, and an accepted picture is shown here over the form. A
+    // refused one is told in a box and changes nothing.
+    void ChoosePicture(QWidget *form);
+    // Shows a crop file in a form's picture box, fitted into side x side
+    // (smaller ones enlarged), read off the window's thread at that size.
+    static void ShowCropIn(QLabel *box, int side, const QString &path);
 
     MyButtonAlphaBack *okButton() const { return m_ok; }
     MyButtonAlphaBack *cancelButton() const { return m_cancel; }

@@ -15,6 +15,7 @@
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/boxes/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
+#include "widgets/kit/pictures/PicturePicker.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -303,6 +304,7 @@ void WindowUploadModel::ShowTexturePage()
 
 void WindowUploadModel::ClearForm()
 {
+    ++m_thumbTicket; // a thumbnail still being checked does not land after this
     m_thumbPicture->clear();
     m_modelFile->clear();
     m_thumbPath->clear();
@@ -388,10 +390,21 @@ void WindowUploadModel::slot_qpb_choose_model_thumb_path_clicked()
                                                     QLatin1String(kImageFilter));
     if (path.isEmpty())
         return;
-    m_thumbPath->setText(path);
-    keyMap[kThumbFile] = path;
-    ThisImageCommon::SetLabelSquarePicture(m_thumbPicture, 100, 100, path);
     paths->SetLastDialogDir(path);
+    // Checked, and read at the thumbnail's size, off the window's thread; the
+    // form keeps nothing for the upload until the picture has passed.
+    const int ticket = ++m_thumbTicket;
+    const PicturePicker::Reading reading{m_thumbPicture->size(), Qt::KeepAspectRatioByExpanding};
+    PicturePicker::CheckOffThread(this, path, reading, PicturePicker::Limits(),
+                                  [this, ticket](const PicturePicker::Checked &checked) {
+                                      if (ticket != m_thumbTicket
+                                          || !PicturePicker::Settle(checked, PicturePicker::ChooserTexts()))
+                                          return;
+                                      m_thumbPath->setText(checked.path);
+                                      keyMap[kThumbFile] = checked.path;
+                                      m_thumbPicture->setPixmap(QPixmap::fromImage(ThisImageCommon::CentredSquare(
+                                          checked.picture, m_thumbPicture->width(), m_thumbPicture->height())));
+                                  });
 }
 
 // ----- Category page ----------------------------------------------------------

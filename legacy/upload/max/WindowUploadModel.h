@@ -121,4 +121,5 @@ private:
     MainPageUploadToModelLibMenu *m_chooser = nullptr;
     PageUploadToModelLibMenuChoosedDisplay *m_display = nullptr;
     QListWidget *m_textureList = nullptr;
+    int m_thumbTicket = 0; // the newest thumbnail chosen
 };

@@ -40,27 +40,6 @@ struct UseTable
     ~UseTable() { ProcessTable::SetCurrent(nullptr); }
 };
 
-// Whether the process holds a socket bound to 127.0.0.1:port: the socket's
-// inode from the kernel's table among the process's open files. Another
-// process's socket on that port does not count.
-bool UdpPortBoundBy(qint64 pid, quint16 port)
-{
-    const QByteArray wanted = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    QStringList sockets;
-    for (const QByteArray &line : ReadFile("/proc/net/udp").split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 9 && fields.at(1) == wanted)
-            sockets << "socket:[" + QString::fromLatin1(fields.at(9)) + "]";
-    }
-    const QString fds = QString("/proc/%1/fd").arg(pid);
-    for (const QString &fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
-        const QString target = QFileInfo(QFile::symLinkTarget(fds + "/" + fd)).fileName();
-        if (sockets.contains(target))
-            return true;
-    }
-    return false;
-}
-
 // What in the data folder is open to others: folders wider than 0700 anywhere
 // below it, and with filesToo files wider than 0600 in it and in the log and
 // avatar folders. Links are not followed.
@@ -337,18 +316,8 @@ TEST(StartupPreparations, ProgramWithTheCurrentVersionGoesOnToListen)
     run.Start(program);
     ASSERT_TRUE(program.waitForStarted());
     // Listening comes after the update check: once the channel's port is
-    // bound by the program, the check has let start-up go on. The socket table
-    // is read, not probed, so the test never takes the port from the program. The ports
-    // were free a moment ago; when another process took the first since, the
-    // program listens on the second.
-    bool listening = false;
-    for (int i = 0; i < 6000 && !listening && program.state() == QProcess::Running; ++i) {
-        listening = UdpPortBoundBy(program.processId(), run.ports.first) ||
-                    UdpPortBoundBy(program.processId(), run.ports.second);
-        if (!listening)
-            QThread::msleep(10);
-    }
-    EXPECT_TRUE(listening);
+    // bound by the program, the check has let start-up go on.
+    EXPECT_TRUE(run.WaitUntilListening(program));
     EXPECT_EQ(server->hits("/rest/pub/published/"), 1);
     EXPECT_FALSE(QFileInfo::exists(run.prog + "VOQVR_Updater_1.1.7.6.args"));
     EXPECT_FALSE(QFileInfo::exists(run.home + "/VOQVR_Data/v"));

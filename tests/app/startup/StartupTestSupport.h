@@ -14,10 +14,12 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QStringList>
 #include <QThread>
 #include <QUdpSocket>
 #include <QVariant>
 
+#include <functional>
 #include <utility>
 
 namespace startuptest {
@@ -78,6 +80,27 @@ inline bool WriteFile(const QString &path, const QByteArray &bytes)
     return f.write(bytes) == bytes.size();
 }
 
+// Whether the process holds a socket bound to 127.0.0.1:port: the socket's
+// inode from the kernel's table among the process's open files. Another
+// process's socket on that port does not count.
+inline bool UdpPortBoundBy(qint64 pid, quint16 port)
+{
+    const QByteArray wanted = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    QStringList sockets;
+    for (const QByteArray &line : ReadFile("/proc/net/udp").split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 9 && fields.at(1) == wanted)
+            sockets << "socket:[" + QString::fromLatin1(fields.at(9)) + "]";
+    }
+    const QString fds = QString("/proc/%1/fd").arg(pid);
+    for (const QString &fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFileInfo(QFile::symLinkTarget(fds + "/" + fd)).fileName();
+        if (sockets.contains(target))
+            return true;
+    }
+    return false;
+}
+
 // This process's environment for a program run with its own HOME (and XDG
 // folders below it), its runtime folder and the offscreen platform.
 inline QProcessEnvironment HomeEnvironment(const QString &home, const QString &runtimeDir)
@@ -134,6 +157,27 @@ struct ProgramRun
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(prog + name, args);
+    }
+
+    // Whether the running program binds its second-copy channel, which it
+    // does once its first window has painted and the update check let the
+    // start go on, and until then also() holds (when given). The socket table
+    // is read, not probed, so the test never takes the port from the program;
+    // the ports were free a moment ago, and when another process took the
+    // first since, the program listens on the second. The limit only keeps a
+    // broken run from hanging.
+    bool WaitUntilListening(const QProcess &program, const std::function<bool()> &also = nullptr) const
+    {
+        bool listening = false;
+        bool held = !also;
+        for (int i = 0; i < 6000 && !(listening && held) && program.state() == QProcess::Running; ++i) {
+            listening = listening || UdpPortBoundBy(program.processId(), ports.first)
+                        || UdpPortBoundBy(program.processId(), ports.second);
+            held = held || also();
+            if (!(listening && held))
+                QThread::msleep(10);
+        }
+        return listening && held;
     }
 
     QString Data() const { return home + "/VOQVR_Data/"; }

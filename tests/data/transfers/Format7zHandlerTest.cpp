@@ -4,6 +4,7 @@
 #include "support/DataDirTest.h"
 #include "support/SevenZipRunner.h"
 #include "support/TestFiles.h"
+#include "support/WatchedSevenZip.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,15 +118,75 @@ TEST(Format7zHandlerArguments, AreThePartsOwnLists)
         const char *password;
         QStringList expected;
     } cases[] = {
+        // The phrase is asked for ("-p" alone) and read from standard input.
         {true, "/m/model", "/m/model.3vq", "QXR.7pk.5283",
-         {"a", "-t7z", "/m/model.3vq", "/m/model", "-r", "-ms", "-mmt", "-pQXR.7pk.5283"}},
+         {"a", "-t7z", "/m/model.3vq", "/m/model", "-r", "-ms", "-mmt", "-p"}},
         {true, "/m/model", "/m/model.3vq", "", {"a", "-t7z", "/m/model.3vq", "/m/model", "-r", "-ms", "-mmt"}},
+        // Unpacking asks for it by itself when it meets encrypted data.
         {false, "/d/scene.voqvr", "/e/vray_scene/", "mox_ta@ta#mox",
-         {"x", "/d/scene.voqvr", "-y", "-aoa", "-o/e/vray_scene/", "-pmox_ta@ta#mox"}},
+         {"x", "/d/scene.voqvr", "-y", "-aoa", "-o/e/vray_scene/"}},
         {false, "/d/with blank.3vq", "/d/with blank", "", {"x", "/d/with blank.3vq", "-y", "-aoa", "-o/d/with blank"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Format7zHandler::BuildArguments(c.compress, c.a, c.b, c.password), c.expected);
+}
+
+TEST_F(Format7zHandlerTest, NoPassPhraseOnTheCommandLineOfAnyRun)
+{
+    BuildModelFolder(work + "/model");
+    const QString phrases[] = {kModelPhrase, QString::fromUtf8("场景 包 -p密码")};
+    for (const QString &phrase : phrases) {
+        SCOPED_TRACE(phrase.toStdString());
+        QDir(work + "/out").removeRecursively();
+        const QString folder = work + "/runs " + QString::number(qHash(phrase));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        WatchedSevenZip watched(folder + "/watched7z.sh", sevenZip);
+
+        // Packing, as the 3ds Max upload does.
+        const QString archive = folder + "/model.3vq";
+        Format7zHandler packer(watched.Path(), phrase, nullptr);
+        const Outcome packed = Call(packer, true, work + "/model", archive);
+        ASSERT_TRUE(packed.finished);
+        EXPECT_TRUE(packed.success) << packed.output.toStdString();
+        // Encrypted with exactly that phrase, as one given on the command line would be.
+        EXPECT_EQ(Run7zz({"t", archive, "-p" + phrase}), 0);
+        EXPECT_NE(Run7zz({"t", archive, "-pwrong"}), 0);
+
+        // Unpacking (a listing, then the unpacking), as the ".3vq" unpack and
+        // the scene installer do; names encrypted too.
+        const QString headEncrypted = folder + "/head-enc.7z";
+        ASSERT_EQ(Run7zz({"a", "-t7z", headEncrypted, work + "/model", "-mhe=on", "-p" + phrase}), 0);
+        for (const QString &source : {archive, headEncrypted}) {
+            Format7zHandler unpacker(watched.Path(), phrase, nullptr);
+            const Outcome unpacked = Call(unpacker, false, source, work + "/out");
+            ASSERT_TRUE(unpacked.finished);
+            EXPECT_TRUE(unpacked.success) << unpacked.output.toStdString();
+            EXPECT_EQ(ReadBytes(work + "/out/model/model.max"), QByteArray(20000, 'm'));
+        }
+
+        // Five runs seen, each with its archive on its command line; the
+        // phrase in no command line and no environment.
+        const QByteArray seen = watched.Seen();
+        EXPECT_EQ(watched.Runs(), 5) << seen.toStdString();
+        EXPECT_EQ(seen.count(archive.toUtf8() + "\n"), 3);
+        EXPECT_EQ(seen.count(headEncrypted.toUtf8() + "\n"), 2);
+        EXPECT_FALSE(seen.contains(phrase.toUtf8())) << seen.toStdString();
+    }
+    EXPECT_FALSE(LogBytes().contains(kModelPhrase.toUtf8()));
+}
+
+TEST_F(Format7zHandlerTest, APassPhraseWithALineBreakIsRefusedUnrun)
+{
+    BuildModelFolder(work + "/model");
+    WatchedSevenZip watched(work + "/watched7z.sh", sevenZip);
+    for (const QString &phrase : {QString("two\nlines"), QString("cr\rhere")}) {
+        Format7zHandler packer(watched.Path(), phrase, nullptr);
+        const Outcome packed = Call(packer, true, work + "/model", work + "/model.7z");
+        ASSERT_TRUE(packed.finished);
+        EXPECT_FALSE(packed.success);
+    }
+    EXPECT_EQ(watched.Runs(), 0);
+    EXPECT_FALSE(QFile::exists(work + "/model.7z"));
 }
 
 TEST_F(Format7zHandlerTest, PacksAndUnpacksWithAndWithoutPassPhrase)

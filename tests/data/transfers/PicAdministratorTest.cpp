@@ -318,13 +318,16 @@ TEST_F(Janitor, NothingOutsideThePictureFolderIsDeleted)
     MyPicAdministrator janitor;
     janitor.Start();
     EXPECT_EQ(Existing(far), 10);
-    for (const QString &path : {far.first(), images + "../elsewhere/o0001.png", QString("/etc/hostname")}) {
+    // A file of the user's far from the data folder (a system file is not
+    // there on every machine).
+    const QStringList mine = MakePictures(QDir::cleanPath(db.DataDir() + "../Documents") + "/", "mine", 1, 1000);
+    for (const QString &path : {far.first(), images + "../elsewhere/o0001.png", mine.first()}) {
         janitor.Slot_Thumb_Finishedloading(path);
         EXPECT_FALSE(janitor.DeleteOnePic(path));
     }
     EXPECT_EQ(janitor.QueuedPaths().size(), 1000);
     EXPECT_EQ(Existing(far), 10);
-    EXPECT_TRUE(QFile::exists("/etc/hostname"));
+    EXPECT_EQ(Existing(mine), 1);
 }
 
 TEST_F(Janitor, AtRunTimeTheOldestSavedGoesFirst)

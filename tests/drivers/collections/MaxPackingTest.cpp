@@ -5,6 +5,7 @@
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisFileCommon.h"
 #include "support/SevenZipRunner.h"
+#include "support/WatchedSevenZip.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -115,6 +116,27 @@ TEST_F(MaxPackingTest, ANoticeLineIsCopiedPackedQueuedUploadedAndCleanedUp)
     EXPECT_FALSE(QFileInfo::exists(archive));
     EXPECT_FALSE(QFileInfo::exists(f));
     EXPECT_TRUE(QFileInfo(m + "/chair.max").isFile());
+}
+
+// The 7-Zip program beside the client, watched: the archive's pass phrase is
+// on no command line (nor in the environment) of the packing it runs, which
+// every local user can read while it runs, and the archive still needs it.
+TEST_F(MaxPackingTest, ThePassPhraseIsOnNoCommandLineOfThePacking)
+{
+    const WatchedSevenZip watched(AppDir + "ext_tools/QV_zr.exe", QString::fromStdString(SevenZipRunner::Program()));
+    const QString folder = MakeModelFolder("chair_model");
+    driver->Convert3rdMaxPluginNoticeToUploadFileTask(KeyMap(folder + "/chair.max", folder + "/thumb.png", "7"));
+    driver->KillUploadTimer();
+
+    const QString archive = folder + ".3vq";
+    ASSERT_TRUE(QFileInfo(archive).isFile());
+    EXPECT_EQ(Unpack(archive, Password()),
+              (QStringList{"chair_model", "chair_model/chair.max", "chair_model/tex", "chair_model/tex/a.jpg"}));
+    EXPECT_EQ(Unpack(archive, "wrong").first().left(4), "exit");
+    const QByteArray seen = watched.Seen();
+    EXPECT_EQ(watched.Runs(), 1) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(archive.toUtf8() + "\n")) << seen.toStdString();
+    EXPECT_FALSE(seen.contains(QByteArray::fromStdString(Password()))) << seen.toStdString();
 }
 
 TEST_F(MaxPackingTest, NoticeFileLinesThatNameNoModelOrLeaveTheFolderAreSkipped)

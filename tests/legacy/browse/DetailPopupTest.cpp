@@ -8,9 +8,11 @@
 #include "legacy/download/PopupDetailAndDownload.h"
 #include "legacy/download/UiDownloadItem.h"
 #include "legacy/widgets/MyUiDragEnableChooser.h"
+#include "platform/SevenZipProgram.h"
 #include "shell/SignedInHubTest.h"
 #include "support/WebPageScript.h"
 #include "support/SevenZipRunner.h"
+#include "support/WatchedSevenZip.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/windows/BridgingDragWidget.h"
@@ -156,6 +158,9 @@ TEST_F(DetailPopupTest, DownloadedArchivesUnpackWhileTheMaxTileShowsItsMark)
     ASSERT_EQ(SevenZipRunner::Run({"a", "-t7z", "-p" + ServerConfig::ModelArchivePassword(), vq.toStdString(),
                                    source.toStdString()}),
               0);
+    // Through a watched 7-Zip: the pass phrase reaches it on no command line.
+    const WatchedSevenZip watched(home.path() + "/watched/7zz", QString::fromStdString(SevenZipRunner::Program()));
+    SevenZipProgram::SetPath(watched.Path());
     ShowItemDataModel other;
     other.Set_Id(704);
     other.Set_Name("餐椅 04");
@@ -164,6 +169,12 @@ TEST_F(DetailPopupTest, DownloadedArchivesUnpackWhileTheMaxTileShowsItsMark)
     states.clear();
     popup.OnModelFileDownloaded(704, 2);
     ASSERT_TRUE(WaitUntil([&] { return states.size() == 2; }));
+    SevenZipProgram::SetPath(QString());
+    const QByteArray seen = watched.Seen();
+    EXPECT_GE(watched.Runs(), 1) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(vq.toUtf8() + "\n")) << seen.toStdString();
+    EXPECT_FALSE(seen.contains(QByteArray::fromStdString(ServerConfig::ModelArchivePassword()))) << seen.toStdString();
+
     EXPECT_EQ(states[1], qMakePair(704, true));
     EXPECT_TRUE(QFileInfo::exists(root + "704.3vq.files/chair.max"));
 }

@@ -13,6 +13,7 @@
 #include "legacy/upload/max/WindowUploadModel.h"
 #include "support/AnsweringAsker.h"
 #include "support/SevenZipRunner.h"
+#include "support/TestPictures.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 
@@ -85,7 +86,7 @@ protected:
         user = home.path() + "/models/chair";
         WriteBytes(user + "/chair.max", "max scene of a chair");
         WriteBytes(user + "/maps/wood.jpg", "wood");
-        WriteBytes(user + "/pic.png", "picture");
+        WriteBytes(user + "/pic.png", thumbBytes);
     }
     void TearDown() override
     {
@@ -108,6 +109,8 @@ protected:
         window->chooseModelButton()->click();
         picks["选择模型缩略图"] = user + "/pic.png";
         window->chooseThumbButton()->click();
+        // The thumbnail is checked and read off the window's thread.
+        ASSERT_TRUE(WaitUntil([&] { return window->thumbEdit()->text() == user + "/pic.png"; }));
         window->addTexturesButton()->click();
         textures = QStringList{user + "/maps/wood.jpg", home.path() + "/elsewhere/x.jpg"};
         window->slot_qpb_page_textures_add_clicked();
@@ -133,6 +136,7 @@ protected:
     std::unique_ptr<WindowUploadModel> window;
     int handOvers = 0;
     QString user;
+    const QByteArray thumbBytes = NoisyPng(160, 120);
 };
 
 TEST_F(WindowUploadModelTest, HandOverTextsOfThe3dsMaxSide)
@@ -326,7 +330,54 @@ TEST_F(WindowUploadModelTest, ALocalUploadIsStagedPackedPostedAndTheUsersFilesSt
     EXPECT_EQ(ReadBytes(out + "/chair/chair.max"), "max scene of a chair");
     // The user's model, textures and thumbnail are all still there.
     EXPECT_EQ(TreeOf(user), userBefore);
-    EXPECT_EQ(ReadBytes(user + "/pic.png"), "picture");
+    EXPECT_EQ(ReadBytes(user + "/pic.png"), thumbBytes);
+}
+
+// A thumbnail the user chooses is checked before it is decoded: one that is
+// no picture or too large is told in a box and never kept for the upload;
+// a good one shows, cut to its centred square.
+TEST_F(WindowUploadModelTest, AChosenThumbnailIsCheckedBeforeItIsKept)
+{
+    const QByteArray noisy = NoisyPng(300, 200);
+    WriteBytes(user + "/empty.png", QByteArray());
+    WriteBytes(user + "/words.png", "a text file named as a picture");
+    WriteBytes(user + "/cut.png", noisy.left(noisy.size() / 2));
+    ASSERT_TRUE(WriteBlankPng(user + "/huge.png", 20000, 10000));
+    WriteBytes(user + "/good.png", noisy);
+    const QString noPicture = "您选择的文件不是有效的图片，请重新选择";
+    const QString tooLarge = "您选择的图片大于5M或像素过大超过5000，请重新选择";
+    const struct
+    {
+        const char *file;
+        QString box; // empty: accepted
+    } rows[] = {
+        {"empty.png", noPicture}, {"words.png", noPicture}, {"cut.png", noPicture},
+        {"huge.png", tooLarge},   {"good.png", QString()},
+    };
+    window->ReloadThisUI("");
+    window->show();
+    AnsweringAsker boxes(0);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.file);
+        window->ReloadThisUI("");
+        boxes.clear();
+        const QString path = user + "/" + row.file;
+        picks["选择模型缩略图"] = path;
+        window->chooseThumbButton()->click();
+        ASSERT_TRUE(WaitUntil([&] { return !window->thumbEdit()->text().isEmpty() || !boxes.questions().isEmpty(); }));
+        if (row.box.isEmpty()) {
+            EXPECT_TRUE(boxes.questions().isEmpty());
+            EXPECT_EQ(window->thumbEdit()->text(), path);
+            EXPECT_EQ(window->KeyMap().value("thumb_file"), path);
+            EXPECT_EQ(window->thumbPicture()->pixmap(Qt::ReturnByValue).size(), QSize(100, 100));
+        } else {
+            EXPECT_EQ(boxes.texts(), QStringList{row.box});
+            EXPECT_EQ(boxes.questions().at(0).title, "提醒");
+            EXPECT_TRUE(window->thumbEdit()->text().isEmpty());
+            EXPECT_TRUE(window->KeyMap().value("thumb_file").isEmpty()) << "a refused picture is not kept for upload";
+            EXPECT_TRUE(window->thumbPicture()->pixmap(Qt::ReturnByValue).isNull());
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // size fields, a picture choice that fills no size and an upload and an edit
 // whose requests carry length and width and no "spec_" field.
 #include "MaterialFormsFixture.h"
+#include "support/WaitUntil.h"
 
 #include "usercenter/materials/FormUserUploadMat.h"
 #include "usercenter/materials/FormUserUploadMat_ImageHandler.h"
@@ -52,10 +53,14 @@ protected:
     }
     void ChoosePicture()
     {
+        // The picture is checked and read, and the crop written and shown,
+        // off the window's thread.
+        const qint64 shown = form->pictureBox()->pixmap(Qt::ReturnByValue).cacheKey();
         form->choosePictureButton()->click();
-        ASSERT_TRUE(form->imageHandler()->isVisible());
+        ASSERT_TRUE(WaitUntil([&] { return form->imageHandler()->isVisible(); }));
         form->imageHandler()->Slot_MbtnOkClicked();
-        ASSERT_FALSE(form->imageHandler()->isVisible());
+        ASSERT_TRUE(WaitUntil([&] { return !form->imageHandler()->isVisible(); }));
+        ASSERT_TRUE(WaitUntil([&] { return form->pictureBox()->pixmap(Qt::ReturnByValue).cacheKey() != shown; }));
     }
     void FillValid()
     {

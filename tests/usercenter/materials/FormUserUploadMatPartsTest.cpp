@@ -2,6 +2,8 @@
 // lock, the validators of the size and price fields, the conversion of sizes
 // into thousandths, and the crop of the picture chooser.
 #include "MaterialFormsFixture.h"
+#include "support/AnsweringAsker.h"
+#include "support/WaitUntil.h"
 
 #include "app/AppPaths.h"
 #include "usercenter/materials/FormUserUploadMat_V3.h"
@@ -174,6 +176,7 @@ TEST_F(CropTest, TheFramedPartIsSavedAtFullResolutionUnderUpTmp)
     form.Slot_ReloadThisUI("FormUserUploadMat", "");
     nextPick = big;
     form.slot_qpb_choose_model_path_clicked();
+    ASSERT_TRUE(WaitUntil([&] { return form.imageHandler()->isVisible(); }));
     ASSERT_EQ(pickerCalls.size(), 1u);
     EXPECT_EQ(pickerCalls[0].caption, "选择图片文件");
     EXPECT_EQ(pickerCalls[0].filter, "Images (*.jpg *.jpeg *.png *.bmp)");
@@ -195,6 +198,7 @@ TEST_F(CropTest, TheFramedPartIsSavedAtFullResolutionUnderUpTmp)
                          rects << r;
                      });
     handler->Slot_MbtnOkClicked();
+    ASSERT_TRUE(WaitUntil([&] { return !paths.isEmpty(); }));
     ASSERT_EQ(paths.size(), 1);
     const QString path = paths[0];
     EXPECT_EQ(rects[0], QRect(0, 0, 300, 200));
@@ -231,7 +235,7 @@ TEST_F(CropTest, CancelAndUnreadablePicturesLeaveTheFormAsItWas)
     nextPick = picture;
     for (int way = 0; way < 2; ++way) {
         form.slot_qpb_choose_model_path_clicked();
-        ASSERT_TRUE(form.imageHandler()->isVisible());
+        ASSERT_TRUE(WaitUntil([&] { return form.imageHandler()->isVisible(); }));
         if (way == 0)
             emit form.imageHandler()->cancelButton()->clicked();
         else
@@ -243,12 +247,14 @@ TEST_F(CropTest, CancelAndUnreadablePicturesLeaveTheFormAsItWas)
     EXPECT_FALSE(QDir(FormUserUploadMat_V3_ImageHandler::CropFolder()).exists()
                  && !QDir(FormUserUploadMat_V3_ImageHandler::CropFolder()).isEmpty());
 
-    // A file that is no picture: the notice, no chooser.
+    // A file that is no picture: a box says so, no chooser.
     nextPick = MakeFile("pictures/not-a-picture.png", "plain text");
-    notice->texts.clear();
+    AnsweringAsker boxes(0);
     form.slot_qpb_choose_model_path_clicked();
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.questions().isEmpty(); }));
     EXPECT_FALSE(form.imageHandler()->isVisible());
-    EXPECT_EQ(notice->texts, QStringList({"请选择有效的材质图片文件"}));
+    EXPECT_EQ(boxes.texts(), QStringList({"请选择有效的材质图片文件"}));
+    EXPECT_EQ(boxes.questions().at(0).title, "提醒");
 }
 
 } // namespace

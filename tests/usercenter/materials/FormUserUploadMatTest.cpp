@@ -2,6 +2,7 @@
 // checks of OK, the request it sends (multipart parts as the stand-in got
 // them), the argument forms and the edit of an own material.
 #include "MaterialFormsFixture.h"
+#include "support/WaitUntil.h"
 
 #include "usercenter/materials/FormUserUploadMat_V3.h"
 #include "usercenter/materials/FormUserUploadMat_V3_ImageHandler.h"
@@ -64,10 +65,14 @@ protected:
     // chooses it (the frame left over the whole picture).
     void ChoosePicture()
     {
+        // The picture is checked and read, and the crop written and shown,
+        // off the window's thread.
+        const qint64 shown = form->pictureBox()->pixmap(Qt::ReturnByValue).cacheKey();
         form->choosePictureButton()->click();
-        ASSERT_TRUE(form->imageHandler()->isVisible());
+        ASSERT_TRUE(WaitUntil([&] { return form->imageHandler()->isVisible(); }));
         form->imageHandler()->Slot_MbtnOkClicked();
-        ASSERT_FALSE(form->imageHandler()->isVisible());
+        ASSERT_TRUE(WaitUntil([&] { return !form->imageHandler()->isVisible(); }));
+        ASSERT_TRUE(WaitUntil([&] { return form->pictureBox()->pixmap(Qt::ReturnByValue).cacheKey() != shown; }));
     }
 
     // A form every check accepts: name, picture, style, wall paint's latex.

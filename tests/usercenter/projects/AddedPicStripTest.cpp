@@ -6,12 +6,14 @@
 
 #include "support/AnsweringAsker.h"
 #include "support/DataDirTest.h"
+#include "support/WaitUntil.h"
 #include "widgets/kit/boxes/MessageAsker.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 
@@ -41,6 +43,14 @@ protected:
     {
         MessageAsker::SetFilePicker([path](const QString &, const QString &, const QString &) { return path; });
     }
+    // Chooses a picture into the slot and waits until the slot holds it (the
+    // picture is checked and read off the window's thread).
+    void PickInto(IntPopupModelUploadEditor_AddedPic_Item *slot, const QString &path)
+    {
+        Choose(path);
+        slot->Slot_ql_state_wait_upload_clicked();
+        EXPECT_TRUE(WaitUntil([&] { return slot->State() == 1 && slot->GetPath() == path; }));
+    }
 };
 
 } // namespace
@@ -57,15 +67,13 @@ TEST_F(AddedPicStripTest, ThePictureTextJoinsTheThreeSlots)
         QString text;
     } cases[] = {
         {"nothing chosen", [] {}, "||"},
-        {"one picture in the middle slot", [&] { Choose(a); strip.Slot(1)->Slot_ql_state_wait_upload_clicked(); },
-         "|" + a + "|"},
+        {"one picture in the middle slot", [&] { PickInto(strip.Slot(1), a); }, "|" + a + "|"},
         {"the dialog closed", [&] { Choose(""); strip.Slot(2)->Slot_ql_state_wait_upload_clicked(); }, "|" + a + "|"},
         {"the middle picture removed", [&] { strip.Slot(1)->Slot_mbtn_delete_pic_clicked(); }, "|del|"},
         {"reset", [&] { strip.ClearPictures(); }, "||"},
         {"the first slot's picture removed",
          [&] {
-             Choose(a);
-             strip.Slot(0)->Slot_ql_state_wait_upload_clicked();
+             PickInto(strip.Slot(0), a);
              strip.Slot(0)->Slot_mbtn_delete_pic_clicked();
          },
          "del||"},
@@ -86,15 +94,18 @@ TEST_F(AddedPicStripTest, AFileAboveFiveMebibytesIsRefused)
     } cases[] = {{5242880, true}, {5242881, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.size);
-        const QString path = home.path() + QString("/big_%1.jpg").arg(c.size);
+        // A real picture, padded with bytes its reader never reaches.
+        const QString path = Picture(QString("big_%1.png").arg(c.size));
         QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(c.size));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        ASSERT_TRUE(file.write(QByteArray(int(c.size - file.size()), '\0')) > 0);
         file.close();
+        ASSERT_EQ(QFileInfo(path).size(), c.size);
         AnsweringAsker asker(0);
         Choose(path);
         IntPopupModelUploadEditor_AddedPic_Item slot(nullptr);
         slot.Slot_ql_state_wait_upload_clicked();
+        ASSERT_TRUE(WaitUntil([&] { return slot.State() == 1 || !asker.texts().isEmpty(); }));
         EXPECT_EQ(slot.GetPath(), c.taken ? path : QString());
         EXPECT_EQ(slot.State(), c.taken ? 1 : 0);
         EXPECT_EQ(asker.texts(), c.taken ? QStringList() : QStringList{"图片不能大于5M;"});

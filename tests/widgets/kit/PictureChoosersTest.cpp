@@ -2,6 +2,9 @@
 #include "app/MMSCMibSingleton.h"
 #include "support/AnsweringAsker.h"
 #include "support/DataDirTest.h"
+#include "support/TestFiles.h"
+#include "support/TestPictures.h"
+#include "support/WaitUntil.h"
 #include "widgets/kit/boxes/MessageAsker.h"
 #include "widgets/kit/pictures/CustomAvatar.h"
 #include "widgets/kit/pictures/CutImg.h"
@@ -14,7 +17,9 @@
 #include "widgets/kit/pictures/ShowPhotoDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -218,6 +223,7 @@ TEST_F(AvatarChooserTest, PictureRectFitsIntoTheBox)
         nextFile = PictureFile(home.path() + QString("/p%1x%2.png").arg(r.picture.width()).arg(r.picture.height()),
                                r.picture.width(), r.picture.height());
         form.chooser()->onClickNativePicBtn();
+        ASSERT_TRUE(WaitUntil([&] { return form.chooser()->path() == nextFile; }));
         EXPECT_EQ(form.chooser()->pictureRect(), r.expected) << r.picture.width() << "x" << r.picture.height();
         EXPECT_EQ(form.chooser()->pictureLabel()->geometry(), r.expected);
     }
@@ -255,13 +261,66 @@ TEST_F(AvatarChooserTest, SizeLimits)
         if (r.bytes) {
             ASSERT_EQ(QFile(path).size(), r.bytes);
         }
-        EXPECT_EQ(PicturePicker::Check(path), r.verdict) << r.w << "x" << r.h << " " << r.bytes;
+        EXPECT_EQ(PicturePicker::Check(path).verdict, r.verdict) << r.w << "x" << r.h << " " << r.bytes;
     }
     QFile text(home.path() + "/not-a-picture.png");
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("plain words");
     text.close();
-    EXPECT_EQ(PicturePicker::Check(text.fileName()), -1);
+    EXPECT_EQ(PicturePicker::Check(text.fileName()).verdict, -1);
+}
+
+// What the one check of a chosen picture looks at, in order: the bytes, the
+// sides in the header, then whether it decodes, read at the size it is shown at.
+TEST_F(AvatarChooserTest, CheckLooksBeforeItDecodesAndReadsAtTheShownSize)
+{
+    const QString dir = home.path() + "/chosen/";
+    QDir().mkpath(dir);
+    const QByteArray noisy = NoisyPng(600, 400);
+    WriteBytes(dir + "empty.png", QByteArray());
+    WriteBytes(dir + "words.png", "plain words, no picture");
+    WriteBytes(dir + "cut.png", noisy.left(noisy.size() / 2));
+    ASSERT_TRUE(WriteBlankPng(dir + "huge.png", 20000, 10000));
+    ASSERT_LT(QFileInfo(dir + "huge.png").size(), 1024 * 1024) << "hundreds of megapixels in a small file";
+    ASSERT_FALSE(PictureFile(dir + "wide.png", 5001, 10).isEmpty());
+    ASSERT_FALSE(PictureFile(dir + "heavy.png", 40, 40, PicturePicker::MaxBytes).isEmpty());
+    WriteBytes(dir + "good.png", noisy);
+
+    using P = PicturePicker;
+    const P::Reading whole;
+    const P::Reading shown(QSize(402, 394));
+    const P::Reading square(QSize(113, 113), Qt::KeepAspectRatioByExpanding);
+    const struct
+    {
+        const char *file;
+        P::Reading reading;
+        P::Verdict verdict;
+        QSize size;  // from the header
+        QSize read;  // the decoded picture (none refused)
+        bool tooManyBytes;
+    } rows[] = {
+        {"empty.png", shown, P::NotAPicture, QSize(), QSize(), false},
+        {"words.png", shown, P::NotAPicture, QSize(), QSize(), false},
+        {"cut.png", shown, P::NotAPicture, QSize(600, 400), QSize(), false},
+        {"huge.png", shown, P::TooLarge, QSize(20000, 10000), QSize(), false},
+        {"wide.png", shown, P::TooLarge, QSize(5001, 10), QSize(), false},
+        {"heavy.png", shown, P::TooLarge, QSize(), QSize(), true},
+        {"good.png", shown, P::Accepted, QSize(600, 400), QSize(402, 268), false},
+        {"good.png", square, P::Accepted, QSize(600, 400), QSize(169, 113), false},
+        {"good.png", whole, P::Accepted, QSize(600, 400), QSize(600, 400), false},
+        {"missing.png", shown, P::NotAPicture, QSize(), QSize(), false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.file);
+        const P::Checked checked = P::Check(dir + row.file, row.reading);
+        EXPECT_EQ(checked.verdict, row.verdict) << checked.why.toStdString();
+        EXPECT_EQ(checked.size, row.size);
+        EXPECT_EQ(checked.picture.isNull() ? QSize() : checked.picture.size(), row.read);
+        EXPECT_EQ(checked.tooManyBytes(P::Limits()), row.tooManyBytes);
+        EXPECT_EQ(checked.accepted(), checked.why.isEmpty());
+    }
+    // The slot's own limit takes a file of exactly 5 MiB.
+    EXPECT_EQ(P::Check(dir + "heavy.png", shown, P::Limits(5242880)).verdict, P::Accepted);
 }
 
 TEST_F(AvatarChooserTest, RefusedOrUnreadableFileChangesOnlyTheRememberedFolder)
@@ -275,7 +334,7 @@ TEST_F(AvatarChooserTest, RefusedOrUnreadableFileChangesOnlyTheRememberedFolder)
     QDir(home.path()).mkpath("b");
     nextFile = PictureFile(home.path() + "/a/ok.png", 600, 300, 0, Qt::green);
     chooser->onClickNativePicBtn();
-    ASSERT_EQ(chooser->path(), nextFile);
+    ASSERT_TRUE(WaitUntil([&] { return chooser->path() == nextFile; }));
     chooser->veil()->cutter()->setGeometry(20, 20, 100, 100);
     chooser->onMouseRelease();
     const QRect frame = chooser->veil()->cutRect();
@@ -285,6 +344,7 @@ TEST_F(AvatarChooserTest, RefusedOrUnreadableFileChangesOnlyTheRememberedFolder)
 
     nextFile = PictureFile(home.path() + "/b/big.png", 5000, 20);
     chooser->onClickNativePicBtn();
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.questions().isEmpty(); }));
     ASSERT_EQ(boxes.questions().size(), 1);
     EXPECT_EQ(boxes.questions().at(0).title, QString::fromUtf8("提醒"));
     EXPECT_EQ(boxes.questions().at(0).text, QString::fromUtf8("您选择的图片大于5M或像素过大超过5000，请重新选择"));
@@ -300,7 +360,10 @@ TEST_F(AvatarChooserTest, RefusedOrUnreadableFileChangesOnlyTheRememberedFolder)
     junk.close();
     nextFile = junk.fileName();
     chooser->onClickNativePicBtn();
-    EXPECT_EQ(boxes.questions().size(), 1) << "no box for a file that is no picture";
+    // A file that is no picture is told too.
+    ASSERT_TRUE(WaitUntil([&] { return boxes.questions().size() == 2; }));
+    EXPECT_EQ(boxes.questions().at(1).title, QString::fromUtf8("提醒"));
+    EXPECT_EQ(boxes.questions().at(1).text, QString::fromUtf8("您选择的文件不是有效的图片，请重新选择"));
     EXPECT_EQ(chooser->path(), home.path() + "/a/ok.png");
     EXPECT_EQ(chooser->veil()->cutRect(), frame);
     EXPECT_EQ(MMSCMibSingleton<AppPaths>::instance()->GetLastDialogDir(), home.path() + "/a");
@@ -320,6 +383,7 @@ TEST_F(AvatarChooserTest, UploadChooserSavesTheFramedPartAtFullSize)
     const QString big = PictureFile(home.path() + "/wide.png", 4000, 2000);
     host.Slot_ReloadThisUI("any", big);
     SelectUploadPic_Custom *chooser = host.chooser();
+    ASSERT_TRUE(WaitUntil([&] { return chooser->path() == big; }));
     ASSERT_EQ(chooser->pictureLabel()->size(), QSize(402, 201));
     EXPECT_EQ(chooser->veil()->cutRect(), QRect(0, 0, 402, 201)) << "a free frame starts over all of it";
 
@@ -348,8 +412,10 @@ TEST_F(AvatarChooserTest, UploadPreviewTilesTheCropThreeByThree)
     SelectUploadPicWidget host(nullptr);
     host.show();
     QApplication::processEvents();
-    host.Slot_ReloadThisUI("", PictureFile(home.path() + "/p.png", 804, 394));
+    const QString p = PictureFile(home.path() + "/p.png", 804, 394);
+    host.Slot_ReloadThisUI("", p);
     SelectUploadPic_Custom *chooser = host.chooser();
+    ASSERT_TRUE(WaitUntil([&] { return chooser->path() == p; }));
     chooser->veil()->cutter()->setGeometry(0, 0, 100, 50);
     chooser->onMouseRelease();
     EXPECT_EQ(chooser->crop().size(), QSize(100, 50));

@@ -1,10 +1,12 @@
 // The web view's engine: loaded from its own library on first use, and a
 // view that says so, and fails its loads at once, when the library is missing.
 
+#include "support/DataDirTest.h"
 #include "support/WaitUntil.h"
 #include "support/WebPageScript.h"
 #include "webengine/WebEngineEntry.h"
 #include "widgets/kit/web/WebEngine.h"
+#include "widgets/kit/web/WebEngineStartCheck.h"
 #include "widgets/kit/web/WebProfiles.h"
 #include "widgets/kit/web/WebView.h"
 
@@ -18,6 +20,8 @@
 #include <QWebEngineSettings>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +98,157 @@ TEST(WebEngine, WithoutTheEngineAViewSaysSoAndItsLoadsFailAtOnce)
     });
     ASSERT_TRUE(WaitUntil([&] { return answered; }, 5000));
     EXPECT_EQ(text, QString());
+}
+
+// A person's desktop: a user with an OpenGL context, no switch of the engine's.
+static WebEngineStartCheck::Facts UserWithOpenGl()
+{
+    WebEngineStartCheck::Facts facts;
+    facts.uid = 1000;
+    facts.euid = 1000;
+    facts.arguments = QStringList{"VOQVR"};
+    facts.openGlContext = true;
+    return facts;
+}
+
+TEST(WebEngineStartCheck, TheEngineIsRefusedWhereItWouldEndTheProgram)
+{
+    using Facts = WebEngineStartCheck::Facts;
+    const auto root = [](Facts f) {
+        f.uid = 0;
+        f.euid = 0;
+        return f;
+    };
+    const auto with = [](Facts f, const char *name, const char *value) {
+        f.environment.insert(name, value);
+        return f;
+    };
+    const auto arguments = [](Facts f, const QStringList &more) {
+        f.arguments += more;
+        return f;
+    };
+    const auto noOpenGl = [](Facts f) {
+        f.openGlContext = false;
+        return f;
+    };
+    const Facts user = UserWithOpenGl();
+    Facts effectiveRoot = user;
+    effectiveRoot.euid = 0;
+    const struct
+    {
+        const char *what;
+        Facts facts;
+        const char *refusedFor; // empty: the engine may start
+    } rows[] = {
+        {"a user with OpenGL", user, ""},
+        {"root", root(user), "root"},
+        {"root as the effective user", effectiveRoot, "root"},
+        {"root, the sandbox switched off by the engine's variable",
+         root(with(user, "QTWEBENGINE_DISABLE_SANDBOX", "1")), ""},
+        {"root, the engine's variable set empty", root(with(user, "QTWEBENGINE_DISABLE_SANDBOX", "")), ""},
+        {"root, --no-sandbox among the program's arguments", root(arguments(user, {"/autoStart", "--no-sandbox"})),
+         ""},
+        {"root, --no-sandbox in the engine's flags", root(with(user, "QTWEBENGINE_CHROMIUM_FLAGS", "--a --no-sandbox")),
+         ""},
+        {"root, flags without it: the arguments are not read then",
+         root(with(arguments(user, {"--no-sandbox"}), "QTWEBENGINE_CHROMIUM_FLAGS", "--single-process")), "root"},
+        {"root, the word only as the program's name", root([&] {
+             Facts f = user;
+             f.arguments = QStringList{"--no-sandbox"};
+             return f;
+         }()),
+         "root"},
+        {"no OpenGL context", noOpenGl(user), "OpenGL"},
+        {"no OpenGL, pages drawn in software (QT_QUICK_BACKEND)", noOpenGl(with(user, "QT_QUICK_BACKEND", "software")),
+         ""},
+        {"no OpenGL, pages drawn in software (QMLSCENE_DEVICE)",
+         noOpenGl(with(user, "QMLSCENE_DEVICE", "softwarecontext")), ""},
+        {"no OpenGL, the device variable asks for OpenGL over the backend's",
+         noOpenGl(with(with(user, "QT_QUICK_BACKEND", "software"), "QMLSCENE_DEVICE", "opengl")), "OpenGL"},
+        {"root without OpenGL, switched off and in software",
+         noOpenGl(root(with(with(user, "QT_QUICK_BACKEND", "software"), "QTWEBENGINE_DISABLE_SANDBOX", "1"))), ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString refusal = WebEngineStartCheck::Refusal(row.facts);
+        if (*row.refusedFor == 0)
+            EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+        else
+            EXPECT_TRUE(refusal.contains(row.refusedFor)) << refusal.toStdString();
+    }
+}
+
+TEST(WebEngineStartCheck, ThisProcessIsSeenAsItIs)
+{
+    const WebEngineStartCheck::Facts facts = WebEngineStartCheck::Gather();
+    EXPECT_EQ(facts.uid, uint(getuid()));
+    EXPECT_EQ(facts.euid, uint(geteuid()));
+    EXPECT_EQ(facts.arguments, QCoreApplication::arguments());
+    EXPECT_EQ(facts.environment.value("HOME"), qEnvironmentVariable("HOME"));
+}
+
+class RefusedEngine : public DataDirTest
+{
+protected:
+    void TearDown() override
+    {
+        WebEngine::Provide(voq_webengine_face());
+        DataDirTest::TearDown();
+    }
+};
+
+// Each way the engine cannot start, with the engine's library really there
+// (but for the missing one): it is not loaded, every view says so in its
+// middle and fails its loads, why is logged once, and the program goes on.
+TEST_F(RefusedEngine, IsNeverLoadedAndTheProgramGoesOn)
+{
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    WebEngineStartCheck::Facts root = UserWithOpenGl();
+    root.uid = 0;
+    root.euid = 0;
+    WebEngineStartCheck::Facts noOpenGl = UserWithOpenGl();
+    noOpenGl.openGlContext = false;
+    const struct
+    {
+        const char *what;
+        WebEngineStartCheck::Facts facts;
+        QString library;
+        const char *why;
+    } causes[] = {
+        {"root with the sandbox on", root, VOQ_WEBENGINE_LIBRARY, "root"},
+        {"no OpenGL context", noOpenGl, VOQ_WEBENGINE_LIBRARY, "OpenGL"},
+        {"a missing library", UserWithOpenGl(), empty.path() + "/libvoq_webengine.so", "no such file"},
+    };
+    int told = 0;
+    for (const auto &cause : causes) {
+        SCOPED_TRACE(cause.what);
+        EXPECT_EQ(WebEngine::StartWith(cause.facts, cause.library), nullptr);
+        EXPECT_EQ(WebEngine::Loaded(), nullptr);
+        EXPECT_TRUE(WebEngine::Error().contains(cause.why)) << WebEngine::Error().toStdString();
+
+        // Views made afterwards do not try again.
+        QWidget host;
+        host.resize(400, 300);
+        WebView banner(&host, WebProfiles::Public(), WebView::PageKind::Delegating);
+        WebView page(&host);
+        host.show();
+        EXPECT_EQ(WebEngine::Face(), nullptr);
+        for (WebView *view : {&banner, &page}) {
+            EXPECT_EQ(view->engineView(), nullptr);
+            ASSERT_NE(view->missingNotice(), nullptr);
+            EXPECT_EQ(view->missingNotice()->text(), QString("网页组件未能载入，无法显示网页"));
+            EXPECT_TRUE(view->missingNotice()->isVisible());
+            EXPECT_EQ(view->missingNotice()->toolTip(), WebEngine::Error());
+        }
+        bool failed = false;
+        QObject::connect(&page, &WebView::loadFinished, &host, [&](bool ok) { failed = !ok; });
+        page.load(QUrl("http://127.0.0.1:9/page"));
+        ASSERT_TRUE(WaitUntil([&] { return failed; }));
+        // Logged once for the start, however many views came after.
+        EXPECT_EQ(LogText().count("web engine not loaded"), ++told);
+        EXPECT_EQ(LogText().count(WebEngine::Error()), 1);
+    }
 }
 
 TEST(WebEngine, AViewKeepsItsSettingsAndDelegationAcrossProfiles)

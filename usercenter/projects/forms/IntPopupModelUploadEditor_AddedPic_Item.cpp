@@ -8,7 +8,6 @@
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -70,6 +69,7 @@ void IntPopupModelUploadEditor_AddedPic_Item::SetState(int value)
 
 void IntPopupModelUploadEditor_AddedPic_Item::Reset()
 {
+    ++m_ticket; // a picture still being checked does not land after this
     pic_path.clear();
     SetState(0);
 }
@@ -101,6 +101,11 @@ void IntPopupModelUploadEditor_AddedPic_Item::Slot_mbtn_delete_pic_clicked()
     clear();
 }
 
+PicturePicker::Limits IntPopupModelUploadEditor_AddedPic_Item::Limits()
+{
+    return PicturePicker::Limits(kMaxPictureBytes);
+}
+
 void IntPopupModelUploadEditor_AddedPic_Item::Slot_ql_state_wait_upload_clicked()
 {
     AppPaths *paths = MMSCMibSingleton<AppPaths>::instance();
@@ -108,10 +113,28 @@ void IntPopupModelUploadEditor_AddedPic_Item::Slot_ql_state_wait_upload_clicked(
                                                     QStringLiteral("Images (*.jpg *.jpeg *.png )"));
     if (file.isEmpty())
         return;
-    if (QFileInfo(file).size() > kMaxPictureBytes) {
-        MessageAsker::Warn(QStringLiteral("温馨提示"), QStringLiteral("图片不能大于5M;"));
-        return;
-    }
-    paths->SetLastDialogDir(file);
-    SetPicture(file);
+    // Checked, and read at the slot's size, off the window's thread; the slot
+    // keeps nothing until the picture has passed.
+    const int ticket = ++m_ticket;
+    const PicturePicker::Reading reading{ql_pic->size(), Qt::KeepAspectRatioByExpanding};
+    PicturePicker::CheckOffThread(this, file, reading, Limits(), [this, ticket](const PicturePicker::Checked &checked) {
+        if (ticket != m_ticket)
+            return;
+        const PicturePicker::Texts texts{QStringLiteral("温馨提示"), QStringLiteral("图片不能大于5M;"),
+                                         QStringLiteral("图片的宽和高须小于5000像素;"),
+                                         QStringLiteral("所选文件不是有效的图片;")};
+        if (!PicturePicker::Settle(checked, texts, Limits()))
+            return;
+        MMSCMibSingleton<AppPaths>::instance()->SetLastDialogDir(checked.path);
+        ShowChecked(checked);
+    });
+}
+
+void IntPopupModelUploadEditor_AddedPic_Item::ShowChecked(const PicturePicker::Checked &checked)
+{
+    // The centred square of the picture, read already at about the slot's size.
+    ql_pic->setPixmap(
+        QPixmap::fromImage(ThisImageCommon::CentredSquare(checked.picture, ql_pic->width(), ql_pic->height())));
+    pic_path = checked.path;
+    SetState(1);
 }

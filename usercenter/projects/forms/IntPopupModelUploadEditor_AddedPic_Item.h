@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/kit/controls/MyHttpPicQlabel.h"
+#include "widgets/kit/pictures/PicturePicker.h"
 
 #include <QString>
 
@@ -19,6 +20,8 @@ class IntPopupModelUploadEditor_AddedPic_Item : public MyHttpPicQlabel
 public:
     // The largest picture file taken, in bytes.
     static constexpr qint64 kMaxPictureBytes = 5242880;
+    // What a chosen picture may be: at most kMaxPictureBytes, sides below 5000.
+    static PicturePicker::Limits Limits();
 
     explicit IntPopupModelUploadEditor_AddedPic_Item(QWidget *parent);
 
@@ -44,6 +47,7 @@ protected:
 
 private:
     void setupUi();
+    void ShowChecked(const PicturePicker::Checked &checked);
 
     QGridLayout *layout = nullptr;
     QLabel *ql_pic = nullptr;
@@ -53,4 +57,5 @@ private:
     int slot_h = 128;
     int state = 0;
     QString pic_path;
+    int m_ticket = 0; // the newest picture chosen
 };

@@ -29,10 +29,10 @@ CustomAvatar::CustomAvatar(QWidget *parent) : QWidget(parent)
 
 QRect CustomAvatar::pictureRect() const
 {
-    if (m_full.isNull() || m_full.height() == 0)
+    if (m_full.isNull() || m_fullSize.height() <= 0)
         return QRect(10, 30, 0, 0);
-    const float r = float(m_full.width()) / float(m_full.height());
-    float w = m_full.width(), h = m_full.height();
+    const float r = float(m_fullSize.width()) / float(m_fullSize.height());
+    float w = m_fullSize.width(), h = m_fullSize.height();
     if (width() - 140 <= w) {
         w = width() - 140;
         h = w / r;
@@ -62,6 +62,7 @@ void CustomAvatar::ShowFullPicture()
 void CustomAvatar::showDefaultPicture()
 {
     m_full = QPixmap(":images/voqvr/other/bg_no_pic.png");
+    m_fullSize = m_full.size();
     ShowFullPicture();
 }
 
@@ -72,13 +73,18 @@ QPixmap CustomAvatar::croppedThumbnail() const
 
 void CustomAvatar::onClickNativePicBtn()
 {
-    const QString path = PicturePicker::Pick(this);
-    QPixmap full;
-    if (path.isEmpty() || !full.load(path))
-        return;
-    m_path = path;
-    m_full = full;
-    ShowFullPicture();
+    // Read no larger than the room the picture can have here; its own size
+    // still places it.
+    const PicturePicker::Reading reading{QSize(width() - 140, height() - 46), Qt::KeepAspectRatio};
+    const int ticket = ++m_ticket;
+    PicturePicker::Pick(this, reading, [this, ticket](const PicturePicker::Checked &checked) {
+        if (ticket != m_ticket || !checked.accepted())
+            return;
+        m_path = checked.path;
+        m_full = QPixmap::fromImage(checked.picture);
+        m_fullSize = checked.size;
+        ShowFullPicture();
+    });
 }
 
 void CustomAvatar::onMouseRelease()

@@ -28,7 +28,9 @@ public:
     QPixmap croppedThumbnail() const;
 
     QString path() const { return m_path; }
+    // The picture as read for the chooser (no larger than its room) and its own size.
     QPixmap fullPicture() const { return m_full; }
+    QSize fullSize() const { return m_fullSize; }
     QPixmap shown() const { return m_shown; }
     QPixmap crop() const { return m_crop; }
     QLabel *pictureLabel() const { return m_picture; }
@@ -47,6 +49,7 @@ private:
     void ShowFullPicture();
 
     QPixmap m_full;
+    QSize m_fullSize;
     QPixmap m_shown;
     QPixmap m_crop;
     QLabel *m_picture = nullptr;
@@ -56,4 +59,5 @@ private:
     PreviewWidget *m_preview = nullptr;
     ShowPhotoDialog *m_veil = nullptr;
     bool m_placed = false;
+    int m_ticket = 0; // the newest picture picked
 };

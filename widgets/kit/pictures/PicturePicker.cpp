@@ -1,53 +1,103 @@
 #include "widgets/kit/pictures/PicturePicker.h"
 
 #include "app/AppPaths.h"
-#include "app/MMSCMibSingleton.h"
 #include "app/FileLogger.h"
+#include "app/MMSCMibSingleton.h"
+#include "data/transfers/OffThreadJob.h"
 #include "widgets/kit/boxes/MessageAsker.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QWidget>
 
 #include <algorithm>
 
-int PicturePicker::Check(const QString &path)
+namespace {
+
+PicturePicker::Checked Refused(PicturePicker::Checked checked, PicturePicker::Verdict verdict, const QString &why)
 {
-    QImageReader reader(path);
-    QSize size = reader.size();
-    if (!size.isValid()) {
-        const QImage picture = reader.read();
-        if (picture.isNull())
-            return -1;
-        size = picture.size();
-    } else if (!reader.canRead()) {
-        return -1;
-    }
-    const qint64 bytes = QFileInfo(path).size();
-    if (bytes >= MaxBytes || std::max(size.width(), size.height()) >= MaxSide)
-        return 0;
-    return 1;
+    checked.verdict = verdict;
+    checked.why = why;
+    checked.picture = QImage();
+    return checked;
 }
 
-QString PicturePicker::Pick(QWidget *chooser)
+} // namespace
+
+PicturePicker::Texts PicturePicker::ChooserTexts()
+{
+    const QString tooLarge = QString::fromUtf8("您选择的图片大于%1M或像素过大超过5000，请重新选择").arg(5);
+    return {QString::fromUtf8("提醒"), tooLarge, tooLarge, QString::fromUtf8("您选择的文件不是有效的图片，请重新选择")};
+}
+
+PicturePicker::Checked PicturePicker::Check(const QString &path, const Reading &reading, const Limits &limits)
+{
+    Checked checked;
+    checked.path = path;
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return Refused(checked, NotAPicture, QStringLiteral("no such file"));
+    checked.bytes = info.size();
+    if (checked.bytes == 0)
+        return Refused(checked, NotAPicture, QStringLiteral("an empty file"));
+    if (checked.bytes > limits.bytes)
+        return Refused(checked, TooLarge, QStringLiteral("%1 bytes").arg(checked.bytes));
+
+    // The header alone: nothing is decoded yet.
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    checked.size = reader.size();
+    if (!checked.size.isValid() || checked.size.isEmpty())
+        return Refused(checked, NotAPicture, QStringLiteral("no picture header: %1").arg(reader.errorString()));
+    if (std::max(checked.size.width(), checked.size.height()) > limits.side)
+        return Refused(checked, TooLarge,
+                       QStringLiteral("%1 x %2 pixels").arg(checked.size.width()).arg(checked.size.height()));
+
+    if (reading.box.isValid() && !reading.box.isEmpty())
+        reader.setScaledSize(checked.size.scaled(reading.box, reading.mode).expandedTo(QSize(1, 1)));
+    if (!reader.read(&checked.picture) || checked.picture.isNull())
+        return Refused(checked, NotAPicture, QStringLiteral("does not decode: %1").arg(reader.errorString()));
+    checked.verdict = Accepted;
+    return checked;
+}
+
+void PicturePicker::CheckOffThread(QObject *context, const QString &path, const Reading &reading,
+                                   const Limits &limits, std::function<void(const Checked &)> done)
+{
+    OffThreadJob::Run(
+        context ? context : QCoreApplication::instance(), [path, reading, limits] { return Check(path, reading, limits); },
+        [done = std::move(done)](const Checked &checked) {
+            if (done)
+                done(checked);
+        });
+}
+
+bool PicturePicker::Settle(const Checked &checked, const Texts &texts, const Limits &limits)
+{
+    if (checked.accepted())
+        return true;
+    LogWarn(QStringLiteral("PicturePicker: refused %1: %2").arg(checked.path, checked.why));
+    QString text = texts.notAPicture;
+    if (checked.verdict == TooLarge)
+        text = checked.tooManyBytes(limits) ? texts.tooManyBytes : texts.tooManyPixels;
+    MessageAsker::Warn(texts.title, text);
+    return false;
+}
+
+void PicturePicker::Pick(QWidget *chooser, const Reading &reading, std::function<void(const Checked &)> done)
 {
     AppPaths *paths = MMSCMibSingleton<AppPaths>::instance();
     const QString path = MessageAsker::PickOpenFile(chooser, QString::fromUtf8("选择图片文件"), paths->GetLastDialogDir(),
                                                     QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp)"));
     if (path.isEmpty())
-        return QString();
+        return;
     if (chooser)
         chooser->show();
-    const int verdict = Check(path);
     paths->SetLastDialogDir(path);
-    if (verdict < 0) {
-        LogWarn("PicturePicker: not a picture: " + path);
-        return QString();
-    }
-    if (verdict == 0) {
-        MessageAsker::Warn(QString::fromUtf8("提醒"),
-                           QString::fromUtf8("您选择的图片大于%1M或像素过大超过5000，请重新选择").arg(5));
-        return QString();
-    }
-    return path;
+    CheckOffThread(chooser, path, reading, Limits(), [done = std::move(done)](const Checked &checked) {
+        Settle(checked, ChooserTexts());
+        if (done)
+            done(checked);
+    });
 }

@@ -2,12 +2,14 @@
 
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
+#include "data/transfers/OffThreadJob.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/pictures/PicturePicker.h"
 #include "widgets/kit/pictures/SelectUploadPic_PreviewWidget.h"
 #include "widgets/kit/pictures/ShowPhotoDialog.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -62,36 +64,116 @@ SelectUploadPic_Custom::SelectUploadPic_Custom(QWidget *parent) : QWidget(parent
     connect(m_veil, &ShowPhotoDialog::mouseRelease, this, &SelectUploadPic_Custom::onMouseRelease);
 }
 
-void SelectUploadPic_Custom::setPicture(const QString &path)
+PicturePicker::Reading SelectUploadPic_Custom::ShownReading()
 {
-    QPixmap full;
-    if (!ThisImageCommon::LoadPicture(path, full))
+    return {QSize(kBoxWidth, kBoxHeight), Qt::KeepAspectRatio};
+}
+
+void SelectUploadPic_Custom::setPicture(const QString &path,
+                                        std::function<void(const PicturePicker::Checked &)> done)
+{
+    const int ticket = ++m_ticket;
+    PicturePicker::CheckOffThread(this, path, ShownReading(), PicturePicker::Limits(),
+                                  [this, ticket, done = std::move(done)](const PicturePicker::Checked &checked) {
+                                      if (ticket != m_ticket)
+                                          return; // a newer picture was asked for meanwhile
+                                      if (checked.accepted())
+                                          showChecked(checked);
+                                      if (done)
+                                          done(checked);
+                                  });
+}
+
+void SelectUploadPic_Custom::showChecked(const PicturePicker::Checked &checked)
+{
+    if (!checked.accepted())
         return;
-    m_full = full;
-    m_path = path;
-    m_picture->setFixedSize(kBoxWidth, kBoxHeight);
-    ThisImageCommon::SetLabelPicture(m_picture, kBoxWidth, kBoxHeight, path, true, true, true, false);
-    m_shown = m_picture->pixmap(Qt::ReturnByValue);
+    m_read = checked.picture;
+    m_fullSize = checked.size;
+    m_path = checked.path;
+    ShowCurrent();
+}
+
+void SelectUploadPic_Custom::ShowCurrent()
+{
+    // Fitted as the label helper fits a file: aspect ratio kept, smaller
+    // pictures enlarged; the picture was read at about this size already.
+    const QImage fitted = ThisImageCommon::FitPicture(m_read, kBoxWidth, kBoxHeight, true, true, false);
+    if (fitted.isNull())
+        return;
+    m_shown = QPixmap::fromImage(fitted);
+    m_picture->setFixedSize(m_shown.size());
+    m_picture->setPixmap(m_shown);
     m_veil->setFixedSize(m_picture->size());
     m_veil->setAreaSize(m_picture->width(), m_picture->height());
     m_veil->resetCutter();
     onMouseRelease();
 }
 
-bool SelectUploadPic_Custom::saveCrop(const QString &path)
+bool SelectUploadPic_Custom::PrepareCrop(const QString &target, CropOrder *order)
 {
-    if (QFile::exists(path))
-        QFile::remove(path);
+    if (QFile::exists(target))
+        QFile::remove(target);
     const int labelWidth = m_picture->width();
-    if (m_full.isNull() || labelWidth <= 0)
+    if (m_read.isNull() || labelWidth <= 0 || !m_fullSize.isValid())
         return false;
     const QRect r = m_veil->cutRect();
-    const int scale = m_full.width();
-    const QRect full(r.x() * scale / labelWidth, r.y() * scale / labelWidth, r.width() * scale / labelWidth,
-                     r.height() * scale / labelWidth);
-    m_crop = m_full.copy(full);
+    const int scale = m_fullSize.width();
+    order->source = m_path;
+    order->fullSize = m_fullSize;
+    order->part = QRect(r.x() * scale / labelWidth, r.y() * scale / labelWidth, r.width() * scale / labelWidth,
+                        r.height() * scale / labelWidth)
+                      .intersected(QRect(QPoint(0, 0), m_fullSize));
+    order->target = target;
+    return !order->part.isEmpty();
+}
+
+SelectUploadPic_Custom::CropResult SelectUploadPic_Custom::CutAndSave(const CropOrder &order)
+{
+    CropResult result;
+    // Only the framed part of the full-size pixels, read from the file
+    // checked before; a file that changed size since is not read.
+    QImageReader reader(order.source);
+    reader.setDecideFormatFromContent(true);
+    if (reader.size() != order.fullSize)
+        return result;
+    reader.setClipRect(order.part);
+    if (!reader.read(&result.crop) || result.crop.isNull())
+        return result;
+    result.saved = result.crop.save(order.target, nullptr, 100);
+    return result;
+}
+
+void SelectUploadPic_Custom::TakeCrop(const CropResult &result)
+{
+    m_crop = QPixmap::fromImage(result.crop);
     m_cropRect = QRect(0, 0, m_crop.width(), m_crop.height());
-    return m_crop.save(path, nullptr, 100);
+}
+
+bool SelectUploadPic_Custom::saveCrop(const QString &path)
+{
+    CropOrder order;
+    if (!PrepareCrop(path, &order))
+        return false;
+    const CropResult result = CutAndSave(order);
+    TakeCrop(result);
+    return result.saved;
+}
+
+void SelectUploadPic_Custom::saveCropOffThread(const QString &path, std::function<void(bool)> done)
+{
+    CropOrder order;
+    if (!PrepareCrop(path, &order)) {
+        if (done)
+            done(false);
+        return;
+    }
+    OffThreadJob::Run(this, [order] { return CutAndSave(order); },
+                      [this, done = std::move(done)](const CropResult &result) {
+                          TakeCrop(result);
+                          if (done)
+                              done(result.saved);
+                      });
 }
 
 QPixmap SelectUploadPic_Custom::croppedThumbnail() const
@@ -101,16 +183,20 @@ QPixmap SelectUploadPic_Custom::croppedThumbnail() const
 
 void SelectUploadPic_Custom::Slot_onClickMbtnReset()
 {
-    setPicture(m_path);
+    // The same picture again, as it was read, with the frame over all of it.
+    if (!m_read.isNull())
+        ShowCurrent();
 }
 
 void SelectUploadPic_Custom::onClickNativePicBtn()
 {
-    const QString path = PicturePicker::Pick(this);
-    if (path.isEmpty())
-        return;
-    setPicture(path);
-    update();
+    const int ticket = ++m_ticket;
+    PicturePicker::Pick(this, ShownReading(), [this, ticket](const PicturePicker::Checked &checked) {
+        if (ticket != m_ticket || !checked.accepted())
+            return;
+        showChecked(checked);
+        update();
+    });
 }
 
 void SelectUploadPic_Custom::onMouseRelease()
@@ -121,9 +207,9 @@ void SelectUploadPic_Custom::onMouseRelease()
 
 void SelectUploadPic_Custom::resizeEvent(QResizeEvent *)
 {
-    if (m_full.isNull())
+    if (m_read.isNull())
         return;
-    m_shown = m_full.scaled(m_picture->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    m_shown = QPixmap::fromImage(m_read.scaled(m_picture->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
     m_picture->setPixmap(m_shown);
     m_veil->setAreaSize(m_picture->width(), m_picture->height());
 }

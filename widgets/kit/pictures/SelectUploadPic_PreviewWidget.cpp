@@ -22,16 +22,28 @@ QPixmap SelectUploadPic_PreviewWidget::showTiled(const QPixmap &crop, const QSiz
 {
     if (crop.isNull())
         return QPixmap();
-    const int w = crop.width(), h = crop.height();
-    QPixmap tiled(3 * w, 3 * h);
+    // The crop three times across and three times down, fitted into box. Made
+    // at the box's size from the crop scaled once: tiled at its full size and
+    // then scaled down, a large crop held the window for tens of milliseconds.
+    const QSize whole = QSize(3 * crop.width(), 3 * crop.height()).scaled(box, Qt::KeepAspectRatio);
+    if (whole.isEmpty())
+        return QPixmap();
+    const QImage tile = crop.toImage().scaled((whole.width() + 2) / 3, (whole.height() + 2) / 3,
+                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage tiled(whole, QImage::Format_ARGB32_Premultiplied);
     tiled.fill(Qt::transparent);
     {
         QPainter p(&tiled);
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                p.drawPixmap(i * w, j * h, crop);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                const QPoint from(i * whole.width() / 3, j * whole.height() / 3);
+                const QPoint to((i + 1) * whole.width() / 3, (j + 1) * whole.height() / 3);
+                p.drawImage(QRect(from, QSize(to.x() - from.x(), to.y() - from.y())), tile);
+            }
+        }
     }
-    return tiled.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QPixmap::fromImage(tiled);
 }
 
 void SelectUploadPic_PreviewWidget::setPreview(const QPixmap &crop)

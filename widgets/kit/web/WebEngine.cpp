@@ -1,5 +1,6 @@
 #include "widgets/kit/web/WebEngine.h"
 
+#include "app/FileLogger.h"
 #include "widgets/kit/web/WebEngineFace.h"
 
 #include <QCoreApplication>
@@ -12,13 +13,32 @@ WebEngineFace *g_face = nullptr;
 bool g_tried = false;
 QString g_error;
 
+// The one log line of an engine that is not there.
+void Refuse(const QString &why)
+{
+    g_error = why;
+    LogWarn(QStringLiteral("web engine not loaded: %1").arg(why));
+}
+
 } // namespace
 
 WebEngineFace *WebEngine::Face()
 {
     if (!g_face && !g_tried)
-        LoadFrom(LibraryPath());
+        StartWith(WebEngineStartCheck::Gather(), LibraryPath());
     return g_face;
+}
+
+WebEngineFace *WebEngine::StartWith(const WebEngineStartCheck::Facts &facts, const QString &path)
+{
+    g_tried = true;
+    g_face = nullptr;
+    const QString refusal = WebEngineStartCheck::Refusal(facts);
+    if (!refusal.isEmpty()) {
+        Refuse(refusal);
+        return nullptr;
+    }
+    return LoadFrom(path);
 }
 
 WebEngineFace *WebEngine::Loaded()
@@ -50,15 +70,13 @@ WebEngineFace *WebEngine::LoadFrom(const QString &path)
     // live as long as the application.
     if (!QFileInfo(path).isFile()) {
         // QLibrary would name the last variant of the name it tried instead.
-        g_error = QStringLiteral("%1: no such file").arg(path);
-        qWarning("web engine not loaded: %s", qPrintable(g_error));
+        Refuse(QStringLiteral("%1: no such file").arg(path));
         return nullptr;
     }
     QLibrary library(path);
     auto *entry = reinterpret_cast<WebEngineFaceEntry *>(library.resolve("voq_webengine_face"));
     if (!entry) {
-        g_error = library.errorString();
-        qWarning("web engine not loaded: %s", qPrintable(g_error));
+        Refuse(library.errorString());
         return nullptr;
     }
     g_face = entry();

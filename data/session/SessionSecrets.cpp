@@ -1,0 +1,33 @@
+#include "data/session/SessionSecrets.h"
+
+#include "app/MMSCMibSingleton.h"
+#include "app/ServerConfig.h"
+#include "data/net/DataDriver.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/session/Login_DataDriver.h"
+
+namespace SessionSecrets {
+
+QStringList Known()
+{
+    QStringList known;
+    // Asked for without being made: a failure logged on a worker thread must
+    // not create a driver there.
+    if (const Login_DataDriver *login = MMSCMibSingleton<Login_DataDriver>::existing())
+        known << login->GetPassword() << login->GetToken();
+    if (const Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::existing())
+        known << account->GetPassword() << account->GetToken();
+    for (const std::string &setting :
+         {ServerConfig::ModelArchivePassword(), ServerConfig::ScenePackagePassphrase(), ServerConfig::FrandleSignTag(),
+          ServerConfig::LoginClientTag(), ServerConfig::ModelDownloadTag()})
+        known << QString::fromStdString(setting);
+    known.removeAll(QString());
+    return known;
+}
+
+QString Masked(const QString &text)
+{
+    return DataDriver::MaskSecrets(text, Known());
+}
+
+} // namespace SessionSecrets

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <time.h>
+
+// The longest stretch the window's thread worked without coming back to its
+// event loop while the meter lives: a 5 ms timer ticks on that thread, and
+// between two ticks the thread's own CPU time is taken. CPU time rather than
+// the clock: on a loaded machine the scheduler delays the ticks too, but only
+// work done on the window's thread (a picture decoded there) adds to its CPU
+// time. Create it on the window's thread.
+class EventLoopBusyMeter : public QObject
+{
+public:
+    EventLoopBusyMeter()
+    {
+        m_last = ThreadCpuMs();
+        m_tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_tick, &QTimer::timeout, this, [this] {
+            const double now = ThreadCpuMs();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_tick.start(5);
+    }
+
+    // The longest so far, in milliseconds of the thread's CPU time.
+    double LongestMs() const { return m_longest; }
+
+private:
+    static double ThreadCpuMs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+    }
+
+    QTimer m_tick;
+    double m_last = 0;
+    double m_longest = 0;
+};
