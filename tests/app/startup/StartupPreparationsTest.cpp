@@ -401,3 +401,35 @@ TEST(StartupPreparations, CrashTriggerLeavesADumpAndTheFatalEntry)
         EXPECT_EQ(afterTime(ReadFile(logs + "error.pk")), afterTime(fatal));
     }
 }
+
+// The program writes its console lines to whoever started it; when that
+// reader goes away (a closed console, a tool that read a few lines and quit),
+// its next line fails, and the program runs on.
+TEST(StartupPreparations, TheProgramRunsOnWhenItsConsoleReaderGoes)
+{
+    SimServer server;
+    ASSERT_TRUE(server.isRunning());
+    sim::publishUpdate(server.sim(), 1, 1, 7, 6, 0, 0, "same");
+    ProgramRun run;
+    ASSERT_TRUE(run.Prepare(server.origin()));
+    // The program's output comes to this test, which stops reading it.
+    QProcess program;
+    program.setProcessEnvironment(run.Environment());
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(run.prog + run.name, QStringList());
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(program.waitForReadyRead(60000)) << "the program writes console lines at start";
+    program.closeReadChannel(QProcess::StandardOutput);
+    // Start-up goes on writing lines (the update check, the listener).
+    bool listening = false;
+    for (int i = 0; i < 6000 && !listening && program.state() == QProcess::Running; ++i) {
+        listening = UdpPortBoundBy(program.processId(), run.ports.first) ||
+                    UdpPortBoundBy(program.processId(), run.ports.second);
+        if (!listening)
+            QThread::msleep(10);
+    }
+    EXPECT_TRUE(listening);
+    EXPECT_EQ(program.state(), QProcess::Running) << "exit code " << program.exitCode();
+    program.kill();
+    program.waitForFinished();
+}
