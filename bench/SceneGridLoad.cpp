@@ -128,6 +128,7 @@ int main(int argc, char **argv)
     sim::Fault slow;
     slow.kind = sim::Fault::Kind::Slow;
     slow.delayMs = delayMs;
+    slow.times = -1;
     server.addFault("/room/api/room/sceneList", slow);
 
     // The first load, its pictures fetched into the picture cache.

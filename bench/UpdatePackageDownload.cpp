@@ -139,14 +139,7 @@ int main(int argc, char **argv)
         return curl.seconds + sum.seconds;
     };
     for (int i = 0; i < pairs; ++i) {
-        double ours = 0, reference = 0;
-        if (bench::Pairs::OursFirst(i)) {
-            ours = runOurs();
-            reference = runReference();
-        } else {
-            reference = runReference();
-            ours = runOurs();
-        }
+        const auto [ours, reference] = bench::Pairs::Run(i, runOurs, runReference);
         if (ours < 0 || reference < 0)
             return 1;
         timing.Add(ours, reference);

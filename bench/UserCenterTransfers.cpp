@@ -27,6 +27,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QLabel>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -104,6 +106,16 @@ int main(int argc, char **argv)
     if (!store->IsStoreOpen() || !FillTransfers(UserDataDir + QStringLiteral("u"), records)) {
         std::fprintf(stderr, "cannot build the store\n");
         return 1;
+    }
+
+    // The tab opens in a signed-in program: Qt's network layer (its plugins)
+    // is loaded by the sign-in's requests and text has been drawn; this
+    // process does the same first, so the runs time the tab alone.
+    {
+        QNetworkAccessManager signedIn;
+        QLabel title(QString::fromUtf8("正在下载 已下载"));
+        title.show();
+        title.repaint();
     }
 
     struct Case {

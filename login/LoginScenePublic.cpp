@@ -46,9 +46,6 @@ LoginScenePublic::LoginScenePublic(QWidget *parent) : QWidget(parent)
     m_cover->raise();
     // The cover's first paint is the panel's: the banner comes after it.
     m_cover->installEventFilter(this);
-    // The engine's libraries load meanwhile off the GUI thread: the banner's
-    // view, made after the first paint, then starts the engine at once.
-    WebEngine::Preload();
 
     Slot_SetVersionHint(true);
     m_list->start_load(0);
@@ -66,8 +63,12 @@ bool LoginScenePublic::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_cover && event->type() == QEvent::Paint) {
         m_cover->removeEventFilter(this);
-        // Queued: the painted window reaches the screen before the engine
-        // starts, and once its libraries are loaded (never waited for here).
+        // The engine's libraries load on a worker from now on (not while the
+        // window is built: the window's own library loads would wait for
+        // the dynamic loader). Queued: the painted window reaches the screen
+        // before the engine starts, and once its libraries are loaded
+        // (never waited for here).
+        WebEngine::Preload();
         QMetaObject::invokeMethod(
             this, [this] { WebEngine::WhenPreloaded(this, [this] { BuildBanner(); }); }, Qt::QueuedConnection);
     }

@@ -24,24 +24,14 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
-
-if [ -z "${VOQ_ROAD_INSIDE_X:-}" ]; then
-  bash "$root/tools/setup.sh"
-  if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  fi
-  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR voq_webengine platform-sim voq-screenshot voq-ping-meter voq-x-pixels
-  out="${VOQ_ROAD_DIR:-$(mktemp -d /tmp/page-soak.XXXXXX)}"
-  mkdir -p "$out"
-  exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
-    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
-fi
+# shellcheck source=tools/xsession.sh
+. "$root/tools/xsession.sh"
+xs_enter_x page-soak "VOQVR voq_webengine platform-sim voq-screenshot voq-ping-meter voq-x-pixels" "$@"
 
 # ----- inside the X server -----
 switches="${1:-200}"
 delay_ms="${2:-1500}"
 limit_ms="${VOQ_SOAK_LIMIT_MS:-50}"
-out="$VOQ_ROAD_DIR"
 work="$(mktemp -d)"
 app="$build/VOQVR-soak-$$"
 cp "$build/VOQVR" "$app"
@@ -67,8 +57,6 @@ fail() {
 }
 step() { echo "page-soak: $*"; }
 
-# shellcheck source=tools/xsession.sh
-. "$root/tools/xsession.sh"
 xs_start_sim --slow-api 1500
 xs_prepare_env
 # An end of the program leaves its core here (the kernel's pattern "core"
@@ -98,12 +86,7 @@ xdotool mousemove --sync $((wx + 975)) $((wy + 418)) click 1
 sleep 0.3
 xdotool type --delay 30 demo123
 xdotool key Return
-main=""
-for _ in $(seq 1 300); do
-  main="$(xdotool search --onlyvisible --name '^Nimbrel$' 2>/dev/null | head -1)" && [ -n "$main" ] && break
-  kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while signing in"
-  sleep 0.1
-done
+main="$(xs_wait_window '^Nimbrel$' 300 --onlyvisible)"
 [ -n "$main" ] || fail "the main window did not show after signing in"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 mx=$X; my=$Y

@@ -7,6 +7,31 @@ xs_free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
 }
 
+# Called first by a script that drives the program from outside: outside an
+# X server it installs what is missing, builds the given targets, picks the
+# folder for pictures and logs ($VOQ_ROAD_DIR, else a new one named after the
+# script) and runs the script again under xvfb-run with the same arguments;
+# inside, it sets out to that folder and returns. The caller sets root and
+# build first.
+xs_enter_x() {  # name "target ..." script-argument...
+  local name="$1" targets="$2"
+  shift 2
+  if [ -n "${VOQ_ROAD_INSIDE_X:-}" ]; then
+    out="$VOQ_ROAD_DIR"
+    return 0
+  fi
+  bash "$root/tools/setup.sh"
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  # shellcheck disable=SC2086 # a list of targets
+  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target $targets
+  out="${VOQ_ROAD_DIR:-$(mktemp -d "/tmp/$name.XXXXXX")}"
+  mkdir -p "$out"
+  exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
+    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
+}
+
 # Starts the stand-in platform on a free port with its requests recorded in
 # $record and the given switches; sets port, record and sim_pid.
 xs_start_sim() {
@@ -49,19 +74,28 @@ xs_prepare_env() {
   export PATH="$work/opener:$PATH" BROWSER="$work/opener/xdg-open" VOQ_OPENED_FILE="$work/opened.txt"
 }
 
+# Prints the first window whose name matches the pattern once there is one,
+# looking every 0.1 s up to the given number of times (more xdotool search
+# options may follow); fails when the program ($app_pid) ends meanwhile.
+xs_wait_window() {  # pattern tries [option...]
+  local pattern="$1" tries="$2" found=""
+  shift 2
+  for _ in $(seq 1 "$tries"); do
+    found="$(xdotool search "$@" --name "$pattern" 2>/dev/null | head -1)" && [ -n "$found" ] && break
+    # The program keeps a single copy per machine: a second one ends at once.
+    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while its window $pattern was awaited"
+    sleep 0.1
+  done
+  echo "$found"
+}
+
 # Starts the program and waits for its login window; sets app_pid, win and
 # the window's top left corner wx, wy (the window paints its own 5-pixel
 # shadow border).
 xs_start_app() {
   "$app" > "$work/app.log" 2>&1 &
   app_pid=$!
-  win=""
-  for _ in $(seq 1 200); do
-    win="$(xdotool search --name '^登录$' 2>/dev/null | head -1)" && [ -n "$win" ] && break
-    # The program keeps a single copy per machine: a second one ends at once.
-    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended at start"
-    sleep 0.1
-  done
+  win="$(xs_wait_window '^登录$' 200)"
   [ -n "$win" ] || fail "no login window"
   eval "$(xdotool getwindowgeometry --shell "$win")"
   wx=$X; wy=$Y

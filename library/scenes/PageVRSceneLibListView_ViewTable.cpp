@@ -97,32 +97,32 @@ void PageVRSceneLibListView_ViewTable::BuildRows()
         flow_layout()->addWidget(m_filler);
         return;
     }
-    emit signals_no_result(false);
-    bool first = true;
-    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
-        if (first) {
-            emit signal_send_data(QString::fromStdString(it.value().GetJson()));
-            first = false;
-        }
-        auto *card = new PageVRSceneLibListView_RowItem(this);
-        flow_layout()->addWidget(card);
-        card->SetItemData(it.value());
-        {
-            QMutexLocker rowLock(&m_rowMutex);
-            m_rows.append(card);
-        }
-        ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
-        // A scene download's record id is a number of its own: the transfer
-        // of a card is the one of its scene.
-        // A transfer that failed or was cut off is not running: its card
-        // offers "下载" again, which resumes it.
-        for (const TransferDataModel &transfer : transfers) {
-            if (transfer.Get_Id() == card->SceneId() && transfer.Get_ResultType() != kTransferFailed) {
-                card->ShowDownloadProgress(transfer);
-                break;
+    emit signal_send_data(QString::fromStdString(items.constBegin().value().GetJson()));
+    // A card at a time, in turns: the window is never held for the page.
+    const QList<ListItemDataModel> page = items.values();
+    build_in_slices(
+        page.size(),
+        [this, page, transfers](int i) {
+            auto *card = new PageVRSceneLibListView_RowItem(this);
+            flow_layout()->addWidget(card);
+            card->SetItemData(page.at(i));
+            {
+                QMutexLocker rowLock(&m_rowMutex);
+                m_rows.append(card);
             }
-        }
-    }
+            ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
+            // A scene download's record id is a number of its own: the transfer
+            // of a card is the one of its scene.
+            // A transfer that failed or was cut off is not running: its card
+            // offers "下载" again, which resumes it.
+            for (const TransferDataModel &transfer : transfers) {
+                if (transfer.Get_Id() == card->SceneId() && transfer.Get_ResultType() != kTransferFailed) {
+                    card->ShowDownloadProgress(transfer);
+                    break;
+                }
+            }
+        },
+        [this] { emit signals_no_result(false); });
 }
 
 void PageVRSceneLibListView_ViewTable::Slot_change_ItemDownloadStart(int id)

@@ -9,6 +9,8 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/mutex.hpp>
@@ -182,8 +184,45 @@ void ListTableCore::add_row(QWidget *row)
     m_rows.append(row);
 }
 
+struct ListTableCore::Slices
+{
+    int next = 0;
+    int count = 0;
+    std::function<void(int)> make;
+    std::function<void()> done;
+};
+
+void ListTableCore::build_in_slices(int count, std::function<void(int)> make, std::function<void()> done)
+{
+    auto slices = std::make_shared<Slices>();
+    slices->count = count;
+    slices->make = std::move(make);
+    slices->done = std::move(done);
+    run_slices(++m_sliceSerial, slices);
+}
+
+void ListTableCore::run_slices(quint64 serial, const std::shared_ptr<Slices> &slices)
+{
+    if (serial != m_sliceSerial)
+        return;  // cleared or built anew meanwhile
+    QElapsedTimer clock;
+    clock.start();
+    while (slices->next < slices->count) {
+        slices->make(slices->next++);
+        if (clock.elapsed() >= kBuildSliceMs)
+            break;
+    }
+    if (slices->next < slices->count) {
+        QTimer::singleShot(0, this, [this, serial, slices] { run_slices(serial, slices); });
+        return;
+    }
+    if (slices->done)
+        slices->done();
+}
+
 void ListTableCore::clear_rows()
 {
+    ++m_sliceSerial;
     if (m_scrollToTopOnClear && m_scrollArea)
         m_scrollArea->verticalScrollBar()->setValue(0);
     {

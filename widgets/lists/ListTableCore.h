@@ -86,6 +86,13 @@ protected:
 
     // Adds the row to the row layout and, under the row mutex, to the row list.
     void add_row(QWidget *row);
+    // Runs make(0) .. make(count - 1) on the GUI thread in turns of about
+    // kBuildSliceMs each, the event loop running between them (a page of
+    // cards never holds the window long), then done(). clear_rows or a newer
+    // call ends a build still going; what it made until then stays a row
+    // until cleared.
+    void build_in_slices(int count, std::function<void(int)> make, std::function<void()> done);
+    static constexpr int kBuildSliceMs = 12;
     // Closes the gate: no load enters this table any more, and the held part
     // of a running one has ended. Idempotent; the GUI thread waits only for
     // held parts, never for the released (slow) part of a load.
@@ -134,8 +141,11 @@ private:
     void post_reload_call(const std::function<void(QWidget *)> &emitReload);
 
     void run_build();
+    struct Slices;
+    void run_slices(quint64 serial, const std::shared_ptr<Slices> &slices);
 
     bool m_building = false;
+    quint64 m_sliceSerial = 0;
     bool m_buildDeferred = false;
     std::shared_ptr<ListLoadGate> m_gate;
     // Guards the newest-request check together with the answer it lets in.

@@ -324,6 +324,23 @@ TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFo
     EXPECT_EQ(requests[0].body, "name=&ver=117600");
 }
 
+namespace {
+
+// Whether the running program binds its second-copy channel (one of the two
+// ports) within a minute; the socket table is read, not probed. False at once
+// when the program ends.
+bool ListensSoon(QProcess &program, const ProgramRun &run)
+{
+    for (int i = 0; i < 6000 && program.state() == QProcess::Running; ++i) {
+        if (UdpPortBoundBy(program.processId(), run.ports.first) || UdpPortBoundBy(program.processId(), run.ports.second))
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+} // namespace
+
 TEST(StartupPreparations, ProgramWithTheCurrentVersionGoesOnToListen)
 {
     SimServer server;
@@ -341,14 +358,7 @@ TEST(StartupPreparations, ProgramWithTheCurrentVersionGoesOnToListen)
     // is read, not probed, so the test never takes the port from the program. The ports
     // were free a moment ago; when another process took the first since, the
     // program listens on the second.
-    bool listening = false;
-    for (int i = 0; i < 6000 && !listening && program.state() == QProcess::Running; ++i) {
-        listening = UdpPortBoundBy(program.processId(), run.ports.first) ||
-                    UdpPortBoundBy(program.processId(), run.ports.second);
-        if (!listening)
-            QThread::msleep(10);
-    }
-    EXPECT_TRUE(listening);
+    EXPECT_TRUE(ListensSoon(program, run));
     EXPECT_EQ(server->hits("/rest/pub/published/"), 1);
     EXPECT_FALSE(QFileInfo::exists(run.prog + "VOQVR_Updater_1.1.7.6.args"));
     EXPECT_FALSE(QFileInfo::exists(run.home + "/VOQVR_Data/v"));
@@ -421,14 +431,7 @@ TEST(StartupPreparations, TheProgramRunsOnWhenItsConsoleReaderGoes)
     ASSERT_TRUE(program.waitForReadyRead(60000)) << "the program writes console lines at start";
     program.closeReadChannel(QProcess::StandardOutput);
     // Start-up goes on writing lines (the update check, the listener).
-    bool listening = false;
-    for (int i = 0; i < 6000 && !listening && program.state() == QProcess::Running; ++i) {
-        listening = UdpPortBoundBy(program.processId(), run.ports.first) ||
-                    UdpPortBoundBy(program.processId(), run.ports.second);
-        if (!listening)
-            QThread::msleep(10);
-    }
-    EXPECT_TRUE(listening);
+    EXPECT_TRUE(ListensSoon(program, run));
     EXPECT_EQ(program.state(), QProcess::Running) << "exit code " << program.exitCode();
     program.kill();
     program.waitForFinished();

@@ -471,3 +471,52 @@ TEST(ListTables, ScrollStylesByFamily)
 }
 
 } // namespace
+
+namespace {
+
+// A fast-reload flow table whose rows are made in slices.
+class SlicedTable : public Father_Table_Flow_FastReload
+{
+public:
+    SlicedTable() : Father_Table_Flow_FastReload(nullptr, 0) {}
+    void load_data(int) override {}
+    void build_rows() override {}
+    using ListTableCore::build_in_slices;
+    using ListTableCore::kBuildSliceMs;
+};
+
+} // namespace
+
+TEST(ListTables, RowsBuiltInSlicesLetTheEventLoopRunBetweenAndEndWithAClear)
+{
+    SlicedTable table;
+    QList<int> made;
+    int done = 0;
+    // Each row takes a whole slice: one row a turn.
+    auto make = [&](int i) {
+        made << i;
+        QThread::msleep(SlicedTable::kBuildSliceMs);
+    };
+    table.build_in_slices(4, make, [&] { ++done; });
+    EXPECT_EQ(made, QList<int>{0}) << "the first turn ends after its slice";
+    bool otherEventRan = false;
+    QMetaObject::invokeMethod(&table, [&] { otherEventRan = true; }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(otherEventRan);
+    ASSERT_TRUE(RunUntil([&] { return done == 1; }));
+    EXPECT_EQ(made, (QList<int>{0, 1, 2, 3}));
+
+    // A clear ends a build still going; so does a newer build.
+    made.clear();
+    table.build_in_slices(4, make, [&] { ++done; });
+    table.clear_rows();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made, QList<int>{0});
+    table.build_in_slices(3, make, [&] { ++done; });
+    table.build_in_slices(2, [&](int i) { made << 10 + i; }, [&] { done += 10; });
+    ASSERT_TRUE(RunUntil([&] { return done == 11; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made, (QList<int>{0, 0, 10, 11}));
+    EXPECT_EQ(done, 11);
+}
