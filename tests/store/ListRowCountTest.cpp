@@ -391,7 +391,9 @@ TEST(ListRowCount, StoreWrittenWithoutTheCountsIsCountedOnItsFirstOpen)
 
         OpenDriver second;
         ASSERT_TRUE(second.IsStoreOpen());
-        EXPECT_EQ(CountsText(KeptCounts(db)), CountsText(fresh));
+        // (Counted afresh again: the kept player types, read from the texts,
+        // are dropped with the triggers and read again when needed.)
+        EXPECT_EQ(CountsText(KeptCounts(db)), CountsText(FreshCounts(db)));
         EXPECT_EQ(StoredRows(db), stored) << "no stored row is lost or changed";
         EXPECT_EQ(db.Value("select count(*) from sqlite_master where type='trigger'").toInt(), 21);
         EXPECT_EQ(LoadedPages(second, SessionUser(), 5), (fresh.at({"loaded_scenes", QString::number(SessionUser())}) + 4) / 5);

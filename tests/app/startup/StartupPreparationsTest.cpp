@@ -316,7 +316,7 @@ TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFo
     // The first start created the store with its tables and first settings.
     ASSERT_TRUE(QFileInfo::exists(data + "u"));
     StoreFile store(data + "u");
-    EXPECT_EQ(store.Count("select count(*) from sqlite_master where type='table'"), 21);
+    EXPECT_EQ(store.Count("select count(*) from sqlite_master where type='table'"), 22);
     EXPECT_EQ(store.Count("select count(*) from kv_user_setting"), 17);
 
     const auto requests = server->requestsTo("/rest/pub/published/");
