@@ -78,15 +78,7 @@ fi
 
 # ----- sign in (the login host answers 1.5 s late too) -----
 xs_start_app
-xdotool mousemove --sync $((wx + 975)) $((wy + 355)) click 1
-sleep 0.3
-xdotool key ctrl+a BackSpace
-xdotool type --delay 30 demo
-xdotool mousemove --sync $((wx + 975)) $((wy + 418)) click 1
-sleep 0.3
-xdotool type --delay 30 demo123
-xdotool key Return
-main="$(xs_wait_window '^Nimbrel$' 300 --onlyvisible)"
+main="$(xs_sign_in demo demo123 300)"
 [ -n "$main" ] || fail "the main window did not show after signing in"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 mx=$X; my=$Y

@@ -102,6 +102,21 @@ xs_start_app() {
   sleep 1
 }
 
+# Types the account and the password into the login window (at wx, wy) and
+# presses Enter; prints the main window once it shows (empty when it did not
+# within the given number of tenths of a second).
+xs_sign_in() {  # account password tries
+  xdotool mousemove --sync $((wx + 975)) $((wy + 355)) click 1
+  sleep 0.3
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 30 "$1"
+  xdotool mousemove --sync $((wx + 975)) $((wy + 418)) click 1
+  sleep 0.3
+  xdotool type --delay 30 "$2"
+  xdotool key Return
+  xs_wait_window '^Nimbrel$' "$3" --onlyvisible
+}
+
 # Clicks the program's icon in the tray panel (trayer, started by the caller)
 # with the given button: the icon is the only one in the panel.
 xs_tray_click() {
