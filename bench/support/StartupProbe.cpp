@@ -75,11 +75,14 @@ protected:
             if (!wanted || !*wanted || shown == wanted) {
                 m_done = true;
                 m_shown = shown;
-                // Queued behind the paint: it ends when the paint is over.
+                // Queued behind the paint: it ends when the paint is over,
+                // before anything the paint itself queued.
                 QTimer::singleShot(0, this, [this] {
                     g_paintMs = g_sinceApplication.elapsed();
-                    if (!ProbeAt("complete"))
-                        QTimer::singleShot(ProbeAt("settled") ? 2000 : 0, this, [this] { End(m_shown); });
+                    if (ProbeAt("settled"))
+                        QTimer::singleShot(2000, this, [this] { End(m_shown); });
+                    else if (!ProbeAt("complete"))
+                        End(m_shown);
                 });
             }
         }
