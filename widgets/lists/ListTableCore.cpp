@@ -2,6 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "app/helpers/ThisWidgetCommon.h"
+#include "widgets/lists/ListBuilds.h"
 #include "widgets/lists/ListLoadGate.h"
 
 #include <QDebug>
@@ -22,6 +23,7 @@
 namespace {
 
 std::atomic<int> g_runningLoads{0};
+std::atomic<int> g_pendingBuilds{0};
 std::atomic<int> g_droppedAnswers{0};
 // The request a load thread serves; 0 on every other thread.
 thread_local quint64 t_loadGeneration = 0;
@@ -184,13 +186,24 @@ void ListTableCore::add_row(QWidget *row)
     m_rows.append(row);
 }
 
+// Lives as long as a build's next turn may come: until it ended, or its
+// turn was dropped with its table.
 struct ListTableCore::Slices
 {
+    Slices() { g_pendingBuilds.fetch_add(1); }
+    ~Slices() { g_pendingBuilds.fetch_sub(1); }
+    Slices(const Slices &) = delete;
+    Slices &operator=(const Slices &) = delete;
     int next = 0;
     int count = 0;
     std::function<void(int)> make;
     std::function<void()> done;
 };
+
+int PendingListBuilds()
+{
+    return g_pendingBuilds.load();
+}
 
 void ListTableCore::build_in_slices(int count, std::function<void(int)> make, std::function<void()> done)
 {
