@@ -74,12 +74,10 @@ void PageMatCenterListView_ViewTable::BuildRows()
 
 void PageMatCenterListView_ViewTable::Slot_change_item_to_loaded_state(int id, bool collected)
 {
-    QMutexLocker lock(&m_rowMutex);
-    for (QWidget *row : m_rows) {
+    apply_to_rows([id, collected](QWidget *row) {
         auto *card = qobject_cast<PageMatCenterListView_RowItem *>(row);
-        if (card && card->UpdateCollectState(id, collected))
-            break;
-    }
+        return card && card->UpdateCollectState(id, collected);
+    });
 }
 
 PageMatCenterListViewForBrand_ViewTable::PageMatCenterListViewForBrand_ViewTable(QWidget *owner)

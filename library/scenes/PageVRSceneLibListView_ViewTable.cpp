@@ -127,38 +127,32 @@ void PageVRSceneLibListView_ViewTable::BuildRows()
 
 void PageVRSceneLibListView_ViewTable::Slot_change_ItemDownloadStart(int id)
 {
-    QMutexLocker lock(&m_rowMutex);
-    for (QWidget *row : m_rows) {
-        auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row);
-        if (card && card->StartDownloadIfId(id))
-            break;
-    }
+    ApplyToCards([id](PageVRSceneLibListView_RowItem *card) { return card->StartDownloadIfId(id); });
 }
 
 void PageVRSceneLibListView_ViewTable::Slot_change_item_to_loaded_state(int id, bool ok)
 {
-    QMutexLocker lock(&m_rowMutex);
-    for (QWidget *row : m_rows) {
-        auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row);
-        if (card && card->SetLoadedIfId(id, ok))
-            break;
-    }
+    ApplyToCards([id, ok](PageVRSceneLibListView_RowItem *card) { return card->SetLoadedIfId(id, ok); });
 }
 
 void PageVRSceneLibListView_ViewTable::Slot_change_SceneFinishedInstall(int id, bool ok)
 {
-    QMutexLocker lock(&m_rowMutex);
-    for (QWidget *row : m_rows) {
-        if (auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row))
-            card->FinishInstallIfId(id, ok);
-    }
+    ApplyToCards([id, ok](PageVRSceneLibListView_RowItem *card) { return card->FinishInstallIfId(id, ok); });
 }
 
 void PageVRSceneLibListView_ViewTable::Slot_change_SceneConfigFinishedInstall(QString path)
 {
-    QMutexLocker lock(&m_rowMutex);
-    for (QWidget *row : m_rows) {
-        if (auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row))
-            card->OnConfigInstalled(path);
-    }
+    // Every card of the scene counts its materials again.
+    ApplyToCards([path](PageVRSceneLibListView_RowItem *card) {
+        card->OnConfigInstalled(path);
+        return false;
+    });
+}
+
+void PageVRSceneLibListView_ViewTable::ApplyToCards(const std::function<bool(PageVRSceneLibListView_RowItem *)> &apply)
+{
+    apply_to_rows([apply](QWidget *row) {
+        auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row);
+        return card && apply(card);
+    });
 }

@@ -198,6 +198,8 @@ struct ListTableCore::Slices
     int count = 0;
     std::function<void(int)> make;
     std::function<void()> done;
+    // What no row had taken when it came, in the order it came.
+    QList<std::function<bool(QWidget *)>> replays;
 };
 
 int PendingListBuilds()
@@ -211,7 +213,35 @@ void ListTableCore::build_in_slices(int count, std::function<void(int)> make, st
     slices->count = count;
     slices->make = std::move(make);
     slices->done = std::move(done);
+    m_slices = slices;
     run_slices(++m_sliceSerial, slices);
+}
+
+void ListTableCore::apply_to_rows(const std::function<bool(QWidget *)> &apply)
+{
+    {
+        QMutexLocker lock(&m_rowMutex);
+        for (QWidget *row : qAsConst(m_rows)) {
+            if (apply(row))
+                return;
+        }
+    }
+    const std::shared_ptr<Slices> slices = m_slices.lock();
+    if (slices && slices->next < slices->count)
+        slices->replays.append(apply);
+}
+
+void ListTableCore::replay_to_rows_from(int first, Slices &slices)
+{
+    QMutexLocker lock(&m_rowMutex);
+    for (int i = first; i < m_rows.size(); ++i) {
+        for (auto it = slices.replays.begin(); it != slices.replays.end();) {
+            if ((*it)(m_rows.at(i)))
+                it = slices.replays.erase(it);
+            else
+                ++it;
+        }
+    }
 }
 
 void ListTableCore::run_slices(quint64 serial, const std::shared_ptr<Slices> &slices)
@@ -221,8 +251,10 @@ void ListTableCore::run_slices(quint64 serial, const std::shared_ptr<Slices> &sl
     QElapsedTimer clock;
     clock.start();
     while (slices->next < slices->count) {
+        const int rowsBefore = m_rows.size();
         slices->make(slices->next++);
-        if (clock.elapsed() >= kBuildSliceMs)
+        replay_to_rows_from(rowsBefore, *slices);
+        if (clock.elapsed() >= m_buildSliceMs)
             break;
     }
     if (slices->next < slices->count) {
@@ -236,6 +268,7 @@ void ListTableCore::run_slices(quint64 serial, const std::shared_ptr<Slices> &sl
 void ListTableCore::clear_rows()
 {
     ++m_sliceSerial;
+    m_slices.reset();
     if (m_scrollToTopOnClear && m_scrollArea)
         m_scrollArea->verticalScrollBar()->setValue(0);
     {
