@@ -24,6 +24,9 @@ void VoqInitResources();
 
 int main(int argc, char **argv)
 {
+    // Before anything is written: a console or reader that went away must
+    // not end the program.
+    AppStartup::IgnoreBrokenPipes();
     // 1. The application object. The web engine is loaded with the first web
     // view, long after this: the OpenGL contexts it draws pages through must
     // share with one made now, with the application.

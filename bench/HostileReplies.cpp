@@ -3,8 +3,12 @@
 // (DataDriver, bounded engine) and, as the reference, the stock Qt engine
 // driven the same way (local event loop, single-shot time-out timer).
 //
-//   bench_HostileReplies [time-out in ms, default 5000]
+//   bench_HostileReplies [time-out in ms, default 5000] [rounds, default 2]
 //
+// Each scenario runs once a round on each engine, in an order that alternates
+// from scenario to scenario and from round to round (so every scenario meets
+// each engine first once in two rounds). Every call of the transport counts
+// in the last line.
 // Each scenario prints: the time until the call returned (the target is the
 // time-out plus a small margin), the longest gap between two ticks of a 20 ms
 // timer on the calling thread (a starved thread shows here), the growth of the
@@ -131,10 +135,18 @@ int main(int argc, char **argv)
          false},
     };
 
-    std::printf("hostile replies, request time-out %d ms\n", timeoutMs);
+    const int rounds = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 2;
+    bench::PrintLoad();
+    std::printf("hostile replies, request time-out %d ms, %d rounds\n", timeoutMs, rounds);
     double slowest = 0;  // the transport's longest call, in seconds
-    for (const Scenario &s : scenarios) {
-        for (int engine = 0; engine < 2; ++engine) {
+    for (int run = 0; run < rounds * int(scenarios.size()); ++run) {
+        // Round after round of every scenario; the first engine alternates.
+        const int round = run / int(scenarios.size());
+        const size_t index = size_t(run) % scenarios.size();
+        const Scenario &s = scenarios[index];
+        const bool oursFirst = bench::Pairs::OursFirst(round + int(index));
+        for (int turn = 0; turn < 2; ++turn) {
+            const int engine = (turn == 0) == oursFirst ? 0 : 1;
             HostileServer server(s.script, s.holdOpen);
             if (!server.start())
                 return 1;

@@ -1,14 +1,16 @@
-// Pictures as the cards fetch them: 100 pictures of 20-100 KiB from the
-// stand-in platform, each through the cards' own routine (one picture
-// downloader per card, made by PictureCacheFile, into the picture cache),
-// five cards fetching at a time, against curl fetching the same addresses
-// with `--parallel --parallel-max 5`.
+// Pictures as the cards fetch and show them: 100 JPEG pictures of 20-100 KiB
+// (real pictures, 0.2 to 0.6 megapixels) from the stand-in platform, each
+// through the cards' own routine (one picture downloader per card, made by
+// PictureCacheFile, into the picture cache, then decoded and scaled off the
+// GUI thread to the card's 173 x 138 and painted in its label), five cards
+// fetching at a time, against curl fetching the same addresses with
+// `--parallel --parallel-max 5`.
 //
-// Both run as whole processes, each into a fresh folder; ours is
-// bench_picture_queue_child (support/PictureQueueChild.cpp), which exits when
-// every picture has been answered (all must have arrived). The start and end
-// of our process alone (no picture) is printed too. The last line is
-// the median of ours / curl over the pairs (target <= 2).
+// Both run as whole processes, each into a fresh folder, in pairs whose order
+// alternates; ours is bench_picture_queue_child (support/PictureQueueChild.cpp),
+// which exits when every picture has been painted (all must have arrived).
+// The start and end of our process alone (no picture) is printed too. The
+// last line is the median of ours / curl over the pairs (target <= 2).
 //
 //   bench_PictureQueue [pictures] [pairs]
 
@@ -16,13 +18,19 @@
 #include "platform-sim/PlatformSim.h"
 #include "bench/support/BenchPairs.h"
 
-#include <QCoreApplication>
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -42,11 +50,55 @@ qint64 FolderBytes(const QString &dir)
     return bytes;
 }
 
+// A JPEG picture of about `bytes` bytes: a photograph-like mix of gradients,
+// shapes and grain, whose size is found by scaling its sides.
+QByteArray Picture(int index, qint64 bytes)
+{
+    QRandomGenerator random(quint32(index) * 7919u + 17u);
+    double side = 1.0;
+    QByteArray jpeg;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const int width = std::max(64, int(640 * side));
+        const int height = std::max(48, int(480 * side));
+        QImage image(width, height, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient sky(0, 0, width, height);
+        sky.setColorAt(0, QColor::fromHsv(random.bounded(360), 120, 230));
+        sky.setColorAt(1, QColor::fromHsv(random.bounded(360), 160, 90));
+        painter.fillRect(image.rect(), sky);
+        for (int i = 0; i < 40; ++i) {
+            painter.setBrush(QColor::fromHsv(random.bounded(360), random.bounded(256), random.bounded(256)));
+            painter.drawRect(random.bounded(width), random.bounded(height), random.bounded(width / 3 + 1),
+                             random.bounded(height / 3 + 1));
+        }
+        painter.end();
+        for (int y = 0; y < height; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const int grain = int(random.bounded(48)) - 24;
+                const QRgb p = line[x];
+                line[x] = qRgb(qBound(0, qRed(p) + grain, 255), qBound(0, qGreen(p) + grain, 255),
+                               qBound(0, qBlue(p) + grain, 255));
+            }
+        }
+        jpeg.clear();
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", 80);
+        if (std::abs(jpeg.size() - bytes) < bytes / 10)
+            break;
+        side *= std::sqrt(double(bytes) / double(jpeg.size()));
+    }
+    return jpeg;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
     const int pairs = argc > 2 ? std::max(5, std::atoi(argv[2])) : 9;
     bench::PrintLoad();
@@ -71,17 +123,18 @@ int main(int argc, char **argv)
         QTextStream urls(&list), curl(&config);
         for (int i = 1; i <= count; ++i) {
             // 20 to 100 KiB, spread evenly and always the same.
-            const qint64 size = (20 + (i * 37) % 81) * 1024;
-            total += size;
+            const QByteArray picture = Picture(i, (20 + (i * 37) % 81) * 1024);
+            total += picture.size();
             // Held in memory by the stand-in, so the server is not what is measured.
-            const std::string path = "/static/files/bench/p" + std::to_string(i) + ".png";
-            sim::putStaticFile(server, path, sim::generatedContent(path, 0, size_t(size)));
+            const std::string path = "/static/files/bench/p" + std::to_string(i) + ".jpg";
+            sim::putStaticFile(server, path, picture.toStdString());
             const QString url = QString::fromStdString(server.origin() + path);
             urls << url << '\n';
-            curl << "url = \"" << url << "\"\noutput = \"p" << i << ".png\"\n";
+            curl << "url = \"" << url << "\"\noutput = \"p" << i << ".jpg\"\n";
         }
     }
-    std::printf("%d pictures, %.1f MiB in all, %d at a time\n", count, total / 1048576.0, kWorkers);
+    std::printf("%d JPEG pictures, %.1f MiB in all, %d at a time; ours decodes, scales and paints each\n", count,
+                total / 1048576.0, kWorkers);
 
     bench::Pairs queue("100 pictures", "s");
     std::vector<double> starts;

@@ -1,12 +1,13 @@
 // The VR scene grid against the in-process stand-in with its scene list
 // answered 2 s late: the longest gap of the GUI event loop while a page
-// loads (the request runs on the list's worker thread, so the only gap should
-// be the rebuild of the cards), and the rebuild time of ten cards whose
-// pictures are already in the picture cache.
+// loads (the request runs on the list's worker thread), first with a cold
+// picture cache (the first load a person sees: the cards' pictures are
+// downloaded, decoded and scaled), then again with the pictures cached; and
+// the rebuild time of ten cards.
 //
 //   bench_SceneGridLoad [list delay in ms, default 2000]
 //
-// Target: no gap beyond the rebuild, which stays under 100 ms.
+// Target: no gap of either load above 50 ms (the rebuild included).
 
 #include "app/AppPaths.h"
 #include "app/ServerConfig.h"
@@ -123,32 +124,43 @@ int main(int argc, char **argv)
         g_buildStart = g_clock.elapsed();
     });
 
-    // A first load fills the picture cache.
-    grid->Reload();
-    RunMeasuringGaps([&] { return builds >= 1 && ListTableCore::running_loads() == 0 && !PicturesPending(grid); });
-
-    // The measured load: the list answers late, the pictures come from the cache.
+    // Both loads: the list answers late.
     sim::Fault slow;
     slow.kind = sim::Fault::Kind::Slow;
     slow.delayMs = delayMs;
+    slow.times = -1;
     server.addFault("/room/api/room/sceneList", slow);
+
+    // The first load, its pictures fetched into the picture cache.
+    qint64 begin = g_clock.elapsed();
+    grid->Reload();
+    const Gaps first = RunMeasuringGaps([&] { return builds >= 1 && ListTableCore::running_loads() == 0 && !PicturesPending(grid); });
+    const qint64 firstMs = g_clock.elapsed() - begin;
+
+    // Again, the pictures come from the cache.
     g_buildStart = -1;
     const int before = builds;
-    const qint64 begin = g_clock.elapsed();
+    begin = g_clock.elapsed();
     grid->Reload();
     const Gaps gaps = RunMeasuringGaps([&] { return builds > before && ListTableCore::running_loads() == 0; });
     const qint64 wholeMs = g_clock.elapsed() - begin;
 
-    std::printf("scene grid load with the list %d ms late: %lld ms in all, %d cards\n", delayMs,
-                static_cast<long long>(wholeMs), grid->View()->Cards().size());
-    std::printf("longest GUI event-loop gap outside the rebuild: %lld ms, ending %lld ms after the load began "
-                "(a busy machine's scheduling shows here too)\n",
-                static_cast<long long>(gaps.other), static_cast<long long>(gaps.otherEnd - begin));
-    std::printf("rebuild of the cards (pictures cached; build, layout, paint): %lld ms (target under 100 ms)\n",
+    const qint64 firstWorst = std::max(first.rebuild, first.other);
+    const qint64 againWorst = std::max(gaps.rebuild, gaps.other);
+    std::printf("first load (cold picture cache) with the list %d ms late: %lld ms until its pictures show; "
+                "longest GUI event-loop gap %lld ms (rebuild %lld ms)\n",
+                delayMs, static_cast<long long>(firstMs), static_cast<long long>(firstWorst),
+                static_cast<long long>(first.rebuild));
+    std::printf("load again (pictures cached): %lld ms in all, %d cards; longest gap outside the rebuild %lld ms, "
+                "ending %lld ms after the load began\n",
+                static_cast<long long>(wholeMs), grid->View()->Cards().size(), static_cast<long long>(gaps.other),
+                static_cast<long long>(gaps.otherEnd - begin));
+    std::printf("rebuild of the cards (pictures cached; build, layout, paint): %lld ms\n",
                 static_cast<long long>(gaps.rebuild));
-    const bool ok = gaps.rebuild < 100 && gaps.other <= gaps.rebuild;
-    std::printf("%s\n", ok ? "target met" : "target missed");
-    // The rebuild over its 100 ms target.
-    bench::PrintRatio(gaps.rebuild / 100.0);
+    const qint64 worst = std::max(firstWorst, againWorst);
+    std::printf("longest gap of both loads: %lld ms (target 50 ms; a busy machine's scheduling shows here too): %s\n",
+                static_cast<long long>(worst), worst <= 50 ? "target met" : "target missed");
+    // The longest gap over its 50 ms target.
+    bench::PrintRatio(worst / 50.0);
     return 0;
 }

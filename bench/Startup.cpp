@@ -1,7 +1,8 @@
 // Start-up of VOQVR to the end of its first window's first paint (the login
 // window; the main window itself is shown after sign-in), against an empty Qt
-// Widgets program painting one window, both as whole processes on the
-// offscreen platform, both ended the same way.
+// Widgets program painting one window, both as whole processes, both ended
+// the same way; on the offscreen platform and, when Xvfb is installed, on a
+// real X server (an Xvfb started here).
 //
 // The program runs unchanged: a probe loaded with LD_PRELOAD ends a process
 // when the first paint of its first top-level window is over
@@ -15,8 +16,13 @@
 //
 // Cold: a new home folder every run (the first start: data folder, store and
 // settings made). Warm: the home folder of an earlier run. Pairs alternate
-// which side runs first. Targets: cold and warm <= 3x the empty program; the
-// cold median is printed before the last line, which is the warm median.
+// which side runs first. Targets: cold and warm <= 3x the empty program on
+// each platform; the last line is the worst of those medians.
+//
+// Second figure: the complete login window, its banner page shown (or its
+// failure notice) after the web engine started and loaded it from the
+// stand-in: the time from the start to the end of the paint that shows it,
+// and its part after the first paint (no reference program).
 //
 //   bench_Startup [pairs]
 
@@ -30,7 +36,13 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,24 +68,33 @@ void MakeHome(const QString &home)
 }
 
 // Where the probe ends a process.
-enum class EndAt { Application, FirstPaint, Settled };
+enum class EndAt { Application, FirstPaint, Settled, Complete };
 
 const char *ProbeAt(EndAt at)
 {
     switch (at) {
     case EndAt::Application: return "VOQ_PROBE_AT=application";
     case EndAt::Settled: return "VOQ_PROBE_AT=settled";
+    case EndAt::Complete: return "VOQ_PROBE_AT=complete";
     default: return "VOQ_PROBE_AT=";
     }
 }
 
-// The probe's line: "shown <class> syncs=<n>".
+// The probe's line: "shown <class>[ complete_ms=<n>] syncs=<n> paint_ms=<n>".
 struct Probed
 {
     double seconds = -1;
     std::string window;
     int syncs = -1;
+    long paintMs = -1;     // application object to the first paint's end
+    long completeMs = -1;  // application object to the complete window's paint
 };
+
+long Field(const std::string &line, const char *name)
+{
+    const size_t at = line.rfind(std::string(" ") + name + "=");
+    return at == std::string::npos ? -1 : std::atol(line.c_str() + at + std::strlen(name) + 2);
+}
 
 Probed ReadProbe(const bench::ChildResult &r)
 {
@@ -83,13 +104,60 @@ Probed ReadProbe(const bench::ChildResult &r)
     if (!r.ok || line.empty())
         return p;
     p.seconds = r.seconds;
-    const size_t syncs = line.rfind(" syncs=");
-    if (syncs != std::string::npos) {
-        p.syncs = std::atoi(line.c_str() + syncs + 7);
-        p.window = line.size() > 6 && syncs > 6 ? line.substr(6, syncs - 6) : std::string();
-    }
+    p.syncs = int(Field(line, "syncs"));
+    p.paintMs = Field(line, "paint_ms");
+    p.completeMs = Field(line, "complete_ms");
+    const size_t end = line.find(' ', 6);
+    p.window = line.size() > 6 ? line.substr(6, end == std::string::npos ? std::string::npos : end - 6) : std::string();
     return p;
 }
+
+// An Xvfb of its own for the runs on a real X server; display 0 when there is none.
+class XServer
+{
+public:
+    XServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            const int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) {
+                dup2(devnull, STDOUT_FILENO);
+                dup2(devnull, STDERR_FILENO);
+            }
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
+                   static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (m_pid < 0) {
+            close(fds[0]);
+            return;
+        }
+        char number[32] = {0};
+        const ssize_t n = read(fds[0], number, sizeof number - 1);
+        close(fds[0]);
+        if (n > 0)
+            m_display = ":" + std::string(number, size_t(n)).substr(0, std::strcspn(number, "\n"));
+    }
+    ~XServer()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string &Display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
 
 class Runner
 {
@@ -115,29 +183,42 @@ public:
     bool Ready() const { return m_ready; }
 
     // The program's run to where the probe ends it (seconds -1 when it failed).
+    // The platform of the runs: "" the offscreen one, else an X display.
+    void UseDisplay(const std::string &display) { m_display = display; }
+
     Probed Program(const QString &home, EndAt at = EndAt::FirstPaint) const
     {
         MakeHome(home);
         const std::string h = home.toStdString();
-        return ReadProbe(bench::RunChild(
-            {m_program.toStdString()},
-            {"HOME=" + h, "XDG_CONFIG_HOME=" + h + "/.config", "XDG_DATA_HOME=" + h + "/.local/share",
-             "XDG_RUNTIME_DIR=" + h, "VOQVR_TWINS_PORTS=" + m_ports,
-             "VOQVR_SERVERS_INI=" + (m_work + QStringLiteral("/servers.ini")).toStdString(), "QT_QPA_PLATFORM=offscreen",
-             "LD_PRELOAD=" VOQ_PROBE, "VOQ_PROBE_CLASS=", ProbeAt(at)}));
+        std::vector<std::string> env = Platform(h);
+        env.insert(env.end(), {"VOQVR_TWINS_PORTS=" + m_ports,
+                               "VOQVR_SERVERS_INI=" + (m_work + QStringLiteral("/servers.ini")).toStdString(),
+                               "VOQ_PROBE_COMPLETE=WebView", ProbeAt(at)});
+        return ReadProbe(bench::RunChild({m_program.toStdString()}, env));
     }
 
     Probed Empty(const QString &home, EndAt at = EndAt::FirstPaint) const
     {
         MakeHome(home);
-        const std::string h = home.toStdString();
-        return ReadProbe(bench::RunChild(
-            {VOQ_EMPTY_PROGRAM}, {"HOME=" + h, "XDG_CONFIG_HOME=" + h + "/.config", "XDG_DATA_HOME=" + h + "/.local/share",
-                                  "XDG_RUNTIME_DIR=" + h, "QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" VOQ_PROBE,
-                                  "VOQ_PROBE_CLASS=", ProbeAt(at)}));
+        std::vector<std::string> env = Platform(home.toStdString());
+        env.push_back(ProbeAt(at));
+        return ReadProbe(bench::RunChild({VOQ_EMPTY_PROGRAM}, env));
     }
 
 private:
+    std::vector<std::string> Platform(const std::string &h) const
+    {
+        std::vector<std::string> env = {"HOME=" + h, "XDG_CONFIG_HOME=" + h + "/.config",
+                                        "XDG_DATA_HOME=" + h + "/.local/share", "XDG_RUNTIME_DIR=" + h,
+                                        "LD_PRELOAD=" VOQ_PROBE, "VOQ_PROBE_CLASS="};
+        if (m_display.empty())
+            env.push_back("QT_QPA_PLATFORM=offscreen");
+        else
+            env.insert(env.end(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + m_display});
+        return env;
+    }
+
+    std::string m_display;
     QString m_work;
     QString m_name;
     QString m_program;
@@ -187,53 +268,83 @@ int main(int argc, char **argv)
     const Probed second = runner.Program(warmHome, EndAt::Settled);
     std::printf("fsync/fdatasync calls of a second start, to 2 s after the first paint: %d\n", second.syncs);
 
-    // Where the time goes before the program's own code runs: loading the
-    // program and its libraries, to the application object.
-    bench::Pairs loading("to the application object", "s");
-    for (int i = 0; i < pairs; ++i) {
-        double ours = -1, empty = -1;
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == bench::Pairs::OursFirst(i))
-                ours = runner.Program(warmHome, EndAt::Application).seconds;
-            else
-                empty = runner.Empty(work.path() + QStringLiteral("/empty"), EndAt::Application).seconds;
-        }
-        if (ours < 0 || empty < 0) {
-            std::fprintf(stderr, "a start failed\n");
-            return 1;
-        }
-        loading.Add(ours, empty);
-    }
+    XServer xvfb;
+    struct Platform
+    {
+        std::string name;
+        std::string display;
+    };
+    std::vector<Platform> platforms = {{"offscreen", ""}};
+    if (!xvfb.Display().empty())
+        platforms.push_back({"Xvfb " + xvfb.Display(), xvfb.Display()});
+    else
+        std::printf("no Xvfb: the offscreen platform alone\n");
 
-    bench::Pairs cold("cold start to the first paint's end", "s");
-    bench::Pairs warm("warm start to the first paint's end", "s");
+    std::vector<bench::Pairs> summaries;
+    std::vector<std::string> completes;
+    double worst = 0;
     int coldRun = 0;
-    for (bench::Pairs *pairsOf : {&cold, &warm}) {
-        for (int i = 0; i < pairs; ++i) {
-            double ours = -1, empty = -1;
-            for (int side = 0; side < 2; ++side) {
-                if ((side == 0) == bench::Pairs::OursFirst(i)) {
-                    const QString home = pairsOf == &cold
-                                             ? work.path() + QStringLiteral("/cold%1").arg(++coldRun)
-                                             : warmHome;
-                    ours = runner.Program(home).seconds;
-                } else {
-                    empty = runner.Empty(work.path() + QStringLiteral("/empty")).seconds;
+    for (const Platform &platform : platforms) {
+        runner.UseDisplay(platform.display);
+        std::printf("\n%s:\n", platform.name.c_str());
+        // Where the time goes before the program's own code runs: loading the
+        // program and its libraries, to the application object.
+        bench::Pairs loading(platform.name + ": to the application object", "s");
+        bench::Pairs cold(platform.name + ": cold start to the first paint's end", "s");
+        bench::Pairs warm(platform.name + ": warm start to the first paint's end", "s");
+        for (bench::Pairs *pairsOf : {&loading, &cold, &warm}) {
+            for (int i = 0; i < pairs; ++i) {
+                double ours = -1, empty = -1;
+                for (int side = 0; side < 2; ++side) {
+                    const EndAt at = pairsOf == &loading ? EndAt::Application : EndAt::FirstPaint;
+                    if ((side == 0) == bench::Pairs::OursFirst(i)) {
+                        const QString home = pairsOf == &cold
+                                                 ? work.path() + QStringLiteral("/cold%1").arg(++coldRun)
+                                                 : warmHome;
+                        ours = runner.Program(home, at).seconds;
+                    } else {
+                        empty = runner.Empty(work.path() + QStringLiteral("/empty"), at).seconds;
+                    }
                 }
+                if (ours < 0 || empty < 0) {
+                    std::fprintf(stderr, "a start failed\n");
+                    return 1;
+                }
+                pairsOf->Add(ours, empty);
             }
-            if (ours < 0 || empty < 0) {
-                std::fprintf(stderr, "a start failed\n");
+        }
+        worst = std::max({worst, cold.MedianRatio(), warm.MedianRatio()});
+        summaries.insert(summaries.end(), {loading, cold, warm});
+
+        // The complete login window, warm.
+        std::vector<double> whole, afterPaint;
+        for (int i = 0; i < std::max(3, pairs / 2); ++i) {
+            const Probed p = runner.Program(warmHome, EndAt::Complete);
+            if (p.seconds < 0 || p.completeMs < 0 || p.paintMs < 0) {
+                std::fprintf(stderr, "the login window did not complete\n");
                 return 1;
             }
-            pairsOf->Add(ours, empty);
+            whole.push_back(p.seconds);
+            afterPaint.push_back((p.completeMs - p.paintMs) / 1000.0);
+            std::printf("  %s: complete login window run %d: %.3f s from the start, %.3f s after the first paint\n",
+                        platform.name.c_str(), i + 1, whole.back(), afterPaint.back());
         }
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "%s: complete login window (banner shown), warm: median %.3f s from the start, %.3f s after "
+                      "the first paint (worst %.3f s)",
+                      platform.name.c_str(), bench::Median(whole), bench::Median(afterPaint),
+                      *std::max_element(whole.begin(), whole.end()));
+        completes.push_back(line);
     }
     server.stop();
     std::printf("\n");
-    loading.PrintSummary();
-    cold.PrintSummary();
-    warm.PrintSummary();
-    std::printf("targets: cold and warm <= 3x the empty program; the last line is the warm median\n");
-    bench::PrintRatio(warm.MedianRatio());
+    for (const bench::Pairs &s : summaries)
+        s.PrintSummary();
+    for (const std::string &line : completes)
+        std::printf("%s\n", line.c_str());
+    std::printf("targets: cold and warm <= 3x the empty program on each platform; the last line is the worst of "
+                "those medians\n");
+    bench::PrintRatio(worst);
     return 0;
 }

@@ -1,7 +1,9 @@
 // One page of the downloaded-scene list (QueryLoadedScenes) at 100,000 rows
 // (or as many as asked), against the sqlite3 shell running the same
-// single-page query (LIMIT/OFFSET; the player-type filter as SQLite's
-// json_extract of the unescaped text).
+// single-page query: the same rows read from the same end of the list (the
+// store reads a page in the second half backwards from the last row, so the
+// shell's statement does too), by LIMIT/OFFSET, the player-type filter as
+// SQLite's json_extract of the unescaped text.
 //
 // Cases: pages 1, 500 and the last of 20 rows, without and with the player
 // type filter. Ours is timed in this process, as the list's worker thread
@@ -11,14 +13,12 @@
 // same scenes. Each side's number of runs is chosen from a first measurement
 // of it.
 //
-// "Repeat" cases ask for a page of an unchanged store (a user paging through
-// the list); "after a change" cases change the store before every call (a
-// downloaded scene's record saved again, as a finished download does), so
-// the list's count is read again each time. The last line is the worst
-// median ratio of the cases the target covers: every repeat case, and the
-// first and last page after a change without the type filter (the type test
-// reads every scene's JSON text once after each change, so the filtered
-// cases after a change are printed, not counted).
+// "Repeat" cases ask for the same page of an unchanged store again and again
+// (the shell runs its same statement again and again); "after a change"
+// cases change the store before every call (a downloaded scene's record
+// saved again, as a finished download does), so the list's count and the
+// scene's player type are read again each time. The last line is the worst
+// median ratio of all cases.
 //
 //   bench_StorePages [rows] [pairs] [only the cases whose name starts with this text]
 
@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -50,14 +51,24 @@ struct PageCase
 
 const int kPageSize = 20;
 
-QString ShellPageQuery(const PageCase &c)
+// The shell's statement for a page of a read of count rows: forwards from
+// the first row, or for a page nearer the end backwards from the last (its
+// rows then come last first).
+QString ShellPageQuery(const PageCase &c, int count, bool *backwards = nullptr)
 {
     QString sql = QStringLiteral("select b.id,b.name,b.expand_json,a.id,a.status from loaded_scenes a,cache_scenes b "
                                  "where a.scene_id = b.id and a.uid = %1")
                       .arg(bench::kBenchUser);
     if (c.ue4Type > 0)
         sql += QStringLiteral(" and json_extract(replace(b.expand_json,'\\\"','\"'),'$.ue4Type') = %1").arg(c.ue4Type);
-    return sql + QStringLiteral(" order by a.id DESC limit %1 offset %2").arg(kPageSize).arg((c.pageNo - 1) * kPageSize);
+    const int first = (c.pageNo - 1) * kPageSize;
+    const int size = std::max(0, std::min(kPageSize, count - first));
+    const bool fromEnd = first > count - first - size;
+    if (backwards)
+        *backwards = fromEnd;
+    if (fromEnd)
+        return sql + QStringLiteral(" order by a.id ASC limit %1 offset %2").arg(size).arg(count - first - size);
+    return sql + QStringLiteral(" order by a.id DESC limit %1 offset %2").arg(kPageSize).arg(first);
 }
 
 QList<int> OurPage(LocalStoreDataDriver *store, const PageCase &c, int *pages = nullptr)
@@ -76,15 +87,32 @@ QList<int> OurPage(LocalStoreDataDriver *store, const PageCase &c, int *pages = 
     return ids;
 }
 
-QList<int> ShellPage(const QString &dbPath, const PageCase &c)
+QList<int> ShellPage(const QString &dbPath, const PageCase &c, int count)
 {
+    bool backwards = false;
+    const QString sql = ShellPageQuery(c, count, &backwards);
     std::string output;
-    if (bench::ShellSeconds(dbPath, ".mode list\n" + ShellPageQuery(c) + ";\n", &output) < 0)
+    if (bench::ShellSeconds(dbPath, ".mode list\n" + sql + ";\n", &output) < 0)
         return {};
     QList<int> ids;
     for (const QString &line : QString::fromStdString(output).split('\n', Qt::SkipEmptyParts))
         ids << line.section('|', 0, 0).toInt();
+    if (backwards)
+        std::reverse(ids.begin(), ids.end());
     return ids;
+}
+
+// The rows of a case's read, counted by the shell (untimed).
+int ShellCount(const QString &dbPath, const PageCase &c)
+{
+    QString sql = QStringLiteral("select count(*) from loaded_scenes a,cache_scenes b where a.scene_id = b.id and a.uid = %1")
+                      .arg(bench::kBenchUser);
+    if (c.ue4Type > 0)
+        sql += QStringLiteral(" and json_extract(replace(b.expand_json,'\\\"','\"'),'$.ue4Type') = %1").arg(c.ue4Type);
+    std::string output;
+    if (bench::ShellSeconds(dbPath, ".mode list\n" + sql + ";\n", &output) < 0)
+        return -1;
+    return QString::fromStdString(output).trimmed().toInt();
 }
 
 // A downloaded scene's record saved again as it was: the store changes (its
@@ -168,7 +196,9 @@ int main(int argc, char **argv)
             continue;
         int pages = 0;
         const QList<int> ours = OurPage(store, c, &pages);
-        if (ours != ShellPage(dbPath, c) || ours.isEmpty()) {
+        const int count = ShellCount(dbPath, c);
+        const QString shellQuery = ShellPageQuery(c, count);
+        if (ours != ShellPage(dbPath, c, count) || ours.isEmpty() || (count + kPageSize - 1) / kPageSize != pages) {
             std::fprintf(stderr, "%s: our page differs from the shell's\n", c.name);
             return 1;
         }
@@ -177,7 +207,7 @@ int main(int argc, char **argv)
         auto runs = [](double estimate, int most) {
             return std::max(3, std::min(most, int(0.2 / std::max(estimate, 1e-6))));
         };
-        const int kShell = runs(bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), 20), 5000);
+        const int kShell = runs(bench::ShellStatementSeconds(dbPath, shellQuery, 20), 5000);
         const int k = runs(OurSeconds(store, c, 1, rows), c.afterChange ? 20 : 5000);
         std::printf("%s (%d pages; runs a measurement: ours %d, the shell's %d)\n", c.name, pages, k, kShell);
         bench::Pairs pairsOfCase(c.name, "ms");
@@ -185,25 +215,23 @@ int main(int argc, char **argv)
             double oursSeconds = 0, shellSeconds = 0;
             if (bench::Pairs::OursFirst(i)) {
                 oursSeconds = OurSeconds(store, c, k, rows);
-                shellSeconds = bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), kShell);
+                shellSeconds = bench::ShellStatementSeconds(dbPath, shellQuery, kShell);
             } else {
-                shellSeconds = bench::ShellStatementSeconds(dbPath, ShellPageQuery(c), kShell);
+                shellSeconds = bench::ShellStatementSeconds(dbPath, shellQuery, kShell);
                 oursSeconds = OurSeconds(store, c, k, rows);
             }
             pairsOfCase.Add(oursSeconds * 1000, shellSeconds * 1000);
         }
         pairsOfCase.PrintSummary();
         summaries.push_back(pairsOfCase);
-        if (!c.afterChange || c.ue4Type <= 0)
-            worst = std::max(worst, pairsOfCase.MedianRatio());
+        worst = std::max(worst, pairsOfCase.MedianRatio());
     }
 
     std::printf("\nmemory while paging: %.1f MiB before, peak %.1f MiB (%.1f MiB above)\n", rssBefore / 1024.0,
                 bench::StatusKb("VmHWM:") / 1024.0, (bench::StatusKb("VmHWM:") - rssBefore) / 1024.0);
     for (const bench::Pairs &s : summaries)
         s.PrintSummary();
-    std::printf("target: a page, and the first and last page after a change, <= 2x the shell's single-page query;\n"
-                "the last line is the worst of them (the type filter's pages after a change are not counted)\n");
+    std::printf("target: every case <= 2x the shell's single-page query; the last line is the worst of them\n");
     bench::PrintRatio(worst);
     return 0;
 }

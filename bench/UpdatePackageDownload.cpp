@@ -5,11 +5,12 @@
 //   - downloads and checks it with the updater's downloader, in a child
 //     process of its own (this program, run as "--client <url> <md5> <home>");
 //   - downloads it with curl and digests the file with md5sum.
-// Prints both times, their ratio (target: within 1.5 x curl + md5sum) and the
-// downloader's peak resident memory above its idle footprint (target: under
-// 64 MiB whatever the size).
+// in pairs whose order alternates (ours first, then the reference first, ...).
+// Prints each pair's times, the median of their ratios (target: within 1.5 x
+// curl + md5sum) and the downloader's highest peak resident memory above its
+// idle footprint (target: under 64 MiB whatever the size).
 //
-//   bench_UpdatePackageDownload [size in MiB]
+//   bench_UpdatePackageDownload [size in MiB] [pairs, default 4]
 
 #include "bench/BenchChild.h"
 #include "bench/support/BenchPairs.h"
@@ -29,6 +30,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -105,32 +107,49 @@ int main(int argc, char **argv)
         return 1;
     self[len] = '\0';
 
-    std::printf("update package of %lld MiB over loopback: download + MD5\n", (long long)mib);
-    const ChildResult ours = RunChild({self, "--client", url, md5, dir.path().toStdString()});
-    long idle = 0, peak = 0;
-    if (!ours.ok || std::sscanf(ours.output.c_str(), "ok %ld %ld", &idle, &peak) != 2) {
-        std::fprintf(stderr, "the updater's download failed: %s\n", ours.output.c_str());
-        return 1;
+    const int pairs = argc >= 3 ? std::max(2, std::atoi(argv[2])) : 4;
+    bench::PrintLoad();
+    std::printf("update package of %lld MiB over loopback: download + MD5, %d pairs\n", (long long)mib, pairs);
+    bench::Pairs timing("updater vs curl + md5sum", "s");
+    long idle = 0, peakKb = 0;
+    auto runOurs = [&]() -> double {
+        bench::SettleDisk(dir.path().toStdString());
+        const ChildResult ours = RunChild({self, "--client", url, md5, dir.path().toStdString()});
+        long idleKb = 0, peak = 0;
+        if (!ours.ok || std::sscanf(ours.output.c_str(), "ok %ld %ld", &idleKb, &peak) != 2) {
+            std::fprintf(stderr, "the updater's download failed: %s\n", ours.output.c_str());
+            return -1;
+        }
+        idle = idleKb;
+        peakKb = std::max(peakKb, std::max(peak, ours.peakKb));
+        // The updater keeps its packages in its own folder below the data
+        // folder; the next run downloads again.
+        QFile::remove(dir.path() + "/VOQVR_Data/update/bench_package.zip");
+        return ours.seconds;
+    };
+    auto runReference = [&]() -> double {
+        bench::SettleDisk(dir.path().toStdString());
+        const ChildResult curl = RunChild({"curl", "-s", "-f", "-o", target.toStdString(), url});
+        const ChildResult sum = RunChild({"md5sum", target.toStdString()});
+        QFile::remove(target);
+        if (!curl.ok || !sum.ok) {
+            std::fprintf(stderr, "curl or md5sum failed\n");
+            return -1;
+        }
+        return curl.seconds + sum.seconds;
+    };
+    for (int i = 0; i < pairs; ++i) {
+        const auto [ours, reference] = bench::Pairs::Run(i, runOurs, runReference);
+        if (ours < 0 || reference < 0)
+            return 1;
+        timing.Add(ours, reference);
     }
-    // The updater keeps its packages in its own folder below the data folder.
-    QFile::remove(dir.path() + "/VOQVR_Data/update/bench_package.zip");
-
-    const ChildResult curl = RunChild({"curl", "-s", "-f", "-o", target.toStdString(), url});
-    const ChildResult sum = RunChild({"md5sum", target.toStdString()});
-    QFile::remove(target);
     server.stop();
-    if (!curl.ok || !sum.ok) {
-        std::fprintf(stderr, "curl or md5sum failed\n");
-        return 1;
-    }
-    const double reference = curl.seconds + sum.seconds;
-    std::printf("  updater download + MD5: %.2f s\n", ours.seconds);
-    std::printf("  curl + md5sum:          %.2f s (%.2f + %.2f)\n", reference, curl.seconds, sum.seconds);
-    std::printf("time ratio %.2f (target <= 1.50)\n", reference > 0 ? ours.seconds / reference : 0.0);
-    const long peakKb = std::max(peak, ours.peakKb);
+    timing.PrintSummary();
+    std::printf("time ratio %.2f (median of the pairs; target <= 1.50)\n", timing.MedianRatio());
     std::printf("peak memory: %.1f MiB (idle %.1f MiB, %.1f MiB above idle; target < 64)\n", peakKb / 1024.0,
                 idle / 1024.0, (peakKb - idle) / 1024.0);
     // The time over the reference's (target <= 1.5).
-    bench::PrintRatio(reference > 0 ? ours.seconds / reference : 0.0);
+    bench::PrintRatio(timing.MedianRatio());
     return 0;
 }

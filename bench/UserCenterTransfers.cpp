@@ -5,8 +5,12 @@
 // finished or deleted, so they are read past) and 5,000 of another user, on
 // page 1 and on the last page, without and with a name filter.
 //
-// Target: one reload (query and build) under 50 ms, the longest the GUI
-// thread may be kept; the query and the build are printed apart.
+// The cards go into a window that is shown, laid out and painted, as the tab
+// shows them; the worst run of each case counts.
+//
+// Target: one reload (query, build, layout and paint) under 50 ms, the
+// longest the GUI thread may be kept; the query and the reload are printed
+// apart.
 //
 //   bench_UserCenterTransfers [records] [runs]
 
@@ -23,7 +27,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QLabel>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -101,6 +108,16 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The tab opens in a signed-in program: Qt's network layer (its plugins)
+    // is loaded by the sign-in's requests and text has been drawn; this
+    // process does the same first, so the runs time the tab alone.
+    {
+        QNetworkAccessManager signedIn;
+        QLabel title(QString::fromUtf8("正在下载 已下载"));
+        title.show();
+        title.repaint();
+    }
+
     struct Case {
         const char *name;
         bool lastPage;
@@ -119,6 +136,9 @@ int main(int argc, char **argv)
         std::vector<double> reloads;
         QWidget host;
         host.resize(1000, 700);
+        auto *column = new QVBoxLayout(&host);
+        host.show();
+        QCoreApplication::processEvents();
         for (int i = 0; i < runs; ++i) {
             double start = bench::Now();
             store->QueryDownloadingScenes(bench::kBenchUser, filters, page, pages, pageNo, 8);
@@ -129,16 +149,23 @@ int main(int argc, char **argv)
             for (auto it = page.constBegin(); it != page.constEnd(); ++it) {
                 auto *card = new SceneTransferHistory_RowItem(1, &host);
                 card->SetData(it.key(), it.value());
+                column->addWidget(card);
                 cards.push_back(card);
             }
+            // Laid out and painted before the next event, as a person sees them.
+            QCoreApplication::processEvents();
+            host.repaint();
             reloads.push_back(queries.back() + bench::Now() - start);
             for (SceneTransferHistory_RowItem *card : cards)
                 delete card;
+            QCoreApplication::processEvents();
         }
-        const double reload = bench::Median(reloads) * 1000;
+        const double reload = *std::max_element(reloads.begin(), reloads.end()) * 1000;
         worst = std::max(worst, reload);
-        std::printf("%-22s page %d of %d, %d cards: query %.2f ms, reload %.2f ms (median of %d)\n", c.name, pageNo,
-                    pages, int(page.size()), bench::Median(queries) * 1000, reload, runs);
+        std::printf("%-22s page %d of %d, %d cards: query %.2f ms (median), reload %.2f ms (worst of %d; median "
+                    "%.2f ms)\n",
+                    c.name, pageNo, pages, int(page.size()), bench::Median(queries) * 1000, reload, runs,
+                    bench::Median(reloads) * 1000);
     }
     std::printf("worst reload %.2f ms (target < 50 ms)\n", worst);
     // The worst reload over its 50 ms target.

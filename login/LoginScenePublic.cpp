@@ -6,6 +6,7 @@
 #include "app/UserConfig.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "login/LoginPublicSceneList_ViewTable.h"
+#include "widgets/kit/web/WebEngine.h"
 #include "widgets/kit/web/WebProfiles.h"
 #include "widgets/kit/web/WebView.h"
 
@@ -62,8 +63,14 @@ bool LoginScenePublic::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_cover && event->type() == QEvent::Paint) {
         m_cover->removeEventFilter(this);
-        // Queued: the painted window reaches the screen before the engine starts.
-        QMetaObject::invokeMethod(this, &LoginScenePublic::BuildBanner, Qt::QueuedConnection);
+        // The engine's libraries load on a worker from now on (not while the
+        // window is built: the window's own library loads would wait for
+        // the dynamic loader). Queued: the painted window reaches the screen
+        // before the engine starts, and once its libraries are loaded
+        // (never waited for here).
+        WebEngine::Preload();
+        QMetaObject::invokeMethod(
+            this, [this] { WebEngine::WhenPreloaded(this, [this] { BuildBanner(); }); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -136,8 +143,9 @@ void LoginScenePublic::BuildBanner()
     m_banner->setGeometry(-5, 0, 825, 400);
     m_banner->setFixedSize(825, 400);
     m_banner->setContextMenuPolicy(Qt::NoContextMenu);
-    m_banner->raise();
-    m_banner->hide();
+    // Shown at once, under the cover: the view's drawing surface is set up
+    // while the page loads, so the end of the load only lifts the cover.
+    m_banner->show();
     m_cover->raise();
     connect(m_banner, &WebView::linkClicked, this, &LoginScenePublic::Slot_OpenNewUrl);
     connect(m_banner, &WebView::loadStarted, this, &LoginScenePublic::Slot_loadStarted);
@@ -167,6 +175,5 @@ void LoginScenePublic::Slot_loadStarted()
 
 void LoginScenePublic::Slot_loadFinished(bool)
 {
-    m_banner->show();
     m_cover->hide();
 }

@@ -469,6 +469,20 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
     if (pageSize <= 0)
         return false;
     StoreLock lock(this);
+    if (ue4Type > 0 && !read.typedList.isEmpty() && listCountsKept) {
+        // The kept types stand for the JSON texts: the read is plain SQL, its
+        // count kept like the list's own, and nothing is parsed after a change.
+        // (No transaction around both: the read keeps its own stamp.)
+        if (KeepSceneTypes(read)) {
+            PagedRead typed = read;
+            typed.from += QStringLiteral(" and exists (select 1 from scene_ue4_type t where t.id = b.id and t.ue4_type = ?)");
+            typed.values << ue4Type;
+            if (!read.countList.isEmpty())
+                typed.countList = read.typedList + QString::number(ue4Type);
+            typed.typedList.clear();
+            return ReadPage(typed, 0, pageNo, pageSize, pageCount, take);
+        }
+    }
     // Inside a caller's transaction the read sees changes that may still be
     // undone, and an undo leaves the change counters as they were: what it
     // counts is used for this read only (an empty stamp is never found again).
@@ -602,6 +616,52 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
         ++scanned;
     }
     return true;
+}
+
+bool LocalStoreDataDriver::KeepSceneTypes(const PagedRead &read)
+{
+    StoreLock lock(this);
+    if (!read.countList.isEmpty()) {
+        // The list's kept count against the kept counts of its types: equal
+        // when every row's scene has its type kept, the usual case, found
+        // without reading the rows.
+        StoreRows counted;
+        const QString prefix = read.typedList;
+        if (!SelectKeptRows("select (select kept_rows from list_row_count where list = ? and owner = ?),"
+                            "(select total(kept_rows) from list_row_count where list > ? and list < ? and owner = ?)",
+                            {read.countList, read.countOwner, prefix, prefix + QChar(0x7f), read.countOwner},
+                            counted)
+            || counted.empty())
+            return false;
+        if (counted.front().at(0).toLongLong() == counted.front().at(1).toLongLong())
+            return true;
+    }
+    // The rows whose scene has no kept type: read once with the store's JSON
+    // reader, as the texts are read everywhere else.
+    std::vector<std::pair<int, int>> types;
+    const bool ok = ForEachRow("select b.id,CAST(b.expand_json AS BLOB) " + read.from
+                                   + " and not exists (select 1 from scene_ue4_type t where t.id = b.id)",
+                               read.values, [&](const QSqlQuery &row) {
+                                   types.emplace_back(row.value(0).toInt(),
+                                                      Ue4TypeOfStoredBytes(row.value(1).toByteArray()));
+                                   return true;
+                               });
+    if (!ok)
+        return false;
+    StoreTransaction transaction(this);
+    for (const auto &type : types) {
+        if (!KeepSceneType(type.first, type.second)) {
+            transaction.Rollback();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LocalStoreDataDriver::KeepSceneType(int sceneId, int ue4Type)
+{
+    // "or ignore": a scene listed twice in a read is typed once.
+    return ExecBound("insert or ignore into scene_ue4_type (id,ue4_type) values (?,?)", {sceneId, ue4Type});
 }
 
 // ----- Stored JSON text form -----

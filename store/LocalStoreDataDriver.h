@@ -359,6 +359,10 @@ protected:
         // owner, and the kept number stands for counting them.
         QString countList;
         QVariant countOwner;
+        // When set, the rows are cached scenes "b" whose player type the store
+        // keeps in scene_ue4_type, and the kept lists of each type are named
+        // this text followed by the type: a type-filtered read runs in SQL.
+        QString typedList;
     };
     // Row on the asked page, with its position among all rows of the read and
     // its JSON text unescaped (local 8-bit); the row's own JSON column is left
@@ -372,6 +376,12 @@ protected:
     // page's edge key; any other page is read from the nearer end of the list
     // (the last page without skipping any row).
     bool ReadPage(const PagedRead &read, int ue4Type, int pageNo, int pageSize, int &pageCount, const PageTake &take);
+    // Keeps the player type of every row of a typed read whose scene has none
+    // kept yet (a store written before the types were kept, or a scene
+    // changed by another connection); false when it cannot.
+    bool KeepSceneTypes(const PagedRead &read);
+    // The player type the store keeps for a cached scene's JSON text.
+    bool KeepSceneType(int sceneId, int ue4Type);
     // The store's change stamp, which changes whenever any connection has
     // changed the store, and the kept number of rows of a list (when list is
     // given and the store keeps the counts; count is -1 else), read by one

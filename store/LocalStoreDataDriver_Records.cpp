@@ -339,11 +339,13 @@ bool LocalStoreDataDriver::SaveCacheScene(const ItemDataModel &scene)
                               "values (?,?,?,?,?,?)",
                               {scene.Get_Id(), scene.Get_Name(), scene.Get_CategoryId(), styleIds, version,
                                EscapeJsonText(scene.Get_ExpandJson())});
-    if (!ok) {
+    // The type read from the text just stored, so a type-filtered list needs no text.
+    if (!ok || (listCountsKept && !KeepSceneType(scene.Get_Id(), ThisJsonCommon::GetInt(json, "ue4Type")))) {
         LogStoreDebug("error");
         transaction.Rollback();
+        return false;
     }
-    return ok;
+    return true;
 }
 
 bool LocalStoreDataDriver::GetCacheScenes(QMap<int, ItemDataModel> &scenes)
@@ -457,6 +459,7 @@ bool LocalStoreDataDriver::QueryLoadedScenes(int userId, const StringMap &filter
     read.key = "a.id";
     read.descending = true;
     read.jsonColumn = 2;
+    read.typedList = "loaded_scenes_type_";
     return ReadPage(read, filters.value("ue4_type").toInt(), pageNo, pageSize, pageCount,
                     [&page](int position, const StoreRow &row, const std::string &json) {
                         ListItemDataModel item;
@@ -642,6 +645,7 @@ bool LocalStoreDataDriver::QueryMyProjectScenes(const QString &account, const St
     read.key = "a.id";
     read.descending = true;
     read.jsonColumn = 2;
+    read.typedList = "loaded_scenes_type_";
     return ReadPage(read, 0, pageNo, pageSize, pageCount,
                     [&page](int position, const StoreRow &row, const std::string &json) {
                         ListItemDataModel item;

@@ -90,6 +90,12 @@ QMap<QString, QString> LocalStoreDataDriver::TableStatements()
                   "create table ue4_unhandled_msg(id varchar(150) not null,cmd integer not null,"
                   "userId varchar(50) not null,msg_json varchar(500),expand_json varchar(500),"
                   "expand_1 varchar(50),expand_2 varchar(50),expand_3 varchar(50),primary key (id))");
+    // The "ue4Type" of a cached scene's JSON, read when the scene is saved
+    // (or by the first type-filtered read that finds it missing), so that a
+    // type-filtered list is read by SQL. A row lives only beside the
+    // cache_scenes row it was read from: triggers drop it when that changes.
+    tables.insert("scene_ue4_type",
+                  "create table scene_ue4_type(id integer not null,ue4_type integer not null,primary key (id))");
     // Kept by triggers (ListCountTriggers), never written by statements here.
     tables.insert("list_row_count",
                   "create table list_row_count(list varchar(40) not null,owner not null,"
@@ -168,6 +174,42 @@ QString TakeJoined(const char *list, const char *table, const char *column, cons
 
 const char kDownloadingExtra[] = " and r.transfer_type = 1 and r.result_type <> 2 and r.result_type <> 6";
 
+// The downloaded scenes of one player type, a kept list each, named
+// "loaded_scenes_type_" + the type: the rows whose scene has that type kept.
+const char kTypedList[] = "'loaded_scenes_type_' || ";
+
+QString AddTyped(const char *owner, const char *sceneId)
+{
+    return QStringLiteral("insert into list_row_count (list,owner,kept_rows) select %1t.ue4_type, %2, 1 "
+                          "from scene_ue4_type t where t.id = %3 "
+                          "on conflict (list,owner) do update set kept_rows = kept_rows + 1;")
+        .arg(QLatin1String(kTypedList), QLatin1String(owner), QLatin1String(sceneId));
+}
+
+QString TakeTyped(const char *owner, const char *sceneId)
+{
+    return QStringLiteral("update list_row_count set kept_rows = kept_rows - 1 where owner = %2 "
+                          "and list = (select %1t.ue4_type from scene_ue4_type t where t.id = %3);")
+        .arg(QLatin1String(kTypedList), QLatin1String(owner), QLatin1String(sceneId));
+}
+
+// A kept type that comes or goes adds or takes the downloaded rows of its scene.
+QString AddTypedScene(const char *row)
+{
+    return QStringLiteral("insert into list_row_count (list,owner,kept_rows) select %1%2.ue4_type, uid, count(*) "
+                          "from loaded_scenes r where r.scene_id = %2.id group by uid "
+                          "on conflict (list,owner) do update set kept_rows = kept_rows + excluded.kept_rows;")
+        .arg(QLatin1String(kTypedList), QLatin1String(row));
+}
+
+QString TakeTypedScene(const char *row)
+{
+    return QStringLiteral("update list_row_count set kept_rows = kept_rows - (select count(*) from loaded_scenes r "
+                          "where r.scene_id = %2.id and +r.uid = list_row_count.owner) "
+                          "where list = %1%2.ue4_type and owner in (select uid from loaded_scenes r where r.scene_id = %2.id);")
+        .arg(QLatin1String(kTypedList), QLatin1String(row));
+}
+
 } // namespace
 
 QStringList LocalStoreDataDriver::ListCountTriggers()
@@ -199,6 +241,26 @@ QStringList LocalStoreDataDriver::ListCountTriggers()
         "create trigger list_row_count_cache_delete after delete on cache_scenes begin " + joinedTake + " end",
         "create trigger list_row_count_cache_change after update of id on cache_scenes begin " + joinedTake
             + joinedAdd + " end",
+        // A kept type goes with any change of its cached scene (by this
+        // program or another): the type is read again when next needed.
+        "create trigger list_row_count_typed_cache_add after insert on cache_scenes begin "
+        "delete from scene_ue4_type where id = new.id; end",
+        "create trigger list_row_count_typed_cache_delete after delete on cache_scenes begin "
+        "delete from scene_ue4_type where id = old.id; end",
+        "create trigger list_row_count_typed_cache_change after update on cache_scenes begin "
+        "delete from scene_ue4_type where id = old.id or id = new.id; end",
+        "create trigger list_row_count_typed_add after insert on scene_ue4_type begin " + AddTypedScene("new")
+            + " end",
+        "create trigger list_row_count_typed_delete after delete on scene_ue4_type begin " + TakeTypedScene("old")
+            + " end",
+        "create trigger list_row_count_typed_change after update on scene_ue4_type begin " + TakeTypedScene("old")
+            + AddTypedScene("new") + " end",
+        "create trigger list_row_count_typed_loaded_add after insert on loaded_scenes begin "
+            + AddTyped("new.uid", "new.scene_id") + " end",
+        "create trigger list_row_count_typed_loaded_delete after delete on loaded_scenes begin "
+            + TakeTyped("old.uid", "old.scene_id") + " end",
+        "create trigger list_row_count_typed_loaded_change after update of scene_id,uid on loaded_scenes begin "
+            + TakeTyped("old.uid", "old.scene_id") + AddTyped("new.uid", "new.scene_id") + " end",
         "create trigger list_row_count_plan_add after insert on user_project_scene begin "
             + AddOne("user_project_scene", "new.userId", "1") + " end",
         "create trigger list_row_count_plan_delete after delete on user_project_scene begin "
@@ -263,6 +325,8 @@ bool LocalStoreDataDriver::KeepListCounts()
         ok = ok && store->ExeSql("drop trigger if exists " + row.at(0).toString());
     ok = ok && (IsTableExist("list_row_count") || store->ExeSql(TableStatements().value("list_row_count")));
     ok = ok && store->ExeSql("delete from list_row_count");
+    // Types kept while the triggers were away may be stale: read again when needed.
+    ok = ok && (!IsTableExist("scene_ue4_type") || store->ExeSql("delete from scene_ue4_type"));
     for (const QString &trigger : triggers)
         ok = ok && store->ExeSql(trigger);
     ok = ok

@@ -109,15 +109,7 @@ expect_field() {  # target key value what
 
 sign_in() {  # account password
   xs_start_app
-  xdotool mousemove --sync $((wx + 975)) $((wy + 355)) click 1
-  sleep 0.3
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 30 "$1"
-  xdotool mousemove --sync $((wx + 975)) $((wy + 418)) click 1
-  sleep 0.3
-  xdotool type --delay 30 "$2"
-  xdotool key Return
-  main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
+  main="$(xs_sign_in "$1" "$2" 600)"
   [ -n "$main" ] || fail "the main window did not show after signing in as $1"
   eval "$(xdotool getwindowgeometry --shell "$main")"
   mx=$X; my=$Y

@@ -97,41 +97,7 @@ q = urllib.parse.parse_qs(urllib.parse.urlsplit(sys.stdin.readline().strip()).qu
 print(q.get(sys.argv[1], [""])[0])' "$2"
 }
 opened_has() { grep -qF -- "$1" "$work/opened.txt" 2>/dev/null; }
-# Decodes a small PNG the screenshot tool wrote (8-bit RGB or RGBA) and prints
-# its pixels, one "r,g,b" a line, row by row.
-png_pixels() {
-  python3 - "$1" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-pos, idat, w, h, ctype = 8, b"", 0, 0, 2
-while pos < len(data):
-    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + n]
-    if kind == b"IHDR":
-        w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
-    elif kind == b"IDAT":
-        idat += body
-    pos += 12 + n
-bpp = 4 if ctype == 6 else 3
-raw, stride = zlib.decompress(idat), w * bpp
-prev, i = bytearray(stride), 0
-for _ in range(h):
-    f, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
-    i += 1 + stride
-    for k in range(stride):
-        a = line[k - bpp] if k >= bpp else 0
-        b, c = prev[k], prev[k - bpp] if k >= bpp else 0
-        if f == 1: line[k] = (line[k] + a) & 255
-        elif f == 2: line[k] = (line[k] + b) & 255
-        elif f == 3: line[k] = (line[k] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[k] = (line[k] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    for x in range(w):
-        print("%d,%d,%d" % tuple(line[x * bpp:x * bpp + 3]))
-    prev = line
-PY
-}
+png_pixels() { xs_png_pixels "$1"; }
 # The colour "r,g,b" of a pixel of the main window as it is on the screen now.
 pixel() {  # x y (from the window's corner)
   shot "$work/pixel.png" $((mx + $1)) $((my + $2)) 1 1

@@ -7,6 +7,31 @@ xs_free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
 }
 
+# Called first by a script that drives the program from outside: outside an
+# X server it installs what is missing, builds the given targets, picks the
+# folder for pictures and logs ($VOQ_ROAD_DIR, else a new one named after the
+# script) and runs the script again under xvfb-run with the same arguments;
+# inside, it sets out to that folder and returns. The caller sets root and
+# build first.
+xs_enter_x() {  # name "target ..." script-argument...
+  local name="$1" targets="$2"
+  shift 2
+  if [ -n "${VOQ_ROAD_INSIDE_X:-}" ]; then
+    out="$VOQ_ROAD_DIR"
+    return 0
+  fi
+  bash "$root/tools/setup.sh"
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  # shellcheck disable=SC2086 # a list of targets
+  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target $targets
+  out="${VOQ_ROAD_DIR:-$(mktemp -d "/tmp/$name.XXXXXX")}"
+  mkdir -p "$out"
+  exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
+    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
+}
+
 # Starts the stand-in platform on a free port with its requests recorded in
 # $record and the given switches; sets port, record and sim_pid.
 xs_start_sim() {
@@ -49,23 +74,47 @@ xs_prepare_env() {
   export PATH="$work/opener:$PATH" BROWSER="$work/opener/xdg-open" VOQ_OPENED_FILE="$work/opened.txt"
 }
 
+# Prints the first window whose name matches the pattern once there is one,
+# looking every 0.1 s up to the given number of times (more xdotool search
+# options may follow); fails when the program ($app_pid) ends meanwhile.
+xs_wait_window() {  # pattern tries [option...]
+  local pattern="$1" tries="$2" found=""
+  shift 2
+  for _ in $(seq 1 "$tries"); do
+    found="$(xdotool search "$@" --name "$pattern" 2>/dev/null | head -1)" && [ -n "$found" ] && break
+    # The program keeps a single copy per machine: a second one ends at once.
+    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while its window $pattern was awaited"
+    sleep 0.1
+  done
+  echo "$found"
+}
+
 # Starts the program and waits for its login window; sets app_pid, win and
 # the window's top left corner wx, wy (the window paints its own 5-pixel
 # shadow border).
 xs_start_app() {
   "$app" > "$work/app.log" 2>&1 &
   app_pid=$!
-  win=""
-  for _ in $(seq 1 200); do
-    win="$(xdotool search --name '^登录$' 2>/dev/null | head -1)" && [ -n "$win" ] && break
-    # The program keeps a single copy per machine: a second one ends at once.
-    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended at start"
-    sleep 0.1
-  done
+  win="$(xs_wait_window '^登录$' 200)"
   [ -n "$win" ] || fail "no login window"
   eval "$(xdotool getwindowgeometry --shell "$win")"
   wx=$X; wy=$Y
   sleep 1
+}
+
+# Types the account and the password into the login window (at wx, wy) and
+# presses Enter; prints the main window once it shows (empty when it did not
+# within the given number of tenths of a second).
+xs_sign_in() {  # account password tries
+  xdotool mousemove --sync $((wx + 975)) $((wy + 355)) click 1
+  sleep 0.3
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 30 "$1"
+  xdotool mousemove --sync $((wx + 975)) $((wy + 418)) click 1
+  sleep 0.3
+  xdotool type --delay 30 "$2"
+  xdotool key Return
+  xs_wait_window '^Nimbrel$' "$3" --onlyvisible
 }
 
 # Clicks the program's icon in the tray panel (trayer, started by the caller)
@@ -79,4 +128,40 @@ xs_tray_click() {
   [ "${HEIGHT:-0}" -ge 20 ] || fail "no tray panel"
   xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$1"
   sleep 0.5
+}
+
+# Decodes a small PNG the screenshot tool wrote (8-bit RGB or RGBA) and prints
+# its pixels, one "r,g,b" a line, row by row.
+xs_png_pixels() {
+  python3 - "$1" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+pos, idat, w, h, ctype = 8, b"", 0, 0, 2
+while pos < len(data):
+    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    if kind == b"IHDR":
+        w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
+    elif kind == b"IDAT":
+        idat += body
+    pos += 12 + n
+bpp = 4 if ctype == 6 else 3
+raw, stride = zlib.decompress(idat), w * bpp
+prev, i = bytearray(stride), 0
+for _ in range(h):
+    f, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+    i += 1 + stride
+    for k in range(stride):
+        a = line[k - bpp] if k >= bpp else 0
+        b, c = prev[k], prev[k - bpp] if k >= bpp else 0
+        if f == 1: line[k] = (line[k] + a) & 255
+        elif f == 2: line[k] = (line[k] + b) & 255
+        elif f == 3: line[k] = (line[k] + (a + b) // 2) & 255
+        elif f == 4:
+            p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[k] = (line[k] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    for x in range(w):
+        print("%d,%d,%d" % tuple(line[x * bpp:x * bpp + 3]))
+    prev = line
+PY
 }

@@ -1,3 +1,4 @@
+#include "app/startup/AppStartup.h"
 #include "updater/UpdaterConsole.h"
 #include "updater/UpdaterRun.h"
 
@@ -9,6 +10,10 @@ void VoqInitResources();
 // exit code of its run. Texts on standard output are GBK.
 int main(int argc, char **argv)
 {
+    // Before the first line: the main program that started the updater and
+    // reads its lines may quit first; a line no one reads must not end an
+    // update halfway.
+    AppStartup::IgnoreBrokenPipes();
     QApplication app(argc, argv);
     VoqInitResources();
     UpdaterLogToFileOnly();

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
@@ -66,13 +67,28 @@ bool ThisImageCommon::SetLabelPicture(QLabel *label, int width, int height, cons
 {
     if (!label || width <= 0 || height <= 0)
         return false;
-    QImage picture;
-    if (!LoadImage(path, picture))
-        return false;
-    const QImage fitted = FitPicture(picture, width, height, enlargeSmall, fitInside, cropCentre);
-    if (fitted.isNull())
-        return false;
-    const QPixmap result = QPixmap::fromImage(fitted);
+    // A picture compiled into the program never changes: decoded and fitted
+    // once, every card that shows it takes it from the pixmap cache.
+    const bool compiledIn = path.startsWith(QLatin1Char(':'));
+    const QString key = QStringLiteral("voq-label:%1:%2x%3:%4%5%6")
+                            .arg(path)
+                            .arg(width)
+                            .arg(height)
+                            .arg(int(enlargeSmall))
+                            .arg(int(fitInside))
+                            .arg(int(cropCentre));
+    QPixmap result;
+    if (!compiledIn || !QPixmapCache::find(key, &result)) {
+        QImage picture;
+        if (!LoadImage(path, picture))
+            return false;
+        const QImage fitted = FitPicture(picture, width, height, enlargeSmall, fitInside, cropCentre);
+        if (fitted.isNull())
+            return false;
+        result = QPixmap::fromImage(fitted);
+        if (compiledIn)
+            QPixmapCache::insert(key, result);
+    }
     label->setPixmap(result);
     if (fixLabelSize)
         label->setFixedSize(result.size());

@@ -10,7 +10,14 @@
 #include <QFile>
 #include <QTextCodec>
 
+#include <csignal>
+
 namespace AppStartup {
+
+void IgnoreBrokenPipes()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 QStringList BuildArgumentList(int argc, char **argv)
 {

@@ -10,6 +10,12 @@ class QApplication;
 // tested on its own. main owns the order.
 namespace AppStartup {
 
+// A write to a pipe or socket whose reader has gone fails with an error
+// instead of ending the program: a console that was closed, or a tool that
+// read the program's output and quit, must not take the program down with
+// no log line and no crash report (SIGPIPE's default action). Called first.
+void IgnoreBrokenPipes();
+
 // Every entry of the argument vector, the program path included, decoded as
 // the system hands arguments over (the locale's encoding, UTF-8 on Debian).
 QStringList BuildArgumentList(int argc, char **argv);

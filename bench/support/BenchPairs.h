@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -105,6 +106,21 @@ public:
         std::printf("  %-34s pair %2zu: ours %10.4f %s, reference %10.4f %s, ratio %.3f\n", m_name.c_str(),
                     m_ratios.size(), ours, m_unit.c_str(), reference, m_unit.c_str(), m_ratios.back());
         std::fflush(stdout);
+    }
+
+    // Runs pair i in its order (see OursFirst): {ours, reference}.
+    template <class Ours, class Reference>
+    static std::pair<double, double> Run(int i, Ours ours, Reference reference)
+    {
+        double first = 0, second = 0;
+        if (OursFirst(i)) {
+            first = ours();
+            second = reference();
+        } else {
+            second = reference();
+            first = ours();
+        }
+        return {first, second};
     }
 
     double MedianRatio() const { return Median(m_ratios); }

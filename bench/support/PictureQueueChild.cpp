@@ -1,13 +1,15 @@
 // The picture queue benchmark's own side, started as a whole process for each
 // run: every address listed in a file is fetched through the cards' routine
 // (one picture downloader per card, made by PictureCacheFile, into the
-// picture cache), five cards fetching at a time. It exits 0 when every
-// picture arrived.
+// picture cache), five cards fetching at a time, and each picture that came
+// is decoded, scaled to the scene card's picture (173 x 138, covering) and
+// shown in a label of a shown window, as the cards do. It exits 0 when every
+// picture has been painted in its label.
 //
 // It is a program of its own, linked with only the libraries that routine
 // uses, as the client's cards run it inside an already started client: what
-// is timed is the fetching, the process's start and end as small as curl's.
-// (The client's own start is bench_Startup's.)
+// is timed is the fetching and showing, the process's start and end as small
+// as they can be. (The client's own start is bench_Startup's.)
 //
 //   bench_picture_queue_child <address list> <folder>
 //   bench_picture_queue_child --start-only   (starts and ends, no picture)
@@ -16,9 +18,14 @@
 #include "data/transfers/UtilityLoopDownloader.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLoggingCategory>
+#include <QSet>
+#include <QWidget>
 
 #include <cstring>
 #include <functional>
@@ -26,10 +33,41 @@
 namespace {
 
 const int kWorkers = 5;
+// The scene card's picture.
+const int kPictureWidth = 173;
+const int kPictureHeight = 138;
+
+// Counts the labels painted with their picture.
+class PaintedPictures : public QObject
+{
+public:
+    explicit PaintedPictures(std::function<void()> allPainted, int expected)
+        : m_allPainted(std::move(allPainted)), m_expected(expected)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *label = static_cast<QLabel *>(watched);
+        if (event->type() == QEvent::Paint && !label->pixmap(Qt::ReturnByValue).isNull()
+            && !m_painted.contains(label)) {
+            m_painted.insert(label);
+            if (m_painted.size() == m_expected)
+                QMetaObject::invokeMethod(this, m_allPainted, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_allPainted;
+    int m_expected;
+    QSet<QObject *> m_painted;
+};
 
 int RunQueue(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const QString dir = QString::fromLocal8Bit(argv[2]);
     UserDataDir = dir + QStringLiteral("/data/");
@@ -40,28 +78,49 @@ int RunQueue(int argc, char **argv)
     if (urls.isEmpty())
         return 1;
 
-    int answered = 0, failed = 0, next = 0;
+    // The cards' pictures, ten to a row.
+    QWidget window;
+    auto *grid = new QGridLayout(&window);
+    QList<QLabel *> labels;
+    PaintedPictures painted([&app] { app.quit(); }, urls.size());
+    for (int i = 0; i < urls.size(); ++i) {
+        auto *label = new QLabel(&window);
+        label->setFixedSize(kPictureWidth, kPictureHeight);
+        label->installEventFilter(&painted);
+        grid->addWidget(label, i / 10, i % 10);
+        labels << label;
+    }
+    window.show();
+
+    int answered = 0, next = 0;
     std::function<void()> startNext = [&] {
         if (next >= urls.size())
             return;
         // A card's downloader, made when the card needs its picture and let
         // go when it came.
         UtilityLoopDownloader *card = PictureCacheFile::NewDownloader(&app);
-        QObject::connect(card, &UtilityLoopDownloader::Signal_one_thing_download_finished, &app, [&, card](int, bool ok) {
-            card->deleteLater();
-            ++answered;
-            failed += ok ? 0 : 1;
-            if (answered == urls.size())
-                app.quit();
-            else
-                startNext();
-        });
+        QLabel *label = labels.at(next);
+        const QString path = PictureCacheFile::LocalPath(urls.at(next));
+        QObject::connect(card, &UtilityLoopDownloader::Signal_one_thing_download_finished, &app,
+                         [&, card, label, path](int, bool ok) {
+                             card->deleteLater();
+                             ++answered;
+                             if (ok) {
+                                 // Decoded and scaled off the GUI thread, then shown.
+                                 PictureCacheFile::ShowCovering(label, kPictureWidth, kPictureHeight, path, [&app] {
+                                     app.exit(1);
+                                 });
+                             } else {
+                                 app.exit(1);
+                             }
+                             startNext();
+                         });
         PictureCacheFile::Fetch(card, urls.at(next++));
     };
     for (int i = 0; i < kWorkers; ++i)
         startNext();
-    app.exec();
-    return failed == 0 ? 0 : 1;
+    const int code = app.exec();
+    return code == 0 && answered == urls.size() ? 0 : 1;
 }
 
 } // namespace
@@ -71,7 +130,7 @@ int main(int argc, char **argv)
     if (argc >= 2 && std::strcmp(argv[1], "--start-only") == 0) {
         // The start and end alone: the same libraries, the same application
         // object, no picture.
-        QCoreApplication app(argc, argv);
+        QApplication app(argc, argv);
         return 0;
     }
     if (argc < 3)

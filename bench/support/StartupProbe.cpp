@@ -8,11 +8,17 @@
 //   - "application": as soon as the application object exists (what loading
 //     the program and its libraries costs);
 //   - "settled": 2 s after that first paint (the start-up work the program
-//     leaves until after its first paint has run by then).
+//     leaves until after its first paint has run by then);
+//   - "complete": at the end of the first paint after a widget of the class
+//     named by VOQ_PROBE_COMPLETE (the login window's banner view, shown when
+//     its page has loaded or failed) was shown.
 // Every line also gives "syncs=<n>": the fsync and fdatasync calls the process
-// made until then. The program itself carries no switch for this.
+// made until then, and "paint_ms=<n>": milliseconds from the application
+// object to the end of the first paint. The program itself carries no switch
+// for this.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
@@ -30,6 +36,8 @@
 namespace {
 
 std::atomic<int> g_syncs{0};
+QElapsedTimer g_sinceApplication;
+qint64 g_paintMs = -1;
 
 template <typename Fn>
 Fn Next(const char *name)
@@ -39,9 +47,15 @@ Fn Next(const char *name)
 
 void End(const std::string &what)
 {
-    std::printf("shown %s syncs=%d\n", what.c_str(), g_syncs.load());
+    std::printf("shown %s syncs=%d paint_ms=%lld\n", what.c_str(), g_syncs.load(), (long long)g_paintMs);
     std::fflush(stdout);
     _exit(0);
+}
+
+bool ProbeAt(const char *where)
+{
+    const char *at = std::getenv("VOQ_PROBE_AT");
+    return at && std::strcmp(at, where) == 0;
 }
 
 class PaintProbe : public QObject
@@ -52,28 +66,49 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!m_done && event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow()) {
+        if (!watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (!m_done && event->type() == QEvent::Paint && widget->isWindow()) {
             const char *wanted = std::getenv("VOQ_PROBE_CLASS");
             const std::string shown = watched->metaObject()->className();
             if (!wanted || !*wanted || shown == wanted) {
                 m_done = true;
-                const char *at = std::getenv("VOQ_PROBE_AT");
-                const int delayMs = at && std::strcmp(at, "settled") == 0 ? 2000 : 0;
-                QTimer::singleShot(delayMs, this, [shown] { End(shown); });
+                m_shown = shown;
+                // Queued behind the paint: it ends when the paint is over,
+                // before anything the paint itself queued.
+                QTimer::singleShot(0, this, [this] {
+                    g_paintMs = g_sinceApplication.elapsed();
+                    if (ProbeAt("settled"))
+                        QTimer::singleShot(2000, this, [this] { End(m_shown); });
+                    else if (!ProbeAt("complete"))
+                        End(m_shown);
+                });
             }
+        }
+        if (!ProbeAt("complete"))
+            return false;
+        const char *complete = std::getenv("VOQ_PROBE_COMPLETE");
+        if (event->type() == QEvent::Show && complete && watched->metaObject()->className() == std::string(complete))
+            m_completeShown = true;
+        if (m_completeShown && !m_ending && event->type() == QEvent::Paint) {
+            m_ending = true;
+            QTimer::singleShot(0, this, [this] { End(m_shown + " complete_ms=" + std::to_string(g_sinceApplication.elapsed())); });
         }
         return false;
     }
 
 private:
     bool m_done = false;
+    bool m_completeShown = false;
+    bool m_ending = false;
+    std::string m_shown;
 };
 
 void InstallProbe()
 {
-    const char *at = std::getenv("VOQ_PROBE_AT");
-    if (at && std::strcmp(at, "application") == 0)
+    g_sinceApplication.start();
+    if (ProbeAt("application"))
         End(std::string());
     QCoreApplication *app = QCoreApplication::instance();
     if (app)

@@ -357,10 +357,22 @@ void TransferHistory_DataDriver::slot_DownloadProgressChanged(int id, qint64 loa
 
 void TransferHistory_DataDriver::SetProgressSink(int sceneId, I_TransferHistory_P_Bar *sink)
 {
-    if (sink)
-        m_progressSinks.insert(sceneId, sink);
-    else
+    if (!sink) {
         m_progressSinks.remove(sceneId);
+        return;
+    }
+    m_progressSinks.insert(sceneId, sink);
+    // A sink bound while the download runs shows where it is now, not only
+    // from its next report on.
+    QPair<qint64, qint64> last;
+    {
+        QMutexLocker guard(&m_recordsMutex);
+        auto it = m_lastProgress.constFind(sceneId);
+        if (it == m_lastProgress.constEnd())
+            return;
+        last = *it;
+    }
+    sink->SetProgressText(Percent(last.first, last.second));
 }
 
 QString TransferHistory_DataDriver::Percent(qint64 loaded, qint64 total)

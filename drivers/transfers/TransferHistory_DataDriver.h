@@ -62,7 +62,8 @@ public:
 
     // Binds the progress sink of a scene's download (the scene id, as the
     // progress reports name it; a scene's record id is a number of its own),
-    // replacing an earlier one; a null sink unbinds. GUI thread.
+    // replacing an earlier one; a null sink unbinds. A sink bound while the
+    // download runs gets its last percentage at once. GUI thread.
     void SetProgressSink(int sceneId, I_TransferHistory_P_Bar *sink);
     I_TransferHistory_P_Bar *GetProgressSink(int sceneId) const { return m_progressSinks.value(sceneId, nullptr); }
 

@@ -57,29 +57,27 @@ void PageMatCenterListView_ViewTable::BuildRows()
         flow_layout()->addWidget(m_filler);
         return;
     }
-    emit signals_no_result(false);
-    bool first = true;
-    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
-        if (first) {
-            emit signal_send_data(QString::fromStdString(it.value().GetJson()));
-            first = false;
-        }
-        PageMatCenterListView_RowItem *card = NewCard();
-        flow_layout()->addWidget(card);
-        card->SetItemData(it.value());
-        QMutexLocker rowLock(&m_rowMutex);
-        m_rows.append(card);
-    }
+    emit signal_send_data(QString::fromStdString(items.constBegin().value().GetJson()));
+    // A card at a time, in turns: the window is never held for the page.
+    const QList<ListItemDataModel> page = items.values();
+    build_in_slices(
+        page.size(),
+        [this, page](int i) {
+            PageMatCenterListView_RowItem *card = NewCard();
+            flow_layout()->addWidget(card);
+            card->SetItemData(page.at(i));
+            QMutexLocker rowLock(&m_rowMutex);
+            m_rows.append(card);
+        },
+        [this] { emit signals_no_result(false); });
 }
 
 void PageMatCenterListView_ViewTable::Slot_change_item_to_loaded_state(int id, bool collected)
 {
-    QMutexLocker lock(&m_rowMutex);
-    for (QWidget *row : m_rows) {
+    apply_to_rows([id, collected](QWidget *row) {
         auto *card = qobject_cast<PageMatCenterListView_RowItem *>(row);
-        if (card && card->UpdateCollectState(id, collected))
-            break;
-    }
+        return card && card->UpdateCollectState(id, collected);
+    });
 }
 
 PageMatCenterListViewForBrand_ViewTable::PageMatCenterListViewForBrand_ViewTable(QWidget *owner)

@@ -173,12 +173,13 @@ void PageVRSceneLibListView_RowItem::ShowDownloadProgress(const TransferDataMode
         delete m_ring;
     }
     m_ring = new PageVRSceneLibListView_RowItem_RoundPBar(this, kRingSize, kRingSize);
-    m_ring->Bind(m_sceneId);
     m_ring->move(m_picture->x() + (PictureWidth - kRingSize) / 2, m_picture->y() + (PictureHeight - kRingSize) / 2);
     m_ring->raise();
     const qint64 total = transfer.Get_TotalSize();
     const qint64 percent = total > 0 ? transfer.Get_LoadedSize() * 100 / total : 0;
     m_ring->SetProgressText(QString::number(percent));
+    // Bound last: a download already reporting sets its own, newer figure.
+    m_ring->Bind(m_sceneId);
     m_ring->show();
     m_operation->hide();
 }

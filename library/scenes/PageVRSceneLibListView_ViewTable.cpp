@@ -97,68 +97,62 @@ void PageVRSceneLibListView_ViewTable::BuildRows()
         flow_layout()->addWidget(m_filler);
         return;
     }
-    emit signals_no_result(false);
-    bool first = true;
-    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
-        if (first) {
-            emit signal_send_data(QString::fromStdString(it.value().GetJson()));
-            first = false;
-        }
-        auto *card = new PageVRSceneLibListView_RowItem(this);
-        flow_layout()->addWidget(card);
-        card->SetItemData(it.value());
-        {
-            QMutexLocker rowLock(&m_rowMutex);
-            m_rows.append(card);
-        }
-        ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
-        // A scene download's record id is a number of its own: the transfer
-        // of a card is the one of its scene.
-        // A transfer that failed or was cut off is not running: its card
-        // offers "下载" again, which resumes it.
-        for (const TransferDataModel &transfer : transfers) {
-            if (transfer.Get_Id() == card->SceneId() && transfer.Get_ResultType() != kTransferFailed) {
-                card->ShowDownloadProgress(transfer);
-                break;
+    emit signal_send_data(QString::fromStdString(items.constBegin().value().GetJson()));
+    // A card at a time, in turns: the window is never held for the page.
+    const QList<ListItemDataModel> page = items.values();
+    build_in_slices(
+        page.size(),
+        [this, page, transfers](int i) {
+            auto *card = new PageVRSceneLibListView_RowItem(this);
+            flow_layout()->addWidget(card);
+            card->SetItemData(page.at(i));
+            {
+                QMutexLocker rowLock(&m_rowMutex);
+                m_rows.append(card);
             }
-        }
-    }
+            ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
+            // A scene download's record id is a number of its own: the transfer
+            // of a card is the one of its scene.
+            // A transfer that failed or was cut off is not running: its card
+            // offers "下载" again, which resumes it.
+            for (const TransferDataModel &transfer : transfers) {
+                if (transfer.Get_Id() == card->SceneId() && transfer.Get_ResultType() != kTransferFailed) {
+                    card->ShowDownloadProgress(transfer);
+                    break;
+                }
+            }
+        },
+        [this] { emit signals_no_result(false); });
 }
 
 void PageVRSceneLibListView_ViewTable::Slot_change_ItemDownloadStart(int id)
 {
-    QMutexLocker lock(&m_rowMutex);
-    for (QWidget *row : m_rows) {
-        auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row);
-        if (card && card->StartDownloadIfId(id))
-            break;
-    }
+    ApplyToCards([id](PageVRSceneLibListView_RowItem *card) { return card->StartDownloadIfId(id); });
 }
 
 void PageVRSceneLibListView_ViewTable::Slot_change_item_to_loaded_state(int id, bool ok)
 {
-    QMutexLocker lock(&m_rowMutex);
-    for (QWidget *row : m_rows) {
-        auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row);
-        if (card && card->SetLoadedIfId(id, ok))
-            break;
-    }
+    ApplyToCards([id, ok](PageVRSceneLibListView_RowItem *card) { return card->SetLoadedIfId(id, ok); });
 }
 
 void PageVRSceneLibListView_ViewTable::Slot_change_SceneFinishedInstall(int id, bool ok)
 {
-    QMutexLocker lock(&m_rowMutex);
-    for (QWidget *row : m_rows) {
-        if (auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row))
-            card->FinishInstallIfId(id, ok);
-    }
+    ApplyToCards([id, ok](PageVRSceneLibListView_RowItem *card) { return card->FinishInstallIfId(id, ok); });
 }
 
 void PageVRSceneLibListView_ViewTable::Slot_change_SceneConfigFinishedInstall(QString path)
 {
-    QMutexLocker lock(&m_rowMutex);
-    for (QWidget *row : m_rows) {
-        if (auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row))
-            card->OnConfigInstalled(path);
-    }
+    // Every card of the scene counts its materials again.
+    ApplyToCards([path](PageVRSceneLibListView_RowItem *card) {
+        card->OnConfigInstalled(path);
+        return false;
+    });
+}
+
+void PageVRSceneLibListView_ViewTable::ApplyToCards(const std::function<bool(PageVRSceneLibListView_RowItem *)> &apply)
+{
+    apply_to_rows([apply](QWidget *row) {
+        auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row);
+        return card && apply(card);
+    });
 }

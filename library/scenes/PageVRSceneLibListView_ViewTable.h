@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 class PageVRSceneLibListView_RowItem;
 
 // The view of the VR scene grid: one page of the scene library (ten scenes)
@@ -49,6 +51,10 @@ protected:
     void BuildRows() override;
 
 private:
+    // The cards, now and those the running build makes later, until one
+    // takes it (returns true).
+    void ApplyToCards(const std::function<bool(PageVRSceneLibListView_RowItem *)> &apply);
+
     QMap<QString, QString> m_params;
     // Replaced by each load together with the items, under the page mutex.
     QMap<int, TransferDataModel> m_transfers;

@@ -166,8 +166,11 @@ TEST_F(LoginScenePublicTest, TheBannerShowsOnceLoadedAndTheCardsAreTheFirstFourS
     EXPECT_EQ(banner->geometry(), QRect(-5, 0, 825, 400));
 
     SignalLog loaded(banner, &WebView::loadFinished);
-    if (!banner->isVisibleTo(&panel)) {
-        EXPECT_TRUE(panel.loadingCover()->isVisibleTo(&panel)) << "the cover hides the banner while it loads";
+    // The view is there at once, under the cover, which hides it while it loads.
+    EXPECT_TRUE(banner->isVisibleTo(&panel));
+    if (panel.loadingCover()->isVisibleTo(&panel)) {
+        EXPECT_GT(panel.children().indexOf(panel.loadingCover()), panel.children().indexOf(banner))
+            << "the cover lies above the banner";
         ASSERT_TRUE(loaded.wait(20000));
         EXPECT_TRUE(loaded.at(0).at(0).toBool());
     }
@@ -228,7 +231,7 @@ TEST_F(LoginScenePublicTest, BannerLinksOpenOnlyWebAddressesOutsideTheBanner)
     LoginScenePublic panel(nullptr);
     WebView *banner = ShownBanner(panel);
     ASSERT_NE(banner, nullptr);
-    ASSERT_TRUE(Until([&] { return banner->isVisibleTo(&panel); }));
+    ASSERT_TRUE(Until([&] { return !panel.loadingCover()->isVisibleTo(&panel); }));
     // The placeholder "http://#" opens nothing; the clicks are handed on in order.
     RunScript(banner, "document.querySelector('a.more').click();");
     RunScript(banner, "document.querySelector('a.site').click();");
@@ -249,8 +252,8 @@ TEST_F(LoginScenePublicTest, AFailedBannerStillTakesTheCoverAway)
     LoginScenePublic panel(nullptr);
     WebView *banner = ShownBanner(panel);
     ASSERT_NE(banner, nullptr);
-    ASSERT_TRUE(Until([&] { return banner->isVisibleTo(&panel); }));
-    EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));
+    ASSERT_TRUE(Until([&] { return !panel.loadingCover()->isVisibleTo(&panel); }));
+    EXPECT_TRUE(banner->isVisibleTo(&panel));
     panel.Slot_loadFinished(false);
     EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));
 }

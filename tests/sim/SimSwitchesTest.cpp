@@ -57,6 +57,27 @@ TEST_F(SimSwitches, SlowLoginDelaysOnlyTheLoginHost)
     EXPECT_EQ(reply->status, 200);
 }
 
+TEST_F(SimSwitches, SlowApiDelaysTheApiHostsAndNotTheFiles)
+{
+    std::string error;
+    EXPECT_FALSE(sim::applySwitch(sim, "slow-api", "soon", &error));
+    ASSERT_TRUE(sim::applySwitch(sim, "slow-api", "3000", &error)) << error;
+    client->set_read_timeout(0, 300000);
+    const struct { const char *path; const char *form; } late[] = {
+        {"/room/api/room/sceneList", "loginId=0&pageSize=4&currentPage=1"},
+        {"/rest/clogin/", "name=demo&password=demo123&login_code=m"},
+        {"/legacy/pay/acountAmount", "uid=1001"},
+        {"/login", "username=demo&password=demo123&from=10&token=x"},
+    };
+    for (const auto &c : late)
+        EXPECT_FALSE(Form(c.path, c.form)) << c.path << " is served late";
+    // Files are not API answers: they come at once.
+    auto file = client->Get("/static/client/update/VOQVR_patch_1.1.7.6.zip");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->status, 200);
+    EXPECT_NE(sim::switchHelp().find("--slow-api MS"), std::string::npos);
+}
+
 TEST_F(SimSwitches, SceneListAndBannerSwitches)
 {
     std::string error;

@@ -187,7 +187,7 @@ TEST(BrokenStore, MovedAsideWhenTheUserAgreesAndAnEmptyStoreTakesItsPlace)
         EXPECT_TRUE(driver.IsStoreOpen());
         EXPECT_TRUE(driver.IsTableExist("local_login"));
         EXPECT_TRUE(driver.SaveUserSettings({{"k", "v"}}));
-        EXPECT_EQ(db.Value("select count(*) from sqlite_master where type='table'").toInt(), 21);
+        EXPECT_EQ(db.Value("select count(*) from sqlite_master where type='table'").toInt(), 22);
 
         // The old one is kept beside, whole.
         const QStringList aside = QDir(db.DataDir()).entryList({"u.broken-*"}, QDir::AllEntries | QDir::System);

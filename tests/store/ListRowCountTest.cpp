@@ -3,6 +3,7 @@
 // by this connection or another one, unchanged by writes that fail, counted
 // once when a store written without them is opened; and the pages read with
 // them, in any order, are the slices a plain OFFSET read gives.
+#include "app/helpers/ThisStringCommon.h"
 #include "data/records/ItemDataModel.h"
 #include "data/records/ListItemDataModel.h"
 #include "data/records/TransferDataModel.h"
@@ -112,7 +113,29 @@ Counts FreshCounts(StoreInspector &db)
     for (const auto &list : lists)
         for (const QVariantList &row : db.Rows(list.second))
             counts[{list.first, row.at(0).toString()}] = row.at(1).toInt();
+    // The downloaded scenes of each kept player type.
+    for (const QVariantList &row : db.Rows("select t.ue4_type, a.uid, count(*) from loaded_scenes a, scene_ue4_type t "
+                                           "where a.scene_id = t.id group by t.ue4_type, a.uid"))
+        counts[{"loaded_scenes_type_" + row.at(0).toString(), row.at(1).toString()}] = row.at(2).toInt();
     return counts;
+}
+
+// Kept player types that are not those of their cached scene's text now
+// (a kept type without its cached scene counts as one).
+QStringList StaleTypes(StoreInspector &db)
+{
+    QStringList stale;
+    for (const QVariantList &row : db.Rows("select t.id, t.ue4_type, b.expand_json from scene_ue4_type t "
+                                           "left join cache_scenes b on b.id = t.id")) {
+        QString stored = row.at(2).toString();
+        const int type = row.at(2).isNull()
+                             ? -1
+                             : LocalStoreDataDriver::GetUe4TypeFromJson(
+                                   GbkToQString(LocalStoreDataDriver::UnescapeJsonText(stored)));
+        if (type != row.at(1).toInt())
+            stale << row.at(0).toString();
+    }
+    return stale;
 }
 
 std::string CountsText(const Counts &counts)
@@ -124,12 +147,14 @@ std::string CountsText(const Counts &counts)
     return text;
 }
 
-// Every row of every table but the counts, as text: what users keep.
+// Every row of every table but the counts and the kept player types (both
+// read from the other tables), as text: what users keep.
 QStringList StoredRows(StoreInspector &db)
 {
     QStringList dump;
     for (const QVariantList &table :
-         db.Rows("select name from sqlite_master where type='table' and name <> 'list_row_count' order by name")) {
+         db.Rows("select name from sqlite_master where type='table' and name <> 'list_row_count' "
+                 "and name <> 'scene_ue4_type' order by name")) {
         const QString name = table.at(0).toString();
         for (const QVariantList &row : db.Rows("select * from " + name + " order by rowid")) {
             QStringList values;
@@ -147,6 +172,14 @@ int LoadedPages(LocalStoreDataDriver &driver, int user, int pageSize)
     int pages = -1;
     EXPECT_TRUE(driver.QueryLoadedScenes(user, StringMap(), page, pages, 1, pageSize));
     return pages;
+}
+
+// A page of the session user's downloaded scenes of one player type.
+bool TypedPageRead(LocalStoreDataDriver &driver, int ue4Type)
+{
+    QMap<int, ListItemDataModel> page;
+    int pages = -1;
+    return driver.QueryLoadedScenes(SessionUser(), {{"ue4_type", QString::number(ue4Type)}}, page, pages, 1, 2);
 }
 
 } // namespace
@@ -168,7 +201,14 @@ TEST(ListRowCount, CountsFollowEveryAddChangeAndDelete)
         {"a cached scene saved again", [&] { return driver.SaveCacheScene(Scene(1)); }},
         {"a cached scene deleted by another connection", [&] { return db.Exec("delete from cache_scenes where id = 3"); }},
         {"the cached scene back", [&] { return driver.SaveCacheScene(Scene(3)); }},
+        {"a type-filtered page read", [&] { return TypedPageRead(driver, 1) && TypedPageRead(driver, 2); }},
+        {"a cached scene's text changed by another connection",
+         [&] {
+             return db.Exec("update cache_scenes set expand_json = '{\\\"id\\\": 2, \\\"ue4Type\\\": 2}' where id = 2");
+         }},
+        {"its type read again", [&] { return TypedPageRead(driver, 1); }},
         {"a cached scene's id changed", [&] { return db.Exec("update cache_scenes set id = 30 where id = 3"); }},
+        {"the types read again", [&] { return TypedPageRead(driver, 2); }},
         {"a scene removed", [&] { return driver.RemoveLoadedScene(2); }},
         {"another user's scenes written by another connection",
          [&] {
@@ -209,6 +249,7 @@ TEST(ListRowCount, CountsFollowEveryAddChangeAndDelete)
         const auto loaded = fresh.find({"loaded_scenes", user});
         const int rows = loaded == fresh.end() ? 0 : loaded->second;
         EXPECT_EQ(LoadedPages(driver, SessionUser(), 2), (rows + 1) / 2);
+        EXPECT_EQ(StaleTypes(db), QStringList());
     }
     EXPECT_EQ(db.Value("select count(*) from list_row_count where kept_rows < 0").toInt(), 0);
     EXPECT_FALSE(driver.ClearTable("list_row_count")) << "the counts are never emptied alone";
@@ -305,7 +346,12 @@ TEST(ListRowCount, StoreWrittenWithoutTheCountsIsCountedOnItsFirstOpen)
           "drop trigger list_row_count_cache_add", "drop trigger list_row_count_cache_delete",
           "drop trigger list_row_count_cache_change", "drop trigger list_row_count_plan_add",
           "drop trigger list_row_count_plan_delete", "drop trigger list_row_count_plan_change",
-          "drop table list_row_count"}},
+          "drop trigger list_row_count_typed_cache_add", "drop trigger list_row_count_typed_cache_delete",
+          "drop trigger list_row_count_typed_cache_change", "drop trigger list_row_count_typed_add",
+          "drop trigger list_row_count_typed_delete", "drop trigger list_row_count_typed_change",
+          "drop trigger list_row_count_typed_loaded_add", "drop trigger list_row_count_typed_loaded_delete",
+          "drop trigger list_row_count_typed_loaded_change", "drop table list_row_count",
+          "drop table scene_ue4_type"}},
         {"one trigger missing", {"drop trigger list_row_count_loaded_add"}},
     };
     for (const auto &older : stores) {
@@ -345,9 +391,11 @@ TEST(ListRowCount, StoreWrittenWithoutTheCountsIsCountedOnItsFirstOpen)
 
         OpenDriver second;
         ASSERT_TRUE(second.IsStoreOpen());
-        EXPECT_EQ(CountsText(KeptCounts(db)), CountsText(fresh));
+        // (Counted afresh again: the kept player types, read from the texts,
+        // are dropped with the triggers and read again when needed.)
+        EXPECT_EQ(CountsText(KeptCounts(db)), CountsText(FreshCounts(db)));
         EXPECT_EQ(StoredRows(db), stored) << "no stored row is lost or changed";
-        EXPECT_EQ(db.Value("select count(*) from sqlite_master where type='trigger'").toInt(), 12);
+        EXPECT_EQ(db.Value("select count(*) from sqlite_master where type='trigger'").toInt(), 21);
         EXPECT_EQ(LoadedPages(second, SessionUser(), 5), (fresh.at({"loaded_scenes", QString::number(SessionUser())}) + 4) / 5);
 
         // Kept from then on.
@@ -538,4 +586,35 @@ TEST(ListRowCount, PagesInAnyOrderAreThoseOfAPlainOffsetRead)
     for (const QVariantList &row : db.Rows(lists.front().offsetSql, {user, 10, 10}))
         expected << row.at(0).toString();
     EXPECT_EQ(ids, expected);
+}
+
+// A type-filtered page reads the player types the store keeps, each read once
+// from its scene's text when the scene was saved, not every text again after
+// each change; a scene saved again has its type read again.
+TEST(ListRowCount, TypeFilteredPagesReadTheKeptTypes)
+{
+    StoreInspector db;
+    OpenDriver driver;
+    for (int id = 1; id <= 6; ++id)
+        ASSERT_TRUE(driver.AddLoadedScene(Scene(id)));  // odd ids type 2, even ones type 1
+    auto typed = [&](int type) {
+        QMap<int, ListItemDataModel> page;
+        int pages = -1;
+        EXPECT_TRUE(driver.QueryLoadedScenes(SessionUser(), {{"ue4_type", QString::number(type)}}, page, pages, 1, 10));
+        QList<int> ids;
+        for (const ListItemDataModel &item : page)
+            ids << item.Get_Id();
+        EXPECT_EQ(pages, ids.isEmpty() ? 0 : 1);
+        return ids;
+    };
+    EXPECT_EQ(typed(2), (QList<int>{5, 3, 1}));
+    EXPECT_EQ(db.Value("select count(*) from scene_ue4_type").toInt(), 6);
+    // Scene 4's kept type says 2 while its text says 1: the page follows the kept type.
+    ASSERT_TRUE(db.Exec("update scene_ue4_type set ue4_type = 2 where id = 4"));
+    EXPECT_EQ(typed(2), (QList<int>{5, 4, 3, 1}));
+    EXPECT_EQ(CountsText(KeptCounts(db)), CountsText(FreshCounts(db)));
+    ASSERT_TRUE(driver.SaveCacheScene(Scene(4)));
+    EXPECT_EQ(typed(2), (QList<int>{5, 3, 1}));
+    EXPECT_EQ(typed(1), (QList<int>{6, 4, 2}));
+    EXPECT_EQ(StaleTypes(db), QStringList());
 }

@@ -73,6 +73,8 @@ const std::map<QString, QStringList> kSchema = {
     // The kept numbers of rows of the long lists, by list and owner (the
     // owner column takes the owner's value as it is stored).
     {"list_row_count", {"list varchar(40) nn pk", "owner  nn pk", "kept_rows integer nn"}},
+    // The player type read from each cached scene's JSON text, kept beside it.
+    {"scene_ue4_type", {"id integer nn pk", "ue4_type integer nn"}},
     {"user_operation_sum",
      {"id integer nn pk", "type integer nn", "uid integer nn", "total integer", "expand_json varchar(500)"}},
 };
@@ -165,7 +167,7 @@ TEST(LocalStoreSchema, ExistingTablesStayAndOnlyMissingOnesAreCreatedAgain)
     ASSERT_TRUE(db.Exec("drop index loaded_scenes_by_user"));
 
     OpenDriver second;
-    EXPECT_EQ(TableNames(db).size(), 21);
+    EXPECT_EQ(TableNames(db).size(), 22);
     EXPECT_EQ(db.Value("select name from color where id = 7").toString(), "red");
     EXPECT_EQ(db.Value("select count(*) from space").toInt(), 0);
     EXPECT_EQ(db.Value("select sql from sqlite_master where name='style'").toString(),

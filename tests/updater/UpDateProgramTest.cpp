@@ -26,9 +26,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace startuptest;
@@ -184,6 +188,68 @@ TEST_F(UpDateProgram, AutomaticIncrementalUpdate)
     ASSERT_TRUE(WaitForFile(prog + "/" + main + ".args"));
     EXPECT_EQ(ReadBytes(prog + "/" + main + ".args"), "/autoStart\n");
     EXPECT_EQ(server->hits("/static/client/update/" + files[1].fileRelativePath), 0);
+}
+
+// The main program that started the updater and read its lines has quit:
+// the updater's standard output is a pipe without a reader from the first
+// line on. Its lines fail; the update goes on to its end.
+TEST_F(UpDateProgram, AnUpdateGoesOnWhenNoOneReadsItsLines)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+    ::close(pipeEnds[0]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    const QByteArray folder = QFile::encodeName(cwd);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    // The updater starts with SIGPIPE's default action, whatever this test
+    // program does with it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    const QByteArray path = QFile::encodeName(prog + "/" + kUpdaterName);
+    const QByteArray argument = Argument(Md5(0), Url(1), Md5(1)).toUtf8();
+    std::vector<char *> argv = {const_cast<char *>(path.constData()), const_cast<char *>(argument.constData()),
+                                nullptr};
+    QList<QByteArray> environment;
+    for (const QString &entry : Environment().toStringList())
+        environment << entry.toLocal8Bit();
+    std::vector<char *> envp;
+    for (QByteArray &entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, path.constData(), &actions, &attributes, argv.data(), envp.data());
+    ::close(pipeEnds[1]);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 6000 && ended == 0; ++i) {
+        ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == 0)
+            QThread::msleep(10);
+    }
+    if (ended == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        FAIL() << "the updater did not end";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(prog + "/readme_1.1.7.7.txt"), "incremental package 1.1.7.7\n");
+    ASSERT_TRUE(WaitForFile(prog + "/" + main + ".args"));
 }
 
 TEST_F(UpDateProgram, AutomaticReinstallAfterABadIncrementalPackage)

@@ -233,6 +233,15 @@ const std::vector<SwitchRow> &rows()
              const std::string path = std::string(kRoom) + "room/sceneDetail";
              return v == "fail" ? failPrefix(sim, Fault::Kind::Status, path) : slowPrefix(sim, path, v);
          }},
+        {{"slow-api", "MS",
+          "every API request (REST, legacy, room API, login, panoramas, the sibling tool's server) answers MS "
+          "milliseconds late; files and pictures come at once"},
+         [](PlatformSim &sim, const std::string &v) {
+             for (const char *prefix : {kRest, kLegacy, kRoom, kLogin, kPano, kFrandle})
+                 if (!slowPrefix(sim, prefix, v))
+                     return false;
+             return true;
+         }},
         {{"slow-packages", "MS", "scene packages are served MS milliseconds late (their download can be seen)"},
          [](PlatformSim &sim, const std::string &v) { return slowPrefix(sim, std::string(kStatic) + "/scenes/", v); }},
         {{"break-package", "NAME", "the first request for the scene package /static/scenes/NAME breaks off half-way"},

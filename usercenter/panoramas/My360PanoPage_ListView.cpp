@@ -69,12 +69,19 @@ void My360PanoPage_ListView::BuildRows()
     if (items.isEmpty()) {
         emit signals_no_result(true);
         flow_layout()->addWidget(filler_widget());
-    } else {
-        emit signals_no_result(false);
-        for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
+        RowsBuilt();
+        return;
+    }
+    emit signals_no_result(false);
+    // A card at a time, in turns: the service decides how many rows a page
+    // has, and the window is never held for them.
+    const QList<ListItemDataModel> page = items.values();
+    build_in_slices(
+        page.size(),
+        [this, page](int i) {
             auto *card = new My360PanoPage_RowItem(this);
             flow_layout()->addWidget(card);
-            card->SetItemData(it.key(), it.value());
+            card->SetItemData(i, page.at(i));
             {
                 QMutexLocker rowLock(&m_rowMutex);
                 m_rows.append(card);
@@ -84,8 +91,12 @@ void My360PanoPage_ListView::BuildRows()
                     &My360PanoPage_ListView::signal_item_choose_new);
             connect(card, &My360PanoPage_RowItem::signal_item_choose_new, this,
                     &My360PanoPage_ListView::slot_solo_item_choosed);
-        }
-    }
+        },
+        [this] { RowsBuilt(); });
+}
+
+void My360PanoPage_ListView::RowsBuilt()
+{
     load_pending = false;
     emit signal_rows_rebuilt();
     if (load_again) {
@@ -96,8 +107,12 @@ void My360PanoPage_ListView::BuildRows()
 
 void My360PanoPage_ListView::SetAllChosenExcept(int id, bool chosen)
 {
-    for (My360PanoPage_RowItem *card : Cards())
-        card->SetChosen(chosen, id);
+    // Cards still to come in the build take it too.
+    apply_to_rows([id, chosen](QWidget *row) {
+        if (auto *card = qobject_cast<My360PanoPage_RowItem *>(row))
+            card->SetChosen(chosen, id);
+        return false;
+    });
 }
 
 void My360PanoPage_ListView::slot_solo_item_choosed(int id)

@@ -46,6 +46,8 @@ protected:
 
 private:
     static QString QueryNow();
+    // The page's cards are all there: the next load may go.
+    void RowsBuilt();
 
     bool load_pending = false;
     bool load_again = false;

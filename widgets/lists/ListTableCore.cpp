@@ -2,6 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "app/helpers/ThisWidgetCommon.h"
+#include "widgets/lists/ListBuilds.h"
 #include "widgets/lists/ListLoadGate.h"
 
 #include <QDebug>
@@ -9,6 +10,8 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/mutex.hpp>
@@ -20,6 +23,7 @@
 namespace {
 
 std::atomic<int> g_runningLoads{0};
+std::atomic<int> g_pendingBuilds{0};
 std::atomic<int> g_droppedAnswers{0};
 // The request a load thread serves; 0 on every other thread.
 thread_local quint64 t_loadGeneration = 0;
@@ -182,8 +186,89 @@ void ListTableCore::add_row(QWidget *row)
     m_rows.append(row);
 }
 
+// Lives as long as a build's next turn may come: until it ended, or its
+// turn was dropped with its table.
+struct ListTableCore::Slices
+{
+    Slices() { g_pendingBuilds.fetch_add(1); }
+    ~Slices() { g_pendingBuilds.fetch_sub(1); }
+    Slices(const Slices &) = delete;
+    Slices &operator=(const Slices &) = delete;
+    int next = 0;
+    int count = 0;
+    std::function<void(int)> make;
+    std::function<void()> done;
+    // What no row had taken when it came, in the order it came.
+    QList<std::function<bool(QWidget *)>> replays;
+};
+
+int PendingListBuilds()
+{
+    return g_pendingBuilds.load();
+}
+
+void ListTableCore::build_in_slices(int count, std::function<void(int)> make, std::function<void()> done)
+{
+    auto slices = std::make_shared<Slices>();
+    slices->count = count;
+    slices->make = std::move(make);
+    slices->done = std::move(done);
+    m_slices = slices;
+    run_slices(++m_sliceSerial, slices);
+}
+
+void ListTableCore::apply_to_rows(const std::function<bool(QWidget *)> &apply)
+{
+    {
+        QMutexLocker lock(&m_rowMutex);
+        for (QWidget *row : qAsConst(m_rows)) {
+            if (apply(row))
+                return;
+        }
+    }
+    const std::shared_ptr<Slices> slices = m_slices.lock();
+    if (slices && slices->next < slices->count)
+        slices->replays.append(apply);
+}
+
+void ListTableCore::replay_to_rows_from(int first, Slices &slices)
+{
+    QMutexLocker lock(&m_rowMutex);
+    for (int i = first; i < m_rows.size(); ++i) {
+        for (auto it = slices.replays.begin(); it != slices.replays.end();) {
+            if ((*it)(m_rows.at(i)))
+                it = slices.replays.erase(it);
+            else
+                ++it;
+        }
+    }
+}
+
+void ListTableCore::run_slices(quint64 serial, const std::shared_ptr<Slices> &slices)
+{
+    if (serial != m_sliceSerial)
+        return;  // cleared or built anew meanwhile
+    QElapsedTimer clock;
+    clock.start();
+    while (slices->next < slices->count) {
+        const int rowsBefore = m_rows.size();
+        slices->make(slices->next++);
+        replay_to_rows_from(rowsBefore, *slices);
+        if (clock.elapsed() >= m_buildSliceMs)
+            break;
+    }
+    if (slices->next < slices->count) {
+        QTimer::singleShot(0, this, [this, serial, slices] { run_slices(serial, slices); });
+        return;
+    }
+    if (slices->done)
+        slices->done();
+}
+
 void ListTableCore::clear_rows()
 {
+    ++m_sliceSerial;
+    m_slices.reset();
     if (m_scrollToTopOnClear && m_scrollArea)
         m_scrollArea->verticalScrollBar()->setValue(0);
     {

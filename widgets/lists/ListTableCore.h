@@ -73,6 +73,9 @@ public:
     quint64 newest_generation() const;
     // Answers dropped because a newer request had started (all tables).
     static int dropped_answers();
+    // The length of a turn of a build in slices (kBuildSliceMs unless set;
+    // 0 makes one row a turn).
+    void set_build_slice_ms(int ms) { m_buildSliceMs = ms; }
 
 protected:
     explicit ListTableCore(QWidget *parent);
@@ -86,6 +89,19 @@ protected:
 
     // Adds the row to the row layout and, under the row mutex, to the row list.
     void add_row(QWidget *row);
+    // Runs make(0) .. make(count - 1) on the GUI thread in turns of about
+    // kBuildSliceMs each (see set_build_slice_ms), the event loop running
+    // between them (a page of cards never holds the window long), then
+    // done(). clear_rows or a newer call ends a build still going; what it
+    // made until then stays a row until cleared.
+    void build_in_slices(int count, std::function<void(int)> make, std::function<void()> done);
+    static constexpr int kBuildSliceMs = 12;
+    // Hands the rows, in order, to apply until one takes it (apply returns
+    // true). While a build in slices is going and no row took it, the rows
+    // its later turns make get it too, after what came before it: a row made
+    // late ends as it would had the page been built at once. GUI thread;
+    // apply runs under the row mutex.
+    void apply_to_rows(const std::function<bool(QWidget *)> &apply);
     // Closes the gate: no load enters this table any more, and the held part
     // of a running one has ended. Idempotent; the GUI thread waits only for
     // held parts, never for the released (slow) part of a load.
@@ -134,8 +150,16 @@ private:
     void post_reload_call(const std::function<void(QWidget *)> &emitReload);
 
     void run_build();
+    struct Slices;
+    void run_slices(quint64 serial, const std::shared_ptr<Slices> &slices);
+    // Hands the rows from index first on what the running build kept for them.
+    void replay_to_rows_from(int first, Slices &slices);
 
     bool m_building = false;
+    quint64 m_sliceSerial = 0;
+    int m_buildSliceMs = kBuildSliceMs;
+    // The build in slices still going; it owns itself through its next turn.
+    std::weak_ptr<Slices> m_slices;
     bool m_buildDeferred = false;
     std::shared_ptr<ListLoadGate> m_gate;
     // Guards the newest-request check together with the answer it lets in.

@@ -232,7 +232,7 @@ TEST(AwkwardNames, ProgramHandsOverWithItsArgumentInTheSystemsEncoding)
     // The notes file is GBK, in the home's data folder; so is the store.
     EXPECT_EQ(ReadFile(run.Data() + "v"), QByteArray::fromStdString(QStringToGbk(QString::fromUtf8("版本 1.1.7.7"))));
     StoreFile store(run.Data() + "u");
-    EXPECT_EQ(store.Value("select count(*) from sqlite_master where type='table'"), "21");
+    EXPECT_EQ(store.Value("select count(*) from sqlite_master where type='table'"), "22");
     EXPECT_EQ(QDir(run.homeRoot.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QString::fromUtf8("用户家")});
 }

@@ -295,7 +295,7 @@ TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFo
     // The first start created the store with its tables and first settings.
     ASSERT_TRUE(QFileInfo::exists(data + "u"));
     StoreFile store(data + "u");
-    EXPECT_EQ(store.Count("select count(*) from sqlite_master where type='table'"), 21);
+    EXPECT_EQ(store.Count("select count(*) from sqlite_master where type='table'"), 22);
     EXPECT_EQ(store.Count("select count(*) from kv_user_setting"), 17);
 
     const auto requests = server->requestsTo("/rest/pub/published/");
@@ -369,4 +369,29 @@ TEST(StartupPreparations, CrashTriggerLeavesADumpAndTheFatalEntry)
         const auto afterTime = [](const QByteArray &entry) { return entry.mid(entry.indexOf("\r\n")); };
         EXPECT_EQ(afterTime(ReadFile(logs + "error.pk")), afterTime(fatal));
     }
+}
+
+// The program writes its console lines to whoever started it; when that
+// reader goes away (a closed console, a tool that read a few lines and quit),
+// its next line fails, and the program runs on.
+TEST(StartupPreparations, TheProgramRunsOnWhenItsConsoleReaderGoes)
+{
+    SimServer server;
+    ASSERT_TRUE(server.isRunning());
+    sim::publishUpdate(server.sim(), 1, 1, 7, 6, 0, 0, "same");
+    ProgramRun run;
+    ASSERT_TRUE(run.Prepare(server.origin()));
+    // The program's output comes to this test, which stops reading it.
+    QProcess program;
+    program.setProcessEnvironment(run.Environment());
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(run.prog + run.name, QStringList());
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(program.waitForReadyRead(60000)) << "the program writes console lines at start";
+    program.closeReadChannel(QProcess::StandardOutput);
+    // Start-up goes on writing lines (the update check, the listener).
+    EXPECT_TRUE(run.WaitUntilListening(program));
+    EXPECT_EQ(program.state(), QProcess::Running) << "exit code " << program.exitCode();
+    program.kill();
+    program.waitForFinished();
 }

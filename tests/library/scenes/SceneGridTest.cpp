@@ -22,9 +22,12 @@
 
 #include <QTextDocument>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
+#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -254,6 +257,55 @@ TEST_F(SceneGridTest, CardStatesFollowTheSceneDownload)
     ASSERT_TRUE(Load([&] { emit grid->PageBar()->currentPageChanged(300, 1); }));
     ASSERT_TRUE(Card(2)->Ring());
     EXPECT_TRUE(Card(2)->Ring()->IsBound());
+}
+
+// A page is built a few cards a turn. A download that starts and reports
+// while the page's later cards are still to come shows on them when they
+// come, as on a page built at once.
+TEST_F(SceneGridTest, ACardBuiltInALaterTurnShowsADownloadStartedMeanwhile)
+{
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    ASSERT_EQ(CardIds(), kPage1);
+    grid->View()->set_build_slice_ms(0);  // a card a turn
+    const int before = builds->count();
+    QPointer<PageVRSceneLibListView_RowItem> oldCard = Card(1);
+    grid->Reload();
+    // One pass of the event loop at a time, until the new build's first turn.
+    QElapsedTimer clock;
+    clock.start();
+    while ((oldCard || grid->View()->Cards().isEmpty()) && clock.elapsed() < 30000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    ASSERT_FALSE(oldCard);
+    ASSERT_FALSE(grid->View()->Cards().isEmpty());
+    ASSERT_EQ(builds->count(), before) << "the build is still going";
+    ASSERT_FALSE(Card(43)) << "the page's last cards are still to come";
+    ASSERT_FALSE(Card(42));
+
+    // Scene 43 starts and reports 30 %; scene 42 starts and fails.
+    history->AddSceneDownloadRecord(43);
+    emit hub->Signal_NewDownloadingSceneNotice(43);
+    history->slot_DownloadProgressChanged(43, 300, 1000);
+    history->AddSceneDownloadRecord(42);
+    emit hub->Signal_NewDownloadingSceneNotice(42);
+    emit hub->signals_ItemDownloadFinished(42, false);
+
+    ASSERT_TRUE(WaitUntil([&] { return builds->count() > before; }));
+    ASSERT_EQ(CardIds(), kPage1);
+    PageVRSceneLibListView_RowItem *running = Card(43);
+    ASSERT_TRUE(running->Ring()) << "the ring of the download";
+    EXPECT_EQ(running->Ring()->valueText(), "30");
+    EXPECT_TRUE(running->Ring()->IsBound());
+    EXPECT_TRUE(running->OperationButton()->isHidden());
+    // Its next report reaches it as any other ring's.
+    history->slot_DownloadProgressChanged(43, 600, 1000);
+    EXPECT_EQ(running->Ring()->valueText(), "60");
+    PageVRSceneLibListView_RowItem *failed = Card(42);
+    EXPECT_TRUE(failed->Ring()) << "a failed end keeps the ring";
+    EXPECT_FALSE(failed->IsDownloaded());
+    EXPECT_EQ(failed->OperationButton()->toolTip(), QStringLiteral("下载"));
+    EXPECT_FALSE(Card(41)->Ring()) << "the other cards are untouched";
 }
 
 TEST_F(SceneGridTest, OneSceneOnTwoCardsHasOneBoundRing)

@@ -1,5 +1,6 @@
 #include "support/ListLoads.h"
 
+#include "widgets/lists/ListBuilds.h"
 #include "widgets/lists/ListTableCore.h"
 
 #include <QCoreApplication>
@@ -19,5 +20,8 @@ void WaitForListLoads()
         QThread::msleep(2);
     EXPECT_EQ(ListTableCore::running_loads(), 0) << "a list load did not end";
     QCoreApplication::sendPostedEvents();
+    // Rows built a few at a time: their turns run to the end.
+    while (PendingListBuilds() > 0 && waited.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

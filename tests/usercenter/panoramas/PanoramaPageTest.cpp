@@ -9,6 +9,7 @@
 #include "library/scenes/MainPageVRSceneLib_Searcher.h"
 #include "platform-sim/PlatformSim.h"
 #include "shell/SignedInHubTest.h"
+#include "support/ListLoads.h"
 #include "support/NoticeRecorder.h"
 #include "support/WaitUntil.h"
 #include "usercenter/panoramas/My360PanoPage.h"
@@ -78,7 +79,7 @@ protected:
         emit page->Frame()->PageBar()->currentPageChanged(300, n);
         ASSERT_TRUE(WaitUntil([this, n] { return View()->CurrentPage() == n && Bar()->currentPage() == n; }));
         ASSERT_TRUE(WaitUntil([this] { return !Cards().isEmpty() || !page->Frame()->NoResult()->isHidden(); }));
-        QCoreApplication::processEvents();
+        WaitForListLoads();
     }
     My360PanoPage_ListView *View() { return page->Frame()->ListView(); }
     SelectPagesBar *Bar() { return page->Frame()->PageBar(); }

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -288,4 +289,33 @@ TEST(WebEngine, AViewKeepsItsSettingsAndDelegationAcrossProfiles)
     ASSERT_TRUE(WaitUntil([&] { return !handed.isEmpty(); }, 10000));
     EXPECT_EQ(handed.first(), QUrl("http://outside.invalid/x"));
     EXPECT_EQ(PageText(&view), QString("a"));
+}
+
+TEST(WebEngine, APreloadRunsOffTheGuiThreadAndThenCallsBackWhoWaits)
+{
+    // Nothing loads: callers are answered at once.
+    QObject early;
+    bool atOnce = false;
+    WebEngine::WhenPreloaded(&early, [&] { atOnce = true; });
+    EXPECT_TRUE(atOnce);
+
+    // A missing library starts nothing (the first view names it).
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    WebEngine::PreloadFrom(empty.path() + "/libvoq_webengine.so");
+    bool afterMissing = false;
+    WebEngine::WhenPreloaded(&early, [&] { afterMissing = true; });
+    EXPECT_TRUE(afterMissing);
+
+    // The built library: who waits is called once, on this thread, when it
+    // is loaded (at once if the worker was quicker).
+    WebEngine::PreloadFrom(QStringLiteral(VOQ_WEBENGINE_LIBRARY));
+    QList<Qt::HANDLE> called;
+    WebEngine::WhenPreloaded(&early, [&] { called << QThread::currentThreadId(); });
+    ASSERT_TRUE(WaitUntil([&] { return !called.isEmpty(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(called, QList<Qt::HANDLE>{QThread::currentThreadId()});
+    // Afterwards the library's entry is resolved without waiting.
+    EXPECT_EQ(WebEngine::LoadFrom(QStringLiteral(VOQ_WEBENGINE_LIBRARY)), voq_webengine_face());
+    WebEngine::FinishPreload();
 }

@@ -13,6 +13,7 @@
 #include "widgets/lists/ListTestSupport.h"
 
 #include <QEventLoop>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -471,3 +472,107 @@ TEST(ListTables, ScrollStylesByFamily)
 }
 
 } // namespace
+
+namespace {
+
+// A fast-reload flow table whose rows are made in slices.
+class SlicedTable : public Father_Table_Flow_FastReload
+{
+public:
+    SlicedTable() : Father_Table_Flow_FastReload(nullptr, 0) {}
+    void load_data(int) override {}
+    void build_rows() override {}
+    using ListTableCore::add_row;
+    using ListTableCore::apply_to_rows;
+    using ListTableCore::build_in_slices;
+    using ListTableCore::kBuildSliceMs;
+};
+
+} // namespace
+
+TEST(ListTables, RowsBuiltInSlicesLetTheEventLoopRunBetweenAndEndWithAClear)
+{
+    SlicedTable table;
+    QList<int> made;
+    int done = 0;
+    // Each row takes a whole slice: one row a turn.
+    auto make = [&](int i) {
+        made << i;
+        QThread::msleep(SlicedTable::kBuildSliceMs);
+    };
+    table.build_in_slices(4, make, [&] { ++done; });
+    EXPECT_EQ(made, QList<int>{0}) << "the first turn ends after its slice";
+    bool otherEventRan = false;
+    QMetaObject::invokeMethod(&table, [&] { otherEventRan = true; }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(otherEventRan);
+    ASSERT_TRUE(RunUntil([&] { return done == 1; }));
+    EXPECT_EQ(made, (QList<int>{0, 1, 2, 3}));
+
+    // A clear ends a build still going; so does a newer build.
+    made.clear();
+    table.build_in_slices(4, make, [&] { ++done; });
+    table.clear_rows();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made, QList<int>{0});
+    table.build_in_slices(3, make, [&] { ++done; });
+    table.build_in_slices(2, [&](int i) { made << 10 + i; }, [&] { done += 10; });
+    ASSERT_TRUE(RunUntil([&] { return done == 11; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made, (QList<int>{0, 0, 10, 11}));
+    EXPECT_EQ(done, 11);
+}
+
+// What reaches the rows while a build in slices is going ends in every row
+// as if the page had been built at once: a row made in a later turn gets it
+// in the order it came, and something one row takes stops at the first.
+TEST(ListTables, RowsMadeInALaterTurnGetWhatCameDuringTheBuild)
+{
+    SlicedTable table;
+    table.set_build_slice_ms(0);  // a row a turn
+    const QStringList names = {"0", "1", "2", "2", "3"};
+    auto make = [&](int i) {
+        auto *row = new QLabel;
+        row->setObjectName(names.at(i));
+        table.add_row(row);
+    };
+    // Marks the rows of a name (or every row, taken by none) with a letter.
+    auto mark = [](const QString &name, const QString &letter) {
+        return [name, letter](QWidget *row) {
+            if (!name.isEmpty() && row->objectName() != name)
+                return false;
+            auto *label = static_cast<QLabel *>(row);
+            label->setText(label->text() + letter);
+            return !name.isEmpty();
+        };
+    };
+    auto texts = [&] {
+        QStringList out;
+        for (QWidget *row : table.row_list())
+            out << static_cast<QLabel *>(row)->text();
+        return out;
+    };
+    int done = 0;
+    table.build_in_slices(names.size(), make, [&] { ++done; });
+    ASSERT_EQ(table.row_list().size(), 1) << "the rest is made in later turns";
+    table.apply_to_rows(mark("0", "A"));  // taken at once
+    table.apply_to_rows(mark("2", "B"));  // by the first row "2" when it comes
+    table.apply_to_rows(mark("", "C"));   // every row, now and later
+    table.apply_to_rows(mark("2", "D"));
+    EXPECT_EQ(texts(), (QStringList{"AC"}));
+    ASSERT_TRUE(RunUntil([&] { return done == 1; }));
+    EXPECT_EQ(texts(), (QStringList{"AC", "C", "BCD", "C", "C"}));
+    // After the build, only the rows there are get it.
+    table.apply_to_rows(mark("", "E"));
+    EXPECT_EQ(texts(), (QStringList{"ACE", "CE", "BCDE", "CE", "CE"}));
+
+    // A clear drops what the build it ended kept; the next build starts bare.
+    table.clear_rows();
+    table.build_in_slices(names.size(), make, [&] { ++done; });
+    table.apply_to_rows(mark("3", "F"));
+    table.clear_rows();
+    table.build_in_slices(names.size(), make, [&] { ++done; });
+    ASSERT_TRUE(RunUntil([&] { return done == 2; }));
+    EXPECT_EQ(texts(), (QStringList{"", "", "", "", ""}));
+}

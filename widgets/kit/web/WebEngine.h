@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 class WebEngineFace;
 
 // The web engine, loaded on first use: the library libvoq_webengine.so beside
@@ -32,4 +36,17 @@ public:
     static QString LibraryPath();
     // Loads the library at path instead (tests: a missing library).
     static WebEngineFace *LoadFrom(const QString &path);
+
+    // Starts loading the library (and the engine's libraries it needs) on a
+    // worker thread, so that the first web view finds it loaded and the
+    // window is not held while the dynamic loader maps and binds them. Once.
+    static void Preload();
+    // The same for the library at path (tests), whenever no preload runs.
+    static void PreloadFrom(const QString &path);
+    // Runs done on the GUI thread, in context, once no preload is running
+    // (at once when none is); a view made then does not wait for the loader.
+    static void WhenPreloaded(QObject *context, std::function<void()> done);
+    // Waits for a running preload (at the program's end: no thread may still
+    // load while the process ends).
+    static void FinishPreload();
 };

@@ -1,0 +1,200 @@
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+// Measures how long a window's GUI thread keeps a person waiting, from
+// outside: it sends the window a _NET_WM_PING every few milliseconds, as a
+// window manager does to find a hung program, and times each answer (Qt
+// answers on its GUI thread, from its event loop). Every answer later than the
+// limit is printed as a stall with the time it came; at the end one summary
+// line says the pings sent, answered, the longest wait and the stalls.
+//
+//   voq-ping-meter --window ID [--interval-ms 10] [--limit-ms 50]
+//                  [--pid PID] [--stop-file FILE] [--out FILE]
+//
+// It runs until SIGINT/SIGTERM, until the file named by --stop-file exists,
+// or until process PID ends (the summary then says "ended"). Exit code 0 when
+// every answer came within the limit, 1 when one did not or the process
+// ended, 2 on a usage or display error.
+namespace {
+using Clock = std::chrono::steady_clock;
+
+volatile sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+
+bool g_windowGone = false;
+int onXError(Display *, XErrorEvent *event)
+{
+    if (event->error_code == BadWindow)
+        g_windowGone = true;
+    return 0;
+}
+
+double msSince(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+bool processRuns(long pid)
+{
+    struct stat st;
+    return pid <= 0 || stat(("/proc/" + std::to_string(pid)).c_str(), &st) == 0;
+}
+
+bool fileExists(const std::string &path)
+{
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: voq-ping-meter --window ID [--interval-ms 10] [--limit-ms 50] [--pid PID] "
+                         "[--stop-file FILE] [--out FILE]\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    unsigned long window = 0;
+    int intervalMs = 10;
+    double limitMs = 50;
+    long pid = 0;
+    std::string stopFile;
+    std::string outPath;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        const char *value = argv[i + 1];
+        if (name == "--window")
+            window = std::strtoul(value, nullptr, 0);
+        else if (name == "--interval-ms")
+            intervalMs = std::atoi(value);
+        else if (name == "--limit-ms")
+            limitMs = std::atof(value);
+        else if (name == "--pid")
+            pid = std::atol(value);
+        else if (name == "--stop-file")
+            stopFile = value;
+        else if (name == "--out")
+            outPath = value;
+        else
+            return usage();
+    }
+    if (window == 0 || intervalMs < 1 || limitMs <= 0 || argc % 2 == 0)
+        return usage();
+    FILE *out = outPath.empty() ? stdout : std::fopen(outPath.c_str(), "w");
+    if (!out) {
+        std::perror(outPath.c_str());
+        return 2;
+    }
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "voq-ping-meter: cannot open the display\n");
+        return 2;
+    }
+    XSetErrorHandler(onXError);
+    signal(SIGINT, onSignal);
+    signal(SIGTERM, onSignal);
+    const Window root = DefaultRootWindow(display);
+    // The answers go to the root window (Qt sends them with the structure
+    // and substructure-redirect masks, some programs with substructure-notify).
+    XSelectInput(display, root, StructureNotifyMask | SubstructureNotifyMask);
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+
+    const Clock::time_point start = Clock::now();
+    std::map<long, Clock::time_point> pending; // serial -> sent
+    long serial = 0;
+    long answered = 0;
+    long stalls = 0;
+    double longest = 0;
+    double longestAt = 0;
+    Clock::time_point nextPing = start;
+    const char *end = "stopped";
+    // One stall holds every ping sent while the thread was kept: they are all
+    // answered at once when it comes back, and the first waited longest.
+    Clock::time_point stallEnd;
+    auto record = [&](double waited, Clock::time_point at) {
+        if (waited > longest) {
+            longest = waited;
+            longestAt = msSince(start, at) / 1000.0;
+        }
+        if (waited <= limitMs || (stalls > 0 && msSince(stallEnd, at) < 2.0 * intervalMs))
+            return;
+        ++stalls;
+        stallEnd = at;
+        // The monotonic clock's time too, to find the stall in a profile.
+        std::fprintf(out, "stall %.1f ms ending at %.3f s (monotonic %.3f s)\n", waited,
+                     msSince(start, at) / 1000.0, std::chrono::duration<double>(at.time_since_epoch()).count());
+        std::fflush(out);
+    };
+    while (!g_stop) {
+        const Clock::time_point now = Clock::now();
+        if (now >= nextPing) {
+            XEvent event;
+            std::memset(&event, 0, sizeof event);
+            event.xclient.type = ClientMessage;
+            event.xclient.window = window;
+            event.xclient.message_type = protocols;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(ping);
+            event.xclient.data.l[1] = ++serial;
+            event.xclient.data.l[2] = static_cast<long>(window);
+            XSendEvent(display, window, False, NoEventMask, &event);
+            XSync(display, False);
+            pending[serial] = Clock::now();
+            nextPing = now + std::chrono::milliseconds(intervalMs);
+        }
+        if (g_windowGone) {
+            end = "window gone";
+            break;
+        }
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != ClientMessage || event.xclient.message_type != protocols
+                || static_cast<Atom>(event.xclient.data.l[0]) != ping)
+                continue;
+            const auto it = pending.find(event.xclient.data.l[1]);
+            if (it == pending.end())
+                continue;
+            const Clock::time_point at = Clock::now();
+            record(msSince(it->second, at), at);
+            pending.erase(it);
+            ++answered;
+        }
+        if (!processRuns(pid)) {
+            end = "ended";
+            break;
+        }
+        if (fileExists(stopFile))
+            break;
+        const int waitMs = std::max(0, static_cast<int>(msSince(Clock::now(), nextPing)) + 1);
+        struct pollfd fd = {ConnectionNumber(display), POLLIN, 0};
+        poll(&fd, 1, waitMs);
+    }
+    // A ping still unanswered at the end counts for as long as it waited (the
+    // newest few are only in flight).
+    const Clock::time_point now = Clock::now();
+    for (const auto &p : pending)
+        if (msSince(p.second, now) > 2 * intervalMs + limitMs)
+            record(msSince(p.second, now), now);
+    std::fprintf(out, "pings=%ld answered=%ld longest_ms=%.1f longest_at_s=%.3f stalls_over_%g_ms=%ld end=%s\n",
+                 serial, answered, longest, longestAt, limitMs, stalls, end);
+    std::fflush(out);
+    XCloseDisplay(display);
+    return (stalls == 0 && std::strcmp(end, "ended") != 0) ? 0 : 1;
+}
