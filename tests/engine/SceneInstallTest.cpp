@@ -75,7 +75,7 @@ TEST_F(SceneInstallTest, AFinishedDownloadIsInstalledAndItsPackageRemoved)
     EXPECT_EQ(reloads.filter("SceneLoadedListView"), (QStringList{"SceneLoadedListView=", "SceneLoadedListView="}));
     // The installed scene is a loaded one now, with the counts told; the
     // other is not.
-    EXPECT_EQ(reloads.filter("UserCenterPageSceneLib/LoadNum").size(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return reloads.filter("UserCenterPageSceneLib/LoadNum").size() == 2; }));
     EXPECT_TRUE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(31));
     EXPECT_FALSE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(32));
     EXPECT_TRUE(bubbles.isEmpty());
