@@ -7,13 +7,18 @@
 #include "app/ServerConfig.h"
 #include "app/ToolConstants.h"
 #include "data/transfers/Format7zHandler.h"
+#include "data/transfers/OffThreadJob.h"
 #include "data/transfers/TransferPaths.h"
 #include "data/session/UiHub.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <atomic>
+#include <cstdio>
 
 namespace {
 
@@ -151,6 +156,25 @@ void UE4FileHandler::Report(bool ok)
     emit Signal_FinishSceneInstall(m_sceneId, ok);
 }
 
+void UE4FileHandler::RemoveOffThread(const QString &package)
+{
+    // Freeing a package's gigabyte takes the file system a while, which is
+    // not the window's to wait for. The file leaves its name at once, so a
+    // new download of the scene never meets it; a name that still ends in
+    // ".voqvr" is cleared at the next sign-in should the program end first.
+    static std::atomic<int> counter{0};
+    const QFileInfo info(package);
+    const QString suffix = info.suffix();
+    const QString doomed = info.path() + QLatin1Char('/') + info.completeBaseName()
+                           + QStringLiteral(".removing-%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter)
+                           + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    if (std::rename(QFile::encodeName(package).constData(), QFile::encodeName(doomed).constData()) != 0) {
+        QFile::remove(package);
+        return;
+    }
+    OffThreadJob::Pool()->start(QRunnable::create([doomed] { QFile::remove(doomed); }));
+}
+
 QString UE4FileHandler::CachedPackageUrl(int sceneId)
 {
     std::string text;
@@ -167,7 +191,7 @@ void UE4FileHandler::AfterInstall(const QString &url, bool ok, const QString &tr
     // Installed or not, the downloaded package goes.
     const QString package = hub->GetUE4SceneFilePathFromUrlInDowmloadDir(url);
     if (!package.isEmpty() && QFileInfo(package).isFile()) {
-        QFile::remove(package);
+        RemoveOffThread(package);
         qDebug().noquote() << trace + ",delete=" + package;
     }
 }

@@ -41,6 +41,8 @@ public:
     // with the caller's name).
     static QString CachedPackageUrl(int sceneId);
     static void AfterInstall(const QString &url, bool ok, const QString &trace);
+    // Removes a downloaded package on a pool thread (the name goes at once).
+    static void RemoveOffThread(const QString &package);
 
 signals:
     void Signal_FinishSceneInstall(int id, bool ret);
