@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <cstdio>
@@ -160,19 +161,37 @@ void UE4FileHandler::RemoveOffThread(const QString &package)
 {
     // Freeing a package's gigabyte takes the file system a while, which is
     // not the window's to wait for. The file leaves its name at once, so a
-    // new download of the scene never meets it; a name that still ends in
-    // ".voqvr" is cleared at the next sign-in should the program end first.
+    // new download of the scene never meets it. A file left under such a
+    // name by a run that ended first goes with the next package's removal.
     static std::atomic<int> counter{0};
     const QFileInfo info(package);
     const QString suffix = info.suffix();
+    const qint64 pid = QCoreApplication::applicationPid();
     const QString doomed = info.path() + QLatin1Char('/') + info.completeBaseName()
-                           + QStringLiteral(".removing-%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter)
+                           + QStringLiteral(".removing-%1-%2").arg(pid).arg(++counter)
                            + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
     if (std::rename(QFile::encodeName(package).constData(), QFile::encodeName(doomed).constData()) != 0) {
         QFile::remove(package);
         return;
     }
-    OffThreadJob::Pool()->start(QRunnable::create([doomed] { QFile::remove(doomed); }));
+    const QString folder = info.path();
+    OffThreadJob::Pool()->start(QRunnable::create([doomed, folder, pid] {
+        QFile::remove(doomed);
+        RemoveEarlierRunsLeftovers(folder, pid);
+    }));
+}
+
+void UE4FileHandler::RemoveEarlierRunsLeftovers(const QString &folder, qint64 pid)
+{
+    // Only names this removal makes, of another process: this run's own are
+    // each being removed by their own job.
+    static const QRegularExpression doomedName(QStringLiteral("\\.removing-(\\d+)-\\d+(\\.[^.]*)?$"));
+    const QFileInfoList entries = QDir(folder).entryInfoList({QStringLiteral("*.removing-*")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        const QRegularExpressionMatch match = doomedName.match(entry.fileName());
+        if (match.hasMatch() && match.captured(1).toLongLong() != pid && !entry.isSymLink())
+            QFile::remove(entry.absoluteFilePath());
+    }
 }
 
 QString UE4FileHandler::CachedPackageUrl(int sceneId)
