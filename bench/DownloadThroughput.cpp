@@ -72,14 +72,18 @@ protected:
 // prints as RunClient does. The process's own HOME holds its store.
 int RunSceneClient(int argc, char **argv, const QString &folder)
 {
-    qputenv("HOME", QFile::encodeName(folder + QStringLiteral("/home")));
+    const QString home = folder + QStringLiteral("/home");
+    QDir().mkpath(home);
+    qputenv("HOME", QFile::encodeName(home));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const std::string origin = argv[5];
     bench::SceneDownloadRig rig;
-    if (!rig.SignIn(origin, folder + QStringLiteral("/packages/"), false))
+    if (!rig.SignIn(origin, folder + QStringLiteral("/packages/"), false)) {
+        std::fprintf(stderr, "the scene path's child could not sign in\n");
         return 1;
+    }
     rig.ShowCard(23, QString::fromLocal8Bit(argv[3]));
     double start = 0, firstByte = -1, end = -1;
     QObject::connect(MMSCMibSingleton<TransferHistory_DataDriver>::instance(),
@@ -93,8 +97,10 @@ int RunSceneClient(int argc, char **argv, const QString &folder)
     while (!rig.Arrived())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     end = bench::Now() - start;
-    if (!rig.ArrivedOk())
+    if (!rig.ArrivedOk()) {
+        std::fprintf(stderr, "the scene path's download failed\n");
         return 1;
+    }
     std::printf("ok %.6f %.6f %ld %ld\n", end, firstByte, idleKb, bench::StatusKb("VmHWM:"));
     std::fflush(stdout);
     // The program's process-wide objects are not taken down one by one.
@@ -265,6 +271,9 @@ int main(int argc, char **argv)
                 bench::SettleDisk(work.path().toStdString());
                 if ((side == 0) == bench::Pairs::OursFirst(i)) {
                     const OursRun run = RunOurs(path, url, folder, server.origin());
+                    if (run.ok && FileSizeBelow(folder) != size)
+                        std::fprintf(stderr, "%s path: %lld bytes arrived of %lld\n", path,
+                                     static_cast<long long>(FileSizeBelow(folder)), static_cast<long long>(size));
                     if (run.ok && FileSizeBelow(folder) == size) {
                         ours = double(mib) / run.seconds;
                         insideSum += run.inside;
