@@ -7,8 +7,12 @@
 //   - the download base alone (iHttpDownloadS);
 //   - a loop downloader (UtilityLoopDownloader: temporary file, then moved);
 //   - the single-file downloader with progress (AloneDownloaderWithProgress);
-//   - the scene packages' downloader (SkpFileLoopDownloader2: written under a
-//     private name in the model download folder, renamed into place).
+//   - a scene package through the program's wiring: the checked download of
+//     the hub started from the scene's card, on the catalogue driver's
+//     package downloader (the partial file kept in the model download
+//     folder), with the transfer history and its store following and the
+//     card's ring showing the progress, signed in as the demo account (on
+//     the offscreen platform), to the package's arrival.
 // Both sides are timed as whole processes, from the start of the process to
 // its exit: ours with Qt's start-up and its store, curl's whole process plus
 // an fdatasync of the file it wrote (ours syncs each file it completes).
@@ -27,15 +31,16 @@
 #include "app/AppPaths.h"
 #include "app/MMSCMibSingleton.h"
 #include "data/transfers/AloneDownloaderWithProgress.h"
-#include "data/transfers/SkpFileLoopDownloader2.h"
 #include "data/transfers/UtilityLoopDownloader.h"
 #include "data/transfers/iHttpDownloadS.h"
-#include "drivers/settings/UserSetting_DataDriver.h"
 #include "platform-sim/PlatformSim.h"
 #include "bench/support/BenchPairs.h"
+#include "bench/support/SceneDownloadRig.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -63,16 +68,57 @@ protected:
     void OnProgress(qint64 received, qint64) override { progress(received); }
 };
 
+// Child of the scene path: the program's own scene download (see the top);
+// prints as RunClient does. The process's own HOME holds its store.
+int RunSceneClient(int argc, char **argv, const QString &folder)
+{
+    const QString home = folder + QStringLiteral("/home");
+    QDir().mkpath(home);
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    const std::string origin = argv[5];
+    bench::SceneDownloadRig rig;
+    if (!rig.SignIn(origin, folder + QStringLiteral("/packages/"), false)) {
+        std::fprintf(stderr, "the scene path's child could not sign in\n");
+        return 1;
+    }
+    rig.ShowCard(23, QString::fromLocal8Bit(argv[3]));
+    double start = 0, firstByte = -1, end = -1;
+    QObject::connect(MMSCMibSingleton<TransferHistory_DataDriver>::instance(),
+                     &TransferHistory_DataDriver::signal_DownloadProgressChanged, &app, [&](int, qint64 received, qint64) {
+                         if (received > 0 && firstByte < 0)
+                             firstByte = bench::Now() - start;
+                     });
+    const long idleKb = bench::StatusKb("VmRSS:");
+    start = bench::Now();
+    rig.Click();
+    while (!rig.Arrived())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    end = bench::Now() - start;
+    if (!rig.ArrivedOk()) {
+        std::fprintf(stderr, "the scene path's download failed\n");
+        return 1;
+    }
+    std::printf("ok %.6f %.6f %ld %ld\n", end, firstByte, idleKb, bench::StatusKb("VmHWM:"));
+    std::fflush(stdout);
+    // The program's process-wide objects are not taken down one by one.
+    _exit(0);
+}
+
 // Child: downloads url into folder by one path; prints
 // "ok <seconds to the end> <seconds to the first byte> <idle kB> <peak kB>"
 // (the first two from the call that starts the download).
 int RunClient(int argc, char **argv)
 {
+    const std::string path = argv[2];
+    const QString folder = QString::fromLocal8Bit(argv[4]);
+    if (path == "scene")
+        return RunSceneClient(argc, argv, folder);
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    const std::string path = argv[2];
     const QString url = QString::fromLocal8Bit(argv[3]);
-    const QString folder = QString::fromLocal8Bit(argv[4]);
     UserDataDir = folder + QStringLiteral("/data/");
     QDir().mkpath(UserDataDir);
 
@@ -119,20 +165,6 @@ int RunClient(int argc, char **argv)
         QObject::connect(d, &SkpFileLoopDownloader::Signal_one_file_download_finished, &app,
                          [&](int, bool success) { onEnd(success); });
         begin = [=] { d->StartDownload(17, url); };
-    } else if (path == "scene") {
-        // Packages go to the model download folder, as the program's own.
-        MMSCMibSingleton<UserSetting_DataDriver>::instance()->SetModelDownloadDir(folder + QStringLiteral("/packages/"));
-        auto *d = new SkpFileLoopDownloader2(1);
-        keep.reset(d);
-        QObject::connect(d, &PicLoopDownLoader::signal_download_progress_changed, &app,
-                         [&](int, qint64 received, qint64) { onProgress(received); });
-        QObject::connect(d, &SkpFileLoopDownloader::Signal_one_file_download_finished, &app,
-                         [&](int, bool success) { onEnd(success); });
-        begin = [=] {
-            d->Start(60);
-            d->AddUrl(23, url, false);
-            d->Wake();
-        };
     } else {
         return 2;
     }
@@ -154,11 +186,11 @@ struct OursRun
     long idleKb = 0, peakKb = 0;
 };
 
-OursRun RunOurs(const std::string &path, const std::string &url, const QString &folder)
+OursRun RunOurs(const std::string &path, const std::string &url, const QString &folder, const std::string &origin)
 {
     OursRun run;
     const bench::ChildResult r =
-        bench::RunChild({bench::SelfPath(), "--client", path, url, folder.toStdString()});
+        bench::RunChild({bench::SelfPath(), "--client", path, url, folder.toStdString(), origin});
     run.ok = r.ok && std::sscanf(bench::LastLineStarting(r.allOutput, "ok ").c_str(), "ok %lf %lf %ld %ld", &run.inside,
                                  &run.firstByte, &run.idleKb, &run.peakKb) == 4;
     run.seconds = r.seconds;
@@ -203,7 +235,7 @@ qint64 FileSizeBelow(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    if (argc >= 5 && std::strcmp(argv[1], "--client") == 0)
+    if (argc >= 6 && std::strcmp(argv[1], "--client") == 0)
         return RunClient(argc, argv);
 
     QCoreApplication app(argc, argv);
@@ -213,6 +245,7 @@ int main(int argc, char **argv)
     bench::PrintLoad();
 
     sim::PlatformSim server;
+    server.loadDemoData();  // the accounts the scene path signs in with
     server.server().set_tcp_nodelay(true);  // no wait for delayed acknowledgements
     if (!server.start(0)) {
         std::fprintf(stderr, "cannot start the stand-in platform\n");
@@ -237,7 +270,10 @@ int main(int argc, char **argv)
                 QDir().mkpath(folder);
                 bench::SettleDisk(work.path().toStdString());
                 if ((side == 0) == bench::Pairs::OursFirst(i)) {
-                    const OursRun run = RunOurs(path, url, folder);
+                    const OursRun run = RunOurs(path, url, folder, server.origin());
+                    if (run.ok && FileSizeBelow(folder) != size)
+                        std::fprintf(stderr, "%s path: %lld bytes arrived of %lld\n", path,
+                                     static_cast<long long>(FileSizeBelow(folder)), static_cast<long long>(size));
                     if (run.ok && FileSizeBelow(folder) == size) {
                         ours = double(mib) / run.seconds;
                         insideSum += run.inside;
@@ -272,7 +308,7 @@ int main(int argc, char **argv)
             QDir(folder).removeRecursively();
             QDir().mkpath(folder);
             if ((side == 0) == bench::Pairs::OursFirst(i)) {
-                const OursRun run = RunOurs("loop", smallUrl, folder);
+                const OursRun run = RunOurs("loop", smallUrl, folder, server.origin());
                 if (run.ok)
                     ours = run.firstByte * 1000;
             } else {

@@ -1,7 +1,10 @@
 // The longest stall of the GUI thread's event loop (the time between two
 // ticks of a 1 ms timer) while the window's thread drives three kinds of work:
-//   1. a package download of one large file from the in-process stand-in,
-//      through to its save (synced to disk, renamed into place);
+//   1. a scene package of one large file downloaded from the in-process
+//      stand-in through the program's wiring: the card's "下载" (the hub's
+//      checked download), the catalogue driver's package downloader writing
+//      the kept partial file, the transfer history with its store, the card's
+//      ring following the progress, through to the package's arrival;
 //   2. a package of many small files unpacked through the 7-Zip wrapper
 //      (the listing is read and every entry checked before unpacking);
 //   3. a page of ten cards loading their pictures with a cold picture cache,
@@ -17,11 +20,12 @@
 #include "app/AppPaths.h"
 #include "app/UserConfig.h"
 #include "data/transfers/Format7zHandler.h"
-#include "data/transfers/MyHttpDownloader.h"
 #include "data/transfers/OffThreadJob.h"
 #include "data/transfers/UtilityLoopDownloader.h"
 #include "bench/BenchChild.h"
 #include "bench/support/BenchPairs.h"
+#include "bench/support/SceneDownloadRig.h"
+#include "bench/support/StallMeter.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
@@ -48,63 +52,27 @@ namespace {
 
 const QString kPhrase = QStringLiteral("bench-phrase");
 
-// Runs the event loop until done() (or 20 minutes), ticking a 1 ms timer;
-// the longest time between two ticks in ms, -1 when done() never held.
-// Where the longest stall ended, ms after the start, and how long the case ran.
+// Where the longest stall of the last case ended, ms after its start, and
+// how long the case ran.
 qint64 g_stallAt = 0;
 qint64 g_caseMs = 0;
 
 qint64 LongestStall(const std::function<bool()> &done)
 {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        if (now - last > longest) {
-            longest = now - last;
-            g_stallAt = now;
-        }
-        last = now;
-    });
-    tick.start();
-    while (!done()) {
-        if (clock.elapsed() > 20 * 60 * 1000)
-            return -1;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    // The stretch that ended with the work is measured by the next tick.
-    const qint64 end = clock.elapsed();
-    g_caseMs = end;
-    while (clock.elapsed() - end < 30)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    return longest;
+    const bench::Stalls stalls = bench::LongestStall(done);
+    g_stallAt = stalls.at;
+    g_caseMs = stalls.ran;
+    return stalls.longest;
 }
 
-qint64 DownloadCase(sim::PlatformSim &server, const QString &work, qint64 mib)
+qint64 DownloadCase(bench::SceneDownloadRig &rig, sim::PlatformSim &server, qint64 mib)
 {
     const std::string path = "/static/gen/" + std::to_string(mib << 20) + "/package.voqvr";
-    const QString target = work + QStringLiteral("/package.voqvr");
-    MyHttpDownloader worker;
-    worker.SetTimeoutSeconds(600);
-    bool ended = false;
-    bool failed = false;
-    QObject::connect(&worker, &MyHttpDownloader::DownAllFinished, [&](int, QString, bool error, MyHttpDownloader *) {
-        ended = true;
-        failed = error;
-    });
-    const QString url = QString::fromStdString(server.origin() + path);
-    worker.SetTask(1, url);
-    bench::SettleDisk(work.toStdString());
-    if (!worker.StartDownload(QUrl(url), target))
-        return -1;
-    const qint64 stall = LongestStall([&] { return ended; });
-    QFile::remove(target);
-    return failed ? -1 : stall;
+    rig.ShowCard(7001, QString::fromStdString(server.origin() + path));
+    bench::SettleDisk(UserDataDir.toStdString());
+    rig.Click();
+    const qint64 stall = LongestStall([&] { return rig.Arrived(); });
+    return rig.ArrivedOk() ? stall : -1;
 }
 
 qint64 UnpackCase(const QString &program, const QString &work, int files)
@@ -211,7 +179,9 @@ qint64 CardsCase(sim::PlatformSim &server)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Where a user sees the window: the X display when there is one.
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
@@ -231,16 +201,23 @@ int main(int argc, char **argv)
     QDir().mkpath(UserConfig().imagesDir);
     QDir().mkpath(UserConfig().tempImagesDir);
     sim::PlatformSim server;
+    server.loadDemoData();
     if (!server.start(0))
         return 1;
     QTemporaryDir work;
+    bench::SceneDownloadRig rig;
+    if (!rig.SignIn(server.origin(), work.path() + QStringLiteral("/downloads/"), false)) {
+        std::fprintf(stderr, "cannot sign in on the stand-in\n");
+        return 1;
+    }
 
     QElapsedTimer idleClock;
     idleClock.start();
     const qint64 idle = LongestStall([&] { return idleClock.elapsed() >= 10000; });
     std::printf("idle event loop for 10 s (the machine's own share): longest stall %lld ms\n",
                 static_cast<long long>(idle));
-    const qint64 download = DownloadCase(server, work.path(), mib);
+    const qint64 download = DownloadCase(rig, server, mib);
+    QDir(work.path() + QStringLiteral("/downloads")).removeRecursively();
     std::printf("download of %lld MiB through its save: longest stall %lld ms (at %lld of %lld ms)\n",
                 static_cast<long long>(mib), static_cast<long long>(download), static_cast<long long>(g_stallAt),
                 static_cast<long long>(g_caseMs));

@@ -7,13 +7,19 @@
 #include "app/ServerConfig.h"
 #include "app/ToolConstants.h"
 #include "data/transfers/Format7zHandler.h"
+#include "data/transfers/OffThreadJob.h"
 #include "data/transfers/TransferPaths.h"
 #include "data/session/UiHub.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <atomic>
+#include <cstdio>
 
 namespace {
 
@@ -151,6 +157,43 @@ void UE4FileHandler::Report(bool ok)
     emit Signal_FinishSceneInstall(m_sceneId, ok);
 }
 
+void UE4FileHandler::RemoveOffThread(const QString &package)
+{
+    // Freeing a package's gigabyte takes the file system a while, which is
+    // not the window's to wait for. The file leaves its name at once, so a
+    // new download of the scene never meets it. A file left under such a
+    // name by a run that ended first goes with the next package's removal.
+    static std::atomic<int> counter{0};
+    const QFileInfo info(package);
+    const QString suffix = info.suffix();
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString doomed = info.path() + QLatin1Char('/') + info.completeBaseName()
+                           + QStringLiteral(".removing-%1-%2").arg(pid).arg(++counter)
+                           + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    if (std::rename(QFile::encodeName(package).constData(), QFile::encodeName(doomed).constData()) != 0) {
+        QFile::remove(package);
+        return;
+    }
+    const QString folder = info.path();
+    OffThreadJob::Pool()->start(QRunnable::create([doomed, folder, pid] {
+        QFile::remove(doomed);
+        RemoveEarlierRunsLeftovers(folder, pid);
+    }));
+}
+
+void UE4FileHandler::RemoveEarlierRunsLeftovers(const QString &folder, qint64 pid)
+{
+    // Only names this removal makes, of another process: this run's own are
+    // each being removed by their own job.
+    static const QRegularExpression doomedName(QStringLiteral("\\.removing-(\\d+)-\\d+(\\.[^.]*)?$"));
+    const QFileInfoList entries = QDir(folder).entryInfoList({QStringLiteral("*.removing-*")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        const QRegularExpressionMatch match = doomedName.match(entry.fileName());
+        if (match.hasMatch() && match.captured(1).toLongLong() != pid && !entry.isSymLink())
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
 QString UE4FileHandler::CachedPackageUrl(int sceneId)
 {
     std::string text;
@@ -167,7 +210,7 @@ void UE4FileHandler::AfterInstall(const QString &url, bool ok, const QString &tr
     // Installed or not, the downloaded package goes.
     const QString package = hub->GetUE4SceneFilePathFromUrlInDowmloadDir(url);
     if (!package.isEmpty() && QFileInfo(package).isFile()) {
-        QFile::remove(package);
+        RemoveOffThread(package);
         qDebug().noquote() << trace + ",delete=" + package;
     }
 }

@@ -41,6 +41,11 @@ public:
     // with the caller's name).
     static QString CachedPackageUrl(int sceneId);
     static void AfterInstall(const QString &url, bool ok, const QString &trace);
+    // Removes a downloaded package on a pool thread (the name goes at once).
+    static void RemoveOffThread(const QString &package);
+    // Removes from folder the packages that a run other than pid's left while
+    // removing them (its end came first).
+    static void RemoveEarlierRunsLeftovers(const QString &folder, qint64 pid);
 
 signals:
     void Signal_FinishSceneInstall(int id, bool ret);

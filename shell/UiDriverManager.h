@@ -468,7 +468,8 @@ public slots:
     void Slot_DownloadScene(int p_id_, QString file_url_, QString sceneName, qint64 startPoint = -1,
                             qint64 endPoint = -1);
     // Resumes a scene download: 1000 bytes before what arrived, or from the
-    // start when no more than 1001 bytes arrived.
+    // start when no more than 1001 bytes arrived. What arrived is what the
+    // partial file on disk holds, whatever loaded_size (the record's figure) says.
     void Slot_ReDownloadSceneFile(int _id, QString _skp_url, qint64 loaded_size);
     // Deletes a downloaded scene's package and, when no loaded-scene row of
     // any user still names the address, its installed .pak. A file name that

@@ -178,10 +178,14 @@ qint64 UiDriverManager::PartialPackageSize(const QString &url) const
 
 void UiDriverManager::Slot_ReDownloadSceneFile(int _id, QString _skp_url, qint64 loaded_size)
 {
-    const QString path = GetUE4SceneFilePathFromUrlInDowmloadDir(_skp_url);
-    const QFileInfo partial(path);
+    // What arrived is what the partial file holds. The figure a record keeps
+    // may lag behind it (progress is stored once a second, and not at all in
+    // a crash's last second) or, after the machine went down, run ahead of
+    // it; a resume beyond the file's end would leave a hole in the package.
+    Q_UNUSED(loaded_size);
+    const qint64 kept = PartialPackageSize(_skp_url);
     // The last 1000 bytes are fetched again.
-    const qint64 start = !path.isEmpty() && partial.isFile() && loaded_size > 1001 ? loaded_size - 1000 : -1;
+    const qint64 start = kept > 1001 ? kept - 1000 : -1;
     Slot_DownloadSceneFile(_id, _skp_url, start, -1);
 }
 

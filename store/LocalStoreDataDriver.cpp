@@ -4,6 +4,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "store/BaseStoreModel.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -152,14 +153,44 @@ QVariant ColumnAsQtGives(sqlite3_stmt *statement, int column)
 LocalStoreDataDriver::LocalStoreDataDriver()
 {
     Init();
+    // The program's driver is never taken down: what was handed off is
+    // written before the program ends.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        quitConnection = QObject::connect(app, &QCoreApplication::aboutToQuit, [this] { WaitForPostedJobs(); });
 }
 
 // The program's driver lives until the process ends; a driver that does end
-// (in tests) closes its store.
-LocalStoreDataDriver::~LocalStoreDataDriver() = default;
+// (in tests) runs the jobs still waiting and closes its store.
+LocalStoreDataDriver::~LocalStoreDataDriver()
+{
+    QObject::disconnect(quitConnection);
+    writeQueue.reset();
+}
 
 void LocalStoreDataDriver::Stop()
 {
+    WaitForPostedJobs();
+}
+
+// ----- Work handed off the window's thread -----
+
+namespace {
+
+// Store locks the calling thread holds: a thread inside a store operation
+// does not wait for the writer, which may be waiting for that very lock.
+thread_local int t_storeLocksHeld = 0;
+
+} // namespace
+
+void LocalStoreDataDriver::PostJob(std::function<void(LocalStoreDataDriver *store)> job)
+{
+    writeQueue->Post([this, job = std::move(job)] { job(this); });
+}
+
+void LocalStoreDataDriver::WaitForPostedJobs()
+{
+    if (writeQueue && t_storeLocksHeld == 0)
+        writeQueue->WaitForPostedJobs();
 }
 
 bool LocalStoreDataDriver::IsStoreOpen() const
@@ -173,10 +204,12 @@ LocalStoreDataDriver::StoreLock::StoreLock(const LocalStoreDataDriver *driver)
     : m_mutex(driver->store->Mutex())
 {
     m_mutex->lock();
+    ++t_storeLocksHeld;
 }
 
 LocalStoreDataDriver::StoreLock::~StoreLock()
 {
+    --t_storeLocksHeld;
     m_mutex->unlock();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/net/DataDriver.h"
+#include "data/transfers/OffThreadJob.h"
 #include "data/records/ItemDataModel.h"
 #include "data/records/ListItemDataModel.h"
 #include "data/records/TransferDataModel.h"
@@ -8,6 +9,7 @@
 #include "data/net/StringMap.h"
 #include "store/LocalStore.h"
 #include "store/StorePageCache.h"
+#include "store/StoreWriteQueue.h"
 
 #include <json/json.h>
 
@@ -22,6 +24,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <type_traits>
 #include <list>
 #include <memory>
 #include <string>
@@ -59,11 +62,31 @@ public:
     LocalStoreDataDriver();
     ~LocalStoreDataDriver() override;
 
-    // Nothing to stop: the connection stays open until the process ends.
+    // The connection stays open until the process ends; the jobs handed off
+    // (below) are run to their end.
     void Stop();
 
     // True when the database file could be opened at start.
     bool IsStoreOpen() const;
+
+    // ===== Work handed off the window's thread (LocalStoreDataDriver.cpp) =====
+    // A write commits with the disk's syncs; the window's thread hands off the
+    // writes of the transfer history and of the downloaded scenes (and the
+    // reads that must see them) as jobs, which run on the store's writer
+    // thread one after another, in the order they were posted. Every read and
+    // write of those tables (my_transfer_history, cache_scenes, loaded_scenes,
+    // user_operation_sum) waits for the jobs posted before it, so each caller
+    // sees what it handed off. A job is given this driver; it names the user
+    // it writes for, as the session was when it was posted. The jobs still
+    // waiting run when the application quits and when the driver ends.
+    void PostJob(std::function<void(LocalStoreDataDriver *store)> job);
+    // job (returning a value) runs as PostJob's do; done(that value) then runs
+    // on the thread of context (its event loop), unless context is gone.
+    template <typename Job, typename Done>
+    void PostRead(QObject *context, Job job, Done done);
+    // Returns once every job posted before has run (at once on the writer's
+    // thread, and inside a store operation, where they have or must wait).
+    void WaitForPostedJobs();
 
     // ===== Schema and table creation (LocalStoreDataDriver_Schema.cpp) =====
 
@@ -230,8 +253,11 @@ public:
     // my_transfer_history: one row per item and user. A save whose record
     // number another row holds is refused and the item's earlier row stays.
     bool SaveTransferHistoryData(const TransferDataModel &record);
+    bool SaveTransferHistoryData(const TransferDataModel &record, int userId);
     bool UpdateTransferingProgress(int itemId, qint64 loadedSize, qint64 totalSize);
+    bool UpdateTransferingProgress(int itemId, qint64 loadedSize, qint64 totalSize, int userId);
     bool DeleteTransferHistoryData(int recordId, int resultType, qint64 loadedSize, qint64 totalSize);
+    bool DeleteTransferHistoryData(int recordId, int resultType, qint64 loadedSize, qint64 totalSize, int userId);
     // Marks the user's unfinished transfers failed, reads them by record id,
     // and gives the largest record id of all users. waitingSceneIds, when
     // given, receives the scene downloads that were still waiting (running
@@ -244,6 +270,7 @@ public:
     bool SaveCacheScene(const ItemDataModel &scene);
     bool GetCacheScenes(QMap<int, ItemDataModel> &scenes);
     bool AddLoadedScene(const ItemDataModel &scene);
+    bool AddLoadedScene(const ItemDataModel &scene, int userId);
     bool GetLoadedScenes(int userId, QMap<int, ItemDataModel> &scenes);
     bool DeleteLoadedScene(int sceneId);
     bool RemoveLoadedScene(int sceneId);
@@ -409,4 +436,14 @@ protected:
     // Local forms of the stored JSON texts that are not plain ASCII, by their
     // stored bytes (so a changed text is another entry); guarded by the store lock.
     QHash<QByteArray, std::string> localJsonTexts;
+    QMetaObject::Connection quitConnection;  // the application's quit runs the jobs still waiting
+    // Declared last: it ends first, running its jobs while the store is there.
+    std::unique_ptr<StoreWriteQueue> writeQueue;
 };
+
+template <typename Job, typename Done>
+void LocalStoreDataDriver::PostRead(QObject *context, Job job, Done done)
+{
+    OffThreadJob::RunThrough([this](auto work) { PostJob([work](LocalStoreDataDriver *) mutable { work(); }); }, context,
+                             [this, job]() mutable { return job(this); }, std::move(done));
+}

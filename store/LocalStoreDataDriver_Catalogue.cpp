@@ -849,6 +849,8 @@ QString LocalStoreDataDriver::GetTopCategoryIdList(int topCategoryId)
 
 bool LocalStoreDataDriver::SearchCatalog(const ItemQueryDataModel &query, QMap<int, ShowItemDataModel> &rows)
 {
+    // A file's "loaded" mark may have been handed off (PostJob).
+    WaitForPostedJobs();
     const int kind = query.Get_Kind();
     Conditions conditions;
     QString head;

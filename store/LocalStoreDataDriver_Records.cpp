@@ -214,7 +214,12 @@ bool LocalStoreDataDriver::MyTasks_SaveDownloadingProject(int projectId, const Q
 
 bool LocalStoreDataDriver::SaveTransferHistoryData(const TransferDataModel &record)
 {
-    const int uid = SessionUserId();
+    return SaveTransferHistoryData(record, SessionUserId());
+}
+
+bool LocalStoreDataDriver::SaveTransferHistoryData(const TransferDataModel &record, int uid)
+{
+    WaitForPostedJobs();
     StoreTransaction transaction(this);
     // A record number held by another item's or user's row would make the
     // insert fail after the item's own row was deleted: refuse it first.
@@ -243,8 +248,14 @@ bool LocalStoreDataDriver::SaveTransferHistoryData(const TransferDataModel &reco
 
 bool LocalStoreDataDriver::UpdateTransferingProgress(int itemId, qint64 loadedSize, qint64 totalSize)
 {
+    return UpdateTransferingProgress(itemId, loadedSize, totalSize, SessionUserId());
+}
+
+bool LocalStoreDataDriver::UpdateTransferingProgress(int itemId, qint64 loadedSize, qint64 totalSize, int userId)
+{
+    WaitForPostedJobs();
     const bool ok = ExecBound("update my_transfer_history set total_size = ? where id = ? and uid = ?",
-                              {SizePair(loadedSize, totalSize), itemId, SessionUserId()});
+                              {SizePair(loadedSize, totalSize), itemId, userId});
     if (!ok)
         LogStoreDebug("@LocalStoreDataDriver::UpdateTransferingProgress:error 0");
     return ok;
@@ -252,9 +263,16 @@ bool LocalStoreDataDriver::UpdateTransferingProgress(int itemId, qint64 loadedSi
 
 bool LocalStoreDataDriver::DeleteTransferHistoryData(int recordId, int resultType, qint64 loadedSize, qint64 totalSize)
 {
+    return DeleteTransferHistoryData(recordId, resultType, loadedSize, totalSize, SessionUserId());
+}
+
+bool LocalStoreDataDriver::DeleteTransferHistoryData(int recordId, int resultType, qint64 loadedSize, qint64 totalSize,
+                                                     int userId)
+{
+    WaitForPostedJobs();
     const bool ok = ExecBound("update my_transfer_history set result_type = ?, total_size = ? "
                               "where record_id = ? and uid = ?",
-                              {resultType, SizePair(loadedSize, totalSize), recordId, SessionUserId()});
+                              {resultType, SizePair(loadedSize, totalSize), recordId, userId});
     if (!ok)
         LogStoreDebug("@LocalStoreDataDriver::DeleteTransferHistoryData:error 0");
     return ok;
@@ -264,6 +282,7 @@ bool LocalStoreDataDriver::ReadTransferHistoryData(QMap<int, TransferDataModel> 
                                                    QList<int> *waitingSceneIds)
 {
     const int uid = SessionUserId();
+    WaitForPostedJobs();
     StoreLock lock(this);
     if (waitingSceneIds) {
         waitingSceneIds->clear();
@@ -333,6 +352,7 @@ bool LocalStoreDataDriver::SaveCacheScene(const ItemDataModel &scene)
     const QString styleIds = '_' + styles.join('_') + '_';
     const QString version = ThisJsonCommon::GetString(json, "ue4Version");
 
+    WaitForPostedJobs();
     StoreTransaction transaction(this);
     ExecBound("delete from cache_scenes where id = ?", {scene.Get_Id()});
     const bool ok = ExecBound("insert into cache_scenes (id,name,ctg_id,style_ids,ue4Version,expand_json) "
@@ -350,6 +370,7 @@ bool LocalStoreDataDriver::SaveCacheScene(const ItemDataModel &scene)
 
 bool LocalStoreDataDriver::GetCacheScenes(QMap<int, ItemDataModel> &scenes)
 {
+    WaitForPostedJobs();
     StoreRows rows;
     if (!SelectRows("select b.id,b.name,b.expand_json from cache_scenes b", QVariantList(), rows))
         return false;
@@ -367,7 +388,12 @@ bool LocalStoreDataDriver::GetCacheScenes(QMap<int, ItemDataModel> &scenes)
 
 bool LocalStoreDataDriver::AddLoadedScene(const ItemDataModel &scene)
 {
-    const int uid = SessionUserId();
+    return AddLoadedScene(scene, SessionUserId());
+}
+
+bool LocalStoreDataDriver::AddLoadedScene(const ItemDataModel &scene, int uid)
+{
+    WaitForPostedJobs();
     StoreTransaction transaction(this);
     SaveCacheScene(scene);
     DeleteLoadedScene(scene.Get_Id());
@@ -380,6 +406,7 @@ bool LocalStoreDataDriver::AddLoadedScene(const ItemDataModel &scene)
 
 bool LocalStoreDataDriver::GetLoadedScenes(int userId, QMap<int, ItemDataModel> &scenes)
 {
+    WaitForPostedJobs();
     StoreRows rows;
     if (!SelectRows("select b.id,b.name,b.expand_json,a.status from loaded_scenes a,cache_scenes b "
                     "where a.scene_id = b.id and a.uid = ? order by a.id",
@@ -400,6 +427,7 @@ bool LocalStoreDataDriver::GetLoadedScenes(int userId, QMap<int, ItemDataModel> 
 
 bool LocalStoreDataDriver::DeleteLoadedScene(int sceneId)
 {
+    WaitForPostedJobs();
     const bool ok = ExecBound("delete from loaded_scenes where scene_id = ?", {sceneId});
     if (!ok)
         LogStoreDebug("error");
@@ -409,6 +437,7 @@ bool LocalStoreDataDriver::DeleteLoadedScene(int sceneId)
 bool LocalStoreDataDriver::RemoveLoadedScene(int sceneId)
 {
     const int uid = SessionUserId();
+    WaitForPostedJobs();
     StoreTransaction transaction(this);
     DeleteLoadedScene(sceneId);
     return IncOperationSum(uid);
@@ -417,6 +446,7 @@ bool LocalStoreDataDriver::RemoveLoadedScene(int sceneId)
 bool LocalStoreDataDriver::GetAllLoadedScenes(QMap<int, ListItemDataModel> &scenes)
 {
     scenes.clear();
+    WaitForPostedJobs();
     StoreRows rows;
     if (!SelectRows("select b.id,b.name,b.expand_json,a.id,a.status from loaded_scenes a,cache_scenes b "
                     "where a.scene_id = b.id order by a.id DESC",
@@ -447,6 +477,7 @@ bool LocalStoreDataDriver::QueryLoadedScenes(int userId, const StringMap &filter
                                              int &pageCount, int pageNo, int pageSize)
 {
     page.clear();
+    WaitForPostedJobs();
     PagedRead read;
     read.columns = "b.id,b.name,b.expand_json,a.id,a.status";
     read.from = "from loaded_scenes a,cache_scenes b where a.scene_id = b.id and a.uid = ?";
@@ -476,6 +507,7 @@ bool LocalStoreDataDriver::QueryDownloadingScenes(int userId, const StringMap &f
                                                   int pageSize)
 {
     page.clear();
+    WaitForPostedJobs();
     PagedRead read;
     read.columns = "a.record_id,a.title,a.local_path,a.total_size,a.file_type,a.transfer_type,a.result_type,"
                    "a.id,b.expand_json";
@@ -512,6 +544,7 @@ bool LocalStoreDataDriver::GetDownloadingSceneIds(int userId, QList<int> &ids, b
         sql += " and a.uid = ?";
         values << userId;
     }
+    WaitForPostedJobs();
     StoreRows rows;
     if (!SelectRows(sql, values, rows))
         return false;
@@ -522,6 +555,7 @@ bool LocalStoreDataDriver::GetDownloadingSceneIds(int userId, QList<int> &ids, b
 
 bool LocalStoreDataDriver::CountScenes(int userId, int &loaded, int &downloading)
 {
+    WaitForPostedJobs();
     StoreLock lock(this);
     StoreRows rows;
     if (SelectRows("select count(a.id) from loaded_scenes a where a.uid = ?", {userId}, rows) && !rows.empty())
@@ -537,6 +571,7 @@ bool LocalStoreDataDriver::CountScenes(int userId, int &loaded, int &downloading
 
 bool LocalStoreDataDriver::GetOperationSum(int userId, int &total)
 {
+    WaitForPostedJobs();
     StoreLock lock(this);
     StoreRows rows;
     if (!SelectRows("select total from user_operation_sum where uid = ? and type = ?", {userId, 0}, rows))
@@ -556,6 +591,7 @@ bool LocalStoreDataDriver::GetOperationSum(int userId, int &total)
 
 bool LocalStoreDataDriver::IncOperationSum(int userId)
 {
+    WaitForPostedJobs();
     StoreTransaction transaction(this);
     int total = 0;
     GetOperationSum(userId, total);
@@ -564,6 +600,7 @@ bool LocalStoreDataDriver::IncOperationSum(int userId)
 
 bool LocalStoreDataDriver::GetSceneTotal(int userId, int &total)
 {
+    WaitForPostedJobs();
     StoreLock lock(this);
     int loaded = 0;
     int downloading = 0;

@@ -6,6 +6,11 @@
 
 void LocalStoreDataDriver::Init()
 {
+    // Jobs handed off before write into the store they were handed to.
+    if (writeQueue)
+        writeQueue->WaitForPostedJobs();
+    else
+        writeQueue = std::make_unique<StoreWriteQueue>();
     userSettingModel.reset(new UserSettingStoreModel());
     store.reset(new LocalStore());
     CreateTables();

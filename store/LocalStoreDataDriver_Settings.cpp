@@ -251,5 +251,6 @@ bool LocalStoreDataDriver::ClearTable(const QString &table)
     // The kept counts follow their lists; emptying them alone would make them wrong.
     if (table == QLatin1String("list_row_count"))
         return false;
+    WaitForPostedJobs();
     return store->ExeSql("DELETE FROM '" + table + "';");
 }

@@ -149,14 +149,19 @@ void Cache_DataDriver::CacheLoadedScene(const ItemDataModel &scene)
 
 void Cache_DataDriver::AddLoadedScene(int id)
 {
-    // Lock order: items, then loaded scenes (taken inside CacheLoadedScene).
-    QMutexLocker guard(&m_itemsMutex);
-    auto it = m_items.constFind(id);
-    if (it == m_items.constEnd())
-        return;
-    const ItemDataModel scene = *it;
-    CacheLoadedScene(scene);
-    Store()->AddLoadedScene(scene);
+    ItemDataModel scene;
+    {
+        // Lock order: items, then loaded scenes (taken inside CacheLoadedScene).
+        QMutexLocker guard(&m_itemsMutex);
+        auto it = m_items.constFind(id);
+        if (it == m_items.constEnd())
+            return;
+        scene = *it;
+        CacheLoadedScene(scene);
+    }
+    // Stored on the store's writer thread, for the user signed in now.
+    const int userId = SessionUserId();
+    Store()->PostJob([scene, userId](LocalStoreDataDriver *store) { store->AddLoadedScene(scene, userId); });
 }
 
 void Cache_DataDriver::RemoveLoadedScene(int id)
@@ -259,11 +264,21 @@ void Cache_DataDriver::LoadLocalScenes(int userId, QList<int> *resume)
 
 void Cache_DataDriver::UpdateSceneCounts()
 {
-    int loaded = 0;
-    int downloading = 0;
-    Store()->CountScenes(SessionUserId(), loaded, downloading);
-    UiHub::Instance()->Slot_GenericReloadUIByKeyName(
-        "UserCenterPageSceneLib/LoadNum", QString("%1,%2").arg(loaded).arg(downloading));
+    // Counted on the store's writer thread, after the writes handed off
+    // before; the page hears of them on the window's thread.
+    UiHub *hub = UiHub::Instance();
+    if (!hub)
+        return;
+    const int userId = SessionUserId();
+    Store()->PostRead(
+        hub,
+        [userId](LocalStoreDataDriver *store) {
+            int loaded = 0;
+            int downloading = 0;
+            store->CountScenes(userId, loaded, downloading);
+            return QString("%1,%2").arg(loaded).arg(downloading);
+        },
+        [hub](const QString &counts) { hub->Slot_GenericReloadUIByKeyName("UserCenterPageSceneLib/LoadNum", counts); });
 }
 
 bool Cache_DataDriver::GetDownloadingSceneIds(QList<int> *out, bool onlyUser, bool withFailed)

@@ -68,8 +68,8 @@ public:
 
     // ----- Downloaded ("loaded") scenes -----
     void CacheLoadedScene(const ItemDataModel &scene);
-    // Marks a cached item as downloaded and stores it; an id that is not
-    // cached changes nothing.
+    // Marks a cached item as downloaded and stores it (on the store's writer
+    // thread); an id that is not cached changes nothing.
     void AddLoadedScene(int id);
     void RemoveLoadedScene(int id);
     bool IsSceneLoaded(int id);
@@ -79,7 +79,9 @@ public:
     // given, receives the scenes whose download is to be taken up again: those
     // that were waiting when the program ended (TransferHistory_DataDriver).
     void LoadLocalScenes(int userId, QList<int> *resume = nullptr);
-    // Sends "<downloaded>,<downloading>" to the user centre's scene counter.
+    // Sends "<downloaded>,<downloading>" to the user centre's scene counter:
+    // counted off the window's thread after the store writes handed off
+    // before, and sent on the window's thread (nothing without a hub).
     void UpdateSceneCounts();
     // withFailed false: without the downloads that failed or were cut off.
     bool GetDownloadingSceneIds(QList<int> *out, bool onlyUser, bool withFailed = true);

@@ -37,6 +37,15 @@ public:
     template <typename Job, typename Done>
     static void Run(QObject *context, Job job, Done done)
     {
+        RunThrough([](auto work) { Pool()->start(QRunnable::create(std::move(work))); }, context, std::move(job),
+                   std::move(done));
+    }
+
+    // The same on a thread of the caller's choosing: post(work) makes work()
+    // run there (a queue of its own, say).
+    template <typename Post, typename Job, typename Done>
+    static void RunThrough(Post post, QObject *context, Job job, Done done)
+    {
         using Result = std::decay_t<decltype(job())>;
         auto *watcher = new QFutureWatcher<Result>(context);
         QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done]() mutable {
@@ -46,12 +55,12 @@ public:
         QFutureInterface<Result> future;
         future.reportStarted();
         watcher->setFuture(future.future());
-        Pool()->start(QRunnable::create([future, job]() mutable {
+        post([future, job]() mutable {
             // A job that throws hands back an empty result instead of ending the program.
             Result result{};
             ThisSystemCommon::RunCaught("OffThreadJob", [&] { result = job(); });
             future.reportResult(result);
             future.reportFinished();
-        }));
+        });
     }
 };

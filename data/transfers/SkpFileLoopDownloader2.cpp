@@ -51,7 +51,10 @@ QString SkpFileLoopDownloader2::GetUrl(int id)
 
 void SkpFileLoopDownloader2::OnDownloadSucceeded(int id)
 {
-    MMSCMibSingleton<LocalStoreDataDriver>::instance()->SetModelSkpLoaded(id);
+    // Marked on the store's writer thread: a scene package arrives on the
+    // window's thread, which does not wait for the store.
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostJob(
+        [id](LocalStoreDataDriver *store) { store->SetModelSkpLoaded(id); });
     TakeUrl(id);
     emit Signal_one_file_download_finished(id, true);
 }

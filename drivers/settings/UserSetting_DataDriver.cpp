@@ -10,6 +10,7 @@
 #include "store/LocalStoreDataDriver.h"
 
 #include <QDir>
+#include <QMutexLocker>
 #include <QFile>
 
 #include <cctype>
@@ -45,10 +46,26 @@ UserSetting_DataDriver::UserSetting_DataDriver()
     Init();
 }
 
+QString UserSetting_DataDriver::StoredFolder()
+{
+    QMutexLocker guard(&m_storedMutex);
+    if (!m_storedRead) {
+        Store()->ModelFileDownloadDirPath(m_storedFolder, true);
+        m_storedRead = true;
+    }
+    return m_storedFolder;
+}
+
+void UserSetting_DataDriver::KeepStoredFolder(const QString &folder)
+{
+    QMutexLocker guard(&m_storedMutex);
+    m_storedFolder = folder;
+    m_storedRead = true;
+}
+
 QString UserSetting_DataDriver::GetModelDownloadDir()
 {
-    QString stored;
-    Store()->ModelFileDownloadDirPath(stored, true);
+    const QString stored = StoredFolder();
     if (!stored.isEmpty() && QDir(stored).exists())
         return WithFinalSlash(stored);
 
@@ -79,6 +96,7 @@ void UserSetting_DataDriver::SetModelDownloadDir(const QString &folder)
 {
     QString value = WithFinalSlash(folder);
     Store()->ModelFileDownloadDirPath(value, false);
+    KeepStoredFolder(value);
     MakeFolderPath(value);
     UiHub::Instance()->ShowAppTrayMessage(
         QStringLiteral("当前默认模型下载存放目录:%1").arg(value), true);

@@ -4,6 +4,7 @@
 #include "app/MMSCMibSingleton.h"
 
 #include <QFileInfo>
+#include <QMutex>
 #include <QString>
 
 // Keeper of the model download folder: the root under which the client keeps
@@ -28,8 +29,9 @@ public:
     // default that is stored and created: "VOQVR_Store/" on the fixed drive
     // with the most free space (up to F:) unless that is the drive of the
     // home folder, otherwise "VOQVR_Store/" in the user data folder (beside the
-    // picture cache, not in it). Reads the store and tests the folder at every
-    // call.
+    // picture cache, not in it). The stored folder is read from the store
+    // once and kept (the window's thread asks at every step of a transfer and
+    // must not wait for the store); the folder is tested at every call.
     QString GetModelDownloadDir();
     // Stores the folder (a final "/" is added when missing) and creates it.
     void SetModelDownloadDir(const QString &folder);
@@ -56,6 +58,10 @@ public:
     void MoveUnpackedArchiveFolders(const QString &folder);
 
 private:
+    // The stored folder: read once, kept by SetModelDownloadDir.
+    QString StoredFolder();
+    void KeepStoredFolder(const QString &folder);
+
     // Where a path of the old tree goes in the new one.
     QString TargetOf(const QString &path) const;
     // The entries of a folder of the old tree; the new folder, when it lies
@@ -65,4 +71,7 @@ private:
     QString m_oldDir;
     QString m_newDir;
     bool m_moveResult = false;
+    QMutex m_storedMutex;
+    QString m_storedFolder;  // under m_storedMutex
+    bool m_storedRead = false;
 };

@@ -1,11 +1,13 @@
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 
 #include "data/session/Cache_DataDriver.h"
+#include "data/session/Login2_DataDriver.h"
 #include "drivers/transfers/I_TransferHistory_P_Bar.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QDebug>
 #include <QMutexLocker>
+#include <QThread>
 
 namespace {
 
@@ -15,6 +17,11 @@ enum { ResultRunning = 0, ResultFinished = 2, ResultFailed = 3, ResultPaused = 5
 LocalStoreDataDriver *Store()
 {
     return MMSCMibSingleton<LocalStoreDataDriver>::instance();
+}
+
+int SessionUserId()
+{
+    return MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
 }
 
 void UpdateSceneCounts()
@@ -32,11 +39,23 @@ void MarkFinished(TransferDataModel &record)
 
 TransferHistory_DataDriver::TransferHistory_DataDriver()
 {
+    m_progressSaveTimer.setSingleShot(true);
+    m_progressSaveTimer.setInterval(kProgressSaveIntervalMs);
+    connect(&m_progressSaveTimer, &QTimer::timeout, this, &TransferHistory_DataDriver::SaveUnsavedProgress);
     Init();
+}
+
+void TransferHistory_DataDriver::SetProgressSaveInterval(int ms)
+{
+    m_progressSaveTimer.setInterval(ms);
 }
 
 void TransferHistory_DataDriver::Init()
 {
+    {
+        QMutexLocker guard(&m_unsavedMutex);
+        m_unsavedProgress.clear();
+    }
     {
         QMutexLocker guard(&m_recordIdMutex);
         m_lastRecordId = 0;
@@ -47,6 +66,8 @@ void TransferHistory_DataDriver::Init()
 
 bool TransferHistory_DataDriver::LoadTransferHistory()
 {
+    // The read sees everything this process knows of the transfers.
+    SaveUnsavedProgress();
     QMap<int, TransferDataModel> records;
     int largest = 0;
     QList<int> waiting;
@@ -99,7 +120,54 @@ void TransferHistory_DataDriver::InsertAndSave(const TransferDataModel &record)
         QMutexLocker guard(&m_recordsMutex);
         m_records.insert(record.Get_RecordId(), record);
     }
-    Store()->SaveTransferHistoryData(record);
+    SaveLater(record);
+}
+
+void TransferHistory_DataDriver::SaveLater(const TransferDataModel &record)
+{
+    const int userId = SessionUserId();
+    Store()->PostJob([record, userId](LocalStoreDataDriver *store) { store->SaveTransferHistoryData(record, userId); });
+}
+
+void TransferHistory_DataDriver::DropUnsavedProgress(int id)
+{
+    QMutexLocker guard(&m_unsavedMutex);
+    m_unsavedProgress.remove(id);
+}
+
+void TransferHistory_DataDriver::KeepUnsavedProgress(int id, qint64 loaded, qint64 total)
+{
+    {
+        QMutexLocker guard(&m_unsavedMutex);
+        m_unsavedProgress.insert(id, UnsavedProgress{loaded, total, SessionUserId()});
+    }
+    ArmProgressSave();
+}
+
+void TransferHistory_DataDriver::ArmProgressSave()
+{
+    // The timer belongs to the driver's thread; a report from another comes over.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this] { ArmProgressSave(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!m_progressSaveTimer.isActive())
+        m_progressSaveTimer.start();
+}
+
+void TransferHistory_DataDriver::SaveUnsavedProgress()
+{
+    QMap<int, UnsavedProgress> unsaved;
+    {
+        QMutexLocker guard(&m_unsavedMutex);
+        unsaved.swap(m_unsavedProgress);
+    }
+    if (unsaved.isEmpty())
+        return;
+    Store()->PostJob([unsaved](LocalStoreDataDriver *store) {
+        for (auto it = unsaved.constBegin(); it != unsaved.constEnd(); ++it)
+            store->UpdateTransferingProgress(it.key(), it->loaded, it->total, it->userId);
+    });
 }
 
 QList<int> TransferHistory_DataDriver::TakeWaitingSceneIds()
@@ -145,9 +213,11 @@ void TransferHistory_DataDriver::AddSceneDownloadRecord(int sceneId, qint64 kept
         QMutexLocker guard(&m_recordsMutex);
         m_lastProgress.remove(sceneId);
     }
+    DropUnsavedProgress(sceneId);
     InsertAndSave(record);
     // The list of downloads joins the scene's record.
-    Store()->SaveCacheScene(MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(sceneId));
+    const ItemDataModel scene = MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(sceneId);
+    Store()->PostJob([scene](LocalStoreDataDriver *store) { store->SaveCacheScene(scene); });
 }
 
 void TransferHistory_DataDriver::AddUploadRecord(int &recordId, const QString &title, const QString &localPath)
@@ -198,16 +268,28 @@ void TransferHistory_DataDriver::AddFolderUploadRecord(const QMap<int, qint64> &
 
 bool TransferHistory_DataDriver::SetResult(int recordId, int result, qint64 loaded, qint64 total)
 {
-    if (!Store()->DeleteTransferHistoryData(recordId, result, loaded, total))
-        return false;
-    UpdateSceneCounts();
-    QMutexLocker guard(&m_recordsMutex);
-    auto it = m_records.find(recordId);
-    if (it != m_records.end()) {
-        it->Set_ResultType(result);
-        if (result == ResultCancelled)
-            it->Set_LoadedSize(0);
+    int id = 0;
+    bool known = false;
+    {
+        QMutexLocker guard(&m_recordsMutex);
+        auto it = m_records.find(recordId);
+        if (it != m_records.end()) {
+            known = true;
+            id = it->Get_Id();
+            it->Set_ResultType(result);
+            if (result == ResultCancelled)
+                it->Set_LoadedSize(0);
+        }
     }
+    // The result stored now carries the sizes; progress of the run it ends
+    // would only overwrite them.
+    if (known)
+        DropUnsavedProgress(id);
+    const int userId = SessionUserId();
+    Store()->PostJob([=](LocalStoreDataDriver *store) {
+        store->DeleteTransferHistoryData(recordId, result, loaded, total, userId);
+    });
+    UpdateSceneCounts();
     return true;
 }
 
@@ -276,7 +358,8 @@ bool TransferHistory_DataDriver::SetDownloadRecordAndSave(int recordId, const Tr
                               .arg(record.Get_LoadedSize())
                               .arg(recordId);
     UpdateTransferRecord(recordId, record);
-    return Store()->SaveTransferHistoryData(record);
+    SaveLater(record);
+    return true;
 }
 
 void TransferHistory_DataDriver::slot_ModelFile_Finishedloading(int id, bool ok)
@@ -289,6 +372,7 @@ void TransferHistory_DataDriver::slot_ModelFile_Finishedloading(int id, bool ok)
     if (!FindUnfinishedRecord(id, &record))
         return;
     const int before = record.Get_ResultType();
+    DropUnsavedProgress(id);
     if (!ok && (before == ResultPaused || before == ResultCancelled)) {
         // Stopped on purpose: the pause stored its sizes already, and the
         // session that paused it may be over by now.
@@ -320,7 +404,7 @@ void TransferHistory_DataDriver::slot_ModelFile_Finishedloading(int id, bool ok)
     }
     if (record.Get_FileType() == 0)
         UpdateTransferRecord(record.Get_RecordId(), record);
-    Store()->SaveTransferHistoryData(record);
+    SaveLater(record);
     emit signal_File_Finishedloading(id, ok);
     UpdateSceneCounts();
 }
@@ -349,7 +433,7 @@ void TransferHistory_DataDriver::slot_DownloadProgressChanged(int id, qint64 loa
         QMutexLocker guard(&m_recordsMutex);
         m_lastProgress.insert(id, qMakePair(loaded + already, total + already));
     }
-    Store()->UpdateTransferingProgress(id, loaded + already, total + already);
+    KeepUnsavedProgress(id, loaded + already, total + already);
     if (I_TransferHistory_P_Bar *sink = m_progressSinks.value(id, nullptr))
         sink->SetProgressText(Percent(loaded + already, total + already));
     emit signal_DownloadProgressChanged(id, loaded + already, total + already);
@@ -425,7 +509,7 @@ void TransferHistory_DataDriver::slot_FolderFile_Finishedloading(int taskId, boo
     MarkFinished(record);
     UpdateTransferRecord(recordId, record);
     emit signal_File_Finishedloading(recordId, true);
-    Store()->SaveTransferHistoryData(record);
+    SaveLater(record);
 }
 
 QDateTime TransferHistory_DataDriver::GetLastOperationTime() const

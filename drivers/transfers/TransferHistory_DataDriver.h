@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class I_TransferHistory_P_Bar;
 
@@ -17,6 +18,14 @@ class I_TransferHistory_P_Bar;
 // from which it is read again after each login. Downloaders report progress
 // and ends through its slots; it passes them on to the transfer lists through
 // its own signals.
+//
+// The store gets a transfer's state when it starts, pauses, fails, ends or is
+// removed, and its progress at most once a progress interval (a second); the
+// lists and rings get every report at once. The writes are handed off to the
+// store's writer thread (LocalStoreDataDriver::PostJob), for the user the
+// session named when they were made, so a commit's syncs never hold up the
+// window. A resume takes what is on disk, so progress stored a moment late
+// costs nothing.
 //
 // Record codes: transfer type 1 download running, 2 download finished, 3
 // upload running, 4 upload finished; result type 0 running, 2 finished, 3
@@ -54,11 +63,20 @@ public:
     int NewRecordId();
 
     // Cancel (6) or another result with sizes 0; with the record's sizes.
+    // The record in memory changes at once; the store's row follows.
     void SetTransferResult(int recordId, int result);
     void SetTransferResultWithSizes(const TransferDataModel &record, int result);
     void CancelDownloading(int id);
     void UpdateTransferRecord(int recordId, const TransferDataModel &record);
+    // True: the record is kept and handed to the store.
     bool SetDownloadRecordAndSave(int recordId, const TransferDataModel &record);
+
+    // Progress reaches the store at most once per interval (1000 ms; tests
+    // shorten it).
+    static constexpr int kProgressSaveIntervalMs = 1000;
+    void SetProgressSaveInterval(int ms);
+    // Hands the progress not stored yet to the store now.
+    void SaveUnsavedProgress();
 
     // Binds the progress sink of a scene's download (the scene id, as the
     // progress reports name it; a scene's record id is a number of its own),
@@ -86,6 +104,13 @@ public slots:
     void slot_FolderFile_DownloadProgressChanged(int taskId, qint64 loaded, qint64 total);
 
 private:
+    // Hands the record's row to the store, for the session's user.
+    void SaveLater(const TransferDataModel &record);
+    // The progress of the item not stored yet is left out: a state carries its own sizes.
+    void DropUnsavedProgress(int id);
+    // Keeps a report for the store and makes sure the interval runs.
+    void KeepUnsavedProgress(int id, qint64 loaded, qint64 total);
+    void ArmProgressSave();
     void AddFolderRecord(int transferType, const QMap<int, qint64> &sizes, const QString &title,
                          const QString &localPath);
     void InsertAndSave(const TransferDataModel &record);
@@ -103,6 +128,17 @@ private:
     // The last sizes a download reported, by item id: its record keeps them
     // when the download ends.
     QMap<int, QPair<qint64, qint64>> m_lastProgress;
+    // Progress not stored yet, by item id, with the user it belongs to.
+    struct UnsavedProgress
+    {
+        qint64 loaded = 0;
+        qint64 total = 0;
+        int userId = 0;
+    };
+    QMap<int, UnsavedProgress> m_unsavedProgress;
+    QMutex m_unsavedMutex;  // guards m_unsavedProgress
+    // Single shot, on the driver's thread: runs while progress waits to be stored.
+    QTimer m_progressSaveTimer;
     QMap<int, I_TransferHistory_P_Bar *> m_progressSinks;
     QList<int> m_waitingSceneIds;  // under the records mutex
     QMutex m_recordsMutex;

@@ -5,9 +5,12 @@
 #include "app/ServerConfig.h"
 #include "data/records/ItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/transfers/OffThreadJob.h"
 #include "support/ScenePackageBuilder.h"
 #include "support/TestFiles.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -75,10 +78,30 @@ TEST_F(SceneInstallTest, AFinishedDownloadIsInstalledAndItsPackageRemoved)
     EXPECT_EQ(reloads.filter("SceneLoadedListView"), (QStringList{"SceneLoadedListView=", "SceneLoadedListView="}));
     // The installed scene is a loaded one now, with the counts told; the
     // other is not.
-    EXPECT_EQ(reloads.filter("UserCenterPageSceneLib/LoadNum").size(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return reloads.filter("UserCenterPageSceneLib/LoadNum").size() == 2; }));
     EXPECT_TRUE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(31));
     EXPECT_FALSE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(32));
     EXPECT_TRUE(bubbles.isEmpty());
+}
+
+TEST_F(SceneInstallTest, AnInstalledPackageGoesOffTheWindowsThreadWithWhatAnEarlierRunLeftRemoving)
+{
+    // An earlier run ended while it removed a package; files of other names stay.
+    const QString other = QString::number(QCoreApplication::applicationPid() + 1);
+    const QStringList left{"scene_7_v1.removing-" + other + "-3.voqvr", "scene_8_v1.removing-" + other + "-4"};
+    const QStringList kept{"notes.removing-draft.voqvr", "scene_9_v1.voqvr"};
+    for (const QString &name : left + kept)
+        WriteBytes(root + name, QByteArray(100, 'x'));
+    DownloadedPackage(34);
+    emit hub->signals_ItemDownloadFinished(34, true);
+    ASSERT_TRUE(WaitUntil([&] { return ends.size() == 1; }));
+    EXPECT_EQ(ends.front(), qMakePair(34, true));
+    // The package left its name at once; its removal runs on a pool thread.
+    EXPECT_FALSE(QFileInfo::exists(root + "scene_34_v1.voqvr"));
+    OffThreadJob::WaitForAll();
+    EXPECT_TRUE(QDir(root).entryList({"*.removing-*-*"}, QDir::Files).isEmpty());
+    for (const QString &name : kept)
+        EXPECT_TRUE(QFileInfo::exists(root + name)) << name.toStdString();
 }
 
 TEST_F(SceneInstallTest, AMissingPackageFailsWithoutMakingAFile)

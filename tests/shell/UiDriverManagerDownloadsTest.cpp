@@ -157,9 +157,9 @@ TEST_F(PackageTransfers, ADemoScenesPackageLandsInTheDownloadFolder)
     ASSERT_TRUE(uri.startsWith(QString::fromStdString(server->origin()) + "/static/scenes/"));
     QStringList sizesSeen;
     QObject::connect(history, &TransferHistory_DataDriver::signal_DownloadProgressChanged, &context,
-                     [&](int id, qint64, qint64) {
+                     [&](int id, qint64 loaded, qint64 total) {
                          if (id == 1)
-                             sizesSeen << StoredSizes(1);
+                             sizesSeen << QString("%1|%2").arg(loaded).arg(total);
                      });
     int newDownloads = 0;
     QObject::connect(hub, &UiDriverManager::Signal_NewDownloadingSceneNotice, &context, [&](int) { ++newDownloads; });
@@ -177,9 +177,12 @@ TEST_F(PackageTransfers, ADemoScenesPackageLandsInTheDownloadFolder)
     ASSERT_GT(package.size(), 1000);
     EXPECT_EQ(package.left(6), QByteArray(ScenePackageBuilder::kServedHead, 6));
     EXPECT_EQ(server->sim().hits("/static/scenes/scene_1_v1.voqvr"), 1);
-    // Progress reached the stored history as "loaded|total".
+    // Progress reached the history's lists as "loaded|total", and the stored
+    // row (written on the store's own thread) ends with the whole.
     const QString whole = QString("%1|%1").arg(package.size());
     EXPECT_TRUE(sizesSeen.contains(whole)) << sizesSeen.join(' ').toStdString();
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
+    EXPECT_EQ(StoredSizes(1), whole);
     EXPECT_EQ(RecordOf(1).Get_ResultType(), 2);
     EXPECT_EQ(RecordOf(1).Get_TransferType(), 2);
     EXPECT_FALSE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsModelFileLoading(1));

@@ -276,6 +276,34 @@ TEST_F(HubNotices, AResumeFetchesTheLastThousandBytesAgainAndKeepsTheRedDot)
     EXPECT_EQ(server->sim().requestsTo("/static/scenes/scene_2_v1.voqvr").front().header("Range"), "");
 }
 
+TEST_F(HubNotices, AResumeStartsFromWhatThePartialFileHoldsWhateverTheRecordSays)
+{
+    const struct
+    {
+        int scene;
+        int onDisk;  // bytes of the partial file; -1: none
+        qint64 recorded;
+        const char *range;
+    } cases[] = {
+        {3, 6000, 3000, "bytes=5000-"},  // the stored figure lags behind the file
+        {4, 2000, 9000, "bytes=1000-"},  // it runs ahead of the file (beyond it lies no byte)
+        {5, 900, 5000, ""},              // too little on disk: from the start
+        {6, -1, 5000, ""},               // nothing on disk
+    };
+    for (const auto &c : cases) {
+        if (c.onDisk >= 0)
+            transfertest::WriteAll(root + QString("scene_%1_v1.voqvr").arg(c.scene), QByteArray(c.onDisk, 'x'));
+        hub->Slot_ReDownloadSceneFile(c.scene, Uri(c.scene), c.recorded);
+    }
+    files->StartLoop();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.scene);
+        const std::string path = QString("/static/scenes/scene_%1_v1.voqvr").arg(c.scene).toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return server->sim().hits(path) >= 1; }));
+        EXPECT_EQ(server->sim().requestsTo(path).front().header("Range"), c.range);
+    }
+}
+
 TEST_F(HubNotices, PackagePathsAndDeletion)
 {
     EXPECT_TRUE(hub->GetUE4SceneFilePathFromUrlInEngineDir("http://h/s/Scene_1.VOQVR").endsWith("/vray_scene/Scene_1.pak"));

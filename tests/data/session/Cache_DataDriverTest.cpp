@@ -11,6 +11,8 @@
 #include "support/DataDirTest.h"
 #include "support/SimFaults.h"
 
+#include "support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -343,11 +345,15 @@ TEST_F(Cache_DataDriverTest, SceneCountsReachTheUserCentre)
     running.Set_ResultType(1);
     ASSERT_TRUE(store->SaveTransferHistoryData(running));
     cache->UpdateSceneCounts();
+    // Counted off the window's thread; told on it.
+    EXPECT_TRUE(texts.isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return !texts.isEmpty(); }));
     EXPECT_EQ(texts, QStringList{"3,1"});
 
     cache->LoadLocalScenes(kDemoId);
     cache->RemoveLoadedScene(2);
     EXPECT_FALSE(cache->IsSceneLoaded(2));
+    ASSERT_TRUE(WaitUntil([&] { return texts.size() == 2; }));
     EXPECT_EQ(texts, (QStringList{"3,1", "2,1"}));
     QObject::disconnect(connection);
 }

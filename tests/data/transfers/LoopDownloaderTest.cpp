@@ -535,6 +535,8 @@ TEST_F(LoopDownloaders, ModelFilesGoStraightIntoTheDownloadFolder)
     ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 1; }));
     EXPECT_EQ(r.succeeded, QList<int>{51});
     EXPECT_EQ(ReadAll(folder + "sofa.skp"), Generated("sofa.skp", 0, 3000));
+    // Marked on the store's writer thread.
+    store->WaitForPostedJobs();
     EXPECT_EQ(db.Value("select is_skp_model_loaded from models where id=51").toInt(), 1);
 
     // A new download of the same file that fails leaves the good copy whole.

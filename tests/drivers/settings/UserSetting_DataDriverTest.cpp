@@ -6,6 +6,7 @@
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "store/StoreInspector.h"
+#include "support/ProcessSingletons.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,14 @@ protected:
         MMSCMibSingleton<LocalStoreDataDriver>::instance()->ModelFileDownloadDirPath(value, true);
         return value;
     }
-    void Store(QString value) { MMSCMibSingleton<LocalStoreDataDriver>::instance()->ModelFileDownloadDirPath(value, false); }
+    // Stores a folder behind the driver's back, as an earlier run of the
+    // program left it: the driver reads it at its first use.
+    void Store(QString value)
+    {
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->ModelFileDownloadDirPath(value, false);
+        ResetSingleton<UserSetting_DataDriver>();
+        driver = MMSCMibSingleton<UserSetting_DataDriver>::instance();
+    }
 
     // Drives by mount point relative to the home folder ("/" is the root, ""
     // the home folder itself), with their free space in MiB.
@@ -140,6 +148,26 @@ TEST_F(ModelDownloadDir, TheDefaultFollowsTheDrivesTheStoreAndTheClientFolder)
     }
     // The choice is announced to the tray quietly: no bubble.
     EXPECT_TRUE(bubbles.isEmpty());
+}
+
+TEST_F(ModelDownloadDir, TheStoredFolderIsReadOnceAndKeptWhenSet)
+{
+    ASSERT_TRUE(QDir().mkpath(Home("mnt/g/first")));
+    ASSERT_TRUE(QDir().mkpath(Home("mnt/g/second")));
+    Store(Home("mnt/g/first/"));
+    EXPECT_EQ(driver->GetModelDownloadDir(), Home("mnt/g/first/"));
+    // Read once: the store is not asked again (a transfer asks at every step).
+    QString behindItsBack = Home("mnt/g/second/");
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->ModelFileDownloadDirPath(behindItsBack, false);
+    EXPECT_EQ(driver->GetModelDownloadDir(), Home("mnt/g/first/"));
+    // A folder set through the driver is stored and kept.
+    driver->SetModelDownloadDir(Home("mnt/g/second"));
+    EXPECT_EQ(driver->GetModelDownloadDir(), Home("mnt/g/second/"));
+    EXPECT_EQ(Stored(), Home("mnt/g/second/"));
+    // A kept folder that is gone is not used.
+    QDir(Home("mnt/g/second")).removeRecursively();
+    UseDrives({{"/", 500}});
+    EXPECT_EQ(driver->GetModelDownloadDir(), db.DataDir() + "VOQVR_Store/");
 }
 
 TEST_F(ModelDownloadDir, SetStoresWithAFinalSlashAndCreates)

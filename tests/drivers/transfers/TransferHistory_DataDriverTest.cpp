@@ -6,6 +6,7 @@
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@ protected:
         session = MMSCMibSingleton<Login2_DataDriver>::instance();
         SignIn("demo", "demo123");
         history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
+        // Progress is stored once an interval: a short one here.
+        history->SetProgressSaveInterval(10);
         store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
         // The driver is process-wide: the connections go with the test's context.
         QObject::connect(history, &TransferHistory_DataDriver::signal_DownloadProgressChanged, &context,
@@ -103,7 +106,9 @@ TEST_F(TransferHistory_DataDriverTest, SingleFileDownloadFromStartToFinish)
     history->SetTransferResultWithSizes(paused, 5);
     history->slot_DownloadProgressChanged(33, 50, 900);
     EXPECT_EQ(progress.last(), "33:150/1000");
-    EXPECT_EQ(Stored(1).Get_LoadedSize(), 150);
+    // The pause's sizes are stored; the progress follows within its interval.
+    EXPECT_EQ(Stored(1).Get_LoadedSize(), 100);
+    EXPECT_TRUE(WaitUntil([&] { return Stored(1).Get_LoadedSize() == 150; }));
 
     history->slot_ModelFile_Finishedloading(33, true);
     EXPECT_EQ(Record(1).Get_TransferType(), 2);
@@ -117,6 +122,39 @@ TEST_F(TransferHistory_DataDriverTest, SingleFileDownloadFromStartToFinish)
     history->slot_DownloadProgressChanged(404, 1, 2);
     EXPECT_EQ(progress.last(), "404:0/0");
     EXPECT_EQ(finished.size(), 2);
+}
+
+TEST_F(TransferHistory_DataDriverTest, ProgressReachesTheStoreOnceAnIntervalAndEveryListAtOnce)
+{
+    history->AddSceneDownloadRecord(35);
+    history->SetProgressSaveInterval(3600 * 1000);  // never, within this test
+    for (int loaded = 100; loaded <= 1000; loaded += 100)
+        history->slot_DownloadProgressChanged(35, loaded, 1000);
+    // Every report went to the lists; none to the store yet.
+    EXPECT_EQ(progress.size(), 10);
+    EXPECT_EQ(progress.last(), "35:1000/1000");
+    EXPECT_EQ(Stored(1).Get_LoadedSize(), 0);
+    // When the interval is up, the last report is stored, once.
+    history->SaveUnsavedProgress();
+    EXPECT_EQ(Stored(1).Get_LoadedSize(), 1000);
+    EXPECT_EQ(Stored(1).Get_TotalSize(), 1000);
+
+    // A progress report the store has not got yet does not overwrite the
+    // sizes a pause stores with its result.
+    history->slot_DownloadProgressChanged(35, 1000, 2000);
+    TransferDataModel paused = Record(1);
+    paused.Set_LoadedSize(900);
+    paused.Set_TotalSize(2000);
+    history->SetTransferResultWithSizes(paused, 5);
+    history->SaveUnsavedProgress();
+    EXPECT_EQ(Stored(1).Get_ResultType(), 5);
+    EXPECT_EQ(Stored(1).Get_LoadedSize(), 900);
+
+    // A sign-in reads what this process knew: progress not stored yet is stored first.
+    history->AddSceneDownloadRecord(36);
+    history->slot_DownloadProgressChanged(36, 10, 20);
+    ASSERT_TRUE(history->LoadTransferHistory());
+    EXPECT_EQ(Record(2).Get_LoadedSize(), 10);
 }
 
 TEST_F(TransferHistory_DataDriverTest, CancelledRecordsStayCancelled)

@@ -48,6 +48,9 @@ protected:
     static void Settle()
     {
         WaitForListLoads();
+        // The store's handed-off jobs (the scene counts among them) end,
+        // and what they send back arrives.
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     }
