@@ -17,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 #include <iostream>
 
@@ -80,6 +81,15 @@ QString CheckFile(QSqlDatabase &database, const QString &path)
     return QString();
 }
 
+// Each store has a connection of its own name: with Qt's default name a
+// second store would take the first one's connection from under it (Qt drops
+// the old driver, and SQLite cannot close a handle with statements kept on it).
+QString NewConnectionName()
+{
+    static std::atomic<int> stores{0};
+    return QStringLiteral("voq-local-store-%1").arg(++stores);
+}
+
 LocalStore::BrokenStoreAsker &Asker()
 {
     static LocalStore::BrokenStoreAsker asker;
@@ -100,23 +110,33 @@ LocalStore::BrokenStoreAsker LocalStore::SetBrokenStoreAsker(BrokenStoreAsker as
 
 LocalStore::LocalStore(QObject *parent)
     : QObject(parent)
+    , database(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NewConnectionName()))
 {
     isOpen = Open();
     if (!isOpen)
         qDebug() << "db connect failed";
 }
 
-// Kept statements end with the store: SQLite will not close a connection
-// that still has statements.
+// The connection ends with the store, its kept statements first: SQLite
+// will not close a connection that still has statements, and Qt would leave
+// it open for good.
 LocalStore::~LocalStore()
 {
     QMutexLocker lock(&mutex);
     DropKeptStatements();
+    const QString name = database.connectionName();
+    database.close();
+    database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
 }
 
 bool LocalStore::Open()
 {
     QMutexLocker lock(&mutex);
+    // Opened again: the connection closes first, and SQLite closes it only
+    // without statements kept on it.
+    DropKeptStatements();
+    database.close();
     filePath = UserDataDir + "u";
     qDebug() << "db path:" << filePath;
 
@@ -162,7 +182,6 @@ bool LocalStore::OpenFile(QString &reason, QString &detail)
     else
         MakePrivateFile(filePath);
 
-    database = QSqlDatabase::addDatabase("QSQLITE");
     database.setDatabaseName(filePath);
     if (!database.open()) {
         reason = QString::fromUtf8("无法打开或创建该文件");

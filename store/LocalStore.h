@@ -29,8 +29,10 @@ struct sqlite3_stmt;
 // query is gone. The lock is recursive, so store operations may call one
 // another.
 //
-// Queries are always made on the connection object held here (NewQuery):
-// Qt refuses to hand the default connection to a thread by name.
+// The connection has a name of its own, one per store (never Qt's default
+// connection), and ends with the store. Queries are always made on the
+// connection object held here (NewQuery): Qt refuses to hand a connection to
+// another thread by name.
 //
 // A file that cannot be opened or is not a database is logged once and left
 // as it is; the user is asked once (BrokenStoreAsker) whether it may be moved
@@ -52,7 +54,8 @@ public:
     explicit LocalStore(QObject *parent = nullptr);
     ~LocalStore() override;
 
-    // Opens the database file, creating it (with kv_user_setting) when missing.
+    // Opens the database file, creating it (with kv_user_setting) when missing;
+    // a connection already open is closed first.
     //
     // A file made here, on the application's thread, is written without
     // syncs until the event loop's first turn: during start-up it holds only
@@ -68,6 +71,7 @@ public:
     bool IsFreshAndUnsynced() const { return freshUnsynced; }
     bool IsOpen() const { return isOpen; }
     QString FilePath() const { return filePath; }
+    QString ConnectionName() const { return database.connectionName(); }
 
     // One statement on a new query; false (and a line on standard output) when
     // it fails. Nothing runs while the store is not open.

@@ -91,6 +91,9 @@ public:
     // ===== Schema and table creation (LocalStoreDataDriver_Schema.cpp) =====
 
     // Creates the store objects, the missing tables and the top category names.
+    // Called again (no other thread using the store), it closes the store's
+    // connection and opens a new one on the file of the current user data
+    // folder.
     void Init();
     // Creates every table of the schema that the database does not hold yet;
     // tables already there stay as they are.

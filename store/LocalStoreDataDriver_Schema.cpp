@@ -11,6 +11,12 @@ void LocalStoreDataDriver::Init()
         writeQueue->WaitForPostedJobs();
     else
         writeQueue = std::make_unique<StoreWriteQueue>();
+    // Init again opens a new connection: the old one ends first, with the
+    // statements kept on it and what was read through it, so that one
+    // connection is open at a time.
+    keptReads.clear();
+    pageCache = StorePageCache();
+    store.reset();
     userSettingModel.reset(new UserSettingStoreModel());
     store.reset(new LocalStore());
     CreateTables();

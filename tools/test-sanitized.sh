@@ -5,10 +5,19 @@
 # once whole, in shuffled order. Exits non-zero when a test fails or a
 # sanitizer reports anything. Qt's and the system libraries' own start-up
 # objects are suppressed in tools/sanitizers/.
+#
+#   test-sanitized.sh [FOLDER ...]
+#
+# With test folders named (store data ...), only their programs (test_store,
+# test_data ...) and what those link are built, and only they run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
 jobs="${VOQ_JOBS:-$(nproc)}"
+programs=()
+for folder in "$@"; do programs+=("test_$folder"); done
+# The programs' names as one pattern: every program when none is named.
+pattern="$(IFS='|'; echo "${programs[*]:-test_[^.]+}")"
 bash "$root/tools/setup.sh"
 
 # The crash handler of the program takes SIGSEGV and SIGABRT itself (a test
@@ -20,10 +29,8 @@ export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp:print_suppres
 export G_SLICE=always-malloc
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tools/sanitizers/ubsan.supp"
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOQ_SANITIZE=ON -DVOQ_BUILD_BENCH=OFF
-fi
 # The picture generator runs during the build; its leaks are not the tests'.
-ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" cmake --build "$build" -j "$jobs"
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" VOQ_BUILD_DIR="$build" \
+  bash "$root/tools/build.sh" -DVOQ_SANITIZE=ON -DVOQ_BUILD_BENCH=OFF "${programs[@]}"
 cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 1800 -R '\.whole_shuffled$'
+ctest --output-on-failure --no-tests=error -j "$jobs" --timeout 1800 -R "^($pattern)\.whole_shuffled\$"

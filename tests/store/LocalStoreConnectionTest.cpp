@@ -1,0 +1,220 @@
+#include "data/session/Login2_DataDriver.h"
+#include "store/LocalStore.h"
+#include "store/LocalStoreDataDriver.h"
+#include "support/ProcessSingletons.h"
+#include "tests/store/StoreInspector.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class OpenDriver : public LocalStoreDataDriver
+{
+public:
+    LocalStore *Store() { return store.get(); }
+};
+
+// Qt's connections that were not there before, and which of them are open.
+struct Connections
+{
+    QStringList added;
+    QStringList open;
+};
+
+Connections ConnectionsSince(const QStringList &before)
+{
+    Connections now;
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        if (before.contains(name))
+            continue;
+        now.added << name;
+        if (QSqlDatabase::database(name, false).isOpen())
+            now.open << name;
+    }
+    return now;
+}
+
+// The process's open files that are the store's file: one per SQLite handle
+// on it, whether Qt still lists the handle's connection or not.
+int OpenHandlesOn(const QString &file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    int handles = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == target)
+            ++handles;
+    }
+    return handles;
+}
+
+// Statements kept on the connection's SQLite handle right now.
+int StatementsOn(const QString &connection)
+{
+    const QVariant handle = QSqlDatabase::database(connection, false).driver()->handle();
+    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
+    int statements = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        ++statements;
+    return statements;
+}
+
+// Leaves statements kept on the driver's connection: the transaction's BEGIN
+// and COMMIT, a catalogue read and a list page.
+void KeepStatements(LocalStoreDataDriver &driver)
+{
+    ASSERT_TRUE(driver.SaveUserSettings({{"before", "kept"}}));
+    int largest = -1;
+    ASSERT_TRUE(driver.GetModelsMaxId(largest));
+    QMap<int, ListItemDataModel> page;
+    int pages = -1;
+    ASSERT_TRUE(driver.QueryLoadedScenes(1, StringMap(), page, pages, 1, 8));
+}
+
+} // namespace
+
+// The store's connection is its own, never Qt's default one, and goes with it.
+TEST(LocalStoreConnection, StoreOwnsANamedConnectionAndRemovesItWhenItEnds)
+{
+    StoreInspector db;
+    const QStringList before = QSqlDatabase::connectionNames();
+    {
+        OpenDriver driver;
+        ASSERT_TRUE(driver.IsStoreOpen());
+        const Connections now = ConnectionsSince(before);
+        EXPECT_EQ(now.added, QStringList{driver.Store()->ConnectionName()});
+        EXPECT_EQ(now.open, now.added);
+        EXPECT_FALSE(QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)));
+    }
+    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+    EXPECT_EQ(OpenHandlesOn(db.StoreFile()), 0);
+}
+
+// Init again, or another driver in place of one, while statements are kept on
+// the connection: the old connection closes (its statements first), and one
+// connection stays open, which serves the driver as before.
+TEST(LocalStoreConnection, ANewConnectionLeavesExactlyOneOpen)
+{
+    using Driver = std::unique_ptr<OpenDriver>;
+    struct Case
+    {
+        const char *name;
+        std::function<void(Driver &)> replace;
+    };
+    const Case cases[] = {
+        {"Init twice", [](Driver &driver) { driver->Init(); }},
+        {"a new driver made before the old one goes",
+         [](Driver &driver) {
+             Driver next(new OpenDriver());
+             driver = std::move(next);
+         }},
+        {"the old driver gone before a new one comes",
+         [](Driver &driver) {
+             driver.reset();
+             driver.reset(new OpenDriver());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreInspector db;
+        const QStringList before = QSqlDatabase::connectionNames();
+        Driver driver(new OpenDriver());
+        KeepStatements(*driver);
+        const QString first = driver->Store()->ConnectionName();
+        ASSERT_GT(StatementsOn(first), 0);
+        ASSERT_EQ(OpenHandlesOn(db.StoreFile()), 1);
+
+        c.replace(driver);
+
+        ASSERT_TRUE(driver->IsStoreOpen());
+        const Connections now = ConnectionsSince(before);
+        EXPECT_EQ(now.added, QStringList{driver->Store()->ConnectionName()});
+        EXPECT_EQ(now.open, now.added);
+        EXPECT_NE(driver->Store()->ConnectionName(), first);
+        EXPECT_EQ(OpenHandlesOn(db.StoreFile()), 1);
+
+        ASSERT_TRUE(driver->SaveUserSettings({{"after", "written"}}));
+        StringMap settings;
+        ASSERT_TRUE(driver->LoadUserSettings(settings));
+        EXPECT_EQ(settings.value("before"), "kept");
+        EXPECT_EQ(settings.value("after"), "written");
+        // The kept reads run again, now on the new connection.
+        int largest = -1;
+        EXPECT_TRUE(driver->GetModelsMaxId(largest));
+        EXPECT_EQ(largest, 0);
+
+        driver.reset();
+        EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+        EXPECT_EQ(OpenHandlesOn(db.StoreFile()), 0);
+    }
+}
+
+// The fixtures' way: the process-wide driver is made (and opened) on first
+// use and initialised once more.
+TEST(LocalStoreConnection, TheProcessWideDriverInitialisedTwiceKeepsOneConnection)
+{
+    StoreInspector db;
+    const QStringList before = QSqlDatabase::connectionNames();
+    LocalStoreDataDriver *driver = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    KeepStatements(*driver);
+    driver->Init();
+    EXPECT_EQ(ConnectionsSince(before).open.size(), 1);
+    EXPECT_EQ(OpenHandlesOn(db.StoreFile()), 1);
+    StringMap settings;
+    ASSERT_TRUE(driver->LoadUserSettings(settings));
+    EXPECT_EQ(settings.value("before"), "kept");
+
+    ResetSingleton<LocalStoreDataDriver>();
+    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+    EXPECT_EQ(OpenHandlesOn(db.StoreFile()), 0);
+}
+
+// Init again after the user data folder changed opens that folder's file, and
+// what the reads through the old connection kept (the lists' row counts) is
+// not taken for the new file's, even where both files went through the same
+// steps.
+TEST(LocalStoreConnection, InitOnAnotherDataFolderReadsOnlyThatFolder)
+{
+    const int user = MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
+    // Three downloaded scenes, the first `rooms` of them named "room".
+    auto addScenes = [](LocalStoreDataDriver &driver, int rooms) {
+        for (int id = 1; id <= 3; ++id) {
+            ItemDataModel scene;
+            scene.Set_Kind(1);
+            scene.Set_Id(id);
+            scene.Set_Name(QString("%1 %2").arg(id <= rooms ? "room" : "hall").arg(id));
+            scene.Set_ExpandJson("{\"id\":" + std::to_string(id) + "}");
+            ASSERT_TRUE(driver.AddLoadedScene(scene));
+        }
+    };
+    auto rooms = [user](LocalStoreDataDriver &driver) {
+        QMap<int, ListItemDataModel> page;
+        int pages = -1;
+        EXPECT_TRUE(driver.QueryLoadedScenes(user, {{"name", "room"}}, page, pages, 1, 1));
+        return pages;
+    };
+
+    StoreInspector first;
+    std::unique_ptr<OpenDriver> driver(new OpenDriver());
+    addScenes(*driver, 3);
+    EXPECT_EQ(rooms(*driver), 3);
+    {
+        StoreInspector second;
+        driver->Init();
+        EXPECT_EQ(driver->Store()->FilePath(), second.StoreFile());
+        addScenes(*driver, 1);
+        EXPECT_EQ(rooms(*driver), 1);
+        driver.reset();
+    }
+}
