@@ -88,14 +88,16 @@ lr_open MainPageTextureBrowse
 br_wait_output "MainPageTextureBrowse|grid|5|橡木纹,胡桃木纹,松木纹,大理石,花岗岩" 100 ||
   fail "MainPageTextureBrowse: the texture section's five textures are not shown"
 lr_expect_request GET "/legacy/model/getModelByQuery?categoryId=720&pageSize=140&currentPage=1"
-br_wait_output "MainPageTextureBrowse|row|石材贴图|" 50 || fail "MainPageTextureBrowse: the side bar shows no categories"
+br_wait_output "MainPageTextureBrowse|row|石材贴图|" 100 || fail "MainPageTextureBrowse: the side bar shows no categories"
+# The gallery prints the rows again if they move: the last place counts.
+sleep 1
 for pick in "木纹贴图 721 3 橡木纹,胡桃木纹,松木纹" "石材贴图 722 2 大理石,花岗岩"; do
   read -r name category count cards <<< "$pick"
   read -r rx ry <<< "$(iconv -f GBK -t UTF-8 "$work/gallery.out" | grep -F "MainPageTextureBrowse|row|$name|" | tail -1 |
     cut -d'|' -f4,5 | tr '|' ' ')"
   [ -n "$rx" ] || fail "MainPageTextureBrowse: no row $name in the side bar"
   lr_click "$rx" "$ry"
-  br_wait_output "MainPageTextureBrowse|grid|$count|$cards" 100 ||
+  br_wait_output "MainPageTextureBrowse|grid|$count|$cards" 300 ||
     fail "MainPageTextureBrowse: picking $name did not show $cards"
   lr_expect_request GET "/legacy/model/getModelByQuery?categoryId=$category&pageSize=140&currentPage=1"
   sleep 1

@@ -197,21 +197,31 @@ QWidget *SearchBrowse()
     return page;
 }
 
-// Where the side bar's rows are in the page once built ("row|name|x|y").
+// Where the side bar's rows are in the shown page ("row|name|x|y"), printed
+// again whenever a row moves: a busy machine may lay the page out after the
+// rows are built.
 void PrintSideBarRows(QWidget *page, SideBarFilterMenu *menu)
 {
-    QObject::connect(menu->View(), &FatherTableFastReload::signal_reload, page, [page, menu] {
-        QTimer::singleShot(300, page, [page, menu] {
-            for (QWidget *row : menu->View()->row_list()) {
-                auto *top = qobject_cast<SideBar_ViewTable_RowItem *>(row);
-                if (!top)
-                    continue;
-                const QPoint centre = top->mapTo(page, QPoint(top->width() / 2, 15));
-                Print("MainPageTextureBrowse",
-                      QString("row|%1|%2|%3").arg(top->GetName()).arg(centre.x()).arg(centre.y()));
-            }
-        });
+    auto *poll = new QTimer(page);
+    auto printed = std::make_shared<QStringList>();
+    QObject::connect(poll, &QTimer::timeout, page, [page, menu, printed] {
+        if (!page->isVisible() || menu->View()->is_building())
+            return;
+        QStringList lines;
+        for (QWidget *row : menu->View()->row_list()) {
+            auto *top = qobject_cast<SideBar_ViewTable_RowItem *>(row);
+            if (!top || !top->isVisible())
+                continue;
+            const QPoint centre = top->mapTo(page, QPoint(top->width() / 2, 15));
+            lines << QString("row|%1|%2|%3").arg(top->GetName()).arg(centre.x()).arg(centre.y());
+        }
+        if (lines == *printed)
+            return;
+        *printed = lines;
+        for (const QString &line : lines)
+            Print("MainPageTextureBrowse", line);
     });
+    poll->start(200);
 }
 
 // The texture page over the catalogue's texture section: its categories as
