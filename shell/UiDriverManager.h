@@ -313,7 +313,13 @@ public:
     // found by page id (301 to 310, 312, 314). Nothing creates them in the
     // running program. A page without a driver is logged and gives nothing.
     void CreatePageDrivers();
+    // The driver of a page; the texture page's type 2 (its frame, filter bar,
+    // grid and category menu name their page by it) reaches the texture
+    // catalogue's driver as its page id 302 does.
     ListPageDriver *GetPageDriver(int pageId) const;
+    // The registered page a page id of the browse parts stands for: 302 for
+    // the texture page's type 2, any other id itself.
+    static int BrowsePageUi(int pageId);
     int GetPageCount(int pageId);
     void GetPageItems(int pageId, QMap<int, ShowItemDataModel> &out, int *firstPosition);
     // What GetPageCurrent answers. Read as an int: the page the driver is on

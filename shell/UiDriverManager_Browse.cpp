@@ -45,25 +45,25 @@ void UiDriverManager::Slot_FilterMenuClick(int _page_id, int _menu_index, int _v
     if (!driver)
         return;
     driver->BuildFilterString(_value_id, _attribute_id);
-    if (QWidget *page = GetUi(_page_id)) {
+    if (QWidget *page = GetUi(BrowsePageUi(_page_id))) {
         if (auto *bar = page->findChild<Ui_FilterBar *>())
             bar->Slot_Set_FilterMenu(_menu_index, _text);
     }
-    CallLegacyPart(_page_id, "Slot_FilterMenuClick", "ReloadPage");
+    CallLegacyPart(BrowsePageUi(_page_id), "Slot_FilterMenuClick", "ReloadPage");
 }
 
 void UiDriverManager::Slot_IsFreeChooserButtonClick(int _page_id, int _key)
 {
     if (ListPageDriver *driver = GetPageDriver(_page_id))
         driver->SetIsFree(_key);
-    CallLegacyPart(_page_id, "Slot_IsFreeChooserButtonClick", "ReloadPage");
+    CallLegacyPart(BrowsePageUi(_page_id), "Slot_IsFreeChooserButtonClick", "ReloadPage");
 }
 
 void UiDriverManager::Slot_StoreTypeGroupButtonClick(int _page_id, int _state)
 {
     if (ListPageDriver *driver = GetPageDriver(_page_id))
         driver->SetStoreType(_state == 1 ? 1 : 0);
-    CallLegacyPart(_page_id, "Slot_StoreTypeGroupButtonClick", "ReloadPage");
+    CallLegacyPart(BrowsePageUi(_page_id), "Slot_StoreTypeGroupButtonClick", "ReloadPage");
     for (int id = UiFirstLegacyPage; id <= UiLastLegacyPage; ++id) {
         if (QWidget *page = GetUi(id)) {
             for (Ui_FilterBar *bar : page->findChildren<Ui_FilterBar *>())
@@ -78,10 +78,10 @@ void UiDriverManager::Slot_SelectPageChanged(int _page_id, int _page)
     if (!driver)
         return;
     driver->SetCurrentPage(_page);
-    QWidget *page = GetUi(_page_id);
+    QWidget *page = GetUi(BrowsePageUi(_page_id));
     if (!page)
         return;
     if (auto *bar = page->findChild<SelectPagesBar *>())
         bar->setCurrentPage(_page, false);
-    CallLegacyPart(_page_id, "Slot_SelectPageChanged", "ReloadList");
+    CallLegacyPart(BrowsePageUi(_page_id), "Slot_SelectPageChanged", "ReloadList");
 }

@@ -465,7 +465,7 @@ void UiDriverManager::slot_relogin_set(QString user_name)
 void UiDriverManager::Slot_ModelTypeChooserButtonClick(int _page_type, int _id)
 {
     MMSCMibSingleton<Cache_DataDriver>::instance()->SetModelType(_id);
-    CallLegacyPart(_page_type, "Slot_ModelTypeChooserButtonClick", "ReloadPage");
+    CallLegacyPart(BrowsePageUi(_page_type), "Slot_ModelTypeChooserButtonClick", "ReloadPage");
     emit signal_ModelTypeChooserButtonClick(_id);
 }
 
@@ -488,8 +488,15 @@ const PageDriverSpec kPageDrivers[] = {
 };
 
 const int kSearchResultsPage = 312;
+const int kTextureType = 2;
+const int kTexturePage = 302;
 
 } // namespace
+
+int UiDriverManager::BrowsePageUi(int pageId)
+{
+    return pageId == kTextureType ? kTexturePage : pageId;
+}
 
 void UiDriverManager::CreatePageDrivers()
 {
@@ -500,6 +507,9 @@ void UiDriverManager::CreatePageDrivers()
         names.insert(spec.pageId, name);
         drivers.insert(name, std::make_shared<ListPageDriver>(spec.type));
     }
+    // The texture page registers as 302, but its parts name their page by the
+    // catalogue's type: both names lead to the one driver.
+    names.insert(kTextureType, names.value(kTexturePage));
     {
         QMutexLocker guard(&m_pageDriverNamesMutex);
         m_pageDriverNames = names;
@@ -571,7 +581,7 @@ void UiDriverManager::Slot_ThirdCtgMenuClick(int _page_id, int, MenuItemDataMode
     driver->SetCategoryNode(nullptr, _node);
     if (_page_id != kSearchResultsPage)
         driver->SetKeyword(QString());
-    CallLegacyPart(_page_id, "Slot_ThirdCtgMenuClick", "ReloadPage");
+    CallLegacyPart(BrowsePageUi(_page_id), "Slot_ThirdCtgMenuClick", "ReloadPage");
 }
 
 // ----- Model downloads of the older catalogue ---------------------------------

@@ -19,6 +19,10 @@
 #   lr_output_has TEXT       the gallery printed TEXT (its GBK lines "title|message")
 #   lr_expect_request METHOD TARGET   the stand-in must have received this request
 #                            (its record is written when it ends: checked after the last step)
+#   lr_expect_count N METHOD TARGET   ... exactly N times (0: never)
+#   lr_ue4_datagrams         the datagrams the local UE4 project's listener got,
+#                            one a line (the stand-in player on [ports] ue4_project;
+#                            the project's Content folder is $ue4_content)
 #   fail MSG                 "legacy-road: FAILED: MSG", exit 1
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -42,10 +46,11 @@ work="$(mktemp -d)"
 # A private copy under another name: nothing else on the machine counts it.
 gallery="$build/tools/legacy-gallery/voq-legacy-gallery-road-$$"
 cp "$build/tools/legacy-gallery/voq-legacy-gallery" "$gallery"
-sim_pid="" gpid="" tray_pid=""
+sim_pid="" gpid="" tray_pid="" ue4_pid=""
 cleanup() {
   [ -n "$gpid" ] && kill "$gpid" 2>/dev/null || true
   [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null || true
+  [ -n "$ue4_pid" ] && kill "$ue4_pid" 2>/dev/null || true
   [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -122,35 +127,78 @@ lr_expect_request() {
   printf '%s %s\n' "$1" "$2" >> "$work/expected-requests"
 }
 
+lr_expect_count() {
+  printf '%s %s %s\n' "$1" "$2" "$3" >> "$work/counted-requests"
+}
+
+lr_ue4_datagrams() {
+  python3 - "$work/ue4-datagrams.log" <<'PY'
+import sys
+try:
+    data = open(sys.argv[1], "rb").read()
+except OSError:
+    data = b""
+# Records "datagram <n>\n", n bytes, "\n" (tools/player-sim/PlayerSimFiles.h).
+while data.startswith(b"datagram "):
+    head, _, rest = data.partition(b"\n")
+    n = int(head.split()[1])
+    if len(rest) < n + 1:
+        break
+    print(rest[:n].decode("gbk", "replace"))
+    data = rest[n + 1:]
+PY
+}
+
 # The stand-in writes its record ($record, one JSON object a line) when it
 # ends; every expected request must be in it.
 check_record() {
   kill "$sim_pid" 2>/dev/null || true
   wait "$sim_pid" 2>/dev/null || true
   sim_pid=""
-  [ -f "$work/expected-requests" ] || return 0
+  [ -f "$work/expected-requests" ] || [ -f "$work/counted-requests" ] || return 0
   [ -f "$record" ] || fail "the stand-in wrote no record"
-  python3 - "$record" "$work/expected-requests" <<'PY' || fail "requests missing from the stand-in's record (above)"
-import json, sys
-seen = set()
+  touch "$work/expected-requests" "$work/counted-requests"
+  python3 - "$record" "$work/expected-requests" "$work/counted-requests" <<'PY' ||
+import collections, json, sys
+seen = collections.Counter()
 # Upload bodies in the record hold the bytes of archives and pictures.
 for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
     line = line.strip()
     if line:
         r = json.loads(line)
-        seen.add((r.get("method"), r.get("target")))
-missing = [l.strip() for l in open(sys.argv[2]) if tuple(l.strip().split(" ", 1)) not in seen]
+        seen[(r.get("method"), r.get("target"))] += 1
+missing = [l.strip() for l in open(sys.argv[2]) if l.strip() and tuple(l.strip().split(" ", 1)) not in seen]
 for m in missing:
     print("legacy-road: not received:", m, file=sys.stderr)
-sys.exit(1 if missing else 0)
+wrong = []
+for l in open(sys.argv[3]):
+    if l.strip():
+        n, method, target = l.strip().split(" ", 2)
+        if seen[(method, target)] != int(n):
+            wrong.append("%s %s: %d times, not %s" % (method, target, seen[(method, target)], n))
+for w in wrong:
+    print("legacy-road: received", w, file=sys.stderr)
+sys.exit(1 if missing or wrong else 0)
 PY
+    fail "the stand-in's record differs from what the steps expect (above)"
 }
 
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
 # Faults the steps rely on: album 3 and model 8003 cannot be deleted.
 xs_start_sim --http-500 /rest//album/api/3 --http-500 /rest//model/api/8003
-xs_prepare_env
+# The user's local UE4 project: its listener (the stand-in player) on a port
+# of its own, named to the client as [ports] ue4_project.
+ue4_port="$(xs_free_port)"
+xs_prepare_env "[ports]" "ue4_project=$ue4_port"
+printf 'log=%s\n' "$work/ue4-datagrams.log" > "$work/ue4-switches"
+VOQ_PLAYER_SIM_SWITCHES="$work/ue4-switches" "$build/tools/player-sim/player-sim" --ue4-project "$ue4_port" \
+  > "$work/ue4-project.log" 2>&1 &
+ue4_pid=$!
+# Its settings file below the Documents folder names the project's binaries.
+ue4_content="$work/ue4-project/Content"
+mkdir -p "$ue4_content" "$HOME/Documents/VOQ"
+printf 'cont_path=%s\n' "$work/ue4-project/Binaries/Win32/" > "$HOME/Documents/VOQ/VOQ_vr.ini"
 
 # A tray host (Debian's trayer) along the top edge, as in tools/screenshots.sh.
 trayer --edge top --align right --widthtype request --height 24 --SetDockType true > "$work/trayer.log" 2>&1 &

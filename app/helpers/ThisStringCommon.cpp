@@ -178,9 +178,9 @@ QString ThisStringCommon::TextAfterColon(const QString &text)
     return text;
 }
 
-QString ThisStringCommon::PercentEncode(const QString &text)
+QString ThisStringCommon::PercentEncode(const QString &text, const QByteArray &keep)
 {
-    return QString::fromLatin1(text.toUtf8().toPercentEncoding());
+    return QString::fromLatin1(text.toUtf8().toPercentEncoding(keep));
 }
 
 QString ThisStringCommon::ElideText(const QString &text, int width)

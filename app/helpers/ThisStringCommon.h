@@ -38,8 +38,9 @@ public:
     static QString Md5HexOfUtf8(const QString &text);
     // The text after the first ':' when that colon is at position 0 to 5.
     static QString TextAfterColon(const QString &text);
-    // UTF-8 bytes percent-encoded; letters, digits and "-._~" stay.
-    static QString PercentEncode(const QString &text);
+    // UTF-8 bytes percent-encoded; letters, digits, "-._~" and the ASCII
+    // characters of keep stay.
+    static QString PercentEncode(const QString &text, const QByteArray &keep = QByteArray());
     // Cuts the text to a display width (CJK ideographs count 2) and adds "...".
     static QString ElideText(const QString &text, int width);
     static QString ElideChars(const QString &text, int count, int widthCount);

@@ -194,10 +194,18 @@ bool Login_DataDriver::APIPubCheck(QString &reply)
 
 bool Login_DataDriver::APIUploadRemoteLog(const QString &text)
 {
-    // The text is a path segment: encoded, so what the user typed into it
-    // ("?", "#", "/", "%") arrives as typed and cannot reach another path.
-    Get(Path(API_REMOTE_LOG) + Enc(text), QString(), m_token, false);
+    // The text is one path segment, read by the server as written: what would
+    // cut or move the request ("?", "#", "/", "%", blanks, controls, anything
+    // beyond ASCII) is encoded; "=" and "," are plain characters of a segment
+    // and stay, as the text's fields have them.
+    Get(Path(API_REMOTE_LOG) + ThisStringCommon::PercentEncode(text, "=,"), QString(), m_token, false);
     return false;
+}
+
+QString Login_DataDriver::RemoteLogValue(const QString &value)
+{
+    QString escaped = value;
+    return escaped.replace(QLatin1Char(','), QLatin1String("%2C")).replace(QLatin1Char('='), QLatin1String("%3D"));
 }
 
 bool Login_DataDriver::GetLocalNick(const QString &email, QString &nick)

@@ -38,8 +38,12 @@ public:
     bool APIGetBrandInfos();
     // The reply text goes to the caller; false in every case.
     bool APIPubCheck(QString &reply);
-    // Passes a log text to the platform; false in every case.
+    // Passes a log text to the platform; false in every case. The text is
+    // fields "key=value" joined by ","; each value made by RemoteLogValue.
     bool APIUploadRemoteLog(const QString &text);
+    // A field value of the remote log text: its own "," and "=" escaped (%2C,
+    // %3D), so that the text splits at its fields' signs only.
+    static QString RemoteLogValue(const QString &value);
     bool GetLocalNick(const QString &email, QString &nick);
     bool CheckOfflineLogin(const QString &password, const QString &email);
     void SetNick(const QString &text);

@@ -1,9 +1,11 @@
 #include "legacy/browse/MainPageTextureBrowse.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
+#include "data/records/MenuItemDataModel.h"
 #include "legacy/browse/BrowseModeSmall.h"
 #include "legacy/browse/Ui_BrowseFrame.h"
 #include "legacy/browse/filters/Ui_FilterBar.h"
+#include "library/filters/sidebar/SideBarFilterMenu.h"
 #include "shell/UiDriverManager.h"
 
 #include <QGridLayout>
@@ -13,8 +15,9 @@ MainPageTextureBrowse::MainPageTextureBrowse(int kept)
     , m_kept(kept)
 {
     setAutoFillBackground(true);
-    m_sideBar = new QWidget(this);
-    m_sideBar->setMinimumWidth(160);
+    m_sideBar = new SideBarFilterMenu(2, this, false);
+    // The menu's rows are drawn for the dark side panel of the older window.
+    ThisWidgetCommon::SetBackgroundPixmap(m_sideBar, ":/images/voq/mini/bg_midd_ex.png", 0, false);
     m_frame = new Ui_BrowseFrame(this, 2);
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
@@ -23,16 +26,14 @@ MainPageTextureBrowse::MainPageTextureBrowse(int kept)
     m_grid->setColumnStretch(1, 1);
     m_grid->addWidget(m_sideBar, 0, 0);
     m_grid->addWidget(m_frame, 0, 1);
+    // The menu reports its type, which is this page's type: the hub hands the
+    // category to the texture catalogue's driver and reloads this page. A
+    // direct call: the node belongs to the driver's tree, which a reload of
+    // the tree could replace before a queued call arrived.
+    connect(m_sideBar, &SideBarFilterMenu::signal_side_bar_filter_menu_item_clicked,
+            MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::Slot_ThirdCtgMenuClick,
+            Qt::DirectConnection);
     MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, 302);
-}
-
-void MainPageTextureBrowse::SetSideBar(QWidget *menu)
-{
-    if (!menu || menu == m_sideBar)
-        return;
-    m_grid->replaceWidget(m_sideBar, menu);
-    m_sideBar->deleteLater();
-    m_sideBar = menu;
 }
 
 void MainPageTextureBrowse::ReloadAsync()

@@ -5,11 +5,14 @@
 class BrowseModeSmall;
 class QGridLayout;
 class SelectPagesBar;
+class SideBarFilterMenu;
 class Ui_BrowseFrame;
 class Ui_FilterBar;
 
-// The texture browse page: the category side bar beside a browse frame of
-// page type 2. Registers with the UI hub as page 302.
+// The texture browse page: the category side bar (the texture catalogue's
+// tree, menu type 2) beside a browse frame of page type 2. Registers with the
+// UI hub as page 302; a category picked in the side bar becomes the grid's
+// category and the page reloads.
 class MainPageTextureBrowse : public QWidget
 {
     Q_OBJECT
@@ -18,10 +21,7 @@ public:
     explicit MainPageTextureBrowse(int kept);
 
     void ReloadAsync();
-    // The side bar's column (at least 160 px wide). The category menu itself
-    // is set in by SetSideBar once it exists.
-    QWidget *GetSideBar() const { return m_sideBar; }
-    void SetSideBar(QWidget *menu);
+    SideBarFilterMenu *GetSideBar() const { return m_sideBar; }
     Ui_BrowseFrame *GetBrowseFrame() const { return m_frame; }
     BrowseModeSmall *GetBrowseList() const;
     SelectPagesBar *GetPageBar() const;
@@ -33,7 +33,7 @@ public slots:
 
 private:
     QGridLayout *m_grid = nullptr;
-    QWidget *m_sideBar = nullptr;
+    SideBarFilterMenu *m_sideBar = nullptr;
     Ui_BrowseFrame *m_frame = nullptr;
     int m_kept = 0;
 };

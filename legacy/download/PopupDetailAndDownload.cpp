@@ -181,6 +181,8 @@ PopupDetailAndDownload::PopupDetailAndDownload(QWidget *parent)
             &PopupDetailAndDownload::slot_chooser_clicked);
     connect(m_skpChooser, &MyUiDragEnableChooser::signal_chooser_clicked, this,
             &PopupDetailAndDownload::slot_chooser_clicked);
+    connect(Hub(), &UiDriverManager::signals_ItemDownloadFinished, this,
+            &PopupDetailAndDownload::OnItemDownloadFinished);
     Hub()->RegisterUi(this, UiDriverManager::UiDetailPopup);
 }
 
@@ -250,6 +252,7 @@ void PopupDetailAndDownload::RefreshItem(int id)
         m_item = cached;
     else if (m_item.Get_Id() != id)
         m_item = ShowItemDataModel();
+    MarkArrivedFiles();
     const bool hasSkp = !m_item.Get_SkpFile().isEmpty();
     const bool hasMax = !m_item.Get_MaxFile().isEmpty();
     // Every tile holds the item; a tile whose file the item lacks is hidden.
@@ -416,7 +419,54 @@ void PopupDetailAndDownload::slot_mbtn_close_clicked()
 
 void PopupDetailAndDownload::slot_item_download_clicked(int _key_id, int _file_type, QString _url)
 {
+    m_asked.insert(_key_id, _file_type);
     Hub()->Slot_DownloadSkpFile(318, _key_id, _url, _file_type);
+}
+
+void PopupDetailAndDownload::OnItemDownloadFinished(int id, bool ok)
+{
+    // Only the files asked for here: the grids' downloads end the same way.
+    const auto asked = m_asked.constFind(id);
+    if (asked == m_asked.constEnd())
+        return;
+    const int fileType = asked.value();
+    m_asked.remove(id);
+    if (ok) {
+        m_arrived.insert(qMakePair(id, fileType));
+        OnModelFileDownloaded(id, fileType);
+    }
+    if (id != m_currentId)
+        return;
+    for (UiDownloadItem *tile : m_items) {
+        if (tile->Type() == fileType)
+            tile->OnDownloadResult(id, ok);
+    }
+}
+
+void PopupDetailAndDownload::MarkArrivedFiles()
+{
+    // The client keeps no record of a model's files: one that arrived here
+    // shows as downloaded while it is still on disk.
+    const struct
+    {
+        int type;
+        QString url;
+        void (ShowItemDataModel::*mark)(int);
+    } files[] = {
+        {1, m_item.Get_SkpFile(), &ShowItemDataModel::Set_SkpLoaded},
+        {2, m_item.Get_MaxFile(), &ShowItemDataModel::Set_MaxLoaded},
+        {3, m_item.Get_Ue4File(), &ShowItemDataModel::Set_Ue4Loaded},
+    };
+    for (const auto &file : files) {
+        const QPair<int, int> key(m_currentId, file.type);
+        if (!m_arrived.contains(key))
+            continue;
+        const QString path = Hub()->GetModelDownloadPathFromUrl(file.url);
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            (m_item.*file.mark)(1);
+        else
+            m_arrived.remove(key);
+    }
 }
 
 void PopupDetailAndDownload::slot_show_warning(QString text)

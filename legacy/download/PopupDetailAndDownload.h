@@ -4,7 +4,10 @@
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 
 #include <QList>
+#include <QMap>
 #include <QMutex>
+#include <QPair>
+#include <QSet>
 #include <QWidget>
 
 class BridgingDragWidget;
@@ -80,12 +83,18 @@ public slots:
     void slot_chooser_clicked(int type);
     void slot_show_warning(QString text);
     void openUrlSlot(QUrl url);
+    // The hub's end of a model file download: one this popup asked for ends
+    // its tile's wait (downloaded, or the download hint again) and goes on as
+    // OnModelFileDownloaded.
+    void OnItemDownloadFinished(int id, bool ok);
 
 protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
     void StartUnzip(int id, const QString &archivePath);
+    // Marks the files of the current item that arrived here as downloaded.
+    void MarkArrivedFiles();
     void BindBridge(int type);
 
     QGridLayout *m_grid = nullptr;
@@ -119,4 +128,8 @@ private:
     int m_warningTicks = 0;
     QList<int> m_unzipping;
     QMutex m_unzipMutex;
+    // The file type asked for, by model id, until its download ends.
+    QMap<int, int> m_asked;
+    // (model id, file type) of the files that arrived while the popup was there.
+    QSet<QPair<int, int>> m_arrived;
 };

@@ -6,8 +6,10 @@
 
 #include <httplib.h>
 #include <json/json.h>
+#include <zip.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 // The stand-in's albums, tags and model uploads, checked with a plain HTTP
@@ -103,6 +105,94 @@ TEST_F(CollectionRoutes, AlbumsCarryTheirCoversCountsTagsAndCreator)
     res = Send("GET", "/static/files/demo/cover4.png", "", httplib::Headers());
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
+}
+
+// The files of a zip archive's bytes by name ("" for a folder); empty when
+// the bytes are no zip archive.
+std::map<std::string, std::string> ZipFiles(const std::string &bytes)
+{
+    std::map<std::string, std::string> files;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t *zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (!zip) {
+        if (source)
+            zip_source_free(source);
+        zip_error_fini(&error);
+        return files;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0)
+            continue;
+        std::string content(size_t(st.size), '\0');
+        if (zip_file_t *f = zip_fopen_index(zip, zip_uint64_t(i), 0)) {
+            zip_fread(f, content.data(), st.size);
+            zip_fclose(f);
+        }
+        files[st.name] = content;
+    }
+    zip_close(zip);
+    zip_error_fini(&error);
+    return files;
+}
+
+TEST_F(CollectionRoutes, TheDownloadTilesItemsAndTheirFiles)
+{
+    httplib::Result res = Send("GET", "/rest//model/api/list/8101,8102,8103", "", Auth());
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    const Json::Value items = Body(res);
+    ASSERT_TRUE(items.isArray());
+    ASSERT_EQ(items.size(), 3u);
+    const std::string media = sim.origin() + "/static/files/demo/";
+    std::map<int, Json::Value> byId;
+    for (const Json::Value &item : items) {
+        EXPECT_EQ(item["media_url"].asString(), media);
+        byId[item["id"].asInt()] = item;
+    }
+    // 8103: a SketchUp file for 20 points, and a 3ds Max file the download
+    // check refuses to every account.
+    EXPECT_EQ(byId[8103]["is_free"].asInt(), 1);
+    EXPECT_EQ(byId[8103]["price"].asDouble(), 20.0);
+    for (const char *key : {"skp_model", "max_model"}) {
+        SCOPED_TRACE(key);
+        ASSERT_FALSE(byId[8103][key].asString().empty());
+        res = Send("GET", "/static/files/demo/" + byId[8103][key].asString(), "", httplib::Headers());
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+    }
+    res = Send("GET", "/rest/model/api/dcheck/8103?format=json&cloudIdentityTag=1", "", Auth());
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    EXPECT_FALSE(Body(res)["max"].asBool());
+    EXPECT_TRUE(Body(res)["skp"].asBool());
+    // 8101: a UE4 mesh package of type 2 with every asset its description
+    // names; 8102: a description whose "material" is a text.
+    const struct
+    {
+        int id;
+        const char *desc;
+        std::vector<std::string> assets;
+    } packages[] = {
+        {8101, R"("type":2,"class_flag":0,"mesh":{"file":"/Game/Chair/ChairMesh.ChairMesh")",
+         {"ChairMesh", "ChairIcon", "M_Oak_Icon", "M_Oak", "T_Oak_D"}},
+        {8102, R"("material":"wood")", {"BadMesh"}},
+    };
+    for (const auto &p : packages) {
+        SCOPED_TRACE(p.id);
+        EXPECT_EQ(byId[p.id]["is_free"].asInt(), 0);
+        res = Send("GET", "/static/files/demo/" + byId[p.id]["ue4_model"].asString(), "", httplib::Headers());
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 200);
+        const auto files = ZipFiles(res->body);
+        const std::string folder = std::to_string(p.id) + "/";
+        ASSERT_TRUE(files.count(folder + "desc.txt"));
+        EXPECT_NE(files.at(folder + "desc.txt").find(p.desc), std::string::npos) << files.at(folder + "desc.txt");
+        for (const std::string &asset : p.assets)
+            EXPECT_TRUE(files.count(folder + asset + ".uasset")) << asset;
+    }
 }
 
 TEST_F(CollectionRoutes, AnUploadNeedsItsFieldsAndAnswersByTheSwitch)

@@ -85,6 +85,43 @@ TEST_F(ModelLibraryRoutes, ModelPagesAndTheirEnvelope)
     }
 }
 
+TEST_F(ModelLibraryRoutes, TheChairsFileAddressesAreWhereTheFilesAre)
+{
+    // The client fetches a model's files at the addresses as they come.
+    const Json::Value chair = Body(client->Get("/legacy/model/getModelByName?name=%E9%A4%90%E6%A4%85%2001"))["data"][0];
+    ASSERT_EQ(chair["id"].asInt(), 701);
+    for (const char *key : {"skpModel", "maxModel"}) {
+        SCOPED_TRACE(key);
+        const std::string address = chair[key].asString();
+        ASSERT_EQ(address.rfind(sim.origin(), 0), 0u) << address;
+        const auto file = client->Get(address.substr(sim.origin().size()).c_str());
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->status, 200) << address;
+        EXPECT_FALSE(file->body.empty());
+    }
+}
+
+TEST_F(ModelLibraryRoutes, TheTextureSectionAndItsCategories)
+{
+    const struct
+    {
+        int category;
+        std::vector<int> ids;
+    } rows[] = {
+        {720, {7211, 7212, 7213, 7221, 7222}},  // the section: its categories below it
+        {721, {7211, 7212, 7213}},
+        {722, {7221, 7222}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.category);
+        const Json::Value body = Body(client->Get(
+            ("/legacy/model/getModelByQuery?categoryId=" + std::to_string(row.category) + "&pageSize=140&currentPage=1")
+                .c_str()));
+        ASSERT_TRUE(body["success"].asBool());
+        EXPECT_EQ(Ids(body), row.ids);
+    }
+}
+
 TEST_F(ModelLibraryRoutes, MyModelsAndTheDownloadCheckNeedTheSession)
 {
     EXPECT_EQ(Body(Form("/legacy/model/getMyModel", "userId=1001&from=2&token=x&pageSize=10&currentPage=1"))["code"].asInt(),

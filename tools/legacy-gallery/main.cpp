@@ -56,9 +56,10 @@ int main(int argc, char **argv)
         return 1;
     }
     QWidget *widget = entry->make(args.mid(1));
-    if (widget) {
-        widget->setWindowTitle(entry->className);
-        widget->show();
-    }
+    // An entry that cannot be made (an item the catalogue lacks) has said why.
+    if (!widget)
+        return 1;
+    widget->setWindowTitle(entry->className);
+    widget->show();
     return app.exec();
 }

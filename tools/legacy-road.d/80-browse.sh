@@ -2,7 +2,9 @@
 # tools/legacy-road.sh): the title strip's double click; the avatar menu's
 # logout; the bottom bar's download notice; the model browse page on the
 # stand-in's 45 chairs (20 cards, 40 after the wheel reaches the end, 45 after
-# the next; an attribute menu and its value; a free chair downloaded); the
+# the next; a free chair downloaded through its card: the file arrives and the
+# card shows the open-folder look; an attribute menu and its value); the
+# texture page's categories (each pick changes the grid and its request); the
 # news page's links (list links stay, the article goes to the browser); the
 # detail popup unpacking chair 701's zip.
 
@@ -56,8 +58,21 @@ lr_open MainPageModelBrowse
 sleep 3
 lr_hover $((BR_CARD_X + 95)) $((BR_CARD_Y + 100))
 lr_shot browse-card-hover
-# (The download through the action button is not walked yet: the finished
-# notice of chair 701's file did not come back in the gallery.)
+# Its action button downloads chair 701's .skp file, which arrives where the
+# card looks for it; the card then shows the open-folder look.
+br_wait_output "MainPageModelBrowse|action|701|" || fail "MainPageModelBrowse: the first card is not chair 701"
+read -r ax ay <<< "$(iconv -f GBK -t UTF-8 "$work/gallery.out" | grep -F "MainPageModelBrowse|action|701|" | tail -1 |
+  cut -d'|' -f4,5 | tr '|' ' ')"
+lr_click "$ax" "$ay"
+br_wait_output "MainPageModelBrowse|finished|701|1" 150 || fail "MainPageModelBrowse: chair 701's file did not arrive"
+card="$(iconv -f GBK -t UTF-8 "$work/gallery.out" | grep -F "MainPageModelBrowse|card|701|" | tail -1)"
+[ "$(echo "$card" | cut -d'|' -f4)" = "拖动模型到SketchUp中" ] || fail "MainPageModelBrowse: the card's look after the download: $card"
+skp="$(echo "$card" | cut -d'|' -f5)"
+[ "${skp##*/}" = 701.skp ] && [ -s "$skp" ] || fail "MainPageModelBrowse: chair 701's file is not at $skp"
+lr_expect_request GET "/static/client/upload/models/701.skp"
+lr_hover $((BR_CARD_X + 95)) $((BR_CARD_Y + 110))
+lr_hover $((BR_CARD_X + 95)) $((BR_CARD_Y + 100))
+lr_shot browse-card-downloaded
 # The first attribute menu (menu 1 at x 10..116 of the bar) opens its list.
 lr_click 60 24
 sleep 1.2
@@ -66,6 +81,28 @@ lr_shot browse-filter-menu
 lr_click $((10 - 25 + 60)) $((BR_MENU_Y + 25 + 3 + 31 + 14))
 sleep 1
 lr_shot browse-filtered
+
+# ----- the texture page: the catalogue's texture categories -----------------
+lr_open MainPageTextureBrowse
+# Before a pick the grid shows the whole texture section (720).
+br_wait_output "MainPageTextureBrowse|grid|5|橡木纹,胡桃木纹,松木纹,大理石,花岗岩" 100 ||
+  fail "MainPageTextureBrowse: the texture section's five textures are not shown"
+lr_expect_request GET "/legacy/model/getModelByQuery?categoryId=720&pageSize=140&currentPage=1"
+br_wait_output "MainPageTextureBrowse|row|石材贴图|" 100 || fail "MainPageTextureBrowse: the side bar shows no categories"
+# The gallery prints the rows again if they move: the last place counts.
+sleep 1
+for pick in "木纹贴图 721 3 橡木纹,胡桃木纹,松木纹" "石材贴图 722 2 大理石,花岗岩"; do
+  read -r name category count cards <<< "$pick"
+  read -r rx ry <<< "$(iconv -f GBK -t UTF-8 "$work/gallery.out" | grep -F "MainPageTextureBrowse|row|$name|" | tail -1 |
+    cut -d'|' -f4,5 | tr '|' ' ')"
+  [ -n "$rx" ] || fail "MainPageTextureBrowse: no row $name in the side bar"
+  lr_click "$rx" "$ry"
+  br_wait_output "MainPageTextureBrowse|grid|$count|$cards" 300 ||
+    fail "MainPageTextureBrowse: picking $name did not show $cards"
+  lr_expect_request GET "/legacy/model/getModelByQuery?categoryId=$category&pageSize=140&currentPage=1"
+  sleep 1
+  [ "$category" = 721 ] && lr_shot texture-browse
+done
 
 # ----- the news page ---------------------------------------------------------
 lr_open MainPageNews

@@ -1,5 +1,6 @@
 # The public album square and its top page as demo: the recommended albums,
-# a keyword search handed to the top page (and its remote log), paging and a
+# a keyword search handed to the top page (and its remote log, also of a
+# second search "chair": ".../remote_log/kw=chair,t_id=0"), paging and a
 # hot tag there, an album opened and its creator's link (a mobile number,
 # shown masked). Sourced by tools/legacy-road.sh.
 
@@ -27,7 +28,7 @@ as_type "北欧"
 xdotool key Return
 sleep 2.5
 lr_expect_request GET "/rest//album/api/list/more?keywords=%E5%8C%97%E6%AC%A7&page=1"
-lr_expect_request GET "/rest/remote_log/kw%3D%E5%8C%97%E6%AC%A7%2Ct_id%3D0"
+lr_expect_request GET "/rest/remote_log/kw=%E5%8C%97%E6%AC%A7,t_id=0"
 lr_shot album-top-search
 # Page 2 of the results (the page bar at the bottom).
 lr_click 377 667
@@ -39,6 +40,16 @@ sleep 2
 lr_expect_request GET "/rest//album/api/list/more?page=2&tag=3"
 lr_shot album-top-tag
 # The return button only hides the top page: the square is in front again.
+lr_click 60 53
+sleep 1
+# Another search from the square: its remote log as the server reads it.
+lr_click 280 39
+sleep 0.5
+xdotool key ctrl+a
+as_type "chair"
+xdotool key Return
+sleep 2.5
+lr_expect_request GET "/rest/remote_log/kw=chair,t_id=0"
 lr_click 60 53
 sleep 1
 

@@ -55,13 +55,15 @@ bool CollectionState::inAnyAlbum(int modelId) const
     return false;
 }
 
-Json::Value collectionModelJson(const SimModel &m)
+Json::Value collectionModelJson(const SimModel &m, const std::string &origin)
 {
     Json::Value v;
     v["id"] = m.id;
     v["name"] = m.name;
     v["md5"] = m.md5;
-    v["media_url"] = m.mediaUrl;
+    // Files kept by this server are sent with its address, as the albums' are.
+    const bool onStatic = m.mediaUrl.rfind(kStatic, 0) == 0;
+    v["media_url"] = onStatic ? origin + m.mediaUrl : m.mediaUrl;
     v["thumb200"] = m.thumb200;
     v["thumb800"] = m.thumb800;
     v["category"] = m.category;
@@ -406,7 +408,7 @@ void listModelsOutsideAlbums(PlatformSim &sim, const httplib::Request &req, http
     std::vector<Json::Value> all;
     for (const auto &kv : state.models) {
         if (kv.second.userId == user && !state.inAnyAlbum(kv.first))
-            all.push_back(collectionModelJson(kv.second));
+            all.push_back(collectionModelJson(kv.second, sim.origin()));
     }
     replyJson(res, pageOf(all, page, size));
 }
@@ -425,7 +427,7 @@ void listModelsBy(PlatformSim &sim, const httplib::Request &req, httplib::Respon
         if (byMd5) {
             for (const auto &kv : state.models) {
                 if (!key.empty() && kv.second.md5 == key) {
-                    list.append(collectionModelJson(kv.second));
+                    list.append(collectionModelJson(kv.second, sim.origin()));
                     break;
                 }
             }
@@ -436,7 +438,7 @@ void listModelsBy(PlatformSim &sim, const httplib::Request &req, httplib::Respon
             return replyDetail(res, "ids: whole numbers separated by \",\" are required.");
         auto it = state.models.find(id);
         if (it != state.models.end())
-            list.append(collectionModelJson(it->second));
+            list.append(collectionModelJson(it->second, sim.origin()));
     }
     replyJson(res, list);
 }
@@ -533,7 +535,7 @@ void uploadModel(PlatformSim &sim, const httplib::Request &req, httplib::Respons
                                                                 : model.ue4Model;
     file = stored + "model";
     const SimModel &added = state.addModel(model);
-    const Json::Value json = collectionModelJson(added);
+    const Json::Value json = collectionModelJson(added, sim.origin());
     for (const std::string &key : json.getMemberNames())
         body[key] = json[key];
     body["albumPicId"] = albumId != 0 ? state.addEntry(albumId, added.id) : 0;
@@ -722,6 +724,7 @@ void loadCollectionDemoData(PlatformSim &sim)
     state.addModel(chair);
 
     loadAlbumSquareDemoData(sim);
+    loadDownloadItemsDemoData(sim);
 }
 
 } // namespace sim

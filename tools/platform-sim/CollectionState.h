@@ -92,7 +92,13 @@ struct CollectionState
 // loadCollectionDemoData.
 void loadAlbumSquareDemoData(PlatformSim &sim);
 
-// The model object of the REST host ("media_url" and the paths after it).
-Json::Value collectionModelJson(const SimModel &model);
+// The items the older download tiles show (a UE4 mesh package, a charged
+// SketchUp file, a UE4 package with a malformed description), their files
+// served here. Part of loadCollectionDemoData.
+void loadDownloadItemsDemoData(PlatformSim &sim);
+
+// The model object of the REST host ("media_url" and the paths after it; a
+// "media_url" on this server's static files with the server's origin).
+Json::Value collectionModelJson(const SimModel &model, const std::string &origin);
 
 } // namespace sim

@@ -137,11 +137,24 @@ void servePage(PlatformSim &sim, const httplib::Request &req, httplib::Response 
     replyJson(res, body);
 }
 
+// The ids below a category in the REST host's list ("parent" links), which
+// holds the catalogue's sections such as the textures.
+void collectRestSubtree(const Json::Value &list, int id, std::set<int> &out)
+{
+    for (const Json::Value &c : list) {
+        const int child = c["id"].asInt();
+        if (c["parent"].asInt() == id && child != id && out.insert(child).second)
+            collectRestSubtree(list, child, out);
+    }
+}
+
 std::set<int> categoryAndBelow(PlatformSim &sim, int categoryId)
 {
     std::set<int> ids;
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    collectSubtree(sim.area<ModelLibraryState>().categoryTree, categoryId, false, ids);
+    const ModelLibraryState &library = sim.area<ModelLibraryState>();
+    collectSubtree(library.categoryTree, categoryId, false, ids);
+    collectRestSubtree(library.restCategories, categoryId, ids);
     ids.insert(categoryId);
     return ids;
 }
@@ -482,7 +495,9 @@ void loadModelLibraryDemoData(PlatformSim &sim)
     // The browse pages' page of 45 dining chairs (category 41, outside the
     // tree): every third one charged; .skp files for all, a zip and a .3vq
     // 3ds Max archive for two. Chair 702's check is refused for its token,
-    // chair 703's for points.
+    // chair 703's for points. The client takes a model's file addresses as
+    // they come (only pictures and UE4 packages move under "/client/upload/"),
+    // so these give the folder the files are kept in.
     for (int n = 1; n <= 45; ++n) {
         SimLibraryModel m;
         m.id = 700 + n;
@@ -494,14 +509,14 @@ void loadModelLibraryDemoData(PlatformSim &sim)
         m.price = n % 3 == 0 ? 5 : 0;
         const std::string id = std::to_string(m.id);
         m.thumb = std::string(kStatic) + "/models/" + id + ".png";
-        m.skpModel = std::string(kStatic) + "/models/" + id + ".skp";
+        m.skpModel = std::string(kStatic) + "/client/upload/models/" + id + ".skp";
         putStaticFile(sim, std::string(kStatic) + "/client/upload/models/" + id + ".png",
                       makePng(200, 200, 0xC08040 + uint32_t(n % 8) * 0x080808));
-        putGeneratedFile(sim, std::string(kStatic) + "/client/upload/models/" + id + ".skp", 4 * 1024);
+        putGeneratedFile(sim, m.skpModel, 4 * 1024);
         library.models[m.id] = m;
     }
-    library.models[701].maxModel = std::string(kStatic) + "/models/701.zip";
-    library.models[704].maxModel = std::string(kStatic) + "/models/704.3vq";
+    library.models[701].maxModel = std::string(kStatic) + "/client/upload/models/701.zip";
+    library.models[704].maxModel = std::string(kStatic) + "/client/upload/models/704.3vq";
     putGeneratedFile(sim, std::string(kStatic) + "/client/upload/models/701.zip", 2 * 1024);
     putGeneratedFile(sim, std::string(kStatic) + "/client/upload/models/704.3vq", 2 * 1024);
     // Six attributes for the chairs' category, two values each.
@@ -516,6 +531,31 @@ void loadModelLibraryDemoData(PlatformSim &sim)
             library.valueAttribute[valueId] = 71 + a;
         }
         library.attributes[41].append(attribute);
+    }
+    // Textures of the catalogue's texture section ("材质贴图", 720): wood
+    // grains (721) and stones (722), for the texture page's categories.
+    const struct
+    {
+        int id;
+        const char *name;
+        int category;
+        uint32_t colour;
+    } textures[] = {
+        {7211, u8"橡木纹", 721, 0x8B5A2B}, {7212, u8"胡桃木纹", 721, 0x5C3A21}, {7213, u8"松木纹", 721, 0xC8A165},
+        {7221, u8"大理石", 722, 0xD8D8D0}, {7222, u8"花岗岩", 722, 0x8A8A8A},
+    };
+    for (const auto &t : textures) {
+        SimLibraryModel m;
+        m.id = t.id;
+        m.name = t.name;
+        m.categoryId = t.category;
+        m.isFree = 0;
+        const std::string id = std::to_string(t.id);
+        m.thumb = std::string(kStatic) + "/textures/" + id + ".png";
+        m.skpModel = std::string(kStatic) + "/client/upload/textures/" + id + ".skp";
+        putStaticFile(sim, std::string(kStatic) + "/client/upload/textures/" + id + ".png", makePng(200, 200, t.colour));
+        putGeneratedFile(sim, m.skpModel, 2 * 1024);
+        library.models[m.id] = m;
     }
     library.refusedChecks[702] = {u8"token信息错误", 0};
     library.refusedChecks[703] = {u8"积分不足", 3};

@@ -10,6 +10,9 @@
 //                              "/VERYSILENT /DIR=<folder>" installs the tool
 //                              there (with its player) and records "InstallPath"
 //                              in the registry
+//   any name, --ue4-project N  the user's local UE4 project: listens on the
+//                              loopback UDP port N for the notices of imported
+//                              packages and logs each datagram (switch log=)
 //   any other name             the player itself: "-voqport=N"
 // Switches come from the file $VOQ_PLAYER_SIM_SWITCHES names (PlayerSimFiles.h).
 #include "platform/Registry.h"
@@ -21,7 +24,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QTimer>
+#include <QUdpSocket>
 
 #include <cerrno>
 #include <cstdio>
@@ -98,6 +103,33 @@ int RunSetup(int argc, char **argv, const QString &self, const playersim::Switch
     return 0;
 }
 
+// The local UE4 project's listener: every datagram on the port goes to the log.
+int RunUe4Project(int argc, char **argv, const playersim::Switches &switches)
+{
+    const int port = argc > 2 ? QByteArray(argv[2]).toInt() : 0;
+    if (port < 1 || port > 65535 || switches.log.isEmpty()) {
+        std::fprintf(stderr, "ue4-project: \"--ue4-project <port>\" and a log= switch are needed\n");
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    QUdpSocket socket;
+    if (!socket.bind(QHostAddress(QHostAddress::LocalHost), quint16(port))) {
+        std::fprintf(stderr, "ue4-project: cannot bind the loopback port %d\n", port);
+        return 1;
+    }
+    QObject::connect(&socket, &QUdpSocket::readyRead, [&socket, &switches] {
+        while (socket.hasPendingDatagrams()) {
+            QByteArray datagram(int(qMax<qint64>(socket.pendingDatagramSize(), 0)), '\0');
+            const qint64 read = socket.readDatagram(datagram.data(), datagram.size());
+            datagram.truncate(int(qMax<qint64>(read, 0)));
+            playersim::AppendDatagram(switches.log, datagram);
+        }
+    });
+    if (switches.lifetimeMs > 0)
+        QTimer::singleShot(switches.lifetimeMs, &app, &QCoreApplication::quit);
+    return app.exec();
+}
+
 // The value of "<prefix><port>" among the arguments; 0 when absent or no port.
 int PortArgument(int argc, char **argv, const char *prefix)
 {
@@ -155,5 +187,7 @@ int main(int argc, char **argv)
         return RunTool(argc, argv, switches);
     if (argc > 1 && std::strcmp(argv[1], "--frandle-setup") == 0)
         return RunSetup(argc, argv, self, switches);
+    if (argc > 1 && std::strcmp(argv[1], "--ue4-project") == 0)
+        return RunUe4Project(argc, argv, switches);
     return RunPlayer(argc, argv, switches, name == QLatin1String("Frandle"));
 }

@@ -1,6 +1,7 @@
 #include "legacy/albums/top/TopPageIndexCollections.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
+#include "data/session/Login_DataDriver.h"
 #include "legacy/albums/search/TopPageIndexCollections_Searcher.h"
 #include "legacy/albums/search/Top_Page_Hot_Tags.h"
 #include "legacy/albums/square/TopPageIndexCollectionsObjects.h"
@@ -131,9 +132,10 @@ void TopPageIndexCollections::ShowAlbums(QString keyword, int tagId)
         m_modelsHolder->hide();
         m_albums->slot_choosed_tag_changed(tagId);
     }
-    // One pass over the pattern: a keyword holding "%2" stays as typed.
+    // One pass over the pattern: a keyword holding "%2" stays as typed; its
+    // own "," and "=" are escaped, so it cannot make a field of its own.
     MMSCMibSingleton<UiDriverManager>::instance()->slot_up_log_to_remote(
-        QString("kw=%1,t_id=%2").arg(keyword, QString::number(tagId)));
+        QString("kw=%1,t_id=%2").arg(Login_DataDriver::RemoteLogValue(keyword), QString::number(tagId)));
 }
 
 void TopPageIndexCollections::ShowView(int code)

@@ -211,6 +211,56 @@ TEST_F(SessionTest, PubCheckAndRemoteLogAnswerFalse)
               std::string::npos);
 }
 
+TEST_F(SessionTest, TheRemoteLogTextGoesAsOnePathSegment)
+{
+    ASSERT_TRUE(l1->DoLogin("demo", "demo123"));
+    // What would cut or move the address is encoded; the "=" and "," of the
+    // text's fields stay as written, and the server reads the text back.
+    const struct
+    {
+        const char *what;
+        QString text;
+        std::string target;
+        std::string read;
+    } rows[] = {
+        {"fields", "kw=chair,t_id=0", "/rest/remote_log/kw=chair,t_id=0", "kw=chair,t_id=0"},
+        {"address signs", "a?b#c%d/e", "/rest/remote_log/a%3Fb%23c%25d%2Fe", "a?b#c%d/e"},
+        {"blank and control", "a b\tc", "/rest/remote_log/a%20b%09c", "a b\tc"},
+        {"beyond ASCII", "北欧", "/rest/remote_log/%E5%8C%97%E6%AC%A7", "北欧"},
+        {"an escaped value", "kw=%2C,t_id=0", "/rest/remote_log/kw=%252C,t_id=0", "kw=%2C,t_id=0"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        server->sim().clearRequests();
+        State([](sim::SessionState &s) { s.remoteLogs.clear(); return 0; });
+        EXPECT_FALSE(l1->APIUploadRemoteLog(row.text));
+        std::vector<std::string> targets;
+        for (const auto &request : server->sim().requests()) {
+            if (request.target.rfind("/rest/remote_log/", 0) == 0)
+                targets.push_back(request.target);
+        }
+        EXPECT_EQ(targets, std::vector<std::string>{row.target});
+        EXPECT_EQ(State([](sim::SessionState &s) { return s.remoteLogs; }), std::vector<std::string>{row.read});
+    }
+}
+
+TEST_F(SessionTest, ARemoteLogValueCannotMakeAFieldOfItsOwn)
+{
+    const struct
+    {
+        QString value;
+        QString escaped;
+    } rows[] = {
+        {"chair", "chair"},
+        {",t_id=9", "%2Ct_id%3D9"},
+        {"a=b", "a%3Db"},
+        {"?#%/ 北欧", "?#%/ 北欧"},  // the address's characters are the transport's to encode
+        {"", ""},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(Login_DataDriver::RemoteLogValue(row.value), row.escaped) << row.value.toStdString();
+}
+
 TEST_F(SessionTest, OfflineLoginFromTheSavedAccount)
 {
     ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveLocalLogin("a@b.c", "pw", "Nick"));

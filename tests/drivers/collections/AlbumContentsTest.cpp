@@ -94,11 +94,13 @@ TEST_F(AlbumContentsTest, TheThreeReadingsOfAModel)
     ASSERT_TRUE(driver->ApiGetModelDetail(rows));
     ASSERT_EQ(rows.keys(), QList<int>{4});
     const ItemDataModel detail = cache->GetItem(bare);
-    // The detail reading: the files the model has, the 3ds Max file too.
+    // The detail reading: the files the model has, the 3ds Max file too,
+    // after the server's "media_url".
+    const QString media = QString::fromStdString(server->origin()) + "/static/upload/";
     EXPECT_EQ(detail.Get_SkpModel(), "");
-    EXPECT_EQ(detail.Get_MaxModel(), "/static/upload/m.max");
-    EXPECT_EQ(detail.Get_Thumb(), "/static/upload/t800.png");
-    EXPECT_EQ(detail.Get_Thumb200(), "/static/upload/t200.png");
+    EXPECT_EQ(detail.Get_MaxModel(), media + "m.max");
+    EXPECT_EQ(detail.Get_Thumb(), media + "t800.png");
+    EXPECT_EQ(detail.Get_Thumb200(), media + "t200.png");
 
     QMap<QString, ShowItemDataModel> known;
     ASSERT_TRUE(driver->ApiGetModelDetailListByMd5({"c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1c1"}, known));
@@ -106,7 +108,7 @@ TEST_F(AlbumContentsTest, TheThreeReadingsOfAModel)
     // stays empty rather than becoming the bare media prefix.
     EXPECT_EQ(known.first().Get_SkpFile(), "");
     EXPECT_EQ(known.first().Get_MaxFile(), "");
-    EXPECT_EQ(known.first().Get_BigThumb(), "/static/upload/t800.png");
+    EXPECT_EQ(known.first().Get_BigThumb(), media + "t800.png");
 
     With([&](sim::CollectionState &s) { s.entries.clear(); });
     int pages = -1;

@@ -406,6 +406,35 @@ TEST_F(AlbumSquarePages, SearchesOnTheSquareOpenTheTopPageAndGoToTheRemoteLog)
     EXPECT_EQ(top->Albums()->Grid()->Filters(), (StringMap{{"tag", QString::number(tag)}}));
 }
 
+TEST_F(AlbumSquarePages, ASearchsRemoteLogKeepsItsFieldsWhateverTheKeyword)
+{
+    // The text is "kw=<keyword>,t_id=<tag>": the keyword's own "," and "="
+    // are escaped in it; on the way the structure characters of an address
+    // are encoded, the text's "=" and "," are not.
+    const struct
+    {
+        const char *what;
+        QString keyword;
+        std::string target;  // as the request went out
+        std::string text;    // as the server reads it
+    } rows[] = {
+        {"plain", "chair", "/rest/remote_log/kw=chair,t_id=0", "kw=chair,t_id=0"},
+        {"address signs", "?#%/", "/rest/remote_log/kw=%3F%23%25%2F,t_id=0", "kw=?#%/,t_id=0"},
+        {"blank", "a b", "/rest/remote_log/kw=a%20b,t_id=0", "kw=a b,t_id=0"},
+        {"Chinese", "北欧", "/rest/remote_log/kw=%E5%8C%97%E6%AC%A7,t_id=0", "kw=北欧,t_id=0"},
+        {"a forged field", ",t_id=9", "/rest/remote_log/kw=%252Ct_id%253D9,t_id=0", "kw=%2Ct_id%3D9,t_id=0"},
+        {"an equals sign", "=", "/rest/remote_log/kw=%253D,t_id=0", "kw=%3D,t_id=0"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        server->sim().clearRequests();
+        hub->Slot_ShowTopAlbumToSearch(row.keyword, 0);
+        EXPECT_TRUE(WaitForRemoteLog(row.text));
+        EXPECT_EQ(Targets("/rest/remote_log/"), std::vector<std::string>{row.target});
+        Settle();
+    }
+}
+
 TEST_F(AlbumSquarePages, TheTopPageFiltersByOneKeywordOrOneTag)
 {
     TopPageIndexCollectionsAlbums_ViewTable *grid = top->Albums()->Grid();

@@ -16,7 +16,9 @@
 #include "legacy/bars/MainMiddleTop.h"
 #include "legacy/bars/MyLoadingShow.h"
 #include "legacy/bars/UserAvatarMenu.h"
+#include "drivers/models/SkItem_DataDriver.h"
 #include "legacy/browse/BrowseModeSmall.h"
+#include "legacy/browse/BrowseModeSmall_RowItem.h"
 #include "legacy/browse/BrowseModeSmall_ViewTable.h"
 #include "legacy/browse/MainPageModelBrowse.h"
 #include "legacy/browse/MainPageModelBrowseSearch.h"
@@ -26,7 +28,11 @@
 #include "legacy/collections/ListPageDriver.h"
 #include "legacy/download/FrontLevelWidgetsContainer.h"
 #include "legacy/download/PopupDetailAndDownload.h"
+#include "library/filters/sidebar/SideBarFilterMenu.h"
+#include "library/filters/sidebar/SideBar_ViewTable.h"
+#include "library/filters/sidebar/SideBar_ViewTable_RowItem.h"
 #include "shell/UiDriverManager.h"
+#include "widgets/kit/buttons/My_button.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +43,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -112,6 +119,52 @@ QWidget *Bottom()
     return bar;
 }
 
+// The cards a grid shows, printed as "Class|grid|count|names" each time they
+// change (names of the first five, joined by ","), and the first card's
+// action button as "Class|action|id|x|y" in the page.
+void PrintGridChanges(const QString &className, QWidget *page, BrowseModeSmall_ViewTable *grid)
+{
+    auto *poll = new QTimer(page);
+    auto printed = std::make_shared<QString>();
+    QObject::connect(poll, &QTimer::timeout, page, [className, page, grid, printed] {
+        if (grid->is_building())
+            return;
+        QStringList names;
+        const QList<QWidget *> rows = grid->row_list();
+        for (QWidget *row : rows) {
+            if (auto *card = qobject_cast<BrowseModeSmall_RowItem *>(row); card && names.size() < 5)
+                names << card->Item().Get_Name();
+        }
+        const QString line = QString("grid|%1|%2").arg(rows.size()).arg(names.join(","));
+        if (line == *printed)
+            return;
+        *printed = line;
+        Print(className, line);
+        if (auto *first = rows.isEmpty() ? nullptr : qobject_cast<BrowseModeSmall_RowItem *>(rows.first())) {
+            const QPoint centre = first->ActionButton()->mapTo(page, first->ActionButton()->rect().center());
+            Print(className, QString("action|%1|%2|%3").arg(first->Item().Get_Id()).arg(centre.x()).arg(centre.y()));
+        }
+    });
+    poll->start(200);
+}
+
+// After each finished model file: the card's hint and where its file lies
+// ("Class|card|id|hint|path").
+void PrintFinishedCards(const QString &className, QWidget *page, BrowseModeSmall_ViewTable *grid)
+{
+    QObject::connect(Hub(), &UiDriverManager::signals_ItemDownloadFinished, page, [className, grid](int id, bool) {
+        for (QWidget *row : grid->row_list()) {
+            auto *card = qobject_cast<BrowseModeSmall_RowItem *>(row);
+            if (!card || card->Item().Get_Id() != id)
+                continue;
+            Print(className, QString("card|%1|%2|%3")
+                                 .arg(id)
+                                 .arg(card->ActionButton()->toolTip(),
+                                      Hub()->GetModelDownloadPathFromUrl(card->Item().Get_SkpFile())));
+        }
+    });
+}
+
 // The model browse page of the catalogue 301 in the chairs' category.
 QWidget *ModelBrowse()
 {
@@ -127,6 +180,8 @@ QWidget *ModelBrowse()
     QObject::connect(grid, &BrowseModeSmall_ViewTable::signal_collide_bottom, page, [grid] {
         Print("MainPageModelBrowse", QString("cards|%1").arg(grid->row_list().size()));
     });
+    PrintGridChanges("MainPageModelBrowse", page, grid);
+    PrintFinishedCards("MainPageModelBrowse", page, grid);
     page->GetFilterBar()->LoadFilterMenus();
     page->ReloadPage();
     return page;
@@ -142,11 +197,49 @@ QWidget *SearchBrowse()
     return page;
 }
 
+// Where the side bar's rows are in the shown page ("row|name|x|y"), printed
+// again whenever a row moves: a busy machine may lay the page out after the
+// rows are built.
+void PrintSideBarRows(QWidget *page, SideBarFilterMenu *menu)
+{
+    auto *poll = new QTimer(page);
+    auto printed = std::make_shared<QStringList>();
+    QObject::connect(poll, &QTimer::timeout, page, [page, menu, printed] {
+        if (!page->isVisible() || menu->View()->is_building())
+            return;
+        QStringList lines;
+        for (QWidget *row : menu->View()->row_list()) {
+            auto *top = qobject_cast<SideBar_ViewTable_RowItem *>(row);
+            if (!top || !top->isVisible())
+                continue;
+            const QPoint centre = top->mapTo(page, QPoint(top->width() / 2, 15));
+            lines << QString("row|%1|%2|%3").arg(top->GetName()).arg(centre.x()).arg(centre.y());
+        }
+        if (lines == *printed)
+            return;
+        *printed = lines;
+        for (const QString &line : lines)
+            Print("MainPageTextureBrowse", line);
+    });
+    poll->start(200);
+}
+
+// The texture page over the catalogue's texture section: its categories as
+// the catalogue driver reads them, the tree of the texture catalogue's
+// driver in the side bar, the grid on the whole section until a category is
+// picked.
 QWidget *TextureBrowse()
 {
+    SkItem_DataDriver *catalogue = MMSCMibSingleton<SkItem_DataDriver>::instance();
+    catalogue->ApiGetCategoryTables();
+    catalogue->ApiGetCategoryRelations();
     Hub()->CreatePageDrivers();
+    Hub()->GetPageDriver(302)->LoadCategoryTree();
     auto *page = new MainPageTextureBrowse(0);
     page->resize(1160, 640);
+    PrintGridChanges("MainPageTextureBrowse", page, page->GetBrowseList()->GetViewTable());
+    PrintSideBarRows(page, page->GetSideBar());
+    page->GetSideBar()->Reload();
     page->ReloadPage();
     return page;
 }
@@ -197,8 +290,8 @@ QWidget *Popup(const QStringList &args)
     item.Set_Id(701);
     item.Set_Name(QString::fromUtf8("餐椅 01"));
     item.Set_BigThumb(Static("client/upload/models/701.png"));
-    item.Set_SkpFile(Static("models/701.skp"));
-    item.Set_MaxFile(Static("models/701.zip"));
+    item.Set_SkpFile(Static("client/upload/models/701.skp"));
+    item.Set_MaxFile(Static("client/upload/models/701.zip"));
     Hub()->Slot_ShowDetailAndDownload(item);
     // Its big picture now fills the height it was given: once shown, the
     // window grows to hold the whole popup with the layer's margins.
@@ -224,7 +317,7 @@ const bool registered =
                           [](const QStringList &) { return ModelBrowse(); }})
     && gallery::Register({"MainPageModelBrowseSearch", "the search results page for \"餐椅\"",
                           [](const QStringList &) { return SearchBrowse(); }})
-    && gallery::Register({"MainPageTextureBrowse", "the texture browse page (category column left empty)",
+    && gallery::Register({"MainPageTextureBrowse", "the texture browse page with the catalogue's texture categories",
                           [](const QStringList &) { return TextureBrowse(); }})
     && gallery::Register({"MainPageNews", "the forum news page", [](const QStringList &) { return News(); }})
     && gallery::Register({"PopupDetailAndDownload", "the item detail popup of chair 701 [unpack]",

@@ -1,27 +1,39 @@
 // The download tiles in the gallery: the front-level overlay over a stand-in
-// window, made as its creator would and shown through the hub with a stand-in
-// model record (model 8009, whose 3ds Max file no account may download), and
-// the two drop-down choosers of the model filter bar. Warnings and choices are
-// printed as GBK lines "warning|text" and "choose|chooser|entry"; so that a
-// script clicks where things really are, the popup's place and size in the
-// window ("popup|x|y|w|h") and each shown tile's download button centre
-// ("tile|type|x|y") are printed once the window shows, each chooser's centre
-// in the window when shown, and the list's place and its entries' centres on
-// the screen each time a list opens.
+// window, made as its creator would and shown through the hub with the item
+// named on the command line (8009 when none), read from the stand-in's
+// catalogue as the program reads a model; and the two drop-down choosers of
+// the model filter bar. Warnings and choices are printed as GBK lines
+// "warning|text" and "choose|chooser|entry"; so that a script clicks where
+// things really are, the popup's place and size in the window
+// ("popup|x|y|w|h") are printed once the window shows, each shown tile's
+// download button centre and hint ("tile|type|x|y|hint") and the UE4 tile's
+// import button ("import|x|y") whenever they change, each finished download
+// ("finished|id|ok") with the shown tiles' files on disk ("file|type|path"),
+// a question box with its buttons'
+// centres on the screen ("box|title|text", "boxbutton|text|x|y"), each
+// chooser's centre in the window when shown, and the list's place and its
+// entries' centres on the screen each time a list opens.
 #include "../GalleryRegistry.h"
 
+#include "drivers/collections/Voq_UserCollections_DataDriver.h"
 #include "legacy/download/FrontLevelWidgetsContainer.h"
 #include "legacy/download/PopupDetailAndDownload.h"
 #include "legacy/download/UiDownloadItem.h"
+#include "legacy/download/UiDownloadItem_UE4.h"
 #include "legacy/widgets/MyUiDropChooser.h"
 #include "legacy/widgets/MyUiDropChooserListMenu.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/C_TextButton.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTextCodec>
 #include <QTimer>
 
@@ -36,8 +48,13 @@ void Print(const QString &line)
     std::fflush(stdout);
 }
 
+UiDriverManager *Hub()
+{
+    return MMSCMibSingleton<UiDriverManager>::instance();
+}
+
 // Once the window shows: makes it hold the whole popup, then prints the
-// popup's place and its tiles' download buttons.
+// popup's place; from then on the tiles' buttons each time one changes.
 class PopupPlacePrinter : public QObject
 {
 public:
@@ -54,33 +71,101 @@ protected:
             // window grows to hold the whole popup, then the places are told.
             QTimer::singleShot(200, this, [this] {
                 m_window->resize(m_window->size().expandedTo(m_window->minimumSizeHint()));
-                QTimer::singleShot(300, this, [this] { Print(); });
+                QTimer::singleShot(300, this, [this] {
+                    PrintPopup();
+                    auto *poll = new QTimer(this);
+                    connect(poll, &QTimer::timeout, this, [this] { PrintTiles(); });
+                    poll->start(200);
+                    PrintTiles();
+                });
             });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    void Print() const
+    QString Centre(const QWidget *widget) const
+    {
+        const QPoint centre = widget->mapTo(m_window, widget->rect().center());
+        return QString("%1|%2").arg(centre.x()).arg(centre.y());
+    }
+
+    void PrintPopup() const
     {
         const QPoint corner = m_popup->mapTo(m_window, QPoint(0, 0));
-        ::Print(QString("popup|%1|%2|%3|%4").arg(corner.x()).arg(corner.y()).arg(m_popup->width()).arg(m_popup->height()));
+        Print(QString("popup|%1|%2|%3|%4").arg(corner.x()).arg(corner.y()).arg(m_popup->width()).arg(m_popup->height()));
+    }
+
+    void PrintTiles()
+    {
+        QStringList lines;
         for (int i = 0; i < 3; ++i) {
             const UiDownloadItem *tile = m_popup->Item(i);
             if (!tile->isVisible())
                 continue;
-            const QWidget *button = tile->DownloadButton();
-            const QPoint centre = button->mapTo(m_window, button->rect().center());
-            ::Print(QString("tile|%1|%2|%3").arg(tile->Type()).arg(centre.x()).arg(centre.y()));
+            lines << QString("tile|%1|%2|%3").arg(tile->Type()).arg(Centre(tile->DownloadButton()),
+                                                                   tile->DownloadButton()->toolTip());
         }
+        const auto *ue4 = static_cast<const UiDownloadItem_UE4 *>(m_popup->Item(2));
+        if (ue4->isVisible() && ue4->ImportButton()->isVisible())
+            lines << "import|" + Centre(ue4->ImportButton());
+        if (lines == m_printed)
+            return;
+        m_printed = lines;
+        for (const QString &line : lines)
+            Print(line);
     }
 
     QWidget *m_window;
     PopupDetailAndDownload *m_popup;
+    QStringList m_printed;
 };
 
-QWidget *Overlay()
+// The program's own question boxes: once one shows, its title, text and the
+// centres of its buttons on the screen.
+class BoxPrinter : public QObject
 {
+public:
+    explicit BoxPrinter(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (box && event->type() == QEvent::Show) {
+            QPointer<QMessageBox> shown(box);
+            QTimer::singleShot(300, this, [shown] {
+                if (!shown)
+                    return;
+                Print("box|" + shown->windowTitle() + "|" + shown->text());
+                for (QAbstractButton *button : shown->buttons()) {
+                    const QPoint centre = button->mapToGlobal(button->rect().center());
+                    Print(QString("boxbutton|%1|%2|%3").arg(button->text()).arg(centre.x()).arg(centre.y()));
+                }
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The item as the program reads a model of the catalogue by its id.
+ShowItemDataModel CatalogueItem(int id)
+{
+    QMap<int, ShowItemDataModel> rows;
+    rows[0].Set_Id(id);
+    if (!MMSCMibSingleton<Voq_UserCollections_DataDriver>::instance()->ApiGetModelDetail(rows) || !rows.contains(0))
+        return ShowItemDataModel();
+    return rows.value(0);
+}
+
+QWidget *Overlay(const QStringList &args)
+{
+    const int id = args.isEmpty() ? 8009 : args.first().toInt();
+    const ShowItemDataModel item = CatalogueItem(id);
+    if (item.Get_Id() != id || id <= 0) {
+        Print(QString("item|%1|not in the catalogue").arg(args.value(0)));
+        return nullptr;
+    }
     auto *window = new QWidget;
     auto *layout = new QGridLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -90,20 +175,22 @@ QWidget *Overlay()
     for (int i = 0; i < 3; ++i)
         QObject::connect(popup->Item(i), &UiDownloadItem::signal_show_warning,
                          [](const QString &text) { Print("warning|" + text); });
+    QObject::connect(Hub(), &UiDriverManager::signals_ItemDownloadFinished, window, [popup](int finished, bool ok) {
+        Print(QString("finished|%1|%2").arg(finished).arg(ok ? 1 : 0));
+        for (int i = 0; i < 3; ++i) {
+            const UiDownloadItem *tile = popup->Item(i);
+            if (tile->isVisible() && QFileInfo::exists(tile->LocalPath()))
+                Print(QString("file|%1|%2").arg(tile->Type()).arg(tile->LocalPath()));
+        }
+    });
+    new BoxPrinter(window);
     // The popup sizes its two web views off its own height when it shows an
     // item: the layer first gets the room the popup's look asks for (as the
     // client's window gives it), so the popup is at that size when it shows.
     window->resize(layer->layout()->minimumSize());
     layer->resize(window->size());
     popup->resize(popup->sizeHint());
-    ShowItemDataModel item;
-    item.Set_Id(8009);
-    item.Set_Name(QString::fromUtf8("茶几"));
-    item.Set_BigThumb(":/images/voq/download_item/bg_skp_file.png");
-    item.Set_SkpFile("http://127.0.0.1/static/files/demo/8009.skp");
-    item.Set_MaxFile("http://127.0.0.1/static/files/demo/8009.zip");
-    item.Set_Ue4File("http://127.0.0.1/static/files/demo/8009.ue4.zip");
-    MMSCMibSingleton<UiDriverManager>::instance()->Slot_ShowDetailAndDownload(item);
+    Hub()->Slot_ShowDetailAndDownload(item);
     new PopupPlacePrinter(window, popup);
     return window;
 }
@@ -189,8 +276,9 @@ QWidget *Choosers()
 }
 
 const bool registered =
-    gallery::Register({"FrontLevelWidgetsContainer", "the dark overlay with an item's detail popup and download tiles",
-                       [](const QStringList &) { return Overlay(); }})
+    gallery::Register({"FrontLevelWidgetsContainer",
+                       "the dark overlay with the detail popup and download tiles of a catalogue item [id; 8009]",
+                       [](const QStringList &args) { return Overlay(args); }})
     && gallery::Register({"MyUiDropChooser", "the model-type and fee-type drop-down choosers",
                           [](const QStringList &) { return Choosers(); }});
 
