@@ -7,8 +7,9 @@
 # SketchUp tile asks the price, Cancel downloads nothing and Yes downloads
 # it. Item 8101 (a UE4 mesh package of type 2): its UE4 tile downloads the
 # package, "导入虚拟空间" writes desc.txt into the local project and sends one
-# datagram to the project's listener, and a second press is refused. The
-# model-type chooser opens its list (106 x 106, three entries) where the
+# datagram to the project's listener, and a second press is refused. Item
+# 8102 (its description's "material" a text) is refused with the tray message
+# and nothing reaches the project. The model-type chooser opens its list (106 x 106, three entries) where the
 # gallery says it opened, ".max" is chosen, then "所有" brings the title back
 # and sends -1.
 dl_wait_output() {  # text
@@ -162,6 +163,26 @@ lr_click "$ix" "$iy"
 dl_wait_output "该模型已经在虚拟空间存在了，不再重复导入。" || fail "a second import of item 8101 was not refused"
 sleep 1
 [ "$(lr_ue4_datagrams)" = "$want" ] || fail "the second press sent a datagram: $(lr_ue4_datagrams)"
+lr_close
+
+# ----- item 8102: a package whose description is wrong ---------------------
+# Its desc.txt has a "material" that is a text: the import refuses it with
+# the tray message, the gallery runs on, nothing reaches the project.
+lr_open FrontLevelWidgetsContainer 8102
+dl_wait_output "popup|" || fail "the gallery did not place the popup of item 8102"
+dl_window
+sleep 1
+dl_tile 3
+lr_click "$tx" "$ty"
+dl_wait_output "finished|8102|1" || fail "the UE4 package of item 8102 did not arrive"
+dl_wait_output "import|" || fail "the UE4 tile of item 8102 shows no import button"
+read -r ix iy <<< "$(dl_fields "import|")"
+lr_click "$ix" "$iy"
+dl_wait_output "模型数据错误,导入到虚拟空间失败,请核查" || fail "the wrong description of item 8102 was not refused"
+sleep 1
+kill -0 "$gpid" 2>/dev/null || fail "the gallery ended on the wrong description of item 8102"
+[ ! -e "$ue4_content/voq_downloads/2/8102/desc.txt" ] || fail "the wrong description of item 8102 reached the project"
+[ "$(lr_ue4_datagrams)" = "$want" ] || fail "the wrong description sent a datagram: $(lr_ue4_datagrams)"
 lr_close
 
 lr_open MyUiDropChooser
