@@ -20,7 +20,10 @@
 static LayoutCheck::Allowances GalleryAllowances()
 {
     LayoutCheck::Allowances allowances;
-    allowances.overlays = {"UiLoadingMask", "C_Londing", "SyncFolder_ViewTable_ItemRow_Mask", "QMenu"};
+    // Masks, the no-result picture, menus and the popup frames' picture bars
+    // (their buttons sit on them).
+    allowances.overlays = QStringList{"UiLoadingMask", "C_Londing", "SyncFolder_ViewTable_ItemRow_Mask",
+                                      "Ui_ShowNoResult", "QMenu", "C_WidgetBar"};
     return allowances;
 }
 

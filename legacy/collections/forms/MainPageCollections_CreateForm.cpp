@@ -33,7 +33,8 @@ MainPageCollections_CreateForm::MainPageCollections_CreateForm(QWidget *host)
     m_grid = new QGridLayout(m_content);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
 
-    m_nameCaption = MakeLabel(QStringLiteral("相册名称："), kCaptionStyle, QRect(22, 29, 55, 14), m_content);
+    // Five 12-pixel characters: 60 pixels, still clear of the editor at x 88.
+    m_nameCaption = MakeLabel(QStringLiteral("相册名称："), kCaptionStyle, QRect(22, 29, 60, 14), m_content);
     m_name = new QLineEdit(m_content);
     m_name->setStyleSheet(kEditorStyle);
     m_name->setFixedSize(190, 28);
@@ -45,7 +46,7 @@ MainPageCollections_CreateForm::MainPageCollections_CreateForm(QWidget *host)
     m_error = MakeLabel(QString(), "color:rgb(226,64,64);font: 12px;", QRect(88, 49, 350, 14), m_content);
     m_error->setTextFormat(Qt::PlainText);
     m_error->hide();
-    m_briefCaption = MakeLabel(QStringLiteral("相册简介："), kCaptionStyle, QRect(22, 65, 55, 14), m_content);
+    m_briefCaption = MakeLabel(QStringLiteral("相册简介："), kCaptionStyle, QRect(22, 65, 60, 14), m_content);
     m_brief = new QTextEdit(m_content);
     m_brief->setStyleSheet(kEditorStyle);
     m_brief->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -188,13 +188,23 @@ TEST_F(SceneLibPage, EveryPillOfALongLineShowsWithoutAScrollBar)
     ASSERT_TRUE(WaitUntil([&] { return space->ViewTable()->Rows().size() == 12; }));
     Settle();
     EXPECT_EQ(page->Filter(0, 0)->height(), 70) << "the style line keeps its height";
-    EXPECT_GT(space->height(), 35);
-    EXPECT_FALSE(space->ViewTable()->scroll_area()->verticalScrollBar()->isVisible());
-    for (TagsStyleFilter_RowItem *row : space->ViewTable()->Rows()) {
-        const QRect inLine(row->mapTo(space, QPoint(0, 0)), row->size());
-        EXPECT_TRUE(space->rect().contains(inLine)) << row->Id();
-    }
+    EXPECT_GE(space->height(), 35);
+    const auto everyPillShows = [&] {
+        EXPECT_FALSE(space->ViewTable()->scroll_area()->verticalScrollBar()->isVisible());
+        for (TagsStyleFilter_RowItem *row : space->ViewTable()->Rows()) {
+            const QRect inLine(row->mapTo(space, QPoint(0, 0)), row->size());
+            EXPECT_TRUE(space->rect().contains(inLine)) << row->Id();
+        }
+    };
+    everyPillShows();
     EXPECT_EQ(page->Filter(0, 2)->height(), 35);
+    // A narrower page wraps the pills onto a second row: the line grows.
+    centre->resize(700, 760);
+    Settle();
+    EXPECT_GT(space->height(), 35);
+    everyPillShows();
+    centre->resize(1100, 760);
+    Settle();
     LayoutCheck::Allowances allowances;
     // The frame drawn under the filter lines and the no-result picture over
     // the empty list lie over on purpose. The kit's page items are 35 pixels
