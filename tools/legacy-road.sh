@@ -17,6 +17,9 @@
 #   lr_key KEYS... / lr_type TEXT   keys and text into the gallery's window
 #   lr_shot NAME             the window as docs/screenshots/legacy-NAME.png (at most 480 px wide)
 #   lr_output_has TEXT       the gallery printed TEXT (its GBK lines "title|message")
+#   lr_check_layout CLASS [ARGS...]  the gallery shows CLASS on its own and looks at
+#                            it once loaded: any overlap of sibling widgets, widget out
+#                            of its parent or cut text fails the road (the findings printed)
 #   lr_expect_request METHOD TARGET   the stand-in must have received this request
 #                            (its record is written when it ends: checked after the last step)
 #   lr_expect_count N METHOD TARGET   ... exactly N times (0: never)
@@ -121,6 +124,18 @@ lr_shot() {
 
 lr_output_has() {
   iconv -f GBK -t UTF-8 "$work/gallery.out" 2>/dev/null | grep -qF -- "$1"
+}
+
+lr_check_layout() {
+  local class="$1"
+  shift
+  local out="$work/layout-$class.out"
+  local rc=0
+  "$gallery" --check-layout "$class" "$@" > "$out" 2> "$work/layout-$class.err" || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    grep '^layout: ' "$out" >&2 || true
+    fail "$class: the layout check found what is above (exit $rc)"
+  fi
 }
 
 lr_expect_request() {

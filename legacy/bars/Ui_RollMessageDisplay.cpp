@@ -72,16 +72,22 @@ void Ui_RollMessageDisplay::ShowNextMessage(bool forward)
     m_link = link;
     if (title.size() > MaxTitleLength)
         title = title.left(MaxTitleLength - 2) + "...";
+    // A slide still running ends here; the next one ends where the layout
+    // rests the title, never at the place the last slide had reached.
+    if (m_slide)
+        m_slide->stop();
     m_title->setText(title);
     m_title->adjustSize();
-    const QRect end = m_title->geometry();
+    m_grid->activate();
+    const QRect cell = m_grid->cellRect(0, 4);
+    const QRect end(cell.isValid() ? cell.topLeft() : m_title->pos(), m_title->size());
     const QRect start = forward ? QRect(end.x(), -end.height(), end.width(), end.height())
                                 : QRect(end.x(), height(), end.width(), end.height());
-    auto *slide = new QPropertyAnimation(m_title, "geometry");
-    slide->setDuration(SlideMs);
-    slide->setStartValue(start);
-    slide->setEndValue(end);
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    m_slide = new QPropertyAnimation(m_title, "geometry", this);
+    m_slide->setDuration(SlideMs);
+    m_slide->setStartValue(start);
+    m_slide->setEndValue(end);
+    m_slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void Ui_RollMessageDisplay::slot_btn_show_up_clicked()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QString>
 #include <QWidget>
 
@@ -34,6 +36,8 @@ public:
     QString Link() const { return m_link; }
     int TimerId() const { return m_timerId; }
     int Counter() const { return m_counter; }
+    // The title's slide while it runs, else null.
+    QPropertyAnimation *Slide() const { return m_slide; }
 
 public slots:
     void slot_btn_show_up_clicked();
@@ -48,6 +52,7 @@ private:
     C_TextButton *m_title = nullptr;
     QWidget *m_parent = nullptr;
     QString m_link;
+    QPointer<QPropertyAnimation> m_slide;
     int m_timerId = 0;
     int m_counter = 20;
     My_button_Style_B *m_up = nullptr;

@@ -39,6 +39,8 @@ MainPageCollectionsIndex::MainPageCollectionsIndex(QWidget *host)
     m_mainGrid->setRowStretch(2, 1);
     m_mainGrid->addWidget(m_titleStrip, 0, 0);
     m_mainGrid->addWidget(m_grid, 2, 0);
+    // The page bar sits along the bottom edge: the grid ends above it.
+    m_mainGrid->setRowMinimumHeight(3, 30);
     m_mainGrid->addWidget(m_hint, 2, 0, Qt::AlignCenter);
 
     m_allAlbums = new My_button(2, this);

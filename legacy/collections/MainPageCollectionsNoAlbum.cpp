@@ -30,6 +30,8 @@ MainPageCollectionsNoAlbum::MainPageCollectionsNoAlbum(QWidget *host)
 
     m_grid = new PageCollectionsNoAlbum_ViewTable(this);
     m_mainGrid->addWidget(m_grid, 4, 1);
+    // The page bar sits along the bottom edge: the grid ends above it.
+    m_mainGrid->setRowMinimumHeight(5, 30);
     m_noResult = new QLabel(this);
     ThisImageCommon::SetLabelPicture(m_noResult, 411, 117, ":/images/voq/others/pic_no_search_result.png", false,
                                      false, true, false);

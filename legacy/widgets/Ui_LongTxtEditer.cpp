@@ -86,6 +86,7 @@ void Ui_LongTxtEditer::SetReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
     m_link->setText(LinkText());
+    FitLink();
     m_popup->SetOkHidden(readOnly);
 }
 
@@ -94,9 +95,20 @@ void Ui_LongTxtEditer::SetLinkTexts(QString editText, QString readOnlyText)
     m_editText = editText;
     m_readOnlyText = readOnlyText;
     m_link->setText(m_editText + QString::fromLatin1(kMore));
+    FitLink();
+}
+
+void Ui_LongTxtEditer::FitLink()
+{
+    // Twelve pixels a character leave no room for ">>" in a bold font: the
+    // link is as wide as its text when that is wider, its right edge staying
+    // 10 pixels from the box's.
     const int n = m_editText.size();
-    m_link->setFixedWidth(n * 12 + 15);
-    m_link->setGeometry(m_width - n * 12 - 25, m_height - 31, n * 12, 26);
+    m_link->ensurePolished();
+    const int textWidth = m_link->fontMetrics().horizontalAdvance(m_link->text()) + 2;
+    const int width = qMax(n * 12 + 15, textWidth);
+    m_link->setFixedWidth(width);
+    m_link->move(m_width - 10 - width, m_height - 31);
 }
 
 void Ui_LongTxtEditer::SetTextStyle(QString styleSheet)

@@ -40,6 +40,8 @@ public slots:
     void slot_clicked_btn_edit();
 
 private:
+    void FitLink();
+
     void Build();
     QString LinkText() const;
 

@@ -143,7 +143,9 @@ void FormMatItemDetail::BuildUi()
     m_mainGrid->setColumnMinimumWidth(2, 70);
     if (m_dark) {
         m_infoPanel->setLayout(m_infoGrid);
-        m_mainGrid->addWidget(m_infoPanel, 1, 3);
+        // Top-aligned as on the white popup: the collect button at (515, 410)
+        // stays below the last row.
+        m_mainGrid->addWidget(m_infoPanel, 1, 3, Qt::AlignTop);
         m_mainGrid->addWidget(m_next, 1, 4, Qt::AlignVCenter);
     } else {
         m_mainGrid->addLayout(m_infoGrid, 1, 3, Qt::AlignTop);

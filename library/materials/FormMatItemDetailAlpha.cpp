@@ -43,7 +43,10 @@ FormMatItemDetailAlpha::FormMatItemDetailAlpha(QWidget *parent)
     m_story->setStyleSheet("color:rgb(253,253,253);font:14px;");
     m_story->setText(QString::fromUtf8(kStoryStart));
     m_story->hide();
-    m_mainGrid->addWidget(m_story, 1, 3);
+    m_mainGrid->addWidget(m_story, 1, 3, Qt::AlignTop);
+    // The panel and the story share the column: it keeps the wider of the
+    // two, so the next arrow beside it stays where it is when they swap.
+    m_mainGrid->setColumnMinimumWidth(3, m_story->width());
     connect(m_next, &My_button::clicked, this, &FormMatItemDetailAlpha::Slot_btn_pic_next_clicked);
     Reset();
 }
@@ -106,6 +109,8 @@ void FormMatItemDetailAlpha::Slot_btn_pic_next_clicked()
     if (m_numberId < 1)
         return;
     const bool storyShown = !m_story->isHidden();
+    if (!storyShown)
+        m_mainGrid->setColumnMinimumWidth(3, qMax(m_story->width(), m_infoPanel->width()));
     m_infoPanel->setVisible(storyShown);
     m_story->setVisible(!storyShown);
 }

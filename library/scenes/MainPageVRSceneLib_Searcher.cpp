@@ -23,7 +23,8 @@ MainPageVRSceneLib_Searcher::MainPageVRSceneLib_Searcher(QWidget *parent)
         ".MyQLineEdit_B{background: white;border: 1px solid rgb(20,172,213);border-right: 0px;"
         "border-top-left-radius: 4px;border-bottom-left-radius: 4px;padding: 0 5px;"
         "selection-background-color: darkgray;color:rgb(8,8,8);font:14px;}");
-    m_box->setPlaceholder(QStringLiteral("请输入查询内容"), "color:rgb(204,204,204);font:12px;", QRect(10, 7, 160, 20));
+    // The hint ends inside the 168-pixel box, left of the search button.
+    m_box->setPlaceholder(QStringLiteral("请输入查询内容"), "color:rgb(204,204,204);font:12px;", QRect(10, 7, 158, 20));
     m_button = new My_button(1, this);
     m_button->setImage(":images/voqvr/main/bt_search.png");
     m_buttonFrame = new QLabel(this);

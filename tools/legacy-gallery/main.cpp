@@ -1,20 +1,53 @@
 #include "GalleryRegistry.h"
 #include "GallerySession.h"
 
+#include "tools/layout-check/LayoutCheck.h"
 #include "webengine/WebEngineEntry.h"
 #include "widgets/kit/web/WebEngine.h"
 #include <QApplication>
 #include <QTextStream>
+#include <QTimer>
 #include <QWidget>
 
-// voq-legacy-gallery [--account A --password P] <class> [args...]
-// Lists the classes with --help. Before the class is built the gallery signs
+// voq-legacy-gallery [--account A --password P] [--check-layout] <class> [args...]
+// Lists the classes with --help. --check-layout looks at the shown windows
+// once their loads are done: it prints each overlap, widget out of its parent
+// and cut text, and ends with 3 when it found one, else 0. Before the class is built the gallery signs
 // in on both services of the configured platform (servers.ini) and runs the
 // session's data loads; the hub's tray bubbles are printed as GBK lines
 // "title|message" (GallerySession).
+// Widgets of these pages meant to lie over their siblings.
+static LayoutCheck::Allowances GalleryAllowances()
+{
+    LayoutCheck::Allowances allowances;
+    // Masks, the no-result picture, menus and the popup frames' picture bars
+    // (their buttons sit on them).
+    allowances.overlays = QStringList{"UiLoadingMask", "C_Londing", "SyncFolder_ViewTable_ItemRow_Mask",
+                                      "Ui_ShowNoResult", "QMenu", "C_WidgetBar"};
+    return allowances;
+}
+
+static void CheckLayoutSoon(QApplication &app)
+{
+    // The page's first loads come back from the stand-in within this time.
+    QTimer::singleShot(3000, &app, [&app] {
+        QTextStream out(stdout);
+        QStringList findings;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                findings += LayoutCheck::Check(window, GalleryAllowances());
+        }
+        for (const QString &finding : findings)
+            out << "layout: " << finding << "\n";
+        out << "layout: " << findings.size() << " findings\n";
+        out.flush();
+        app.exit(findings.isEmpty() ? 0 : 3);
+    });
+}
+
 static int PrintHelp(QTextStream &out)
 {
-    out << "voq-legacy-gallery [--account A --password P] <class> [args...]\n\nclasses:\n";
+    out << "voq-legacy-gallery [--account A --password P] [--check-layout] <class> [args...]\n\nclasses:\n";
     for (const gallery::Entry &entry : gallery::Entries())
         out << "  " << entry.className << "  " << entry.help << "\n";
     return 0;
@@ -28,10 +61,15 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QStringList args = app.arguments().mid(1);
     QString account = "demo", password = "demo123";
+    bool checkLayout = false;
     while (!args.isEmpty() && args.first().startsWith("--")) {
         const QString option = args.takeFirst();
         if (option == "--help")
             return PrintHelp(out);
+        if (option == "--check-layout") {
+            checkLayout = true;
+            continue;
+        }
         if ((option == "--account" || option == "--password") && !args.isEmpty()) {
             (option == "--account" ? account : password) = args.takeFirst();
             continue;
@@ -61,5 +99,7 @@ int main(int argc, char **argv)
         return 1;
     widget->setWindowTitle(entry->className);
     widget->show();
+    if (checkLayout)
+        CheckLayoutSoon(app);
     return app.exec();
 }

@@ -77,7 +77,7 @@ void UserCenterMatCollectionsListView_RowItem::SetItemData(int, const ListItemDa
 {
     m_materialId = item.Get_Id();
     m_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, kNameChars));
-    m_name->setToolTip(item.Get_Name());
+    m_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
     m_materialJson = QString::fromStdString(item.GetJson());
     Json::Value material;
     if (!ThisJsonCommon::Parse(item.GetJson(), &material) || !material.isObject())

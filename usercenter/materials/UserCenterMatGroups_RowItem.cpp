@@ -116,7 +116,7 @@ void UserCenterMatGroups_RowItem::SetItemData(int, const ListItemDataModel &item
 {
     m_groupId = item.Get_Id();
     m_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, kNameChars));
-    m_name->setToolTip(item.Get_Name());
+    m_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
     if (m_groupId == 0) {
         ThisImageCommon::SetLabelPicture(m_createPic, m_createPic->width(), m_createPic->height(), kCreatePicture,
                                          false, true, true, false);

@@ -46,6 +46,7 @@ SceneLoadedListView_RowItem::SceneLoadedListView_RowItem(QWidget *table)
     m_picture = new Clickable_QLabel(this);
     m_picture->setFixedSize(PictureWidth, PictureHeight);
     m_name = new QLabel(this);
+    m_name->setTextFormat(Qt::PlainText);  // a scene name from the server
     m_name->setAlignment(Qt::AlignCenter);
     m_name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -62,6 +62,7 @@ SceneTransferHistory_RowItem::SceneTransferHistory_RowItem(int kind, QWidget *ta
     ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kDefaultPicture, false, false, false,
                                      false);
     m_name = new QLabel(this);
+    m_name->setTextFormat(Qt::PlainText);  // a scene name from the server
     m_name->setAlignment(Qt::AlignCenter);
     m_name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);

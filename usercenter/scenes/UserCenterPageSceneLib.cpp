@@ -73,6 +73,8 @@ UserCenterPageSceneLib::UserCenterPageSceneLib(QWidget *parent) : QWidget(parent
     m_tabLoaded = MakeTab(TabDownloaded, QStringLiteral("已下载(*)"), this);
     m_tabLoading = MakeTab(TabDownloading, QStringLiteral("正在下载(*)"), this);
     m_frame = new QLabel(this);
+    // The border drawn under the filter lines.
+    m_frame->setObjectName(QStringLiteral("filterFrame"));
     m_frame->setStyleSheet("border:1px solid rgb(187,187,187);");
 
     m_loadedSearch = new MainPageVRSceneLib_Searcher(this);
@@ -148,7 +150,7 @@ void UserCenterPageSceneLib::MakeFilters(TagsStyleFilter **style, TagsStyleFilte
     for (int i = 0; i < 3; ++i) {
         auto *filter = new TagsStyleFilter(kFilters[i].listKey, this);
         filter->SetTitle(QString::fromUtf8(kFilters[i].title), 0);
-        filter->setFixedHeight(kFilters[i].height);
+        filter->FitHeightToTags(kFilters[i].height);
         *out[i] = filter;
     }
 }

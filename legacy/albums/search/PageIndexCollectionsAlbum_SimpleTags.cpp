@@ -6,6 +6,7 @@
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 
 #include <QGridLayout>
+#include <QResizeEvent>
 
 PageIndexCollectionsAlbum_SimpleTags::PageIndexCollectionsAlbum_SimpleTags(QWidget *parent)
     : QWidget(parent)
@@ -42,5 +43,27 @@ void PageIndexCollectionsAlbum_SimpleTags::BuildOnce()
         else
             m_grid->setColumnStretch(2 * i + 3, 1);
         m_buttons << button;
+    }
+    ShowTagsThatFit();
+}
+
+void PageIndexCollectionsAlbum_SimpleTags::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ShowTagsThatFit();
+}
+
+void PageIndexCollectionsAlbum_SimpleTags::ShowTagsThatFit()
+{
+    // Buttons past the strip's width would overlap and be cut: they stay
+    // hidden, and so does every tag after the first that does not fit.
+    int used = 0;
+    bool fits = true;
+    for (MyButtonAlphaBack *button : qAsConst(m_buttons)) {
+        const int needed = (used > 0 ? 3 : 0) + button->width();
+        fits = fits && used + needed <= width();
+        button->setVisible(fits);
+        if (fits)
+            used += needed;
     }
 }

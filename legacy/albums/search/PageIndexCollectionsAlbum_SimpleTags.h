@@ -7,6 +7,7 @@ class QGridLayout;
 
 // A one-row strip of hot-tag buttons on the album square, built once from
 // the hot tags the collections driver holds; a click reports the tag's id.
+// The strip shows the tags that fit its width, in their order.
 class PageIndexCollectionsAlbum_SimpleTags : public QWidget
 {
     Q_OBJECT
@@ -24,7 +25,12 @@ public:
 signals:
     void signal_tag_item_clicked(int id);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void ShowTagsThatFit();
+
     QGridLayout *m_grid = nullptr;
     QWidget *m_parent = nullptr;
     bool m_built = false;

@@ -46,6 +46,8 @@ MainPageIndexCollectionsAlbums::MainPageIndexCollectionsAlbums(QWidget *parent)
     m_pageGrid->setRowMinimumHeight(1, 20);
     m_pageGrid->setRowStretch(2, 1);
     m_pageGrid->addWidget(m_grid, 2, 0);
+    // The page bar sits along the bottom edge: the grid ends above it.
+    m_pageGrid->setRowMinimumHeight(3, 30);
     m_pageGrid->addWidget(m_noResult, 2, 0, Qt::AlignCenter);
 
     m_title = new QLabel(this);

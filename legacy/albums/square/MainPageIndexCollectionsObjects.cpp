@@ -113,11 +113,14 @@ MainPageIndexCollectionsObjects::MainPageIndexCollectionsObjects(QWidget *parent
     m_pageGrid->addWidget(m_line, 1, 1, Qt::AlignTop);
     m_pageGrid->addWidget(m_brief, 2, 1);
     m_pageGrid->addWidget(m_grid, 6, 1);
+    // The page bar sits along the bottom edge: the grid ends above it.
+    m_pageGrid->setRowMinimumHeight(7, 30);
     m_pageGrid->addWidget(m_noResult, 6, 1, Qt::AlignCenter);
 
     m_qrcode->move(720, 7);
     m_qrcode->raise();
-    m_qrcodeCaption->move(730, 99);
+    // Under the 100-pixel QR picture at y 7, not over its bottom rows.
+    m_qrcodeCaption->move(730, 107);
     m_qrcodeCaption->raise();
     m_pageBar->setGeometry(12, 613, 765, 30);
     m_pageBar->raise();
@@ -237,5 +240,5 @@ void MainPageIndexCollectionsObjects::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_pageBar->setGeometry(12, height() - m_pageBar->height(), width() - 50, 30);
     m_qrcode->move(width() - m_qrcode->width(), 7);
-    m_qrcodeCaption->move(width() - m_qrcode->width() + 10, 99);
+    m_qrcodeCaption->move(width() - m_qrcode->width() + 10, 107);
 }

@@ -10,6 +10,9 @@
 
 namespace {
 
+const int kColumnWidth = 260;
+
+
 const int kLineLength = 40;
 
 MyButtonAlphaBack *PanelButton(QWidget *panel, const QString &text, const char *enter, const char *leave)
@@ -63,18 +66,20 @@ void PageUploadToModelLib_Doing::setupUi()
     inner->setColumnStretch(1, 1);
 
     m_directory = new QLabel(QStringLiteral("目录：---"), m_panel);
-    m_directory->setFixedSize(280, 60);
+    // The panel is 280 wide with 10-pixel margins: its texts and the bar
+    // take the 260 pixels between them, not the panel's whole width.
+    m_directory->setFixedSize(kColumnWidth, 60);
     m_directory->setWordWrap(true);
     m_directory->setTextFormat(Qt::PlainText);
     m_progress = new QProgressBar(m_panel);
-    m_progress->setFixedSize(280, 12);
+    m_progress->setFixedSize(kColumnWidth, 12);
     m_progress->setStyleSheet(QStringLiteral(
         "QProgressBar{border:1px solid rgb(34,119,227);border-radius:2px;background-image:url(:images/voq/"
         "tranfer_history/bg_progress_back.png);text-align:center;}QProgressBar::chunk {background-image:url(:images/"
         "voq/tranfer_history/bg_progress_chunk.png);}"));
     m_count = new QLabel(QStringLiteral("--/---"), m_panel);
     m_status = new QLabel(QStringLiteral("正在上传：---"), m_panel);
-    m_status->setFixedSize(280, 70);
+    m_status->setFixedSize(kColumnWidth, 70);
     m_status->setWordWrap(true);
     m_pause = PanelButton(m_panel, QStringLiteral("开始"), "97,172,45", "161,203,136");
     m_stop = PanelButton(m_panel, QStringLiteral("终止"), "203,59,68", "223,164,167");

@@ -2,10 +2,13 @@
 
 #include "app/helpers/ThisWidgetCommon.h"
 #include "library/filters/tags/TagsStyleFilter_ViewTable.h"
+#include "widgets/lists/FlowLayout.h"
 
 #include <QDebug>
 #include <QGridLayout>
 #include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
 
 TagsStyleFilter::TagsStyleFilter(int listKey, QWidget *parent)
     : QWidget(parent)
@@ -74,4 +77,35 @@ void TagsStyleFilter::slot_my_item_clicked(int id, QString text)
 void TagsStyleFilter::slot_no_result(bool fewTags)
 {
     m_placeholder->setVisible(fewTags);
+    FitHeight();
+}
+
+void TagsStyleFilter::FitHeightToTags(int height)
+{
+    m_fitHeight = height;
+    setFixedHeight(height);
+    if (QScrollArea *area = m_table->scroll_area())
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FitHeight();
+}
+
+void TagsStyleFilter::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        FitHeight();
+}
+
+void TagsStyleFilter::FitHeight()
+{
+    if (m_fitHeight <= 0)
+        return;
+    // Without its scroll bar the list's pills have the list's whole width,
+    // which the line's layout has set before its own resize event.
+    const int pillsWidth = m_table->width();
+    if (pillsWidth <= 0)
+        return;
+    // The grid's first row keeps 3 pixels above the pills.
+    const int needed = m_table->flow_layout()->heightForWidth(pillsWidth) + 3;
+    setFixedHeight(qMax(m_fitHeight, needed));
 }

@@ -23,6 +23,9 @@ public:
     void SetTitle(const QString &text, int minimumWidth);
     // Every pill unchosen, the choice 0; nothing is announced.
     void ClearChoose();
+    // The line keeps this height and grows to show every pill without a
+    // scroll bar when its pills wrap onto more rows than it holds.
+    void FitHeightToTags(int height);
     int GetChoosedId() const { return m_chosenId; }
     QString GetChoosedText() const { return m_chosenText; }
 
@@ -39,7 +42,12 @@ public slots:
     void slot_my_item_clicked(int id, QString text);
     void slot_no_result(bool fewTags);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void FitHeight();
+
     QGridLayout *m_grid = nullptr;
     QLabel *m_title = nullptr;
     TagsStyleFilter_ViewTable *m_table = nullptr;
@@ -50,4 +58,5 @@ private:
     QString m_chosenText;
     int m_listKey = 0;
     bool m_canCancel = true;
+    int m_fitHeight = 0;
 };

@@ -5,6 +5,7 @@
 // remote log of every search.
 #include "app/helpers/ThisStringCommon.h"
 #include "data/session/Cache_DataDriver.h"
+#include "tools/layout-check/LayoutCheck.h"
 #include "legacy/albums/search/PageIndexCollectionsAlbum_SimpleTags.h"
 #include "legacy/albums/search/TopPageIndexCollections_Searcher.h"
 #include "legacy/albums/search/Top_Page_Hot_Tags.h"
@@ -213,6 +214,40 @@ TEST_F(AlbumSquarePages, TheSquareListsTheRecommendedAlbumsWithoutNewAlbumOrDele
     Settle();
     EXPECT_EQ(square->Albums()->PageBar()->pageCount(), 1);
     EXPECT_FALSE(square->Albums()->NoResultLabel()->isHidden());
+}
+
+// The 200-pixel hot-tag strip shows the tags that fit, apart and whole, and
+// the grid keeps room for the page bar along the bottom.
+TEST_F(AlbumSquarePages, TheTagStripShowsWhatFitsAndTheGridLeavesTheBarItsRoom)
+{
+    square->ShowAllAlbums();
+    CardsAfterLoad<PageIndexCollectionsAlbum_RowItem>(square->Albums(), TopAlbumCount());
+    Settle();
+    PageIndexCollectionsAlbum_SimpleTags *strip = square->Albums()->TagStrip();
+    ASSERT_EQ(strip->Buttons().size(), 7);
+    int shown = 0;
+    for (MyButtonAlphaBack *button : strip->Buttons()) {
+        if (!button->isVisible())
+            continue;
+        ++shown;
+        EXPECT_TRUE(strip->rect().contains(button->geometry())) << button->text().toStdString();
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 7);
+    // The tags shown are the first ones, in their order.
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(strip->Buttons()[i]->isVisible(), i < shown) << i;
+    const QStringList findings = LayoutCheck::Check(strip);
+    EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
+    // A wider strip shows them all.
+    strip->setFixedSize(600, 34);
+    Settle();
+    for (MyButtonAlphaBack *button : strip->Buttons())
+        EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
+
+    const QRect bar = square->Albums()->PageBar()->geometry();
+    EXPECT_EQ(bar.bottom(), square->Albums()->height() - 1);
+    EXPECT_LE(square->Albums()->Grid()->geometry().bottom(), bar.top() - 1);
 }
 
 TEST_F(AlbumSquarePages, CreatorNamesAreShortenedAndMaskedOnTheLinkAndInTheTitle)

@@ -12,6 +12,7 @@
 #include "widgets/kit/labels/C_TextButton.h"
 
 #include <QDesktopServices>
+#include <QPropertyAnimation>
 #include <QTimerEvent>
 #include <QUrl>
 
@@ -157,6 +158,34 @@ TEST_F(RollMessageDisplayTest, ForwardDropsFromAboveAndBackwardRisesFromBelow)
     Click(ticker.DownButton());
     EXPECT_EQ(ticker.TitleLink()->y(), -ticker.TitleLink()->height());
     EXPECT_EQ(ticker.TitleLink()->plainText(), QString("二"));
+}
+
+// "下一条" clicked again while the title still slides: each slide ends where
+// the title rests, never where the slide before it had got to.
+TEST_F(RollMessageDisplayTest, QuickClicksEndWithTheTitleInItsStrip)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve({{1, {"一", "https://a.example/1"}},
+                                   {2, {"二", "https://a.example/2"}},
+                                   {3, {"三", "https://a.example/3"}}}));
+    Ui_RollMessageDisplay ticker(nullptr);
+    ticker.resize(335, 30);
+    ticker.show();
+    ticker.ShowNextMessage(true);
+    ASSERT_NE(ticker.Slide(), nullptr);
+    ticker.Slide()->setCurrentTime(Ui_RollMessageDisplay::SlideMs);
+    EXPECT_EQ(ticker.Slide()->state(), QAbstractAnimation::Stopped);
+    const QPoint rest = ticker.TitleLink()->pos();
+    EXPECT_GE(rest.y(), 0);
+    // Three clicks 100 ms apart: the slides are cut short by the next click.
+    for (int click = 0; click < 3; ++click) {
+        Click(ticker.DownButton());
+        ASSERT_NE(ticker.Slide(), nullptr);
+        EXPECT_EQ(ticker.Slide()->endValue().toRect().topLeft(), rest);
+        ticker.Slide()->setCurrentTime(100);
+        EXPECT_LT(ticker.TitleLink()->y(), rest.y());
+    }
+    ticker.Slide()->setCurrentTime(Ui_RollMessageDisplay::SlideMs);
+    EXPECT_EQ(ticker.TitleLink()->pos(), rest);
 }
 
 TEST_F(RollMessageDisplayTest, StartingTwiceKeepsOneTimerAndStoppingWhileIdleStopsNothing)

@@ -375,13 +375,20 @@ TEST_F(CollectionsForms, CreateFormOkAndCancelByHowItWasOpened)
         const char *title;     // the title posted, null: no request
         bool hidden;           // the popup afterwards
         int hostCode;          // the collections host's code afterwards
+        int page;              // the popup's page when it stays
+        const char *error;     // the form's reason line, null: hidden
     } cases[] = {
-        {"direct OK: albums shown, popup hidden", true, true, QStringLiteral("  新的   相册 "), "新的 相册", true, 31601},
-        {"direct OK without a name", true, true, QString(), nullptr, true, 31601},
-        {"direct OK with blanks only", true, true, QStringLiteral("   "), "", true, 31601},
-        {"direct Cancel", true, false, QStringLiteral("不建"), nullptr, true, 31602},
-        {"from the chooser, OK: back to it", false, true, QStringLiteral("书房"), "书房", false, 31602},
-        {"from the chooser, Cancel: back to it", false, false, QStringLiteral("书房"), nullptr, false, 31602},
+        {"direct OK: albums shown, popup hidden", true, true, QStringLiteral("  新的   相册 "), "新的 相册", true, 31601, 0,
+         nullptr},
+        {"direct OK without a name", true, true, QString(), nullptr, true, 31601, 0, nullptr},
+        // Blanks alone would post "title=", which the server refuses.
+        {"direct OK with blanks only: refused in the form", true, true, QStringLiteral("   "), nullptr, false, 31602, 2,
+         "相册名称不能为空"},
+        {"from the chooser, blanks only: refused in the form", false, true, QStringLiteral(" \t "), nullptr, false, 31602,
+         2, "相册名称不能为空"},
+        {"direct Cancel", true, false, QStringLiteral("不建"), nullptr, true, 31602, 0, nullptr},
+        {"from the chooser, OK: back to it", false, true, QStringLiteral("书房"), "书房", false, 31602, 1, nullptr},
+        {"from the chooser, Cancel: back to it", false, false, QStringLiteral("书房"), nullptr, false, 31602, 1, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -413,13 +420,41 @@ TEST_F(CollectionsForms, CreateFormOkAndCancelByHowItWasOpened)
         EXPECT_EQ(!popup.isVisible(), c.hidden);
         EXPECT_EQ(host.CurrentCode(), c.hostCode);
         if (!c.hidden) {
-            EXPECT_EQ(popup.CurrentPage(), 1);
-            EXPECT_TRUE(popup.GatherForm()->isVisible());
+            EXPECT_EQ(popup.CurrentPage(), c.page);
+            EXPECT_TRUE((c.page == 1 ? static_cast<QWidget *>(popup.GatherForm())
+                                     : static_cast<QWidget *>(popup.CreateForm()))->isVisible());
         }
+        EXPECT_EQ(popup.CreateForm()->ErrorLabel()->isVisibleTo(popup.CreateForm()), c.error != nullptr);
+        if (c.error)
+            EXPECT_EQ(popup.CreateForm()->ErrorLabel()->text(), QString::fromUtf8(c.error));
         WaitForListLoads();
     }
     // The album was created under the simplified name.
     EXPECT_NE(AlbumIdTitled("新的 相册"), 0);
+}
+
+// A create the server refuses keeps the form and its name, with the reason;
+// the next show starts clean.
+TEST_F(CollectionsForms, ARefusedCreateKeepsTheFormAndSaysSo)
+{
+    MainPageCollections host(nullptr);
+    MainPageCollectionsSubForms popup(nullptr);
+    popup.ShowPage(2);
+    server->sim().addFault("/rest//album/api", StatusFault(500, "{}"));
+    popup.CreateForm()->NameEditor()->setText(QStringLiteral("书房"));
+    Click(popup.CreateForm()->OkButton());
+    Deliver();
+    EXPECT_EQ(Requests("POST", "/rest//album/api").size(), 1u);
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.CurrentPage(), 2);
+    EXPECT_EQ(host.CurrentCode(), 31602);
+    EXPECT_EQ(popup.CreateForm()->NameEditor()->text(), QStringLiteral("书房"));
+    EXPECT_TRUE(popup.CreateForm()->ErrorLabel()->isVisibleTo(popup.CreateForm()));
+    EXPECT_EQ(popup.CreateForm()->ErrorLabel()->text(), QStringLiteral("新建相册失败，请稍后再试"));
+    EXPECT_EQ(AlbumIdTitled("书房"), 0);
+    popup.ShowPage(2);
+    EXPECT_FALSE(popup.CreateForm()->ErrorLabel()->isVisibleTo(popup.CreateForm()));
+    WaitForListLoads();
 }
 
 TEST_F(CollectionsForms, ChoosingAlbumAThenBLeavesOnlyBChosen)

@@ -6,6 +6,7 @@
 #include "legacy/upload/categories/ModelCategoryTree.h"
 #include "legacy/upload/max/MainPageUploadToModelLib.h"
 #include "legacy/upload/max/PageUploadToModelLib_Doing.h"
+#include "tools/layout-check/LayoutCheck.h"
 #include "shell/UiDriverManager.h"
 #include "support/AnsweringAsker.h"
 #include "support/DataDirTest.h"
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCoreApplication>
 #include <QProgressBar>
 
 #include <gtest/gtest.h>
@@ -130,6 +132,17 @@ TEST_F(BatchUploadPage, TheFolderChoiceAndTheRefusalsOfStart)
     EXPECT_EQ(overlay->geometry(), QRect(QPoint(0, 0), page->size()));
     page->resize(900, 700);
     EXPECT_EQ(overlay->geometry(), QRect(0, 0, 900, 700));
+}
+
+// The overlay's texts and bar stay inside its 280-pixel panel, none cut.
+TEST_F(BatchUploadPage, TheOverlaysPartsStayInsideItsPanel)
+{
+    overlay->Start("/m/");
+    QCoreApplication::processEvents();
+    QWidget *panel = overlay->progressBar()->parentWidget();
+    EXPECT_TRUE(panel->rect().contains(overlay->progressBar()->geometry()));
+    const QStringList findings = LayoutCheck::Check(overlay);
+    EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
 }
 
 TEST_F(BatchUploadPage, TheOverlayMovesThroughItsStates)

@@ -1,5 +1,6 @@
 // The long text box (link, label and popup) and the titled popup frames,
 // as real widgets offscreen.
+#include "tools/layout-check/LayoutCheck.h"
 #include "legacy/widgets/Ui_BarWidgetFrame.h"
 #include "legacy/widgets/Ui_DetailImageBrowser.h"
 #include "legacy/widgets/Ui_LongTxtEditer.h"
@@ -68,6 +69,28 @@ TEST(LongTxtEditer, LinkAndLabelFollowTheTextTheMaximumAndTheMode)
         EXPECT_EQ(editor.TextLabel()->text(), c.label);
         EXPECT_EQ(editor.Text(), c.text);
         EXPECT_EQ(editor.Popup()->OkButton()->isHidden(), c.readOnly);
+    }
+}
+
+// "编辑>>" and "详情>>" show whole in the box's corner, its right edge 10
+// pixels in, whichever mode; nothing in the box is cut.
+TEST(LongTxtEditer, TheLinkShowsItsWholeText)
+{
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read only" : "edit mode");
+        Ui_LongTxtEditer editor(nullptr, "相册介绍-详情:", 300, 60, 10);
+        editor.SetLinkTexts("编辑", "详情");
+        editor.SetReadOnly(readOnly);
+        editor.SetText(QStringLiteral("一二三四五六七八九十十一"));
+        editor.show();
+        const QRect link = editor.Link()->geometry();
+        EXPECT_EQ(link.right(), 300 - 10 - 1);
+        EXPECT_GE(link.width(), editor.Link()->fontMetrics().horizontalAdvance(editor.Link()->text()));
+        // The link lies over the text area's bottom right corner on purpose.
+        LayoutCheck::Allowances allowances;
+        allowances.overlays = QStringList{"C_TextButton"};
+        const QStringList findings = LayoutCheck::Check(&editor, allowances);
+        EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
     }
 }
 

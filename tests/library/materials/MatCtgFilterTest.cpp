@@ -9,8 +9,10 @@
 #include "platform-sim/MaterialState.h"
 #include "support/SignalLog.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
+#include "tools/layout-check/LayoutCheck.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -185,4 +187,38 @@ TEST_F(MatCtgFilterTest, PicksAndWhatTheyEmit)
     EXPECT_FALSE(filter->SecondButton()->isSelected());
 }
 
+// Below their rows both lists keep the panel's dark colours to the bottom,
+// and nothing on the panel overlaps or is cut.
+TEST_F(MatCtgFilterTest, ThePanelIsDarkBelowItsRowsAndNothingOverlaps)
+{
+    ASSERT_NO_FATAL_FAILURE(UseTree({Category(1, "墙面", 0), Category(2, "地面", 0), Category(3, "涂料", 1),
+                                     Category(4, "壁纸", 1), Category(7, "内墙漆", 3)}));
+    filter->LoadTreeOnce();
+    Settle();
+    filter->show();
+    Settle();
+    const QImage shown = filter->grab().toImage();
+    const struct
+    {
+        const char *what;
+        QWidget *list;
+        QColor colour;
+    } columns[] = {
+        {"the kinds", filter->Level2List(), QColor(52, 57, 61)},
+        {"the kinds of the kind", filter->Level3List(), QColor(41, 46, 49)},
+    };
+    for (const auto &c : columns) {
+        SCOPED_TRACE(c.what);
+        const QRect area = c.list->geometry();
+        ASSERT_GT(area.height(), 400);
+        for (int y : {area.bottom() - 5, area.top() + area.height() / 2})
+            EXPECT_EQ(shown.pixelColor(area.center().x(), y).name(), c.colour.name()) << "at y " << y;
+    }
+    const QStringList findings = LayoutCheck::Check(filter);
+    EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
+    spy.reset();
+    delete filter;
+}
+
 } // namespace
+

@@ -9,11 +9,17 @@
 #include "library/materials/FormMatItemDetail.h"
 #include "library/materials/FormMatItemDetailAlpha.h"
 #include "library/materials/PageMatCenterListView_RowItem.h"
+#include "tools/layout-check/LayoutCheck.h"
 #include "login/LoginErrorInfo.h"
+#include "data/records/TransferDataModel.h"
 #include "platform-sim/MaterialState.h"
 #include "support/SignalLog.h"
 #include "support/SimFaults.h"
 #include "support/WaitUntil.h"
+#include "usercenter/materials/UserCenterMatCollectionsListView_RowItem.h"
+#include "usercenter/materials/UserCenterMatGroups_RowItem.h"
+#include "usercenter/scenes/SceneLoadedListView_RowItem.h"
+#include "usercenter/scenes/SceneTransferHistory_RowItem.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/boxes/MyMsgBox.h"
 #include "widgets/kit/boxes/MyMsgBox_A.h"
@@ -177,6 +183,38 @@ TEST_F(MaterialPopups, TheDarkPopupReadsTheBrandNumber)
     dark->Slot_ReloadThisUI("FormMatItemDetailAlpha", json);
     EXPECT_FALSE(dark->InfoPanel()->isHidden());
     EXPECT_TRUE(dark->StoryLabel()->isHidden());
+}
+
+// The dark popup of a brand material: its rows stay above the collect button,
+// nothing overlaps or is cut, and the next arrow keeps its place whether the
+// values or the story show.
+TEST_F(MaterialPopups, TheDarkPopupsRowsClearTheButtonAndItsArrowStays)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInAgain("brand", "brand123"));
+    QMap<int, ListItemDataModel> rows;
+    int pages = 0;
+    ASSERT_TRUE(vr->ApiGetS_MaterialCenterList(&rows, &pages, 1));
+    ASSERT_FALSE(rows.isEmpty());
+    owner->show();
+    auto *dark = new FormMatItemDetailAlpha(owner.get());
+    dark->show();
+    dark->Slot_ReloadThisUI("FormMatItemDetailAlpha", QString::fromStdString(rows.first().GetJson()));
+    ASSERT_GT(dark->NumberId(), 0);
+    Settle();
+    const QRect button = dark->CollectButton()->geometry();
+    EXPECT_EQ(button.topLeft(), QPoint(515, 410));
+    const QRect panel = dark->InfoPanel()->geometry();
+    EXPECT_LT(panel.bottom(), button.top());
+    const QStringList findings = LayoutCheck::Check(dark);
+    EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
+    const QRect nextWithValues = dark->NextButton()->geometry();
+    EXPECT_LE(nextWithValues.right(), dark->width() - 1);
+    dark->Slot_btn_pic_next_clicked();
+    ASSERT_FALSE(dark->StoryLabel()->isHidden());
+    Settle();
+    EXPECT_EQ(dark->NextButton()->geometry(), nextWithValues);
+    const QStringList storyFindings = LayoutCheck::Check(dark);
+    EXPECT_TRUE(storyFindings.isEmpty()) << storyFindings.join('\n').toStdString();
 }
 
 TEST_F(MaterialPopups, ThePictureChosen)
@@ -375,8 +413,9 @@ QString ShownText(const QLabel *label)
     return document.toPlainText();
 }
 
-// Server texts with markup in them (a refusal, a brand, a material name) show
-// as written in the boxes, the login error line and the material centre.
+// Server texts with markup in them (a refusal, a brand, a material or scene
+// name) show as written in the boxes, the login error line, the material
+// centre and the user centre's cards.
 TEST_F(MaterialPopups, MarkupInServerTextsShowsAsWritten)
 {
     const QString reply = QStringLiteral("<b>x</b>&amp;");
@@ -395,6 +434,19 @@ TEST_F(MaterialPopups, MarkupInServerTextsShowsAsWritten)
     item.Set_Name(name);
     PageMatCenterListView_RowItem card(nullptr);
     card.SetItemData(item);
+    SceneLoadedListView_RowItem loadedScene(nullptr);
+    loadedScene.SetItemData(0, item);
+    SceneTransferHistory_RowItem transfer(1, nullptr);
+    TransferDataModel record;
+    record.Set_ExpandJson(QStringLiteral("{\"name\": \"%1\"}").arg(name).toStdString());
+    transfer.SetData(0, record);
+    UserCenterMatGroups_RowItem group(nullptr);
+    ListItemDataModel groupItem;
+    groupItem.Set_Id(5);
+    groupItem.Set_Name(name);
+    group.SetItemData(0, groupItem);
+    UserCenterMatCollectionsListView_RowItem collected(nullptr);
+    collected.SetItemData(0, item);
 
     const struct
     {
@@ -408,17 +460,27 @@ TEST_F(MaterialPopups, MarkupInServerTextsShowsAsWritten)
         {"login error line", errorLine, reply},
         {"popup brand value", popup->BrandLabel(), reply},
         {"material card name", card.NameLabel(), name},
+        {"downloaded scene name", loadedScene.NameLabel(), name},
+        {"transferred scene name", transfer.NameLabel(), name},
+        {"material group name", group.NameLabel(), name},
+        {"collected material name", collected.NameLabel(), name},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ShownText(c.label), c.written);
     }
     // Their tool tips, which take markup whenever a text looks like it, too.
-    for (const QLabel *label : {popup->BrandLabel(), card.NameLabel()}) {
+    for (const auto &c : cases) {
+        if (c.label->toolTip().isEmpty())
+            continue;
+        SCOPED_TRACE(c.what);
         QTextDocument tip;
-        tip.setHtml(label->toolTip());
-        EXPECT_EQ(tip.toPlainText(), label == card.NameLabel() ? name : reply);
+        tip.setHtml(c.label->toolTip());
+        EXPECT_EQ(tip.toPlainText(), c.written);
     }
+    for (const QLabel *label : {popup->BrandLabel(), card.NameLabel(), loadedScene.NameLabel(),
+                                transfer.NameLabel(), group.NameLabel(), collected.NameLabel()})
+        EXPECT_FALSE(label->toolTip().isEmpty());
 }
 
 } // namespace

@@ -18,12 +18,21 @@
 #include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QLabel>
+#include <QTextDocument>
 
 #include <cstring>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// A card's whole name, from its tool tip (plain text made into a tip).
+QString TipText(const QLabel *label)
+{
+    QTextDocument tip;
+    tip.setHtml(label->toolTip());
+    return tip.toPlainText();
+}
 
 class GroupMaterialsTest : public MyMaterialsTest
 {
@@ -41,7 +50,7 @@ protected:
             if (p > 1)
                 GoToPage(p);
             for (UserCenterMatGroups_RowItem *card : Cards()) {
-                if (card->NameLabel()->toolTip().toStdString() == name) {
+                if (TipText(card->NameLabel()).toStdString() == name) {
                     const int id = card->GroupId();
                     Click(card->CoverArea());
                     Settle();
@@ -59,7 +68,7 @@ protected:
     {
         QStringList names;
         for (auto *card : MatCards())
-            names << card->NameLabel()->toolTip();
+            names << TipText(card->NameLabel());
         return names;
     }
     std::string LastQuery(int group)

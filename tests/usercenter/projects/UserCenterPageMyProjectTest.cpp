@@ -14,6 +14,7 @@
 #include "platform-sim/RoomState.h"
 #include "platform-sim/RuntimeState.h"
 #include "support/AnsweringAsker.h"
+#include "support/SimFaults.h"
 #include "usercenter/frame/MainPageUserCenter.h"
 #include "usercenter/projects/UserCenterPageMyProject.h"
 #include "usercenter/projects/custom/MyProjectPageCustom.h"
@@ -335,6 +336,24 @@ TEST_F(ProjectPageTest, ProjectCardsPagesCoversAndPackageState)
     for (auto *card : ProjectCards())
         ids << card->GroupId();
     EXPECT_EQ(ids, (QList<int>{510, 511}));
+}
+
+// A failed project list shows the no-result picture, as the other two tabs
+// do on an empty page, and the next list that arrives hides it.
+TEST_F(ProjectPageTest, AFailedCustomListShowsTheNoResultPicture)
+{
+    OpenPage();
+    server->sim().addFault(kProjectList, StatusFault(500, "{}"));
+    const int before = Hits(kProjectList);
+    page->Slot_Btn_Hottest_Clicked(UserCenterPageMyProject::TabCustom);
+    ASSERT_TRUE(WaitUntil([&] { return Hits(kProjectList) > before && page->Groups()->NoResultLabel()->isVisible(); }));
+    EXPECT_TRUE(ProjectCards().isEmpty());
+
+    server->sim().clearFaults();
+    const int again = Hits(kProjectList);
+    page->Groups()->Reload();
+    ASSERT_TRUE(WaitUntil([&] { return Hits(kProjectList) > again && ProjectCards().size() == 8; }));
+    EXPECT_FALSE(page->Groups()->NoResultLabel()->isVisible());
 }
 
 TEST_F(ProjectPageTest, OpeningACardShowsItsPlansAndTheLabelComesBack)

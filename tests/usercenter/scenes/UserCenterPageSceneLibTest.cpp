@@ -6,6 +6,7 @@
 #include "library/filters/tags/TagsStyleFilter_ItemButton.h"
 #include "library/filters/tags/TagsStyleFilter_RowItem.h"
 #include "library/filters/tags/TagsStyleFilter_ViewTable.h"
+#include "tools/layout-check/LayoutCheck.h"
 #include "library/scenes/MainPageVRSceneLib_Searcher.h"
 #include "support/SignalLog.h"
 #include "usercenter/frame/MainPageUserCenter.h"
@@ -17,6 +18,9 @@
 #include "usercenter/scenes/UserCenterScenesFixture.h"
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
 #include "widgets/kit/edits/MyQLineEdit_B.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -165,4 +169,50 @@ TEST_F(SceneLibPage, StylePillAndSearchNarrowTheDownloadedList)
     EXPECT_TRUE(search->Box()->text().isEmpty());
 }
 
+// Twelve spaces do not fit one row of the 35-pixel "空间:" line: the line
+// grows to show them all, with no scroll bar squeezed into it, and nothing
+// on the page overlaps or is cut.
+TEST_F(SceneLibPage, EveryPillOfALongLineShowsWithoutAScrollBar)
+{
+    std::string spaces;
+    const char *names[] = {"客厅", "卧室", "餐厅", "书房", "茶室", "厨房", "玄关", "阳台", "儿童", "衣帽", "卫浴", "办公"};
+    for (int i = 0; i < 12; ++i)
+        spaces += std::string(i ? "," : "") + "{\"id\":" + std::to_string(100 + i) + ",\"name\":\"" + names[i] + "\"}";
+    const std::string params = R"({"success":true,"result":{"attrbuteList":[{"id":189,"itemList":[)"
+                               R"({"id":3,"name":"现代"},{"id":13,"name":"北欧"}]},{"id":187,"itemList":[)" +
+                               spaces + R"(]},{"id":190,"itemList":[{"id":1,"name":"精装场景"}]}],"brandList":[]}})";
+    ASSERT_TRUE(MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ParseSceneQueryParams(params, "Test"));
+    centre->show();
+    ASSERT_TRUE(Loads([&] { centre->ReloadCurrentPage(true); }));
+    TagsStyleFilter *space = page->Filter(0, 1);
+    ASSERT_TRUE(WaitUntil([&] { return space->ViewTable()->Rows().size() == 12; }));
+    Settle();
+    EXPECT_EQ(page->Filter(0, 0)->height(), 70) << "the style line keeps its height";
+    EXPECT_GE(space->height(), 35);
+    const auto everyPillShows = [&] {
+        EXPECT_FALSE(space->ViewTable()->scroll_area()->verticalScrollBar()->isVisible());
+        for (TagsStyleFilter_RowItem *row : space->ViewTable()->Rows()) {
+            const QRect inLine(row->mapTo(space, QPoint(0, 0)), row->size());
+            EXPECT_TRUE(space->rect().contains(inLine)) << row->Id();
+        }
+    };
+    everyPillShows();
+    EXPECT_EQ(page->Filter(0, 2)->height(), 35);
+    // A narrower page wraps the pills onto a second row: the line grows.
+    centre->resize(700, 760);
+    Settle();
+    EXPECT_GT(space->height(), 35);
+    everyPillShows();
+    centre->resize(1100, 760);
+    Settle();
+    LayoutCheck::Allowances allowances;
+    // The frame drawn under the filter lines and the no-result picture over
+    // the empty list lie over on purpose. The kit's page items are 35 pixels
+    // high in the pages' 30-pixel bars (a matter of every paged list).
+    allowances.overlays = QStringList{"filterFrame", "Ui_ShowNoResult", "SelectPagesBar_Item"};
+    const QStringList findings = LayoutCheck::Check(page, allowances);
+    EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
+}
+
 } // namespace
+

@@ -42,8 +42,10 @@ void MyProjectPageCustomGroups_ViewTable::BuildRows()
         items = m_items;
     }
     if (items.isEmpty()) {
-        // The view's own placeholder; the page's no-result label stays as it is.
+        // An empty or failed page shows the no-result picture, as the other
+        // two tabs do, rather than a blank area.
         flow_layout()->addWidget(filler_widget());
+        emit signals_no_result(true);
         return;
     }
     for (auto it = items.constBegin(); it != items.constEnd(); ++it) {

@@ -1,0 +1,107 @@
+// The overlap and cut-text check on small made-up pages: what it finds and
+// what it leaves alone.
+#include "tools/layout-check/LayoutCheck.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kLong = QStringLiteral("一段比它的框宽得多的说明文字");
+
+QLabel *Label(QWidget *parent, const QString &text, QRect geometry)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet("font:12px;");
+    label->setGeometry(geometry);
+    return label;
+}
+
+TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
+{
+    const struct Case
+    {
+        const char *what;
+        std::function<void(QWidget *)> build;
+        QStringList overlays;
+        const char *found;  // the start of the one finding, null: none
+    } cases[] = {
+        {"two siblings apart", [](QWidget *page) {
+             (new QWidget(page))->setGeometry(0, 0, 50, 20);
+             (new QWidget(page))->setGeometry(50, 0, 50, 20);
+         }, {}, nullptr},
+        {"two siblings overlapping", [](QWidget *page) {
+             (new QWidget(page))->setGeometry(0, 0, 50, 20);
+             (new QWidget(page))->setGeometry(40, 10, 50, 20);
+         }, {}, "overlap:"},
+        {"a badge named as meant to lie over", [](QWidget *page) {
+             (new QWidget(page))->setGeometry(0, 0, 50, 20);
+             auto *badge = new QWidget(page);
+             badge->setObjectName("badge");
+             badge->setGeometry(40, 0, 10, 10);
+         }, {"badge"}, nullptr},
+        {"a picture label under its text", [](QWidget *page) {
+             (new QLabel(page))->setGeometry(0, 0, 40, 30);
+             Label(page, QStringLiteral("1"), QRect(5, 5, 30, 20));
+         }, {}, nullptr},
+        {"a text label over part of another", [](QWidget *page) {
+             Label(page, QStringLiteral("一"), QRect(0, 0, 40, 30));
+             Label(page, QStringLiteral("二"), QRect(20, 5, 30, 20));
+         }, {}, "overlap:"},
+        {"a hidden sibling over another", [](QWidget *page) {
+             (new QWidget(page))->setGeometry(0, 0, 50, 20);
+             auto *hidden = new QWidget(page);
+             hidden->setGeometry(0, 0, 50, 20);
+             hidden->hide();
+         }, {}, nullptr},
+        {"a child out of its parent", [](QWidget *page) {
+             auto *column = new QWidget(page);
+             column->setGeometry(0, 0, 260, 40);
+             (new QWidget(column))->setGeometry(0, 0, 280, 20);
+         }, {}, "sticks out:"},
+        {"a label too narrow for its text", [](QWidget *page) { Label(page, kLong, QRect(0, 0, 60, 20)); }, {},
+         "cut text:"},
+        {"the same text elided to the label", [](QWidget *page) {
+             QLabel *label = Label(page, QString(), QRect(0, 0, 60, 20));
+             label->ensurePolished();
+             label->setText(QFontMetrics(label->font()).elidedText(kLong, Qt::ElideRight, 60));
+         }, {}, nullptr},
+        {"a label wide enough", [](QWidget *page) { Label(page, kLong, QRect(0, 0, 300, 20)); }, {}, nullptr},
+        {"an underlined link cut by a pixel-counted width", [](QWidget *page) {
+             Label(page, QStringLiteral("<u>编辑>></u>"), QRect(0, 0, 30, 20));
+         }, {}, "cut text:"},
+        {"wrapped text taller than its label", [](QWidget *page) {
+             QLabel *label = Label(page, kLong + kLong, QRect(0, 0, 60, 20));
+             label->setWordWrap(true);
+         }, {}, "cut text:"},
+        {"a button too narrow for its text", [](QWidget *page) {
+             auto *button = new QPushButton(kLong, page);
+             button->setGeometry(0, 0, 40, 24);
+         }, {}, "cut text:"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto page = std::make_unique<QWidget>();
+        page->resize(400, 100);
+        c.build(page.get());
+        page->show();
+        LayoutCheck::Allowances allowances;
+        allowances.overlays = c.overlays;
+        const QStringList findings = LayoutCheck::Check(page.get(), allowances);
+        if (!c.found) {
+            EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1) << findings.join('\n').toStdString();
+        EXPECT_TRUE(findings[0].startsWith(QString::fromLatin1(c.found))) << findings[0].toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+#include "tools/layout-check/LayoutCheck.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTextDocument>
+#include <QWidget>
+#include <QtMath>
+
+namespace LayoutCheck {
+
+namespace {
+
+bool Named(const QWidget *widget, const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (name.isEmpty())
+            continue;
+        if (widget->objectName() == name || widget->inherits(name.toLatin1().constData()))
+            return true;
+    }
+    return false;
+}
+
+QString Describe(const QWidget *widget)
+{
+    const QRect r = widget->geometry();
+    QString text = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        text += QStringLiteral(" \"%1\"").arg(widget->objectName());
+    if (const auto *label = qobject_cast<const QLabel *>(widget); label && !label->text().isEmpty())
+        text += QStringLiteral(" '%1'").arg(label->text().left(40));
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget); button && !button->text().isEmpty())
+        text += QStringLiteral(" '%1'").arg(button->text().left(40));
+    return text + QStringLiteral(" at %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Qt's own parts of a scroll area, a combo box or a window decoration are not
+// the page's widgets.
+bool QtInternal(const QWidget *widget)
+{
+    return widget->objectName().startsWith(QLatin1String("qt_"));
+}
+
+// A label without text (a picture, a frame, a background) whose rectangle
+// holds the other widget's is a backdrop drawn under it on purpose.
+bool Backdrop(const QWidget *under, const QWidget *over)
+{
+    const auto *label = qobject_cast<const QLabel *>(under);
+    return label && label->text().isEmpty() && label->geometry().contains(over->geometry());
+}
+
+bool Shown(const QWidget *widget)
+{
+    return widget->isVisible() && !widget->isWindow() && widget->width() > 0 && widget->height() > 0;
+}
+
+// The content of a scroll area is larger than its viewport on purpose.
+bool ScrolledContent(const QWidget *parent)
+{
+    const auto *area = parent ? qobject_cast<const QAbstractScrollArea *>(parent->parentWidget()) : nullptr;
+    return area && area->viewport() == parent;
+}
+
+QSize TextSize(const QString &text, bool rich, const QFont &font, int wrapWidth)
+{
+    if (rich || wrapWidth > 0) {
+        QTextDocument document;
+        document.setDefaultFont(font);
+        document.setDocumentMargin(0);
+        if (rich)
+            document.setHtml(text);
+        else
+            document.setPlainText(text);
+        if (wrapWidth > 0)
+            document.setTextWidth(wrapWidth);
+        const QSizeF size = document.size();
+        return QSize(qCeil(wrapWidth > 0 ? size.width() : document.idealWidth()), qCeil(size.height()));
+    }
+    const QFontMetrics metrics(font);
+    int width = 0;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &line : lines)
+        width = qMax(width, metrics.horizontalAdvance(line));
+    return QSize(width, metrics.height() * lines.size());
+}
+
+void CheckLabel(const QLabel *label, QStringList *findings)
+{
+    if (label->text().isEmpty() || label->pixmap(Qt::ReturnByValue).width() > 0)
+        return;
+    const bool rich = label->textFormat() == Qt::RichText
+                      || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    QRect room = label->contentsRect();
+    const int indent = label->indent() < 0 ? 0 : label->indent();
+    room.adjust(label->margin() + indent, label->margin(), -label->margin(), -label->margin());
+    if (label->wordWrap()) {
+        const QSize needed = TextSize(label->text(), rich, label->font(), room.width());
+        // Wrapped text is cut at the bottom; allow the last line's descent.
+        if (needed.height() > room.height() + QFontMetrics(label->font()).descent())
+            findings->append(QStringLiteral("cut text: %1 needs %2 px height").arg(Describe(label)).arg(needed.height()));
+        return;
+    }
+    const QSize needed = TextSize(label->text(), rich, label->font(), 0);
+    if (needed.width() > room.width() + 1)
+        findings->append(QStringLiteral("cut text: %1 needs %2 px width").arg(Describe(label)).arg(needed.width()));
+}
+
+void CheckButton(const QAbstractButton *button, QStringList *findings)
+{
+    if (button->text().isEmpty())
+        return;
+    const int needed = QFontMetrics(button->font()).horizontalAdvance(button->text());
+    if (needed > button->contentsRect().width() + 1)
+        findings->append(QStringLiteral("cut text: %1 needs %2 px width").arg(Describe(button)).arg(needed));
+}
+
+void CheckChildren(const QWidget *parent, const Allowances &allowances, QStringList *findings)
+{
+    QList<const QWidget *> shown;
+    for (const QObject *object : parent->children()) {
+        const auto *child = qobject_cast<const QWidget *>(object);
+        if (child && Shown(child) && !QtInternal(child))
+            shown << child;
+    }
+    const QRect inside = parent->rect();
+    const bool scrolled = ScrolledContent(parent);
+    for (int i = 0; i < shown.size(); ++i) {
+        const QWidget *a = shown[i];
+        const bool aOverlay = Named(a, allowances.overlays);
+        if (!aOverlay && !scrolled && !inside.contains(a->geometry()))
+            findings->append(QStringLiteral("sticks out: %1 of %2").arg(Describe(a), Describe(parent)));
+        for (int j = i + 1; j < shown.size(); ++j) {
+            const QWidget *b = shown[j];
+            if (aOverlay || Named(b, allowances.overlays) || Backdrop(a, b) || Backdrop(b, a))
+                continue;
+            if (a->geometry().intersects(b->geometry()))
+                findings->append(QStringLiteral("overlap: %1 and %2").arg(Describe(a), Describe(b)));
+        }
+    }
+}
+
+} // namespace
+
+QStringList Check(QWidget *root, const Allowances &allowances)
+{
+    QStringList findings;
+    if (!root)
+        return findings;
+    QList<QWidget *> widgets{root};
+    widgets += root->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisible() || QtInternal(widget))
+            continue;
+        widget->ensurePolished();
+        CheckChildren(widget, allowances, &findings);
+        if (widget == root || Named(widget, allowances.cutText))
+            continue;
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            CheckLabel(label, &findings);
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            CheckButton(button, &findings);
+    }
+    return findings;
+}
+
+} // namespace LayoutCheck
