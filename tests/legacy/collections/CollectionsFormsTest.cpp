@@ -425,8 +425,9 @@ TEST_F(CollectionsForms, CreateFormOkAndCancelByHowItWasOpened)
                                      : static_cast<QWidget *>(popup.CreateForm()))->isVisible());
         }
         EXPECT_EQ(popup.CreateForm()->ErrorLabel()->isVisibleTo(popup.CreateForm()), c.error != nullptr);
-        if (c.error)
+        if (c.error) {
             EXPECT_EQ(popup.CreateForm()->ErrorLabel()->text(), QString::fromUtf8(c.error));
+        }
         WaitForListLoads();
     }
     // The album was created under the simplified name.
