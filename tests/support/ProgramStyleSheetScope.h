@@ -8,16 +8,18 @@
 // The program's application style sheet for the life of the object, as
 // start-up sets it: every widget is then drawn through the style sheet style,
 // which polishes palettes and background filling differently from the plain
-// style the tests otherwise run under. The previous sheet is put back.
+// style the tests otherwise run under. The previous sheet is put back. Made
+// with false it changes nothing (a table's row without the sheet).
 class ProgramStyleSheetScope
 {
 public:
-    ProgramStyleSheetScope()
+    explicit ProgramStyleSheetScope(bool apply = true)
         : m_app(static_cast<QApplication *>(QCoreApplication::instance()))
         , m_previous(m_app->styleSheet())
         , m_quitOnLastWindow(QApplication::quitOnLastWindowClosed())
     {
-        AppStartup::ApplyStyleSheet(*m_app);
+        if (apply)
+            AppStartup::ApplyStyleSheet(*m_app);
     }
     ~ProgramStyleSheetScope()
     {

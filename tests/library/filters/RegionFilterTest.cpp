@@ -288,9 +288,7 @@ TEST_F(RegionFilter, ThePanelIsWhiteInsideAndTheArrowShowsOpenAndClosed)
 {
     for (const bool programSheet : {false, true}) {
         SCOPED_TRACE(programSheet ? "the program's style sheet" : "no style sheet");
-        std::unique_ptr<ProgramStyleSheetScope> sheet;
-        if (programSheet)
-            sheet = std::make_unique<ProgramStyleSheetScope>();
+        const ProgramStyleSheetScope sheet(programSheet);
         // A grey page, its colour set as the program's pages set theirs.
         page = std::make_unique<QWidget>();
         page->resize(600, 400);

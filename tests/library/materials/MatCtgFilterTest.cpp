@@ -196,9 +196,7 @@ TEST_F(MatCtgFilterTest, ThePanelIsDarkBelowItsRowsAndNothingOverlaps)
 {
     for (const bool onThePage : {false, true}) {
         SCOPED_TRACE(onThePage ? "on the page, the program's style sheet" : "on its own");
-        std::unique_ptr<ProgramStyleSheetScope> sheet;
-        if (onThePage)
-            sheet = std::make_unique<ProgramStyleSheetScope>();
+        const ProgramStyleSheetScope sheet(onThePage);
         ASSERT_NO_FATAL_FAILURE(UseTree({Category(1, "墙面", 0), Category(2, "地面", 0), Category(3, "涂料", 1),
                                          Category(4, "壁纸", 1), Category(7, "内墙漆", 3)}));
         QWidget *shownWidget = filter;
