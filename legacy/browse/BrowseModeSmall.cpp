@@ -25,6 +25,9 @@ BrowseModeSmall::BrowseModeSmall(QWidget *parent, int pageType)
     m_grid->setColumnMinimumWidth(0, 10);
     m_grid->setColumnStretch(1, 1);
     m_grid->addWidget(m_table, 0, 1);
+    // The page bar sits along the bottom edge: the grid ends above it.
+    m_grid->setRowStretch(0, 1);
+    m_grid->setRowMinimumHeight(1, 30);
     m_grid->addWidget(m_noResult, 0, 1, Qt::AlignCenter);
     m_pageBar = new SelectPagesBar(pageType, 3, this);
     m_pageBar->setGeometry(12, 555, 765, 30);

@@ -66,6 +66,8 @@ WindowUE4UploadTool_MatInput::WindowUE4UploadTool_MatInput(QWidget *parent) : QW
     m_listGrid = ZeroGrid();
 
     m_idLabel = new QLabel(QStringLiteral("ID(限50位非中文):"), m_panel);
+    // Labels wider than their 110-pixel column keep their whole text.
+    m_idLabel->setMinimumWidth(m_idLabel->sizeHint().width());
     m_idEdit = new QLineEdit(m_panel);
     m_idEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[a-zA-Z0-9]+$")), m_idEdit));
     m_idGrid->setColumnMinimumWidth(0, 110);
@@ -82,7 +84,10 @@ WindowUE4UploadTool_MatInput::WindowUE4UploadTool_MatInput(QWidget *parent) : QW
     m_listLabel = new QLabel(QStringLiteral("文件列表(ue4格式):"), m_panel);
     m_list = new WindowUE4UploadTool_SelectBatchPathEdit(m_panel);
     m_list->SetFilter(QStringLiteral("UE4 Files (*.uasset)"));
+    m_listLabel->setMinimumWidth(m_listLabel->sizeHint().width());
     m_hint = new QLabel(QStringLiteral("(通过拖拽文件输入,多个文件之间自动会用 || 符号分隔)"), m_panel);
+    // Narrower than its text in the inset panel: it wraps rather than cut.
+    m_hint->setWordWrap(true);
     m_listGrid->setColumnMinimumWidth(0, 110);
     m_listGrid->setColumnMinimumWidth(1, 10);
     m_listGrid->setColumnStretch(3, 1);

@@ -37,6 +37,9 @@ void WindowUE4UploadTool_SelectPathLineEdit::Build()
     m_label = new QLabel(this);
     m_edit = new QLineEdit(this);
     m_choose = new QPushButton(QStringLiteral("选择"), this);
+    // In the tools' fixed width the label keeps its whole text: the edit,
+    // which stretches, gives way instead of the label's left end.
+    m_edit->setMinimumWidth(60);
     m_grid->addWidget(m_label, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     m_grid->addWidget(m_edit, 0, 2);
     m_grid->addWidget(m_choose, 0, 4);
@@ -53,6 +56,7 @@ void WindowUE4UploadTool_SelectPathLineEdit::Build()
 void WindowUE4UploadTool_SelectPathLineEdit::SetLabelText(const QString &text)
 {
     m_label->setText(text + QLatin1Char(':'));
+    m_label->setMinimumWidth(m_label->sizeHint().width());
 }
 
 void WindowUE4UploadTool_SelectPathLineEdit::SetFilter(const QString &filter)

@@ -7,6 +7,7 @@
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 
 #include <QGridLayout>
+#include <QScrollArea>
 
 #include <list>
 
@@ -27,9 +28,13 @@ MyButtonAlphaBack *TopLevelButton(QWidget *parent, int id, const char *side, con
     return button;
 }
 
+// Every layer of a list that may fill its background: the scroll area fills
+// too, and under the program's style sheet the rows' transparent backing
+// shows it below the rows.
 void PaintList(ListTableCore *list, int red, int green, int blue)
 {
-    for (QWidget *w : {static_cast<QWidget *>(list), list->inner_widget(), list->filler_widget()}) {
+    for (QWidget *w : {static_cast<QWidget *>(list), static_cast<QWidget *>(list->scroll_area()), list->inner_widget(),
+                       list->filler_widget()}) {
         if (w)
             ThisWidgetCommon::SetBackgroundColor(w, red, green, blue, 0);
     }

@@ -87,6 +87,7 @@ MatCtgFilter_RowItem2::MatCtgFilter_RowItem2(Father_Table *table) : MatCtgFilter
     ThisWidgetCommon::SetBackgroundColor(this, 41, 46, 49, 0);
     m_name->setText(QStringLiteral("三级分类"));
     m_panel = new QWidget(this);
+    m_panel->setObjectName("pickedBackdrop");
     m_panel->setFixedSize(75, 38);
     m_panel->setStyleSheet("background-image:url(:images/voqvr/main/v1/bg_ctg_level_3.png)");
     m_panel->hide();

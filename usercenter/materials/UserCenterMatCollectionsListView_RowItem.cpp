@@ -58,7 +58,9 @@ UserCenterMatCollectionsListView_RowItem::UserCenterMatCollectionsListView_RowIt
     m_edit->setToolTip(QStringLiteral("编辑"));
     m_rename->move(133 - m_rename->width(), 5);
     m_delete->move(128 - 2 * m_delete->width(), 5);
-    m_edit->move(123 - 3 * m_edit->width(), 5);
+    // The delete picture is wider than the others: the edit button keeps
+    // the 5-pixel gap to it rather than its own width's share.
+    m_edit->move(m_delete->x() - 5 - m_edit->width(), 5);
     for (My_button *button : {m_delete, m_rename, m_edit}) {
         button->hide();
         button->raise();

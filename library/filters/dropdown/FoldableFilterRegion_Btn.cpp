@@ -21,7 +21,9 @@ FoldableFilterRegion_Btn::FoldableFilterRegion_Btn(QWidget *parent)
     m_styles.insert("txt_style", text);
     m_styles.insert("txt_style_new", text);
     m_styles.insert("pic_on", ":images/voqvr/main/v1/ic_fold_on.png");
-    m_styles.insert("pic_off", ":images/voqvr/main/v1/ic_fold_off.png");
+    // The white arrow is drawn for blue buttons: open, this button stays
+    // white, so it keeps the blue arrow.
+    m_styles.insert("pic_off", ":images/voqvr/main/v1/ic_fold_on.png");
     setIconSpacing(10);
     ShowText(QStringLiteral("全国"));
     ApplyLook();

@@ -287,6 +287,11 @@ TEST_F(BrowseGridTest, TheSearchPageShowsThePageOfFortyFiveChairs)
     EXPECT_EQ(grid->Items().size(), 45);
     EXPECT_FALSE(page.GetBrowseList()->NoResultLabel()->isVisibleTo(&page));
     EXPECT_EQ(page.GetPageBar()->pageCount(), 1);
+    // The page bar along the bottom has its own room: the grid ends above it.
+    BrowseModeSmall *list = page.GetBrowseList();
+    const QRect bar = list->GetPageBar()->geometry();
+    EXPECT_EQ(bar.bottom(), list->height() - 1);
+    EXPECT_LE(grid->geometry().bottom(), bar.top() - 1);
     emit grid->signal_collide_bottom();
     EXPECT_EQ(cards(), 40);
     emit grid->signal_collide_bottom();

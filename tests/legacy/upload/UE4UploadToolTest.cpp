@@ -7,6 +7,7 @@
 #include "legacy/upload/WindowUE4UploadMatTool.h"
 #include "legacy/upload/WindowUE4UploadTool.h"
 #include "legacy/upload/WindowUE4UploadTool_MatEdit.h"
+#include "legacy/upload/WindowUE4UploadTool_MatInput.h"
 #include "legacy/upload/WindowUE4UploadTool_SelectPathLineEdit.h"
 #include "legacy/windows/WindowUserSetting_Head.h"
 #include "app/helpers/ThisFileCommon.h"
@@ -17,6 +18,7 @@
 #include "support/AnsweringAsker.h"
 #include "support/SignalLog.h"
 #include "support/WaitUntil.h"
+#include "tools/layout-check/LayoutCheck.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
@@ -320,3 +322,38 @@ TEST_F(UE4UploadTools, AnUploadWaitsForAPassingTestThenHandsThePackageOver)
 }
 
 } // namespace
+
+namespace {
+
+QStringList CutTexts(QWidget *root)
+{
+    QStringList cut;
+    for (const QString &finding : LayoutCheck::Check(root)) {
+        if (finding.startsWith("cut text"))
+            cut << finding;
+    }
+    return cut;
+}
+
+} // namespace
+
+// Every label of both tools and of the material input reads whole: the label
+// column is as wide as its longest label.
+TEST_F(UE4UploadTools, EveryLabelReadsWhole)
+{
+    WindowUE4UploadTool *tool = MeshTool();
+    ASSERT_NE(tool, nullptr);
+    tool->show();
+    QApplication::processEvents();
+    EXPECT_EQ(CutTexts(tool), QStringList());
+    WindowUE4UploadMatTool *materials = MaterialTool();
+    ASSERT_NE(materials, nullptr);
+    materials->show();
+    QApplication::processEvents();
+    EXPECT_EQ(CutTexts(materials), QStringList());
+    tool->slot_click_mat_modify();
+    tool->matEdit()->slot_click_add_new();
+    ASSERT_NE(tool->matEdit()->input(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(CutTexts(tool->matEdit()->input()), QStringList());
+}

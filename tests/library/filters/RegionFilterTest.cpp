@@ -9,6 +9,7 @@
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
 #include "support/ListLoads.h"
+#include "support/ProgramStyleSheetScope.h"
 #include "support/SignalLog.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
@@ -278,5 +279,52 @@ TEST_F(RegionFilter, OpenPanelPicture)
         QDir().mkpath(shots);
         QCoreApplication::processEvents();
         EXPECT_TRUE(page->grab(QRect(90, 20, 320, 240)).save(shots + "/region_filter.png"));
+    }
+}
+
+// The open panel is white inside below its rows, and the button shows its
+// fold arrow open and closed: on its own and under the program's style sheet.
+TEST_F(RegionFilter, ThePanelIsWhiteInsideAndTheArrowShowsOpenAndClosed)
+{
+    for (const bool programSheet : {false, true}) {
+        SCOPED_TRACE(programSheet ? "the program's style sheet" : "no style sheet");
+        const ProgramStyleSheetScope sheet(programSheet);
+        // A grey page, its colour set as the program's pages set theirs.
+        page = std::make_unique<QWidget>();
+        page->resize(600, 400);
+        QPalette grey = page->palette();
+        grey.setColor(QPalette::Window, QColor(245, 245, 245));
+        page->setPalette(grey);
+        page->setAutoFillBackground(true);
+        button = new FoldableFilterRegion_Btn(page.get());
+        panel = new FoldableFilterRegion(672, page.get());
+        panel->hide();
+        button->BindPanel(panel);
+        button->move(120, 40);
+        ASSERT_NO_FATAL_FAILURE(LoadCities(R"([{"id":1,"name":"北京"},{"id":2,"name":"上海"}])", 3));
+        page->show();
+        for (const bool open : {false, true}) {
+            SCOPED_TRACE(open ? "open" : "closed");
+            if (open)
+                Click(button);
+            ASSERT_EQ(panel->isVisible(), open);
+            QCoreApplication::processEvents();
+            const QImage shown = page->grab().toImage();
+            // Some pixel of the arrow stands out from the white button.
+            const QRect arrow(button->iconWidget()->mapTo(page.get(), QPoint(0, 0)), button->iconWidget()->size());
+            ASSERT_FALSE(arrow.isEmpty());
+            int marked = 0;
+            for (int y = arrow.top(); y <= arrow.bottom(); ++y) {
+                for (int x = arrow.left(); x <= arrow.right(); ++x)
+                    marked += qGray(shown.pixel(x, y)) < 200 ? 1 : 0;
+            }
+            EXPECT_GT(marked, 0);
+            if (!open)
+                continue;
+            // Below the rows, well inside the border.
+            const QPoint inside = panel->geometry().bottomLeft() + QPoint(130, -30);
+            EXPECT_EQ(shown.pixelColor(inside).name(), QColor(255, 255, 255).name());
+        }
+        page.reset();
     }
 }

@@ -3,10 +3,12 @@
 #include "library/materials/MaterialCentreFixture.h"
 
 #include "data/records/MenuItemDataModel.h"
+#include "library/materials/MainPageMatCenter.h"
 #include "library/materials/MatCtgFilter.h"
 #include "library/materials/MatCtgFilter_RowItem.h"
 #include "library/materials/MatCtgFilter_ViewTable.h"
 #include "platform-sim/MaterialState.h"
+#include "support/ProgramStyleSheetScope.h"
 #include "support/SignalLog.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "tools/layout-check/LayoutCheck.h"
@@ -188,36 +190,65 @@ TEST_F(MatCtgFilterTest, PicksAndWhatTheyEmit)
 }
 
 // Below their rows both lists keep the panel's dark colours to the bottom,
-// and nothing on the panel overlaps or is cut.
+// and nothing on the panel overlaps or is cut: on its own, and as the program
+// shows it, on the material centre page under the program's style sheet.
 TEST_F(MatCtgFilterTest, ThePanelIsDarkBelowItsRowsAndNothingOverlaps)
 {
-    ASSERT_NO_FATAL_FAILURE(UseTree({Category(1, "墙面", 0), Category(2, "地面", 0), Category(3, "涂料", 1),
-                                     Category(4, "壁纸", 1), Category(7, "内墙漆", 3)}));
-    filter->LoadTreeOnce();
-    Settle();
-    filter->show();
-    Settle();
-    const QImage shown = filter->grab().toImage();
-    const struct
-    {
-        const char *what;
-        QWidget *list;
-        QColor colour;
-    } columns[] = {
-        {"the kinds", filter->Level2List(), QColor(52, 57, 61)},
-        {"the kinds of the kind", filter->Level3List(), QColor(41, 46, 49)},
-    };
-    for (const auto &c : columns) {
-        SCOPED_TRACE(c.what);
-        const QRect area = c.list->geometry();
-        ASSERT_GT(area.height(), 400);
-        for (int y : {area.bottom() - 5, area.top() + area.height() / 2})
-            EXPECT_EQ(shown.pixelColor(area.center().x(), y).name(), c.colour.name()) << "at y " << y;
+    for (const bool onThePage : {false, true}) {
+        SCOPED_TRACE(onThePage ? "on the page, the program's style sheet" : "on its own");
+        const ProgramStyleSheetScope sheet(onThePage);
+        ASSERT_NO_FATAL_FAILURE(UseTree({Category(1, "墙面", 0), Category(2, "地面", 0), Category(3, "涂料", 1),
+                                         Category(4, "壁纸", 1), Category(7, "内墙漆", 3)}));
+        QWidget *shownWidget = filter;
+        std::unique_ptr<MainPageMatCenter> page;
+        if (onThePage) {
+            spy.reset();
+            delete filter;
+            // As the main window mounts it: made without a parent, then put
+            // into the shown window.
+            page = std::make_unique<MainPageMatCenter>();
+            page->setParent(owner.get());
+            page->resize(1100, 640);
+            owner->show();
+            page->show();
+            page->Refresh(true, false);
+            filter = page->CategoryFilter();
+            shownWidget = page.get();
+        } else {
+            filter->LoadTreeOnce();
+            owner->show();
+            filter->show();
+        }
+        Settle();
+        const QImage shown = shownWidget->grab().toImage();
+        const struct
+        {
+            const char *what;
+            QWidget *list;
+            QColor colour;
+        } columns[] = {
+            {"the kinds", filter->Level2List(), QColor(52, 57, 61)},
+            {"the kinds of the kind", filter->Level3List(), QColor(41, 46, 49)},
+        };
+        for (const auto &c : columns) {
+            SCOPED_TRACE(c.what);
+            const QRect area(c.list->mapTo(shownWidget, QPoint(0, 0)), c.list->size());
+            ASSERT_GT(area.height(), 400);
+            for (int y : {area.bottom() - 5, area.top() + area.height() / 2})
+                EXPECT_EQ(shown.pixelColor(area.center().x(), y).name(), c.colour.name()) << "at y " << y;
+        }
+        // The picked level-3 row's picture lies under its name on purpose.
+        LayoutCheck::Allowances allowances;
+        allowances.overlays = QStringList{"pickedBackdrop"};
+        ASSERT_TRUE(filter->isVisible());
+        const QStringList findings = LayoutCheck::Check(filter, allowances);
+        EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
+        spy.reset();
+        if (!onThePage)
+            delete filter;
+        page.reset();
+        filter = nullptr;
     }
-    const QStringList findings = LayoutCheck::Check(filter);
-    EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
-    spy.reset();
-    delete filter;
 }
 
 } // namespace

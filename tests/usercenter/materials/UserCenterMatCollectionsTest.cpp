@@ -113,6 +113,10 @@ TEST_F(GroupMaterialsTest, HoverOffersThreeButtonsOnOwnMaterialsAndDeleteAloneOn
     EXPECT_TRUE(own->DeleteButton()->isVisibleTo(own));
     EXPECT_TRUE(own->RenameButton()->isVisibleTo(own));
     EXPECT_TRUE(own->EditButton()->isVisibleTo(own));
+    // Left to right edit, delete, rename, at least 5 pixels apart: none
+    // touches its neighbour.
+    EXPECT_EQ(own->DeleteButton()->x() - own->EditButton()->geometry().right() - 1, 5);
+    EXPECT_GE(own->RenameButton()->x() - own->DeleteButton()->geometry().right() - 1, 5);
     Hover(own, false);
     EXPECT_FALSE(own->DeleteButton()->isVisibleTo(own));
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/startup/AppStartup.h"
+
+#include <QApplication>
+#include <QString>
+
+// The program's application style sheet for the life of the object, as
+// start-up sets it: every widget is then drawn through the style sheet style,
+// which polishes palettes and background filling differently from the plain
+// style the tests otherwise run under. The previous sheet is put back. Made
+// with false it changes nothing (a table's row without the sheet).
+class ProgramStyleSheetScope
+{
+public:
+    explicit ProgramStyleSheetScope(bool apply = true)
+        : m_app(static_cast<QApplication *>(QCoreApplication::instance()))
+        , m_previous(m_app->styleSheet())
+        , m_quitOnLastWindow(QApplication::quitOnLastWindowClosed())
+    {
+        if (apply)
+            AppStartup::ApplyStyleSheet(*m_app);
+    }
+    ~ProgramStyleSheetScope()
+    {
+        m_app->setStyleSheet(m_previous);
+        QApplication::setQuitOnLastWindowClosed(m_quitOnLastWindow);
+    }
+    ProgramStyleSheetScope(const ProgramStyleSheetScope &) = delete;
+    ProgramStyleSheetScope &operator=(const ProgramStyleSheetScope &) = delete;
+
+private:
+    QApplication *m_app;
+    QString m_previous;
+    bool m_quitOnLastWindow;
+};
