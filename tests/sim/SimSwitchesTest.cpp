@@ -163,6 +163,18 @@ TEST_F(SimSwitches, RequestRecordHoldsEveryRequestAsSent)
     EXPECT_EQ(second["method"].asString(), "GET");
     EXPECT_EQ(second["target"].asString(), "/rest/pub/api/check?x=1");
     EXPECT_FALSE(sim::writeRequestRecord(sim, (dir.path() + "/no/such/folder/r").toStdString()));
+
+    // Rewritten while a script reads it: the reader keeps the whole earlier
+    // record, the next one opened holds the new request, nothing is left beside it.
+    QFile reader(QString::fromStdString(path));
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    client->Get("/rest/pub/api/check?x=2");
+    ASSERT_TRUE(sim::writeRequestRecord(sim, path));
+    EXPECT_EQ(reader.readAll().split('\n').size(), 3);
+    QFile again(QString::fromStdString(path));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll().split('\n').size(), 4);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"record.jsonl"});
 }
 
 TEST_F(SimSwitches, DemoAccountWithoutMobileNumberSignsIn)
