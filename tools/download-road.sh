@@ -42,7 +42,7 @@ sim_pid="" app_pid="" tray_pid=""
 our_players() {  # the players this run's program started: they carry its HOME
   local p
   for p in $(pgrep 'Nimbrel' 2>/dev/null || true); do
-    tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qx "HOME=$work/home" && echo "$p"
+    tr '\0' '\n' 2>/dev/null < "/proc/$p/environ" | grep -qx "HOME=$work/home" && echo "$p"
   done
   return 0
 }
@@ -86,8 +86,7 @@ sql() { sqlite3 "$store_db" "$1" 2>/dev/null || true; }
 uid_of() {  # account -> its user id in the stand-in
   case "$1" in demo) echo 1001 ;; brand) echo 1002 ;; esac
 }
-sign_in() {  # account password: through the login window, up to the library
-  xs_start_app
+type_in() {  # account password: typed into the login window shown, up to the library
   form_click() { xdotool mousemove --sync $((wx + 825 + $1)) $((wy + 245 + $2)) click 1; sleep 0.3; }
   form_click 150 110
   xdotool key ctrl+a BackSpace
@@ -96,11 +95,15 @@ sign_in() {  # account password: through the login window, up to the library
   xdotool key ctrl+a BackSpace
   xdotool type --delay 30 "$2"
   xdotool key Return
-  main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
-  [ -n "$main" ] || fail "the main window did not show after signing in as $1"
+  main="$(xs_wait_window '^Nimbrel$' 300 --onlyvisible)"
+  [ -n "$main" ] || fail "the main window did not show within 30 s of signing in as $1"
   eval "$(xdotool getwindowgeometry --shell "$main")"
   mx=$X; my=$Y
   sleep 4
+}
+sign_in() {  # account password: a new start of the program, then the login window
+  xs_start_app
+  type_in "$1" "$2"
   step "signed in as $1; main window at $mx,$my"
 }
 # The cards' pictures are 173 x 138, in rows 184 pixels apart starting 56,315
@@ -236,31 +239,27 @@ open_and_check 3 0 4 "scene_4_v1.pak"
 download_card 0 0 1
 wait_bytes 1 1000
 # The title bar's avatar opens the account page; "退出登录" ends the session.
+# The button is found on the page's picture: the one filled button of the
+# primary colour about 230 x 38 ("充值" and "查看" are 56 x 26).
 log_out() {
+  local at
   xdotool mousemove --sync $((mx + 838)) $((my + 36)) click 1
   sleep 1.5
   shot "$out/account-$1.png" "$mx" "$my" 1130 760
-  xdotool mousemove --sync $((mx + 248)) $((my + 510)) click 1
+  shot "$work/account.ppm" "$mx" "$my" 1130 760
+  at="$(xs_ppm_button "$work/account.ppm" 20,172,213 200 240 30 46)"
+  [ -n "$at" ] || fail "no 退出登录 button on the account page ($out/account-$1.png)"
+  set -- "$1" $at
+  xdotool mousemove --sync $((mx + $2)) $((my + $3)) click 1
   sleep 1.5
-  win="$(xdotool search --sync --onlyvisible --name '^登录$' | head -1)"
-  [ -n "$win" ] || fail "logging out did not bring the login window back"
+  win="$(xs_wait_window '^登录$' 200 --onlyvisible)"
+  [ -n "$win" ] || fail "logging out ($1, 退出登录 clicked at $2,$3) did not bring the login window back within 20 s"
   eval "$(xdotool getwindowgeometry --shell "$win")"
   wx=$X; wy=$Y
-  step "logged out ($1)"
+  step "logged out ($1, 退出登录 at $2,$3)"
 }
 log_in_again() {  # account password: in the login window that is shown
-  xdotool mousemove --sync $((wx + 825 + 150)) $((wy + 245 + 110)) click 1; sleep 0.3
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 30 "$1"
-  xdotool mousemove --sync $((wx + 825 + 150)) $((wy + 245 + 173)) click 1; sleep 0.3
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 30 "$2"
-  xdotool key Return
-  main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
-  [ -n "$main" ] || fail "the main window did not show after signing in as $1"
-  eval "$(xdotool getwindowgeometry --shell "$main")"
-  mx=$X; my=$Y
-  sleep 4
+  type_in "$1" "$2"
   step "signed in again as $1"
 }
 log_out demo

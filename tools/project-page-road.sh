@@ -11,7 +11,7 @@
 #   not a package: "无效的操作或数据", nothing asked for -> page 2 of the
 #   projects -> opening project 502 shows its plans, "自制方案" comes back ->
 #   "审核中" lists the published plans with the option bar -> "我收到的分享"
-#   lists the shared scenes -> scene 41 ticked, "删除" asks, is confirmed and
+#   lists the shared scenes -> scene 61 ticked, "删除" asks, is confirmed and
 #   withdraws share 2 -> a second start "/external frandle 1#502" opens 502's
 #   plans.
 # Does not start the stand-in player (opening a shared scene in it is walked
@@ -214,7 +214,7 @@ sleep 1
 page_shot "$out/09-under-review.png"
 step "the plans under review ($out/09-under-review.png)"
 
-# ----- 8. the shared scenes; 41 ticked and its share withdrawn -----
+# ----- 8. the shared scenes; 61 ticked and its share withdrawn -----
 click_main $TAB_SHARE 2
 wait_for 50 "the shared scenes were not asked for" grep -q '"target":"/room/api/roomShare/shareList' "$record.live"
 sleep 2

@@ -165,3 +165,39 @@ for _ in range(h):
     prev = line
 PY
 }
+
+# Finds a filled button of one colour in a picture the screenshot tool wrote
+# as PPM (a file name ending ".ppm"): a run of that colour between the given
+# widths whose column 3 pixels in from its left keeps the colour, downwards,
+# for a height between the given ones (the text inside a button breaks its
+# rows, not that column). Prints the middle "x y" of the first such button,
+# row by row, or nothing when there is none.
+xs_ppm_button() {  # ppm "r,g,b" min-width max-width min-height max-height
+  python3 - "$@" <<'PY'
+import itertools, re, sys
+path, colour = sys.argv[1], bytes(int(c) for c in sys.argv[2].split(","))
+low, high, short, tall = (int(v) for v in sys.argv[3:7])
+data = open(path, "rb").read()
+head = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+if not head:
+    sys.exit("not a PPM picture: " + path)
+w, h, start = int(head.group(1)), int(head.group(2)), head.end()
+def at(x, y):
+    i = start + 3 * (y * w + x)
+    return data[i:i + 3]
+for y in range(h):
+    row = data[start + 3 * w * y:start + 3 * w * (y + 1)]
+    x = 0
+    for value, run in itertools.groupby(row[i:i + 3] for i in range(0, 3 * w, 3)):
+        n = len(list(run))
+        probe = x + 3
+        if value == colour and low <= n <= high and (y == 0 or at(probe, y - 1) != colour):
+            bottom = y
+            while bottom + 1 < h and at(probe, bottom + 1) == colour:
+                bottom += 1
+            if short <= bottom - y + 1 <= tall:
+                print(x + n // 2, (y + bottom) // 2)
+                sys.exit(0)
+        x += n
+PY
+}

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+
 // The stand-in program's switches and its request record.
 namespace {
 
@@ -159,6 +163,18 @@ TEST_F(SimSwitches, RequestRecordHoldsEveryRequestAsSent)
     EXPECT_EQ(second["method"].asString(), "GET");
     EXPECT_EQ(second["target"].asString(), "/rest/pub/api/check?x=1");
     EXPECT_FALSE(sim::writeRequestRecord(sim, (dir.path() + "/no/such/folder/r").toStdString()));
+
+    // Rewritten while a script reads it: the reader keeps the whole earlier
+    // record, the next one opened holds the new request, nothing is left beside it.
+    QFile reader(QString::fromStdString(path));
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    client->Get("/rest/pub/api/check?x=2");
+    ASSERT_TRUE(sim::writeRequestRecord(sim, path));
+    EXPECT_EQ(reader.readAll().split('\n').size(), 3);
+    QFile again(QString::fromStdString(path));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll().split('\n').size(), 4);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"record.jsonl"});
 }
 
 TEST_F(SimSwitches, DemoAccountWithoutMobileNumberSignsIn)
@@ -220,6 +236,41 @@ TEST_F(SimSwitches, PackagesWithEscapedNamesAreServedUnderTheirDecodedNames)
         ASSERT_TRUE(res) << path;
         EXPECT_EQ(res->status, 200) << path;
         EXPECT_GT(res->body.size(), 1000u) << path;
+    }
+}
+
+// The stand-in program loads the project page's demo after the common one:
+// it adds its shared scenes and replaces none of the library's, so the
+// library's packages with escaped addresses stay as the download walk wants.
+TEST_F(SimSwitches, TheProjectPageDemoAddsScenesAndReplacesNone)
+{
+    std::map<int, std::pair<std::string, std::string>> before;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        for (const auto &entry : sim.area<sim::RuntimeState>().scenes)
+            before[entry.first] = {entry.second.name, entry.second.ue4Uri};
+    }
+    sim::loadProjectPageDemoData(sim);
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        const auto &scenes = sim.area<sim::RuntimeState>().scenes;
+        for (const auto &old : before) {
+            auto now = scenes.find(old.first);
+            ASSERT_NE(now, scenes.end()) << old.first;
+            EXPECT_EQ(now->second.name, old.second.first) << old.first;
+            EXPECT_EQ(now->second.ue4Uri, old.second.second) << old.first;
+        }
+    }
+    EXPECT_NE(before.at(41).second.find("/static/scenes/My%20Scene%2041.voqvr"), std::string::npos);
+
+    // The designer sees the brand's demo share and the three added ones.
+    const Json::Value body = Body(Form("/room/api/roomShare/shareList", "userId=1001&pageSize=8"));
+    ASSERT_EQ(body["result"].size(), 4u);
+    EXPECT_EQ(body["result"][0]["id"], 31);
+    for (Json::ArrayIndex i = 1; i < 4; ++i) {
+        const int id = body["result"][i]["id"].asInt();
+        EXPECT_EQ(before.count(id), 0u) << id;
+        EXPECT_EQ(body["result"][i]["name"].asString().rfind("品牌样板·", 0), 0u) << id;
     }
 }
 

@@ -60,7 +60,9 @@ void loadProjectPageDemoData(PlatformSim &sim)
     slow.times = -1;
     sim.addFault("/static/frandle/504.pak", slow);
 
-    // Scenes the brand account shared with the designer, with packages.
+    // Scenes the brand account shared with the designer, with packages. Their
+    // ids follow the library's (41 to 58), which keep their own names and
+    // package addresses: the download road fetches 41 and 42 by theirs.
     RuntimeState &runtime = sim.area<RuntimeState>();
     RoomState &rooms = sim.area<RoomState>();
     const struct
@@ -68,7 +70,7 @@ void loadProjectPageDemoData(PlatformSim &sim)
         int id;
         const char *name;
         bool withShareId;
-    } shared[] = {{41, "品牌样板·客厅", true}, {42, "品牌样板·卧室", true}, {43, "品牌样板·书房", false}};
+    } shared[] = {{61, "品牌样板·客厅", true}, {62, "品牌样板·卧室", true}, {63, "品牌样板·书房", false}};
     for (const auto &s : shared) {
         SimScene scene;
         scene.id = s.id;

@@ -13,6 +13,7 @@
 
 #include <json/json.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -317,7 +318,10 @@ std::string switchHelp()
 
 bool writeRequestRecord(const PlatformSim &sim, const std::string &path)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // Written beside the file and renamed over it: scripts read the record
+    // while it is rewritten, and must never see it cut short.
+    const std::string part = path + ".part";
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
     if (!out)
         return false;
     Json::StreamWriterBuilder builder;
@@ -334,7 +338,12 @@ bool writeRequestRecord(const PlatformSim &sim, const std::string &path)
             line["range"] = range->second;
         out << Json::writeString(builder, line) << "\n";
     }
-    return bool(out);
+    out.close();
+    if (!out || std::rename(part.c_str(), path.c_str()) != 0) {
+        std::remove(part.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace sim

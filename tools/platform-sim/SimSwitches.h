@@ -26,7 +26,7 @@ std::string switchHelp();
 
 // Writes every request received so far to the file, one JSON object a line
 // with "method", "target" (path and query as sent) and "body". False when the
-// file cannot be written.
+// file cannot be written. The file is replaced whole, never seen half written.
 bool writeRequestRecord(const PlatformSim &sim, const std::string &path);
 
 } // namespace sim

@@ -407,10 +407,10 @@ TEST_F(ProjectPageTest, SharedScenesAreLibraryCardsWithATickBox)
 {
     OpenPage();
     ASSERT_NO_FATAL_FAILURE(OpenShareTab());
-    EXPECT_EQ(ShareIds(), (QList<int>{31, 41, 42, 43}));
+    EXPECT_EQ(ShareIds(), (QList<int>{31, 61, 62, 63}));
     EXPECT_FALSE(ShareDeleteOn());
-    auto *a = ShareCard(41);
-    auto *b = ShareCard(42);
+    auto *a = ShareCard(61);
+    auto *b = ShareCard(62);
     ASSERT_TRUE(a && b);
     EXPECT_FALSE(a->PriceBadge()->isVisibleTo(a));
     EXPECT_FALSE(a->ChooseButton()->isVisibleTo(a));
@@ -418,20 +418,20 @@ TEST_F(ProjectPageTest, SharedScenesAreLibraryCardsWithATickBox)
 
     // One at a time: B ticked unticks A.
     a->Slot_btn_choose_clicked();
-    EXPECT_EQ(driver->GetText(kShareGroup, "current_ids"), "41");
+    EXPECT_EQ(driver->GetText(kShareGroup, "current_ids"), "61");
     EXPECT_TRUE(ShareDeleteOn());
     EXPECT_EQ(a->ChooseButton()->state(), 2);
     b->Slot_btn_choose_clicked();
     EXPECT_FALSE(a->IsChosen());
     EXPECT_TRUE(b->IsChosen());
-    EXPECT_EQ(driver->GetText(kShareGroup, "current_ids"), "42");
+    EXPECT_EQ(driver->GetText(kShareGroup, "current_ids"), "62");
     b->Slot_btn_choose_clicked();
     EXPECT_EQ(driver->GetText(kShareGroup, "current_ids"), "0");
     EXPECT_FALSE(ShareDeleteOn());
 
     // All ticked, then one unticked: all go.
     page->ShareMe()->OptBar()->Slot_btn_choose_all_clicked();
-    EXPECT_EQ(driver->GetText(kShareGroup, "current_ids"), "31,41,42,43");
+    EXPECT_EQ(driver->GetText(kShareGroup, "current_ids"), "31,61,62,63");
     EXPECT_EQ(page->ShareMe()->OptBar()->ChooseAllButton()->state(), 2);
     a->Slot_btn_choose_clicked();
     for (auto *card : ShareList()->ShareCards())
@@ -445,36 +445,36 @@ TEST_F(ProjectPageTest, DeletingSharesSendsTheirIdsAndRemovesEveryTickedDownload
     OpenPage();
     ASSERT_NO_FATAL_FAILURE(OpenShareTab());
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
-    // 41 and 43 (listed without a share id) were downloaded.
-    for (int id : {41, 43}) {
+    // 61 and 63 (listed without a share id) were downloaded.
+    for (int id : {61, 63}) {
         ASSERT_EQ(cache->GetItem(id).Get_Id(), id);
         cache->AddLoadedScene(id);
         ASSERT_TRUE(cache->IsSceneLoaded(id));
     }
-    const QString share41 = driver->GetText("ApiGetShareMeSceneList_shareId", "41");
-    ASSERT_FALSE(share41.isEmpty());
-    // 43 is listed without a share: no share id of it can be sent.
-    EXPECT_LE(driver->GetText("ApiGetShareMeSceneList_shareId", "43").toInt(), 0);
+    const QString share61 = driver->GetText("ApiGetShareMeSceneList_shareId", "61");
+    ASSERT_FALSE(share61.isEmpty());
+    // 63 is listed without a share: no share id of it can be sent.
+    EXPECT_LE(driver->GetText("ApiGetShareMeSceneList_shareId", "63").toInt(), 0);
 
     // Cancelled: nothing is sent.
     AnsweringAsker asker(1);
-    page->ShareMe()->slot_item_choosed(41);
+    page->ShareMe()->slot_item_choosed(61);
     page->ShareMe()->OptBar()->Slot_btn_item_delete_clicked();
     ASSERT_EQ(asker.questions().size(), 1);
     EXPECT_TRUE(asker.questions().first().text.contains(QStringLiteral("确认要将分享删除吗?")));
     EXPECT_EQ(Hits(kShareDelete), 0);
 
     asker.SetAnswer(0);
-    driver->SetText(kShareGroup, "current_ids", "41,43");
+    driver->SetText(kShareGroup, "current_ids", "61,63");
     const int lists = Hits(kShareList);
     page->ShareMe()->OptBar()->Slot_btn_item_delete_clicked();
     ASSERT_EQ(Hits(kShareDelete), 1);
-    EXPECT_EQ(server->sim().requestsTo(kShareDelete).back().body, "shareIds=" + share41.toStdString());
+    EXPECT_EQ(server->sim().requestsTo(kShareDelete).back().body, "shareIds=" + share61.toStdString());
     EXPECT_TRUE(notice.texts.contains(QStringLiteral("删除分享成功")));
-    EXPECT_FALSE(cache->IsSceneLoaded(41));
-    EXPECT_FALSE(cache->IsSceneLoaded(43));
+    EXPECT_FALSE(cache->IsSceneLoaded(61));
+    EXPECT_FALSE(cache->IsSceneLoaded(63));
     WaitShares(lists);
-    EXPECT_EQ(ShareIds(), (QList<int>{31, 42, 43}));
+    EXPECT_EQ(ShareIds(), (QList<int>{31, 62, 63}));
     EXPECT_FALSE(ShareDeleteOn());
 }
 
