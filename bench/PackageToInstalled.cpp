@@ -201,7 +201,8 @@ double RunReference(const std::string &url, const QString &folder, const QString
     for (const QString &a :
          Format7zHandler::BuildArguments(false, package, target, QString::fromStdString(ServerConfig::ScenePackagePassphrase())))
         args.push_back(a.toStdString());
-    if (!bench::RunChild(args).ok)
+    // 7-Zip asks for the pass phrase on its standard input, as the client answers it.
+    if (!bench::RunChild(args, {}, ServerConfig::ScenePackagePassphrase() + "\n").ok)
         return -1;
     const double seconds = bench::Now() - start;
     return QFile::exists(target + QStringLiteral("/") + QString::fromLatin1(kPakName)) ? seconds : -1;
@@ -234,9 +235,10 @@ bool BuildPackage(const QString &folder, qint64 size, const QString &program, QS
         }
     }
     *package = folder + QStringLiteral("/") + QString::fromLatin1(kPackageName);
-    const std::string phrase = "-p" + ServerConfig::ScenePackagePassphrase();
-    if (!bench::RunChild({program.toStdString(), "a", "-t7z", "-mx0", "-y", phrase, package->toStdString(), "--",
-                          pak.toStdString()})
+    // The pass phrase goes on 7-Zip's standard input, never on its command line.
+    if (!bench::RunChild({program.toStdString(), "a", "-t7z", "-mx0", "-y", "-p", package->toStdString(), "--",
+                          pak.toStdString()},
+                         {}, ServerConfig::ScenePackagePassphrase() + "\n")
              .ok)
         return false;
     QFile::remove(pak);
