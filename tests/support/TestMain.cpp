@@ -1,6 +1,6 @@
 #include "app/ServerConfig.h"
 #include "support/TestIsolation.h"
-#include "webengine/WebEngineEntry.h"
+#include "support/TestWebEngine.h"
 #include "widgets/kit/web/WebEngine.h"
 #include "widgets/kit/web/WebProfiles.h"
 
@@ -41,7 +41,7 @@ int main(int argc, char **argv)
     int result = 0;
     {
         QApplication app(argc, argv);
-        WebEngine::Provide(voq_webengine_face());
+        WebEngine::Provide(TestProgramWebEngine());
         ::testing::InitGoogleTest(&argc, argv);
         ::testing::TestEventListeners &listeners = ::testing::UnitTest::GetInstance()->listeners();
         listeners.Append(isolation);

@@ -119,10 +119,11 @@ def allocated_inside(record, names):
 
 
 def judge_report(lines):
-    """None when one process's report holds only known foreign leaks, else why not."""
+    """(None, []) when one process's report holds only known foreign leaks,
+    else (why not, a line for each leak not known)."""
     text = "\n".join(lines)
     if SANITIZER_ERROR.search(text):
-        return "a sanitizer reported an error"
+        return "a sanitizer reported an error", []
     known = read_known()
     names = {k[0] for k in known}
     all_records = list(records(lines))
@@ -135,14 +136,17 @@ def judge_report(lines):
             continue
         left.append(r)
     if left:
+        # One line a record, printed after the report (a log cut to its end
+        # still shows what failed): where each was allocated, ours first.
+        unknown = []
         for kind, size, count, frames in left:
             where = next((t for t, m, _ in frames[1:] if not (m and (m.startswith("/lib/") or m.startswith("/usr/lib/")))),
                          frames[1][0] if len(frames) > 1 else "?")
-            print(f"run-whole: not a known foreign leak: {kind} {size} byte(s): {where}")
-        return f"{len(left)} leak record(s) of ours or unknown"
+            unknown.append(f"run-whole: not a known foreign leak: {kind} {size} byte(s): {where}")
+        return f"{len(left)} leak record(s) of ours or unknown", unknown
     if LEAK_HEADER not in text and text.strip():
-        return "a report that is neither an error nor a leak list"
-    return None
+        return "a report that is neither an error nor a leak list", []
+    return None, []
 
 
 def main():
@@ -169,9 +173,11 @@ def main():
         for name in sorted(os.listdir(reports)):
             with open(os.path.join(reports, name), encoding="utf-8", errors="replace") as f:
                 lines = f.read().splitlines()
-            why = judge_report(lines)
+            why, unknown = judge_report(lines)
             if why:
                 print("\n".join(lines))
+                if unknown:
+                    print("\n".join(unknown))
                 print(f"run-whole: {name}: {why}")
                 failed = True
             else:

@@ -65,14 +65,14 @@ class Judge(unittest.TestCase):
         for name, records, passes in cases:
             with self.subTest(name):
                 lines = HEADER + [line for r in records for line in r]
-                self.assertEqual(run_whole.judge_report(lines) is None, passes)
+                self.assertEqual(run_whole.judge_report(lines)[0] is None, passes)
 
     def test_errors_are_never_set_aside(self):
         for error in ["==1==ERROR: AddressSanitizer: heap-use-after-free on address 0x6020",
                       "../store/X.cpp:10:5: runtime error: member access within null pointer"]:
             with self.subTest(error):
-                self.assertIsNotNone(run_whole.judge_report([error] + HEADER + ENGINE_ROOT))
-                self.assertIsNotNone(run_whole.judge_report([error]))
+                self.assertIsNotNone(run_whole.judge_report([error] + HEADER + ENGINE_ROOT)[0])
+                self.assertIsNotNone(run_whole.judge_report([error])[0])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,7 @@
+#include "support/TestWebEngine.h"
+#include "webengine/WebEngineEntry.h"
+
+WebEngineFace *TestProgramWebEngine()
+{
+    return voq_webengine_face();
+}

@@ -1,0 +1,6 @@
+#include "support/TestWebEngine.h"
+
+WebEngineFace *TestProgramWebEngine()
+{
+    return nullptr;
+}
