@@ -34,6 +34,8 @@
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/edits/MyQLineEdit_B.h"
 #include "widgets/kit/edits/MyQLineEdit_Switchable.h"
+#include "widgets/kit/labels/C_TextButton.h"
+#include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
@@ -244,6 +246,23 @@ TEST_F(AlbumSquarePages, TheTagStripShowsWhatFitsAndTheGridLeavesTheBarItsRoom)
     Settle();
     for (MyButtonAlphaBack *button : strip->Buttons())
         EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
+
+    // Other users' cards lay out as the user's own: the thumbnails and the
+    // count in the same column, the tags link or not.
+    PageIndexCollectionsAlbum_RowItem *own = SquareCard(FirstAlbumOf(l2->GetUserId()));
+    ASSERT_NE(own, nullptr);
+    const auto at = [](PageIndexCollectionsAlbum_RowItem *card, QWidget *widget) { return widget->mapTo(card, QPoint()); };
+    int others = 0;
+    for (PageIndexCollectionsAlbum_RowItem *card : Cards<PageIndexCollectionsAlbum_RowItem>(square->Albums())) {
+        SCOPED_TRACE(card->AlbumId());
+        others += card->TagsLink()->isHidden() ? 1 : 0;
+        EXPECT_EQ(at(card, card->ModelCountLabel()), at(own, own->ModelCountLabel()));
+        EXPECT_EQ(at(card, card->Thumb(1)), at(own, own->Thumb(1)));
+        EXPECT_EQ(at(card, card->Thumb(2)), at(own, own->Thumb(2)));
+    }
+    EXPECT_GT(others, 0);
+    const QStringList gridFindings = LayoutCheck::Check(square->Albums()->Grid());
+    EXPECT_TRUE(gridFindings.isEmpty()) << gridFindings.join('\n').toStdString();
 
     const QRect bar = square->Albums()->PageBar()->geometry();
     EXPECT_EQ(bar.bottom(), square->Albums()->height() - 1);
