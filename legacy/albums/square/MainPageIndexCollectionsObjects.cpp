@@ -93,10 +93,12 @@ MainPageIndexCollectionsObjects::MainPageIndexCollectionsObjects(QWidget *parent
     for (int c = 0; c <= 3; ++c)
         m_topGrid->setColumnStretch(c, 0);
     m_topGrid->setColumnStretch(4, 1);
+    // All on one line, centred on it: a link left unaligned would make the
+    // line as low as its 18 pixels and hang the 48-pixel title below it.
     m_topGrid->addWidget(m_back, 0, 0, Qt::AlignCenter);
-    m_topGrid->addWidget(m_creator, 0, 1);
-    m_topGrid->addWidget(m_slash, 0, 2);
-    m_topGrid->addWidget(m_titleHolder, 0, 3);
+    m_topGrid->addWidget(m_creator, 0, 1, Qt::AlignVCenter);
+    m_topGrid->addWidget(m_slash, 0, 2, Qt::AlignVCenter);
+    m_topGrid->addWidget(m_titleHolder, 0, 3, Qt::AlignVCenter);
 
     m_pageGrid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_pageGrid);

@@ -40,6 +40,7 @@
 #include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QCoreApplication>
+#include <QTextEdit>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -327,6 +328,28 @@ TEST_F(AlbumSquarePages, AnAlbumOpensItsModelsPageWithItsLinks)
     EXPECT_TRUE(page->BriefBox()->Text().startsWith(QStringLiteral("北欧风格的卧室")));
     EXPECT_FALSE(page->TitleDisplay()->isEditing());
     EXPECT_EQ(page->CreatorId(), 1502);
+    // The title reads on the line of the back and creator links, after them.
+    Settle();
+    const auto onPage = [page](QWidget *widget) { return QRect(widget->mapTo(page, QPoint()), widget->size()); };
+    const QRect title = onPage(page->TitleDisplay()->editor());
+    QWidget *line[] = {page->BackButton(), page->CreatorButton(), page->SlashLabel()};
+    for (QWidget *link : line) {
+        const int middle = onPage(link).center().y();
+        EXPECT_TRUE(title.top() <= middle && middle <= title.bottom()) << middle << " outside " << title.top() << ".." << title.bottom();
+        EXPECT_LT(onPage(link).right(), title.left());
+    }
+    EXPECT_LT(title.bottom(), onPage(page->BriefBox()).top());
+    const QStringList titleFindings = LayoutCheck::Check(page->TitleDisplay()->parentWidget());
+    EXPECT_TRUE(titleFindings.isEmpty()) << titleFindings.join('\n').toStdString();
+    // A title too long for its line shows cut there and whole in the tool tip.
+    const QString longTitle = QStringLiteral("一个名字特别特别长的北欧风格客厅与餐厅相册");
+    page->LoadAlbum(QStringLiteral("{\"title\":\"%1\",\"creator\":{\"id\":1502}}").arg(longTitle));
+    EXPECT_EQ(page->TitleDisplay()->storedText(), longTitle);
+    const QString shown = page->TitleDisplay()->editor()->toPlainText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(longTitle.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_TRUE(page->TitleDisplay()->toolTip().contains(longTitle)) << page->TitleDisplay()->toolTip().toStdString();
+    EXPECT_EQ(onPage(page->TitleDisplay()->editor()), title);
     // Its models (the demo gives album n one to three) and its QR picture.
     const auto models = CardsAfterLoad<BrowseModeSmall_RowItem>(page, 1);
     EXPECT_GE(models.size(), 1);
