@@ -104,7 +104,9 @@ MainPageIndexCollectionsObjects::MainPageIndexCollectionsObjects(QWidget *parent
     ThisWidgetCommon::ZeroGridLayout(m_pageGrid);
     m_pageGrid->setRowMinimumHeight(0, 48);
     m_pageGrid->setRowMinimumHeight(1, 13);
-    m_pageGrid->setRowMinimumHeight(3, 8);
+    // The top rows (48 + 13 + 43 + 17) end at 121, below the QR caption
+    // (y 107, 14 high), which would otherwise lie over what follows.
+    m_pageGrid->setRowMinimumHeight(3, 17);
     for (int r = 0; r <= 5; ++r)
         m_pageGrid->setRowStretch(r, 0);
     m_pageGrid->setRowStretch(6, 1);

@@ -339,6 +339,9 @@ TEST_F(AlbumSquarePages, AnAlbumOpensItsModelsPageWithItsLinks)
         EXPECT_LT(onPage(link).right(), title.left());
     }
     EXPECT_LT(title.bottom(), onPage(page->BriefBox()).top());
+    // The QR caption under its picture and above the grid.
+    EXPECT_LE(onPage(page->QrCode()).bottom(), onPage(page->QrCaption()).top() - 1);
+    EXPECT_LE(onPage(page->QrCaption()).bottom(), onPage(page->Grid()).top() - 1);
     const QStringList titleFindings = LayoutCheck::Check(page->TitleDisplay()->parentWidget());
     EXPECT_TRUE(titleFindings.isEmpty()) << titleFindings.join('\n').toStdString();
     // A title too long for its line shows cut there and whole in the tool tip.
