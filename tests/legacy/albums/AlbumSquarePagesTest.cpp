@@ -196,7 +196,7 @@ TEST_F(AlbumSquarePages, TheSquareListsTheRecommendedAlbumsWithoutNewAlbumOrDele
     const int expected = TopAlbumCount();
     const auto cards = CardsAfterLoad<PageIndexCollectionsAlbum_RowItem>(square->Albums(), expected);
     EXPECT_TRUE(WaitForTarget("/rest//album/api/topList?page=1&page_size=100"));
-    EXPECT_EQ(square->Albums()->TitleLabel()->text(), QStringLiteral("网友相册推荐"));
+    EXPECT_EQ(square->Albums()->Title(), QStringLiteral("网友相册推荐"));
     ASSERT_EQ(cards.size(), expected);
     for (PageIndexCollectionsAlbum_RowItem *card : cards) {
         EXPECT_NE(card->AlbumId(), 0) << "no new-album card";
@@ -296,9 +296,20 @@ TEST_F(AlbumSquarePages, CreatorNamesAreShortenedAndMaskedOnTheLinkAndInTheTitle
         SetCreatorName(creator, c.stored);
         square->Slot_LoadIndexPage(creator);
         const QString title = QString::fromUtf8(c.title);
-        EXPECT_TRUE(WaitUntil([&] { return square->Albums()->TitleLabel()->text() == title; }))
-            << square->Albums()->TitleLabel()->text().toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return square->Albums()->Title() == title; }))
+            << square->Albums()->Title().toStdString();
         Settle();
+        // The title's label ends before the keyword box and shows the title
+        // whole, or cut with the whole in its tool tip.
+        QLabel *label = square->Albums()->TitleLabel();
+        EXPECT_LT(label->geometry().right(), square->Albums()->Searcher()->geometry().left());
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+        if (label->text() != title) {
+            EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+            EXPECT_TRUE(label->toolTip().contains(title)) << label->toolTip().toStdString();
+        } else {
+            EXPECT_TRUE(label->toolTip().isEmpty());
+        }
         PageIndexCollectionsAlbum_RowItem *card = SquareCard(album);
         ASSERT_NE(card, nullptr);
         card->slot_this_clicked();
@@ -344,6 +355,13 @@ TEST_F(AlbumSquarePages, AnAlbumOpensItsModelsPageWithItsLinks)
     EXPECT_LE(onPage(page->QrCaption()).bottom(), onPage(page->Grid()).top() - 1);
     const QStringList titleFindings = LayoutCheck::Check(page->TitleDisplay()->parentWidget());
     EXPECT_TRUE(titleFindings.isEmpty()) << titleFindings.join('\n').toStdString();
+    // Its models (the demo gives album n one to three) and its QR picture.
+    const auto models = CardsAfterLoad<BrowseModeSmall_RowItem>(page, 1);
+    EXPECT_GE(models.size(), 1);
+    EXPECT_TRUE(page->NoResultPicture()->isHidden());
+    EXPECT_TRUE(WaitUntil([&] { return !page->QrCode()->shownFile().isEmpty(); }));
+    EXPECT_EQ(server->sim().requestsTo("/static/files/demo/qr/album" + std::to_string(album) + ".png").size(), 1u);
+
     // A title too long for its line shows cut there and whole in the tool tip.
     const QString longTitle = QStringLiteral("一个名字特别特别长的北欧风格客厅与餐厅相册");
     page->LoadAlbum(QStringLiteral("{\"title\":\"%1\",\"creator\":{\"id\":1502}}").arg(longTitle));
@@ -353,12 +371,6 @@ TEST_F(AlbumSquarePages, AnAlbumOpensItsModelsPageWithItsLinks)
     EXPECT_TRUE(longTitle.startsWith(shown.chopped(1))) << shown.toStdString();
     EXPECT_TRUE(page->TitleDisplay()->toolTip().contains(longTitle)) << page->TitleDisplay()->toolTip().toStdString();
     EXPECT_EQ(onPage(page->TitleDisplay()->editor()), title);
-    // Its models (the demo gives album n one to three) and its QR picture.
-    const auto models = CardsAfterLoad<BrowseModeSmall_RowItem>(page, 1);
-    EXPECT_GE(models.size(), 1);
-    EXPECT_TRUE(page->NoResultPicture()->isHidden());
-    EXPECT_TRUE(WaitUntil([&] { return !page->QrCode()->shownFile().isEmpty(); }));
-    EXPECT_EQ(server->sim().requestsTo("/static/files/demo/qr/album" + std::to_string(album) + ".png").size(), 1u);
 
     // The creator link: that creator's albums.
     Click(page->CreatorButton());
@@ -366,7 +378,7 @@ TEST_F(AlbumSquarePages, AnAlbumOpensItsModelsPageWithItsLinks)
     EXPECT_TRUE(page->isHidden());
     EXPECT_TRUE(WaitForTarget("/rest//album/api/list/1502?page=1&page_size=100"));
     EXPECT_TRUE(WaitUntil([&] {
-        return square->Albums()->TitleLabel()->text() == QStringLiteral("一位名字特别特别长的室内设计师朋友的相册");
+        return square->Albums()->Title() == QStringLiteral("一位名字特别特别长的室内设计师朋友的相册");
     }));
 
     // The back link: all albums again.
@@ -376,7 +388,7 @@ TEST_F(AlbumSquarePages, AnAlbumOpensItsModelsPageWithItsLinks)
     Click(page->BackButton());
     EXPECT_TRUE(WaitForTarget("/rest//album/api/topList?page=1&page_size=100"));
     EXPECT_EQ(square->Albums()->Creator(), 0);
-    EXPECT_EQ(square->Albums()->TitleLabel()->text(), QStringLiteral("网友相册推荐"));
+    EXPECT_EQ(square->Albums()->Title(), QStringLiteral("网友相册推荐"));
 
     // The signed-in user's own album: the creator link goes to page 316.
     const int mine = FirstAlbumOf(l2->GetUserId());
