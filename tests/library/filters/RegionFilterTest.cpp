@@ -283,7 +283,8 @@ TEST_F(RegionFilter, OpenPanelPicture)
 }
 
 // The open panel is white inside below its rows, and the button shows its
-// fold arrow open and closed: on its own and under the program's style sheet.
+// fold arrow open and closed: on its own, under the program's style sheet and
+// on a page with a style sheet of its own (as the gallery's page has).
 TEST_F(RegionFilter, ThePanelIsWhiteInsideAndTheArrowShowsOpenAndClosed)
 {
     const struct
