@@ -40,7 +40,8 @@ template <typename Process>
 void WaitForEnd(Process &process, Seen *seen, QEventLoop &loop)
 {
     QObject::connect(&process, &Process::readyRead, &loop, [&process, seen] { seen->output += process.readAll(); });
-    QObject::connect(&process, &Process::finished, &loop, [&process, seen, &loop](int code, QProcess::ExitStatus status) {
+    const auto finished = QOverload<int, QProcess::ExitStatus>::of(&Process::finished);
+    QObject::connect(&process, finished, &loop, [&process, seen, &loop](int code, QProcess::ExitStatus status) {
         seen->output += process.readAll();
         seen->events << Ending(code, status);
         loop.quit();
