@@ -3,6 +3,7 @@
 #include "app/FileLogger.h"
 #include "data/transfers/OffThreadJob.h"
 #include "platform/ArchiveEntryGuard.h"
+#include "platform/ConsoleProcess.h"
 #include "platform/ProcessStarter.h"
 #include "platform/SevenZipProgram.h"
 
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMetaObject>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QTextCodec>
@@ -233,17 +233,17 @@ public:
     }
 
 private:
-    QProcess *NewProcess()
+    ConsoleProcess *NewProcess()
     {
         m_decoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
         m_output.clear();
-        auto *process = new QProcess(this);
+        auto *process = new ConsoleProcess(this);
         // A fixed UTF-8 locale gives the program one encoding for file names
         // and for what it prints, whatever the user's locale is.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         process->setProcessEnvironment(environment);
-        connect(process, &QProcess::readyRead, this, [this] { ReadPending(); });
+        connect(process, &ConsoleProcess::readyRead, this, [this] { ReadPending(); });
         m_process = process;
         if (m_handler)
             m_handler->process = process;
@@ -270,16 +270,18 @@ private:
     void Launch(const QString &step, const QStringList &arguments,
                 void (Format7zJob::*ended)(int, QProcess::ExitStatus))
     {
-        QProcess *process = NewProcess();
-        connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+        ConsoleProcess *process = NewProcess();
+        connect(process, &ConsoleProcess::finished, this,
                 [this, ended](int code, QProcess::ExitStatus status) { (this->*ended)(code, status); });
-        connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        connect(process, &ConsoleProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
             if (error == QProcess::FailedToStart)
                 Finish(false, -1, QStringLiteral("cannot start %1: %2").arg(m_program, m_process->errorString()));
         });
         LogInfo(QStringLiteral("Format7zHandler::Call7zWithArgs %1 %2")
                     .arg(step, ProcessStarter::MaskedCommandLine(m_program, arguments)));
-        ProcessStarter::StartConsole(process, m_program, arguments, PassPhraseInput());
+        // Started without a fork: forking this process, large while a
+        // package downloads, stalled the window for tens of milliseconds.
+        process->start(m_program, arguments, PassPhraseInput());
     }
 
     void StartListing()
@@ -394,7 +396,7 @@ private:
     const QString m_b;
     const QString m_program;
     const QString m_password;
-    QProcess *m_process = nullptr;
+    ConsoleProcess *m_process = nullptr;
     std::unique_ptr<QTextDecoder> m_decoder;
     QString m_output;
     QStringList m_linkPaths;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class QProcess;
+class ConsoleProcess;
 class Format7zJob;
 
 // Packs folders into 7z archives and unpacks archives into folders by running
@@ -78,7 +78,7 @@ private:
     QObject *receiver = nullptr;
     QString exePath;
     QString password;
-    QPointer<QProcess> process; // the running program of the last call
+    QPointer<ConsoleProcess> process; // the running program of the last call
     QPointer<Format7zJob> m_job;
     int m_lastExitCode = -1;
 };

@@ -1,42 +1,14 @@
 #include "support/SevenZipRunner.h"
 
+#include "platform/BrokenPipeGuard.h"
+
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
-#include <pthread.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-
-// A program that ended before reading its input makes the write fail with
-// EPIPE; the signal that comes with it must not end this process.
-sigset_t BlockBrokenPipe()
-{
-    sigset_t pipeSignal, old;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
-    return old;
-}
-
-void RestoreBrokenPipe(const sigset_t &old)
-{
-    sigset_t pipeSignal, pending;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    if (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) && !sigismember(&old, SIGPIPE)) {
-        const timespec none{0, 0};
-        sigtimedwait(&pipeSignal, nullptr, &none);
-    }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-}
-
-} // namespace
 
 namespace SevenZipRunner {
 
@@ -106,10 +78,9 @@ int Run(const std::vector<std::string> &arguments, const std::string &workDir, s
         // A few bytes: the pipe takes them whole, whether or not they are read.
         ::close(inputEnds[0]);
         inputEnds[0] = -1;
-        const sigset_t blocked = BlockBrokenPipe();
+        const BrokenPipeGuard guard;
         (void)!::write(inputEnds[1], input.data(), input.size());
         closeInput();
-        RestoreBrokenPipe(blocked);
     }
     std::string text;
     char buffer[4096];

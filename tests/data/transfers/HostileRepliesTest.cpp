@@ -76,6 +76,19 @@ Raw EndlessHeaders()
     return {{{"HTTP/1.1 200 OK\r\n"}, {"X-Slow: 1\r\n", 1000000, 60}}, true};
 }
 
+// A server that takes the request and never answers a byte.
+Raw Silent()
+{
+    return {{}, true};
+}
+
+// A whole head, then the announced body a byte at a time, without end: every
+// byte keeps the transfer alive, so only the call's own time-out ends it.
+Raw EndlessBody()
+{
+    return {{{HostileServer::Head("HTTP/1.1 200 OK", {"Content-Length: 1048576"})}, {"j", 1000000, 60}}, true};
+}
+
 // A body far past any API reply; with or without its length announced.
 Raw Huge(long long mebibytes, bool announced)
 {
@@ -119,6 +132,8 @@ TEST(HostileReplies, TheTransportTakesOnlyWholeBoundedReplies)
         {"200,000 header lines", Headers(200000, "{}"), 0, "", false, 10000},
         {"  twin: 40 header lines", Headers(40, "{}"), 200, "{}", false, 10000},
         {"header lines without end", EndlessHeaders(), 0, "", true, 500},
+        {"no answer at all", Silent(), 0, "", false, 500},
+        {"body without end", EndlessBody(), 0, "", true, 500},
         {"600 MB announced", Huge(600, true), 0, "", true, 10000},
         {"600 MB unannounced", Huge(600, false), 0, "", true, 10000},
         {"  twin: 60 MB", Whole(Json(60 << 20)), 200, Json(60 << 20), false, 10000},

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+class QSocketNotifier;
+class QTimer;
+
+// A console program run as ProcessStarter::StartConsole runs one (arguments as
+// given, output and errors merged into one channel, the given input and then
+// end-of-file, or no input at all), reporting through QProcess's signals with
+// QProcess's texts, but started with posix_spawn: the child shares this
+// process's memory until it runs the program, so the start costs the same
+// whatever this process's size. QProcess forks, and a fork copies the page
+// tables of the whole process while every thread of it that touches memory
+// waits: tens of milliseconds for a large, busy client, on whichever thread
+// starts the program.
+//
+// Like QProcess, it needs the event loop of its thread: output, the end of the
+// program and a program that cannot be started are reported from there.
+// Deleting it kills a program that still runs.
+class ConsoleProcess : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ConsoleProcess(QObject *parent = nullptr);
+    ~ConsoleProcess() override;
+
+    // The environment of the next start; without one, this process's own.
+    void setProcessEnvironment(const QProcessEnvironment &environment);
+
+    // Starts the program. A name without a slash is looked up on the PATH.
+    // Ignored while a program runs.
+    void start(const QString &program, const QStringList &arguments, const QByteArray &input = QByteArray());
+
+    // The output read so far and not yet taken.
+    QByteArray readAll();
+    QString errorString() const { return m_errorString; }
+    bool isRunning() const { return m_pid > 0; }
+
+signals:
+    void readyRead();
+    void finished(int exitCode, QProcess::ExitStatus exitStatus);
+    void errorOccurred(QProcess::ProcessError error);
+
+private:
+    void FailToStart(const QString &text);
+    void ReadOutput();
+    void WriteInput();
+    void Reap();
+    void CloseInput();
+    void CloseOutput();
+    void StopWatchingEnd();
+
+    QProcessEnvironment m_environment;
+    bool m_ownEnvironment = false;
+    QString m_errorString;
+    pid_t m_pid = 0;
+    int m_output = -1;              // read end of the program's output
+    int m_input = -1;               // write end of its input
+    int m_endFd = -1;               // a pidfd: readable once the program ended
+    QByteArray m_pendingInput;
+    int m_inputSent = 0;            // bytes of it written so far
+    QByteArray m_buffer;
+    QSocketNotifier *m_outputNotifier = nullptr;
+    QSocketNotifier *m_inputNotifier = nullptr;
+    QSocketNotifier *m_endNotifier = nullptr;
+    QTimer *m_endPoll = nullptr;    // where the kernel gives no pidfd
+};

@@ -1,0 +1,173 @@
+#include "platform/ConsoleProcess.h"
+#include "platform/ProcessStarter.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+// What a caller sees of one run, in the order it saw it.
+struct Seen
+{
+    QByteArray output;
+    QStringList events;  // "started", "failed: <text>", "finished <code> <normal|crash>"
+
+    bool operator==(const Seen &other) const { return output == other.output && events == other.events; }
+};
+
+std::ostream &operator<<(std::ostream &out, const Seen &seen)
+{
+    return out << "output \"" << seen.output.toStdString() << "\", events " << seen.events.join(" | ").toStdString();
+}
+
+QString Ending(int code, QProcess::ExitStatus status)
+{
+    return QStringLiteral("finished %1 %2").arg(code).arg(status == QProcess::NormalExit ? "normal" : "crash");
+}
+
+// Runs until the program ended or could not start; the time limit only keeps
+// a broken run from hanging the suite.
+template <typename Process>
+void WaitForEnd(Process &process, Seen *seen, QEventLoop &loop)
+{
+    QObject::connect(&process, &Process::readyRead, &loop, [&process, seen] { seen->output += process.readAll(); });
+    const auto finished = QOverload<int, QProcess::ExitStatus>::of(&Process::finished);
+    QObject::connect(&process, finished, &loop, [&process, seen, &loop](int code, QProcess::ExitStatus status) {
+        seen->output += process.readAll();
+        seen->events << Ending(code, status);
+        loop.quit();
+    });
+    QObject::connect(&process, &Process::errorOccurred, &loop, [&process, seen, &loop](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        seen->events << "failed: " + process.errorString();
+        loop.quit();
+    });
+}
+
+struct Case
+{
+    const char *name;
+    QString program;
+    QStringList arguments;
+    QByteArray input;
+    bool setEnvironment;
+};
+
+QProcessEnvironment TestEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    environment.insert("VOQ_CONSOLE_TEST", "a b 'c'");
+    return environment;
+}
+
+// One run through either kind of process; start starts it as its callers do.
+template <typename Process, typename Start>
+Seen Run(const Case &c, Start start)
+{
+    Seen seen;
+    QEventLoop loop;
+    Process process;
+    if (c.setEnvironment)
+        process.setProcessEnvironment(TestEnvironment());
+    WaitForEnd(process, &seen, loop);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    start(process, c);
+    const bool endedAlready = !seen.events.isEmpty();
+    seen.events << "started";
+    if (!endedAlready)
+        loop.exec();
+    return seen;
+}
+
+Seen RunWithQProcess(const Case &c)
+{
+    return Run<QProcess>(c, [](QProcess &process, const Case &c) {
+        ProcessStarter::StartConsole(&process, c.program, c.arguments, c.input);
+    });
+}
+
+Seen RunWithConsoleProcess(const Case &c)
+{
+    return Run<ConsoleProcess>(c, [](ConsoleProcess &process, const Case &c) {
+        process.start(c.program, c.arguments, c.input);
+    });
+}
+
+// The callers of the 7-Zip wrapper see exactly what they saw when QProcess
+// ran the program: the same output, the same end, the same failure texts in
+// the same order (one from within the start call, others after it).
+TEST(ConsoleProcess, BehavesAsQProcessStartedForAConsole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString notExecutable = dir.path() + "/plain.txt";
+    QFile file(notExecutable);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("echo never\n");
+    file.close();
+
+    const QByteArray bigInput(300 * 1024, 'x');
+    const Case cases[] = {
+        {"output, errors and exit code", "/bin/sh", {"-c", "echo out; echo err >&2; exit 3"}, {}, false},
+        {"no input: end-of-file at once", "/bin/sh", {"-c", "read line; echo read=$?"}, {}, false},
+        {"input, then end-of-file", "/bin/sh", {"-c", "read a; echo got=$a; read b; echo again=$?"}, "phrase\n", false},
+        {"input larger than a pipe holds", "/bin/sh", {"-c", "wc -c"}, bigInput, false},
+        {"input the program never reads", "/bin/sh", {"-c", "exec 0<&-; echo gone"}, bigInput, false},
+        {"arguments reach it as given", "/bin/sh", {"-c", "printf '[%s]' \"$@\"", "sh", "a b", "$(x)", "", "'q'"}, {}, false},
+        {"a bare name found on the PATH", "sh", {"-c", "echo found"}, {}, false},
+        {"the environment given", "/bin/sh", {"-c", "echo \"$LC_ALL/$VOQ_CONSOLE_TEST\""}, {}, true},
+        {"much output", "/bin/sh", {"-c", "i=0; while [ $i -lt 20000 ]; do echo line $i; i=$((i+1)); done"}, {}, false},
+        {"killed by a signal", "/bin/sh", {"-c", "echo before; kill -9 $$"}, {}, false},
+        {"missing program", "/nonexistent/program", {"x"}, "phrase\n", false},
+        {"bare name not on the PATH", "voq-no-such-program", {}, {}, false},
+        {"file that is no program", notExecutable, {}, {}, false},
+        {"folder", dir.path(), {}, {}, false},
+        {"no program at all", QString(), {"x"}, {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Seen expected = RunWithQProcess(c);
+        const Seen seen = RunWithConsoleProcess(c);
+        ASSERT_GE(expected.events.size(), 2) << expected;  // the reference itself ended
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+// Deleting it while the program runs ends the program and reaps it, as
+// QProcess does: nothing is left running on its own, and no zombie stays.
+TEST(ConsoleProcess, DeletingItEndsTheProgram)
+{
+    QEventLoop loop;
+    auto *process = new ConsoleProcess;
+    QByteArray said;
+    QObject::connect(process, &ConsoleProcess::readyRead, &loop, [&] {
+        said += process->readAll();
+        if (said.endsWith('\n'))
+            loop.quit();
+    });
+    process->start("/bin/sh", {"-c", "echo $$; exec sleep 600"});
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_TRUE(process->isRunning());
+    bool ok = false;
+    const pid_t pid = pid_t(said.trimmed().toLongLong(&ok));
+    ASSERT_TRUE(ok && pid > 0) << said.toStdString();
+    ASSERT_EQ(::kill(pid, 0), 0);
+    delete process;
+    errno = 0;
+    EXPECT_EQ(::kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+}
+
+} // namespace
