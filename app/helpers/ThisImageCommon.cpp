@@ -3,6 +3,7 @@
 #include <QBitmap>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmapCache>
 #include <QPainter>
@@ -33,6 +34,32 @@ bool ThisImageCommon::LoadImage(const QString &path, QImage &image)
     if (!QFileInfo::exists(path))
         return false;
     return image.load(path, "JPG") || image.load(path, "PNG");
+}
+
+bool ThisImageCommon::LoadImageToCover(const QString &path, int width, int height, QImage &image)
+{
+    if (path.isEmpty() || width <= 0 || height <= 0)
+        return false;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QSize whole = reader.size();
+    if (reader.format() != "jpeg" || !whole.isValid())
+        return LoadImage(path, image);
+    // The decoder scales by 1/2, 1/4 or 1/8, rounding up; asked for exactly
+    // that size it adds no scaling of its own.
+    QSize reduced = whole;
+    for (int denominator = 2; denominator <= 8; denominator *= 2) {
+        const QSize next((whole.width() + denominator - 1) / denominator,
+                         (whole.height() + denominator - 1) / denominator);
+        if (next.width() < width || next.height() < height)
+            break;
+        reduced = next;
+    }
+    if (reduced != whole)
+        reader.setScaledSize(reduced);
+    if (reader.read(&image))
+        return true;
+    return LoadImage(path, image);
 }
 
 QImage ThisImageCommon::FitPicture(const QImage &picture, int width, int height, bool enlargeSmall, bool fitInside,

@@ -86,6 +86,42 @@ TEST_F(ImageHelpersTest, LoadingFailuresAndWrongExtensions)
     EXPECT_FALSE(ThisImageCommon::SetLabelPicture(&label, 10, 10, junk.fileName(), false, false, false, false));
 }
 
+// A JPEG is decoded at the smallest fraction that still covers the card;
+// other pictures, small ones and a JPEG under another extension load as before.
+TEST_F(ImageHelpersTest, PictureToCoverIsDecodedNoLargerThanItNeeds)
+{
+    struct Case
+    {
+        int w, h;
+        const char *name;
+        const char *format;
+        QSize loaded;
+    };
+    const Case cases[] = {
+        {800, 600, "a.jpg", "JPG", {200, 150}},   // 1/4 covers 173 x 138, 1/8 would not
+        {701, 501, "b.jpg", "JPG", {351, 251}},   // 1/2, rounded up as the decoder does
+        {300, 200, "c.jpg", "JPG", {300, 200}},   // half would not cover
+        {800, 600, "d.png", "PNG", {800, 600}},   // not a JPEG: whole
+        {800, 600, "e.png", "JPG", {200, 150}},   // a JPEG by content
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image;
+        ASSERT_TRUE(ThisImageCommon::LoadImageToCover(Picture(c.w, c.h, c.name, c.format), 173, 138, image));
+        EXPECT_EQ(image.size(), c.loaded);
+        const QImage fitted = ThisImageCommon::FitPicture(image, 173, 138, true, false, true);
+        EXPECT_EQ(fitted.size(), QSize(173, 138));
+        EXPECT_EQ(QColor(fitted.pixel(86, 69)).red() > 200, true);
+    }
+    QImage image;
+    EXPECT_FALSE(ThisImageCommon::LoadImageToCover(dir.path() + "/missing.jpg", 173, 138, image));
+    QFile junk(dir.path() + "/junk.jpg");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    EXPECT_FALSE(ThisImageCommon::LoadImageToCover(junk.fileName(), 173, 138, image));
+}
+
 TEST_F(ImageHelpersTest, SquarePicture)
 {
     ASSERT_TRUE(ThisImageCommon::SetLabelSquarePicture(&label, 40, 40, Picture(300, 100)));
