@@ -24,6 +24,11 @@ const int kFaceW = 186;
 const int kFaceH = 246;
 const int kThumbSide = 80;
 const int kCoverSide = 175;
+// The column of the thumbnails, the tags link and the count, centred in the
+// panel whether or not the tags link shows.
+const int kColumnW = 165;
+const int kTitleH = 25;
+const int kTitleRowH = 30;
 
 void ShowPicture(QLabel *label, int width, int height, const QString &path)
 {
@@ -86,13 +91,14 @@ void PageCollectionsIndex_RowItem::BuildPanel()
 
     m_title = new QLabel(m_panel);
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setFixedSize(165, 25);
+    // As wide as the cover: eleven characters and the dots read whole.
+    m_title->setFixedSize(kCoverSide, kTitleH);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet("color:rgb(48,48,48);font:14px;");
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_title->setText(QStringLiteral("这是一个测试相册"));
     m_tags = new C_TextButton(m_panel);
-    m_tags->setFixedSize(165, 15);
+    m_tags->setFixedSize(kColumnW, 15);
     m_tags->setStyleSheet("color:rgb(48,48,48);font:12px;");
     m_tags->setText(QStringLiteral("标签：无"));
     m_hiddenCount = new QLabel(QStringLiteral("30个模型"), m_panel);
@@ -103,13 +109,17 @@ void PageCollectionsIndex_RowItem::BuildPanel()
 
     m_panelGrid = new QGridLayout(m_panel);
     ThisWidgetCommon::ZeroGridLayout(m_panelGrid);
-    m_panelGrid->setRowMinimumHeight(0, 30);
+    m_panelGrid->setRowMinimumHeight(0, kTitleRowH);
     m_panelGrid->setRowMinimumHeight(2, 5);
     m_panelGrid->setRowStretch(4, 1);
     m_panelGrid->setRowMinimumHeight(6, 3);
     m_panelGrid->setRowMinimumHeight(8, 10);
-    m_panelGrid->setColumnStretch(1, 1);
-    m_panelGrid->addWidget(m_title, 0, 1, Qt::AlignCenter);
+    // Column 1 keeps its width and the margins on both sides share the rest:
+    // the tags link (hidden on other users' albums) does not decide it.
+    m_panelGrid->setColumnStretch(0, 1);
+    m_panelGrid->setColumnMinimumWidth(1, kColumnW);
+    m_panelGrid->setColumnStretch(2, 1);
+    m_panelGrid->addWidget(m_title, 0, 0, 1, 3, Qt::AlignCenter);
     for (int key = 1; key <= Thumbs; ++key) {
         auto *thumb = new QLabel(m_panel);
         thumb->setFixedSize(kThumbSide, kThumbSide);
@@ -125,7 +135,8 @@ void PageCollectionsIndex_RowItem::BuildPanel()
     m_singleCover = new QLabel(m_panel);
     m_singleCover->setFixedSize(kCoverSide, kCoverSide);
     m_singleCover->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_singleCover->move(5, 25);
+    // Below the title's label, centred in its row.
+    m_singleCover->move(5, (kTitleRowH + kTitleH) / 2);
     m_singleCover->raise();
     m_singleCover->hide();
 }

@@ -51,6 +51,19 @@ TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
              (new QLabel(page))->setGeometry(0, 0, 40, 30);
              Label(page, QStringLiteral("1"), QRect(5, 5, 30, 20));
          }, {}, nullptr},
+        {"a plain plate and border under the face they hold", [](QWidget *page) {
+             (new QWidget(page))->setGeometry(0, 0, 50, 40);
+             (new QWidget(page))->setGeometry(1, 1, 48, 38);
+             auto *face = new QWidget(page);
+             face->setGeometry(1, 1, 48, 38);
+             Label(face, QStringLiteral("1"), QRect(5, 5, 30, 20));
+         }, {}, nullptr},
+        {"a panel with widgets of its own over another", [](QWidget *page) {
+             auto *panel = new QWidget(page);
+             panel->setGeometry(0, 0, 50, 40);
+             Label(panel, QStringLiteral("1"), QRect(5, 5, 30, 20));
+             (new QWidget(page))->setGeometry(10, 10, 20, 20);
+         }, {}, "overlap:"},
         {"a text label over part of another", [](QWidget *page) {
              Label(page, QStringLiteral("一"), QRect(0, 0, 40, 30));
              Label(page, QStringLiteral("二"), QRect(20, 5, 30, 20));

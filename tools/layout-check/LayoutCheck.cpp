@@ -43,12 +43,26 @@ bool QtInternal(const QWidget *widget)
     return widget->objectName().startsWith(QLatin1String("qt_"));
 }
 
-// A label without text (a picture, a frame, a background) whose rectangle
-// holds the other widget's is a backdrop drawn under it on purpose.
+// A widget that draws only a background: a label without text (a picture,
+// a frame) or a plain widget with no widgets of its own (a plate, a border).
+bool BackgroundOnly(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text().isEmpty();
+    if (widget->metaObject() != &QWidget::staticMetaObject)
+        return false;
+    for (const QObject *child : widget->children()) {
+        if (child->isWidgetType())
+            return false;
+    }
+    return true;
+}
+
+// A background whose rectangle holds the other widget's is a backdrop drawn
+// under it on purpose.
 bool Backdrop(const QWidget *under, const QWidget *over)
 {
-    const auto *label = qobject_cast<const QLabel *>(under);
-    return label && label->text().isEmpty() && label->geometry().contains(over->geometry());
+    return BackgroundOnly(under) && under->geometry().contains(over->geometry());
 }
 
 bool Shown(const QWidget *widget)

@@ -9,7 +9,7 @@ export XDG_DATA_HOME="$HOME/.local/share"
 sketchup="$XDG_DATA_HOME/SketchUp/SketchUp 2017"
 mkdir -p "$sketchup"
 
-# ----- the album page: back link "demo", title, brief, tags, QR; cards from (14, 146) -----
+# ----- the album page: back link "demo", title, brief, tags, QR; cards from (14, 155) -----
 lr_open MainPageCollectionsObjects 1
 sleep 3
 lr_expect_request GET "/rest//album/api/pic/list/1?page=1&page_size=100"
@@ -23,21 +23,21 @@ lr_click 150 29
 xdotool key ctrl+a
 xdotool type --delay 80 -- "Living 2"
 sleep 0.5
-lr_click 294 29
+lr_click 306 26
 sleep 1.5
 lr_expect_request PATCH "/rest//album/api/1"
 lr_shot album-page
 
 # ----- "批量生成模型缩略图": the help popup under the upload card -----
-lr_click 104 335
+lr_click 104 344
 sleep 0.8
 : > "$work/opened.txt"
-lr_click 73 366
+lr_click 73 375
 sleep 1
 grep -q "thread.html" "$work/opened.txt" || fail "the help link opened no forum article"
-lr_click 104 335
+lr_click 104 344
 sleep 0.8
-lr_click 115 390
+lr_click 115 399
 for _ in $(seq 1 50); do lr_output_has "缩略图插件安装成功" && break; sleep 0.1; done
 lr_output_has "Quorvan云设计_我的收藏:|缩略图插件安装成功，请重启sketchup软件。" ||
   fail "installing the thumbnail plug-in printed no success bubble"

@@ -34,8 +34,11 @@ lr_click 136 41
 lr_click 250 41
 lr_key End
 lr_type " & 100%"
-lr_click 391 40
+# The editor's tick (22 x 22, right of the 310-pixel editor) saves the name:
+# the second PATCH of the project after the status's.
+lr_click 406 33
 sleep 1.5
+lr_expect_count 2 PATCH /rest/prj/api/1
 # Never downloaded: the folder cannot be opened.
 lr_click 218 156
 tasks_wait_output "该项目还未同步过，不能打开目录" || fail "opening the folder of a project never downloaded printed no bubble"

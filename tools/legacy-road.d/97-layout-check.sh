@@ -6,3 +6,4 @@
 
 lr_check_layout Ui_RollMessageDisplay
 lr_check_layout MainPageCollections_CreateForm
+lr_check_layout MainPageIndexCollectionsObjects

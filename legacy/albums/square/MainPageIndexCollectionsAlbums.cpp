@@ -14,6 +14,7 @@
 #include "widgets/kit/controls/My_Label_Tabs.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -51,8 +52,10 @@ MainPageIndexCollectionsAlbums::MainPageIndexCollectionsAlbums(QWidget *parent)
     m_pageGrid->addWidget(m_noResult, 2, 0, Qt::AlignCenter);
 
     m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet("color:rgb(68,68,68);font:15px;");
-    m_title->setGeometry(50, 25, 250, 28);
+    // Up to the keyword box at x 180: a longer title shows cut (ShowTitle).
+    m_title->setGeometry(50, 25, 125, 28);
 
     m_searcher = new TopPageIndexCollections_Searcher(this);
     m_searcher->SetCompact();
@@ -95,7 +98,7 @@ MainPageIndexCollectionsAlbums::MainPageIndexCollectionsAlbums(QWidget *parent)
 void MainPageIndexCollectionsAlbums::Reload()
 {
     if (m_creator == 0)
-        m_title->setText(QStringLiteral("网友相册推荐"));
+        ShowTitle(QStringLiteral("网友相册推荐"));
     m_grid->SetCreator(m_creator);
     m_grid->Reset();
     BuildTagStripWhenTagsKnown();
@@ -171,7 +174,16 @@ void MainPageIndexCollectionsAlbums::slot_recv_data(QString albumJson)
         return;
     const Json::Value creator = album.isMember("creator") ? album["creator"] : Json::Value();
     const QString name = ThisStringCommon::MaskMobileNumber(ThisJsonCommon::GetString(creator, "name"));
-    m_title->setText(name + QStringLiteral("的相册"));
+    ShowTitle(name + QStringLiteral("的相册"));
+}
+
+void MainPageIndexCollectionsAlbums::ShowTitle(const QString &title)
+{
+    m_titleText = title;
+    m_title->ensurePolished();
+    const QString shown = QFontMetrics(m_title->font()).elidedText(title, Qt::ElideRight, m_title->width());
+    m_title->setText(shown);
+    m_title->setToolTip(shown == title ? QString() : ThisWidgetCommon::PlainToolTip(title));
 }
 
 void MainPageIndexCollectionsAlbums::slot_search_keywords_clicked()

@@ -30,6 +30,8 @@ public:
     void SetCreator(int userId);
     int Creator() const { return m_creator; }
 
+    // The whole title; its label may show it cut, whole in the tool tip.
+    QString Title() const { return m_titleText; }
     QLabel *TitleLabel() const { return m_title; }
     My_Label_Tabs *TabLabel() const { return m_tabs; }
     My_button *AllAlbumsButton() const { return m_allAlbums; }
@@ -59,6 +61,7 @@ protected:
 private:
     // The strip is built from the driver's hot tags once there are any.
     void BuildTagStripWhenTagsKnown();
+    void ShowTitle(const QString &title);
 
     QGridLayout *m_pageGrid = nullptr;
     QGridLayout *m_stripGrid = nullptr;
@@ -73,4 +76,5 @@ private:
     PageIndexCollectionsAlbum_SimpleTags *m_tags = nullptr;
     QWidget *m_parent = nullptr;
     int m_creator = 0;
+    QString m_titleText;
 };

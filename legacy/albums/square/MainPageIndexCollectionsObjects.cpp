@@ -93,16 +93,20 @@ MainPageIndexCollectionsObjects::MainPageIndexCollectionsObjects(QWidget *parent
     for (int c = 0; c <= 3; ++c)
         m_topGrid->setColumnStretch(c, 0);
     m_topGrid->setColumnStretch(4, 1);
+    // All on one line, centred on it: a link left unaligned would make the
+    // line as low as its 18 pixels and hang the 48-pixel title below it.
     m_topGrid->addWidget(m_back, 0, 0, Qt::AlignCenter);
-    m_topGrid->addWidget(m_creator, 0, 1);
-    m_topGrid->addWidget(m_slash, 0, 2);
-    m_topGrid->addWidget(m_titleHolder, 0, 3);
+    m_topGrid->addWidget(m_creator, 0, 1, Qt::AlignVCenter);
+    m_topGrid->addWidget(m_slash, 0, 2, Qt::AlignVCenter);
+    m_topGrid->addWidget(m_titleHolder, 0, 3, Qt::AlignVCenter);
 
     m_pageGrid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_pageGrid);
     m_pageGrid->setRowMinimumHeight(0, 48);
     m_pageGrid->setRowMinimumHeight(1, 13);
-    m_pageGrid->setRowMinimumHeight(3, 8);
+    // The top rows (48 + 13 + 43 + 17) end at 121, below the QR caption
+    // (y 107, 14 high), which would otherwise lie over what follows.
+    m_pageGrid->setRowMinimumHeight(3, 17);
     for (int r = 0; r <= 5; ++r)
         m_pageGrid->setRowStretch(r, 0);
     m_pageGrid->setRowStretch(6, 1);

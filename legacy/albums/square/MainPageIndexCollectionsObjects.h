@@ -40,6 +40,7 @@ public:
     QLabel *SlashLabel() const { return m_slash; }
     Ui_LongTxtEditer *BriefBox() const { return m_brief; }
     UI_Qrcode_Avatar *QrCode() const { return m_qrcode; }
+    QLabel *QrCaption() const { return m_qrcodeCaption; }
     PageIndexCollectionsObjects_ViewTable *Grid() const { return m_grid; }
     QLabel *NoResultPicture() const { return m_noResult; }
     SelectPagesBar *PageBar() const { return m_pageBar; }

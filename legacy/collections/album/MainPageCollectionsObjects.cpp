@@ -98,7 +98,9 @@ MainPageCollectionsObjects::MainPageCollectionsObjects(QWidget *host)
     ThisWidgetCommon::ZeroGridLayout(m_pageGrid);
     m_pageGrid->setRowMinimumHeight(0, 48);
     m_pageGrid->setRowMinimumHeight(1, 13);
-    m_pageGrid->setRowMinimumHeight(3, 8);
+    // The top rows (48 + 13 + 43 + 17) end at 121, below the QR caption
+    // (y 107, 14 high), which would otherwise lie over what follows.
+    m_pageGrid->setRowMinimumHeight(3, 17);
     m_pageGrid->setRowMinimumHeight(4, 25);
     m_pageGrid->setRowMinimumHeight(5, 5);
     for (int r = 0; r <= 5; ++r)

@@ -31,10 +31,15 @@ FoldableFilterRegion::FoldableFilterRegion(int listKey, QWidget *parent)
     m_grid->setColumnMinimumWidth(2, 10);
     m_grid->addWidget(m_background, 0, 0, 3, 3);
     m_grid->addWidget(m_table, 1, 1);
-    // The white background shows through the list.
+    // The white background shows through the list. The rows' holder in the
+    // scroll area fills itself with the palette's grey, which the transparent
+    // sheet does not reach when an enclosing page has a style sheet of its own.
     m_table->setStyleSheet("background: transparent;");
-    if (QScrollArea *area = m_table->scroll_area())
+    if (QScrollArea *area = m_table->scroll_area()) {
         area->viewport()->setAutoFillBackground(false);
+        if (QWidget *rows = area->widget())
+            rows->setAutoFillBackground(false);
+    }
     m_table->raise();
 }
 

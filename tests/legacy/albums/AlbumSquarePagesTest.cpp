@@ -34,10 +34,13 @@
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/edits/MyQLineEdit_B.h"
 #include "widgets/kit/edits/MyQLineEdit_Switchable.h"
+#include "widgets/kit/labels/C_TextButton.h"
+#include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QCoreApplication>
+#include <QTextEdit>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -193,7 +196,7 @@ TEST_F(AlbumSquarePages, TheSquareListsTheRecommendedAlbumsWithoutNewAlbumOrDele
     const int expected = TopAlbumCount();
     const auto cards = CardsAfterLoad<PageIndexCollectionsAlbum_RowItem>(square->Albums(), expected);
     EXPECT_TRUE(WaitForTarget("/rest//album/api/topList?page=1&page_size=100"));
-    EXPECT_EQ(square->Albums()->TitleLabel()->text(), QStringLiteral("网友相册推荐"));
+    EXPECT_EQ(square->Albums()->Title(), QStringLiteral("网友相册推荐"));
     ASSERT_EQ(cards.size(), expected);
     for (PageIndexCollectionsAlbum_RowItem *card : cards) {
         EXPECT_NE(card->AlbumId(), 0) << "no new-album card";
@@ -245,6 +248,23 @@ TEST_F(AlbumSquarePages, TheTagStripShowsWhatFitsAndTheGridLeavesTheBarItsRoom)
     for (MyButtonAlphaBack *button : strip->Buttons())
         EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
 
+    // Other users' cards lay out as the user's own: the thumbnails and the
+    // count in the same column, the tags link or not.
+    PageIndexCollectionsAlbum_RowItem *own = SquareCard(FirstAlbumOf(l2->GetUserId()));
+    ASSERT_NE(own, nullptr);
+    const auto at = [](PageIndexCollectionsAlbum_RowItem *card, QWidget *widget) { return widget->mapTo(card, QPoint()); };
+    int others = 0;
+    for (PageIndexCollectionsAlbum_RowItem *card : Cards<PageIndexCollectionsAlbum_RowItem>(square->Albums())) {
+        SCOPED_TRACE(card->AlbumId());
+        others += card->TagsLink()->isHidden() ? 1 : 0;
+        EXPECT_EQ(at(card, card->ModelCountLabel()), at(own, own->ModelCountLabel()));
+        EXPECT_EQ(at(card, card->Thumb(1)), at(own, own->Thumb(1)));
+        EXPECT_EQ(at(card, card->Thumb(2)), at(own, own->Thumb(2)));
+    }
+    EXPECT_GT(others, 0);
+    const QStringList gridFindings = LayoutCheck::Check(square->Albums()->Grid());
+    EXPECT_TRUE(gridFindings.isEmpty()) << gridFindings.join('\n').toStdString();
+
     const QRect bar = square->Albums()->PageBar()->geometry();
     EXPECT_EQ(bar.bottom(), square->Albums()->height() - 1);
     EXPECT_LE(square->Albums()->Grid()->geometry().bottom(), bar.top() - 1);
@@ -276,9 +296,20 @@ TEST_F(AlbumSquarePages, CreatorNamesAreShortenedAndMaskedOnTheLinkAndInTheTitle
         SetCreatorName(creator, c.stored);
         square->Slot_LoadIndexPage(creator);
         const QString title = QString::fromUtf8(c.title);
-        EXPECT_TRUE(WaitUntil([&] { return square->Albums()->TitleLabel()->text() == title; }))
-            << square->Albums()->TitleLabel()->text().toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return square->Albums()->Title() == title; }))
+            << square->Albums()->Title().toStdString();
         Settle();
+        // The title's label ends before the keyword box and shows the title
+        // whole, or cut with the whole in its tool tip.
+        QLabel *label = square->Albums()->TitleLabel();
+        EXPECT_LT(label->geometry().right(), square->Albums()->Searcher()->geometry().left());
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+        if (label->text() != title) {
+            EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+            EXPECT_TRUE(label->toolTip().contains(title)) << label->toolTip().toStdString();
+        } else {
+            EXPECT_TRUE(label->toolTip().isEmpty());
+        }
         PageIndexCollectionsAlbum_RowItem *card = SquareCard(album);
         ASSERT_NE(card, nullptr);
         card->slot_this_clicked();
@@ -308,6 +339,22 @@ TEST_F(AlbumSquarePages, AnAlbumOpensItsModelsPageWithItsLinks)
     EXPECT_TRUE(page->BriefBox()->Text().startsWith(QStringLiteral("北欧风格的卧室")));
     EXPECT_FALSE(page->TitleDisplay()->isEditing());
     EXPECT_EQ(page->CreatorId(), 1502);
+    // The title reads on the line of the back and creator links, after them.
+    Settle();
+    const auto onPage = [page](QWidget *widget) { return QRect(widget->mapTo(page, QPoint()), widget->size()); };
+    const QRect title = onPage(page->TitleDisplay()->editor());
+    QWidget *line[] = {page->BackButton(), page->CreatorButton(), page->SlashLabel()};
+    for (QWidget *link : line) {
+        const int middle = onPage(link).center().y();
+        EXPECT_TRUE(title.top() <= middle && middle <= title.bottom()) << middle << " outside " << title.top() << ".." << title.bottom();
+        EXPECT_LT(onPage(link).right(), title.left());
+    }
+    EXPECT_LT(title.bottom(), onPage(page->BriefBox()).top());
+    // The QR caption under its picture and above the grid.
+    EXPECT_LE(onPage(page->QrCode()).bottom(), onPage(page->QrCaption()).top() - 1);
+    EXPECT_LE(onPage(page->QrCaption()).bottom(), onPage(page->Grid()).top() - 1);
+    const QStringList titleFindings = LayoutCheck::Check(page->TitleDisplay()->parentWidget());
+    EXPECT_TRUE(titleFindings.isEmpty()) << titleFindings.join('\n').toStdString();
     // Its models (the demo gives album n one to three) and its QR picture.
     const auto models = CardsAfterLoad<BrowseModeSmall_RowItem>(page, 1);
     EXPECT_GE(models.size(), 1);
@@ -315,13 +362,23 @@ TEST_F(AlbumSquarePages, AnAlbumOpensItsModelsPageWithItsLinks)
     EXPECT_TRUE(WaitUntil([&] { return !page->QrCode()->shownFile().isEmpty(); }));
     EXPECT_EQ(server->sim().requestsTo("/static/files/demo/qr/album" + std::to_string(album) + ".png").size(), 1u);
 
+    // A title too long for its line shows cut there and whole in the tool tip.
+    const QString longTitle = QStringLiteral("一个名字特别特别长的北欧风格客厅与餐厅相册");
+    page->LoadAlbum(QStringLiteral("{\"title\":\"%1\",\"creator\":{\"id\":1502}}").arg(longTitle));
+    EXPECT_EQ(page->TitleDisplay()->storedText(), longTitle);
+    const QString shown = page->TitleDisplay()->editor()->toPlainText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(longTitle.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_TRUE(page->TitleDisplay()->toolTip().contains(longTitle)) << page->TitleDisplay()->toolTip().toStdString();
+    EXPECT_EQ(onPage(page->TitleDisplay()->editor()), title);
+
     // The creator link: that creator's albums.
     Click(page->CreatorButton());
     EXPECT_FALSE(square->Albums()->isHidden());
     EXPECT_TRUE(page->isHidden());
     EXPECT_TRUE(WaitForTarget("/rest//album/api/list/1502?page=1&page_size=100"));
     EXPECT_TRUE(WaitUntil([&] {
-        return square->Albums()->TitleLabel()->text() == QStringLiteral("一位名字特别特别长的室内设计师朋友的相册");
+        return square->Albums()->Title() == QStringLiteral("一位名字特别特别长的室内设计师朋友的相册");
     }));
 
     // The back link: all albums again.
@@ -331,7 +388,7 @@ TEST_F(AlbumSquarePages, AnAlbumOpensItsModelsPageWithItsLinks)
     Click(page->BackButton());
     EXPECT_TRUE(WaitForTarget("/rest//album/api/topList?page=1&page_size=100"));
     EXPECT_EQ(square->Albums()->Creator(), 0);
-    EXPECT_EQ(square->Albums()->TitleLabel()->text(), QStringLiteral("网友相册推荐"));
+    EXPECT_EQ(square->Albums()->Title(), QStringLiteral("网友相册推荐"));
 
     // The signed-in user's own album: the creator link goes to page 316.
     const int mine = FirstAlbumOf(l2->GetUserId());

@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QTextEdit>
 #include <QMenu>
 #include <QApplication>
 #include <QMouseEvent>
@@ -227,6 +228,9 @@ TEST_F(AlbumContentsPage, ThePageShowsWhatTheAlbumJsonSays)
         // Not JSON: the page stays as it was.
         {"not JSON", QStringLiteral("{\"title\":"), "别人的相册", "一位名字特别特别长的设计...", {"a", "", "b"}, false, false},
     };
+    page.resize(1000, 680);
+    page.show();
+    const auto onPage = [&page](QWidget *widget) { return QRect(widget->mapTo(&page, QPoint()), widget->size()); };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         page.SetAlbum(c.json);
@@ -246,6 +250,14 @@ TEST_F(AlbumContentsPage, ThePageShowsWhatTheAlbumJsonSays)
             EXPECT_TRUE(WaitUntil([&] { return !page.QrCode()->shownFile().isEmpty(); }));
         else
             EXPECT_TRUE(page.QrCode()->shownFile().isEmpty());
+        // The title on the back link's line; the QR caption under its
+        // picture and above the tag row.
+        QCoreApplication::processEvents();
+        const QRect title = onPage(page.TitleEditor()->editor());
+        const int middle = onPage(page.BackLink()).center().y();
+        EXPECT_TRUE(title.top() <= middle && middle <= title.bottom()) << middle;
+        EXPECT_LE(onPage(page.QrCode()).bottom(), onPage(page.QrCaption()).top() - 1);
+        EXPECT_LE(onPage(page.QrCaption()).bottom(), onPage(page.TagRow()).top() - 1);
     }
     EXPECT_EQ(page.AlbumId(), living);
     EXPECT_EQ(StoredAlbum(living).brief, "沙发与灯具");

@@ -16,6 +16,7 @@
 #include "support/SignalLog.h"
 #include "support/SimFaults.h"
 #include "support/WaitUntil.h"
+#include "tools/layout-check/LayoutCheck.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/C_TextButton.h"
@@ -23,6 +24,7 @@
 #include "widgets/lists/ListTableCore.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -80,6 +82,14 @@ protected:
         }
         return std::string();
     }
+    // The widget's rectangle in the card, the card shown (a card outside a
+    // list's grid is a window of its own).
+    static QRect ShownGeometry(QWidget &card, QWidget *widget)
+    {
+        card.show();
+        QCoreApplication::processEvents();
+        return QRect(widget->mapTo(&card, QPoint(0, 0)), widget->size());
+    }
     void ClearAlbums()
     {
         std::lock_guard<std::recursive_mutex> guard(server->sim().lock());
@@ -121,6 +131,27 @@ TEST_F(AlbumPages, AnAlbumCardShowsAndFetchesWhatItsJsonSays)
         {"an escaping cover address", "../../../../x.png", me, 1, 0, true, 0, true},
         {"not JSON", nullptr, me, 0, 0, false, 0, false},
     };
+    // Every card lays out as the user's own card with four covers: the same
+    // column for the thumbnails and the count, whoever made the album.
+    QWidget ownTable;
+    PageCollectionsIndex_RowItem own(&ownTable);
+    {
+        ListItemDataModel item;
+        item.Set_Id(6);
+        Json::Value album;
+        album["cover"] = "cover1.png,cover2.png,cover3.png,cover4.png";
+        album["creator"]["id"] = me;
+        item.SetJson(Json::FastWriter().write(album));
+        own.SetData(1, item);
+    }
+    const QRect ownCount = ShownGeometry(own, own.ModelCountLabel());
+    const QRect ownThumbLeft = ShownGeometry(own, own.Thumb(1));
+    const QRect ownThumbRight = ShownGeometry(own, own.Thumb(2));
+    const QRect ownTags = ShownGeometry(own, own.TagsLink());
+    EXPECT_GT(ownThumbLeft.left(), 0) << "the thumbnails keep a margin";
+    EXPECT_EQ(ownThumbLeft.left(), ownTags.left());
+    EXPECT_EQ(ownThumbRight.right(), ownTags.right());
+    EXPECT_EQ(ownCount.left(), ownTags.left());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         // Each case starts with cover1.png alone in the cache.
@@ -162,6 +193,13 @@ TEST_F(AlbumPages, AnAlbumCardShowsAndFetchesWhatItsJsonSays)
             thumbs += card.Thumb(key)->pixmap(Qt::ReturnByValue).isNull() ? 0 : 1;
         }
         EXPECT_EQ(thumbs, c.thumbsShown);
+        if (c.cover) {
+            EXPECT_EQ(ShownGeometry(card, card.ModelCountLabel()), ownCount);
+            EXPECT_EQ(ShownGeometry(card, card.Thumb(1)), ownThumbLeft);
+            EXPECT_EQ(ShownGeometry(card, card.Thumb(2)), ownThumbRight);
+            const QStringList findings = LayoutCheck::Check(&card);
+            EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
+        }
     }
     // A cached cover is never asked of the server.
     EXPECT_EQ(server->sim().hits("/static/files/demo/cover1.png"), 0);

@@ -283,12 +283,24 @@ TEST_F(RegionFilter, OpenPanelPicture)
 }
 
 // The open panel is white inside below its rows, and the button shows its
-// fold arrow open and closed: on its own and under the program's style sheet.
+// fold arrow open and closed: on its own, under the program's style sheet and
+// on a page with a style sheet of its own (as the gallery's page has).
 TEST_F(RegionFilter, ThePanelIsWhiteInsideAndTheArrowShowsOpenAndClosed)
 {
-    for (const bool programSheet : {false, true}) {
-        SCOPED_TRACE(programSheet ? "the program's style sheet" : "no style sheet");
-        const ProgramStyleSheetScope sheet(programSheet);
+    const struct
+    {
+        const char *what;
+        bool programSheet;
+        const char *pageSheet;
+    } cases[] = {
+        {"no style sheet", false, ""},
+        {"the program's style sheet", true, ""},
+        // A sheet on the page itself, even one that styles nothing in it.
+        {"a page with a style sheet of its own", false, "RegionPage{background: rgb(245,245,245);}"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramStyleSheetScope sheet(c.programSheet);
         // A grey page, its colour set as the program's pages set theirs.
         page = std::make_unique<QWidget>();
         page->resize(600, 400);
@@ -296,6 +308,7 @@ TEST_F(RegionFilter, ThePanelIsWhiteInsideAndTheArrowShowsOpenAndClosed)
         grey.setColor(QPalette::Window, QColor(245, 245, 245));
         page->setPalette(grey);
         page->setAutoFillBackground(true);
+        page->setStyleSheet(QString::fromLatin1(c.pageSheet));
         button = new FoldableFilterRegion_Btn(page.get());
         panel = new FoldableFilterRegion(672, page.get());
         panel->hide();

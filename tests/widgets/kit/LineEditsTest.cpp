@@ -101,6 +101,29 @@ TEST(MyQLineEdit_Switchable, ClickSwitchesSaveStoresAndSurplusIsDropped)
     EXPECT_FALSE(edit->isEditing());
     EXPECT_EQ(edit->editor()->toPlainText(), "short");
 
+    // A text the program sets is not typing: past the maximum length it stays whole.
+    edit->setText("0123456789AB");
+    EXPECT_EQ(edit->editor()->toPlainText(), "0123456789AB");
+    // On one line, a text wider than the editor reads cut, whole in the tool
+    // tip; editing shows it whole.
+    const QString wide = QString(QStringLiteral("很长的相册名字")).repeated(4);
+    edit->setWrap(false);
+    edit->setText(wide);
+    const QString shown = edit->editor()->toPlainText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(wide.startsWith(shown.chopped(1)));
+    EXPECT_TRUE(edit->toolTip().contains(wide)) << edit->toolTip().toStdString();
+    Click(edit);
+    EXPECT_EQ(edit->editor()->toPlainText(), wide);
+    EXPECT_EQ(edit->toolTip(), "");
+    Click(edit);
+    EXPECT_EQ(edit->editor()->toPlainText(), shown);
+    edit->setText("short");
+    EXPECT_EQ(edit->editor()->toPlainText(), "short");
+    EXPECT_EQ(edit->toolTip(), QString::fromUtf8("鼠标点击修改"));
+    // The editor lies inside the widget.
+    EXPECT_TRUE(edit->rect().contains(edit->editor()->geometry()));
+
     edit->setNoHint(true);
     EXPECT_EQ(edit->toolTip(), "");
     Click(edit);

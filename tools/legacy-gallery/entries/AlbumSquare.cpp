@@ -5,9 +5,12 @@
 
 #include "data/session/AllDataDriverManager.h"
 #include "legacy/albums/square/MainPageIndexCollections.h"
+#include "legacy/albums/square/MainPageIndexCollectionsAlbums.h"
+#include "legacy/albums/square/PageIndexCollectionsAlbum_RowItem.h"
 #include "legacy/albums/top/TopPageIndexCollections.h"
 
 #include <QResizeEvent>
+#include <QTimer>
 
 namespace {
 
@@ -61,8 +64,31 @@ QWidget *MakeTopPage(const QStringList &args)
     return host;
 }
 
+// [album id]: the square's album page of that album (7 by default), opened
+// from its card once the recommended albums are there.
+QWidget *MakeAlbumPage(const QStringList &args)
+{
+    auto *host = new AlbumSquareHost;
+    host->square->ShowAllAlbums();
+    const int albumId = args.isEmpty() ? 7 : args.value(0).toInt();
+    auto *poll = new QTimer(host);
+    QObject::connect(poll, &QTimer::timeout, host, [host, poll, albumId] {
+        for (auto *card : host->square->Albums()->findChildren<PageIndexCollectionsAlbum_RowItem *>()) {
+            if (card->AlbumId() != albumId)
+                continue;
+            poll->stop();
+            card->slot_this_clicked();
+            return;
+        }
+    });
+    poll->start(200);
+    return host;
+}
+
 const bool registered =
     gallery::Register({"MainPageIndexCollections", "the album square (its top page above it, hidden)", MakeSquare}) &&
-    gallery::Register({"TopPageIndexCollections", "[keyword [tag id]] the album square's top page", MakeTopPage});
+    gallery::Register({"TopPageIndexCollections", "[keyword [tag id]] the album square's top page", MakeTopPage}) &&
+    gallery::Register({"MainPageIndexCollectionsObjects", "[album id] an album of the square (7 by default)",
+                       MakeAlbumPage});
 
 } // namespace

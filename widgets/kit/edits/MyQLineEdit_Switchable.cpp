@@ -1,10 +1,14 @@
 #include "widgets/kit/edits/MyQLineEdit_Switchable.h"
 
+#include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/buttons/My_button.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QtMath>
 
 MyQLineEdit_Switchable::MyQLineEdit_Switchable(QWidget *parent) : QWidget(parent)
 {
@@ -29,6 +33,9 @@ void MyQLineEdit_Switchable::BuildParts()
     m_cancel->setHintText(QString::fromUtf8("取消"));
 
     m_grid = new QGridLayout(this);
+    // No margins: the widget is as high as its editor, which would otherwise
+    // stick out of it.
+    ThisWidgetCommon::ZeroGridLayout(m_grid);
     m_grid->setColumnStretch(0, 1);
     for (int col = 1; col <= 3; ++col)
         m_grid->setColumnStretch(col, 0);
@@ -45,7 +52,7 @@ void MyQLineEdit_Switchable::BuildParts()
 void MyQLineEdit_Switchable::setText(const QString &text)
 {
     m_text = text;
-    m_editor->setPlainText(text);
+    ShowStoredText();
 }
 
 void MyQLineEdit_Switchable::setTexts(const QString &editStyle, const QString &readStyle)
@@ -61,16 +68,19 @@ void MyQLineEdit_Switchable::setSizes(int w, int h, int extra, int maxLength)
     m_maxLength = maxLength;
     connect(m_editor, &QTextEdit::textChanged, this, &MyQLineEdit_Switchable::slot_this_txt_changed,
             Qt::UniqueConnection);
+    ShowStoredText();
 }
 
 void MyQLineEdit_Switchable::setWrap(bool on)
 {
+    m_wrap = on;
     if (on) {
         m_editor->setLineWrapMode(QTextEdit::WidgetWidth);
-        return;
+    } else {
+        m_editor->setLineWrapMode(QTextEdit::FixedColumnWidth);
+        m_editor->setLineWrapColumnOrWidth(1500);
     }
-    m_editor->setLineWrapMode(QTextEdit::FixedColumnWidth);
-    m_editor->setLineWrapColumnOrWidth(1500);
+    ShowStoredText();
 }
 
 void MyQLineEdit_Switchable::setNoHint(bool locked)
@@ -85,17 +95,55 @@ void MyQLineEdit_Switchable::setEditing(bool on)
     m_editor->setStyleSheet(on ? m_editStyle : m_readStyle);
     m_save->setVisible(on);
     m_cancel->setVisible(on);
+    m_cut = false;
     setToolTip(on || m_locked ? QString() : QString::fromUtf8("鼠标点击修改"));
+    // Read in the reading style, the stored text may need cutting anew; a
+    // draft being edited stays as typed.
+    if (!on && !m_editing)
+        ShowStoredText();
+}
+
+// Editing, and reading a text that wraps, show the whole stored text; reading
+// a single line shows what fits the editor, cut with "…", and the whole text
+// in the tool tip.
+void MyQLineEdit_Switchable::ShowStoredText()
+{
+    if (m_editing || m_wrap) {
+        SetEditorText(m_text);
+        return;
+    }
+    m_editor->ensurePolished();
+    const int room = m_editor->contentsRect().width() - 2 * qCeil(m_editor->document()->documentMargin());
+    const QString shown = QFontMetrics(m_editor->font()).elidedText(m_text, Qt::ElideRight, room);
+    SetEditorText(shown);
+    const bool cut = shown != m_text;
+    if (cut == m_cut)
+        return;
+    m_cut = cut;
+    if (cut)
+        setToolTip(ThisWidgetCommon::PlainToolTip(m_text));
+    else
+        setToolTip(m_locked ? QString() : QString::fromUtf8("鼠标点击修改"));
+}
+
+// Text the program puts in the editor is not typing: the length limit is
+// for what the user types.
+void MyQLineEdit_Switchable::SetEditorText(const QString &text)
+{
+    m_settingText = true;
+    m_editor->setPlainText(text);
+    m_settingText = false;
 }
 
 void MyQLineEdit_Switchable::slot_this_clicked()
 {
     if (m_locked)
         return;
-    if (m_editing)
-        m_editor->setPlainText(m_text);
     m_editing = !m_editing;
+    // Reading puts the stored text back (setEditing); editing starts from it whole.
     setEditing(m_editing);
+    if (m_editing)
+        ShowStoredText();
 }
 
 void MyQLineEdit_Switchable::slot_mbtn_editer_clicked()
@@ -109,21 +157,25 @@ void MyQLineEdit_Switchable::slot_mbtn_editer_clicked()
 
 void MyQLineEdit_Switchable::slot_mbtn_editer_cancel_clicked()
 {
-    m_editor->setPlainText(m_text);
+    SetEditorText(m_text);
 }
 
 void MyQLineEdit_Switchable::slot_this_txt_changed()
 {
+    if (m_settingText)
+        return;
     const QString typed = m_editor->toPlainText();
     const int surplus = typed.size() - m_maxLength;
     if (surplus <= 0)
         return;
-    // The surplus is what was just typed or pasted: the characters before the cursor.
+    // The surplus is what was just typed or pasted: the characters before the
+    // cursor; whatever is still over the limit goes from the end.
     const int cursor = m_editor->textCursor().position();
     const int start = qMax(0, cursor - surplus);
     QString kept = typed;
     kept.remove(start, cursor - start);
-    m_editor->setPlainText(kept);
+    kept.truncate(m_maxLength);
+    SetEditorText(kept);
     QTextCursor restored = m_editor->textCursor();
     restored.setPosition(qMin(start, kept.size()));
     m_editor->setTextCursor(restored);

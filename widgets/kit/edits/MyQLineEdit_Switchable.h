@@ -9,7 +9,9 @@ class QTextEdit;
 // A text shown read-only that a click turns into an editor with save and
 // cancel buttons; another click (or cancel) puts the stored text back. Saving
 // stores a changed text and emits it; typing past the maximum length drops
-// the surplus just typed. No page of the program creates it.
+// the surplus just typed. Read-only, a text too wide for the editor shows
+// cut with "…" and whole in the tool tip (an editable one's
+// click hint gives way to it).
 class MyQLineEdit_Switchable : public QWidget
 {
     Q_OBJECT
@@ -51,6 +53,8 @@ protected:
 
 private:
     void BuildParts();
+    void ShowStoredText();
+    void SetEditorText(const QString &text);
 
     QGridLayout *m_grid = nullptr;
     QTextEdit *m_editor = nullptr;
@@ -65,4 +69,9 @@ private:
     QString m_readStyle;
     bool m_locked = false;
     int m_maxLength = 1000;
+    bool m_settingText = false;
+    // Shown cut, the whole text in the tool tip.
+    bool m_cut = false;
+    // The editor's default: lines wrap at its width.
+    bool m_wrap = true;
 };
