@@ -9,7 +9,8 @@
 // Both run as whole processes, each into a fresh folder, in pairs whose order
 // alternates; ours is bench_picture_queue_child (support/PictureQueueChild.cpp),
 // which exits when every picture has been painted (all must have arrived).
-// The start and end of our process alone (no picture) is printed too. The
+// The start and end of our process alone (no picture) is printed too, and
+// with the set-up a started client has done before its cards fetch. The
 // last line is the median of ours / curl over the pairs (target <= 2).
 //
 //   bench_PictureQueue [pictures] [pairs]
@@ -137,7 +138,7 @@ int main(int argc, char **argv)
                 total / 1048576.0, kWorkers);
 
     bench::Pairs queue("100 pictures", "s");
-    std::vector<double> starts;
+    std::vector<double> starts, setups;
     for (int i = 0; i < pairs; ++i) {
         double ours = -1, curl = -1;
         for (int side = 0; side < 2; ++side) {
@@ -166,12 +167,23 @@ int main(int argc, char **argv)
         const bench::ChildResult start = bench::RunChild({VOQ_PICTURE_CHILD, "--start-only"});
         if (start.ok)
             starts.push_back(start.seconds);
+        const QString setupDir = work.path() + QStringLiteral("/setup");
+        QDir(setupDir).removeRecursively();
+        const bench::ChildResult setup = bench::RunChild(
+            {VOQ_PICTURE_CHILD, "--setup-only", std::to_string(count), setupDir.toStdString()});
+        if (setup.ok)
+            setups.push_back(setup.seconds);
     }
     server.stop();
     queue.PrintSummary();
     // What of ours is the process's start and end: its shared libraries
     // loaded and bound, not the pictures.
     std::printf("our process's start and end alone (median of %zu): %.4f s\n", starts.size(), bench::Median(starts));
+    // And what a started client has already done when its cards fetch: the
+    // window shown and painted, the first picture downloader made (the
+    // catalogue driver, the network stack's first access manager).
+    std::printf("with the window's first paint and the first downloader, no picture (median of %zu): %.4f s\n",
+                setups.size(), bench::Median(setups));
     std::printf("target: <= 2x curl's time\n");
     bench::PrintRatio(queue.MedianRatio());
     return 0;

@@ -3,6 +3,7 @@
 #include <QBitmap>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmapCache>
 #include <QPainter>
@@ -35,6 +36,34 @@ bool ThisImageCommon::LoadImage(const QString &path, QImage &image)
     return image.load(path, "JPG") || image.load(path, "PNG");
 }
 
+bool ThisImageCommon::LoadImageToCover(const QString &path, int width, int height, QImage &image)
+{
+    if (path.isEmpty() || width <= 0 || height <= 0)
+        return false;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QSize whole = reader.size();
+    if (reader.format() != "jpeg" || !whole.isValid())
+        return LoadImage(path, image);
+    // The reader has the decoder scale by the largest of 1/8 .. 8/8 that the
+    // size asked for fits in; a side rounded up would not fit in a half (a
+    // quarter, an eighth) and would get 5/8 (3/8, 2/8) and a smooth scaling
+    // afterwards, slower than the whole decode. Rounded down it gets the
+    // fraction itself, and at most one pixel is scaled away.
+    QSize reduced = whole;
+    for (int denominator = 2; denominator <= 8; denominator *= 2) {
+        const QSize next(whole.width() / denominator, whole.height() / denominator);
+        if (next.width() < width || next.height() < height)
+            break;
+        reduced = next;
+    }
+    if (reduced != whole)
+        reader.setScaledSize(reduced);
+    if (reader.read(&image))
+        return true;
+    return LoadImage(path, image);
+}
+
 QImage ThisImageCommon::FitPicture(const QImage &picture, int width, int height, bool enlargeSmall, bool fitInside,
                                    bool cropCentre)
 {
@@ -51,9 +80,12 @@ QImage ThisImageCommon::FitPicture(const QImage &picture, int width, int height,
     else if (enlargeSmall)
         r = std::max(rw, rh);
 
-    const int sw = int(w / r);
-    const int sh = int(h / r);
-    QImage result = picture.scaled(sw, sh, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Rounded, and scaled to exactly that: truncated (here or by the scaling's
+    // own aspect arithmetic) a covering side came out a pixel short of the
+    // label for some sizes, and the label showed a gap.
+    const int sw = std::max(1, int(std::lround(w / r)));
+    const int sh = std::max(1, int(std::lround(h / r)));
+    QImage result = picture.scaled(sw, sh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (cropCentre && (sh > height || sw > width)) {
         const int left = sw > width ? (sw - width) / 2 : 0;
         const int top = sh > height ? (sh - height) / 2 : 0;

@@ -33,6 +33,11 @@ public:
     static bool LoadPicture(const QString &path, QPixmap &picture);
     // The same for an image; any thread.
     static bool LoadImage(const QString &path, QImage &image);
+    // The same for a picture that will cover width x height: a JPEG is
+    // decoded at the smallest of 1/2, 1/4 or 1/8 of its size that still
+    // covers it (the decoder's own scaling, a fraction of a whole decode).
+    // Any thread.
+    static bool LoadImageToCover(const QString &path, int width, int height, QImage &image);
     // The picture as SetLabelPicture shows it (without fixing the label's
     // size); a null image when it is empty. Any thread.
     static QImage FitPicture(const QImage &picture, int width, int height, bool enlargeSmall, bool fitInside,

@@ -13,6 +13,10 @@
 //
 //   bench_picture_queue_child <address list> <folder>
 //   bench_picture_queue_child --start-only   (starts and ends, no picture)
+//   bench_picture_queue_child --setup-only <count> <folder>
+//       (what a started client has done before its cards fetch: the window
+//       of <count> labels shown and painted, the first picture downloader
+//       made and let go; no picture)
 
 #include "app/AppPaths.h"
 #include "data/transfers/UtilityLoopDownloader.h"
@@ -27,6 +31,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -68,6 +74,47 @@ private:
     QSet<QObject *> m_painted;
 };
 
+// The cards' pictures, ten to a row.
+QList<QLabel *> AddLabels(QWidget *window, int count, QObject *filter)
+{
+    auto *grid = new QGridLayout(window);
+    QList<QLabel *> labels;
+    for (int i = 0; i < count; ++i) {
+        auto *label = new QLabel(window);
+        label->setFixedSize(kPictureWidth, kPictureHeight);
+        label->installEventFilter(filter);
+        grid->addWidget(label, i / 10, i % 10);
+        labels << label;
+    }
+    return labels;
+}
+
+// Ends the loop at the window's first paint.
+class FirstPaint : public QObject
+{
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+int RunSetupOnly(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    VoqInitResources();
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    UserDataDir = QString::fromLocal8Bit(argv[3]) + QStringLiteral("/data/");
+    QWidget window;
+    FirstPaint painted;
+    AddLabels(&window, std::max(1, std::atoi(argv[2])), &painted);
+    window.show();
+    delete PictureCacheFile::NewDownloader(&app);
+    return app.exec();
+}
+
 int RunQueue(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -82,18 +129,9 @@ int RunQueue(int argc, char **argv)
     if (urls.isEmpty())
         return 1;
 
-    // The cards' pictures, ten to a row.
     QWidget window;
-    auto *grid = new QGridLayout(&window);
-    QList<QLabel *> labels;
     PaintedPictures painted([&app] { app.quit(); }, urls.size());
-    for (int i = 0; i < urls.size(); ++i) {
-        auto *label = new QLabel(&window);
-        label->setFixedSize(kPictureWidth, kPictureHeight);
-        label->installEventFilter(&painted);
-        grid->addWidget(label, i / 10, i % 10);
-        labels << label;
-    }
+    const QList<QLabel *> labels = AddLabels(&window, urls.size(), &painted);
     window.show();
 
     int answered = 0, next = 0;
@@ -138,6 +176,8 @@ int main(int argc, char **argv)
         VoqInitResources();
         return 0;
     }
+    if (argc >= 4 && std::strcmp(argv[1], "--setup-only") == 0)
+        return RunSetupOnly(argc, argv);
     if (argc < 3)
         return 2;
     return RunQueue(argc, argv);

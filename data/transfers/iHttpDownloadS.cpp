@@ -26,7 +26,6 @@ iHttpDownloadS::iHttpDownloadS(QObject *parent, QProgressBar *bar)
     , m_manager(new BoundedAccessManager(this))
     , m_progressBar(bar)
     , m_timer(new QTimer(this))
-    , m_buffer(kWritePiece, Qt::Uninitialized)
 {
     m_timer->setSingleShot(true);
     connect(m_manager, &QNetworkAccessManager::finished, this, &iHttpDownloadS::replyFinished);
@@ -311,8 +310,9 @@ void iHttpDownloadS::slotReadyRead()
         return;
     }
     while (m_running && m_reply && m_reply->bytesAvailable() > 0) {
-        const qint64 n = m_reply->read(m_buffer.data(), qMin<qint64>(m_reply->bytesAvailable(), m_buffer.size()));
-        if (n <= 0 || !WriteChunk(m_buffer.constData(), n))
+        char *piece = Piece(m_reply->bytesAvailable());
+        const qint64 n = m_reply->read(piece, m_buffer.size());
+        if (n <= 0 || !WriteChunk(piece, n))
             return;
     }
     RestartTimer();
@@ -354,13 +354,14 @@ void iHttpDownloadS::slotReadyRead_Slice()
     if (!CheckSliceReply())
         return;
     while (m_running && m_reply && m_reply->bytesAvailable() > 0) {
-        qint64 n = qMin<qint64>(m_reply->bytesAvailable(), m_buffer.size());
+        qint64 n = m_reply->bytesAvailable();
         if (m_sliceExpected >= 0)
             n = qMin(n, m_sliceExpected - m_sliceWritten);
         if (n <= 0)
             break;
-        n = m_reply->read(m_buffer.data(), n);
-        if (n <= 0 || !WriteChunk(m_buffer.constData(), n))
+        char *piece = Piece(n);
+        n = m_reply->read(piece, qMin<qint64>(n, m_buffer.size()));
+        if (n <= 0 || !WriteChunk(piece, n))
             return;
         m_sliceWritten += n;
     }
@@ -504,12 +505,23 @@ bool iHttpDownloadS::CopyRangeIntoPlace()
         return false;
     qint64 copied = 0;
     while (copied < m_sliceWritten) {
-        const qint64 n = m_sliceSpool->read(m_buffer.data(), qMin<qint64>(m_buffer.size(), m_sliceWritten - copied));
-        if (n <= 0 || m_sliceFile->write(m_buffer.constData(), n) != n)
+        char *piece = Piece(m_sliceWritten - copied);
+        const qint64 n = m_sliceSpool->read(piece, qMin<qint64>(m_buffer.size(), m_sliceWritten - copied));
+        if (n <= 0 || m_sliceFile->write(piece, n) != n)
             return false;
         copied += n;
     }
     return m_sliceFile->flush();
+}
+
+char *iHttpDownloadS::Piece(qint64 wanted)
+{
+    // Grown to what the transfer needs: a picture of a few dozen KiB never
+    // makes (and faults in) a whole piece, and a large file gets one once.
+    const int size = int(qBound<qint64>(1, wanted, kWritePiece));
+    if (m_buffer.size() < size)
+        m_buffer.resize(size);
+    return m_buffer.data();
 }
 
 bool iHttpDownloadS::RenameUnsynced()

@@ -121,6 +121,9 @@ private:
     // reported when that is done.
     void SaveOffThread();
     bool RenameUnsynced();
+    // The buffer between the reply and the file, at least `wanted` bytes
+    // long (at most one piece).
+    char *Piece(qint64 wanted);
     bool CopyRangeIntoPlace();
     void EndDownload(bool hasError);
     void Fail(const QString &text);
@@ -156,5 +159,5 @@ private:
     qint64 m_replyWritten = 0;    // bytes of the current (non-redirect) reply kept
     qint64 m_replyReceived = 0;   // bytes of it read, kept or (beyond a range) dropped
     qint64 m_totalWritten = 0;    // bytes written to the target by this download
-    QByteArray m_buffer;          // one piece on its way from the reply to the file
+    QByteArray m_buffer;          // one piece on its way from the reply to the file (Piece)
 };

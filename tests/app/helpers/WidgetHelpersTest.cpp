@@ -86,6 +86,83 @@ TEST_F(ImageHelpersTest, LoadingFailuresAndWrongExtensions)
     EXPECT_FALSE(ThisImageCommon::SetLabelPicture(&label, 10, 10, junk.fileName(), false, false, false, false));
 }
 
+// A JPEG is decoded at the smallest fraction that still covers the card;
+// other pictures, small ones and a JPEG under another extension load as before.
+TEST_F(ImageHelpersTest, PictureToCoverIsDecodedNoLargerThanItNeeds)
+{
+    struct Case
+    {
+        int w, h;
+        const char *name;
+        const char *format;
+        QSize loaded;
+    };
+    const Case cases[] = {
+        {800, 600, "a.jpg", "JPG", {200, 150}},   // 1/4 covers 173 x 138, 1/8 would not
+        {701, 501, "b.jpg", "JPG", {350, 250}},   // 1/2, rounded down so the decoder's own half fits
+        {1391, 1111, "f.jpg", "JPG", {173, 138}}, // 1/8 covers it exactly
+        {1383, 1111, "g.jpg", "JPG", {345, 277}}, // 1/8 one pixel short: 1/4
+        {346, 276, "h.jpg", "JPG", {173, 138}},   // 1/2 exactly
+        {300, 200, "c.jpg", "JPG", {300, 200}},   // half would not cover
+        {800, 600, "d.png", "PNG", {800, 600}},   // not a JPEG: whole
+        {800, 600, "e.png", "JPG", {200, 150}},   // a JPEG by content
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image;
+        ASSERT_TRUE(ThisImageCommon::LoadImageToCover(Picture(c.w, c.h, c.name, c.format), 173, 138, image));
+        EXPECT_EQ(image.size(), c.loaded);
+        const QImage fitted = ThisImageCommon::FitPicture(image, 173, 138, true, false, true);
+        EXPECT_EQ(fitted.size(), QSize(173, 138));
+        EXPECT_EQ(QColor(fitted.pixel(86, 69)).red() > 200, true);
+    }
+    QImage image;
+    EXPECT_FALSE(ThisImageCommon::LoadImageToCover(dir.path() + "/missing.jpg", 173, 138, image));
+    QFile junk(dir.path() + "/junk.jpg");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    EXPECT_FALSE(ThisImageCommon::LoadImageToCover(junk.fileName(), 173, 138, image));
+}
+
+// The card shows the same picture whether the decoder reduced it or not: the
+// same size, cut from the same place (bands across a picture of odd sides
+// land where the whole decode puts them).
+TEST_F(ImageHelpersTest, PictureToCoverIsFittedAsTheWholeDecode)
+{
+    const QSize sides[] = {{701, 501}, {800, 600}, {1391, 1111}, {1383, 1111}, {355, 277}};
+    for (const QSize &side : sides) {
+        SCOPED_TRACE(QString("%1x%2").arg(side.width()).arg(side.height()).toStdString());
+        QImage source(side, QImage::Format_RGB32);
+        source.fill(Qt::red);
+        QPainter painter(&source);
+        painter.fillRect(0, 0, side.width() / 3, side.height(), Qt::blue);
+        painter.fillRect(0, side.height() * 2 / 3, side.width(), side.height() - side.height() * 2 / 3, Qt::green);
+        painter.end();
+        const QString path = dir.path() + "/bands.jpg";
+        ASSERT_TRUE(source.save(path, "JPG", 90));
+        QImage reduced, whole;
+        ASSERT_TRUE(ThisImageCommon::LoadImageToCover(path, 173, 138, reduced));
+        ASSERT_TRUE(ThisImageCommon::LoadImage(path, whole));
+        const QImage shown = ThisImageCommon::FitPicture(reduced, 173, 138, true, false, true);
+        const QImage expected = ThisImageCommon::FitPicture(whole, 173, 138, true, false, true);
+        // Both fill the card: no side a pixel short of it.
+        ASSERT_EQ(shown.size(), QSize(173, 138));
+        ASSERT_EQ(expected.size(), QSize(173, 138));
+        // Away from the bands' edges (where a pixel's blend may differ) each
+        // pixel has the colour the whole decode gives it.
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor a(shown.pixel(x, y)), b(expected.pixel(x, y));
+                const int distance = qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+                differing += distance > 96 ? 1 : 0;
+            }
+        }
+        EXPECT_LE(differing, shown.width() + shown.height());
+    }
+}
+
 TEST_F(ImageHelpersTest, SquarePicture)
 {
     ASSERT_TRUE(ThisImageCommon::SetLabelSquarePicture(&label, 40, 40, Picture(300, 100)));

@@ -84,7 +84,7 @@ void PictureCacheFile::ShowCovering(QLabel *label, int width, int height, const 
         label,
         [path, width, height] {
             QImage picture;
-            if (!ThisImageCommon::LoadImage(path, picture))
+            if (!ThisImageCommon::LoadImageToCover(path, width, height, picture))
                 return QImage();
             return ThisImageCommon::FitPicture(picture, width, height, true, false, true);
         },
