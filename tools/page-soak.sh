@@ -18,6 +18,11 @@
 #
 # Pictures, the meter's log and the program's logs stay in $VOQ_ROAD_DIR
 # (default: a new temp folder, printed). VOQ_SOAK_LIMIT_MS sets another limit;
+# VOQ_SOAK_CPUSET names a cgroup v1 cpuset folder made beforehand (its cpus
+# and mems written, e.g. /sys/fs/cgroup/cpuset/soak): the program (with the
+# processes it starts), this X server and the meter run in it, so the meter's
+# figures are not those of other work on the machine; the load average is
+# printed at the start and the end either way.
 # VOQ_SOAK_GDB=1 runs the program under gdb, which stops it at any signal and
 # at its end (exit_group) and writes every thread's stack to gdb.log (slower:
 # for finding why it ended, not for the stall figures).
@@ -56,6 +61,15 @@ fail() {
   exit 1
 }
 step() { echo "page-soak: $*"; }
+# Moves the given processes (all their threads) into $VOQ_SOAK_CPUSET, if set.
+place_in_cpuset() {  # pid...
+  [ -n "${VOQ_SOAK_CPUSET:-}" ] || return 0
+  local p
+  for p in "$@"; do
+    [ -n "$p" ] || continue
+    echo "$p" > "$VOQ_SOAK_CPUSET/cgroup.procs" || fail "could not move process $p into $VOQ_SOAK_CPUSET"
+  done
+}
 
 xs_start_sim --slow-api 1500
 xs_prepare_env
@@ -78,6 +92,11 @@ fi
 
 # ----- sign in (the login host answers 1.5 s late too) -----
 xs_start_app
+place_in_cpuset "$app_pid" "$(pgrep -f "^Xvfb $DISPLAY " | head -1)"
+if [ -n "${VOQ_SOAK_CPUSET:-}" ]; then
+  step "the program and the X server on cpus $(cat "$VOQ_SOAK_CPUSET/cpuset.cpus") ($VOQ_SOAK_CPUSET)"
+fi
+step "load average at the start: $(cat /proc/loadavg)"
 main="$(xs_sign_in demo demo123 300)"
 [ -n "$main" ] || fail "the main window did not show after signing in"
 eval "$(xdotool getwindowgeometry --shell "$main")"
@@ -89,6 +108,7 @@ sleep 4
 "$build/voq-ping-meter" --window "$main" --pid "$app_pid" --interval-ms 10 --limit-ms "$limit_ms" \
   --stop-file "$work/stop" --out "$out/ping.log" &
 meter_pid=$!
+place_in_cpuset "$meter_pid"
 
 # Places in the main window (from its top left corner), as the other roads
 # read them off the pictures: the title bar's tabs, the side menu's entries.
@@ -172,6 +192,7 @@ cp "$work/app.log" "$out/" 2>/dev/null || true
 grep '^stall' "$out/ping.log" | head -20 || true
 summary="$(tail -n 1 "$out/ping.log")"
 step "$summary"
+step "load average at the end: $(cat /proc/loadavg)"
 case "$summary" in pings=*) ;; *) fail "the ping meter gave no summary" ;; esac
 [ "$meter_rc" = 0 ] || fail "the GUI thread stalled above ${limit_ms} ms (see $out/ping.log)"
 answered="$(sed -n 's/.* answered=\([0-9]*\) .*/\1/p' <<<"$summary")"

@@ -1,14 +1,19 @@
 #include "library/filters/brands/FoldableTagsFilterBrand_RowItem.h"
 
-#include "app/helpers/ThisImageCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/transfers/UtilityLoopDownloader.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+
+namespace {
+
+// The logo as it is, never enlarged nor cut.
+const PictureCacheFile::Fit kLogoFit{false, false, false};
+
+} // namespace
 
 FoldableTagsFilterBrand_RowItem::FoldableTagsFilterBrand_RowItem(QWidget *table)
     : IF_FoldableTagsFilter_RowItem(table)
@@ -53,34 +58,18 @@ void FoldableTagsFilterBrand_RowItem::SetItemData(int id, const QString &text)
 void FoldableTagsFilterBrand_RowItem::LoadLogo(const QString &logo)
 {
     const QString url = logo.section(',', 0, 0).trimmed();
-    const QString path = PictureCacheFile::LocalPath(url);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).isFile() && ShowLogo(path))
-        return;
-    if (!m_loader) {
-        m_loader = PictureCacheFile::NewDownloader(this);
-        connect(m_loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
-                &FoldableTagsFilterBrand_RowItem::Slot_head_pic_loaded);
-    }
-    m_pendingPath = path;
-    PictureCacheFile::Fetch(m_loader, url);
-}
-
-bool FoldableTagsFilterBrand_RowItem::ShowLogo(const QString &path)
-{
-    return ThisImageCommon::SetLabelPicture(m_logo, m_logo->width(), m_logo->height(), path, false, false, false, false);
+    m_pendingPath = PictureCacheFile::LocalPath(url);
+    // Decoded off the window's thread: a line of brands is built at once.
+    PictureCacheFile::ShowOrFetch(this, m_loader, url, m_logo, m_logo->width(), m_logo->height(),
+                                  &FoldableTagsFilterBrand_RowItem::Slot_head_pic_loaded, kLogoFit);
 }
 
 void FoldableTagsFilterBrand_RowItem::Slot_head_pic_loaded(QString path)
 {
-    if (path != m_pendingPath)
+    if (path.isEmpty() || path != m_pendingPath)
         return;
-    ShowLogo(path);
-    if (m_loader) {
-        m_loader->deleteLater();
-        m_loader = nullptr;
-    }
+    PictureCacheFile::ShowFitted(m_logo, m_logo->width(), m_logo->height(), path, kLogoFit);
+    PictureCacheFile::Release(m_loader);
 }
 
 bool FoldableTagsFilterBrand_RowItem::ChooseIfId(int)

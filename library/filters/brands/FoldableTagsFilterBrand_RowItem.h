@@ -38,8 +38,6 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    bool ShowLogo(const QString &path);
-
     QGridLayout *m_grid = nullptr;
     Clickable_QLabel *m_logo = nullptr;
     QWidget *m_table = nullptr;

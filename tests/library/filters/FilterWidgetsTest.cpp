@@ -2,6 +2,7 @@
 // load, what a choice emits, the chip, the popups, the segment chooser, the
 // drop-down and the searcher.
 #include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "library/filters/brands/FoldableTagsFilterBrand_RowItem.h"
 #include "library/filters/brands/FoldableTagsFilterBrand_ViewTable.h"
 #include "library/filters/brands/FoldableTagsFilter_AllItemsList_Brand.h"
 #include "library/filters/brands/PhonicsFilter.h"
@@ -25,11 +26,17 @@
 #include "support/DataDirTest.h"
 #include "support/ListLoads.h"
 #include "support/SignalLog.h"
+#include "support/SimServer.h"
+#include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/edits/MyQLineEdit_B.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QKeyEvent>
@@ -357,6 +364,47 @@ TEST_F(FilterWidgets, TheBrandPopupNarrowsByLetterAndSelectAllRestores)
     auto *logo = qobject_cast<IF_FoldableTagsFilter_RowItem *>(popup.ViewTable()->row_list().at(2));
     Click(logo->findChild<Clickable_QLabel *>());
     EXPECT_EQ(chosen.last(), QList<QVariant>({62, "贝壳家居"}));
+}
+
+// A brand's logo from the picture cache is decoded off the window's thread (a
+// line of brands is built at once) and shown as it is, never enlarged; a
+// cached logo that does not decode is fetched again.
+TEST_F(FilterWidgets, ABrandLogoDecodesOffTheWindowsThread)
+{
+    SimServer server;
+    ASSERT_TRUE(server.isRunning());
+    struct Case
+    {
+        const char *name;
+        bool decodes;
+        size_t requests;
+    };
+    const Case cases[] = {{"a whole cached logo", true, 0}, {"a cached logo that does not decode", false, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("/static/png/40x20/logo-") + (c.decodes ? "a" : "b") + ".png";
+        const QString url = QString::fromStdString(server.origin() + path);
+        const QString cached = PictureCacheFile::LocalPath(url);
+        ASSERT_FALSE(cached.isEmpty());
+        QDir().mkpath(QFileInfo(cached).path());
+        if (c.decodes) {
+            QImage green(40, 20, QImage::Format_RGB32);
+            green.fill(Qt::green);
+            ASSERT_TRUE(green.save(cached, "PNG"));
+        } else {
+            QFile broken(cached);
+            ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+            broken.write("not a picture");
+        }
+
+        FoldableTagsFilterBrand_RowItem row(page.get());
+        row.SetItemData(7, QString(R"({"id":7,"name":"品牌演示","logo":"%1"})").arg(url));
+        EXPECT_TRUE(row.LogoLabel()->pixmap(Qt::ReturnByValue).isNull()) << "nothing decoded on the window's thread";
+        ASSERT_TRUE(Until([&] { return !row.LogoLabel()->pixmap(Qt::ReturnByValue).isNull() && !row.Downloader(); }));
+        EXPECT_EQ(row.LogoLabel()->pixmap(Qt::ReturnByValue).size(), QSize(40, 20)) << "never enlarged";
+        EXPECT_EQ(server.sim().requestsTo(path).size(), c.requests);
+        EXPECT_EQ(row.LogoLabel()->toolTip(), QStringLiteral("品牌演示"));
+    }
 }
 
 TEST_F(FilterWidgets, TheSegmentChooser)

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <utility>
+
 QString PictureCacheFile::LocalPath(const QString &url)
 {
     const UserConfig config;
@@ -78,15 +80,21 @@ void PictureCacheFile::Discard(const QString &path)
 void PictureCacheFile::ShowCovering(QLabel *label, int width, int height, const QString &path,
                                     std::function<void()> undecodable)
 {
+    ShowFitted(label, width, height, path, Fit(), std::move(undecodable));
+}
+
+void PictureCacheFile::ShowFitted(QLabel *label, int width, int height, const QString &path, Fit fit,
+                                  std::function<void()> undecodable)
+{
     if (!label || width <= 0 || height <= 0 || path.isEmpty())
         return;
     OffThreadJob::Run(
         label,
-        [path, width, height] {
+        [path, width, height, fit] {
             QImage picture;
             if (!ThisImageCommon::LoadImageToCover(path, width, height, picture))
                 return QImage();
-            return ThisImageCommon::FitPicture(picture, width, height, true, false, true);
+            return ThisImageCommon::FitPicture(picture, width, height, fit.enlargeSmall, fit.fitInside, fit.cropCentre);
         },
         [label, path, undecodable](const QImage &fitted) {
             if (fitted.isNull()) {

@@ -18,6 +18,15 @@ class QLabel;
 class PictureCacheFile
 {
 public:
+    // How a picture fills its label (see ThisImageCommon::FitPicture); by
+    // default it covers it: a smaller picture enlarged, the centre cut out.
+    struct Fit
+    {
+        bool enlargeSmall = true;
+        bool fitInside = false;
+        bool cropCentre = true;
+    };
+
     // The cache file of the address; empty when the address escapes the folder.
     static QString LocalPath(const QString &url);
     // A one-worker picture downloader from the temporary picture folder into
@@ -39,14 +48,18 @@ public:
     // file that does not decode is discarded and `undecodable` runs.
     static void ShowCovering(QLabel *label, int width, int height, const QString &path,
                              std::function<void()> undecodable = {});
+    // The same, fitted as given.
+    static void ShowFitted(QLabel *label, int width, int height, const QString &path, Fit fit,
+                           std::function<void()> undecodable = {});
 
-    // A card's picture: shown when the cache holds it whole, else fetched by
-    // the card's own downloader (made at the first need, a child of the card)
-    // whose finished picture reaches the card's loaded slot. A cached picture
-    // that turns out not to decode is fetched again the same way.
+    // A card's picture: shown (decoded off the window's thread, fitted as
+    // given) when the cache holds it whole, else fetched by the card's own
+    // downloader (made at the first need, a child of the card) whose finished
+    // picture reaches the card's loaded slot. A cached picture that turns out
+    // not to decode is fetched again the same way.
     template <class Card>
     static void ShowOrFetch(Card *card, QPointer<UtilityLoopDownloader> &loader, const QString &url, QLabel *label,
-                            int width, int height, void (Card::*loaded)(QString))
+                            int width, int height, void (Card::*loaded)(QString), Fit fit = Fit())
     {
         const QString path = LocalPath(url);
         if (path.isEmpty())
@@ -62,7 +75,7 @@ public:
             Fetch(*slot, url);
         };
         if (IsWhole(path)) {
-            ShowCovering(label, width, height, path, fetch);
+            ShowFitted(label, width, height, path, fit, fetch);
             return;
         }
         Discard(path);
