@@ -6,7 +6,6 @@
 #include "data/net/BoundedHttpReply.h"
 #include "data/net/iHttpUploadS.h"
 
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -54,16 +53,17 @@ QByteArray replyBody(QByteArray bytes)
 
 // Sends the request and waits in a local event loop for its end or the time
 // limit. The reply is read by the bounded engine, in small steps, so the timer
-// fires on time whatever the server sends. The limit counts from the call's
-// start and its timer is precise: a coarse one (Qt's default) may fire up to
-// 5% late, a whole quarter of a second on a 5 s limit. A request that runs out of time is
+// fires on time whatever the server sends. The limit counts from the moment
+// the request is handed to the network stack (the first request of a process
+// loads the stack's plugins, which is no part of the server's time) and its
+// timer is precise: a coarse one (Qt's default) may fire up to 5% late, a
+// whole quarter of a second on a 5 s limit. A request that runs out of time is
 // aborted and disconnected before anything of it is read, so nothing of it can
 // arrive later. Only a reply that arrived whole counts: a cut, failed or
 // aborted one gives no text and status 0.
 Outcome perform(const Exchange &ex)
 {
     Outcome out;
-    const QDeadlineTimer deadline(g_requestTimeoutMs.load(), Qt::PreciseTimer);
     auto *manager = new BoundedAccessManager(nullptr, g_replyLimitBytes.load());
     QNetworkRequest request(QUrl(ex.url, QUrl::TolerantMode));
     request.setHeader(QNetworkRequest::ContentTypeHeader, ex.contentType);
@@ -90,7 +90,7 @@ Outcome perform(const Exchange &ex)
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(int(deadline.remainingTime()));
+    timer.start(g_requestTimeoutMs.load());
     if (!reply->isFinished())
         loop.exec();
     timer.stop();
