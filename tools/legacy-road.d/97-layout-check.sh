@@ -7,3 +7,5 @@
 lr_check_layout Ui_RollMessageDisplay
 lr_check_layout MainPageCollections_CreateForm
 lr_check_layout MainPageIndexCollectionsObjects
+lr_check_layout MainPageIndexCollections
+lr_check_layout TopPageIndexCollections
