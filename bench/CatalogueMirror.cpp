@@ -42,6 +42,9 @@
 #include <mutex>
 #include <vector>
 
+// The pictures the windows draw are compiled into a static library.
+void VoqInitResources();
+
 using bench::ResetPeak;
 using bench::StatusKb;
 
@@ -56,6 +59,7 @@ int main(int argc, char **argv)
         return 1;
     qputenv("HOME", home.path().toUtf8());
     QApplication app(argc, argv);
+    VoqInitResources();
     const int models = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 100000;
     const int pairs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5;
     bench::PrintLoad();

@@ -54,6 +54,9 @@
 #include <functional>
 #include <string>
 
+// The pictures the windows draw are compiled into a static library.
+void VoqInitResources();
+
 namespace {
 
 
@@ -77,6 +80,7 @@ int RunSceneClient(int argc, char **argv, const QString &folder)
     qputenv("HOME", QFile::encodeName(home));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    VoqInitResources();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const std::string origin = argv[5];
     bench::SceneDownloadRig rig;

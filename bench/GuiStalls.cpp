@@ -48,6 +48,9 @@
 #include <cstdlib>
 #include <functional>
 
+// The pictures the windows draw are compiled into a static library.
+void VoqInitResources();
+
 namespace {
 
 const QString kPhrase = QStringLiteral("bench-phrase");
@@ -187,6 +190,7 @@ int main(int argc, char **argv)
         return 1;
     qputenv("HOME", home.path().toUtf8());
     QApplication app(argc, argv);
+    VoqInitResources();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const qint64 mib = argc > 1 ? std::max(1LL, std::atoll(argv[1])) : 1024;
     const int files = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20000;

@@ -56,6 +56,9 @@
 #include <string>
 #include <vector>
 
+// The pictures the windows draw are compiled into a static library.
+void VoqInitResources();
+
 // ----- sync counting (the child) -----
 // The store's SQLite and the download base call these through the C library;
 // the benchmark counts them on the way.
@@ -109,6 +112,7 @@ const char kPakName[] = "bench_scene.pak";
 int RunClient(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    VoqInitResources();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     g_guiThread = pthread_self();
     const std::string origin = argv[2];

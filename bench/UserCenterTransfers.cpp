@@ -93,6 +93,8 @@ bool FillTransfers(const QString &dbPath, int records)
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     VoqInitResources();
     const int records = argc > 1 ? std::max(100, std::atoi(argv[1])) : 5000;

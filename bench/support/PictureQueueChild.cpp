@@ -30,6 +30,9 @@
 #include <cstring>
 #include <functional>
 
+// The pictures the windows draw are compiled into a static library.
+void VoqInitResources();
+
 namespace {
 
 const int kWorkers = 5;
@@ -68,6 +71,7 @@ private:
 int RunQueue(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    VoqInitResources();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const QString dir = QString::fromLocal8Bit(argv[2]);
     UserDataDir = dir + QStringLiteral("/data/");
@@ -131,6 +135,7 @@ int main(int argc, char **argv)
         // The start and end alone: the same libraries, the same application
         // object, no picture.
         QApplication app(argc, argv);
+        VoqInitResources();
         return 0;
     }
     if (argc < 3)

@@ -41,7 +41,9 @@ void SideMemuSortBar::slot_menu_change(QString _page_title, bool _can_back)
     incoming->setGeometry(start);
     incoming->show();
     incoming->raise();
-    auto *slide = new QPropertyAnimation(incoming, "geometry");
+    // Owned by the page it moves: a menu closed while its page slides in takes
+    // the animation with it (otherwise it stays with the animation timer).
+    auto *slide = new QPropertyAnimation(incoming, "geometry", incoming);
     slide->setDuration(SlideMs);
     slide->setStartValue(start);
     slide->setEndValue(QRect(0, 0, m_width, m_height));

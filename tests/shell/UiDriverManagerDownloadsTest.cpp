@@ -3,6 +3,7 @@
 // driver's file downloader, with the transfer history following.
 #include "data/records/TransferDataModel.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/transfers/OffThreadJob.h"
 #include "app/ServerConfig.h"
 #include "data/records/ItemDataModel.h"
 #include "data/transfers/SkpFileLoopDownloader2.h"
@@ -338,6 +339,8 @@ TEST_F(PackageTransfers, APackageAddressNamesOneFileFromDownloadToDelete)
         EXPECT_TRUE(cache->IsSceneLoaded(row.id));
         EXPECT_TRUE(StoredLoadedScenes().contains(row.id));
         EXPECT_FALSE(QFileInfo::exists(root + row.file));
+        // The package leaves its name at once and goes on a pool thread.
+        OffThreadJob::WaitForAll();
         EXPECT_TRUE(QDir(root).entryList(QDir::Files | QDir::Hidden).isEmpty()) << QDir(root).entryList().join(' ').toStdString();
 
         // Deleted once no loaded row names it: both files go.
@@ -373,8 +376,10 @@ TEST_F(PackageTransfers, AFailedInstallLeavesTheSceneToBeDownloadedAgain)
     EXPECT_FALSE(cache->IsSceneLoaded(75));
     EXPECT_FALSE(StoredLoadedScenes().contains(75));
     EXPECT_TRUE(notice.texts.contains("场景文件安装失败"));
-    // No file is left, and none was made up by the installer.
-    EXPECT_TRUE(QDir(root).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // No file is left, and none was made up by the installer (the package
+    // leaves its name at once and goes on a pool thread).
+    OffThreadJob::WaitForAll();
+    EXPECT_TRUE(QDir(root).entryList(QDir::Files | QDir::Hidden).isEmpty()) << QDir(root).entryList().join(' ').toStdString();
     // Not downloading any more: the card's download starts it again.
     QList<int> downloading;
     cache->GetDownloadingSceneIds(&downloading, true, false);

@@ -31,6 +31,19 @@ public:
     // The longest so far, in milliseconds of the thread's CPU time.
     double LongestMs() const { return m_longest; }
 
+    // How many times dearer the thread's work is in this build: under the
+    // sanitizers every step carries their checks. A bound on the window's
+    // thread is multiplied by it; the work a bound is there to catch (a
+    // picture decoded on that thread) takes seconds either way.
+    static constexpr double BuildSlowdown()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        return 4.0;
+#else
+        return 1.0;
+#endif
+    }
+
 private:
     static double ThreadCpuMs()
     {

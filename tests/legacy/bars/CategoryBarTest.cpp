@@ -9,12 +9,14 @@
 #include "legacy/bars/HorizontalBar_ViewTable.h"
 #include "legacy/bars/HorizontalBar_ViewTable_RowItem.h"
 #include "legacy/bars/SideMemuSortBar.h"
+#include "legacy/bars/SideMenuHubRelay.h"
 #include "legacy/bars/SortBarInnerPage.h"
 #include "legacy/bars/SortBarInnerPage_RowItem.h"
 #include "legacy/bars/SortBarInnerPage_ViewTable.h"
 #include "legacy/collections/ListPageDriver.h"
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
+#include "support/ProcessSingletons.h"
 #include "support/SignalLog.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/KitTestSupport.h"
@@ -346,6 +348,21 @@ TEST_F(SideMenuTest, RowsShowTheArrowForSubCategoriesAndTheHubWalksTheLevels)
     menu.PageA()->slot_btn_back_clicked();
     EXPECT_EQ(menu.State(), 1);
     EXPECT_EQ(page.reloads, 3);
+}
+
+// The relay is one of the process-wide objects each test starts afresh: none
+// is kept past the test (and so past the application) with the menus it served.
+TEST_F(SideMenuTest, TheRelayGoesWithTheOtherProcessWideObjects)
+{
+    {
+        SideMemuSortBar menu(nullptr, 314);
+        EXPECT_TRUE(SingletonTestAccess<SideMenuHubRelay>::Exists());
+    }
+    ResetProcessSingletons();
+    hub = nullptr;
+    driver = nullptr;
+    myModels = nullptr;
+    EXPECT_FALSE(SingletonTestAccess<SideMenuHubRelay>::Exists());
 }
 
 TEST_F(SideMenuTest, AnEmptyEntryMapGivesOnlyTheFiller)

@@ -2,6 +2,7 @@
 // of the process-wide objects the tests start afresh.
 #include "support/ProcessSingletons.h"
 
+#include "legacy/bars/SideMenuHubRelay.h"
 #include "shell/UiDriverManager.h"
 
 namespace {
@@ -19,5 +20,8 @@ UiHub *MakeHub()
 
 int ResetWindowLayerSingletons()
 {
-    return ResetSingleton<UiDriverManager>() ? 1 : 0;
+    // The side menus' relay first: it calls the hub.
+    int deleted = ResetSingleton<SideMenuHubRelay>() ? 1 : 0;
+    deleted += ResetSingleton<UiDriverManager>() ? 1 : 0;
+    return deleted;
 }

@@ -110,7 +110,8 @@ TEST_F(ChosenPicturesTest, EachIsCheckedBeforeItIsDecodedThroughBothForms)
             EXPECT_EQ(boxes.questions().at(0).title, "温馨提示");
         }
     }
-    EXPECT_LT(meter.LongestMs(), 50.0) << "the window's thread worked that long without its event loop";
+    EXPECT_LT(meter.LongestMs(), 50.0 * EventLoopBusyMeter::BuildSlowdown())
+        << "the window's thread worked that long without its event loop";
 }
 
 } // namespace

@@ -72,6 +72,8 @@ protected:
     void WaitLoaded()
     {
         ASSERT_TRUE(WaitUntil([this] { return !View()->IsLoadPending(); }));
+        // The answer's cards are built in turns after the load ends.
+        WaitForListLoads();
         QCoreApplication::processEvents();
     }
     void GoToPage(int n)
