@@ -76,7 +76,8 @@ void DrawReturnMain(QPainter &p, const QRect &r, int)
     p.drawText(r.adjusted(26, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromUtf8("返回相册广场"));
 }
 
-// The right end of the title strip: soft slanted bands fading out.
+// The right end of the title strip (30 high as its other pieces): soft slanted
+// bands fading out.
 void DrawTitleStripEnd(QPainter &p, const QRect &r, int)
 {
     Smooth(p);
@@ -104,6 +105,6 @@ std::vector<Picture> AlbumSquarePictures()
         {"images/voq/collections/txt_hot_tags.png", {120, 24}, 1, DrawHotTagsHeading},
         {"images/voq/collections/btn_turn_back.png", {16, 16}, 1, DrawTurnBack},
         {"images/voq/collections/btn_return_main.png", {120, 28}, 1, DrawReturnMain},
-        {"images/voq/main/bg_main_middle_top_r.png", {180, 40}, 1, DrawTitleStripEnd},
+        {"images/voq/main/bg_main_middle_top_r.png", {180, 30}, 1, DrawTitleStripEnd},
     };
 }

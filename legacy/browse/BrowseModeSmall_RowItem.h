@@ -39,6 +39,7 @@ public:
     ShowItemDataModel Item() const { return m_item; }
     bool IsDownloading() const { return m_downloading; }
     QLabel *PictureLabel() const { return m_picture; }
+    QWidget *NameStrip() const { return m_nameStrip; }
     QLabel *NameLabel() const { return m_name; }
     QLabel *DownloadedMark() const { return m_downloadedMark; }
     My_button *CollectButton() const { return m_collect; }

@@ -60,6 +60,7 @@ void Ui_LongTxtEditer::Build()
     m_grid->addWidget(m_label, 0, 0, Qt::AlignLeft);
     m_link->setGeometry(m_width - 60, m_height - 31, 50, 26);
     m_link->raise();
+    FitLabel();
     connect(m_link, &C_TextButton::clicked, this, &Ui_LongTxtEditer::slot_clicked_btn_edit);
     connect(m_popup, &Ui_LongTxtEditer_Detail::signal_change_status, this, &Ui_LongTxtEditer::signal_this_txt_changed);
 }
@@ -76,6 +77,7 @@ void Ui_LongTxtEditer::SetText(QString text)
     // The link hides only for a short text that cannot be edited; the
     // shortening itself counts the stored text, blanks included.
     m_link->setVisible(!(simplified.size() < m_maxLength && m_readOnly));
+    FitLabel();
     if (m_text.size() > m_maxLength)
         m_label->setText(ThisStringCommon::ElideChars(simplified, 0, m_maxLength - 3));
     else
@@ -109,6 +111,15 @@ void Ui_LongTxtEditer::FitLink()
     const int width = qMax(n * 12 + 15, textWidth);
     m_link->setFixedWidth(width);
     m_link->move(m_width - 10 - width, m_height - 31);
+    FitLabel();
+}
+
+void Ui_LongTxtEditer::FitLabel()
+{
+    // The text wraps before the link's column rather than running under it;
+    // without the link it has the box's whole width.
+    const int width = m_link->isHidden() ? m_width - 10 : m_link->x() - 5;
+    m_label->setFixedWidth(width);
 }
 
 void Ui_LongTxtEditer::SetTextStyle(QString styleSheet)

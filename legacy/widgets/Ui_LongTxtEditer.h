@@ -41,6 +41,7 @@ public slots:
 
 private:
     void FitLink();
+    void FitLabel();
 
     void Build();
     QString LinkText() const;

@@ -23,8 +23,12 @@ static LayoutCheck::Allowances GalleryAllowances()
     // Masks, the no-result picture, menus and the popup frames' picture bars
     // (their buttons sit on them).
     // The kit's page buttons are 35 high in 30-pixel page bars (named for now).
+    // The album square's top strip is the backdrop its title, keyword box,
+    // tags and all-albums button are placed over; its top page is shown over
+    // the square, as the page host stacks them.
     allowances.overlays = QStringList{"UiLoadingMask", "C_Londing", "SyncFolder_ViewTable_ItemRow_Mask",
-                                      "Ui_ShowNoResult", "QMenu", "C_WidgetBar", "SelectPagesBar_Item"};
+                                      "Ui_ShowNoResult", "QMenu", "C_WidgetBar", "SelectPagesBar_Item",
+                                      "albumsTopStrip", "TopPageIndexCollections"};
     return allowances;
 }
 

@@ -7,3 +7,7 @@
 lr_check_layout Ui_RollMessageDisplay
 lr_check_layout MainPageCollections_CreateForm
 lr_check_layout MainPageIndexCollectionsObjects
+lr_check_layout MainPageIndexCollections
+lr_check_layout TopPageIndexCollections
+lr_check_layout MainPageCollectionsObjects
+lr_check_layout PageCollectionsObjects_RowItem

@@ -24,7 +24,9 @@ MainPageIndexCollectionsAlbums::MainPageIndexCollectionsAlbums(QWidget *parent)
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
 
+    // The title, keyword box, tag strip and all-albums button lie over it.
     m_strip = new QWidget(this);
+    m_strip->setObjectName(QStringLiteral("albumsTopStrip"));
     m_strip->setFixedHeight(60);
     m_tabs = new My_Label_Tabs(m_strip);
     m_tabs->setFixedHeight(60);

@@ -44,7 +44,9 @@ PageCollectionsObjects_RowItem::PageCollectionsObjects_RowItem(BrowseModeSmall_V
     m_statusGrid->setColumnStretch(3, 1);
     m_statusGrid->addWidget(m_statusIcon, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
     m_statusGrid->addWidget(m_statusLabel, 0, 3, Qt::AlignLeft | Qt::AlignVCenter);
-    m_statusStrip->move(1, 180);
+    // In the name row, below the picture's frame (at y 180 it covered the
+    // frame's bottom 3 pixels): a queued upload's status is its name.
+    m_statusStrip->move(1, 183);
     m_statusStrip->raise();
     m_statusStrip->hide();
 }
@@ -63,6 +65,10 @@ void PageCollectionsObjects_RowItem::SetData(int position, ShowItemDataModel ite
 void PageCollectionsObjects_RowItem::ShowUploadCard()
 {
     m_key = 0;
+    // The upload picture is this card's picture and the help button its name
+    // row: the base's empty frame and name strip would show past their edges.
+    m_picture->hide();
+    m_nameStrip->hide();
     if (!m_uploadButton) {
         m_uploadButton = new My_button(1, this);
         m_uploadButton->setImage(QStringLiteral(":images/voq/collections/bg_file_upload.png"));
@@ -90,6 +96,7 @@ void PageCollectionsObjects_RowItem::ShowQueuedUpload(const ShowItemDataModel &i
     ThisImageCommon::SetLabelSquarePicture(m_picture, 180, 180, item.Get_Thumbnail());
     SetItemData(m_position, item);
     m_link->hide();
+    m_nameStrip->hide();
     m_statusLabel->setText(item.Get_Name());
     const bool doing = item.Get_Name() == QStringLiteral("正在上传");
     ThisWidgetCommon::SetBackgroundPixmap(m_statusIcon, QString::fromLatin1(doing ? kUploadDoing : kUploadWaiting), 0,
@@ -107,6 +114,8 @@ void PageCollectionsObjects_RowItem::ShowQueuedUpload(const ShowItemDataModel &i
 
 void PageCollectionsObjects_RowItem::ShowAlbumModel(const ShowItemDataModel &item)
 {
+    // A finished upload becomes a model of the album: its name row is back.
+    m_nameStrip->show();
     SetItemData(m_position, item);
     m_collect->setImage(QStringLiteral(":images/voq/collections/icon_collected_delete.png"));
     m_collect->setToolTip(QStringLiteral("取消收藏"));

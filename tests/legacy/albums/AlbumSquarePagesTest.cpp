@@ -243,10 +243,14 @@ TEST_F(AlbumSquarePages, TheTagStripShowsWhatFitsAndTheGridLeavesTheBarItsRoom)
     const QStringList findings = LayoutCheck::Check(strip);
     EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
     // A wider strip shows them all.
+    const QSize stripSize = strip->size();
     strip->setFixedSize(600, 34);
     Settle();
     for (MyButtonAlphaBack *button : strip->Buttons())
         EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
+    // Back to the page's own strip for the checks of the whole page below.
+    strip->setFixedSize(stripSize);
+    Settle();
 
     // Other users' cards lay out as the user's own: the thumbnails and the
     // count in the same column, the tags link or not.
@@ -264,6 +268,18 @@ TEST_F(AlbumSquarePages, TheTagStripShowsWhatFitsAndTheGridLeavesTheBarItsRoom)
     EXPECT_GT(others, 0);
     const QStringList gridFindings = LayoutCheck::Check(square->Albums()->Grid());
     EXPECT_TRUE(gridFindings.isEmpty()) << gridFindings.join('\n').toStdString();
+
+    // The whole square and its top page: the top strip is the backdrop its
+    // title, keyword box, tags and button lie over; nothing else overlaps.
+    LayoutCheck::Allowances allowances;
+    allowances.overlays = QStringList{"albumsTopStrip", "UiLoadingMask", "SelectPagesBar_Item"};
+    const QStringList squareFindings = LayoutCheck::Check(square, allowances);
+    EXPECT_TRUE(squareFindings.isEmpty()) << squareFindings.join('\n').toStdString();
+    top->SetShown(true);
+    CardsAfterLoad<TopPageIndexCollectionsAlbum_RowItem>(top);
+    const QStringList topFindings = LayoutCheck::Check(top, allowances);
+    EXPECT_TRUE(topFindings.isEmpty()) << topFindings.join('\n').toStdString();
+    top->SetShown(false);
 
     const QRect bar = square->Albums()->PageBar()->geometry();
     EXPECT_EQ(bar.bottom(), square->Albums()->height() - 1);

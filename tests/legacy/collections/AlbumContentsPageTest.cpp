@@ -19,8 +19,10 @@
 #include "legacy/widgets/Ui_LongTxtEditer.h"
 #include "platform-sim/CollectionState.h"
 #include "shell/SignedInHubTest.h"
+#include "tools/layout-check/LayoutCheck.h"
 #include "support/ListLoads.h"
 #include "support/ProcessSingletons.h"
+#include "support/ProgramStyleSheetScope.h"
 #include "support/SignalLog.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/avatars/UI_Qrcode_Avatar.h"
@@ -271,6 +273,8 @@ TEST_F(AlbumContentsPage, PageOneStartsWithTheUploadCardThenTheQueuedUploadsThen
     int living = 0;
     const QString json = OpenAlbum(QStringLiteral("客厅灵感"), &living);
     const QStringList files = QueueTwoUploads();
+    // Drawn as the program draws it, for the layout check below.
+    const ProgramStyleSheetScope programLook;
     MainPageCollectionsObjects page(nullptr);
     page.resize(1000, 680);
     page.SetAlbum(json);
@@ -297,6 +301,17 @@ TEST_F(AlbumContentsPage, PageOneStartsWithTheUploadCardThenTheQueuedUploadsThen
     EXPECT_TRUE(cards[3]->StatusStrip()->isHidden());
     EXPECT_EQ(cards[3]->CollectButton()->toolTip(), QStringLiteral("取消收藏"));
     EXPECT_TRUE(page.NoResultPicture()->isHidden());
+
+    // Shown, nothing overlaps: the description wraps before its edit link,
+    // the upload card is its picture and its help button alone, the queued
+    // cards' status strips lie on nothing but their own row.
+    page.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cards[0]->PictureLabel()->isHidden());
+    LayoutCheck::Allowances allowances;
+    allowances.overlays = QStringList{"UiLoadingMask", "SelectPagesBar_Item"};
+    const QStringList findings = LayoutCheck::Check(&page, allowances);
+    EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
 }
 
 TEST_F(AlbumContentsPage, AnAlbumWithoutModelsShowsOnlyTheUploadCard)
@@ -412,6 +427,8 @@ TEST_F(AlbumContentsPage, UploadNoticesChangeOnlyTheCardOfTheirFile)
         if (!c.matching) {
             EXPECT_EQ(card->StatusLabel()->text(), QStringLiteral("等待上传"));
             EXPECT_FALSE(card->StatusStrip()->isHidden());
+            // The status takes the name row's place.
+            EXPECT_TRUE(card->NameStrip()->isHidden());
             EXPECT_FALSE(card->IsUploading());
             EXPECT_EQ(card->Item().Get_Id(), -1);
         } else if (c.label) {
@@ -421,6 +438,8 @@ TEST_F(AlbumContentsPage, UploadNoticesChangeOnlyTheCardOfTheirFile)
             EXPECT_EQ(beside->StatusLabel()->text(), QStringLiteral("等待上传"));
         } else {
             EXPECT_TRUE(card->StatusStrip()->isHidden());
+            // A model of the album now: its name row is back.
+            EXPECT_FALSE(card->NameStrip()->isHidden());
             EXPECT_FALSE(card->IsUploading());
             EXPECT_EQ(card->Item().Get_Id(), c.modelId);
             EXPECT_EQ(card->Item().Get_AlbumEntryId(), c.modelId - 9100 + 700);

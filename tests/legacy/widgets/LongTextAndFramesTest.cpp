@@ -69,6 +69,9 @@ TEST(LongTxtEditer, LinkAndLabelFollowTheTextTheMaximumAndTheMode)
         EXPECT_EQ(editor.TextLabel()->text(), c.label);
         EXPECT_EQ(editor.Text(), c.text);
         EXPECT_EQ(editor.Popup()->OkButton()->isHidden(), c.readOnly);
+        // The text has the box's width but for the link's column when it shows.
+        const int labelWidth = c.linkShown ? editor.Link()->x() - 5 : 300 - 10;
+        EXPECT_EQ(editor.TextLabel()->width(), labelWidth);
     }
 }
 
@@ -86,10 +89,9 @@ TEST(LongTxtEditer, TheLinkShowsItsWholeText)
         const QRect link = editor.Link()->geometry();
         EXPECT_EQ(link.right(), 300 - 10 - 1);
         EXPECT_GE(link.width(), editor.Link()->fontMetrics().horizontalAdvance(editor.Link()->text()));
-        // The link lies over the text area's bottom right corner on purpose.
-        LayoutCheck::Allowances allowances;
-        allowances.overlays = QStringList{"C_TextButton"};
-        const QStringList findings = LayoutCheck::Check(&editor, allowances);
+        // The text wraps before the link's column: nothing lies over it.
+        EXPECT_LT(editor.TextLabel()->geometry().right(), link.left());
+        const QStringList findings = LayoutCheck::Check(&editor);
         EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
     }
 }

@@ -1,5 +1,6 @@
 #include "widgets/kit/edits/MyQLineEdit_B.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 MyQLineEdit_B::MyQLineEdit_B(QWidget *parent) : QLineEdit(parent), m_placeholder(new QLabel(this))
@@ -20,6 +21,11 @@ void MyQLineEdit_B::setPlaceholder(const QString &text, const QString &style, co
 void MyQLineEdit_B::setPlaceholderText(const QString &text)
 {
     m_placeholder->setText(text);
+    // A longer hint widens its label rather than losing its last character.
+    m_placeholder->ensurePolished();
+    const int needed = QFontMetrics(m_placeholder->font()).horizontalAdvance(text) + 2;
+    if (needed > m_placeholder->width())
+        m_placeholder->resize(needed, m_placeholder->height());
 }
 
 void MyQLineEdit_B::slot_this_txt_changed(QString text)
