@@ -90,7 +90,10 @@ Outcome perform(const Exchange &ex)
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(g_requestTimeoutMs.load());
+    // The wait ends a little before the limit, so the abort and the clean-up
+    // that follow it fit inside the limit too.
+    const int limitMs = g_requestTimeoutMs.load();
+    timer.start(limitMs - qBound(0, limitMs / 100, 20));
     if (!reply->isFinished())
         loop.exec();
     timer.stop();
