@@ -303,3 +303,5 @@ void ConsoleProcess::StopWatchingEnd()
     }
     CloseFd(&m_endFd);
 }
+
+#include "moc_ConsoleProcess.cpp"
