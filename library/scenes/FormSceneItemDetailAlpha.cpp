@@ -4,22 +4,15 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/session/Cache_DataDriver.h"
-#include "engine/UE4_Caller.h"
-#include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
-#include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/kit/labels/GN_QLabel.h"
 
-#include <QDebug>
-#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
-#include <QUrl>
 
 using namespace ThisJsonCommon;
 
@@ -29,7 +22,6 @@ const char kPlaceholder[] = ":images/voqvr/other/bg_no_pic.png";
 const char kDownloadPicture[] = ":images/voqvr/item/btn_download_2.png";
 const char kOpenPicture[] = ":images/voqvr/item/btn_open_2.png";
 const char kReadOnlyPicture[] = ":images/voqvr/item/btn_download_3.png";
-const char kReadOnlyPrefix[] = "/ReadOnly/";
 const char kCaptionStyle[] = "color:rgb(68,68,68);font:14px;";
 const int kPictureW = 830;
 const int kPictureH = 460;
@@ -62,7 +54,8 @@ My_button *Arrow(QWidget *parent, const char *picture)
 
 } // namespace
 
-FormSceneItemDetailAlpha::FormSceneItemDetailAlpha(QWidget *parent) : QWidget(parent)
+FormSceneItemDetailAlpha::FormSceneItemDetailAlpha(QWidget *parent)
+    : FormSceneItemDetailBase(parent, {kDownloadPicture, kOpenPicture, kReadOnlyPicture})
 {
     ThisWidgetCommon::SetBackgroundColor(this, 240, 242, 245, 0);
     setFixedSize(m_width, m_height);
@@ -90,7 +83,7 @@ FormSceneItemDetailAlpha::FormSceneItemDetailAlpha(QWidget *parent) : QWidget(pa
     m_priceCaption->setGeometry(472, 24, 64, 16);
     m_price = new Button_PriceOrFree(m_card);
     m_operation = new My_button(2, m_card);
-    SetOperationPicture(kDownloadPicture);
+    SetCommonParts(m_close, m_operation, m_name);
 
     m_infoGrid = new QGridLayout(m_card);
     ThisWidgetCommon::ZeroGridLayout(m_infoGrid);
@@ -120,14 +113,7 @@ FormSceneItemDetailAlpha::FormSceneItemDetailAlpha(QWidget *parent) : QWidget(pa
     m_close->move(m_width - m_close->width() - 5, 5);
     m_close->raise();
 
-    connect(m_close, &My_button::clicked, this, &FormSceneItemDetailAlpha::slot_btn_window_close_clicked);
-    connect(m_operation, &My_button::clicked, this, &FormSceneItemDetailAlpha::slot_btn_operation_clicked);
     connect(m_detail, &Clickable_QLabel::clicked, this, &FormSceneItemDetailAlpha::slot_detail_url_clicked);
-    connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signals_ItemDownloadFinished, this,
-            &FormSceneItemDetailAlpha::Slot_ItemDownloadFinished);
-    // A scene becomes a loaded one when its package is installed.
-    connect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, this,
-            &FormSceneItemDetailAlpha::Slot_ItemDownloadFinished);
     Reset();
     SetDetailUrl(QString());
 }
@@ -136,12 +122,6 @@ void FormSceneItemDetailAlpha::setOpacity(qreal value)
 {
     m_opacity = value;
     m_effect->setOpacity(value);
-}
-
-void FormSceneItemDetailAlpha::SetOperationPicture(const QString &path)
-{
-    m_operationPicture = path;
-    m_operation->setImage(path);
 }
 
 void FormSceneItemDetailAlpha::SetDetailUrl(const QString &url)
@@ -165,57 +145,27 @@ void FormSceneItemDetailAlpha::ShowPictureFile(const QString &path)
     ThisImageCommon::SetLabelPicture(m_picture, kPictureW, kPictureH, path, false, false, true, false);
 }
 
-void FormSceneItemDetailAlpha::Reset()
+void FormSceneItemDetailAlpha::ClearScene()
 {
-    m_sceneId = 0;
     ShowPictureFile(kPlaceholder);
     for (QLabel *label : {m_name, m_style, m_space, m_size})
         label->clear();
-    m_name->setToolTip(QString());
-    m_readOnly = false;
 }
 
-void FormSceneItemDetailAlpha::Slot_ReloadThisUI(QString ui_key_name, QString str_json)
+void FormSceneItemDetailAlpha::ShowScene(const Json::Value &scene)
 {
-    if (ui_key_name != m_keyName)
-        return;
-    Reset();
-    QString args = str_json;
-    if (!args.startsWith('/')) {
-        m_operation->setClickable(true);
-    } else if (args.length() > 10 && args.startsWith(kReadOnlyPrefix)) {
-        args = args.mid(10);
-        m_operation->setClickable(false);
-        SetOperationPicture(kReadOnlyPicture);
-        m_readOnly = true;
-    }
-    Json::Value scene;
-    if (!Parse(args.toStdString(), &scene) || !scene.isObject())
-        return;
-
-    const QString name = GetString(scene, "name");
-    m_name->setText(ThisStringCommon::ElideChars(name, 0, 15));
-    m_name->setToolTip(ThisWidgetCommon::PlainToolTip(name));
-    m_sceneId = GetInt(scene, "id");
     SetDetailUrl(GetString(scene, "roomUrl"));
-    QStringList styles;
-    const Json::Value &styleList = Member(scene, "styles");
-    for (Json::ArrayIndex i = 0; styleList.isArray() && i < styleList.size(); ++i)
-        styles << GetString(styleList[i], "style");
-    m_style->setText(styles.join(QStringLiteral("，")));
+    m_style->setText(StyleNames(scene).join(QStringLiteral("，")));
     m_space->setText(GetString(scene, "classifyName"));
     m_size->setText(ThisStringCommon::FormatByteSize(GetInt64(scene, "ue4Length")));
-    m_packageUrl = GetString(scene, "ue4Uri");
 
     // Of the card's picture list only the first entry is the cover.
     m_coverUrl = GetString(scene, "pic").split(',').value(0);
     m_largeUrl = GetString(scene, "picture");
     ShowHeadPicture(m_coverUrl, m_largeUrl);
 
-    if (!m_readOnly) {
-        m_loaded = MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(m_sceneId);
-        SetOperationPicture(m_loaded ? kOpenPicture : kDownloadPicture);
-    }
+    if (!m_readOnly)
+        ShowLoadedState();
     m_price->setPrice(int(GetDouble(scene, "price")), 4);
     m_price->move(540, 24);
     m_price->raise();
@@ -234,85 +184,3 @@ void FormSceneItemDetailAlpha::FadeIn()
     m_fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void FormSceneItemDetailAlpha::ShowHeadPicture(const QString &coverUrl, const QString &largeUrl)
-{
-    const QString large = largeUrl.isEmpty() ? QString() : PictureCacheFile::LocalPath(largeUrl);
-    if (!large.isEmpty() && QFileInfo(large).isFile()) {
-        m_expectedHeadPic = large;
-        ShowPictureFile(large);
-        return;
-    }
-    const QString cover = coverUrl.isEmpty() ? QString() : PictureCacheFile::LocalPath(coverUrl);
-    if (!cover.isEmpty() && QFileInfo(cover).isFile()) {
-        ShowPictureFile(cover);
-        if (!largeUrl.isEmpty())
-            LoadHeadPicture(largeUrl);
-        return;
-    }
-    if (!coverUrl.isEmpty())
-        LoadHeadPicture(coverUrl);
-}
-
-void FormSceneItemDetailAlpha::LoadHeadPicture(const QString &url)
-{
-    const QString path = PictureCacheFile::LocalPath(url);
-    m_expectedHeadPic = path;
-    // An address that would lead out of the picture folder keeps the placeholder.
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).isFile()) {
-        ShowPictureFile(path);
-        return;
-    }
-    if (!m_headLoader) {
-        m_headLoader = PictureCacheFile::NewDownloader(this);
-        connect(m_headLoader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
-                &FormSceneItemDetailAlpha::Slot_head_pic_loaded);
-    }
-    PictureCacheFile::Fetch(m_headLoader, url);
-}
-
-void FormSceneItemDetailAlpha::Slot_head_pic_loaded(QString _head_pic)
-{
-    if (_head_pic != m_expectedHeadPic) {
-        qDebug() << "FormSceneItemDetailAlpha::Slot_head_pic_loaded=" << "NOT MATCH!!!";
-        return;
-    }
-    ShowPictureFile(_head_pic);
-    if (m_headLoader) {
-        m_headLoader->deleteLater();
-        m_headLoader = nullptr;
-    }
-}
-
-void FormSceneItemDetailAlpha::slot_btn_window_close_clicked()
-{
-    emit signal_close_clicked();
-}
-
-void FormSceneItemDetailAlpha::slot_btn_operation_clicked()
-{
-    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
-    if (m_loaded)
-        hub->Slot_OpenScene(m_sceneId, m_packageUrl);
-    else
-        hub->Slot_DownloadScene(m_sceneId, m_packageUrl, m_name->text(), -1, -1);
-    emit signal_close_clicked();
-}
-
-void FormSceneItemDetailAlpha::slot_detail_url_clicked()
-{
-    const QString text = m_detailUrl.simplified();
-    if (text.isEmpty())
-        return;
-    // The address comes from the server: only a web page goes to the browser.
-    ThisWidgetCommon::OpenWebUrl(QUrl(text), QStringLiteral("FormSceneItemDetailAlpha::slot_detail_url_clicked"));
-}
-
-void FormSceneItemDetailAlpha::Slot_ItemDownloadFinished(int _id, bool)
-{
-    if (_id != m_sceneId)
-        return;
-    m_loaded = MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(_id);
-    SetOperationPicture(m_loaded ? kOpenPicture : kDownloadPicture);
-}
