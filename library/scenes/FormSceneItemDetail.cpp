@@ -15,44 +15,16 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kPlaceholder[] = ":images/voqvr/other/bg_no_pic.png";
 const char kDefaultAlbum[] = ":images/voq/collections/bg_default_album.png";
-const char kDownloadPicture[] = ":images/voqvr/item/btn_download_2.png";
-const char kOpenPicture[] = ":images/voqvr/item/btn_open_2.png";
-const char kReadOnlyPicture[] = ":images/voqvr/item/btn_download_3.png";
 const char kCaptionStyle[] = "color:rgb(137,150,163);font:18px;";
 const char kValueStyle[] = ".QLabel{color:rgb(60,68,74);font:bold 18px;}";
 const int kPictureW = 519;
 const int kPictureH = 414;
 
-QLabel *Caption(QWidget *parent, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setStyleSheet(kCaptionStyle);
-    return label;
-}
-
-QLabel *Value(QWidget *parent, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);  // texts from the server
-    label->setStyleSheet(kValueStyle);
-    return label;
-}
-
-My_button *Arrow(QWidget *parent, const char *picture)
-{
-    auto *button = new My_button(2, parent);
-    button->setImage(picture);
-    button->setFixedSize(46, 92);
-    button->hide();
-    return button;
-}
-
 } // namespace
 
 FormSceneItemDetail::FormSceneItemDetail(QWidget *parent)
-    : FormSceneItemDetailBase(parent, {kDownloadPicture, kOpenPicture, kReadOnlyPicture})
+    : FormSceneItemDetailBase(parent, EarlierPictures())
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     setFixedSize(m_width, m_height);
@@ -64,15 +36,15 @@ FormSceneItemDetail::FormSceneItemDetail(QWidget *parent)
     m_picture->setFixedSize(kPictureW, kPictureH);
     m_picture->setAlignment(Qt::AlignCenter);
     m_picture->setStyleSheet("background:rgb(255,255,255);border:1px solid rgb(203,203,203);");
-    m_name = Value(this, QStringLiteral("名称"));
-    m_style = Value(this, QStringLiteral("风格"));
-    m_space = Value(this, QStringLiteral("空间"));
-    m_size = Value(this, QStringLiteral("场景大小"));
+    m_name = NewValue(this, QStringLiteral("名称"), kValueStyle);
+    m_style = NewValue(this, QStringLiteral("风格"), kValueStyle);
+    m_space = NewValue(this, QStringLiteral("空间"), kValueStyle);
+    m_size = NewValue(this, QStringLiteral("场景大小"), kValueStyle);
     // Shown only: this popup reads no detail page.
     m_detail = new QLabel(QStringLiteral("查看详情"), this);
     m_detail->setStyleSheet(".QLabel{color:rgb(21,170,212);font:bold 18px;}");
-    m_prev = Arrow(this, ":images/voqvr/item/btn_prev.png");
-    m_next = Arrow(this, ":images/voqvr/item/btn_next.png");
+    m_prev = NewHiddenArrow(this, ":images/voqvr/item/btn_prev.png");
+    m_next = NewHiddenArrow(this, ":images/voqvr/item/btn_next.png");
     m_operation = new My_button(2, this);
     SetCommonParts(m_close, m_operation, m_name);
 
@@ -88,12 +60,11 @@ FormSceneItemDetail::FormSceneItemDetail(QWidget *parent)
     m_mainGrid->setColumnStretch(4, 1);
     m_mainGrid->setRowStretch(2, 1);
 
-    const QStringList captions = {QStringLiteral("场景名称:"), QStringLiteral("场景风格:"), QStringLiteral("空间类型:"),
-                                  QStringLiteral("场景大小:"), QStringLiteral("场景详情:")};
+    const QStringList captions = EarlierCaptions();
     const QList<QLabel *> values = {m_name, m_style, m_space, m_size, m_detail};
     for (int i = 0; i < captions.size(); ++i) {
         m_infoGrid->setRowMinimumHeight(2 * i, 44);
-        m_infoGrid->addWidget(Caption(this, captions[i]), 2 * i, 0);
+        m_infoGrid->addWidget(NewCaption(this, captions[i], kCaptionStyle), 2 * i, 0);
         m_infoGrid->addWidget(values[i], 2 * i, 2);
         m_infoGrid->setRowMinimumHeight(2 * i + 1, 8);
     }
@@ -116,7 +87,7 @@ void FormSceneItemDetail::ShowPictureFile(const QString &path)
 
 void FormSceneItemDetail::ClearScene()
 {
-    ShowPictureFile(kPlaceholder);
+    ShowPictureFile(PlaceholderPicture());
     for (QLabel *label : {m_name, m_style, m_space, m_size})
         label->clear();
 }

@@ -18,44 +18,16 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kPlaceholder[] = ":images/voqvr/other/bg_no_pic.png";
-const char kDownloadPicture[] = ":images/voqvr/item/btn_download_2.png";
-const char kOpenPicture[] = ":images/voqvr/item/btn_open_2.png";
-const char kReadOnlyPicture[] = ":images/voqvr/item/btn_download_3.png";
 const char kCaptionStyle[] = "color:rgb(68,68,68);font:14px;";
 const int kPictureW = 830;
 const int kPictureH = 460;
 const int kCardW = 660;
 const int kCardH = 150;
 
-QLabel *Caption(QWidget *parent, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setStyleSheet(kCaptionStyle);
-    return label;
-}
-
-QLabel *Value(QWidget *parent, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);  // texts from the server
-    label->setStyleSheet(kCaptionStyle);
-    return label;
-}
-
-My_button *Arrow(QWidget *parent, const char *picture)
-{
-    auto *button = new My_button(2, parent);
-    button->setImage(picture);
-    button->setFixedSize(46, 92);
-    button->hide();
-    return button;
-}
-
 } // namespace
 
 FormSceneItemDetailAlpha::FormSceneItemDetailAlpha(QWidget *parent)
-    : FormSceneItemDetailBase(parent, {kDownloadPicture, kOpenPicture, kReadOnlyPicture})
+    : FormSceneItemDetailBase(parent, EarlierPictures())
 {
     ThisWidgetCommon::SetBackgroundColor(this, 240, 242, 245, 0);
     setFixedSize(m_width, m_height);
@@ -68,18 +40,18 @@ FormSceneItemDetailAlpha::FormSceneItemDetailAlpha(QWidget *parent)
     m_picture = new QLabel(this);
     m_picture->setFixedSize(kPictureW, kPictureH);
     m_picture->setAlignment(Qt::AlignCenter);
-    m_prev = Arrow(this, ":images/voqvr/item/btn_prev.png");
-    m_next = Arrow(this, ":images/voqvr/item/btn_next.png");
+    m_prev = NewHiddenArrow(this, ":images/voqvr/item/btn_prev.png");
+    m_next = NewHiddenArrow(this, ":images/voqvr/item/btn_next.png");
 
     m_card = new GN_QLabel(this);
     m_card->setFixedSize(kCardW, kCardH);
     m_card->setStyleSheet(".GN_QLabel{background: white;border:1px solid white;border-radius: 10px;}");
-    m_name = Value(m_card, QStringLiteral("名称"));
-    m_style = Value(m_card, QStringLiteral("风格"));
-    m_space = Value(m_card, QStringLiteral("空间"));
-    m_size = Value(m_card, QStringLiteral("场景大小"));
+    m_name = NewValue(m_card, QStringLiteral("名称"), kCaptionStyle);
+    m_style = NewValue(m_card, QStringLiteral("风格"), kCaptionStyle);
+    m_space = NewValue(m_card, QStringLiteral("空间"), kCaptionStyle);
+    m_size = NewValue(m_card, QStringLiteral("场景大小"), kCaptionStyle);
     m_detail = new Clickable_QLabel(m_card);
-    m_priceCaption = Caption(m_card, QStringLiteral("下载积分:"));
+    m_priceCaption = NewCaption(m_card, QStringLiteral("下载积分:"), kCaptionStyle);
     m_priceCaption->setGeometry(472, 24, 64, 16);
     m_price = new Button_PriceOrFree(m_card);
     m_operation = new My_button(2, m_card);
@@ -88,11 +60,10 @@ FormSceneItemDetailAlpha::FormSceneItemDetailAlpha(QWidget *parent)
     m_infoGrid = new QGridLayout(m_card);
     ThisWidgetCommon::ZeroGridLayout(m_infoGrid);
     m_infoGrid->setContentsMargins(30, 14, 0, 14);
-    const QStringList captions = {QStringLiteral("场景名称:"), QStringLiteral("场景风格:"), QStringLiteral("空间类型:"),
-                                  QStringLiteral("场景大小:"), QStringLiteral("场景详情:")};
+    const QStringList captions = EarlierCaptions();
     const QList<QLabel *> values = {m_name, m_style, m_space, m_size, m_detail};
     for (int i = 0; i < captions.size(); ++i) {
-        m_infoGrid->addWidget(Caption(m_card, captions[i]), i, 0);
+        m_infoGrid->addWidget(NewCaption(m_card, captions[i], kCaptionStyle), i, 0);
         m_infoGrid->addWidget(values[i], i, 2);
         m_infoGrid->setRowMinimumHeight(i, 24);
     }
@@ -147,7 +118,7 @@ void FormSceneItemDetailAlpha::ShowPictureFile(const QString &path)
 
 void FormSceneItemDetailAlpha::ClearScene()
 {
-    ShowPictureFile(kPlaceholder);
+    ShowPictureFile(PlaceholderPicture());
     for (QLabel *label : {m_name, m_style, m_space, m_size})
         label->clear();
 }

@@ -27,6 +27,47 @@ FormSceneItemDetailBase::FormSceneItemDetailBase(QWidget *parent, const Operatio
 {
 }
 
+FormSceneItemDetailBase::OperationPictures FormSceneItemDetailBase::EarlierPictures()
+{
+    return {":images/voqvr/item/btn_download_2.png", ":images/voqvr/item/btn_open_2.png",
+            ":images/voqvr/item/btn_download_3.png"};
+}
+
+const char *FormSceneItemDetailBase::PlaceholderPicture()
+{
+    return ":images/voqvr/other/bg_no_pic.png";
+}
+
+QStringList FormSceneItemDetailBase::EarlierCaptions()
+{
+    return {QStringLiteral("场景名称:"), QStringLiteral("场景风格:"), QStringLiteral("空间类型:"),
+            QStringLiteral("场景大小:"), QStringLiteral("场景详情:")};
+}
+
+QLabel *FormSceneItemDetailBase::NewCaption(QWidget *parent, const QString &text, const char *style)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(style);
+    return label;
+}
+
+QLabel *FormSceneItemDetailBase::NewValue(QWidget *parent, const QString &text, const char *style)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);  // texts from the server
+    label->setStyleSheet(style);
+    return label;
+}
+
+My_button *FormSceneItemDetailBase::NewHiddenArrow(QWidget *parent, const char *picture)
+{
+    auto *button = new My_button(2, parent);
+    button->setImage(picture);
+    button->setFixedSize(46, 92);
+    button->hide();
+    return button;
+}
+
 void FormSceneItemDetailBase::SetCommonParts(My_button *close, My_button *operation, QLabel *name)
 {
     m_close = close;

@@ -51,6 +51,17 @@ protected:
 
     FormSceneItemDetailBase(QWidget *parent, const OperationPictures &pictures);
 
+    // What the two earlier forms draw alike: the operation pictures, the
+    // picture shown while nothing is, the captions of the rows (name, style,
+    // space, size, detail), a caption, a value label for a server's text and
+    // the hidden arrows.
+    static OperationPictures EarlierPictures();
+    static const char *PlaceholderPicture();
+    static QStringList EarlierCaptions();
+    static QLabel *NewCaption(QWidget *parent, const QString &text, const char *style);
+    static QLabel *NewValue(QWidget *parent, const QString &text, const char *style);
+    static My_button *NewHiddenArrow(QWidget *parent, const char *picture);
+
     // Takes the form's close and operation buttons and its name label once
     // they are built, shows the download picture and connects what every
     // form connects.

@@ -18,7 +18,6 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kPlaceholder[] = ":images/voqvr/other/bg_no_pic.png";
 const char kDownloadPicture[] = ":images/voqvr/item/v1_160721/btn_download_2.png";
 const char kOpenPicture[] = ":images/voqvr/item/v1_160721/btn_open_2.png";
 const char kReadOnlyPicture[] = ":images/voqvr/item/v1_160721/btn_download_3.png";
@@ -130,7 +129,7 @@ void FormSceneItemDetail_V1::SetPopupHeight(int height)
 
 void FormSceneItemDetail_V1::ClearScene()
 {
-    ThisImageCommon::SetLabelSquarePicture(m_bigPicture, kBigW, kBigH, kPlaceholder);
+    ThisImageCommon::SetLabelSquarePicture(m_bigPicture, kBigW, kBigH, PlaceholderPicture());
     for (QLabel *label : {static_cast<QLabel *>(m_name), m_styleTag, m_spaceTag, m_size, m_downloadCount})
         label->clear();
 }
