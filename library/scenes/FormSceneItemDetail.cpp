@@ -4,9 +4,6 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/session/Cache_DataDriver.h"
-#include "engine/UE4_Caller.h"
-#include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 
@@ -18,44 +15,16 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kPlaceholder[] = ":images/voqvr/other/bg_no_pic.png";
 const char kDefaultAlbum[] = ":images/voq/collections/bg_default_album.png";
-const char kDownloadPicture[] = ":images/voqvr/item/btn_download_2.png";
-const char kOpenPicture[] = ":images/voqvr/item/btn_open_2.png";
-const char kReadOnlyPicture[] = ":images/voqvr/item/btn_download_3.png";
-const char kReadOnlyPrefix[] = "/ReadOnly/";
 const char kCaptionStyle[] = "color:rgb(137,150,163);font:18px;";
 const char kValueStyle[] = ".QLabel{color:rgb(60,68,74);font:bold 18px;}";
 const int kPictureW = 519;
 const int kPictureH = 414;
 
-QLabel *Caption(QWidget *parent, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setStyleSheet(kCaptionStyle);
-    return label;
-}
-
-QLabel *Value(QWidget *parent, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);  // texts from the server
-    label->setStyleSheet(kValueStyle);
-    return label;
-}
-
-My_button *Arrow(QWidget *parent, const char *picture)
-{
-    auto *button = new My_button(2, parent);
-    button->setImage(picture);
-    button->setFixedSize(46, 92);
-    button->hide();
-    return button;
-}
-
 } // namespace
 
-FormSceneItemDetail::FormSceneItemDetail(QWidget *parent) : QWidget(parent)
+FormSceneItemDetail::FormSceneItemDetail(QWidget *parent)
+    : FormSceneItemDetailBase(parent, EarlierPictures())
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     setFixedSize(m_width, m_height);
@@ -67,17 +36,17 @@ FormSceneItemDetail::FormSceneItemDetail(QWidget *parent) : QWidget(parent)
     m_picture->setFixedSize(kPictureW, kPictureH);
     m_picture->setAlignment(Qt::AlignCenter);
     m_picture->setStyleSheet("background:rgb(255,255,255);border:1px solid rgb(203,203,203);");
-    m_name = Value(this, QStringLiteral("名称"));
-    m_style = Value(this, QStringLiteral("风格"));
-    m_space = Value(this, QStringLiteral("空间"));
-    m_size = Value(this, QStringLiteral("场景大小"));
+    m_name = NewValue(this, QStringLiteral("名称"), kValueStyle);
+    m_style = NewValue(this, QStringLiteral("风格"), kValueStyle);
+    m_space = NewValue(this, QStringLiteral("空间"), kValueStyle);
+    m_size = NewValue(this, QStringLiteral("场景大小"), kValueStyle);
     // Shown only: this popup reads no detail page.
     m_detail = new QLabel(QStringLiteral("查看详情"), this);
     m_detail->setStyleSheet(".QLabel{color:rgb(21,170,212);font:bold 18px;}");
-    m_prev = Arrow(this, ":images/voqvr/item/btn_prev.png");
-    m_next = Arrow(this, ":images/voqvr/item/btn_next.png");
+    m_prev = NewHiddenArrow(this, ":images/voqvr/item/btn_prev.png");
+    m_next = NewHiddenArrow(this, ":images/voqvr/item/btn_next.png");
     m_operation = new My_button(2, this);
-    SetOperationPicture(kDownloadPicture);
+    SetCommonParts(m_close, m_operation, m_name);
 
     m_mainGrid = new QGridLayout(this);
     m_infoGrid = new QGridLayout();
@@ -91,12 +60,11 @@ FormSceneItemDetail::FormSceneItemDetail(QWidget *parent) : QWidget(parent)
     m_mainGrid->setColumnStretch(4, 1);
     m_mainGrid->setRowStretch(2, 1);
 
-    const QStringList captions = {QStringLiteral("场景名称:"), QStringLiteral("场景风格:"), QStringLiteral("空间类型:"),
-                                  QStringLiteral("场景大小:"), QStringLiteral("场景详情:")};
+    const QStringList captions = EarlierCaptions();
     const QList<QLabel *> values = {m_name, m_style, m_space, m_size, m_detail};
     for (int i = 0; i < captions.size(); ++i) {
         m_infoGrid->setRowMinimumHeight(2 * i, 44);
-        m_infoGrid->addWidget(Caption(this, captions[i]), 2 * i, 0);
+        m_infoGrid->addWidget(NewCaption(this, captions[i], kCaptionStyle), 2 * i, 0);
         m_infoGrid->addWidget(values[i], 2 * i, 2);
         m_infoGrid->setRowMinimumHeight(2 * i + 1, 8);
     }
@@ -108,20 +76,7 @@ FormSceneItemDetail::FormSceneItemDetail(QWidget *parent) : QWidget(parent)
     m_operation->move(705, 305);
     m_operation->raise();
 
-    connect(m_close, &My_button::clicked, this, &FormSceneItemDetail::slot_btn_window_close_clicked);
-    connect(m_operation, &My_button::clicked, this, &FormSceneItemDetail::slot_btn_operation_clicked);
-    connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signals_ItemDownloadFinished, this,
-            &FormSceneItemDetail::Slot_ItemDownloadFinished);
-    // A scene becomes a loaded one when its package is installed.
-    connect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, this,
-            &FormSceneItemDetail::Slot_ItemDownloadFinished);
     Reset();
-}
-
-void FormSceneItemDetail::SetOperationPicture(const QString &path)
-{
-    m_operationPicture = path;
-    m_operation->setImage(path);
 }
 
 void FormSceneItemDetail::ShowPictureFile(const QString &path)
@@ -130,76 +85,23 @@ void FormSceneItemDetail::ShowPictureFile(const QString &path)
     ThisImageCommon::SetLabelPicture(m_picture, kPictureW - 2, kPictureH - 2, path, false, false, true, false);
 }
 
-void FormSceneItemDetail::Reset()
+void FormSceneItemDetail::ClearScene()
 {
-    m_sceneId = 0;
-    ShowPictureFile(kPlaceholder);
+    ShowPictureFile(PlaceholderPicture());
     for (QLabel *label : {m_name, m_style, m_space, m_size})
         label->clear();
-    m_name->setToolTip(QString());
-    m_readOnly = false;
 }
 
-void FormSceneItemDetail::Slot_ReloadThisUI(QString ui_key_name, QString str_json)
+void FormSceneItemDetail::ShowScene(const Json::Value &scene)
 {
-    if (ui_key_name != m_keyName)
-        return;
-    Reset();
-    QString args = str_json;
-    if (!args.startsWith('/')) {
-        m_operation->setClickable(true);
-    } else if (args.length() > 10 && args.startsWith(kReadOnlyPrefix)) {
-        args = args.mid(10);
-        m_operation->setClickable(false);
-        SetOperationPicture(kReadOnlyPicture);
-        m_readOnly = true;
-    }
-    Json::Value scene;
-    if (!Parse(args.toStdString(), &scene) || !scene.isObject())
-        return;
-
-    const QString name = GetString(scene, "name");
-    m_name->setText(ThisStringCommon::ElideChars(name, 0, 15));
-    m_name->setToolTip(ThisWidgetCommon::PlainToolTip(name));
-    m_sceneId = GetInt(scene, "id");
-    QStringList styles;
-    const Json::Value &styleList = Member(scene, "styles");
-    for (Json::ArrayIndex i = 0; styleList.isArray() && i < styleList.size(); ++i)
-        styles << GetString(styleList[i], "style");
-    m_style->setText(styles.join(QStringLiteral("，")));
+    m_style->setText(StyleNames(scene).join(QStringLiteral("，")));
     m_space->setText(GetString(scene, "classifyName"));
     m_size->setText(ThisStringCommon::FormatByteSize(GetInt64(scene, "ue4Length")));
-    m_packageUrl = GetString(scene, "ue4Uri");
 
     // Only a cover already in the picture cache is shown; nothing is fetched.
     const QString cover = PictureCacheFile::LocalPath(GetString(scene, "pic").split(',').value(0));
     ShowPictureFile(!cover.isEmpty() && QFileInfo(cover).isFile() ? cover : QString(kDefaultAlbum));
 
-    if (!m_readOnly) {
-        m_loaded = MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(m_sceneId);
-        SetOperationPicture(m_loaded ? kOpenPicture : kDownloadPicture);
-    }
-}
-
-void FormSceneItemDetail::slot_btn_window_close_clicked()
-{
-    emit signal_close_clicked();
-}
-
-void FormSceneItemDetail::slot_btn_operation_clicked()
-{
-    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
-    if (m_loaded)
-        hub->Slot_OpenScene(m_sceneId, m_packageUrl);
-    else
-        hub->Slot_DownloadScene(m_sceneId, m_packageUrl, m_name->text(), -1, -1);
-    emit signal_close_clicked();
-}
-
-void FormSceneItemDetail::Slot_ItemDownloadFinished(int _id, bool)
-{
-    if (_id != m_sceneId)
-        return;
-    m_loaded = MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(_id);
-    SetOperationPicture(m_loaded ? kOpenPicture : kDownloadPicture);
+    if (!m_readOnly)
+        ShowLoadedState();
 }

@@ -4,65 +4,30 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/session/Cache_DataDriver.h"
-#include "engine/UE4_Caller.h"
-#include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
-#include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/kit/labels/GN_QLabel.h"
 
-#include <QDebug>
-#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
-#include <QUrl>
 
 using namespace ThisJsonCommon;
 
 namespace {
 
-const char kPlaceholder[] = ":images/voqvr/other/bg_no_pic.png";
-const char kDownloadPicture[] = ":images/voqvr/item/btn_download_2.png";
-const char kOpenPicture[] = ":images/voqvr/item/btn_open_2.png";
-const char kReadOnlyPicture[] = ":images/voqvr/item/btn_download_3.png";
-const char kReadOnlyPrefix[] = "/ReadOnly/";
 const char kCaptionStyle[] = "color:rgb(68,68,68);font:14px;";
 const int kPictureW = 830;
 const int kPictureH = 460;
 const int kCardW = 660;
 const int kCardH = 150;
 
-QLabel *Caption(QWidget *parent, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setStyleSheet(kCaptionStyle);
-    return label;
-}
-
-QLabel *Value(QWidget *parent, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);  // texts from the server
-    label->setStyleSheet(kCaptionStyle);
-    return label;
-}
-
-My_button *Arrow(QWidget *parent, const char *picture)
-{
-    auto *button = new My_button(2, parent);
-    button->setImage(picture);
-    button->setFixedSize(46, 92);
-    button->hide();
-    return button;
-}
-
 } // namespace
 
-FormSceneItemDetailAlpha::FormSceneItemDetailAlpha(QWidget *parent) : QWidget(parent)
+FormSceneItemDetailAlpha::FormSceneItemDetailAlpha(QWidget *parent)
+    : FormSceneItemDetailBase(parent, EarlierPictures())
 {
     ThisWidgetCommon::SetBackgroundColor(this, 240, 242, 245, 0);
     setFixedSize(m_width, m_height);
@@ -75,31 +40,30 @@ FormSceneItemDetailAlpha::FormSceneItemDetailAlpha(QWidget *parent) : QWidget(pa
     m_picture = new QLabel(this);
     m_picture->setFixedSize(kPictureW, kPictureH);
     m_picture->setAlignment(Qt::AlignCenter);
-    m_prev = Arrow(this, ":images/voqvr/item/btn_prev.png");
-    m_next = Arrow(this, ":images/voqvr/item/btn_next.png");
+    m_prev = NewHiddenArrow(this, ":images/voqvr/item/btn_prev.png");
+    m_next = NewHiddenArrow(this, ":images/voqvr/item/btn_next.png");
 
     m_card = new GN_QLabel(this);
     m_card->setFixedSize(kCardW, kCardH);
     m_card->setStyleSheet(".GN_QLabel{background: white;border:1px solid white;border-radius: 10px;}");
-    m_name = Value(m_card, QStringLiteral("名称"));
-    m_style = Value(m_card, QStringLiteral("风格"));
-    m_space = Value(m_card, QStringLiteral("空间"));
-    m_size = Value(m_card, QStringLiteral("场景大小"));
+    m_name = NewValue(m_card, QStringLiteral("名称"), kCaptionStyle);
+    m_style = NewValue(m_card, QStringLiteral("风格"), kCaptionStyle);
+    m_space = NewValue(m_card, QStringLiteral("空间"), kCaptionStyle);
+    m_size = NewValue(m_card, QStringLiteral("场景大小"), kCaptionStyle);
     m_detail = new Clickable_QLabel(m_card);
-    m_priceCaption = Caption(m_card, QStringLiteral("下载积分:"));
+    m_priceCaption = NewCaption(m_card, QStringLiteral("下载积分:"), kCaptionStyle);
     m_priceCaption->setGeometry(472, 24, 64, 16);
     m_price = new Button_PriceOrFree(m_card);
     m_operation = new My_button(2, m_card);
-    SetOperationPicture(kDownloadPicture);
+    SetCommonParts(m_close, m_operation, m_name);
 
     m_infoGrid = new QGridLayout(m_card);
     ThisWidgetCommon::ZeroGridLayout(m_infoGrid);
     m_infoGrid->setContentsMargins(30, 14, 0, 14);
-    const QStringList captions = {QStringLiteral("场景名称:"), QStringLiteral("场景风格:"), QStringLiteral("空间类型:"),
-                                  QStringLiteral("场景大小:"), QStringLiteral("场景详情:")};
+    const QStringList captions = EarlierCaptions();
     const QList<QLabel *> values = {m_name, m_style, m_space, m_size, m_detail};
     for (int i = 0; i < captions.size(); ++i) {
-        m_infoGrid->addWidget(Caption(m_card, captions[i]), i, 0);
+        m_infoGrid->addWidget(NewCaption(m_card, captions[i], kCaptionStyle), i, 0);
         m_infoGrid->addWidget(values[i], i, 2);
         m_infoGrid->setRowMinimumHeight(i, 24);
     }
@@ -120,14 +84,7 @@ FormSceneItemDetailAlpha::FormSceneItemDetailAlpha(QWidget *parent) : QWidget(pa
     m_close->move(m_width - m_close->width() - 5, 5);
     m_close->raise();
 
-    connect(m_close, &My_button::clicked, this, &FormSceneItemDetailAlpha::slot_btn_window_close_clicked);
-    connect(m_operation, &My_button::clicked, this, &FormSceneItemDetailAlpha::slot_btn_operation_clicked);
     connect(m_detail, &Clickable_QLabel::clicked, this, &FormSceneItemDetailAlpha::slot_detail_url_clicked);
-    connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signals_ItemDownloadFinished, this,
-            &FormSceneItemDetailAlpha::Slot_ItemDownloadFinished);
-    // A scene becomes a loaded one when its package is installed.
-    connect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, this,
-            &FormSceneItemDetailAlpha::Slot_ItemDownloadFinished);
     Reset();
     SetDetailUrl(QString());
 }
@@ -136,12 +93,6 @@ void FormSceneItemDetailAlpha::setOpacity(qreal value)
 {
     m_opacity = value;
     m_effect->setOpacity(value);
-}
-
-void FormSceneItemDetailAlpha::SetOperationPicture(const QString &path)
-{
-    m_operationPicture = path;
-    m_operation->setImage(path);
 }
 
 void FormSceneItemDetailAlpha::SetDetailUrl(const QString &url)
@@ -165,57 +116,27 @@ void FormSceneItemDetailAlpha::ShowPictureFile(const QString &path)
     ThisImageCommon::SetLabelPicture(m_picture, kPictureW, kPictureH, path, false, false, true, false);
 }
 
-void FormSceneItemDetailAlpha::Reset()
+void FormSceneItemDetailAlpha::ClearScene()
 {
-    m_sceneId = 0;
-    ShowPictureFile(kPlaceholder);
+    ShowPictureFile(PlaceholderPicture());
     for (QLabel *label : {m_name, m_style, m_space, m_size})
         label->clear();
-    m_name->setToolTip(QString());
-    m_readOnly = false;
 }
 
-void FormSceneItemDetailAlpha::Slot_ReloadThisUI(QString ui_key_name, QString str_json)
+void FormSceneItemDetailAlpha::ShowScene(const Json::Value &scene)
 {
-    if (ui_key_name != m_keyName)
-        return;
-    Reset();
-    QString args = str_json;
-    if (!args.startsWith('/')) {
-        m_operation->setClickable(true);
-    } else if (args.length() > 10 && args.startsWith(kReadOnlyPrefix)) {
-        args = args.mid(10);
-        m_operation->setClickable(false);
-        SetOperationPicture(kReadOnlyPicture);
-        m_readOnly = true;
-    }
-    Json::Value scene;
-    if (!Parse(args.toStdString(), &scene) || !scene.isObject())
-        return;
-
-    const QString name = GetString(scene, "name");
-    m_name->setText(ThisStringCommon::ElideChars(name, 0, 15));
-    m_name->setToolTip(ThisWidgetCommon::PlainToolTip(name));
-    m_sceneId = GetInt(scene, "id");
     SetDetailUrl(GetString(scene, "roomUrl"));
-    QStringList styles;
-    const Json::Value &styleList = Member(scene, "styles");
-    for (Json::ArrayIndex i = 0; styleList.isArray() && i < styleList.size(); ++i)
-        styles << GetString(styleList[i], "style");
-    m_style->setText(styles.join(QStringLiteral("，")));
+    m_style->setText(StyleNames(scene).join(QStringLiteral("，")));
     m_space->setText(GetString(scene, "classifyName"));
     m_size->setText(ThisStringCommon::FormatByteSize(GetInt64(scene, "ue4Length")));
-    m_packageUrl = GetString(scene, "ue4Uri");
 
     // Of the card's picture list only the first entry is the cover.
     m_coverUrl = GetString(scene, "pic").split(',').value(0);
     m_largeUrl = GetString(scene, "picture");
     ShowHeadPicture(m_coverUrl, m_largeUrl);
 
-    if (!m_readOnly) {
-        m_loaded = MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(m_sceneId);
-        SetOperationPicture(m_loaded ? kOpenPicture : kDownloadPicture);
-    }
+    if (!m_readOnly)
+        ShowLoadedState();
     m_price->setPrice(int(GetDouble(scene, "price")), 4);
     m_price->move(540, 24);
     m_price->raise();
@@ -234,85 +155,3 @@ void FormSceneItemDetailAlpha::FadeIn()
     m_fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void FormSceneItemDetailAlpha::ShowHeadPicture(const QString &coverUrl, const QString &largeUrl)
-{
-    const QString large = largeUrl.isEmpty() ? QString() : PictureCacheFile::LocalPath(largeUrl);
-    if (!large.isEmpty() && QFileInfo(large).isFile()) {
-        m_expectedHeadPic = large;
-        ShowPictureFile(large);
-        return;
-    }
-    const QString cover = coverUrl.isEmpty() ? QString() : PictureCacheFile::LocalPath(coverUrl);
-    if (!cover.isEmpty() && QFileInfo(cover).isFile()) {
-        ShowPictureFile(cover);
-        if (!largeUrl.isEmpty())
-            LoadHeadPicture(largeUrl);
-        return;
-    }
-    if (!coverUrl.isEmpty())
-        LoadHeadPicture(coverUrl);
-}
-
-void FormSceneItemDetailAlpha::LoadHeadPicture(const QString &url)
-{
-    const QString path = PictureCacheFile::LocalPath(url);
-    m_expectedHeadPic = path;
-    // An address that would lead out of the picture folder keeps the placeholder.
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).isFile()) {
-        ShowPictureFile(path);
-        return;
-    }
-    if (!m_headLoader) {
-        m_headLoader = PictureCacheFile::NewDownloader(this);
-        connect(m_headLoader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
-                &FormSceneItemDetailAlpha::Slot_head_pic_loaded);
-    }
-    PictureCacheFile::Fetch(m_headLoader, url);
-}
-
-void FormSceneItemDetailAlpha::Slot_head_pic_loaded(QString _head_pic)
-{
-    if (_head_pic != m_expectedHeadPic) {
-        qDebug() << "FormSceneItemDetailAlpha::Slot_head_pic_loaded=" << "NOT MATCH!!!";
-        return;
-    }
-    ShowPictureFile(_head_pic);
-    if (m_headLoader) {
-        m_headLoader->deleteLater();
-        m_headLoader = nullptr;
-    }
-}
-
-void FormSceneItemDetailAlpha::slot_btn_window_close_clicked()
-{
-    emit signal_close_clicked();
-}
-
-void FormSceneItemDetailAlpha::slot_btn_operation_clicked()
-{
-    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
-    if (m_loaded)
-        hub->Slot_OpenScene(m_sceneId, m_packageUrl);
-    else
-        hub->Slot_DownloadScene(m_sceneId, m_packageUrl, m_name->text(), -1, -1);
-    emit signal_close_clicked();
-}
-
-void FormSceneItemDetailAlpha::slot_detail_url_clicked()
-{
-    const QString text = m_detailUrl.simplified();
-    if (text.isEmpty())
-        return;
-    // The address comes from the server: only a web page goes to the browser.
-    ThisWidgetCommon::OpenWebUrl(QUrl(text), QStringLiteral("FormSceneItemDetailAlpha::slot_detail_url_clicked"));
-}
-
-void FormSceneItemDetailAlpha::Slot_ItemDownloadFinished(int _id, bool)
-{
-    if (_id != m_sceneId)
-        return;
-    m_loaded = MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(_id);
-    SetOperationPicture(m_loaded ? kOpenPicture : kDownloadPicture);
-}

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QPointer>
-#include <QString>
-#include <QWidget>
 
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "library/scenes/FormSceneItemDetailBase.h"
 #include "widgets/kit/labels/GN_QLabel.h"
 
 #include <QPropertyAnimation>
@@ -20,7 +18,7 @@ class QLabel;
 // the scene's picture over the whole width, a white card with its name,
 // style, space, size, detail link, price and the download / open button.
 // Every show fades the popup in.
-class FormSceneItemDetailAlpha : public QWidget
+class FormSceneItemDetailAlpha : public FormSceneItemDetailBase
 {
     Q_OBJECT
     Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity)
@@ -33,15 +31,10 @@ public:
     qreal opacity() const { return m_opacity; }
     void setOpacity(qreal value);
 
-    int SceneId() const { return m_sceneId; }
-    bool IsLoaded() const { return m_loaded; }
-    bool IsReadOnly() const { return m_readOnly; }
-    QString PackageUrl() const { return m_packageUrl; }
-    QString DetailUrl() const { return m_detailUrl; }
-    QString ExpectedHeadPicture() const { return m_expectedHeadPic; }
+    using FormSceneItemDetailBase::DetailUrl;
+    using FormSceneItemDetailBase::ExpectedHeadPicture;
     QString ShownPicture() const { return m_shownPicture; }
-    bool HasHeadPictureDownloader() const { return m_headLoader != nullptr; }
-    QString OperationPicture() const { return m_operationPicture; }
+    using FormSceneItemDetailBase::HasHeadPictureDownloader;
     QLabel *Picture() const { return m_picture; }
     QLabel *NameLabel() const { return m_name; }
     QLabel *StyleLabel() const { return m_style; }
@@ -49,30 +42,21 @@ public:
     QLabel *SizeLabel() const { return m_size; }
     Clickable_QLabel *DetailLabel() const { return m_detail; }
     QWidget *Card() const { return m_card; }
-    My_button *OperationButton() const { return m_operation; }
-    My_button *CloseButton() const { return m_close; }
     Button_PriceOrFree *PriceBadge() const { return m_price; }
     QGraphicsOpacityEffect *OpacityEffect() const { return m_effect; }
     // The running fade-in; null once it stopped.
     QPropertyAnimation *Fade() const { return m_fade; }
 
-signals:
-    void signal_close_clicked();
+    using FormSceneItemDetailBase::Slot_head_pic_loaded;
+    using FormSceneItemDetailBase::slot_detail_url_clicked;
 
-public slots:
-    void Slot_ReloadThisUI(QString ui_key_name, QString str_json);
-    void slot_btn_window_close_clicked();
-    void slot_btn_operation_clicked();
-    void slot_detail_url_clicked();
-    void Slot_ItemDownloadFinished(int _id, bool _is_result_ok);
-    void Slot_head_pic_loaded(QString _head_pic);
+protected:
+    void ClearScene() override;
+    void ShowScene(const Json::Value &scene) override;
+    void ShowHeadPictureFile(const QString &path) override { ShowPictureFile(path); }
 
 private:
-    void Reset();
     void SetDetailUrl(const QString &url);
-    void SetOperationPicture(const QString &path);
-    void ShowHeadPicture(const QString &coverUrl, const QString &largeUrl);
-    void LoadHeadPicture(const QString &url);
     void ShowPictureFile(const QString &path);
     void FadeIn();
 
@@ -93,19 +77,8 @@ private:
     My_button *m_operation = nullptr;
     int m_width = PopupWidth;
     int m_height = PopupHeight;
-    int m_sceneId = 0;
-    bool m_loaded = false;
-    bool m_readOnly = false;
-    QString m_packageUrl;
-    QString m_detailUrl;
-    QString m_coverUrl;
-    QString m_largeUrl;
-    QString m_expectedHeadPic;
-    QPointer<UtilityLoopDownloader> m_headLoader;
-    QString m_keyName = QStringLiteral("FormSceneItemDetail");
     QGraphicsOpacityEffect *m_effect = nullptr;
     QPointer<QPropertyAnimation> m_fade;
     qreal m_opacity = 1.0;
     QString m_shownPicture;
-    QString m_operationPicture;
 };

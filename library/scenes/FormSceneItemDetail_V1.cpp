@@ -5,31 +5,22 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/session/Cache_DataDriver.h"
-#include "engine/UE4_Caller.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "library/scenes/SceneItemDetail_SmallThumbGroup.h"
-#include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
-#include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
-#include <QDebug>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
-#include <QUrl>
 
 using namespace ThisJsonCommon;
 
 namespace {
 
-const char kPlaceholder[] = ":images/voqvr/other/bg_no_pic.png";
 const char kDownloadPicture[] = ":images/voqvr/item/v1_160721/btn_download_2.png";
 const char kOpenPicture[] = ":images/voqvr/item/v1_160721/btn_open_2.png";
 const char kReadOnlyPicture[] = ":images/voqvr/item/v1_160721/btn_download_3.png";
-const char kReadOnlyPrefix[] = "/ReadOnly/";
 const int kBigW = 700;
 const int kBigH = 397;
 
@@ -56,7 +47,8 @@ QLabel *TagLabel(QWidget *parent, const QString &text)
 
 } // namespace
 
-FormSceneItemDetail_V1::FormSceneItemDetail_V1(QWidget *parent) : QWidget(parent)
+FormSceneItemDetail_V1::FormSceneItemDetail_V1(QWidget *parent)
+    : FormSceneItemDetailBase(parent, {kDownloadPicture, kOpenPicture, kReadOnlyPicture})
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     setFixedSize(m_width, m_height);
@@ -78,7 +70,7 @@ FormSceneItemDetail_V1::FormSceneItemDetail_V1(QWidget *parent) : QWidget(parent
     m_downloadCount = InfoLabel(this, QStringLiteral("下载次数"));
     m_author = InfoLabel(this, QStringLiteral("作者"));
     m_operation = new My_button(2, this);
-    SetOperationPicture(kDownloadPicture);
+    SetCommonParts(m_close, m_operation, m_name);
     m_price = new Button_PriceOrFree(this);
     m_strip = new SceneItemDetail_SmallThumbGroup(this);
     m_strip->setFixedSize(kBigW, 108);
@@ -122,23 +114,10 @@ FormSceneItemDetail_V1::FormSceneItemDetail_V1(QWidget *parent) : QWidget(parent
     m_operation->raise();
     Reset();
 
-    connect(m_close, &My_button::clicked, this, &FormSceneItemDetail_V1::signal_close_clicked);
-    connect(m_operation, &My_button::clicked, this, &FormSceneItemDetail_V1::slot_btn_operation_clicked);
     connect(m_name, &Clickable_QLabel::clicked, this, &FormSceneItemDetail_V1::slot_detail_url_clicked);
     connect(m_bigPicture, &Clickable_QLabel::clicked, this, &FormSceneItemDetail_V1::slot_detail_url_clicked);
-    connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signals_ItemDownloadFinished, this,
-            &FormSceneItemDetail_V1::Slot_ItemDownloadFinished);
-    // A scene becomes a loaded one when its package is installed.
-    connect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, this,
-            &FormSceneItemDetail_V1::Slot_ItemDownloadFinished);
     connect(m_strip, &SceneItemDetail_SmallThumbGroup::signal_current_pic, this,
             &FormSceneItemDetail_V1::Slot_show_thumb_item_pic);
-}
-
-void FormSceneItemDetail_V1::SetOperationPicture(const QString &path)
-{
-    m_operationPicture = path;
-    m_operation->setImage(path);
 }
 
 void FormSceneItemDetail_V1::SetPopupHeight(int height)
@@ -148,48 +127,20 @@ void FormSceneItemDetail_V1::SetPopupHeight(int height)
     ThisImageCommon::SetRoundedMask(this, 3);
 }
 
-void FormSceneItemDetail_V1::Reset()
+void FormSceneItemDetail_V1::ClearScene()
 {
-    m_sceneId = 0;
-    ThisImageCommon::SetLabelSquarePicture(m_bigPicture, kBigW, kBigH, kPlaceholder);
+    ThisImageCommon::SetLabelSquarePicture(m_bigPicture, kBigW, kBigH, PlaceholderPicture());
     for (QLabel *label : {static_cast<QLabel *>(m_name), m_styleTag, m_spaceTag, m_size, m_downloadCount})
         label->clear();
-    m_name->setToolTip(QString());
-    m_readOnly = false;
 }
 
-void FormSceneItemDetail_V1::Slot_ReloadThisUI(QString ui_key_name, QString str_json)
+void FormSceneItemDetail_V1::ShowScene(const Json::Value &scene)
 {
-    if (ui_key_name != m_keyName)
-        return;
-    Reset();
-    QString args = str_json;
-    if (!args.startsWith('/')) {
-        m_operation->setClickable(true);
-    } else if (args.length() > 10 && args.startsWith(kReadOnlyPrefix)) {
-        args = args.mid(10);
-        m_operation->setClickable(false);
-        SetOperationPicture(kReadOnlyPicture);
-        m_readOnly = true;
-    }
-    Json::Value scene;
-    if (!Parse(args.toStdString(), &scene) || !scene.isObject())
-        return;
-
-    const QString name = GetString(scene, "name");
-    m_name->setText(ThisStringCommon::ElideChars(name, 0, 15));
-    m_name->setToolTip(ThisWidgetCommon::PlainToolTip(name));
-    m_sceneId = GetInt(scene, "id");
     m_detailUrl = GetString(scene, "roomUrl");
 
-    QStringList styles;
-    const Json::Value &styleList = Member(scene, "styles");
-    for (Json::ArrayIndex i = 0; styleList.isArray() && i < styleList.size(); ++i)
-        styles << GetString(styleList[i], "style");
-    m_styleTag->setText(styles.join(','));
+    m_styleTag->setText(StyleNames(scene).join(','));
     m_spaceTag->setText(GetString(scene, "classifyName"));
     m_size->setText(QStringLiteral("大小： ") + ThisStringCommon::FormatByteSize(qint64(GetDouble(scene, "ue4Length"))));
-    m_packageUrl = GetString(scene, "ue4Uri");
 
     // A failed request leaves the detail empty: no count, no author, the cover alone.
     Json::Value detail;
@@ -225,69 +176,16 @@ void FormSceneItemDetail_V1::Slot_ReloadThisUI(QString ui_key_name, QString str_
     }
     ShowHeadPicture(m_coverUrl, m_largeUrl);
 
-    if (!m_readOnly) {
-        m_loaded = MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(m_sceneId);
-        SetOperationPicture(m_loaded ? kOpenPicture : kDownloadPicture);
-    }
+    if (!m_readOnly)
+        ShowLoadedState();
     m_price->setPrice(int(GetDouble(scene, "price")), 4);
     m_price->move(540, 24);
     m_price->raise();
 }
 
-void FormSceneItemDetail_V1::ShowBigPictureFile(const QString &path)
+void FormSceneItemDetail_V1::ShowHeadPictureFile(const QString &path)
 {
     ThisImageCommon::SetLabelPicture(m_bigPicture, kBigW, kBigH, path, false, false, true, false);
-}
-
-void FormSceneItemDetail_V1::ShowHeadPicture(const QString &coverUrl, const QString &largeUrl)
-{
-    const QString large = largeUrl.isEmpty() ? QString() : PictureCacheFile::LocalPath(largeUrl);
-    if (!large.isEmpty() && QFileInfo(large).isFile()) {
-        m_expectedHeadPic = large;
-        ShowBigPictureFile(large);
-        return;
-    }
-    const QString cover = coverUrl.isEmpty() ? QString() : PictureCacheFile::LocalPath(coverUrl);
-    if (!cover.isEmpty() && QFileInfo(cover).isFile()) {
-        ShowBigPictureFile(cover);
-        if (!largeUrl.isEmpty())
-            LoadHeadPicture(largeUrl);
-        return;
-    }
-    if (!coverUrl.isEmpty())
-        LoadHeadPicture(coverUrl);
-}
-
-void FormSceneItemDetail_V1::LoadHeadPicture(const QString &url)
-{
-    const QString path = PictureCacheFile::LocalPath(url);
-    m_expectedHeadPic = path;
-    // An address that would lead out of the picture folder keeps the placeholder.
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).isFile()) {
-        ShowBigPictureFile(path);
-        return;
-    }
-    if (!m_headLoader) {
-        m_headLoader = PictureCacheFile::NewDownloader(this);
-        connect(m_headLoader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
-                &FormSceneItemDetail_V1::Slot_head_pic_loaded);
-    }
-    PictureCacheFile::Fetch(m_headLoader, url);
-}
-
-void FormSceneItemDetail_V1::Slot_head_pic_loaded(QString _head_pic)
-{
-    if (_head_pic != m_expectedHeadPic) {
-        qDebug() << "FormSceneItemDetail_V1::Slot_head_pic_loaded=" << "NOT MATCH!!!";
-        return;
-    }
-    ShowBigPictureFile(_head_pic);
-    if (m_headLoader) {
-        m_headLoader->deleteLater();
-        m_headLoader = nullptr;
-    }
 }
 
 void FormSceneItemDetail_V1::Slot_show_thumb_item_pic(QString _item_pic_url)
@@ -296,36 +194,4 @@ void FormSceneItemDetail_V1::Slot_show_thumb_item_pic(QString _item_pic_url)
     if (_item_pic_url == m_coverUrl && !m_largeUrl.isEmpty())
         _item_pic_url = m_largeUrl;
     LoadHeadPicture(_item_pic_url);
-}
-
-void FormSceneItemDetail_V1::slot_btn_window_close_clicked()
-{
-    emit signal_close_clicked();
-}
-
-void FormSceneItemDetail_V1::slot_btn_operation_clicked()
-{
-    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
-    if (m_loaded)
-        hub->Slot_OpenScene(m_sceneId, m_packageUrl);
-    else
-        hub->Slot_DownloadScene(m_sceneId, m_packageUrl, m_name->text(), -1, -1);
-    emit signal_close_clicked();
-}
-
-void FormSceneItemDetail_V1::slot_detail_url_clicked()
-{
-    const QString text = m_detailUrl.simplified();
-    if (text.isEmpty())
-        return;
-    // The address comes from the server: only a web page goes to the browser.
-    ThisWidgetCommon::OpenWebUrl(QUrl(text), QStringLiteral("FormSceneItemDetail_V1::slot_detail_url_clicked"));
-}
-
-void FormSceneItemDetail_V1::Slot_ItemDownloadFinished(int _id, bool)
-{
-    if (_id != m_sceneId)
-        return;
-    m_loaded = MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(_id);
-    SetOperationPicture(m_loaded ? kOpenPicture : kDownloadPicture);
 }

@@ -1,117 +1,26 @@
 #include "usercenter/materials/FormUserUploadMat_V3.h"
 
-#include "app/FileLogger.h"
-#include "app/UserConfig.h"
-#include "app/helpers/ThisImageCommon.h"
-#include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
-#include "data/net/ThisJsonCommon.h"
-#include "data/records/MenuItemDataModel.h"
-#include "data/session/Cache_DataDriver.h"
-#include "data/session/SessionSecrets.h"
-#include "drivers/scenes/Voq_VR_DataDriver.h"
-#include "drivers/settings/QSS_DataDriver.h"
-#include "shell/UiDriverManager.h"
 #include "usercenter/materials/FormUserUploadMat_V3_ImageHandler.h"
 #include "usercenter/materials/FormUserUploadMat_V3_Input_Lengh_Width.h"
 #include "usercenter/materials/FormUserUploadMat_V3_Pic_Lengh_Width.h"
-#include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/edits/FormMyDialogEdits.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
-#include <QUrl>
 
 #include <cmath>
-#include <list>
 
 namespace {
 
-const char kKeyName[] = "FormUserUploadMat";
-const char kGroupInfo[] = "/groupInfo/";
-const char kModifyMode[] = "/modifyMode/";
 const char kWallPaint[] = "墙漆";
-const char kOther[] = "其他";
-const int kPictureBox = 440;
-
-QString Utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-QLabel *RowLabel(const char *text, QWidget *parent)
-{
-    auto *label = new QLabel(Utf8(text), parent);
-    label->setStyleSheet("color:rgb(137,150,163);font:14px;");
-    return label;
-}
-
-QLabel *RequiredMark(QWidget *parent)
-{
-    auto *mark = new QLabel("*", parent);
-    mark->setStyleSheet("color:rgb(255,0,0);font:14px;");
-    return mark;
-}
-
-FormMyDialog_LineEdit_C *TextField(int width, int maxLength, const char *placeholder, QWidget *parent)
-{
-    auto *field = new FormMyDialog_LineEdit_C(width, 35, parent);
-    field->setMaxLength(maxLength);
-    if (placeholder)
-        field->setPlaceholderText(Utf8(placeholder));
-    return field;
-}
-
-MyButtonAlphaBack *SharedButton(QWidget *parent, const char *group, const char *text)
-{
-    QSS_DataDriver *sheets = MMSCMibSingleton<QSS_DataDriver>::instance();
-    auto *button = new MyButtonAlphaBack(parent, 1, false);
-    button->setStyles(sheets->GetText(group, "enter"), sheets->GetText(group, "leave"));
-    button->setTextStyle(sheets->GetText(group, "txt"));
-    button->setText(Utf8(text));
-    button->setFixedSize(135, 40);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-// A material card's "id": a number, or digits in a text.
-int MaterialIdOf(const Json::Value &card)
-{
-    const Json::Value &id = ThisJsonCommon::Member(card, "id");
-    if (id.isNumeric())
-        return ThisJsonCommon::ToInt(id);
-    bool ok = false;
-    const int value = ThisJsonCommon::ToText(id).toInt(&ok);
-    return ok ? value : 0;
-}
-
-// The cached file of a picture address, or "" when the address would lead
-// out of the picture folder or names no file there.
-QString CachedPicture(const QString &folder, const QString &url)
-{
-    const QString relative = ThisUrlCommon::ToRelativePath(url);
-    if (relative.isEmpty())
-        return QString();
-    const QString root = QDir::cleanPath(folder);
-    const QString path = QDir::cleanPath(folder + relative);
-    if (!path.startsWith(root + "/"))
-        return QString();
-    return QFileInfo(path).isFile() ? path : QString();
-}
 
 } // namespace
 
-FormUserUploadMat_V3::FormUserUploadMat_V3(QWidget *parent) : QWidget(parent), m_keyName(Utf8(kKeyName))
+FormUserUploadMat_V3::FormUserUploadMat_V3(QWidget *parent) : FormUserUploadMatBase(parent)
 {
     setFixedSize(m_width, m_height);
-    m_editMode = false;
     setupUi();
 }
 
@@ -126,39 +35,43 @@ QString FormUserUploadMat_V3::ToThousandths(const QString &millimetres)
     return QString::number(qint64(std::llround(value * 1000.0)));
 }
 
-void FormUserUploadMat_V3::setupUi()
+QWidget *FormUserUploadMat_V3::BuildFormRows()
 {
-    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
+    // The marks' column takes what the 850-pixel form leaves beside the
+    // picture: the inputs start at x 108, so the picture button at 229 lies
+    // 5 pixels right of the narrow brand field.
+    QWidget *rows = NewFormRows({29, 5, 56, 18}, 10);
+    BuildSharedFields(rows, {this, "上传贴图", QSize(120, 35),
+                             "QPushButton{background-color: rgb(204, 204, 204);border: 1px solid "
+                             "rgb(204,204,204);border-radius: 0px;color:rgb(154,156,158);font:14px;}QPushButton:hover, "
+                             "QPushButton:pressed {background-color: rgb(235, 235, 235);border: 1px solid "
+                             "rgb(204,204,204);border-radius: 0px;}",
+                             116});
+    m_pictureSize = new FormUserUploadMat_V3_Pic_Lengh_Width(rows);
+    m_pictureSize->setFixedSize(242, 35);
+    m_materialSize = new FormUserUploadMat_V3_Input_Lengh_Width(rows);
+    m_materialSize->setFixedSize(242, 35);
+    QWidget *categories = BuildCategoryPair(rows);
 
-    m_close = new My_button(1, this);
-    m_close->setImage(":images/voqvr/item/v1_160707/btn_close.png");
-    m_close->setCursor(Qt::PointingHandCursor);
+    m_pictureSizeInfo = new My_button(1, rows);
+    m_pictureSizeInfo->setImage(":images/voqvr/item/v1_160707/btn_info.png");
+    m_materialSizeInfo = new My_button(1, rows);
+    m_materialSizeInfo->setImage(":images/voqvr/item/v1_160707/btn_info.png");
 
-    m_pictureBox = new QLabel(this);
-    m_pictureBox->setFixedSize(kPictureBox, kPictureBox);
-    m_pictureBox->setAlignment(Qt::AlignCenter);
-    m_pictureBox->setStyleSheet("background:rgb(255,255,255);border:1px solid rgb(203,203,203);");
+    AddFormRows(rows,
+                {{0, "上传到", true, m_groups},           {2, "材质分类", true, categories},
+                 {4, "材质风格", true, m_styles},         {6, "材质名称", true, m_name},
+                 {8, "材质编号", false, m_number},        {10, "贴图长宽", false, m_pictureSize},
+                 {12, "材质规格", false, m_materialSize}, {14, "品      牌", false, m_brand},
+                 {16, "商品价格", false, m_price},        {18, "详情链接", false, m_link}},
+                2, 4);
+    m_formGrid->addWidget(m_pictureSizeInfo, 10, 0, Qt::AlignRight | Qt::AlignVCenter);
+    m_formGrid->addWidget(m_materialSizeInfo, 12, 0, Qt::AlignRight | Qt::AlignVCenter);
+    return rows;
+}
 
-    QWidget *rows = BuildFormRows();
-
-    m_mainGrid = new QGridLayout(this);
-    ThisWidgetCommon::ZeroGridLayout(m_mainGrid);
-    m_mainGrid->setRowMinimumHeight(0, 33);
-    m_mainGrid->setRowStretch(1, 1);
-    m_mainGrid->setRowMinimumHeight(2, 25);
-    m_mainGrid->setRowMinimumHeight(3, 96);
-    m_mainGrid->setColumnStretch(0, 0);
-    m_mainGrid->setColumnStretch(1, 1);
-    m_mainGrid->setColumnMinimumWidth(2, 30);
-    m_mainGrid->setColumnMinimumWidth(3, kPictureBox);
-    m_mainGrid->setColumnMinimumWidth(4, 30);
-    m_mainGrid->addWidget(rows, 1, 1, Qt::AlignTop);
-    m_mainGrid->addWidget(m_pictureBox, 1, 3, Qt::AlignTop);
-    auto *line = new QWidget(this);
-    line->setFixedHeight(1);
-    ThisWidgetCommon::SetBackgroundColor(line, 228, 235, 241, 0);
-    m_mainGrid->addWidget(line, 2, 0, 1, 5, Qt::AlignBottom);
-
+void FormUserUploadMat_V3::BuildHints()
+{
     m_pictureSizeHint = new QWidget(this);
     ThisWidgetCommon::SetBackgroundPixmap(m_pictureSizeHint, ":images/voqvr/item/v1_160707/bg_is_relation_info.png", 0,
                                           true);
@@ -166,29 +79,22 @@ void FormUserUploadMat_V3::setupUi()
     m_materialSizeHint = new QWidget(this);
     ThisWidgetCommon::SetBackgroundPixmap(m_materialSizeHint, ":images/voqvr/item/v1_160707/bg_size_info.png", 0, true);
     m_materialSizeHint->hide();
+}
 
-    m_ok = SharedButton(this, "common_confirm_button", "确定");
-    m_cancel = SharedButton(this, "common_cancel_button", "取消");
+FormUserUploadMat_V3_ImageHandler *FormUserUploadMat_V3::NewImageHandler()
+{
+    return new FormUserUploadMat_V3_ImageHandler(this);
+}
 
-    m_imageHandler = new FormUserUploadMat_V3_ImageHandler(this);
-    m_imageHandler->setGeometry(0, 0, m_width, m_height);
-    m_imageHandler->hide();
-
-    m_close->move(m_width - m_close->width() - 10, 10);
+void FormUserUploadMat_V3::RaiseLooseParts()
+{
+    // The picture button stands on the form itself, beside the brand field.
     m_choosePicture->move(229, 348);
-    m_cancel->move(251, 524);
-    m_ok->move(462, 524);
-    m_close->raise();
     m_choosePicture->raise();
-    m_cancel->raise();
-    m_ok->raise();
+}
 
-    connect(m_ok, &MyButtonAlphaBack::clicked, this, &FormUserUploadMat_V3::slot_btn_window_mbtn_ok_clicked);
-    connect(m_close, &My_button::clicked, this, &FormUserUploadMat_V3::signal_close_clicked);
-    connect(m_cancel, &MyButtonAlphaBack::clicked, this, &FormUserUploadMat_V3::signal_close_clicked);
-    connect(m_choosePicture, &QPushButton::clicked, this, &FormUserUploadMat_V3::slot_qpb_choose_model_path_clicked);
-    connect(m_parentCategories, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this](int index) { slot_qpb_choose_ctg_parent_type_changed(m_parentCategories->itemText(index)); });
+void FormUserUploadMat_V3::ConnectOwnParts()
+{
     connect(m_imageHandler, &FormUserUploadMat_V3_ImageHandler::Signal_SelectImageChanged, this,
             &FormUserUploadMat_V3::Slot_SelectImageChanged);
     connect(m_pictureSizeInfo, &My_button::mouseIn, this, &FormUserUploadMat_V3::Slot_ShowPicSizeIsRelation);
@@ -197,292 +103,32 @@ void FormUserUploadMat_V3::setupUi()
     connect(m_materialSizeInfo, &My_button::mouseOut, this, &FormUserUploadMat_V3::Slot_HideMatSizeIsRelation);
 }
 
-QWidget *FormUserUploadMat_V3::BuildFormRows()
+void FormUserUploadMat_V3::ResetSizes()
 {
-    auto *rows = new QWidget(this);
-    m_formGrid = new QGridLayout(rows);
-    ThisWidgetCommon::ZeroGridLayout(m_formGrid);
-    // The marks' column takes what the 850-pixel form leaves beside the
-    // picture: the inputs start at x 108, so the picture button at 229 lies
-    // 5 pixels right of the narrow brand field.
-    m_formGrid->setColumnMinimumWidth(0, 29);
-    m_formGrid->setColumnMinimumWidth(1, 5);
-    m_formGrid->setColumnMinimumWidth(2, 56);
-    m_formGrid->setColumnMinimumWidth(3, 18);
-    m_formGrid->setColumnStretch(4, 1);
-    for (int row = 0; row <= 18; ++row)
-        m_formGrid->setRowMinimumHeight(row, row % 2 == 0 ? 35 : 10);
-
-    m_groups = new FormMyDialog_ComboBox_B(242, 35, rows);
-    m_picturePath = TextField(170, 32767, nullptr, this);
-    m_picturePath->setReadOnly(true);
-    m_picturePath->hide();
-    m_choosePicture = new QPushButton(Utf8("上传贴图"), this);
-    m_choosePicture->setFixedSize(120, 35);
-    m_choosePicture->setCursor(Qt::PointingHandCursor);
-    m_choosePicture->setStyleSheet(
-        "QPushButton{background-color: rgb(204, 204, 204);border: 1px solid rgb(204,204,204);border-radius: 0px;"
-        "color:rgb(154,156,158);font:14px;}QPushButton:hover, QPushButton:pressed {background-color: rgb(235, 235, "
-        "235);border: 1px solid rgb(204,204,204);border-radius: 0px;}");
-    m_name = TextField(242, 50, nullptr, rows);
-    m_name->setPlaceholderText(Utf8("    请输入材质名称(最多%1字)").arg(50));
-    m_number = TextField(242, 100, "    请输入材质编号", rows);
-    m_styles = new FormMyDialog_ComboBox_B(242, 35, rows);
-    m_subCategories = new FormMyDialog_ComboBox_B(115, 35, rows);
-    m_parentCategories = new FormMyDialog_ComboBox_B(110, 35, rows);
-    m_price = TextField(242, 15, "    请输入价格(数字)", rows);
-    m_price->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]+"), m_price));
-    m_brand = TextField(116, 100, "    请输入品牌", rows);
-    m_link = TextField(242, 100, "    请输入链接", rows);
-    m_pictureSize = new FormUserUploadMat_V3_Pic_Lengh_Width(rows);
-    m_pictureSize->setFixedSize(242, 35);
-    m_materialSize = new FormUserUploadMat_V3_Input_Lengh_Width(rows);
-    m_materialSize->setFixedSize(242, 35);
-
-    auto *categories = new QWidget(rows);
-    categories->setFixedSize(242, 35);
-    auto *pair = new QHBoxLayout(categories);
-    ThisWidgetCommon::ZeroBoxLayout(pair);
-    pair->addWidget(m_parentCategories, 0, Qt::AlignLeft);
-    pair->addStretch(1);
-    pair->addWidget(m_subCategories, 0, Qt::AlignRight);
-
-    m_pictureSizeInfo = new My_button(1, rows);
-    m_pictureSizeInfo->setImage(":images/voqvr/item/v1_160707/btn_info.png");
-    m_materialSizeInfo = new My_button(1, rows);
-    m_materialSizeInfo->setImage(":images/voqvr/item/v1_160707/btn_info.png");
-
-    const struct
-    {
-        int row;
-        const char *label;
-        bool required;
-        QWidget *input;
-    } table[] = {
-        {0, "上传到", true, m_groups},         {2, "材质分类", true, categories},
-        {4, "材质风格", true, m_styles},       {6, "材质名称", true, m_name},
-        {8, "材质编号", false, m_number},      {10, "贴图长宽", false, m_pictureSize},
-        {12, "材质规格", false, m_materialSize}, {14, "品      牌", false, m_brand},
-        {16, "商品价格", false, m_price},      {18, "详情链接", false, m_link},
-    };
-    for (const auto &r : table) {
-        if (r.required)
-            m_formGrid->addWidget(RequiredMark(rows), r.row, 0, Qt::AlignRight | Qt::AlignVCenter);
-        m_formGrid->addWidget(RowLabel(r.label, rows), r.row, 2, Qt::AlignLeft | Qt::AlignVCenter);
-        m_formGrid->addWidget(r.input, r.row, 4, Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    m_formGrid->addWidget(m_pictureSizeInfo, 10, 0, Qt::AlignRight | Qt::AlignVCenter);
-    m_formGrid->addWidget(m_materialSizeInfo, 12, 0, Qt::AlignRight | Qt::AlignVCenter);
-    return rows;
-}
-
-void FormUserUploadMat_V3::Slot_ReloadThisUI(QString ui_key_name, QString str_json)
-{
-    if (ui_key_name != m_keyName)
-        return;
-    ResetForm();
-    if (str_json.isEmpty())
-        return;
-    const QString groupInfo = Utf8(kGroupInfo);
-    const QString modifyMode = Utf8(kModifyMode);
-    if (str_json.length() > groupInfo.length() && str_json.startsWith(groupInfo))
-        SelectGroupFromJson(str_json.mid(groupInfo.length()));
-    else if (str_json.length() > modifyMode.length() && str_json.startsWith(modifyMode))
-        LoadMaterialForEdit(str_json.mid(modifyMode.length()));
-}
-
-void FormUserUploadMat_V3::ResetForm()
-{
-    m_editMode = false;
-    m_materialId = 0;
-    m_request.clear();
-    ThisImageCommon::SetLabelSquarePicture(m_pictureBox, kPictureBox, kPictureBox, ":images/voqvr/other/bg_no_pic.png");
-    m_groups->clear();
-    m_picturePath->clear();
-    m_name->clear();
-    m_number->clear();
-    m_styles->setCurrentIndex(0);
-    m_subCategories->setCurrentIndex(0);
-    m_price->clear();
-    m_brand->clear();
-    m_link->clear();
     m_pictureSize->Reset();
     m_materialSize->Reset();
-    m_imageHandler->hide();
     m_pictureSizeHint->hide();
     m_materialSizeHint->hide();
-    LoadChoiceLists();
 }
 
-void FormUserUploadMat_V3::LoadChoiceLists()
+void FormUserUploadMat_V3::ParentCategoryChosen(const QString &text)
 {
-    Voq_VR_DataDriver *driver = MMSCMibSingleton<Voq_VR_DataDriver>::instance();
-    driver->GetMyMaterialGroupNames(&m_groupIds, &m_groupNames);
-    m_styleIds.clear();
-    m_styleNames.clear();
-    driver->GetFilterNames(&m_styleIds, &m_styleNames, Voq_VR_DataDriver::FilterMaterialStyles);
-    m_styles->clear();
-    m_groups->addItems(m_groupNames);
-    m_styles->addItems(m_styleNames);
-    m_styles->setCurrentIndex(0);
-
-    m_parentCategoryNodes.clear();
-    m_parentCategoryNames.clear();
-    MenuItemDataModel *root = driver->GetMatCtgRoot();
-    std::list<MenuItemDataModel *> topLevel;
-    if (root)
-        root->GetChildren(topLevel);
-    if (!topLevel.empty() && topLevel.front()) {
-        std::list<MenuItemDataModel *> candidates;
-        topLevel.front()->GetChildren(candidates);
-        for (MenuItemDataModel *node : candidates) {
-            if (!node || (node->GetType() != 0 && node->GetType() != 2))
-                continue;
-            m_parentCategoryNodes.insert(node->GetName(), node);
-            m_parentCategoryNames.append(node->GetName());
-        }
-    }
-    m_parentCategoryNames.prepend(" ");
-    m_parentCategories->clear();
-    m_parentCategories->addItems(m_parentCategoryNames);
-    m_parentCategories->setCurrentIndex(0);
-    m_subCategories->clear();
+    m_materialSize->SetLengthWidthMode(text != QString::fromUtf8(kWallPaint));
 }
 
-void FormUserUploadMat_V3::slot_qpb_choose_ctg_parent_type_changed(QString text)
+void FormUserUploadMat_V3::ShowSizes(const QMap<QString, QString> &detail)
 {
-    m_materialSize->SetLengthWidthMode(text != Utf8(kWallPaint));
-    m_subCategories->clear();
-    m_subCategoryNodes.clear();
-    m_subCategoryNames.clear();
-    MenuItemDataModel *parent = m_parentCategoryNodes.value(text, nullptr);
-    if (!parent)
-        return;
-    std::list<MenuItemDataModel *> children;
-    parent->GetChildren(children);
-    for (MenuItemDataModel *node : children) {
-        if (!node || node->GetType() != 2)
-            continue;
-        m_subCategoryNodes.insert(node->GetName(), node);
-        m_subCategoryNames.append(node->GetName());
-    }
-    m_subCategoryNames.prepend(" ");
-    const int other = m_subCategoryNames.indexOf(Utf8(kOther));
-    if (other >= 0)
-        m_subCategoryNames.move(other, m_subCategoryNames.size() - 1);
-    m_subCategories->addItems(m_subCategoryNames);
-    m_subCategories->setCurrentIndex(0);
+    m_pictureSize->SetSize(detail.value("length"), detail.value("width"));
+    const bool lengthWidth = detail.value("spec_type") != "1";
+    m_materialSize->SetLengthWidthMode(lengthWidth);
+    if (lengthWidth)
+        m_materialSize->SetLengthWidth(detail.value("spec_length"), detail.value("spec_width"));
+    else
+        m_materialSize->SetArea(detail.value("spec_area"));
 }
 
-void FormUserUploadMat_V3::SelectGroupFromJson(const QString &json)
+void FormUserUploadMat_V3::FillSizes()
 {
-    Json::Value group;
-    if (!ThisJsonCommon::ParseObject(json, &group)) {
-        LogWarn("FormUserUploadMat_V3::SelectGroupFromJson:not a group " + SessionSecrets::Masked(json).left(200));
-        return;
-    }
-    const int index = m_groups->findText(ThisJsonCommon::ToText(ThisJsonCommon::Member(group, "name")));
-    if (index > 0)
-        m_groups->setCurrentIndex(index);
-}
-
-void FormUserUploadMat_V3::LoadMaterialForEdit(const QString &json)
-{
-    m_editMode = true;
-    Json::Value card;
-    if (!ThisJsonCommon::ParseObject(json, &card)) {
-        LogWarn("FormUserUploadMat_V3::LoadMaterialForEdit:not a material " + SessionSecrets::Masked(json).left(200));
-        return;
-    }
-    m_materialId = MaterialIdOf(card);
-
-    const int albumId = MMSCMibSingleton<Cache_DataDriver>::instance()->GetCurrentAlbumId();
-    const int groupIndex = m_groups->findText(m_groupIds.key(albumId, QString()));
-    if (groupIndex > 0)
-        m_groups->setCurrentIndex(groupIndex);
-
-    UiDriverManager::ApiStartLoading();
-    QMap<QString, QString> detail;
-    const bool found = m_materialId > 0
-                       && MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetMaterialDetail(m_materialId, &detail);
-    if (found) {
-        m_name->setText(detail.value("mat_name"));
-        m_number->setText(detail.value("mat_number"));
-        m_styles->setCurrentIndex(m_styles->findText(detail.value("style")));
-        SelectCategoryByName(detail.value("ctg"));
-        m_price->setText(detail.value("price"));
-        m_brand->setText(detail.value("brand"));
-        m_link->setText(detail.value("click_url"));
-        m_pictureSize->SetSize(detail.value("length"), detail.value("width"));
-        const bool lengthWidth = detail.value("spec_type") != "1";
-        m_materialSize->SetLengthWidthMode(lengthWidth);
-        if (lengthWidth)
-            m_materialSize->SetLengthWidth(detail.value("spec_length"), detail.value("spec_width"));
-        else
-            m_materialSize->SetArea(detail.value("spec_area"));
-    }
-    UiDriverManager::ApiCloseLoading();
-    ShowMaterialPicture(detail.value("file_url"), ThisJsonCommon::ToText(ThisJsonCommon::Member(card, "file_name")));
-}
-
-void FormUserUploadMat_V3::ShowMaterialPicture(const QString &fileUrl, const QString &fileName)
-{
-    const QString folder = UserConfig().imagesDir;
-    for (const QString &url : {fileUrl, fileName}) {
-        const QString file = CachedPicture(folder, url);
-        if (!file.isEmpty()
-            && ThisImageCommon::SetLabelPicture(m_pictureBox, kPictureBox, kPictureBox, file, false, true, true, false))
-            return;
-    }
-    ThisImageCommon::SetLabelPicture(m_pictureBox, kPictureBox, kPictureBox,
-                                     ":images/voq/collections/bg_default_album.png", false, false, true, false);
-}
-
-void FormUserUploadMat_V3::SelectCategoryByName(const QString &name)
-{
-    const QString parent = MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetParentCategoryName(name);
-    m_parentCategories->setCurrentIndex(m_parentCategories->findText(parent));
-    slot_qpb_choose_ctg_parent_type_changed(parent);
-    const int index = m_subCategories->findText(name);
-    m_subCategories->setCurrentIndex(index >= 0 ? index : 0);
-}
-
-void FormUserUploadMat_V3::slot_btn_window_close_clicked()
-{
-    emit signal_close_clicked();
-}
-
-QString FormUserUploadMat_V3::FirstFailedCheck() const
-{
-    if (m_name->text().simplified().isEmpty())
-        return Utf8("请填入有效的材质名称");
-    if (m_picturePath->text().isEmpty() && !m_editMode)
-        return Utf8("请选择有效的材质图片文件");
-    if (m_styles->currentText().simplified().isEmpty())
-        return Utf8("请选择有效的风格");
-    if (m_subCategories->currentText().simplified().isEmpty())
-        return Utf8("请选择有效的分类");
-    const QString link = m_link->text().simplified();
-    if (!link.isEmpty() && !QUrl(link).isValid())
-        return Utf8("无效的详情链接");
-    if (!link.isEmpty() && !QUrl(link).scheme().contains("http"))
-        return Utf8("详情链接要包含http");
-    return QString();
-}
-
-void FormUserUploadMat_V3::FillRequestMap()
-{
-    m_request.clear();
-    m_request.insert("mat_name", m_name->text().simplified());
-    m_request.insert("mat_path", m_picturePath->text());
-    m_request.insert("mat_group", QString::number(m_groupIds.value(m_groups->currentText(), 0)));
-    m_request.insert("mat_style", QString::number(m_styleIds.value(m_styles->currentText(), 0)));
-    MenuItemDataModel *category = m_subCategoryNodes.value(m_subCategories->currentText(), nullptr);
-    m_request.insert("mat_ctg", QString::number(category ? category->GetId() : 0));
-    m_request.insert("mat_number", m_number->text().simplified());
-    m_request.insert("mat_price", m_price->text().simplified());
-    m_request.insert("mat_band", m_brand->text().simplified());
-    m_request.insert("mat_url", m_link->text().simplified());
     m_request.insert("mat_length", m_pictureSize->GetLength());
     m_request.insert("mat_width", m_pictureSize->GetWidth());
     if (m_materialSize->IsLengthWidthMode()) {
@@ -495,33 +141,10 @@ void FormUserUploadMat_V3::FillRequestMap()
     }
 }
 
-void FormUserUploadMat_V3::slot_btn_window_mbtn_ok_clicked()
-{
-    const QString failed = FirstFailedCheck();
-    if (!failed.isEmpty()) {
-        MMSCMibSingleton<UiDriverManager>::instance()->Slot_show_msg_notice_for_mat(failed, false);
-        return;
-    }
-    FillRequestMap();
-    emit signal_close_clicked();
-    Voq_VR_DataDriver *driver = MMSCMibSingleton<Voq_VR_DataDriver>::instance();
-    if (!m_editMode) {
-        driver->ApiUploadMatToGroup(m_request);
-        return;
-    }
-    m_request.insert("mat_id", QString::number(m_materialId));
-    driver->ApiUpdateMaterial(m_request);
-}
-
-void FormUserUploadMat_V3::slot_qpb_choose_model_path_clicked()
-{
-    m_imageHandler->ChoosePicture(this);
-}
-
 void FormUserUploadMat_V3::Slot_SelectImageChanged(QString path, QRect crop)
 {
     m_picturePath->setText(path);
-    FormUserUploadMat_V3_ImageHandler::ShowCropIn(m_pictureBox, kPictureBox, path);
+    FormUserUploadMat_V3_ImageHandler::ShowCropIn(m_pictureBox, PictureBoxSide, path);
     m_pictureSize->SetSize(QString::number(crop.height()), QString::number(crop.width()));
 }
 
