@@ -1,20 +1,14 @@
 #pragma once
 
-#include "data/net/StringMap.h"
-
-#include <QWidget>
+#include "usercenter/common/UserCenterOptBar.h"
 
 #include <functional>
-
-class MainPageVRSceneLiButtonHottest;
-class My_button_Style_B;
-class QGridLayout;
 
 // The option bar of the panorama page: select-all, "删除" and "重命名". The
 // panoramas they act on are the blackboard's "current_ids" (group
 // "ApiGetMy360List"). Delete asks no question; rename asks for a name of 4
 // to 18 characters. Both reload the list afterwards, whatever the answer.
-class My360PanoPage_OptBar : public QWidget
+class My360PanoPage_OptBar : public UserCenterOptBar
 {
     Q_OBJECT
 
@@ -24,7 +18,6 @@ public:
 
     explicit My360PanoPage_OptBar(QWidget *parent);
 
-    static StringMap ButtonStyles();
     // Both buttons disabled, select-all unticked.
     void Reset();
     // selection: the chosen card's id, 0 for none, -1 for all.
@@ -33,21 +26,13 @@ public:
 
     MainPageVRSceneLiButtonHottest *DeleteButton() const { return btn_item_delete; }
     MainPageVRSceneLiButtonHottest *RenameButton() const { return btn_item_rename; }
-    My_button_Style_B *ChooseAllButton() const { return btn_choose_all; }
-
-signals:
-    void signal_btn_choose_all_clicked(bool);
-    void signal_need_refresh(int);
 
 public slots:
-    void Slot_btn_choose_all_clicked();
     void Slot_btn_item_delete_clicked();
     void Slot_btn_item_rename_clicked();
 
 private:
-    QGridLayout *layout = nullptr;
     MainPageVRSceneLiButtonHottest *btn_item_delete = nullptr;
     MainPageVRSceneLiButtonHottest *btn_item_rename = nullptr;
-    My_button_Style_B *btn_choose_all = nullptr;
     NameAsker name_asker;
 };

@@ -3,8 +3,6 @@
 #include "app/FileLogger.h"
 #include "app/UserConfig.h"
 #include "app/helpers/ThisImageCommon.h"
-#include "app/helpers/ThisStringCommon.h"
-#include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/transfers/AloneDownloaderManager.h"
 #include "data/transfers/AloneDownloaderWithProgress.h"
@@ -16,7 +14,6 @@
 #include "widgets/kit/boxes/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
-#include "widgets/kit/buttons/My_button_Style_B.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
@@ -57,29 +54,15 @@ void Tell(const QString &text)
 } // namespace
 
 PageCustomGroupItemsListView_RowItem::PageCustomGroupItemsListView_RowItem(QWidget *table, int)
-    : MyProjectListView_RowItem(table)
+    : MyProjectListView_ChoosableRowItem(table, false)
 {
-    btn_operation->hide();
-    btn_operation_delete->hide();
-
-    btn_choose = new My_button_Style_B(2, this);
-    btn_choose->setImage(QString(kFolder) + "btn_is_check.png");
-    btn_choose->setState(1);
-    btn_choose->move(2, 0);
-    btn_choose->raise();
-    btn_choose->hide();
-
     btn_operation_FR_item = new My_button(2, this);
     btn_operation_FR_item->setImage(QString(kFolder) + "btn_delete.png");
     btn_operation_FR_item->setToolTip(QStringLiteral("删除"));
     btn_operation_FR_item->move(168 - btn_operation_FR_item->width(), 5);
     btn_operation_FR_item->raise();
 
-    btn_operation_open_in_NB = new My_button(1, this);
-    btn_operation_open_in_NB->setImage(QString(kFolder) + "btn_open_in_nimbrel.png");
-    btn_operation_open_in_NB->setToolTip(QStringLiteral("在Nimbrel中打开"));
-    btn_operation_open_in_NB->move(5, 133 - btn_operation_open_in_NB->height());
-    btn_operation_open_in_NB->raise();
+    AddOpenInPlayerButton();
 
     btn_operation_open_in_FR = new My_button(1, this);
     btn_operation_open_in_FR->setImage(QString(kFolder) + "btn_open_in_frandle.png");
@@ -102,7 +85,6 @@ PageCustomGroupItemsListView_RowItem::PageCustomGroupItemsListView_RowItem(QWidg
     progress_bar->move(2, 103);
     progress_bar->raise();
 
-    connect(btn_choose, &My_button::clicked, this, &PageCustomGroupItemsListView_RowItem::Slot_btn_choose_clicked);
     connect(btn_operation_FR_item, &My_button::clicked, this,
             &PageCustomGroupItemsListView_RowItem::Slot_btn_operation_FR_item_clicked);
     connect(btn_operation_open_in_FR, &My_button::clicked, this,
@@ -117,8 +99,7 @@ PageCustomGroupItemsListView_RowItem::PageCustomGroupItemsListView_RowItem(QWidg
 PageCustomGroupItemsListView_RowItem::~PageCustomGroupItemsListView_RowItem()
 {
     // The material download belongs to the registry and goes on; only the
-    // card's own loaders go with it.
-    PictureCacheFile::Release(pic_loader);
+    // card's own loaders go with it (the picture's with the base).
     PictureCacheFile::Release(config_loader);
 }
 
@@ -144,53 +125,10 @@ void PageCustomGroupItemsListView_RowItem::SetProgressPaused(bool paused)
     progress_bar->setStyleSheet(paused ? kProgressPausedStyle : kProgressStyle);
 }
 
-void PageCustomGroupItemsListView_RowItem::SetChosenExcept(bool chosen, int except_id)
-{
-    if (item_id == except_id)
-        return;
-    btn_choose->setState(chosen ? 2 : 1);
-    is_chosen = chosen;
-    ShowHoverLook(chosen);
-}
-
-QString PageCustomGroupItemsListView_RowItem::ChosenIdText() const
-{
-    return is_chosen ? QString::number(item_id) : QString();
-}
-
-void PageCustomGroupItemsListView_RowItem::ShowHoverLook(bool on)
-{
-    btn_choose->setVisible(on);
-    label_pic->setStyleSheet(on ? "border:2px solid rgb(20,172,213);" : "border:0px solid rgb(255,255,255);");
-}
-
-void PageCustomGroupItemsListView_RowItem::enterEvent(QEvent *)
-{
-    hovered = true;
-    if (!is_chosen)
-        ShowHoverLook(true);
-}
-
-void PageCustomGroupItemsListView_RowItem::leaveEvent(QEvent *)
-{
-    hovered = false;
-    if (!is_chosen)
-        ShowHoverLook(false);
-}
-
-void PageCustomGroupItemsListView_RowItem::Slot_btn_choose_clicked()
-{
-    const bool chosen = btn_choose->state() != 2;
-    btn_choose->setState(chosen ? 2 : 1);
-    is_chosen = chosen;
-    emit signal_item_choose_new(chosen ? item_id : 0);
-}
-
 void PageCustomGroupItemsListView_RowItem::SetItemData(int, ListItemDataModel item)
 {
     item_id = item.Get_Id();
-    label_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 11, 11));
-    label_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
+    ShowName(item);
     plan_value = item.GetValue();
     item_text = item.GetJson();
 
@@ -203,11 +141,7 @@ void PageCustomGroupItemsListView_RowItem::SetItemData(int, ListItemDataModel it
         Json::Value scene;
         if (!Parse(item_text, &scene))
             return;
-        const QString pic = GetString(scene, "pic");
-        if (pic.isEmpty())
-            ShowPicture(QString());
-        else
-            LoadHeadPicture(QString(), pic);
+        ShowPictureAt(GetString(scene, "pic"));
         return;
     }
 
@@ -228,11 +162,7 @@ void PageCustomGroupItemsListView_RowItem::SetItemData(int, ListItemDataModel it
     if (!config_path.isEmpty() && !QFileInfo(config_path).isFile() && !configUrl.isEmpty())
         DownloadPlanConfig(configUrl);
 
-    const QString cover = GetString(plan_value, "coverPhotoAddr");
-    if (cover.isEmpty())
-        ShowPicture(QString());
-    else
-        LoadHeadPicture(QString(), cover);
+    ShowPictureAt(GetString(plan_value, "coverPhotoAddr"));
 
     CheckPlanConfig();
     progress_bar->hide();
@@ -247,26 +177,6 @@ void PageCustomGroupItemsListView_RowItem::SetItemData(int, ListItemDataModel it
             DownloadNextMaterial();
         }
     }
-}
-
-void PageCustomGroupItemsListView_RowItem::LoadHeadPicture(QString names, QString base)
-{
-    const QString url = base + (names.isEmpty() ? QString() : names.split(QLatin1Char(',')).value(0));
-    // An address whose cached copy would lie outside the picture folder shows
-    // the default picture and is not fetched.
-    if (PictureCacheFile::LocalPath(url).isEmpty()) {
-        ShowPicture(QString());
-        return;
-    }
-    PictureCacheFile::ShowOrFetch<MyProjectListView_RowItem>(this, pic_loader, url, label_pic, label_pic->width(),
-                                                             label_pic->height(),
-                                                             &PageCustomGroupItemsListView_RowItem::Slot_head_pic_loaded);
-}
-
-void PageCustomGroupItemsListView_RowItem::OnHeadPictureLoaded(QString path)
-{
-    ShowPicture(path);
-    PictureCacheFile::Release(pic_loader);
 }
 
 void PageCustomGroupItemsListView_RowItem::DownloadPlanConfig(const QString &url)

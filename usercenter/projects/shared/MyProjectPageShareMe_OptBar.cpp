@@ -1,7 +1,6 @@
 #include "usercenter/projects/shared/MyProjectPageShareMe_OptBar.h"
 
 #include "app/FileLogger.h"
-#include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
@@ -11,7 +10,6 @@
 #include "widgets/kit/buttons/My_button_Style_B.h"
 
 #include <QGridLayout>
-#include <QLabel>
 
 namespace {
 
@@ -28,14 +26,6 @@ UiDriverManager *Hub()
     return MMSCMibSingleton<UiDriverManager>::instance();
 }
 
-MainPageVRSceneLiButtonHottest *BarButton(QWidget *parent, const char *text, int width)
-{
-    auto *button = new MainPageVRSceneLiButtonHottest(MyProjectPageShareMe_OptBar::ButtonStyles(), parent);
-    button->setText(QString::fromUtf8(text));
-    button->setFixedSize(width, 25);
-    return button;
-}
-
 bool Confirm(QWidget *parent, const char *title, const char *question, const char *ok)
 {
     MyMsgBox_A box(400, 188, parent);
@@ -46,34 +36,19 @@ bool Confirm(QWidget *parent, const char *title, const char *question, const cha
 
 } // namespace
 
-MyProjectPageShareMe_OptBar::MyProjectPageShareMe_OptBar(QWidget *parent) : QWidget(parent), owner(parent)
+MyProjectPageShareMe_OptBar::MyProjectPageShareMe_OptBar(QWidget *parent) : UserCenterOptBar(parent)
 {
-    layout = new QGridLayout(this);
-    ThisWidgetCommon::ZeroGridLayout(layout);
-    btn_item_delete = BarButton(this, "删除", 48);
-    btn_item_rename = BarButton(this, "重命名", 58);
+    btn_item_delete = AddBarButton("删除", 48);
+    btn_item_rename = AddBarButton("重命名", 58);
     btn_item_rename->hide();
-    btn_choose_all = new My_button_Style_B(2, this);
-    btn_choose_all->setImage(":images/voqvr/login/v1/btn_choose.png");
-    btn_choose_all->setFixedSize(14, 14);
-    btn_choose_all->setPassEvents(true);
-    btn_choose_all->setState(1);
-    btn_choose_all->setCursor(Qt::PointingHandCursor);
-    auto *label_all = new QLabel(QString::fromUtf8("全选"), this);
-    label_all->setStyleSheet("color:rgb(138,152,165); font:14px;");
-    auto *border = new QLabel(this);
-    border->setStyleSheet("border:1px solid rgb(187,187,187);");
+    // This bar does not lower the frame: it stays above the select-all box.
+    AddChooseAll();
 
-    layout->setColumnMinimumWidth(0, 28);
-    layout->setColumnMinimumWidth(1, 35);
     layout->setColumnMinimumWidth(6, 5);
     layout->setColumnMinimumWidth(8, 5);
     for (int column = 0; column <= 9; ++column)
         layout->setColumnStretch(column, 0);
     layout->setColumnStretch(10, 1);
-    layout->addWidget(border, 0, 0, 1, 2);
-    layout->addWidget(btn_choose_all, 0, 0, Qt::AlignCenter);
-    layout->addWidget(label_all, 0, 1);
     layout->addWidget(btn_item_delete, 0, 7);
     layout->addWidget(btn_item_rename, 0, 9);
 
@@ -81,26 +56,7 @@ MyProjectPageShareMe_OptBar::MyProjectPageShareMe_OptBar(QWidget *parent) : QWid
             &MyProjectPageShareMe_OptBar::Slot_btn_item_delete_clicked);
     connect(btn_item_rename, &MyButtonAlphaBack::clicked, this,
             &MyProjectPageShareMe_OptBar::Slot_btn_item_rename_clicked);
-    connect(btn_choose_all, &My_button::clicked, this, &MyProjectPageShareMe_OptBar::Slot_btn_choose_all_clicked);
     ResetButtons();
-}
-
-StringMap MyProjectPageShareMe_OptBar::ButtonStyles()
-{
-    StringMap styles;
-    styles.insert("enter_style", ".MainPageVRSceneLiButtonHottest{background: rgb(20,150,185);border:1px solid "
-                                 "rgb(20,150,185);border-radius: 3.5px;}");
-    styles.insert("leave_style", ".MainPageVRSceneLiButtonHottest{background: rgb(20,172,213);border:1px solid "
-                                 "rgb(20,172,213);border-radius: 3.5px;}");
-    styles.insert("enter_txt_style", "color: rgb(253,253,253);font:14px;");
-    styles.insert("leave_txt_style", "color: rgb(253,253,253);font:14px;");
-    const char disabled[] = ".MainPageVRSceneLiButtonHottest{background: rgb(245,245,245);border:1px solid "
-                            "rgb(245,245,245);border-radius: 3.5px;}";
-    styles.insert("enter_style_disabled", disabled);
-    styles.insert("leave_style_disabled", disabled);
-    styles.insert("enter_txt_style_disabled", "color: rgb(188,200,223);font:14px;");
-    styles.insert("leave_txt_style_disabled", "color: rgb(188,200,223);font:14px;");
-    return styles;
 }
 
 void MyProjectPageShareMe_OptBar::ResetButtons()
@@ -117,13 +73,6 @@ void MyProjectPageShareMe_OptBar::SetCurrentItem(int projectId, int id)
     btn_item_delete->setDisabledState(!(id > 0 || id == -1));
     if (id != -1)
         btn_choose_all->setState(1);
-}
-
-void MyProjectPageShareMe_OptBar::Slot_btn_choose_all_clicked()
-{
-    const bool all = btn_choose_all->state() != 2;
-    btn_choose_all->setState(all ? 2 : 1);
-    emit signal_btn_choose_all_clicked(all);
 }
 
 void MyProjectPageShareMe_OptBar::Slot_btn_put_on_sale_clicked()

@@ -1,24 +1,17 @@
 #pragma once
 
-#include "data/net/StringMap.h"
-
-#include <QWidget>
-
-class MainPageVRSceneLiButtonHottest;
-class My_button_Style_B;
-class QGridLayout;
+#include "usercenter/common/UserCenterOptBar.h"
 
 // The option bar of the shared-with-me page: the select-all box and "删除",
 // which withdraws the shares of the ticked scenes and removes their local
 // downloads. "删除" is on while one card or all cards are ticked.
-class MyProjectPageShareMe_OptBar : public QWidget
+class MyProjectPageShareMe_OptBar : public UserCenterOptBar
 {
     Q_OBJECT
 
 public:
     explicit MyProjectPageShareMe_OptBar(QWidget *parent);
 
-    static StringMap ButtonStyles();
     // Both buttons off and the select-all box unticked.
     void ResetButtons();
     // id: a scene id, 0 for none, -1 for all.
@@ -27,25 +20,16 @@ public:
     int CurrentId() const { return current_id; }
     MainPageVRSceneLiButtonHottest *DeleteButton() const { return btn_item_delete; }
     MainPageVRSceneLiButtonHottest *RenameButton() const { return btn_item_rename; }
-    My_button_Style_B *ChooseAllButton() const { return btn_choose_all; }
-
-signals:
-    void signal_btn_choose_all_clicked(bool all);
-    void signal_need_refresh(int _type);
 
 public slots:
-    void Slot_btn_choose_all_clicked();
     void Slot_btn_put_on_sale_clicked();
     void Slot_btn_put_off_sale_clicked();
     void Slot_btn_item_delete_clicked();
     void Slot_btn_item_rename_clicked();
 
 private:
-    QWidget *owner = nullptr;
-    QGridLayout *layout = nullptr;
     MainPageVRSceneLiButtonHottest *btn_item_delete = nullptr;
     MainPageVRSceneLiButtonHottest *btn_item_rename = nullptr;
-    My_button_Style_B *btn_choose_all = nullptr;
     int project_id = 0;
     int current_id = 0;
 };

@@ -1,48 +1,21 @@
 #pragma once
 
-#include <QStringList>
-#include <QWidget>
+#include "usercenter/projects/common/MyProjectPagePlanFrame.h"
 
 class MyProjectPageStandardListView;
-class QGridLayout;
-class SelectPagesBar;
-class Ui_ShowNoResult;
 
 // The list frame of the standard plans page: the paged card list, the picture
 // for an empty result and the page bar (which gets its page count from the
 // first load).
-class MyProjectPageStandard_Frame : public QWidget
+class MyProjectPageStandard_Frame : public MyProjectPagePlanFrame
 {
     Q_OBJECT
 
 public:
     explicit MyProjectPageStandard_Frame(QWidget *parent);
 
-    // Starts a load of the current page unless one is running (the int is not read).
-    void Reload(int unused = 0);
-    void SetProjectId(int id);
-    int ItemCount() const;
-    QStringList ChosenIds();
-
     MyProjectPageStandardListView *ViewTable() const { return view_table; }
-    SelectPagesBar *PageBar() const { return page_bar; }
-    Ui_ShowNoResult *NoResultLabel() const { return label_no_result; }
-
-signals:
-    void signal_item_choosed(int id);
-    // The user turned to another page with the page bar.
-    void signal_page_changed();
-
-public slots:
-    void slot_no_result(bool empty);
-    void Slot_SelectBarNeedChange(int page, int count);
-    void slot_my_item_clicked(int id, QString text);
-    void slot_choose_item_all(bool all);
 
 private:
-    QWidget *owner = nullptr;
-    QGridLayout *layout = nullptr;
     MyProjectPageStandardListView *view_table = nullptr;
-    Ui_ShowNoResult *label_no_result = nullptr;
-    SelectPagesBar *page_bar = nullptr;
 };
