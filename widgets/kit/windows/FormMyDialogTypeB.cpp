@@ -1,26 +1,12 @@
 #include "widgets/kit/windows/FormMyDialogTypeB.h"
 
-namespace {
-
-FormMyDialogFrame::Look TypeBLook()
-{
-    FormMyDialogFrame::Look look;
-    look.okStyle = ".MyButtonAlphaBack{background: rgb(20,172,213);border:0px solid rgb(150,149,146);border-radius: 2px;}";
-    look.cancelStyle =
-        ".MyButtonAlphaBack{background: rgb(204,204,204);border:0px solid rgb(150,149,146);border-radius: 2px;}";
-    look.textStyle = "color: rgb(255,255,255);font:16px;";
-    look.buttonSize = QSize(78, 31);
-    look.bottomSpace = 34;
-    look.buttonGap = 14;
-    look.lastColumnStretch = 0;
-    look.lastColumnMinWidth = 163;
-    return look;
-}
-
-} // namespace
-
 FormMyDialogTypeB::FormMyDialogTypeB(int width, int height, QWidget *host)
-    : FormMyDialogFrame(width, height, host, TypeBLook())
+    : FormMyDialogFrame(
+          width, height, host,
+          {".MyButtonAlphaBack{background: rgb(20,172,213);border:0px solid rgb(150,149,146);border-radius: 2px;}",
+           ".MyButtonAlphaBack{background: rgb(204,204,204);border:0px solid rgb(150,149,146);border-radius: 2px;}",
+           "color: rgb(255,255,255);font:16px;", QSize(78, 31), /*bottomSpace*/ 34, /*buttonGap*/ 14,
+           /*lastColumnStretch*/ 0, /*lastColumnMinWidth*/ 163})
 {
 }
 
