@@ -56,38 +56,6 @@ class UiDriverManager : public UiHub, public MMSCMibSingleton<UiDriverManager>
     Q_OBJECT
 
 public:
-    // The UI ids. Any other id is ignored by RegisterUi (among them 8, 311
-    // and 318, under which older pages still register).
-    enum UiId {
-        UiTopBar = 1,
-        UiBottomBar = 2,
-        UiMainMiddle = 3,
-        UiLoginScreen = 4,
-        UiPushToast = 5,
-        UiMiniMain = 6,
-        UiHotNewsWindow = 7,
-        UiSettingsWindow = 9,
-        UiUserNewsBox = 10,
-        UiUploadModelWindow = 11,
-        UiUE4UploadTool = 12,
-        UiUE4UploadMatTool = 13,
-        UiFirstLegacyPage = 300,
-        UiLastLegacyPage = 317,
-        UiSceneLibPage = 319,
-        UiMatCenterPage = 320,
-        UiUserCenterPage = 321,
-        UiDetailPopup = 398,
-        UiMiniMainTop = 601,
-        UiMiniMainMiddle = 602,
-        UiMiniMainBottom = 603,
-        UiTopCollections = 90001,
-        UiFrontLevelContainer = 90002,
-        UiActionNotice = 90003,
-        UiStageLevelContainer = 90004,
-        UiLoadingMask = 99999,
-        UiCommonDataDriver = 100000,
-    };
-
     UiDriverManager();
 
     // Called once by start-up on the GUI thread right after the instance was
@@ -132,8 +100,7 @@ public:
     void MainWindowMousePress(QMouseEvent *event);
     void MainWindowMouseMove(QMouseEvent *event);
     void MainWindowMouseRelease(QMouseEvent *event);
-    // The main window's top left on the screen (the message boxes centre on it).
-    QPoint GetMainWindowGlobalPos() const;
+    QPoint GetMainWindowGlobalPos() const override;
     // As a click on the tray icon.
     void ShowMainWindow();
 

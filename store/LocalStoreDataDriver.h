@@ -370,6 +370,14 @@ protected:
     // which is the statement's place in that table, values are bound.
     bool CatalogueRead(int which, const QVariantList &values, StoreRows &rows);
     bool CatalogueWrite(int which, const QVariantList &values);
+    // The update statement which with its values under the store lock, then
+    // insert when it changed no row.
+    bool CatalogueUpdateOrInsert(int which, const QVariantList &values, const std::function<bool()> &insert);
+    // SaveModels and SaveTextures: one transaction over a page, each element
+    // handed to store; an insert that fails on a known id (the read idOf
+    // finds it) counts as stored.
+    bool SaveCataloguePage(const Json::Value &page, int &largestId, bool update, int idOf, const char *what,
+                           const std::function<bool(const Json::Value &)> &store);
     // Runs a read and hands its rows one at a time to each, which returns
     // false to stop early; rows are not kept.
     bool ForEachRow(const QString &sql, const QVariantList &values, const std::function<bool(const QSqlQuery &)> &each);

@@ -346,6 +346,17 @@ bool LocalStoreDataDriver::CatalogueWrite(int which, const QVariantList &values)
     return text && ExecKept(*text, values);
 }
 
+bool LocalStoreDataDriver::CatalogueUpdateOrInsert(int which, const QVariantList &values,
+                                                   const std::function<bool()> &insert)
+{
+    const QString *text = CatalogueStatementText(which);
+    StoreLock lock(this);
+    int changed = 0;
+    if (!text || !ExecKept(*text, values, &changed))
+        return false;
+    return changed > 0 || insert();
+}
+
 // ===== Models and textures =====
 
 bool LocalStoreDataDriver::InsertModel(const Json::Value &model)
@@ -363,11 +374,7 @@ bool LocalStoreDataDriver::UpdateModel(const Json::Value &model)
     QVariantList bound{values.at(7), values.at(8), values.at(9)};
     bound += values.mid(1);
     bound << values.at(0);
-    StoreLock lock(this);
-    int changed = 0;
-    if (!ExecKept(*CatalogueStatementText(ModelRowUpdate), bound, &changed))
-        return false;
-    return changed > 0 || InsertModel(model);
+    return CatalogueUpdateOrInsert(ModelRowUpdate, bound, [&] { return InsertModel(model); });
 }
 
 bool LocalStoreDataDriver::InsertTexture(const Json::Value &texture)
@@ -384,11 +391,7 @@ bool LocalStoreDataDriver::UpdateTexture(const Json::Value &texture)
     QVariantList bound{values.at(8)};
     bound += values.mid(1);
     bound << values.at(0);
-    StoreLock lock(this);
-    int changed = 0;
-    if (!ExecKept(*CatalogueStatementText(TextureRowUpdate), bound, &changed))
-        return false;
-    return changed > 0 || InsertTexture(texture);
+    return CatalogueUpdateOrInsert(TextureRowUpdate, bound, [&] { return InsertTexture(texture); });
 }
 
 namespace {
@@ -398,13 +401,11 @@ namespace {
 const char kModelColumns[] =
     "id,name,type,model_ctg_id,space_ids,style_ids,color_id,thumb,skp_model,is_skp_model_loaded,good_id";
 
-// What SaveModels and SaveTextures share: one transaction over a page.
-template <class Insert, class Update, class Exists>
-bool SavePage(bool storeOpen, const Json::Value &page, int &largestId, bool update, const Insert &insert,
-              const Update &updateOne, const Exists &exists, const char *what)
+// The elements of a page, each with a positive id, handed to store in order.
+template <class Store, class Exists>
+bool SavePage(const Json::Value &page, int &largestId, bool update, const Store &store, const Exists &exists,
+              const char *what)
 {
-    if (!storeOpen)
-        return false;
     if (!page.isArray()) {
         MMSCMibSingleton<FileLogger>::instance()->Log(QStringLiteral("%1: not a list, refused").arg(what), 2);
         return false;
@@ -420,7 +421,7 @@ bool SavePage(bool storeOpen, const Json::Value &page, int &largestId, bool upda
             continue;
         }
         newLargest = qMax(newLargest, id);
-        bool stored = update ? updateOne(element) : insert(element);
+        bool stored = store(element);
         // Inserting a known id fails on the key: the element is stored all the same.
         if (!stored && !update)
             stored = exists(id);
@@ -435,7 +436,8 @@ bool SavePage(bool storeOpen, const Json::Value &page, int &largestId, bool upda
 
 } // namespace
 
-bool LocalStoreDataDriver::SaveModels(const Json::Value &models, int &largestId, bool update)
+bool LocalStoreDataDriver::SaveCataloguePage(const Json::Value &page, int &largestId, bool update, int idOf,
+                                             const char *what, const std::function<bool(const Json::Value &)> &store)
 {
     if (!IsStoreOpen())
         return false;
@@ -443,14 +445,11 @@ bool LocalStoreDataDriver::SaveModels(const Json::Value &models, int &largestId,
     bool ok = false;
     {
         StoreTransaction transaction(this);
-        ok = SavePage(
-            true, models, largest, update, [this](const Json::Value &e) { return InsertModel(e); },
-            [this](const Json::Value &e) { return UpdateModel(e); },
-            [this](int id) {
-                StoreRows rows;
-                return CatalogueRead(ModelIdOf, {id}, rows) && !rows.empty();
-            },
-            "SaveModels");
+        const auto exists = [this, idOf](int id) {
+            StoreRows rows;
+            return CatalogueRead(idOf, {id}, rows) && !rows.empty();
+        };
+        ok = SavePage(page, largest, update, store, exists, what);
         if (!transaction.Commit())
             return false;  // nothing of the page is stored: the largest id stays
     }
@@ -458,29 +457,17 @@ bool LocalStoreDataDriver::SaveModels(const Json::Value &models, int &largestId,
     return ok;
 }
 
-bool LocalStoreDataDriver::SaveTextures(const Json::Value &textures, int &largestId, bool update)
+bool LocalStoreDataDriver::SaveModels(const Json::Value &models, int &largestId, bool update)
 {
-    if (!IsStoreOpen())
-        return false;
-    int largest = largestId;
-    bool ok = false;
-    {
-        StoreTransaction transaction(this);
-        ok = SavePage(
-            true, textures, largest, update, [this](const Json::Value &e) { return InsertTexture(e); },
-            [this](const Json::Value &e) { return UpdateTexture(e); },
-            [this](int id) {
-                StoreRows rows;
-                return CatalogueRead(TextureIdOf, {id}, rows) && !rows.empty();
-            },
-            "SaveTextures");
-        if (!transaction.Commit())
-            return false;
-    }
-    largestId = largest;
-    return ok;
+    const auto store = [this, update](const Json::Value &e) { return update ? UpdateModel(e) : InsertModel(e); };
+    return SaveCataloguePage(models, largestId, update, ModelIdOf, "SaveModels", store);
 }
 
+bool LocalStoreDataDriver::SaveTextures(const Json::Value &textures, int &largestId, bool update)
+{
+    const auto store = [this, update](const Json::Value &e) { return update ? UpdateTexture(e) : InsertTexture(e); };
+    return SaveCataloguePage(textures, largestId, update, TextureIdOf, "SaveTextures", store);
+}
 
 namespace {
 
@@ -497,6 +484,14 @@ bool IntOfRow(const std::vector<QVariantList> &rows, int &out)
 {
     for (const auto &row : rows)
         out = row.value(0).toInt();
+    return true;
+}
+
+// The first column of every row, in order; always true.
+bool IdsOfRows(const std::vector<QVariantList> &rows, std::list<int> &ids)
+{
+    for (const auto &row : rows)
+        ids.push_back(row.value(0).toInt());
     return true;
 }
 
@@ -529,21 +524,13 @@ bool LocalStoreDataDriver::GetTexturesCount(int &count)
 bool LocalStoreDataDriver::GetModelIdsWithoutThumb(std::list<int> &ids, int limit)
 {
     StoreRows rows;
-    if (!CatalogueRead(ModelIdsWithoutThumb, {limit}, rows))
-        return false;
-    for (const StoreRow &row : rows)
-        ids.push_back(row.value(0).toInt());
-    return true;
+    return CatalogueRead(ModelIdsWithoutThumb, {limit}, rows) && IdsOfRows(rows, ids);
 }
 
 bool LocalStoreDataDriver::GetTextureIdsWithoutThumb(std::list<int> &ids, int limit)
 {
     StoreRows rows;
-    if (!CatalogueRead(TextureIdsWithoutThumb, {limit}, rows))
-        return false;
-    for (const StoreRow &row : rows)
-        ids.push_back(row.value(0).toInt());
-    return true;
+    return CatalogueRead(TextureIdsWithoutThumb, {limit}, rows) && IdsOfRows(rows, ids);
 }
 
 bool LocalStoreDataDriver::GetModelThumbsToLoad(QMap<int, QString> &thumbs)
@@ -719,8 +706,9 @@ bool LocalStoreDataDriver::SaveModelCategoryRel(const Json::Value &relations)
 
 namespace {
 
+// Always true, like IntOfRow.
 template <class Record>
-void PutIdName(const std::vector<QVariantList> &rows, QMap<int, Record> &out)
+bool PutIdName(const std::vector<QVariantList> &rows, QMap<int, Record> &out)
 {
     for (const auto &row : rows) {
         Record record;
@@ -728,6 +716,7 @@ void PutIdName(const std::vector<QVariantList> &rows, QMap<int, Record> &out)
         record.Set_Name(row.value(1).toString());
         out.insert(record.Get_Id(), record);
     }
+    return true;
 }
 
 } // namespace
@@ -735,33 +724,24 @@ void PutIdName(const std::vector<QVariantList> &rows, QMap<int, Record> &out)
 bool LocalStoreDataDriver::GetSpaces(QMap<int, IdNameRecord> &spaces)
 {
     StoreRows rows;
-    if (!CatalogueRead(SpaceRows, {}, rows))
-        return false;
-    PutIdName(rows, spaces);
-    return true;
+    return CatalogueRead(SpaceRows, {}, rows) && PutIdName(rows, spaces);
 }
 
 bool LocalStoreDataDriver::GetStyles(QMap<int, IdNameRecord> &styles)
 {
     StoreRows rows;
-    if (!CatalogueRead(StyleRows, {}, rows))
-        return false;
-    PutIdName(rows, styles);
-    return true;
+    return CatalogueRead(StyleRows, {}, rows) && PutIdName(rows, styles);
 }
 
 bool LocalStoreDataDriver::GetColors(QMap<int, IdNameRecord> &colors)
 {
     StoreRows rows;
-    if (!CatalogueRead(ColorRows, {}, rows))
-        return false;
-    PutIdName(rows, colors);
-    return true;
+    return CatalogueRead(ColorRows, {}, rows) && PutIdName(rows, colors);
 }
 
 namespace {
 
-void PutCategories(const std::vector<QVariantList> &rows, QMap<int, CategoryDataModel> &out)
+bool PutCategories(const std::vector<QVariantList> &rows, QMap<int, CategoryDataModel> &out)
 {
     for (const auto &row : rows) {
         CategoryDataModel category;
@@ -770,6 +750,7 @@ void PutCategories(const std::vector<QVariantList> &rows, QMap<int, CategoryData
         category.Set_ParentId(row.value(2).toInt());
         out.insert(category.Get_Id(), category);
     }
+    return true;
 }
 
 } // namespace
@@ -777,19 +758,13 @@ void PutCategories(const std::vector<QVariantList> &rows, QMap<int, CategoryData
 bool LocalStoreDataDriver::GetModelCategories(QMap<int, CategoryDataModel> &categories)
 {
     StoreRows rows;
-    if (!CatalogueRead(ModelCategoryRows, {}, rows))
-        return false;
-    PutCategories(rows, categories);
-    return true;
+    return CatalogueRead(ModelCategoryRows, {}, rows) && PutCategories(rows, categories);
 }
 
 bool LocalStoreDataDriver::GetTextureCategories(QMap<int, CategoryDataModel> &categories)
 {
     StoreRows rows;
-    if (!CatalogueRead(TextureCategoryRows, {}, rows))
-        return false;
-    PutCategories(rows, categories);
-    return true;
+    return CatalogueRead(TextureCategoryRows, {}, rows) && PutCategories(rows, categories);
 }
 
 bool LocalStoreDataDriver::GetModelCategoryRels(QMap<QString, QSet<int>> &relations)
@@ -810,11 +785,8 @@ bool LocalStoreDataDriver::GetModelCategoryRels(QMap<QString, QSet<int>> &relati
 bool LocalStoreDataDriver::GetChildCategoryIds(int categoryId, std::list<int> &ids)
 {
     StoreRows rows;
-    if (!CatalogueRead(ModelCategoriesHolding, {QStringLiteral("%,%1,%").arg(categoryId)}, rows))
-        return false;
-    for (const StoreRow &row : rows)
-        ids.push_back(row.value(0).toInt());
-    return true;
+    const QString holding = QStringLiteral("%,%1,%").arg(categoryId);
+    return CatalogueRead(ModelCategoriesHolding, {holding}, rows) && IdsOfRows(rows, ids);
 }
 
 QString LocalStoreDataDriver::GetTopCategoryName(int topCategoryId)
@@ -847,85 +819,149 @@ QString LocalStoreDataDriver::GetTopCategoryIdList(int topCategoryId)
 
 // ===== Searches =====
 
+namespace {
+
+// One condition of a search, applied when the query's value is above 0 (for
+// Contains: when the query has a keyword).
+struct SearchFilter
+{
+    enum Test { Equal, EqualLessOne, HasGoods, InCategory, ListHolds, Contains };
+    Test test;
+    const char *column;
+    int (ItemQueryDataModel::*value)() const;
+};
+
+using Q = ItemQueryDataModel;
+
+const SearchFilter kModelFilters[] = {
+    {SearchFilter::InCategory, "model_ctg_id", &Q::Get_CategoryId},
+    {SearchFilter::Equal, "third_model_category_id", &Q::Get_ThirdCategoryId},
+    {SearchFilter::ListHolds, "space_ids", &Q::Get_SpaceId},
+    {SearchFilter::ListHolds, "style_ids", &Q::Get_StyleId},
+    {SearchFilter::Equal, "color_id", &Q::Get_ColorId},
+    {SearchFilter::EqualLessOne, "type", &Q::Get_TypeFilter},
+    {SearchFilter::Equal, "is_skp_model_loaded", &Q::Get_LoadedFilter},
+    {SearchFilter::HasGoods, "good_id", &Q::Get_GoodsFilter},
+    {SearchFilter::Contains, "name", nullptr},
+};
+const SearchFilter kTextureFilters[] = {
+    {SearchFilter::InCategory, "skin_ctg_id", &Q::Get_CategoryId},
+    {SearchFilter::ListHolds, "space_ids", &Q::Get_SpaceId},
+    {SearchFilter::ListHolds, "style_ids", &Q::Get_StyleId},
+    {SearchFilter::Equal, "color_id", &Q::Get_ColorId},
+    {SearchFilter::Contains, "name", nullptr},
+};
+const SearchFilter kMyModelFilters[] = {
+    {SearchFilter::Equal, "is_skp_model_loaded", &Q::Get_LoadedFilter},
+};
+const SearchFilter kLoadedModelFilters[] = {
+    {SearchFilter::InCategory, "ctg_id", &Q::Get_CategoryId},
+    {SearchFilter::Contains, "name", nullptr},
+};
+
+// A search's read: its columns and table, its filters, and what follows the
+// filters' conditions (the fixed conditions, order and limit).
+struct CatalogueSearch
+{
+    const char *columns;
+    const char *table;
+    const SearchFilter *filters;
+    size_t filterCount;
+    const char *rest;
+};
+
+template <size_t N>
+CatalogueSearch Search(const char *columns, const char *table, const SearchFilter (&filters)[N], const char *rest)
+{
+    return {columns, table, filters, N, rest};
+}
+
+// "select DISTINCT <columns> from <table> where <conditions in column order,
+// each followed by " and "><rest>", the conditions' values bound in order.
+QString SearchText(const CatalogueSearch &search, const ItemQueryDataModel &query, QVariantList &values)
+{
+    Conditions conditions;
+    for (size_t i = 0; i < search.filterCount; ++i) {
+        const SearchFilter &f = search.filters[i];
+        const QString column = QLatin1String(f.column);
+        if (f.test == SearchFilter::Contains) {
+            if (!query.Get_Keyword().isEmpty())
+                conditions.Contains(column, query.Get_Keyword());
+            continue;
+        }
+        const int value = (query.*f.value)();
+        if (value <= 0)
+            continue;
+        switch (f.test) {
+        case SearchFilter::Equal: conditions.Equal(column, value); break;
+        case SearchFilter::EqualLessOne: conditions.Equal(column, value - 1); break;
+        case SearchFilter::HasGoods: conditions.HasGoods(column); break;
+        case SearchFilter::InCategory: conditions.InIds(column, query); break;
+        case SearchFilter::ListHolds: conditions.ListHoldsId(column, value); break;
+        case SearchFilter::Contains: break;
+        }
+    }
+    const QString head = QStringLiteral("select DISTINCT %1 from %2 where ")
+                             .arg(QLatin1String(search.columns), QLatin1String(search.table));
+    return head + conditions.Clause(values) + QLatin1String(search.rest);
+}
+
+// Each row as an item of the kind with the id of its first column, the rest
+// filled in by fill, under 0, 1, 2, ...; always true.
+template <class Fill>
+bool PutShowItems(const std::vector<QVariantList> &found, int kind, QMap<int, ShowItemDataModel> &rows,
+                  const Fill &fill)
+{
+    int key = 0;
+    for (const auto &row : found) {
+        ShowItemDataModel item;
+        item.Set_Kind(kind);
+        item.Set_Id(row.value(0).toInt());
+        fill(row, item);
+        rows.insert(key++, item);
+    }
+    return true;
+}
+
+} // namespace
+
 bool LocalStoreDataDriver::SearchCatalog(const ItemQueryDataModel &query, QMap<int, ShowItemDataModel> &rows)
 {
     // A file's "loaded" mark may have been handed off (PostJob).
     WaitForPostedJobs();
     const int kind = query.Get_Kind();
-    Conditions conditions;
-    QString head;
-    QString tail;
-    if (kind == ItemQueryDataModel::KindMyModels) {
-        if (query.Get_LoadedFilter() > 0)
-            conditions.Equal(QStringLiteral("is_skp_model_loaded"), query.Get_LoadedFilter());
-        head = QStringLiteral("select DISTINCT %1 from models where ").arg(QLatin1String(kModelColumns));
-        tail = QStringLiteral(" id<10000 and is_del = 0 order by id desc limit 10");
-    } else if (kind == ItemQueryDataModel::KindTextures) {
-        if (query.Get_CategoryId() > 0)
-            conditions.InIds(QStringLiteral("skin_ctg_id"), query);
-        if (query.Get_SpaceId() > 0)
-            conditions.ListHoldsId(QStringLiteral("space_ids"), query.Get_SpaceId());
-        if (query.Get_StyleId() > 0)
-            conditions.ListHoldsId(QStringLiteral("style_ids"), query.Get_StyleId());
-        if (query.Get_ColorId() > 0)
-            conditions.Equal(QStringLiteral("color_id"), query.Get_ColorId());
-        if (!query.Get_Keyword().isEmpty())
-            conditions.Contains(QStringLiteral("name"), query.Get_Keyword());
-        head = QStringLiteral("select DISTINCT id,name,skin_ctg_id,space_ids,style_ids,color_id,thumb from textures where ");
-        tail = QStringLiteral("is_del = 0 order by id desc limit 30000");
-    } else {
-        if (query.Get_CategoryId() > 0)
-            conditions.InIds(QStringLiteral("model_ctg_id"), query);
-        if (query.Get_ThirdCategoryId() > 0)
-            conditions.Equal(QStringLiteral("third_model_category_id"), query.Get_ThirdCategoryId());
-        if (query.Get_SpaceId() > 0)
-            conditions.ListHoldsId(QStringLiteral("space_ids"), query.Get_SpaceId());
-        if (query.Get_StyleId() > 0)
-            conditions.ListHoldsId(QStringLiteral("style_ids"), query.Get_StyleId());
-        if (query.Get_ColorId() > 0)
-            conditions.Equal(QStringLiteral("color_id"), query.Get_ColorId());
-        if (query.Get_TypeFilter() > 0)
-            conditions.Equal(QStringLiteral("type"), query.Get_TypeFilter() - 1);
-        if (query.Get_LoadedFilter() > 0)
-            conditions.Equal(QStringLiteral("is_skp_model_loaded"), query.Get_LoadedFilter());
-        if (query.Get_GoodsFilter() > 0)
-            conditions.HasGoods(QStringLiteral("good_id"));
-        if (!query.Get_Keyword().isEmpty())
-            conditions.Contains(QStringLiteral("name"), query.Get_Keyword());
-        head = QStringLiteral("select DISTINCT %1 from models where ").arg(QLatin1String(kModelColumns));
-        tail = QStringLiteral("is_del = 0 order by id desc limit 30000");
-    }
+    const bool textures = kind == ItemQueryDataModel::KindTextures;
+    CatalogueSearch search =
+        Search(kModelColumns, "models", kModelFilters, "is_del = 0 order by id desc limit 30000");
+    if (kind == ItemQueryDataModel::KindMyModels)
+        search = Search(kModelColumns, "models", kMyModelFilters, " id<10000 and is_del = 0 order by id desc limit 10");
+    else if (textures)
+        search = Search("id,name,skin_ctg_id,space_ids,style_ids,color_id,thumb", "textures", kTextureFilters,
+                        "is_del = 0 order by id desc limit 30000");
     QVariantList values;
-    const QString sql = head + conditions.Clause(values) + tail;
+    const QString sql = SearchText(search, query, values);
     StoreRows found;
-    if (!SelectRows(sql, values, found))
-        return false;
-    int key = 0;
-    for (const StoreRow &row : found) {
-        ShowItemDataModel item;
-        item.Set_Kind(kind);
-        item.Set_Id(row.value(0).toInt());
+    const auto fill = [textures](const StoreRow &row, ShowItemDataModel &item) {
         item.Set_Name(row.value(1).toString());
-        if (kind == ItemQueryDataModel::KindTextures) {
+        if (textures) {
             item.Set_CategoryId(row.value(2).toInt());
             item.Set_SpaceIds(row.value(3).toString());
             item.Set_StyleIds(row.value(4).toString());
             item.Set_ColorId(row.value(5).toInt());
             item.Set_Thumb(row.value(6).toString());
-        } else {
-            item.Set_Type(row.value(2).toInt());
-            item.Set_CategoryId(row.value(3).toInt());
-            item.Set_SpaceIds(row.value(4).toString());
-            item.Set_StyleIds(row.value(5).toString());
-            item.Set_ColorId(row.value(6).toInt());
-            item.Set_Thumb(row.value(7).toString());
-            item.Set_SkpFile(row.value(8).toString());
-            item.Set_SkpLoaded(row.value(9).toInt());
-            item.Set_Goods(row.value(10).toInt());
+            return;
         }
-        rows.insert(key++, item);
-    }
-    return true;
+        item.Set_Type(row.value(2).toInt());
+        item.Set_CategoryId(row.value(3).toInt());
+        item.Set_SpaceIds(row.value(4).toString());
+        item.Set_StyleIds(row.value(5).toString());
+        item.Set_ColorId(row.value(6).toInt());
+        item.Set_Thumb(row.value(7).toString());
+        item.Set_SkpFile(row.value(8).toString());
+        item.Set_SkpLoaded(row.value(9).toInt());
+        item.Set_Goods(row.value(10).toInt());
+    };
+    return SelectRows(sql, values, found) && PutShowItems(found, kind, rows, fill);
 }
 
 bool LocalStoreDataDriver::SearchLoadedModels(const ItemQueryDataModel &query, QMap<int, ShowItemDataModel> &rows)
@@ -933,32 +969,17 @@ bool LocalStoreDataDriver::SearchLoadedModels(const ItemQueryDataModel &query, Q
     const int kind = query.Get_Kind();
     if (kind == ItemQueryDataModel::KindTextures)
         return false;
-    Conditions conditions;
-    if (query.Get_CategoryId() > 0)
-        conditions.InIds(QStringLiteral("ctg_id"), query);
-    if (!query.Get_Keyword().isEmpty())
-        conditions.Contains(QStringLiteral("name"), query.Get_Keyword());
     QVariantList values;
-    QString sql = QStringLiteral("select DISTINCT id,name,ctg_id,thumb,skp_model,has_goods,expand_json "
-                                 "from loaded_models where ")
-                  + conditions.Clause(values);
     Login2_DataDriver *session = MMSCMibSingleton<Login2_DataDriver>::instance();
-    if (kind == ItemQueryDataModel::KindMyModels) {
-        sql += QStringLiteral(" userName = ? and ");
-        values << session->GetAccount();
-    } else {
-        sql += QStringLiteral(" (userId >= 1 or userId = ?) and ");
-        values << session->GetUserId();
-    }
-    sql += QStringLiteral("is_del = 0 order by sortIndex desc limit 30000");
+    const bool mine = kind == ItemQueryDataModel::KindMyModels;
+    const char *rest = mine ? " userName = ? and is_del = 0 order by sortIndex desc limit 30000"
+                            : " (userId >= 1 or userId = ?) and is_del = 0 order by sortIndex desc limit 30000";
+    const QString sql = SearchText(
+        Search("id,name,ctg_id,thumb,skp_model,has_goods,expand_json", "loaded_models", kLoadedModelFilters, rest),
+        query, values);
+    values << (mine ? QVariant(session->GetAccount()) : QVariant(session->GetUserId()));
     StoreRows found;
-    if (!SelectRows(sql, values, found))
-        return false;
-    int key = 0;
-    for (const StoreRow &row : found) {
-        ShowItemDataModel item;
-        item.Set_Kind(kind);
-        item.Set_Id(row.value(0).toInt());
+    const auto fill = [](const StoreRow &row, ShowItemDataModel &item) {
         item.Set_Name(row.value(1).toString());
         item.Set_CategoryId(row.value(2).toInt());
         item.Set_Thumb(row.value(3).toString());
@@ -969,25 +990,17 @@ bool LocalStoreDataDriver::SearchLoadedModels(const ItemQueryDataModel &query, Q
         JsonTextToMap(expand, stored);
         item.Set_BigThumb(expand.value(QStringLiteral("thumb_big")));
         item.Set_SkpLoaded(1);
-        rows.insert(key++, item);
-    }
-    return true;
+    };
+    return SelectRows(sql, values, found) && PutShowItems(found, kind, rows, fill);
 }
 
 bool LocalStoreDataDriver::GetModelsWithThumb(QMap<int, ShowItemDataModel> &rows)
 {
     StoreRows found;
-    if (!CatalogueRead(ModelsWithThumb, {}, found))
-        return false;
-    int key = 0;
-    for (const StoreRow &row : found) {
-        ShowItemDataModel item;
-        item.Set_Kind(0);
-        item.Set_Id(row.value(0).toInt());
-        item.Set_Thumb(row.value(1).toString());
-        rows.insert(key++, item);
-    }
-    return true;
+    return CatalogueRead(ModelsWithThumb, {}, found) &&
+           PutShowItems(found, 0, rows, [](const StoreRow &row, ShowItemDataModel &item) {
+               item.Set_Thumb(row.value(1).toString());
+           });
 }
 
 // ===== Downloaded models =====

@@ -85,6 +85,11 @@ void UiHub::Reinstall(UiHub *hub)
     g_installed.store(hub, std::memory_order_release);
 }
 
+QPoint UiHub::GetMainWindowGlobalPos() const
+{
+    return QPoint();
+}
+
 void UiHub::ApiStartLoading()
 {
     emit Instance()->signal_api_start_loading();

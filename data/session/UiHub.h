@@ -3,6 +3,7 @@
 #include "data/net/StringMap.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 #include <string>
@@ -50,6 +51,39 @@ public:
     static void ApiStartLoading();
     static void ApiCloseLoading();
 
+    // The UI ids, under which parts of the interface register. Any other id
+    // is ignored by RegisterUi (among them 8, 311 and 318, under which older
+    // pages still register).
+    enum UiId {
+        UiTopBar = 1,
+        UiBottomBar = 2,
+        UiMainMiddle = 3,
+        UiLoginScreen = 4,
+        UiPushToast = 5,
+        UiMiniMain = 6,
+        UiHotNewsWindow = 7,
+        UiSettingsWindow = 9,
+        UiUserNewsBox = 10,
+        UiUploadModelWindow = 11,
+        UiUE4UploadTool = 12,
+        UiUE4UploadMatTool = 13,
+        UiFirstLegacyPage = 300,
+        UiLastLegacyPage = 317,
+        UiSceneLibPage = 319,
+        UiMatCenterPage = 320,
+        UiUserCenterPage = 321,
+        UiDetailPopup = 398,
+        UiMiniMainTop = 601,
+        UiMiniMainMiddle = 602,
+        UiMiniMainBottom = 603,
+        UiTopCollections = 90001,
+        UiFrontLevelContainer = 90002,
+        UiActionNotice = 90003,
+        UiStageLevelContainer = 90004,
+        UiLoadingMask = 99999,
+        UiCommonDataDriver = 100000,
+    };
+
     // Parts of the interface register under the hub's fixed numeric UI ids.
     virtual void RegisterUi(QWidget *ui, int uiId) = 0;
     // UI version counters by key: pages that saw a lower counter reload.
@@ -61,6 +95,10 @@ public:
     virtual void ShowMessageToTrayIconBubble(int type, const QString &title, const QString &message,
                                              const QString &other) = 0;
     virtual void ShowTaskTrayMessage(const QString &message) = 0;
+
+    // The main window's top left on the screen (the message boxes centre on
+    // it); (0, 0) while there is no main window.
+    virtual QPoint GetMainWindowGlobalPos() const;
 
     // The login's configuration and the remembered login (local 8-bit text).
     virtual UserConfig *GetUserConfig() const = 0;

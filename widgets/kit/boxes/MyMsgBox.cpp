@@ -2,7 +2,7 @@
 
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 #include "widgets/kit/boxes/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -69,7 +69,7 @@ void MyMsgBox::BuildUi()
 {
     ThisWidgetCommon::SetBackgroundColorAlpha(this, 5, 5, 5, 100, 0);
     m_available = AvailableDesktop();
-    const QPoint corner = MMSCMibSingleton<UiDriverManager>::instance()->GetMainWindowGlobalPos();
+    const QPoint corner = UiHub::Instance()->GetMainWindowGlobalPos();
     const QPoint at = PlaceOnScreen(corner, m_w, m_h, m_available);
     setFixedSize(m_w + 10, m_h + 10);
     move(at);

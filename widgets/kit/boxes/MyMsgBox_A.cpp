@@ -1,7 +1,7 @@
 #include "widgets/kit/boxes/MyMsgBox_A.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 #include "widgets/kit/boxes/MyMsgBox.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -19,7 +19,7 @@ MyMsgBox_A::MyMsgBox_A(int w, int h, QWidget *parent) : QDialog(parent), m_w(w),
     ThisWidgetCommon::SetBackgroundColorAlpha(this, 5, 5, 5, 100, 0);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         m_available = screen->availableGeometry();
-    const QPoint corner = MMSCMibSingleton<UiDriverManager>::instance()->GetMainWindowGlobalPos();
+    const QPoint corner = UiHub::Instance()->GetMainWindowGlobalPos();
     setFixedSize(1120, 750);
     move(corner + QPoint(5, 6));
 

@@ -1,7 +1,7 @@
 #include "widgets/kit/loading/UiLoadingMask.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
 
 #include <QGridLayout>
@@ -48,7 +48,7 @@ UiLoadingMask::UiLoadingMask(QWidget *parent) : QWidget(parent), m_parent(parent
 
     connect(m_close, &My_button::clicked, this, &UiLoadingMask::slot_click_btn_error_close);
     hide();
-    MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, UiDriverManager::UiLoadingMask);
+    UiHub::Instance()->RegisterUi(this, UiHub::UiLoadingMask);
 }
 
 void UiLoadingMask::slot_turn_on_mask(bool on, QString text)

@@ -5,7 +5,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/session/Login2_DataDriver.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 #include "widgets/kit/pictures/CustomAvatar.h"
 
 #include <QCloseEvent>
@@ -31,7 +31,7 @@ bool SelectAvatarWidget::onClickConfirmBtn()
     // would close as if it had worked.
     if (!m_chooser->croppedThumbnail().save(path, "JPG", 50)) {
         LogWarn("SelectAvatarWidget: cannot save the avatar to " + path);
-        MMSCMibSingleton<UiDriverManager>::instance()->Slot_show_msg_notice(
+        UiHub::Instance()->Slot_show_msg_notice(
             QString::fromUtf8("操作失败:APIUploadNewAvatar."), false);
         return false;
     }

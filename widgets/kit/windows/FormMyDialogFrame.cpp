@@ -3,13 +3,12 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
-#include "widgets/kit/windows/FormMyDialogBase.h"
 
 #include <QGridLayout>
 
 namespace {
 
-MyButtonAlphaBack *FrameButton(FormMyDialogBase *form, const QString &style, const FormMyDialogFrame::Look &look,
+MyButtonAlphaBack *FrameButton(FormMyDialogFrame *form, const QString &style, const FormMyDialogFrame::Look &look,
                                const QString &text)
 {
     auto *button = new MyButtonAlphaBack(form, 1, false);
@@ -22,14 +21,26 @@ MyButtonAlphaBack *FrameButton(FormMyDialogBase *form, const QString &style, con
 
 } // namespace
 
-FormMyDialogFrame::Parts FormMyDialogFrame::Build(FormMyDialogBase *form, int width, int height, const Look &look)
+FormMyDialogFrame::FormMyDialogFrame(int width, int height, QWidget *host, const Look &look)
+    : FormMyDialogBase(width, height, host), m_frameWidth(width), m_frameHeight(height), m_look(look)
 {
-    Parts parts;
-    ThisWidgetCommon::SetBackgroundColor(form, 255, 255, 255, 0);
-    form->setFixedSize(width, height);
+    m_keyName = QStringLiteral("FormMyDialogBase");
+    m_grid = nullptr;
+    FormMyDialogFrame::setupUi();
+}
 
-    parts.grid = new QGridLayout();
-    QGridLayout *grid = parts.grid;
+void FormMyDialogFrame::setupUi()
+{
+    if (m_grid)
+        return;
+    const int width = m_frameWidth;
+    const int height = m_frameHeight;
+    const Look &look = m_look;
+    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
+    setFixedSize(width, height);
+
+    m_grid = new QGridLayout();
+    QGridLayout *grid = m_grid;
     ThisWidgetCommon::ZeroGridLayout(grid);
     grid->setRowStretch(0, 0);
     grid->setRowMinimumHeight(0, 30);
@@ -44,26 +55,47 @@ FormMyDialogFrame::Parts FormMyDialogFrame::Build(FormMyDialogBase *form, int wi
     grid->setColumnStretch(2, look.lastColumnStretch);
     grid->setColumnMinimumWidth(2, look.lastColumnMinWidth);
 
-    parts.close = new My_button(2, form);
-    parts.close->setImage(":images/voq/common/btn_close_window_2.png");
-    parts.title = new QWidget(form);
-    parts.title->setFixedSize(width, 30);
-    ThisWidgetCommon::SetBackgroundColor(parts.title, 20, 172, 213, 0);
-    parts.content = new QWidget(form);
-    parts.ok = FrameButton(form, look.okStyle, look, QString::fromUtf8("确定"));
-    parts.cancel = FrameButton(form, look.cancelStyle, look, QString::fromUtf8("取消"));
+    m_close = new My_button(2, this);
+    m_close->setImage(":images/voq/common/btn_close_window_2.png");
+    m_title = new QWidget(this);
+    m_title->setFixedSize(width, 30);
+    ThisWidgetCommon::SetBackgroundColor(m_title, 20, 172, 213, 0);
+    m_content = new QWidget(this);
+    m_ok = FrameButton(this, look.okStyle, look, QString::fromUtf8("确定"));
+    m_cancel = FrameButton(this, look.cancelStyle, look, QString::fromUtf8("取消"));
 
-    form->setLayout(grid);
-    grid->addWidget(parts.title, 0, 0, 1, 3);
-    grid->addWidget(parts.content, 1, 0, 1, 3);
-    grid->addWidget(parts.cancel, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(parts.ok, 2, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    setLayout(grid);
+    grid->addWidget(m_title, 0, 0, 1, 3);
+    grid->addWidget(m_content, 1, 0, 1, 3);
+    grid->addWidget(m_cancel, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(m_ok, 2, 2, Qt::AlignLeft | Qt::AlignVCenter);
 
-    parts.close->move(width - parts.close->width() - 5, 5);
-    parts.close->raise();
+    m_close->move(width - m_close->width() - 5, 5);
+    m_close->raise();
 
-    QObject::connect(parts.ok, &MyButtonAlphaBack::clicked, form, &FormMyDialogBase::slot_btn_window_mbtn_ok_clicked);
-    QObject::connect(parts.close, &My_button::clicked, form, &FormMyDialogBase::signal_close_clicked);
-    QObject::connect(parts.cancel, &MyButtonAlphaBack::clicked, form, &FormMyDialogBase::signal_close_clicked);
-    return parts;
+    QObject::connect(m_ok, &MyButtonAlphaBack::clicked, this, &FormMyDialogBase::slot_btn_window_mbtn_ok_clicked);
+    QObject::connect(m_close, &My_button::clicked, this, &FormMyDialogBase::signal_close_clicked);
+    QObject::connect(m_cancel, &MyButtonAlphaBack::clicked, this, &FormMyDialogBase::signal_close_clicked);
 }
+
+void FormMyDialogFrame::reloadUi() {}
+
+void FormMyDialogFrame::onOkClicked() {}
+
+void FormMyDialogFrame::Slot_ReloadThisUI(QString ui_key_name, QString)
+{
+    if (ui_key_name == m_keyName)
+        reloadUi();
+}
+
+void FormMyDialogFrame::slot_btn_window_close_clicked()
+{
+    emit signal_close_clicked();
+}
+
+void FormMyDialogFrame::slot_btn_window_mbtn_ok_clicked()
+{
+    onOkClicked();
+}
+
+#include "moc_FormMyDialogFrame.cpp"

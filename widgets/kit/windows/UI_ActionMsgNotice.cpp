@@ -4,7 +4,7 @@
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
-#include "shell/UiDriverManager.h"
+#include "data/session/UiHub.h"
 #include "widgets/kit/buttons/My_button.h"
 
 #include <QGridLayout>
@@ -21,7 +21,7 @@ UI_ActionMsgNotice::UI_ActionMsgNotice(QWidget *host, int hostWidth, int hostHei
     : WidgetAlphaBase(host), m_host(host), m_hostWidth(hostWidth), m_hostHeight(hostHeight)
 {
     BuildNotice();
-    MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, UiDriverManager::UiActionNotice);
+    UiHub::Instance()->RegisterUi(this, UiHub::UiActionNotice);
 }
 
 UI_ActionMsgNotice::LimitLook UI_ActionMsgNotice::LimitLookOf(const QString &kind)

@@ -1,0 +1,66 @@
+// The widget kit and the list framework stand below the window layer: no
+// file of widgets/ includes shell/. They reach the UI hub through its face
+// UiHub, as the engine does.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The files under root/folder that include a header of root/layer.
+QStringList FilesIncluding(const QString &root, const QString &folder, const QString &layer, int &read)
+{
+    const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[\"<]%1/").arg(layer),
+                                     QRegularExpression::MultilineOption);
+    QStringList offenders;
+    QDirIterator it(root + QLatin1Char('/') + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly)) {
+            offenders << file.fileName() + QStringLiteral(" (unreadable)");
+            continue;
+        }
+        ++read;
+        if (include.match(QString::fromUtf8(file.readAll())).hasMatch())
+            offenders << file.fileName().mid(root.size() + 1);
+    }
+    return offenders;
+}
+
+TEST(LayerIncludes, NoFileOfTheWidgetKitIncludesTheWindowLayer)
+{
+    int read = 0;
+    const QStringList offenders = FilesIncluding(QStringLiteral(VOQ_SOURCE_ROOT), "widgets", "shell", read);
+    ASSERT_GT(read, 0) << "the sources are read from " << VOQ_SOURCE_ROOT;
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
+}
+
+// The scan itself: an include of the layer is found, in any subfolder; an
+// include of another layer's file of that name or a commented-out include is
+// not.
+TEST(LayerIncludes, TheScanFindsAnIncludeOfTheLayerOnly)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto write = [&](const QString &path, const QByteArray &text) {
+        QDir(root.path()).mkpath(QFileInfo(root.filePath(path)).path());
+        QFile file(root.filePath(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("kit/a/Uses.cpp", "#include \"kit/a/Uses.h\"\n\n  #  include \"shell/Hub.h\"\n");
+    write("kit/Other.h", "#include \"data/shell/Hub.h\"\n// #include \"shell/Hub.h\"\n");
+    write("kit/Notes.txt", "#include \"shell/Hub.h\"\n");
+    int read = 0;
+    EXPECT_EQ(FilesIncluding(root.path(), "kit", "shell", read), QStringList({"kit/a/Uses.cpp"}));
+    EXPECT_EQ(read, 2) << "headers and sources only";
+}
+
+} // namespace
