@@ -31,9 +31,6 @@ int main(int argc, char **argv)
     // view, long after this: the OpenGL contexts it draws pages through must
     // share with one made now, with the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // The font configuration loads on a worker while the application object
-    // and the start-up steps run.
-    AppStartup::PrepareFontConfiguration();
     QApplication app(argc, argv);
     VoqInitResources();
 #ifdef VOQ_TEST_HOOKS

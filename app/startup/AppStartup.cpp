@@ -9,9 +9,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QTextCodec>
-#include <QThreadPool>
-
-#include <fontconfig/fontconfig.h>
 
 #include <csignal>
 
@@ -20,15 +17,6 @@ namespace AppStartup {
 void IgnoreBrokenPipes()
 {
     std::signal(SIGPIPE, SIG_IGN);
-}
-
-void PrepareFontConfiguration()
-{
-    // Fontconfig keeps one configuration per process, made by the first
-    // FcInit of any thread; Qt's font database calls FcInit on the GUI thread
-    // when it first lists the fonts and then finds the configuration made.
-    // The pool waits for the job when the application ends.
-    QThreadPool::globalInstance()->start([] { FcInit(); });
 }
 
 QStringList BuildArgumentList(int argc, char **argv)

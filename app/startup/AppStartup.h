@@ -16,12 +16,6 @@ namespace AppStartup {
 // no log line and no crash report (SIGPIPE's default action). Called first.
 void IgnoreBrokenPipes();
 
-// Starts reading the system's font configuration (its files and the font
-// caches it names) on a pool thread. The first text of the first window
-// waits for that configuration; read meanwhile, it is there when the window
-// is built. Called before the application object, as early as can be.
-void PrepareFontConfiguration();
-
 // Every entry of the argument vector, the program path included, decoded as
 // the system hands arguments over (the locale's encoding, UTF-8 on Debian).
 QStringList BuildArgumentList(int argc, char **argv);
