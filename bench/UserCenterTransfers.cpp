@@ -16,8 +16,13 @@
 
 #include "app/AppPaths.h"
 #include "app/MMSCMibSingleton.h"
+#include "app/helpers/EarlyPictures.h"
+#include "app/startup/WindowStartup.h"
 #include "bench/support/BenchPairs.h"
 #include "bench/support/BenchStore.h"
+#include "data/session/AllDataDriverManager.h"
+#include "login/LoginScenePublic.h"
+#include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "usercenter/scenes/SceneTransferHistory_RowItem.h"
 #include "usercenter/scenes/SceneTransferHistory_ViewTable.h"
@@ -31,6 +36,7 @@
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -110,14 +116,26 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The tab opens in a signed-in program: Qt's network layer (its plugins)
-    // is loaded by the sign-in's requests and text has been drawn; this
-    // process does the same first, so the runs time the tab alone.
+    // The tab opens in a signed-in program: its start made the UI hub with
+    // the first data drivers (the store, the settings, the transfer history)
+    // and, after the login window's first paint or at the sign-in, the
+    // catalogue driver with its downloaders and picture janitor; the login
+    // window decoded its cover (the picture plugins loaded); Qt's network
+    // layer (its plugins) was loaded by the sign-in's requests and text has
+    // been drawn. This process does the same first, through the program's
+    // own start-up steps, so the runs time the tab alone and not the start
+    // of a program.
     {
+        MMSCMibSingleton<UiDriverManager>::instance()->Init();
+        MMSCMibSingleton<AllDataDriverManager>::instance()->StartCatalogueDriver();
+        PrepareFirstWindowPictures();
+        EarlyPictures::Take(LoginScenePublic::CoverPicture());
         QNetworkAccessManager signedIn;
         QLabel title(QString::fromUtf8("正在下载 已下载"));
         title.show();
-        title.repaint();
+        // Drawn for certain: a widget not yet exposed on the offscreen
+        // platform skips its repaint, and then no font would be loaded.
+        title.grab();
     }
 
     struct Case {
@@ -140,6 +158,11 @@ int main(int argc, char **argv)
         host.resize(1000, 700);
         auto *column = new QVBoxLayout(&host);
         host.show();
+        // The tab's window is on the screen before its reload: its own first
+        // exposure and paint are not the reload's.
+        for (int wait = 0; wait < 500 && !(host.windowHandle() && host.windowHandle()->isExposed()); ++wait)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        host.repaint();
         QCoreApplication::processEvents();
         for (int i = 0; i < runs; ++i) {
             double start = bench::Now();
