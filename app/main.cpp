@@ -8,7 +8,7 @@
 #include "app/startup/Twins_Process_Caller.h"
 #include "app/startup/WindowStartup.h"
 #include "app/MMSCMibSingleton.h"
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "drivers/settings/QSS_DataDriver.h"
 #include "store/LocalStore.h"
 

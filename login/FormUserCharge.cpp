@@ -4,7 +4,7 @@
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "data/session/Login2_DataDriver.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"

@@ -4,7 +4,7 @@
 
 #include "app/FileLogger.h"
 #include "app/startup/Twins_Process_Caller.h"
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "data/session/CommonDataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "login/LoginScreen.h"

@@ -5,7 +5,7 @@
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/ToolConstants.h"
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/CommonDataDriver.h"
 #include "data/session/Login2_DataDriver.h"

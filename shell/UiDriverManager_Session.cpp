@@ -7,7 +7,7 @@
 #include "app/FileLogger.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/UserConfig.h"
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"

@@ -3,8 +3,6 @@
 #include "app/FileLogger.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
-#include "drivers/scenes/Voq_VR_DataDriver.h"
-#include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "data/transfers/TransferPaths.h"
 #include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
@@ -13,7 +11,13 @@
 #include <QMutexLocker>
 #include <QStringList>
 
+#include <atomic>
+
 namespace {
+
+// Handed in before the program's threads start (see SetSceneSource).
+std::atomic<Cache_DataDriver::WaitingSceneIds> g_waitingSceneIds{nullptr};
+std::atomic<Cache_DataDriver::ScenesByIds> g_scenesByIds{nullptr};
 
 LocalStoreDataDriver *Store()
 {
@@ -193,10 +197,18 @@ void Cache_DataDriver::DeleteScenePackageFiles(const QString &storedUri)
     RemoveInsideFolder(hub->GetModelDownloadDir(), hub->GetUE4SceneFilePathFromUrlInDowmloadDir(storedUri));
 }
 
+void Cache_DataDriver::SetSceneSource(WaitingSceneIds waiting, ScenesByIds byIds)
+{
+    g_waitingSceneIds.store(waiting, std::memory_order_release);
+    g_scenesByIds.store(byIds, std::memory_order_release);
+}
+
 void Cache_DataDriver::LoadLocalScenes(int userId, QList<int> *resume)
 {
-    if (resume)
-        *resume = MMSCMibSingleton<TransferHistory_DataDriver>::instance()->TakeWaitingSceneIds();
+    if (resume) {
+        const WaitingSceneIds waiting = g_waitingSceneIds.load(std::memory_order_acquire);
+        *resume = waiting ? waiting() : QList<int>();
+    }
     LocalStoreDataDriver *store = Store();
     QMap<int, ItemDataModel> local;
     store->GetLoadedScenes(userId, local);
@@ -205,8 +217,9 @@ void Cache_DataDriver::LoadLocalScenes(int userId, QList<int> *resume)
     for (auto it = local.constBegin(); it != local.constEnd(); ++it)
         ids << QString::number(it.key());
     std::string reply;
-    if (!ids.isEmpty())
-        MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetScenesByIds(ids, &reply);
+    const ScenesByIds byIds = g_scenesByIds.load(std::memory_order_acquire);
+    if (!ids.isEmpty() && byIds)
+        byIds(ids, &reply);
 
     Json::Value root;
     const bool answered = ThisJsonCommon::Parse(reply, &root) && ThisJsonCommon::GetBool(root, "success")

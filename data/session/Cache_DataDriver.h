@@ -15,6 +15,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <atomic>
@@ -77,8 +78,16 @@ public:
     // At login: reads the user's downloaded scenes from the store, asks the
     // server for their current records and sets their states. resume, when
     // given, receives the scenes whose download is to be taken up again: those
-    // that were waiting when the program ended (TransferHistory_DataDriver).
+    // that were waiting when the program ended (the transfer history's).
     void LoadLocalScenes(int userId, QList<int> *resume = nullptr);
+    // What LoadLocalScenes asks of the content drivers above this layer: the
+    // scenes whose download was waiting when the program ended (taken, so
+    // asked once), and the server's records of scenes by id (the reply's
+    // text; false when none came). The place that builds every driver hands
+    // them in; without them no download is taken up and no server asked.
+    using WaitingSceneIds = QList<int> (*)();
+    using ScenesByIds = bool (*)(const QStringList &ids, std::string *reply);
+    static void SetSceneSource(WaitingSceneIds waiting, ScenesByIds byIds);
     // Sends "<downloaded>,<downloading>" to the user centre's scene counter:
     // counted off the window's thread after the store writes handed off
     // before, and sent on the window's thread (nothing without a hub).

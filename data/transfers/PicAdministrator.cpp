@@ -5,8 +5,8 @@
 #include "app/ToolConstants.h"
 #include "app/UserConfig.h"
 #include "app/MMSCMibSingleton.h"
+#include "data/transfers/ModelDownloadFolder.h"
 #include "data/transfers/TransferPaths.h"
-#include "drivers/settings/UserSetting_DataDriver.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +58,7 @@ void PicAdministrator::RefreshDownloadFolder()
 {
     // A model download folder below the picture folder is download content as
     // a whole.
-    const QString download = WithSlash(MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir());
+    const QString download = WithSlash(ModelDownloadFolder::Current());
     m_downloadFolder = (download != m_pictureFolder && download.startsWith(m_pictureFolder)) ? download : QString();
 }
 

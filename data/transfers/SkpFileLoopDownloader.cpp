@@ -1,7 +1,7 @@
 #include "data/transfers/SkpFileLoopDownloader.h"
 
 #include "app/ServerConfig.h"
-#include "drivers/settings/UserSetting_DataDriver.h"
+#include "data/transfers/ModelDownloadFolder.h"
 #include "store/LocalStoreDataDriver.h"
 
 SkpFileLoopDownloader::SkpFileLoopDownloader(int workerCount)
@@ -11,7 +11,7 @@ SkpFileLoopDownloader::SkpFileLoopDownloader(int workerCount)
 
 void SkpFileLoopDownloader::RefreshFolders()
 {
-    m_finalFolder = MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
+    m_finalFolder = ModelDownloadFolder::Current();
 }
 
 bool SkpFileLoopDownloader::LoadPendingIds(QList<int> &)

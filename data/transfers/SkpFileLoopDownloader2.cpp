@@ -1,9 +1,9 @@
 #include "data/transfers/SkpFileLoopDownloader2.h"
 
 #include "app/AppPaths.h"
+#include "data/transfers/ModelDownloadFolder.h"
 #include "data/transfers/ScenePackagePaths.h"
 #include "data/transfers/TransferPaths.h"
-#include "drivers/settings/UserSetting_DataDriver.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QFileInfo>
@@ -17,7 +17,7 @@ SkpFileLoopDownloader2::SkpFileLoopDownloader2(int workerCount)
 
 void SkpFileLoopDownloader2::RefreshFolders()
 {
-    const QString folder = MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
+    const QString folder = ModelDownloadFolder::Current();
     m_tmpFolder = folder;
     m_finalFolder = folder;
 }

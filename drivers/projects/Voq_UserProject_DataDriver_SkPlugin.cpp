@@ -4,7 +4,7 @@
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "drivers/projects/Voq_UserProject_Uploader.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "data/session/UiHub.h"

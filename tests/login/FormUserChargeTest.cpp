@@ -3,7 +3,7 @@
 // the popup view and its link policy, and the balance refresh on closing.
 
 #include "app/ServerConfig.h"
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "login/FormUserCharge.h"

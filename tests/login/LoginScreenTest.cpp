@@ -1,7 +1,7 @@
 #include "app/AppPaths.h"
 #include "app/UserConfig.h"
 #include "app/helpers/ThisStringCommon.h"
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "login/LoginErrorInfo.h"

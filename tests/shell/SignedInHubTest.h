@@ -6,7 +6,7 @@
 
 #include "app/AppPaths.h"
 #include "data/records/TransferDataModel.h"
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"

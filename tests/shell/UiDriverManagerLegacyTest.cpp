@@ -6,7 +6,7 @@
 #include "app/UserConfig.h"
 #include "app/helpers/ThisZipCommon.h"
 #include "data/records/ShowItemDataModel.h"
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "data/records/MenuItemDataModel.h"

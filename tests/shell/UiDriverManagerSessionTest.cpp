@@ -2,7 +2,7 @@
 // steps on the GUI thread, with the demo user signed in on the stand-in.
 #include "app/AppPaths.h"
 #include "data/records/TransferDataModel.h"
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "data/transfers/SkpFileLoopDownloader2.h"

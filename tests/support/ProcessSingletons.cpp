@@ -3,7 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/startup/Twins_Process_Caller.h"
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"

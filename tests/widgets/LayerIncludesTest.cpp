@@ -1,6 +1,8 @@
-// The widget kit and the list framework stand below the window layer: no
-// file of widgets/ includes shell/. They reach the UI hub through its face
-// UiHub, as the engine does.
+// The layers that stand below another never include it. The widget kit and
+// the list framework stand below the window layer: no file of widgets/
+// includes shell/; they reach the UI hub through its face UiHub, as the
+// engine does. The data layer stands below the content drivers: no file of
+// data/ includes drivers/; what it needs of them is handed in from above.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -34,12 +36,23 @@ QStringList FilesIncluding(const QString &root, const QString &folder, const QSt
     return offenders;
 }
 
-TEST(LayerIncludes, NoFileOfTheWidgetKitIncludesTheWindowLayer)
+// Every file of folder in the source tree, read, and none including layer.
+void ExpectNoFileIncludes(const QString &folder, const QString &layer)
 {
     int read = 0;
-    const QStringList offenders = FilesIncluding(QStringLiteral(VOQ_SOURCE_ROOT), "widgets", "shell", read);
+    const QStringList offenders = FilesIncluding(QStringLiteral(VOQ_SOURCE_ROOT), folder, layer, read);
     ASSERT_GT(read, 0) << "the sources are read from " << VOQ_SOURCE_ROOT;
     EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(LayerIncludes, NoFileOfTheWidgetKitIncludesTheWindowLayer)
+{
+    ExpectNoFileIncludes("widgets", "shell");
+}
+
+TEST(LayerIncludes, NoFileOfTheDataLayerIncludesTheDrivers)
+{
+    ExpectNoFileIncludes("data", "drivers");
 }
 
 // The scan itself: an include of the layer is found, in any subfolder; an

@@ -174,6 +174,63 @@ void notFound(httplib::Response &res)
     replyDetail(res, "Not found.", 404);
 }
 
+// ----- Shared forms of the handlers -----------------------------------------------------
+
+// One page ("page" and "page_size") of the records `collect(state, user, all)`
+// gathers under the lock; `readForm` checks the request's other fields after
+// the paging. Each answers its refusal itself and returns false.
+template <class ReadForm, class Collect>
+void servePage(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, ReadForm readForm,
+               Collect collect)
+{
+    const int user = requireRestToken(sim, req, res);
+    int page = 0, size = 0;
+    if (user == 0 || !readPaging(req, res, page, size) || !readForm())
+        return;
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    std::vector<Json::Value> all;
+    if (collect(sim.area<CollectionState>(), user, all))
+        replyJson(res, pageOf(all, page, size));
+}
+
+bool noMoreFields()
+{
+    return true;
+}
+
+// Deletes the record the path names when `erase(state, id, user)` finds it
+// the user's and takes it out (false: "Not found."), and answers its id.
+template <class Erase>
+void deleteOwned(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, Erase erase)
+{
+    withRestUser<CollectionState>(sim, req, res, [&](CollectionState &state, int user) {
+        const int id = pathId(req);
+        if (!erase(state, id, user))
+            return notFound(res);
+        Json::Value body;
+        body["id"] = id;
+        body["deleted"] = true;
+        replyJson(res, body);
+    });
+}
+
+// "tag" of a request: none for any; false after answering a malformed one.
+bool readTag(const httplib::Request &req, httplib::Response &res, int &tag)
+{
+    if (req.has_param("tag") && !parseId(field(req, "tag"), tag)) {
+        replyDetail(res, "tag: a whole number is required.");
+        return false;
+    }
+    return true;
+}
+
+// True when tag is 0 (any tag) or the id of one of the album's tags.
+bool carriesTag(CollectionState &state, const SimAlbum &album, int tag)
+{
+    return tag <= 0 || std::any_of(album.tags.begin(), album.tags.end(),
+                                   [&](const std::string &name) { return state.tagId(name) == tag; });
+}
+
 // ----- Albums ------------------------------------------------------------------
 
 void createAlbum(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
@@ -196,21 +253,14 @@ void createAlbum(PlatformSim &sim, const httplib::Request &req, httplib::Respons
 
 void deleteAlbum(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    CollectionState &state = sim.area<CollectionState>();
-    const int id = pathId(req);
-    if (!state.ownedAlbum(id, user))
-        return notFound(res);
-    state.albums.erase(id);
-    for (auto it = state.entries.begin(); it != state.entries.end();)
-        it = it->second.albumId == id ? state.entries.erase(it) : std::next(it);
-    Json::Value body;
-    body["id"] = id;
-    body["deleted"] = true;
-    replyJson(res, body);
+    deleteOwned(sim, req, res, [](CollectionState &state, int id, int user) {
+        if (!state.ownedAlbum(id, user))
+            return false;
+        state.albums.erase(id);
+        for (auto it = state.entries.begin(); it != state.entries.end();)
+            it = it->second.albumId == id ? state.entries.erase(it) : std::next(it);
+        return true;
+    });
 }
 
 void modifyAlbum(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
@@ -236,42 +286,27 @@ void modifyAlbum(PlatformSim &sim, const httplib::Request &req, httplib::Respons
 
 void listUserAlbums(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    if (requireRestToken(sim, req, res) == 0)
-        return;
-    int page = 0, size = 0, tag = 0;
-    if (!readPaging(req, res, page, size))
-        return;
-    if (req.has_param("tag") && !parseId(field(req, "tag"), tag))
-        return replyDetail(res, "tag: a whole number is required.");
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    CollectionState &state = sim.area<CollectionState>();
-    std::vector<Json::Value> all;
-    for (const auto &kv : state.albums) {
-        const SimAlbum &album = kv.second;
-        if (album.userId != pathId(req))
-            continue;
-        if (tag > 0 && std::none_of(album.tags.begin(), album.tags.end(),
-                                    [&](const std::string &name) { return state.tagId(name) == tag; }))
-            continue;
-        all.push_back(albumJson(sim, album));
-    }
-    replyJson(res, pageOf(all, page, size));
+    int tag = 0;
+    servePage(
+        sim, req, res, [&] { return readTag(req, res, tag); },
+        [&](CollectionState &state, int, std::vector<Json::Value> &all) {
+            for (const auto &kv : state.albums) {
+                if (kv.second.userId == pathId(req) && carriesTag(state, kv.second, tag))
+                    all.push_back(albumJson(sim, kv.second));
+            }
+            return true;
+        });
 }
 
 void listTopAlbums(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    if (requireRestToken(sim, req, res) == 0)
-        return;
-    int page = 0, size = 0;
-    if (!readPaging(req, res, page, size))
-        return;
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    std::vector<Json::Value> all;
-    for (const auto &kv : sim.area<CollectionState>().albums) {
-        if (kv.second.top)
-            all.push_back(albumJson(sim, kv.second));
-    }
-    replyJson(res, pageOf(all, page, size));
+    servePage(sim, req, res, noMoreFields, [&](CollectionState &state, int, std::vector<Json::Value> &all) {
+        for (const auto &kv : state.albums) {
+            if (kv.second.top)
+                all.push_back(albumJson(sim, kv.second));
+        }
+        return true;
+    });
 }
 
 // Album search: "keywords" in the title and "tag" (a tag id; 0 or none for
@@ -284,20 +319,15 @@ void searchAlbums(PlatformSim &sim, const httplib::Request &req, httplib::Respon
     if (req.has_param("page") && (!parseId(field(req, "page"), page) || page < 1))
         return replyDetail(res, "page: a whole number from 1 is required.");
     int tag = 0;
-    if (req.has_param("tag") && !parseId(field(req, "tag"), tag))
-        return replyDetail(res, "tag: a whole number is required.");
+    if (!readTag(req, res, tag))
+        return;
     const std::string keywords = field(req, "keywords");
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     CollectionState &state = sim.area<CollectionState>();
     std::vector<Json::Value> all;
     for (const auto &kv : state.albums) {
-        const SimAlbum &album = kv.second;
-        if (album.title.find(keywords) == std::string::npos)
-            continue;
-        if (tag > 0 && std::none_of(album.tags.begin(), album.tags.end(),
-                                    [&](const std::string &name) { return state.tagId(name) == tag; }))
-            continue;
-        all.push_back(albumJson(sim, album));
+        if (kv.second.title.find(keywords) != std::string::npos && carriesTag(state, kv.second, tag))
+            all.push_back(albumJson(sim, kv.second));
     }
     replyJson(res, pageOf(all, page, 10));
 }
@@ -330,44 +360,34 @@ void addEntry(PlatformSim &sim, const httplib::Request &req, httplib::Response &
 
 void removeEntry(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    CollectionState &state = sim.area<CollectionState>();
-    auto it = state.entries.find(pathId(req));
-    if (it == state.entries.end() || !state.ownedAlbum(it->second.albumId, user))
-        return notFound(res);
-    Json::Value body;
-    body["id"] = it->first;
-    body["deleted"] = true;
-    state.entries.erase(it);
-    replyJson(res, body);
+    deleteOwned(sim, req, res, [](CollectionState &state, int id, int user) {
+        auto it = state.entries.find(id);
+        if (it == state.entries.end() || !state.ownedAlbum(it->second.albumId, user))
+            return false;
+        state.entries.erase(it);
+        return true;
+    });
 }
 
 void listEntries(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    if (requireRestToken(sim, req, res) == 0)
-        return;
-    int page = 0, size = 0;
-    if (!readPaging(req, res, page, size))
-        return;
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    CollectionState &state = sim.area<CollectionState>();
-    if (!state.albums.count(pathId(req)))
-        return notFound(res);
-    std::vector<Json::Value> all;
-    for (const auto &kv : state.entries) {
-        if (kv.second.albumId != pathId(req))
-            continue;
-        Json::Value entry;
-        entry["id"] = kv.first;
-        entry["object_id"] = kv.second.objectId;
-        auto model = state.models.find(kv.second.objectId);
-        entry["title"] = model != state.models.end() ? model->second.name : std::string();
-        all.push_back(entry);
-    }
-    replyJson(res, pageOf(all, page, size));
+    servePage(sim, req, res, noMoreFields, [&](CollectionState &state, int, std::vector<Json::Value> &all) {
+        if (!state.albums.count(pathId(req))) {
+            notFound(res);
+            return false;
+        }
+        for (const auto &kv : state.entries) {
+            if (kv.second.albumId != pathId(req))
+                continue;
+            Json::Value entry;
+            entry["id"] = kv.first;
+            entry["object_id"] = kv.second.objectId;
+            auto model = state.models.find(kv.second.objectId);
+            entry["title"] = model != state.models.end() ? model->second.name : std::string();
+            all.push_back(entry);
+        }
+        return true;
+    });
 }
 
 // Everything the user has put in an album, with "?format=json" only.
@@ -397,20 +417,13 @@ void listCollected(PlatformSim &sim, const httplib::Request &req, httplib::Respo
 // The user's own models that are in no album.
 void listModelsOutsideAlbums(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    int page = 0, size = 0;
-    if (!readPaging(req, res, page, size))
-        return;
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    CollectionState &state = sim.area<CollectionState>();
-    std::vector<Json::Value> all;
-    for (const auto &kv : state.models) {
-        if (kv.second.userId == user && !state.inAnyAlbum(kv.first))
-            all.push_back(collectionModelJson(kv.second, sim.origin()));
-    }
-    replyJson(res, pageOf(all, page, size));
+    servePage(sim, req, res, noMoreFields, [&](CollectionState &state, int user, std::vector<Json::Value> &all) {
+        for (const auto &kv : state.models) {
+            if (kv.second.userId == user && !state.inAnyAlbum(kv.first))
+                all.push_back(collectionModelJson(kv.second, sim.origin()));
+        }
+        return true;
+    });
 }
 
 // The models of the ids (or MD5s) after the path, comma-separated, in the
@@ -445,22 +458,15 @@ void listModelsBy(PlatformSim &sim, const httplib::Request &req, httplib::Respon
 
 void deleteModel(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    CollectionState &state = sim.area<CollectionState>();
-    auto it = state.models.find(pathId(req));
-    if (it == state.models.end() || it->second.userId != user)
-        return notFound(res);
-    const int id = it->first;
-    state.models.erase(it);
-    for (auto e = state.entries.begin(); e != state.entries.end();)
-        e = e->second.objectId == id ? state.entries.erase(e) : std::next(e);
-    Json::Value body;
-    body["id"] = id;
-    body["deleted"] = true;
-    replyJson(res, body);
+    deleteOwned(sim, req, res, [](CollectionState &state, int id, int user) {
+        auto it = state.models.find(id);
+        if (it == state.models.end() || it->second.userId != user)
+            return false;
+        state.models.erase(it);
+        for (auto e = state.entries.begin(); e != state.entries.end();)
+            e = e->second.objectId == id ? state.entries.erase(e) : std::next(e);
+        return true;
+    });
 }
 
 void checkDownload(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
@@ -569,41 +575,25 @@ void setAlbumTags(PlatformSim &sim, const httplib::Request &req, httplib::Respon
 
 void listMyTags(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    CollectionState &state = sim.area<CollectionState>();
-    std::set<std::string> seen;
-    Json::Value list(Json::arrayValue);
-    for (const auto &kv : state.albums) {
-        if (kv.second.userId != user)
-            continue;
-        for (const std::string &tag : kv.second.tags) {
-            if (!seen.insert(tag).second)
+    withRestUser<CollectionState>(sim, req, res, [&](CollectionState &state, int user) {
+        std::set<std::string> seen;
+        std::vector<std::pair<int, std::string>> tags;
+        for (const auto &kv : state.albums) {
+            if (kv.second.userId != user)
                 continue;
-            Json::Value entry;
-            entry["id"] = state.tagId(tag);
-            entry["name"] = tag;
-            list.append(entry);
+            for (const std::string &tag : kv.second.tags) {
+                if (seen.insert(tag).second)
+                    tags.emplace_back(state.tagId(tag), tag);
+            }
         }
-    }
-    replyJson(res, list);
+        replyJson(res, idNameList(tags));
+    });
 }
 
 void listHotTags(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    if (requireRestToken(sim, req, res) == 0)
-        return;
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    Json::Value list(Json::arrayValue);
-    for (const auto &tag : sim.area<CollectionState>().hotTags) {
-        Json::Value entry;
-        entry["id"] = tag.first;
-        entry["name"] = tag.second;
-        list.append(entry);
-    }
-    replyJson(res, list);
+    withRestUser<CollectionState>(sim, req, res,
+                                  [&](CollectionState &state, int) { replyJson(res, idNameList(state.hotTags)); });
 }
 
 } // namespace

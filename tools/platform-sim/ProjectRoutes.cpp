@@ -4,6 +4,8 @@
 #include "platform-sim/SimHttp.h"
 #include "platform-sim/SimRoles.h"
 
+#include <functional>
+
 // Projects, components and .skp versions on the REST host ("prj/api/..."),
 // and the account questions the project pages ask ("user/sub_users",
 // "/user/isBizUser/"). The paths are served exactly as the client writes them
@@ -111,35 +113,21 @@ std::string accountName(PlatformSim &sim, int id)
 
 Json::Value person(PlatformSim &sim, int id)
 {
-    Json::Value v;
-    v["id"] = id;
-    v["name"] = accountName(sim, id);
-    return v;
+    return jsonObject({{"id", id}, {"name", accountName(sim, id)}});
 }
 
 Json::Value projectJson(PlatformSim &sim, const SimProject &p)
 {
-    Json::Value v;
-    v["id"] = p.id;
-    v["title"] = p.title;
-    v["brief"] = p.brief;
-    v["prj_status"] = p.status;
-    v["user"] = p.userId;
-    v["creator"] = person(sim, p.userId);
-    return v;
+    return jsonObject({{"id", p.id}, {"title", p.title}, {"brief", p.brief}, {"prj_status", p.status},
+                       {"user", p.userId}, {"creator", person(sim, p.userId)}});
 }
 
 // "default_pic" is the picture of the component's first default version.
 Json::Value componentJson(PlatformSim &sim, const SimComponent &c)
 {
-    Json::Value v;
-    v["id"] = c.id;
-    v["prj"] = c.projectId;
-    v["title"] = c.title;
-    v["is_main"] = c.isMain;
-    v["user"] = c.userId;
-    v["userName"] = accountName(sim, c.userId);
-    v["update_time"] = c.updateTime.empty() ? kFixedTime : c.updateTime;
+    Json::Value v = jsonObject({{"id", c.id}, {"prj", c.projectId}, {"title", c.title}, {"is_main", c.isMain},
+                                {"user", c.userId}, {"userName", accountName(sim, c.userId)},
+                                {"update_time", c.updateTime.empty() ? kFixedTime : c.updateTime}});
     std::string picture;
     {
         std::lock_guard<std::recursive_mutex> guard(sim.lock());
@@ -156,15 +144,10 @@ Json::Value componentJson(PlatformSim &sim, const SimComponent &c)
 
 Json::Value versionJson(PlatformSim &sim, const SimSkpVersion &s)
 {
-    Json::Value v;
-    v["id"] = s.id;
-    v["prj_component"] = s.componentId;
-    v["skp_file"] = s.skpFile;
-    v["skp_pic"] = s.skpPic;
-    v["md5"] = s.md5;
-    v["skp_file_size"] = Json::Int64(s.size);
-    v["is_default"] = s.isDefault;
-    v["create_time"] = s.createTime.empty() ? kFixedTime : s.createTime;
+    Json::Value v = jsonObject({{"id", s.id}, {"prj_component", s.componentId}, {"skp_file", s.skpFile},
+                                {"skp_pic", s.skpPic}, {"md5", s.md5}, {"skp_file_size", Json::Int64(s.size)},
+                                {"is_default", s.isDefault},
+                                {"create_time", s.createTime.empty() ? kFixedTime : s.createTime}});
     int creator = s.creatorId;
     if (creator == 0) {
         std::lock_guard<std::recursive_mutex> guard(sim.lock());
@@ -213,6 +196,13 @@ void refuse(PlatformSim &sim, httplib::Response &res, const std::string &detail,
     answer(sim, res, body, status);
 }
 
+// A refusal where a handler's step answers false after answering.
+bool refused(PlatformSim &sim, httplib::Response &res, const std::string &detail, int status = 400)
+{
+    refuse(sim, res, detail, status);
+    return false;
+}
+
 // "0" or "1"; anything else is refused.
 bool parseFlag(const std::string &text, int &out)
 {
@@ -244,136 +234,153 @@ std::string storedName(const std::string &filename)
 template <class Work>
 void serveSignedIn(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, int status, Work work)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    Json::Value body;
-    {
-        std::lock_guard<std::recursive_mutex> guard(sim.lock());
-        if (!work(sim.area<ProjectState>(), user, body))
-            return;
-    }
-    answer(sim, res, body, status);
+    withRestUser<ProjectState>(sim, req, res, [&](ProjectState &state, int user) {
+        Json::Value body;
+        if (work(state, user, body))
+            answer(sim, res, body, status);
+    });
 }
 
-// The record the path names, when the user owns it.
-template <class Record, class ToJson>
-void getOwned(PlatformSim &sim, const httplib::Request &req, httplib::Response &res,
-              Record *(ProjectState::*owned)(int, int), ToJson toJson)
+// Serves the record the path names, when the user may reach it (`owned`):
+// `readForm` first checks the request's form (a malformed one is refused
+// before the record is looked for), then `reply(state, record, body)` fills
+// the answer, or refuses. Each answers its refusal itself and returns false.
+template <class Record, class ReadForm, class Reply>
+void serveOwned(PlatformSim &sim, const httplib::Request &req, httplib::Response &res,
+                Record *(ProjectState::*owned)(int, int), ReadForm readForm, Reply reply)
 {
     serveSignedIn(sim, req, res, 200, [&](ProjectState &state, int user, Json::Value &body) {
-        Record *record = (state.*owned)(pathId(req), user);
-        if (!record) {
-            refuse(sim, res, "Not found.", 404);
+        if (!readForm())
             return false;
-        }
-        body = toJson(sim, *record);
-        return true;
+        Record *record = (state.*owned)(pathId(req), user);
+        if (!record)
+            return refused(sim, res, "Not found.", 404);
+        return reply(state, *record, body);
     });
+}
+
+bool noForm()
+{
+    return true;
+}
+
+using Handler = std::function<void(PlatformSim &, const httplib::Request &, httplib::Response &)>;
+
+// Answers the record the path names, when the user may reach it.
+template <class Record, class ToJson>
+Handler getOwned(Record *(ProjectState::*owned)(int, int), ToJson toJson)
+{
+    return [owned, toJson](PlatformSim &sim, const httplib::Request &req, httplib::Response &res) {
+        serveOwned(sim, req, res, owned, noForm, [&](ProjectState &, Record &record, Json::Value &body) {
+            body = toJson(sim, record);
+            return true;
+        });
+    };
 }
 
 // Deletes the record the path names, when the user owns it.
 template <class Record, class Erase>
-void deleteOwned(PlatformSim &sim, const httplib::Request &req, httplib::Response &res,
-                 Record *(ProjectState::*owned)(int, int), Erase erase)
+Handler deleteOwned(Record *(ProjectState::*owned)(int, int), Erase erase)
 {
-    serveSignedIn(sim, req, res, 200, [&](ProjectState &state, int user, Json::Value &body) {
-        if (!(state.*owned)(pathId(req), user)) {
-            refuse(sim, res, "Not found.", 404);
-            return false;
-        }
-        erase(state, pathId(req));
-        body["id"] = pathId(req);
-        body["detail"] = "deleted";
-        return true;
-    });
+    return [owned, erase](PlatformSim &sim, const httplib::Request &req, httplib::Response &res) {
+        serveOwned(sim, req, res, owned, noForm, [&](ProjectState &state, Record &, Json::Value &body) {
+            erase(state, pathId(req));
+            body["id"] = pathId(req);
+            body["detail"] = "deleted";
+            return true;
+        });
+    };
 }
 
-// The records of `children` whose parent is the record the path names, when
-// the user owns that one.
+// Lists the records of `children` whose parent is the record the path names,
+// when the user may reach that one.
 template <class Parent, class Child, class ParentOf, class ToJson>
-void listOwnedChildren(PlatformSim &sim, const httplib::Request &req, httplib::Response &res,
-                       Parent *(ProjectState::*owned)(int, int), std::map<int, Child> ProjectState::*children,
-                       ParentOf parentOf, ToJson toJson)
+Handler listOwnedChildren(Parent *(ProjectState::*owned)(int, int), std::map<int, Child> ProjectState::*children,
+                          ParentOf parentOf, ToJson toJson)
 {
-    serveSignedIn(sim, req, res, 200, [&](ProjectState &state, int user, Json::Value &list) {
-        if (!(state.*owned)(pathId(req), user)) {
-            refuse(sim, res, "Not found.", 404);
-            return false;
-        }
-        list = Json::Value(Json::arrayValue);
-        for (const auto &kv : state.*children) {
-            if (parentOf(kv.second) == pathId(req))
-                list.append(toJson(sim, kv.second));
-        }
-        return true;
-    });
+    return [=](PlatformSim &sim, const httplib::Request &req, httplib::Response &res) {
+        serveOwned(sim, req, res, owned, noForm, [&](ProjectState &state, Parent &, Json::Value &list) {
+            list = Json::Value(Json::arrayValue);
+            for (const auto &kv : state.*children) {
+                if (parentOf(kv.second) == pathId(req))
+                    list.append(toJson(sim, kv.second));
+            }
+            return true;
+        });
+    };
+}
+
+// A form of changes: `fields` reads the record's own fields; a "title" sent
+// may not be blank. False after answering a malformed one.
+template <class Fields>
+bool readChangeForm(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, Fields fields)
+{
+    if (!isForm(req))
+        return refused(sim, res, "a form is required.");
+    if (!fields())
+        return false;
+    if (req.has_param("title") && field(req, "title").empty())
+        return refused(sim, res, "title: may not be blank.");
+    return true;
 }
 
 // ----- Projects ---------------------------------------------------------------------
 
-void createProject(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+// A new project (or component, below) under the next id; the caller holds the lock.
+SimProject &addProject(ProjectState &state, SimProject project)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    int status = 0;
-    if (!isForm(req) || field(req, "title").empty() || !req.has_param("brief")
-        || !parseId(field(req, "prj_status"), status))
-        return refuse(sim, res, "title, brief and prj_status are required.");
-    Json::Value body;
-    {
-        std::lock_guard<std::recursive_mutex> guard(sim.lock());
-        ProjectState &state = sim.area<ProjectState>();
-        SimProject project;
-        project.id = state.nextProjectId++;
-        project.userId = user;
-        project.title = field(req, "title");
-        project.brief = field(req, "brief");
-        project.status = status;
-        state.projects[project.id] = project;
-        body = projectJson(sim, project);
-    }
-    answer(sim, res, body, 201);
+    project.id = state.nextProjectId++;
+    return state.projects[project.id] = project;
 }
 
-void getProject(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+SimComponent &addComponent(ProjectState &state, SimComponent component)
 {
-    getOwned(sim, req, res, &ProjectState::visibleProject, projectJson);
+    component.id = state.nextComponentId++;
+    return state.components[component.id] = component;
+}
+
+// A component has one default version: `version` replaces the others.
+void keepOnlyDefault(ProjectState &state, const SimSkpVersion &version)
+{
+    for (auto &kv : state.versions) {
+        if (kv.second.componentId == version.componentId && kv.second.id != version.id)
+            kv.second.isDefault = 0;
+    }
+}
+
+void createProject(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
+{
+    serveSignedIn(sim, req, res, 201, [&](ProjectState &state, int user, Json::Value &body) {
+        int status = 0;
+        if (!isForm(req) || field(req, "title").empty() || !req.has_param("brief")
+            || !parseId(field(req, "prj_status"), status))
+            return refused(sim, res, "title, brief and prj_status are required.");
+        body = projectJson(sim, addProject(state, {0, user, field(req, "title"), field(req, "brief"), status}));
+        return true;
+    });
 }
 
 void modifyProject(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    if (!isForm(req))
-        return refuse(sim, res, "a form is required.");
     int status = 0;
-    if (req.has_param("prj_status") && !parseId(field(req, "prj_status"), status))
-        return refuse(sim, res, "prj_status: a whole number is required.");
-    if (req.has_param("title") && field(req, "title").empty())
-        return refuse(sim, res, "title: may not be blank.");
-    Json::Value body;
-    {
-        std::lock_guard<std::recursive_mutex> guard(sim.lock());
-        SimProject *project = sim.area<ProjectState>().ownedProject(pathId(req), user);
-        if (!project)
-            return refuse(sim, res, "Not found.", 404);
+    auto readForm = [&] {
+        return readChangeForm(sim, req, res, [&] {
+            if (req.has_param("prj_status") && !parseId(field(req, "prj_status"), status))
+                return refused(sim, res, "prj_status: a whole number is required.");
+            return true;
+        });
+    };
+    auto change = [&](ProjectState &, SimProject &project, Json::Value &body) {
         if (req.has_param("title"))
-            project->title = field(req, "title");
+            project.title = field(req, "title");
         if (req.has_param("brief"))
-            project->brief = field(req, "brief");
+            project.brief = field(req, "brief");
         if (req.has_param("prj_status"))
-            project->status = status;
-        body = projectJson(sim, *project);
-    }
-    answer(sim, res, body, 200);
-}
-
-void deleteProject(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
-{
-    deleteOwned(sim, req, res, &ProjectState::ownedProject, [](ProjectState &state, int id) { state.eraseProject(id); });
+            project.status = status;
+        body = projectJson(sim, project);
+        return true;
+    };
+    serveOwned(sim, req, res, &ProjectState::ownedProject, readForm, change);
 }
 
 void listProjects(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
@@ -395,100 +402,49 @@ void listProjects(PlatformSim &sim, const httplib::Request &req, httplib::Respon
 bool readComponentForm(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, int &isMain, int &prj,
                        int &userId)
 {
-    if (!isForm(req)) {
-        refuse(sim, res, "a form is required.");
-        return false;
-    }
-    if (req.has_param("is_main") && !parseFlag(field(req, "is_main"), isMain)) {
-        refuse(sim, res, "is_main: 0 or 1.");
-        return false;
-    }
-    if (req.has_param("prj") && !parseId(field(req, "prj"), prj)) {
-        refuse(sim, res, "prj: a project id is required.");
-        return false;
-    }
-    if (req.has_param("user") && !parseId(field(req, "user"), userId)) {
-        refuse(sim, res, "user: a user id is required.");
-        return false;
-    }
-    if (req.has_param("title") && field(req, "title").empty()) {
-        refuse(sim, res, "title: may not be blank.");
-        return false;
-    }
-    return true;
+    return readChangeForm(sim, req, res, [&] {
+        if (req.has_param("is_main") && !parseFlag(field(req, "is_main"), isMain))
+            return refused(sim, res, "is_main: 0 or 1.");
+        if (req.has_param("prj") && !parseId(field(req, "prj"), prj))
+            return refused(sim, res, "prj: a project id is required.");
+        if (req.has_param("user") && !parseId(field(req, "user"), userId))
+            return refused(sim, res, "user: a user id is required.");
+        return true;
+    });
 }
 
 void createComponent(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    int isMain = 0, prj = 0, worker = 0;
-    if (!readComponentForm(sim, req, res, isMain, prj, worker))
-        return;
-    if (!req.has_param("is_main") || !req.has_param("title") || !req.has_param("prj") || !req.has_param("user"))
-        return refuse(sim, res, "is_main, title, prj and user are required.");
-    Json::Value body;
-    {
-        std::lock_guard<std::recursive_mutex> guard(sim.lock());
-        ProjectState &state = sim.area<ProjectState>();
+    serveSignedIn(sim, req, res, 201, [&](ProjectState &state, int user, Json::Value &body) {
+        int isMain = 0, prj = 0, worker = 0;
+        if (!readComponentForm(sim, req, res, isMain, prj, worker))
+            return false;
+        if (!req.has_param("is_main") || !req.has_param("title") || !req.has_param("prj") || !req.has_param("user"))
+            return refused(sim, res, "is_main, title, prj and user are required.");
         if (!state.ownedProject(prj, user))
-            return refuse(sim, res, "prj: no such project.");
-        SimComponent component;
-        component.id = state.nextComponentId++;
-        component.projectId = prj;
-        component.userId = worker;
-        component.title = field(req, "title");
-        component.isMain = isMain;
-        state.components[component.id] = component;
-        body = componentJson(sim, component);
-    }
-    answer(sim, res, body, 201);
-}
-
-void getComponent(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
-{
-    getOwned(sim, req, res, &ProjectState::visibleComponent, componentJson);
+            return refused(sim, res, "prj: no such project.");
+        body = componentJson(sim, addComponent(state, {0, prj, worker, field(req, "title"), isMain, ""}));
+        return true;
+    });
 }
 
 void modifyComponent(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
     int isMain = 0, prj = 0, worker = 0;
-    if (!readComponentForm(sim, req, res, isMain, prj, worker))
-        return;
-    Json::Value body;
-    {
-        std::lock_guard<std::recursive_mutex> guard(sim.lock());
-        ProjectState &state = sim.area<ProjectState>();
-        SimComponent *component = state.ownedComponent(pathId(req), user);
-        if (!component)
-            return refuse(sim, res, "Not found.", 404);
-        if (req.has_param("prj") && prj != component->projectId)
-            return refuse(sim, res, "prj: the component belongs to another project.");
+    auto readForm = [&] { return readComponentForm(sim, req, res, isMain, prj, worker); };
+    auto change = [&](ProjectState &, SimComponent &component, Json::Value &body) {
+        if (req.has_param("prj") && prj != component.projectId)
+            return refused(sim, res, "prj: the component belongs to another project.");
         if (req.has_param("is_main"))
-            component->isMain = isMain;
+            component.isMain = isMain;
         if (req.has_param("title"))
-            component->title = field(req, "title");
+            component.title = field(req, "title");
         if (req.has_param("user"))
-            component->userId = worker;
-        body = componentJson(sim, *component);
-    }
-    answer(sim, res, body, 200);
-}
-
-void deleteComponent(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
-{
-    deleteOwned(sim, req, res, &ProjectState::ownedComponent,
-                [](ProjectState &state, int id) { state.eraseComponent(id); });
-}
-
-void listComponents(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
-{
-    listOwnedChildren(sim, req, res, &ProjectState::visibleProject, &ProjectState::components,
-                      [](const SimComponent &c) { return c.projectId; }, componentJson);
+            component.userId = worker;
+        body = componentJson(sim, component);
+        return true;
+    };
+    serveOwned(sim, req, res, &ProjectState::ownedComponent, readForm, change);
 }
 
 // ----- Versions ------------------------------------------------------------------------
@@ -530,92 +486,63 @@ void uploadVersion(PlatformSim &sim, const httplib::Request &req, httplib::Respo
             stored->second.creatorId = user;
             version = stored->second;
         }
-        // A new default version replaces the component's last one.
-        for (auto &kv : sim.area<ProjectState>().versions) {
-            if (isDefault == 1 && kv.second.componentId == componentId && kv.second.id != version.id)
-                kv.second.isDefault = 0;
-        }
+        if (isDefault == 1)
+            keepOnlyDefault(sim.area<ProjectState>(), version);
     }
     answer(sim, res, versionJson(sim, version), 201);
-}
-
-void getVersion(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
-{
-    getOwned(sim, req, res, &ProjectState::visibleVersion, versionJson);
 }
 
 // The pages make a version the default: "is_default" and "prj_component".
 void modifyVersion(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
     int isDefault = 0, componentId = 0;
-    if (!isForm(req) || (req.has_param("is_default") && !parseFlag(field(req, "is_default"), isDefault))
-        || (req.has_param("prj_component") && !parseId(field(req, "prj_component"), componentId)))
-        return refuse(sim, res, "a form with is_default (0 or 1) and prj_component is required.");
-    Json::Value body;
-    {
-        std::lock_guard<std::recursive_mutex> guard(sim.lock());
-        SimSkpVersion *version = sim.area<ProjectState>().ownedVersion(pathId(req), user);
-        if (!version)
-            return refuse(sim, res, "Not found.", 404);
-        if (req.has_param("prj_component") && componentId != version->componentId)
-            return refuse(sim, res, "prj_component: the version belongs to another component.");
+    auto readForm = [&] {
+        if (!isForm(req) || (req.has_param("is_default") && !parseFlag(field(req, "is_default"), isDefault))
+            || (req.has_param("prj_component") && !parseId(field(req, "prj_component"), componentId)))
+            return refused(sim, res, "a form with is_default (0 or 1) and prj_component is required.");
+        return true;
+    };
+    auto change = [&](ProjectState &state, SimSkpVersion &version, Json::Value &body) {
+        if (req.has_param("prj_component") && componentId != version.componentId)
+            return refused(sim, res, "prj_component: the version belongs to another component.");
         if (req.has_param("is_default"))
-            version->isDefault = isDefault;
-        // A component has one default version: the new one replaces it.
-        if (isDefault == 1) {
-            for (auto &kv : sim.area<ProjectState>().versions) {
-                if (kv.second.componentId == version->componentId && kv.second.id != version->id)
-                    kv.second.isDefault = 0;
-            }
-        }
-        body = versionJson(sim, *version);
-    }
-    answer(sim, res, body, 200);
-}
-
-void deleteVersion(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
-{
-    deleteOwned(sim, req, res, &ProjectState::ownedVersion,
-                [](ProjectState &state, int id) { state.versions.erase(id); });
-}
-
-void listVersions(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
-{
-    listOwnedChildren(sim, req, res, &ProjectState::visibleComponent, &ProjectState::versions,
-                      [](const SimSkpVersion &v) { return v.componentId; }, versionJson);
+            version.isDefault = isDefault;
+        if (isDefault == 1)
+            keepOnlyDefault(state, version);
+        body = versionJson(sim, version);
+        return true;
+    };
+    serveOwned(sim, req, res, &ProjectState::ownedVersion, readForm, change);
 }
 
 // ----- Accounts ------------------------------------------------------------------------
 
 void listSubUsers(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    Json::Value list(Json::arrayValue);
-    for (const auto &sub : sim.area<ProjectState>().subUsers[user]) {
-        Json::Value entry;
-        entry["id"] = sub.first;
-        entry["name"] = sub.second;
-        list.append(entry);
-    }
-    replyJson(res, list);
+    withRestUser<ProjectState>(sim, req, res,
+                               [&](ProjectState &state, int user) { replyJson(res, idNameList(state.subUsers[user])); });
 }
 
 // "status" is the answer here: 1 for an enterprise account, 0 otherwise.
 void isBizUser(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    const int user = requireRestToken(sim, req, res);
-    if (user == 0)
-        return;
-    std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    Json::Value body;
-    body["status"] = sim.area<ProjectState>().bizUsers.count(user) ? 1 : 0;
-    replyJson(res, body);
+    withRestUser<ProjectState>(sim, req, res, [&](ProjectState &state, int user) {
+        Json::Value body;
+        body["status"] = state.bizUsers.count(user) ? 1 : 0;
+        replyJson(res, body);
+    });
+}
+
+// The routes of one kind of record below base: POST creates, GET base + list
+// lists, and GET, PATCH and DELETE of base + an id read, change and delete.
+void routeRecords(PlatformSim &sim, const std::string &base, const std::string &list, Handler create, Handler listAll,
+                  Handler get, Handler modify, Handler remove)
+{
+    sim.route("POST", base, bindRoute(sim, create));
+    sim.route("GET", base + list, bindRoute(sim, listAll));
+    sim.route("GET", base + "([0-9]+)", bindRoute(sim, get));
+    sim.route("PATCH", base + "([0-9]+)", bindRoute(sim, modify));
+    sim.route("DELETE", base + "([0-9]+)", bindRoute(sim, remove));
 }
 
 } // namespace
@@ -623,25 +550,20 @@ void isBizUser(PlatformSim &sim, const httplib::Request &req, httplib::Response 
 void installProjectRoutes(PlatformSim &sim)
 {
     const std::string prj = R + "prj/api/";
-    sim.route("POST", prj, bindRoute(sim, createProject));
-    sim.route("GET", prj + "list", bindRoute(sim, listProjects));
-    sim.route("GET", prj + "([0-9]+)", bindRoute(sim, getProject));
-    sim.route("PATCH", prj + "([0-9]+)", bindRoute(sim, modifyProject));
-    sim.route("DELETE", prj + "([0-9]+)", bindRoute(sim, deleteProject));
-
-    const std::string component = prj + "component/";
-    sim.route("POST", component, bindRoute(sim, createComponent));
-    sim.route("GET", component + "list/([0-9]+)", bindRoute(sim, listComponents));
-    sim.route("GET", component + "([0-9]+)", bindRoute(sim, getComponent));
-    sim.route("PATCH", component + "([0-9]+)", bindRoute(sim, modifyComponent));
-    sim.route("DELETE", component + "([0-9]+)", bindRoute(sim, deleteComponent));
-
-    const std::string skp = prj + "skp/";
-    sim.route("POST", skp, bindRoute(sim, uploadVersion));
-    sim.route("GET", skp + "list/([0-9]+)", bindRoute(sim, listVersions));
-    sim.route("GET", skp + "([0-9]+)", bindRoute(sim, getVersion));
-    sim.route("PATCH", skp + "([0-9]+)", bindRoute(sim, modifyVersion));
-    sim.route("DELETE", skp + "([0-9]+)", bindRoute(sim, deleteVersion));
+    routeRecords(sim, prj, "list", createProject, listProjects, getOwned(&ProjectState::visibleProject, projectJson),
+                 modifyProject,
+                 deleteOwned(&ProjectState::ownedProject, [](ProjectState &state, int id) { state.eraseProject(id); }));
+    routeRecords(sim, prj + "component/", "list/([0-9]+)", createComponent,
+                 listOwnedChildren(&ProjectState::visibleProject, &ProjectState::components,
+                                   [](const SimComponent &c) { return c.projectId; }, componentJson),
+                 getOwned(&ProjectState::visibleComponent, componentJson), modifyComponent,
+                 deleteOwned(&ProjectState::ownedComponent,
+                             [](ProjectState &state, int id) { state.eraseComponent(id); }));
+    routeRecords(sim, prj + "skp/", "list/([0-9]+)", uploadVersion,
+                 listOwnedChildren(&ProjectState::visibleComponent, &ProjectState::versions,
+                                   [](const SimSkpVersion &v) { return v.componentId; }, versionJson),
+                 getOwned(&ProjectState::visibleVersion, versionJson), modifyVersion,
+                 deleteOwned(&ProjectState::ownedVersion, [](ProjectState &state, int id) { state.versions.erase(id); }));
 
     sim.route("GET", R + "user/sub_users", bindRoute(sim, listSubUsers));
     sim.route("GET", R + "/user/isBizUser/", bindRoute(sim, isBizUser));
@@ -674,25 +596,10 @@ void loadProjectDemoData(PlatformSim &sim)
         // The brand account is an enterprise with two designers.
         state.bizUsers.insert(1002);
         state.subUsers[1002] = {{1003, "单机用户"}, {1004, "未绑定手机"}};
-        for (const DemoProject &d : projects) {
-            SimProject project;
-            project.id = state.nextProjectId++;
-            project.userId = d.owner;
-            project.title = d.title;
-            project.brief = d.brief;
-            project.status = d.status;
-            state.projects[project.id] = project;
-        }
-        for (const DemoComponent &d : components) {
-            SimComponent component;
-            component.id = state.nextComponentId++;
-            component.projectId = d.project;
-            component.userId = d.user;
-            component.title = d.title;
-            component.isMain = d.isMain;
-            component.updateTime = d.updated;
-            state.components[component.id] = component;
-        }
+        for (const DemoProject &d : projects)
+            addProject(state, {0, d.owner, d.title, d.brief, d.status});
+        for (const DemoComponent &d : components)
+            addComponent(state, {0, d.project, d.user, d.title, d.isMain, d.updated});
     }
     // Component, file name, colour, default flag, uploader, time.
     struct DemoVersion { int component; const char *name; uint32_t colour; int isDefault; int creator; const char *time; };

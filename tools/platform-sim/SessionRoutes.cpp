@@ -305,69 +305,28 @@ void loadSessionDemoData(PlatformSim &sim)
     state.onlineBase = 36;
     state.echoCodes = true;
 
-    SimAccount demo;
-    demo.id = 1001;
-    demo.account = "demo";
-    demo.password = "demo123";
-    demo.name = "demo";
-    demo.nickname = "演示设计师室内空间工作室";
-    demo.avatar = "/static/avatar/1001.png";
-    demo.mobile = "13800000001";
-    demo.cloudIdentityTag = 1;
-    demo.points = 200;
-    demo.freeScenes = 3;
-    state.addAccount(demo);
-
-    SimAccount brand;
-    brand.id = 1002;
-    brand.account = "brand";
-    brand.password = "brand123";
-    brand.name = "品牌演示";
-    brand.nickname = "品牌演示";
-    brand.avatar = "/static/avatar/1002.png";
-    brand.mobile = "13800000002";
-    brand.cloudIdentityTag = 2;
-    brand.bid = 7;
-    brand.brandInfo = {{"mat_num", 50}, {"scene_num_remain", 10}, {"material_tag", 2}};
-    state.addAccount(brand);
-
-    // Its seat is held by another computer, so a login here is refused with status 2.
-    SimAccount single;
-    single.id = 1003;
-    single.account = "single";
-    single.password = "single123";
-    single.name = "single";
-    single.nickname = "单机用户";
-    single.mobile = "13800000003";
-    single.singleSeat = true;
-    single.seatMachine = "0000000000000000_00:11:22:33:44:55";
-    state.addAccount(single);
-
-    // No mobile number bound: after the login the client asks for one.
-    SimAccount nomobile;
-    nomobile.id = 1004;
-    nomobile.account = "nomobile";
-    nomobile.password = "nomobile123";
-    nomobile.name = "nomobile";
-    nomobile.nickname = "未绑定手机";
-    nomobile.cloudIdentityTag = 1;
-    nomobile.points = 50;
-    nomobile.freeScenes = 1;
-    state.addAccount(nomobile);
-
-    // A brand account of the brand whose material pictures are small
-    // swatches: its detail popup shows them repeated.
-    SimAccount tiles;
-    tiles.id = 1005;
-    tiles.account = "tiles";
-    tiles.password = "tiles123";
-    tiles.name = "拼花品牌";
-    tiles.nickname = "拼花品牌";
-    tiles.mobile = "13800000005";
-    tiles.cloudIdentityTag = 2;
-    tiles.bid = 6;
-    tiles.brandInfo = {{"mat_num", 20}, {"scene_num_remain", 0}, {"material_tag", 2}};
-    state.addAccount(tiles);
+    // The demo accounts. "single" has its seat held by another computer, so
+    // a login here is refused with status 2; "nomobile" has no mobile number
+    // bound (after the login the client asks for one); "tiles" is an account
+    // of the brand whose material pictures are small swatches (its detail
+    // popup shows them repeated).
+    const SimAccount accounts[] = {
+        // id, account, password, name, nickname, avatar, mobile,
+        // cloudIdentityTag, identity, bid, brandInfo, uploadAllowed,
+        // singleSeat, seatMachine, points, freeScenes, boughtScenes
+        {1001, "demo", "demo123", "demo", "演示设计师室内空间工作室", "/static/avatar/1001.png", "13800000001",
+         1, 0, 0, {}, true, false, "", 200, 3, {}},
+        {1002, "brand", "brand123", "品牌演示", "品牌演示", "/static/avatar/1002.png", "13800000002",
+         2, 0, 7, {{"mat_num", 50}, {"scene_num_remain", 10}, {"material_tag", 2}}, true, false, "", 0, 0, {}},
+        {1003, "single", "single123", "single", "单机用户", "", "13800000003",
+         0, 0, 0, {}, true, true, "0000000000000000_00:11:22:33:44:55", 0, 0, {}},
+        {1004, "nomobile", "nomobile123", "nomobile", "未绑定手机", "", "",
+         1, 0, 0, {}, true, false, "", 50, 1, {}},
+        {1005, "tiles", "tiles123", "拼花品牌", "拼花品牌", "", "13800000005",
+         2, 0, 6, {{"mat_num", 20}, {"scene_num_remain", 0}, {"material_tag", 2}}, true, false, "", 0, 0, {}},
+    };
+    for (const SimAccount &account : accounts)
+        state.addAccount(account);
 
     state.scenePrices = {{1, 0}, {2, 20}, {3, 500}};
 }

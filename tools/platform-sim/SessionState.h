@@ -110,6 +110,17 @@ std::string randomDigits(int count);
 // REST host token check: the header must read "Token  " (two blanks) and a
 // token of a live session. Returns the account id, or 0 after answering 401.
 int requireRestToken(PlatformSim &sim, const httplib::Request &req, httplib::Response &res);
+// Runs work(sim.area<Area>(), account id) for the account of a REST request's
+// token under the stand-in's lock; work answers. Nothing runs after a refused
+// token.
+template <class Area, class Work>
+void withRestUser(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, Work work)
+{
+    if (const int user = requireRestToken(sim, req, res)) {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        work(sim.area<Area>(), user);
+    }
+}
 // Same check without answering: the account id of a valid token, or 0.
 int restAccountOf(PlatformSim &sim, const httplib::Request &req);
 

@@ -61,6 +61,22 @@ void replyHtml(httplib::Response &res, int status, const std::string &text)
     res.set_content("<html><body>" + text + "</body></html>", "text/html; charset=utf-8");
 }
 
+Json::Value jsonObject(std::initializer_list<std::pair<const char *, Json::Value>> members)
+{
+    Json::Value object(Json::objectValue);
+    for (const auto &member : members)
+        object[member.first] = member.second;
+    return object;
+}
+
+Json::Value idNameList(const std::vector<std::pair<int, std::string>> &entries)
+{
+    Json::Value list(Json::arrayValue);
+    for (const auto &entry : entries)
+        list.append(jsonObject({{"id", entry.first}, {"name", entry.second}}));
+    return list;
+}
+
 void refuseOtherMethods(PlatformSim &sim, const std::string &pattern, const std::string &allowed)
 {
     for (const char *method : {"GET", "POST", "PUT", "DELETE", "PATCH"}) {

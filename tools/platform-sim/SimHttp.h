@@ -3,7 +3,10 @@
 #include <httplib.h>
 #include <json/json.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Small request readers and reply writers shared by every route group of the
 // stand-in platform, so each group checks forms, ids and methods the same way.
@@ -28,6 +31,10 @@ void replyDetail(httplib::Response &res, const std::string &detail, int status =
 void replyFailure(httplib::Response &res, const std::string &errMsg);
 // A small HTML page with the status, as the REST host answers what it cannot serve.
 void replyHtml(httplib::Response &res, int status, const std::string &text);
+// A JSON object of the members given (its members are kept in name order).
+Json::Value jsonObject(std::initializer_list<std::pair<const char *, Json::Value>> members);
+// The REST lists of named things: [{"id": first, "name": second}, ...] in order.
+Json::Value idNameList(const std::vector<std::pair<int, std::string>> &entries);
 
 // A route handler that calls f(sim, req, res).
 template <class F>

@@ -2,7 +2,7 @@
 // the task timer. The ticks are driven by the test (RunNextTask, or a timer
 // event sent to the queue), so nothing waits for 500 ms.
 #include "app/AppPaths.h"
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "support/DataDirTest.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // cache with its icons, and the hub's session steps that load them.
 #include "app/AppPaths.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "data/transfers/TransferTestSupport.h"
 #include "drivers/scenes/MaterialTestSupport.h"
 #include "drivers/settings/UserSetting_DataDriver.h"

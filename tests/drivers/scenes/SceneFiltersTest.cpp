@@ -1,7 +1,7 @@
 // The VR driver's reply envelope and the scene library's filter lists: what
 // counts as "success", how "code" is read, the filter load with its retries
 // and fixed lists, and the hub's session steps that load and reset them.
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "data/session/Login_DataDriver.h"
 #include "drivers/scenes/ScenesTestSupport.h"
 #include "platform/MachineIdentity.h"

@@ -5,7 +5,7 @@
 // tabs and unread count, the bottom bar's online count and transfer window,
 // and what the hub's answers and slots do to the real parts.
 #include "app/ServerConfig.h"
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"

@@ -3,7 +3,7 @@
 // page, the top page (UI id 90001) over it, hidden until the hub shows it.
 #include "GalleryRegistry.h"
 
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "legacy/albums/square/MainPageIndexCollections.h"
 #include "legacy/albums/square/MainPageIndexCollectionsAlbums.h"
 #include "legacy/albums/square/PageIndexCollectionsAlbum_RowItem.h"

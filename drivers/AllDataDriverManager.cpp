@@ -1,4 +1,4 @@
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 
 #include "app/FileLogger.h"
 #include "data/session/CommonDataDriver.h"

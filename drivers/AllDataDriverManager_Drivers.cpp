@@ -1,9 +1,12 @@
-// The drivers behind the task codes, and the start-up of the first drivers.
-#include "data/session/AllDataDriverManager.h"
+// The drivers behind the task codes, the start-up of the first drivers, and
+// what the data layer below them asks of them.
+#include "drivers/AllDataDriverManager.h"
 
+#include "data/session/Cache_DataDriver.h"
 #include "data/session/CommonDataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "data/transfers/ModelDownloadFolder.h"
 #include "drivers/news/HotNews_DataDriver.h"
 #include "drivers/news/PushMessage_DataDriver.h"
 #include "drivers/news/RollMessages_DataDriver.h"
@@ -17,6 +20,33 @@
 #include "engine/UE4_Caller.h"
 #include "engine/VRFrandle_Caller.h"
 #include "store/LocalStoreDataDriver.h"
+
+namespace {
+
+QString ModelDownloadDir()
+{
+    return MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
+}
+
+QList<int> TakeWaitingSceneIds()
+{
+    return MMSCMibSingleton<TransferHistory_DataDriver>::instance()->TakeWaitingSceneIds();
+}
+
+bool GetScenesByIds(const QStringList &ids, std::string *reply)
+{
+    return MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetScenesByIds(ids, reply);
+}
+
+// The downloaders and the scene cache stand below the drivers and never name
+// them: they get the model download folder and the scene lookups from here,
+// handed in as the program (or a test program) starts, before anything can
+// download or sign in. Every program that holds the driver manager holds this.
+[[maybe_unused]] const bool kHandedToDataLayer = (ModelDownloadFolder::SetSource(&ModelDownloadDir),
+                                                  Cache_DataDriver::SetSceneSource(&TakeWaitingSceneIds, &GetScenesByIds),
+                                                  true);
+
+} // namespace
 
 void AllDataDriverManager::Init()
 {
