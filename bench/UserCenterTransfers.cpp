@@ -20,7 +20,7 @@
 #include "app/startup/WindowStartup.h"
 #include "bench/support/BenchPairs.h"
 #include "bench/support/BenchStore.h"
-#include "data/session/AllDataDriverManager.h"
+#include "drivers/AllDataDriverManager.h"
 #include "login/LoginScenePublic.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
