@@ -1,12 +1,10 @@
 #include "legacy/upload/WindowUE4UploadToolBase.h"
 
 #include "app/AppPaths.h"
-#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisSystemCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
 #include "legacy/upload/WindowUE4UploadTool_SelectPathLineEdit.h"
-#include "legacy/windows/WindowUserSetting_Head.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/boxes/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
@@ -14,10 +12,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
-#include <QScreen>
 #include <QThread>
 #include <QUrl>
 
@@ -28,24 +23,10 @@ namespace {
 const char kImageFilter[] = "Image Files (*.jpg *.jpeg *.png *.bmp)";
 const char kUe4Filter[] = "UE4 Files (*.uasset)";
 
-MyButtonAlphaBack *BottomButton(QWidget *bar, const QString &text)
-{
-    auto *button = new MyButtonAlphaBack(bar, 1, true);
-    button->setStyles(QStringLiteral(".MyButtonAlphaBack{background: rgb(230,239,254);border:1px solid "
-                                     "rgb(150,149,146);border-radius: 3px;}"),
-                      QStringLiteral(".MyButtonAlphaBack{background: rgb(251,252,253);border:1px solid "
-                                     "rgb(150,149,146);border-radius: 3px;}"));
-    button->setTextStyle(QStringLiteral("color: rgb(51,51,51);"));
-    button->setShadowOffset(1, 1);
-    button->setFixedSize(70, 26);
-    button->setText(text);
-    return button;
-}
-
 } // namespace
 
 WindowUE4UploadToolBase::WindowUE4UploadToolBase(const Kind &kind, QWidget *parent)
-    : MoveWidget_Base(parent), m_kind(kind)
+    : WindowUploadToolFrame(parent), m_kind(kind)
 {
 }
 
@@ -59,48 +40,12 @@ void WindowUE4UploadToolBase::ScanAssetReferences(const QString &root, const QSt
 
 void WindowUE4UploadToolBase::SetupUi()
 {
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
-    const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                        : QRect(0, 0, m_width, m_height);
-    setGeometry((area.width() - m_width) / 2, (area.height() - m_height) / 2, m_width, m_height);
-    setFixedSize(m_width, m_height);
-    setWindowIcon(QIcon(QStringLiteral(":/images/voq/voq.ico")));
-    setWindowTitle(m_kind.windowTitle);
-    ThisImageCommon::SetRoundedMask(this, 1.5);
-
-    m_mainGrid = new QGridLayout(this);
-    m_bodyGrid = new QGridLayout;
+    SetupFrame(m_kind.windowTitle, m_kind.headTitle);
     m_contentGrid = new QGridLayout;
     m_choicesGrid = new QGridLayout;
     m_optionsGrid = new QGridLayout;
-    for (QGridLayout *grid : {m_mainGrid, m_bodyGrid, m_contentGrid, m_choicesGrid, m_optionsGrid})
+    for (QGridLayout *grid : {m_contentGrid, m_choicesGrid, m_optionsGrid})
         ThisWidgetCommon::ZeroGridLayout(grid);
-
-    m_head = new WindowUserSetting_Head(this);
-    m_head->SetTitle(m_kind.headTitle);
-    m_body = new QWidget(this);
-    ThisWidgetCommon::SetBackgroundColor(m_body, 255, 255, 255, 0);
-    m_bottom = new QWidget(this);
-    if (!ThisWidgetCommon::SetBackgroundPixmap(m_bottom, QStringLiteral(":images/voq/usersetting/bg_setting_bottom.png"),
-                                               0, true))
-        m_bottom->setFixedSize(m_width, 42);
-    m_mainGrid->addWidget(m_head, 0, 0);
-    m_mainGrid->addWidget(m_body, 1, 0);
-    m_mainGrid->addWidget(m_bottom, 2, 0);
-    m_mainGrid->setRowStretch(1, 1);
-
-    m_body->setLayout(m_bodyGrid);
-    m_leftRule = new QWidget(m_body);
-    m_rightRule = new QWidget(m_body);
-    for (QWidget *rule : {m_leftRule, m_rightRule}) {
-        rule->setFixedWidth(1);
-        ThisWidgetCommon::SetBackgroundColor(rule, 178, 178, 178, 0);
-    }
-    m_content = new QWidget(m_body);
-    m_bodyGrid->addWidget(m_leftRule, 0, 0);
-    m_bodyGrid->addWidget(m_content, 0, 1);
-    m_bodyGrid->addWidget(m_rightRule, 0, 2);
-    m_bodyGrid->setColumnStretch(1, 1);
     m_content->setLayout(m_contentGrid);
 
     m_name = new WindowUE4UploadTool_SelectPathLineEdit(m_content);
@@ -191,16 +136,6 @@ void WindowUE4UploadToolBase::slot_click_choose_format()
     const bool on = m_formatButton->state() == 1;
     m_formatButton->setState(on ? 2 : 1);
     MMSCMibSingleton<AppPaths>::instance()->SetToolFlag(on);
-}
-
-void WindowUE4UploadToolBase::slot_btn_window_minimize_clicked()
-{
-    showMinimized();
-}
-
-void WindowUE4UploadToolBase::slot_btn_window_close_clicked()
-{
-    hide();
 }
 
 bool WindowUE4UploadToolBase::Fail(const QString &text)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "legacy/upload/UE4UploadPackage.h"
-#include "widgets/kit/windows/MoveWidget_Base.h"
+#include "legacy/upload/WindowUploadToolFrame.h"
 
 #include <QString>
 
@@ -11,14 +11,13 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class WindowUE4UploadTool_SelectPathLineEdit;
-class WindowUserSetting_Head;
 
 // What the two UE4 package upload tools share: the frameless 567 x 400 window
 // with its title bar, the form's common fields, the test that must pass
 // before an upload, and the upload that builds the package (off the GUI
 // thread), hands it to the collections driver's upload queue and hides the
 // window. The mesh tool adds the combo field and the material editor.
-class WindowUE4UploadToolBase : public MoveWidget_Base
+class WindowUE4UploadToolBase : public WindowUploadToolFrame
 {
     Q_OBJECT
 
@@ -48,7 +47,6 @@ public:
     bool TestPassed() const { return m_testFlag; }
     bool IsBuilding() const { return m_building; }
 
-    WindowUserSetting_Head *head() const { return m_head; }
     WindowUE4UploadTool_SelectPathLineEdit *nameField() const { return m_name; }
     QComboBox *versionChoice() const { return m_version; }
     QComboBox *typeChoice() const { return m_type; }
@@ -66,8 +64,6 @@ signals:
     void signal_package_handed_over(QString archive);
 
 public slots:
-    void slot_btn_window_minimize_clicked();
-    void slot_btn_window_close_clicked();
     void slot_click_choose_format();
     void slot_btn_test_clicked();
     void slot_btn_ok_clicked();
@@ -83,16 +79,9 @@ protected:
     virtual void FillInputs(UE4UploadInputs &inputs) const;
     bool Fail(const QString &text);
 
-    QGridLayout *m_mainGrid = nullptr;
-    QGridLayout *m_bodyGrid = nullptr;
     QGridLayout *m_contentGrid = nullptr;
     QGridLayout *m_choicesGrid = nullptr;
     QGridLayout *m_optionsGrid = nullptr;
-    WindowUserSetting_Head *m_head = nullptr;
-    QWidget *m_body = nullptr;
-    QWidget *m_leftRule = nullptr;
-    QWidget *m_rightRule = nullptr;
-    QWidget *m_content = nullptr;
     WindowUE4UploadTool_SelectPathLineEdit *m_name = nullptr;
     QComboBox *m_version = nullptr;
     QComboBox *m_type = nullptr;
@@ -104,11 +93,8 @@ protected:
     QLabel *m_formatLabel = nullptr;
     My_button_Style_B *m_formatButton = nullptr;
     QWidget *m_separator = nullptr;
-    QWidget *m_bottom = nullptr;
     MyButtonAlphaBack *m_upload = nullptr;
     MyButtonAlphaBack *m_test = nullptr;
-    int m_width = 567;
-    int m_height = 400;
     QString m_errorText;
     bool m_testFlag = false;
 

@@ -17,7 +17,6 @@
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
-#include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/kit/labels/GN_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
@@ -25,7 +24,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QTextCodec>
 #include <QUrl>
 
@@ -33,26 +31,15 @@ namespace {
 
 const char kDownloadPicture[] = ":images/voqvr/item/btn_download.png";
 const char kOpenPicture[] = ":images/voqvr/item/btn_open.png";
-const char kDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
 const char kNoPicture[] = ":images/voqvr/other/bg_item_no_pic.png";
 const int kRingSize = 100;
 
 } // namespace
 
 PageVRSceneLibListView_RowItem::PageVRSceneLibListView_RowItem(QWidget *table)
-    : Father_Table_Flow_FastReload_Row(table), m_table(table)
+    : VRSceneRowItemBase(table, "QLabel{color:rgb(137,150,163);font:14px;}")
 {
-    setFixedSize(Width, Height);
-    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
-
-    m_picture = new Clickable_QLabel(this);
-    m_picture->setFixedSize(PictureWidth, PictureHeight);
     ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kNoPicture, false, false, false, false);
-    m_name = new QLabel(this);
-    m_name->setTextFormat(Qt::PlainText);  // a scene name from the server
-    m_name->setAlignment(Qt::AlignCenter);
-    m_name->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_name->setStyleSheet("QLabel{color:rgb(137,150,163);font:14px;}");
 
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
@@ -74,14 +61,8 @@ PageVRSceneLibListView_RowItem::PageVRSceneLibListView_RowItem(QWidget *table)
     m_price = new Button_PriceOrFree(m_picture);
     m_price->hide();
 
-    m_materials = new SceneMaterialCounter(m_picture, this, PictureWidth);
-    connect(m_materials, &SceneMaterialCounter::signal_file_finished, this,
-            &PageVRSceneLibListView_RowItem::slot_FileFinishedloading);
-
-    connect(m_picture, &Clickable_QLabel::clicked, this, &PageVRSceneLibListView_RowItem::slot_this_clicked);
+    MakeMaterialCounter();
     connect(m_operation, &My_button::clicked, this, &PageVRSceneLibListView_RowItem::slot_btn_operation_clicked);
-    connect(m_materials->Button(), &MyButtonAlphaBack::clicked, this,
-            &PageVRSceneLibListView_RowItem::slot_btn_down_mat_clicked);
 }
 
 PageVRSceneLibListView_RowItem::~PageVRSceneLibListView_RowItem()
@@ -89,30 +70,15 @@ PageVRSceneLibListView_RowItem::~PageVRSceneLibListView_RowItem()
     // The ring unbinds itself from the transfer history as it goes with the card.
     if (m_ring)
         m_ring->Unbind();
-    if (m_picLoader)
-        m_picLoader->deleteLater();
 }
 
 void PageVRSceneLibListView_RowItem::SetItemData(ListItemDataModel item)
 {
     m_item = item;
-    m_sceneId = item.Get_Id();
-    m_name->setText(ThisStringCommon::ElideText(item.Get_Name(), 22));
-    m_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
-    m_sceneJson = QString::fromStdString(item.GetJson());
     Json::Value scene;
-    if (!ThisJsonCommon::Parse(item.GetJson(), &scene) || !scene.isObject())
+    if (!ReadScene(item, ThisStringCommon::ElideText(item.Get_Name(), 22), &scene))
         return;
-    const QString pictures = ThisJsonCommon::GetString(scene, "pic");
-    m_packageUrl = ThisJsonCommon::GetString(scene, "ue4Uri");
     const int tag = ThisJsonCommon::GetInt(scene, "tag");
-    m_materials->SetConfigUrl(ThisJsonCommon::GetString(scene, "configUrl"));
-
-    if (pictures.isEmpty())
-        ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kDefaultPicture, false, false, false,
-                                         false);
-    else
-        LoadPicture(pictures, QString());
 
     m_downloaded = MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(m_sceneId);
     if (m_downloaded)
@@ -139,24 +105,6 @@ void PageVRSceneLibListView_RowItem::SetItemData(ListItemDataModel item)
     }
 
     m_materials->Attach(m_downloaded);
-}
-
-void PageVRSceneLibListView_RowItem::LoadPicture(QString pictures, QString base)
-{
-    PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0), m_picture, PictureWidth, PictureHeight,
-                                  &PageVRSceneLibListView_RowItem::Slot_head_pic_loaded);
-}
-
-void PageVRSceneLibListView_RowItem::ShowPictureFile(const QString &path)
-{
-    // Decoded and scaled off the window's thread; shown when it comes.
-    PictureCacheFile::ShowCovering(m_picture, PictureWidth, PictureHeight, path);
-}
-
-void PageVRSceneLibListView_RowItem::Slot_head_pic_loaded(QString path)
-{
-    ShowPictureFile(path);
-    PictureCacheFile::Release(m_picLoader);
 }
 
 void PageVRSceneLibListView_RowItem::SetOperationState(int state)
@@ -238,25 +186,9 @@ bool PageVRSceneLibListView_RowItem::FinishInstallIfId(int id, bool ok)
     return false;
 }
 
-bool PageVRSceneLibListView_RowItem::UpdateMaterialCounter()
-{
-    return m_materials->Update();
-}
-
-void PageVRSceneLibListView_RowItem::StartMaterialDownload()
-{
-    m_materials->Start();
-}
-
 bool PageVRSceneLibListView_RowItem::OnConfigInstalled(QString path)
 {
     return m_materials->OnConfigInstalled(path, false);
-}
-
-void PageVRSceneLibListView_RowItem::slot_this_clicked()
-{
-    MMSCMibSingleton<UiDriverManager>::instance()->Slot_ShowFormOnStageLevelByKeyName(QStringLiteral("FormSceneItemDetail"),
-                                                                                     m_sceneJson);
 }
 
 void PageVRSceneLibListView_RowItem::slot_btn_operation_clicked()
@@ -266,24 +198,6 @@ void PageVRSceneLibListView_RowItem::slot_btn_operation_clicked()
         hub->Slot_OpenScene(m_sceneId, m_packageUrl);
     else
         hub->Slot_DownloadScene(m_sceneId, m_packageUrl, m_name->text(), -1, -1);
-}
-
-void PageVRSceneLibListView_RowItem::slot_btn_down_mat_clicked()
-{
-    UpdateMaterialCounter();
-    if (!m_materials->IsDownloading())
-        StartMaterialDownload();
-}
-
-void PageVRSceneLibListView_RowItem::slot_FileFinishedloading(int, bool ok)
-{
-    if (ok)
-        UpdateMaterialCounter();
-}
-
-void PageVRSceneLibListView_RowItem::slot_OtherPlanOneMatLoad()
-{
-    UpdateMaterialCounter();
 }
 
 void PageVRSceneLibListView_RowItem::enterEvent(QEvent *event)
@@ -303,22 +217,3 @@ void PageVRSceneLibListView_RowItem::leaveEvent(QEvent *event)
     m_operation->hide();
 }
 
-QString PageVRSceneLibListView_RowItem::ConfigUrl() const
-{
-    return m_materials->ConfigUrl();
-}
-
-MyButtonAlphaBack *PageVRSceneLibListView_RowItem::MaterialButton() const
-{
-    return m_materials->Button();
-}
-
-QProgressBar *PageVRSceneLibListView_RowItem::MaterialBar() const
-{
-    return m_materials->Bar();
-}
-
-bool PageVRSceneLibListView_RowItem::MaterialsDownloading() const
-{
-    return m_materials->IsDownloading();
-}

@@ -1,15 +1,11 @@
 #include "usercenter/materials/FormUserCreateGroup.h"
 
 #include "app/FileLogger.h"
-#include "app/helpers/ThisWidgetCommon.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "login/LoginErrorInfo.h"
 #include "shell/UiDriverManager.h"
-#include "widgets/kit/buttons/MyButtonAlphaBack.h"
-#include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/edits/FormMyDialogEdits.h"
 
-#include <QGridLayout>
 #include <QLabel>
 
 namespace {
@@ -23,69 +19,14 @@ QString Utf8(const char *text)
     return QString::fromUtf8(text);
 }
 
-MyButtonAlphaBack *FormButton(QWidget *parent, const QString &style, const char *text)
-{
-    auto *button = new MyButtonAlphaBack(parent, 1, false);
-    button->setStyles(style, style);
-    button->setTextStyle("color: rgb(255,255,255);font:18px;");
-    button->setText(Utf8(text));
-    button->setFixedSize(140, 40);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 } // namespace
 
-FormUserCreateGroup::FormUserCreateGroup(QWidget *parent) : QWidget(parent), m_keyName("FormUserCreateGroup")
+FormUserCreateGroup::FormUserCreateGroup(QWidget *parent)
+    : FormUserNameFieldBase(parent, "FormUserCreateGroup", Qt::AlignRight)
 {
-    setFixedSize(m_width, m_height);
-    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
-
-    m_grid = new QGridLayout(this);
-    ThisWidgetCommon::ZeroGridLayout(m_grid);
-    const int heights[] = {30, 40, 22, 13, 40, 0, 40, 25};
-    for (int row = 0; row < 8; ++row) {
-        m_grid->setRowMinimumHeight(row, heights[row]);
-        m_grid->setRowStretch(row, row == 5 ? 1 : 0);
-    }
-    m_grid->setColumnMinimumWidth(0, 40);
-    m_grid->setColumnStretch(1, 1);
-    m_grid->setColumnMinimumWidth(2, 40);
-
-    m_titleBar = new QWidget(this);
-    m_titleBar->setFixedSize(400, 30);
-    ThisWidgetCommon::SetBackgroundColor(m_titleBar, 20, 172, 213, 0);
-    m_title = new QLabel(Utf8("新建分组"), this);
-    m_title->setStyleSheet("color:rgb(137,150,163);font:16px;");
+    m_title->setText(Utf8("新建分组"));
     // Wide enough for the longest title ("修改分组名字").
     m_title->setMinimumSize(64, 22);
-    m_name = new FormMyDialog_LineEdit(320, 40, this);
-    m_error = new LoginErrorInfo(this);
-    m_error->hide();
-    m_ok = FormButton(this,
-                      ".MyButtonAlphaBack{background: rgb(20,172,213);border:0px solid rgb(150,149,146);border-radius: 4px;}",
-                      "确定");
-    m_cancel = FormButton(
-        this, ".MyButtonAlphaBack{background: rgb(221,221,221);border:0px solid rgb(150,149,146);border-radius: 4px;}",
-        "取消");
-
-    m_grid->addWidget(m_titleBar, 0, 0, 1, 3);
-    m_grid->addWidget(m_title, 2, 1, Qt::AlignLeft);
-    m_grid->addWidget(m_name, 4, 1);
-    m_grid->addWidget(m_error, 5, 1, Qt::AlignVCenter);
-    m_grid->addWidget(m_cancel, 6, 1, Qt::AlignLeft);
-    m_grid->addWidget(m_ok, 6, 1, Qt::AlignRight);
-
-    m_close = new My_button(2, this);
-    m_close->setImage(":images/voq/common/btn_close_window_2.png");
-    m_close->setCursor(Qt::PointingHandCursor);
-    m_close->move(m_width - 5 - m_close->width(), 5);
-    m_close->raise();
-
-    connect(m_ok, &MyButtonAlphaBack::clicked, this, &FormUserCreateGroup::slot_btn_window_mbtn_ok_clicked);
-    connect(m_close, &My_button::clicked, this, &FormUserCreateGroup::signal_close_clicked);
-    connect(m_cancel, &MyButtonAlphaBack::clicked, this, &FormUserCreateGroup::signal_close_clicked);
-    connect(m_name, &QLineEdit::textEdited, this, &FormUserCreateGroup::slot_qle_group_name_edited);
 }
 
 void FormUserCreateGroup::Slot_ReloadThisUI(QString ui_key_name, QString str_json)
@@ -107,16 +48,6 @@ void FormUserCreateGroup::Slot_ReloadThisUI(QString ui_key_name, QString str_jso
         m_name->setPlaceholderText(Utf8("请输入新的材质名字"));
     }
     m_name->clear();
-    m_error->hide();
-}
-
-void FormUserCreateGroup::slot_btn_window_close_clicked()
-{
-    emit signal_close_clicked();
-}
-
-void FormUserCreateGroup::slot_qle_group_name_edited(QString)
-{
     m_error->hide();
 }
 

@@ -12,28 +12,23 @@
 #include "widgets/kit/boxes/MyMsgBox.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
-#include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
-#include <QProgressBar>
 
 namespace {
 
-const char kDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
 const char kReloadKey[] = "SceneLoadedListView";
 
 } // namespace
 
 SceneLoadedListView_RowItem::SceneLoadedListView_RowItem(QWidget *table)
-    : Father_Table_Flow_FastReload_Row(table)
-    , m_table(table)
+    : VRSceneRowItemBase(table, ".QLabel{color:rgb(137,150,163);font:14px;}")
 {
-    setFixedSize(Width, Height);
-    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
+    m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
     m_grid->setRowStretch(0, 1);
@@ -42,15 +37,6 @@ SceneLoadedListView_RowItem::SceneLoadedListView_RowItem(QWidget *table)
     m_grid->setRowMinimumHeight(3, 10);
     m_grid->setColumnStretch(0, 1);
     m_grid->setColumnMinimumWidth(1, 28);
-
-    m_picture = new Clickable_QLabel(this);
-    m_picture->setFixedSize(PictureWidth, PictureHeight);
-    m_name = new QLabel(this);
-    m_name->setTextFormat(Qt::PlainText);  // a scene name from the server
-    m_name->setAlignment(Qt::AlignCenter);
-    m_name->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_name->setStyleSheet(".QLabel{color:rgb(137,150,163);font:14px;}");
     m_grid->addWidget(m_picture, 0, 0, Qt::AlignCenter);
     m_grid->addWidget(m_name, 2, 0);
 
@@ -75,22 +61,12 @@ SceneLoadedListView_RowItem::SceneLoadedListView_RowItem(QWidget *table)
     m_badge->setText("   ");
     m_badge->hide();
 
-    m_materials = new SceneMaterialCounter(m_picture, this, PictureWidth);
-
-    connect(m_picture, &Clickable_QLabel::clicked, this, &SceneLoadedListView_RowItem::slot_this_clicked);
+    MakeMaterialCounter();
     connect(m_open, &My_button::clicked, this, &SceneLoadedListView_RowItem::slot_btn_operation_clicked);
     connect(m_delete, &My_button::clicked, this, &SceneLoadedListView_RowItem::slot_btn_operation_delete_clicked);
-    connect(m_materials->Button(), &MyButtonAlphaBack::clicked, this,
-            &SceneLoadedListView_RowItem::slot_btn_down_mat_clicked);
-    connect(m_materials, &SceneMaterialCounter::signal_file_finished, this,
-            &SceneLoadedListView_RowItem::slot_FileFinishedloading);
 }
 
-SceneLoadedListView_RowItem::~SceneLoadedListView_RowItem()
-{
-    if (m_picLoader)
-        m_picLoader->deleteLater();
-}
+SceneLoadedListView_RowItem::~SceneLoadedListView_RowItem() = default;
 
 QString SceneLoadedListView_RowItem::BadgeText(int status)
 {
@@ -128,22 +104,10 @@ QString SceneLoadedListView_RowItem::RefusalText(int status)
 
 void SceneLoadedListView_RowItem::SetItemData(int, ListItemDataModel item)
 {
-    m_sceneId = item.Get_Id();
     m_fullName = item.Get_Name();
-    m_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, 11));
-    m_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
-    m_sceneJson = QString::fromStdString(item.GetJson());
     Json::Value scene;
-    if (!ThisJsonCommon::Parse(item.GetJson(), &scene) || !scene.isObject())
+    if (!ReadScene(item, ThisStringCommon::ElideChars(item.Get_Name(), 0, 11), &scene))
         return;
-    const QString pictures = ThisJsonCommon::GetString(scene, "pic");
-    m_packageUrl = ThisJsonCommon::GetString(scene, "ue4Uri");
-    m_materials->SetConfigUrl(ThisJsonCommon::GetString(scene, "configUrl"));
-    if (pictures.isEmpty())
-        ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kDefaultPicture, false, false, false,
-                                         false);
-    else
-        LoadPicture(pictures, QString());
 
     m_status = item.GetStatus();
     if (m_status == Normal) {
@@ -173,24 +137,6 @@ void SceneLoadedListView_RowItem::SetStatusBadge(int status)
         m_badge->setText(text);
     m_badge->show();
     m_badge->raise();
-}
-
-void SceneLoadedListView_RowItem::LoadPicture(QString pictures, QString base)
-{
-    PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0), m_picture, PictureWidth,
-                                  PictureHeight, &SceneLoadedListView_RowItem::Slot_head_pic_loaded);
-}
-
-void SceneLoadedListView_RowItem::ShowPictureFile(const QString &path)
-{
-    // Decoded and scaled off the window's thread; shown when it comes.
-    PictureCacheFile::ShowCovering(m_picture, PictureWidth, PictureHeight, path);
-}
-
-void SceneLoadedListView_RowItem::Slot_head_pic_loaded(QString path)
-{
-    ShowPictureFile(path);
-    PictureCacheFile::Release(m_picLoader);
 }
 
 bool SceneLoadedListView_RowItem::CheckCanOpen()
@@ -234,12 +180,6 @@ void SceneLoadedListView_RowItem::DeleteScene()
     MMSCMibSingleton<UiDriverManager>::instance()->DeleteLoadedSceneFile(m_packageUrl);
 }
 
-void SceneLoadedListView_RowItem::slot_this_clicked()
-{
-    MMSCMibSingleton<UiDriverManager>::instance()->Slot_ShowFormOnStageLevelByKeyName(
-        QStringLiteral("FormSceneItemDetail"), m_sceneJson);
-}
-
 void SceneLoadedListView_RowItem::slot_btn_operation_clicked()
 {
     if (CheckCanOpen())
@@ -260,16 +200,6 @@ void SceneLoadedListView_RowItem::slot_btn_operation_remark_clicked()
 {
 }
 
-bool SceneLoadedListView_RowItem::UpdateMaterialCounter()
-{
-    return m_materials->Update();
-}
-
-void SceneLoadedListView_RowItem::StartMaterialDownload()
-{
-    m_materials->Start();
-}
-
 bool SceneLoadedListView_RowItem::OnConfigInstalled(QString path)
 {
     // An attached card answers true: the view asks no further card.
@@ -284,44 +214,6 @@ void SceneLoadedListView_RowItem::SetBarPaused(bool paused)
 void SceneLoadedListView_RowItem::SetMaterialButtonLook(bool white)
 {
     m_materials->SetButtonLook(white);
-}
-
-void SceneLoadedListView_RowItem::slot_btn_down_mat_clicked()
-{
-    UpdateMaterialCounter();
-    if (!m_materials->IsDownloading())
-        StartMaterialDownload();
-}
-
-void SceneLoadedListView_RowItem::slot_FileFinishedloading(int, bool ok)
-{
-    if (ok)
-        UpdateMaterialCounter();
-}
-
-void SceneLoadedListView_RowItem::slot_OtherPlanOneMatLoad()
-{
-    UpdateMaterialCounter();
-}
-
-QString SceneLoadedListView_RowItem::ConfigUrl() const
-{
-    return m_materials->ConfigUrl();
-}
-
-MyButtonAlphaBack *SceneLoadedListView_RowItem::MaterialButton() const
-{
-    return m_materials->Button();
-}
-
-QProgressBar *SceneLoadedListView_RowItem::MaterialBar() const
-{
-    return m_materials->Bar();
-}
-
-bool SceneLoadedListView_RowItem::MaterialsDownloading() const
-{
-    return m_materials->IsDownloading();
 }
 
 void SceneLoadedListView_RowItem::enterEvent(QEvent *event)

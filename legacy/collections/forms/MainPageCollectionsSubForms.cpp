@@ -1,58 +1,12 @@
 #include "legacy/collections/forms/MainPageCollectionsSubForms.h"
 
-#include "app/helpers/ThisWidgetCommon.h"
 #include "legacy/collections/forms/MainPageCollections_CreateForm.h"
 #include "legacy/collections/forms/MainPageCollections_GatherForm.h"
 
-#include <QGridLayout>
-
 MainPageCollectionsSubForms::MainPageCollectionsSubForms(QWidget *parent)
-    : QWidget(parent)
-    , m_parent(parent)
+    : MainPageCollectionsSubFormsBase(parent)
+    , m_gather(new MainPageCollections_GatherForm(this))
+    , m_create(new MainPageCollections_CreateForm(this))
 {
-    setFixedSize(500, 300);
-    ThisWidgetCommon::SetBackgroundColor(this, 253, 253, 253, 0);
-    m_gather = new MainPageCollections_GatherForm(this);
-    m_create = new MainPageCollections_CreateForm(this);
-    m_grid = new QGridLayout(this);
-    ThisWidgetCommon::ZeroGridLayout(m_grid);
-    m_grid->addWidget(m_gather, 0, 0);
-    m_grid->addWidget(m_create, 0, 0);
-    m_create->hide();
-}
-
-void MainPageCollectionsSubForms::ShowPage(int type)
-{
-    if (type > 0) {
-        m_page = type;
-        m_create->SetOpenedDirectly(type == 2);
-    }
-    SwitchPage(m_page);
-    show();
-}
-
-void MainPageCollectionsSubForms::SwitchPage(int page)
-{
-    if (page == 1) {
-        m_gather->Reload();
-        m_gather->show();
-        m_create->hide();
-    } else if (page == 2) {
-        m_create->Reset();
-        m_gather->hide();
-        m_create->show();
-    } else {
-        return;
-    }
-    m_page = page;
-}
-
-void MainPageCollectionsSubForms::slot_mbtn_close_clicked()
-{
-    hide();
-}
-
-void MainPageCollectionsSubForms::slot_sub_page_switched(int page)
-{
-    SwitchPage(page);
+    Assemble(m_gather, m_create);
 }

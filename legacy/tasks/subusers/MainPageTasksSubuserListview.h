@@ -1,19 +1,15 @@
 #pragma once
 
-#include <QWidget>
+#include "legacy/tasks/MainPageTasksPopupBase.h"
 
-class C_WidgetBar;
 class MainPageTasksSubuserListview_ViewTable;
-class MyButtonAlphaBack;
-class QGridLayout;
-class QLabel;
 
 // The pop-up in which a project's creator picks the account a component is
 // assigned to ("把该组件指派给："): the sub-users of the signed-in enterprise
 // account, one clickable name a line. "保存" reports the chosen id (0 when no
 // line was clicked since the last refresh) to the owner page's
 // slot_change_component_worker(int).
-class MainPageTasksSubuserListview : public QWidget
+class MainPageTasksSubuserListview : public MainPageTasksPopupBase
 {
     Q_OBJECT
 
@@ -22,8 +18,6 @@ public:
 
     int ChosenId() const { return m_chosenId; }
     MainPageTasksSubuserListview_ViewTable *List() const { return m_list; }
-    MyButtonAlphaBack *SaveButton() const { return m_save; }
-    MyButtonAlphaBack *CloseButton() const { return m_close; }
 
 signals:
     void signal_change_component_worker(int userId);
@@ -32,20 +26,9 @@ public slots:
     void slot_my_item_clicked(int userId);
     // Clears the choice and loads the sub-users again.
     void slot_mbtn_tasks_refresh_clicked();
-    void slot_mbtn_ok_clicked();
-    void slot_mbtn_close_clicked();
+    void slot_mbtn_ok_clicked() override;
 
 private:
-    QGridLayout *m_grid = nullptr;
-    QGridLayout *m_middleGrid = nullptr;
-    C_WidgetBar *m_top = nullptr;
-    C_WidgetBar *m_bottom = nullptr;
-    QWidget *m_left = nullptr;
-    QWidget *m_right = nullptr;
     MainPageTasksSubuserListview_ViewTable *m_list = nullptr;
-    QLabel *m_prompt = nullptr;
-    MyButtonAlphaBack *m_save = nullptr;
-    MyButtonAlphaBack *m_close = nullptr;
-    QWidget *m_owner = nullptr;
     int m_chosenId = 0;
 };

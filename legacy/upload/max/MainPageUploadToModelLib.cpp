@@ -3,6 +3,7 @@
 #include "app/FileLogger.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/records/MenuItemDataModel.h"
+#include "legacy/upload/WindowUploadToolFrame.h"
 #include "legacy/upload/categories/MainPageUploadToModelLibMenu.h"
 #include "legacy/upload/categories/PageUploadToModelLibMenuChoosedDisplay.h"
 #include "legacy/upload/max/PageUploadToModelLib_Doing.h"
@@ -20,20 +21,6 @@
 namespace {
 
 const int kPageUiId = 317;
-
-MyButtonAlphaBack *PageButton(QWidget *page, const QString &text)
-{
-    auto *button = new MyButtonAlphaBack(page, 1, true);
-    button->setStyles(QStringLiteral(".MyButtonAlphaBack{background: rgb(230,239,254);border:1px solid "
-                                     "rgb(150,149,146);border-radius: 3px;}"),
-                      QStringLiteral(".MyButtonAlphaBack{background: rgb(251,252,253);border:1px solid "
-                                     "rgb(150,149,146);border-radius: 3px;}"));
-    button->setTextStyle(QStringLiteral("color: rgb(51,51,51);"));
-    button->setShadowOffset(1, 1);
-    button->setFixedSize(70, 26);
-    button->setText(text);
-    return button;
-}
 
 QWidget *Separator(QWidget *page)
 {
@@ -66,9 +53,9 @@ MainPageUploadToModelLib::MainPageUploadToModelLib(QWidget *parent)
 void MainPageUploadToModelLib::setupUi()
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
-    m_chooseDir = PageButton(this, QStringLiteral("选择目录："));
-    m_clear = PageButton(this, QStringLiteral("清空选择"));
-    m_start = PageButton(this, QStringLiteral("开始上传"));
+    m_chooseDir = WindowUploadToolFrame::BottomButton(this, QStringLiteral("选择目录："));
+    m_clear = WindowUploadToolFrame::BottomButton(this, QStringLiteral("清空选择"));
+    m_start = WindowUploadToolFrame::BottomButton(this, QStringLiteral("开始上传"));
     m_directory = new QLineEdit(this);
     m_directory->setEnabled(false);
     m_directory->setFixedHeight(26);

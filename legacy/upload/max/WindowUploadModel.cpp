@@ -8,7 +8,6 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/records/MenuItemDataModel.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
-#include "legacy/windows/WindowUserSetting_Head.h"
 #include "legacy/upload/categories/MainPageUploadToModelLibMenu.h"
 #include "legacy/upload/categories/PageUploadToModelLibMenuChoosedDisplay.h"
 #include "legacy/upload/max/MaxModelStaging.h"
@@ -20,13 +19,10 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextEdit>
 #include <QThread>
 
@@ -43,20 +39,6 @@ const QString kVersion = QStringLiteral("version");
 const QString kLocal = QStringLiteral("local");
 const QString kInner = QStringLiteral("inner");
 const char kImageFilter[] = "Images (*.png *.jpeg *.jpg)";
-
-MyButtonAlphaBack *BottomButton(QWidget *bar, const QString &text)
-{
-    auto *button = new MyButtonAlphaBack(bar, 1, true);
-    button->setStyles(QStringLiteral(".MyButtonAlphaBack{background: rgb(230,239,254);border:1px solid "
-                                     "rgb(150,149,146);border-radius: 3px;}"),
-                      QStringLiteral(".MyButtonAlphaBack{background: rgb(251,252,253);border:1px solid "
-                                     "rgb(150,149,146);border-radius: 3px;}"));
-    button->setTextStyle(QStringLiteral("color: rgb(51,51,51);"));
-    button->setShadowOffset(1, 1);
-    button->setFixedSize(70, 26);
-    button->setText(text);
-    return button;
-}
 
 QLabel *Caption(QWidget *parent, const QString &text, const QRect &at, bool bold)
 {
@@ -101,7 +83,7 @@ QString TempLocalsDir()
 } // namespace
 
 WindowUploadModel::WindowUploadModel(QWidget *parent)
-    : MoveWidget_Base(parent)
+    : WindowUploadToolFrame(parent)
 {
     setupUi();
     MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, UiDriverManager::UiUploadModelWindow);
@@ -111,49 +93,11 @@ WindowUploadModel::~WindowUploadModel() = default;
 
 void WindowUploadModel::setupUi()
 {
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
-    const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                        : QRect(0, 0, m_width, m_height);
-    setGeometry((area.width() - m_width) / 2, (area.height() - m_height) / 2, m_width, m_height);
-    setFixedSize(m_width, m_height);
-    setWindowIcon(QIcon(QStringLiteral(":/images/voq/voq.ico")));
-    setWindowTitle(QStringLiteral("从MAX内部添加"));
-    ThisImageCommon::SetRoundedMask(this, 1.5);
-
-    auto *grid = new QGridLayout(this);
-    ThisWidgetCommon::ZeroGridLayout(grid);
-    m_head = new WindowUserSetting_Head(this);
-    m_head->SetTitle(QStringLiteral("上传模型到VOQ云"));
-
-    auto *body = new QWidget(this);
-    ThisWidgetCommon::SetBackgroundColor(body, 255, 255, 255, 0);
-    auto *bodyGrid = new QGridLayout(body);
-    ThisWidgetCommon::ZeroGridLayout(bodyGrid);
-    auto *left = new QWidget(body);
-    auto *right = new QWidget(body);
-    for (QWidget *rule : {left, right}) {
-        rule->setFixedWidth(1);
-        ThisWidgetCommon::SetBackgroundColor(rule, 178, 178, 178, 0);
-    }
-    m_content = new QWidget(body);
-    bodyGrid->addWidget(left, 0, 0);
-    bodyGrid->addWidget(m_content, 0, 1);
-    bodyGrid->addWidget(right, 0, 2);
-    bodyGrid->setColumnStretch(1, 1);
-
-    m_bottom = new QWidget(this);
-    if (!ThisWidgetCommon::SetBackgroundPixmap(m_bottom, QStringLiteral(":images/voq/usersetting/bg_setting_bottom.png"),
-                                               0, true))
-        m_bottom->setFixedSize(m_width, 42);
+    SetupFrame(QStringLiteral("从MAX内部添加"), QStringLiteral("上传模型到VOQ云"));
     m_ok = BottomButton(m_bottom, QStringLiteral("确定"));
     m_close = BottomButton(m_bottom, QStringLiteral("关闭"));
     m_ok->move(490, 8);
     m_close->move(400, 8);
-
-    grid->addWidget(m_head, 0, 0);
-    grid->addWidget(body, 1, 0);
-    grid->addWidget(m_bottom, 2, 0);
-    grid->setRowStretch(1, 1);
 
     auto *pages = new QGridLayout(m_content);
     ThisWidgetCommon::ZeroGridLayout(pages);
@@ -539,14 +483,4 @@ void WindowUploadModel::HandOver(const StringMap &map)
         QStringLiteral("准备上传模型，开始压缩模型数据..."));
     MMSCMibSingleton<Voq_UserCollections_DataDriver>::instance()->Convert3rdMaxPluginNoticeToUploadFileTask(map);
     emit signal_upload_handed_over();
-}
-
-void WindowUploadModel::slot_btn_window_minimize_clicked()
-{
-    showMinimized();
-}
-
-void WindowUploadModel::slot_btn_window_close_clicked()
-{
-    hide();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/net/StringMap.h"
-#include "widgets/kit/windows/MoveWidget_Base.h"
+#include "legacy/upload/WindowUploadToolFrame.h"
 
 #include <QStringList>
 
@@ -14,14 +14,13 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTextEdit;
-class WindowUserSetting_Head;
 
 // The small window that uploads one 3ds Max model to the user's cloud
 // collection (UI id 11): name, .max file, thumbnail, textures from the
 // model's folder and a leaf category. On OK the chosen files are staged in a
 // private copy (off the GUI thread) and the key map goes to the collections
 // driver, which packs and queues the upload.
-class WindowUploadModel : public MoveWidget_Base
+class WindowUploadModel : public WindowUploadToolFrame
 {
     Q_OBJECT
 
@@ -41,7 +40,6 @@ public:
     const QStringList &TextureFiles() const { return textureFiles; }
     bool IsStaging() const { return m_staging; }
 
-    WindowUserSetting_Head *head() const { return m_head; }
     QWidget *formPage() const { return m_formPage; }
     QWidget *categoryPage() const { return m_categoryPage; }
     QWidget *texturePage() const { return m_texturePage; }
@@ -67,8 +65,6 @@ signals:
     void signal_upload_handed_over();
 
 public slots:
-    void slot_btn_window_minimize_clicked();
-    void slot_btn_window_close_clicked();
     void slot_btn_window_mbtn_ok_clicked();
     void slot_qpb_choose_model_path_clicked();
     void slot_qpb_choose_model_thumb_path_clicked();
@@ -89,15 +85,10 @@ private:
     void SetLocalState();
     void HandOver(const StringMap &map);
 
-    int m_width = 567;
-    int m_height = 400;
     StringMap keyMap;
     QStringList textureFiles;
     bool m_staging = false;
 
-    WindowUserSetting_Head *m_head = nullptr;
-    QWidget *m_content = nullptr;
-    QWidget *m_bottom = nullptr;
     QWidget *m_formPage = nullptr;
     QWidget *m_categoryPage = nullptr;
     QWidget *m_texturePage = nullptr;

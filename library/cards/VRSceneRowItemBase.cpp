@@ -1,0 +1,135 @@
+#include "library/cards/VRSceneRowItemBase.h"
+
+#include "app/helpers/ThisImageCommon.h"
+#include "app/helpers/ThisWidgetCommon.h"
+#include "data/net/ThisJsonCommon.h"
+#include "library/scenes/SceneMaterialCounter.h"
+#include "shell/UiDriverManager.h"
+#include "widgets/kit/buttons/MyButtonAlphaBack.h"
+#include "widgets/kit/controls/PictureCacheFile.h"
+#include "widgets/kit/labels/Clickable_QLabel.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+const char kDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
+
+} // namespace
+
+VRSceneRowItemBase::VRSceneRowItemBase(QWidget *table, const QString &nameStyle)
+    : Father_Table_Flow_FastReload_Row(table)
+    , m_table(table)
+{
+    setFixedSize(Width, Height);
+    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
+
+    m_picture = new Clickable_QLabel(this);
+    m_picture->setFixedSize(PictureWidth, PictureHeight);
+    m_name = new QLabel(this);
+    m_name->setTextFormat(Qt::PlainText);  // a scene name from the server
+    m_name->setAlignment(Qt::AlignCenter);
+    m_name->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_name->setStyleSheet(nameStyle);
+    connect(m_picture, &Clickable_QLabel::clicked, this, &VRSceneRowItemBase::slot_this_clicked);
+}
+
+VRSceneRowItemBase::~VRSceneRowItemBase()
+{
+    if (m_picLoader)
+        m_picLoader->deleteLater();
+}
+
+void VRSceneRowItemBase::MakeMaterialCounter()
+{
+    m_materials = new SceneMaterialCounter(m_picture, this, PictureWidth);
+    connect(m_materials, &SceneMaterialCounter::signal_file_finished, this, &VRSceneRowItemBase::slot_FileFinishedloading);
+    connect(m_materials->Button(), &MyButtonAlphaBack::clicked, this, &VRSceneRowItemBase::slot_btn_down_mat_clicked);
+}
+
+bool VRSceneRowItemBase::ReadScene(const ListItemDataModel &item, const QString &shownName, Json::Value *scene)
+{
+    m_sceneId = item.Get_Id();
+    m_name->setText(shownName);
+    m_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
+    m_sceneJson = QString::fromStdString(item.GetJson());
+    if (!ThisJsonCommon::Parse(item.GetJson(), scene) || !scene->isObject())
+        return false;
+    const QString pictures = ThisJsonCommon::GetString(*scene, "pic");
+    m_packageUrl = ThisJsonCommon::GetString(*scene, "ue4Uri");
+    m_materials->SetConfigUrl(ThisJsonCommon::GetString(*scene, "configUrl"));
+    if (pictures.isEmpty())
+        ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kDefaultPicture, false, false, false,
+                                         false);
+    else
+        LoadPicture(pictures, QString());
+    return true;
+}
+
+void VRSceneRowItemBase::LoadPicture(QString pictures, QString base)
+{
+    PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0), m_picture, PictureWidth,
+                                  PictureHeight, &VRSceneRowItemBase::Slot_head_pic_loaded);
+}
+
+void VRSceneRowItemBase::Slot_head_pic_loaded(QString path)
+{
+    // Decoded and scaled off the window's thread; shown when it comes.
+    PictureCacheFile::ShowCovering(m_picture, PictureWidth, PictureHeight, path);
+    PictureCacheFile::Release(m_picLoader);
+}
+
+void VRSceneRowItemBase::slot_this_clicked()
+{
+    MMSCMibSingleton<UiDriverManager>::instance()->Slot_ShowFormOnStageLevelByKeyName(
+        QStringLiteral("FormSceneItemDetail"), m_sceneJson);
+}
+
+bool VRSceneRowItemBase::UpdateMaterialCounter()
+{
+    return m_materials->Update();
+}
+
+void VRSceneRowItemBase::StartMaterialDownload()
+{
+    m_materials->Start();
+}
+
+void VRSceneRowItemBase::slot_btn_down_mat_clicked()
+{
+    UpdateMaterialCounter();
+    if (!m_materials->IsDownloading())
+        StartMaterialDownload();
+}
+
+void VRSceneRowItemBase::slot_FileFinishedloading(int, bool ok)
+{
+    if (ok)
+        UpdateMaterialCounter();
+}
+
+void VRSceneRowItemBase::slot_OtherPlanOneMatLoad()
+{
+    UpdateMaterialCounter();
+}
+
+QString VRSceneRowItemBase::ConfigUrl() const
+{
+    return m_materials->ConfigUrl();
+}
+
+MyButtonAlphaBack *VRSceneRowItemBase::MaterialButton() const
+{
+    return m_materials->Button();
+}
+
+QProgressBar *VRSceneRowItemBase::MaterialBar() const
+{
+    return m_materials->Bar();
+}
+
+bool VRSceneRowItemBase::MaterialsDownloading() const
+{
+    return m_materials->IsDownloading();
+}
