@@ -2,16 +2,14 @@
 
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
-#include "drivers/collections/Voq_UserCollections_DataDriver.h"
 #include "legacy/collections/PageCollectionsNoAlbum_ViewTable.h"
-#include "shell/UiDriverManager.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QGridLayout>
 #include <QLabel>
 
 MainPageCollectionsNoAlbum::MainPageCollectionsNoAlbum(QWidget *host)
-    : QWidget(host)
+    : ModelGridPage(host, 31603)
     , m_host(host)
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
@@ -29,6 +27,7 @@ MainPageCollectionsNoAlbum::MainPageCollectionsNoAlbum(QWidget *host)
     m_mainGrid->addLayout(m_topGrid, 0, 1, Qt::AlignLeft);
 
     m_grid = new PageCollectionsNoAlbum_ViewTable(this);
+    m_modelGrid = m_grid;
     m_mainGrid->addWidget(m_grid, 4, 1);
     // The page bar sits along the bottom edge: the grid ends above it.
     m_mainGrid->setRowMinimumHeight(5, 30);
@@ -58,44 +57,4 @@ void MainPageCollectionsNoAlbum::SetMode(int mode)
 void MainPageCollectionsNoAlbum::Reload()
 {
     m_grid->Reset();
-}
-
-void MainPageCollectionsNoAlbum::slot_item_clicked(int id, QString skpUrl)
-{
-    MMSCMibSingleton<UiDriverManager>::instance()->Slot_DownloadSkpFile(31603, id, skpUrl, 1);
-}
-
-void MainPageCollectionsNoAlbum::slot_item_Finishedloading(int _key_id, bool _is_result_ok)
-{
-    m_grid->OnItemFinished(_key_id, _is_result_ok);
-}
-
-void MainPageCollectionsNoAlbum::slot_remove_collection(int _key_id)
-{
-    if (_key_id == 0)
-        return;
-    UiDriverManager::ApiStartLoading();
-    const bool removed = MMSCMibSingleton<Voq_UserCollections_DataDriver>::instance()->ApiRemoveModelFromAlbum(_key_id);
-    UiDriverManager::ApiCloseLoading();
-    MMSCMibSingleton<UiDriverManager>::instance()->ShowCollectionTrayMessage(
-        removed ? QStringLiteral("模型收藏删除成功") : QStringLiteral("模型收藏删除失败"));
-    m_grid->start_load(0);
-}
-
-void MainPageCollectionsNoAlbum::slot_no_result(bool empty)
-{
-    m_noResult->setVisible(empty);
-    m_grid->setVisible(!empty);
-}
-
-void MainPageCollectionsNoAlbum::Slot_SelectBarNeedChange(int page, int pageCount)
-{
-    m_pageBar->setPageCount(pageCount);
-    m_pageBar->setCurrentPage(page, false);
-}
-
-void MainPageCollectionsNoAlbum::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_pageBar->setGeometry(12, height() - m_pageBar->height(), width() - 50, 30);
 }

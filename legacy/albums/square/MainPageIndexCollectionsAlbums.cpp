@@ -1,57 +1,26 @@
 #include "legacy/albums/square/MainPageIndexCollectionsAlbums.h"
 
-#include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
-#include "data/net/ThisJsonCommon.h"
 #include "data/records/TagItemDataModel.h"
-#include "data/session/Cache_DataDriver.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
 #include "legacy/albums/search/PageIndexCollectionsAlbum_SimpleTags.h"
 #include "legacy/albums/search/TopPageIndexCollections_Searcher.h"
 #include "legacy/albums/square/PageIndexCollectionsAlbums_ViewTable.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
-#include "widgets/kit/controls/My_Label_Tabs.h"
-#include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QLabel>
 
 MainPageIndexCollectionsAlbums::MainPageIndexCollectionsAlbums(QWidget *parent)
-    : QWidget(parent)
-    , m_parent(parent)
+    : AlbumListPage(parent)
 {
-    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
-
     // The title, keyword box, tag strip and all-albums button lie over it.
-    m_strip = new QWidget(this);
+    BuildStrip(QStringLiteral("TA的相册"), 60, false);
     m_strip->setObjectName(QStringLiteral("albumsTopStrip"));
-    m_strip->setFixedHeight(60);
-    m_tabs = new My_Label_Tabs(m_strip);
-    m_tabs->setFixedHeight(60);
-    m_tabs->setText(QStringLiteral("TA的相册"));
-    m_tabs->hide();
-    m_stripGrid = new QGridLayout(m_strip);
-    ThisWidgetCommon::ZeroGridLayout(m_stripGrid);
-    m_stripGrid->setColumnMinimumWidth(0, 5);
-    m_stripGrid->setColumnStretch(1, 1);
-    m_stripGrid->addWidget(m_tabs, 0, 1, Qt::AlignBottom);
 
     m_grid = new PageIndexCollectionsAlbums_ViewTable(this);
-    m_noResult = new QLabel(QStringLiteral("抱歉：没有找到符合条件的相册内容"), this);
-    m_noResult->setStyleSheet("color:rgb(68,68,68);font:16px;");
-    m_noResult->hide();
-
-    m_pageGrid = new QGridLayout(this);
-    ThisWidgetCommon::ZeroGridLayout(m_pageGrid);
-    m_pageGrid->addWidget(m_strip, 0, 0);
-    m_pageGrid->setRowMinimumHeight(1, 20);
-    m_pageGrid->setRowStretch(2, 1);
-    m_pageGrid->addWidget(m_grid, 2, 0);
-    // The page bar sits along the bottom edge: the grid ends above it.
-    m_pageGrid->setRowMinimumHeight(3, 30);
-    m_pageGrid->addWidget(m_noResult, 2, 0, Qt::AlignCenter);
+    LayOut(m_grid, QStringLiteral("抱歉：没有找到符合条件的相册内容"), 0);
 
     m_title = new QLabel(this);
     m_title->setTextFormat(Qt::PlainText);
@@ -70,26 +39,11 @@ MainPageIndexCollectionsAlbums::MainPageIndexCollectionsAlbums(QWidget *parent)
     m_tags->move(500, 22);
     m_tags->raise();
 
-    m_allAlbums = new My_button(2, this);
-    m_allAlbums->setImage(":images/voq/collections/btn_all_albums.png");
-    m_allAlbums->move(750, 25);
-    m_allAlbums->raise();
+    AddAllAlbumsButton(this);
+    AddPageBar();
 
-    m_pageBar = new SelectPagesBar(300, 3, this);
-    m_pageBar->setPageCount(1);
-    m_pageBar->setGeometry(12, 613, 765, 30);
-    m_pageBar->raise();
-
-    connect(m_grid, &PageIndexCollectionsAlbums_ViewTable::signals_no_result, this,
-            &MainPageIndexCollectionsAlbums::slot_no_result);
     connect(m_grid, &PageIndexCollectionsAlbums_ViewTable::signal_send_data, this,
             &MainPageIndexCollectionsAlbums::slot_recv_data, Qt::QueuedConnection);
-    if (parent && parent->metaObject()->indexOfSlot("Slot_LoadListPage(QString)") >= 0)
-        connect(this, SIGNAL(signal_LoadListPage(QString)), parent, SLOT(Slot_LoadListPage(QString)));
-    connect(m_pageBar, &SelectPagesBar::currentPageChanged, m_grid,
-            &PageIndexCollectionsAlbums_ViewTable::Slot_SelectPageChanged);
-    connect(m_grid, &PageIndexCollectionsAlbums_ViewTable::signals_SelectBarNeedChanged, this,
-            &MainPageIndexCollectionsAlbums::Slot_SelectBarNeedChange);
     connect(m_allAlbums, &My_button::clicked, this, &MainPageIndexCollectionsAlbums::Slot_mbtn_goto_toplist_clicked);
     connect(m_searcher, &TopPageIndexCollections_Searcher::signal_click_btn_ok, this,
             &MainPageIndexCollectionsAlbums::slot_search_keywords_clicked);
@@ -122,37 +76,9 @@ void MainPageIndexCollectionsAlbums::BuildTagStripWhenTagsKnown()
         m_tags->BuildOnce();
 }
 
-void MainPageIndexCollectionsAlbums::slot_my_item_clicked(int id, QString albumJson)
-{
-    MMSCMibSingleton<Cache_DataDriver>::instance()->SetCurrentAlbumId(id);
-    if (id != 0) {
-        emit signal_LoadListPage(albumJson);
-        return;
-    }
-    MMSCMibSingleton<UiDriverManager>::instance()->Slot_ShowTheCollectionsPopForm(2);
-}
-
-void MainPageIndexCollectionsAlbums::slot_no_result(bool is_no_result)
-{
-    m_noResult->setVisible(is_no_result);
-}
-
-void MainPageIndexCollectionsAlbums::slot_album_delete(int _id)
-{
-    if (_id == 0)
-        return;
-    UiDriverManager::ApiStartLoading();
-    const bool deleted = MMSCMibSingleton<Voq_UserCollections_DataDriver>::instance()->ApiDeleteAlbum(_id);
-    UiDriverManager::ApiCloseLoading();
-    MMSCMibSingleton<UiDriverManager>::instance()->ShowCollectionTrayMessage(
-        deleted ? QStringLiteral("相册删除成功") : QStringLiteral("相册删除失败"));
-    m_grid->start_load(0);
-}
-
 void MainPageIndexCollectionsAlbums::Slot_SelectBarNeedChange(int page, int pageCount)
 {
-    m_pageBar->setPageCount(pageCount);
-    m_pageBar->setCurrentPage(page, false);
+    AlbumListPage::Slot_SelectBarNeedChange(page, pageCount);
     // The first load asked for the hot tags when the driver had none.
     BuildTagStripWhenTagsKnown();
 }
@@ -169,14 +95,9 @@ void MainPageIndexCollectionsAlbums::Slot_mbtn_goto_toplist_clicked()
 
 void MainPageIndexCollectionsAlbums::slot_recv_data(QString albumJson)
 {
-    if (m_creator == 0)
-        return;
-    Json::Value album;
-    if (!ThisJsonCommon::Parse(albumJson, &album) || !album.isObject())
-        return;
-    const Json::Value creator = album.isMember("creator") ? album["creator"] : Json::Value();
-    const QString name = ThisStringCommon::MaskMobileNumber(ThisJsonCommon::GetString(creator, "name"));
-    ShowTitle(name + QStringLiteral("的相册"));
+    QString name;
+    if (m_creator != 0 && CreatorName(albumJson, &name))
+        ShowTitle(name + QStringLiteral("的相册"));
 }
 
 void MainPageIndexCollectionsAlbums::ShowTitle(const QString &title)
@@ -197,11 +118,4 @@ void MainPageIndexCollectionsAlbums::slot_search_keywords_clicked()
 void MainPageIndexCollectionsAlbums::slot_tag_item_clicked(int id)
 {
     MMSCMibSingleton<UiDriverManager>::instance()->Slot_ShowTopAlbumToSearch(QString(), id);
-}
-
-void MainPageIndexCollectionsAlbums::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_pageBar->setGeometry(12, height() - m_pageBar->height(), width() - 50, 30);
-    m_allAlbums->move(width() - m_allAlbums->width(), 25);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "legacy/collections/PageCollectionsIndex_ViewTable.h"
+#include "legacy/albums/shared/PublicAlbums_ViewTable.h"
 
 #include <atomic>
 
 // The album grid of the album square: the recommended albums of all users
 // (100 a page), or one creator's albums when the list has a creator filter.
 // No "新建相册" card; the first album's JSON goes to the list for its title.
-class PageIndexCollectionsAlbums_ViewTable : public PageCollectionsIndex_ViewTable
+class PageIndexCollectionsAlbums_ViewTable : public PublicAlbums_ViewTable
 {
     Q_OBJECT
 
@@ -18,12 +18,8 @@ public:
     // The creator filter the loads use (0: the recommended albums).
     void SetCreator(int userId) { m_creator = userId; }
 
-signals:
-    void signal_send_data(QString albumJson);
-
 protected:
     void FetchPage() override;
-    void BuildRows() override;
     QWidget *MakeCard(int position, const ListItemDataModel &item) override;
 
 private:

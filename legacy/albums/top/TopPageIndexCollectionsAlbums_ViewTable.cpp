@@ -5,7 +5,7 @@
 #include "widgets/lists/FlowLayout.h"
 
 TopPageIndexCollectionsAlbums_ViewTable::TopPageIndexCollectionsAlbums_ViewTable(QWidget *albumList)
-    : PageCollectionsIndex_ViewTable(albumList)
+    : PublicAlbums_ViewTable(albumList)
 {
 }
 
@@ -65,31 +65,4 @@ QWidget *TopPageIndexCollectionsAlbums_ViewTable::MakeCard(int position, const L
     flow_layout()->addWidget(card);
     card->SetData(position, item);
     return card;
-}
-
-void TopPageIndexCollectionsAlbums_ViewTable::BuildRows()
-{
-    clear_rows();
-    QMap<int, ListItemDataModel> items = PageItems();
-    // No new-album card among the search results.
-    items.remove(0);
-    if (items.isEmpty()) {
-        emit signals_no_result(true);
-        flow_layout()->addWidget(m_filler);
-        return;
-    }
-    emit signals_no_result(false);
-    bool first = true;
-    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
-        if (first) {
-            emit signal_send_data(QString::fromStdString(it.value().GetJson()));
-            first = false;
-        }
-        QWidget *card = MakeCard(it.key(), it.value());
-        {
-            QMutexLocker rowLock(&m_rowMutex);
-            m_rows.append(card);
-        }
-        ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
-    }
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "data/net/StringMap.h"
-#include "legacy/collections/PageCollectionsIndex_ViewTable.h"
+#include "legacy/albums/shared/PublicAlbums_ViewTable.h"
 
 #include <QMutex>
 
 // The album search results of the album square's top page, ten a page: the
 // albums of one keyword ("keywords") or of one hot tag ("tag"); the filter
 // holds at most one of them.
-class TopPageIndexCollectionsAlbums_ViewTable : public PageCollectionsIndex_ViewTable
+class TopPageIndexCollectionsAlbums_ViewTable : public PublicAlbums_ViewTable
 {
     Q_OBJECT
 
@@ -22,12 +22,8 @@ public:
     bool SetTag(int tagId);
     StringMap Filters();
 
-signals:
-    void signal_send_data(QString albumJson);
-
 protected:
     void FetchPage() override;
-    void BuildRows() override;
     QWidget *MakeCard(int position, const ListItemDataModel &item) override;
 
 private:

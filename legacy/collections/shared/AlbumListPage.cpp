@@ -1,0 +1,135 @@
+#include "legacy/collections/shared/AlbumListPage.h"
+
+#include "app/helpers/ThisStringCommon.h"
+#include "app/helpers/ThisWidgetCommon.h"
+#include "data/net/ThisJsonCommon.h"
+#include "data/session/Cache_DataDriver.h"
+#include "drivers/collections/Voq_UserCollections_DataDriver.h"
+#include "legacy/collections/PageCollectionsIndex_ViewTable.h"
+#include "shell/UiDriverManager.h"
+#include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/My_Label_Tabs.h"
+#include "widgets/lists/paging/SelectPagesBar.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+AlbumListPage::AlbumListPage(QWidget *parent)
+    : QWidget(parent)
+    , m_parent(parent)
+{
+    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
+}
+
+void AlbumListPage::BuildStrip(const QString &tabText, int stripHeight, bool tabShown)
+{
+    m_strip = new QWidget(this);
+    if (stripHeight > 0)
+        m_strip->setFixedHeight(stripHeight);
+    m_tabs = new My_Label_Tabs(m_strip);
+    m_tabs->setFixedHeight(60);
+    m_tabs->setText(tabText);
+    if (!tabShown)
+        m_tabs->hide();
+    m_stripGrid = new QGridLayout(m_strip);
+    ThisWidgetCommon::ZeroGridLayout(m_stripGrid);
+    m_stripGrid->setColumnMinimumWidth(0, 5);
+    m_stripGrid->setColumnStretch(1, 1);
+    m_stripGrid->addWidget(m_tabs, 0, 1, Qt::AlignBottom);
+}
+
+void AlbumListPage::LayOut(PageCollectionsIndex_ViewTable *grid, const QString &noResultText, int firstRowHeight)
+{
+    m_listGrid = grid;
+    m_noResult = new QLabel(noResultText, this);
+    m_noResult->setStyleSheet("color:rgb(68,68,68);font:16px;");
+    m_noResult->hide();
+
+    m_pageGrid = new QGridLayout(this);
+    ThisWidgetCommon::ZeroGridLayout(m_pageGrid);
+    if (firstRowHeight > 0)
+        m_pageGrid->setRowMinimumHeight(0, firstRowHeight);
+    m_pageGrid->addWidget(m_strip, 0, 0);
+    m_pageGrid->setRowMinimumHeight(1, 20);
+    m_pageGrid->setRowStretch(2, 1);
+    m_pageGrid->addWidget(m_listGrid, 2, 0);
+    // The page bar sits along the bottom edge: the grid ends above it.
+    m_pageGrid->setRowMinimumHeight(3, 30);
+    m_pageGrid->addWidget(m_noResult, 2, 0, Qt::AlignCenter);
+}
+
+void AlbumListPage::AddAllAlbumsButton(QWidget *holder)
+{
+    m_allAlbums = new My_button(2, holder);
+    m_allAlbums->setImage(":images/voq/collections/btn_all_albums.png");
+    m_allAlbums->move(750, 25);
+    // Over the page grid when it lies on the page itself.
+    if (holder == this)
+        m_allAlbums->raise();
+}
+
+void AlbumListPage::AddPageBar()
+{
+    m_pageBar = new SelectPagesBar(300, 3, this);
+    m_pageBar->setPageCount(1);
+    m_pageBar->setGeometry(12, 613, 765, 30);
+    m_pageBar->raise();
+
+    connect(m_listGrid, &PageCollectionsIndex_ViewTable::signals_no_result, this, &AlbumListPage::slot_no_result);
+    connect(m_pageBar, &SelectPagesBar::currentPageChanged, m_listGrid,
+            &PageCollectionsIndex_ViewTable::Slot_SelectPageChanged);
+    connect(m_listGrid, &PageCollectionsIndex_ViewTable::signals_SelectBarNeedChanged, this,
+            &AlbumListPage::Slot_SelectBarNeedChange);
+    if (m_parent && m_parent->metaObject()->indexOfSlot("Slot_LoadListPage(QString)") >= 0)
+        connect(this, SIGNAL(signal_LoadListPage(QString)), m_parent, SLOT(Slot_LoadListPage(QString)));
+}
+
+bool AlbumListPage::CreatorName(const QString &albumJson, QString *name)
+{
+    Json::Value album;
+    if (!ThisJsonCommon::Parse(albumJson, &album) || !album.isObject())
+        return false;
+    const Json::Value creator = album.isMember("creator") ? album["creator"] : Json::Value();
+    *name = ThisStringCommon::MaskMobileNumber(ThisJsonCommon::GetString(creator, "name"));
+    return true;
+}
+
+void AlbumListPage::slot_my_item_clicked(int id, QString albumJson)
+{
+    MMSCMibSingleton<Cache_DataDriver>::instance()->SetCurrentAlbumId(id);
+    if (id != 0) {
+        emit signal_LoadListPage(albumJson);
+        return;
+    }
+    MMSCMibSingleton<UiDriverManager>::instance()->Slot_ShowTheCollectionsPopForm(2);
+}
+
+void AlbumListPage::slot_no_result(bool is_no_result)
+{
+    m_noResult->setVisible(is_no_result);
+}
+
+void AlbumListPage::slot_album_delete(int _id)
+{
+    if (_id == 0)
+        return;
+    UiDriverManager::ApiStartLoading();
+    const bool deleted = MMSCMibSingleton<Voq_UserCollections_DataDriver>::instance()->ApiDeleteAlbum(_id);
+    UiDriverManager::ApiCloseLoading();
+    MMSCMibSingleton<UiDriverManager>::instance()->ShowCollectionTrayMessage(
+        deleted ? QStringLiteral("相册删除成功") : QStringLiteral("相册删除失败"));
+    m_listGrid->start_load(0);
+}
+
+void AlbumListPage::Slot_SelectBarNeedChange(int page, int pageCount)
+{
+    m_pageBar->setPageCount(pageCount);
+    m_pageBar->setCurrentPage(page, false);
+}
+
+void AlbumListPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_pageBar->setGeometry(12, height() - m_pageBar->height(), width() - 50, 30);
+    m_allAlbums->move(width() - m_allAlbums->width(), 25);
+}
