@@ -19,67 +19,18 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
-
-if [ -z "${VOQ_ROAD_INSIDE_X:-}" ]; then
-  bash "$root/tools/setup.sh"
-  if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  fi
-  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim player-sim voq-screenshot
-  out="${VOQ_ROAD_DIR:-$(mktemp -d /tmp/download-road.XXXXXX)}"
-  mkdir -p "$out"
-  exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
-    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
-fi
-
-# ----- inside the X server -----
-out="$VOQ_ROAD_DIR"
-work="$(mktemp -d)"
-# A private copy under another name (the program keeps one copy per machine).
-app="$build/VOQVR-dlroad-$$"
-cp "$build/VOQVR" "$app"
-sim_pid="" app_pid="" tray_pid=""
-our_players() {  # the players this run's program started: they carry its HOME
-  local p
-  for p in $(pgrep 'Nimbrel' 2>/dev/null || true); do
-    tr '\0' '\n' 2>/dev/null < "/proc/$p/environ" | grep -qx "HOME=$work/home" && echo "$p"
-  done
-  return 0
-}
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  for p in $(our_players); do kill "$p" 2>/dev/null || true; done
-  [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null || true
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-  rm -f "$app"
-}
-trap cleanup EXIT
-fail() {
-  echo "download-road: FAILED: $*" >&2
-  cp "$work/app.log" "$work/player.log" "$record" "$out/" 2>/dev/null || true
-  echo "download-road: pictures and logs in $out; the program's log ends:" >&2
-  tail -n 40 "$work/app.log" >&2 2>/dev/null || true
-  exit 1
-}
-step() { echo "download-road: $*"; }
-shot() { "$build/voq-screenshot" "$@" || fail "no screenshot $1"; }
-
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
+xs_road download-road "VOQVR platform-sim player-sim voq-screenshot" "$@"
+
+# ----- inside the X server -----
+xs_copy_app
 # 43's package comes broken once; 4's and 1's trickle (64 bytes every 20 ms),
 # so there is time to end the program or the session in the middle.
 xs_start_sim --broken-package scene_43_v1.voqvr --trickle-package scene_4_v1.voqvr --trickle-package scene_1_v1.voqvr
-xs_prepare_env "[ports]" "player=$(xs_free_port)" "frandle=$(xs_free_port)" "frandle_player=$(xs_free_port)"
-players="$work/player.log"
-printf 'log=%s\n' "$players" > "$work/player.switches"
-export VOQ_PLAYER_SIM_SWITCHES="$work/player.switches" VOQ_PLAYER_SIM="$build/tools/player-sim/player-sim"
+xs_prepare_env_with_player
 store_db="$HOME/VOQVR_Data/u"
-
-trayer --edge top --align right --widthtype request --height 24 --SetDockType true > "$work/trayer.log" 2>&1 &
-tray_pid=$!
-sleep 0.5
+xs_start_tray
 
 # ----- helpers -----
 sql() { sqlite3 "$store_db" "$1" 2>/dev/null || true; }
@@ -87,24 +38,12 @@ uid_of() {  # account -> its user id in the stand-in
   case "$1" in demo) echo 1001 ;; brand) echo 1002 ;; esac
 }
 type_in() {  # account password: typed into the login window shown, up to the library
-  form_click() { xdotool mousemove --sync $((wx + 825 + $1)) $((wy + 245 + $2)) click 1; sleep 0.3; }
-  form_click 150 110
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 30 "$1"
-  form_click 150 173
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 30 "$2"
-  xdotool key Return
-  main="$(xs_wait_window '^Nimbrel$' 300 --onlyvisible)"
-  [ -n "$main" ] || fail "the main window did not show within 30 s of signing in as $1"
-  eval "$(xdotool getwindowgeometry --shell "$main")"
-  mx=$X; my=$Y
+  xs_sign_in_main "$1" "$2"
   sleep 4
 }
 sign_in() {  # account password: a new start of the program, then the login window
   xs_start_app
   type_in "$1" "$2"
-  step "signed in as $1; main window at $mx,$my"
 }
 # The cards' pictures are 173 x 138, in rows 184 pixels apart starting 56,315
 # from the window's corner, 212 pixels apart; the button sits 153,20 into the
@@ -149,38 +88,17 @@ installed() {  # id pak-name
     fail "scene $1 was not installed as $2"
   step "scene $1 installed as $2"
 }
-sent_to_player() {  # id pak-name: the player got a load of that package
-  [ -f "$players" ] && python3 - "$players" "$1" "$2" <<'PY'
-import json, sys
-data, want, pak = open(sys.argv[1], "rb").read(), int(sys.argv[2]), sys.argv[3]
-pos = 0
-while data.startswith(b"datagram ", pos):
-    end = data.index(b"\n", pos)
-    size = int(data[pos + 9:end])
-    text = data[end + 1:end + 1 + size]
-    pos = end + 2 + size
-    try:
-        body = json.loads(text.decode("gbk"))["body"]
-    except Exception:
-        continue
-    body = body.get("attrbuteList", body) if isinstance(body, dict) else {}
-    info = body.get("sceneInfo", {}) if isinstance(body, dict) else {}
-    if isinstance(info, dict) and info.get("id") == want and str(body.get("localFilePath", "")).endswith("/" + pak):
-        sys.exit(0)
-sys.exit(1)
-PY
-}
 open_and_check() {  # column row id pak-name
   hover_card "$1" "$2" "open-$3.png"
   click_card
   for _ in $(seq 1 100); do
-    sent_to_player "$3" "$4" && break
+    xs_sent_to_player "$3" "$4" && break
     kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while opening scene $3"
     sleep 0.2
   done
-  sent_to_player "$3" "$4" || fail "the stand-in player got no load of scene $3 from $4"
+  xs_sent_to_player "$3" "$4" || fail "the stand-in player got no load of scene $3 from $4"
   step "scene $3 opened in the stand-in player from $4"
-  for p in $(our_players); do kill "$p" 2>/dev/null || true; done
+  for p in $(xs_our_players); do kill "$p" 2>/dev/null || true; done
   sleep 1
 }
 download_card() {  # column row id: "下载" on the card

@@ -17,6 +17,11 @@
 #   lr_key KEYS... / lr_type TEXT   keys and text into the gallery's window
 #   lr_shot NAME             the window as docs/screenshots/legacy-NAME.png (at most 480 px wide)
 #   lr_output_has TEXT       the gallery printed TEXT (its GBK lines "title|message")
+#   lr_wait_output TEXT [TENTHS]  ... waits up to TENTHS tenths of a second (100) for it
+#   lr_answer_box TITLE      the box titled TITLE answered with Return (fails when none
+#                            shows or it stays open)
+#   lr_pick X Y TITLE PATH   a click at (gx+X, gy+Y), then PATH typed into the file
+#                            dialog titled TITLE, which must open and close
 #   lr_check_layout CLASS [ARGS...]  the gallery shows CLASS on its own and looks at
 #                            it once loaded: any overlap of sibling widgets, widget out
 #                            of its parent or cut text fails the road (the findings printed)
@@ -124,6 +129,49 @@ lr_shot() {
 
 lr_output_has() {
   iconv -f GBK -t UTF-8 "$work/gallery.out" 2>/dev/null | grep -qF -- "$1"
+}
+
+lr_wait_output() {
+  for _ in $(seq 1 "${2:-100}"); do lr_output_has "$1" && return 0; sleep 0.1; done
+  return 1
+}
+
+# Prints the first visible window titled exactly $1 once there is one, 5 s at most.
+lr_titled_window() {
+  local w=""
+  for _ in $(seq 1 50); do
+    w="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)" && [ -n "$w" ] && break
+    sleep 0.1
+  done
+  echo "$w"
+}
+
+lr_answer_box() {
+  local box
+  box="$(lr_titled_window "$1")"
+  [ -n "$box" ] || fail "no box titled $1"
+  xdotool windowfocus --sync "$box"
+  xdotool key --clearmodifiers Return
+  sleep 0.4
+  xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1 && fail "the box $1 stayed open"
+  return 0
+}
+
+lr_pick() {
+  lr_click "$1" "$2"
+  local dialog
+  dialog="$(lr_titled_window "$3")"
+  [ -n "$dialog" ] || fail "the click at $1,$2 opened no dialog titled $3"
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.3
+  xdotool type --delay 20 -- "$4"
+  xdotool key --clearmodifiers Return
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "^$3\$" > /dev/null 2>&1 || break
+    sleep 0.1
+  done
+  xdotool search --onlyvisible --name "^$3\$" > /dev/null 2>&1 && fail "the dialog $3 for $4 stayed open"
+  sleep 0.3
 }
 
 lr_check_layout() {

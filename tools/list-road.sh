@@ -21,73 +21,22 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
-
-if [ -z "${VOQ_ROAD_INSIDE_X:-}" ]; then
-  bash "$root/tools/setup.sh"
-  if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  fi
-  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim voq-screenshot
-  out="${VOQ_ROAD_DIR:-$(mktemp -d /tmp/list-road.XXXXXX)}"
-  mkdir -p "$out"
-  exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
-    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
-fi
+# shellcheck source=tools/xsession.sh
+. "$root/tools/xsession.sh"
+xs_road list-road "VOQVR platform-sim voq-screenshot" "$@"
 
 # ----- inside the X server -----
-out="$VOQ_ROAD_DIR"
-work="$(mktemp -d)"
-# A private copy under another name (one copy of the program runs per machine).
-app="$build/VOQVR-lists-$$"
-cp "$build/VOQVR" "$app"
-sim_pid="" app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-  rm -f "$app"
-}
-trap cleanup EXIT
-fail() {
-  echo "list-road: FAILED: $*" >&2
-  cp "$work/app.log" "$out/" 2>/dev/null || true
-  # The stand-in writes its request record when it ends.
-  if [ -n "$sim_pid" ]; then
-    kill "$sim_pid" 2>/dev/null || true
-    wait "$sim_pid" 2>/dev/null || true
-    sim_pid=""
-    cp "$record" "$out/" 2>/dev/null || true
-  fi
-  echo "list-road: pictures, logs and the stand-in's requests in $out" >&2
-  exit 1
-}
-step() { echo "list-road: $*"; }
-shot() { "$build/voq-screenshot" "$@" || fail "no screenshot $1"; }
-
+xs_copy_app
 # Scene-list answers: every one 0.4 s late; page 3 and the city "广州" (672-4)
 # 6 s later, unless the list searches "loft" (the first rule that matches holds).
 late=6000 quick=400 key=loft
-# shellcheck source=tools/xsession.sh
-. "$root/tools/xsession.sh"
 xs_start_sim --scene-list-late "name=$key,0" --scene-list-late "currentPage=3,$late" \
   --scene-list-late "attributes=672-4,$late" --scene-list "$quick"
 xs_prepare_env
 
 # ----- sign in -----
 xs_start_app
-form_click() { xdotool mousemove --sync $((wx + 825 + $1)) $((wy + 245 + $2)) click 1; sleep 0.3; }
-form_click 150 110
-xdotool key ctrl+a BackSpace
-xdotool type --delay 30 'demo'
-form_click 150 173
-xdotool type --delay 30 'demo123'
-xdotool key Return
-main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
-[ -n "$main" ] || fail "the main window did not show after signing in"
-eval "$(xdotool getwindowgeometry --shell "$main")"
-mx=$X; my=$Y
-step "signed in; main window at $mx,$my"
+xs_sign_in_main demo demo123
 
 # Where things are, from the window's corner: the page bar's numbers, the
 # search box, the title bar's city button and its drop-down's lines, a resting

@@ -14,82 +14,20 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
-
-if [ -z "${VOQ_ROAD_INSIDE_X:-}" ]; then
-  bash "$root/tools/setup.sh"
-  if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  fi
-  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim player-sim voq-screenshot
-  out="${VOQ_ROAD_DIR:-$(mktemp -d /tmp/main-road.XXXXXX)}"
-  mkdir -p "$out"
-  exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
-    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
-fi
-
-# ----- inside the X server -----
-out="$VOQ_ROAD_DIR"
-work="$(mktemp -d)"
-# A private copy under another name, so a VOQVR running elsewhere on this
-# machine and this one do not end each other (one copy per machine).
-app="$build/VOQVR-road-$$"
-cp "$build/VOQVR" "$app"
-sim_pid="" app_pid="" tray_pid=""
-our_players() {  # the players this run's program started: they carry its HOME
-  local p
-  for p in $(pgrep 'Nimbrel' 2>/dev/null || true); do
-    tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qx "HOME=$work/home" && echo "$p"
-  done
-  return 0
-}
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  for p in $(our_players); do kill "$p" 2>/dev/null || true; done
-  [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null || true
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-  rm -f "$app"
-}
-trap cleanup EXIT
-fail() {
-  echo "main-road: FAILED: $*" >&2
-  cp "$work/app.log" "$work/player.log" "$out/" 2>/dev/null || true
-  echo "main-road: pictures and logs in $out; the program's log ends:" >&2
-  tail -n 40 "$work/app.log" >&2 2>/dev/null || true
-  exit 1
-}
-step() { echo "main-road: $*"; }
-shot() { "$build/voq-screenshot" "$@" || fail "no screenshot $1"; }
-
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
-xs_start_sim --slow-packages 2500
-xs_prepare_env "[ports]" "player=$(xs_free_port)" "frandle=$(xs_free_port)" "frandle_player=$(xs_free_port)"
-# The stand-in player logs every datagram it gets.
-players="$work/player.log"
-printf 'log=%s\n' "$players" > "$work/player.switches"
-export VOQ_PLAYER_SIM_SWITCHES="$work/player.switches" VOQ_PLAYER_SIM="$build/tools/player-sim/player-sim"
+xs_road main-road "VOQVR platform-sim player-sim voq-screenshot" "$@"
 
-trayer --edge top --align right --widthtype request --height 24 --SetDockType true > "$work/trayer.log" 2>&1 &
-tray_pid=$!
-sleep 0.5
+# ----- inside the X server -----
+xs_copy_app
+xs_start_sim --slow-packages 2500
+xs_prepare_env_with_player
+xs_start_tray
 
 # ----- 1. sign in -----
 # (The stand-in serves the scene packages 2.5 s late, so that the ring can be seen.)
 xs_start_app
-form_click() { xdotool mousemove --sync $((wx + 825 + $1)) $((wy + 245 + $2)) click 1; sleep 0.3; }
-form_click 150 110
-xdotool key ctrl+a BackSpace
-xdotool type --delay 30 'demo'
-form_click 150 173
-xdotool type --delay 30 'demo123'
-xdotool key Return
-main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
-[ -n "$main" ] || fail "the main window did not show after signing in"
-eval "$(xdotool getwindowgeometry --shell "$main")"
-mx=$X; my=$Y
-step "signed in; main window at $mx,$my"
+xs_sign_in_main demo demo123
 
 # ----- 2. the scene library's cards -----
 for _ in $(seq 1 50); do
@@ -112,26 +50,7 @@ loaded() {  # scene id -> the local store lists it as downloaded
   [ "$(sqlite3 "$store_db" "select count(*) from loaded_scenes where scene_id=$1" 2>/dev/null)" = 1 ]
 }
 sent_to_player() {  # scene id, name -> the player got a load of that scene's package, its texts in GBK
-  [ -f "$players" ] && python3 - "$players" "$1" "$2" <<'PY'
-import json, sys
-data, want, name = open(sys.argv[1], "rb").read(), int(sys.argv[2]), sys.argv[3]
-pos = 0
-while data.startswith(b"datagram ", pos):
-    end = data.index(b"\n", pos)
-    size = int(data[pos + 9:end])
-    text = data[end + 1:end + 1 + size]
-    pos = end + 2 + size
-    try:
-        body = json.loads(text.decode("gbk"))["body"]
-    except Exception:
-        continue
-    body = body.get("attrbuteList", body) if isinstance(body, dict) else {}
-    info = body.get("sceneInfo", {}) if isinstance(body, dict) else {}
-    if (isinstance(info, dict) and info.get("id") == want and info.get("name") == name
-            and str(body.get("localFilePath", "")).endswith("/scene_%d_v1.pak" % want)):
-        sys.exit(0)
-sys.exit(1)
-PY
+  xs_sent_to_player "$1" "scene_$1_v1.pak" "$2"
 }
 download_on_card() {  # column row id name
   local px py
@@ -171,7 +90,7 @@ open_on_card() {  # column row id
   step "clicked 打开 on scene $3"
 }
 player_running() {  # a player process of this run's program runs
-  [ -n "$(our_players)" ]
+  [ -n "$(xs_our_players)" ]
 }
 wait_player() {  # id name
   for _ in $(seq 1 100); do

@@ -21,48 +21,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
-pictures=""
-if [ "${1:-}" = "--pictures" ]; then
-  pictures="$(cd "$2" && pwd)"
-fi
-
-if [ -z "${VOQ_ROAD_INSIDE_X:-}" ]; then
-  bash "$root/tools/setup.sh"
-  if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  fi
-  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target voq-stage-forms platform-sim voq-screenshot
-  out="${VOQ_ROAD_DIR:-$(mktemp -d /tmp/material-forms-road.XXXXXX)}"
-  mkdir -p "$out"
-  exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" VOQ_ROAD_PICTURES="$pictures" \
-    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0"
-fi
-
-# ----- inside the X server -----
-out="$VOQ_ROAD_DIR"
-work="$(mktemp -d)"
-tool="$build/tools/stage-forms/voq-stage-forms"
-sim_pid="" fpid=""
-cleanup() {
-  [ -n "$fpid" ] && kill "$fpid" 2>/dev/null || true
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "material-forms-road: FAILED: $*" >&2
-  cp "$work/forms.out" "$work/forms.err" "$record.live" "$out/" 2>/dev/null || true
-  echo "material-forms-road: pictures and logs in $out; the overlay printed:" >&2
-  tail -n 20 "$work/forms.out" >&2 2>/dev/null || true
-  tail -n 20 "$work/forms.err" >&2 2>/dev/null || true
-  exit 1
-}
-step() { echo "material-forms-road: $*"; }
-shot() { "$build/voq-screenshot" "$@" || fail "no screenshot $1"; }
-
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
+xs_pictures_arg "$@"
+xs_road material-forms-road "voq-stage-forms platform-sim voq-screenshot" "$@"
+
+# ----- inside the X server -----
+xs_stage_begin
 xs_start_sim
 xs_prepare_env
 
@@ -89,82 +54,28 @@ PY
 open_form() {  # width height tool-arguments...
   local fw="$1" fh="$2"
   shift 2
-  close_form
-  : > "$work/forms.out"
-  "$tool" "$@" > "$work/forms.out" 2> "$work/forms.err" &
-  fpid=$!
-  local w=""
-  for _ in $(seq 1 300); do
-    w="$(xdotool search --onlyvisible --name '^voq-stage-forms$' 2>/dev/null | head -1)" && [ -n "$w" ] && break
-    kill -0 "$fpid" 2>/dev/null || fail "voq-stage-forms ended before showing $*"
-    sleep 0.1
-  done
-  [ -n "$w" ] || fail "no overlay window for $*"
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$w")"
-  fx=$X fy=$Y
-  ox=$((fx + (WIDTH - fw) / 2)) oy=$((fy + (HEIGHT - fh) / 2))
+  xs_stage_open "$*" "$@"
+  ox=$((fx + (fwidth - fw) / 2)) oy=$((fy + (fheight - fh) / 2))
   sleep 1
-}
-close_form() {
-  if [ -n "$fpid" ]; then
-    kill "$fpid" 2>/dev/null || true
-    wait "$fpid" 2>/dev/null || true
-    fpid=""
-  fi
 }
 # Pointer and keys, relative to the form's corner.
 click() { xdotool mousemove --sync $((ox + $1)) $((oy + $2)) click 1; sleep 0.3; }
-keys() { xdotool key --delay 80 "$@"; sleep 0.2; }
-typein() { xdotool type --delay 60 "$1"; sleep 0.2; }
-field() { click "$1" "$2"; keys ctrl+a BackSpace; typein "$3"; }
+field() { click "$1" "$2"; xs_keys ctrl+a BackSpace; xs_typein "$3"; }
 # A drop-down: opened by a click, the entry chosen by its place (Down n times).
 choose() {  # x y downs
   click "$1" "$2"
   sleep 0.3
   local i
-  for i in $(seq 1 "$3"); do keys Down; done
-  keys Return
+  for i in $(seq 1 "$3"); do xs_keys Down; done
+  xs_keys Return
 }
 form_shot() {  # file width height
   sleep 0.5
   shot "$out/$1" "$ox" "$oy" "$2" "$3"
 }
 doc_shot() {  # name width height
-  [ -n "${VOQ_ROAD_PICTURES:-}" ] || return 0
-  shot "$VOQ_ROAD_PICTURES/$1" "$ox" "$oy" "$2" "$3" $(($2 / 2))
-}
-printed() { grep -qxF "$1" "$work/forms.out"; }
-wait_printed() {  # line what
-  for _ in $(seq 1 100); do
-    printed "$1" && return 0
-    sleep 0.1
-  done
-  fail "$2: the overlay did not print \"$1\""
-}
-# Requests to a path so far (method, path).
-count() {  # method path
-  python3 - "$record.live" "$1" "$2" <<'PY'
-import json, sys
-n = 0
-try:
-    for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
-        try:
-            r = json.loads(line)
-        except Exception:
-            continue
-        n += r["method"] == sys.argv[2] and r["target"].split("?")[0] == sys.argv[3]
-except OSError:
-    pass
-print(n)
-PY
-}
-wait_request() {  # method path n what
-  for _ in $(seq 1 100); do
-    [ "$(count "$1" "$2")" -gt "$3" ] && return 0
-    sleep 0.1
-  done
-  fail "$4: no $1 $2"
+  [ -n "$pictures" ] || return 0
+  shot "$pictures/$1" "$ox" "$oy" "$2" "$3" $(($2 / 2))
 }
 # Checks the parts of the last multipart request to a path: name=value
 # pairs, "-name" for a part that must be absent, "+name" for one present.
@@ -253,8 +164,8 @@ choose_picture() {
   done
   [ -n "$d" ] || fail "no file dialog \"选择图片文件\""
   sleep 0.5
-  typein "$work/oak.png"
-  keys Return
+  xs_typein "$work/oak.png"
+  xs_keys Return
   sleep 1
   xdotool search --onlyvisible --name '^选择图片文件$' > /dev/null 2>&1 && fail "the file dialog stayed open"
   form_shot "${1:-crop.png}" $W $H
@@ -265,28 +176,28 @@ choose_picture() {
 open_form $W $H FormUserUploadMat ""
 form_shot 01-upload-empty.png $W $H
 click $((462 + 67)) $((524 + 20))
-wait_printed "notice|error|请填入有效的材质名称" "OK on the empty form"
+xs_stage_wait_printed "notice|error|请填入有效的材质名称" "OK on the empty form"
 field 229 "$(row 3)" "Living room paint"
 click $((462 + 67)) $((524 + 20))
-wait_printed "notice|error|请选择有效的材质图片文件" "OK without a picture"
-[ "$(count POST /rest/material/api/add/301)" = 0 ] || fail "a check let a request through"
+xs_stage_wait_printed "notice|error|请选择有效的材质图片文件" "OK without a picture"
+[ "$(xs_count_requests POST /rest/material/api/add/301)" = 0 ] || fail "a check let a request through"
 step "the empty form's checks"
 
 # ----- a picture, the lists, wall paint's area; OK -----
 choose_picture 02-crop.png
 click $((462 + 67)) $((524 + 20))
-wait_printed "notice|error|请选择有效的风格" "OK without a style"
+xs_stage_wait_printed "notice|error|请选择有效的风格" "OK without a style"
 choose 229 "$(row 2)" 1                  # 现代
 choose 163 "$(row 1)" 3                  # 墙漆
 choose 293 "$(row 1)" 1                  # 乳胶漆
 field 207 "$(row 6)" "12.5"              # the area: "墙漆" shows one field
 form_shot 03-upload-filled.png $W $H
 doc_shot material-upload-form.png $W $H
-n=$(count POST /rest/material/api/add/301)
+n=$(xs_count_requests POST /rest/material/api/add/301)
 click $((462 + 67)) $((524 + 20))
-wait_request POST /rest/material/api/add/301 "$n" "the upload"
-wait_printed "closed" "the upload"
-wait_printed "notice|ok|上传成功" "the upload"
+xs_wait_request POST /rest/material/api/add/301 "$n" "the upload"
+xs_stage_wait_printed "closed" "the upload"
+xs_stage_wait_printed "notice|ok|上传成功" "the upload"
 expect_parts /rest/material/api/add/301 "the upload" "mat_name=Living room paint" style=1 ctg=13 \
   spec_type=1 spec_area=12.5 -spec_length length=400 width=600 attribute=0 +file_name
 step "uploaded into 默认分组 with its area"
@@ -304,9 +215,9 @@ field 273 "$(row 6)" "12345.67"
 # The picture size: unlocked, its length no longer follows the width.
 click 213 "$(row 5)"
 field 153 "$(row 5)" "200"
-n=$(count POST /rest/material/api/add/302)
+n=$(xs_count_requests POST /rest/material/api/add/302)
 click $((462 + 67)) $((524 + 20))
-wait_request POST /rest/material/api/add/302 "$n" "the upload into 客厅材质"
+xs_wait_request POST /rest/material/api/add/302 "$n" "the upload into 客厅材质"
 expect_parts /rest/material/api/add/302 "sizes" mat_name=Oak style=9 ctg=9 spec_type=2 \
   spec_length=1000000 spec_width=12345670 -spec_area length=200 width=600
 step "uploaded into 客厅材质: 1000 x 12345.67 mm as 1000000 x 12345670"
@@ -315,9 +226,9 @@ step "uploaded into 客厅材质: 1000 x 12345.67 mm as 1000000 x 12345670"
 open_form $W $H --album 301 FormUserUploadMat '/modifyMode/{"id": 6002, "file_name": ""}'
 form_shot 05-edit.png $W $H
 field 229 "$(row 3)" "Living room paint 2"
-n=$(count PATCH /rest/material/api/301/6002)
+n=$(xs_count_requests PATCH /rest/material/api/301/6002)
 click $((462 + 67)) $((524 + 20))
-wait_request PATCH /rest/material/api/301/6002 "$n" "the edit"
+xs_wait_request PATCH /rest/material/api/301/6002 "$n" "the edit"
 expect_parts /rest/material/api/301/6002 "the edit" "mat_name=Living room paint 2" ctg=13 spec_type=1 \
   spec_area=12.5 -file_name
 step "edited 6002 without a new picture"
@@ -327,29 +238,29 @@ GW=400 GH=240
 open_form $GW $GH FormUserCreateGroup ""
 form_shot 06-group-new.png $GW $GH
 click 200 125
-typein "默认分组"
+xs_typein "默认分组"
 click 290 195
 sleep 0.5
 form_shot 07-group-refused.png $GW $GH
 doc_shot material-group-form.png $GW $GH
-printed "closed" && fail "a reserved group name closed the form"
-[ "$(count POST /rest/material/api/group/)" = 0 ] || fail "a reserved group name was sent"
+xs_stage_printed "closed" && fail "a reserved group name closed the form"
+[ "$(xs_count_requests POST /rest/material/api/group/)" = 0 ] || fail "a reserved group name was sent"
 click 200 125
-typein "Study"
-n=$(count POST /rest/material/api/group/)
+xs_typein "Study"
+n=$(xs_count_requests POST /rest/material/api/group/)
 click 290 195
-wait_request POST /rest/material/api/group/ "$n" "the new group"
-wait_printed "closed" "the new group"
+xs_wait_request POST /rest/material/api/group/ "$n" "the new group"
+xs_stage_wait_printed "closed" "the new group"
 expect_form_field /rest/material/api/group/ name "Study" "the new group"
 step "group form: 默认分组 refused, Study created"
 
 open_form $GW $GH FormUserCreateGroup "EditMat/301/6002"
 form_shot 08-material-rename.png $GW $GH
 click 200 125
-typein "a&b=c+d"
-n=$(count PATCH /rest/material/api/301/6002)
+xs_typein "a&b=c+d"
+n=$(xs_count_requests PATCH /rest/material/api/301/6002)
 click 290 195
-wait_request PATCH /rest/material/api/301/6002 "$n" "the material rename"
+xs_wait_request PATCH /rest/material/api/301/6002 "$n" "the material rename"
 expect_form_field /rest/material/api/301/6002 mat_name "a&b=c+d" "the material rename"
 step "material 6002 renamed to a&b=c+d"
 
@@ -361,10 +272,10 @@ choose 229 "$(row 2)" 1
 choose 163 "$(row 1)" 1
 choose 293 "$(row 1)" 1
 click $((462 + 67)) $((524 + 20))
-wait_printed "closed" "the brand upload"
-for _ in $(seq 1 50); do grep -q "^notice|ok|上传成功，剩余上传次数：" "$work/forms.out" && break; sleep 0.1; done
-grep -q "^notice|ok|上传成功，剩余上传次数：49$" "$work/forms.out" || fail "the brand upload told no remaining count of 49"
+xs_stage_wait_printed "closed" "the brand upload"
+for _ in $(seq 1 50); do grep -q "^notice|ok|上传成功，剩余上传次数：" "$stage_out" && break; sleep 0.1; done
+grep -q "^notice|ok|上传成功，剩余上传次数：49$" "$stage_out" || fail "the brand upload told no remaining count of 49"
 sleep 0.3
 shot "$out/09-brand-notice.png" "$fx" "$fy" 1130 760
-close_form
+xs_stage_close
 step "done (pictures and logs in $out)"

@@ -23,84 +23,27 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
-
-if [ -z "${VOQ_ROAD_INSIDE_X:-}" ]; then
-  bash "$root/tools/setup.sh"
-  if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  fi
-  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim player-sim voq-screenshot
-  out="${VOQ_ROAD_DIR:-$(mktemp -d /tmp/plan-road.XXXXXX)}"
-  mkdir -p "$out"
-  exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
-    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
-fi
+# shellcheck source=tools/xsession.sh
+. "$root/tools/xsession.sh"
+xs_road plan-road "VOQVR platform-sim player-sim voq-screenshot" "$@"
 
 # ----- inside the X server -----
-out="$VOQ_ROAD_DIR"
-work="$(mktemp -d)"
-app="$build/VOQVR-plan-road-$$"
-cp "$build/VOQVR" "$app"
-sim_pid="" app_pid="" tray_pid=""
-our_players() {  # the players this run's program started: they carry its HOME
-  local p
-  for p in $(pgrep 'Nimbrel' 2>/dev/null || true); do
-    tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qx "HOME=$work/home" && echo "$p"
-  done
-  return 0
-}
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  for p in $(our_players); do kill "$p" 2>/dev/null || true; done
-  [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null || true
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-  rm -f "$app"
-}
-trap cleanup EXIT
-fail() {
-  echo "plan-road: FAILED: $*" >&2
-  "$build/voq-screenshot" "$out/failed.png" 0 0 1366 768 2>/dev/null || true
-  find "$HOME" -type f > "$out/home-files.txt" 2>/dev/null || true
-  cp "$work/app.log" "$work/player.log" "$work/second.log" "$out/" 2>/dev/null || true
-  applog > "$out/voqvr-log.txt" 2>/dev/null || true
-  echo "plan-road: pictures and logs in $out; the program's log ends:" >&2
-  applog | tail -n 30 >&2 2>/dev/null || true
-  exit 1
-}
-step() { echo "plan-road: $*"; }
-shot() { "$build/voq-screenshot" "$@" || fail "no screenshot $1"; }
 applog() {  # the program's own log files, decoded from GBK
   find "$HOME" -path '*VOQVR_Data*' -name '*.txt' -path '*log*' -print0 2>/dev/null | xargs -0 -r cat | iconv -f GBK -t UTF-8 -c
 }
-
-# shellcheck source=tools/xsession.sh
-. "$root/tools/xsession.sh"
+road_on_fail() {
+  find "$HOME" -type f > "$out/home-files.txt" 2>/dev/null || true
+  applog > "$out/voqvr-log.txt" 2>/dev/null || true
+}
+xs_fail_tails="$out/voqvr-log.txt"
+xs_copy_app
 xs_start_sim
-xs_prepare_env "[ports]" "player=$(xs_free_port)" "frandle=$(xs_free_port)" "frandle_player=$(xs_free_port)"
-players="$work/player.log"
-printf 'log=%s\n' "$players" > "$work/player.switches"
-export VOQ_PLAYER_SIM_SWITCHES="$work/player.switches" VOQ_PLAYER_SIM="$build/tools/player-sim/player-sim"
-
-trayer --edge top --align right --widthtype request --height 24 --SetDockType true > "$work/trayer.log" 2>&1 &
-tray_pid=$!
-sleep 0.5
+xs_prepare_env_with_player
+xs_start_tray
 
 # ----- 1. sign in -----
 xs_start_app
-form_click() { xdotool mousemove --sync $((wx + 825 + $1)) $((wy + 245 + $2)) click 1; sleep 0.3; }
-form_click 150 110
-xdotool key ctrl+a BackSpace
-xdotool type --delay 30 'demo'
-form_click 150 173
-xdotool type --delay 30 'demo123'
-xdotool key Return
-main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
-[ -n "$main" ] || fail "the main window did not show after signing in"
-eval "$(xdotool getwindowgeometry --shell "$main")"
-mx=$X; my=$Y
-step "signed in; main window at $mx,$my"
+xs_sign_in_main demo demo123
 sleep 2
 
 # ----- 2. a second start shows project 502's plans -----
@@ -172,10 +115,10 @@ shot "$out/04-complete.png" "$mx" "$my" 1130 760
 card_click 0 31 122
 step "clicked 打开 on 书房方案"
 for _ in $(seq 1 100); do
-  [ -n "$(our_players)" ] && [ -f "$players" ] && iconv -f GBK -t UTF-8 -c "$players" | grep -q "书房方案" && break
+  [ -n "$(xs_our_players)" ] && [ -f "$players" ] && iconv -f GBK -t UTF-8 -c "$players" | grep -q "书房方案" && break
   sleep 0.2
 done
-[ -n "$(our_players)" ] || fail "the stand-in player did not start"
+[ -n "$(xs_our_players)" ] || fail "the stand-in player did not start"
 iconv -f GBK -t UTF-8 -c "$players" | grep -q "书房方案" || fail "the stand-in player got no load of 书房方案"
 step "the stand-in player got the plan 书房方案"
 sleep 1
@@ -190,7 +133,6 @@ BTN_ON_CUSTOM="${BTN_ON_CUSTOM:-357 199}"
 TAB_STANDARD="${TAB_STANDARD:-425 111}"
 STANDARD_TICK="${STANDARD_TICK:-278 338}"
 BTN_ON_STANDARD="${BTN_ON_STANDARD:-357 290}"
-click_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)) click 1; sleep "${3:-0.8}"; }
 # The form (522 x 598) stands in the middle of the window; its fields.
 fx=$(((1130 - 522) / 2)) fy=$(((760 - 598) / 2))
 form_at() { xdotool mousemove --sync $((mx + fx + $1)) $((my + fy + $2)) click 1; sleep 0.3; }
@@ -223,7 +165,7 @@ ok_refused() {  # text
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 sleep 0.5
 card_click 0 13 11
-click_main $BTN_ON_CUSTOM 2
+xs_click_main $BTN_ON_CUSTOM 2
 shot "$out/05-form-custom.png" "$mx" "$my" 1130 760
 step "the publishing form of 书房方案 is open ($out/05-form-custom.png)"
 form_type $F_NAME "abc"
@@ -243,7 +185,7 @@ form_at $F_CANCEL
 sleep 1
 
 # ----- 6. the plan the stand-in player saves, published -----
-player="$(our_players | head -1)"
+player="$(xs_our_players | head -1)"
 player_port="$(ss -Hulnp 2>/dev/null | grep "pid=$player," | awk '{ print $4 }' | sed 's/.*://' | head -1)"
 [ -n "$player_port" ] || fail "the stand-in player listens on no port"
 python3 - "$player_port" <<'PY'
@@ -260,10 +202,10 @@ set -e
 [ "$second_rc" = 1 ] || fail "the second start with 1#0 ended with $second_rc, not 1"
 sleep 2
 xdotool windowactivate --sync "$main" 2>/dev/null || true
-click_main $TAB_STANDARD 2
+xs_click_main $TAB_STANDARD 2
 shot "$out/07-standard.png" "$mx" "$my" 1130 760
-click_main $STANDARD_TICK
-click_main $BTN_ON_STANDARD 2
+xs_click_main $STANDARD_TICK
+xs_click_main $BTN_ON_STANDARD 2
 shot "$out/08-form-standard.png" "$mx" "$my" 1130 760
 step "the publishing form of the saved plan is open ($out/08-form-standard.png)"
 form_type $F_WIDTH "3600"

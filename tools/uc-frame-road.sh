@@ -23,127 +23,53 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
-
-if [ -z "${VOQ_ROAD_INSIDE_X:-}" ]; then
-  bash "$root/tools/setup.sh"
-  if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  fi
-  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim voq-screenshot voq-updater-stub
-  out="${VOQ_ROAD_DIR:-$(mktemp -d /tmp/uc-frame-road.XXXXXX)}"
-  mkdir -p "$out"
-  echo "uc-frame-road: pictures in $out"
-  exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
-    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
-fi
+# shellcheck source=tools/xsession.sh
+. "$root/tools/xsession.sh"
+xs_road uc-frame-road "VOQVR platform-sim voq-screenshot voq-updater-stub" "$@"
 
 # ----- inside the X server -----
-out="$VOQ_ROAD_DIR"
-work="$(mktemp -d)"
 # The program runs from a folder of its own: the updater is put beside it later.
 mkdir -p "$work/program"
 app="$work/program/VOQVR"
 cp "$build/VOQVR" "$app"
-sim_pid="" app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "uc-frame-road: FAILED: $*" >&2
-  cp "$work/app.log" "$record.live" "$work/opened.txt" "$out/" 2>/dev/null || true
-  "$build/voq-screenshot" "$out/failed.png" 0 0 1366 768 >/dev/null 2>&1 || true
-  echo "uc-frame-road: pictures and logs in $out; the program's log ends:" >&2
-  tail -n 30 "$work/app.log" >&2 2>/dev/null || true
-  exit 1
-}
-step() { echo "uc-frame-road: $*"; }
-shot() { "$build/voq-screenshot" "$@" >/dev/null || fail "no screenshot $1"; }
-wait_for() {  # tenths of a second, what, command...: polls until the command succeeds
-  local n="$1" what="$2"
-  shift 2
-  for _ in $(seq 1 "$n"); do
-    "$@" && return 0
-    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while waiting for: $what"
-    sleep 0.1
-  done
-  fail "$what"
-}
-# The requests the stand-in received to a path, one compact line each.
-# The record is rewritten every 200 ms while the stand-in runs: it is read
-# until two reads a moment apart agree, so a half-written file is not taken.
-record_now() {
-  local a b
-  for _ in $(seq 1 20); do
-    a="$(cat "$record.live" 2>/dev/null || true)"
-    sleep 0.05
-    b="$(cat "$record.live" 2>/dev/null || true)"
-    [ -n "$a" ] && [ "$a" = "$b" ] && break
-  done
-  printf '%s\n' "$b"
-}
-received() { record_now | grep -F "\"target\":\"$1" || true; }
-count_of() { received "$1" | grep -c . || true; }
-count_over() { [ "$(count_of "$1")" -gt "$2" ]; }
-last_target() { received "$1" | tail -1 | python3 -c 'import json,sys; print(json.loads(sys.stdin.readline())["target"])'; }
 # One query item of the last request to a path ("" when missing).
 last_param() {
-  last_target "$1" | python3 -c '
-import sys, urllib.parse
-q = urllib.parse.parse_qs(urllib.parse.urlsplit(sys.stdin.readline().strip()).query, keep_blank_values=True)
+  xs_received "$1" | tail -1 | python3 -c '
+import json, sys, urllib.parse
+target = json.loads(sys.stdin.readline())["target"]
+q = urllib.parse.parse_qs(urllib.parse.urlsplit(target).query, keep_blank_values=True)
 print(q.get(sys.argv[1], [""])[0])' "$2"
 }
 opened_has() { grep -qF -- "$1" "$work/opened.txt" 2>/dev/null; }
-png_pixels() { xs_png_pixels "$1"; }
 # The colour "r,g,b" of a pixel of the main window as it is on the screen now.
 pixel() {  # x y (from the window's corner)
   shot "$work/pixel.png" $((mx + $1)) $((my + $2)) 1 1
-  png_pixels "$work/pixel.png"
+  xs_png_pixels "$work/pixel.png"
 }
 # How many pixels of a row of the main window are dark (the QR code's modules).
 dark_run() {  # y x0 x1
   shot "$work/strip.png" $((mx + $2)) $((my + $1)) $(($3 - $2)) 1
-  png_pixels "$work/strip.png" | awk -F, '$1 < 60 && $2 < 60 && $3 < 60' | grep -c . || true
+  xs_png_pixels "$work/strip.png" | awk -F, '$1 < 60 && $2 < 60 && $3 < 60' | grep -c . || true
 }
 
-# shellcheck source=tools/xsession.sh
-. "$root/tools/xsession.sh"
 xs_start_sim --panorama-showcase 17
 xs_prepare_env
 
 # ----- 1. sign in -----
 xs_start_app
-form_click() { xdotool mousemove --sync $((wx + 825 + $1)) $((wy + 245 + $2)) click 1; sleep 0.3; }
-form_click 150 110
-xdotool key ctrl+a BackSpace
-xdotool type --delay 30 'demo'
-form_click 150 173
-xdotool type --delay 30 'demo123'
-xdotool key Return
-main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
-[ -n "$main" ] || fail "the main window did not show after signing in"
-eval "$(xdotool getwindowgeometry --shell "$main")"
-mx=$X; my=$Y
-step "signed in; main window at $mx,$my"
+xs_sign_in_main demo demo123
 sleep 3
-
-click_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)) click 1; sleep "${3:-0.8}"; }
-hover_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)); sleep 0.5; }
-main_shot() { shot "$1" "$mx" "$my" 1130 760; }
 
 # Places in the main window (from its top left corner), read off the pictures.
 UC_TAB="629 36"                 # the title bar's user-centre tab
 MENU_X=110                      # the side menu's entries, their middle
 MENU_TOP="${MENU_TOP:-66}"      # the top of the first entry
 entry_y() { echo $((MENU_TOP + $1 * 81 + 40)); }  # menu row (0..5) -> its middle
-click_entry() { click_main $MENU_X "$(entry_y "$1")" "${2:-1.2}"; }
+click_entry() { xs_click_main $MENU_X "$(entry_y "$1")" "${2:-1.2}"; }
 
 # ----- 2. the title bar enters the user centre on page 0 -----
-click_main $UC_TAB 1.5
-main_shot "$out/01-usercentre.png"
+xs_click_main $UC_TAB 1.5
+xs_main_shot "$out/01-usercentre.png"
 [ "$(pixel 10 "$(entry_y 1)")" = "51,57,61" ] || fail "no dark side menu beside the pages"
 [ "$(pixel 10 "$(entry_y 0)")" = "41,46,49" ] || fail "the first entry (下载场景库) is not marked"
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-frame.png" "$mx" "$my" 1130 760 565
@@ -151,29 +77,29 @@ step "the user centre opens on 下载场景库 beside its side menu ($out/01-use
 
 # ----- 3. 帐号管理 asks for the balance at every click -----
 balance=/legacy/pay/acountAmount
-before="$(count_of $balance)"
+before="$(xs_count_of $balance)"
 click_entry 4 1.5
-wait_for 50 "帐号管理 did not ask for the points balance" count_over $balance "$before"
-main_shot "$out/02-account.png"
-hover_main 700 700
+xs_wait_for 50 "帐号管理 did not ask for the points balance" xs_count_over $balance "$before"
+xs_main_shot "$out/02-account.png"
+xs_hover_main 700 700
 [ "$(pixel 10 "$(entry_y 4)")" = "41,46,49" ] || fail "帐号管理 is not marked after its click"
-before="$(count_of $balance)"
+before="$(xs_count_of $balance)"
 click_entry 4 1.5
-wait_for 50 "a second click on 帐号管理 did not ask again" count_over $balance "$before"
+xs_wait_for 50 "a second click on 帐号管理 did not ask again" xs_count_over $balance "$before"
 step "帐号管理 asks for the balance at each click"
 
 # ----- 4. 我的全景图: one signed query of page 1 of the single-space panoramas -----
 query=/pano360/pano/query
 click_entry 3 2
-wait_for 50 "我的全景图 asked for no list" count_over $query 0
+xs_wait_for 50 "我的全景图 asked for no list" xs_count_over $query 0
 sleep 1
-[ "$(count_of $query)" = 1 ] || fail "the first showing asked $(count_of $query) times, not once"
+[ "$(xs_count_of $query)" = 1 ] || fail "the first showing asked $(xs_count_of $query) times, not once"
 [ "$(last_param $query type)" = 1 ] || fail "the first list is not of type 1"
 [ "$(last_param $query pageIndex)" = 1 ] || fail "the first list is not page 1"
 [ "$(last_param $query pageSize)" = 8 ] || fail "the first list is not 8 a page"
 [ -n "$(last_param $query access_token)" ] || fail "the list request is not signed"
-hover_main 1000 700
-main_shot "$out/03-panoramas.png"
+xs_hover_main 1000 700
+xs_main_shot "$out/03-panoramas.png"
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-panoramas.png" "$mx" "$my" 1130 760 565
 step "我的全景图 lists page 1 of 单空间, 8 a page, signed ($out/03-panoramas.png)"
 
@@ -199,116 +125,116 @@ LINK_LOG="${LINK_LOG:-428 312}"         # "更新日志"
 BTN_QQ="${BTN_QQ:-445 219}"             # "QQ联系"
 TOOL_BTN="${TOOL_BTN:-105 714}"         # the sibling-tool button under the menu
 if [ "${VOQ_ROAD_CALIBRATE:-}" = 1 ]; then
-  click_main $UC_TAB 1.5; main_shot "$out/cal-frame.png"
-  click_entry 3 2; main_shot "$out/cal-pano.png"
-  hover_main $CARD_PIC; main_shot "$out/cal-hover.png"
-  click_main $CARD_PIC 2; main_shot "$out/cal-popup.png"
-  click_main $POP_CLOSE 1; click_entry 5 1.5; main_shot "$out/cal-help.png"
+  xs_click_main $UC_TAB 1.5; xs_main_shot "$out/cal-frame.png"
+  click_entry 3 2; xs_main_shot "$out/cal-pano.png"
+  xs_hover_main $CARD_PIC; xs_main_shot "$out/cal-hover.png"
+  xs_click_main $CARD_PIC 2; xs_main_shot "$out/cal-popup.png"
+  xs_click_main $POP_CLOSE 1; click_entry 5 1.5; xs_main_shot "$out/cal-help.png"
   exit 0
 fi
 
 # ----- 5. "多空间" asks type 2 from page 1; page 3; a search stays on page 3 -----
-before="$(count_of $query)"
-click_main $TYPE_MULTI 2
-wait_for 50 "多空间 asked for no list" count_over $query "$before"
+before="$(xs_count_of $query)"
+xs_click_main $TYPE_MULTI 2
+xs_wait_for 50 "多空间 asked for no list" xs_count_over $query "$before"
 [ "$(last_param $query type)" = 2 ] || fail "多空间 did not ask for type 2"
 [ "$(last_param $query pageIndex)" = 1 ] || fail "多空间 did not start from page 1"
-before="$(count_of $query)"
-click_main $PAGE_3 2
-wait_for 50 "page 3 was not asked for" count_over $query "$before"
+before="$(xs_count_of $query)"
+xs_click_main $PAGE_3 2
+xs_wait_for 50 "page 3 was not asked for" xs_count_over $query "$before"
 [ "$(last_param $query pageIndex)" = 3 ] || fail "the page bar did not ask for page 3"
-before="$(count_of $query)"
-click_main $SEARCH_BOX 0.5
+before="$(xs_count_of $query)"
+xs_click_main $SEARCH_BOX 0.5
 xdotool type --delay 40 '漫游'
 sleep 0.5
-[ "$(count_of $query)" = "$before" ] || fail "typing in the search box sent a request"
+[ "$(xs_count_of $query)" = "$before" ] || fail "typing in the search box sent a request"
 xdotool key Return
-wait_for 50 "the search asked for no list" count_over $query "$before"
+xs_wait_for 50 "the search asked for no list" xs_count_over $query "$before"
 [ "$(last_param $query pageIndex)" = 3 ] || fail "the search left page 3"
 [ "$(last_param $query name)" = "漫游" ] || fail "the search did not send its text"
-main_shot "$out/04-search.png"
+xs_main_shot "$out/04-search.png"
 step "多空间 from page 1, page 3, and a search that stays on page 3 ($out/04-search.png)"
 # Back to everything of type 1 on page 1.
-click_main $SEARCH_BOX 0.3
+xs_click_main $SEARCH_BOX 0.3
 xdotool key ctrl+a BackSpace
-before="$(count_of $query)"
-click_main $TYPE_SINGLE 2
-wait_for 50 "单空间 asked for no list" count_over $query "$before"
+before="$(xs_count_of $query)"
+xs_click_main $TYPE_SINGLE 2
+xs_wait_for 50 "单空间 asked for no list" xs_count_over $query "$before"
 [ "$(last_param $query type)" = 1 ] && [ "$(last_param $query pageIndex)" = 1 ] || fail "单空间 is not page 1 of type 1"
 xdotool key Return
 sleep 1.5
 
 # ----- 6. a ticked card: rename (a short name first), then select-all and delete -----
-hover_main $CARD_PIC
-click_main $CARD_TICK 0.8
-main_shot "$out/05-ticked.png"
-updates="$(count_of /pano360/pano/update)"
-click_main $BTN_RENAME 1.5
+xs_hover_main $CARD_PIC
+xs_click_main $CARD_TICK 0.8
+xs_main_shot "$out/05-ticked.png"
+updates="$(xs_count_of /pano360/pano/update)"
+xs_click_main $BTN_RENAME 1.5
 xdotool type --delay 60 'abc'
-click_main $BOX_OK 1.5
+xs_click_main $BOX_OK 1.5
 sleep 0.5
-[ "$(count_of /pano360/pano/update)" = "$updates" ] || fail "a three-character name was sent"
-main_shot "$out/06-short-name.png"
-click_main $BTN_RENAME 1.5
+[ "$(xs_count_of /pano360/pano/update)" = "$updates" ] || fail "a three-character name was sent"
+xs_main_shot "$out/06-short-name.png"
+xs_click_main $BTN_RENAME 1.5
 xdotool type --delay 60 'road_renamed'
-click_main $BOX_OK 2
-wait_for 50 "a good name was not sent" count_over /pano360/pano/update "$updates"
+xs_click_main $BOX_OK 2
+xs_wait_for 50 "a good name was not sent" xs_count_over /pano360/pano/update "$updates"
 [ "$(last_param /pano360/pano/update name)" = road_renamed ] || fail "the rename sent another name"
 step "a three-character name sends nothing, 'road_renamed' renames the ticked card"
 sleep 1
-click_main $CHOOSE_ALL 0.8
-main_shot "$out/07-all.png"
-deletes="$(count_of /pano360/pano/delete)"
-click_main $BTN_RENAME 1
-[ "$(count_of /pano360/pano/update)" = "$((updates + 1))" ] || fail "rename acted with every card chosen"
-click_main $BTN_DELETE 2
-wait_for 50 "select-all and 删除 sent no delete" count_over /pano360/pano/delete "$deletes"
+xs_click_main $CHOOSE_ALL 0.8
+xs_main_shot "$out/07-all.png"
+deletes="$(xs_count_of /pano360/pano/delete)"
+xs_click_main $BTN_RENAME 1
+[ "$(xs_count_of /pano360/pano/update)" = "$((updates + 1))" ] || fail "rename acted with every card chosen"
+xs_click_main $BTN_DELETE 2
+xs_wait_for 50 "select-all and 删除 sent no delete" xs_count_over /pano360/pano/delete "$deletes"
 ids="$(last_param /pano360/pano/delete id)"
 [ "$(echo "$ids" | tr ',' '\n' | grep -c .)" = 8 ] || fail "the delete did not send the 8 chosen ids joined by ',': $ids"
 step "全选 + 删除 sent $ids in one request, without a question"
 sleep 1.5
 
 # ----- 7. the panorama popup: QR code sizes, the signed view address -----
-click_main $CARD_PIC 2
-main_shot "$out/08-popup.png"
+xs_click_main $CARD_PIC 2
+xs_main_shot "$out/08-popup.png"
 small="$(dark_run $POP_CODE_ROW $POP_CODE_X0 $POP_CODE_X1)"
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-panorama-popup.png" "$mx" "$my" 1130 760 565
-click_main $POP_ZOOM 1
-main_shot "$out/09-popup-large.png"
+xs_click_main $POP_ZOOM 1
+xs_main_shot "$out/09-popup-large.png"
 large="$(dark_run $POP_CODE_ROW $POP_CODE_X0 $POP_CODE_X1)"
 [ "$large" -gt "$small" ] || fail "the zoom button did not enlarge the QR code ($small -> $large dark pixels)"
-click_main $POP_LAYER 1
-wait_for 30 "the layer click opened no view page" opened_has "/pano360/qz/view?id="
+xs_click_main $POP_LAYER 1
+xs_wait_for 30 "the layer click opened no view page" opened_has "/pano360/qz/view?id="
 grep -F "/pano360/qz/view?id=" "$work/opened.txt" | tail -1 | grep -q '&UI=1001&TS=[0-9]*&access_token=[0-9a-f]\{32\}$' \
   || fail "the opened view address is not signed: $(tail -1 "$work/opened.txt")"
 step "the popup shows its QR code small, then large; a click opens the signed view address"
-click_main $POP_CLOSE 1
+xs_click_main $POP_CLOSE 1
 
 # ----- 8. 帮助中心 -----
 click_entry 5 1.5
-main_shot "$out/10-help.png"
+xs_main_shot "$out/10-help.png"
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-help.png" "$mx" "$my" 1130 760 565
-click_main $LINK_HELP 1
-wait_for 30 "帮助中心 opened nothing" opened_has "/help/help.html#master_intro"
-click_main $LINK_LOG 1
-wait_for 30 "更新日志 opened nothing" opened_has "/help/version.html"
-click_main $BTN_QQ 1
-wait_for 30 "QQ联系 opened nothing" opened_has "/messenger/msgrd?v=3&uin="
+xs_click_main $LINK_HELP 1
+xs_wait_for 30 "帮助中心 opened nothing" opened_has "/help/help.html#master_intro"
+xs_click_main $LINK_LOG 1
+xs_wait_for 30 "更新日志 opened nothing" opened_has "/help/version.html"
+xs_click_main $BTN_QQ 1
+xs_wait_for 30 "QQ联系 opened nothing" opened_has "/messenger/msgrd?v=3&uin="
 step "帮助中心, 更新日志 and QQ联系 open their pages ($out/10-help.png)"
 
 # ----- 9. 检查更新: the running version starts nothing, a newer one the updater -----
 updater="$work/program/VOQVR_Updater_1.1.7.6"
-checks="$(count_of /rest/pub/api/check)"
-click_main $LINK_CHECK 0.6
-wait_for 50 "检查更新 asked nothing" count_over /rest/pub/api/check "$checks"
-main_shot "$out/11-latest.png"
+checks="$(xs_count_of /rest/pub/api/check)"
+xs_click_main $LINK_CHECK 0.6
+xs_wait_for 50 "检查更新 asked nothing" xs_count_over /rest/pub/api/check "$checks"
+xs_main_shot "$out/11-latest.png"
 if [ -e "$updater.args" ]; then fail "an updater was started for the running version"; fi
 curl -s -d version=1.1.7.7 "http://127.0.0.1:$port/simadmin/publish" | grep -q true || fail "the stand-in did not publish 1.1.7.7"
 cp "$build/voq-updater-stub" "$updater" || fail "no updater stub to put in place"
-checks="$(count_of /rest/pub/api/check)"
-click_main $LINK_CHECK 0.6
-wait_for 50 "the second 检查更新 asked nothing" count_over /rest/pub/api/check "$checks"
-wait_for 50 "the updater was not started" test -s "$updater.args"
+checks="$(xs_count_of /rest/pub/api/check)"
+xs_click_main $LINK_CHECK 0.6
+xs_wait_for 50 "the second 检查更新 asked nothing" xs_count_over /rest/pub/api/check "$checks"
+xs_wait_for 50 "the updater was not started" test -s "$updater.args"
 [ "$(sed -n 1p "$updater.args")" = 1 ] || fail "the updater did not get one argument"
 sed -n 2p "$updater.args" | grep -q '^MAN#' || fail "the updater is not in manual mode: $(sed -n 2p "$updater.args")"
 [ "$(sed -n 2p "$updater.args" | tr '#' '\n' | wc -l)" = 8 ] || fail "the updater's argument has not eight fields"
@@ -319,8 +245,8 @@ step "检查更新: 1.1.7.6 starts nothing; 1.1.7.7 starts the updater with MAN,
 
 # ----- 10. the sibling-tool button -----
 [ "$(pixel 150 650)" = "51,57,61" ] || fail "the side menu is not below the sibling-tool button"
-click_main $TOOL_BTN 2
-main_shot "$out/12-tool.png"
+xs_click_main $TOOL_BTN 2
+xs_main_shot "$out/12-tool.png"
 # The introduction popup (dark, 990 wide) now lies over the menu.
 [ "$(pixel 150 650)" = "30,30,30" ] || fail "the sibling-tool button did not show FormIntroduceFrandle"
 step "the sibling tool is not installed: its button shows FormIntroduceFrandle ($out/12-tool.png)"

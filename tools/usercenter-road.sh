@@ -19,71 +19,16 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
-
-if [ -z "${VOQ_ROAD_INSIDE_X:-}" ]; then
-  bash "$root/tools/setup.sh"
-  if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  fi
-  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim player-sim voq-screenshot
-  out="${VOQ_ROAD_DIR:-$(mktemp -d /tmp/usercenter-road.XXXXXX)}"
-  mkdir -p "$out"
-  exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
-    xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
-fi
-
-# ----- inside the X server -----
-out="$VOQ_ROAD_DIR"
-work="$(mktemp -d)"
-app="$build/VOQVR-ucroad-$$"
-cp "$build/VOQVR" "$app"
-sim_pid="" app_pid=""
-our_players() {  # the players this run's program started: they carry its HOME
-  local p
-  for p in $(pgrep 'Nimbrel' 2>/dev/null || true); do
-    { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qx "HOME=$work/home" && echo "$p"
-  done
-  return 0
-}
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  for p in $(our_players); do kill "$p" 2>/dev/null || true; done
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-  rm -f "$app"
-}
-trap cleanup EXIT
-fail() {
-  echo "usercenter-road: FAILED: $*" >&2
-  cp "$work/app.log" "$work/player.log" "$record.live" "$out/" 2>/dev/null || true
-  "$build/voq-screenshot" "$out/failed.png" 0 0 1366 768 >/dev/null 2>&1 || true
-  echo "usercenter-road: pictures and logs in $out; the program's log ends:" >&2
-  tail -n 30 "$work/app.log" >&2 2>/dev/null || true
-  exit 1
-}
-step() { echo "usercenter-road: $*"; }
-shot() { "$build/voq-screenshot" "$@" || fail "no screenshot $1"; }
-wait_for() {  # tenths of a second, what, command...: polls until the command succeeds
-  local n="$1" what="$2"
-  shift 2
-  for _ in $(seq 1 "$n"); do
-    "$@" && return 0
-    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while waiting for: $what"
-    sleep 0.1
-  done
-  fail "$what"
-}
-
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
+xs_road usercenter-road "VOQVR platform-sim player-sim voq-screenshot" "$@"
+
+# ----- inside the X server -----
+xs_copy_app
 # Scene 1's package comes 64 bytes every 40 ms the first time, so that the
 # card can be paused half-way; its resume and every later request at once.
 xs_start_sim --trickle-package scene_1_v1.voqvr@40
-xs_prepare_env "[ports]" "player=$(xs_free_port)" "frandle=$(xs_free_port)" "frandle_player=$(xs_free_port)"
-players="$work/player.log"
-printf 'log=%s\n' "$players" > "$work/player.switches"
-export VOQ_PLAYER_SIM_SWITCHES="$work/player.switches" VOQ_PLAYER_SIM="$build/tools/player-sim/player-sim"
+xs_prepare_env_with_player
 store_db="$HOME/VOQVR_Data/u"
 sql() { sqlite3 "$store_db" "$1" 2>/dev/null || true; }
 result_of() { sql "select result_type from my_transfer_history where id=$1 order by record_id desc limit 1"; }
@@ -96,19 +41,8 @@ resumed_with_range() { grep -q '"range":"bytes=[1-9][0-9]*-[0-9]*".*"target":"/s
 
 # ----- 1. sign in -----
 xs_start_app
-form_click() { xdotool mousemove --sync $((wx + 825 + $1)) $((wy + 245 + $2)) click 1; sleep 0.3; }
-form_click 150 110
-xdotool key ctrl+a BackSpace
-xdotool type --delay 30 'demo'
-form_click 150 173
-xdotool type --delay 30 'demo123'
-xdotool key Return
-main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
-[ -n "$main" ] || fail "the main window did not show after signing in"
-eval "$(xdotool getwindowgeometry --shell "$main")"
-mx=$X; my=$Y
-step "signed in; main window at $mx,$my"
-wait_for 100 "no scene list was asked for" grep -q '"target":"/room/api/room/sceneList' "$record.live"
+xs_sign_in_main demo demo123
+xs_wait_for 100 "no scene list was asked for" grep -q '"target":"/room/api/room/sceneList' "$record.live"
 sleep 3
 
 # Places in the main window (from its top left corner).
@@ -117,52 +51,50 @@ UC_TAB="629 36"       # the title bar's user centre tab
 # The user centre's side menu takes its first 220 pixels.
 TAB_LOADED="323 111"  # "已下载(n)" in the user centre
 TAB_LOADING="463 111" # "正在下载(n)"
-click_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)) click 1; sleep "${3:-0.8}"; }
-hover_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)); sleep 0.5; }
 # The first card of a user-centre list: its top left corner; its buttons
 # show under the pointer: pause, start and open at 155,18 from the corner,
 # delete at 124,18.
 UC_CARD_X=263; UC_CARD_Y=307
 OPEN_BTN=155; DELETE_BTN=124
 uc_card_button() {  # x offset of the button in the card -> hovers the first card and clicks that button
-  hover_main $((UC_CARD_X + 80)) $((UC_CARD_Y + 70))
-  click_main $((UC_CARD_X + $1)) $((UC_CARD_Y + 19)) "${2:-0.8}"
+  xs_hover_main $((UC_CARD_X + 80)) $((UC_CARD_Y + 70))
+  xs_click_main $((UC_CARD_X + $1)) $((UC_CARD_Y + 19)) "${2:-0.8}"
 }
 
 # ----- 2. "下载" on scene 1 in the library -----
 lib_card_download() {  # column row: hover the library card, click its button
   local px=$((56 + $1 * 212)) py=$((315 + $2 * 184))
-  hover_main $((px + 80)) $((py + 70))
-  click_main $((px + 153)) $((py + 20))
+  xs_hover_main $((px + 80)) $((py + 70))
+  xs_click_main $((px + 153)) $((py + 20))
 }
 lib_card_download 0 0
-wait_for 100 "scene 1 has no transfer record after 下载" result_is 1 0
+xs_wait_for 100 "scene 1 has no transfer record after 下载" result_is 1 0
 step "scene 1 is downloading (record waiting/running)"
 
 # ----- 3. the user centre opens on the downloading tab -----
-click_main $UC_TAB 1.5
+xs_click_main $UC_TAB 1.5
 shot "$out/01-downloading.png" "$mx" "$my" 1130 760
-wait_for 300 "scene 1 did not get 3000 bytes" bytes_over 1 3000
+xs_wait_for 300 "scene 1 did not get 3000 bytes" bytes_over 1 3000
 shot "$out/02-progress.png" "$mx" "$my" 1130 760
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-downloading.png" "$mx" "$my" 1130 760 565
 step "the downloading tab shows scene 1 with its bar ($out/02-progress.png)"
 
 # ----- 4. pause, then start -----
 uc_card_button $OPEN_BTN
-wait_for 50 "pause did not store scene 1 paused" result_is 1 5
+xs_wait_for 50 "pause did not store scene 1 paused" result_is 1 5
 shot "$out/03-paused.png" "$mx" "$my" 1130 760
 step "paused: stored result 5 at $(loaded_bytes 1) bytes"
 sleep 0.8
 uc_card_button $OPEN_BTN
-wait_for 100 "start did not resume scene 1 with a byte range" resumed_with_range
+xs_wait_for 100 "start did not resume scene 1 with a byte range" resumed_with_range
 step "started again: the package was asked for with a byte range"
-wait_for 600 "scene 1 was not downloaded and installed" is_loaded 1
+xs_wait_for 600 "scene 1 was not downloaded and installed" is_loaded 1
 step "scene 1 is downloaded and installed"
 sleep 2
 
 # ----- 5. the downloaded tab, open -----
-click_main $UC_TAB 1.5
-click_main $TAB_LOADED 1.5
+xs_click_main $UC_TAB 1.5
+xs_click_main $TAB_LOADED 1.5
 shot "$out/04-downloaded.png" "$mx" "$my" 1130 760
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-scenes.png" "$mx" "$my" 1130 760 565
 uc_card_button $OPEN_BTN 2
@@ -172,7 +104,7 @@ for _ in $(seq 1 100); do
   sleep 0.2
 done
 grep -q 'scene_1_v1.pak' "$players" 2>/dev/null || fail "the stand-in player got no load of scene 1"
-[ -n "$(our_players)" ] || fail "the stand-in player is not running"
+[ -n "$(xs_our_players)" ] || fail "the stand-in player is not running"
 step "打开场景: the stand-in player got the load command for scene 1"
 # The player's window opened over the corner of the screen: the main window comes back on top.
 xdotool windowraise "$main"
@@ -183,14 +115,14 @@ sleep 1
 # brings it back. The card's corner is compared before, during and after.
 STYLE_PILL="402 164"  # "北欧"
 card_crop() { shot "$1" $((mx + UC_CARD_X + 20)) $((my + UC_CARD_Y + 40)) 80 60; }
-hover_main 600 600
+xs_hover_main 600 600
 card_crop "$out/05-card-before.png"
-click_main $STYLE_PILL 1.5
+xs_click_main $STYLE_PILL 1.5
 shot "$out/05-style.png" "$mx" "$my" 1130 760
 card_crop "$out/05-card-style.png"
 cmp -s "$out/05-card-before.png" "$out/05-card-style.png" && fail "the style 北欧 kept scene 1 in the list"
-click_main $STYLE_PILL 1.5
-hover_main 600 600
+xs_click_main $STYLE_PILL 1.5
+xs_hover_main 600 600
 card_crop "$out/05-card-after.png"
 shot "$out/06-style-off.png" "$mx" "$my" 1130 760
 cmp -s "$out/05-card-before.png" "$out/05-card-after.png" || fail "a second click on 北欧 did not bring scene 1 back"
@@ -199,10 +131,10 @@ step "style 北欧 narrows the downloaded list, a second click widens it ($out/0
 # ----- 7. a download that breaks off -----
 curl -s -d name=scene_21_v1.voqvr "http://127.0.0.1:$port/simadmin/break-package" | grep -q true \
   || fail "the stand-in did not take the broken package"
-click_main $LIB_TAB 2.5
+xs_click_main $LIB_TAB 2.5
 lib_card_download 0 1
-wait_for 200 "the broken download of scene 21 is not stored failed" result_is 21 3
-click_main $UC_TAB 1.5
+xs_wait_for 200 "the broken download of scene 21 is not stored failed" result_is 21 3
+xs_click_main $UC_TAB 1.5
 shot "$out/07-failed.png" "$mx" "$my" 1130 760
 step "the broken download reads 传输失败 (stored result 3)"
 
@@ -223,7 +155,7 @@ delete_box() {  # -> bx, by of the box that delete opens (centred over the main 
   [ -n "$found" ] || fail "delete opened no question box"
   bx=$X; by=$Y
 }
-click_main $TAB_LOADED 1.5
+xs_click_main $TAB_LOADED 1.5
 delete_box
 shot "$out/08-delete-box.png" 0 0 1366 768
 xdotool mousemove --sync $((bx + 124)) $((by + 203)) click 1
@@ -232,10 +164,10 @@ is_loaded 1 || fail "取消 in the delete box removed scene 1"
 step "delete, 取消: scene 1 stays"
 delete_box
 xdotool mousemove --sync $((bx + 286)) $((by + 203)) click 1
-wait_for 50 "确定 in the delete box did not remove scene 1" not_loaded 1
+xs_wait_for 50 "确定 in the delete box did not remove scene 1" not_loaded 1
 # The record goes first, the package just after it in the same click.
 pak_gone() { [ -z "$(find "$HOME" -name 'scene_1_v1.pak')" ]; }
-wait_for 50 "the installed package of scene 1 stayed" pak_gone
+xs_wait_for 50 "the installed package of scene 1 stayed" pak_gone
 sleep 1
 shot "$out/09-deleted.png" "$mx" "$my" 1130 760
 step "delete, 确定: scene 1 and its package are gone"

@@ -1,7 +1,9 @@
 # Shared by the scripts that drive VOQVR from outside under Xvfb
-# (tools/screenshots.sh, tools/main-road.sh); sourced, not run. The caller sets
-# root, build, work (a scratch folder), app (the program copy to start) and a
-# fail function before using these.
+# (tools/screenshots.sh, tools/page-soak.sh and the roads, tools/*-road.sh);
+# sourced, not run. The caller sets root and build first. A road starts with
+# xs_road, which gives it its scratch folder (work), its messages (step,
+# fail, shot) and its clean-up; the other scripts set work, app (the program
+# copy to start) and a fail function themselves before using these.
 
 xs_free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
@@ -28,6 +30,7 @@ xs_enter_x() {  # name "target ..." script-argument...
   cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target $targets
   out="${VOQ_ROAD_DIR:-$(mktemp -d "/tmp/$name.XXXXXX")}"
   mkdir -p "$out"
+  echo "$name: pictures in $out"
   exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
     xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
 }
@@ -39,6 +42,7 @@ xs_start_sim() {
   record="$work/requests.jsonl"
   "$build/tools/platform-sim/platform-sim" --port "$port" --record "$record" "$@" > "$work/sim.log" 2>&1 &
   sim_pid=$!
+  xs_own sim_pid
   xs_wait_sim
 }
 
@@ -83,7 +87,7 @@ xs_wait_window() {  # pattern tries [option...]
   for _ in $(seq 1 "$tries"); do
     found="$(xdotool search "$@" --name "$pattern" 2>/dev/null | head -1)" && [ -n "$found" ] && break
     # The program keeps a single copy per machine: a second one ends at once.
-    kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while its window $pattern was awaited"
+    [ -z "${app_pid:-}" ] || kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while its window $pattern was awaited"
     sleep 0.1
   done
   echo "$found"
@@ -95,6 +99,7 @@ xs_wait_window() {  # pattern tries [option...]
 xs_start_app() {
   "$app" > "$work/app.log" 2>&1 &
   app_pid=$!
+  xs_own app_pid
   win="$(xs_wait_window '^登录$' 200)"
   [ -n "$win" ] || fail "no login window"
   eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -112,6 +117,8 @@ xs_sign_in() {  # account password tries
   xdotool type --delay 30 "$1"
   xdotool mousemove --sync $((wx + 975)) $((wy + 418)) click 1
   sleep 0.3
+  # A password the window remembered is replaced.
+  xdotool key ctrl+a BackSpace
   xdotool type --delay 30 "$2"
   xdotool key Return
   xs_wait_window '^Nimbrel$' "$3" --onlyvisible
@@ -200,4 +207,285 @@ for y in range(h):
                 sys.exit(0)
         x += n
 PY
+}
+
+# ----- a road's start and end -----
+# The first call of a road, once root and build are set and this file is
+# sourced: outside an X server it builds the targets and runs the road again
+# under Xvfb (xs_enter_x, which sets out); inside it names the road for its
+# messages, makes its scratch folder (work) and sets its clean-up, which on
+# success and failure alike ends every process the road started (the
+# stand-in, the program, the tray, the players the program started, and what
+# the road names with xs_own), then removes work and the program's copy.
+xs_road() {  # name "target ..." road-argument...
+  road="$1"
+  xs_enter_x "$@"
+  work="$(mktemp -d)"
+  xs_owned="" xs_copies=""
+  sim_pid="" app_pid="" tray_pid=""
+  # The files whose last lines a failure prints: the program's console.
+  xs_fail_tails="$work/app.log"
+  trap xs_cleanup EXIT
+  fail() { xs_road_fail "$@"; }
+  step() { echo "$road: $*"; }
+  shot() { "$build/voq-screenshot" "$@" >/dev/null || fail "no screenshot $1"; }
+}
+
+# The folder of a road's "--pictures DIR" argument as an absolute path (the
+# README's pictures are written there), else empty; sets pictures.
+xs_pictures_arg() {  # road-argument...
+  pictures=""
+  if [ "${1:-}" = "--pictures" ]; then
+    pictures="$(cd "$2" && pwd)"
+  fi
+}
+
+# Names variables that hold the id of a process the road started; the
+# clean-up ends the latest first.
+xs_own() {  # variable...
+  local v
+  for v in "$@"; do
+    case " ${xs_owned:-} " in *" $v "*) ;; *) xs_owned="$v ${xs_owned:-}" ;; esac
+  done
+}
+
+# A private copy of the program under a name of this road's, so a VOQVR running
+# elsewhere on this machine and this one are not taken for one another; sets
+# app. Removed by the clean-up.
+xs_copy_app() {
+  app="$build/VOQVR-$road-$$"
+  cp "$build/VOQVR" "$app"
+  xs_copies="$xs_copies $app"
+}
+
+# The stand-in players this road's program started: they carry its HOME.
+xs_our_players() {
+  local p
+  for p in $(pgrep 'Nimbrel' 2>/dev/null || true); do
+    { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qx "HOME=$work/home" && echo "$p"
+  done
+  return 0
+}
+
+xs_cleanup() {
+  local v p
+  for v in $xs_owned; do
+    p="${!v:-}"
+    [ -n "$p" ] && kill "$p" 2>/dev/null || true
+  done
+  for p in $(xs_our_players); do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+  # shellcheck disable=SC2086 # a list of files
+  [ -z "$xs_copies" ] || rm -f $xs_copies
+}
+
+# A road's fail: ends the road at its first wrong step: the message, the logs of the
+# scratch folder and the stand-in's record (written when it ends, so it is
+# ended first) into $out, the screen as failed.png, what the road's
+# road_on_fail adds, then the last lines of the files in xs_fail_tails.
+xs_road_fail() {
+  echo "$road: FAILED: $*" >&2
+  local f
+  if [ "$BASHPID" = "$$" ] && [ -n "${sim_pid:-}" ]; then
+    kill "$sim_pid" 2>/dev/null || true
+    wait "$sim_pid" 2>/dev/null || true
+    sim_pid=""
+  fi
+  for f in "$work"/*.log "$work"/*.txt "$work"/*.out "$work"/*.err "$work"/*.jsonl "$work"/*.live; do
+    [ -f "$f" ] && cp "$f" "$out/" 2>/dev/null || true
+  done
+  "$build/voq-screenshot" "$out/failed.png" 0 0 1366 768 >/dev/null 2>&1 || true
+  if declare -F road_on_fail > /dev/null; then road_on_fail || true; fi
+  echo "$road: pictures and logs in $out" >&2
+  for f in $xs_fail_tails; do
+    [ -s "$f" ] || continue
+    echo "$road: ${f##*/} ends:" >&2
+    tail -n 30 "$f" >&2 2>/dev/null || true
+  done
+  exit 1
+}
+
+# Points the program at the stand-in (xs_prepare_env) with ports of its own
+# for the scene player and the sibling tool, and makes the stand-in player
+# the scene player it starts, logging every datagram it gets to $players.
+xs_prepare_env_with_player() {
+  xs_prepare_env "[ports]" "player=$(xs_free_port)" "frandle=$(xs_free_port)" "frandle_player=$(xs_free_port)"
+  players="$work/player.log"
+  printf 'log=%s\n' "$players" > "$work/player.switches"
+  export VOQ_PLAYER_SIM_SWITCHES="$work/player.switches" VOQ_PLAYER_SIM="$build/tools/player-sim/player-sim"
+}
+
+# Whether the stand-in player got a load of the scene with the given id from a
+# package file of the given name (and, when given, under that scene name; the
+# texts come in GBK).
+xs_sent_to_player() {  # id package-name [scene-name]
+  [ -f "$players" ] && python3 - "$players" "$@" <<'PY'
+import json, sys
+data, want, pak = open(sys.argv[1], "rb").read(), int(sys.argv[2]), sys.argv[3]
+name = sys.argv[4] if len(sys.argv) > 4 else None
+pos = 0
+while data.startswith(b"datagram ", pos):
+    end = data.index(b"\n", pos)
+    size = int(data[pos + 9:end])
+    text = data[end + 1:end + 1 + size]
+    pos = end + 2 + size
+    try:
+        body = json.loads(text.decode("gbk"))["body"]
+    except Exception:
+        continue
+    body = body.get("attrbuteList", body) if isinstance(body, dict) else {}
+    info = body.get("sceneInfo", {}) if isinstance(body, dict) else {}
+    if (isinstance(info, dict) and info.get("id") == want and (name is None or info.get("name") == name)
+            and str(body.get("localFilePath", "")).endswith("/" + pak)):
+        sys.exit(0)
+sys.exit(1)
+PY
+}
+
+# A tray host (Debian's trayer) along the top edge; sets tray_pid.
+xs_start_tray() {
+  trayer --edge top --align right --widthtype request --height 24 --SetDockType true > "$work/trayer.log" 2>&1 &
+  tray_pid=$!
+  xs_own tray_pid
+  sleep 0.5
+}
+
+# ----- steps the roads share -----
+# Signs in in the login window shown (at wx, wy) and waits for the main
+# window (30 s at most); sets main and its top left corner mx, my.
+xs_sign_in_main() {  # account password
+  main="$(xs_sign_in "$1" "$2" 300)"
+  [ -n "$main" ] || fail "the main window did not show within 30 s of signing in as $1"
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  mx=$X; my=$Y
+  step "signed in as $1; main window at $mx,$my"
+}
+
+# Polls every 0.1 s until the command succeeds; fails with the text when it
+# has not after the given number of tenths, or when the program ends.
+xs_wait_for() {  # tenths what command...
+  local n="$1" what="$2"
+  shift 2
+  for _ in $(seq 1 "$n"); do
+    "$@" && return 0
+    [ -z "${app_pid:-}" ] || kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while waiting for: $what"
+    sleep 0.1
+  done
+  fail "$what"
+}
+
+# The pointer to a place of the main window (from its top left corner):
+# a click and a pause (0.8 s unless given), or a hover.
+xs_click_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)) click 1; sleep "${3:-0.8}"; }
+xs_hover_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)); sleep 0.5; }
+# The main window as a picture.
+xs_main_shot() { shot "$1" "$mx" "$my" 1130 760; }
+
+# The stand-in's record of requests so far, one compact JSON line each. The
+# live record is rewritten every 200 ms while the stand-in runs: it is read
+# until two reads a moment apart agree, so a half-written file is not taken.
+xs_record_now() {
+  local a b
+  for _ in $(seq 1 20); do
+    a="$(cat "$record.live" 2>/dev/null || true)"
+    sleep 0.05
+    b="$(cat "$record.live" 2>/dev/null || true)"
+    [ -n "$a" ] && [ "$a" = "$b" ] && break
+  done
+  printf '%s\n' "$b"
+}
+# The requests the stand-in received to a path (its beginning), how many, and
+# whether there are more than n.
+xs_received() { xs_record_now | grep -F "\"target\":\"$1" || true; }
+xs_count_of() { xs_received "$1" | grep -c . || true; }
+xs_count_over() { [ "$(xs_count_of "$1")" -gt "$2" ]; }  # path n
+
+# What a second start of the program with "/external frandle 1#<project>"
+# hands the running copy, sent to its ports.
+xs_second_start() {  # project
+  python3 - "$VOQVR_TWINS_PORTS" "$1" <<'PY'
+import socket, sys
+text = ("show cmd from twins call|/external|frandle|1#" + sys.argv[2]).encode("gbk")
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+for port in sys.argv[1].split(","):
+    s.sendto(text, ("127.0.0.1", int(port)))
+PY
+}
+
+# ----- the overlay's forms and pages (voq-stage-forms) -----
+# What it prints goes to $work/stage.out, its errors to $work/stage.err; a
+# failure shows the ends of both.
+xs_stage_begin() {
+  stage_out="$work/stage.out" stage_err="$work/stage.err" fpid=""
+  xs_fail_tails="$stage_out $stage_err"
+}
+# Starts it with the given arguments (signed in, the real overlay) after
+# ending the one shown, and waits for its window; sets fpid and the window's
+# corner fx, fy and size fwidth, fheight.
+xs_stage_open() {  # what tool-argument...
+  local what="$1" w="" X Y WIDTH HEIGHT SCREEN WINDOW
+  shift
+  xs_stage_close
+  : > "$stage_out"
+  "$build/tools/stage-forms/voq-stage-forms" "$@" > "$stage_out" 2> "$stage_err" &
+  fpid=$!
+  xs_own fpid
+  for _ in $(seq 1 300); do
+    w="$(xdotool search --onlyvisible --name '^voq-stage-forms$' 2>/dev/null | head -1)" && [ -n "$w" ] && break
+    kill -0 "$fpid" 2>/dev/null || fail "voq-stage-forms ended before showing $what"
+    sleep 0.1
+  done
+  [ -n "$w" ] || fail "no window for $what"
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  fx=$X fy=$Y fwidth=$WIDTH fheight=$HEIGHT
+}
+xs_stage_close() {
+  if [ -n "$fpid" ]; then
+    kill "$fpid" 2>/dev/null || true
+    wait "$fpid" 2>/dev/null || true
+    fpid=""
+  fi
+}
+# It printed the line / waits 10 s for it.
+xs_stage_printed() { grep -qxF "$1" "$stage_out"; }
+xs_stage_wait_printed() {  # line what
+  for _ in $(seq 1 100); do
+    xs_stage_printed "$1" && return 0
+    sleep 0.1
+  done
+  fail "$2: voq-stage-forms did not print \"$1\""
+}
+# Keys and text into the window that has the focus.
+xs_keys() { xdotool key --delay 80 "$@"; sleep 0.2; }
+xs_typein() { xdotool type --delay 60 "$1"; sleep 0.2; }
+
+# Requests to a path the stand-in got so far (a path ending in * is a prefix;
+# a query part, when given, must be in the query), and a wait of 10 s for more
+# than n of them.
+xs_count_requests() {  # method path [query part]
+  python3 - "$record.live" "$1" "$2" "${3:-}" <<'PY'
+import json, sys
+n = 0
+try:
+    for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
+        try:
+            r = json.loads(line)
+        except Exception:
+            continue
+        path, _, query = r["target"].partition("?")
+        want = sys.argv[3]
+        same = path.startswith(want[:-1]) if want.endswith("*") else path == want
+        n += r["method"] == sys.argv[2] and same and sys.argv[4] in query
+except OSError:
+    pass
+print(n)
+PY
+}
+xs_wait_request() {  # method path n what [query part]
+  for _ in $(seq 1 100); do
+    [ "$(xs_count_requests "$1" "$2" "${5:-}")" -gt "$3" ] && return 0
+    sleep 0.1
+  done
+  fail "$4: no $1 $2 ${5:-}"
 }

@@ -31,57 +31,19 @@ open(os.path.join(root, "pics/cover.png"), "wb").write(
                   "1f15c4890000000d49444154789c6360000002000154a24f5d0000000049454e44ae426082"))
 PY
 
-ue4_wait_output() {  # text
-  for _ in $(seq 1 100); do lr_output_has "$1" && return 0; sleep 0.1; done
-  return 1
-}
-
-# Answers the box titled $1 with Return (it has the focus of its own window).
-ue4_answer_box() {
-  local box=""
-  for _ in $(seq 1 50); do
-    box="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)" && [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "no box titled $1"
-  xdotool windowfocus --sync "$box"
-  xdotool key --clearmodifiers Return
-  sleep 0.4
-  xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1 && fail "the box $1 stayed open"
-  return 0
-}
-
 # Clicks a field's "选择" button at window y $1 and picks $2 in the file dialog.
-ue4_choose() {
-  lr_click 511 "$1"
-  local dialog=""
-  for _ in $(seq 1 50); do
-    dialog="$(xdotool search --onlyvisible --name '^选择文件$' 2>/dev/null | head -1)" && [ -n "$dialog" ] && break
-    sleep 0.1
-  done
-  [ -n "$dialog" ] || fail "the choose button at y $1 opened no file dialog"
-  xdotool windowfocus --sync "$dialog"
-  sleep 0.3
-  xdotool type --delay 20 -- "$2"
-  xdotool key --clearmodifiers Return
-  for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name '^选择文件$' > /dev/null 2>&1 || break
-    sleep 0.1
-  done
-  xdotool search --onlyvisible --name '^选择文件$' > /dev/null 2>&1 && fail "the file dialog for $2 stayed open"
-  sleep 0.3
-}
+ue4_choose() { lr_pick 511 "$1" "选择文件" "$2"; }
 
 lr_open WindowUE4UploadTool
 [ "$gw" = 567 ] && [ "$gh" = 400 ] || fail "the mesh tool is ${gw}x${gh}, not 567x400"
 
 # "上传" before a passing test is refused; "测试" of the empty form names the first field.
 lr_click 525 379
-ue4_wait_output "box|错误：|请先通过测试，再上传" || fail "upload before a test: no refusal"
-ue4_answer_box "错误："
+lr_wait_output "box|错误：|请先通过测试，再上传" || fail "upload before a test: no refusal"
+lr_answer_box "错误："
 lr_click 45 379
-ue4_wait_output "box|错误：|名字输入不合适，请检查" || fail "test of the empty form: not the name's text"
-ue4_answer_box "错误："
+lr_wait_output "box|错误：|名字输入不合适，请检查" || fail "test of the empty form: not the name's text"
+lr_answer_box "错误："
 
 # The name typed, version 4.8.x and space 2 chosen from the keyboard, the files picked.
 lr_click 300 47
@@ -95,19 +57,19 @@ ue4_choose 197 "$ue4_assets/Proj/Content/Icons/ChairIcon.uasset"
 lr_click 300 302
 xdotool type --delay 20 -- "https://shop.example/chair"
 lr_click 45 379
-ue4_wait_output "box|错误：|网页链接要包含http，请检查" || fail "an https link was not refused"
-ue4_answer_box "错误："
+lr_wait_output "box|错误：|网页链接要包含http，请检查" || fail "an https link was not refused"
+lr_answer_box "错误："
 lr_click 300 302
 xdotool key --clearmodifiers ctrl+a BackSpace
 xdotool type --delay 20 -- "http://shop.example/chair"
 lr_shot ue4-tool
 lr_click 45 379
-ue4_wait_output "box|通过：|测试OK，可以上传" || fail "the filled form did not pass its test"
-ue4_answer_box "通过："
+lr_wait_output "box|通过：|测试OK，可以上传" || fail "the filled form did not pass its test"
+lr_answer_box "通过："
 
 # The upload: the tray line, the tool hides, the package lies on disk.
 lr_click 525 379
-ue4_wait_output "Quorvan云设计_我的收藏:|ue4上传工具：开始上传" || fail "the upload showed no tray line"
+lr_wait_output "Quorvan云设计_我的收藏:|ue4上传工具：开始上传" || fail "the upload showed no tray line"
 sleep 0.5
 xdotool search --onlyvisible --name '^WindowUE4UploadTool$' > /dev/null 2>&1 && fail "the tool stayed open after the upload"
 ue4_pkg="$(ls -d "$HOME"/VOQVR_Data/vr_tmp/*/ 2>/dev/null | head -1)"

@@ -7,27 +7,6 @@
 # picked again is refused with the failure box; the thumbnail restore ends
 # by opening its steps file.
 
-sw_wait_output() {  # text
-  for _ in $(seq 1 150); do lr_output_has "$1" && return 0; sleep 0.1; done
-  return 1
-}
-
-# Answers the box titled $1 with Return.
-sw_answer_box() {
-  local box=""
-  for _ in $(seq 1 50); do
-    box="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)" && [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "no box titled $1"
-  xdotool windowfocus --sync "$box"
-  xdotool key --clearmodifiers Return
-  sleep 0.4
-  xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1 && fail "the box $1 stayed open"
-  return 0
-}
-
-
 # ----- Transfer history -------------------------------------------------------
 # Tabs (centres): 1 downloading (70,85), 2 downloaded (70,113), 3 uploading
 # (70,202), 4 uploaded (70,230). Lines start at y 91, 40 high; a line's
@@ -38,13 +17,13 @@ lr_hover 400 151
 lr_shot transfer-history
 # The newest download under way (办公椅, item 8005) is on top: delete it.
 lr_click 660 111
-sw_wait_output "cancel|8005" || fail "deleting the running download did not cancel it"
+lr_wait_output "cancel|8005" 150 || fail "deleting the running download did not cancel it"
 # To the downloaded tab and back: the deleted line does not come back, the
 # other download is now on top.
 lr_click 70 113
 lr_click 70 85
 lr_click 660 111
-sw_wait_output "cancel|8004" || fail "the second running download was not the top line after the tab switch"
+lr_wait_output "cancel|8004" 150 || fail "the second running download was not the top line after the tab switch"
 [ "$(iconv -f GBK -t UTF-8 "$work/gallery.out" | grep -c '^cancel|8005$')" = 1 ] \
   || fail "the deleted download came back after a tab switch"
 lr_click 70 202
@@ -73,7 +52,7 @@ lr_close
 # ----- Settings ---------------------------------------------------------------
 lr_open WindowUserSetting
 [ "$gw" = 567 ] && [ "$gh" = 400 ] || fail "the settings window is ${gw}x${gh}, not 567x400"
-sw_wait_output "folder|" || fail "the settings window showed no model folder"
+lr_wait_output "folder|" 150 || fail "the settings window showed no model folder"
 sw_folder="$(iconv -f GBK -t UTF-8 "$work/gallery.out" | sed -n 's/^folder|//p' | head -1)"
 [ -n "$sw_folder" ] || fail "the model folder is empty"
 mkdir -p "$sw_folder"
@@ -81,25 +60,21 @@ printf 'chair' > "$sw_folder/chair.skp"
 lr_shot settings
 # The change-folder button, then the current folder itself in the dialog.
 lr_click 146 138
-sw_dialog=""
-for _ in $(seq 1 50); do
-  sw_dialog="$(xdotool search --onlyvisible --name '^选择默认下载目录$' 2>/dev/null | head -1)" && [ -n "$sw_dialog" ] && break
-  sleep 0.1
-done
+sw_dialog="$(lr_titled_window 选择默认下载目录)"
 [ -n "$sw_dialog" ] || fail "no folder dialog"
 xdotool windowfocus --sync "$sw_dialog"
 sleep 0.3
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 -- "${sw_folder%/}"
 xdotool key --clearmodifiers Return
-sw_wait_output "box|错误|变更默认下载目录失败！文件复制失败！" || fail "picking the model folder itself was not refused"
+lr_wait_output "box|错误|变更默认下载目录失败！文件复制失败！" 150 || fail "picking the model folder itself was not refused"
 lr_output_has "box|提示|" && fail "the move was offered for the model folder itself"
-sw_answer_box "错误"
+lr_answer_box "错误"
 [ "$(cat "$sw_folder/chair.skp")" = chair ] || fail "the model in the folder changed"
 # Restoring the thumbnails: no helper ships, the steps file is opened.
 : > "$work/opened.txt"
 lr_click 206 330
-sw_wait_output "revert|done" || fail "the thumbnail restore did not finish"
+lr_wait_output "revert|done" 150 || fail "the thumbnail restore did not finish"
 grep -q '缩略图剩余步骤\.txt$' "$work/opened.txt" || grep -q '%E5%89%A9%E4%BD%99%E6%AD%A5%E9%AA%A4\.txt$' "$work/opened.txt" \
   || fail "the steps file was not opened: $(cat "$work/opened.txt")"
 lr_close

@@ -24,62 +24,21 @@ open(sys.argv[1], "wb").write(png)
 PY
 mt_before="$(cd "$mt_files" && find . | sort | xargs -I{} sh -c 'printf "%s " "{}"; [ -f "{}" ] && md5sum < "{}" || echo dir')"
 
-mt_wait_output() {  # text
-  for _ in $(seq 1 150); do lr_output_has "$1" && return 0; sleep 0.1; done
-  return 1
-}
-
-# Answers the box titled $1 with Return.
-mt_answer_box() {
-  local box=""
-  for _ in $(seq 1 50); do
-    box="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)" && [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "no box titled $1"
-  xdotool windowfocus --sync "$box"
-  xdotool key --clearmodifiers Return
-  sleep 0.4
-  xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1 && fail "the box $1 stayed open"
-  return 0
-}
-
-# Clicks (x, y) of the window and picks $4 in the dialog titled $3.
-mt_pick() {
-  lr_click "$1" "$2"
-  local dialog=""
-  for _ in $(seq 1 50); do
-    dialog="$(xdotool search --onlyvisible --name "^$3\$" 2>/dev/null | head -1)" && [ -n "$dialog" ] && break
-    sleep 0.1
-  done
-  [ -n "$dialog" ] || fail "no dialog titled $3"
-  xdotool windowfocus --sync "$dialog"
-  sleep 0.3
-  xdotool type --delay 20 -- "$4"
-  xdotool key --clearmodifiers Return
-  for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name "^$3\$" > /dev/null 2>&1 || break
-    sleep 0.1
-  done
-  xdotool search --onlyvisible --name "^$3\$" > /dev/null 2>&1 && fail "the dialog $3 stayed open"
-  sleep 0.3
-}
-
 lr_open WindowUploadModel
 [ "$gw" = 567 ] && [ "$gh" = 400 ] || fail "the upload window is ${gw}x${gh}, not 567x400"
 
 # OK of the empty form names the name first.
 lr_click 525 379
-mt_wait_output "box|无效的模型名称|请填入有效的模型名称" || fail "OK without a name was not refused"
-mt_answer_box "无效的模型名称"
+lr_wait_output "box|无效的模型名称|请填入有效的模型名称" 150 || fail "OK without a name was not refused"
+lr_answer_box "无效的模型名称"
 
 # The model and its thumbnail from the desktop's file dialogs.
-mt_pick 456 62 "选择模型文件" "$mt_files/chair.max"
-mt_pick 461 122 "选择模型缩略图" "$mt_files/pic.png"
+lr_pick 456 62 "选择模型文件" "$mt_files/chair.max"
+lr_pick 461 122 "选择模型缩略图" "$mt_files/pic.png"
 
 # The texture page: a texture added and kept.
 lr_click 518 62
-mt_pick 349 342 "选择贴图文件-按住Ctrl多选" "$mt_files/maps/wood.jpg"
+lr_pick 349 342 "选择贴图文件-按住Ctrl多选" "$mt_files/maps/wood.jpg"
 lr_click 509 342
 
 # The category page: a section, then a branch (refused), then its leaf.
@@ -88,8 +47,8 @@ lr_click 100 188
 sleep 0.5
 lr_click 100 69
 lr_click 526 342
-mt_wait_output "box|提示|请继续选择分类。(分类必须选择到最后一级)" || fail "a branch category was taken"
-mt_answer_box "提示"
+lr_wait_output "box|提示|请继续选择分类。(分类必须选择到最后一级)" 150 || fail "a branch category was taken"
+lr_answer_box "提示"
 lr_click 100 94
 sleep 0.5
 lr_shot max-upload-category
@@ -102,8 +61,8 @@ xdotool type --delay 20 -- "chair01"
 sleep 0.3
 lr_shot max-upload
 lr_click 525 379
-mt_wait_output "Quorvan云设计_我的收藏:|准备上传模型，开始压缩模型数据..." || fail "the upload showed no tray line"
-mt_wait_output "handed|" || fail "the upload was not handed over"
+lr_wait_output "Quorvan云设计_我的收藏:|准备上传模型，开始压缩模型数据..." 150 || fail "the upload showed no tray line"
+lr_wait_output "handed|" 150 || fail "the upload was not handed over"
 lr_output_has "model_ctg=613" || fail "the hand-over has not the leaf 613"
 lr_output_has "model_name=chair01" || fail "the hand-over has not the typed name"
 xdotool search --onlyvisible --name '^WindowUploadModel$' > /dev/null 2>&1 && fail "the window stayed open after OK"
@@ -118,10 +77,10 @@ lr_close
 
 # The batch page: a folder, a leaf, start, pause, stop.
 lr_open MainPageUploadToModelLib
-mt_pick 45 43 "选择目录:" "$work/max-batch/chairs"
+lr_pick 45 43 "选择目录:" "$work/max-batch/chairs"
 lr_click 715 517
-mt_wait_output "box|提示|请继续选择分类。(分类必须选择到最后一级)" || fail "start without a category was not refused"
-mt_answer_box "提示"
+lr_wait_output "box|提示|请继续选择分类。(分类必须选择到最后一级)" 150 || fail "start without a category was not refused"
+lr_answer_box "提示"
 lr_click 70 191
 sleep 0.5
 lr_click 70 183
@@ -132,5 +91,5 @@ lr_click 285 368
 lr_click 285 368
 lr_shot max-batch
 lr_click 475 368
-mt_wait_output "box|确认:|确定要终止本次上传任务?" || fail "stop asked nothing"
-mt_answer_box "确认:"
+lr_wait_output "box|确认:|确定要终止本次上传任务?" 150 || fail "stop asked nothing"
+lr_answer_box "确认:"
