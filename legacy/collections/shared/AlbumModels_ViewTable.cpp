@@ -55,9 +55,9 @@ void AlbumModels_ViewTable::load_data(int)
         bool empty = false;
         const bool newest = apply_if_newest([&] {
             QMutexLocker lock(&m_itemsMutex);
-            // Only an own album's grid starts its shown limit again at 20.
-            if (own)
-                m_pageSize = 20;
+            // Every load starts the shown limit again at 20: kept from a
+            // smaller album, it would show only that many cards of the next.
+            m_pageSize = 20;
             m_items = rows;
             empty = m_items.isEmpty();
         });

@@ -448,6 +448,49 @@ TEST_F(AlbumSquarePages, AnAlbumWithoutModelsShowsTheNoResultPicture)
     EXPECT_EQ(page->CreatorId(), 1503);
 }
 
+// An album opened after a smaller one shows its first 20 cards, not as many
+// as the smaller one had.
+TEST_F(AlbumSquarePages, AnAlbumAfterASmallerOneShowsItsFirstTwentyCards)
+{
+    int small = 0, large = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(server->sim().lock());
+        sim::CollectionState &state = server->sim().area<sim::CollectionState>();
+        const auto album = [&](const char *title, int models) {
+            sim::SimAlbum made;
+            made.id = state.nextAlbumId++;
+            made.userId = 1503;
+            made.title = title;
+            made.top = true;
+            state.albums[made.id] = made;
+            for (int i = 0; i < models; ++i) {
+                sim::SimModel model;
+                model.userId = 1503;
+                model.name = std::string(title) + std::to_string(i);
+                state.addEntry(made.id, state.addModel(model).id);
+            }
+            return made.id;
+        };
+        small = album("小相册", 3);
+        large = album("大相册", 25);
+    }
+    MainPageIndexCollectionsObjects *page = square->Objects();
+    const struct {
+        int album;
+        int cards;
+    } opened[] = {{small, 3}, {large, 20}, {small, 3}, {large, 20}};
+    for (const auto &row : opened) {
+        square->ShowAllAlbums();
+        CardsAfterLoad<PageIndexCollectionsAlbum_RowItem>(square->Albums(), TopAlbumCount());
+        ASSERT_NE(SquareCard(row.album), nullptr) << row.album;
+        SquareCard(row.album)->slot_this_clicked();
+        ASSERT_TRUE(WaitUntil([&] {
+            return LoadsDone() && page->Grid()->Items().size() == (row.album == large ? 25 : 3);
+        })) << row.album;
+        EXPECT_EQ(CardsAfterLoad<BrowseModeSmall_RowItem>(page, row.cards).size(), row.cards) << row.album;
+    }
+}
+
 TEST_F(AlbumSquarePages, CreatorFiltersAndTheAllAlbumsButton)
 {
     square->ShowAllAlbums();
