@@ -18,6 +18,25 @@ VRSceneListViewBase_ViewTable::~VRSceneListViewBase_ViewTable()
     close_loads();
 }
 
+bool VRSceneListViewBase_ViewTable::SetKeywords(QString keywords)
+{
+    if (m_params.contains("keywords") && m_params.value("keywords") == keywords)
+        return false;
+    m_params.clear();
+    m_params.insert("keywords", keywords);
+    return true;
+}
+
+bool VRSceneListViewBase_ViewTable::SetTag(int tag)
+{
+    const QString text = QString::number(tag);
+    if (m_params.value("tag") == text)
+        return false;
+    m_params.clear();
+    m_params.insert("tag", text);
+    return true;
+}
+
 void VRSceneListViewBase_ViewTable::ReloadFromFirstPage()
 {
     m_currentPage = 1;

@@ -46,6 +46,11 @@ public:
     // A copy of the current page's items.
     QMap<int, ListItemDataModel> PageItems();
     QWidget *Owner() const { return m_owner; }
+    // The list's parameters: store one when it differs ("keywords" the text,
+    // "tag" the decimal text), clearing the map first; true when it changed.
+    bool SetKeywords(QString keywords);
+    bool SetTag(int tag);
+    QMap<QString, QString> Params() const { return m_params; }
 
     void load_data(int arg) override;
     void build_rows() override;
@@ -94,4 +99,5 @@ protected:
     QMutex m_pageMutex;
     // Written on the GUI thread, read by the load at its start.
     std::atomic<int> m_currentPage{1};
+    QMap<QString, QString> m_params;
 };

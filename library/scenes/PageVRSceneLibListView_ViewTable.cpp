@@ -25,25 +25,6 @@ PageVRSceneLibListView_ViewTable::~PageVRSceneLibListView_ViewTable()
     close_loads();
 }
 
-bool PageVRSceneLibListView_ViewTable::SetKeywords(QString keywords)
-{
-    if (m_params.value("keywords") == keywords && m_params.contains("keywords"))
-        return false;
-    m_params.clear();
-    m_params.insert("keywords", keywords);
-    return true;
-}
-
-bool PageVRSceneLibListView_ViewTable::SetTag(int tag)
-{
-    const QString text = QString::number(tag);
-    if (m_params.value("tag") == text)
-        return false;
-    m_params.clear();
-    m_params.insert("tag", text);
-    return true;
-}
-
 QMap<int, TransferDataModel> PageVRSceneLibListView_ViewTable::Transfers()
 {
     QMutexLocker lock(&m_pageMutex);

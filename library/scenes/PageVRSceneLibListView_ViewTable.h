@@ -25,11 +25,6 @@ public:
     explicit PageVRSceneLibListView_ViewTable(QWidget *owner);
     ~PageVRSceneLibListView_ViewTable() override;
 
-    // Store the parameter when it differs ("keywords" the text, "tag" the
-    // decimal text), clearing the map first; true when it changed.
-    bool SetKeywords(QString keywords);
-    bool SetTag(int tag);
-    QMap<QString, QString> Params() const { return m_params; }
     // A copy of the transfers of the last load (GUI thread, after its build).
     QMap<int, TransferDataModel> Transfers();
     // The cards of the current page, in order.
@@ -55,7 +50,6 @@ private:
     // takes it (returns true).
     void ApplyToCards(const std::function<bool(PageVRSceneLibListView_RowItem *)> &apply);
 
-    QMap<QString, QString> m_params;
     // Replaced by each load together with the items, under the page mutex.
     QMap<int, TransferDataModel> m_transfers;
 };

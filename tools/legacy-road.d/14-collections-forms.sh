@@ -61,7 +61,13 @@ lr_expect_request POST /rest/album/api/pic
 lr_open TagsForms 1 "现代,客厅"
 lr_click 270 130
 lr_key ctrl+a
-lr_type "a，b,a,=c&"
+# xdotool types a character its keyboard map lacks (the full-width comma) by
+# mapping a spare key for it and back again; typed at its default pace the key
+# can reach the window after the map is back, and the comma is lost. Slower.
+lr_type "a"
+xdotool type --delay 150 --window "$gwin" -- "，"
+sleep 0.3
+lr_type "b,a,=c&"
 lr_shot tag-form
 lr_click 375 278
 cf_wait_count "设置标签成功" 1

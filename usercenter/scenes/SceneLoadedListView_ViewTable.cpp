@@ -16,25 +16,6 @@ SceneLoadedListView_ViewTable::~SceneLoadedListView_ViewTable()
     close_loads();
 }
 
-bool SceneLoadedListView_ViewTable::SetKeywords(QString keywords)
-{
-    if (m_params.contains("keywords") && m_params.value("keywords") == keywords)
-        return false;
-    m_params.clear();
-    m_params.insert("keywords", keywords);
-    return true;
-}
-
-bool SceneLoadedListView_ViewTable::SetTag(int tag)
-{
-    const QString text = QString::number(tag);
-    if (m_params.value("tag") == text)
-        return false;
-    m_params.clear();
-    m_params.insert("tag", text);
-    return true;
-}
-
 QList<SceneLoadedListView_RowItem *> SceneLoadedListView_ViewTable::Cards() const
 {
     QList<SceneLoadedListView_RowItem *> cards;

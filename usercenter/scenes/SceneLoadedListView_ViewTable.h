@@ -18,10 +18,6 @@ public:
     explicit SceneLoadedListView_ViewTable(QWidget *owner);
     ~SceneLoadedListView_ViewTable() override;
 
-    // The album parameters that only unconnected slots of the list write.
-    bool SetKeywords(QString keywords);
-    bool SetTag(int tag);
-
     QList<SceneLoadedListView_RowItem *> Cards() const;
 
 signals:
@@ -36,7 +32,4 @@ public slots:
 protected:
     void LoadPageData() override;
     void BuildRows() override;
-
-private:
-    StringMap m_params;
 };

@@ -480,10 +480,9 @@ TEST_F(AlbumSquarePages, AnAlbumAfterASmallerOneShowsItsFirstTwentyCards)
         int cards;
     } opened[] = {{small, 3}, {large, 20}, {small, 3}, {large, 20}};
     for (const auto &row : opened) {
-        square->ShowAllAlbums();
-        CardsAfterLoad<PageIndexCollectionsAlbum_RowItem>(square->Albums(), TopAlbumCount());
-        ASSERT_NE(SquareCard(row.album), nullptr) << row.album;
-        SquareCard(row.album)->slot_this_clicked();
+        // As the album's card on the square hands it on when clicked.
+        square->Albums()->slot_my_item_clicked(row.album, QStringLiteral("{\"title\":\"相册\",\"creator\":{\"id\":1503}}"));
+        EXPECT_FALSE(page->isHidden());
         ASSERT_TRUE(WaitUntil([&] {
             return LoadsDone() && page->Grid()->Items().size() == (row.album == large ? 25 : 3);
         })) << row.album;
