@@ -5,6 +5,7 @@
 #include "widgets/kit/controls/C_WidgetBar.h"
 
 #include <QGridLayout>
+#include <QLabel>
 
 namespace {
 
@@ -28,6 +29,17 @@ MyButtonAlphaBack *MakeButton(QWidget *parent, const char *hover, const char *no
 }
 
 } // namespace
+
+const char *const MainPageCollectionsBaseForm::kCaptionStyle = "color:rgb(68,68,68);font: 12px;";
+
+QLabel *MainPageCollectionsBaseForm::MakeLabel(const QString &text, const char *style, QRect geometry, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(style);
+    label->setFixedSize(geometry.size());
+    label->move(geometry.topLeft());
+    return label;
+}
 
 MainPageCollectionsBaseForm::MainPageCollectionsBaseForm(int width, int height, QString pictureFolder, QWidget *parent)
     : QWidget(parent)

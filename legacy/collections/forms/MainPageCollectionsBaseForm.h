@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 class C_WidgetBar;
 class MyButtonAlphaBack;
 class QGridLayout;
+class QLabel;
 
 // The framed popup of the album and tag forms: a top and a bottom picture
 // bar, two side bars, and OK and Cancel sitting on the bottom bar. A derived
@@ -32,6 +34,11 @@ public slots:
     void slot_mbtn_close_clicked();
 
 protected:
+    // The grey 12-pixel style of the forms' captions.
+    static const char *const kCaptionStyle;
+    // A label of the text and style, fixed at the geometry in parent.
+    static QLabel *MakeLabel(const QString &text, const char *style, QRect geometry, QWidget *parent);
+
     virtual void OnOk() = 0;
     virtual void OnClose() = 0;
 

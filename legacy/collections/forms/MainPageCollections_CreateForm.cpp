@@ -11,17 +11,7 @@
 
 namespace {
 
-const char *const kCaptionStyle = "color:rgb(68,68,68);font: 12px;";
 const char *const kEditorStyle = "background:rgb(255,255,255);border:1px solid rgb(198,198,198);";
-
-QLabel *MakeLabel(const QString &text, const char *style, QRect geometry, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setStyleSheet(style);
-    label->setFixedSize(geometry.size());
-    label->move(geometry.topLeft());
-    return label;
-}
 
 } // namespace
 

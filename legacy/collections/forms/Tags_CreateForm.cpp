@@ -10,19 +10,9 @@
 
 namespace {
 
-const char *const kCaptionStyle = "color:rgb(68,68,68);font: 12px;";
 const int kTagChars = 10;
 // Positions 0 to 11 are looked at; empty parts count.
 const int kLastPosition = 10;
-
-QLabel *MakeLabel(const QString &text, const char *style, QRect geometry, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setStyleSheet(style);
-    label->setFixedSize(geometry.size());
-    label->move(geometry.topLeft());
-    return label;
-}
 
 } // namespace
 
