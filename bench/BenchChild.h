@@ -7,11 +7,14 @@
 #include <QElapsedTimer>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,16 +125,52 @@ inline ChildResult RunChild(const std::vector<std::string> &args, const std::vec
         close(inputfd[1]);
         sigaction(SIGPIPE, &previous, nullptr);
     }
+    // Read until the child has ended, not until every holder of the pipe
+    // has let it go: programs the child started (the web engine's helper
+    // processes) may keep its output open for seconds after it ended, and
+    // that is not the child's time. The end is seen at once through a
+    // process descriptor; without one, by a look every millisecond.
+    const int ended = int(syscall(SYS_pidfd_open, pid, 0));
     char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0)
-        result.output.append(buffer, size_t(n));
+    bool open = true;
+    double endSeconds = -1;
+    while (open) {
+        struct pollfd fds[2] = {{pipefd[0], POLLIN, 0}, {ended, POLLIN, 0}};
+        const int ready = poll(fds, ended >= 0 ? 2 : 1, ended >= 0 ? -1 : 1);
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            const ssize_t n = read(pipefd[0], buffer, sizeof buffer);
+            if (n > 0)
+                result.output.append(buffer, size_t(n));
+            else if (n == 0 || errno != EINTR)
+                open = false;
+        }
+        bool gone = ended >= 0 && (fds[1].revents & POLLIN) != 0;
+        if (ended < 0) {
+            // Ended, left to be reaped below.
+            siginfo_t info;
+            std::memset(&info, 0, sizeof info);
+            gone = waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+        }
+        if (gone && open) {
+            endSeconds = clock.nsecsElapsed() / 1e9;
+            // What it wrote before it ended is in the pipe already.
+            fcntl(pipefd[0], F_SETFL, fcntl(pipefd[0], F_GETFL) | O_NONBLOCK);
+            ssize_t n;
+            while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0)
+                result.output.append(buffer, size_t(n));
+            open = false;
+        }
+    }
+    if (ended >= 0)
+        close(ended);
     close(pipefd[0]);
     int status = 0;
     struct rusage usage;
     std::memset(&usage, 0, sizeof usage);
     wait4(pid, &status, 0, &usage);
-    result.seconds = clock.nsecsElapsed() / 1e9;
+    result.seconds = endSeconds >= 0 ? endSeconds : clock.nsecsElapsed() / 1e9;
     result.peakKb = usage.ru_maxrss;
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     result.allOutput = result.output;

@@ -1,31 +1,45 @@
 #include "platform/ZipLibrary.h"
 
-#include "platform/LibZipLibrary.h"
+#include "platform/Formats.h"
+#include "platform/FormatsFace.h"
 
-#include <atomic>
+#include <mutex>
 
 namespace {
 
-ZipLibrary *DefaultLibrary()
-{
-    static LibZipLibrary library; // stateless, lives for the process
-    return &library;
-}
+std::mutex g_mutex;
+bool g_installed = false;        // a library was installed (else: the formats library's)
+ZipLibrary *g_library = nullptr; // the installed one
 
-std::atomic<ZipLibrary *> &Current()
+// The formats library's, loaded at the first archive (null when it cannot be loaded).
+ZipLibrary *FromFormats()
 {
-    static std::atomic<ZipLibrary *> current{DefaultLibrary()};
-    return current;
+    FormatsFace *formats = Formats::Face();
+    return formats ? formats->Zip() : nullptr;
 }
 
 } // namespace
 
 ZipLibrary *ZipLibrary::Loaded()
 {
-    return Current().load();
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_installed)
+            return g_library;
+    }
+    return FromFormats();
 }
 
 ZipLibrary *ZipLibrary::Install(ZipLibrary *library)
 {
-    return Current().exchange(library);
+    ZipLibrary *previous = nullptr;
+    bool previousInstalled = false;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        previous = g_library;
+        previousInstalled = g_installed;
+        g_library = library;
+        g_installed = true;
+    }
+    return previousInstalled ? previous : FromFormats();
 }

@@ -1,4 +1,6 @@
 #include "app/startup/AppStartup.h"
+#include "formats/FormatsEntry.h"
+#include "platform/Formats.h"
 #include "updater/UpdaterConsole.h"
 #include "updater/UpdaterRun.h"
 
@@ -17,6 +19,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     VoqInitResources();
     UpdaterLogToFileOnly();
+    // The updater carries the formats it unpacks with, rather than loading
+    // them from the folder it is replacing.
+    Formats::Provide(voq_formats_face());
     // QApplication decodes argv with the system's encoding, which is what
     // the main program's starter used to encode the argument.
     UpdaterRun run;

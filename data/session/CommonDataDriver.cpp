@@ -5,6 +5,8 @@
 #include "app/helpers/ThisLogCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/UserConfig.h"
+#include "platform/Formats.h"
+#include "platform/FormatsFace.h"
 #include "platform/OsVersionInfo.h"
 #include "platform/PK_IPANDMAC.h"
 #include "data/session/UiHub.h"
@@ -16,9 +18,6 @@
 #include <QSaveFile>
 #include <QTime>
 
-#include <boost/archive/text_iarchive.hpp>
-#include <boost/archive/text_oarchive.hpp>
-#include <boost/serialization/string.hpp>
 
 #include <cstring>
 #include <fstream>
@@ -318,34 +317,26 @@ bool CommonDataDriver::LoadStateFile(bool flag)
         return false;
     }
 
+    // The archive's reader and writer live in the formats library.
+    FormatsFace *formats = Formats::Face();
+    if (!formats)
+        return false;
     int first = 0;
     int second = 0;
     std::string text;
-    try {
-        std::ifstream in(QFile::encodeName(path).constData(), std::ios::in | std::ios::binary);
-        if (!in)
-            return false;
-        boost::archive::text_iarchive archive(in);
-        archive >> first >> second >> text;
-    } catch (...) {
-        // Not an archive of ours: leave it as it is.
+    // Not an archive of ours: leave it as it is.
+    if (!formats->ReadStateArchive(QFile::encodeName(path).constData(), first, second, text))
         return false;
-    }
     PrintLine(QString::fromUtf8("文件存在"));
 
     PrintLine(QString::fromUtf8("文件写入成功"));
-    std::ostringstream out;
-    try {
-        boost::archive::text_oarchive archive(out);
-        const int flagValue = flag ? 1 : 0;
-        archive << first << second << text << flagValue;
-    } catch (...) {
+    std::string bytes;
+    if (!formats->WriteStateArchive(first, second, text, flag ? 1 : 0, bytes)) {
         PrintLine(QString::fromUtf8("文件写入失败"));
         return false;
     }
     // A new file beside the old one, renamed over it once complete: a failed
     // write leaves the old file whole.
-    const std::string bytes = out.str();
     // Unbuffered, so a short write shows in write()'s count rather than being
     // lost in a later flush.
     QSaveFile file(path);

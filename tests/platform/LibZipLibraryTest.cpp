@@ -1,5 +1,5 @@
 #include "app/AppPaths.h"
-#include "platform/LibZipLibrary.h"
+#include "formats/LibZipLibrary.h"
 #include "support/DataDirTest.h"
 #include "support/TestFiles.h"
 

@@ -1,4 +1,6 @@
 #include "app/ServerConfig.h"
+#include "formats/FormatsEntry.h"
+#include "platform/Formats.h"
 #include "support/TestIsolation.h"
 #include "support/TestWebEngine.h"
 #include "widgets/kit/web/WebEngine.h"
@@ -29,6 +31,8 @@ int main(int argc, char **argv)
     // Tests never take the program's fixed loopback ports: a port of 0 binds
     // a free one, so test programs run side by side. Set before the isolation
     // takes the program's state that every test starts from.
+    // The formats library is linked in; the program loads it from its folder.
+    Formats::Provide(voq_formats_face());
     ServerConfig::SetPlayerListenPort(0);
     ServerConfig::SetFrandleListenPort(0);
     // Before the application, so nothing it starts sees the real HOME.

@@ -1,6 +1,8 @@
 #include "GalleryRegistry.h"
 #include "GallerySession.h"
 
+#include "formats/FormatsEntry.h"
+#include "platform/Formats.h"
 #include "tools/layout-check/LayoutCheck.h"
 #include "webengine/WebEngineEntry.h"
 #include "widgets/kit/web/WebEngine.h"
@@ -61,8 +63,10 @@ static int PrintHelp(QTextStream &out)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    // Linked with the web engine: no library to look for beside this tool.
+    // Linked with the web engine and the formats: no library to look for
+    // beside this tool.
     WebEngine::Provide(voq_webengine_face());
+    Formats::Provide(voq_formats_face());
     QTextStream out(stdout);
     QStringList args = app.arguments().mid(1);
     QString account = "demo", password = "demo123";

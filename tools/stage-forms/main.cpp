@@ -8,6 +8,8 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "drivers/settings/QSS_DataDriver.h"
+#include "formats/FormatsEntry.h"
+#include "platform/Formats.h"
 #include "shell/UiDriverManager.h"
 #include "usercenter/materials/UserCenterPageMat.h"
 
@@ -28,8 +30,10 @@ void VoqInitResources();
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    // Linked with the web engine: no library to look for beside this tool.
+    // Linked with the web engine and the formats: no library to look for
+    // beside this tool.
     WebEngine::Provide(voq_webengine_face());
+    Formats::Provide(voq_formats_face());
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
     QString account = "demo", password = "demo123";

@@ -1,7 +1,6 @@
-#include "platform/LibZipLibrary.h"
+#include "formats/LibZipLibrary.h"
 
-#include "app/FileLogger.h"
-#include "app/helpers/ThisStringCommon.h"
+#include "formats/FormatsWarn.h"
 #include "platform/ArchiveEntryGuard.h"
 
 #include <QDir>
@@ -144,7 +143,7 @@ bool ZipWriter::AddTree(const QString &folder, const QString &prefix)
         } else
             continue; // sockets, pipes and devices have no place in an archive
         if (!ok) {
-            LogWarn(QStringLiteral("LibZipLibrary::ZipCompress cannot add %1: %2").arg(name, Error()));
+            FormatsWarn::Line(QStringLiteral("LibZipLibrary::ZipCompress cannot add %1: %2").arg(name, Error()));
             return false;
         }
     }
@@ -175,7 +174,12 @@ QString DecodeEntryName(const char *raw)
     const QString utf8 = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars == 0)
         return utf8;
-    return GbkToQString(bytes.toStdString());
+    // Older packers wrote names in the Chinese 8-bit code page.
+    static QTextCodec *const gbk = [] {
+        QTextCodec *codec = QTextCodec::codecForName("GBK");
+        return codec ? codec : QTextCodec::codecForLocale();
+    }();
+    return gbk->toUnicode(bytes);
 }
 
 class ZipReader
@@ -486,13 +490,13 @@ int LibZipLibrary::ZipCompress(const QString &source, const QString &archivePath
 {
     const QFileInfo sourceInfo(source);
     if (source.isEmpty() || archivePath.isEmpty() || !sourceInfo.exists()) {
-        LogWarn(QStringLiteral("LibZipLibrary::ZipCompress source missing: %1").arg(source));
+        FormatsWarn::Line(QStringLiteral("LibZipLibrary::ZipCompress source missing: %1").arg(source));
         return 0;
     }
     int error = 0;
     zip_t *archive = zip_open(PathBytes(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive) {
-        LogWarn(QStringLiteral("LibZipLibrary::ZipCompress cannot create %1 (libzip error %2)").arg(archivePath).arg(error));
+        FormatsWarn::Line(QStringLiteral("LibZipLibrary::ZipCompress cannot create %1 (libzip error %2)").arg(archivePath).arg(error));
         return 0;
     }
 
@@ -518,7 +522,7 @@ int LibZipLibrary::ZipCompress(const QString &source, const QString &archivePath
         return 0;
     }
     if (zip_close(archive) != 0) {
-        LogWarn(QStringLiteral("LibZipLibrary::ZipCompress cannot write %1: %2")
+        FormatsWarn::Line(QStringLiteral("LibZipLibrary::ZipCompress cannot write %1: %2")
                     .arg(archivePath, QString::fromUtf8(zip_strerror(archive))));
         zip_discard(archive);
         QFile::remove(archivePath);
@@ -534,7 +538,7 @@ int LibZipLibrary::ZipExtract(const QString &archivePath, const QString &targetD
     int error = 0;
     zip_t *archive = zip_open(PathBytes(archivePath).constData(), ZIP_RDONLY, &error);
     if (!archive) {
-        LogWarn(QStringLiteral("LibZipLibrary::ZipExtract cannot open %1 (libzip error %2)").arg(archivePath).arg(error));
+        FormatsWarn::Line(QStringLiteral("LibZipLibrary::ZipExtract cannot open %1 (libzip error %2)").arg(archivePath).arg(error));
         return 0;
     }
 
@@ -542,15 +546,15 @@ int LibZipLibrary::ZipExtract(const QString &archivePath, const QString &targetD
     QString why;
     bool ok = reader.Plan(&why);
     if (!ok) {
-        LogWarn(QStringLiteral("LibZipLibrary::ZipExtract refused %1: %2").arg(archivePath, why));
+        FormatsWarn::Line(QStringLiteral("LibZipLibrary::ZipExtract refused %1: %2").arg(archivePath, why));
     } else if (!QDir().mkpath(targetDir)) {
         ok = false;
-        LogWarn(QStringLiteral("LibZipLibrary::ZipExtract cannot create %1").arg(targetDir));
+        FormatsWarn::Line(QStringLiteral("LibZipLibrary::ZipExtract cannot create %1").arg(targetDir));
     } else {
         const QString root = QFileInfo(targetDir).canonicalFilePath();
         ok = reader.Write(root, &why);
         if (!ok)
-            LogWarn(QStringLiteral("LibZipLibrary::ZipExtract failed on %1: %2").arg(archivePath, why));
+            FormatsWarn::Line(QStringLiteral("LibZipLibrary::ZipExtract failed on %1: %2").arg(archivePath, why));
     }
     zip_discard(archive); // opened read-only: nothing to write back
     return ok ? 1 : 0;
