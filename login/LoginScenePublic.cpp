@@ -48,7 +48,7 @@ LoginScenePublic::LoginScenePublic(QWidget *parent) : QWidget(parent)
     m_cover->installEventFilter(this);
 
     Slot_SetVersionHint(true);
-    m_list->start_load(0);
+    // The list loads from the cover's first paint on (see eventFilter).
 }
 
 LoginScenePublic::~LoginScenePublic()
@@ -69,8 +69,16 @@ bool LoginScenePublic::eventFilter(QObject *watched, QEvent *event)
         // before the engine starts, and once its libraries are loaded
         // (never waited for here).
         WebEngine::Preload();
+        // The public scenes' list loads from now on too: it lies under the
+        // cover until the banner lifts it, and a quick answer would otherwise
+        // have its cards built before the window's first paint.
         QMetaObject::invokeMethod(
-            this, [this] { WebEngine::WhenPreloaded(this, [this] { BuildBanner(); }); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                m_list->start_load(0);
+                WebEngine::WhenPreloaded(this, [this] { BuildBanner(); });
+            },
+            Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

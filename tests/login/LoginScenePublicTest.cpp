@@ -107,8 +107,11 @@ protected:
             cards << qobject_cast<LoginPublicSceneList_RowItem *>(row);
         return cards;
     }
+    // Shows the panel (its list loads from its first paint on) and waits
+    // for the list's cards.
     bool ListBuilt(LoginScenePublic &panel)
     {
+        panel.show();
         return Until([&] {
             return ListTableCore::running_loads() == 0 && !server->sim().requestsTo("/room/api/room/sceneList").empty()
                    && (panel.sceneList()->row_layout()->count() > 0);
@@ -258,6 +261,25 @@ TEST_F(LoginScenePublicTest, AFailedBannerStillTakesTheCoverAway)
     EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));
 }
 
+// The list lies under the cover until the banner lifts it: it is asked for
+// only once the window was painted, so a quick answer never has the cards
+// built before the first paint.
+TEST_F(LoginScenePublicTest, TheListIsAskedForOnlyAfterTheFirstPaint)
+{
+    LoginScenePublic panel(nullptr);
+    FirstPaintWatch watch(&panel);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(server->sim().requestsTo("/room/api/room/sceneList").empty());
+    EXPECT_EQ(ListTableCore::running_loads(), 0);
+    ASSERT_TRUE(ListBuilt(panel));
+    EXPECT_TRUE(watch.painted);
+    EXPECT_EQ(server->sim().requestsTo("/room/api/room/sceneList").size(), 1u);
+    EXPECT_EQ(Cards(panel.sceneList()).size(), 4);
+}
+
 TEST_F(LoginScenePublicTest, RepliesOfAnySizeOrShape)
 {
     Json::Value six;
@@ -285,6 +307,7 @@ TEST_F(LoginScenePublicTest, RepliesOfAnySizeOrShape)
         server->sim().addFault("/room/api/room/sceneList", c.fault);
         LoginScenePublic panel(nullptr);
         SignalLog empty(panel.sceneList(), &VRSceneListViewBase_ViewTable::signals_no_result);
+        panel.show();
         ASSERT_TRUE(Until([&] { return ListTableCore::running_loads() == 0 && empty.count() == 1; }));
         const QList<LoginPublicSceneList_RowItem *> cards = Cards(panel.sceneList());
         EXPECT_EQ(cards.size(), c.cards) << c.fault.body;
