@@ -10,6 +10,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "drivers/AllDataDriverManager.h"
 #include "drivers/settings/QSS_DataDriver.h"
+#include "platform/Formats.h"
 #include "store/LocalStore.h"
 
 #include <QApplication>
@@ -105,6 +106,9 @@ int main(int argc, char **argv)
     // comes first makes it itself). The person sees the window without
     // waiting for the disk, the update service or those threads.
     AfterFirstPaint::Run([startedByAutoStart] {
+        // The archives' and thumbnails' library loads on a worker, before
+        // the first of them is needed.
+        Formats::Preload();
         RecordInstallPath();
         MMSCMibSingleton<AppPaths>::instance()->RecordOpenTime();
         LogoLoad logoLoad(startedByAutoStart);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QThreadPool>
 
 #include <mutex>
 
@@ -61,6 +62,16 @@ FormatsFace *Formats::Face()
                                "the state file are not read): %1")
                     .arg(g_error));
     return face;
+}
+
+void Formats::Preload()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_face || g_tried)
+            return;
+    }
+    QThreadPool::globalInstance()->start([] { Face(); });
 }
 
 void Formats::Provide(FormatsFace *face)

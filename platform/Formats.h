@@ -13,6 +13,11 @@ namespace Formats {
 // loaded (Error() says why; the first failure is logged).
 FormatsFace *Face();
 
+// Loads the library on a worker, so that its first use on the GUI thread
+// finds it loaded (a use meanwhile waits for that load). Once per process;
+// nothing when it is loaded, was tried or was handed over.
+void Preload();
+
 // Uses face from now on (null: load from the program's folder again).
 void Provide(FormatsFace *face);
 

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -100,4 +101,22 @@ TEST(Formats, AMissingLibraryIsNamedAndItsFormatsFailWithoutACall)
     QImage picture;
     EXPECT_FALSE(PropertySetReader().ReadThumbnail(L"/nonexistent.max", picture));
     EXPECT_TRUE(picture.isNull());
+}
+
+TEST(Formats, APreloadTriesTheLoadOnAWorkerOnceAndLeavesAHandedOverLibrary)
+{
+    LinkedFormatsBack back;
+    Formats::Provide(voq_formats_face());
+    Formats::Preload();
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(Formats::Face(), voq_formats_face());
+    EXPECT_TRUE(Formats::Error().isEmpty());
+
+    // Nothing handed over: the preload tries the program's folder (none
+    // here) on a worker, and the first use finds that try made.
+    Formats::Provide(nullptr);
+    Formats::Preload();
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(Formats::Error(), Formats::LibraryPath() + QStringLiteral(": no such file"));
+    EXPECT_EQ(Formats::Face(), nullptr);
 }
