@@ -26,6 +26,10 @@
 # VOQ_SOAK_GDB=1 runs the program under gdb, which stops it at any signal and
 # at its end (exit_group) and writes every thread's stack to gdb.log (slower:
 # for finding why it ended, not for the stall figures).
+# VOQ_SOAK_SAMPLE=1 preloads the stall sampler into the program and has the
+# meter sample the GUI thread's stack while a ping waits over 30 ms: read the
+# samples back with tools/stall-sampler/read-samples.py stall-samples.txt
+# (the stall lines of ping.log give their monotonic times).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
@@ -91,7 +95,13 @@ EOF
 fi
 
 # ----- sign in (the login host answers 1.5 s late too) -----
-xs_start_app
+if [ "${VOQ_SOAK_SAMPLE:-}" = 1 ]; then
+  LD_PRELOAD="$build/libvoq-stall-sampler.so" VOQ_STALL_SAMPLES="$out/stall-samples.txt" xs_start_app
+  sample_args=(--sample-after-ms 30)
+else
+  xs_start_app
+  sample_args=()
+fi
 place_in_cpuset "$app_pid" "$(pgrep -f "^Xvfb $DISPLAY " | head -1)"
 if [ -n "${VOQ_SOAK_CPUSET:-}" ]; then
   step "the program and the X server on cpus $(cat "$VOQ_SOAK_CPUSET/cpuset.cpus") ($VOQ_SOAK_CPUSET)"
@@ -106,7 +116,7 @@ sleep 4
 
 # ----- the meter, then the switches -----
 "$build/voq-ping-meter" --window "$main" --pid "$app_pid" --interval-ms 10 --limit-ms "$limit_ms" \
-  --stop-file "$work/stop" --out "$out/ping.log" &
+  --stop-file "$work/stop" --out "$out/ping.log" "${sample_args[@]}" &
 meter_pid=$!
 place_in_cpuset "$meter_pid"
 

@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,11 +24,15 @@
 //
 //   voq-ping-meter --window ID [--interval-ms 10] [--limit-ms 50]
 //                  [--pid PID] [--stop-file FILE] [--out FILE]
+//                  [--sample-after-ms N]
 //
 // It runs until SIGINT/SIGTERM, until the file named by --stop-file exists,
 // or until process PID ends (the summary then says "ended"). Exit code 0 when
 // every answer came within the limit, 1 when one did not or the process
-// ended, 2 on a usage or display error.
+// ended, 2 on a usage or display error. With --sample-after-ms (and --pid),
+// while the oldest ping has waited longer than N ms, the process's main
+// thread is sent SIGPROF every 5 ms: the stall sampler preloaded into it
+// writes the thread's stack each time (tools/stall-sampler).
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -62,7 +67,7 @@ bool fileExists(const std::string &path)
 int usage()
 {
     std::fprintf(stderr, "usage: voq-ping-meter --window ID [--interval-ms 10] [--limit-ms 50] [--pid PID] "
-                         "[--stop-file FILE] [--out FILE]\n");
+                         "[--stop-file FILE] [--out FILE] [--sample-after-ms N]\n");
     return 2;
 }
 } // namespace
@@ -75,6 +80,7 @@ int main(int argc, char **argv)
     long pid = 0;
     std::string stopFile;
     std::string outPath;
+    double sampleAfterMs = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         const char *value = argv[i + 1];
@@ -90,10 +96,12 @@ int main(int argc, char **argv)
             stopFile = value;
         else if (name == "--out")
             outPath = value;
+        else if (name == "--sample-after-ms")
+            sampleAfterMs = std::atof(value);
         else
             return usage();
     }
-    if (window == 0 || intervalMs < 1 || limitMs <= 0 || argc % 2 == 0)
+    if (window == 0 || intervalMs < 1 || limitMs <= 0 || argc % 2 == 0 || (sampleAfterMs > 0 && pid <= 0))
         return usage();
     FILE *out = outPath.empty() ? stdout : std::fopen(outPath.c_str(), "w");
     if (!out) {
@@ -123,6 +131,8 @@ int main(int argc, char **argv)
     double longest = 0;
     double longestAt = 0;
     Clock::time_point nextPing = start;
+    Clock::time_point lastSample = start;
+    long samples = 0;
     const char *end = "stopped";
     // One stall holds every ping sent while the thread was kept: they are all
     // answered at once when it comes back, and the first waited longest.
@@ -176,13 +186,23 @@ int main(int argc, char **argv)
             pending.erase(it);
             ++answered;
         }
+        if (sampleAfterMs > 0 && !pending.empty()) {
+            const Clock::time_point at = Clock::now();
+            if (msSince(pending.begin()->second, at) > sampleAfterMs && msSince(lastSample, at) >= 5.0) {
+                syscall(SYS_tgkill, static_cast<pid_t>(pid), static_cast<pid_t>(pid), SIGPROF);
+                lastSample = at;
+                ++samples;
+            }
+        }
         if (!processRuns(pid)) {
             end = "ended";
             break;
         }
         if (fileExists(stopFile))
             break;
-        const int waitMs = std::max(0, static_cast<int>(msSince(Clock::now(), nextPing)) + 1);
+        int waitMs = std::max(0, static_cast<int>(msSince(Clock::now(), nextPing)) + 1);
+        if (sampleAfterMs > 0)
+            waitMs = std::min(waitMs, 5);
         struct pollfd fd = {ConnectionNumber(display), POLLIN, 0};
         poll(&fd, 1, waitMs);
     }
@@ -192,6 +212,8 @@ int main(int argc, char **argv)
     for (const auto &p : pending)
         if (msSince(p.second, now) > 2 * intervalMs + limitMs)
             record(msSince(p.second, now), now);
+    if (sampleAfterMs > 0)
+        std::fprintf(out, "samples=%ld\n", samples);
     std::fprintf(out, "pings=%ld answered=%ld longest_ms=%.1f longest_at_s=%.3f stalls_over_%g_ms=%ld end=%s\n",
                  serial, answered, longest, longestAt, limitMs, stalls, end);
     std::fflush(out);

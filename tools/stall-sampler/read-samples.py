@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Reads back the stall sampler's file: each sample's time and the GUI
+thread's stack, one function a line (file:line where the file has it).
+
+    read-samples.py SAMPLES [--from T0 --to T1]   (monotonic seconds)
+"""
+import bisect
+import os
+import re
+import subprocess
+import sys
+
+# The soak runs a copy of the program that it removes at the end; the build's
+# own VOQVR beside it is the same file.
+def on_disk(path):
+    if not os.path.exists(path):
+        plain = re.sub(r"-soak-\d+$", "", path)
+        if os.path.exists(plain):
+            return plain
+    return path
+
+
+def load(path):
+    maps, samples, cur = [], [], None
+    in_maps = False
+    for line in open(path, errors="replace"):
+        line = line.rstrip("\n")
+        if line == "maps":
+            in_maps = True
+            continue
+        if line == "end maps":
+            in_maps = False
+            continue
+        if in_maps:
+            parts = line.split()
+            if len(parts) >= 6 and "x" in parts[1]:
+                lo, hi = (int(x, 16) for x in parts[0].split("-"))
+                maps.append((lo, hi, int(parts[2], 16), on_disk(parts[5])))
+            continue
+        if line.startswith("sample "):
+            cur = (float(line.split()[1]), [])
+            samples.append(cur)
+        elif line.startswith("0x") and cur:
+            cur[1].append(int(line, 16))
+    maps.sort()
+    return maps, samples
+
+
+class Symbols:
+    def __init__(self):
+        self.cache = {}
+        self.dynsyms = {}
+
+    def nearest_dynamic(self, path, off):
+        if path not in self.dynsyms:
+            rows = []
+            try:
+                out = subprocess.run(["nm", "-D", "--defined-only", "-C", path], capture_output=True, text=True).stdout
+                for l in out.splitlines():
+                    p = l.split(" ", 2)
+                    if len(p) == 3 and p[1] in "TtWw":
+                        rows.append((int(p[0], 16), p[2]))
+            except OSError:
+                pass
+            rows.sort()
+            self.dynsyms[path] = rows
+        rows = self.dynsyms[path]
+        i = bisect.bisect_right(rows, (off, "\uffff")) - 1
+        return rows[i][1] if i >= 0 else "??"
+
+    def name(self, path, off):
+        key = (path, off)
+        if key not in self.cache:
+            out = subprocess.run(["addr2line", "-f", "-C", "-e", path, hex(off)], capture_output=True, text=True).stdout.split("\n")
+            fn = out[0] if out and out[0] else "??"
+            where = out[1] if len(out) > 1 else ""
+            if fn == "??":
+                fn = self.nearest_dynamic(path, off)
+            self.cache[key] = f"{fn}  [{path.rsplit('/', 1)[-1]}{'' if where.startswith('??') else ' ' + where.rsplit('/', 1)[-1]}]"
+        return self.cache[key]
+
+
+def main():
+    args = sys.argv[1:]
+    t0 = float(args[args.index("--from") + 1]) if "--from" in args else 0
+    t1 = float(args[args.index("--to") + 1]) if "--to" in args else 1e18
+    maps, samples = load(args[0])
+    starts = [m[0] for m in maps]
+    syms = Symbols()
+    for at, frames in samples:
+        if not (t0 <= at <= t1):
+            continue
+        print(f"sample {at:.6f}")
+        for addr in frames[2:]:  # the handler and the signal frame
+            i = bisect.bisect_right(starts, addr) - 1
+            if i < 0 or addr >= maps[i][1]:
+                print(f"  {hex(addr)}")
+                continue
+            lo, _, off, path = maps[i]
+            print("  " + syms.name(path, addr - lo + off - 1))
+
+
+main()
