@@ -10,8 +10,10 @@
 // alternates; ours is bench_picture_queue_child (support/PictureQueueChild.cpp),
 // which exits when every picture has been painted (all must have arrived).
 // The start and end of our process alone (no picture) is printed too, and
-// with the set-up a started client has done before its cards fetch. The
-// last line is the median of ours / curl over the pairs (target <= 2).
+// with the set-up a started client has done before its cards fetch, and the
+// pictures alone (our process's first fetch to its last paint, as it times
+// them) against curl's whole run. The last line is the median of ours / curl
+// over the pairs, whole process against whole process (target <= 2).
 //
 //   bench_PictureQueue [pictures] [pairs]
 
@@ -138,7 +140,7 @@ int main(int argc, char **argv)
                 total / 1048576.0, kWorkers);
 
     bench::Pairs queue("100 pictures", "s");
-    std::vector<double> starts, setups;
+    std::vector<double> starts, setups, picturesAlone, curls;
     for (int i = 0; i < pairs; ++i) {
         double ours = -1, curl = -1;
         for (int side = 0; side < 2; ++side) {
@@ -149,8 +151,14 @@ int main(int argc, char **argv)
             if (oursNow) {
                 const bench::ChildResult r =
                     bench::RunChild({VOQ_PICTURE_CHILD, listFile.toStdString(), dir.toStdString()});
-                if (r.ok && FolderBytes(dir + QStringLiteral("/data/Images")) == total)
+                if (r.ok && FolderBytes(dir + QStringLiteral("/data/Images")) == total) {
                     ours = r.seconds;
+                    const size_t at = r.allOutput.find("pictures_s=");
+                    if (at != std::string::npos)
+                        picturesAlone.push_back(std::atof(r.allOutput.c_str() + at + 11));
+                    else
+                        std::fprintf(stderr, "our process printed no pictures_s= line: %s\n", r.allOutput.c_str());
+                }
             } else {
                 const bench::ChildResult r = bench::RunChild({"curl", "-s", "-f", "--no-progress-meter", "--parallel", "--parallel-max",
                                                               std::to_string(kWorkers), "--output-dir",
@@ -164,6 +172,7 @@ int main(int argc, char **argv)
             return 1;
         }
         queue.Add(ours, curl);
+        curls.push_back(curl);
         const bench::ChildResult start = bench::RunChild({VOQ_PICTURE_CHILD, "--start-only"});
         if (start.ok)
             starts.push_back(start.seconds);
@@ -184,6 +193,12 @@ int main(int argc, char **argv)
     // catalogue driver, the network stack's first access manager).
     std::printf("with the window's first paint and the first downloader, no picture (median of %zu): %.4f s\n",
                 setups.size(), bench::Median(setups));
+    // The routine itself: from the first card's fetch to the last picture
+    // painted, inside our process, against curl's whole run.
+    std::printf("the pictures alone, first fetch to last paint inside our process (median of %zu): %.4f s, "
+                "%.2f of curl's whole run (median %.4f s)\n",
+                picturesAlone.size(), bench::Median(picturesAlone),
+                bench::Median(picturesAlone) / bench::Median(curls), bench::Median(curls));
     std::printf("target: <= 2x curl's time\n");
     bench::PrintRatio(queue.MedianRatio());
     return 0;

@@ -4,7 +4,8 @@
 // picture cache), five cards fetching at a time, and each picture that came
 // is decoded, scaled to the scene card's picture (173 x 138, covering) and
 // shown in a label of a shown window, as the cards do. It exits 0 when every
-// picture has been painted in its label.
+// picture has been painted in its label, after printing the seconds from its
+// first fetch to that last paint ("pictures_s=").
 //
 // It is a program of its own, linked with only the libraries that routine
 // uses, as the client's cards run it inside an already started client: what
@@ -23,6 +24,7 @@
 #include "widgets/kit/controls/PictureCacheFile.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QGridLayout>
@@ -32,6 +34,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -130,7 +133,14 @@ int RunQueue(int argc, char **argv)
         return 1;
 
     QWidget window;
-    PaintedPictures painted([&app] { app.quit(); }, urls.size());
+    QElapsedTimer pictures;
+    PaintedPictures painted(
+        [&app, &pictures] {
+            std::printf("pictures_s=%.4f\n", pictures.nsecsElapsed() / 1e9);
+            std::fflush(stdout);
+            app.quit();
+        },
+        urls.size());
     const QList<QLabel *> labels = AddLabels(&window, urls.size(), &painted);
     window.show();
 
@@ -159,6 +169,7 @@ int RunQueue(int argc, char **argv)
                          });
         PictureCacheFile::Fetch(card, urls.at(next++));
     };
+    pictures.start();
     for (int i = 0; i < kWorkers; ++i)
         startNext();
     const int code = app.exec();
