@@ -116,7 +116,8 @@ sleep 4
 
 # ----- the meter, then the switches -----
 "$build/voq-ping-meter" --window "$main" --pid "$app_pid" --interval-ms 10 --limit-ms "$limit_ms" \
-  --stop-file "$work/stop" --out "$out/ping.log" "${sample_args[@]}" &
+  --stop-file "$work/stop" --out "$out/ping.log" --server-pid "$(pgrep -f "^Xvfb $DISPLAY " | head -1)" \
+  "${sample_args[@]}" &
 meter_pid=$!
 place_in_cpuset "$meter_pid"
 

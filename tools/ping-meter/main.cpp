@@ -12,7 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 // Measures how long a window's GUI thread keeps a person waiting, from
@@ -20,11 +23,19 @@
 // window manager does to find a hung program, and times each answer (Qt
 // answers on its GUI thread, from its event loop). Every answer later than the
 // limit is printed as a stall with the time it came; at the end one summary
-// line says the pings sent, answered, the longest wait and the stalls.
+// line says the pings sent, answered, the longest wait and the stalls. With
+// --pid, each stall line is followed by what the kernel counted for the
+// process's main thread (its GUI thread) meanwhile: its time on a processor,
+// its time waiting for one, and its page faults (those from the disk are code
+// or data read back in); a stall with little of either was spent blocked;
+// and the meter's own longest pause and the processor time the host machine
+// took (a virtual machine's steal): a stall the meter shares is the machine's;
+// with --server-pid, the X server's time on a processor too (the pings and
+// their answers pass through it).
 //
 //   voq-ping-meter --window ID [--interval-ms 10] [--limit-ms 50]
 //                  [--pid PID] [--stop-file FILE] [--out FILE]
-//                  [--sample-after-ms N]
+//                  [--sample-after-ms N] [--server-pid PID]
 //
 // It runs until SIGINT/SIGTERM, until the file named by --stop-file exists,
 // or until process PID ends (the summary then says "ended"). Exit code 0 when
@@ -64,10 +75,73 @@ bool fileExists(const std::string &path)
     return !path.empty() && stat(path.c_str(), &st) == 0;
 }
 
+// What the kernel counts for the process's main thread (its GUI thread): time
+// on a processor, time waiting for one, page faults served from memory and
+// from the disk. Taken at every turn, so a stall can say which it was.
+struct ThreadCounts
+{
+    Clock::time_point at;
+    double runMs = 0;
+    double waitMs = 0;
+    long minorFaults = 0;
+    long majorFaults = 0;
+    double stealMs = 0; // all processors: time the machine's host gave to others
+    double serverRunMs = 0; // the X server's main thread on a processor
+};
+
+// Time on a processor of a process's main thread, in milliseconds.
+double ReadRunMs(long pid)
+{
+    std::ifstream sched("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
+    unsigned long long runNs = 0;
+    return (sched >> runNs) ? runNs / 1e6 : 0;
+}
+
+// The "steal" column of /proc/stat's first line, in milliseconds.
+double ReadStealMs()
+{
+    std::ifstream stat("/proc/stat");
+    std::string cpu;
+    unsigned long long v[8] = {};
+    if (!(stat >> cpu >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5] >> v[6] >> v[7]) || cpu != "cpu")
+        return 0;
+    return v[7] * 1000.0 / sysconf(_SC_CLK_TCK);
+}
+
+bool ReadThreadCounts(long pid, long serverPid, ThreadCounts *counts)
+{
+    const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
+    std::ifstream sched(task + "/schedstat");
+    unsigned long long runNs = 0, waitNs = 0;
+    if (!(sched >> runNs >> waitNs))
+        return false;
+    std::ifstream statFile(task + "/stat");
+    std::string line;
+    if (!std::getline(statFile, line))
+        return false;
+    // The name in brackets may hold spaces: the fields are counted after it.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos)
+        return false;
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    long values[10] = {};
+    for (int i = 0; i < 10 && (fields >> field); ++i) // state ppid pgrp session tty tpgid flags minflt cminflt majflt
+        values[i] = std::atol(field.c_str());
+    counts->at = Clock::now();
+    counts->runMs = runNs / 1e6;
+    counts->waitMs = waitNs / 1e6;
+    counts->minorFaults = values[7];
+    counts->majorFaults = values[9];
+    counts->stealMs = ReadStealMs();
+    counts->serverRunMs = serverPid > 0 ? ReadRunMs(serverPid) : 0;
+    return true;
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: voq-ping-meter --window ID [--interval-ms 10] [--limit-ms 50] [--pid PID] "
-                         "[--stop-file FILE] [--out FILE] [--sample-after-ms N]\n");
+                         "[--stop-file FILE] [--out FILE] [--sample-after-ms N] [--server-pid PID]\n");
     return 2;
 }
 } // namespace
@@ -78,6 +152,7 @@ int main(int argc, char **argv)
     int intervalMs = 10;
     double limitMs = 50;
     long pid = 0;
+    long serverPid = 0;
     std::string stopFile;
     std::string outPath;
     double sampleAfterMs = 0;
@@ -92,6 +167,8 @@ int main(int argc, char **argv)
             limitMs = std::atof(value);
         else if (name == "--pid")
             pid = std::atol(value);
+        else if (name == "--server-pid")
+            serverPid = std::atol(value);
         else if (name == "--stop-file")
             stopFile = value;
         else if (name == "--out")
@@ -137,6 +214,7 @@ int main(int argc, char **argv)
     // One stall holds every ping sent while the thread was kept: they are all
     // answered at once when it comes back, and the first waited longest.
     Clock::time_point stallEnd;
+    std::deque<ThreadCounts> counts; // the last few seconds of them
     auto record = [&](double waited, Clock::time_point at) {
         if (waited > longest) {
             longest = waited;
@@ -149,6 +227,33 @@ int main(int argc, char **argv)
         // The monotonic clock's time too, to find the stall in a profile.
         std::fprintf(out, "stall %.1f ms ending at %.3f s (monotonic %.3f s)\n", waited,
                      msSince(start, at) / 1000.0, std::chrono::duration<double>(at.time_since_epoch()).count());
+        // What the GUI thread did meanwhile: from the last counts taken before
+        // the stall began to the counts now.
+        ThreadCounts now;
+        const Clock::time_point began = at - std::chrono::microseconds(static_cast<long>(waited * 1000));
+        const ThreadCounts *before = nullptr;
+        for (const ThreadCounts &c : counts)
+            if (c.at <= began)
+                before = &c;
+        if (before && ReadThreadCounts(pid, serverPid, &now)) {
+            // The meter's own longest pause meanwhile: when it is as long as
+            // the stall, the whole machine stood still, not the program.
+            double ownPause = 0;
+            const ThreadCounts *previous = before;
+            for (const ThreadCounts &c : counts) {
+                if (c.at <= before->at)
+                    continue;
+                ownPause = std::max(ownPause, msSince(previous->at, c.at));
+                previous = &c;
+            }
+            ownPause = std::max(ownPause, msSince(previous->at, now.at));
+            std::fprintf(out, "  the GUI thread meanwhile (%.1f ms): on a processor %.1f ms, waiting for one %.1f ms, "
+                              "page faults %ld from memory and %ld from the disk; the meter's own longest pause "
+                              "%.1f ms; stolen by the host %.0f ms; the X server on a processor %.1f ms\n",
+                         msSince(before->at, now.at), now.runMs - before->runMs, now.waitMs - before->waitMs,
+                         now.minorFaults - before->minorFaults, now.majorFaults - before->majorFaults, ownPause,
+                         now.stealMs - before->stealMs, now.serverRunMs - before->serverRunMs);
+        }
         std::fflush(out);
     };
     while (!g_stop) {
@@ -185,6 +290,14 @@ int main(int argc, char **argv)
             record(msSince(it->second, at), at);
             pending.erase(it);
             ++answered;
+        }
+        if (pid > 0) {
+            ThreadCounts c;
+            if (ReadThreadCounts(pid, serverPid, &c)) {
+                counts.push_back(c);
+                while (counts.size() > 2 && msSince(counts.front().at, c.at) > 3000)
+                    counts.pop_front();
+            }
         }
         if (sampleAfterMs > 0 && !pending.empty()) {
             const Clock::time_point at = Clock::now();
