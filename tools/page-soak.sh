@@ -200,7 +200,8 @@ meter_rc=0
 wait "$meter_pid" || meter_rc=$?
 meter_pid=""
 cp "$work/app.log" "$out/" 2>/dev/null || true
-grep '^stall' "$out/ping.log" | head -20 || true
+# Each stall with what the GUI thread, the meter and the X server did meanwhile.
+grep -A1 '^stall' "$out/ping.log" | head -40 || true
 summary="$(tail -n 1 "$out/ping.log")"
 step "$summary"
 step "load average at the end: $(cat /proc/loadavg)"
