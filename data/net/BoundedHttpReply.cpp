@@ -458,12 +458,21 @@ bool BoundedHttpReply::TakeLine(QByteArray *line, int limit)
             Fail(ProtocolFailure, QStringLiteral("the reply head is too large"));
         return false;
     }
-    *line = m_socket->readLine(limit);
-    if (!line->endsWith('\n')) {
-        Fail(ProtocolFailure, QStringLiteral("the reply head is too large"));
-        return false;
+    // Read in small pieces: QIODevice::readLine(limit) would allocate the
+    // whole limit (a quarter of a megabyte for a head line) for every line.
+    line->clear();
+    char piece[512];
+    while (line->size() < limit) {
+        const qint64 room = qMin<qint64>(qint64(sizeof piece), qint64(limit - line->size()) + 1);
+        const qint64 n = m_socket->readLine(piece, room);
+        if (n <= 0)
+            break;
+        line->append(piece, int(n));
+        if (piece[n - 1] == '\n')
+            return true;
     }
-    return true;
+    Fail(ProtocolFailure, QStringLiteral("the reply head is too large"));
+    return false;
 }
 
 bool BoundedHttpReply::HeadLine(const QByteArray &raw)
