@@ -155,6 +155,7 @@ TEST(BoundedHttpReply, RepeatedHeadersAreJoinedAndCookiesKept)
 {
     HostileServer server({{HostileServer::Head("HTTP/1.1 200 OK", {"X-A: 1", "Set-Cookie: a=1", "x-a: 2",
                                                                      "Set-Cookie: b=2", "X-Long: one", "  two",
+                                                                     "X-Big: " + std::string(3000, 'v'),
                                                                      "Content-Length: 0"})}});
     ASSERT_TRUE(server.start());
     BoundedAccessManager manager;
@@ -162,6 +163,8 @@ TEST(BoundedHttpReply, RepeatedHeadersAreJoinedAndCookiesKept)
     ASSERT_TRUE(WaitUntil([&] { return reply->isFinished(); }));
     EXPECT_EQ(reply->rawHeader("X-A"), QByteArray("1, 2"));
     EXPECT_EQ(reply->rawHeader("X-Long"), QByteArray("one two"));
+    // A line many times longer than a read's piece arrives whole.
+    EXPECT_EQ(reply->rawHeader("X-Big"), QByteArray(3000, 'v'));
     const auto cookies = reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
     ASSERT_EQ(cookies.size(), 2);
     EXPECT_EQ(cookies[0].name(), QByteArray("a"));
