@@ -183,8 +183,45 @@ static bool Inside(const QString &rootCanonical, const QString &path)
     return path == rootCanonical || path.startsWith(rootCanonical + QLatin1Char('/'));
 }
 
+// What a walk from the root as it is named finds: every level plain (or
+// missing, and nothing below it), a link somewhere, or no root at all.
+enum class PlainWalk { Clear, LinkSeen, NoRoot };
+
+static PlainWalk WalkWithoutLinks(const QString &root, const QString &relPath)
+{
+    QString level = root;
+    bool first = true;
+    for (const QString &part : relPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        level += QLatin1Char('/') + part;
+        const QFileInfo info(level);
+        if (info.isSymLink())
+            return PlainWalk::LinkSeen;
+        if (!info.exists()) {
+            // Only a missing first level leaves the root itself in doubt.
+            if (first && !QFileInfo::exists(root))
+                return PlainWalk::NoRoot;
+            return PlainWalk::Clear;
+        }
+        first = false;
+    }
+    return first && !QFileInfo::exists(root) ? PlainWalk::NoRoot : PlainWalk::Clear;
+}
+
 bool ExistingPathStaysInside(const QString &root, const QString &relPath, KnownLevels *known)
 {
+    if (!known) {
+        // A single path (a picture of the cache, a file of a download): most
+        // have no link on the way, and one look at each level settles it
+        // without resolving the root. Only a link needs the whole judgement.
+        switch (WalkWithoutLinks(root, relPath)) {
+        case PlainWalk::Clear:
+            return true;
+        case PlainWalk::NoRoot:
+            return false;
+        case PlainWalk::LinkSeen:
+            break;
+        }
+    }
     KnownLevels local;
     KnownLevels &seen = known ? *known : local;
     if (seen.rootCanonical.isEmpty() || seen.root != root) {

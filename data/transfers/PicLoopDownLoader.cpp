@@ -447,7 +447,7 @@ QString PicLoopDownLoader::GetTmpPath(QString url)
 {
     // A name that would lead out of the folder stays refused as it is.
     const QString name = ThisUrlCommon::GetUrlFileName(url);
-    if (TransferPaths::JoinInside(m_tmpFolder, name).isEmpty())
+    if (TransferPaths::JoinInsideAsText(m_tmpFolder, name).isEmpty())
         return QString();
     return TransferPaths::JoinInside(m_tmpFolder, name + QLatin1Char('~') + m_tmpTag);
 }

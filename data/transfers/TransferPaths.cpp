@@ -13,6 +13,19 @@
 
 QString TransferPaths::JoinInside(const QString &folder, const QString &relative)
 {
+    const QString joined = JoinInsideAsText(folder, relative);
+    if (joined.isEmpty())
+        return QString();
+    // As the folder is on disk now: no existing level of the path may be a
+    // link that leads out of it.
+    if (QFileInfo(folder).isDir()
+        && !ArchiveEntryGuard::ExistingPathStaysInside(folder, ArchiveEntryGuard::NormalisedEntryPath(relative)))
+        return QString();
+    return joined;
+}
+
+QString TransferPaths::JoinInsideAsText(const QString &folder, const QString &relative)
+{
     if (folder.isEmpty())
         return QString();
     // The archive entry rules: no NUL, not absolute, no "..", "\" a separator.
@@ -30,10 +43,6 @@ QString TransferPaths::JoinInside(const QString &folder, const QString &relative
         base += QLatin1Char('/');
     const QString joined = base + rel;
     if (!IsInside(folder, joined))
-        return QString();
-    // As the folder is on disk now: no existing level of the path may be a
-    // link that leads out of it.
-    if (QFileInfo(folder).isDir() && !ArchiveEntryGuard::ExistingPathStaysInside(folder, rel))
         return QString();
     return joined;
 }

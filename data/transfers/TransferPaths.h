@@ -17,6 +17,9 @@ public:
     // that leads out of it. Empty and "." segments are dropped.
     // Returns "" when the path is refused or folder is empty.
     static QString JoinInside(const QString &folder, const QString &relative);
+    // The same judged on the text alone, without looking at the disk (for a
+    // name whose file is judged on the disk under another name).
+    static QString JoinInsideAsText(const QString &folder, const QString &relative);
 
     // True when path lies strictly inside folder (both cleaned; no ".."), its
     // file-name bytes decode back to the same text, and every component below

@@ -178,6 +178,13 @@ TEST(ArchiveEntryGuard, ChecksLinksAlreadyOnDisk)
             EXPECT_EQ(ArchiveEntryGuard::ExistingPathStaysInside(root.path(), c.first, &known), c.second);
         }
     }
+    // The root named through a link of its own: judged as the folder it leads to.
+    const QString linkedRoot = outside.path() + "/root";
+    ASSERT_EQ(::symlink(QFile::encodeName(root.path()).constData(), QFile::encodeName(linkedRoot).constData()), 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("through a linked root: ") + c.first);
+        EXPECT_EQ(ArchiveEntryGuard::ExistingPathStaysInside(linkedRoot, c.first), c.second);
+    }
     // Another root forgets what was learnt under the first.
     EXPECT_TRUE(ArchiveEntryGuard::ExistingPathStaysInside(outside.path(), "out/file", &known));
     EXPECT_FALSE(ArchiveEntryGuard::ExistingPathStaysInside(root.path() + "/missing", "a"));
