@@ -15,6 +15,8 @@
 #include <QSaveFile>
 #include <QTimerEvent>
 
+#include <sys/stat.h>
+
 const char PicAdministrator::kRecordFile[] = ".thumbs.lst";
 
 namespace {
@@ -210,6 +212,9 @@ void PicAdministrator::LoadRecord()
 
 void PicAdministrator::SaveRecord()
 {
+    // The record is replaced as a whole: a handle of the old one must not
+    // take the next line.
+    m_recordAppend.reset();
     const QString name = m_pictureFolder + kRecordFile;
     if (QFileInfo(name).isSymLink() || !QFileInfo(m_pictureFolder).isDir())
         return;
@@ -239,17 +244,35 @@ void PicAdministrator::Remember(const QString &path, qint64 size)
             return;
         m_thumbs.insert(relative, size);
     }
+    AppendRecordLine(relative.toUtf8() + (size >= 0 ? '\t' + QByteArray::number(size) : QByteArray()) + '\n');
+}
+
+void PicAdministrator::AppendRecordLine(const QByteArray &line)
+{
     const QString name = m_pictureFolder + kRecordFile;
-    if (QFileInfo(name).isSymLink())
-        return;
-    QFile file(name);
-    const bool existed = file.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    file.write(relative.toUtf8() + (size >= 0 ? '\t' + QByteArray::number(size) : QByteArray()) + '\n');
-    file.close();
-    if (!existed)
-        MakePrivateFile(name);
+    if (m_recordAppend) {
+        // The handle is good while it names the record of this folder: a
+        // record removed or replaced meanwhile (the folder emptied by hand)
+        // is opened again, so no line goes to a file that is gone.
+        struct stat held {}, named {};
+        if (m_recordAppend->fileName() != name || ::fstat(m_recordAppend->handle(), &held) != 0
+            || ::lstat(QFile::encodeName(name).constData(), &named) != 0 || held.st_ino != named.st_ino
+            || held.st_dev != named.st_dev)
+            m_recordAppend.reset();
+    }
+    if (!m_recordAppend) {
+        if (QFileInfo(name).isSymLink())
+            return;
+        auto file = std::make_unique<QFile>(name);
+        const bool existed = file->exists();
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return;
+        if (!existed)
+            MakePrivateFile(name);
+        m_recordAppend = std::move(file);
+    }
+    if (m_recordAppend->write(line) != line.size())
+        m_recordAppend.reset();
 }
 
 void PicAdministrator::Forget(const QString &path)

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QFile;
+
 // Keeps the picture cache bounded: remembers the paths of the pictures it
 // keeps and, every 10 seconds, deletes the oldest remembered ones until no
 // more than 1000 are left.
@@ -75,6 +79,9 @@ protected:
     void LoadRecord();
     void SaveRecord();
     void Remember(const QString &path, qint64 size = -1);
+    // Appends one line to the record, through a handle kept open between
+    // thumbnails (a cache filling makes one line a picture).
+    void AppendRecordLine(const QByteArray &line);
     void Forget(const QString &path);
     bool IsRemembered(const QString &path) const;
     void SetRemembered(const QStringList &paths);
@@ -88,4 +95,5 @@ protected:
     QString m_downloadFolder;  // the model download folder when it lies below the picture folder
     QHash<QString, qint64> m_thumbs;  // relative paths of the record, with their sizes (-1: unknown)
     mutable QMutex m_recordLock;
+    std::unique_ptr<QFile> m_recordAppend;  // the record open for appending; on the owning thread
 };

@@ -10,6 +10,13 @@
 #include "data/transfers/TransferTestSupport.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
+
+#include <unistd.h>
+#include <cstdio>
 
 using namespace transfertest;
 
@@ -398,4 +405,52 @@ TEST_F(Janitor, TheRecordKeepsTheSizeEachPictureWasSavedWith)
     const QByteArray record = ReadAll(images + PicAdministrator::kRecordFile);
     EXPECT_TRUE(record.contains((c + "\t" + QString::number(size) + "\n").toUtf8())) << record.toStdString();
     EXPECT_TRUE(record.contains((a + "\n").toUtf8())) << record.toStdString();
+}
+
+TEST_F(Janitor, ASavedPictureReachesTheRecordOnDiskWhateverBecameOfItMeanwhile)
+{
+    const QStringList pictures = MakePictures(images + "cards/", "c", 5, 900000);
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString record = images + PicAdministrator::kRecordFile;
+    const QString elsewhere = outside.path() + "/other.lst";
+    ASSERT_TRUE(WriteAll(elsewhere, "theirs\n"));
+    MyPicAdministrator janitor;
+    janitor.Start();
+    janitor.Slot_Thumb_Finishedloading(pictures.at(0));
+    ASSERT_TRUE(ReadAll(record).contains(pictures.at(0).mid(images.size()).toUtf8()));
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> meanwhile;
+        bool written;  // whether the line is in the record named in the folder
+    };
+    const std::vector<Case> cases = {
+        {"left as it was", [] {}, true},
+        {"removed by hand", [&] { ASSERT_TRUE(QFile::remove(record)); }, true},
+        {"replaced by another file",
+         [&] {
+             ASSERT_TRUE(WriteAll(record + ".new", "kept/line.png\n"));
+             ASSERT_EQ(::rename(QFile::encodeName(record + ".new").constData(), QFile::encodeName(record).constData()), 0);
+         },
+         true},
+        {"made a link out of the folder",
+         [&] {
+             ASSERT_TRUE(QFile::remove(record));
+             ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(record).constData()), 0);
+         },
+         false},
+    };
+    int next = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.meanwhile();
+        const QString picture = pictures.at(next++);
+        janitor.Slot_Thumb_Finishedloading(picture);
+        const QByteArray line = (picture.mid(images.size()) + "\t" + QString::number(QFileInfo(picture).size()) + "\n").toUtf8();
+        EXPECT_EQ(ReadAll(record).contains(line), c.written);
+    }
+    // Nothing was written through the link.
+    EXPECT_EQ(ReadAll(elsewhere), "theirs\n");
 }
