@@ -11,28 +11,20 @@
 #include <cerrno>
 #include <cstdio>
 
-QString TransferPaths::JoinInside(const QString &folder, const QString &relative)
-{
-    const QString joined = JoinInsideAsText(folder, relative);
-    if (joined.isEmpty())
-        return QString();
-    // As the folder is on disk now: no existing level of the path may be a
-    // link that leads out of it.
-    if (QFileInfo(folder).isDir()
-        && !ArchiveEntryGuard::ExistingPathStaysInside(folder, ArchiveEntryGuard::NormalisedEntryPath(relative)))
-        return QString();
-    return joined;
-}
+namespace {
 
-QString TransferPaths::JoinInsideAsText(const QString &folder, const QString &relative)
+// The folder joined with relative as its text allows (see JoinInside), and
+// relative's normalised form in rel; both empty when the text is refused.
+QString JoinedText(const QString &folder, const QString &relative, QString *rel)
 {
+    rel->clear();
     if (folder.isEmpty())
         return QString();
     // The archive entry rules: no NUL, not absolute, no "..", "\" a separator.
-    const QString rel = ArchiveEntryGuard::NormalisedEntryPath(relative);
-    if (rel.isEmpty())
+    const QString normalised = ArchiveEntryGuard::NormalisedEntryPath(relative);
+    if (normalised.isEmpty())
         return QString();
-    const QStringList segments = rel.split(QLatin1Char('/'));
+    const QStringList segments = normalised.split(QLatin1Char('/'));
     for (const QString &segment : segments) {
         // A drive letter ("C:", "c:x") would name another root on Windows.
         if (segment.size() >= 2 && segment.at(1) == QLatin1Char(':') && segment.at(0).isLetter())
@@ -41,10 +33,32 @@ QString TransferPaths::JoinInsideAsText(const QString &folder, const QString &re
     QString base = folder;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
-    const QString joined = base + rel;
-    if (!IsInside(folder, joined))
+    const QString joined = base + normalised;
+    if (!TransferPaths::IsInside(folder, joined))
+        return QString();
+    *rel = normalised;
+    return joined;
+}
+
+} // namespace
+
+QString TransferPaths::JoinInside(const QString &folder, const QString &relative)
+{
+    QString rel;
+    const QString joined = JoinedText(folder, relative, &rel);
+    if (joined.isEmpty())
+        return QString();
+    // As the folder is on disk now: no existing level of the path may be a
+    // link that leads out of it.
+    if (QFileInfo(folder).isDir() && !ArchiveEntryGuard::ExistingPathStaysInside(folder, rel))
         return QString();
     return joined;
+}
+
+QString TransferPaths::JoinInsideAsText(const QString &folder, const QString &relative)
+{
+    QString rel;
+    return JoinedText(folder, relative, &rel);
 }
 
 bool TransferPaths::IsPlainFileName(const QString &name)
