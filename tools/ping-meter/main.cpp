@@ -89,12 +89,17 @@ struct ThreadCounts
     double serverRunMs = 0; // the X server's main thread on a processor
 };
 
-// Time on a processor of a process's main thread, in milliseconds.
-double ReadRunMs(long pid)
+// A process's main thread's time on a processor and waiting for one, in
+// milliseconds.
+bool ReadSchedstat(long pid, double *runMs, double *waitMs)
 {
     std::ifstream sched("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
-    unsigned long long runNs = 0;
-    return (sched >> runNs) ? runNs / 1e6 : 0;
+    unsigned long long runNs = 0, waitNs = 0;
+    if (!(sched >> runNs >> waitNs))
+        return false;
+    *runMs = runNs / 1e6;
+    *waitMs = waitNs / 1e6;
+    return true;
 }
 
 // The "steal" column of /proc/stat's first line, in milliseconds.
@@ -110,12 +115,10 @@ double ReadStealMs()
 
 bool ReadThreadCounts(long pid, long serverPid, ThreadCounts *counts)
 {
-    const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
-    std::ifstream sched(task + "/schedstat");
-    unsigned long long runNs = 0, waitNs = 0;
-    if (!(sched >> runNs >> waitNs))
+    double runMs = 0, waitMs = 0;
+    if (!ReadSchedstat(pid, &runMs, &waitMs))
         return false;
-    std::ifstream statFile(task + "/stat");
+    std::ifstream statFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
     std::string line;
     if (!std::getline(statFile, line))
         return false;
@@ -129,12 +132,14 @@ bool ReadThreadCounts(long pid, long serverPid, ThreadCounts *counts)
     for (int i = 0; i < 10 && (fields >> field); ++i) // state ppid pgrp session tty tpgid flags minflt cminflt majflt
         values[i] = std::atol(field.c_str());
     counts->at = Clock::now();
-    counts->runMs = runNs / 1e6;
-    counts->waitMs = waitNs / 1e6;
+    counts->runMs = runMs;
+    counts->waitMs = waitMs;
     counts->minorFaults = values[7];
     counts->majorFaults = values[9];
     counts->stealMs = ReadStealMs();
-    counts->serverRunMs = serverPid > 0 ? ReadRunMs(serverPid) : 0;
+    double serverWaitMs = 0;
+    if (serverPid <= 0 || !ReadSchedstat(serverPid, &counts->serverRunMs, &serverWaitMs))
+        counts->serverRunMs = 0;
     return true;
 }
 
