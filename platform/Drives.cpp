@@ -53,8 +53,8 @@ bool IsFixedDevice(const MountEntry &m)
     return true;
 }
 
-QMutex g_sourceMutex;
-std::shared_ptr<MountTableSource> g_source;
+QMutex g_mountSourceMutex;
+std::shared_ptr<MountTableSource> g_mountSource;
 
 } // namespace
 
@@ -86,16 +86,16 @@ namespace Drives {
 
 std::shared_ptr<MountTableSource> Source()
 {
-    QMutexLocker lock(&g_sourceMutex);
-    if (!g_source)
-        g_source = std::make_shared<SystemMountTableSource>();
-    return g_source;
+    QMutexLocker lock(&g_mountSourceMutex);
+    if (!g_mountSource)
+        g_mountSource = std::make_shared<SystemMountTableSource>();
+    return g_mountSource;
 }
 
 void SetSource(std::shared_ptr<MountTableSource> source)
 {
-    QMutexLocker lock(&g_sourceMutex);
-    g_source = std::move(source);
+    QMutexLocker lock(&g_mountSourceMutex);
+    g_mountSource = std::move(source);
 }
 
 QList<FixedDrive> FixedDrives()

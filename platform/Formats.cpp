@@ -12,7 +12,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_formatsMutex;
 FormatsFace *g_face = nullptr;
 bool g_tried = false;
 QString g_error;
@@ -53,7 +53,7 @@ FormatsFace *LoadLocked(const QString &path)
 
 FormatsFace *Formats::Face()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_formatsMutex);
     if (g_face || g_tried)
         return g_face;
     FormatsFace *face = LoadLocked(LibraryPath());
@@ -67,7 +67,7 @@ FormatsFace *Formats::Face()
 void Formats::Preload()
 {
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(g_formatsMutex);
         if (g_face || g_tried)
             return;
     }
@@ -76,7 +76,7 @@ void Formats::Preload()
 
 void Formats::Provide(FormatsFace *face)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_formatsMutex);
     g_tried = face != nullptr;
     g_error.clear();
     Adopt(face);
@@ -89,12 +89,12 @@ QString Formats::LibraryPath()
 
 QString Formats::Error()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_formatsMutex);
     return g_error;
 }
 
 FormatsFace *Formats::LoadFrom(const QString &path)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_formatsMutex);
     return LoadLocked(path);
 }

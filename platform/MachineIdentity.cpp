@@ -148,8 +148,8 @@ QList<NetInterfaceInfo> FakeMachineIdentitySource::Interfaces()
 
 namespace {
 
-QMutex g_sourceMutex;
-std::shared_ptr<MachineIdentitySource> g_source;
+QMutex g_identitySourceMutex;
+std::shared_ptr<MachineIdentitySource> g_identitySource;
 
 } // namespace
 
@@ -157,16 +157,16 @@ namespace MachineIdentity {
 
 std::shared_ptr<MachineIdentitySource> Source()
 {
-    QMutexLocker lock(&g_sourceMutex);
-    if (!g_source)
-        g_source = std::make_shared<SystemMachineIdentitySource>();
-    return g_source;
+    QMutexLocker lock(&g_identitySourceMutex);
+    if (!g_identitySource)
+        g_identitySource = std::make_shared<SystemMachineIdentitySource>();
+    return g_identitySource;
 }
 
 void SetSource(std::shared_ptr<MachineIdentitySource> source)
 {
-    QMutexLocker lock(&g_sourceMutex);
-    g_source = std::move(source);
+    QMutexLocker lock(&g_identitySourceMutex);
+    g_identitySource = std::move(source);
 }
 
 } // namespace MachineIdentity

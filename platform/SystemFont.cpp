@@ -23,8 +23,8 @@ bool FakeSystemFontSource::MessageFontFaceName(QString &out)
 
 namespace {
 
-QMutex g_sourceMutex;
-std::shared_ptr<SystemFontSource> g_source;
+QMutex g_fontSourceMutex;
+std::shared_ptr<SystemFontSource> g_fontSource;
 
 } // namespace
 
@@ -32,16 +32,16 @@ namespace SystemFont {
 
 std::shared_ptr<SystemFontSource> Source()
 {
-    QMutexLocker lock(&g_sourceMutex);
-    if (!g_source)
-        g_source = std::make_shared<DesktopSystemFontSource>();
-    return g_source;
+    QMutexLocker lock(&g_fontSourceMutex);
+    if (!g_fontSource)
+        g_fontSource = std::make_shared<DesktopSystemFontSource>();
+    return g_fontSource;
 }
 
 void SetSource(std::shared_ptr<SystemFontSource> source)
 {
-    QMutexLocker lock(&g_sourceMutex);
-    g_source = std::move(source);
+    QMutexLocker lock(&g_fontSourceMutex);
+    g_fontSource = std::move(source);
 }
 
 } // namespace SystemFont

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_zipMutex;
 bool g_installed = false;        // a library was installed (else: the formats library's)
 ZipLibrary *g_library = nullptr; // the installed one
 
@@ -23,7 +23,7 @@ ZipLibrary *FromFormats()
 ZipLibrary *ZipLibrary::Loaded()
 {
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(g_zipMutex);
         if (g_installed)
             return g_library;
     }
@@ -35,7 +35,7 @@ ZipLibrary *ZipLibrary::Install(ZipLibrary *library)
     ZipLibrary *previous = nullptr;
     bool previousInstalled = false;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(g_zipMutex);
         previous = g_library;
         previousInstalled = g_installed;
         g_library = library;
