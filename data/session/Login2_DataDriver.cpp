@@ -27,27 +27,27 @@
 namespace {
 
 // How a reply of the account service turned out.
-enum class Outcome { Success, Failure, Unreadable };
+enum class CheckOutcome { Success, Failure, Unreadable };
 
 // Judges a reply by its boolean "success" (or, with byCode, by "code" 0).
 // Unreadable: no reply, not a JSON object, or the success key of another type.
-Outcome Judge(const QString &reply, Json::Value &root, bool byCode = false)
+CheckOutcome Judge(const QString &reply, Json::Value &root, bool byCode = false)
 {
     if (!ThisJsonCommon::ParseObject(reply, &root))
-        return Outcome::Unreadable;
+        return CheckOutcome::Unreadable;
     if (byCode) {
         int code = 0;
         const Json::Value &v = ThisJsonCommon::Member(root, "code");
         if (v.isNull())
-            return Outcome::Failure;
+            return CheckOutcome::Failure;
         if (!ThisJsonCommon::OptInt(root, "code", code))
-            return Outcome::Unreadable;
-        return code == 0 ? Outcome::Success : Outcome::Failure;
+            return CheckOutcome::Unreadable;
+        return code == 0 ? CheckOutcome::Success : CheckOutcome::Failure;
     }
     bool success = false;
     if (!ThisJsonCommon::OptBool(root, "success", success))
-        return Outcome::Unreadable;
-    return success ? Outcome::Success : Outcome::Failure;
+        return CheckOutcome::Unreadable;
+    return success ? CheckOutcome::Success : CheckOutcome::Failure;
 }
 
 QString ErrMsg(const Json::Value &root)
@@ -70,11 +70,6 @@ void RememberChangedPassword(const QString &accountText, const QString &password
     if (!config || config->GetLastAccount() != account)
         return;
     Hub()->SaveLastLogin(account, QStringToGbk(password));
-}
-
-QString Enc(const QString &text)
-{
-    return ThisStringCommon::PercentEncode(text);
 }
 
 } // namespace
@@ -112,14 +107,14 @@ bool Login2_DataDriver::DoLogin(const QString &account, const QString &password)
 {
     m_account = account;
     m_password = password;
-    const QString form = "username=" + Enc(account) + "&password=" + Enc(password) + "&from=10" + "&token="
-                         + MakeLoginToken(account);
+    const QString form = "username=" + ThisStringCommon::PercentEncode(account) + "&password="
+                         + ThisStringCommon::PercentEncode(password) + "&from=10" + "&token=" + MakeLoginToken(account);
     m_loginCookies.clear();
     const QString reply = PostWithCookies(QString(), form, HOST_LOGIN, QList<QNetworkCookie>(), &m_loginCookies);
 
     Json::Value root;
-    const Outcome outcome = Judge(reply, root);
-    if (outcome == Outcome::Failure) {
+    const CheckOutcome outcome = Judge(reply, root);
+    if (outcome == CheckOutcome::Failure) {
         // A refused sign-in, a re-login included, ends the signed-in state.
         m_loggedIn = false;
         m_lastError = ErrMsg(root);
@@ -129,7 +124,7 @@ bool Login2_DataDriver::DoLogin(const QString &account, const QString &password)
     const Json::Value &data = ThisJsonCommon::Member(root, "data");
     int id = 0, cloudIdentityTag = 0, loginLogId = 0;
     QString avatar, name, mobile;
-    const bool readable = outcome == Outcome::Success && data.isObject() && ThisJsonCommon::OptInt(data, "id", id)
+    const bool readable = outcome == CheckOutcome::Success && data.isObject() && ThisJsonCommon::OptInt(data, "id", id)
                           && ThisJsonCommon::OptString(data, "avatar", avatar) && ThisJsonCommon::OptString(data, "name", name)
                           && ThisJsonCommon::OptString(data, "mobile", mobile)
                           && ThisJsonCommon::OptInt(data, "cloudIdentityTag", cloudIdentityTag)
@@ -176,7 +171,7 @@ void Login2_DataDriver::ClearSession()
 QString Login2_DataDriver::MakeWebLoginUrl(const QString &redirectUrl) const
 {
     return QString("%1?username=%2&loginType=11&from=2&redirectURL=%3&token=%4")
-        .arg(QString::fromStdString(HOST_LOGIN), Enc(m_name), redirectUrl, m_token);
+        .arg(QString::fromStdString(HOST_LOGIN), ThisStringCommon::PercentEncode(m_name), redirectUrl, m_token);
 }
 
 void Login2_DataDriver::GetWebLoginUrl(const QString &redirectUrl)
@@ -273,10 +268,10 @@ QString Login2_DataDriver::MaskForLog(const QString &text) const
 {
     // Secrets can also stand in a reply or a form under a name the masker does
     // not know; the session's own ones are replaced wherever they appear.
-    QStringList known = {m_password, Enc(m_password), m_token, MakeLoginToken(m_account)};
+    QStringList known = {m_password, ThisStringCommon::PercentEncode(m_password), m_token, MakeLoginToken(m_account)};
     known << SessionSecrets::Known();
     for (const QString &password : m_passwordsBeingSet)
-        known << password << Enc(password);
+        known << password << ThisStringCommon::PercentEncode(password);
     return DataDriver::MaskSecrets(text, known);
 }
 
@@ -336,18 +331,18 @@ bool Login2_DataDriver::APIUploadNewAvatar(const QString &localPath)
 
 bool Login2_DataDriver::APIChangeNick(const QString &name)
 {
-    const QString form = "name=" + Enc(name) + "&userId=" + QString::number(m_id);
+    const QString form = "name=" + ThisStringCommon::PercentEncode(name) + "&userId=" + QString::number(m_id);
     const QString reply = PostUrl(QString::fromStdString(LAPI_SET_USER_NAME), form, HOST_LEGACY_API);
     Json::Value root;
-    Outcome outcome = Judge(reply, root, true);
+    CheckOutcome outcome = Judge(reply, root, true);
     QString stored;
-    if (outcome == Outcome::Success && !ThisJsonCommon::OptString(root, "data", stored))
-        outcome = Outcome::Unreadable;
-    if (outcome == Outcome::Unreadable) {
+    if (outcome == CheckOutcome::Success && !ThisJsonCommon::OptString(root, "data", stored))
+        outcome = CheckOutcome::Unreadable;
+    if (outcome == CheckOutcome::Unreadable) {
         m_lastError = QStringLiteral("远程错误-001");
         return false;
     }
-    if (outcome == Outcome::Failure) {
+    if (outcome == CheckOutcome::Failure) {
         m_lastError = ErrMsg(root);
         return false;
     }
@@ -361,10 +356,11 @@ bool Login2_DataDriver::APIChangeNick(const QString &name)
 bool Login2_DataDriver::APIChangeMobile(const QString &mobile, const QString &password)
 {
     KnowPasswordsBeingSet({password});
-    const QString form = "account=" + mobile + "&password=" + Enc(password) + "&userId=" + QString::number(m_id);
+    const QString form = "account=" + mobile + "&password=" + ThisStringCommon::PercentEncode(password)
+                         + "&userId=" + QString::number(m_id);
     const QString reply = PostUrl(QString::fromStdString(LAPI_USER_BIND), form, HOST_LEGACY_API);
     Json::Value root;
-    if (Judge(reply, root) != Outcome::Success)
+    if (Judge(reply, root) != CheckOutcome::Success)
         return false;
     Hub()->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/Mobile", mobile);
     return true;
@@ -374,11 +370,12 @@ bool Login2_DataDriver::APIChangePassword(const QString &oldPassword, const QStr
                                           const QString &newPassword2)
 {
     KnowPasswordsBeingSet({oldPassword, newPassword, newPassword2});
-    const QString form = "oldPwd=" + Enc(oldPassword) + "&newPwd1=" + Enc(newPassword) + "&newPwd2="
-                         + Enc(newPassword2) + "&userId=" + QString::number(m_id);
+    const QString form = "oldPwd=" + ThisStringCommon::PercentEncode(oldPassword)
+                         + "&newPwd1=" + ThisStringCommon::PercentEncode(newPassword) + "&newPwd2="
+                         + ThisStringCommon::PercentEncode(newPassword2) + "&userId=" + QString::number(m_id);
     const QString reply = PostUrl(QString::fromStdString(LAPI_UPDATE_PASSWORD), form, HOST_LEGACY_API);
     Json::Value root;
-    if (Judge(reply, root) != Outcome::Success) {
+    if (Judge(reply, root) != CheckOutcome::Success) {
         Hub()->Slot_show_msg_notice(QStringLiteral("修改密码失败"), false);
         return false;
     }
@@ -394,12 +391,12 @@ bool Login2_DataDriver::APIRequestIdentifyingCode(const QString &account)
     const QString reply = PostLogin(QString::fromStdString(LOGIN_FORGET_PWD_SEND_CODE), "account=" + account + "&source=2");
     Json::Value root;
     switch (Judge(reply, root)) {
-    case Outcome::Success:
+    case CheckOutcome::Success:
         return true;
-    case Outcome::Failure:
+    case CheckOutcome::Failure:
         m_lastError = ErrMsg(root);
         break;
-    case Outcome::Unreadable:
+    case CheckOutcome::Unreadable:
         m_lastError = QStringLiteral("系统发送验证码失败");
         break;
     }
@@ -411,11 +408,12 @@ bool Login2_DataDriver::APIVerifyIdentifyingCode(const QString &mobile, const QS
 {
     const QString reply = PostLogin(QString::fromStdString(LOGIN_VERIFICATION_CODE), "mobile=" + mobile + "&code=" + code + "&source=2");
     Json::Value root;
-    const Outcome outcome = Judge(reply, root);
-    if (outcome == Outcome::Success)
+    const CheckOutcome outcome = Judge(reply, root);
+    if (outcome == CheckOutcome::Success)
         return true;
     LogBadReply("Login2_DataDriver::APIVerifyIdentifyingCode", reply);
-    emit signal_send_result("finsPSW", "VerifyIdentifyingCode", outcome == Outcome::Failure ? ErrMsg(root) : QString());
+    emit signal_send_result("finsPSW", "VerifyIdentifyingCode",
+                            outcome == CheckOutcome::Failure ? ErrMsg(root) : QString());
     return false;
 }
 
@@ -423,11 +421,11 @@ bool Login2_DataDriver::APISetForgetPwd(const QString &account, const QString &c
                                         const QString &newPassword2)
 {
     KnowPasswordsBeingSet({newPassword, newPassword2});
-    const QString form = "account=" + account + "&pwd1=" + Enc(newPassword) + "&pwd2=" + Enc(newPassword2)
-                         + "&code=" + code + "&source=2";
+    const QString form = "account=" + account + "&pwd1=" + ThisStringCommon::PercentEncode(newPassword)
+                         + "&pwd2=" + ThisStringCommon::PercentEncode(newPassword2) + "&code=" + code + "&source=2";
     const QString reply = PostLogin(QString::fromStdString(LOGIN_FORGET_PWD), form);
     Json::Value root;
-    const bool ok = Judge(reply, root) == Outcome::Success;
+    const bool ok = Judge(reply, root) == CheckOutcome::Success;
     if (!ok)
         LogBadReply("Login2_DataDriver::APISetForgetPwd", reply);
     emit signal_send_result("finsPSW", "SetForgetPwd", reply);
@@ -439,10 +437,10 @@ bool Login2_DataDriver::API_RequestIdentifyingCodeForBindingMobile(const QString
     const QString reply =
         PostUrl(QString::fromStdString(LAPI_SEND_VERIFICATION_CODE), "mobile=" + mobile + "&source=2", HOST_LEGACY_API);
     Json::Value root;
-    const Outcome outcome = Judge(reply, root);
-    if (outcome == Outcome::Success)
+    const CheckOutcome outcome = Judge(reply, root);
+    if (outcome == CheckOutcome::Success)
         return true;
-    if (outcome == Outcome::Failure)
+    if (outcome == CheckOutcome::Failure)
         m_lastError = ErrMsg(root);
     LogBadReply("Login2_DataDriver::APIRequestIdentifyingCode", reply);
     return false;
@@ -451,18 +449,18 @@ bool Login2_DataDriver::API_RequestIdentifyingCodeForBindingMobile(const QString
 bool Login2_DataDriver::API_BindNewMobile(const QString &mobile, const QString &code)
 {
     const QString form = "account=" + mobile + "&code=" + code + "&userId=" + QString::number(m_id) + "&password="
-                         + Enc(m_password) + "&source=2";
+                         + ThisStringCommon::PercentEncode(m_password) + "&source=2";
     const QString reply = PostUrl(QString::fromStdString(LAPI_BIND_PHONE), form, HOST_LEGACY_API);
     Json::Value root;
-    const Outcome outcome = Judge(reply, root);
-    if (outcome == Outcome::Success) {
+    const CheckOutcome outcome = Judge(reply, root);
+    if (outcome == CheckOutcome::Success) {
         Hub()->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/Mobile", mobile);
         Hub()->Slot_show_msg_notice(QStringLiteral("手机号绑定成功"), true);
         return true;
     }
     LogBadReply("Login2_DataDriver::API_BindNewMobile", reply);
     // The binding form reads the server's "code" from it; an unreadable reply leaves nothing to read.
-    SetBindReply(outcome == Outcome::Failure ? root : Json::Value());
+    SetBindReply(outcome == CheckOutcome::Failure ? root : Json::Value());
     return false;
 }
 
@@ -476,13 +474,15 @@ bool Login2_DataDriver::API_QZ_RequestIdentifyingCodeForRegister(const QString &
                                                                  const QList<QNetworkCookie> &cookies)
 {
     QList<QNetworkCookie> dropped;
-    const QString reply = PostWithCookies(QString::fromStdString(CAPTCHA_REGISTER_SEND_CODE), "mobile=" + mobile + "&securityCode=" + Enc(pictureCode),
-                                          URL_CAPTCHA_BASE, cookies, &dropped);
+    const QString reply =
+        PostWithCookies(QString::fromStdString(CAPTCHA_REGISTER_SEND_CODE),
+                        "mobile=" + mobile + "&securityCode=" + ThisStringCommon::PercentEncode(pictureCode),
+                        URL_CAPTCHA_BASE, cookies, &dropped);
     Json::Value root;
-    const Outcome outcome = Judge(reply, root);
-    const bool ok = outcome == Outcome::Success;
+    const CheckOutcome outcome = Judge(reply, root);
+    const bool ok = outcome == CheckOutcome::Success;
     if (!ok) {
-        m_lastError = outcome == Outcome::Failure ? ErrMsg(root) : QStringLiteral("系统发送注册验证码失败");
+        m_lastError = outcome == CheckOutcome::Failure ? ErrMsg(root) : QStringLiteral("系统发送注册验证码失败");
         LogBadReply("Login2_DataDriver::APIRequestIdentifyingCode", reply);
     }
     emit signal_send_result("Register", "RequestIdentifyingCode", reply);
@@ -494,12 +494,13 @@ bool Login2_DataDriver::API_QZ_Register(int identity, const QString &mobile, con
                                         const QList<QNetworkCookie> &cookies)
 {
     KnowPasswordsBeingSet({password, password2});
-    const QString form = "mobile=" + mobile + "&pwd1=" + Enc(password) + "&pwd2=" + Enc(password2) + "&code=" + code
+    const QString form = "mobile=" + mobile + "&pwd1=" + ThisStringCommon::PercentEncode(password)
+                         + "&pwd2=" + ThisStringCommon::PercentEncode(password2) + "&code=" + code
                          + "&identity=" + QString::number(identity);
     QList<QNetworkCookie> dropped;
     const QString reply = PostWithCookies(QString::fromStdString(CAPTCHA_REGISTER), form, URL_CAPTCHA_BASE, cookies, &dropped);
     Json::Value root;
-    const bool ok = Judge(reply, root) == Outcome::Success;
+    const bool ok = Judge(reply, root) == CheckOutcome::Success;
     if (!ok)
         LogBadReply("Login2_DataDriver::API_QZ_Register", reply);
     emit signal_send_result("Register", "Register", reply);
@@ -517,15 +518,15 @@ bool Login2_DataDriver::APIGetBonusPoints()
     LogWarn("@@@:" + MaskForLog(reply));
 
     Json::Value root;
-    Outcome outcome = Judge(reply, root);
+    CheckOutcome outcome = Judge(reply, root);
     QString amount;
-    if (outcome == Outcome::Success
+    if (outcome == CheckOutcome::Success
         && (!ThisJsonCommon::Member(root, "data").isObject()
             || !ThisJsonCommon::Member(ThisJsonCommon::Member(root, "data"), "amount").isString()))
-        outcome = Outcome::Unreadable;
-    if (outcome == Outcome::Unreadable)
+        outcome = CheckOutcome::Unreadable;
+    if (outcome == CheckOutcome::Unreadable)
         return false;
-    if (outcome == Outcome::Failure) {
+    if (outcome == CheckOutcome::Failure) {
         Hub()->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/BonusPoint", "Error!");
         return false;
     }
@@ -541,8 +542,9 @@ bool Login2_DataDriver::APIPayForScene(int sceneId, const QString &sceneName, bo
     if (m_loginLogId <= 0)
         return false;
     const QString id = QString::number(m_id);
-    const QString form = "from=10" + QString("&marketType=4") + "&payType=5" + "&token=" + m_token + "&articleName="
-                         + Enc(sceneName) + "&buyerUserId=" + id + "&buyerUserName=" + Enc(m_name) + "&userId=" + id
+    const QString form = "from=10" + QString("&marketType=4") + "&payType=5" + "&token=" + m_token
+                         + "&articleName=" + ThisStringCommon::PercentEncode(sceneName) + "&buyerUserId=" + id
+                         + "&buyerUserName=" + ThisStringCommon::PercentEncode(m_name) + "&userId=" + id
                          + "&objId=" + QString::number(sceneId);
     LogWarn("@@@:扣除用户积分" + MaskForLog(form));
     const QString reply = PostUrl(QString::fromStdString(LAPI_PAY_NIMBREL), form, HOST_LEGACY_API);

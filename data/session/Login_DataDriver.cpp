@@ -19,12 +19,7 @@ namespace {
 const char kOtherComputerText[] = "您的帐号已在其他电脑登录";
 const int kNoteShift = 7;
 
-QString Enc(const QString &text)
-{
-    return ThisStringCommon::PercentEncode(text);
-}
-
-QString Path(const std::string &path)
+QString SessionPath(const std::string &path)
 {
     return QString::fromStdString(path);
 }
@@ -55,8 +50,9 @@ bool Login_DataDriver::DoLogin(const QString &name, const QString &password)
     m_name = name;
     m_password = password;
     m_machineCode = PK_IPANDMAC().GetMachineCode();
-    const QString form = "name=" + Enc(name) + "&password=" + Enc(password) + "&login_code=" + m_machineCode;
-    const QString reply = PostVr(Path(API_CLOGIN), form);
+    const QString form = "name=" + ThisStringCommon::PercentEncode(name)
+                         + "&password=" + ThisStringCommon::PercentEncode(password) + "&login_code=" + m_machineCode;
+    const QString reply = PostVr(SessionPath(API_CLOGIN), form);
 
     Json::Value root;
     int status = 0;
@@ -121,7 +117,7 @@ void Login_DataDriver::ClearSession()
 bool Login_DataDriver::APIGetOnlineUsers()
 {
     int http = 0;
-    const QString reply = Get(Path(API_USER_ONLINE), QString(), m_token, &http, true);
+    const QString reply = Get(SessionPath(API_USER_ONLINE), QString(), m_token, &http, true);
     Json::Value root;
     int status = 0;
     if (!ReadStatus(reply, http, root, status) || status != 1)
@@ -138,7 +134,8 @@ bool Login_DataDriver::APICheckKickout()
     if (m_machineCode.isEmpty())
         return false;
     int http = 0;
-    const QString reply = Post(Path(API_SOFT_ROTATE), "code=" + Enc(m_machineCode), m_token, &http);
+    const QString reply =
+        Post(SessionPath(API_SOFT_ROTATE), "code=" + ThisStringCommon::PercentEncode(m_machineCode), m_token, &http);
     Json::Value root;
     int status = 0;
     if (!ReadStatus(reply, http, root, status) || status != 200)
@@ -153,7 +150,7 @@ bool Login_DataDriver::APICheckKickout()
 bool Login_DataDriver::APICheckMaterialUpload()
 {
     int http = 0;
-    const QString reply = Get(Path(API_MATERIAL_CHECK_UPLOAD), QString(), m_token, &http, true);
+    const QString reply = Get(SessionPath(API_MATERIAL_CHECK_UPLOAD), QString(), m_token, &http, true);
     Json::Value root;
     int status = 0;
     if (!ReadStatus(reply, http, root, status) || status != 200)
@@ -168,7 +165,7 @@ bool Login_DataDriver::APICheckMaterialUpload()
 bool Login_DataDriver::APIGetBrandInfos()
 {
     int http = 0;
-    const QString reply = Get(Path(API_UBRAND_INFOS), QString(), m_token, &http, true);
+    const QString reply = Get(SessionPath(API_UBRAND_INFOS), QString(), m_token, &http, true);
     Json::Value root;
     int status = 0;
     if (!ReadStatus(reply, http, root, status) || status != 200)
@@ -188,7 +185,7 @@ bool Login_DataDriver::APIGetBrandInfos()
 
 bool Login_DataDriver::APIPubCheck(QString &reply)
 {
-    reply = Get(Path(API_PUB_CHECK), QString(), m_token, true);
+    reply = Get(SessionPath(API_PUB_CHECK), QString(), m_token, true);
     return false;
 }
 
@@ -198,7 +195,7 @@ bool Login_DataDriver::APIUploadRemoteLog(const QString &text)
     // cut or move the request ("?", "#", "/", "%", blanks, controls, anything
     // beyond ASCII) is encoded; "=" and "," are plain characters of a segment
     // and stay, as the text's fields have them.
-    Get(Path(API_REMOTE_LOG) + ThisStringCommon::PercentEncode(text, "=,"), QString(), m_token, false);
+    Get(SessionPath(API_REMOTE_LOG) + ThisStringCommon::PercentEncode(text, "=,"), QString(), m_token, false);
     return false;
 }
 
@@ -280,7 +277,8 @@ void Login_DataDriver::timerEvent(QTimerEvent *event)
 
 QString Login_DataDriver::MaskForLog(const QString &text) const
 {
-    return DataDriver::MaskSecrets(text, QStringList{m_password, Enc(m_password), m_token} + SessionSecrets::Known());
+    return DataDriver::MaskSecrets(text, QStringList{m_password, ThisStringCommon::PercentEncode(m_password), m_token}
+                                             + SessionSecrets::Known());
 }
 
 #include "moc_Login_DataDriver.cpp"
