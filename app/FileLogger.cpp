@@ -43,6 +43,11 @@ void FileLogger::SetConsoleEcho(bool on)
     m_echo = on;
 }
 
+void LogDebug(const QString &text)
+{
+    MMSCMibSingleton<FileLogger>::instance()->Log(text, FileLogger::Debug);
+}
+
 void LogInfo(const QString &text)
 {
     MMSCMibSingleton<FileLogger>::instance()->Log(text, FileLogger::Info);

@@ -34,5 +34,6 @@ private:
 };
 
 // Shorthand for MMSCMibSingleton<FileLogger>::instance()->Log(text, level).
+void LogDebug(const QString &text);
 void LogInfo(const QString &text);
 void LogWarn(const QString &text);

@@ -431,3 +431,5 @@ void SetFrandlePlayerPort(int port)
 }
 
 } // namespace ServerConfig
+
+#undef VOQ_DEFAULT_ORIGIN

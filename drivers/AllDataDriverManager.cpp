@@ -12,11 +12,6 @@ const char kSleepKey[] = "sleep";
 const int kPushMessagesResetTicks = 3600;
 const int kPeriodicResetTicks = 120;
 
-void LogDebug(const QString &text)
-{
-    MMSCMibSingleton<FileLogger>::instance()->Log(text, FileLogger::Debug);
-}
-
 } // namespace
 
 AllDataDriverManager::AllDataDriverManager()

@@ -141,3 +141,5 @@ bool OleThumbnail::Read(const wchar_t *, QImage &)
 }
 
 #endif
+
+#undef VOQ_HAVE_GSF

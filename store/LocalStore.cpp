@@ -46,7 +46,7 @@ void CreatePrivateFile(const QString &path)
 }
 
 // Statements kept on the handle at most; more are dropped all at once.
-const int kKeptStatements = 32;
+const int kStoreKeptStatements = 32;
 
 // SQLite opens a file lazily and takes any file for a database until it reads
 // it; a file cut short is noticed only when a missing page is read. Both are
@@ -416,7 +416,7 @@ sqlite3_stmt *LocalStore::KeptStatement(const QString &sql)
         sqlite3_finalize(statement);
         return nullptr;
     }
-    if (keptStatements.size() >= kKeptStatements)
+    if (keptStatements.size() >= kStoreKeptStatements)
         DropKeptStatements();
     keptStatements.insert(sql, statement);
     return statement;

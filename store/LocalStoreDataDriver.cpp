@@ -38,7 +38,7 @@ void UnescapeQuotes(QString &text)
 }
 
 // Prepared statements kept at most; more are dropped all at once.
-const int kKeptStatements = 64;
+const int kDriverKeptStatements = 64;
 // Converted JSON texts kept at most (a few pages of a list); more are
 // dropped all at once.
 const int kKeptJsonTexts = 512;
@@ -281,7 +281,7 @@ bool LocalStoreDataDriver::SelectKeptRows(const QString &sql, const QVariantList
         QSqlQuery query = store->NewQuery();
         if (!store->IsOpen() || !query.prepare(sql))
             return SelectRows(sql, values, rows);  // runs it as usual, and says why it fails
-        if (keptReads.size() >= kKeptStatements)
+        if (keptReads.size() >= kDriverKeptStatements)
             keptReads.clear();
         it = keptReads.insert(sql, query);
     }
@@ -313,7 +313,7 @@ bool LocalStoreDataDriver::ExecKept(const QString &sql, const QVariantList &valu
         QSqlQuery query = store->NewQuery();
         if (!store->IsOpen() || !query.prepare(sql))
             return ExecBound(sql, values, rowsAffected);  // runs it as usual, and says why it fails
-        if (keptReads.size() >= kKeptStatements)
+        if (keptReads.size() >= kDriverKeptStatements)
             keptReads.clear();
         it = keptReads.insert(sql, query);
     }

@@ -39,11 +39,6 @@ QString TextMember(const Json::Value &object, const char *key)
     return ThisJsonCommon::ToText(Member(object, key));
 }
 
-void LogDebug(const QString &text)
-{
-    MMSCMibSingleton<FileLogger>::instance()->Log(text, 0);
-}
-
 // The values of a models row in the order of its insert.
 QVariantList ModelValues(const Json::Value &m)
 {

@@ -74,7 +74,7 @@ bool ClearForCopy(const QString &path, bool overwrite)
     return QFile::remove(path);
 }
 
-bool CopyLink(const QFileInfo &link, const QString &target, bool overwrite)
+bool CopyLinkEntry(const QFileInfo &link, const QString &target, bool overwrite)
 {
     if (!ClearForCopy(target, overwrite))
         return false;
@@ -115,7 +115,7 @@ bool CopyTree(const QString &source, const QString &target, bool overwrite, bool
         const QString to = target + QLatin1Char('/') + entry.fileName();
         bool ok = true;
         if (entry.isSymLink()) {
-            ok = CopyLink(entry, to, overwrite);
+            ok = CopyLinkEntry(entry, to, overwrite);
         } else if (entry.isDir()) {
             ok = CopyTree(entry.absoluteFilePath(), to, overwrite, false, false, keepTimes, false);
         } else if (entry.isFile()) {

@@ -105,7 +105,7 @@ bool ParsePackage(const Json::Value &item, UpdatePackageInfo &package, QString &
 }
 
 // The updater outlives this process, which ends right after starting it.
-bool StartDetached(const QString &program, const QStringList &arguments)
+bool StartLogoDetached(const QString &program, const QStringList &arguments)
 {
     return ProcessStarter::StartDetached(program, arguments);
 }
@@ -118,7 +118,7 @@ LogoLoad::LogoLoad(bool startedByAutoStart, QWidget *parent)
       autoStart(startedByAutoStart),
       programDir(ProgramDir()),
       dataDir(UserDataDir),
-      starter_(StartDetached)
+      starter_(StartLogoDetached)
 {
     const UserConfig config;
     runningVersionNumber = config.versionNumber;

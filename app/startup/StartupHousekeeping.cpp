@@ -34,7 +34,7 @@ QString ProgramFolder()
 }
 
 // Recreates the link `from` at `to` with the same (possibly relative) target.
-bool CopyLink(const QString &from, const QString &to)
+bool RecreateLink(const QString &from, const QString &to)
 {
     const QByteArray source = QFile::encodeName(from);
     QByteArray target(4096, '\0');
@@ -115,7 +115,7 @@ bool CopyFolderRecursive(const QString &source, const QString &target, bool over
     for (const QFileInfo &entry : entries) {
         const QString to = target + "/" + entry.fileName();
         if (entry.isSymLink()) {
-            if (!CopyLink(entry.filePath(), to))
+            if (!RecreateLink(entry.filePath(), to))
                 return false;
             continue;
         }

@@ -16,11 +16,6 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-QString Path(const std::string &constant)
-{
-    return QString::fromStdString(constant);
-}
-
 // "k1=v1&k2=v2" in ascending key order, the values percent-encoded: a title
 // or keyword the user typed stays one value, whatever it holds.
 QString JoinPairs(const StringMap &pairs, bool skipEmpty)
@@ -129,7 +124,8 @@ bool Voq_UserCollections_DataDriver::ApiGetMyAlbumList(int userId, int &pageCoun
         query += QStringLiteral("&tag=%1").arg(tagId);
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbGet, Path(API_ALBUM_LIST) + QString::number(userId), query, false, reply, root))
+    if (!RestRequest(VerbGet, QString::fromStdString(API_ALBUM_LIST) + QString::number(userId), query, false, reply,
+                     root))
         return false;
     QMap<int, ListItemDataModel> albums;
     int count = 0;
@@ -149,7 +145,8 @@ bool Voq_UserCollections_DataDriver::ApiCreateAlbum(const QString &title, int &n
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbPost, Path(API_ALBUM), QStringLiteral("title=") + PercentEncode(title), false, reply, root)) {
+    if (!RestRequest(VerbPost, QString::fromStdString(API_ALBUM), QStringLiteral("title=") + PercentEncode(title),
+                     false, reply, root)) {
         LogFailure(QStringLiteral("ApiCreateAlbum"), reply);
         return false;
     }
@@ -170,7 +167,8 @@ bool Voq_UserCollections_DataDriver::ApiDeleteAlbum(int albumId)
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbDelete, Path(API_ALBUM) + QStringLiteral("/%1").arg(albumId), QString(), false, reply, root)) {
+    if (!RestRequest(VerbDelete, QString::fromStdString(API_ALBUM) + QStringLiteral("/%1").arg(albumId), QString(),
+                     false, reply, root)) {
         LogFailure(QStringLiteral("ApiDeleteAlbum"), reply);
         return false;
     }
@@ -181,8 +179,8 @@ bool Voq_UserCollections_DataDriver::ApiModifyAlbum(int albumId, const StringMap
 {
     QString text;
     Json::Value root;
-    if (!RestRequest(VerbPatch, Path(API_ALBUM) + QStringLiteral("/%1").arg(albumId), JoinPairs(fields, false), false,
-                     text, root))
+    if (!RestRequest(VerbPatch, QString::fromStdString(API_ALBUM) + QStringLiteral("/%1").arg(albumId),
+                     JoinPairs(fields, false), false, text, root))
         return false;
     reply = text;
     return true;
@@ -193,8 +191,8 @@ bool Voq_UserCollections_DataDriver::ApiGetTopAlbumList(QMap<int, ListItemDataMo
     const int pageSize = 100;
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbGet, Path(API_ALBUM_TOP_LIST), QStringLiteral("?page=%1&page_size=%2").arg(page).arg(pageSize),
-                     false, reply, root))
+    if (!RestRequest(VerbGet, QString::fromStdString(API_ALBUM_TOP_LIST),
+                     QStringLiteral("?page=%1&page_size=%2").arg(page).arg(pageSize), false, reply, root))
         return false;
     return ReadAlbumPage(root, pageSize, albums, pageCount);
 }
@@ -206,8 +204,8 @@ bool Voq_UserCollections_DataDriver::ApiGetMoreAlbumList(StringMap filters, QMap
         filters.insert(QStringLiteral("page"), QString::number(page));
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbGet, Path(API_ALBUM_LIST_MORE), QStringLiteral("?") + JoinPairs(filters, true), false, reply,
-                     root))
+    if (!RestRequest(VerbGet, QString::fromStdString(API_ALBUM_LIST_MORE),
+                     QStringLiteral("?") + JoinPairs(filters, true), false, reply, root))
         return false;
     // The request names no page size; the server's is 10.
     return ReadAlbumPage(root, 10, albums, pageCount);
@@ -244,14 +242,16 @@ bool Voq_UserCollections_DataDriver::ApiSetAlbumTags(int albumId, QStringList ta
     const QString body = QStringLiteral("tags=%1&albumId=%2").arg(tags.join(QLatin1Char(',')), QString::number(albumId));
     QString reply;
     Json::Value root;
-    return RestRequest(VerbPost, Path(API_TAG_ALBUM) + QString::number(albumId), body, false, reply, root);
+    return RestRequest(VerbPost, QString::fromStdString(API_TAG_ALBUM) + QString::number(albumId), body, false, reply,
+                       root);
 }
 
 bool Voq_UserCollections_DataDriver::ApiGetMyTags()
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbGet, Path(API_TAG_ALBUM_MINE), QString(), false, reply, root) || !root.isArray())
+    if (!RestRequest(VerbGet, QString::fromStdString(API_TAG_ALBUM_MINE), QString(), false, reply, root)
+        || !root.isArray())
         return false;
     QMap<int, QString> tags;
     for (const Json::Value &tag : root)
@@ -265,7 +265,8 @@ bool Voq_UserCollections_DataDriver::ApiGetHotTags()
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbGet, Path(API_TAG_HOT_LIST), QString(), false, reply, root) || !root.isArray())
+    if (!RestRequest(VerbGet, QString::fromStdString(API_TAG_HOT_LIST), QString(), false, reply, root)
+        || !root.isArray())
         return false;
     QMap<int, TagItemDataModel> tags;
     for (Json::ArrayIndex i = 0; i < root.size(); ++i)

@@ -24,13 +24,8 @@
 
 namespace {
 
-const char kNoticeFileName[] = "t_max";
+const char kMaxNoticeFileName[] = "t_max";
 const char kMapLog[] = "Convert3rdMaxPluginNoticeToUploadFileTask: ";
-
-UiHub *Hub()
-{
-    return UiHub::Instance();
-}
 
 QString ArchiveExt()
 {
@@ -94,7 +89,7 @@ void Voq_UserCollections_DataDriver::CopySideFile(const QString &packingFolder, 
 
 void Voq_UserCollections_DataDriver::WatchMaxPluginNoticeFile()
 {
-    m_noticeFilePath = UserDataDir + QLatin1String(kNoticeFileName);
+    m_noticeFilePath = UserDataDir + QLatin1String(kMaxNoticeFileName);
     if (QFileInfo::exists(m_noticeFilePath)) {
         ReadMaxPluginNoticeFile();
     } else {
@@ -115,22 +110,23 @@ void Voq_UserCollections_DataDriver::slot_noticefileChanged(QString path)
     LogWarn(QStringLiteral("Voq_UserCollections_DataDriver::slot_noticefileChanged:%1").arg(path));
     if (path.size() < 3)
         return;
-    Hub()->ShowTaskTrayMessage(QStringLiteral("开始上传MAX新模型到云客户端..."));
+    UiHub::Instance()->ShowTaskTrayMessage(QStringLiteral("开始上传MAX新模型到云客户端..."));
     ReadMaxPluginNoticeFile();
 }
 
 void Voq_UserCollections_DataDriver::slot_noticefromMaxPlugin(QByteArray data)
 {
     Q_UNUSED(data);
-    Hub()->ShowTaskTrayMessage(QStringLiteral("开始上传MAX新模型到云客户端..."));
+    UiHub::Instance()->ShowTaskTrayMessage(QStringLiteral("开始上传MAX新模型到云客户端..."));
 }
 
 void Voq_UserCollections_DataDriver::ReadMaxPluginNoticeFile()
 {
-    const QString path = m_noticeFilePath.isEmpty() ? UserDataDir + QLatin1String(kNoticeFileName) : m_noticeFilePath;
+    const QString path =
+        m_noticeFilePath.isEmpty() ? UserDataDir + QLatin1String(kMaxNoticeFileName) : m_noticeFilePath;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        Hub()->ShowTaskTrayMessage(QStringLiteral("上传MAX新模型失败:error 0"));
+        UiHub::Instance()->ShowTaskTrayMessage(QStringLiteral("上传MAX新模型失败:error 0"));
         LogWarn(QStringLiteral("Voq_UserCollections_DataDriver::ReadMaxPluginNoticeFile cannot open %1").arg(path));
         return;
     }
@@ -140,7 +136,7 @@ void Voq_UserCollections_DataDriver::ReadMaxPluginNoticeFile()
     while (!in.atEnd()) {
         const QString line = in.readLine();
         if (in.status() != QTextStream::Ok) {
-            Hub()->ShowTaskTrayMessage(QStringLiteral("上传MAX新模型失败:error 1"));
+            UiHub::Instance()->ShowTaskTrayMessage(QStringLiteral("上传MAX新模型失败:error 1"));
             LogWarn(QStringLiteral("Voq_UserCollections_DataDriver::ReadMaxPluginNoticeFile cannot read %1").arg(path));
             break;
         }
@@ -243,7 +239,7 @@ void Voq_UserCollections_DataDriver::Convert3rdMaxPluginNoticeToUploadFileTask(S
         task.Set_Row(known.value(task.Get_FileMd5()));
         task.Set_OnServer(true);
     }
-    Hub()->ShowTaskTrayMessage(QStringLiteral("开始上传MAX新模型到云端，可以从客户端传输记录中查看进度。"));
+    UiHub::Instance()->ShowTaskTrayMessage(QStringLiteral("开始上传MAX新模型到云端，可以从客户端传输记录中查看进度。"));
     const QString title = UploadTitle(modelName);
     bool queued = false;
     if (task.Get_OnServer()) {

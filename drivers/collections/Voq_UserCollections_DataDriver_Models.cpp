@@ -15,11 +15,6 @@ namespace {
 
 const int kModelContentType = 11;
 
-QString Path(const std::string &constant)
-{
-    return QString::fromStdString(constant);
-}
-
 Cache_DataDriver *Cache()
 {
     return MMSCMibSingleton<Cache_DataDriver>::instance();
@@ -49,7 +44,7 @@ bool Voq_UserCollections_DataDriver::ApiAddModelToAlbum(int albumId, int modelId
     QString reply;
     Json::Value root;
     const QString body = QStringLiteral("album=%1&contentType=model&object_id=%2").arg(albumId).arg(modelId);
-    if (!RestRequest(VerbPost, Path(API_ALBUM_PIC), body, false, reply, root))
+    if (!RestRequest(VerbPost, QString::fromStdString(API_ALBUM_PIC), body, false, reply, root))
         return false;
     Cache()->AddCollectedItemId(kModelContentType, modelId);
     return true;
@@ -59,7 +54,8 @@ bool Voq_UserCollections_DataDriver::ApiRemoveModelFromAlbum(int id)
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbDelete, Path(API_ALBUM_PIC) + QStringLiteral("/%1").arg(id), QString(), false, reply, root))
+    if (!RestRequest(VerbDelete, QString::fromStdString(API_ALBUM_PIC) + QStringLiteral("/%1").arg(id), QString(),
+                     false, reply, root))
         return false;
     Cache()->RemoveCollectedItemId(kModelContentType, id);
     return true;
@@ -74,7 +70,7 @@ bool Voq_UserCollections_DataDriver::ApiGetAlbumModels(int albumId, QMap<int, Sh
         pageSize = 100;
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbGet, Path(API_ALBUM_PIC_LIST) + QString::number(albumId),
+    if (!RestRequest(VerbGet, QString::fromStdString(API_ALBUM_PIC_LIST) + QString::number(albumId),
                      QStringLiteral("?page=%1&page_size=%2").arg(page).arg(pageSize), false, reply, root))
         return false;
     Json::Value results;
@@ -106,7 +102,7 @@ bool Voq_UserCollections_DataDriver::ApiGetNoAlbumModels(QMap<int, ShowItemDataM
         pageSize = 100;
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbGet, Path(API_MODEL_NOALBUM_LIST),
+    if (!RestRequest(VerbGet, QString::fromStdString(API_MODEL_NOALBUM_LIST),
                      QStringLiteral("?page=%1&page_size=%2").arg(page).arg(pageSize), false, reply, root))
         return false;
     Json::Value results;
@@ -128,7 +124,8 @@ bool Voq_UserCollections_DataDriver::ApiGetAlbumUserList()
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbGet, Path(API_ALBUM_PIC_USER_LIST), QString(), true, reply, root) || !root.isArray())
+    if (!RestRequest(VerbGet, QString::fromStdString(API_ALBUM_PIC_USER_LIST), QString(), true, reply, root)
+        || !root.isArray())
         return false;
     QMap<QPair<int, int>, int> collected;
     for (const Json::Value &entry : root) {
@@ -153,7 +150,8 @@ bool Voq_UserCollections_DataDriver::ApiGetModelDetail(QMap<int, ShowItemDataMod
     rows.clear();
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbGet, Path(API_MODEL_LIST_DETAIL) + ids.join(QLatin1Char(',')), QString(), false, reply, root)
+    if (!RestRequest(VerbGet, QString::fromStdString(API_MODEL_LIST_DETAIL) + ids.join(QLatin1Char(',')), QString(),
+                     false, reply, root)
         || !root.isArray()) {
         ReportFailure(QStringLiteral("ApiGetModelDetail"), reply);
         return false;
@@ -176,7 +174,8 @@ bool Voq_UserCollections_DataDriver::ApiGetModelDetailListByMd5(QStringList md5s
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbGet, Path(API_MODEL_LIST_BY_MD5) + md5s.join(QLatin1Char(',')), QString(), false, reply, root)
+    if (!RestRequest(VerbGet, QString::fromStdString(API_MODEL_LIST_BY_MD5) + md5s.join(QLatin1Char(',')), QString(),
+                     false, reply, root)
         || !root.isArray()) {
         ReportFailure(QStringLiteral("ApiGetModelDetailListByMd5"), reply);
         return false;
@@ -190,7 +189,8 @@ bool Voq_UserCollections_DataDriver::ApiDeleteModelOnRemoteServer(int modelId)
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbDelete, Path(API_MODEL) + QString::number(modelId), QString(), false, reply, root)) {
+    if (!RestRequest(VerbDelete, QString::fromStdString(API_MODEL) + QString::number(modelId), QString(), false, reply,
+                     root)) {
         LogFailure(QStringLiteral("ApiDeleteModelOnRemoteServer"), reply);
         return false;
     }
@@ -202,7 +202,7 @@ bool Voq_UserCollections_DataDriver::ApiCheckModelDownload(int modelId, int clou
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbGet, Path(API_MODEL_DCHECK) + QString::number(modelId),
+    if (!RestRequest(VerbGet, QString::fromStdString(API_MODEL_DCHECK) + QString::number(modelId),
                      QStringLiteral("&cloudIdentityTag=%1").arg(cloudIdentityTag), true, reply, root)
         || !root.isObject())
         return false;

@@ -28,13 +28,8 @@ namespace {
 const int kUploadTickMs = 500;
 const int kDefaultCategory = 597;
 
-QMutex g_pickerMutex;
+QMutex g_uploadPickerMutex;
 Voq_UserCollections_DataDriver::FilePicker g_picker;
-
-UiHub *Hub()
-{
-    return UiHub::Instance();
-}
 
 TransferHistory_DataDriver *History()
 {
@@ -69,7 +64,7 @@ void FieldsOfType(int fileType, QString &fileField, QString &md5Field)
 
 Voq_UserCollections_DataDriver::FilePicker Voq_UserCollections_DataDriver::SetFilePicker(FilePicker picker)
 {
-    QMutexLocker guard(&g_pickerMutex);
+    QMutexLocker guard(&g_uploadPickerMutex);
     FilePicker previous = g_picker;
     g_picker = std::move(picker);
     return previous;
@@ -79,7 +74,7 @@ QStringList Voq_UserCollections_DataDriver::PickFiles(const QString &caption, co
 {
     FilePicker picker;
     {
-        QMutexLocker guard(&g_pickerMutex);
+        QMutexLocker guard(&g_uploadPickerMutex);
         picker = g_picker;
     }
     if (picker)
@@ -132,7 +127,7 @@ int Voq_UserCollections_DataDriver::PickSkpFilesToUpload()
         if (!HasThumbnailBeside(picture) && !ThisImageCommon::MakeThumbFromFile(path)) {
             const QString text = QStringLiteral("操作失败:ApiUploadFileToAlbum.生成缩略图失败");
             LogWarn(text);
-            Hub()->ShowTaskTrayMessage(text);
+            UiHub::Instance()->ShowTaskTrayMessage(text);
             return false;
         }
         task.Set_ThumbPath(picture);
@@ -213,7 +208,7 @@ void Voq_UserCollections_DataDriver::AddKnownModelToAlbum(const UploadTaskDataMo
 {
     UiHub::ApiStartLoading();
     const bool added = ApiAddModelToAlbum(task.Get_AlbumId(), task.Get_Row().Get_Id());
-    Hub()->ShowTaskTrayMessage(title + (added ? QStringLiteral(",成功")
+    UiHub::Instance()->ShowTaskTrayMessage(title + (added ? QStringLiteral(",成功")
                                               : QStringLiteral(",失败;error:server add fail.可能已经收藏了")));
     UiHub::ApiCloseLoading();
 }
@@ -332,7 +327,7 @@ bool Voq_UserCollections_DataDriver::ApiUploadFileToAlbum(int albumId, int categ
         // 403: the server has the model already, which is what was wanted.
         ok = status == 200 || status == 201 || status == 403;
         if (ok)
-            Hub()->ShowTaskTrayMessage(QStringLiteral("我的模型上传:%1,成功").arg(name));
+            UiHub::Instance()->ShowTaskTrayMessage(QStringLiteral("我的模型上传:%1,成功").arg(name));
     } else {
         ReportFailure(QStringLiteral("ApiUploadFileToAlbum"), reply);
     }

@@ -28,11 +28,6 @@ const char kBuiltInCategories[] =
     u8" {\"id\": 5, \"name\": \"造型墙\", \"typeid\": 5}, {\"id\": 6, \"name\": \"移动家具\", \"typeid\": 6},"
     u8" {\"id\": 7, \"name\": \"陈设饰品\", \"typeid\": 7}]";
 
-LocalStoreDataDriver *Store()
-{
-    return MMSCMibSingleton<LocalStoreDataDriver>::instance();
-}
-
 // "id" and "name" of a table element; false when either is malformed.
 bool ReadIdName(const Json::Value &element, int &id, QString &name)
 {
@@ -84,7 +79,7 @@ bool SkItem_DataDriver::FetchIdNameTable(const std::string &path, int kind, Lock
                         .arg(QString::fromStdString(path)));
     }
     if (ok)
-        Store()->SaveCategoryList(list, kind);
+        LocalStoreDataDriver::instance()->SaveCategoryList(list, kind);
     else
         read.clear();
     table.Replace(read);
@@ -128,7 +123,7 @@ bool SkItem_DataDriver::ApiGetSkinCategories()
         table.insert(id, category);
     }
     if (ok)
-        Store()->SaveCategoryList(list, KindTextureCategory);
+        LocalStoreDataDriver::instance()->SaveCategoryList(list, KindTextureCategory);
     else
         table.clear();
     SetSkinCategories(table);
@@ -171,7 +166,7 @@ bool SkItem_DataDriver::ApiGetCategoryRelations()
         }
     }
     if (ok)
-        Store()->SaveModelCategoryRel(relations);
+        LocalStoreDataDriver::instance()->SaveModelCategoryRel(relations);
     else
         links.clear();
     SetCategoryLinks(links);
@@ -213,7 +208,7 @@ bool SkItem_DataDriver::RefreshMyModelClassify()
 
 void SkItem_DataDriver::LoadFilterTables()
 {
-    LocalStoreDataDriver *store = Store();
+    LocalStoreDataDriver *store = LocalStoreDataDriver::instance();
     QMap<int, IdNameRecord> spaces;
     store->GetSpaces(spaces);
     SetSpaces(spaces);
@@ -233,7 +228,7 @@ void SkItem_DataDriver::LoadFilterTables()
 
 void SkItem_DataDriver::GetRelatedCategoryIds(int topCategoryId, QSet<int> &ids)
 {
-    const QString name = Store()->GetTopCategoryName(topCategoryId);
+    const QString name = LocalStoreDataDriver::instance()->GetTopCategoryName(topCategoryId);
     if (name.isEmpty())
         return;
     QSet<int> linked;

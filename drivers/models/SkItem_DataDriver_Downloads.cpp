@@ -20,7 +20,7 @@ const int kTexturePicWorkers = 2;
 const int kTexturePicTimeoutSeconds = 130;
 const int kSkpFileWorkers = 1;
 const int kSkpFileTimeoutSeconds = 180;
-const int kTextureKind = 2;
+const int kDownloadTextureKind = 2;
 
 } // namespace
 
@@ -69,7 +69,7 @@ void SkItem_DataDriver::SetupFileDownloader()
 
 bool SkItem_DataDriver::EnqueueThumbDownload(int kind, int id, const QString &url, bool first)
 {
-    if (kind == kTextureKind) {
+    if (kind == kDownloadTextureKind) {
         const bool queued = first ? m_texturePics->AddIdFirst(id) : m_texturePics->AddId(id);
         if (queued)
             m_texturePics->Wake();

@@ -11,14 +11,9 @@
 
 namespace {
 
-const int kTextureKind = 2;
+const int kMenuTextureKind = 2;
 const int kMyModelsType = 13;
 enum { MenuSpaces = 1, MenuColors = 2, MenuStyles = 3, MenuSubCategories = 100 };
-
-LocalStoreDataDriver *Store()
-{
-    return MMSCMibSingleton<LocalStoreDataDriver>::instance();
-}
 
 MenuItemDataModel *NewNode(int type, int id, const QString &name, int level, MenuItemDataModel *parent)
 {
@@ -38,7 +33,7 @@ void SkItem_DataDriver::FillFilterCtgSonList(ItemQueryDataModel &query)
     if (query.Get_CategoryId() < 1)
         return;
     const QMap<int, CategoryDataModel> categories =
-        query.Get_Kind() == kTextureKind ? m_skinCategories.Copy() : m_modelCategories.Copy();
+        query.Get_Kind() == kMenuTextureKind ? m_skinCategories.Copy() : m_modelCategories.Copy();
     query.FillDescendantCategoryIds(categories);
 }
 
@@ -47,12 +42,12 @@ void SkItem_DataDriver::FillFilterCtgSonList_2(ItemQueryDataModel &query)
     if (query.Get_CategoryId() < 1)
         return;
     MMSCMibSingleton<FileLogger>::instance()->Log(QStringLiteral(" SkItem_DataDriver::FillFilterCtgSonList_2 run!"), 0);
-    if (query.Get_Kind() == kTextureKind) {
+    if (query.Get_Kind() == kMenuTextureKind) {
         query.FillDescendantCategoryIds(m_skinCategories.Copy());
         return;
     }
     std::list<int> ids;
-    Store()->GetChildCategoryIds(query.Get_CategoryId(), ids);
+    LocalStoreDataDriver::instance()->GetChildCategoryIds(query.Get_CategoryId(), ids);
     query.Set_DescendantCategoryIds(QList<int>(ids.begin(), ids.end()));
 }
 
@@ -60,21 +55,21 @@ bool SkItem_DataDriver::SearchLocalCatalogue(ItemQueryDataModel &query, QMap<int
 {
     rows.clear();
     FillFilterCtgSonList(query);
-    if (query.Get_Kind() == kTextureKind)
-        Store()->SearchCatalog(query, rows);
+    if (query.Get_Kind() == kMenuTextureKind)
+        LocalStoreDataDriver::instance()->SearchCatalog(query, rows);
     else
-        Store()->SearchLoadedModels(query, rows);
+        LocalStoreDataDriver::instance()->SearchLoadedModels(query, rows);
     return true;
 }
 
 bool SkItem_DataDriver::GetGoodsUrl(int modelId, QString &url)
 {
-    return Store()->GetModelGoodUrl(modelId, url);
+    return LocalStoreDataDriver::instance()->GetModelGoodUrl(modelId, url);
 }
 
 bool SkItem_DataDriver::SetSkpLoaded(int modelId, bool loaded)
 {
-    return Store()->SetModelSkpLoadedFlag(modelId, loaded);
+    return LocalStoreDataDriver::instance()->SetModelSkpLoadedFlag(modelId, loaded);
 }
 
 void SkItem_DataDriver::AppendSubtree(MenuItemDataModel *node, const QMap<int, CategoryDataModel> &categories,

@@ -18,16 +18,6 @@ namespace {
 // Kinds of LocalStoreDataDriver::LastCatalogUpdateTime.
 enum { TimeOfModels = 1, TimeOfTextures = 2 };
 
-LocalStoreDataDriver *Store()
-{
-    return MMSCMibSingleton<LocalStoreDataDriver>::instance();
-}
-
-void LogDebug(const QString &text)
-{
-    MMSCMibSingleton<FileLogger>::instance()->Log(text, 0);
-}
-
 // Console lines of the loops, in the program's 8-bit encoding.
 void PrintLine(const QString &text, int count)
 {
@@ -38,7 +28,7 @@ void PrintLine(const QString &text, int count)
 
 bool SkItem_DataDriver::SavePage(Catalogue which, const Json::Value &page, int &largestId, bool update)
 {
-    LocalStoreDataDriver *store = Store();
+    LocalStoreDataDriver *store = LocalStoreDataDriver::instance();
     return which == Catalogue::Models ? store->SaveModels(page, largestId, update)
                                       : store->SaveTextures(page, largestId, update);
 }
@@ -76,9 +66,9 @@ void SkItem_DataDriver::LoopDownloadList(Catalogue which)
     while (!IsStopRequested()) {
         int high = 0;
         if (models)
-            Store()->GetModelsMaxId(high);
+            LocalStoreDataDriver::instance()->GetModelsMaxId(high);
         else
-            Store()->GetTexturesMaxId(high);
+            LocalStoreDataDriver::instance()->GetTexturesMaxId(high);
         (models ? m_modelHighId : m_textureHighId).store(high);
         int count = 0;
         const bool ok = ApiGetListPage(which, high, count);
@@ -139,7 +129,7 @@ void SkItem_DataDriver::LoopUpdateList(Catalogue which)
     const int kind = models ? TimeOfModels : TimeOfTextures;
     const QString what = models ? QString::fromUtf8("模型") : QString::fromUtf8("贴图");
     QString lastTime;
-    Store()->LastCatalogUpdateTime(kind, lastTime, true);
+    LocalStoreDataDriver::instance()->LastCatalogUpdateTime(kind, lastTime, true);
     // Changes made while this run pages come again next time.
     const QString runStart = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     bool reachedEnd = true;  // a first run has nothing to fetch
@@ -167,7 +157,7 @@ void SkItem_DataDriver::LoopUpdateList(Catalogue which)
     }
     if (reachedEnd) {
         QString time = runStart;
-        Store()->LastCatalogUpdateTime(kind, time, false);
+        LocalStoreDataDriver::instance()->LastCatalogUpdateTime(kind, time, false);
     }
 }
 
@@ -204,13 +194,13 @@ void SkItem_DataDriver::ThreadLoopUpdateTextureList()
 int SkItem_DataDriver::GetLocalModelCount()
 {
     int count = 0;
-    Store()->GetModelsCount(count);
+    LocalStoreDataDriver::instance()->GetModelsCount(count);
     return count;
 }
 
 int SkItem_DataDriver::GetLocalTextureCount()
 {
     int count = 0;
-    Store()->GetTexturesCount(count);
+    LocalStoreDataDriver::instance()->GetTexturesCount(count);
     return count;
 }

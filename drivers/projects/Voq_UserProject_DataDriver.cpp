@@ -19,14 +19,9 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-QString Path(const std::string &constant)
-{
-    return QString::fromStdString(constant);
-}
-
 QString PathWithId(const std::string &constant, int id)
 {
-    return Path(constant) + QString::number(id);
+    return QString::fromStdString(constant) + QString::number(id);
 }
 
 // The decimal text of an int member (booleans as 0 and 1), as the pages read
@@ -34,11 +29,6 @@ QString PathWithId(const std::string &constant, int id)
 QString IntText(const Json::Value &element, const char *key)
 {
     return QString::number(GetInt(element, key));
-}
-
-LocalStoreDataDriver *Store()
-{
-    return MMSCMibSingleton<LocalStoreDataDriver>::instance();
 }
 
 } // namespace
@@ -140,7 +130,7 @@ bool Voq_UserProject_DataDriver::ApiCreateProject(const QString &title, const QS
                                    {QStringLiteral("prj_status"), QStringLiteral("0")}});
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbPost, Path(API_PRJ), body, reply, root)) {
+    if (!RestRequest(VerbPost, QString::fromStdString(API_PRJ), body, reply, root)) {
         ReportFailure(QStringLiteral("ApiCreateProject."), reply);
         return false;
     }
@@ -197,7 +187,7 @@ bool Voq_UserProject_DataDriver::ApiGetProjectList()
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbGet, Path(API_PRJ_LIST), QString(), reply, root) || !root.isArray())
+    if (!RestRequest(VerbGet, QString::fromStdString(API_PRJ_LIST), QString(), reply, root) || !root.isArray())
         return false;
     QMap<int, ProjectDataModel> projects;
     for (const Json::Value &element : root) {
@@ -222,7 +212,7 @@ bool Voq_UserProject_DataDriver::ApiCreateComponent(int projectId, int isMain, c
                                    {QStringLiteral("user"), QString::number(user)}});
     QString reply;
     Json::Value root;
-    const bool ok = RestRequest(VerbPost, Path(API_PRJ_COMPONENT), body, reply, root);
+    const bool ok = RestRequest(VerbPost, QString::fromStdString(API_PRJ_COMPONENT), body, reply, root);
     LogWarn(QStringLiteral("@ApiCreateComponent,request=%1,ret=%2").arg(SessionSecrets::Masked(body), SessionSecrets::Masked(reply)));
     if (!ok)
         return false;
@@ -293,7 +283,7 @@ bool Voq_UserProject_DataDriver::ApiGetSubUsers(QMap<int, QString> &users)
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbGet, Path(API_USER_SUB_USERS), QString(), reply, root) || !root.isArray())
+    if (!RestRequest(VerbGet, QString::fromStdString(API_USER_SUB_USERS), QString(), reply, root) || !root.isArray())
         return false;
     for (const Json::Value &user : root)
         users.insert(GetInt(user, "id"), GetString(user, "name"));
@@ -304,7 +294,7 @@ bool Voq_UserProject_DataDriver::ApiIsBizUser(int &status)
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbGet, Path(API_USER_IS_BIZ_USER), QString(), reply, root) || !root.isObject())
+    if (!RestRequest(VerbGet, QString::fromStdString(API_USER_IS_BIZ_USER), QString(), reply, root) || !root.isObject())
         return false;
     status = GetInt(root, "status");
     return true;
@@ -332,27 +322,27 @@ void Voq_UserProject_DataDriver::GetProjectsByStatus(QMap<int, std::string> &pro
 
 bool Voq_UserProject_DataDriver::SaveUploadingProject(int projectId, const QString &title, const QString &localPath)
 {
-    return Store()->MyTasks_SaveUploadingProject(projectId, title, localPath);
+    return LocalStoreDataDriver::instance()->MyTasks_SaveUploadingProject(projectId, title, localPath);
 }
 
 bool Voq_UserProject_DataDriver::CancelUploadingProject(const QString &title)
 {
-    return Store()->MyTasks_CancelUploadingProject(title);
+    return LocalStoreDataDriver::instance()->MyTasks_CancelUploadingProject(title);
 }
 
 bool Voq_UserProject_DataDriver::UpdateUploadingProjectStatus(const QString &title, int isFail)
 {
-    return Store()->MyTasks_UpdateUploadingProjectStatus(title, isFail);
+    return LocalStoreDataDriver::instance()->MyTasks_UpdateUploadingProjectStatus(title, isFail);
 }
 
 bool Voq_UserProject_DataDriver::GetProjectDownLoadLocalPathById(int projectId, QString &localPath)
 {
-    return Store()->MyTasks_GetProjectDownLoadLocalPathById(projectId, localPath);
+    return LocalStoreDataDriver::instance()->MyTasks_GetProjectDownLoadLocalPathById(projectId, localPath);
 }
 
 bool Voq_UserProject_DataDriver::SaveDownloadingProject(int projectId, const QString &title, const QString &localPath)
 {
-    return Store()->MyTasks_SaveDownloadingProject(projectId, title, localPath);
+    return LocalStoreDataDriver::instance()->MyTasks_SaveDownloadingProject(projectId, title, localPath);
 }
 
 #include "moc_Voq_UserProject_DataDriver.cpp"

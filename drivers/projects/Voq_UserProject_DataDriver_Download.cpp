@@ -24,23 +24,13 @@ const char kTaskTitle[] = "Quorvan云设计_我的任务:";
 const int kDownloadWorkers = 1;
 const int kDownloadTimeoutSeconds = 130;
 
-QMutex g_pickerMutex;
+QMutex g_downloadPickerMutex;
 Voq_UserProject_DataDriver::FilePicker g_filePicker;
 Voq_UserProject_DataDriver::FolderPicker g_folderPicker;
 
-UiHub *Hub()
-{
-    return UiHub::Instance();
-}
-
-void LogDebug(const QString &text)
-{
-    MMSCMibSingleton<FileLogger>::instance()->Log(text, FileLogger::Debug);
-}
-
 void ShowTaskBubble(const QString &message)
 {
-    Hub()->ShowMessageToTrayIconBubble(1, QString::fromUtf8(kTaskTitle), message, QString());
+    UiHub::Instance()->ShowMessageToTrayIconBubble(1, QString::fromUtf8(kTaskTitle), message, QString());
 }
 
 QString UploadUrl(const QString &relative)
@@ -61,7 +51,7 @@ QString AsFolder(QString answer)
 
 Voq_UserProject_DataDriver::FilePicker Voq_UserProject_DataDriver::SetFilePicker(FilePicker picker)
 {
-    QMutexLocker guard(&g_pickerMutex);
+    QMutexLocker guard(&g_downloadPickerMutex);
     FilePicker previous = g_filePicker;
     g_filePicker = std::move(picker);
     return previous;
@@ -69,7 +59,7 @@ Voq_UserProject_DataDriver::FilePicker Voq_UserProject_DataDriver::SetFilePicker
 
 Voq_UserProject_DataDriver::FolderPicker Voq_UserProject_DataDriver::SetFolderPicker(FolderPicker picker)
 {
-    QMutexLocker guard(&g_pickerMutex);
+    QMutexLocker guard(&g_downloadPickerMutex);
     FolderPicker previous = g_folderPicker;
     g_folderPicker = std::move(picker);
     return previous;
@@ -80,7 +70,7 @@ QString Voq_UserProject_DataDriver::PickFile(const QString &caption, const QStri
 {
     FilePicker picker;
     {
-        QMutexLocker guard(&g_pickerMutex);
+        QMutexLocker guard(&g_downloadPickerMutex);
         picker = g_filePicker;
     }
     if (picker)
@@ -92,7 +82,7 @@ QString Voq_UserProject_DataDriver::PickFolder(const QString &caption, const QSt
 {
     FolderPicker picker;
     {
-        QMutexLocker guard(&g_pickerMutex);
+        QMutexLocker guard(&g_downloadPickerMutex);
         picker = g_folderPicker;
     }
     if (picker)
@@ -195,7 +185,7 @@ bool Voq_UserProject_DataDriver::DownloadingProjectToLocal(int projectId)
     if (files.isEmpty()) {
         // Nothing to fetch: no downloader and no transfer record, which would
         // never end.
-        Hub()->ShowTaskTrayMessage(title + QStringLiteral(" 项目完成同步"));
+        UiHub::Instance()->ShowTaskTrayMessage(title + QStringLiteral(" 项目完成同步"));
     } else {
         StartDownload(folder, files, QStringLiteral("项目:") + title, projectId);
     }
@@ -215,7 +205,7 @@ bool Voq_UserProject_DataDriver::DownloadComponentFiles(int projectId, int compo
     QMap<QString, ProjectFileEntry> files;
     if (!AddVersionFiles(folder, component.Get_Name(), version, files))
         return false;
-    Hub()->ShowTaskTrayMessage(QStringLiteral("组件:") + component.Get_Name() + QStringLiteral(",开始下载"));
+    UiHub::Instance()->ShowTaskTrayMessage(QStringLiteral("组件:") + component.Get_Name() + QStringLiteral(",开始下载"));
     StartDownload(folder, files, QStringLiteral("组件:") + component.Get_Name() + QStringLiteral(",下载"), 0);
     return true;
 }

@@ -17,23 +17,13 @@
 
 namespace {
 
-const char kNoticeFileName[] = "t";
+const char kSkPluginNoticeFileName[] = "t";
 const qint64 kNoticeMinBytes = 10;
-
-UiHub *Hub()
-{
-    return UiHub::Instance();
-}
-
-void LogDebug(const QString &text)
-{
-    MMSCMibSingleton<FileLogger>::instance()->Log(text, FileLogger::Debug);
-}
 
 // The failure in the tray and, when given, the warning in the log.
 void Fail(const QString &message, const char *warning)
 {
-    Hub()->ShowTaskTrayMessage(message);
+    UiHub::Instance()->ShowTaskTrayMessage(message);
     if (warning)
         LogWarn(QString::fromUtf8(warning));
 }
@@ -56,7 +46,7 @@ bool ReadLines(QFile &file, QStringList &lines)
 
 void Voq_UserProject_DataDriver::WatchSkPluginNoticeFile()
 {
-    m_noticeFilePath = UserDataDir + QLatin1String(kNoticeFileName);
+    m_noticeFilePath = UserDataDir + QLatin1String(kSkPluginNoticeFileName);
     if (!QFileInfo::exists(m_noticeFilePath)) {
         QFile empty(m_noticeFilePath);
         if (empty.open(QIODevice::WriteOnly))
@@ -72,7 +62,8 @@ void Voq_UserProject_DataDriver::WatchSkPluginNoticeFile()
 
 bool Voq_UserProject_DataDriver::InitCheckRun()
 {
-    const QString path = m_noticeFilePath.isEmpty() ? UserDataDir + QLatin1String(kNoticeFileName) : m_noticeFilePath;
+    const QString path =
+        m_noticeFilePath.isEmpty() ? UserDataDir + QLatin1String(kSkPluginNoticeFileName) : m_noticeFilePath;
     if (QFileInfo(path).size() <= kNoticeMinBytes)
         return false;
     slot_noticefileChanged(QStringLiteral("InitCheckRun!"));
@@ -84,15 +75,15 @@ void Voq_UserProject_DataDriver::slot_noticefileChanged(const QString &path)
     LogDebug(QStringLiteral("Voq_UserProject_DataDriver::slot_noticefileChanged:%1").arg(path));
     if (path.size() < 3)
         return;
-    Hub()->ShowTaskTrayMessage(QStringLiteral("开始上传新项目..."));
+    UiHub::Instance()->ShowTaskTrayMessage(QStringLiteral("开始上传新项目..."));
     int biz = 0;
     if (!ApiIsBizUser(biz) || biz != 1) {
-        Hub()->ShowTaskTrayMessage(QStringLiteral("上传新项目失败,因为不是企业用户。"));
+        UiHub::Instance()->ShowTaskTrayMessage(QStringLiteral("上传新项目失败,因为不是企业用户。"));
         return;
     }
 
     const QString noticePath =
-        m_noticeFilePath.isEmpty() ? UserDataDir + QLatin1String(kNoticeFileName) : m_noticeFilePath;
+        m_noticeFilePath.isEmpty() ? UserDataDir + QLatin1String(kSkPluginNoticeFileName) : m_noticeFilePath;
     QString line;
     QFile notice(noticePath);
     if (!notice.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -115,7 +106,8 @@ void Voq_UserProject_DataDriver::slot_noticefileChanged(const QString &path)
 
     StringMap args;
     args.insert(QStringLiteral("main_skp_path"), line);
-    Hub()->slot_ui_refresh_request_to_data_driver_args(AllDataDriverManager::TaskProjectFromSkPlugin, args, true);
+    UiHub::Instance()->slot_ui_refresh_request_to_data_driver_args(AllDataDriverManager::TaskProjectFromSkPlugin, args,
+                                                                   true);
     // Emptied, so the same project is not posted twice.
     QFile truncate(noticePath);
     if (truncate.open(QIODevice::WriteOnly | QIODevice::Truncate))

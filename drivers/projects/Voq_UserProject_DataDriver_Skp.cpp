@@ -20,12 +20,7 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-UiHub *Hub()
-{
-    return UiHub::Instance();
-}
-
-QString PathWithId(const std::string &constant, int id)
+QString SkpPathWithId(const std::string &constant, int id)
 {
     return QString::fromStdString(constant) + QString::number(id);
 }
@@ -60,7 +55,7 @@ bool Voq_UserProject_DataDriver::ApiGetSkpList(int componentId, ProjectDataModel
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbGet, PathWithId(API_PRJ_SKP_LIST, componentId), QString(), reply, root) || !root.isArray())
+    if (!RestRequest(VerbGet, SkpPathWithId(API_PRJ_SKP_LIST, componentId), QString(), reply, root) || !root.isArray())
         return false;
     QMap<int, ProjectDataModel> versions;
     for (const Json::Value &element : root) {
@@ -116,7 +111,7 @@ bool Voq_UserProject_DataDriver::ApiModifySkp(int id, const StringMap &fields)
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbPatch, PathWithId(API_PRJ_SKP, id), FieldsBody(fields), reply, root)) {
+    if (!RestRequest(VerbPatch, SkpPathWithId(API_PRJ_SKP, id), FieldsBody(fields), reply, root)) {
         ReportFailure(QStringLiteral("ApiModifySkp"), QString());
         return false;
     }
@@ -127,14 +122,14 @@ bool Voq_UserProject_DataDriver::ApiGetSkp(int id)
 {
     QString reply;
     Json::Value root;
-    return RestRequest(VerbGet, PathWithId(API_PRJ_SKP, id), QString(), reply, root);
+    return RestRequest(VerbGet, SkpPathWithId(API_PRJ_SKP, id), QString(), reply, root);
 }
 
 bool Voq_UserProject_DataDriver::ApiDeleteSkp(int id)
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbDelete, PathWithId(API_PRJ_SKP, id), QString(), reply, root)) {
+    if (!RestRequest(VerbDelete, SkpPathWithId(API_PRJ_SKP, id), QString(), reply, root)) {
         ReportFailure(QStringLiteral("ApiDeleteSkp"), QString());
         return false;
     }
@@ -157,28 +152,28 @@ bool Voq_UserProject_DataDriver::UploadComponentSkp(int projectId, int component
     if (skpPath.isEmpty())
         return false;
     skpPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    Hub()->ShowTaskTrayMessage(QStringLiteral("开始上传组件文件"));
+    UiHub::Instance()->ShowTaskTrayMessage(QStringLiteral("开始上传组件文件"));
 
     const QFileInfo skp(skpPath);
     if (skp.suffix() != QLatin1String("skp")) {
-        Hub()->ShowTaskTrayMessage(QStringLiteral("错误：选择的不是skp文件"));
+        UiHub::Instance()->ShowTaskTrayMessage(QStringLiteral("错误：选择的不是skp文件"));
         return false;
     }
     QString jpegPath = skpPath;
     jpegPath.replace(QLatin1String(".skp"), QLatin1String(".jpeg"));
     const QFileInfo jpeg(jpegPath);
     if (!jpeg.exists()) {
-        Hub()->ShowTaskTrayMessage(QStringLiteral("错误：该目录下没有同名jpeg缩略图文件"));
+        UiHub::Instance()->ShowTaskTrayMessage(QStringLiteral("错误：该目录下没有同名jpeg缩略图文件"));
         return false;
     }
     // The plug-in draws the thumbnail when it saves the model: an older one
     // shows an earlier state of the model.
     if (jpeg.lastModified().addSecs(5) < skp.lastModified()) {
-        Hub()->ShowTaskTrayMessage(QStringLiteral("错误：上传前请先用Quorvan插件为您的skp生成一张缩略图"));
+        UiHub::Instance()->ShowTaskTrayMessage(QStringLiteral("错误：上传前请先用Quorvan插件为您的skp生成一张缩略图"));
         return false;
     }
     int skpId = 0;
     const bool ok = ApiCreateSkp(componentId, componentName, 1, skpPath, jpegPath, skpId, nullptr);
-    Hub()->ShowTaskTrayMessage(QStringLiteral("上传组件文件完成"));
+    UiHub::Instance()->ShowTaskTrayMessage(QStringLiteral("上传组件文件完成"));
     return ok;
 }

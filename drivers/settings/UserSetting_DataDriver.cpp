@@ -26,11 +26,6 @@ QString WithFinalSlash(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-LocalStoreDataDriver *Store()
-{
-    return MMSCMibSingleton<LocalStoreDataDriver>::instance();
-}
-
 // "\" counts as a separator in the folder texts of a move.
 QString AbsoluteFolder(const QString &folder)
 {
@@ -50,7 +45,7 @@ QString UserSetting_DataDriver::StoredFolder()
 {
     QMutexLocker guard(&m_storedMutex);
     if (!m_storedRead) {
-        Store()->ModelFileDownloadDirPath(m_storedFolder, true);
+        LocalStoreDataDriver::instance()->ModelFileDownloadDirPath(m_storedFolder, true);
         m_storedRead = true;
     }
     return m_storedFolder;
@@ -95,7 +90,7 @@ QString UserSetting_DataDriver::GetModelDownloadDir()
 void UserSetting_DataDriver::SetModelDownloadDir(const QString &folder)
 {
     QString value = WithFinalSlash(folder);
-    Store()->ModelFileDownloadDirPath(value, false);
+    LocalStoreDataDriver::instance()->ModelFileDownloadDirPath(value, false);
     KeepStoredFolder(value);
     MakeFolderPath(value);
     UiHub::Instance()->ShowAppTrayMessage(
@@ -202,23 +197,23 @@ void UserSetting_DataDriver::MoveUnpackedArchiveFolders(const QString &folder)
 int UserSetting_DataDriver::GetThumbFuncSwitch()
 {
     int value = 0;
-    Store()->ThumbFuncOnOffStatus(value, true);
+    LocalStoreDataDriver::instance()->ThumbFuncOnOffStatus(value, true);
     return value;
 }
 
 void UserSetting_DataDriver::SetThumbFuncSwitch(int value)
 {
-    Store()->ThumbFuncOnOffStatus(value, false);
+    LocalStoreDataDriver::instance()->ThumbFuncOnOffStatus(value, false);
 }
 
 int UserSetting_DataDriver::GetActiveDesktopSwitch()
 {
     int value = 0;
-    Store()->ActiveDesktopOnOffStatus(value, true);
+    LocalStoreDataDriver::instance()->ActiveDesktopOnOffStatus(value, true);
     return value;
 }
 
 void UserSetting_DataDriver::SetActiveDesktopSwitch(int value)
 {
-    Store()->ActiveDesktopOnOffStatus(value, false);
+    LocalStoreDataDriver::instance()->ActiveDesktopOnOffStatus(value, false);
 }

@@ -14,11 +14,6 @@ namespace {
 enum { DownloadRunning = 1, DownloadFinished = 2, UploadRunning = 3, UploadFinished = 4 };
 enum { ResultRunning = 0, ResultFinished = 2, ResultFailed = 3, ResultPaused = 5, ResultCancelled = 6 };
 
-LocalStoreDataDriver *Store()
-{
-    return MMSCMibSingleton<LocalStoreDataDriver>::instance();
-}
-
 int SessionUserId()
 {
     return MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
@@ -71,7 +66,7 @@ bool TransferHistory_DataDriver::LoadTransferHistory()
     QMap<int, TransferDataModel> records;
     int largest = 0;
     QList<int> waiting;
-    const bool ok = Store()->ReadTransferHistoryData(records, largest, &waiting);
+    const bool ok = LocalStoreDataDriver::instance()->ReadTransferHistoryData(records, largest, &waiting);
     {
         QMutexLocker guard(&m_recordsMutex);
         m_records = records;
@@ -126,7 +121,8 @@ void TransferHistory_DataDriver::InsertAndSave(const TransferDataModel &record)
 void TransferHistory_DataDriver::SaveLater(const TransferDataModel &record)
 {
     const int userId = SessionUserId();
-    Store()->PostJob([record, userId](LocalStoreDataDriver *store) { store->SaveTransferHistoryData(record, userId); });
+    LocalStoreDataDriver::instance()->PostJob(
+        [record, userId](LocalStoreDataDriver *store) { store->SaveTransferHistoryData(record, userId); });
 }
 
 void TransferHistory_DataDriver::DropUnsavedProgress(int id)
@@ -164,7 +160,7 @@ void TransferHistory_DataDriver::SaveUnsavedProgress()
     }
     if (unsaved.isEmpty())
         return;
-    Store()->PostJob([unsaved](LocalStoreDataDriver *store) {
+    LocalStoreDataDriver::instance()->PostJob([unsaved](LocalStoreDataDriver *store) {
         for (auto it = unsaved.constBegin(); it != unsaved.constEnd(); ++it)
             store->UpdateTransferingProgress(it.key(), it->loaded, it->total, it->userId);
     });
@@ -217,7 +213,7 @@ void TransferHistory_DataDriver::AddSceneDownloadRecord(int sceneId, qint64 kept
     InsertAndSave(record);
     // The list of downloads joins the scene's record.
     const ItemDataModel scene = MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(sceneId);
-    Store()->PostJob([scene](LocalStoreDataDriver *store) { store->SaveCacheScene(scene); });
+    LocalStoreDataDriver::instance()->PostJob([scene](LocalStoreDataDriver *store) { store->SaveCacheScene(scene); });
 }
 
 void TransferHistory_DataDriver::AddUploadRecord(int &recordId, const QString &title, const QString &localPath)
@@ -286,7 +282,7 @@ bool TransferHistory_DataDriver::SetResult(int recordId, int result, qint64 load
     if (known)
         DropUnsavedProgress(id);
     const int userId = SessionUserId();
-    Store()->PostJob([=](LocalStoreDataDriver *store) {
+    LocalStoreDataDriver::instance()->PostJob([=](LocalStoreDataDriver *store) {
         store->DeleteTransferHistoryData(recordId, result, loaded, total, userId);
     });
     UpdateSceneCounts();
