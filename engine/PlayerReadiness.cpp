@@ -11,11 +11,6 @@ namespace {
 
 const char kWindowClass[] = "UnrealWindow";
 
-UiHub *Hub()
-{
-    return UiHub::Instance();
-}
-
 } // namespace
 
 WindowFinder::Handle PlayerReadiness::FindWindow(const char *title, const char *otherTitle)
@@ -35,10 +30,10 @@ bool PlayerReadiness::IsRunning(const QString &processName, WindowFinder::Handle
 bool PlayerReadiness::Check(const QString &processName, WindowFinder::Handle window, bool toFront)
 {
     if (!IsRunning(processName, window)) {
-        Hub()->ShowAppTrayMessage(QStringLiteral("等待启动场景..."), true);
+        UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("等待启动场景..."), true);
         return false;
     }
-    Hub()->ShowAppTrayMessage(QStringLiteral("已经启动场景"), true);
+    UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("已经启动场景"), true);
     if (toFront) {
         WindowFinder::Current()->Restore(window);
         WindowFinder::Current()->Raise(window);
@@ -61,7 +56,7 @@ bool PlayerReadiness::PollUntilUp(const std::function<bool()> &check, const std:
             return true;
         wait(kPollWaitMs);
     }
-    Hub()->ShowAppTrayMessage(QStringLiteral("启动场景失败::Error 10000"), true);
+    UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("启动场景失败::Error 10000"), true);
     LogWarn(QStringLiteral("启动场景失败:Error 10000"));
     return false;
 }

@@ -26,11 +26,6 @@ namespace {
 const char kPakSuffix[] = ".pak";
 const char kSuccessText[] = "Everything is Ok";
 
-UiHub *Hub()
-{
-    return UiHub::Instance();
-}
-
 bool IsPakAddress(const QString &url)
 {
     return url.right(4).toLower() == QLatin1String(kPakSuffix);
@@ -40,7 +35,7 @@ bool IsPakAddress(const QString &url)
 
 bool IsScenePackageInstalled(const QString &url)
 {
-    const QString installed = Hub()->GetUE4SceneFilePathFromUrlInEngineDir(url);
+    const QString installed = UiHub::Instance()->GetUE4SceneFilePathFromUrlInEngineDir(url);
     return !installed.isEmpty() && QFileInfo(installed).isFile();
 }
 
@@ -54,7 +49,7 @@ QString UE4FileHandler::DownloadedPackagePath(const QString &url)
 {
     // The file name comes from the server's address: it must name a file
     // inside the download folder.
-    return Hub()->GetUE4SceneFilePathFromUrlInDowmloadDir(url);
+    return UiHub::Instance()->GetUE4SceneFilePathFromUrlInDowmloadDir(url);
 }
 
 void UE4FileHandler::InstallScenePackage(const QString &url)
@@ -96,7 +91,7 @@ bool UE4FileHandler::RestoreArchiveSignature(const QString &filePath)
 
 void UE4FileHandler::ExtractScenePackage(const QString &filePath)
 {
-    const QString target = Hub()->GetUE4SceneDirInEngineDir();
+    const QString target = UiHub::Instance()->GetUE4SceneDirInEngineDir();
     MakeFolderPath(target);
     QString pakName = QFileInfo(filePath).fileName();
     pakName.replace(QString::fromStdString(SCENE_PACKAGE_EXT), QLatin1String(kPakSuffix), Qt::CaseInsensitive);
@@ -114,9 +109,9 @@ void UE4FileHandler::ExtractScenePackage(const QString &filePath)
 void UE4FileHandler::CopyPakPackage(const QString &url)
 {
     const QString source = DownloadedPackagePath(url);
-    const QString sceneDir = Hub()->GetUE4SceneDirInEngineDir();
+    const QString sceneDir = UiHub::Instance()->GetUE4SceneDirInEngineDir();
     MakeFolderPath(sceneDir);
-    const QString target = source.isEmpty() ? QString() : Hub()->GetUE4SceneFilePathFromUrlInEngineDir(url);
+    const QString target = source.isEmpty() ? QString() : UiHub::Instance()->GetUE4SceneFilePathFromUrlInEngineDir(url);
     // One step: the player never sees a half-copied package, and the
     // downloaded file goes only once the package is in place.
     if (target.isEmpty() || !TransferPaths::MoveReplacing(source, target)) {

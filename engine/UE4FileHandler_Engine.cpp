@@ -29,11 +29,6 @@
 
 namespace {
 
-UiHub *Hub()
-{
-    return UiHub::Instance();
-}
-
 QString Text(const std::string &constant)
 {
     return QString::fromStdString(constant);
@@ -93,22 +88,22 @@ void CheckAndUpdateUE4Engine()
 
 void UpdateEngineToLocal()
 {
-    const QString installedExe = Hub()->GetUE4EngineExePath(QStringLiteral("4.8"));
+    const QString installedExe = UiHub::Instance()->GetUE4EngineExePath(QStringLiteral("4.8"));
     if (EngineCopyIsCurrent(installedExe))
         return;
-    const QString target = Hub()->GetModelDownloadDir() + Text(UE4_ENGINE_DIR);
+    const QString target = UiHub::Instance()->GetModelDownloadDir() + Text(UE4_ENGINE_DIR);
     if (ThisFileCommon::CopyDirRecursive(ShippedEngineDir(), target, true, false, true)) {
         qDebug() << "SUCC###Update Engine To Local";
         return;
     }
     MarkEngineCopyStale(installedExe);
     LogWarn(QStringLiteral("UpdateEngineToLocal: copying %1 to %2 failed").arg(ShippedEngineDir(), target));
-    Hub()->ShowAppTrayMessage(QStringLiteral("错误：播放引擎安装失败，具体请联系客服。"), true);
+    UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("错误：播放引擎安装失败，具体请联系客服。"), true);
 }
 
 void DeleteUnusedScenePackages()
 {
-    const QString root = Hub()->GetModelDownloadDir();
+    const QString root = UiHub::Instance()->GetModelDownloadDir();
     QDir dir(root);
     if (!dir.exists())
         return;
@@ -141,7 +136,7 @@ void DeleteUnusedScenePackages()
         }
         // The name the package was downloaded under.
         const QString uri = ThisJsonCommon::GetString(scene, "ue4Uri");
-        keep.insert(QFileInfo(Hub()->GetUE4SceneFilePathFromUrlInDowmloadDir(uri)).fileName().toLower());
+        keep.insert(QFileInfo(UiHub::Instance()->GetUE4SceneFilePathFromUrlInDowmloadDir(uri)).fileName().toLower());
     }
     for (auto it = candidates.constBegin(); it != candidates.constEnd(); ++it) {
         if (!keep.contains(it.key()))

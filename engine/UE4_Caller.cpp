@@ -37,11 +37,6 @@ const char *const UE4_Caller::kWindowTitleSM4 = "Nimbrel (32-bit, PCD3D_SM4)";
 
 namespace {
 
-UiHub *Hub()
-{
-    return UiHub::Instance();
-}
-
 // A scene record to add members to: anything but an object counts as empty.
 Json::Value ObjectOf(const Json::Value &value)
 {
@@ -79,7 +74,7 @@ Json::Value ScenePackageBody(const Json::Value &scene, const QString &pakPath)
 UE4_Caller::UE4_Caller()
 {
     ResetState();
-    connect(Hub(), &UiHub::signals_ItemDownloadFinished, this,
+    connect(UiHub::Instance(), &UiHub::signals_ItemDownloadFinished, this,
             &UE4_Caller::Slot_SceneFinishedDownloadToInstall);
     connect(MMSCMibSingleton<Voq_VR_DataDriver>::instance(), &Voq_VR_DataDriver::signal_user_mat_changed, this,
             &UE4_Caller::Slot_RequestUE4ToReLoadUserMat, Qt::QueuedConnection);
@@ -217,7 +212,7 @@ void UE4_Caller::OnPlanSaved(Json::Value body)
     if (!IsStorablePlan(body, "UE4_Caller"))
         return;
     body["timeID"] = Json::UInt64(QDateTime::currentSecsSinceEpoch());
-    Hub()->SaveProjectSceneFromPlayer(body);
+    UiHub::Instance()->SaveProjectSceneFromPlayer(body);
 }
 
 bool UE4_Caller::IsStorablePlan(const Json::Value &plan, const char *channel)
@@ -517,9 +512,9 @@ void UE4_Caller::Slot_SceneFinishedInstall(int _id, bool _is_result_ok)
     if (_is_result_ok)
         cache->AddLoadedScene(_id);
     else
-        Hub()->Slot_show_msg_notice(QStringLiteral("场景文件安装失败"), false);
+        UiHub::Instance()->Slot_show_msg_notice(QStringLiteral("场景文件安装失败"), false);
     cache->UpdateSceneCounts();
-    Hub()->Slot_GenericReloadUIByKeyName(QStringLiteral("SceneLoadedListView"), QString());
+    UiHub::Instance()->Slot_GenericReloadUIByKeyName(QStringLiteral("SceneLoadedListView"), QString());
     emit signalSceneFinishedInstall(_id, _is_result_ok);
 }
 

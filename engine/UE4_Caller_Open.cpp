@@ -22,13 +22,8 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const int kStepWaitMs = 300;
+const int kOpenStepWaitMs = 300;
 const int kAfterLoadWaitMs = 3000;
-
-UiHub *Hub()
-{
-    return UiHub::Instance();
-}
 
 const QString kPackageMissing = QStringLiteral("场景文件已不存在，请在客户端的[用户中心-我的场景库]中删除后重新下载");
 const QString kToolEngineMissing = QStringLiteral("Nimbrel引擎文件位置错误，请重启客户端来尝试修复");
@@ -49,13 +44,13 @@ QString EngineVersion(const Json::Value &scene)
 void UE4_Caller::RefuseWithTray(const QString &text, bool silent)
 {
     isCallingUE4Now = false;
-    Hub()->ShowAppTrayMessage(text, silent);
+    UiHub::Instance()->ShowAppTrayMessage(text, silent);
 }
 
 void UE4_Caller::RefuseWithNotice(const QString &text, bool stateOk)
 {
     isCallingUE4Now = false;
-    Hub()->Slot_show_msg_notice(text, stateOk);
+    UiHub::Instance()->Slot_show_msg_notice(text, stateOk);
 }
 
 bool UE4_Caller::CheckStandardSceneFiles(const Json::Value &scene)
@@ -93,10 +88,10 @@ bool UE4_Caller::WaitUntilReady(bool silentTray)
 {
     int count = 0;
     while (!(isUE4ReadyToCommunicate && isUE4ClientRunningNow_)) {
-        Wait(kStepWaitMs);
+        Wait(kOpenStepWaitMs);
         if (++count >= kReadyWaits) {
             isCallingUE4Now = false;
-            Hub()->ShowAppTrayMessage(QStringLiteral("启动场景失败:Error 10001"), silentTray);
+            UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("启动场景失败:Error 10001"), silentTray);
             LogWarn(QStringLiteral("启动场景失败:Error 10001,isUE4ReadyToCommunicate=%1,isUE4ClientRunningNow_=%2")
                         .arg(isUE4ReadyToCommunicate ? 1 : 0)
                         .arg(isUE4ClientRunningNow_ ? 1 : 0));
@@ -112,7 +107,7 @@ void UE4_Caller::LoginIfNeeded()
         Slot_RequestUE4ToLogin();
         isLoginNeeded = false;
     }
-    Wait(kStepWaitMs);
+    Wait(kOpenStepWaitMs);
 }
 
 void UE4_Caller::AfterLoad(const char *trace)
@@ -130,8 +125,8 @@ bool UE4_Caller::OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int 
     }
     isCallingUE4Now = true;
     const Json::Value scene = ParseLocal(sceneInfo);
-    const QString program = Hub()->GetUE4EngineExePath(EngineVersion(scene));
-    const QString package = Hub()->GetUE4SceneFilePathFromUrlInEngineDir(fileUrl);
+    const QString program = UiHub::Instance()->GetUE4EngineExePath(EngineVersion(scene));
+    const QString package = UiHub::Instance()->GetUE4SceneFilePathFromUrlInEngineDir(fileUrl);
     if (IsSceneInstalling(sceneId)) {
         RefuseWithTray(QStringLiteral("场景文件正在安装中，请稍等几十秒后打开"), false);
         return false;
@@ -240,7 +235,7 @@ bool UE4_Caller::OpenMyProjectScene(int unused, QString planJson)
 bool UE4_Caller::OpenToolProject(Json::Value &project, qint64 projectId, const QString &projectName,
                                  const char *trace)
 {
-    const QString program = Hub()->GetUE4EngineExePath(QStringLiteral("4.8"));
+    const QString program = UiHub::Instance()->GetUE4EngineExePath(QStringLiteral("4.8"));
     const QString package =
         MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(projectId, projectName);
     project["localFilePath"] = Local(package);

@@ -7,15 +7,6 @@
 #include <QDebug>
 #include <QTimerEvent>
 
-namespace {
-
-QString Account()
-{
-    return MMSCMibSingleton<Login2_DataDriver>::instance()->GetAccount();
-}
-
-} // namespace
-
 void UE4_Caller::Slot_RequestUE4ToDeleteProject(QString scene_info, QString user_project_name)
 {
     Json::Value body(Json::objectValue);
@@ -26,14 +17,15 @@ void UE4_Caller::Slot_RequestUE4ToDeleteProject(QString scene_info, QString user
         SendMsgToUE4Client(text);
         return;
     }
-    outboxMessages.Store(PlayerOutbox::PlanId(scene_info, user_project_name), Account(), text);
+    outboxMessages.Store(PlayerOutbox::PlanId(scene_info, user_project_name),
+                         Login2_DataDriver::instance()->GetAccount(), text);
 }
 
 void UE4_Caller::StartLoopHandleMsg()
 {
     if (outboxTimerId != 0)
         return;
-    outboxMessages.Load(Account());
+    outboxMessages.Load(Login2_DataDriver::instance()->GetAccount());
     outboxTimerId = startTimer(outboxTickMs);
     qDebug() << "go=UE4_Caller::StartLoopHandleMsg";
 }

@@ -28,7 +28,7 @@ const char *const UE4_Caller::kSceneMatGroup = "SceneMatDownload";
 
 namespace {
 
-QString DownloadDir()
+QString HubDownloadDir()
 {
     return UiHub::Instance()->GetModelDownloadDir();
 }
@@ -66,7 +66,7 @@ void AppendStandardFiles(Json::Value &list, const Json::Value &files, const QStr
         }
         Json::Value entry = files[i];
         entry["targetfile"] =
-            StandardSceneMatDownloader::PlayerFilePath(DownloadDir(), kind, prefix, quint64(id), url).toStdString();
+            StandardSceneMatDownloader::PlayerFilePath(HubDownloadDir(), kind, prefix, quint64(id), url).toStdString();
         list.append(entry);
     }
 }
@@ -189,7 +189,7 @@ void UE4_Caller::StartSceneMatDownload(const QString &configName)
     AloneDownloaderManager *manager = MMSCMibSingleton<AloneDownloaderManager>::instance();
     if (manager->Contains(key))
         return;
-    auto *downloader = new UtilitySceneMatDownloader(DownloadDir(), DownloadDir());
+    auto *downloader = new UtilitySceneMatDownloader(HubDownloadDir(), HubDownloadDir());
     downloader->SetTaskKey(key);
     manager->Insert(key, downloader);
     // Nothing missing: no downloader stays behind to block the next start.

@@ -41,12 +41,7 @@ const char kProgressStyle[] =
     "QProgressBar{border:1px solid rgb(253,253,253);border-radius:0px;background:rgba(253,253,253,150);"
     "text-align:center;color:rgb(3,3,3);font:10px;}QProgressBar::chunk {background:rgba(255,126,0,150)}";
 
-UiHub *Hub()
-{
-    return UiHub::Instance();
-}
-
-QString DownloadDir()
+QString SettingDownloadDir()
 {
     return MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
 }
@@ -79,7 +74,7 @@ VRFrandle_Caller::VRFrandle_Caller()
     }
     playerPort = ServerConfig::FrandlePlayerPort();
     ResetState();
-    connect(this, &VRFrandle_Caller::signalInstalledFR, Hub(), &UiHub::Slot_AfterCheckedInstalledVRFrandle,
+    connect(this, &VRFrandle_Caller::signalInstalledFR, UiHub::Instance(), &UiHub::Slot_AfterCheckedInstalledVRFrandle,
             Qt::QueuedConnection);
     BindListenPort();
 }
@@ -118,7 +113,7 @@ QString VRFrandle_Caller::GetCachePath() const
     Registry *registry = Registry::Current();
     if (registry->Contains(kUserKey, kCachePathValue))
         return FolderValue(registry->GetValue(kUserKey, kCachePathValue));
-    const QString cache = DownloadDir() + QStringLiteral("/cache/");
+    const QString cache = SettingDownloadDir() + QStringLiteral("/cache/");
     if (!registry->SetValue(kUserKey, kCachePathValue, cache))
         LogWarn(QStringLiteral("VRFrandle_Caller::GetCachePath: the cache folder cannot be recorded"));
     return cache;
@@ -126,7 +121,7 @@ QString VRFrandle_Caller::GetCachePath() const
 
 QString VRFrandle_Caller::GetFRCacheDir() const
 {
-    return DownloadDir() + QStringLiteral("FR/cache/");
+    return SettingDownloadDir() + QStringLiteral("FR/cache/");
 }
 
 QString VRFrandle_Caller::GetResourceDirByType(int type) const
@@ -191,7 +186,7 @@ void VRFrandle_Caller::DownloadSetupAndInstall()
     setupProgressBar->setTextVisible(true);
     setupProgressBar->setStyleSheet(QLatin1String(kProgressStyle));
     downloader->SetProgressWidget(setupProgressBar);
-    Hub()->SetFrandleDownloadProgressBar(setupProgressBar);
+    UiHub::Instance()->SetFrandleDownloadProgressBar(setupProgressBar);
 }
 
 bool VRFrandle_Caller::IsPublishedSetup(const QString &setupPath)
@@ -257,7 +252,7 @@ void VRFrandle_Caller::ShowIntroduceFormIfInstalled()
 {
     QString folder;
     if (IsInstalled(folder))
-        Hub()->Slot_ShowFormOnStageLevelByKeyName(QStringLiteral("FormIntroduceFrandle"), QString());
+        UiHub::Instance()->Slot_ShowFormOnStageLevelByKeyName(QStringLiteral("FormIntroduceFrandle"), QString());
 }
 
 void VRFrandle_Caller::Wait(int ms)

@@ -39,17 +39,7 @@ namespace {
 
 const int kPollWaitMs = 300;
 const int kHelloWaitMs = 500;
-const int kStepWaitMs = 800;
-
-UiHub *Hub()
-{
-    return UiHub::Instance();
-}
-
-QString Account()
-{
-    return MMSCMibSingleton<Login2_DataDriver>::instance()->GetAccount();
-}
+const int kPlayerStepWaitMs = 800;
 
 } // namespace
 
@@ -109,7 +99,7 @@ void VRFrandle_Caller::HandlePlayerMessage(const QString &text)
     } else if (cmd == 104) {
         const Json::Value plan = body.isNull() ? Json::Value(Json::objectValue) : body;
         if (UE4_Caller::IsStorablePlan(plan, "VRFrandle_Caller"))
-            Hub()->SaveProjectSceneFromPlayer(plan);
+            UiHub::Instance()->SaveProjectSceneFromPlayer(plan);
     }
 }
 
@@ -219,7 +209,8 @@ void VRFrandle_Caller::Slot_RequestUE4ToDeleteProject(QString scene_info, QStrin
         SendMsgToUE4Client(text);
         return;
     }
-    outbox.Store(PlayerOutbox::PlanId(scene_info, user_project_name), Account(), text);
+    outbox.Store(PlayerOutbox::PlanId(scene_info, user_project_name), Login2_DataDriver::instance()->GetAccount(),
+                 text);
 }
 
 // ----- The player program ------------------------------------------------------
@@ -244,7 +235,7 @@ WindowFinder::Handle VRFrandle_Caller::FindUE4ClientWindow()
 bool VRFrandle_Caller::CheckUE4ClientReady(bool toFront)
 {
     const WindowFinder::Handle window = FindUE4ClientWindow();
-    Hub()->ShowAppTrayMessage(window ? QStringLiteral("已经找到窗口...") : QStringLiteral("还未找到窗口..."), false);
+    UiHub::Instance()->ShowAppTrayMessage(window ? QStringLiteral("已经找到窗口...") : QStringLiteral("还未找到窗口..."), false);
     if (!PlayerReadiness::Check(GetUE4ProcessName(), window, toFront))
         return false;
     isUE4ClientRunningNow_ = true;
@@ -287,7 +278,7 @@ bool VRFrandle_Caller::Refuse(const QString &text, bool result)
 {
     isCallingUE4Now = false;
     if (!text.isEmpty())
-        Hub()->ShowAppTrayMessage(text, true);
+        UiHub::Instance()->ShowAppTrayMessage(text, true);
     return result;
 }
 
@@ -331,9 +322,9 @@ bool VRFrandle_Caller::OpenScene(int id, Json::Value sceneInfo)
         Slot_RequestUE4ToLogin();
         isLoginNeeded = false;
     }
-    Wait(kStepWaitMs);
+    Wait(kPlayerStepWaitMs);
     Slot_RequestUE4ToTest();
-    Wait(kStepWaitMs);
+    Wait(kPlayerStepWaitMs);
     Slot_RequestUE4ToLoadScene(sceneInfo);
     qDebug() << "go=VRFrandle_Caller::OpenScene";
     return Refuse(QString(), true);
@@ -345,7 +336,7 @@ void VRFrandle_Caller::StartLoopHandleMsg()
 {
     if (outboxTimerId != 0)
         return;
-    outbox.Load(Account());
+    outbox.Load(Login2_DataDriver::instance()->GetAccount());
     outboxTimerId = startTimer(kOutboxTickMs);
     qDebug() << "go=VRFrandle_Caller::StartLoopHandleMsg";
 }
