@@ -20,11 +20,6 @@ const int kMobileLength = 11;
 const int kPasswordAtMost = 6;
 const char kLabelStyle[] = "color:rgb(137,150,163);font:18px;";
 
-Login2_DataDriver *Account()
-{
-    return MMSCMibSingleton<Login2_DataDriver>::instance();
-}
-
 void Warn(const char *text)
 {
     MessageAsker::Warn(QString::fromUtf8("提醒"), QString::fromUtf8(text));
@@ -39,7 +34,7 @@ QLabel *Label(QWidget *page, const QRect &place, const QString &text)
     return label;
 }
 
-QLineEdit *Input(QWidget *page, const QRect &place)
+QLineEdit *LineInput(QWidget *page, const QRect &place)
 {
     auto *input = new QLineEdit(page);
     input->setGeometry(place);
@@ -120,11 +115,11 @@ void FormLoginForgetPSW::BuildPage1()
 {
     QWidget *page = m_pages[0];
     Label(page, QRect(190, 86, 65, 25), QString::fromUtf8("手机号"));
-    m_mobile = Input(page, QRect(280, 80, 300, 40));
+    m_mobile = LineInput(page, QRect(280, 80, 300, 40));
     m_mobile->setMaxLength(kMobileLength);
     m_mobile->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]+"), m_mobile));
     Label(page, QRect(190, 158, 65, 25), QString::fromUtf8("验证码"));
-    m_code = Input(page, QRect(280, 148, 170, 40));
+    m_code = LineInput(page, QRect(280, 148, 170, 40));
     m_getCode = BlueButton(page, QRect(460, 148, 120, 40), QString::fromUtf8("获取验证码"), 14);
     m_next1 = BlueButton(page, QRect(300, 268, 170, 40), QString::fromUtf8("下一步"), 18);
     connect(m_getCode, &MyButtonAlphaBack::clicked, this, &FormLoginForgetPSW::slot_btn_get_identify_code_clicked);
@@ -135,9 +130,9 @@ void FormLoginForgetPSW::BuildPage2()
 {
     QWidget *page = m_pages[1];
     Label(page, QRect(190, 86, 105, 25), QString::fromUtf8("输入新密码"));
-    m_password = Input(page, QRect(310, 80, 270, 40));
+    m_password = LineInput(page, QRect(310, 80, 270, 40));
     Label(page, QRect(190, 158, 105, 25), QString::fromUtf8("确认新密码"));
-    m_confirm = Input(page, QRect(310, 148, 270, 40));
+    m_confirm = LineInput(page, QRect(310, 148, 270, 40));
     // Hidden echo: a new password is never shown on the screen.
     m_password->setEchoMode(QLineEdit::Password);
     m_confirm->setEchoMode(QLineEdit::Password);
@@ -192,7 +187,7 @@ void FormLoginForgetPSW::slot_btn_get_identify_code_clicked()
         return;
     }
     // No countdown here, and a refusal is not told.
-    if (Account()->APIRequestIdentifyingCode(m_mobile->text()))
+    if (Login2_DataDriver::instance()->APIRequestIdentifyingCode(m_mobile->text()))
         m_values.insert("mobile", m_mobile->text());
 }
 
@@ -208,7 +203,7 @@ void FormLoginForgetPSW::slot_btn_page_1_clicked()
     }
     // A refusal reaches the recovery page through the driver's signal; the
     // dialog stays on this step.
-    if (!Account()->APIVerifyIdentifyingCode(m_mobile->text(), m_code->text()))
+    if (!Login2_DataDriver::instance()->APIVerifyIdentifyingCode(m_mobile->text(), m_code->text()))
         return;
     m_values.insert("mobile", m_mobile->text());
     SetStep(StepNewPassword);
@@ -230,6 +225,7 @@ void FormLoginForgetPSW::slot_btn_page_2_clicked()
         Warn("密码不一致,请确认");
         return;
     }
-    if (Account()->APISetForgetPwd(m_values.value("mobile"), m_code->text(), password, confirmation))
+    if (Login2_DataDriver::instance()->APISetForgetPwd(m_values.value("mobile"), m_code->text(), password,
+                                                       confirmation))
         SetStep(StepDone);
 }

@@ -16,19 +16,15 @@ using namespace LoginFormParts;
 
 namespace {
 
-const int kMinPassword = 6;
-
-Login2_DataDriver *Account()
-{
-    return MMSCMibSingleton<Login2_DataDriver>::instance();
-}
+const int kFindPswMinPassword = 6;
 
 } // namespace
 
 LoginFindPsw::LoginFindPsw(QWidget *parent) : QWidget(parent)
 {
     BuildPage();
-    connect(Account(), &Login2_DataDriver::signal_send_result, this, &LoginFindPsw::Slot_RecvResult);
+    connect(Login2_DataDriver::instance(), &Login2_DataDriver::signal_send_result, this,
+            &LoginFindPsw::Slot_RecvResult);
 }
 
 void LoginFindPsw::BuildPage()
@@ -130,11 +126,11 @@ void LoginFindPsw::Slot_mbtn_send_verify_code_clicked()
 {
     if (RefuseShortMobile(m_mobile, m_errors[MobileError]))
         return;
-    if (Account()->APIRequestIdentifyingCode(m_mobile->text())) {
+    if (Login2_DataDriver::instance()->APIRequestIdentifyingCode(m_mobile->text())) {
         m_smsButton->Slot_start_cool_down();
         return;
     }
-    ShowError(MobileError, ThisStringCommon::ElideText(Account()->GetLastError(), 30));
+    ShowError(MobileError, ThisStringCommon::ElideText(Login2_DataDriver::instance()->GetLastError(), 30));
 }
 
 void LoginFindPsw::AfterBtnOkClicked()
@@ -147,7 +143,7 @@ void LoginFindPsw::AfterBtnOkClicked()
     }
     const QString password = m_password->text().simplified();
     const QString confirmation = m_confirm->text().simplified();
-    if (password.size() < kMinPassword) {
+    if (password.size() < kFindPswMinPassword) {
         ShowError(PasswordError, QString::fromUtf8("请输入密码(长度6-22)"));
         return;
     }
@@ -156,7 +152,7 @@ void LoginFindPsw::AfterBtnOkClicked()
         return;
     }
     // The outcome comes back through signal_send_result before this returns.
-    Account()->APISetForgetPwd(m_mobile->text(), m_code->text(), password, confirmation);
+    Login2_DataDriver::instance()->APISetForgetPwd(m_mobile->text(), m_code->text(), password, confirmation);
 }
 
 void LoginFindPsw::Slot_RecvResult(QString requester, QString requestType, QString reply)

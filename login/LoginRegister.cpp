@@ -20,13 +20,8 @@ using namespace LoginFormParts;
 namespace {
 
 const int kPicCodeLength = 5;
-const int kMinPassword = 6;
+const int kRegisterMinPassword = 6;
 const int kElideWidth = 30;
-
-Login2_DataDriver *Account()
-{
-    return MMSCMibSingleton<Login2_DataDriver>::instance();
-}
 
 QLabel *FixedLabel(QWidget *parent, QSize size, const QString &style, const QString &text)
 {
@@ -42,7 +37,8 @@ QLabel *FixedLabel(QWidget *parent, QSize size, const QString &style, const QStr
 LoginRegister::LoginRegister(QWidget *parent) : QWidget(parent)
 {
     BuildPage();
-    connect(Account(), &Login2_DataDriver::signal_send_result, this, &LoginRegister::Slot_RecvResult);
+    connect(Login2_DataDriver::instance(), &Login2_DataDriver::signal_send_result, this,
+            &LoginRegister::Slot_RecvResult);
 }
 
 void LoginRegister::BuildPage()
@@ -223,12 +219,12 @@ void LoginRegister::Slot_mbtn_send_verify_code_clicked()
         ShowError(PicCodeError, QString::fromUtf8("图片验证码错误"));
         return;
     }
-    if (Account()->API_QZ_RequestIdentifyingCodeForRegister(m_mobile->text(), m_picCode->text(),
+    if (Login2_DataDriver::instance()->API_QZ_RequestIdentifyingCodeForRegister(m_mobile->text(), m_picCode->text(),
                                                             m_captcha->GetCookies())) {
         m_smsButton->Slot_start_cool_down();
         return;
     }
-    const QString text = ThisStringCommon::ElideText(Account()->GetLastError(), kElideWidth);
+    const QString text = ThisStringCommon::ElideText(Login2_DataDriver::instance()->GetLastError(), kElideWidth);
     // The server names the picture code, or the captcha's lapsed session.
     if (text.contains(QString::fromUtf8("验证码")) || text.contains(QString::fromUtf8("session过期")))
         ShowError(PicCodeError, QString::fromUtf8("获取验证码失败，请重试"));
@@ -249,7 +245,7 @@ void LoginRegister::AfterBtnOkClicked()
         ShowError(SmsCodeError, QString::fromUtf8("请填入短信验证码"));
         return;
     }
-    if (m_password->text().simplified().size() < kMinPassword) {
+    if (m_password->text().simplified().size() < kRegisterMinPassword) {
         ShowError(PasswordError, QString::fromUtf8("请输入密码(长度6-22)"));
         return;
     }
@@ -258,8 +254,8 @@ void LoginRegister::AfterBtnOkClicked()
         return;
     }
     // The outcome comes back through signal_send_result before this returns.
-    Account()->API_QZ_Register(m_role->GetRoleId(), m_mobile->text(), m_smsCode->text(), m_password->text(),
-                               m_password->text(), m_captcha->GetCookies());
+    Login2_DataDriver::instance()->API_QZ_Register(m_role->GetRoleId(), m_mobile->text(), m_smsCode->text(),
+                                                   m_password->text(), m_password->text(), m_captcha->GetCookies());
 }
 
 void LoginRegister::Slot_RecvResult(QString requester, QString requestType, QString reply)

@@ -14,6 +14,7 @@
 #include "login/LoginRegister.h"
 #include "login/LoginScenePublic.h"
 #include "login/LoginScreen_LoginButton.h"
+#include "login/controls/LoginFormParts.h"
 #include "platform/WorkArea.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -49,19 +50,9 @@ QString RedLine(const QString &text)
     return "<font color='#ff0000' style=' font-weight:600; font-size:12px; '>" + text.toHtmlEscaped() + "</font>";
 }
 
-QString Font12(const QString &color, const QString &text)
-{
-    return "<font color='" + color + "' style=' font-size:12px; '>" + text + "</font>";
-}
-
 Login_DataDriver *Session()
 {
     return MMSCMibSingleton<Login_DataDriver>::instance();
-}
-
-Login2_DataDriver *Account()
-{
-    return MMSCMibSingleton<Login2_DataDriver>::instance();
 }
 
 UiDriverManager *Hub()
@@ -98,7 +89,8 @@ LoginScreen::LoginScreen() : QWidget(nullptr)
     connect(this, &LoginScreen::signal_call_login_after_succ, Hub(), &UiDriverManager::slot_call_login_after_succ,
             Qt::QueuedConnection);
     connect(this, &LoginScreen::send_message, this, &LoginScreen::m_message);
-    connect(Account(), &Login2_DataDriver::signal_send_result, this, &LoginScreen::Slot_ResultForUnbuiltPage);
+    connect(Login2_DataDriver::instance(), &Login2_DataDriver::signal_send_result, this,
+            &LoginScreen::Slot_ResultForUnbuiltPage);
     LoadSavedLogin();
 }
 
@@ -250,11 +242,11 @@ void LoginScreen::BuildLoginForm(QWidget *page)
 
     m_forgot = new C_TextButton(m_form);
     m_forgot->setGeometry(213, 210, 75, 18);
-    m_forgot->setText(Font12("#14acd5", QString::fromUtf8("忘记密码")));
+    m_forgot->setText(LoginFormParts::Font12("#14acd5", QString::fromUtf8("忘记密码")));
     connect(m_forgot, &C_TextButton::clicked, this, &LoginScreen::m_Back_password);
     m_register = new C_TextButton(m_form);
     m_register->setGeometry(99, 308, 75, 18);
-    m_register->setText(Font12("#14acd5", QString::fromUtf8("立即注册")));
+    m_register->setText(LoginFormParts::Font12("#14acd5", QString::fromUtf8("立即注册")));
     connect(m_register, &C_TextButton::clicked, this, &LoginScreen::m_Register);
 
     m_loginButton = new LoginScreen_LoginButton(m_form);
@@ -262,7 +254,7 @@ void LoginScreen::BuildLoginForm(QWidget *page)
     m_loginButton->setPassEvents(true);
     connect(m_loginButton, &LoginScreen_LoginButton::clicked, this, [this] { m_Login(); });
 
-    TextLabel(m_form, QRect(63, 212, 50, 15), Font12("#444444", QString::fromUtf8("记住密码")));
+    TextLabel(m_form, QRect(63, 212, 50, 15), LoginFormParts::Font12("#444444", QString::fromUtf8("记住密码")));
     m_remember = new My_button_Style_B(2, m_form);
     m_remember->setImage(":images/voqvr/login/v1/btn_choose.png");
     m_remember->setGeometry(40, 214, 14, 14);
@@ -274,7 +266,7 @@ void LoginScreen::BuildLoginForm(QWidget *page)
     auto *title = new QWidget(m_form);
     title->setGeometry(40, 54, 36, 17);
     ThisWidgetCommon::SetBackgroundPixmap(title, ":images/voqvr/login/v1/ic_login_txt.png", 0, false);
-    TextLabel(m_form, QRect(40, 308, 60, 18), Font12("#444444", QString::fromUtf8("没有账号？")));
+    TextLabel(m_form, QRect(40, 308, 60, 18), LoginFormParts::Font12("#444444", QString::fromUtf8("没有账号？")));
 }
 
 void LoginScreen::BuildBusyPanel(QWidget *page)
@@ -389,11 +381,11 @@ void LoginScreen::login_thread(QString account, QString password)
     account = account.toLower();
     QString sessionText;
     QString accountText;
-    bool ok = Account()->DoLogin(account, password);
+    bool ok = Login2_DataDriver::instance()->DoLogin(account, password);
     if (!ok) {
-        accountText = Account()->GetLastError();
+        accountText = Login2_DataDriver::instance()->GetLastError();
     } else {
-        ok = Session()->DoLogin(Account()->GetName(), password);
+        ok = Session()->DoLogin(Login2_DataDriver::instance()->GetName(), password);
         if (!ok)
             sessionText = Session()->GetInfoText();
     }
