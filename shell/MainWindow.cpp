@@ -22,20 +22,11 @@
 #include <QIcon>
 #include <QMenu>
 
-namespace {
-
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
-
-} // namespace
-
 MainWindow::MainWindow(QWidget *parent, bool startedAutomatically)
     : QWidget(parent), m_startedAutomatically(startedAutomatically)
 {
     setFixedSize(m_normalWidth, m_normalHeight);
-    Hub()->SetMainWindow(this);
+    UiDriverManager::instance()->SetMainWindow(this);
 }
 
 MainWindow::~MainWindow()
@@ -70,7 +61,7 @@ bool MainWindow::InitWindow()
     setWindowTitle(tr("Nimbrel"));
     BuildTray();
     LogInfo(QString::fromUtf8("MainWindow::InitWindow 开启/成功"));
-    Hub()->showAutoLogin();
+    UiDriverManager::instance()->showAutoLogin();
     return true;
 }
 
@@ -199,8 +190,8 @@ void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)
         return;
     m_trayClickGuard = true;
     const QRect now = geometry();
-    if (!Hub()->IsLoggedIn()) {
-        Hub()->ShowLoginScreenNormal();
+    if (!UiDriverManager::instance()->IsLoggedIn()) {
+        UiDriverManager::instance()->ShowLoginScreenNormal();
         m_trayClickGuard = false;
         return;
     }
@@ -245,7 +236,7 @@ void MainWindow::switch_normal_max_size()
     SetFixedGeometry(m_maximised ? m_normalRect : m_workArea);
     m_maximised = !m_maximised;
     // The older mini window is told of the switch when it exists.
-    if (QWidget *mini = Hub()->GetUi(UiDriverManager::UiMiniMain))
+    if (QWidget *mini = UiDriverManager::instance()->GetUi(UiDriverManager::UiMiniMain))
         QMetaObject::invokeMethod(mini, "SetNormalRect", Qt::DirectConnection, Q_ARG(int, m_maximised ? 1 : 0));
 }
 

@@ -16,11 +16,6 @@
 
 namespace {
 
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
-
 QWidget *ColouredStrip(int width, int height)
 {
     auto *strip = new QWidget();
@@ -43,7 +38,7 @@ My_button *TabButton(QWidget *parent, const QString &picture)
 TopBar::TopBar(QWidget *window) : QWidget(nullptr), m_window(qobject_cast<MainWindow *>(window))
 {
     BuildBar();
-    Hub()->RegisterUi(this, UiDriverManager::UiTopBar);
+    UiDriverManager::instance()->RegisterUi(this, UiDriverManager::UiTopBar);
 }
 
 void TopBar::BuildBar()
@@ -134,12 +129,13 @@ void TopBar::BuildBar()
     m_tabRow->addWidget(m_tabUserCenter, 0, 2);
     m_contentRow->addLayout(m_tabRow, 0, 3);
 
-    connect(Hub(), &UiDriverManager::Signal_GenericReloadUIByKeyName, this, &TopBar::Slot_ReloadUI);
-    connect(m_mini, &My_button::clicked, Hub(), &UiDriverManager::WindowShowSmall);
-    connect(m_close, &My_button::clicked, Hub(), &UiDriverManager::WindowCloseHide);
+    connect(UiDriverManager::instance(), &UiDriverManager::Signal_GenericReloadUIByKeyName, this,
+            &TopBar::Slot_ReloadUI);
+    connect(m_mini, &My_button::clicked, UiDriverManager::instance(), &UiDriverManager::WindowShowSmall);
+    connect(m_close, &My_button::clicked, UiDriverManager::instance(), &UiDriverManager::WindowCloseHide);
     connect(m_avatar, &UI_UserAvatar::Signal_head_pic_clicked, this, &TopBar::Slot_AvatarClicked);
     connect(m_nick, &Clickable_QLabel::clicked, this, &TopBar::Slot_AvatarClicked);
-    connect(m_cityList, &DropDownFilterListMenu::signals_clicked_tag_changed, Hub(),
+    connect(m_cityList, &DropDownFilterListMenu::signals_clicked_tag_changed, UiDriverManager::instance(),
             &UiDriverManager::Slot_CityFilterChanged);
     {
         QMutexLocker lock(&m_tabMutex);
@@ -181,7 +177,7 @@ void TopBar::SetNickText(const QString &nick)
 void TopBar::SelectTab(int key)
 {
     SetTabSelected(key);
-    Hub()->Slot_TopBar_TabNavigation_Switch(key);
+    UiDriverManager::instance()->Slot_TopBar_TabNavigation_Switch(key);
 }
 
 void TopBar::SetTabSelected(int key)
@@ -220,7 +216,7 @@ void TopBar::Slot_set_tab_hint_on(int tabType, bool isOn)
 void TopBar::Slot_AvatarClicked()
 {
     SelectTab(UiDriverManager::UiUserCenterPage);
-    Hub()->Slot_AvatarClickedToUserAccount();
+    UiDriverManager::instance()->Slot_AvatarClickedToUserAccount();
 }
 
 void TopBar::Slot_ReloadUI(QString key_name, QString str_json)

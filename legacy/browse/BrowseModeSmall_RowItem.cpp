@@ -39,7 +39,7 @@ My_button *StripButton(int frames, const char *picture, const QString &tip, QWid
 }
 
 // The model web site's base address, without a final "/".
-QString ModelSite()
+QString RowModelSite()
 {
     QString base = QString::fromStdString(HOST_WEB_SITE);
     while (base.endsWith('/'))
@@ -293,7 +293,7 @@ void BrowseModeSmall_RowItem::AfterModelFileDeleted()
 void BrowseModeSmall_RowItem::slot_look_good_clicked()
 {
     MMSCMibSingleton<UiDriverManager>::instance()->SetLoginUserField(
-        QStringLiteral("%1/detail?id=%2").arg(ModelSite()).arg(m_item.Get_Id()));
+        QStringLiteral("%1/detail?id=%2").arg(RowModelSite()).arg(m_item.Get_Id()));
 }
 
 void BrowseModeSmall_RowItem::slot_btn_look_big_pic_clicked()

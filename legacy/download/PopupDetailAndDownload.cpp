@@ -35,12 +35,7 @@
 
 namespace {
 
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
-
-QString ModelSite()
+QString PopupModelSite()
 {
     QString base = QString::fromStdString(HOST_WEB_SITE);
     while (base.endsWith('/'))
@@ -181,9 +176,9 @@ PopupDetailAndDownload::PopupDetailAndDownload(QWidget *parent)
             &PopupDetailAndDownload::slot_chooser_clicked);
     connect(m_skpChooser, &MyUiDragEnableChooser::signal_chooser_clicked, this,
             &PopupDetailAndDownload::slot_chooser_clicked);
-    connect(Hub(), &UiDriverManager::signals_ItemDownloadFinished, this,
+    connect(UiDriverManager::instance(), &UiDriverManager::signals_ItemDownloadFinished, this,
             &PopupDetailAndDownload::OnItemDownloadFinished);
-    Hub()->RegisterUi(this, UiDriverManager::UiDetailPopup);
+    UiDriverManager::instance()->RegisterUi(this, UiDriverManager::UiDetailPopup);
 }
 
 PopupDetailAndDownload::~PopupDetailAndDownload()
@@ -220,7 +215,7 @@ void PopupDetailAndDownload::ShowPage(const QString &pictureUrl, const QString &
     m_pictureView->load(picture);
     m_pictureShown = pictureUrl;
     m_heightShown = h;
-    m_detailView->load(QUrl(QStringLiteral("%1/detail?id=%2&singleSide=true").arg(ModelSite()).arg(m_currentId)));
+    m_detailView->load(QUrl(QStringLiteral("%1/detail?id=%2&singleSide=true").arg(PopupModelSite()).arg(m_currentId)));
 }
 
 void PopupDetailAndDownload::SetTitle(const QString &title)
@@ -299,7 +294,8 @@ void PopupDetailAndDownload::slot_chooser_clicked(int type)
     m_maxChooser->SetChosen(type == 2);
     m_skpChooser->SetChosen(type != 2);
     BindBridge(type);
-    Hub()->Slot_ModelTypeChooserButtonClick(Hub()->GetCurrentPageId(), type);
+    UiDriverManager::instance()->Slot_ModelTypeChooserButtonClick(UiDriverManager::instance()->GetCurrentPageId(),
+                                                                  type);
 }
 
 void PopupDetailAndDownload::OnModelFileDownloaded(int id, int fileType)
@@ -315,7 +311,7 @@ void PopupDetailAndDownload::OnModelFileDownloaded(int id, int fileType)
         LogWarn(QStringLiteral("PopupDetailAndDownload::OnModelFileDownloaded:model %1 is not known").arg(id));
         return;
     }
-    const QString archive = Hub()->GetModelDownloadPathFromUrl(item.Get_MaxFile());
+    const QString archive = UiDriverManager::instance()->GetModelDownloadPathFromUrl(item.Get_MaxFile());
     MMSCMibSingleton<FileLogger>::instance()->Log(QStringLiteral("开始解压缩"), FileLogger::Debug);
     emit signal_unzip_status_changed(id, false);
     StartUnzip(id, archive);
@@ -420,7 +416,7 @@ void PopupDetailAndDownload::slot_mbtn_close_clicked()
 void PopupDetailAndDownload::slot_item_download_clicked(int _key_id, int _file_type, QString _url)
 {
     m_asked.insert(_key_id, _file_type);
-    Hub()->Slot_DownloadSkpFile(318, _key_id, _url, _file_type);
+    UiDriverManager::instance()->Slot_DownloadSkpFile(318, _key_id, _url, _file_type);
 }
 
 void PopupDetailAndDownload::OnItemDownloadFinished(int id, bool ok)
@@ -461,7 +457,7 @@ void PopupDetailAndDownload::MarkArrivedFiles()
         const QPair<int, int> key(m_currentId, file.type);
         if (!m_arrived.contains(key))
             continue;
-        const QString path = Hub()->GetModelDownloadPathFromUrl(file.url);
+        const QString path = UiDriverManager::instance()->GetModelDownloadPathFromUrl(file.url);
         if (!path.isEmpty() && QFileInfo::exists(path))
             (m_item.*file.mark)(1);
         else

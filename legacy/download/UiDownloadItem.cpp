@@ -22,11 +22,6 @@
 
 namespace {
 
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
-
 const char *kDownloadImage = ":/images/voq/main/btn_download.png";
 const char *kTollImage = ":/images/voq/main/btn_download_toll.png";
 const char *kOpenFolderImage = ":/images/voq/main/btn_open_folder.png";
@@ -128,7 +123,7 @@ QString UiDownloadItem::FileUrl() const
 
 QString UiDownloadItem::LocalPath() const
 {
-    return Hub()->GetModelDownloadPathFromUrl(FileUrl());
+    return UiDriverManager::instance()->GetModelDownloadPathFromUrl(FileUrl());
 }
 
 QString UiDownloadItem::UsablePath() const
@@ -144,7 +139,8 @@ QString UiDownloadItem::UnpackFolderOf(const QString &localPath)
     const QString folder = ThisFileCommon::UnpackFolderOf(localPath);
     if (folder.isEmpty())
         return QString();
-    const QString root = QDir::cleanPath(QFileInfo(Hub()->GetModelDownloadDir()).absoluteFilePath());
+    const QString root =
+        QDir::cleanPath(QFileInfo(UiDriverManager::instance()->GetModelDownloadDir()).absoluteFilePath());
     if (root.isEmpty() || !folder.startsWith(root + QLatin1Char('/')))
         return QString();
     return folder;
@@ -230,9 +226,9 @@ void UiDownloadItem::slot_this_clicked()
         return;
     m_busy = true;
     const int id = m_item.Get_Id();
-    if (Hub()->IsModelFileLoading(id, m_type))
+    if (UiDriverManager::instance()->IsModelFileLoading(id, m_type))
         return;
-    if (m_type == 2 && !Hub()->CheckModelDownloadPermission(id, 2)) {
+    if (m_type == 2 && !UiDriverManager::instance()->CheckModelDownloadPermission(id, 2)) {
         emit signal_show_warning(QString::fromUtf8("抱歉,您没有该MAX模型下载权限。"));
         m_busy = false;
         return;
@@ -258,7 +254,7 @@ void UiDownloadItem::ShowFileInFolder(const QString &path)
 {
     if (!path.isEmpty() && QFileInfo::exists(path)) {
         ThisWidgetCommon::SelectInExplorer(path);
-        Hub()->ShowMessageToTrayIconBubble(1, QString::fromUtf8("Quorvan云设计_温馨提示:"),
+        UiDriverManager::instance()->ShowMessageToTrayIconBubble(1, QString::fromUtf8("Quorvan云设计_温馨提示:"),
                                            QString::fromUtf8("按住鼠标左键并移动，可以直接把模型拖拽进3D软件使用。"),
                                            QString());
         return;
@@ -279,7 +275,7 @@ void UiDownloadItem::slot_delete_skp_clicked()
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             ThisFileCommon::RemoveDirRecursive(folder, false);
     }
-    Hub()->SetItemState(m_item.Get_Id(), m_type);
+    UiDriverManager::instance()->SetItemState(m_item.Get_Id(), m_type);
     m_item.Set_SkpLoaded(0);
     m_item.Set_MaxLoaded(0);
     m_item.Set_Ue4Loaded(0);
@@ -314,7 +310,7 @@ void UiDownloadItem::mouseMoveEvent(QMouseEvent *event)
             return;
         const QString path = UsablePath();
         if (!path.isEmpty() && QFileInfo::exists(path)) {
-            Hub()->Slot_timer_monitor_drag_start();
+            UiDriverManager::instance()->Slot_timer_monitor_drag_start();
             StartDrag(path);
         } else {
             emit signal_show_warning(
@@ -341,5 +337,5 @@ void UiDownloadItem::StartDrag(const QString &path)
     drag->setPixmap(QPixmap(m_type == 1 ? ":/images/voq/main/icon_drag.png" : ":/images/voq/download_item/bg_max_file.png"));
     drag->setHotSpot(QPoint(3, 3));
     drag->exec(Qt::CopyAction);
-    Hub()->Slot_Upload_Record(m_type, m_item.Get_Id(), 2);
+    UiDriverManager::instance()->Slot_Upload_Record(m_type, m_item.Get_Id(), 2);
 }

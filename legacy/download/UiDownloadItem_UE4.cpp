@@ -33,14 +33,9 @@
 
 namespace {
 
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
-
 void Tray(const char *text)
 {
-    Hub()->ShowCollectionTrayMessage(QString::fromUtf8(text));
+    UiDriverManager::instance()->ShowCollectionTrayMessage(QString::fromUtf8(text));
 }
 
 // The archives being imported: a second click on the same package waits for
@@ -181,7 +176,7 @@ void UiDownloadItem_UE4::AfterChangeLoadStatus(bool loaded)
 
 void UiDownloadItem_UE4::slot_btn_add_model_to_ue4_clicked()
 {
-    StartImportThread(Item().Get_Id(), Hub()->GetModelDownloadPathFromUrl(Item().Get_Ue4File()));
+    StartImportThread(Item().Get_Id(), UiDriverManager::instance()->GetModelDownloadPathFromUrl(Item().Get_Ue4File()));
 }
 
 void UiDownloadItem_UE4::StartImportThread(int id, const QString &archivePath)
@@ -373,5 +368,5 @@ void UiDownloadItem_UE4::ImportIntoProject(int id, const QString &archivePath)
     if (failed)
         Tray(kDataError);
     else
-        Hub()->ShowCollectionTrayMessage(QString::fromUtf8("成功导入到虚拟空间,类型%1").arg(type));
+        UiDriverManager::instance()->ShowCollectionTrayMessage(QString::fromUtf8("成功导入到虚拟空间,类型%1").arg(type));
 }

@@ -19,12 +19,7 @@
 
 namespace {
 
-const char kBackground[] = ":/images/voq/mini/bg_middle.png";
-
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
+const char kMiddleBackground[] = ":/images/voq/mini/bg_middle.png";
 
 } // namespace
 
@@ -34,7 +29,7 @@ MiniMainMiddle::MiniMainMiddle()
     // The category menu's clicks reach the hub through a queued connection.
     qRegisterMetaType<MenuItemDataModel *>("MenuItemDataModel*");
     setFixedWidth(280);
-    ThisWidgetCommon::SetBackgroundPixmap(this, kBackground, 0, false);
+    ThisWidgetCommon::SetBackgroundPixmap(this, kMiddleBackground, 0, false);
 
     m_menu = new MiniMainMenu;
 
@@ -88,11 +83,11 @@ MiniMainMiddle::MiniMainMiddle()
             &MiniMainMiddle::slot_mbtn_my_collections_menu_clicked);
     connect(m_collections, &MiniMainMyCollectionsMenu::signal_mbtn_back_clicked, this,
             &MiniMainMiddle::slot_btn_back_to_main_menu_clicked);
-    connect(m_categoryMenu, &SideBarFilterMenu::signal_side_bar_filter_menu_item_clicked, Hub(),
+    connect(m_categoryMenu, &SideBarFilterMenu::signal_side_bar_filter_menu_item_clicked, UiDriverManager::instance(),
             &UiDriverManager::Slot_SideBarFilterMenuClick, Qt::QueuedConnection);
     connect(m_tags, &MyUiMyTagsList::signal_btn_Iclicked, this, &MiniMainMiddle::slot_mbtn_my_collections_tag_clicked);
     ShowMainMenu(true);
-    Hub()->RegisterUi(this, UiDriverManager::UiMiniMainMiddle);
+    UiDriverManager::instance()->RegisterUi(this, UiDriverManager::UiMiniMainMiddle);
 }
 
 MiniMainMiddle::~MiniMainMiddle() = default;
@@ -118,7 +113,7 @@ void MiniMainMiddle::SwitchPage(int code)
     case PanelAlbums:
         ShowOnly(m_albumPanel);
         if (!m_tags->IsLoaded())
-            Hub()->Slot_refresh_my_tags_list_on_mini_main();
+            UiDriverManager::instance()->Slot_refresh_my_tags_list_on_mini_main();
         break;
     case PanelNone:
         ShowOnly(nullptr);
@@ -144,12 +139,12 @@ void MiniMainMiddle::changebuttonselect(int id)
         return;
     }
     if (id == 316) {
-        Hub()->Slot_mini_middle_page_switch(316, false);
+        UiDriverManager::instance()->Slot_mini_middle_page_switch(316, false);
         m_collections->SelectRow(0);
     } else {
         ShowMainMenu(false);
     }
-    Hub()->Slot_TopBar_TabNavigation_Switch(id);
+    UiDriverManager::instance()->Slot_TopBar_TabNavigation_Switch(id);
 }
 
 void MiniMainMiddle::ReloadSideBarMenu()
@@ -178,25 +173,25 @@ void MiniMainMiddle::slot_btn_tab_clicked(int id)
 void MiniMainMiddle::slot_btn_back_to_main_menu_clicked()
 {
     ShowMainMenu(true);
-    Hub()->Slot_TopBar_TabNavigation_Switch(300);
+    UiDriverManager::instance()->Slot_TopBar_TabNavigation_Switch(300);
 }
 
 void MiniMainMiddle::slot_mbtn_reload_my_item_menu_clicked()
 {
-    Hub()->RequestRefreshMyCategories();
+    UiDriverManager::instance()->RequestRefreshMyCategories();
 }
 
 void MiniMainMiddle::slot_mbtn_my_collections_menu_clicked(int, int _code)
 {
     MMSCMibSingleton<Cache_DataDriver>::instance()->SetAlbumTagFilter(0);
-    Hub()->Slot_my_collections_page_switch(_code);
+    UiDriverManager::instance()->Slot_my_collections_page_switch(_code);
     m_tags->ClearChoice();
 }
 
 void MiniMainMiddle::slot_mbtn_my_collections_tag_clicked(int, int _tag_id)
 {
     MMSCMibSingleton<Cache_DataDriver>::instance()->SetAlbumTagFilter(_tag_id);
-    Hub()->Slot_my_collections_page_switch(31601);
+    UiDriverManager::instance()->Slot_my_collections_page_switch(31601);
     m_collections->SelectRow(0);
 }
 
@@ -210,5 +205,5 @@ void MiniMainMiddle::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    painter.drawPixmap(rect(), QPixmap(kBackground));
+    painter.drawPixmap(rect(), QPixmap(kMiddleBackground));
 }

@@ -17,11 +17,6 @@
 
 namespace {
 
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
-
 My_button *PictureButton(int frames, const QString &picture, const QString &tip, QWidget *parent)
 {
     auto *button = new My_button(frames, parent);
@@ -98,7 +93,7 @@ MiniMainTop::MiniMainTop(QWidget *parent)
     }
     SelectTabButton(TabModelLibrary);
     m_logout->hide();
-    Hub()->RegisterUi(this, UiDriverManager::UiMiniMainTop);
+    UiDriverManager::instance()->RegisterUi(this, UiDriverManager::UiMiniMainTop);
 }
 
 MiniMainTop::~MiniMainTop() = default;
@@ -196,7 +191,7 @@ void MiniMainTop::BuildTabRow()
 
 void MiniMainTop::Connect()
 {
-    UiDriverManager *hub = Hub();
+    UiDriverManager *hub = UiDriverManager::instance();
     connect(m_minimise, &My_button::clicked, hub, &UiDriverManager::WindowShowSmall);
     connect(m_close, &My_button::clicked, hub, &UiDriverManager::WindowCloseHide);
     connect(m_sizeSwitch, &My_button::clicked, hub, &UiDriverManager::Slot_switch_normal_max_size);
@@ -264,18 +259,18 @@ My_button *MiniMainTop::AppButton(int index) const
 
 void MiniMainTop::slot_open_user_center()
 {
-    Hub()->SetLoginUserField(QString::fromStdString(HOST_ACCOUNT_WEB) + "/");
+    UiDriverManager::instance()->SetLoginUserField(QString::fromStdString(HOST_ACCOUNT_WEB) + "/");
 }
 
 void MiniMainTop::slot_clicked_btn_user_logout()
 {
-    Hub()->Logout(0);
+    UiDriverManager::instance()->Logout(0);
 }
 
 void MiniMainTop::slot_btn_menu_clicked(int code)
 {
     SelectTabButton(code);
-    UiDriverManager *hub = Hub();
+    UiDriverManager *hub = UiDriverManager::instance();
     switch (code) {
     case TabMyModels:
         hub->Slot_TopBar_TabNavigation_Switch(314);
@@ -302,17 +297,17 @@ void MiniMainTop::Slot_my_collections_show()
 
 void MiniMainTop::mousePressEvent(QMouseEvent *event)
 {
-    Hub()->MainWindowMousePress(event);
+    UiDriverManager::instance()->MainWindowMousePress(event);
 }
 
 void MiniMainTop::mouseReleaseEvent(QMouseEvent *event)
 {
-    Hub()->MainWindowMouseRelease(event);
+    UiDriverManager::instance()->MainWindowMouseRelease(event);
 }
 
 void MiniMainTop::mouseMoveEvent(QMouseEvent *event)
 {
-    Hub()->MainWindowMouseMove(event);
+    UiDriverManager::instance()->MainWindowMouseMove(event);
 }
 
 void MiniMainTop::enterEvent(QEvent *event)

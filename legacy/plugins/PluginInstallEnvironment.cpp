@@ -15,7 +15,7 @@ QMutex &SourceMutex()
     return mutex;
 }
 
-std::shared_ptr<PluginInstallEnvironment> &Installed()
+std::shared_ptr<PluginInstallEnvironment> &InstalledEnvironment()
 {
     static std::shared_ptr<PluginInstallEnvironment> source;
     return source;
@@ -41,13 +41,13 @@ QString PluginInstallEnvironment::RecordFile() const
 std::shared_ptr<PluginInstallEnvironment> PluginInstallEnvironment::Current()
 {
     QMutexLocker guard(&SourceMutex());
-    if (!Installed())
-        Installed() = std::make_shared<PluginInstallEnvironment>();
-    return Installed();
+    if (!InstalledEnvironment())
+        InstalledEnvironment() = std::make_shared<PluginInstallEnvironment>();
+    return InstalledEnvironment();
 }
 
 void PluginInstallEnvironment::SetCurrent(std::shared_ptr<PluginInstallEnvironment> source)
 {
     QMutexLocker guard(&SourceMutex());
-    Installed() = std::move(source);
+    InstalledEnvironment() = std::move(source);
 }

@@ -23,24 +23,14 @@
 
 namespace {
 
-const char kCaption[] = "color:rgb(51,51,51);font:bold 12px;";
+const char kTasksCaption[] = "color:rgb(51,51,51);font:bold 12px;";
 const char kLink[] = "color:rgb(64,145,208);font:bold 12px;";
-const char kDotted[] = "border-top:1px dotted rgb(127,127,127)";
+const char kTasksDotted[] = "border-top:1px dotted rgb(127,127,127)";
 
-Voq_UserProject_DataDriver *Projects()
-{
-    return MMSCMibSingleton<Voq_UserProject_DataDriver>::instance();
-}
-
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
-
-QLabel *Caption(const QString &text, QWidget *parent)
+QLabel *TasksCaption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(kCaption);
+    label->setStyleSheet(kTasksCaption);
     return label;
 }
 
@@ -48,7 +38,7 @@ QLabel *Dotted(int height, QWidget *parent)
 {
     auto *line = new QLabel(parent);
     line->setFixedHeight(height);
-    line->setStyleSheet(kDotted);
+    line->setStyleSheet(kTasksDotted);
     return line;
 }
 
@@ -81,18 +71,18 @@ void MainPageTasksIndex::BuildLook()
     setAutoFillBackground(true);
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
 
-    m_nameCaption = Caption(QStringLiteral("项目名称： "), this);
+    m_nameCaption = TasksCaption(QStringLiteral("项目名称： "), this);
     m_name = new MyQLineEdit_Switchable(":images/voq/tasks/", 2, this);
     m_name->setTexts("background:transparent;border:1px solid rgb(64,145,208);color:rgb(51,51,51);font:bold 14px;",
                      "background:transparent;border:0px;color:rgb(51,51,51);font:bold 14px;");
     m_name->setSizes(310, 30, 40, 20);
     m_name->setEditing(false);
     m_name->setWrap(false);
-    m_creatorCaption = Caption(QStringLiteral("负责人： "), this);
+    m_creatorCaption = TasksCaption(QStringLiteral("负责人： "), this);
     m_creator = new QLabel(this);
     m_creator->setTextFormat(Qt::PlainText);
     m_creator->setStyleSheet(kLink);
-    m_statusCaption = Caption(QStringLiteral("状态： "), this);
+    m_statusCaption = TasksCaption(QStringLiteral("状态： "), this);
     m_statusLink = new C_TextButton(this);
     m_statusLink->setStyleSheet(kLink);
     m_dropDown = new My_button(1, this);
@@ -110,7 +100,7 @@ void MainPageTasksIndex::BuildLook()
     m_tutorial->setFixedHeight(24);
     m_tutorial->setStyleSheet("color:rgb(127,127,127)");
     m_tutorial->setText(QStringLiteral("协同设计教程"));
-    m_briefCaption = Caption(QStringLiteral("项目介绍： "), this);
+    m_briefCaption = TasksCaption(QStringLiteral("项目介绍： "), this);
     m_brief = new Ui_LongTxtEditer(this, 103);
     m_lowerLine = Dotted(30, this);
 
@@ -176,7 +166,7 @@ QString MainPageTasksIndex::StatusText(int status)
 void MainPageTasksIndex::LoadProject(int projectId)
 {
     ProjectDataModel project;
-    Projects()->GetProject(projectId, project);
+    Voq_UserProject_DataDriver::instance()->GetProject(projectId, project);
     Json::Value element;
     if (!ThisJsonCommon::ParseObject(QString::fromStdString(project.GetJson()), &element))
         return;
@@ -215,8 +205,8 @@ void MainPageTasksIndex::SetDownloading(bool on)
 void MainPageTasksIndex::ModifyProject(const StringMap &fields)
 {
     UiDriverManager::ApiStartLoading();
-    if (Projects()->ApiModifyProjectField(m_projectId, fields)) {
-        Projects()->ApiGetProject(m_projectId);
+    if (Voq_UserProject_DataDriver::instance()->ApiModifyProjectField(m_projectId, fields)) {
+        Voq_UserProject_DataDriver::instance()->ApiGetProject(m_projectId);
         LoadProject(m_projectId);
     }
     UiDriverManager::ApiCloseLoading();
@@ -235,12 +225,12 @@ void MainPageTasksIndex::slot_change_status()
     StringMap fields;
     fields.insert(QStringLiteral("prj_status"), m_status == 0 ? QStringLiteral("1") : QStringLiteral("0"));
     ModifyProject(fields);
-    Hub()->Slot_refresh_my_task_list_on_mini_main();
+    UiDriverManager::instance()->Slot_refresh_my_task_list_on_mini_main();
 }
 
 void MainPageTasksIndex::slot_clicked_mbtn_download_project()
 {
-    if (Projects()->DownloadingProjectToLocal(m_projectId))
+    if (Voq_UserProject_DataDriver::instance()->DownloadingProjectToLocal(m_projectId))
         SetDownloading(true);
 }
 
@@ -252,22 +242,22 @@ void MainPageTasksIndex::slot_finished_loading(int)
 void MainPageTasksIndex::slot_clicked_mbtn_open_dir_()
 {
     QString local;
-    Projects()->GetProjectDownLoadLocalPathById(m_projectId, local);
+    Voq_UserProject_DataDriver::instance()->GetProjectDownLoadLocalPathById(m_projectId, local);
     if (local.isEmpty()) {
-        Hub()->ShowTaskTrayMessage(QStringLiteral("该项目还未同步过，不能打开目录"));
+        UiDriverManager::instance()->ShowTaskTrayMessage(QStringLiteral("该项目还未同步过，不能打开目录"));
         return;
     }
     if (QFileInfo(local).isDir()) {
         ThisWidgetCommon::OpenLocalFile(local);
         return;
     }
-    Hub()->ShowTaskTrayMessage(QStringLiteral("不能打开目录，请检查是否已删除或改名"));
+    UiDriverManager::instance()->ShowTaskTrayMessage(QStringLiteral("不能打开目录，请检查是否已删除或改名"));
 }
 
 void MainPageTasksIndex::slot_clicked_mbtn_refresh_project_()
 {
     UiDriverManager::ApiStartLoading();
-    Projects()->ApiGetProject(m_projectId);
+    Voq_UserProject_DataDriver::instance()->ApiGetProject(m_projectId);
     LoadProject(m_projectId);
     UiDriverManager::ApiCloseLoading();
 }
@@ -277,7 +267,7 @@ void MainPageTasksIndex::slot_ql_project_name_changed(QString text)
     StringMap fields;
     fields.insert(QStringLiteral("title"), text);
     ModifyProject(fields);
-    Hub()->Slot_refresh_my_task_list_on_mini_main();
+    UiDriverManager::instance()->Slot_refresh_my_task_list_on_mini_main();
 }
 
 void MainPageTasksIndex::slot_ql_project_introduce_changed(QString text)

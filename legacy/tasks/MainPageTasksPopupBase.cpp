@@ -26,7 +26,7 @@ MyButtonAlphaBack *PopupButton(QWidget *parent, const QString &text, int x, int 
     return button;
 }
 
-QWidget *Border(QWidget *parent)
+QWidget *PopupBorder(QWidget *parent)
 {
     auto *border = new QWidget(parent);
     border->setFixedWidth(1);
@@ -47,8 +47,8 @@ MainPageTasksPopupBase::MainPageTasksPopupBase(QWidget *owner, int width, int he
     ThisImageCommon::SetRoundedMask(this, 3);
     m_top = new C_WidgetBar(":images/voq/tasks/popup/top_", width, 30, this);
     m_bottom = new C_WidgetBar(":images/voq/tasks/popup/bottom_", width, 40, this);
-    m_left = Border(this);
-    m_right = Border(this);
+    m_left = PopupBorder(this);
+    m_right = PopupBorder(this);
 }
 
 void MainPageTasksPopupBase::Assemble(QWidget *body, Qt::Alignment bodyAlignment, const Layout &layout)

@@ -13,7 +13,7 @@
 #include <QLabel>
 
 namespace {
-const char kCardText[] = "color:rgb(68,68,68);font:12px;";
+const char kTaskCardText[] = "color:rgb(68,68,68);font:12px;";
 }
 
 PageTasksIndex_RowItem::PageTasksIndex_RowItem(QWidget *table, int)
@@ -43,7 +43,7 @@ PageTasksIndex_RowItem::PageTasksIndex_RowItem(QWidget *table, int)
     m_worker->setTextFormat(Qt::PlainText);
     m_worker->setGeometry(0, 0, 126, 26);
     m_worker->setAlignment(Qt::AlignCenter);
-    m_worker->setStyleSheet(kCardText);
+    m_worker->setStyleSheet(kTaskCardText);
     m_nameBar->raise();
     m_nameBar->hide();
 
@@ -56,10 +56,10 @@ PageTasksIndex_RowItem::PageTasksIndex_RowItem(QWidget *table, int)
     m_title = new QLabel(this);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_title->setStyleSheet(kCardText);
+    m_title->setStyleSheet(kTaskCardText);
     m_time = new QLabel(this);
     m_time->setTextFormat(Qt::PlainText);
-    m_time->setStyleSheet(kCardText);
+    m_time->setStyleSheet(kTaskCardText);
 
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);

@@ -2,6 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "app/helpers/ThisFileCommon.h"
+#include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisZipCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/transfers/TransferPaths.h"
@@ -29,16 +30,6 @@ const int kHeadBytes = 10000;
 QMutex g_clockLock;
 UE4UploadPackage::Clock g_clock;
 
-QTextCodec *Gbk()
-{
-    return QTextCodec::codecForName("GBK");
-}
-
-std::string GbkBytes(const QString &text)
-{
-    return Gbk()->fromUnicode(text).toStdString();
-}
-
 // The GBK text from the hex digits at `from` up to the first zero byte (or the end).
 QString NameAt(const QByteArray &hex, int from)
 {
@@ -49,7 +40,7 @@ QString NameAt(const QByteArray &hex, int from)
             break;
         digits += pair;
     }
-    return Gbk()->toUnicode(QByteArray::fromHex(digits));
+    return GbkCodec()->toUnicode(QByteArray::fromHex(digits));
 }
 
 QString FileName(const QString &path)
@@ -72,7 +63,7 @@ Json::Value RefArray(const UE4UploadPackage::RefMap &refs, bool textures)
         if (it.value().texture != textures)
             continue;
         Json::Value item;
-        item["file"] = GbkBytes(it.key());
+        item["file"] = QStringToGbk(it.key());
         item["idx"] = ++n;
         list.append(item);
     }
@@ -81,7 +72,7 @@ Json::Value RefArray(const UE4UploadPackage::RefMap &refs, bool textures)
 
 QString GbkString(const Json::Value &value)
 {
-    return value.isString() ? Gbk()->toUnicode(QByteArray::fromStdString(value.asString())) : QString();
+    return value.isString() ? GbkCodec()->toUnicode(QByteArray::fromStdString(value.asString())) : QString();
 }
 
 // Step 3 of the mesh package: the editor's materials with their files as
@@ -92,12 +83,12 @@ Json::Value MaterialData(const QMap<QString, QString> &mats, std::set<QString> &
     Json::Value data(Json::nullValue);
     for (const QString &text : mats) {
         Json::Value mat;
-        if (!ThisJsonCommon::Parse(GbkBytes(text), &mat) || !mat.isObject())
+        if (!ThisJsonCommon::Parse(QStringToGbk(text), &mat) || !mat.isObject())
             continue;
         const QString icon = GbkString(mat["mat_icon"]);
         if (!icon.isEmpty())
             extra.insert(icon);
-        mat["mat_icon"] = GbkBytes(UE4UploadPackage::ObjectPath(icon));
+        mat["mat_icon"] = QStringToGbk(UE4UploadPackage::ObjectPath(icon));
         Json::Value &paths = mat["path_list"];
         if (paths.isArray()) {
             for (Json::Value &element : paths) {
@@ -109,7 +100,7 @@ Json::Value MaterialData(const QMap<QString, QString> &mats, std::set<QString> &
                 QString root, relative;
                 UE4UploadPackage::SplitContentPath(path, root, relative);
                 UE4UploadPackage::ScanAssetReferences(root, relative, refs);
-                element["mat_path"] = GbkBytes(UE4UploadPackage::ObjectPath(path));
+                element["mat_path"] = QStringToGbk(UE4UploadPackage::ObjectPath(path));
             }
         }
         data.append(mat);
@@ -209,22 +200,22 @@ Json::Value UE4UploadPackage::Description(const UE4UploadInputs &in, qint64 seco
     const QString s = QString::number(seconds);
     Json::Value item;
     item["id"] = Json::UInt(quint32(quint64(seconds) * 100u + 1u));
-    item["name"] = GbkBytes(QLatin1String("mh_") + s);
-    item["file"] = GbkBytes(ObjectPath(in.mainFile));
-    item["icon"] = GbkBytes(ObjectPath(in.iconFile));
+    item["name"] = QStringToGbk(QLatin1String("mh_") + s);
+    item["file"] = QStringToGbk(ObjectPath(in.mainFile));
+    item["icon"] = QStringToGbk(ObjectPath(in.iconFile));
 
     Json::Value package;
     package["class_flag"] = in.mesh ? 0 : 1;
     package["id"] = Json::UInt(quint32(seconds));
-    package["name"] = GbkBytes(QLatin1Char('_') + s);
+    package["name"] = QStringToGbk(QLatin1Char('_') + s);
     package["type"] = in.type;
-    package["ver"] = GbkBytes(in.version);
-    package["descript"] = GbkBytes(ObjectPath(in.descFile));
-    package["buy_url"] = GbkBytes(in.link);
+    package["ver"] = QStringToGbk(in.version);
+    package["descript"] = QStringToGbk(ObjectPath(in.descFile));
+    package["buy_url"] = QStringToGbk(in.link);
     if (in.mesh) {
-        package["combo"] = GbkBytes(FileName(in.comboFile));
+        package["combo"] = QStringToGbk(FileName(in.comboFile));
         const QString folder = in.mainFile.left(in.mainFile.lastIndexOf(QLatin1Char('/')));
-        package["_mesh_dic"] = GbkBytes(FileName(folder));
+        package["_mesh_dic"] = QStringToGbk(FileName(folder));
         package["mesh"] = item;
         Json::Value layers;
         bool ok = false;

@@ -1,5 +1,6 @@
 #include "legacy/upload/WindowUE4UploadTool_MatInput.h"
 
+#include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "legacy/upload/WindowUE4UploadTool_SelectBatchPathEdit.h"
@@ -18,20 +19,10 @@
 
 namespace {
 
-QTextCodec *Gbk()
-{
-    return QTextCodec::codecForName("GBK");
-}
-
-std::string GbkBytes(const QString &text)
-{
-    return Gbk()->fromUnicode(text).toStdString();
-}
-
-QString Member(const Json::Value &object, const char *key)
+QString MaterialMember(const Json::Value &object, const char *key)
 {
     const Json::Value &value = object[key];
-    return value.isString() ? Gbk()->toUnicode(QByteArray::fromStdString(value.asString())) : QString();
+    return value.isString() ? GbkCodec()->toUnicode(QByteArray::fromStdString(value.asString())) : QString();
 }
 
 QGridLayout *ZeroGrid()
@@ -138,17 +129,17 @@ void WindowUE4UploadTool_MatInput::LockId()
 void WindowUE4UploadTool_MatInput::SetData(const QString &json)
 {
     Json::Value material;
-    if (!ThisJsonCommon::Parse(GbkBytes(json), &material) || !material.isObject())
+    if (!ThisJsonCommon::Parse(QStringToGbk(json), &material) || !material.isObject())
         return;
-    m_idEdit->setText(Member(material, "mat_id"));
-    m_name->SetText(Member(material, "mat_name"));
-    m_icon->SetText(Member(material, "mat_icon"));
+    m_idEdit->setText(MaterialMember(material, "mat_id"));
+    m_name->SetText(MaterialMember(material, "mat_name"));
+    m_icon->SetText(MaterialMember(material, "mat_icon"));
     QString list;
     const Json::Value &paths = material["path_list"];
     if (paths.isArray()) {
         for (const Json::Value &element : paths) {
             if (element.isObject())
-                list += Member(element, "mat_path") + QLatin1String("||");
+                list += MaterialMember(element, "mat_path") + QLatin1String("||");
         }
     }
     m_list->SetText(list);
@@ -168,21 +159,21 @@ void WindowUE4UploadTool_MatInput::slot_click_ok()
         return MessageAsker::Warn(title, QStringLiteral("文件列表输入不合适，请检查"));
 
     Json::Value material;
-    material["mat_id"] = GbkBytes(m_idEdit->text());
-    material["mat_name"] = GbkBytes(m_name->Text().simplified());
-    material["mat_icon"] = GbkBytes(m_icon->Text().simplified());
+    material["mat_id"] = QStringToGbk(m_idEdit->text());
+    material["mat_name"] = QStringToGbk(m_name->Text().simplified());
+    material["mat_icon"] = QStringToGbk(m_icon->Text().simplified());
     Json::Value paths(Json::arrayValue);
     for (QString piece : listText.split(QLatin1String("||"))) {
         piece.remove(QLatin1Char('\n'));
         if (piece.simplified().isEmpty())
             continue;
         Json::Value element;
-        element["mat_path"] = GbkBytes(piece);
+        element["mat_path"] = QStringToGbk(piece);
         paths.append(element);
     }
     material["path_list"] = paths;
     const QString id = m_idEdit->text();
-    const QString text = Gbk()->toUnicode(QByteArray::fromStdString(ThisJsonCommon::StyledBytes(material)));
+    const QString text = GbkCodec()->toUnicode(QByteArray::fromStdString(ThisJsonCommon::StyledBytes(material)));
     emit signal_change(id, text);
     Reset();
     hide();

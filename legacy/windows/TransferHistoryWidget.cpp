@@ -19,7 +19,7 @@ QWidget *PictureWidget(QWidget *parent, const QString &picture)
     return widget;
 }
 
-QWidget *Border(QWidget *parent, int width, const QString &style)
+QWidget *HistoryBorder(QWidget *parent, int width, const QString &style)
 {
     auto *border = new QWidget(parent);
     border->setFixedWidth(width);
@@ -67,14 +67,14 @@ void TransferHistoryWidget::setupUi()
     // Middle: borders around the white area.
     auto *middleGrid = new QGridLayout();
     ThisWidgetCommon::ZeroGridLayout(middleGrid);
-    middleGrid->addWidget(Border(this, 2, QStringLiteral("border-left:1px solid rgb(170,170,170);"
+    middleGrid->addWidget(HistoryBorder(this, 2, QStringLiteral("border-left:1px solid rgb(170,170,170);"
                                                          "border-right:1px solid rgb(255,255,255);")),
                           0, 0);
     m_middle = new QWidget(this);
     ThisWidgetCommon::SetBackgroundColor(m_middle, 255, 255, 255, 0);
     middleGrid->addWidget(m_middle, 0, 1);
     middleGrid->setColumnStretch(1, 1);
-    middleGrid->addWidget(Border(this, 2, QStringLiteral("border-left:1px solid rgb(255,255,255);"
+    middleGrid->addWidget(HistoryBorder(this, 2, QStringLiteral("border-left:1px solid rgb(255,255,255);"
                                                          "border-right:1px solid rgb(170,170,170);")),
                           0, 2);
     outer->addLayout(middleGrid, 1, 0);
@@ -92,7 +92,7 @@ void TransferHistoryWidget::setupUi()
     inner->setColumnMinimumWidth(0, 136);
     inner->addWidget(m_sidePanel, 0, 0);
     inner->setColumnMinimumWidth(1, 2);
-    inner->addWidget(Border(m_middle, 2, QStringLiteral("border-left:1px solid rgb(255,255,255);"
+    inner->addWidget(HistoryBorder(m_middle, 2, QStringLiteral("border-left:1px solid rgb(255,255,255);"
                                                         "border-right:1px solid rgb(225,225,225);")),
                      0, 1);
     auto *content = new QGridLayout();

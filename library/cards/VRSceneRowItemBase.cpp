@@ -14,7 +14,7 @@
 
 namespace {
 
-const char kDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
+const char kSceneDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
 
 } // namespace
 
@@ -60,8 +60,8 @@ bool VRSceneRowItemBase::ReadScene(const ListItemDataModel &item, const QString 
     m_packageUrl = ThisJsonCommon::GetString(*scene, "ue4Uri");
     m_materials->SetConfigUrl(ThisJsonCommon::GetString(*scene, "configUrl"));
     if (pictures.isEmpty())
-        ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kDefaultPicture, false, false, false,
-                                         false);
+        ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kSceneDefaultPicture, false, false,
+                                         false, false);
     else
         LoadPicture(pictures, QString());
     return true;

@@ -19,7 +19,7 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
+const char kMatDetailDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
 const char kCollectPicture[] = ":images/voqvr/item/btn_favor_2.png";
 const char kCollectedPicture[] = ":images/voqvr/item/btn_cancel_favor_2.png";
 
@@ -169,7 +169,7 @@ void FormMatItemDetail::Reset()
     m_materialId = 0;
     m_shownPicture.clear();
     m_expectedPicture.clear();
-    ThisImageCommon::SetLabelSquarePicture(m_picture, PictureSize, PictureSize, kDefaultPicture);
+    ThisImageCommon::SetLabelSquarePicture(m_picture, PictureSize, PictureSize, kMatDetailDefaultPicture);
     for (QLabel *label : ValueLabels()) {
         label->clear();
         label->setToolTip(QString());

@@ -20,7 +20,7 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
+const char kMatRowDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
 
 } // namespace
 
@@ -78,8 +78,8 @@ void PageMatCenterListView_RowItem::SetItemData(ListItemDataModel item)
         return;
     const QString pictures = GetString(material, "file_name");
     if (pictures.isEmpty())
-        ThisImageCommon::SetLabelPicture(m_picture, PictureSize, PictureSize, kDefaultPicture, false, false, false,
-                                         false);
+        ThisImageCommon::SetLabelPicture(m_picture, PictureSize, PictureSize, kMatRowDefaultPicture, false, false,
+                                         false, false);
     else
         LoadPicture(pictures, QString());
     m_pic = GetString(material, "pic");

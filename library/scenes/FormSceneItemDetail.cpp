@@ -16,10 +16,10 @@ using namespace ThisJsonCommon;
 namespace {
 
 const char kDefaultAlbum[] = ":images/voq/collections/bg_default_album.png";
-const char kCaptionStyle[] = "color:rgb(137,150,163);font:18px;";
+const char kDetailCaptionStyle[] = "color:rgb(137,150,163);font:18px;";
 const char kValueStyle[] = ".QLabel{color:rgb(60,68,74);font:bold 18px;}";
-const int kPictureW = 519;
-const int kPictureH = 414;
+const int kDetailPictureW = 519;
+const int kDetailPictureH = 414;
 
 } // namespace
 
@@ -33,7 +33,7 @@ FormSceneItemDetail::FormSceneItemDetail(QWidget *parent)
     m_close = new My_button(2, this);
     m_close->setImage(":images/voq/common/btn_close_window_2.png");
     m_picture = new QLabel(this);
-    m_picture->setFixedSize(kPictureW, kPictureH);
+    m_picture->setFixedSize(kDetailPictureW, kDetailPictureH);
     m_picture->setAlignment(Qt::AlignCenter);
     m_picture->setStyleSheet("background:rgb(255,255,255);border:1px solid rgb(203,203,203);");
     m_name = NewValue(this, QStringLiteral("名称"), kValueStyle);
@@ -64,7 +64,7 @@ FormSceneItemDetail::FormSceneItemDetail(QWidget *parent)
     const QList<QLabel *> values = {m_name, m_style, m_space, m_size, m_detail};
     for (int i = 0; i < captions.size(); ++i) {
         m_infoGrid->setRowMinimumHeight(2 * i, 44);
-        m_infoGrid->addWidget(NewCaption(this, captions[i], kCaptionStyle), 2 * i, 0);
+        m_infoGrid->addWidget(NewCaption(this, captions[i], kDetailCaptionStyle), 2 * i, 0);
         m_infoGrid->addWidget(values[i], 2 * i, 2);
         m_infoGrid->setRowMinimumHeight(2 * i + 1, 8);
     }
@@ -82,7 +82,8 @@ FormSceneItemDetail::FormSceneItemDetail(QWidget *parent)
 void FormSceneItemDetail::ShowPictureFile(const QString &path)
 {
     m_shownPicture = path;
-    ThisImageCommon::SetLabelPicture(m_picture, kPictureW - 2, kPictureH - 2, path, false, false, true, false);
+    ThisImageCommon::SetLabelPicture(m_picture, kDetailPictureW - 2, kDetailPictureH - 2, path, false, false, true,
+                                     false);
 }
 
 void FormSceneItemDetail::ClearScene()

@@ -19,12 +19,7 @@
 
 namespace {
 
-const char kValueStyle[] = ".QLabel{color:rgb(88,88,88);font: 16px;}";
-
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
+const char kAccountValueStyle[] = ".QLabel{color:rgb(88,88,88);font: 16px;}";
 
 MyButtonAlphaBack *ModifyButton(QWidget *parent, int id)
 {
@@ -62,7 +57,7 @@ UserCenterPageAccount::UserCenterPageAccount(QWidget *parent)
     m_nick = new QLabel(QString::fromUtf8("账号"), this);
     // Nick, mobile number and balance come from the server: shown as text, never as markup.
     m_nick->setTextFormat(Qt::PlainText);
-    m_nick->setStyleSheet(kValueStyle);
+    m_nick->setStyleSheet(kAccountValueStyle);
     m_password = new QLineEdit(this);
     m_password->setStyleSheet("background: transparent;border:0px;color:rgb(137,150,168);font: 14px;");
     m_password->setEchoMode(QLineEdit::Password);
@@ -72,7 +67,7 @@ UserCenterPageAccount::UserCenterPageAccount(QWidget *parent)
     m_password->setEnabled(false);
     m_mobile = new QLabel(QString::fromUtf8("手机号"), this);
     m_mobile->setTextFormat(Qt::PlainText);
-    m_mobile->setStyleSheet(kValueStyle);
+    m_mobile->setStyleSheet(kAccountValueStyle);
     m_balance = new Clickable_QLabel(this);
     m_balance->setTextFormat(Qt::PlainText);
     m_balance->setStyleSheet(".Clickable_QLabel{color:rgb(88,88,88);font: 16px;}");
@@ -88,7 +83,8 @@ UserCenterPageAccount::UserCenterPageAccount(QWidget *parent)
     m_logout->move(128, 425);
     m_logout->raise();
 
-    connect(Hub(), &UiDriverManager::Signal_GenericReloadUIByKeyName, this, &UserCenterPageAccount::Slot_ReloadUI);
+    connect(UiDriverManager::instance(), &UiDriverManager::Signal_GenericReloadUIByKeyName, this,
+            &UserCenterPageAccount::Slot_ReloadUI);
     connect(m_logout, &MyButtonAlphaBack::clicked, this, &UserCenterPageAccount::slot_btn_logout_clicked);
     for (MyButtonAlphaBack *button : {m_nickButton, m_passwordButton, m_mobileButton})
         connect(button, &MyButtonAlphaBack::Iclicked, this, &UserCenterPageAccount::slot_btn_modify_clicked);
@@ -135,7 +131,7 @@ void UserCenterPageAccount::BuildGrid()
 
 void UserCenterPageAccount::RequestBonusPointRefresh()
 {
-    Hub()->slot_ui_refresh_request_to_data_driver(AllDataDriverManager::TaskBonusPoints, true);
+    UiDriverManager::instance()->slot_ui_refresh_request_to_data_driver(AllDataDriverManager::TaskBonusPoints, true);
 }
 
 void UserCenterPageAccount::SetNick(QString nick)
@@ -199,12 +195,12 @@ void UserCenterPageAccount::slot_btn_modify_clicked(int id)
     case 4: key = "FormUserChangeNick"; break;
     default: return;
     }
-    Hub()->Slot_ShowFormOnStageLevelByKeyName(QString::fromLatin1(key), QString());
+    UiDriverManager::instance()->Slot_ShowFormOnStageLevelByKeyName(QString::fromLatin1(key), QString());
 }
 
 void UserCenterPageAccount::slot_btn_logout_clicked()
 {
-    Hub()->Logout(0);
+    UiDriverManager::instance()->Logout(0);
 }
 
 void UserCenterPageAccount::slot_avatar_modify_clicked()
@@ -215,15 +211,16 @@ void UserCenterPageAccount::slot_avatar_modify_clicked()
 void UserCenterPageAccount::slot_ql_bonus_point_clicked()
 {
     if (MMSCMibSingleton<Login2_DataDriver>::instance()->APIGetBonusPoints())
-        Hub()->Slot_show_msg_notice_for_mat(QString::fromUtf8("余额已刷新"), true);
+        UiDriverManager::instance()->Slot_show_msg_notice_for_mat(QString::fromUtf8("余额已刷新"), true);
 }
 
 void UserCenterPageAccount::slot_btn_charge_clicked()
 {
-    Hub()->Slot_ShowFormOnStageLevelByKeyName(QStringLiteral("FormUserCharge"), QString());
+    UiDriverManager::instance()->Slot_ShowFormOnStageLevelByKeyName(QStringLiteral("FormUserCharge"), QString());
 }
 
 void UserCenterPageAccount::slot_btn_trade_log_clicked()
 {
-    Hub()->Slot_ShowFormOnStageLevelByKeyName(QStringLiteral("FormUserCharge"), QStringLiteral("/tradingRecord"));
+    UiDriverManager::instance()->Slot_ShowFormOnStageLevelByKeyName(QStringLiteral("FormUserCharge"),
+                                                                    QStringLiteral("/tradingRecord"));
 }

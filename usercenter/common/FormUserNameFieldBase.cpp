@@ -14,7 +14,7 @@ namespace {
 const int kWidth = 400;
 const int kHeight = 240;
 
-MyButtonAlphaBack *FormButton(QWidget *parent, const QString &style, const char *text)
+MyButtonAlphaBack *NameFieldButton(QWidget *parent, const QString &style, const char *text)
 {
     auto *button = new MyButtonAlphaBack(parent, 1, false);
     button->setStyles(style, style);
@@ -53,10 +53,10 @@ FormUserNameFieldBase::FormUserNameFieldBase(QWidget *parent, const QString &key
     m_name = new FormMyDialog_LineEdit(320, 40, this);
     m_error = new LoginErrorInfo(this);
     m_error->hide();
-    m_ok = FormButton(this,
+    m_ok = NameFieldButton(this,
                       ".MyButtonAlphaBack{background: rgb(20,172,213);border:0px solid rgb(150,149,146);border-radius: 4px;}",
                       "确定");
-    m_cancel = FormButton(
+    m_cancel = NameFieldButton(
         this, ".MyButtonAlphaBack{background: rgb(221,221,221);border:0px solid rgb(150,149,146);border-radius: 4px;}",
         "取消");
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-const char kCaptionStyle[] = "color:rgb(102,102,102);font:16px;";
-const char kValueStyle[] = "color:rgb(68,68,68);font:16px;";
+const char kRenewCaptionStyle[] = "color:rgb(102,102,102);font:16px;";
+const char kRenewValueStyle[] = "color:rgb(68,68,68);font:16px;";
 
 } // namespace
 
@@ -32,18 +32,18 @@ UserCenterPageAccountRenew::UserCenterPageAccountRenew(QWidget *parent) : QWidge
     const char *captions[] = {"客服热线：", "工作时间：", "帮助手册：", "在线客服："};
     for (int i = 0; i < 4; ++i) {
         auto *caption = new QLabel(QString::fromUtf8(captions[i]), this);
-        caption->setStyleSheet(kCaptionStyle);
+        caption->setStyleSheet(kRenewCaptionStyle);
         m_grid->addWidget(caption, 2 * i + 1, 1);
     }
     m_hotline = new QLabel(QString::fromStdString(CUSTOMER_SERVICE_HOTLINE), this);
     m_hotline->setTextFormat(Qt::PlainText);
-    m_hotline->setStyleSheet(kValueStyle);
+    m_hotline->setStyleSheet(kRenewValueStyle);
     auto *hours = new QLabel(QString::fromUtf8("周一至周五9:00-17:00"), this);
-    hours->setStyleSheet(kValueStyle);
+    hours->setStyleSheet(kRenewValueStyle);
     m_helpLink = new Clickable_QLabel(this);
     m_helpLink->setTextFormat(Qt::PlainText);
     m_helpLink->setText(UserCenterPageCustomersService::HelpAddress());
-    m_helpLink->setStyleSheet(kValueStyle);
+    m_helpLink->setStyleSheet(kRenewValueStyle);
     m_helpLink->setCursor(Qt::PointingHandCursor);
     m_qq = new MyButtonAlphaBack(this, 1, false);
     m_qq->setFixedSize(120, 36);

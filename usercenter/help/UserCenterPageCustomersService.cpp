@@ -26,17 +26,12 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kCaptionStyle[] = "color:rgb(102,102,102);font:16px;";
-const char kValueStyle[] = "color:rgb(68,68,68);font:16px;";
-
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
+const char kServiceCaptionStyle[] = "color:rgb(102,102,102);font:16px;";
+const char kServiceValueStyle[] = "color:rgb(68,68,68);font:16px;";
 
 void Notice(const char *text, bool ok)
 {
-    Hub()->Slot_show_msg_notice_for_mat(QString::fromUtf8(text), ok);
+    UiDriverManager::instance()->Slot_show_msg_notice_for_mat(QString::fromUtf8(text), ok);
 }
 
 // A version part: missing is 0; anything but a whole number from 0 up is refused.
@@ -83,9 +78,9 @@ UserCenterPageCustomersService::UserCenterPageCustomersService(QWidget *parent)
     m_hotline = new QLabel(this);
     m_hotline->setTextFormat(Qt::PlainText);
     m_hotline->setText("    " + QString::fromStdString(CUSTOMER_SERVICE_HOTLINE) + QString::fromUtf8(" 转1"));
-    m_hotline->setStyleSheet(kValueStyle);
+    m_hotline->setStyleSheet(kServiceValueStyle);
     auto *hours = new QLabel(QString::fromUtf8("周一至周五  9:00-17:00"), this);
-    hours->setStyleSheet(kValueStyle);
+    hours->setStyleSheet(kServiceValueStyle);
     m_qq = new MyButtonAlphaBack(this, 1, false);
     m_qq->setFixedSize(85, 30);
     m_qq->setText(QString::fromUtf8(" QQ联系 "));
@@ -109,7 +104,7 @@ UserCenterPageCustomersService::UserCenterPageCustomersService(QWidget *parent)
 QLabel *UserCenterPageCustomersService::Caption(const QString &text)
 {
     auto *label = new QLabel(text, this);
-    label->setStyleSheet(kCaptionStyle);
+    label->setStyleSheet(kServiceCaptionStyle);
     return label;
 }
 

@@ -37,14 +37,9 @@ const char kModifyMode[] = "/modifyMode/";
 const char kOther[] = "其他";
 const int kPictureBox = FormUserUploadMatBase::PictureBoxSide;
 
-QString Utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 QLabel *RowLabel(const char *text, QWidget *parent)
 {
-    auto *label = new QLabel(Utf8(text), parent);
+    auto *label = new QLabel(QString::fromUtf8(text), parent);
     label->setStyleSheet("color:rgb(137,150,163);font:14px;");
     return label;
 }
@@ -61,7 +56,7 @@ FormMyDialog_LineEdit_C *TextField(int width, int maxLength, const char *placeho
     auto *field = new FormMyDialog_LineEdit_C(width, 35, parent);
     field->setMaxLength(maxLength);
     if (placeholder)
-        field->setPlaceholderText(Utf8(placeholder));
+        field->setPlaceholderText(QString::fromUtf8(placeholder));
     return field;
 }
 
@@ -71,7 +66,7 @@ MyButtonAlphaBack *SharedButton(QWidget *parent, const char *group, const char *
     auto *button = new MyButtonAlphaBack(parent, 1, false);
     button->setStyles(sheets->GetText(group, "enter"), sheets->GetText(group, "leave"));
     button->setTextStyle(sheets->GetText(group, "txt"));
-    button->setText(Utf8(text));
+    button->setText(QString::fromUtf8(text));
     button->setFixedSize(135, 40);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -104,7 +99,7 @@ QString CachedPicture(const QString &folder, const QString &url)
 
 } // namespace
 
-FormUserUploadMatBase::FormUserUploadMatBase(QWidget *parent) : QWidget(parent), m_keyName(Utf8(kKeyName))
+FormUserUploadMatBase::FormUserUploadMatBase(QWidget *parent) : QWidget(parent), m_keyName(QString::fromUtf8(kKeyName))
 {
 }
 
@@ -187,12 +182,12 @@ void FormUserUploadMatBase::BuildSharedFields(QWidget *rows, const FieldsLook &l
     m_picturePath = TextField(170, 32767, nullptr, look.picturePathParent);
     m_picturePath->setReadOnly(true);
     m_picturePath->hide();
-    m_choosePicture = new QPushButton(Utf8(look.pictureButtonText), look.picturePathParent);
+    m_choosePicture = new QPushButton(QString::fromUtf8(look.pictureButtonText), look.picturePathParent);
     m_choosePicture->setFixedSize(look.pictureButtonSize);
     m_choosePicture->setCursor(Qt::PointingHandCursor);
     m_choosePicture->setStyleSheet(look.pictureButtonStyle);
     m_name = TextField(242, 50, nullptr, rows);
-    m_name->setPlaceholderText(Utf8("    请输入材质名称(最多%1字)").arg(50));
+    m_name->setPlaceholderText(QString::fromUtf8("    请输入材质名称(最多%1字)").arg(50));
     m_number = TextField(242, 100, "    请输入材质编号", rows);
     m_styles = new FormMyDialog_ComboBox_B(242, 35, rows);
     m_subCategories = new FormMyDialog_ComboBox_B(115, 35, rows);
@@ -233,8 +228,8 @@ void FormUserUploadMatBase::Slot_ReloadThisUI(QString ui_key_name, QString str_j
     ResetForm();
     if (str_json.isEmpty())
         return;
-    const QString groupInfo = Utf8(kGroupInfo);
-    const QString modifyMode = Utf8(kModifyMode);
+    const QString groupInfo = QString::fromUtf8(kGroupInfo);
+    const QString modifyMode = QString::fromUtf8(kModifyMode);
     if (str_json.length() > groupInfo.length() && str_json.startsWith(groupInfo))
         SelectGroupFromJson(str_json.mid(groupInfo.length()));
     else if (str_json.length() > modifyMode.length() && str_json.startsWith(modifyMode))
@@ -314,7 +309,7 @@ void FormUserUploadMatBase::slot_qpb_choose_ctg_parent_type_changed(QString text
         m_subCategoryNames.append(node->GetName());
     }
     m_subCategoryNames.prepend(" ");
-    const int other = m_subCategoryNames.indexOf(Utf8(kOther));
+    const int other = m_subCategoryNames.indexOf(QString::fromUtf8(kOther));
     if (other >= 0)
         m_subCategoryNames.move(other, m_subCategoryNames.size() - 1);
     m_subCategories->addItems(m_subCategoryNames);
@@ -396,18 +391,18 @@ void FormUserUploadMatBase::slot_btn_window_close_clicked()
 QString FormUserUploadMatBase::FirstFailedCheck() const
 {
     if (m_name->text().simplified().isEmpty())
-        return Utf8("请填入有效的材质名称");
+        return QString::fromUtf8("请填入有效的材质名称");
     if (m_picturePath->text().isEmpty() && !m_editMode)
-        return Utf8("请选择有效的材质图片文件");
+        return QString::fromUtf8("请选择有效的材质图片文件");
     if (m_styles->currentText().simplified().isEmpty())
-        return Utf8("请选择有效的风格");
+        return QString::fromUtf8("请选择有效的风格");
     if (m_subCategories->currentText().simplified().isEmpty())
-        return Utf8("请选择有效的分类");
+        return QString::fromUtf8("请选择有效的分类");
     const QString link = m_link->text().simplified();
     if (!link.isEmpty() && !QUrl(link).isValid())
-        return Utf8("无效的详情链接");
+        return QString::fromUtf8("无效的详情链接");
     if (!link.isEmpty() && !QUrl(link).scheme().contains("http"))
-        return Utf8("详情链接要包含http");
+        return QString::fromUtf8("详情链接要包含http");
     return QString();
 }
 

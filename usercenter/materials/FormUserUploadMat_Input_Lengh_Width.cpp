@@ -10,7 +10,7 @@
 
 namespace {
 
-FormMyDialog_LineEdit_C *SizeField(const QString &placeholder, QWidget *parent)
+FormMyDialog_LineEdit_C *InputSizeField(const QString &placeholder, QWidget *parent)
 {
     auto *field = new FormMyDialog_LineEdit_C(90, 35, parent);
     field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]+"), field));
@@ -32,8 +32,8 @@ FormUserUploadMat_Input_Lengh_Width::FormUserUploadMat_Input_Lengh_Width(QWidget
 {
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
-    m_length = SizeField(QString::fromUtf8("    请输入长度"), this);
-    m_width = SizeField(QString::fromUtf8("    请输入宽度"), this);
+    m_length = InputSizeField(QString::fromUtf8("    请输入长度"), this);
+    m_width = InputSizeField(QString::fromUtf8("    请输入宽度"), this);
     m_grid->addWidget(m_length, 0, 0);
     m_grid->setColumnMinimumWidth(1, 30);
     m_grid->addWidget(Picture(":images/voqvr/item/v1_160707/ic_multiplication_sign.png", this), 0, 1, Qt::AlignCenter);

@@ -21,7 +21,7 @@
 
 namespace {
 
-MyButtonAlphaBack *FormButton(QWidget *parent, const QString &enter, const QString &leave, const QString &textStyle,
+MyButtonAlphaBack *ImageButton(QWidget *parent, const QString &enter, const QString &leave, const QString &textStyle,
                               const QString &text)
 {
     auto *button = new MyButtonAlphaBack(parent, 1, false);
@@ -43,11 +43,11 @@ FormUserUploadMat_V3_ImageHandler::FormUserUploadMat_V3_ImageHandler(QWidget *pa
     ThisWidgetCommon::SetBackgroundColor(line, 228, 235, 241, 0);
     m_grid->addWidget(line, 1, 0);
 
-    m_ok = FormButton(this,
+    m_ok = ImageButton(this,
                       ".MyButtonAlphaBack{background: rgb(20,150,185);border:1px solid rgb(228,235,241);border-radius: 4px;}",
                       ".MyButtonAlphaBack{background: rgb(20,172,213);border:1px solid rgb(228,235,241);border-radius: 4px;}",
                       "color: rgb(255,255,255);font:14px;", QString::fromUtf8("确定"));
-    m_cancel = FormButton(this,
+    m_cancel = ImageButton(this,
                           ".MyButtonAlphaBack{background: rgb(250,250,250);border:1px solid rgb(228,235,241);border-radius: 4px;}",
                           ".MyButtonAlphaBack{background: rgb(255,255,255);border:1px solid rgb(228,235,241);border-radius: 4px;}",
                           "color: rgb(118,118,118);font:14px;", QString::fromUtf8("取消"));

@@ -13,7 +13,7 @@ namespace {
 
 // Millimetres: a whole number without a leading zero, or 0, with up to two
 // decimals. While typing, a shorter text that can still become one is allowed.
-FormMyDialog_LineEdit_C *SizeField(int width, int maxLength, const QString &placeholder, QWidget *parent)
+FormMyDialog_LineEdit_C *V3InputSizeField(int width, int maxLength, const QString &placeholder, QWidget *parent)
 {
     auto *field = new FormMyDialog_LineEdit_C(width, 35, parent);
     field->setValidator(
@@ -33,8 +33,8 @@ FormUserUploadMat_V3_Input_Lengh_Width::FormUserUploadMat_V3_Input_Lengh_Width(Q
     m_lengthWidthBox = new QWidget(this);
     auto *lw = new QGridLayout(m_lengthWidthBox);
     ThisWidgetCommon::ZeroGridLayout(lw);
-    m_length = SizeField(90, 8, QString::fromUtf8("    长"), m_lengthWidthBox);
-    m_width = SizeField(90, 8, QString::fromUtf8("    宽"), m_lengthWidthBox);
+    m_length = V3InputSizeField(90, 8, QString::fromUtf8("    长"), m_lengthWidthBox);
+    m_width = V3InputSizeField(90, 8, QString::fromUtf8("    宽"), m_lengthWidthBox);
     auto *times = new QWidget(m_lengthWidthBox);
     ThisWidgetCommon::SetBackgroundPixmap(times, ":images/voqvr/item/v1_160707/ic_multiplication_sign.png", 0, true);
     auto *unit = new My_button(2, m_lengthWidthBox);
@@ -52,7 +52,7 @@ FormUserUploadMat_V3_Input_Lengh_Width::FormUserUploadMat_V3_Input_Lengh_Width(Q
     m_areaBox = new QWidget(this);
     auto *ab = new QGridLayout(m_areaBox);
     ThisWidgetCommon::ZeroGridLayout(ab);
-    m_area = SizeField(198, 10, QString::fromUtf8("    每桶可用面积"), m_areaBox);
+    m_area = V3InputSizeField(198, 10, QString::fromUtf8("    每桶可用面积"), m_areaBox);
     m_areaUnit = new QLabel(QString::fromUtf8("㎡/桶"), m_areaBox);
     m_areaUnit->setFixedSize(35, 13);
     m_areaUnit->setStyleSheet("color:rgb(123,126,129);font:12px;");

@@ -13,7 +13,7 @@ namespace {
 const int kLocked = 2;
 const int kUnlocked = 1;
 
-FormMyDialog_LineEdit_C *SizeField(const QString &placeholder, QWidget *parent)
+FormMyDialog_LineEdit_C *PicSizeField(const QString &placeholder, QWidget *parent)
 {
     auto *field = new FormMyDialog_LineEdit_C(90, 35, parent);
     field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]+"), field));
@@ -37,8 +37,8 @@ FormUserUploadMat_V3_Pic_Lengh_Width::FormUserUploadMat_V3_Pic_Lengh_Width(QWidg
 {
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
-    m_length = SizeField(QString::fromUtf8("    请输入长度"), this);
-    m_width = SizeField(QString::fromUtf8("    请输入宽度"), this);
+    m_length = PicSizeField(QString::fromUtf8("    请输入长度"), this);
+    m_width = PicSizeField(QString::fromUtf8("    请输入宽度"), this);
     m_lock = new My_button_Style_B(2, this);
     m_lock->setImage(":images/voqvr/item/v1_160707/btn_is_relation.png");
     m_lock->setCursor(Qt::PointingHandCursor);

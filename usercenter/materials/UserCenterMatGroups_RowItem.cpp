@@ -18,11 +18,13 @@ const char kCreatePicture[] = ":images/voqvr/item/bg_create_group.png";
 const char kDefaultAlbumPicture[] = ":images/voq/collections/bg_default_album.png";
 const char kDeletePicture[] = ":images/voqvr/item/btn_delete.png";
 const char kRenamePicture[] = ":images/voqvr/item/btn_make_remark.png";
-const char kFrameStyle[] = "border:1px solid rgb(220,220,220);border-radius:4px;background-color:rgb(249,249,249);";
-const char kFrameHoverStyle[] = "border:1px solid rgb(20,172,213);border-radius:4px;background-color:rgb(242,242,242);";
-const char kNameStyle[] = ".QLabel{color:rgb(220,220,220);font:14px;}";
-const char kNameHoverStyle[] = ".QLabel{color:rgb(20,172,217);font:14px;}";
-const int kNameChars = 10;
+const char kMatGroupFrameStyle[] =
+    "border:1px solid rgb(220,220,220);border-radius:4px;background-color:rgb(249,249,249);";
+const char kMatGroupFrameHoverStyle[] =
+    "border:1px solid rgb(20,172,213);border-radius:4px;background-color:rgb(242,242,242);";
+const char kMatGroupNameStyle[] = ".QLabel{color:rgb(220,220,220);font:14px;}";
+const char kMatGroupNameHoverStyle[] = ".QLabel{color:rgb(20,172,217);font:14px;}";
+const int kMatGroupNameChars = 10;
 
 } // namespace
 
@@ -45,7 +47,7 @@ UserCenterMatGroups_RowItem::UserCenterMatGroups_RowItem(UserCenterMatGroups_Vie
     plain->setFixedSize(173, 173);
     m_frame = new QLabel(this);
     m_frame->setFixedSize(173, 173);
-    m_frame->setStyleSheet(kFrameStyle);
+    m_frame->setStyleSheet(kMatGroupFrameStyle);
     auto *area = new QWidget(this);
     area->setFixedSize(171, 171);
     area->setCursor(Qt::PointingHandCursor);
@@ -86,7 +88,7 @@ UserCenterMatGroups_RowItem::UserCenterMatGroups_RowItem(UserCenterMatGroups_Vie
     m_name = new QLabel(this);
     m_name->setTextFormat(Qt::PlainText);  // a group name typed by the user
     m_name->setFixedSize(170, 20);
-    m_name->setStyleSheet(kNameStyle);
+    m_name->setStyleSheet(kMatGroupNameStyle);
     m_name->setText(QStringLiteral("这是一个测试相册"));
     grid->addWidget(m_name, 3, 0);
 
@@ -115,7 +117,7 @@ UserCenterMatGroups_RowItem::~UserCenterMatGroups_RowItem() = default;
 void UserCenterMatGroups_RowItem::SetItemData(int, const ListItemDataModel &item)
 {
     m_groupId = item.Get_Id();
-    m_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, kNameChars));
+    m_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, kMatGroupNameChars));
     m_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
     if (m_groupId == 0) {
         ThisImageCommon::SetLabelPicture(m_createPic, m_createPic->width(), m_createPic->height(), kCreatePicture,
@@ -209,8 +211,8 @@ void UserCenterMatGroups_RowItem::enterEvent(QEvent *event)
         m_rename->show();
         m_delete->show();
     }
-    m_frame->setStyleSheet(kFrameHoverStyle);
-    m_name->setStyleSheet(kNameHoverStyle);
+    m_frame->setStyleSheet(kMatGroupFrameHoverStyle);
+    m_name->setStyleSheet(kMatGroupNameHoverStyle);
 }
 
 void UserCenterMatGroups_RowItem::leaveEvent(QEvent *event)
@@ -220,6 +222,6 @@ void UserCenterMatGroups_RowItem::leaveEvent(QEvent *event)
         return;
     m_rename->hide();
     m_delete->hide();
-    m_frame->setStyleSheet(kFrameStyle);
-    m_name->setStyleSheet(kNameStyle);
+    m_frame->setStyleSheet(kMatGroupFrameStyle);
+    m_name->setStyleSheet(kMatGroupNameStyle);
 }

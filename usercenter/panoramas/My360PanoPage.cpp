@@ -14,12 +14,7 @@
 
 namespace {
 
-const char kGroup[] = "ApiGetMy360List";
-
-VOQvr_360Pano_DataDriver *Driver()
-{
-    return MMSCMibSingleton<VOQvr_360Pano_DataDriver>::instance();
-}
+const char kPanoPageGroup[] = "ApiGetMy360List";
 
 } // namespace
 
@@ -85,7 +80,7 @@ void My360PanoPage::Refresh()
 void My360PanoPage::ForgetChoice()
 {
     opt_bar->Reset();
-    Driver()->SetText(kGroup, "current_ids", QString());
+    VOQvr_360Pano_DataDriver::instance()->SetText(kPanoPageGroup, "current_ids", QString());
 }
 
 void My360PanoPage::Slot_ReloadUI(QString, QString)
@@ -111,8 +106,8 @@ void My360PanoPage::Slot_SceneSpaceFilterChanged(int)
 void My360PanoPage::Slot_SceneSaleTypeFilterChanged(int id)
 {
     opt_bar->Reset();
-    Driver()->SetText(kGroup, "state", QString::number(id));
-    Driver()->SetText(kGroup, "completeRefresh", "1");
+    VOQvr_360Pano_DataDriver::instance()->SetText(kPanoPageGroup, "state", QString::number(id));
+    VOQvr_360Pano_DataDriver::instance()->SetText(kPanoPageGroup, "completeRefresh", "1");
     frame->RequestLoad();
 }
 
@@ -128,7 +123,7 @@ void My360PanoPage::Slot_Searcher_Clicked()
 
 void My360PanoPage::Slot_SearcherKeyChanged(QString text)
 {
-    Driver()->SetText(kGroup, "keywords", text);
+    VOQvr_360Pano_DataDriver::instance()->SetText(kPanoPageGroup, "keywords", text);
 }
 
 void My360PanoPage::slot_my_item_clicked(int, QString)
@@ -138,7 +133,7 @@ void My360PanoPage::slot_my_item_clicked(int, QString)
 void My360PanoPage::slot_item_choosed(int id)
 {
     opt_bar->SetSelection(id);
-    Driver()->SetText(kGroup, "current_ids", QString::number(id));
+    VOQvr_360Pano_DataDriver::instance()->SetText(kPanoPageGroup, "current_ids", QString::number(id));
 }
 
 void My360PanoPage::slot_all_choosed(bool chosen)
@@ -149,5 +144,6 @@ void My360PanoPage::slot_all_choosed(bool chosen)
         return;
     }
     opt_bar->SetSelection(-1);
-    Driver()->SetText(kGroup, "current_ids", frame->ListView()->ChosenIds().join(','));
+    VOQvr_360Pano_DataDriver::instance()->SetText(kPanoPageGroup, "current_ids",
+                                                  frame->ListView()->ChosenIds().join(','));
 }

@@ -6,12 +6,7 @@
 
 namespace {
 
-const char kGroup[] = "ApiGetMy360List";
-
-VOQvr_360Pano_DataDriver *Driver()
-{
-    return MMSCMibSingleton<VOQvr_360Pano_DataDriver>::instance();
-}
+const char kPanoListGroup[] = "ApiGetMy360List";
 
 } // namespace
 
@@ -26,8 +21,9 @@ My360PanoPage_ListView::~My360PanoPage_ListView()
 
 QString My360PanoPage_ListView::QueryNow()
 {
-    return Driver()->GetText(kGroup, "state") + '\n' + Driver()->GetText(kGroup, "keywords") + '\n'
-           + Driver()->GetText(kGroup, "completeRefresh");
+    return VOQvr_360Pano_DataDriver::instance()->GetText(kPanoListGroup, "state") + '\n'
+           + VOQvr_360Pano_DataDriver::instance()->GetText(kPanoListGroup, "keywords") + '\n'
+           + VOQvr_360Pano_DataDriver::instance()->GetText(kPanoListGroup, "completeRefresh");
 }
 
 void My360PanoPage_ListView::RequestLoad()
@@ -41,9 +37,9 @@ void My360PanoPage_ListView::RequestLoad()
     }
     load_pending = true;
     // The reset to page 1 is taken here, on the GUI thread, with the request.
-    if (Driver()->GetText(kGroup, "completeRefresh").toInt() == 1) {
+    if (VOQvr_360Pano_DataDriver::instance()->GetText(kPanoListGroup, "completeRefresh").toInt() == 1) {
         m_currentPage = 1;
-        Driver()->SetText(kGroup, "completeRefresh", "0");
+        VOQvr_360Pano_DataDriver::instance()->SetText(kPanoListGroup, "completeRefresh", "0");
     }
     pending_query = QueryNow();
     start_load(0);
@@ -53,7 +49,7 @@ void My360PanoPage_ListView::LoadPageData()
 {
     LoadPageOffTable([](QMap<int, ListItemDataModel> &rows, int *count, int page) {
         *count = 1;
-        return Driver()->ApiGetMy360List(rows, *count, page, kPageSize);
+        return VOQvr_360Pano_DataDriver::instance()->ApiGetMy360List(rows, *count, page, kPageSize);
     });
 }
 

@@ -11,12 +11,7 @@
 
 namespace {
 
-const char kGroup[] = "ApiGetMy360List";
-
-VOQvr_360Pano_DataDriver *Driver()
-{
-    return MMSCMibSingleton<VOQvr_360Pano_DataDriver>::instance();
-}
+const char kPanoOptBarGroup[] = "ApiGetMy360List";
 
 bool AskName(QWidget *, QString *name)
 {
@@ -31,7 +26,7 @@ bool AskName(QWidget *, QString *name)
 
 int StateNow()
 {
-    return int(Driver()->GetText(kGroup, "state").toUInt());
+    return int(VOQvr_360Pano_DataDriver::instance()->GetText(kPanoOptBarGroup, "state").toUInt());
 }
 
 } // namespace
@@ -75,7 +70,8 @@ void My360PanoPage_OptBar::Slot_btn_item_delete_clicked()
     if (btn_item_delete->isDisabledState())
         return;
     UiDriverManager::ApiStartLoading();
-    Driver()->ApiDelete360Pano(Driver()->GetText(kGroup, "current_ids"));
+    VOQvr_360Pano_DataDriver::instance()->ApiDelete360Pano(
+        VOQvr_360Pano_DataDriver::instance()->GetText(kPanoOptBarGroup, "current_ids"));
     UiDriverManager::ApiCloseLoading();
     emit signal_need_refresh(StateNow());
 }
@@ -94,7 +90,8 @@ void My360PanoPage_OptBar::Slot_btn_item_rename_clicked()
         return;
     }
     UiDriverManager::ApiStartLoading();
-    Driver()->ApiRename360Pano(Driver()->GetText(kGroup, "current_ids"), name);
+    VOQvr_360Pano_DataDriver::instance()->ApiRename360Pano(
+        VOQvr_360Pano_DataDriver::instance()->GetText(kPanoOptBarGroup, "current_ids"), name);
     UiDriverManager::ApiCloseLoading();
     emit signal_need_refresh(StateNow());
 }

@@ -20,14 +20,9 @@
 
 namespace {
 
-const char kGroup[] = "ApiGetMySceneList";
+const char kMyProjectGroup[] = "ApiGetMySceneList";
 
-Voq_VR_DataDriver *Driver()
-{
-    return MMSCMibSingleton<Voq_VR_DataDriver>::instance();
-}
-
-StringMap TabStyles()
+StringMap ProjectTabStyles()
 {
     StringMap styles;
     styles.insert("enter_style", ".MainPageVRSceneLiButtonHottest{background: rgb(20,172,213);border:1px solid "
@@ -41,7 +36,7 @@ StringMap TabStyles()
 
 MainPageVRSceneLiButtonHottest *MakeTabButton(QWidget *parent, int id, const char *text)
 {
-    auto *button = new MainPageVRSceneLiButtonHottest(TabStyles(), parent);
+    auto *button = new MainPageVRSceneLiButtonHottest(ProjectTabStyles(), parent);
     button->setId(id);
     button->setText(QString::fromUtf8(text));
     button->setFixedSize(95, 32);
@@ -213,7 +208,7 @@ MainPageVRSceneLiButtonHottest *UserCenterPageMyProject::TabButton(int id) const
 
 void UserCenterPageMyProject::Refresh(bool reset)
 {
-    Driver()->SetText(kGroup, "current_pro_id", "0");
+    Voq_VR_DataDriver::instance()->SetText(kMyProjectGroup, "current_pro_id", "0");
     if (tab == TabCustom) {
         filter_sale->LoadOnce();
         if (reset) {
@@ -268,14 +263,14 @@ void UserCenterPageMyProject::Slot_SceneSaleTypeFilterChanged(int id)
         frame_plans->hide();
         opt_bar->hide();
         layout_custom->setRowMinimumHeight(2, 0);
-        Driver()->SetText(kGroup, "on_sale_status", "1");
+        Voq_VR_DataDriver::instance()->SetText(kMyProjectGroup, "on_sale_status", "1");
         return;
     }
     page_groups->hide();
     frame_plans->show();
     opt_bar->show();
     layout_custom->setRowMinimumHeight(2, 50);
-    Driver()->SetText(kGroup, "on_sale_status", QString::number(id));
+    Voq_VR_DataDriver::instance()->SetText(kMyProjectGroup, "on_sale_status", QString::number(id));
     frame_plans->Reload();
 }
 
@@ -334,7 +329,7 @@ void UserCenterPageMyProject::ShowCustomView(int code)
         // plans are listed in the state their own filter shows.
         page_group_items->SaleFilter()->LoadOnce();
         if (page_group_items->SaleFilter()->GetChoosedId() > 0)
-            Driver()->SetText(kGroup, "on_sale_status",
+            Voq_VR_DataDriver::instance()->SetText(kMyProjectGroup, "on_sale_status",
                               QString::number(page_group_items->SaleFilter()->GetChoosedId()));
         page_group_items->Refresh(true);
         page_group_items->setGeometry(rect());
@@ -345,7 +340,7 @@ void UserCenterPageMyProject::ShowCustomView(int code)
 
 void UserCenterPageMyProject::Slot_LoadIndexPage()
 {
-    Driver()->SetText(kGroup, "current_pro_id", "0");
+    Voq_VR_DataDriver::instance()->SetText(kMyProjectGroup, "current_pro_id", "0");
     ShowCustomView(ViewGroups);
 }
 
@@ -381,7 +376,7 @@ void UserCenterPageMyProject::slot_list_data_changed()
 void UserCenterPageMyProject::slot_item_choosed(int id)
 {
     opt_bar->SetupForChoice(filter_sale->GetChoosedId(), project_id, id);
-    Driver()->SetText(kGroup, "current_ids", QString::number(id));
+    Voq_VR_DataDriver::instance()->SetText(kMyProjectGroup, "current_ids", QString::number(id));
 }
 
 void UserCenterPageMyProject::slot_all_choosed(bool all)
@@ -393,7 +388,7 @@ void UserCenterPageMyProject::slot_all_choosed(bool all)
         return;
     }
     opt_bar->SetupForChoice(state, project_id, -1);
-    Driver()->SetText(kGroup, "current_ids", frame_plans->ChosenIds().join(','));
+    Voq_VR_DataDriver::instance()->SetText(kMyProjectGroup, "current_ids", frame_plans->ChosenIds().join(','));
 }
 
 void UserCenterPageMyProject::resizeEvent(QResizeEvent *event)

@@ -19,7 +19,7 @@ namespace {
 enum { Waiting = 0, Running = 1, Finished = 2, Failed = 3, Paused = 5, Deleted = 6 };
 enum { Downloading = 1, Downloaded = 2, Uploading = 3, Uploaded = 4 };
 
-const char kDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
+const char kHistoryDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
 // The bytes a failed or paused download goes back, so its resume fetches
 // them again.
 const qint64 kResumeOverlap = 1000;
@@ -33,11 +33,6 @@ SceneTransferHistory_RowItem::Clock &GuardClock()
 QDateTime Now()
 {
     return GuardClock() ? GuardClock()() : QDateTime::currentDateTime();
-}
-
-TransferHistory_DataDriver *Driver()
-{
-    return MMSCMibSingleton<TransferHistory_DataDriver>::instance();
 }
 
 } // namespace
@@ -59,8 +54,8 @@ SceneTransferHistory_RowItem::SceneTransferHistory_RowItem(int kind, QWidget *ta
 
     m_picture = new QLabel(this);
     m_picture->setFixedSize(PictureWidth, PictureHeight);
-    ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kDefaultPicture, false, false, false,
-                                     false);
+    ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kHistoryDefaultPicture, false, false,
+                                     false, false);
     m_name = new QLabel(this);
     m_name->setTextFormat(Qt::PlainText);  // a scene name from the server
     m_name->setAlignment(Qt::AlignCenter);
@@ -263,15 +258,15 @@ bool SceneTransferHistory_RowItem::IsActive() const
 void SceneTransferHistory_RowItem::ConnectDriver()
 {
     const auto unique = Qt::UniqueConnection;
-    connect(Driver(), &TransferHistory_DataDriver::signal_DownloadProgressChanged, this,
+    connect(TransferHistory_DataDriver::instance(), &TransferHistory_DataDriver::signal_DownloadProgressChanged, this,
             &SceneTransferHistory_RowItem::slot_RowProgressChanged, unique);
-    connect(Driver(), &TransferHistory_DataDriver::signal_File_Finishedloading, this,
+    connect(TransferHistory_DataDriver::instance(), &TransferHistory_DataDriver::signal_File_Finishedloading, this,
             &SceneTransferHistory_RowItem::slot_RowFinishedloading, unique);
 }
 
 void SceneTransferHistory_RowItem::DisconnectDriver()
 {
-    disconnect(Driver(), nullptr, this, nullptr);
+    disconnect(TransferHistory_DataDriver::instance(), nullptr, this, nullptr);
 }
 
 void SceneTransferHistory_RowItem::slot_RowProgressChanged(int id, qint64 done, qint64 total)
@@ -306,7 +301,8 @@ void SceneTransferHistory_RowItem::slot_RowFinishedloading(int id, bool ok)
         // A pause elsewhere (the logout's, before this list heard of it) has
         // stored the record paused already: it stays paused, not failed.
         TransferDataModel stored;
-        if (Driver()->GetTransferRecord(m_record.Get_RecordId(), &stored) && stored.Get_ResultType() == Paused)
+        if (TransferHistory_DataDriver::instance()->GetTransferRecord(m_record.Get_RecordId(), &stored)
+            && stored.Get_ResultType() == Paused)
             m_record.Set_ResultType(Paused);
         if (m_record.Get_ResultType() == Paused) {
             ShowBadge(QStringLiteral("传输暂停"));
@@ -317,7 +313,7 @@ void SceneTransferHistory_RowItem::slot_RowFinishedloading(int id, bool ok)
         // Never below 0: the stored size is where the next resume starts.
         m_loaded = qMax<qint64>(0, m_loaded - kResumeOverlap);
         m_record.Set_LoadedSize(m_loaded);
-        Driver()->SetDownloadRecordAndSave(m_record.Get_RecordId(), m_record);
+        TransferHistory_DataDriver::instance()->SetDownloadRecordAndSave(m_record.Get_RecordId(), m_record);
     }
     UpdateButtons(-1);
     m_progressShown = false;
@@ -326,10 +322,10 @@ void SceneTransferHistory_RowItem::slot_RowFinishedloading(int id, bool ok)
 bool SceneTransferHistory_RowItem::PassGuard()
 {
     const QDateTime now = Now();
-    const QDateTime last = Driver()->GetLastOperationTime();
+    const QDateTime last = TransferHistory_DataDriver::instance()->GetLastOperationTime();
     if (last.isValid() && last.msecsTo(now) < kGuardMs && last.msecsTo(now) >= 0)
         return false;
-    Driver()->SetLastOperationTime(now);
+    TransferHistory_DataDriver::instance()->SetLastOperationTime(now);
     return true;
 }
 
@@ -366,22 +362,22 @@ void SceneTransferHistory_RowItem::DoPause()
     const int result = m_record.Get_ResultType();
     if (result != Waiting && result != Running)
         return;
-    Driver()->SetTransferResultWithSizes(m_record, Paused);
+    TransferHistory_DataDriver::instance()->SetTransferResultWithSizes(m_record, Paused);
     const bool cancel = m_record.Get_FileType() == 0 && m_record.Get_TransferType() == Downloading && IsActive();
     m_record.Set_ResultType(Paused);
     UpdateButtons(Paused);
     if (cancel)
-        Driver()->CancelDownloading(m_sceneId);
+        TransferHistory_DataDriver::instance()->CancelDownloading(m_sceneId);
 }
 
 void SceneTransferHistory_RowItem::slot_clicked_btn_row_delete()
 {
-    Driver()->SetTransferResult(m_record.Get_RecordId(), Deleted);
+    TransferHistory_DataDriver::instance()->SetTransferResult(m_record.Get_RecordId(), Deleted);
     const bool cancel = m_record.Get_FileType() == 0 && m_record.Get_TransferType() == Downloading && IsActive();
     m_record.Set_ResultType(Deleted);
     DisconnectDriver();
     if (cancel)
-        Driver()->CancelDownloading(m_sceneId);
+        TransferHistory_DataDriver::instance()->CancelDownloading(m_sceneId);
     hide();
     emit Signal_DeleteMe(qint64(reinterpret_cast<quintptr>(this)));
 }

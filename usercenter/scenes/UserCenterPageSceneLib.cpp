@@ -28,7 +28,7 @@ const FilterSpec kFilters[3] = {
     {190, "类型:", 35, "ue4_type"},
 };
 
-StringMap TabStyles()
+StringMap SceneTabStyles()
 {
     StringMap styles;
     styles["enter_style"] = ".MainPageVRSceneLiButtonHottest{background: rgb(20,172,213);border:1px solid "
@@ -42,7 +42,7 @@ StringMap TabStyles()
 
 MainPageVRSceneLiButtonHottest *MakeTab(int id, const QString &text, QWidget *parent)
 {
-    auto *tab = new MainPageVRSceneLiButtonHottest(TabStyles(), parent);
+    auto *tab = new MainPageVRSceneLiButtonHottest(SceneTabStyles(), parent);
     tab->setId(id);
     tab->setFixedSize(120, 40);
     tab->setText(text);

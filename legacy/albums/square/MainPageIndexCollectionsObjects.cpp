@@ -8,7 +8,7 @@
 
 namespace {
 
-const char *const kLinkStyle = ".MyButtonAlphaBack{border:0px;}";
+const char *const kObjectsLinkStyle = ".MyButtonAlphaBack{border:0px;}";
 
 AlbumModelsPage::Look PublicAlbumLook()
 {
@@ -24,7 +24,7 @@ MainPageIndexCollectionsObjects::MainPageIndexCollectionsObjects(QWidget *parent
     , m_parent(parent)
 {
     m_creator = new MyButtonAlphaBack(this, 1, false);
-    m_creator->setStyles(kLinkStyle, kLinkStyle);
+    m_creator->setStyles(kObjectsLinkStyle, kObjectsLinkStyle);
     m_creator->setTextStyle("color: rgb(1,112,204); font:bold 15px;");
     m_creator->setToolTipText(QStringLiteral("他的相册列表"));
     m_creator->setFixedSize(100, 18);

@@ -14,7 +14,7 @@
 
 namespace {
 
-QWidget *Line(QWidget *parent, int r, int g, int b)
+QWidget *RuleLine(QWidget *parent, int r, int g, int b)
 {
     auto *line = new QWidget(parent);
     line->setFixedWidth(1);
@@ -44,18 +44,18 @@ TopPageIndexCollections::TopPageIndexCollections(QWidget *parent)
     m_pageGrid->addWidget(m_top, 0, 0);
     m_rowGrid = new QGridLayout;
     ThisWidgetCommon::ZeroGridLayout(m_rowGrid);
-    m_rowGrid->addWidget(Line(this, 153, 153, 153), 0, 0);
+    m_rowGrid->addWidget(RuleLine(this, 153, 153, 153), 0, 0);
     m_rowGrid->setColumnStretch(1, 1);
     m_rowGrid->addWidget(m_content, 0, 1);
     m_rowGrid->addWidget(m_modelsHolder, 0, 1);
-    m_rowGrid->addWidget(Line(this, 153, 153, 153), 0, 2);
+    m_rowGrid->addWidget(RuleLine(this, 153, 153, 153), 0, 2);
     m_pageGrid->addLayout(m_rowGrid, 1, 0);
 
     // The content: the left column, a hidden line, the hot tags.
     m_contentGrid = new QGridLayout(m_content);
     ThisWidgetCommon::ZeroGridLayout(m_contentGrid);
     m_contentGrid->setColumnStretch(0, 1);
-    QWidget *innerLine = Line(m_content, 223, 223, 223);
+    QWidget *innerLine = RuleLine(m_content, 223, 223, 223);
     innerLine->hide();
     m_contentGrid->addWidget(innerLine, 0, 1);
     m_contentGrid->setColumnMinimumWidth(2, 250);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char kNormal[] = "background-color:transparent;color:black;font:14px;";
+const char kRowNormal[] = "background-color:transparent;color:black;font:14px;";
 const char kHovered[] = "background-color:transparent;color:black;font:bold 16px;";
 
 } // namespace
@@ -21,7 +21,7 @@ ListMenu_ViewTable_RowItem::ListMenu_ViewTable_RowItem(int pageType, ListMenu_Vi
     m_name = new QLabel(this);
     m_name->setFixedHeight(28);
     m_name->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    m_name->setStyleSheet(QString::fromLatin1(kNormal));
+    m_name->setStyleSheet(QString::fromLatin1(kRowNormal));
     m_line = new QLabel(this);
     m_line->setFixedHeight(3);
     m_line->setStyleSheet(QStringLiteral(
@@ -60,6 +60,6 @@ void ListMenu_ViewTable_RowItem::enterEvent(QEvent *)
 
 void ListMenu_ViewTable_RowItem::leaveEvent(QEvent *)
 {
-    m_name->setStyleSheet(QString::fromLatin1(kNormal));
+    m_name->setStyleSheet(QString::fromLatin1(kRowNormal));
     m_name->setText(m_valueName);
 }

@@ -11,9 +11,9 @@
 
 namespace {
 
-const char kNormal[] = "color:rgb(51,51,51);font:14px;";
+const char kMenuNormal[] = "color:rgb(51,51,51);font:14px;";
 const char kChosen[] = "color:rgb(0,98,157);font:14px;";
-const char kBackground[] = ":/images/voq/main/bg_item_filter.png";
+const char kFilterMenuBackground[] = ":/images/voq/main/bg_item_filter.png";
 const char kBackgroundHover[] = ":/images/voq/main/bg_item_filter_hover.png";
 
 } // namespace
@@ -26,7 +26,7 @@ ShopItemFilterMenu::ShopItemFilterMenu(int pageType, QWidget *filterBar, int men
 {
     setFixedSize(106, 20);
     setAutoFillBackground(true);
-    ThisWidgetCommon::SetBackgroundPixmap(this, QString::fromLatin1(kBackground), 0, false);
+    ThisWidgetCommon::SetBackgroundPixmap(this, QString::fromLatin1(kFilterMenuBackground), 0, false);
     m_text = new QLabel(this);
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
@@ -42,7 +42,7 @@ ShopItemFilterMenu::ShopItemFilterMenu(int pageType, QWidget *filterBar, int men
 
 void ShopItemFilterMenu::ResetText()
 {
-    m_text->setStyleSheet(QString::fromLatin1(kNormal));
+    m_text->setStyleSheet(QString::fromLatin1(kMenuNormal));
     m_text->setText(m_attributeName);
 }
 
@@ -112,5 +112,5 @@ void ShopItemFilterMenu::enterEvent(QEvent *)
 
 void ShopItemFilterMenu::leaveEvent(QEvent *)
 {
-    ThisWidgetCommon::SetBackgroundPixmap(this, QString::fromLatin1(kBackground), 0, false);
+    ThisWidgetCommon::SetBackgroundPixmap(this, QString::fromLatin1(kFilterMenuBackground), 0, false);
 }

@@ -23,7 +23,7 @@ QMap<int, TagItemDataModel> Entries(const QList<QPair<int, QString>> &pairs)
     return entries;
 }
 
-QLabel *Line(QWidget *parent)
+QLabel *FilterLine(QWidget *parent)
 {
     auto *line = new QLabel(parent);
     line->setStyleSheet(QStringLiteral("border:1px solid rgb(204,204,204);"));
@@ -43,8 +43,8 @@ Ui_FilterBar::Ui_FilterBar(QWidget *parent, int pageType)
     setFixedHeight(49);
     m_bar = new QWidget(this);
     m_bar->setFixedHeight(48);
-    m_line1 = Line(this);
-    m_line2 = Line(this);
+    m_line1 = FilterLine(this);
+    m_line2 = FilterLine(this);
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
     m_grid->setRowStretch(0, 1);

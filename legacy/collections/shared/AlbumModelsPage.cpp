@@ -19,7 +19,7 @@
 
 namespace {
 
-const char *const kLinkStyle = ".MyButtonAlphaBack{border:0px;}";
+const char *const kAlbumLinkStyle = ".MyButtonAlphaBack{border:0px;}";
 
 } // namespace
 
@@ -47,7 +47,7 @@ AlbumModelsPage::AlbumModelsPage(QWidget *parent, int downloadCode, const Look &
 
     m_back = new MyButtonAlphaBack(this, 3, false);
     m_back->setIcon(":images/voq/collections/btn_turn_back.png");
-    m_back->setStyles(kLinkStyle, kLinkStyle);
+    m_back->setStyles(kAlbumLinkStyle, kAlbumLinkStyle);
     m_back->setTextStyle("color: rgb(1,112,204); font:bold 15px;");
     m_back->setToolTipText(QStringLiteral("返回相册列表"));
     m_back->setFixedSize(look.backWidth, 18);

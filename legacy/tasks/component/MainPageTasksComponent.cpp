@@ -21,18 +21,8 @@
 
 namespace {
 
-const char kCaption[] = "color:rgb(51,51,51);font:bold 12px;";
-const char kDotted[] = "border-top:1px dotted rgb(127,127,127)";
-
-Voq_UserProject_DataDriver *Projects()
-{
-    return MMSCMibSingleton<Voq_UserProject_DataDriver>::instance();
-}
-
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
+const char kComponentCaption[] = "color:rgb(51,51,51);font:bold 12px;";
+const char kComponentDotted[] = "border-top:1px dotted rgb(127,127,127)";
 
 QLabel *Label(const QString &text, const char *style, QWidget *parent)
 {
@@ -68,16 +58,16 @@ void MainPageTasksComponent::BuildLook()
     m_return = new My_button(2, this);
     m_return->setImage(":images/voq/tasks/btn_return_back.png");
     m_title = Label(QStringLiteral("组件名称"), "color:rgb(51,51,51);font:bold 14px;", this);
-    m_workerCaption = Label(QStringLiteral("负责人： "), kCaption, this);
+    m_workerCaption = Label(QStringLiteral("负责人： "), kComponentCaption, this);
     m_workerLink = new C_TextButton(this);
     m_workerLink->setStyleSheet("color:rgb(64,145,208);font:bold 12px;");
     m_dropDown = new My_button(1, this);
     m_dropDown->setImage(":images/voq/tasks/btn_drop_down_list.png");
-    m_upperLine = Label(QString(), kDotted, this);
+    m_upperLine = Label(QString(), kComponentDotted, this);
     m_upperLine->setFixedHeight(20);
     BuildInfoPanel();
     m_historyCaption = Label(QStringLiteral("线上历史版本"), "color:rgb(51,51,51);font:bold 14px;", this);
-    m_lowerLine = Label(QString(), kDotted, this);
+    m_lowerLine = Label(QString(), kComponentDotted, this);
     m_lowerLine->setFixedHeight(20);
 
     m_grid = new QGridLayout(this);
@@ -118,11 +108,11 @@ void MainPageTasksComponent::BuildInfoPanel()
     m_info->setMinimumHeight(170);
     m_image = new MainPageTasksComponent_ImageView(m_info);
     m_image->setGeometry(3, 0, 128, 156);
-    m_lastUpdateCaption = Label(QStringLiteral("最后更新： "), kCaption, m_info);
+    m_lastUpdateCaption = Label(QStringLiteral("最后更新： "), kComponentCaption, m_info);
     m_lastUpdateCaption->setGeometry(150, 7, 86, 15);
     m_lastUpdate = Label(QString(), "color:rgb(51,51,51);font:12px;", m_info);
     m_lastUpdate->setGeometry(225, 7, 150, 15);
-    m_reminderCaption = Label(QStringLiteral("提醒： "), kCaption, m_info);
+    m_reminderCaption = Label(QStringLiteral("提醒： "), kComponentCaption, m_info);
     m_reminderCaption->setGeometry(150, 67, 37, 15);
     m_reminder = Label(QStringLiteral("模型更新后请生成新的缩略图，只有更新缩略图后才能上传"),
                        "color:rgb(127,127,127);font:12px;", m_info);
@@ -139,11 +129,11 @@ void MainPageTasksComponent::BuildInfoPanel()
 void MainPageTasksComponent::LoadComponent(int projectId, int componentId)
 {
     UiDriverManager::ApiStartLoading();
-    Projects()->ApiGetProject(projectId);
+    Voq_UserProject_DataDriver::instance()->ApiGetProject(projectId);
     UiDriverManager::ApiCloseLoading();
 
     ProjectDataModel project;
-    Projects()->GetProject(projectId, project);
+    Voq_UserProject_DataDriver::instance()->GetProject(projectId, project);
     m_mainTitle = project.GetMainComponentTitle();
     Json::Value projectJson;
     if (!ThisJsonCommon::ParseObject(QString::fromStdString(project.GetJson()), &projectJson))
@@ -191,13 +181,13 @@ void MainPageTasksComponent::SetUploading(bool on)
 
 void MainPageTasksComponent::Refetch()
 {
-    Projects()->ApiGetProject(m_projectId);
+    Voq_UserProject_DataDriver::instance()->ApiGetProject(m_projectId);
     LoadComponent(m_projectId, m_componentId);
 }
 
 void MainPageTasksComponent::slot_mbtn_return_back_clicked()
 {
-    Hub()->Slot_load_my_task_project(m_projectId);
+    UiDriverManager::instance()->Slot_load_my_task_project(m_projectId);
 }
 
 void MainPageTasksComponent::slot_clicked_btn_worker_name()
@@ -213,7 +203,7 @@ void MainPageTasksComponent::slot_change_component_worker(int userId)
     UiDriverManager::ApiStartLoading();
     StringMap fields;
     fields.insert(QStringLiteral("user"), QString::number(userId));
-    if (Projects()->ApiModifyComponentField(m_componentId, m_projectId, fields))
+    if (Voq_UserProject_DataDriver::instance()->ApiModifyComponentField(m_componentId, m_projectId, fields))
         Refetch();
     UiDriverManager::ApiCloseLoading();
 }
@@ -225,7 +215,7 @@ void MainPageTasksComponent::slot_clicked_mbtn_upload_file()
     StringMap names;
     names.insert(QStringLiteral("main_component_name"), m_mainTitle);
     names.insert(QStringLiteral("component_name"), m_componentTitle);
-    if (Projects()->UploadComponentSkp(m_projectId, componentId, names))
+    if (Voq_UserProject_DataDriver::instance()->UploadComponentSkp(m_projectId, componentId, names))
         Refetch();
     MMSCMibSingleton<Cache_DataDriver>::instance()->RemoveUploadingComponentId(componentId);
 }
@@ -233,9 +223,9 @@ void MainPageTasksComponent::slot_clicked_mbtn_upload_file()
 void MainPageTasksComponent::slot_clicked_mbtn_open_dir()
 {
     QString local;
-    Projects()->GetProjectDownLoadLocalPathById(m_projectId, local);
+    Voq_UserProject_DataDriver::instance()->GetProjectDownLoadLocalPathById(m_projectId, local);
     if (local.isEmpty()) {
-        Hub()->ShowTaskTrayMessage(QStringLiteral("该项目还未同步过，不能打开目录"));
+        UiDriverManager::instance()->ShowTaskTrayMessage(QStringLiteral("该项目还未同步过，不能打开目录"));
         return;
     }
     if (!local.endsWith('/'))
@@ -245,13 +235,13 @@ void MainPageTasksComponent::slot_clicked_mbtn_open_dir()
         ThisWidgetCommon::OpenLocalFile(folder);
         return;
     }
-    Hub()->ShowTaskTrayMessage(QStringLiteral("不能打开目录，请检查是否已删除或改名"));
+    UiDriverManager::instance()->ShowTaskTrayMessage(QStringLiteral("不能打开目录，请检查是否已删除或改名"));
 }
 
 void MainPageTasksComponent::slot_delete_skp(int versionId)
 {
     UiDriverManager::ApiStartLoading();
-    if (Projects()->ApiDeleteSkp(versionId))
+    if (Voq_UserProject_DataDriver::instance()->ApiDeleteSkp(versionId))
         Refetch();
     UiDriverManager::ApiCloseLoading();
 }
@@ -262,7 +252,7 @@ void MainPageTasksComponent::slot_set_default_skp(int versionId)
     StringMap fields;
     fields.insert(QStringLiteral("is_default"), QStringLiteral("1"));
     fields.insert(QStringLiteral("prj_component"), QString::number(m_componentId));
-    if (Projects()->ApiModifySkp(versionId, fields))
+    if (Voq_UserProject_DataDriver::instance()->ApiModifySkp(versionId, fields))
         Refetch();
     UiDriverManager::ApiCloseLoading();
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kCardText[] = "color:rgb(68,68,68);font:12px;";
+const char kComponentCardText[] = "color:rgb(68,68,68);font:12px;";
 
 My_button *OverlayButton(QWidget *overlay, int x, const QString &tip, const char *picture)
 {
@@ -30,7 +30,7 @@ QLabel *CardLabel(const QString &placeholder, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     // Wide enough for a whole time in the system font (125 cuts its seconds).
     label->setFixedSize(150, 23);
-    label->setStyleSheet(kCardText);
+    label->setStyleSheet(kComponentCardText);
     return label;
 }
 

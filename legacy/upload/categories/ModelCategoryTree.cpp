@@ -4,7 +4,7 @@
 
 namespace {
 
-ModelCategoryTree::Factory &Installed()
+ModelCategoryTree::Factory &InstalledFactory()
 {
     static ModelCategoryTree::Factory factory;
     return factory;
@@ -19,14 +19,14 @@ ModelCategoryTree::ModelCategoryTree(QWidget *parent)
 
 ModelCategoryTree::Factory ModelCategoryTree::SetFactory(Factory factory)
 {
-    Factory previous = std::move(Installed());
-    Installed() = std::move(factory);
+    Factory previous = std::move(InstalledFactory());
+    InstalledFactory() = std::move(factory);
     return previous;
 }
 
 ModelCategoryTree *ModelCategoryTree::Create(int menuType, QWidget *parent)
 {
-    const Factory factory = Installed();
+    const Factory factory = InstalledFactory();
     if (factory) {
         if (ModelCategoryTree *tree = factory(menuType, parent))
             return tree;

@@ -22,7 +22,7 @@ namespace {
 
 const int kPageUiId = 317;
 
-QWidget *Separator(QWidget *page)
+QWidget *UploadSeparator(QWidget *page)
 {
     auto *line = new QWidget(page);
     line->setFixedHeight(2);
@@ -64,8 +64,8 @@ void MainPageUploadToModelLib::setupUi()
         QStringLiteral("background:transparent;border: 1px solid rgb(150,149,146);border-radius: 3px;"));
     m_subFolders = new MyCheckBox(QStringLiteral(":/images/voq/usersetting/btn_check_choose.png"), this);
     m_subFolders->setText(QStringLiteral("包括子目录<最多三层>"));
-    m_topSeparator = Separator(this);
-    m_bottomSeparator = Separator(this);
+    m_topSeparator = UploadSeparator(this);
+    m_bottomSeparator = UploadSeparator(this);
     m_chooser = new MainPageUploadToModelLibMenu(this);
     m_display = new PageUploadToModelLibMenuChoosedDisplay(this);
 

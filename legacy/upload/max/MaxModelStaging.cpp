@@ -11,8 +11,8 @@
 
 namespace {
 
-const QString kModelFile = QStringLiteral("model_file");
-const QString kThumbFile = QStringLiteral("thumb_file");
+const QString kStagedModelFile = QStringLiteral("model_file");
+const QString kStagedThumbFile = QStringLiteral("thumb_file");
 
 QString WithSlashes(QString path)
 {
@@ -56,11 +56,11 @@ QString MaxModelStaging::FreshFolder(const QString &root, const QString &modelFi
 bool MaxModelStaging::StageLocal(const QString &root, StringMap &keyMap, const QStringList &textures,
                                  QString *refusal)
 {
-    const QString modelFile = keyMap.value(kModelFile);
+    const QString modelFile = keyMap.value(kStagedModelFile);
     if (!QFileInfo(modelFile).isFile())
         return false;
     QStringList keep = textures;
-    keep << modelFile << keyMap.value(kThumbFile);
+    keep << modelFile << keyMap.value(kStagedThumbFile);
     const QString folder = FreshFolder(root, modelFile, keep, refusal);
     if (folder.isEmpty())
         return false;
@@ -80,15 +80,15 @@ bool MaxModelStaging::StageLocal(const QString &root, StringMap &keyMap, const Q
         QDir().mkpath(QFileInfo(target).absolutePath());
         ThisFileCommon::CopyFileTo(texture, target, false);
     }
-    keyMap[kModelFile] = stagedModel;
-    if (keyMap.value(kThumbFile).isEmpty())
-        keyMap[kThumbFile] = ThisImageCommon::MakeMaxThumb(stagedModel);
+    keyMap[kStagedModelFile] = stagedModel;
+    if (keyMap.value(kStagedThumbFile).isEmpty())
+        keyMap[kStagedThumbFile] = ThisImageCommon::MakeMaxThumb(stagedModel);
     return true;
 }
 
 bool MaxModelStaging::StageInner(const QString &root, StringMap &keyMap, QString *refusal)
 {
-    const QString modelFile = WithSlashes(keyMap.value(kModelFile));
+    const QString modelFile = WithSlashes(keyMap.value(kStagedModelFile));
     const QFileInfo model(modelFile);
     if (!model.isFile())
         return false;
@@ -102,7 +102,7 @@ bool MaxModelStaging::StageInner(const QString &root, StringMap &keyMap, QString
                            .arg(QDir::toNativeSeparators(source));
         return false;
     }
-    const QString folder = FreshFolder(root, modelFile, {source, WithSlashes(keyMap.value(kThumbFile))}, refusal);
+    const QString folder = FreshFolder(root, modelFile, {source, WithSlashes(keyMap.value(kStagedThumbFile))}, refusal);
     if (folder.isEmpty())
         return false;
     if (!ThisFileCommon::CopyDirRecursive(source, folder, false, true)) {
@@ -112,9 +112,9 @@ bool MaxModelStaging::StageInner(const QString &root, StringMap &keyMap, QString
             return false;
         }
     }
-    keyMap[kModelFile] = folder + QLatin1Char('/') + model.fileName();
-    const QString thumb = WithSlashes(keyMap.value(kThumbFile));
+    keyMap[kStagedModelFile] = folder + QLatin1Char('/') + model.fileName();
+    const QString thumb = WithSlashes(keyMap.value(kStagedThumbFile));
     if (!thumb.isEmpty() && TransferPaths::IsInside(source, thumb))
-        keyMap[kThumbFile] = folder + QLatin1Char('/') + QDir(source).relativeFilePath(thumb);
+        keyMap[kStagedThumbFile] = folder + QLatin1Char('/') + QDir(source).relativeFilePath(thumb);
     return true;
 }

@@ -28,7 +28,7 @@ MyButtonAlphaBack *PanelButton(QWidget *panel, const QString &text, const char *
     return button;
 }
 
-QWidget *Separator(QWidget *parent)
+QWidget *DoingSeparator(QWidget *parent)
 {
     auto *line = new QWidget(parent);
     line->setFixedHeight(1);
@@ -90,14 +90,14 @@ void PageUploadToModelLib_Doing::setupUi()
         inner->setRowMinimumHeight(row, heights[row]);
     inner->setRowStretch(12, 1);
     inner->addWidget(m_directory, 0, 1);
-    inner->addWidget(Separator(m_panel), 1, 1);
+    inner->addWidget(DoingSeparator(m_panel), 1, 1);
     inner->addWidget(m_progress, 2, 1, Qt::AlignBottom | Qt::AlignHCenter);
     inner->addWidget(m_count, 3, 1);
     inner->addWidget(m_status, 4, 1);
-    inner->addWidget(Separator(m_panel), 5, 1);
+    inner->addWidget(DoingSeparator(m_panel), 5, 1);
     inner->addWidget(m_pause, 7, 1, Qt::AlignLeft);
     inner->addWidget(m_stop, 7, 1, Qt::AlignRight);
-    inner->addWidget(Separator(m_panel), 8, 1);
+    inner->addWidget(DoingSeparator(m_panel), 8, 1);
     inner->addWidget(m_log, 9, 1, Qt::AlignRight);
 
     connect(m_pause, SIGNAL(clicked()), this, SLOT(slot_btn_pause_continue_clicked()));

@@ -32,15 +32,15 @@ namespace {
 
 const QString kFileFrom = QStringLiteral("file_from");
 const QString kModelName = QStringLiteral("model_name");
-const QString kModelFile = QStringLiteral("model_file");
-const QString kThumbFile = QStringLiteral("thumb_file");
+const QString kUploadModelFile = QStringLiteral("model_file");
+const QString kUploadThumbFile = QStringLiteral("thumb_file");
 const QString kModelCtg = QStringLiteral("model_ctg");
 const QString kVersion = QStringLiteral("version");
 const QString kLocal = QStringLiteral("local");
 const QString kInner = QStringLiteral("inner");
-const char kImageFilter[] = "Images (*.png *.jpeg *.jpg)";
+const char kModelImageFilter[] = "Images (*.png *.jpeg *.jpg)";
 
-QLabel *Caption(QWidget *parent, const QString &text, const QRect &at, bool bold)
+QLabel *UploadCaption(QWidget *parent, const QString &text, const QRect &at, bool bold)
 {
     auto *label = new QLabel(text, parent);
     label->setGeometry(at);
@@ -122,10 +122,10 @@ void WindowUploadModel::BuildFormPage()
     m_thumbPicture = new QLabel(page);
     m_thumbPicture->setGeometry(80, 20, 100, 100);
     m_thumbPicture->setStyleSheet(QStringLiteral("border:1px solid rgb(128,128,128);"));
-    Caption(page, QStringLiteral("缩略图:"), QRect(10, 20, 60, 25), true);
+    UploadCaption(page, QStringLiteral("缩略图:"), QRect(10, 20, 60, 25), true);
     m_name = Edit(page, QRect(80, 210, 450, 25));
-    Caption(page, QStringLiteral("模型名称:"), QRect(10, 210, 60, 25), true);
-    Caption(page, QStringLiteral("关键字:"), QRect(10, 240, 60, 25), false)->hide();
+    UploadCaption(page, QStringLiteral("模型名称:"), QRect(10, 210, 60, 25), true);
+    UploadCaption(page, QStringLiteral("关键字:"), QRect(10, 240, 60, 25), false)->hide();
     m_keywords = new QTextEdit(QStringLiteral("本功能暂不开放"), page);
     m_keywords->setGeometry(80, 240, 300, 55);
     m_keywords->setEnabled(false);
@@ -136,29 +136,29 @@ void WindowUploadModel::BuildFormPage()
 
     auto *panel = new QWidget(page);
     panel->setGeometry(200, 20, 360, 175);
-    Caption(panel, QStringLiteral("模型文件:"), QRect(0, 0, 60, 25), false);
+    UploadCaption(panel, QStringLiteral("模型文件:"), QRect(0, 0, 60, 25), false);
     m_modelFile = Edit(panel, QRect(65, 0, 160, 25));
     m_chooseModel = Button(panel, QStringLiteral("选择..."), QRect(230, 0, 50, 25));
     m_addTextures = Button(panel, QStringLiteral("添加贴图..."), QRect(280, 0, 75, 25));
     auto *same = new QLabel(QStringLiteral("(请保证你模型和贴图在同一文件夹内)"), panel);
     same->setGeometry(65, 30, 220, 25);
-    Caption(panel, QStringLiteral("缩略图:"), QRect(0, 60, 60, 25), false);
+    UploadCaption(panel, QStringLiteral("缩略图:"), QRect(0, 60, 60, 25), false);
     m_thumbPath = Edit(panel, QRect(65, 60, 160, 25));
     m_chooseThumb = Button(panel, QStringLiteral("选择..."), QRect(230, 60, 60, 25));
-    Caption(panel, QStringLiteral("MAX版本:"), QRect(0, 90, 60, 25), false);
+    UploadCaption(panel, QStringLiteral("MAX版本:"), QRect(0, 90, 60, 25), false);
     m_version = new QComboBox(panel);
     m_version->setGeometry(65, 90, 100, 25);
     m_version->addItem(QStringLiteral("max9"));
     for (int year = 2008; year <= 2016; ++year)
         m_version->addItem(QStringLiteral("max%1").arg(year));
-    Caption(panel, QStringLiteral("贴图:"), QRect(165, 90, 60, 25), false);
+    UploadCaption(panel, QStringLiteral("贴图:"), QRect(165, 90, 60, 25), false);
     m_textureIndicator = new QComboBox(panel);
     m_textureIndicator->setGeometry(230, 90, 100, 25);
     m_textureIndicator->addItems({QStringLiteral("无贴图"), QStringLiteral("有贴图")});
-    Caption(panel, QStringLiteral("模型分类:"), QRect(0, 120, 60, 25), false);
+    UploadCaption(panel, QStringLiteral("模型分类:"), QRect(0, 120, 60, 25), false);
     m_category = Edit(panel, QRect(65, 120, 160, 25));
     m_chooseCategory = Button(panel, QStringLiteral("选择..."), QRect(230, 120, 60, 25));
-    Caption(panel, QStringLiteral("模型风格:"), QRect(0, 150, 60, 25), false)->hide();
+    UploadCaption(panel, QStringLiteral("模型风格:"), QRect(0, 150, 60, 25), false)->hide();
     m_style = Edit(panel, QRect(65, 150, 160, 25));
     m_style->setText(QStringLiteral("本功能暂不开放"));
     m_style->setEnabled(false);
@@ -273,8 +273,8 @@ void WindowUploadModel::ReloadThisUI(QString args)
             if (items.size() > 3) {
                 keyMap[kFileFrom] = kInner;
                 keyMap[kVersion] = QStringLiteral("max") + items.at(1);
-                keyMap[kModelFile] = items.at(2);
-                keyMap[kThumbFile] = items.at(3);
+                keyMap[kUploadModelFile] = items.at(2);
+                keyMap[kUploadThumbFile] = items.at(3);
             }
         }
     }
@@ -289,11 +289,11 @@ void WindowUploadModel::ReloadThisUI(QString args)
 
 void WindowUploadModel::SetInnerState()
 {
-    m_modelFile->setText(keyMap.value(kModelFile));
+    m_modelFile->setText(keyMap.value(kUploadModelFile));
     m_modelFile->setEnabled(false);
     m_chooseModel->setEnabled(false);
     m_addTextures->setEnabled(false);
-    m_thumbPath->setText(keyMap.value(kThumbFile));
+    m_thumbPath->setText(keyMap.value(kUploadThumbFile));
     m_thumbPath->setEnabled(false);
     m_chooseThumb->setEnabled(false);
     m_version->setCurrentIndex(m_version->findText(keyMap.value(kVersion), Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -301,7 +301,7 @@ void WindowUploadModel::SetInnerState()
     m_textureIndicator->setCurrentText(QStringLiteral("有贴图"));
     m_textureIndicator->setEnabled(false);
     ThisImageCommon::SetLabelSquarePicture(m_thumbPicture, m_thumbPicture->width(), m_thumbPicture->height(),
-                                           keyMap.value(kThumbFile));
+                                           keyMap.value(kUploadThumbFile));
 }
 
 void WindowUploadModel::SetLocalState()
@@ -323,7 +323,7 @@ void WindowUploadModel::slot_qpb_choose_model_path_clicked()
     if (path.isEmpty())
         return;
     m_modelFile->setText(path);
-    keyMap[kModelFile] = path;
+    keyMap[kUploadModelFile] = path;
     paths->SetLastDialogDir(path);
 }
 
@@ -331,7 +331,7 @@ void WindowUploadModel::slot_qpb_choose_model_thumb_path_clicked()
 {
     AppPaths *paths = MMSCMibSingleton<AppPaths>::instance();
     const QString path = MessageAsker::PickOpenFile(this, QStringLiteral("选择模型缩略图"), paths->GetLastDialogDir(),
-                                                    QLatin1String(kImageFilter));
+                                                    QLatin1String(kModelImageFilter));
     if (path.isEmpty())
         return;
     paths->SetLastDialogDir(path);
@@ -345,7 +345,7 @@ void WindowUploadModel::slot_qpb_choose_model_thumb_path_clicked()
                                           || !PicturePicker::Settle(checked, PicturePicker::ChooserTexts()))
                                           return;
                                       m_thumbPath->setText(checked.path);
-                                      keyMap[kThumbFile] = checked.path;
+                                      keyMap[kUploadThumbFile] = checked.path;
                                       m_thumbPicture->setPixmap(QPixmap::fromImage(ThisImageCommon::CentredSquare(
                                           checked.picture, m_thumbPicture->width(), m_thumbPicture->height())));
                                   });
@@ -391,7 +391,7 @@ void WindowUploadModel::slot_qpb_page_textures_add_clicked()
 {
     const QStringList paths =
         MessageAsker::PickOpenFiles(this, QStringLiteral("选择贴图文件-按住Ctrl多选"),
-                                    QFileInfo(m_modelFile->text()).absolutePath(), QLatin1String(kImageFilter));
+                                    QFileInfo(m_modelFile->text()).absolutePath(), QLatin1String(kModelImageFilter));
     for (const QString &path : paths)
         m_textureList->addItem(path);
 }
@@ -467,7 +467,7 @@ void WindowUploadModel::slot_btn_window_mbtn_ok_clicked()
         }
         if (!*staged) {
             LogWarn(QStringLiteral("WindowUploadModel: the model file %1 is gone; nothing uploaded")
-                        .arg(map->value(kModelFile)));
+                        .arg(map->value(kUploadModelFile)));
             return;
         }
         keyMap = *map;

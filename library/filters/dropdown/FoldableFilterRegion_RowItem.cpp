@@ -6,7 +6,7 @@
 #include <QGridLayout>
 
 namespace {
-const char kRestStyle[] = "color:rgb(158,158,158);font:14px;";
+const char kRegionRestStyle[] = "color:rgb(158,158,158);font:14px;";
 const char kChosenStyle[] = "color:rgb(20,172,213);font:14px;";
 }
 
@@ -23,7 +23,7 @@ void FoldableFilterRegion_RowItem::BuildUi()
     m_label = new Clickable_QLabel(this);
     m_label->setTextFormat(Qt::PlainText);  // region names come from the server
     m_label->setFixedHeight(26);
-    m_label->setStyleSheet(kRestStyle);
+    m_label->setStyleSheet(kRegionRestStyle);
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(0);
@@ -44,7 +44,7 @@ void FoldableFilterRegion_RowItem::SetItemData(int id, const QString &text)
 void FoldableFilterRegion_RowItem::SetChosen(bool chosen)
 {
     set_selected(chosen);
-    m_label->setStyleSheet(chosen ? kChosenStyle : kRestStyle);
+    m_label->setStyleSheet(chosen ? kChosenStyle : kRegionRestStyle);
 }
 
 bool FoldableFilterRegion_RowItem::ChooseIfId(int id)
@@ -73,5 +73,5 @@ void FoldableFilterRegion_RowItem::enterEvent(QEvent *)
 void FoldableFilterRegion_RowItem::leaveEvent(QEvent *)
 {
     if (!is_selected())
-        m_label->setStyleSheet(kRestStyle);
+        m_label->setStyleSheet(kRegionRestStyle);
 }

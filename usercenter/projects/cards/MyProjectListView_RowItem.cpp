@@ -18,7 +18,7 @@
 
 namespace {
 
-const char kDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
+const char kProjectDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
 const char kPlayerPart[] = "/Nimbrel/";
 
 } // namespace
@@ -116,7 +116,8 @@ QString MyProjectListView_RowItem::PlanPicturePath(const QString &img)
 void MyProjectListView_RowItem::ShowPicture(const QString &path)
 {
     ThisImageCommon::SetLabelPicture(label_pic, label_pic->width(), label_pic->height(),
-                                     path.isEmpty() ? QString(kDefaultPicture) : path, false, false, false, false);
+                                     path.isEmpty() ? QString(kProjectDefaultPicture) : path, false, false, false,
+                                     false);
 }
 
 void MyProjectListView_RowItem::SetItemData(int, ListItemDataModel item)

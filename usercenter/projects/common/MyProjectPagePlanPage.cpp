@@ -11,15 +11,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-namespace {
-
-Voq_VR_DataDriver *Driver()
-{
-    return MMSCMibSingleton<Voq_VR_DataDriver>::instance();
-}
-
-} // namespace
-
 MyProjectPagePlanPage::MyProjectPagePlanPage(QWidget *parent, const char *key, const char *group,
                                              bool reload_same_state)
     : QWidget(parent), owner(parent), key_name(key), group(group), reload_same_state(reload_same_state)
@@ -112,7 +103,7 @@ void MyProjectPagePlanPage::Slot_ReloadUI_2(QString key, QString text)
 {
     if (key != key_name)
         return;
-    if (reload_same_state && Driver()->GetText(Group(), "on_sale_status") == text)
+    if (reload_same_state && Voq_VR_DataDriver::instance()->GetText(Group(), "on_sale_status") == text)
         frame->Reload();
     else
         filter_sale->slot_my_item_clicked(text.toInt());
@@ -127,7 +118,7 @@ void MyProjectPagePlanPage::Slot_SceneStyleFilterChanged(int)
 void MyProjectPagePlanPage::Slot_SceneSaleTypeFilterChanged(int id)
 {
     opt_bar->ResetButtons();
-    Driver()->SetText(Group(), "on_sale_status", QString::number(id));
+    Voq_VR_DataDriver::instance()->SetText(Group(), "on_sale_status", QString::number(id));
     frame->Reload();
 }
 
@@ -148,7 +139,7 @@ void MyProjectPagePlanPage::Slot_Searcher_Clicked()
 
 void MyProjectPagePlanPage::Slot_SearcherKeyChanged(QString text)
 {
-    Driver()->SetUserMaterialParam("keywords", text);
+    Voq_VR_DataDriver::instance()->SetUserMaterialParam("keywords", text);
 }
 
 void MyProjectPagePlanPage::slot_my_item_clicked(int, QString)
@@ -158,7 +149,7 @@ void MyProjectPagePlanPage::slot_my_item_clicked(int, QString)
 void MyProjectPagePlanPage::slot_item_choosed(int id)
 {
     opt_bar->SetupForChoice(filter_sale->GetChoosedId(), project_id, id);
-    Driver()->SetText(Group(), "current_ids", QString::number(id));
+    Voq_VR_DataDriver::instance()->SetText(Group(), "current_ids", QString::number(id));
 }
 
 void MyProjectPagePlanPage::slot_all_choosed(bool all)
@@ -170,5 +161,5 @@ void MyProjectPagePlanPage::slot_all_choosed(bool all)
         return;
     }
     opt_bar->SetupForChoice(state, project_id, -1);
-    Driver()->SetText(Group(), "current_ids", frame->ChosenIds().join(','));
+    Voq_VR_DataDriver::instance()->SetText(Group(), "current_ids", frame->ChosenIds().join(','));
 }

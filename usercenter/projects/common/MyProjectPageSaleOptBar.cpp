@@ -10,15 +10,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-namespace {
-
-Voq_VR_DataDriver *Driver()
-{
-    return MMSCMibSingleton<Voq_VR_DataDriver>::instance();
-}
-
-} // namespace
-
 MyProjectPageSaleOptBar::MyProjectPageSaleOptBar(QWidget *parent, const char *group, bool local_plans)
     : UserCenterOptBar(parent), group(group), local_plans(local_plans)
 {
@@ -97,20 +88,20 @@ void MyProjectPageSaleOptBar::Slot_btn_put_off_sale_clicked()
         return;
     UiDriverManager::ApiStartLoading();
     QStringList ids;
-    for (const QString &id : Driver()->GetText(Group(), "current_ids").split(','))
+    for (const QString &id : Voq_VR_DataDriver::instance()->GetText(Group(), "current_ids").split(','))
         if (!ids.contains(id))
             ids << id;
     // One request a scene, so that the notice tells whether every one went off sale.
     bool ok = true;
     for (const QString &id : ids)
-        ok = Driver()->ApiSoldOutList(QStringList{id}) && ok;
+        ok = Voq_VR_DataDriver::instance()->ApiSoldOutList(QStringList{id}) && ok;
     UiDriverManager::ApiCloseLoading();
     if (ok)
         MMSCMibSingleton<UiDriverManager>::instance()->Slot_show_msg_notice_for_mat(QString::fromUtf8("已下架场景"),
                                                                                    true);
     else
         LogWarn(QString::fromLatin1(metaObject()->className()) + ": not every scene went off sale: " + ids.join(','));
-    emit signal_need_refresh(Driver()->GetText(Group(), "on_sale_status").toInt());
+    emit signal_need_refresh(Voq_VR_DataDriver::instance()->GetText(Group(), "on_sale_status").toInt());
 }
 
 void MyProjectPageSaleOptBar::Slot_btn_item_delete_clicked()

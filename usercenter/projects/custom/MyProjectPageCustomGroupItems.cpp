@@ -11,17 +11,12 @@
 
 namespace {
 
-const char kGroup[] = "ApiGetMySceneList";
-
-Voq_VR_DataDriver *Driver()
-{
-    return MMSCMibSingleton<Voq_VR_DataDriver>::instance();
-}
+const char kCustomItemsGroup[] = "ApiGetMySceneList";
 
 } // namespace
 
 MyProjectPageCustomGroupItems::MyProjectPageCustomGroupItems(QWidget *parent)
-    : MyProjectPagePlanPage(parent, "MyProjectPageCustomGroupItems", kGroup, false)
+    : MyProjectPagePlanPage(parent, "MyProjectPageCustomGroupItems", kCustomItemsGroup, false)
 {
     const int heights[] = {25, 40, 5, 30, 58};
     for (int row = 0; row < 5; ++row)
@@ -57,16 +52,16 @@ void MyProjectPageCustomGroupItems::Slot_ReloadUI(QString, QString str_json)
     bool number = false;
     const uint id = str_json.toUInt(&number);
     project_id = number ? int(id) : 0;
-    Driver()->SetText(kGroup, "current_pro_id", QString::number(project_id));
+    Voq_VR_DataDriver::instance()->SetText(kCustomItemsGroup, "current_pro_id", QString::number(project_id));
     if (project_id == 0)
         return;
     Json::Value project;
-    if (!Driver()->GetCustomProjectJson(project_id, project))
+    if (!Voq_VR_DataDriver::instance()->GetCustomProjectJson(project_id, project))
         return;
     QString name = ThisJsonCommon::GetString(project, "proName").simplified();
     if (name.isEmpty())
         name = "---";
     label_project->setText("> " + ThisStringCommon::ElideChars(name, 25, 25));
     frame->SetProjectId(ThisJsonCommon::GetInt(project, "id"));
-    Driver()->ApiGetMaterialsByIds(ThisJsonCommon::GetString(project, "mat"));
+    Voq_VR_DataDriver::instance()->ApiGetMaterialsByIds(ThisJsonCommon::GetString(project, "mat"));
 }

@@ -19,11 +19,13 @@
 
 namespace {
 
-const char kFrameStyle[] = "border:1px solid rgb(220,220,220);border-radius:4px;background-color:rgb(249,249,249);";
-const char kFrameHoverStyle[] = "border:1px solid rgb(20,172,213);border-radius:4px;background-color:rgb(242,242,242);";
-const char kNameStyle[] = ".QLabel{color:rgb(220,220,220);font:14px;}";
-const char kNameHoverStyle[] = ".QLabel{color:rgb(20,172,217);font:14px;}";
-const char kProgressStyle[] =
+const char kCustomGroupFrameStyle[] =
+    "border:1px solid rgb(220,220,220);border-radius:4px;background-color:rgb(249,249,249);";
+const char kCustomGroupFrameHoverStyle[] =
+    "border:1px solid rgb(20,172,213);border-radius:4px;background-color:rgb(242,242,242);";
+const char kCustomGroupNameStyle[] = ".QLabel{color:rgb(220,220,220);font:14px;}";
+const char kCustomGroupNameHoverStyle[] = ".QLabel{color:rgb(20,172,217);font:14px;}";
+const char kCustomGroupProgressStyle[] =
     "QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;"
     "background-image:url(:images/voqvr/item/bg_progress.png);text-align:center;color:black;font:14px;}"
     "QProgressBar::chunk {background-image:url(:images/voqvr/item/%1);}";
@@ -92,8 +94,8 @@ bool MyProjectPageCustomGroups_RowItem::RefreshDownloadState()
 
 void MyProjectPageCustomGroups_RowItem::SetProgressPaused(bool paused)
 {
-    progress_bar->setStyleSheet(
-        QString::fromLatin1(kProgressStyle).arg(paused ? "bg_progress_chunk_pause.png" : "bg_progress_chunk.png"));
+    progress_bar->setStyleSheet(QString::fromLatin1(kCustomGroupProgressStyle)
+                                    .arg(paused ? "bg_progress_chunk_pause.png" : "bg_progress_chunk.png"));
 }
 
 void MyProjectPageCustomGroups_RowItem::OpenGroup()
@@ -169,8 +171,8 @@ void MyProjectPageCustomGroups_RowItem::enterEvent(QEvent *event)
     Father_Table_Flow_FastReload_Row::enterEvent(event);
     if (is_selected())
         return;
-    CoverFrame()->setStyleSheet(kFrameHoverStyle);
-    NameLabel()->setStyleSheet(kNameHoverStyle);
+    CoverFrame()->setStyleSheet(kCustomGroupFrameHoverStyle);
+    NameLabel()->setStyleSheet(kCustomGroupNameHoverStyle);
 }
 
 void MyProjectPageCustomGroups_RowItem::leaveEvent(QEvent *event)
@@ -178,6 +180,6 @@ void MyProjectPageCustomGroups_RowItem::leaveEvent(QEvent *event)
     Father_Table_Flow_FastReload_Row::leaveEvent(event);
     if (is_selected())
         return;
-    CoverFrame()->setStyleSheet(kFrameStyle);
-    NameLabel()->setStyleSheet(kNameStyle);
+    CoverFrame()->setStyleSheet(kCustomGroupFrameStyle);
+    NameLabel()->setStyleSheet(kCustomGroupNameStyle);
 }

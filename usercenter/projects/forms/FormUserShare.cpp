@@ -8,15 +8,6 @@
 
 #include <QLabel>
 
-namespace {
-
-QString Utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
 FormUserShare::FormUserShare(QWidget *parent) : FormUserNameFieldBase(parent, "FormUserShare", Qt::AlignHCenter)
 {
     m_title->setFixedSize(164, 22);
@@ -35,9 +26,9 @@ void FormUserShare::Slot_ReloadThisUI(QString ui_key_name, QString str_json)
         return;
     Reset();
     share_ids = str_json;
-    m_title->setText(Utf8("分享到指定账号"));
+    m_title->setText(QString::fromUtf8("分享到指定账号"));
     m_name->setMaxLength(20);
-    m_name->setPlaceholderText(Utf8("    请输入接收分享的用户名"));
+    m_name->setPlaceholderText(QString::fromUtf8("    请输入接收分享的用户名"));
 }
 
 void FormUserShare::slot_btn_window_mbtn_ok_clicked()
@@ -45,11 +36,11 @@ void FormUserShare::slot_btn_window_mbtn_ok_clicked()
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
     const QString name = m_name->text().simplified();
     if (name.isEmpty()) {
-        hub->Slot_show_msg_notice(Utf8("请填入有效的用户名字"), false);
+        hub->Slot_show_msg_notice(QString::fromUtf8("请填入有效的用户名字"), false);
         return;
     }
     slot_btn_window_close_clicked();
     // A refusal is shown by the driver with the server's own text.
     if (MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiAddRoomShare(share_ids, name))
-        hub->Slot_show_msg_notice_for_mat(Utf8("分享成功！"), true);
+        hub->Slot_show_msg_notice_for_mat(QString::fromUtf8("分享成功！"), true);
 }

@@ -10,12 +10,7 @@
 
 namespace {
 
-const char kGroup[] = "ApiGetShareMeSceneList";
-
-Voq_VR_DataDriver *Driver()
-{
-    return MMSCMibSingleton<Voq_VR_DataDriver>::instance();
-}
+const char kShareMeGroup[] = "ApiGetShareMeSceneList";
 
 } // namespace
 
@@ -90,7 +85,7 @@ void MyProjectPageShareMe::Slot_SceneSpaceFilterChanged(int)
 void MyProjectPageShareMe::Slot_SceneSaleTypeFilterChanged(int id)
 {
     opt_bar->ResetButtons();
-    Driver()->SetText(kGroup, "on_sale_status", QString::number(id));
+    Voq_VR_DataDriver::instance()->SetText(kShareMeGroup, "on_sale_status", QString::number(id));
     frame->Reload();
 }
 
@@ -106,7 +101,7 @@ void MyProjectPageShareMe::Slot_Searcher_Clicked()
 
 void MyProjectPageShareMe::Slot_SearcherKeyChanged(QString text)
 {
-    Driver()->SetUserMaterialParam("keywords", text);
+    Voq_VR_DataDriver::instance()->SetUserMaterialParam("keywords", text);
 }
 
 void MyProjectPageShareMe::slot_my_item_clicked(int, QString)
@@ -116,7 +111,7 @@ void MyProjectPageShareMe::slot_my_item_clicked(int, QString)
 void MyProjectPageShareMe::slot_item_choosed(int id)
 {
     opt_bar->SetCurrentItem(project_id, id);
-    Driver()->SetText(kGroup, "current_ids", QString::number(id));
+    Voq_VR_DataDriver::instance()->SetText(kShareMeGroup, "current_ids", QString::number(id));
 }
 
 void MyProjectPageShareMe::slot_all_choosed(bool all)
@@ -127,5 +122,5 @@ void MyProjectPageShareMe::slot_all_choosed(bool all)
         return;
     }
     opt_bar->SetCurrentItem(project_id, -1);
-    Driver()->SetText(kGroup, "current_ids", frame->GetChosenIds().join(','));
+    Voq_VR_DataDriver::instance()->SetText(kShareMeGroup, "current_ids", frame->GetChosenIds().join(','));
 }

@@ -13,18 +13,8 @@
 
 namespace {
 
-const char kGroup[] = "ApiGetShareMeSceneList";
+const char kShareMeOptBarGroup[] = "ApiGetShareMeSceneList";
 const char kShareIdGroup[] = "ApiGetShareMeSceneList_shareId";
-
-Voq_VR_DataDriver *Driver()
-{
-    return MMSCMibSingleton<Voq_VR_DataDriver>::instance();
-}
-
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
 
 bool Confirm(QWidget *parent, const char *title, const char *question, const char *ok)
 {
@@ -77,7 +67,7 @@ void MyProjectPageShareMe_OptBar::SetCurrentItem(int projectId, int id)
 
 void MyProjectPageShareMe_OptBar::Slot_btn_put_on_sale_clicked()
 {
-    Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserUploadProjectScene",
+    UiDriverManager::instance()->Slot_ShowFormOnStageLevelByKeyName("FormUserUploadProjectScene",
                                               QString("%1|%2").arg(project_id).arg(current_id));
 }
 
@@ -86,10 +76,11 @@ void MyProjectPageShareMe_OptBar::Slot_btn_put_off_sale_clicked()
     if (!Confirm(this, "下载场景", "确认要将方案从VR场景库中下架吗?", "下架"))
         return;
     UiDriverManager::ApiStartLoading();
-    Driver()->ApiSoldOutList(Driver()->GetText(kGroup, "current_ids").split(',', Qt::SkipEmptyParts));
+    Voq_VR_DataDriver::instance()->ApiSoldOutList(
+        Voq_VR_DataDriver::instance()->GetText(kShareMeOptBarGroup, "current_ids").split(',', Qt::SkipEmptyParts));
     UiDriverManager::ApiCloseLoading();
-    Hub()->Slot_show_msg_notice_for_mat(QString::fromUtf8("已下架场景"));
-    emit signal_need_refresh(Driver()->GetText(kGroup, "on_sale_status").toInt());
+    UiDriverManager::instance()->Slot_show_msg_notice_for_mat(QString::fromUtf8("已下架场景"));
+    emit signal_need_refresh(Voq_VR_DataDriver::instance()->GetText(kShareMeOptBarGroup, "on_sale_status").toInt());
 }
 
 void MyProjectPageShareMe_OptBar::Slot_btn_item_delete_clicked()
@@ -99,21 +90,22 @@ void MyProjectPageShareMe_OptBar::Slot_btn_item_delete_clicked()
     if (!Confirm(this, "删除分享", "确认要将分享删除吗?", "删除"))
         return;
     UiDriverManager::ApiStartLoading();
-    const QStringList ids = Driver()->GetText(kGroup, "current_ids").split(',', Qt::SkipEmptyParts);
+    const QStringList ids =
+        Voq_VR_DataDriver::instance()->GetText(kShareMeOptBarGroup, "current_ids").split(',', Qt::SkipEmptyParts);
     QStringList shareIds;
     for (const QString &id : ids) {
         // The share ids come from the server and go into a form: numbers only.
-        const QString shareId = Driver()->GetText(kShareIdGroup, id).trimmed();
+        const QString shareId = Voq_VR_DataDriver::instance()->GetText(kShareIdGroup, id).trimmed();
         bool number = false;
         if (shareId.toLongLong(&number) > 0 && number)
             shareIds << shareId;
     }
-    const bool ok = Driver()->ApiDeleteRoomShare(shareIds.join(','));
+    const bool ok = Voq_VR_DataDriver::instance()->ApiDeleteRoomShare(shareIds.join(','));
     UiDriverManager::ApiCloseLoading();
-    Hub()->Slot_GenericReloadUIByKeyName("MyProjectPageShareMe", "1");
+    UiDriverManager::instance()->Slot_GenericReloadUIByKeyName("MyProjectPageShareMe", "1");
     if (!ok)
         return;
-    Hub()->Slot_show_msg_notice_for_mat(QString::fromUtf8("删除分享成功"));
+    UiDriverManager::instance()->Slot_show_msg_notice_for_mat(QString::fromUtf8("删除分享成功"));
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     // Every ticked scene's download goes, also of a scene without a share id.
     for (const QString &id : ids) {
@@ -126,7 +118,7 @@ void MyProjectPageShareMe_OptBar::Slot_btn_item_delete_clicked()
         if (ThisJsonCommon::Parse(cache->GetItem(sceneId).Get_ExpandJson(), &item))
             uri = ThisJsonCommon::GetString(item, "ue4Uri");
         LogInfo(QStringLiteral("MyProjectPageShareMe_OptBar: scene %1 no longer shared, its download goes").arg(id));
-        Hub()->DeleteLoadedSceneFile(uri);
+        UiDriverManager::instance()->DeleteLoadedSceneFile(uri);
     }
 }
 

@@ -8,12 +8,12 @@
 
 namespace {
 
-const char kGroup[] = "ApiGetMyStandardSceneList";
+const char kStandardGroup[] = "ApiGetMyStandardSceneList";
 
 } // namespace
 
 MyProjectPageStandard::MyProjectPageStandard(QWidget *parent)
-    : MyProjectPagePlanPage(parent, "MyProjectPageStandard", kGroup, true)
+    : MyProjectPagePlanPage(parent, "MyProjectPageStandard", kStandardGroup, true)
 {
     const int heights[] = {0, 70, 5, 30, 58};
     for (int row = 1; row < 5; ++row)
@@ -39,7 +39,7 @@ void MyProjectPageStandard::LoadFiltersOnce()
 
 void MyProjectPageStandard::Slot_SceneStyleFilterChanged(int id)
 {
-    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->SetText(kGroup, "style_id",
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->SetText(kStandardGroup, "style_id",
                                                              id < 1 ? QString() : QString::number(id));
     MMSCMibSingleton<Cache_DataDriver>::instance()->SetMyProjectStyleFilter(
         "style_id", id < 1 ? QString() : filter_style->GetChoosedText());

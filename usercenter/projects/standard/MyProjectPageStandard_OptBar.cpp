@@ -8,20 +8,6 @@
 #include "store/LocalStoreDataDriver.h"
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
 
-namespace {
-
-Voq_VR_DataDriver *Driver()
-{
-    return MMSCMibSingleton<Voq_VR_DataDriver>::instance();
-}
-
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
-
-} // namespace
-
 MyProjectPageStandard_OptBar::MyProjectPageStandard_OptBar(QWidget *parent)
     : MyProjectPageSaleOptBar(parent, "ApiGetMyStandardSceneList", true)
 {
@@ -41,17 +27,18 @@ void MyProjectPageStandard_OptBar::Slot_btn_put_on_sale_clicked()
         return;
     }
     if (ThisJsonCommon::GetInt(expand, "ueVer") < 412)
-        Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserUploadProjectScene",
+        UiDriverManager::instance()->Slot_ShowFormOnStageLevelByKeyName("FormUserUploadProjectScene",
                                                   QString("%1|%2").arg(project_id).arg(chosen_id));
     else
-        Hub()->Slot_show_msg_notice(QString::fromUtf8("暂不支持该版本的场景上架，功能继续开发中..."), false);
+        UiDriverManager::instance()->Slot_show_msg_notice(QString::fromUtf8("暂不支持该版本的场景上架，功能继续开发中..."), false);
 }
 
 void MyProjectPageStandard_OptBar::Slot_btn_item_share_clicked()
 {
     if (btn_item_share->isDisabledState())
         return;
-    Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserShare", Driver()->GetText(Group(), "current_ids"));
+    UiDriverManager::instance()->Slot_ShowFormOnStageLevelByKeyName(
+        "FormUserShare", Voq_VR_DataDriver::instance()->GetText(Group(), "current_ids"));
 }
 
 void MyProjectPageStandard_OptBar::Slot_btn_item_delete_clicked()
@@ -61,18 +48,18 @@ void MyProjectPageStandard_OptBar::Slot_btn_item_delete_clicked()
     if (!Confirm("确认要将方案从这台电脑中删除吗?", "删除"))
         return;
     UiDriverManager::ApiStartLoading();
-    const QStringList ids = Driver()->GetText(Group(), "current_ids").split(',');
+    const QStringList ids = Voq_VR_DataDriver::instance()->GetText(Group(), "current_ids").split(',');
     bool all = true;
     for (const QString &id : ids) {
         bool number = false;
         const uint row = id.toUInt(&number);
-        all = number && Hub()->DeleteProjectSceneByRowId(int(row)) && all;
+        all = number && UiDriverManager::instance()->DeleteProjectSceneByRowId(int(row)) && all;
         ThisWidgetCommon::WaitMs(300);
     }
     UiDriverManager::ApiCloseLoading();
-    Hub()->Slot_GenericReloadUIByKeyName("MyProjectPageStandard", "1");
+    UiDriverManager::instance()->Slot_GenericReloadUIByKeyName("MyProjectPageStandard", "1");
     if (all)
-        Hub()->Slot_show_msg_notice_for_mat(QString::fromUtf8("删除方案成功"), true);
+        UiDriverManager::instance()->Slot_show_msg_notice_for_mat(QString::fromUtf8("删除方案成功"), true);
     else
         LogWarn("MyProjectPageStandard_OptBar: not every plan was deleted: " + ids.join(','));
 }

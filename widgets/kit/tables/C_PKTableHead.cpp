@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 
 namespace {
-const int kNarrowest = 80;
+const int kHeadNarrowest = 80;
 const int kFirstWidth = 120;
 } // namespace
 
@@ -51,7 +51,7 @@ void C_PKTableHead::setColumnWidth(unsigned index, int width)
         return;
     auto *box = qobject_cast<C_Box_Change *>(m_columns.at(int(index)));
     if (box)
-        box->setWidth(width < kNarrowest ? kNarrowest : width);
+        box->setWidth(width < kHeadNarrowest ? kHeadNarrowest : width);
 }
 
 void C_PKTableHead::clearColumns()

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 
 namespace {
-const int kNarrowest = 80;
+const int kMoveBoxNarrowest = 80;
 } // namespace
 
 c_Move_Box::c_Move_Box(C_Box_Change *target, int style) : QWidget(nullptr), m_style(style), m_target(target)
@@ -30,7 +30,7 @@ void c_Move_Box::mouseMoveEvent(QMouseEvent *event)
         return;
     const int w = m_target->width() + (event->globalX() - m_lastX);
     m_lastX = event->globalX();
-    m_target->setWidth(w <= kNarrowest ? kNarrowest : w);
+    m_target->setWidth(w <= kMoveBoxNarrowest ? kMoveBoxNarrowest : w);
 }
 
 void c_Move_Box::mouseReleaseEvent(QMouseEvent *)
