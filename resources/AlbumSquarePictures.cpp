@@ -2,29 +2,16 @@
 // search button, the hot-tags heading, the back arrow of the album links, the
 // return button and the right end of the title strip.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QPainterPath>
 
 namespace {
 
-QFont Font(int pixels, bool bold)
-{
-    QFont f("WenQuanYi Micro Hei");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
-
 // The search button at the right of the keyword box: a dark block with a
 // white magnifier, square on the left where it meets the box.
-void DrawSearchButton(QPainter &p, const QRect &r, int)
+void DrawSquareSearchButton(QPainter &p, const QRect &r, int)
 {
     Smooth(p);
     QPainterPath block;
@@ -101,7 +88,7 @@ void DrawTitleStripEnd(QPainter &p, const QRect &r, int)
 std::vector<Picture> AlbumSquarePictures()
 {
     return {
-        {"images/voq/collections/btn_searcher.png", {44, 34}, 1, DrawSearchButton},
+        {"images/voq/collections/btn_searcher.png", {44, 34}, 1, DrawSquareSearchButton},
         {"images/voq/collections/txt_hot_tags.png", {120, 24}, 1, DrawHotTagsHeading},
         {"images/voq/collections/btn_turn_back.png", {16, 16}, 1, DrawTurnBack},
         {"images/voq/collections/btn_return_main.png", {120, 28}, 1, DrawReturnMain},

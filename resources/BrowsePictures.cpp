@@ -2,6 +2,7 @@
 // pieces, the download notice icon, the filter menu backgrounds, the card's
 // link, big-picture and downloaded marks, and the detail popup's captions.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -9,23 +10,8 @@
 
 namespace {
 
-const QColor kDark(38, 50, 64);
-const QColor kGrey(137, 150, 163);
-const QColor kGreen(46, 160, 90);
-
-QFont Font(int pixels, bool bold)
-{
-    QFont f("WenQuanYi Micro Hei");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
+const QColor kBrowseDark(38, 50, 64);
+const QColor kBrowseGreen(46, 160, 90);
 
 void Gradient(QPainter &p, const QRect &r, const QColor &top, const QColor &bottom)
 {
@@ -37,7 +23,7 @@ void Gradient(QPainter &p, const QRect &r, const QColor &top, const QColor &bott
 
 void TitleStrip(QPainter &p, const QRect &r, bool cap)
 {
-    Gradient(p, r, kDark.lighter(130), kDark);
+    Gradient(p, r, kBrowseDark.lighter(130), kBrowseDark);
     if (cap) {
         p.fillRect(QRect(r.left(), r.top(), 3, r.height()), PrimaryColour());
     }
@@ -146,7 +132,7 @@ void Downloaded(QPainter &p, const QRect &r, int)
 {
     Smooth(p);
     p.setPen(Qt::NoPen);
-    p.setBrush(kGreen);
+    p.setBrush(kBrowseGreen);
     p.drawEllipse(QRectF(r).adjusted(2, 2, -2, -2));
     p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QPointF c = QRectF(r).center();

@@ -1,18 +1,11 @@
 // Our own drawings for the buttons of the older scene detail popups.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QPolygonF>
 
 namespace {
-
-QFont Font(int pixels, bool bold)
-{
-    QFont f("WenQuanYi Micro Hei");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 // A wide rounded button with its text: frame 0 at rest, frame 1 pressed.
 void DrawLargeButton(QPainter &p, const QRect &r, int frame, const QColor &colour, const QString &text)

@@ -2,36 +2,22 @@
 // of its thumbnail-help button, the two upload status icons and the
 // take-out-of-album mark of the album's model cards.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QPainterPath>
 
 namespace {
 
-const QColor kInk(51, 51, 51);
-const QColor kLine(190, 198, 206);
-const QColor kRed(226, 84, 84);
-
-QFont Font(int pixels, bool bold)
-{
-    QFont f("WenQuanYi Micro Hei");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
+const QColor kAlbumInk(51, 51, 51);
+const QColor kAlbumLine(190, 198, 206);
 
 // The upload card: a dashed frame, a cloud with an arrow and "上传模型".
 void DrawUploadCard(QPainter &p, const QRect &r, int)
 {
     Smooth(p);
     p.fillRect(r, QColor(248, 250, 252));
-    QPen dash(kLine, 2, Qt::DashLine);
+    QPen dash(kAlbumLine, 2, Qt::DashLine);
     p.setPen(dash);
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(r).adjusted(4, 4, -4, -4), 6, 6);
@@ -48,7 +34,7 @@ void DrawUploadCard(QPainter &p, const QRect &r, int)
     p.drawLine(QPointF(c.x() + 1, c.y() + 14), QPointF(c.x() + 1, c.y() - 6));
     p.drawLine(QPointF(c.x() - 8, c.y() + 3), QPointF(c.x() + 1, c.y() - 6));
     p.drawLine(QPointF(c.x() + 10, c.y() + 3), QPointF(c.x() + 1, c.y() - 6));
-    p.setPen(kInk);
+    p.setPen(kAlbumInk);
     p.setFont(Font(15, true));
     p.drawText(QRect(r.left(), int(c.y()) + 34, r.width(), 24), Qt::AlignCenter, QString::fromUtf8("上传模型"));
     p.setPen(QColor(140, 140, 140));
@@ -58,11 +44,11 @@ void DrawUploadCard(QPainter &p, const QRect &r, int)
 }
 
 // A small downward triangle.
-void DrawDropDown(QPainter &p, const QRect &r, int)
+void DrawAlbumDropDown(QPainter &p, const QRect &r, int)
 {
     Smooth(p);
     p.setPen(Qt::NoPen);
-    p.setBrush(kInk);
+    p.setBrush(kAlbumInk);
     const QRectF b = QRectF(r).adjusted(2, 4, -2, -4);
     QPainterPath tri;
     tri.moveTo(b.topLeft());
@@ -123,7 +109,7 @@ std::vector<Picture> CollectionsAlbumPictures()
 {
     return {
         {"images/voq/collections/bg_file_upload.png", {182, 178}, 1, DrawUploadCard},
-        {"images/voq/collections/icon_drop_down.png", {12, 12}, 1, DrawDropDown},
+        {"images/voq/collections/icon_drop_down.png", {12, 12}, 1, DrawAlbumDropDown},
         {"images/voq/collections/icon_upload_doing.png", {16, 16}, 1, DrawUploadDoing},
         {"images/voq/collections/icon_upload_waiting.png", {16, 16}, 1, DrawUploadWaiting},
         {"images/voq/collections/icon_collected_delete.png", {2 * 20, 20}, 2, DrawCollectedDelete},

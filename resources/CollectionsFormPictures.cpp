@@ -1,13 +1,14 @@
 // The framed popup of the album and tag forms: its top and bottom bars (each
 // in three parts), its side bars, and the plus icon of the "新建" cards.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
 
 namespace {
 
-const QColor kBorder(196, 204, 212);
+const QColor kFormBorder(196, 204, 212);
 
 // Top bar part: a thin primary stripe above a light edge; the outer parts
 // round their outer corner.
@@ -40,7 +41,7 @@ void DrawBottomPart(QPainter &p, const QRect &r, int side)
     g.setColorAt(0, QColor(242, 244, 247));
     g.setColorAt(1, QColor(228, 232, 237));
     p.fillRect(r, g);
-    p.setPen(kBorder);
+    p.setPen(kFormBorder);
     p.drawLine(r.topLeft(), r.topRight());
     p.drawLine(r.bottomLeft(), r.bottomRight());
     if (side < 0)
@@ -53,7 +54,7 @@ void DrawBottomPart(QPainter &p, const QRect &r, int side)
 void DrawSide(QPainter &p, const QRect &r, bool left)
 {
     p.fillRect(r, QColor(249, 249, 249));
-    p.setPen(kBorder);
+    p.setPen(kFormBorder);
     if (left)
         p.drawLine(r.topLeft(), r.bottomLeft());
     else

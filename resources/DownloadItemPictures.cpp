@@ -2,25 +2,12 @@
 // buttons, the "downloaded" sheets of the three file kinds, the drag picture,
 // the import button, the default-drag choosers and the drop-down chooser.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QPainterPath>
 
 namespace {
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
-
-QFont Font(int px, bool bold)
-{
-    QFont font("WenQuanYi Micro Hei");
-    font.setPixelSize(px);
-    font.setBold(bold);
-    return font;
-}
 
 // A round button with a sign; frame 1 (index 0) rest, later frames darker.
 void DrawRound(QPainter &p, const QRect &r, int frame, const QColor &colour,

@@ -3,6 +3,7 @@
 // "download now" and "official website" buttons and two lines of text, all
 // on the popup's dark grey.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -10,17 +11,9 @@
 
 namespace {
 
-const QColor kDark(30, 30, 30);
+const QColor kFrandleDark(30, 30, 30);
 
-QFont Font(int pixels, bool bold = false)
-{
-    QFont font("WenQuanYi Micro Hei");
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-void Text(QPainter &p, const QRect &r, const QString &text, int pixels, const QColor &colour, bool bold = false,
+void FrandleText(QPainter &p, const QRect &r, const QString &text, int pixels, const QColor &colour, bool bold = false,
           int flags = Qt::AlignCenter)
 {
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -33,22 +26,23 @@ void DrawBar(QPainter &p, const QRect &r, int)
 {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, QColor(48, 48, 48));
-    g.setColorAt(1, kDark);
+    g.setColorAt(1, kFrandleDark);
     p.fillRect(r, g);
     p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor(60, 60, 60));
 }
 
-void DrawLogo(QPainter &p, const QRect &r, int)
+void DrawFrandleLogo(QPainter &p, const QRect &r, int)
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(PrimaryColour());
     p.drawRoundedRect(QRectF(r.left(), r.top() + 1, r.height() - 2, r.height() - 2), 4, 4);
-    Text(p, QRect(r.left(), r.top(), r.height(), r.height()), "F", 16, Qt::white, true);
-    Text(p, r.adjusted(r.height() + 6, 0, 0, 0), "Frandle", 16, Qt::white, true, Qt::AlignLeft | Qt::AlignVCenter);
+    FrandleText(p, QRect(r.left(), r.top(), r.height(), r.height()), "F", 16, Qt::white, true);
+    FrandleText(p, r.adjusted(r.height() + 6, 0, 0, 0), "Frandle", 16, Qt::white, true,
+                Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void DrawClose(QPainter &p, const QRect &r, int frame)
+void DrawFrandleClose(QPainter &p, const QRect &r, int frame)
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(frame == 0 ? QColor(170, 170, 170) : Qt::white, 2));
@@ -88,7 +82,7 @@ void DrawFlash(QPainter &p, const QRect &r, int)
     play.closeSubpath();
     p.setBrush(Qt::white);
     p.drawPath(play);
-    Text(p, QRect(r.left(), int(r.height() * 0.78), r.width(), 40), "Frandle · 设计师的VR内容超级工厂", 24,
+    FrandleText(p, QRect(r.left(), int(r.height() * 0.78), r.width(), 40), "Frandle · 设计师的VR内容超级工厂", 24,
          Qt::white, true);
 }
 
@@ -98,22 +92,22 @@ void DrawDownNow(QPainter &p, const QRect &r, int frame)
     p.setPen(Qt::NoPen);
     p.setBrush(frame == 0 ? PrimaryColour() : PrimaryColour().lighter(115));
     p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 6, 6);
-    Text(p, r, "立即下载", 18, Qt::white, true);
+    FrandleText(p, r, "立即下载", 18, Qt::white, true);
 }
 
 void DrawWebsite(QPainter &p, const QRect &r, int)
 {
-    Text(p, r, "访问官网 >", 14, PrimaryColour());
+    FrandleText(p, r, "访问官网 >", 14, PrimaryColour());
 }
 
 void DrawTxt(QPainter &p, const QRect &r, int)
 {
-    Text(p, r, "一键把SketchUp方案变成可漫游的VR场景", 18, Qt::white, false, Qt::AlignLeft | Qt::AlignVCenter);
+    FrandleText(p, r, "一键把SketchUp方案变成可漫游的VR场景", 18, Qt::white, false, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void DrawTxt1(QPainter &p, const QRect &r, int)
 {
-    Text(p, r, "材质、灯光与方案，在Frandle里一次完成", 14, QColor(160, 160, 160), false,
+    FrandleText(p, r, "材质、灯光与方案，在Frandle里一次完成", 14, QColor(160, 160, 160), false,
          Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -124,17 +118,17 @@ void DrawNotice(QPainter &p, const QRect &r, int)
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     p.fillRect(QRect(r.left() + 1, r.top() + 1, r.width() - 2, 36), PrimaryColour());
-    Text(p, QRect(r.left() + 14, r.top(), r.width(), 38), "Frandle", 16, Qt::white, true,
+    FrandleText(p, QRect(r.left() + 14, r.top(), r.width(), 38), "Frandle", 16, Qt::white, true,
          Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void DrawStart(QPainter &p, const QRect &r, int frame)
+void DrawFrandleStart(QPainter &p, const QRect &r, int frame)
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(frame == 0 ? QColor(255, 126, 0) : QColor(255, 150, 40));
     p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 5, 5);
-    Text(p, r, "启动Frandle", 15, Qt::white, true);
+    FrandleText(p, r, "启动Frandle", 15, Qt::white, true);
 }
 
 void DrawNoticeClose(QPainter &p, const QRect &r, int)
@@ -153,8 +147,8 @@ std::vector<Picture> FrandlePictures()
     const QString v1 = "images/voqvr/plugins/VRFrandle/v1/";
     return {
         {v1 + "bg_bar.png", {990, 40}, 1, DrawBar},
-        {v1 + "ic_logo.png", {110, 22}, 1, DrawLogo},
-        {v1 + "btn_close.png", {2 * 14, 14}, 2, DrawClose},
+        {v1 + "ic_logo.png", {110, 22}, 1, DrawFrandleLogo},
+        {v1 + "btn_close.png", {2 * 14, 14}, 2, DrawFrandleClose},
         {v1 + "bg_flash.png", {990, 428}, 1, DrawFlash},
         {v1 + "btn_down_now.png", {2 * 182, 46}, 2, DrawDownNow},
         {v1 + "btn_offical_website.png", {110, 30}, 1, DrawWebsite},
@@ -163,6 +157,6 @@ std::vector<Picture> FrandlePictures()
         // The earlier popup's.
         {"images/voqvr/plugins/VRFrandle/bg_notice.png", {420, 130}, 1, DrawNotice},
         {"images/voqvr/plugins/VRFrandle/btn_notice_close.png", {20, 20}, 1, DrawNoticeClose},
-        {"images/voqvr/plugins/VRFrandle/btn_start_up_randle.png", {2 * 140, 40}, 2, DrawStart},
+        {"images/voqvr/plugins/VRFrandle/btn_start_up_randle.png", {2 * 140, 40}, 2, DrawFrandleStart},
     };
 }

@@ -2,6 +2,7 @@
 // Every frame of a strip has its own shade (rest, hover, pressed), so the
 // frames can be told apart.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <algorithm>
 
@@ -15,14 +16,6 @@ const QColor kError(227, 45, 45);
 const QColor kGreyText(136, 136, 136);
 const QColor kColumn(238, 243, 245);
 
-QFont UiFont(int pixels, bool bold)
-{
-    QFont f("WenQuanYi Micro Hei");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 // Background of frame f of a small icon button: rest clear, hover a light
 // veil, pressed a darker one.
 QColor FrameVeil(int frame, const QColor &base)
@@ -34,13 +27,7 @@ QColor FrameVeil(int frame, const QColor &base)
     }
 }
 
-void Antialias(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
-
-void DrawCross(QPainter &p, const QRect &r, const QColor &colour, qreal width, int inset)
+void DrawKitCross(QPainter &p, const QRect &r, const QColor &colour, qreal width, int inset)
 {
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
     const QRectF c = QRectF(r).adjusted(inset, inset, -inset, -inset);
@@ -48,7 +35,7 @@ void DrawCross(QPainter &p, const QRect &r, const QColor &colour, qreal width, i
     p.drawLine(c.topRight(), c.bottomLeft());
 }
 
-void DrawTick(QPainter &p, const QRectF &r, const QColor &colour, qreal width)
+void DrawKitTick(QPainter &p, const QRectF &r, const QColor &colour, qreal width)
 {
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPolygonF tick;
@@ -62,7 +49,7 @@ void DrawTick(QPainter &p, const QRectF &r, const QColor &colour, qreal width)
 
 void DrawBadgeCircle(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     p.setPen(Qt::NoPen);
     p.setBrush(kError);
     p.drawEllipse(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
@@ -70,7 +57,7 @@ void DrawBadgeCircle(QPainter &p, const QRect &r, int)
 
 void DrawOrderArrow(QPainter &p, const QRect &r, int frame)
 {
-    Antialias(p);
+    Smooth(p);
     const QColor c = frame == 0 ? kGreyText : PrimaryColour();
     p.setPen(QPen(c, 1.5, Qt::SolidLine, Qt::RoundCap));
     const qreal x = r.center().x() + 0.5;
@@ -81,34 +68,34 @@ void DrawOrderArrow(QPainter &p, const QRect &r, int frame)
 
 void DrawOk(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     p.setPen(Qt::NoPen);
     p.setBrush(PrimaryColour());
     p.drawEllipse(QRectF(r).adjusted(1, 1, -1, -1));
-    DrawTick(p, QRectF(r).adjusted(3, 3, -3, -3), Qt::white, 2);
+    DrawKitTick(p, QRectF(r).adjusted(3, 3, -3, -3), Qt::white, 2);
 }
 
 void DrawCancel(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(204, 204, 204));
     p.drawEllipse(QRectF(r).adjusted(1, 1, -1, -1));
-    DrawCross(p, r, Qt::white, 2, 6);
+    DrawKitCross(p, r, Qt::white, 2, 6);
 }
 
 // ----- window buttons --------------------------------------------------------
 
 void DrawWindowClose(QPainter &p, const QRect &r, int frame)
 {
-    Antialias(p);
+    Smooth(p);
     p.fillRect(r, FrameVeil(frame, kError));
-    DrawCross(p, r, frame == 0 ? QColor(150, 160, 168) : Qt::white, 1.6, 10);
+    DrawKitCross(p, r, frame == 0 ? QColor(150, 160, 168) : Qt::white, 1.6, 10);
 }
 
 void DrawWindowMini(QPainter &p, const QRect &r, int frame)
 {
-    Antialias(p);
+    Smooth(p);
     p.fillRect(r, FrameVeil(frame, QColor(60, 70, 80)));
     p.setPen(QPen(frame == 0 ? QColor(150, 160, 168) : Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(r.left() + 10, r.center().y() + 1), QPointF(r.right() - 9, r.center().y() + 1));
@@ -116,49 +103,49 @@ void DrawWindowMini(QPainter &p, const QRect &r, int frame)
 
 void DrawSmallClose(QPainter &p, const QRect &r, int frame)
 {
-    Antialias(p);
+    Smooth(p);
     p.fillRect(r, FrameVeil(frame, QColor(120, 130, 140)));
     // The cross stays square on a wide button.
     const int side = std::min(r.width(), r.height());
     const QRect square(r.left() + (r.width() - side) / 2, r.top() + (r.height() - side) / 2, side, side);
-    DrawCross(p, square, frame == 0 ? QColor(153, 153, 153) : QColor(68, 68, 68), 1.5, side / 4);
+    DrawKitCross(p, square, frame == 0 ? QColor(153, 153, 153) : QColor(68, 68, 68), 1.5, side / 4);
 }
 
 // ----- login window ----------------------------------------------------------
 
 void DrawAppIcon(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     p.setPen(Qt::NoPen);
     p.setBrush(PrimaryColour());
     p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), r.width() / 5.0, r.height() / 5.0);
     p.setPen(Qt::white);
-    p.setFont(UiFont(int(r.height() * 0.42), true));
+    p.setFont(Font(int(r.height() * 0.42), true));
     p.drawText(r, Qt::AlignCenter, "VR");
 }
 
 void DrawLoginLogo(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     p.fillRect(r, kColumn);
     const QRectF mark(r.center().x() - 36, 52, 72, 72);
     p.setPen(Qt::NoPen);
     p.setBrush(PrimaryColour());
     p.drawRoundedRect(mark, 16, 16);
     p.setPen(Qt::white);
-    p.setFont(UiFont(30, true));
+    p.setFont(Font(30, true));
     p.drawText(mark, Qt::AlignCenter, "VR");
     p.setPen(QColor(51, 51, 51));
-    p.setFont(UiFont(22, true));
+    p.setFont(Font(22, true));
     p.drawText(QRectF(r.left(), 136, r.width(), 30), Qt::AlignCenter, "VOQVR");
     p.setPen(QColor(137, 151, 164));
-    p.setFont(UiFont(12, false));
+    p.setFont(Font(12, false));
     p.drawText(QRectF(r.left(), 168, r.width(), 20), Qt::AlignCenter, QString::fromUtf8("设计师的 VR 场景平台"));
 }
 
 void DrawUserIcon(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(170, 180, 188));
     p.drawEllipse(QRectF(r.left() + 4.5, r.top() + 1, 7, 7));
@@ -169,7 +156,7 @@ void DrawUserIcon(QPainter &p, const QRect &r, int)
 
 void DrawLockIcon(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     p.setPen(QPen(QColor(170, 180, 188), 1.6));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(r.left() + 4.5, r.top() + 1.5, 7, 8), 0, 180 * 16);
@@ -182,7 +169,7 @@ void DrawLockIcon(QPainter &p, const QRect &r, int)
 
 void DrawChooseBox(QPainter &p, const QRect &r, int frame)
 {
-    Antialias(p);
+    Smooth(p);
     const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
     if (frame == 0) {
         p.setPen(QPen(QColor(190, 198, 204), 1));
@@ -193,21 +180,21 @@ void DrawChooseBox(QPainter &p, const QRect &r, int frame)
     p.setPen(Qt::NoPen);
     p.setBrush(PrimaryColour());
     p.drawRoundedRect(box, 2, 2);
-    DrawTick(p, box, Qt::white, 1.6);
+    DrawKitTick(p, box, Qt::white, 1.6);
 }
 
 void DrawLoginTitle(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     p.setPen(QColor(51, 51, 51));
-    p.setFont(UiFont(16, true));
+    p.setFont(Font(16, true));
     p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("登录"));
 }
 
 // Three dots, frame n lights the first n of them.
 void DrawBusyDots(QPainter &p, const QRect &r, int frame)
 {
-    Antialias(p);
+    Smooth(p);
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 3; ++i) {
         p.setBrush(i <= frame ? PrimaryColour() : QColor(204, 214, 220));
@@ -217,7 +204,7 @@ void DrawBusyDots(QPainter &p, const QRect &r, int frame)
 
 void DrawErrorIcon(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(227, 45, 45));
     p.drawEllipse(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
@@ -229,24 +216,24 @@ void DrawErrorIcon(QPainter &p, const QRect &r, int)
 
 void DrawAgreeButton(QPainter &p, const QRect &r, int frame)
 {
-    Antialias(p);
+    Smooth(p);
     p.setPen(Qt::NoPen);
     p.setBrush(frame == 0 ? PrimaryColour() : QColor(16, 150, 190));
     p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 4, 4);
     p.setPen(Qt::white);
-    p.setFont(UiFont(16, false));
+    p.setFont(Font(16, false));
     p.drawText(r, Qt::AlignCenter, QString::fromUtf8("同意并继续"));
 }
 
 // ----- title bar -------------------------------------------------------------
 
-void DrawTab(QPainter &p, const QRect &r, int frame, const QString &text)
+void DrawKitTab(QPainter &p, const QRect &r, int frame, const QString &text)
 {
-    Antialias(p);
+    Smooth(p);
     if (frame == 1)
         p.fillRect(r, QColor(16, 150, 190));
     p.setPen(frame == 0 ? QColor(214, 240, 248) : Qt::white);
-    p.setFont(UiFont(16, frame == 1));
+    p.setFont(Font(16, frame == 1));
     p.drawText(r, Qt::AlignCenter, text);
     if (frame == 1)
         p.fillRect(QRect(r.left() + 45, r.bottom() - 3, r.width() - 90, 4), Qt::white);
@@ -254,7 +241,7 @@ void DrawTab(QPainter &p, const QRect &r, int frame, const QString &text)
 
 void DrawRedDot(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     p.setPen(QPen(Qt::white, 1.5));
     p.setBrush(kError);
     p.drawEllipse(QRectF(r).adjusted(1, 1, -1, -1));
@@ -262,13 +249,13 @@ void DrawRedDot(QPainter &p, const QRect &r, int)
 
 void DrawBarLogo(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     const QRectF mark(r.left() + 2, r.top() + 5, 40, 40);
     p.setPen(QPen(Qt::white, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(mark.adjusted(1, 1, -1, -1), 9, 9);
     p.setPen(Qt::white);
-    p.setFont(UiFont(17, true));
+    p.setFont(Font(17, true));
     p.drawText(mark, Qt::AlignCenter, "VR");
 }
 
@@ -277,7 +264,7 @@ void DrawBarLogo(QPainter &p, const QRect &r, int)
 std::vector<Picture> KitAndLoginPictures()
 {
     auto tab = [](const QString &text) {
-        return [text](QPainter &p, const QRect &r, int f) { DrawTab(p, r, f, text); };
+        return [text](QPainter &p, const QRect &r, int f) { DrawKitTab(p, r, f, text); };
     };
     return {
         // widget kit

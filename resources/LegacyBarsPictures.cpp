@@ -4,6 +4,7 @@
 // the login source chooser, the placeholder pages' pictures and the task
 // buttons with their busy animations.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QPainterPath>
@@ -12,28 +13,13 @@
 
 namespace {
 
-const QColor kPrimary = PrimaryColour();
-const QColor kDark(47, 61, 83);
-const QColor kGrey(150, 158, 166);
-const QColor kPale(233, 238, 242);
-const QColor kText(51, 51, 51);
-
-QFont Font(int pixels, bool bold)
-{
-    QFont f("WenQuanYi Micro Hei");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
+const QColor kBarDark(47, 61, 83);
+const QColor kBarGrey(150, 158, 166);
+const QColor kBarPale(233, 238, 242);
+const QColor kBarText(51, 51, 51);
 
 // A chevron in the box, pointing left, right, up or down.
-void Chevron(QPainter &p, const QRectF &box, int dx, int dy, const QColor &colour, qreal width)
+void BarChevron(QPainter &p, const QRectF &box, int dx, int dy, const QColor &colour, qreal width)
 {
     Smooth(p);
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -61,12 +47,12 @@ void DrawSearchBox(QPainter &p, const QRect &r, int)
 }
 
 // Frame 0 at rest, frame 1 hovered: a magnifier on the dark band.
-void DrawSearchButton(QPainter &p, const QRect &r, int frame)
+void DrawBarSearchButton(QPainter &p, const QRect &r, int frame)
 {
     Smooth(p);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(r).adjusted(0, 0, -0.5, -0.5), 2.5, 2.5);
-    p.fillPath(shape, frame == 0 ? kDark : kPrimary);
+    p.fillPath(shape, frame == 0 ? kBarDark : kPrimary);
     p.setPen(QPen(Qt::white, 2));
     p.setBrush(Qt::NoBrush);
     const QPointF c(r.left() + r.width() / 2.0 - 2, r.top() + r.height() / 2.0 - 2);
@@ -78,12 +64,12 @@ void DrawSearchButton(QPainter &p, const QRect &r, int frame)
 
 void DrawRollUp(QPainter &p, const QRect &r, int)
 {
-    Chevron(p, r, 0, -1, kGrey, 1.8);
+    BarChevron(p, r, 0, -1, kBarGrey, 1.8);
 }
 
 void DrawRollDown(QPainter &p, const QRect &r, int)
 {
-    Chevron(p, r, 0, 1, kGrey, 1.8);
+    BarChevron(p, r, 0, 1, kBarGrey, 1.8);
 }
 
 // ----- the category bar and the side menu -----------------------------------------
@@ -92,12 +78,12 @@ void DrawMoveButton(QPainter &p, const QRect &r, int frame, int dx)
 {
     Smooth(p);
     p.setPen(Qt::NoPen);
-    p.setBrush(frame == 0 ? kPale : kPrimary);
+    p.setBrush(frame == 0 ? kBarPale : kPrimary);
     p.drawEllipse(QRectF(r).adjusted(2, 2, -2, -2));
-    Chevron(p, r, dx, 0, frame == 0 ? kText : Qt::white, 2);
+    BarChevron(p, r, dx, 0, frame == 0 ? kBarText : Qt::white, 2);
 }
 
-void DrawSeparator(QPainter &p, const QRect &r, int)
+void DrawBarSeparator(QPainter &p, const QRect &r, int)
 {
     p.fillRect(QRect(r.left(), r.top() + 2, 1, r.height() - 4), QColor(210, 214, 218));
 }
@@ -111,12 +97,12 @@ void DrawMenuTitle(QPainter &p, const QRect &r, int)
 
 void DrawCanBack(QPainter &p, const QRect &r, int)
 {
-    Chevron(p, r, -1, 0, kText, 2);
+    BarChevron(p, r, -1, 0, kBarText, 2);
 }
 
 void DrawHasNext(QPainter &p, const QRect &r, int)
 {
-    Chevron(p, QRectF(r).adjusted(-2, -2, 2, 2), 1, 0, kGrey, 1.5);
+    BarChevron(p, QRectF(r).adjusted(-2, -2, 2, 2), 1, 0, kBarGrey, 1.5);
 }
 
 // ----- toggles -----------------------------------------------------------------
@@ -141,7 +127,7 @@ void DrawTickBox(QPainter &p, const QRect &r, int frame)
 {
     Smooth(p);
     const QRectF box = QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5);
-    p.setPen(QPen(frame == 0 ? kGrey : kPrimary, 1));
+    p.setPen(QPen(frame == 0 ? kBarGrey : kPrimary, 1));
     p.setBrush(frame == 0 ? QColor(Qt::white) : kPrimary);
     p.drawRoundedRect(box, 2, 2);
     if (frame == 1) {
@@ -172,7 +158,7 @@ void DrawSourceIcon(QPainter &p, const QRect &r, const QColor &colour, const QSt
     p.setBrush(colour);
     p.drawEllipse(QRectF(r.left() + 1, r.top() + 2, r.height() - 4, r.height() - 4));
     DrawText(p, QRect(r.left() + 1, r.top() + 2, r.height() - 4, r.height() - 4), text.left(1), Qt::white, 11, true);
-    DrawText(p, QRect(r.left() + r.height() + 2, r.top(), r.width() - r.height() - 2, r.height()), text, kText, 13,
+    DrawText(p, QRect(r.left() + r.height() + 2, r.top(), r.width() - r.height() - 2, r.height()), text, kBarText, 13,
              false, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -190,11 +176,11 @@ void DrawChooserBackground(QPainter &p, const QRect &r, int)
     p.fillRect(r, QColor(240, 242, 244));
 }
 
-void DrawDropDown(QPainter &p, const QRect &r, int)
+void DrawBarDropDown(QPainter &p, const QRect &r, int)
 {
     Smooth(p);
     p.setPen(Qt::NoPen);
-    p.setBrush(kText);
+    p.setBrush(kBarText);
     p.drawPolygon(QPolygonF({QPointF(r.left(), r.top() + 0.5), QPointF(r.right() + 1, r.top() + 0.5),
                              QPointF(r.left() + r.width() / 2.0, r.bottom() + 1)}));
 }
@@ -276,23 +262,23 @@ std::vector<Picture> LegacyBarsPictures()
     auto strip = [](auto draw) { return draw; };
     return {
         {"images/voq/mini/bg_search.png", {233, 27}, 1, DrawSearchBox},
-        {"images/voq/mini/btn_search_ok.png", {58, 27}, 2, DrawSearchButton},
+        {"images/voq/mini/btn_search_ok.png", {58, 27}, 2, DrawBarSearchButton},
         {"images/voq/rollmessage/btn_roll_up.png", {13, 13}, 1, DrawRollUp},
         {"images/voq/rollmessage/btn_roll_down.png", {13, 13}, 1, DrawRollDown},
         {"images/voq/main/bg_side_filter_to_left.png", {48, 24}, 2,
          strip([](QPainter &p, const QRect &r, int f) { DrawMoveButton(p, r, f, -1); })},
         {"images/voq/main/bg_side_filter_to_right.png", {48, 24}, 2,
          strip([](QPainter &p, const QRect &r, int f) { DrawMoveButton(p, r, f, 1); })},
-        {"images/voq/main/bg_side_filter_item_spilt.png", {1, 16}, 1, DrawSeparator},
+        {"images/voq/main/bg_side_filter_item_spilt.png", {1, 16}, 1, DrawBarSeparator},
         {"images/voq/menu_title.png", {190, 40}, 1, DrawMenuTitle},
         {"images/voq/common/icon_can_back.png", {16, 16}, 1, DrawCanBack},
         {"images/voq/common/icon_has_next.png", {10, 9}, 1, DrawHasNext},
         {"images/voq/main/btn_select_local.png", {72, 20}, 2, DrawSwitch},
         {"images/voq/main/btn_filter_chooser.png", {28, 14}, 2, DrawTickBox},
         {"images/voq/main/btn_filter_item_link_txt.png", {64, 14}, 1,
-         [](QPainter &p, const QRect &r, int) { DrawText(p, r, QStringLiteral("只看有链接"), kText, 12, false); }},
+         [](QPainter &p, const QRect &r, int) { DrawText(p, r, QStringLiteral("只看有链接"), kBarText, 12, false); }},
         {"images/voq/login_2/bg_login_source.png", {224, 30}, 1, DrawChooserBackground},
-        {"images/voq/login_2/icon_drop_down.png", {10, 6}, 1, DrawDropDown},
+        {"images/voq/login_2/icon_drop_down.png", {10, 6}, 1, DrawBarDropDown},
         {"images/voq/login_2/icon_from_voq.png", {110, 22}, 1,
          [](QPainter &p, const QRect &r, int) { DrawSourceIcon(p, r, kPrimary, QStringLiteral("平台账号")); }},
         {"images/voq/login_2/icon_from_bbs.png", {110, 22}, 1,

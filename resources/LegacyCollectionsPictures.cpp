@@ -2,32 +2,16 @@
 // the model card's buttons and collect hearts, the no-result and loading
 // pictures, and the bars of the small titled popups.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QPainterPath>
 
 namespace {
 
-const QColor kGrey(137, 150, 163);
-const QColor kPale(205, 213, 219);
-const QColor kRed(226, 84, 84);
-
-QFont Font(int pixels, bool bold)
-{
-    QFont f("WenQuanYi Micro Hei");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
 
 // A rounded text button: frame 0 at rest, frame 1 hovered.
-void DrawTextButton(QPainter &p, const QRect &r, int frame, const QString &text)
+void DrawCollectionsTextButton(QPainter &p, const QRect &r, int frame, const QString &text)
 {
     Smooth(p);
     p.setPen(Qt::NoPen);
@@ -38,7 +22,7 @@ void DrawTextButton(QPainter &p, const QRect &r, int frame, const QString &text)
     p.drawText(r, Qt::AlignCenter, text);
 }
 
-QPainterPath Heart(const QRectF &r)
+QPainterPath CollectionsHeart(const QRectF &r)
 {
     QPainterPath path;
     const double w = r.width(), h = r.height();
@@ -56,7 +40,7 @@ void DrawHeart(QPainter &p, const QRect &r, int frame, bool filled)
     Smooth(p);
     p.setPen(QPen(frame ? kRed.darker(120) : kRed, 1.6));
     p.setBrush(filled ? QBrush(kRed) : QBrush(Qt::white));
-    p.drawPath(Heart(QRectF(r).adjusted(2, 3, -2, -2)));
+    p.drawPath(CollectionsHeart(QRectF(r).adjusted(2, 3, -2, -2)));
 }
 
 // A round card button with a white sign: an arrow down or a cross.
@@ -78,7 +62,7 @@ void DrawRoundSign(QPainter &p, const QRect &r, int frame, const QColor &colour,
     p.drawLine(c + QPointF(5, -5), c + QPointF(-5, 5));
 }
 
-void DrawNoResult(QPainter &p, const QRect &r, int)
+void DrawCollectionsNoResult(QPainter &p, const QRect &r, int)
 {
     Smooth(p);
     p.setPen(QPen(kPale, 3));
@@ -121,7 +105,7 @@ std::vector<Picture> LegacyCollectionsPictures()
 {
     std::vector<Picture> pictures = {
         {"images/voq/collections/btn_all_albums.png", {2 * 96, 30}, 2,
-         [](QPainter &p, const QRect &r, int f) { DrawTextButton(p, r, f, QString::fromUtf8("全部相册")); }},
+         [](QPainter &p, const QRect &r, int f) { DrawCollectionsTextButton(p, r, f, QString::fromUtf8("全部相册")); }},
         {"images/voq/collections/icon_collected.png", {2 * 20, 20}, 2,
          [](QPainter &p, const QRect &r, int f) { DrawHeart(p, r, f, false); }},
         {"images/voq/collections/icon_collected_again.png", {2 * 20, 20}, 2,
@@ -130,7 +114,7 @@ std::vector<Picture> LegacyCollectionsPictures()
          [](QPainter &p, const QRect &r, int f) { DrawRoundSign(p, r, f, PrimaryColour(), true); }},
         {"images/voq/main/btn_delete_skp.png", {2 * 32, 32}, 2,
          [](QPainter &p, const QRect &r, int f) { DrawRoundSign(p, r, f, kRed, false); }},
-        {"images/voq/others/pic_no_search_result.png", {411, 117}, 1, DrawNoResult},
+        {"images/voq/others/pic_no_search_result.png", {411, 117}, 1, DrawCollectionsNoResult},
         {"images/voq/others/pic_default_small_when_pic_loading.png", {180, 180}, 1, DrawLoadingPicture},
     };
     for (const char *bar : {"top_", "bottom_"}) {

@@ -2,18 +2,19 @@
 // clear button, the popups' close cross, the segment chooser's radio mark,
 // the search button and the searcher's separator line.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QPainterPath>
 
 namespace {
 
-const QColor kGrey(137, 151, 162);
+const QColor kFilterGrey(137, 151, 162);
 
 // A small down arrow: grey at rest (frame 0), blue under the pointer (frame 1).
 void DrawMoreArrow(QPainter &p, const QRect &r, int frame)
 {
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(frame == 0 ? kGrey : PrimaryColour(), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(frame == 0 ? kFilterGrey : PrimaryColour(), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QPointF c = QRectF(r).center();
     QPainterPath path;
     path.moveTo(c.x() - 4, c.y() - 2);
@@ -58,7 +59,7 @@ void DrawTypeChooser(QPainter &p, const QRect &r, int frame)
 }
 
 // A magnifier on the primary colour, rounded on the right.
-void DrawSearchButton(QPainter &p, const QRect &r, int)
+void DrawFilterSearchButton(QPainter &p, const QRect &r, int)
 {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath back;
@@ -73,7 +74,7 @@ void DrawSearchButton(QPainter &p, const QRect &r, int)
     p.drawLine(c + QPointF(4.5, 4.5), c + QPointF(9, 9));
 }
 
-void DrawSeparator(QPainter &p, const QRect &r, int)
+void DrawFilterSeparator(QPainter &p, const QRect &r, int)
 {
     p.fillRect(r, QColor(204, 204, 204));
 }
@@ -87,7 +88,7 @@ std::vector<Picture> LibraryFilterPictures()
         {"images/voqvr/main/v1/btn_clear_choose.png", {2 * 23, 22}, 2, DrawClearChoose},
         {"images/voqvr/main/v1/btn_close_pop.png", {11, 11}, 1, DrawClosePop},
         {"images/voqvr/main/v1/btn_type_chooser.png", {2 * 13, 13}, 2, DrawTypeChooser},
-        {"images/voqvr/main/bt_search.png", {40, 32}, 1, DrawSearchButton},
-        {"images/voqvr/main/v1/bg_line.png", {1, 30}, 1, DrawSeparator},
+        {"images/voqvr/main/bt_search.png", {40, 32}, 1, DrawFilterSearchButton},
+        {"images/voqvr/main/v1/bg_line.png", {1, 30}, 1, DrawFilterSeparator},
     };
 }

@@ -1,6 +1,7 @@
 // Our own drawings for the list framework, the loading mask, the page bar,
 // the small controls and the public scene cards of the login window.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -11,25 +12,9 @@
 
 namespace {
 
-const QColor kGrey(137, 150, 163);
 const QColor kLight(236, 240, 243);
-const QColor kPale(205, 213, 219);
 
-QFont Font(int pixels, bool bold)
-{
-    QFont f("WenQuanYi Micro Hei");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
-
-void Chevron(QPainter &p, const QPointF &centre, qreal size, bool pointsLeft, const QColor &colour, qreal width)
+void CardChevron(QPainter &p, const QPointF &centre, qreal size, bool pointsLeft, const QColor &colour, qreal width)
 {
     const qreal dx = pointsLeft ? size / 2 : -size / 2;
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -59,7 +44,7 @@ void DrawArrow(QPainter &p, const QRect &r, bool up)
 // ----- page bar ----------------------------------------------------------------
 
 // Frames: rest (grey arrow), hover (light veil), pressed (blue disc, white arrow).
-void DrawPageArrow(QPainter &p, const QRect &r, int frame, bool previous)
+void DrawListPageArrow(QPainter &p, const QRect &r, int frame, bool previous)
 {
     Smooth(p);
     const QRectF disc = QRectF(r).adjusted(2.5, 2.5, -2.5, -2.5);
@@ -75,7 +60,7 @@ void DrawPageArrow(QPainter &p, const QRect &r, int frame, bool previous)
         p.drawRoundedRect(disc, 4, 4);
         arrow = Qt::white;
     }
-    Chevron(p, QPointF(r.left() + r.width() / 2.0, r.top() + r.height() / 2.0), 5, previous, arrow, 1.8);
+    CardChevron(p, QPointF(r.left() + r.width() / 2.0, r.top() + r.height() / 2.0), 5, previous, arrow, 1.8);
 }
 
 void DrawEllipsisDots(QPainter &p, const QRect &r, int)
@@ -154,7 +139,7 @@ void DrawNoPicture(QPainter &p, const QRect &r, int)
                QString::fromUtf8("图片加载中"));
 }
 
-void DrawNoResult(QPainter &p, const QRect &r, int)
+void DrawListNoResult(QPainter &p, const QRect &r, int)
 {
     Smooth(p);
     // An empty tray with a magnifier over it.
@@ -261,7 +246,7 @@ std::vector<Picture> ListAndCardPictures()
 {
     auto arrow = [](bool up) { return [up](QPainter &p, const QRect &r, int) { DrawArrow(p, r, up); }; };
     auto pageArrow = [](bool previous) {
-        return [previous](QPainter &p, const QRect &r, int f) { DrawPageArrow(p, r, f, previous); };
+        return [previous](QPainter &p, const QRect &r, int f) { DrawListPageArrow(p, r, f, previous); };
     };
     return {
         {"images/control_common/icon_drop_down_2.png", {10, 13}, 1, arrow(true)},
@@ -269,7 +254,7 @@ std::vector<Picture> ListAndCardPictures()
         {"images/voqvr/main/select_page_prev.png", {3 * 35, 35}, 3, pageArrow(true)},
         {"images/voqvr/main/select_page_next.png", {3 * 35, 35}, 3, pageArrow(false)},
         {"images/voqvr/main/select_page_ellipsis.png", {35, 35}, 1, DrawEllipsisDots},
-        {"images/voqvr/other/bg_no_result.png", {242, 202}, 1, DrawNoResult},
+        {"images/voqvr/other/bg_no_result.png", {242, 202}, 1, DrawListNoResult},
         {"images/voqvr/item/v1_160707/ic_bonus_point.png", {11, 11}, 1, DrawBonusPoint},
         {"images/voq/btn_system_logout.png", {100, 30}, 1, DrawLogoutButton},
         {"images/voq/collections/bg_default_album.png", {173, 138}, 1, DrawDefaultAlbum},

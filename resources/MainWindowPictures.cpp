@@ -3,6 +3,7 @@
 // spot), the tray menu's help icon, the fold and combo arrows, and the round
 // avatar masks with the default avatars.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QPainterPath>
@@ -12,23 +13,9 @@ namespace {
 
 const QColor kLink(120, 214, 240);
 
-QFont UiFont(int pixels, bool bold = false)
-{
-    QFont f("WenQuanYi Micro Hei");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-void Antialias(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
-
 void DrawNoticeOk(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(46, 190, 110));
     p.drawEllipse(QRectF(r).adjusted(2, 2, -2, -2));
@@ -41,7 +28,7 @@ void DrawNoticeOk(QPainter &p, const QRect &r, int)
 
 void DrawNoticeError(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(227, 45, 45));
     p.drawEllipse(QRectF(r).adjusted(2, 2, -2, -2));
@@ -56,11 +43,11 @@ std::function<void(QPainter &, const QRect &, int)> LimitNotice(const QString &m
                                                                 const QString &after)
 {
     return [message, link, after](QPainter &p, const QRect &r, int) {
-        Antialias(p);
+        Smooth(p);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(3, 3, 3, 200));
         p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        p.setFont(UiFont(14));
+        p.setFont(Font(14));
         p.setPen(QColor(253, 253, 253));
         p.drawText(QRect(r.left(), r.top() + 10, r.width(), 22), Qt::AlignCenter, message);
         const QRect spot(r.left() + link.x(), r.top() + link.y(), 32, 17);
@@ -70,7 +57,7 @@ std::function<void(QPainter &, const QRect &, int)> LimitNotice(const QString &m
                    Qt::AlignLeft | Qt::AlignVCenter, before);
         p.drawText(QRect(spot.right() + 3, spot.top(), r.width(), spot.height()), Qt::AlignLeft | Qt::AlignVCenter,
                    after);
-        QFont underlined = UiFont(14);
+        QFont underlined = Font(14);
         underlined.setUnderline(true);
         p.setFont(underlined);
         p.setPen(kLink);
@@ -80,19 +67,19 @@ std::function<void(QPainter &, const QRect &, int)> LimitNotice(const QString &m
 
 void DrawHelpIcon(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     p.setPen(Qt::NoPen);
     p.setBrush(PrimaryColour());
     p.drawEllipse(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
     p.setPen(Qt::white);
-    p.setFont(UiFont(12, true));
+    p.setFont(Font(12, true));
     p.drawText(r, Qt::AlignCenter, "?");
 }
 
 std::function<void(QPainter &, const QRect &, int)> DownArrow(const QColor &colour, qreal inset)
 {
     return [colour, inset](QPainter &p, const QRect &r, int) {
-        Antialias(p);
+        Smooth(p);
         p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QPolygonF arrow;
         arrow << QPointF(r.left() + inset, r.top() + r.height() * 0.3)
@@ -106,7 +93,7 @@ std::function<void(QPainter &, const QRect &, int)> DownArrow(const QColor &colo
 std::function<void(QPainter &, const QRect &, int)> RoundMask(const QColor &surface, qreal inset)
 {
     return [surface, inset](QPainter &p, const QRect &r, int) {
-        Antialias(p);
+        Smooth(p);
         QPainterPath outside;
         outside.addRect(QRectF(r));
         QPainterPath circle;
@@ -117,9 +104,9 @@ std::function<void(QPainter &, const QRect &, int)> RoundMask(const QColor &surf
     };
 }
 
-void DrawDefaultAvatar(QPainter &p, const QRect &r, int)
+void DrawMainAvatar(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     const QRectF f(r);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(214, 226, 234));
@@ -152,7 +139,7 @@ std::vector<Picture> MainWindowPictures()
         {"images/voqvr/item/v1_160707/btn_drop_down.png", {12, 9}, 1, DownArrow(QColor(38, 46, 52), 1.5)},
         {"images/voqvr/avatar/bg_default_avatar_mask.png", {46, 46}, 1, RoundMask(PrimaryColour(), 3)},
         {"images/voqvr/avatar/bg_default_avatar_mask_80_gray.png", {80, 80}, 1, RoundMask(QColor(242, 242, 242), 0)},
-        {"images/voqvr/avatar/bg_default_avatar_small.png", {46, 46}, 1, DrawDefaultAvatar},
-        {"images/voqvr/avatar/bg_default_avatar.png", {80, 80}, 1, DrawDefaultAvatar},
+        {"images/voqvr/avatar/bg_default_avatar_small.png", {46, 46}, 1, DrawMainAvatar},
+        {"images/voqvr/avatar/bg_default_avatar.png", {80, 80}, 1, DrawMainAvatar},
     };
 }

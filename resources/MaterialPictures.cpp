@@ -2,6 +2,7 @@
 // the detail popups, the dark popup's close and paging arrows, and the
 // picked look of the category panel's right list.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QPainterPath>
@@ -9,13 +10,7 @@
 
 namespace {
 
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
-
-QPainterPath Heart(const QRectF &b)
+QPainterPath MaterialHeart(const QRectF &b)
 {
     QPainterPath heart;
     const qreal w = b.width(), h = b.height();
@@ -38,12 +33,12 @@ void DrawFavourBadge(QPainter &p, const QRect &r, int frame)
     const QRectF b = QRectF(r).adjusted(7, 8, -7, -6);
     if (frame == 1) {
         p.setBrush(QColor(255, 90, 90));
-        p.drawPath(Heart(b));
+        p.drawPath(MaterialHeart(b));
         return;
     }
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::white, 1.8));
-    p.drawPath(Heart(b));
+    p.drawPath(MaterialHeart(b));
 }
 
 // The popups' wide collect button: frame 0 at rest, frame 1 hovered.
@@ -55,7 +50,7 @@ void DrawCollectButton(QPainter &p, const QRect &r, int frame, bool collected)
     p.setBrush(frame == 0 ? colour : colour.darker(115));
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     p.setBrush(Qt::white);
-    p.drawPath(Heart(QRectF(r.left() + 22, r.top() + 12, 16, 16)));
+    p.drawPath(MaterialHeart(QRectF(r.left() + 22, r.top() + 12, 16, 16)));
     p.setPen(Qt::white);
     QFont font("WenQuanYi Micro Hei");
     font.setPixelSize(16);
@@ -75,7 +70,7 @@ void DrawLightClose(QPainter &p, const QRect &r, int)
 }
 
 // The popups' large paging arrows on a translucent band.
-void DrawPageArrow(QPainter &p, const QRect &r, int, bool previous)
+void DrawMaterialPageArrow(QPainter &p, const QRect &r, int, bool previous)
 {
     Smooth(p);
     p.setPen(Qt::NoPen);
@@ -106,9 +101,9 @@ std::vector<Picture> MaterialPictures()
          [](QPainter &p, const QRect &r, int f) { DrawCollectButton(p, r, f, true); }},
         {"images/voqvr/main/v1/btn_close_detail.png", {34, 34}, 1, DrawLightClose},
         {"images/voqvr/item/btn_prev.png", {46, 92}, 1,
-         [](QPainter &p, const QRect &r, int f) { DrawPageArrow(p, r, f, true); }},
+         [](QPainter &p, const QRect &r, int f) { DrawMaterialPageArrow(p, r, f, true); }},
         {"images/voqvr/item/btn_next.png", {46, 92}, 1,
-         [](QPainter &p, const QRect &r, int f) { DrawPageArrow(p, r, f, false); }},
+         [](QPainter &p, const QRect &r, int f) { DrawMaterialPageArrow(p, r, f, false); }},
         {"images/voqvr/main/v1/bg_ctg_level_3.png", {75, 38}, 1, DrawLevel3Picked},
     };
 }

@@ -2,6 +2,7 @@
 // two-frame back button and the batch overlay's progress bar background and
 // chunk.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -34,7 +35,7 @@ void DrawBack(QPainter &p, const QRect &r, int frame)
                QStringLiteral("返回"));
 }
 
-void DrawProgressBack(QPainter &p, const QRect &r, int)
+void DrawMaxProgressBack(QPainter &p, const QRect &r, int)
 {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, QColor(236, 240, 244));
@@ -42,7 +43,7 @@ void DrawProgressBack(QPainter &p, const QRect &r, int)
     p.fillRect(r, g);
 }
 
-void DrawProgressChunk(QPainter &p, const QRect &r, int)
+void DrawMaxProgressChunk(QPainter &p, const QRect &r, int)
 {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, PrimaryColour().lighter(125));
@@ -56,7 +57,7 @@ std::vector<Picture> MaxToolsPictures()
 {
     return {
         {"images/voq/mini/btn_back.png", {120, 25}, 2, DrawBack},
-        {"images/voq/tranfer_history/bg_progress_back.png", {8, 12}, 1, DrawProgressBack},
-        {"images/voq/tranfer_history/bg_progress_chunk.png", {8, 12}, 1, DrawProgressChunk},
+        {"images/voq/tranfer_history/bg_progress_back.png", {8, 12}, 1, DrawMaxProgressBack},
+        {"images/voq/tranfer_history/bg_progress_chunk.png", {8, 12}, 1, DrawMaxProgressChunk},
     };
 }

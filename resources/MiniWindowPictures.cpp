@@ -2,6 +2,7 @@
 // application buttons, the main menu's twelve tiles, the bottom bar with its
 // transfer and settings buttons, and the backgrounds of the frame.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -12,19 +13,11 @@
 
 namespace {
 
-const QColor kText(228, 232, 255);
-const QColor kDark(36, 44, 60);
+const QColor kMiniText(228, 232, 255);
+const QColor kMiniWindowDark(36, 44, 60);
 const QColor kDarker(28, 34, 48);
-const QColor kLine(64, 75, 93);
-const QColor kGrey(120, 125, 129);
-
-QFont Font(int pixels, bool bold)
-{
-    QFont f("WenQuanYi Micro Hei");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
+const QColor kMiniLine(64, 75, 93);
+const QColor kMiniGrey(120, 125, 129);
 
 enum Icon { Cube, Team, Group, Plan, Box, Hall, Star, Person, Upload, Photo, News, Mail, Help, Gear, Arrows,
             Shrink, Refresh, Leaf, Building, Map, Tree, Easel, Gamepad, Sofa, Grid, Detail, Texture };
@@ -188,7 +181,7 @@ void DrawIcon(QPainter &p, const QRectF &b, Icon icon, const QColor &colour)
 }
 
 // A square icon button: frame 0 at rest, 1 hovered.
-void DrawIconButton(QPainter &p, const QRect &r, int frame, Icon icon)
+void DrawMiniIconButton(QPainter &p, const QRect &r, int frame, Icon icon)
 {
     if (frame == 1) {
         p.setRenderHint(QPainter::Antialiasing);
@@ -197,7 +190,7 @@ void DrawIconButton(QPainter &p, const QRect &r, int frame, Icon icon)
         p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     }
     DrawIcon(p, QRectF(r).adjusted(r.width() * 0.2, r.height() * 0.2, -r.width() * 0.2, -r.height() * 0.2), icon,
-             frame == 1 ? QColor(Qt::white) : kText);
+             frame == 1 ? QColor(Qt::white) : kMiniText);
 }
 
 void DrawGreyIcon(QPainter &p, const QRect &r, Icon icon)
@@ -208,7 +201,7 @@ void DrawGreyIcon(QPainter &p, const QRect &r, Icon icon)
 
 // A tab of the title area (its name is the tab's tool tip): frame 2
 // hovered, 3 chosen.
-void DrawTab(QPainter &p, const QRect &r, int frame, Icon icon, bool grey)
+void DrawMiniWindowTab(QPainter &p, const QRect &r, int frame, Icon icon, bool grey)
 {
     if (frame == 1)
         p.fillRect(r, QColor(255, 255, 255, 25));
@@ -216,12 +209,12 @@ void DrawTab(QPainter &p, const QRect &r, int frame, Icon icon, bool grey)
         p.fillRect(r, QColor(255, 255, 255, 45));
         p.fillRect(QRect(r.left(), r.bottom() - 2, r.width(), 3), PrimaryColour());
     }
-    const QColor colour = grey ? QColor(105, 112, 126) : (frame == 2 ? QColor(Qt::white) : kText);
+    const QColor colour = grey ? QColor(105, 112, 126) : (frame == 2 ? QColor(Qt::white) : kMiniText);
     DrawIcon(p, QRectF(r.center().x() - 10, r.top() + 7, 20, 20), icon, colour);
 }
 
 // The avatar's default picture: a person on a light ground.
-void DrawDefaultAvatar(QPainter &p, const QRect &r, int)
+void DrawMiniAvatar(QPainter &p, const QRect &r, int)
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(r, QColor(214, 226, 234));
@@ -252,11 +245,11 @@ void DrawAvatarMask(QPainter &p, const QRect &r, int)
 void DrawMenuTile(QPainter &p, const QRect &r, int frame, Icon icon, const QString &name)
 {
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(frame == 1 ? PrimaryColour() : kLine, 1));
+    p.setPen(QPen(frame == 1 ? PrimaryColour() : kMiniLine, 1));
     p.setBrush(frame == 1 ? QColor(50, 62, 84) : QColor(44, 53, 72));
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-    DrawIcon(p, QRectF(r.center().x() - 14, r.top() + 10, 28, 28), icon, frame == 1 ? PrimaryColour() : kText);
-    p.setPen(frame == 1 ? QColor(Qt::white) : kText);
+    DrawIcon(p, QRectF(r.center().x() - 14, r.top() + 10, 28, 28), icon, frame == 1 ? PrimaryColour() : kMiniText);
+    p.setPen(frame == 1 ? QColor(Qt::white) : kMiniText);
     p.setFont(Font(12, false));
     p.drawText(QRect(r.left(), r.top() + 44, r.width(), 20), Qt::AlignCenter, name);
 }
@@ -271,9 +264,9 @@ void DrawVertical(QPainter &p, const QRect &r, const QColor &top, const QColor &
 
 void DrawTopBackground(QPainter &p, const QRect &r, int)
 {
-    DrawVertical(p, r, QColor(38, 54, 82), kDark);
+    DrawVertical(p, r, QColor(38, 54, 82), kMiniWindowDark);
     p.fillRect(QRect(r.left(), r.top() + 28, r.width(), 1), QColor(255, 255, 255, 20));
-    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kLine);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kMiniLine);
 }
 
 void DrawTitleLogo(QPainter &p, const QRect &r, int)
@@ -285,12 +278,12 @@ void DrawTitleLogo(QPainter &p, const QRect &r, int)
     p.setPen(Qt::white);
     p.setFont(Font(10, true));
     p.drawText(QRect(r.left(), r.top() + 1, 14, 14), Qt::AlignCenter, "V");
-    p.setPen(kText);
+    p.setPen(kMiniText);
     p.setFont(Font(12, true));
     p.drawText(QRect(r.left() + 18, r.top(), r.width() - 18, r.height()), Qt::AlignVCenter | Qt::AlignLeft, "VOQVR");
 }
 
-void DrawSeparator(QPainter &p, const QRect &r, int)
+void DrawMiniSeparator(QPainter &p, const QRect &r, int)
 {
     p.fillRect(QRect(r.left(), r.top(), 1, r.height()), QColor(20, 26, 38));
     p.fillRect(QRect(r.left() + 1, r.top(), 1, r.height()), QColor(70, 84, 110));
@@ -313,12 +306,12 @@ void DrawOnlineIcon(QPainter &p, const QRect &r, int)
 // The transfer button on the light bottom bar: arrows up and down.
 void DrawTransferButton(QPainter &p, const QRect &r, int)
 {
-    DrawIcon(p, QRectF(r).adjusted(4, 4, -4, -4), Arrows, kGrey);
+    DrawIcon(p, QRectF(r).adjusted(4, 4, -4, -4), Arrows, kMiniGrey);
 }
 
 void DrawSettingButton(QPainter &p, const QRect &r, int frame)
 {
-    DrawIcon(p, QRectF(r).adjusted(3, 3, -3, -3), Gear, frame == 1 ? PrimaryColour() : kGrey);
+    DrawIcon(p, QRectF(r).adjusted(3, 3, -3, -3), Gear, frame == 1 ? PrimaryColour() : kMiniGrey);
 }
 
 // The transfer button while something transfers: its arrows over a ring
@@ -354,21 +347,23 @@ std::vector<Picture> MiniWindowPictures()
     const QString m = "images/voq/mini/";
     const QString gray = "images/voq/bogus/gray/";
     auto tab = [](Icon icon, bool grey) {
-        return [icon, grey](QPainter &p, const QRect &r, int f) { DrawTab(p, r, f, icon, grey); };
+        return [icon, grey](QPainter &p, const QRect &r, int f) { DrawMiniWindowTab(p, r, f, icon, grey); };
     };
-    auto icon = [](Icon which) { return [which](QPainter &p, const QRect &r, int f) { DrawIconButton(p, r, f, which); }; };
+    auto icon = [](Icon which) {
+        return [which](QPainter &p, const QRect &r, int f) { DrawMiniIconButton(p, r, f, which); };
+    };
     auto greyIcon = [](Icon which) { return [which](QPainter &p, const QRect &r, int) { DrawGreyIcon(p, r, which); }; };
     std::vector<Picture> all = {
         {m + "bg_top.png", {280, 168}, 1, DrawTopBackground},
-        {m + "bg_midd_ex.png", {280, 640}, 1, [](QPainter &p, const QRect &r, int) { p.fillRect(r, kDark); }},
+        {m + "bg_midd_ex.png", {280, 640}, 1, [](QPainter &p, const QRect &r, int) { p.fillRect(r, kMiniWindowDark); }},
         {m + "bg_middle.png", {280, 400}, 1,
-         [](QPainter &p, const QRect &r, int) { DrawVertical(p, r, kDark, kDarker); }},
+         [](QPainter &p, const QRect &r, int) { DrawVertical(p, r, kMiniWindowDark, kDarker); }},
         {m + "bg_mini_left_fix.png", {4, 640}, 1,
          [](QPainter &p, const QRect &r, int) { DrawVertical(p, r, PrimaryColour(), QColor(14, 120, 150)); }},
         {m + "bg_bottom.png", {280, 33}, 1, DrawBottomBackground},
         {"images/voq/common/bg_title.png", {99, 16}, 1, DrawTitleLogo},
         {"images/voq/common/btn_withdraw.png", {2 * 31, 24}, 2, icon(Shrink)},
-        {"images/voq/common/bg_separated.png", {2, 27}, 1, DrawSeparator},
+        {"images/voq/common/bg_separated.png", {2, 27}, 1, DrawMiniSeparator},
         {m + "btn_app_1.png", {2 * 22, 22}, 2, icon(Star)},
         {gray + "application2.png", {22, 22}, 1, greyIcon(Person)},
         {gray + "application3.png", {22, 22}, 1, greyIcon(Upload)},
@@ -381,13 +376,13 @@ std::vector<Picture> MiniWindowPictures()
         {gray + "top_menu2.png", {38, 36}, 1, tab(Group, true)},
         {gray + "top_menu3.png", {38, 36}, 1, tab(Plan, true)},
         {gray + "top_menu5.png", {38, 36}, 1, tab(Hall, true)},
-        {m + "bg_default_avatar.png", {67, 67}, 1, DrawDefaultAvatar},
+        {m + "bg_default_avatar.png", {67, 67}, 1, DrawMiniAvatar},
         {m + "bg_avatar_circle.png", {67, 67}, 1, DrawAvatarMask},
         {m + "icon_online_user.png", {10, 10}, 1, DrawOnlineIcon},
         {m + "btn_transfer_history.png", {22, 22}, 1, DrawTransferButton},
         {m + "btn_open_setting.png", {2 * 22, 22}, 2, DrawSettingButton},
         {m + "btn_refresh.png", {22, 22}, 1,
-         [](QPainter &p, const QRect &r, int) { DrawIcon(p, QRectF(r).adjusted(4, 4, -4, -4), Refresh, kText); }},
+         [](QPainter &p, const QRect &r, int) { DrawIcon(p, QRectF(r).adjusted(4, 4, -4, -4), Refresh, kMiniText); }},
     };
     for (int i = 0; i < 12; ++i) {
         const TileSpec tile = kTiles[i];

@@ -2,6 +2,7 @@
 // six channel tabs, the greeting pill, the bottom strip, the toast's close
 // button, search icon and picture placeholder, and the small program icon.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -17,12 +18,6 @@ QFont NewsFont(int pixels, bool bold)
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
-}
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
 }
 
 void DrawNewsHead(QPainter &p, const QRect &r, int)
@@ -62,7 +57,7 @@ void DrawTabLine(QPainter &p, const QRect &r, int)
     p.fillRect(QRect(r.left() + 1, r.top(), 1, r.height()), QColor(90, 200, 232));
 }
 
-void DrawNewsBottom(QPainter &p, const QRect &r, int)
+void DrawNewsListBottom(QPainter &p, const QRect &r, int)
 {
     p.fillRect(r, QColor(242, 246, 248));
     p.fillRect(QRect(r.left(), r.top(), r.width(), 1), QColor(178, 178, 178));
@@ -146,7 +141,7 @@ std::vector<Picture> NewsPictures()
     std::vector<Picture> pictures{
         {"images/voq/hotnews/bg_head.png", {800, 90}, 1, DrawNewsHead},
         {"images/voq/hotnews/menu/bg_line.png", {2, 14}, 1, DrawTabLine},
-        {"images/voq/hotnews/bg_bottom.png", {800, 20}, 1, DrawNewsBottom},
+        {"images/voq/hotnews/bg_bottom.png", {800, 20}, 1, DrawNewsListBottom},
         {"images/voq/hotnews/bg_nick_back_left.png", {13, 26}, 1, [](QPainter &p, const QRect &r, int) { DrawPillPiece(p, r, 0); }},
         {"images/voq/hotnews/bg_nick_back_midd.png", {4, 26}, 1, [](QPainter &p, const QRect &r, int) { DrawPillPiece(p, r, 1); }},
         {"images/voq/hotnews/bg_nick_back_right.png", {13, 26}, 1, [](QPainter &p, const QRect &r, int) { DrawPillPiece(p, r, 2); }},

@@ -3,6 +3,7 @@
 // editor's button, the loading panel, the toast and the corner notice. The
 // image progress bar reuses the updater's bar drawings under its own paths.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -10,14 +11,7 @@
 
 namespace {
 
-const QColor kPrimary = PrimaryColour();
-const QColor kInk(17, 67, 125);
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
+const QColor kOlderIIInk(17, 67, 125);
 
 // A flat button face with a one-pixel border at the bottom.
 void DrawFace(QPainter &p, const QRect &r, const QColor &top, const QColor &bottom, const QColor &line)
@@ -140,7 +134,7 @@ void DrawCornerNotice(QPainter &p, const QRect &r, int)
     f.setPixelSize(14);
     f.setBold(true);
     p.setFont(f);
-    p.setPen(kInk);
+    p.setPen(kOlderIIInk);
     p.drawText(QRect(r.left() + 56, r.top() + 18, r.width() - 64, 30), Qt::AlignVCenter | Qt::AlignLeft,
                QString::fromUtf8("新的通知"));
     p.setPen(QColor(120, 120, 120));

@@ -2,6 +2,7 @@
 // title bars, the square selection box, the table bars and tabs, the row busy
 // circle and the tray demo's icon.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -9,25 +10,10 @@
 
 namespace {
 
-const QColor kPrimary = PrimaryColour();
 const QColor kBand(226, 243, 249);      // title band of the framed windows
 const QColor kBody(250, 251, 252);
-const QColor kBorder(196, 212, 222);
-const QColor kGrey(120, 120, 120);
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
-
-QFont Font(int pixels, bool bold)
-{
-    QFont f("WenQuanYi Micro Hei");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
+const QColor kOlderBorder(196, 212, 222);
+const QColor kOlderGrey(120, 120, 120);
 
 // ----- framed windows ----------------------------------------------------------
 
@@ -52,7 +38,7 @@ void DrawPkFromABackground(QPainter &p, const QRect &r, int)
 void DrawSideBorder(QPainter &p, const QRect &r, bool left)
 {
     p.fillRect(r, kBody);
-    p.fillRect(QRect(left ? r.left() : r.right(), r.top(), 1, r.height()), kBorder);
+    p.fillRect(QRect(left ? r.left() : r.right(), r.top(), 1, r.height()), kOlderBorder);
 }
 
 void DrawMiddleLeft(QPainter &p, const QRect &r, int)
@@ -68,11 +54,11 @@ void DrawMiddleRight(QPainter &p, const QRect &r, int)
 void DrawBottom(QPainter &p, const QRect &r, int side)
 {
     p.fillRect(r, kBody);
-    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kBorder);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kOlderBorder);
     if (side < 0)
-        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), kBorder);
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), kOlderBorder);
     if (side > 0)
-        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), kBorder);
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), kOlderBorder);
 }
 
 void DrawBottomLeft(QPainter &p, const QRect &r, int)
@@ -95,7 +81,7 @@ void DrawBottomRight(QPainter &p, const QRect &r, int)
 void DrawDialogClose(QPainter &p, const QRect &r, int frame)
 {
     Smooth(p);
-    const QColor colours[] = {kGrey, kPrimary, kPrimary.darker(130)};
+    const QColor colours[] = {kOlderGrey, kPrimary, kPrimary.darker(130)};
     p.setPen(QPen(colours[frame], 1.6, Qt::SolidLine, Qt::RoundCap));
     const QRectF cross(r.left() + 13, r.top() + 6, 8, 8);
     p.drawLine(cross.topLeft(), cross.bottomRight());
@@ -106,7 +92,7 @@ void DrawDialogClose(QPainter &p, const QRect &r, int frame)
 void DrawViewButton(QPainter &p, const QRect &r, int frame, int bars)
 {
     Smooth(p);
-    const QColor colours[] = {kGrey, kPrimary, kPrimary.darker(130)};
+    const QColor colours[] = {kOlderGrey, kPrimary, kPrimary.darker(130)};
     p.setPen(QPen(colours[frame], 1.2));
     p.setBrush(Qt::NoBrush);
     const QRectF box(r.left() + 5.5, r.top() + 5.5, 10, 10);
@@ -158,7 +144,7 @@ void DrawShareTop(QPainter &p, const QRect &r, const QColor &top)
     g.setColorAt(0, top);
     g.setColorAt(1, top.darker(108));
     p.fillRect(r, g);
-    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kBorder);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kOlderBorder);
 }
 
 void DrawShareTopA(QPainter &p, const QRect &r, int)
@@ -173,7 +159,7 @@ void DrawShareTopB(QPainter &p, const QRect &r, int)
 
 // A tab: rounded on top; selected ones in the primary colour, the first
 // selected tab with a square left edge where it meets the bar's start.
-void DrawTab(QPainter &p, const QRect &r, bool selected, bool first)
+void DrawOlderTab(QPainter &p, const QRect &r, bool selected, bool first)
 {
     Smooth(p);
     QPainterPath path;
@@ -181,7 +167,7 @@ void DrawTab(QPainter &p, const QRect &r, bool selected, bool first)
     path.addRoundedRect(f.adjusted(0, 0, 0, 6), 5, 5);
     if (first)
         path.addRect(QRectF(f.left(), f.top() + 4, 6, f.height()));
-    p.setPen(QPen(selected ? kPrimary.darker(110) : kBorder, 1));
+    p.setPen(QPen(selected ? kPrimary.darker(110) : kOlderBorder, 1));
     p.setBrush(selected ? kPrimary : QColor(238, 241, 243));
     p.setClipRect(r);
     p.drawPath(path.simplified());
@@ -189,17 +175,17 @@ void DrawTab(QPainter &p, const QRect &r, bool selected, bool first)
 
 void DrawTabSelected(QPainter &p, const QRect &r, int)
 {
-    DrawTab(p, r, true, false);
+    DrawOlderTab(p, r, true, false);
 }
 
 void DrawTabNormal(QPainter &p, const QRect &r, int)
 {
-    DrawTab(p, r, false, false);
+    DrawOlderTab(p, r, false, false);
 }
 
 void DrawTabFirst(QPainter &p, const QRect &r, int)
 {
-    DrawTab(p, r, true, true);
+    DrawOlderTab(p, r, true, true);
 }
 
 // ----- row busy circle -------------------------------------------------------

@@ -3,17 +3,12 @@
 // the zoom button of the QR code (frame 0 enlarge, frame 1 shrink) and the
 // "scan with the phone" hint beside the code.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QPainterPath>
 
 namespace {
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
 
 // A dark rounded square with four corner arrows: out (frame 0) or in (frame 1).
 void DrawZoom(QPainter &p, const QRect &r, int frame)

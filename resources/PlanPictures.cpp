@@ -3,25 +3,12 @@
 // badges, the progress bar's backgrounds, and the form's close buttons (also
 // the material upload forms' close button; the millimetre unit is theirs).
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QPainterPath>
 
 namespace {
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
-
-QFont Font(int pixels, bool bold = false)
-{
-    QFont font("WenQuanYi Micro Hei");
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 // A round badge: frame 0 at rest, frame 1 hovered (darker).
 void Disc(QPainter &p, const QRect &r, int frame, const QColor &colour)
@@ -32,7 +19,7 @@ void Disc(QPainter &p, const QRect &r, int frame, const QColor &colour)
     p.drawEllipse(QRectF(r).adjusted(1, 1, -1, -1));
 }
 
-void DrawDelete(QPainter &p, const QRect &r, int frame)
+void DrawPlanDelete(QPainter &p, const QRect &r, int frame)
 {
     Disc(p, r, frame, QColor(0, 0, 0, 120));
     p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
@@ -45,7 +32,7 @@ void DrawDelete(QPainter &p, const QRect &r, int frame)
 }
 
 // The tick box: frame 0 unticked, frame 1 ticked.
-void DrawCheck(QPainter &p, const QRect &r, int frame)
+void DrawPlanCheck(QPainter &p, const QRect &r, int frame)
 {
     Smooth(p);
     const QRectF box = QRectF(r).adjusted(2, 2, -2, -2);
@@ -78,7 +65,7 @@ void DrawOpenIn(QPainter &p, const QRect &r, const QColor &colour, const QString
     p.drawText(r.adjusted(18, 0, -2, 0), Qt::AlignCenter, text);
 }
 
-void DrawProgressBack(QPainter &p, const QRect &r, int)
+void DrawPlanProgressBack(QPainter &p, const QRect &r, int)
 {
     p.fillRect(r, QColor(253, 253, 253, 150));
 }
@@ -89,7 +76,7 @@ void DrawChunkPaused(QPainter &p, const QRect &r, int)
     p.fillRect(QRect(r.left(), r.top(), 1, r.height()), QColor(170, 182, 205));
 }
 
-void DrawCross(QPainter &p, const QRect &r, const QColor &colour, qreal inset)
+void DrawPlanCross(QPainter &p, const QRect &r, const QColor &colour, qreal inset)
 {
     Smooth(p);
     p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap));
@@ -100,7 +87,7 @@ void DrawCross(QPainter &p, const QRect &r, const QColor &colour, qreal inset)
 
 void DrawFormClose(QPainter &p, const QRect &r, int)
 {
-    DrawCross(p, r, QColor(160, 160, 160), 6);
+    DrawPlanCross(p, r, QColor(160, 160, 160), 6);
 }
 
 void DrawSlotClose(QPainter &p, const QRect &r, int)
@@ -109,7 +96,7 @@ void DrawSlotClose(QPainter &p, const QRect &r, int)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 130));
     p.drawEllipse(QRectF(r).adjusted(1, 1, -1, -1));
-    DrawCross(p, r, Qt::white, 6.5);
+    DrawPlanCross(p, r, Qt::white, 6.5);
 }
 
 } // namespace
@@ -118,11 +105,11 @@ std::vector<Picture> PlanPictures()
 {
     const QString fr = "images/voqvr/plugins/VRFrandle/";
     return {
-        {"images/voqvr/item/btn_delete.png", {2 * 30, 30}, 2, DrawDelete},
-        {"images/voqvr/item/bg_progress.png", {12, 30}, 1, DrawProgressBack},
+        {"images/voqvr/item/btn_delete.png", {2 * 30, 30}, 2, DrawPlanDelete},
+        {"images/voqvr/item/bg_progress.png", {12, 30}, 1, DrawPlanProgressBack},
         {"images/voqvr/item/bg_progress_chunk_pause.png", {12, 30}, 1, DrawChunkPaused},
-        {fr + "btn_is_check.png", {2 * 22, 22}, 2, DrawCheck},
-        {fr + "btn_delete.png", {2 * 26, 26}, 2, DrawDelete},
+        {fr + "btn_is_check.png", {2 * 22, 22}, 2, DrawPlanCheck},
+        {fr + "btn_delete.png", {2 * 26, 26}, 2, DrawPlanDelete},
         {fr + "btn_open_in_nimbrel.png", {56, 22}, 1,
          [](QPainter &p, const QRect &r, int) { DrawOpenIn(p, r, PrimaryColour(), QString::fromUtf8("打开")); }},
         {fr + "btn_open_in_frandle.png", {56, 22}, 1,

@@ -2,6 +2,7 @@
 // forgot-password dialog: the verify-code and drop-down icons, the dialog's
 // three step strips and its success mark.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QPainterPath>
@@ -14,21 +15,7 @@ const QColor kPending(204, 210, 216);
 const QColor kPendingText(160, 168, 176);
 const QColor kDoneText(110, 160, 180);
 
-QFont UiFont(int pixels, bool bold)
-{
-    QFont f("WenQuanYi Micro Hei");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-void Antialias(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
-
-void DrawTick(QPainter &p, const QRectF &r, const QColor &colour, qreal width)
+void DrawRegisterTick(QPainter &p, const QRectF &r, const QColor &colour, qreal width)
 {
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPolygonF tick;
@@ -41,7 +28,7 @@ void DrawTick(QPainter &p, const QRectF &r, const QColor &colour, qreal width)
 // A shield with a tick: the code inputs.
 void DrawVerifyCodeIcon(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     QPainterPath shield;
     const qreal l = r.left() + 2.5, t = r.top() + 1.5, w = 11, h = 13;
     shield.moveTo(l + w / 2, t);
@@ -54,13 +41,13 @@ void DrawVerifyCodeIcon(QPainter &p, const QRect &r, int)
     p.setPen(Qt::NoPen);
     p.setBrush(kIconGrey);
     p.drawPath(shield);
-    DrawTick(p, QRectF(l + 1.5, t + 2, w - 3, h - 4), Qt::white, 1.5);
+    DrawRegisterTick(p, QRectF(l + 1.5, t + 2, w - 3, h - 4), Qt::white, 1.5);
 }
 
 // A small chevron pointing down: the role chooser's arrow.
-void DrawDropDown(QPainter &p, const QRect &r, int)
+void DrawRegisterDropDown(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     p.setPen(QPen(QColor(153, 153, 153), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPolygonF chevron;
     chevron << QPointF(r.left() + 1.5, r.top() + 1.5) << QPointF(r.center().x() + 0.5, r.bottom() - 1)
@@ -74,21 +61,21 @@ enum StepLook { Pending, Current, Done };
 
 void DrawStep(QPainter &p, const QRect &r, StepLook look, int number, const QString &name)
 {
-    Antialias(p);
+    Smooth(p);
     const QRectF circle(r.left() + 4, r.center().y() - 14, 28, 28);
     const QColor mark = look == Pending ? kPending : PrimaryColour();
     p.setPen(Qt::NoPen);
     p.setBrush(mark);
     p.drawEllipse(circle);
     if (look == Done) {
-        DrawTick(p, circle.adjusted(6, 6, -6, -6), Qt::white, 2.2);
+        DrawRegisterTick(p, circle.adjusted(6, 6, -6, -6), Qt::white, 2.2);
     } else {
         p.setPen(Qt::white);
-        p.setFont(UiFont(16, true));
+        p.setFont(Font(16, true));
         p.drawText(circle, Qt::AlignCenter, QString::number(number));
     }
     p.setPen(look == Pending ? kPendingText : look == Current ? PrimaryColour() : kDoneText);
-    p.setFont(UiFont(18, look == Current));
+    p.setFont(Font(18, look == Current));
     p.drawText(QRectF(circle.right() + 10, r.top(), r.right() - circle.right() - 10, r.height()),
                Qt::AlignLeft | Qt::AlignVCenter, name);
 }
@@ -114,14 +101,14 @@ void DrawDoneStep(QPainter &p, const QRect &r, int frame)
 
 void DrawDoneMark(QPainter &p, const QRect &r, int)
 {
-    Antialias(p);
+    Smooth(p);
     const QRectF outer = QRectF(r).adjusted(2, 2, -2, -2);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(20, 172, 213, 40));
     p.drawEllipse(outer);
     p.setBrush(PrimaryColour());
     p.drawEllipse(outer.adjusted(12, 12, -12, -12));
-    DrawTick(p, outer.adjusted(30, 30, -30, -30), Qt::white, 6);
+    DrawRegisterTick(p, outer.adjusted(30, 30, -30, -30), Qt::white, 6);
 }
 
 } // namespace
@@ -130,7 +117,7 @@ std::vector<Picture> RegisterAndRecoveryPictures()
 {
     return {
         {"images/voqvr/login/v1/ic_verify_code.png", {16, 16}, 1, DrawVerifyCodeIcon},
-        {"images/voqvr/login/v1/ic_drop_down.png", {12, 8}, 1, DrawDropDown},
+        {"images/voqvr/login/v1/ic_drop_down.png", {12, 8}, 1, DrawRegisterDropDown},
         {"images/voqvr/login/btn_enter_mobile.png", {2 * 200, 40}, 2, DrawEnterMobileStep},
         {"images/voqvr/login/btn_set_new_psw.png", {3 * 200, 40}, 3, DrawNewPasswordStep},
         {"images/voqvr/login/btn_done.png", {2 * 200, 40}, 2, DrawDoneStep},

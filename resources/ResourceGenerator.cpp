@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 #include "GifWriter.h"
 
 namespace {
 
-const QColor kPrimary = PrimaryColour();
 
 // Frame 0 normal, 1 hover, 2 pressed, 3 disabled: the usual order of button strips.
 QColor frameTint(int frame)

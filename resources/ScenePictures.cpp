@@ -1,6 +1,7 @@
 // Our own drawings for the VR scene grid's cards, the scene detail popup and
 // the album cards of the card list base.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QPainterPath>
@@ -8,22 +9,6 @@
 
 namespace {
 
-const QColor kGrey(137, 150, 163);
-const QColor kPale(205, 213, 219);
-
-QFont Font(int pixels, bool bold)
-{
-    QFont f("WenQuanYi Micro Hei");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
 
 // A round badge on the card picture: frame 0 at rest, frame 1 hovered (darker).
 void DrawRoundBadge(QPainter &p, const QRect &r, int frame, bool open)
@@ -50,7 +35,7 @@ void DrawRoundBadge(QPainter &p, const QRect &r, int frame, bool open)
     p.drawLine(QPointF(c.x() - 7, c.y() + 8), QPointF(c.x() + 7, c.y() + 8));
 }
 
-void DrawProgressChunk(QPainter &p, const QRect &r, int)
+void DrawSceneProgressChunk(QPainter &p, const QRect &r, int)
 {
     p.fillRect(r, PrimaryColour());
     p.setPen(QPen(PrimaryColour().lighter(115), 3));
@@ -147,7 +132,7 @@ std::vector<Picture> ScenePictures()
          [](QPainter &p, const QRect &r, int f) { DrawRoundBadge(p, r, f, false); }},
         {"images/voqvr/item/btn_open.png", {2 * 30, 30}, 2,
          [](QPainter &p, const QRect &r, int f) { DrawRoundBadge(p, r, f, true); }},
-        {"images/voqvr/item/bg_progress_chunk.png", {12, 15}, 1, DrawProgressChunk},
+        {"images/voqvr/item/bg_progress_chunk.png", {12, 15}, 1, DrawSceneProgressChunk},
         {"images/voqvr/other/bg_no_pic.png", {400, 400}, 1, DrawBigNoPicture},
         {"images/voqvr/item/v1_160721/btn_close.png", {24, 24}, 1, DrawPopupClose},
         {"images/voqvr/item/v1_160721/btn_download_2.png", {2 * 110, 34}, 2,

@@ -5,6 +5,7 @@
 // avatar of the older avatar widget. Two-frame strips: frame 0 at rest,
 // frame 1 under the mouse.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -12,8 +13,8 @@
 
 namespace {
 
-const QColor kBlue(34, 119, 227);
-const QColor kInk(90, 98, 110);
+const QColor kSideBlue(34, 119, 227);
+const QColor kSideInk(90, 98, 110);
 
 void FillVertical(QPainter &p, const QRect &r, const QColor &top, const QColor &bottom)
 {
@@ -23,7 +24,7 @@ void FillVertical(QPainter &p, const QRect &r, const QColor &top, const QColor &
     p.fillRect(r, g);
 }
 
-void Text(QPainter &p, const QRect &r, const QString &text, const QColor &ink, int size, bool bold = false)
+void SideText(QPainter &p, const QRect &r, const QString &text, const QColor &ink, int size, bool bold = false)
 {
     QFont font = p.font();
     font.setPixelSize(size);
@@ -68,7 +69,7 @@ void DrawCloseCross(QPainter &p, const QRect &r, int frame)
     p.setRenderHint(QPainter::Antialiasing);
     if (frame == 1)
         p.fillRect(r.adjusted(0, 0, 0, -1), QColor(232, 17, 35));
-    p.setPen(QPen(frame == 1 ? QColor(255, 255, 255) : kInk, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(frame == 1 ? QColor(255, 255, 255) : kSideInk, 1.6, Qt::SolidLine, Qt::RoundCap));
     const QPointF c = QRectF(r).center();
     p.drawLine(c + QPointF(-5, -5), c + QPointF(5, 5));
     p.drawLine(c + QPointF(-5, 5), c + QPointF(5, -5));
@@ -102,15 +103,15 @@ void DrawToolButton(QPainter &p, const QRect &r, int frame, const QString &label
     p.setPen(QColor(180, 188, 200));
     p.setBrush(frame == 1 ? QColor(230, 239, 254) : QColor(251, 252, 253));
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    Text(p, r, label, QColor(51, 51, 51), 12);
+    SideText(p, r, label, QColor(51, 51, 51), 12);
 }
 
-void DrawStart(QPainter &p, const QRect &r, int frame)
+void DrawSideStart(QPainter &p, const QRect &r, int frame)
 {
     DrawToolButton(p, r, frame, QStringLiteral("开始"));
 }
 
-void DrawDelete(QPainter &p, const QRect &r, int frame)
+void DrawSideDelete(QPainter &p, const QRect &r, int frame)
 {
     DrawToolButton(p, r, frame, QStringLiteral("删除"));
 }
@@ -137,7 +138,7 @@ void DrawChooser(QPainter &p, const QRect &r, int frame)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5);
     p.setPen(QColor(150, 160, 175));
-    p.setBrush(frame == 1 ? kBlue : QColor(255, 255, 255));
+    p.setBrush(frame == 1 ? kSideBlue : QColor(255, 255, 255));
     p.drawRoundedRect(box, 2, 2);
     if (frame != 1)
         return;
@@ -158,13 +159,13 @@ void DrawRecordHover(QPainter &p, const QRect &r, int)
 void DrawLeftHover(QPainter &p, const QRect &r, int)
 {
     p.fillRect(r, QColor(226, 236, 250));
-    p.fillRect(QRect(r.left(), r.top(), 3, r.height()), kBlue);
+    p.fillRect(QRect(r.left(), r.top(), 3, r.height()), kSideBlue);
 }
 
 void DrawRowIconButton(QPainter &p, const QRect &r, int frame, int kind)
 {
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = frame == 1 ? kBlue : QColor(120, 128, 140);
+    const QColor ink = frame == 1 ? kSideBlue : QColor(120, 128, 140);
     p.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     const QRectF a = QRectF(r).adjusted(3.5, 3.5, -3.5, -3.5);
@@ -234,7 +235,7 @@ void DrawFileIcon(QPainter &p, const QRect &r, int)
     page.lineTo(a.left(), a.bottom());
     page.closeSubpath();
     p.drawPath(page);
-    p.setPen(kBlue);
+    p.setPen(kSideBlue);
     for (int i = 0; i < 3; ++i)
         p.drawLine(QPointF(a.left() + 3, a.top() + 7 + 3 * i), QPointF(a.right() - 3, a.top() + 7 + 3 * i));
 }
@@ -242,7 +243,7 @@ void DrawFileIcon(QPainter &p, const QRect &r, int)
 void DrawArrowIcon(QPainter &p, const QRect &r, bool down)
 {
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kBlue, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(kSideBlue, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QRectF a = QRectF(r).adjusted(2, 1, -2, -1);
     const qreal cx = a.center().x();
     const qreal tip = down ? a.bottom() - 2 : a.top();
@@ -293,7 +294,7 @@ void DrawNewsTop(QPainter &p, const QRect &r, int)
     p.fillRect(QRect(r.left(), r.top(), r.width(), 1), QColor(178, 178, 178));
     // A folded paper sign before the greeting.
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(kBlue);
+    p.setPen(kSideBlue);
     p.setBrush(QColor(255, 255, 255));
     p.drawRect(QRectF(r.left() + 11.5, r.top() + 8.5, 13, 13));
     p.drawLine(QPointF(r.left() + 14, r.top() + 13), QPointF(r.left() + 22, r.top() + 13));
@@ -304,7 +305,7 @@ void DrawNewsMini(QPainter &p, const QRect &r, int frame)
 {
     if (frame == 1)
         p.fillRect(r, QColor(214, 222, 236));
-    p.setPen(QPen(kInk, 1.5));
+    p.setPen(QPen(kSideInk, 1.5));
     p.drawLine(QPointF(r.center().x() - 5, r.center().y() + 2.5), QPointF(r.center().x() + 5, r.center().y() + 2.5));
 }
 
@@ -313,7 +314,7 @@ void DrawNewsClose(QPainter &p, const QRect &r, int frame)
     p.setRenderHint(QPainter::Antialiasing);
     if (frame == 1)
         p.fillRect(r, QColor(232, 17, 35));
-    p.setPen(QPen(frame == 1 ? Qt::white : kInk, 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(frame == 1 ? Qt::white : kSideInk, 1.5, Qt::SolidLine, Qt::RoundCap));
     const QPointF c = QRectF(r).center();
     p.drawLine(c + QPointF(-4, -4), c + QPointF(4, 4));
     p.drawLine(c + QPointF(-4, 4), c + QPointF(4, -4));
@@ -327,7 +328,7 @@ void DrawNewsButton(QPainter &p, const QRect &r, int frame, const QString &label
     p.setPen(primary ? fill.darker(115) : QColor(150, 149, 146));
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    Text(p, r, label, primary ? QColor(255, 255, 255) : QColor(51, 51, 51), 12);
+    SideText(p, r, label, primary ? QColor(255, 255, 255) : QColor(51, 51, 51), 12);
 }
 
 void DrawOpenAll(QPainter &p, const QRect &r, int frame)
@@ -340,7 +341,7 @@ void DrawIgnoreAll(QPainter &p, const QRect &r, int frame)
     DrawNewsButton(p, r, frame, QStringLiteral("全部忽略"), false);
 }
 
-void DrawNewsBottom(QPainter &p, const QRect &r, int)
+void DrawSideNewsBottom(QPainter &p, const QRect &r, int)
 {
     FillVertical(p, r, QColor(246, 247, 249), QColor(236, 238, 242));
     p.fillRect(QRect(r.left(), r.top(), r.width(), 1), QColor(220, 220, 220));
@@ -361,8 +362,8 @@ std::vector<Picture> SideWindowPictures()
         {"images/voq/tranfer_history/btn_close_window.png", {2 * 30, 29}, 2, DrawCloseCross},
         {"images/voq/tranfer_history/bg_inner_bar_download.png", {136, 32}, 1, DrawInnerBarDownload},
         {"images/voq/tranfer_history/bg_inner_bar_upload.png", {136, 32}, 1, DrawInnerBarUpload},
-        {"images/voq/tranfer_history/btn_start.png", {2 * 56, 22}, 2, DrawStart},
-        {"images/voq/tranfer_history/btn_delete.png", {2 * 56, 22}, 2, DrawDelete},
+        {"images/voq/tranfer_history/btn_start.png", {2 * 56, 22}, 2, DrawSideStart},
+        {"images/voq/tranfer_history/btn_delete.png", {2 * 56, 22}, 2, DrawSideDelete},
         {"images/voq/tranfer_history/bg_title_bar.png", {538, 26}, 1, DrawTitleBar},
         {"images/voq/tranfer_history/mbtn_chooser.png", {2 * 14, 14}, 2, DrawChooser},
         {"images/voq/tranfer_history/bg_record_item_hover.png", {538, 40}, 1, DrawRecordHover},
@@ -380,6 +381,6 @@ std::vector<Picture> SideWindowPictures()
         {"images/voq/user_news/mbtn_close_window.png", {2 * 27, 16}, 2, DrawNewsClose},
         {"images/voq/user_news/mbtn_open_all.png", {2 * 80, 22}, 2, DrawOpenAll},
         {"images/voq/user_news/mbtn_ignor_all.png", {2 * 80, 22}, 2, DrawIgnoreAll},
-        {"images/voq/user_news/bg_bottom.png", {600, 12}, 1, DrawNewsBottom},
+        {"images/voq/user_news/bg_bottom.png", {600, 12}, 1, DrawSideNewsBottom},
     };
 }

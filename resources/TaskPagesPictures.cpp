@@ -3,6 +3,7 @@
 // the version cards' round buttons, the name editor's save and cancel, and
 // the mini window's task list head, tabs and line icons.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QPainterPath>
@@ -12,28 +13,12 @@
 
 namespace {
 
-const QColor kPrimary = PrimaryColour();
-const QColor kBlue(64, 145, 208);
-const QColor kGrey(150, 158, 166);
-const QColor kRed(226, 84, 84);
-const QColor kGreen(60, 170, 90);
+const QColor kTaskBlue(64, 145, 208);
+const QColor kTaskGrey(150, 158, 166);
+const QColor kTaskGreen(60, 170, 90);
 const QColor kMiniDark(38, 46, 66);
 
-QFont Font(int pixels, bool bold)
-{
-    QFont f("WenQuanYi Micro Hei");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
-
-enum Glyph { Folder, Refresh, Download, Cross, Star, Back, Tick, Dropdown, Fold };
+enum class Glyph { Folder, Refresh, Download, Cross, Star, Back, Tick, Dropdown, Fold };
 
 void DrawGlyph(QPainter &p, const QRectF &box, Glyph glyph, const QColor &colour)
 {
@@ -43,7 +28,7 @@ void DrawGlyph(QPainter &p, const QRectF &box, Glyph glyph, const QColor &colour
     const QPointF c = box.center();
     const qreal a = std::min(box.width(), box.height()) / 2.0 - 2;
     switch (glyph) {
-    case Folder: {
+    case Glyph::Folder: {
         QPainterPath path;
         path.moveTo(c.x() - a, c.y() - a * 0.6);
         path.lineTo(c.x() - a * 0.3, c.y() - a * 0.6);
@@ -55,7 +40,7 @@ void DrawGlyph(QPainter &p, const QRectF &box, Glyph glyph, const QColor &colour
         p.drawPath(path);
         break;
     }
-    case Refresh: {
+    case Glyph::Refresh: {
         const QRectF ring(c.x() - a * 0.8, c.y() - a * 0.8, a * 1.6, a * 1.6);
         p.drawArc(ring, 30 * 16, 290 * 16);
         const QPointF tip(c.x() + a * 0.69, c.y() - a * 0.4);
@@ -63,17 +48,17 @@ void DrawGlyph(QPainter &p, const QRectF &box, Glyph glyph, const QColor &colour
         p.drawLine(tip, tip + QPointF(a * 0.05, -a * 0.45));
         break;
     }
-    case Download:
+    case Glyph::Download:
         p.drawLine(c + QPointF(0, -a * 0.8), c + QPointF(0, a * 0.5));
         p.drawLine(c + QPointF(-a * 0.45, a * 0.05), c + QPointF(0, a * 0.5));
         p.drawLine(c + QPointF(a * 0.45, a * 0.05), c + QPointF(0, a * 0.5));
         p.drawLine(c + QPointF(-a * 0.7, a * 0.8), c + QPointF(a * 0.7, a * 0.8));
         break;
-    case Cross:
+    case Glyph::Cross:
         p.drawLine(c + QPointF(-a * 0.55, -a * 0.55), c + QPointF(a * 0.55, a * 0.55));
         p.drawLine(c + QPointF(a * 0.55, -a * 0.55), c + QPointF(-a * 0.55, a * 0.55));
         break;
-    case Star: {
+    case Glyph::Star: {
         QPainterPath path;
         for (int i = 0; i < 10; ++i) {
             const qreal r = i % 2 ? a * 0.4 : a * 0.85;
@@ -85,16 +70,16 @@ void DrawGlyph(QPainter &p, const QRectF &box, Glyph glyph, const QColor &colour
         p.drawPath(path);
         break;
     }
-    case Back:
+    case Glyph::Back:
         p.drawLine(c + QPointF(-a * 0.7, 0), c + QPointF(a * 0.7, 0));
         p.drawLine(c + QPointF(-a * 0.7, 0), c + QPointF(-a * 0.2, -a * 0.5));
         p.drawLine(c + QPointF(-a * 0.7, 0), c + QPointF(-a * 0.2, a * 0.5));
         break;
-    case Tick:
+    case Glyph::Tick:
         p.drawLine(c + QPointF(-a * 0.6, 0), c + QPointF(-a * 0.15, a * 0.45));
         p.drawLine(c + QPointF(-a * 0.15, a * 0.45), c + QPointF(a * 0.65, -a * 0.45));
         break;
-    case Dropdown: {
+    case Glyph::Dropdown: {
         QPainterPath path;
         path.moveTo(c + QPointF(-a * 0.6, -a * 0.25));
         path.lineTo(c + QPointF(a * 0.6, -a * 0.25));
@@ -103,7 +88,7 @@ void DrawGlyph(QPainter &p, const QRectF &box, Glyph glyph, const QColor &colour
         p.fillPath(path, colour);
         break;
     }
-    case Fold: {
+    case Glyph::Fold: {
         QPainterPath path;
         path.moveTo(c + QPointF(-a * 0.3, -a * 0.5));
         path.lineTo(c + QPointF(a * 0.4, 0));
@@ -116,7 +101,7 @@ void DrawGlyph(QPainter &p, const QRectF &box, Glyph glyph, const QColor &colour
 }
 
 // A small square button: frame 0 at rest (grey glyph), frame 1 hovered.
-void DrawIconButton(QPainter &p, const QRect &r, int frame, Glyph glyph)
+void DrawTaskIconButton(QPainter &p, const QRect &r, int frame, Glyph glyph)
 {
     Smooth(p);
     if (frame == 1) {
@@ -124,7 +109,7 @@ void DrawIconButton(QPainter &p, const QRect &r, int frame, Glyph glyph)
         p.setBrush(QColor(230, 239, 254));
         p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     }
-    DrawGlyph(p, QRectF(r).adjusted(3, 3, -3, -3), glyph, frame == 1 ? kBlue : QColor(110, 118, 128));
+    DrawGlyph(p, QRectF(r).adjusted(3, 3, -3, -3), glyph, frame == 1 ? kTaskBlue : QColor(110, 118, 128));
 }
 
 // A round button over a version picture: a white glyph on a coloured disc.
@@ -223,11 +208,11 @@ void DrawMiniDivision(QPainter &p, const QRect &r, int)
 void DrawEditorButton(QPainter &p, const QRect &r, int frame, bool save)
 {
     Smooth(p);
-    const QColor colour = save ? kGreen : kGrey;
+    const QColor colour = save ? kTaskGreen : kTaskGrey;
     p.setPen(Qt::NoPen);
     p.setBrush(frame ? colour.darker(115) : colour);
     p.drawEllipse(QRectF(r).adjusted(1, 1, -1, -1));
-    DrawGlyph(p, QRectF(r).adjusted(4, 4, -4, -4), save ? Tick : Cross, Qt::white);
+    DrawGlyph(p, QRectF(r).adjusted(4, 4, -4, -4), save ? Glyph::Tick : Glyph::Cross, Qt::white);
 }
 
 Picture Strip(const QString &path, QSize frame, int frames,
@@ -244,37 +229,50 @@ std::vector<Picture> TaskPagesPictures()
     const QString m = "images/voq/mini/";
     return {
         Strip(t + "btn_drop_down_list.png", {16, 16}, 1,
-              [](QPainter &p, const QRect &r, int) { DrawGlyph(p, r, Dropdown, kBlue); }),
-        Strip(t + "btn_open_dir.png", {28, 28}, 2, [](QPainter &p, const QRect &r, int f) { DrawIconButton(p, r, f, Folder); }),
-        Strip(t + "btn_refresh.png", {28, 28}, 2, [](QPainter &p, const QRect &r, int f) { DrawIconButton(p, r, f, Refresh); }),
-        Strip(t + "btn_return_back.png", {28, 28}, 2, [](QPainter &p, const QRect &r, int f) { DrawIconButton(p, r, f, Back); }),
-        Strip(t + "btn_ok.png", {22, 22}, 2, [](QPainter &p, const QRect &r, int f) { DrawEditorButton(p, r, f, true); }),
-        Strip(t + "btn_cancel.png", {22, 22}, 2, [](QPainter &p, const QRect &r, int f) { DrawEditorButton(p, r, f, false); }),
+              [](QPainter &p, const QRect &r, int) { DrawGlyph(p, r, Glyph::Dropdown, kTaskBlue); }),
+        Strip(t + "btn_open_dir.png", {28, 28}, 2,
+              [](QPainter &p, const QRect &r, int f) { DrawTaskIconButton(p, r, f, Glyph::Folder); }),
+        Strip(t + "btn_refresh.png", {28, 28}, 2,
+              [](QPainter &p, const QRect &r, int f) { DrawTaskIconButton(p, r, f, Glyph::Refresh); }),
+        Strip(t + "btn_return_back.png", {28, 28}, 2,
+              [](QPainter &p, const QRect &r, int f) { DrawTaskIconButton(p, r, f, Glyph::Back); }),
+        Strip(t + "btn_ok.png", {22, 22}, 2,
+              [](QPainter &p, const QRect &r, int f) { DrawEditorButton(p, r, f, true); }),
+        Strip(t + "btn_cancel.png", {22, 22}, 2,
+              [](QPainter &p, const QRect &r, int f) { DrawEditorButton(p, r, f, false); }),
         Strip(t + "icon_flag_my_task.png", {12, 12}, 1, DrawMyTaskFlag),
         Strip(t + "icon_light.png", {16, 16}, 1, DrawLight),
         Strip(t + "bg_component_default.png", {128, 128}, 1, DrawComponentDefault),
         Strip(t + "btn_open_dir_component.png", {80, 30}, 2,
-              [](QPainter &p, const QRect &r, int f) { DrawLabelButton(p, r, f, QStringLiteral("打开目录"), Folder, false); }),
+              [](QPainter &p, const QRect &r, int f) {
+                  DrawLabelButton(p, r, f, QStringLiteral("打开目录"), Glyph::Folder, false);
+              }),
         Strip(t + "btn_open_dir_disable.png", {80, 30}, 1,
-              [](QPainter &p, const QRect &r, int f) { DrawLabelButton(p, r, f, QStringLiteral("打开目录"), Folder, true); }),
+              [](QPainter &p, const QRect &r, int f) {
+                  DrawLabelButton(p, r, f, QStringLiteral("打开目录"), Glyph::Folder, true);
+              }),
         Strip(t + "btn_upload_disable.png", {80, 30}, 1,
-              [](QPainter &p, const QRect &r, int f) { DrawLabelButton(p, r, f, QStringLiteral("上传组件"), Download, true); }),
+              [](QPainter &p, const QRect &r, int f) {
+                  DrawLabelButton(p, r, f, QStringLiteral("上传组件"), Glyph::Download, true);
+              }),
         Strip(t + "btn_download_component.png", {32, 32}, 2,
-              [](QPainter &p, const QRect &r, int f) { DrawRoundButton(p, r, f, kPrimary, Download); }),
+              [](QPainter &p, const QRect &r, int f) { DrawRoundButton(p, r, f, kPrimary, Glyph::Download); }),
         Strip(t + "btn_delete_component.png", {32, 32}, 2,
-              [](QPainter &p, const QRect &r, int f) { DrawRoundButton(p, r, f, kRed, Cross); }),
+              [](QPainter &p, const QRect &r, int f) { DrawRoundButton(p, r, f, kRed, Glyph::Cross); }),
         Strip(t + "btn_set_default.png", {32, 32}, 2,
-              [](QPainter &p, const QRect &r, int f) { DrawRoundButton(p, r, f, QColor(240, 160, 40), Star); }),
+              [](QPainter &p, const QRect &r, int f) { DrawRoundButton(p, r, f, QColor(240, 160, 40), Glyph::Star); }),
         Strip(m + "tasks/bg_task_head.png", {230, 30}, 1, DrawMiniHead),
         Strip(m + "tasks/btn_task_working.png", {60, 26}, 2,
               [](QPainter &p, const QRect &r, int f) { DrawMiniTab(p, r, f, QStringLiteral("进行中")); }),
         Strip(m + "tasks/btn_task_done.png", {60, 26}, 2,
               [](QPainter &p, const QRect &r, int f) { DrawMiniTab(p, r, f, QStringLiteral("已完成")); }),
         Strip(m + "tasks/btn_refresh_task_list.png", {20, 20}, 1,
-              [](QPainter &p, const QRect &r, int) { DrawGlyph(p, r, Refresh, QColor(200, 210, 235)); }),
+              [](QPainter &p, const QRect &r, int) { DrawGlyph(p, r, Glyph::Refresh, QColor(200, 210, 235)); }),
         Strip(m + "tasks/bg_division.png", {2, 26}, 1, DrawMiniDivision),
         Strip(m + "tasks/btn_delete.png", {18, 18}, 2,
-              [](QPainter &p, const QRect &r, int f) { DrawGlyph(p, r, Cross, f ? kRed : QColor(200, 210, 235)); }),
+              [](QPainter &p, const QRect &r, int f) {
+                  DrawGlyph(p, r, Glyph::Cross, f ? kRed : QColor(200, 210, 235));
+              }),
         // The fold arrow and the line's hover sheet are the side menu's own pictures.
     };
 }

@@ -2,16 +2,12 @@
 // UE4 upload tools): the bars, the minimise and close buttons and the
 // two-frame tick box of the format choice.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QLinearGradient>
 #include <QPen>
 
 namespace {
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-}
 
 void DrawTopBar(QPainter &p, const QRect &r, int)
 {
@@ -39,7 +35,7 @@ QColor ButtonBack(int frame)
 
 void DrawMinimise(QPainter &p, const QRect &r, int frame)
 {
-    Smooth(p);
+    SmoothShapes(p);
     p.setPen(Qt::NoPen);
     p.setBrush(ButtonBack(frame));
     p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 3, 3);
@@ -47,9 +43,9 @@ void DrawMinimise(QPainter &p, const QRect &r, int frame)
     p.drawLine(QPointF(r.left() + 7, r.center().y() + 3), QPointF(r.right() - 6, r.center().y() + 3));
 }
 
-void DrawClose(QPainter &p, const QRect &r, int frame)
+void DrawUe4Close(QPainter &p, const QRect &r, int frame)
 {
-    Smooth(p);
+    SmoothShapes(p);
     p.setPen(Qt::NoPen);
     p.setBrush(frame == 0 ? QColor(0, 0, 0, 0) : QColor(226, 84, 84));
     p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 3, 3);
@@ -60,9 +56,9 @@ void DrawClose(QPainter &p, const QRect &r, int frame)
 }
 
 // Frame 1 an empty box, frame 2 a ticked one.
-void DrawCheck(QPainter &p, const QRect &r, int frame)
+void DrawUe4Check(QPainter &p, const QRect &r, int frame)
 {
-    Smooth(p);
+    SmoothShapes(p);
     const QRectF box = QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5);
     p.setPen(QPen(frame ? PrimaryColour() : QColor(150, 149, 146), 1));
     p.setBrush(frame ? PrimaryColour() : QColor(Qt::white));
@@ -82,7 +78,7 @@ std::vector<Picture> Ue4UploadPictures()
         {"images/voq/usersetting/bg_setting_top.png", {567, 30}, 1, DrawTopBar},
         {"images/voq/usersetting/bg_setting_bottom.png", {567, 42}, 1, DrawBottomBar},
         {"images/voq/usersetting/btn_setting_min.png", {72, 24}, 3, DrawMinimise},
-        {"images/voq/usersetting/btn_setting_close.png", {72, 24}, 3, DrawClose},
-        {"images/voq/usersetting/btn_check_choose.png", {32, 16}, 2, DrawCheck},
+        {"images/voq/usersetting/btn_setting_close.png", {72, 24}, 3, DrawUe4Close},
+        {"images/voq/usersetting/btn_check_choose.png", {32, 16}, 2, DrawUe4Check},
     };
 }

@@ -2,6 +2,7 @@
 // question, the progress window and its picture progress bar. Button strips
 // have a shade per frame (rest, hover, pressed).
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -9,16 +10,7 @@
 
 namespace {
 
-const QColor kPrimary = PrimaryColour();
 const QColor kPanel(38, 44, 52);
-
-QFont Font(int pixels, bool bold)
-{
-    QFont f("WenQuanYi Micro Hei");
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 QColor Shade(const QColor &base, int frame)
 {
@@ -27,12 +19,6 @@ QColor Shade(const QColor &base, int frame)
     case 2: return base.darker(118);
     default: return base;
     }
-}
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
 }
 
 // The update window's panel (488 x 328, a 4 px soft edge round a rounded
@@ -69,7 +55,7 @@ void DrawUpdateIcon(QPainter &p, const QRect &r, int)
     p.drawLine(QPointF(c.x() + s * 0.7, c.y() + s * 0.3), QPointF(c.x(), c.y() + s));
 }
 
-void DrawCross(QPainter &p, const QRect &r, const QColor &colour, double width)
+void DrawUpdaterCross(QPainter &p, const QRect &r, const QColor &colour, double width)
 {
     Smooth(p);
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
@@ -78,7 +64,7 @@ void DrawCross(QPainter &p, const QRect &r, const QColor &colour, double width)
     p.drawLine(c.topRight(), c.bottomLeft());
 }
 
-void DrawTextButton(QPainter &p, const QRect &r, int frame, const QColor &base, const QString &text, int pixels)
+void DrawUpdaterTextButton(QPainter &p, const QRect &r, int frame, const QColor &base, const QString &text, int pixels)
 {
     Smooth(p);
     p.setPen(Qt::NoPen);
@@ -97,7 +83,7 @@ void DrawPanel(QPainter &p, const QRect &r, const QColor &fill, double radius)
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }
 
-void DrawLogo(QPainter &p, const QRect &r, int)
+void DrawUpdaterLogo(QPainter &p, const QRect &r, int)
 {
     Smooth(p);
     const QRect box(r.left() + 5, r.top() + 2, 70, 70);
@@ -155,9 +141,9 @@ std::vector<Picture> UpdaterPictures()
         {"images/update_icon.png", {32, 32}, 1, DrawUpdateIcon},
         {"images/bg_downloading.png", {488, 328}, 1, DrawDownloadingBackground},
         {"images/new/btn_close.png", {3 * 12, 12}, 3,
-         [](QPainter &p, const QRect &r, int f) { DrawCross(p, r, Shade(QColor(200, 200, 200), f), 1.6); }},
+         [](QPainter &p, const QRect &r, int f) { DrawUpdaterCross(p, r, Shade(QColor(200, 200, 200), f), 1.6); }},
         {"images/new/btn_start_update.png", {3 * 162, 51}, 3,
-         [](QPainter &p, const QRect &r, int f) { DrawTextButton(p, r, f, kPrimary, "立即更新", 18); }},
+         [](QPainter &p, const QRect &r, int f) { DrawUpdaterTextButton(p, r, f, kPrimary, "立即更新", 18); }},
         {"images/new/btn_more_detail.png", {70, 20}, 1,
          [](QPainter &p, const QRect &r, int) {
              Smooth(p);
@@ -167,12 +153,12 @@ std::vector<Picture> UpdaterPictures()
          }},
         {"images/new/bg_more_detail.png", {359, 125}, 1,
          [](QPainter &p, const QRect &r, int) { DrawPanel(p, r, QColor(248, 248, 248), 4); }},
-        {"images/new/btn_logo.png", {80, 90}, 1, DrawLogo},
+        {"images/new/btn_logo.png", {80, 90}, 1, DrawUpdaterLogo},
         {"images/new/btn_slider.png", {29, 26}, 1, DrawSlider},
         {"images/new/box_bg.png", {300, 160}, 1,
          [](QPainter &p, const QRect &r, int) { DrawPanel(p, r, QColor(250, 250, 250), 6); }},
         {"images/new/box_btn_close.png", {8, 8}, 1,
-         [](QPainter &p, const QRect &r, int) { DrawCross(p, r, QColor(140, 140, 140), 1.2); }},
+         [](QPainter &p, const QRect &r, int) { DrawUpdaterCross(p, r, QColor(140, 140, 140), 1.2); }},
         // The quit question, written into the picture.
         {"images/new/box_txt.png", {168, 34}, 1,
          [](QPainter &p, const QRect &r, int) {
@@ -182,11 +168,11 @@ std::vector<Picture> UpdaterPictures()
              p.drawText(r, Qt::AlignCenter, "确定要退出更新吗？");
          }},
         {"images/new/box_btn_ok.png", {3 * 56, 22}, 3,
-         [](QPainter &p, const QRect &r, int f) { DrawTextButton(p, r, f, kPrimary, "确定", 12); }},
+         [](QPainter &p, const QRect &r, int f) { DrawUpdaterTextButton(p, r, f, kPrimary, "确定", 12); }},
         {"images/new/box_btn_cancel.png", {3 * 56, 22}, 3,
-         [](QPainter &p, const QRect &r, int f) { DrawTextButton(p, r, f, QColor(150, 150, 150), "取消", 12); }},
+         [](QPainter &p, const QRect &r, int f) { DrawUpdaterTextButton(p, r, f, QColor(150, 150, 150), "取消", 12); }},
         {"images/btn_back_ht.png", {3 * 55, 15}, 3,
-         [](QPainter &p, const QRect &r, int f) { DrawTextButton(p, r, f, QColor(90, 100, 112), "后台下载", 10); }},
+         [](QPainter &p, const QRect &r, int f) { DrawUpdaterTextButton(p, r, f, QColor(90, 100, 112), "后台下载", 10); }},
         {"images/jindu/sys_jindu_bg_left.png", {12, 11}, 1,
          [track](QPainter &p, const QRect &r, int) { DrawBarPiece(p, r, track, -1); }},
         {"images/jindu/sys_jindu_bg_mid.png", {1, 11}, 1,

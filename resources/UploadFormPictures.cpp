@@ -3,25 +3,12 @@
 // form's) and the multiplication sign between the size fields. Its close
 // button is the publishing form's drawing.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QFont>
 #include <QPainterPath>
 
 namespace {
-
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-}
-
-QFont UiFont(int pixels, bool bold = false)
-{
-    QFont font("WenQuanYi Micro Hei");
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 void DrawInfo(QPainter &p, const QRect &r, int)
 {
@@ -30,7 +17,7 @@ void DrawInfo(QPainter &p, const QRect &r, int)
     p.setBrush(QColor(170, 182, 192));
     p.drawEllipse(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
     p.setPen(Qt::white);
-    p.setFont(UiFont(r.height() - 4, true));
+    p.setFont(Font(r.height() - 4, true));
     p.drawText(r, Qt::AlignCenter, "?");
 }
 
@@ -65,7 +52,7 @@ void DrawHint(QPainter &p, const QRect &r, const QStringList &lines)
     p.setBrush(QColor(60, 66, 72, 235));
     p.drawPath(bubble.united(pointer));
     p.setPen(QColor(240, 243, 245));
-    p.setFont(UiFont(12));
+    p.setFont(Font(12));
     int y = r.top() + 7;
     for (const QString &line : lines) {
         p.drawText(QRect(r.left() + 10, y, r.width() - 16, 18), Qt::AlignLeft | Qt::AlignVCenter, line);
@@ -77,7 +64,7 @@ void DrawUnitMm(QPainter &p, const QRect &r, int)
 {
     Smooth(p);
     p.setPen(QColor(123, 126, 129));
-    p.setFont(UiFont(12));
+    p.setFont(Font(12));
     p.drawText(r, Qt::AlignLeft | Qt::AlignBottom, "mm");
 }
 

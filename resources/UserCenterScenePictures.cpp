@@ -2,21 +2,17 @@
 // cards (pause and start badges; their delete badge and progress bar track
 // are the plan cards' drawings) and the delete mark of a chosen tag pill.
 #include "GeneratedPicture.h"
+#include "PictureKit.h"
 
 #include <QPainterPath>
 #include <QPolygonF>
 
 namespace {
 
-void Smooth(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-}
-
 // A round badge: frame 0 at rest, frame 1 hovered (darker).
 void DrawDisc(QPainter &p, const QRect &r, int frame, const QColor &colour)
 {
-    Smooth(p);
+    SmoothShapes(p);
     p.setPen(Qt::NoPen);
     p.setBrush(frame == 0 ? colour : colour.darker(125));
     p.drawEllipse(QRectF(r).adjusted(1, 1, -1, -1));
@@ -43,9 +39,9 @@ void DrawBegin(QPainter &p, const QRect &r, int frame)
     p.drawPolygon(play);
 }
 
-void DrawCross(QPainter &p, const QRect &r, const QColor &colour)
+void DrawSceneCross(QPainter &p, const QRect &r, const QColor &colour)
 {
-    Smooth(p);
+    SmoothShapes(p);
     p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
     const QRectF box = QRectF(r).adjusted(3, 3, -3, -3);
     p.drawLine(box.topLeft(), box.bottomRight());
@@ -60,8 +56,8 @@ std::vector<Picture> UserCenterScenePictures()
         {"images/voqvr/item/btn_pause.png", {2 * 26, 26}, 2, DrawPause},
         {"images/voqvr/item/btn_begin.png", {2 * 26, 26}, 2, DrawBegin},
         {"images/voqvr/main/ic_filter_delete.png", {12, 12}, 1,
-         [](QPainter &p, const QRect &r, int) { DrawCross(p, r, QColor(253, 253, 253)); }},
+         [](QPainter &p, const QRect &r, int) { DrawSceneCross(p, r, QColor(253, 253, 253)); }},
         {"images/voqvr/main/ic_filter_delete_hover.png", {12, 12}, 1,
-         [](QPainter &p, const QRect &r, int) { DrawCross(p, r, PrimaryColour()); }},
+         [](QPainter &p, const QRect &r, int) { DrawSceneCross(p, r, PrimaryColour()); }},
     };
 }
