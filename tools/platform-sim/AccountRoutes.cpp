@@ -1,6 +1,7 @@
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
 #include "platform-sim/SessionState.h"
+#include "platform-sim/SimHttp.h"
 #include "platform-sim/SimRoles.h"
 
 #include <cstdio>
@@ -16,8 +17,6 @@ namespace sim {
 
 namespace {
 
-const std::string kLegacyBase = kLegacy;                            // "/legacy/"
-const std::string kLoginBase = kLogin;                              // "/login"
 const std::string kCaptchaBase = std::string(kMaker) + "/nbrl/";    // picture-captcha base
 // The answer to a captcha cookie the server does not know (never issued, or used up).
 const char kCaptchaLapsed[] = "session过期，请刷新图片验证码";
@@ -121,10 +120,10 @@ SimAccount *signedInUser(SessionState &state, const httplib::Request &req)
     return account && state.hasActiveLogin(id) ? account : nullptr;
 }
 
-using Handler = void (*)(SessionState &, const httplib::Request &, httplib::Response &);
+using SessionHandler = void (*)(SessionState &, const httplib::Request &, httplib::Response &);
 
 // Form posts: checks the content type, then runs the handler under the state lock.
-void formRoute(PlatformSim &sim, const std::string &path, Handler handler, bool loginEnvelope = false)
+void formRoute(PlatformSim &sim, const std::string &path, SessionHandler handler, bool loginEnvelope = false)
 {
     PlatformSim *s = &sim;
     sim.route("POST", path, [s, handler, loginEnvelope](const httplib::Request &req, httplib::Response &res) {

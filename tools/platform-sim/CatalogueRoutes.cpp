@@ -11,7 +11,8 @@ namespace sim {
 namespace {
 
 // A page of items with an id above "mid", changed after "last_time" when asked.
-void servePage(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, bool textures, bool updates)
+void serveCataloguePage(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, bool textures,
+                        bool updates)
 {
     if (!requireRestToken(sim, req, res))
         return;
@@ -118,16 +119,16 @@ void installCatalogueRoutes(PlatformSim &sim)
 {
     const std::string r = kRest;
     sim.route("GET", r + "model/api/list", [&sim](const httplib::Request &req, httplib::Response &res) {
-        servePage(sim, req, res, false, false);
+        serveCataloguePage(sim, req, res, false, false);
     });
     sim.route("GET", r + "maps/api/list", [&sim](const httplib::Request &req, httplib::Response &res) {
-        servePage(sim, req, res, true, false);
+        serveCataloguePage(sim, req, res, true, false);
     });
     sim.route("GET", r + "model/api/list/update", [&sim](const httplib::Request &req, httplib::Response &res) {
-        servePage(sim, req, res, false, true);
+        serveCataloguePage(sim, req, res, false, true);
     });
     sim.route("GET", r + "maps/api/list/update", [&sim](const httplib::Request &req, httplib::Response &res) {
-        servePage(sim, req, res, true, true);
+        serveCataloguePage(sim, req, res, true, true);
     });
     sim.route("GET", r + "roomtype/api/list", [&sim](const httplib::Request &req, httplib::Response &res) {
         serveTable(sim, req, res, &CatalogueState::spaces);

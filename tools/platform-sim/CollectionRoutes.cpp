@@ -84,7 +84,6 @@ Json::Value collectionModelJson(const SimModel &m, const std::string &origin)
 
 namespace {
 
-const std::string R = kRest;  // "/rest/"
 
 // The album as the list replies carry it: its cover parts after "media_url"
 // (an absolute address of this server), its model count, its tags joined
@@ -161,12 +160,6 @@ Json::Value pageOf(const std::vector<Json::Value> &all, int page, int size)
     for (size_t i = first; i < all.size() && i < first + size_t(size); ++i)
         body["results"].append(all[i]);
     return body;
-}
-
-int pathId(const httplib::Request &req)
-{
-    int id = 0;
-    return req.matches.size() > 1 && parseId(req.matches[1], id) ? id : -1;
 }
 
 void notFound(httplib::Response &res)
@@ -600,19 +593,19 @@ void listHotTags(PlatformSim &sim, const httplib::Request &req, httplib::Respons
 
 void installCollectionRoutes(PlatformSim &sim)
 {
-    const std::string album = R + "/album/api";
+    const std::string album = kRestBase + "/album/api";
     sim.route("POST", album, bindRoute(sim, createAlbum));
     sim.route("DELETE", album + "/([0-9]+)", bindRoute(sim, deleteAlbum));
     sim.route("PATCH", album + "/([0-9]+)", bindRoute(sim, modifyAlbum));
     sim.route("GET", album + "/list/([0-9]+)", bindRoute(sim, listUserAlbums));
     sim.route("GET", album + "/topList", bindRoute(sim, listTopAlbums));
     sim.route("GET", album + "/list/more", bindRoute(sim, searchAlbums));
-    sim.route("POST", R + "album/api/pic", bindRoute(sim, addEntry));
-    sim.route("DELETE", R + "album/api/pic/([0-9]+)", bindRoute(sim, removeEntry));
+    sim.route("POST", kRestBase + "album/api/pic", bindRoute(sim, addEntry));
+    sim.route("DELETE", kRestBase + "album/api/pic/([0-9]+)", bindRoute(sim, removeEntry));
     sim.route("GET", album + "/pic/list/([0-9]+)", bindRoute(sim, listEntries));
     sim.route("GET", album + "/pic/userList", bindRoute(sim, listCollected));
 
-    const std::string model = R + "/model/api/";
+    const std::string model = kRestBase + "/model/api/";
     sim.route("GET", model + "noalbum/list", bindRoute(sim, listModelsOutsideAlbums));
     sim.route("GET", model + "list/([^/]*)", [&sim](const httplib::Request &req, httplib::Response &res) {
         listModelsBy(sim, req, res, false);
@@ -622,9 +615,9 @@ void installCollectionRoutes(PlatformSim &sim)
     });
     sim.route("DELETE", model + "([0-9]+)", bindRoute(sim, deleteModel));
     sim.route("POST", model + "album/([0-9]+)", bindRoute(sim, uploadModel));
-    sim.route("GET", R + "model/api/dcheck/([0-9]+)", bindRoute(sim, checkDownload));
+    sim.route("GET", kRestBase + "model/api/dcheck/([0-9]+)", bindRoute(sim, checkDownload));
 
-    const std::string tag = R + "/tag/api/";
+    const std::string tag = kRestBase + "/tag/api/";
     sim.route("POST", tag + "album/([0-9]+)", bindRoute(sim, setAlbumTags));
     sim.route("GET", tag + "album/mine", bindRoute(sim, listMyTags));
     sim.route("GET", tag + "hot/list", bindRoute(sim, listHotTags));

@@ -50,7 +50,7 @@ int requireSign(PlatformSim &sim, const httplib::Request &req, httplib::Response
     return userId;
 }
 
-Json::Value projectJson(const SimProject &project)
+Json::Value frandleProjectJson(const SimToolProject &project)
 {
     Json::Value json;
     json["id"] = project.id;
@@ -84,8 +84,8 @@ void handlePlanSelect(PlatformSim &sim, const httplib::Request &req, httplib::Re
     if (!parseId(field(req, "pageSize"), size) || size == 0 || !parseId(field(req, "currentPage"), page))
         return replyFailure(res, "参数错误");
     page = std::max(page, 1);
-    std::vector<const SimProject *> mine;
-    for (const SimProject &project : sim.area<FrandleState>().projects) {
+    std::vector<const SimToolProject *> mine;
+    for (const SimToolProject &project : sim.area<FrandleState>().projects) {
         if (project.userId == userId)
             mine.push_back(&project);
     }
@@ -93,7 +93,7 @@ void handlePlanSelect(PlatformSim &sim, const httplib::Request &req, httplib::Re
     data["count"] = int(mine.size());
     data["projects"] = Json::Value(Json::arrayValue);
     for (size_t i = size_t(page - 1) * size; i < mine.size() && i < size_t(page) * size; ++i)
-        data["projects"].append(projectJson(*mine[i]));
+        data["projects"].append(frandleProjectJson(*mine[i]));
     replyData(res, data);
 }
 
@@ -108,7 +108,7 @@ void handlePlanDelete(PlatformSim &sim, const httplib::Request &req, httplib::Re
     int planId = 0;
     if (!parseId(field(req, "proId"), projectId) || !parseId(field(req, "delId"), planId))
         return replyFailure(res, "参数错误");
-    for (SimProject &project : sim.area<FrandleState>().projects) {
+    for (SimToolProject &project : sim.area<FrandleState>().projects) {
         if (project.id != projectId || project.userId != userId)
             continue;
         auto plan = std::find_if(project.plans.begin(), project.plans.end(),
@@ -232,7 +232,7 @@ void loadFrandleDemoData(PlatformSim &sim)
                                  "1.0"};
     }
     // The cover pictures of the plans (real pictures, one colour each).
-    for (const SimProject &project : state.projects) {
+    for (const SimToolProject &project : state.projects) {
         for (const SimPlan &p : project.plans) {
             if (p.coverPhotoAddr.empty())
                 continue;

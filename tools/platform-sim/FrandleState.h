@@ -21,7 +21,7 @@ struct SimPlan
     std::string planConfigAddr;
 };
 
-struct SimProject
+struct SimToolProject
 {
     int id = 0;
     int userId = 0;
@@ -44,7 +44,7 @@ struct FrandleState
 {
     // Shared with the client: its [frandle] sign_tag setting has the same default.
     std::string signTag = "voq-frandle-sig";
-    std::vector<SimProject> projects;  // in the order the server lists them
+    std::vector<SimToolProject> projects;  // in the order the server lists them
     std::map<int, SimToolMaterial> materials;
     // The set-up download serves other bytes than the published program.
     bool setupTampered = false;

@@ -15,7 +15,6 @@ namespace sim {
 
 namespace {
 
-const std::string kRestBase = kRest;
 
 SimMaterialGroup *findGroup(std::vector<SimMaterialGroup> &groups, int id)
 {
@@ -152,7 +151,7 @@ bool matches(const MaterialState &state, const SimMaterial &m, const ListQuery &
 }
 
 // One page of the list; 404 for a page past the last (page 1 always exists).
-void replyPage(const httplib::Request &req, httplib::Response &res, std::vector<const SimMaterial *> found,
+void replyMaterialPage(const httplib::Request &req, httplib::Response &res, std::vector<const SimMaterial *> found,
                const ListQuery &q, size_t pageSize, const std::set<int> &collected)
 {
     std::stable_sort(found.begin(), found.end(), [&](const SimMaterial *a, const SimMaterial *b) {
@@ -202,7 +201,8 @@ void handleCentreList(PlatformSim &sim, const httplib::Request &req, httplib::Re
         if (matches(state, m, q))
             found.push_back(&m);
     }
-    replyPage(req, res, found, q, brandPage ? state.brandPageSize : state.pageSize, collectedBy(state, accountId));
+    replyMaterialPage(req, res, found, q, brandPage ? state.brandPageSize : state.pageSize,
+                      collectedBy(state, accountId));
 }
 
 // A material the account may see: one of the centre, or one it uploaded.
@@ -631,14 +631,6 @@ void handleSceneFile(PlatformSim &sim, const httplib::Request &req, httplib::Res
         body["url"] = fullAddress(req, path);
     }
     replyJson(res, body);
-}
-
-Json::Value idName(int id, const char *name)
-{
-    Json::Value v;
-    v["id"] = id;
-    v["name"] = name;
-    return v;
 }
 
 Json::Value category(int id, const char *name, int parent, int types)

@@ -2,6 +2,7 @@
 #include "platform-sim/CollectionState.h"
 #include "platform-sim/ModelLibraryState.h"
 #include "platform-sim/PlatformSim.h"
+#include "platform-sim/SimHttp.h"
 #include "platform-sim/SimRoles.h"
 
 #include <cstdlib>
@@ -28,22 +29,6 @@ struct DetailFacts
     std::string price;    // "免费" or "<n> 积分"
     std::string uploader;
 };
-
-std::string escapeHtml(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string joinFormats(bool skp, bool max, bool ue4)
 {
@@ -136,7 +121,7 @@ const char *const kNotFound = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-
                               "<body><p>该模型不存在或已下架。</p></body></html>\n";
 
 // A decimal id above 0, nothing else.
-int parseId(const std::string &text)
+int parseModelId(const std::string &text)
 {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
         return 0;
@@ -148,7 +133,7 @@ int parseId(const std::string &text)
 void installModelDetailRoutes(PlatformSim &sim)
 {
     sim.route("GET", std::string(kWeb) + "detail", [&sim](const httplib::Request &req, httplib::Response &res) {
-        const int id = parseId(req.has_param("id") ? req.get_param_value("id") : std::string());
+        const int id = parseModelId(req.has_param("id") ? req.get_param_value("id") : std::string());
         DetailFacts facts;
         if (id <= 0 || !findModel(sim, id, facts)) {
             res.status = 404;

@@ -15,7 +15,6 @@ namespace sim {
 
 namespace {
 
-const std::string kLegacyBase = kLegacy;  // "/legacy/"
 const int kDefaultPageSize = 20;
 
 std::string modelJsonAddress(const std::string &origin, const std::string &value)
@@ -110,7 +109,7 @@ Json::Value subtreeOf(const Json::Value &list, int id)
 using ModelFilter = std::function<bool(const SimLibraryModel &)>;
 
 // A page of the models that pass the filter, in id order.
-void servePage(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, const ModelFilter &keep)
+void serveLibraryPage(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, const ModelFilter &keep)
 {
     int pageSize = 0;
     int currentPage = 0;
@@ -203,7 +202,7 @@ void handleByQuery(PlatformSim &sim, const httplib::Request &req, httplib::Respo
         return replyRefusal(res, 400, "参数错误");
     const std::string name = field(req, "name");
     const std::set<int> categories = categoryId > 0 ? categoryAndBelow(sim, categoryId) : std::set<int>();
-    servePage(sim, req, res, [&](const SimLibraryModel &m) {
+    serveLibraryPage(sim, req, res, [&](const SimLibraryModel &m) {
         return (name.empty() || m.name.find(name) != std::string::npos) && (userId == 0 || m.ownerId == userId)
                && (categoryId == 0 || categories.count(m.categoryId)) && (isFree < 0 || m.isFree == isFree)
                && (cloudType < 0 || m.cloudType == cloudType) && (type == 0 || m.type == type)
@@ -224,7 +223,7 @@ void handleMyModels(PlatformSim &sim, const httplib::Request &req, httplib::Resp
         if (!session.findById(userId) || !session.activeLogin(userId, field(req, "token")))
             return replyRefusal(res, 401, "登录已失效，请重新登录");
     }
-    servePage(sim, req, res, [&](const SimLibraryModel &m) {
+    serveLibraryPage(sim, req, res, [&](const SimLibraryModel &m) {
         return m.ownerId == userId && (classifyId == 0 || m.classifyId == classifyId);
     });
 }
@@ -314,20 +313,20 @@ void installModelLibraryRoutes(PlatformSim &sim)
     };
     get("model/getModelByName", [s](const httplib::Request &q, httplib::Response &r) {
         const std::string name = field(q, "name");
-        servePage(*s, q, r, [&](const SimLibraryModel &m) { return m.name.find(name) != std::string::npos; });
+        serveLibraryPage(*s, q, r, [&](const SimLibraryModel &m) { return m.name.find(name) != std::string::npos; });
     });
     get("model/getModelByCategoryId", [s](const httplib::Request &q, httplib::Response &r) {
         int id = 0;
         if (!parseId(field(q, "categoryId"), id))
             return replyRefusal(r, 400, "参数错误");
         const std::set<int> ids = categoryAndBelow(*s, id);
-        servePage(*s, q, r, [&](const SimLibraryModel &m) { return ids.count(m.categoryId) > 0; });
+        serveLibraryPage(*s, q, r, [&](const SimLibraryModel &m) { return ids.count(m.categoryId) > 0; });
     });
     get("model/getModelByAttributeId", [s](const httplib::Request &q, httplib::Response &r) {
         int id = 0;
         if (!parseId(field(q, "attributeId"), id))
             return replyRefusal(r, 400, "参数错误");
-        servePage(*s, q, r, [&](const SimLibraryModel &m) { return hasAttribute(*s, m, id); });
+        serveLibraryPage(*s, q, r, [&](const SimLibraryModel &m) { return hasAttribute(*s, m, id); });
     });
     get("model/getModelByAttributeValue", [s](const httplib::Request &q, httplib::Response &r) {
         int id = 0;
@@ -335,7 +334,7 @@ void installModelLibraryRoutes(PlatformSim &sim)
         if (!parseId(field(q, "categoryId"), id) || !parseValuePairs(field(q, "ppath"), values))
             return replyRefusal(r, 400, "参数错误");
         const std::set<int> ids = categoryAndBelow(*s, id);
-        servePage(*s, q, r, [&](const SimLibraryModel &m) {
+        serveLibraryPage(*s, q, r, [&](const SimLibraryModel &m) {
             return ids.count(m.categoryId) > 0
                    && std::all_of(values.begin(), values.end(), [&m](int v) { return m.attributeValues.count(v) > 0; });
         });

@@ -35,22 +35,6 @@ namespace {
 
 const std::string kCookie = "panosession=";
 
-std::string htmlEscape(const std::string &text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // The signed-in account: a valid signature, or the login's session cookie; 0 when neither.
 int signedUser(PlatformSim &sim, const httplib::Request &req)
 {
@@ -187,8 +171,8 @@ void handleView(PlatformSim &sim, int type, const httplib::Request &req, httplib
     }
     for (const SimPano &p : sim.area<PanoramaState>().byUser[user]) {
         if (p.id == id && (type == 1) == (p.type == 1)) {
-            res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + htmlEscape(p.name) +
-                                "</title></head><body><h1>" + htmlEscape(p.name) + "</h1></body></html>",
+            res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + escapeHtml(p.name) +
+                                "</title></head><body><h1>" + escapeHtml(p.name) + "</h1></body></html>",
                             "text/html; charset=utf-8");
             return;
         }
@@ -197,7 +181,7 @@ void handleView(PlatformSim &sim, int type, const httplib::Request &req, httplib
     res.set_content("<!DOCTYPE html><html><body><p>全景图不存在</p></body></html>", "text/html; charset=utf-8");
 }
 
-void loginPage(const std::string &redirect, const std::string &error, httplib::Response &res)
+void panoramaLoginPage(const std::string &redirect, const std::string &error, httplib::Response &res)
 {
     std::string page =
         "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>全景登录</title>"
@@ -207,10 +191,10 @@ void loginPage(const std::string &redirect, const std::string &error, httplib::R
     page += std::string(kPanoLogin) + "/login\">";
     page += "<input class=\"login-common login-name\" name=\"name\">";
     page += "<input class=\"login-common login-pwd\" type=\"password\" name=\"pwd\">";
-    page += "<input type=\"hidden\" name=\"redirectURL\" value=\"" + htmlEscape(redirect) + "\">";
+    page += "<input type=\"hidden\" name=\"redirectURL\" value=\"" + escapeHtml(redirect) + "\">";
     page += "<button class=\"login-submit\" disabled>登录</button></form>";
     if (!error.empty())
-        page += "<p class=\"login-error\">" + htmlEscape(error) + "</p>";
+        page += "<p class=\"login-error\">" + escapeHtml(error) + "</p>";
     page += "</body></html>";
     res.set_content(page, "text/html; charset=utf-8");
 }
@@ -221,7 +205,7 @@ void handleLogin(PlatformSim &sim, const httplib::Request &req, httplib::Respons
     const std::string redirect = field(req, "redirectURL");
     SimAccount *account = sim.area<SessionState>().findByLogin(field(req, "name"));
     if (!account || account->password != field(req, "pwd"))
-        return loginPage(redirect, "账号或密码错误", res);
+        return panoramaLoginPage(redirect, "账号或密码错误", res);
     // Only on to this service's own pages.
     const std::string own = sim.origin() + kPano + "/";
     res.set_header("Set-Cookie", kCookie + std::to_string(account->id) + "; Path=/");
@@ -243,7 +227,7 @@ void installPanoramaRoutes(PlatformSim &sim)
     sim.route("GET", std::string(kPano) + "/pano/worksView",
               [s](const httplib::Request &q, httplib::Response &r) { handleView(*s, 2, q, r); });
     sim.route("GET", std::string(kPanoLogin) + "/", [](const httplib::Request &q, httplib::Response &r) {
-        loginPage(field(q, "redirectURL"), std::string(), r);
+        panoramaLoginPage(field(q, "redirectURL"), std::string(), r);
     });
     sim.route("POST", std::string(kPanoLogin) + "/login",
               [s](const httplib::Request &q, httplib::Response &r) { handleLogin(*s, q, r); });

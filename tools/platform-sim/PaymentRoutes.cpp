@@ -19,22 +19,6 @@ namespace {
 
 const std::string kPayCookie = "paysession=";
 
-std::string escapeHtml(const std::string &text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 int payUserOfCookie(SessionState &state, const std::string &cookie)
 {
     const size_t at = cookie.find(kPayCookie);
@@ -75,7 +59,7 @@ void page(httplib::Response &res, const std::string &title, const std::string &b
                     "text/html; charset=utf-8");
 }
 
-void loginPage(const std::string &redirect, const std::string &error, httplib::Response &res)
+void paymentLoginPage(const std::string &redirect, const std::string &error, httplib::Response &res)
 {
     std::string body =
         "<script>function $(s){var e=document.querySelector(s);return{focus:function(){if(e)e.focus();return this;}};}"
@@ -96,7 +80,7 @@ void handleSignIn(PlatformSim &sim, const httplib::Request &req, httplib::Respon
     const std::string redirect = field(req, "redirectURL");
     SimAccount *account = state.findByLogin(field(req, "username"));
     if (!account || account->password != field(req, "password"))
-        return loginPage(redirect, "账号或密码错误", res);
+        return paymentLoginPage(redirect, "账号或密码错误", res);
     const std::string value = randomHex(32);
     state.paySessions[value] = account->id;
     res.set_header("Set-Cookie", kPayCookie + value + "; Path=/");
@@ -134,7 +118,7 @@ void installPaymentRoutes(PlatformSim &sim)
 {
     PlatformSim *s = &sim;
     sim.route("GET", std::string(kPayLogin) + "/", [](const httplib::Request &q, httplib::Response &r) {
-        loginPage(field(q, "redirectURL"), std::string(), r);
+        paymentLoginPage(field(q, "redirectURL"), std::string(), r);
     });
     sim.route("POST", std::string(kPayLogin) + "/login",
               [s](const httplib::Request &q, httplib::Response &r) { handleSignIn(*s, q, r); });

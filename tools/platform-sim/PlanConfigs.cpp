@@ -156,7 +156,7 @@ void loadPlanConfigDemoData(PlatformSim &sim)
     for (const auto &m : tool.materials)
         putGeneratedFile(sim, m.second.materialAddress, 2048 + uint64_t(m.first));
     // The plans' own configurations, as the tool's server keeps them.
-    for (const SimProject &project : tool.projects) {
+    for (const SimToolProject &project : tool.projects) {
         for (const SimPlan &plan : project.plans) {
             const std::string materials = plan.materials;
             if (plan.planConfigAddr.empty())
@@ -214,7 +214,7 @@ void qualifyPlanAddresses(PlatformSim &sim)
     for (auto &entry : sim.area<FrandleState>().materials)
         qualify(entry.second.materialAddress);
     // The tool's server names its files by full addresses.
-    for (SimProject &project : sim.area<FrandleState>().projects) {
+    for (SimToolProject &project : sim.area<FrandleState>().projects) {
         qualify(project.downloadAddress);
         for (SimPlan &plan : project.plans) {
             qualify(plan.coverPhotoAddr);

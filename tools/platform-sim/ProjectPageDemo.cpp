@@ -31,7 +31,7 @@ void loadProjectPageDemoData(PlatformSim &sim)
         {510, "酒店套房", "/static/frandle/510.pak", true}, {511, "阳光房", "/static/frandle/511.pak", true},
     };
     for (const auto &p : projects) {
-        SimProject project;
+        SimToolProject project;
         project.id = p.id;
         project.userId = 1001;
         project.proName = p.name;

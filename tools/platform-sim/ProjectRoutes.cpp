@@ -100,7 +100,6 @@ SimSkpVersion addProjectVersion(PlatformSim &sim, int componentId, const std::st
 
 namespace {
 
-const std::string R = kRest;  // "/rest/"
 const char kFixedTime[] = "2026-11-20T09:30:00";
 
 // The REST nickname of an account ("" for an unknown one). Takes the lock.
@@ -163,14 +162,8 @@ Json::Value versionJson(PlatformSim &sim, const SimSkpVersion &s)
     return v;
 }
 
-int pathId(const httplib::Request &req)
-{
-    int id = 0;
-    return req.matches.size() > 1 && parseId(req.matches[1], id) ? id : -1;
-}
-
-// Every answer of the project routes, through the switches.
-void answer(PlatformSim &sim, httplib::Response &res, Json::Value body, int status)
+// Every answerProject of the project routes, through the switches.
+void answerProject(PlatformSim &sim, httplib::Response &res, Json::Value body, int status)
 {
     int replyStatus = 0;
     {
@@ -193,7 +186,7 @@ void refuse(PlatformSim &sim, httplib::Response &res, const std::string &detail,
 {
     Json::Value body;
     body["detail"] = detail;
-    answer(sim, res, body, status);
+    answerProject(sim, res, body, status);
 }
 
 // A refusal where a handler's step answers false after answering.
@@ -237,14 +230,14 @@ void serveSignedIn(PlatformSim &sim, const httplib::Request &req, httplib::Respo
     withRestUser<ProjectState>(sim, req, res, [&](ProjectState &state, int user) {
         Json::Value body;
         if (work(state, user, body))
-            answer(sim, res, body, status);
+            answerProject(sim, res, body, status);
     });
 }
 
 // Serves the record the path names, when the user may reach it (`owned`):
 // `readForm` first checks the request's form (a malformed one is refused
 // before the record is looked for), then `reply(state, record, body)` fills
-// the answer, or refuses. Each answers its refusal itself and returns false.
+// the answerProject, or refuses. Each answers its refusal itself and returns false.
 template <class Record, class ReadForm, class Reply>
 void serveOwned(PlatformSim &sim, const httplib::Request &req, httplib::Response &res,
                 Record *(ProjectState::*owned)(int, int), ReadForm readForm, Reply reply)
@@ -264,11 +257,11 @@ bool noForm()
     return true;
 }
 
-using Handler = std::function<void(PlatformSim &, const httplib::Request &, httplib::Response &)>;
+using ProjectHandler = std::function<void(PlatformSim &, const httplib::Request &, httplib::Response &)>;
 
 // Answers the record the path names, when the user may reach it.
 template <class Record, class ToJson>
-Handler getOwned(Record *(ProjectState::*owned)(int, int), ToJson toJson)
+ProjectHandler getOwned(Record *(ProjectState::*owned)(int, int), ToJson toJson)
 {
     return [owned, toJson](PlatformSim &sim, const httplib::Request &req, httplib::Response &res) {
         serveOwned(sim, req, res, owned, noForm, [&](ProjectState &, Record &record, Json::Value &body) {
@@ -280,7 +273,7 @@ Handler getOwned(Record *(ProjectState::*owned)(int, int), ToJson toJson)
 
 // Deletes the record the path names, when the user owns it.
 template <class Record, class Erase>
-Handler deleteOwned(Record *(ProjectState::*owned)(int, int), Erase erase)
+ProjectHandler deleteOwned(Record *(ProjectState::*owned)(int, int), Erase erase)
 {
     return [owned, erase](PlatformSim &sim, const httplib::Request &req, httplib::Response &res) {
         serveOwned(sim, req, res, owned, noForm, [&](ProjectState &state, Record &, Json::Value &body) {
@@ -295,7 +288,7 @@ Handler deleteOwned(Record *(ProjectState::*owned)(int, int), Erase erase)
 // Lists the records of `children` whose parent is the record the path names,
 // when the user may reach that one.
 template <class Parent, class Child, class ParentOf, class ToJson>
-Handler listOwnedChildren(Parent *(ProjectState::*owned)(int, int), std::map<int, Child> ProjectState::*children,
+ProjectHandler listOwnedChildren(Parent *(ProjectState::*owned)(int, int), std::map<int, Child> ProjectState::*children,
                           ParentOf parentOf, ToJson toJson)
 {
     return [=](PlatformSim &sim, const httplib::Request &req, httplib::Response &res) {
@@ -489,7 +482,7 @@ void uploadVersion(PlatformSim &sim, const httplib::Request &req, httplib::Respo
         if (isDefault == 1)
             keepOnlyDefault(sim.area<ProjectState>(), version);
     }
-    answer(sim, res, versionJson(sim, version), 201);
+    answerProject(sim, res, versionJson(sim, version), 201);
 }
 
 // The pages make a version the default: "is_default" and "prj_component".
@@ -523,7 +516,7 @@ void listSubUsers(PlatformSim &sim, const httplib::Request &req, httplib::Respon
                                [&](ProjectState &state, int user) { replyJson(res, idNameList(state.subUsers[user])); });
 }
 
-// "status" is the answer here: 1 for an enterprise account, 0 otherwise.
+// "status" is the answerProject here: 1 for an enterprise account, 0 otherwise.
 void isBizUser(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
     withRestUser<ProjectState>(sim, req, res, [&](ProjectState &state, int user) {
@@ -535,8 +528,8 @@ void isBizUser(PlatformSim &sim, const httplib::Request &req, httplib::Response 
 
 // The routes of one kind of record below base: POST creates, GET base + list
 // lists, and GET, PATCH and DELETE of base + an id read, change and delete.
-void routeRecords(PlatformSim &sim, const std::string &base, const std::string &list, Handler create, Handler listAll,
-                  Handler get, Handler modify, Handler remove)
+void routeRecords(PlatformSim &sim, const std::string &base, const std::string &list, ProjectHandler create,
+                  ProjectHandler listAll, ProjectHandler get, ProjectHandler modify, ProjectHandler remove)
 {
     sim.route("POST", base, bindRoute(sim, create));
     sim.route("GET", base + list, bindRoute(sim, listAll));
@@ -549,7 +542,7 @@ void routeRecords(PlatformSim &sim, const std::string &base, const std::string &
 
 void installProjectRoutes(PlatformSim &sim)
 {
-    const std::string prj = R + "prj/api/";
+    const std::string prj = kRestBase + "prj/api/";
     routeRecords(sim, prj, "list", createProject, listProjects, getOwned(&ProjectState::visibleProject, projectJson),
                  modifyProject,
                  deleteOwned(&ProjectState::ownedProject, [](ProjectState &state, int id) { state.eraseProject(id); }));
@@ -565,8 +558,8 @@ void installProjectRoutes(PlatformSim &sim)
                  getOwned(&ProjectState::visibleVersion, versionJson), modifyVersion,
                  deleteOwned(&ProjectState::ownedVersion, [](ProjectState &state, int id) { state.versions.erase(id); }));
 
-    sim.route("GET", R + "user/sub_users", bindRoute(sim, listSubUsers));
-    sim.route("GET", R + "/user/isBizUser/", bindRoute(sim, isBizUser));
+    sim.route("GET", kRestBase + "user/sub_users", bindRoute(sim, listSubUsers));
+    sim.route("GET", kRestBase + "/user/isBizUser/", bindRoute(sim, isBizUser));
 }
 
 void loadProjectDemoData(PlatformSim &sim)

@@ -23,7 +23,6 @@ namespace sim {
 namespace {
 
 const std::string kRoomBase = kRoom;      // "/room/api/"
-const std::string kLegacyBase = kLegacy;  // "/legacy/"
 
 const int kSpaceAttribute = 187;
 const int kStyleAttribute = 189;
@@ -85,14 +84,14 @@ struct SceneFilter
         std::string pair;
         while (!text.empty() && std::getline(in, pair, '_')) {
             const size_t dash = pair.find('-');
-            int attribute = 0;
+            int roomAttribute = 0;
             int value = 0;
-            if (dash == std::string::npos || !parseId(pair.substr(0, dash), attribute)
+            if (dash == std::string::npos || !parseId(pair.substr(0, dash), roomAttribute)
                 || !parseId(pair.substr(dash + 1), value)) {
                 *error = "attributes格式错误";
                 return false;
             }
-            attributes.emplace_back(attribute, value);
+            attributes.emplace_back(roomAttribute, value);
         }
         const std::string free = field(req, "isFree");
         if (!free.empty() && free != "true" && free != "false") {
@@ -134,7 +133,7 @@ struct SceneFilter
 };
 
 // One page of rows; "pagination"."totalPage" counts the pages of all rows.
-void replyPage(const httplib::Request &req, httplib::Response &res, std::vector<Json::Value> rows)
+void replyRoomPage(const httplib::Request &req, httplib::Response &res, std::vector<Json::Value> rows)
 {
     int page = 1;
     int size = 10;
@@ -228,7 +227,7 @@ void handleSceneList(PlatformSim &sim, const httplib::Request &req, httplib::Res
     std::vector<Json::Value> rows;
     for (const SimScene *scene : scenes)
         rows.push_back(sceneJson(*scene, sim.origin()));
-    replyPage(req, res, rows);
+    replyRoomPage(req, res, rows);
 }
 
 // POST roomShare/shareList: userId; the scenes shared with the user, each with
@@ -258,10 +257,10 @@ void handleShareList(PlatformSim &sim, const httplib::Request &req, httplib::Res
         row["shareCreatedIName"] = from ? from->name : std::string();
         rows.push_back(row);
     }
-    replyPage(req, res, rows);
+    replyRoomPage(req, res, rows);
 }
 
-// POST room/sceneParams: the library's attribute and brand lists.
+// POST room/sceneParams: the library's roomAttribute and brand lists.
 void handleSceneParams(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
     if (!isForm(req))
@@ -503,15 +502,7 @@ void handleFileUpload(PlatformSim &sim, const httplib::Request &req, httplib::Re
     replyJson(res, body);
 }
 
-Json::Value idName(int id, const char *name)
-{
-    Json::Value entry;
-    entry["id"] = id;
-    entry["name"] = name;
-    return entry;
-}
-
-Json::Value attribute(int id, const char *name, std::initializer_list<std::pair<int, const char *>> values)
+Json::Value roomAttribute(int id, const char *name, std::initializer_list<std::pair<int, const char *>> values)
 {
     Json::Value entry = idName(id, name);
     entry["itemList"] = Json::Value(Json::arrayValue);
@@ -548,9 +539,9 @@ void loadRoomDemoData(PlatformSim &sim)
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     RoomState &rooms = sim.area<RoomState>();
     rooms = RoomState();
-    rooms.attributes.append(attribute(kSpaceAttribute, "空间", {{1, "客厅"}, {2, "卧室"}, {3, "餐厅"}, {4, "书房"}}));
-    rooms.attributes.append(attribute(kStyleAttribute, "风格", {{3, "现代"}, {5, "北欧"}, {7, "新中式"}, {12, "简约"}}));
-    rooms.attributes.append(attribute(kRegionAttribute, "地区", {{1, "北京"}, {2, "上海"}, {3, "深圳"}}));
+    rooms.attributes.append(roomAttribute(kSpaceAttribute, "空间", {{1, "客厅"}, {2, "卧室"}, {3, "餐厅"}, {4, "书房"}}));
+    rooms.attributes.append(roomAttribute(kStyleAttribute, "风格", {{3, "现代"}, {5, "北欧"}, {7, "新中式"}, {12, "简约"}}));
+    rooms.attributes.append(roomAttribute(kRegionAttribute, "地区", {{1, "北京"}, {2, "上海"}, {3, "深圳"}}));
     rooms.brands.append(idName(7, "品牌演示"));
     rooms.brands.append(idName(8, "木作工坊"));
     rooms.industryBrands.append(idName(31, "地产"));

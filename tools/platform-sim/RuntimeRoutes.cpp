@@ -3,6 +3,7 @@
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/RuntimeState.h"
 #include "platform-sim/SessionState.h"
+#include "platform-sim/SimHttp.h"
 #include "platform-sim/SimRoles.h"
 
 #include <json/json.h>
@@ -19,7 +20,6 @@ namespace sim {
 
 namespace {
 
-const std::string kRestBase = kRest;  // "/rest/"
 
 // The REST host's lists that are only served with "?format=json": the token,
 // the format, then the list filled from the runtime state under the lock.

@@ -2,6 +2,7 @@
 #include "platform-sim/PlatformSim.h"
 #include "platform-sim/RoomState.h"
 #include "platform-sim/RuntimeState.h"
+#include "platform-sim/SimHttp.h"
 #include "platform-sim/SimRoles.h"
 
 #include <json/json.h>
@@ -18,9 +19,9 @@ namespace sim {
 
 namespace {
 
-const int kSpaceAttribute = 187;
-const int kStyleAttribute = 189;
-const int kRegionAttribute = 672;
+const int kDemoSpaceAttribute = 187;
+const int kDemoStyleAttribute = 189;
+const int kDemoRegionAttribute = 672;
 const int kEstateIndustry = 31;
 const int kHomeIndustry = 32;
 
@@ -48,15 +49,7 @@ const DemoBrand kBrands[] = {
     {68, "林氏木业", "L", kHomeIndustry, false, 0xb7875a},
 };
 
-Json::Value idName(int id, const char *name)
-{
-    Json::Value v;
-    v["id"] = id;
-    v["name"] = name;
-    return v;
-}
-
-Json::Value attribute(int id, const char *name, const std::vector<std::pair<int, const char *>> &values)
+Json::Value filterAttribute(int id, const char *name, const std::vector<std::pair<int, const char *>> &values)
 {
     Json::Value entry;
     entry["id"] = id;
@@ -88,12 +81,12 @@ void loadSceneFilterDemoData(PlatformSim &sim)
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     RoomState &rooms = sim.area<RoomState>();
     rooms.attributes = Json::Value(Json::arrayValue);
-    rooms.attributes.append(attribute(kSpaceAttribute, "空间",
+    rooms.attributes.append(filterAttribute(kDemoSpaceAttribute, "空间",
                                       {{1, "客厅"}, {2, "卧室"}, {3, "餐厅"}, {4, "书房"}, {5, "茶室"},
                                        {6, "厨房"}, {7, "玄关"}, {8, "阳台"}, {9, "儿童"}, {10, "衣帽"},
                                        {11, "卫浴"}, {12, "办公"}, {13, "展厅"}, {14, "露台"}}));
-    rooms.attributes.append(attribute(kStyleAttribute, "风格", {{3, "现代"}, {5, "北欧"}, {7, "新中式"}, {12, "简约"}}));
-    rooms.attributes.append(attribute(kRegionAttribute, "地区",
+    rooms.attributes.append(filterAttribute(kDemoStyleAttribute, "风格", {{3, "现代"}, {5, "北欧"}, {7, "新中式"}, {12, "简约"}}));
+    rooms.attributes.append(filterAttribute(kDemoRegionAttribute, "地区",
                                       {{1, "北京"}, {2, "上海"}, {3, "深圳"}, {4, "广州"}, {5, "杭州"}, {6, "成都"}}));
     rooms.brands = Json::Value(Json::arrayValue);
     std::vector<int> withRooms;

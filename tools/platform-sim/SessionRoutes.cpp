@@ -1,6 +1,7 @@
 #include "platform-sim/PlatformSim.h"
 #include "platform-sim/SessionState.h"
 #include "platform-sim/UpdateRoutes.h"
+#include "platform-sim/SimHttp.h"
 #include "platform-sim/SimRoles.h"
 
 #include <string>
@@ -13,8 +14,6 @@ namespace sim {
 
 namespace {
 
-const std::string kLoginBase = kLogin;  // "/login", no final slash
-const std::string kRestBase = kRest;    // "/rest/"
 
 // Server-relative addresses (avatars) are answered as full addresses of this host.
 std::string absolute(const httplib::Request &req, const std::string &address)

@@ -69,6 +69,37 @@ Json::Value jsonObject(std::initializer_list<std::pair<const char *, Json::Value
     return object;
 }
 
+int pathId(const httplib::Request &req)
+{
+    int id = 0;
+    return req.matches.size() > 1 && parseId(req.matches[1], id) ? id : -1;
+}
+
+std::string escapeHtml(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+Json::Value idName(int id, const char *name)
+{
+    Json::Value entry;
+    entry["id"] = id;
+    entry["name"] = name;
+    return entry;
+}
+
 Json::Value idNameList(const std::vector<std::pair<int, std::string>> &entries)
 {
     Json::Value list(Json::arrayValue);

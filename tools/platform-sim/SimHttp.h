@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform-sim/SimRoles.h"
+
 #include <httplib.h>
 #include <json/json.h>
 
@@ -14,12 +16,19 @@ namespace sim {
 
 class PlatformSim;
 
+// Role prefixes as strings, for building route patterns with +.
+inline const std::string kRestBase = kRest;
+inline const std::string kLoginBase = kLogin;
+inline const std::string kLegacyBase = kLegacy;
+
 // A form post: "Content-Type: application/x-www-form-urlencoded".
 bool isForm(const httplib::Request &req);
 // A query or form field, empty when missing.
 std::string field(const httplib::Request &req, const char *key);
 // A whole number of one to nine decimal digits (no sign, no blanks).
 bool parseId(const std::string &text, int &out);
+// The id of the route's first group, -1 when it is not a whole number.
+int pathId(const httplib::Request &req);
 // "?format=json" is part of the REST list requests that ask for it.
 bool asksJson(const httplib::Request &req);
 
@@ -33,6 +42,10 @@ void replyFailure(httplib::Response &res, const std::string &errMsg);
 void replyHtml(httplib::Response &res, int status, const std::string &text);
 // A JSON object of the members given (its members are kept in name order).
 Json::Value jsonObject(std::initializer_list<std::pair<const char *, Json::Value>> members);
+// Text for an HTML page: the markup characters and both quotes as entities.
+std::string escapeHtml(const std::string &text);
+// {"id": id, "name": name}.
+Json::Value idName(int id, const char *name);
 // The REST lists of named things: [{"id": first, "name": second}, ...] in order.
 Json::Value idNameList(const std::vector<std::pair<int, std::string>> &entries);
 

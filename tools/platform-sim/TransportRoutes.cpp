@@ -70,8 +70,8 @@ Json::Value echoOf(const httplib::Request &req, const std::string &token)
 }
 
 // Wraps the echo (or a refusal) in the envelope of the role.
-void answer(Role role, const httplib::Request &req, httplib::Response &res, const Json::Value &payload, bool ok,
-            const std::string &error)
+void answerTransport(Role role, const httplib::Request &req, httplib::Response &res, const Json::Value &payload,
+                     bool ok, const std::string &error)
 {
     Json::Value body(Json::objectValue);
     switch (role) {
@@ -122,13 +122,13 @@ void handleEcho(Role role, bool needToken, bool needMultipart, const httplib::Re
         const std::string boundary = multipartBoundary(req.get_header_value("Content-Type"));
         std::vector<MultipartPart> parts;
         if (boundary.empty() || !parseMultipart(req.body, boundary, &parts)) {
-            answer(role, req, res, Json::Value(), false, "Multipart form parse error.");
+            answerTransport(role, req, res, Json::Value(), false, "Multipart form parse error.");
             return;
         }
     }
     const Json::Value echo = echoOf(req, token);
     if (echo["query"].isMember("fail") || echo["form"].isMember("fail")) {
-        answer(role, req, res, echo, false, "failed on request");
+        answerTransport(role, req, res, echo, false, "failed on request");
         return;
     }
     // Login and captcha hosts hand out cookies when asked ("setCookie=name%3Dvalue").
@@ -137,7 +137,7 @@ void handleEcho(Role role, bool needToken, bool needMultipart, const httplib::Re
         if (!wanted.empty())
             res.set_header("Set-Cookie", wanted + "; Path=/");
     }
-    answer(role, req, res, echo, true, std::string());
+    answerTransport(role, req, res, echo, true, std::string());
 }
 
 } // namespace

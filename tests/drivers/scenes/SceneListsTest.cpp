@@ -163,7 +163,7 @@ void CustomScenes(sim::PlatformSim &sim, int n)
 void UnpublishedPlans(sim::PlatformSim &sim, int n)
 {
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
-    for (sim::SimProject &project : sim.area<sim::FrandleState>().projects) {
+    for (sim::SimToolProject &project : sim.area<sim::FrandleState>().projects) {
         if (project.id != 501)
             continue;
         project.plans.clear();

@@ -20,7 +20,7 @@
 
 namespace {
 
-const char kKey[] = "FormUserUploadProjectScene";
+const char kPublishKey[] = "FormUserUploadProjectScene";
 const std::string kRoomSave = std::string(sim::kRoom) + "room/roomSave";
 
 class PublishFormTest : public PlanCardsTest
@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(driver->ApiGetSceneQueryParams());
         {
             std::lock_guard<std::recursive_mutex> guard(server->sim().lock());
-            sim::SimProject project;
+            sim::SimToolProject project;
             project.id = 5;
             project.userId = 1001;
             project.proName = "小户型";
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(PublishFormTest, TheChecksStopAtTheFirstRefusal)
 {
-    form->Slot_ReloadThisUI(kKey, "5|12");
+    form->Slot_ReloadThisUI(kPublishKey, "5|12");
     ASSERT_TRUE(form->PlanLoaded());
     EXPECT_EQ(form->NameEdit()->text(), "小户型客厅");
     EXPECT_EQ(form->Params().value("source"), "2");
@@ -146,7 +146,7 @@ TEST_F(PublishFormTest, TheChecksStopAtTheFirstRefusal)
 
 TEST_F(PublishFormTest, ACustomPlanIsSavedWithItsProjectsPackageAndItsConfiguration)
 {
-    form->Slot_ReloadThisUI(kKey, "5|12");
+    form->Slot_ReloadThisUI(kPublishKey, "5|12");
     FillValid();
     // A city of id above 0 joins the list.
     const QString city = form->CityBox()->itemText(1);
@@ -194,7 +194,7 @@ TEST_F(PublishFormTest, TheAttributeListIsWrittenExactly)
         EXPECT_EQ(FormUserUploadProjectScene::AttributeListText(c.space, c.style, c.city), c.text);
     }
     // The city box starts with the blank entry (no city), "其他" goes last.
-    form->Slot_ReloadThisUI(kKey, QString());
+    form->Slot_ReloadThisUI(kPublishKey, QString());
     EXPECT_EQ(form->CityBox()->itemText(0), " ");
     for (QComboBox *box : {static_cast<QComboBox *>(form->SpaceBox()), static_cast<QComboBox *>(form->StyleBox())}) {
         const int other = box->findText("其他");
@@ -215,7 +215,7 @@ TEST_F(PublishFormTest, AStandardPlanUploadsItsFilesFirst)
     const QString planFile = MakeFile("plans/plan7.json", R"({"materialList":[],"actorList":[]})");
     const QString toolFile = MakeFile("plans/plan7.frdl", QTextCodec::codecForName("GBK")->fromUnicode("{\"名\":1}"));
     const QString package = MakeFile("plans/scene.pak", QByteArray(1234, 'p'));
-    form->Slot_ReloadThisUI(kKey, QString());  // the choice boxes filled
+    form->Slot_ReloadThisUI(kPublishKey, QString());  // the choice boxes filled
     ASSERT_GT(form->StyleBox()->count(), 1);
     int row = 0;
     for (int i = 1; i <= 7; ++i) {
@@ -235,7 +235,7 @@ TEST_F(PublishFormTest, AStandardPlanUploadsItsFilesFirst)
         row = SavePlayerPlan(plan);
     }
     ASSERT_EQ(row, 7);
-    form->Slot_ReloadThisUI(kKey, "0|7");
+    form->Slot_ReloadThisUI(kPublishKey, "0|7");
     ASSERT_TRUE(form->PlanLoaded());
     EXPECT_EQ(form->Params().value("source"), "3");
     EXPECT_EQ(form->NameEdit()->text(), "标准客厅");
@@ -287,13 +287,13 @@ TEST_F(PublishFormTest, APictureOutsideThePlayersFolderIsUploadedAsItStands)
     plan["account"] = l2->GetAccount().toStdString();
     plan["img"] = picture.toStdString();
     const int row = SavePlayerPlan(plan);
-    form->Slot_ReloadThisUI(kKey, QString("0|%1").arg(row));
+    form->Slot_ReloadThisUI(kPublishKey, QString("0|%1").arg(row));
     EXPECT_EQ(form->AddedPictures()->GetPicturePaths(), picture + "||");
 }
 
 TEST_F(PublishFormTest, APublishAfterAFailedLoadIsRefused)
 {
-    form->Slot_ReloadThisUI(kKey, "5|12");
+    form->Slot_ReloadThisUI(kPublishKey, "5|12");
     ASSERT_TRUE(form->PlanLoaded());
     const struct
     {
@@ -301,7 +301,7 @@ TEST_F(PublishFormTest, APublishAfterAFailedLoadIsRefused)
     } failures[] = {{"5|99"}, {"0|99"}, {"12"}, {"x|y"}};
     for (const auto &f : failures) {
         SCOPED_TRACE(f.argument);
-        form->Slot_ReloadThisUI(kKey, f.argument);
+        form->Slot_ReloadThisUI(kPublishKey, f.argument);
         EXPECT_FALSE(form->PlanLoaded());
         EXPECT_TRUE(form->NameEdit()->text().isEmpty());
         EXPECT_FALSE(form->Params().contains("source"));
@@ -312,7 +312,7 @@ TEST_F(PublishFormTest, APublishAfterAFailedLoadIsRefused)
     }
     EXPECT_TRUE(Saves().empty());
     // Another form's key changes nothing.
-    form->Slot_ReloadThisUI(kKey, "5|12");
+    form->Slot_ReloadThisUI(kPublishKey, "5|12");
     form->Slot_ReloadThisUI("FormUserShare", "0|1");
     EXPECT_TRUE(form->PlanLoaded());
 }
