@@ -14,8 +14,8 @@
 
 namespace {
 
-const int kPageW = 1000;
-const int kPageH = 680;
+const int kAlbumSquarePageW = 1000;
+const int kAlbumSquarePageH = 680;
 
 // Keeps both pages at its own size, the top page above the square.
 class AlbumSquareHost : public QWidget
@@ -28,7 +28,7 @@ public:
         MMSCMibSingleton<AllDataDriverManager>::instance()->StartTaskTimer();
         square = new MainPageIndexCollections(this);
         top = new TopPageIndexCollections(this);
-        resize(kPageW, kPageH);
+        resize(kAlbumSquarePageW, kAlbumSquarePageH);
     }
 
     MainPageIndexCollections *square = nullptr;
@@ -66,7 +66,7 @@ QWidget *MakeTopPage(const QStringList &args)
 
 // [album id]: the square's album page of that album (7 by default), opened
 // from its card once the recommended albums are there.
-QWidget *MakeAlbumPage(const QStringList &args)
+QWidget *MakeSquarePage(const QStringList &args)
 {
     auto *host = new AlbumSquareHost;
     host->square->ShowAllAlbums();
@@ -85,10 +85,10 @@ QWidget *MakeAlbumPage(const QStringList &args)
     return host;
 }
 
-const bool registered =
+const bool albumSquareRegistered =
     gallery::Register({"MainPageIndexCollections", "the album square (its top page above it, hidden)", MakeSquare}) &&
     gallery::Register({"TopPageIndexCollections", "[keyword [tag id]] the album square's top page", MakeTopPage}) &&
     gallery::Register({"MainPageIndexCollectionsObjects", "[album id] an album of the square (7 by default)",
-                       MakeAlbumPage});
+                       MakeSquarePage});
 
 } // namespace

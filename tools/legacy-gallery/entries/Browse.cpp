@@ -4,6 +4,7 @@
 // texture page, the news page and the item detail popup in its front-level
 // layer. What they send is printed on standard output as GBK lines
 // "Class|what" (for tools/legacy-road.sh).
+#include "GalleryOutput.h"
 #include "GalleryRegistry.h"
 
 #include "app/MMSCMibSingleton.h"
@@ -47,25 +48,13 @@
 
 namespace {
 
-void Print(const QString &className, const QString &what)
-{
-    const QByteArray line = QTextCodec::codecForName("GBK")->fromUnicode(className + "|" + what + "\n");
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fflush(stdout);
-}
-
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
-
 QString Static(const QString &path)
 {
     // The stand-in's static files, as the catalogue's answers give them.
     return QString::fromStdString(HOST_STATIC) + "/" + path;
 }
 
-QWidget *Host(int w, int h, const QColor &colour)
+QWidget *BrowseHost(int w, int h, const QColor &colour)
 {
     auto *host = new QWidget;
     host->resize(w, h);
@@ -79,29 +68,30 @@ QWidget *Host(int w, int h, const QColor &colour)
 // Every finished model file is printed.
 void PrintFinishedDownloads(const QString &className, QObject *context)
 {
-    QObject::connect(Hub(), &UiDriverManager::signals_ItemDownloadFinished, context,
-                     [className](int id, bool ok) { Print(className, QString("finished|%1|%2").arg(id).arg(ok)); });
+    QObject::connect(
+        UiDriverManager::instance(), &UiDriverManager::signals_ItemDownloadFinished, context,
+        [className](int id, bool ok) { gallery::Print(className, QString("finished|%1|%2").arg(id).arg(ok)); });
 }
 
 QWidget *TitleStrip()
 {
-    auto *host = Host(600, 30, Qt::white);
+    auto *host = BrowseHost(600, 30, Qt::white);
     auto *strip = new MainMiddleTop(host);
     strip->setGeometry(0, 0, 600, 30);
     strip->SetTitle(QString::fromUtf8("模型库"));
     QObject::connect(strip, &MainMiddleTop::signal_main_middle_top_double_clicked,
-                     [] { Print("MainMiddleTop", "double-clicked"); });
+                     [] { gallery::Print("MainMiddleTop", "double-clicked"); });
     return host;
 }
 
 QWidget *AvatarMenu()
 {
-    auto *host = Host(220, 40, QColor(38, 50, 64));
+    auto *host = BrowseHost(220, 40, QColor(38, 50, 64));
     auto *menu = new UserAvatarMenu(host);
     menu->setGeometry(20, 12, 120, 15);
     menu->SetUserName(std::string("demo"), std::string());
     QObject::connect(menu, &UserAvatarMenu::signal_click_logout, [menu](int which) {
-        Print("UserAvatarMenu", QString("logout|%1|%2").arg(which).arg(menu->NameLabel()->text()));
+        gallery::Print("UserAvatarMenu", QString("logout|%1|%2").arg(which).arg(menu->NameLabel()->text()));
     });
     return host;
 }
@@ -112,10 +102,10 @@ QWidget *Bottom()
     bar->resize(800, 30);
     PrintFinishedDownloads("BottomBar", bar);
     // Two model files start, as the catalogue's downloads would announce them.
-    Hub()->Slot_DownloadSkpFile(301, 706);
-    Hub()->Slot_DownloadSkpFile(301, 707);
-    Hub()->Slot_roll_msgs_box_show();
-    Print("BottomBar", "notice|" + bar->LoadingShow()->Text());
+    UiDriverManager::instance()->Slot_DownloadSkpFile(301, 706);
+    UiDriverManager::instance()->Slot_DownloadSkpFile(301, 707);
+    UiDriverManager::instance()->Slot_roll_msgs_box_show();
+    gallery::Print("BottomBar", "notice|" + bar->LoadingShow()->Text());
     return bar;
 }
 
@@ -139,10 +129,11 @@ void PrintGridChanges(const QString &className, QWidget *page, BrowseModeSmall_V
         if (line == *printed)
             return;
         *printed = line;
-        Print(className, line);
+        gallery::Print(className, line);
         if (auto *first = rows.isEmpty() ? nullptr : qobject_cast<BrowseModeSmall_RowItem *>(rows.first())) {
             const QPoint centre = first->ActionButton()->mapTo(page, first->ActionButton()->rect().center());
-            Print(className, QString("action|%1|%2|%3").arg(first->Item().Get_Id()).arg(centre.x()).arg(centre.y()));
+            gallery::Print(className,
+                           QString("action|%1|%2|%3").arg(first->Item().Get_Id()).arg(centre.x()).arg(centre.y()));
         }
     });
     poll->start(200);
@@ -152,33 +143,36 @@ void PrintGridChanges(const QString &className, QWidget *page, BrowseModeSmall_V
 // ("Class|card|id|hint|path").
 void PrintFinishedCards(const QString &className, QWidget *page, BrowseModeSmall_ViewTable *grid)
 {
-    QObject::connect(Hub(), &UiDriverManager::signals_ItemDownloadFinished, page, [className, grid](int id, bool) {
-        for (QWidget *row : grid->row_list()) {
-            auto *card = qobject_cast<BrowseModeSmall_RowItem *>(row);
-            if (!card || card->Item().Get_Id() != id)
-                continue;
-            Print(className, QString("card|%1|%2|%3")
-                                 .arg(id)
-                                 .arg(card->ActionButton()->toolTip(),
-                                      Hub()->GetModelDownloadPathFromUrl(card->Item().Get_SkpFile())));
-        }
-    });
+    QObject::connect(UiDriverManager::instance(), &UiDriverManager::signals_ItemDownloadFinished, page,
+                     [className, grid](int id, bool) {
+                         for (QWidget *row : grid->row_list()) {
+                             auto *card = qobject_cast<BrowseModeSmall_RowItem *>(row);
+                             if (!card || card->Item().Get_Id() != id)
+                                 continue;
+                             gallery::Print(className,
+                                            QString("card|%1|%2|%3")
+                                                .arg(id)
+                                                .arg(card->ActionButton()->toolTip(),
+                                                     UiDriverManager::instance()->GetModelDownloadPathFromUrl(
+                                                         card->Item().Get_SkpFile())));
+                         }
+                     });
 }
 
 // The model browse page of the catalogue 301 in the chairs' category.
 QWidget *ModelBrowse()
 {
-    Hub()->CreatePageDrivers();
+    UiDriverManager::instance()->CreatePageDrivers();
     static MenuItemDataModel chairs;
     chairs.Set_Id(41);
     chairs.Set_Name(QString::fromUtf8("餐椅"));
-    Hub()->GetPageDriver(301)->SetCategoryNode(nullptr, &chairs);
+    UiDriverManager::instance()->GetPageDriver(301)->SetCategoryNode(nullptr, &chairs);
     auto *page = new MainPageModelBrowse(301, nullptr);
     page->resize(1000, 640);
     PrintFinishedDownloads("MainPageModelBrowse", page);
     BrowseModeSmall_ViewTable *grid = page->GetBrowseList()->GetViewTable();
     QObject::connect(grid, &BrowseModeSmall_ViewTable::signal_collide_bottom, page, [grid] {
-        Print("MainPageModelBrowse", QString("cards|%1").arg(grid->row_list().size()));
+        gallery::Print("MainPageModelBrowse", QString("cards|%1").arg(grid->row_list().size()));
     });
     PrintGridChanges("MainPageModelBrowse", page, grid);
     PrintFinishedCards("MainPageModelBrowse", page, grid);
@@ -189,8 +183,8 @@ QWidget *ModelBrowse()
 
 QWidget *SearchBrowse()
 {
-    Hub()->CreatePageDrivers();
-    Hub()->GetPageDriver(312)->SetKeyword(QString::fromUtf8("餐椅"));
+    UiDriverManager::instance()->CreatePageDrivers();
+    UiDriverManager::instance()->GetPageDriver(312)->SetKeyword(QString::fromUtf8("餐椅"));
     auto *page = new MainPageModelBrowseSearch(312, nullptr);
     page->resize(1000, 640);
     page->ReloadPage();
@@ -219,7 +213,7 @@ void PrintSideBarRows(QWidget *page, SideBarFilterMenu *menu)
             return;
         *printed = lines;
         for (const QString &line : lines)
-            Print("MainPageTextureBrowse", line);
+            gallery::Print("MainPageTextureBrowse", line);
     });
     poll->start(200);
 }
@@ -233,8 +227,8 @@ QWidget *TextureBrowse()
     SkItem_DataDriver *catalogue = MMSCMibSingleton<SkItem_DataDriver>::instance();
     catalogue->ApiGetCategoryTables();
     catalogue->ApiGetCategoryRelations();
-    Hub()->CreatePageDrivers();
-    Hub()->GetPageDriver(302)->LoadCategoryTree();
+    UiDriverManager::instance()->CreatePageDrivers();
+    UiDriverManager::instance()->GetPageDriver(302)->LoadCategoryTree();
     auto *page = new MainPageTextureBrowse(0);
     page->resize(1160, 640);
     PrintGridChanges("MainPageTextureBrowse", page, page->GetBrowseList()->GetViewTable());
@@ -248,7 +242,7 @@ QWidget *News()
 {
     auto *page = new MainPageNews(0);
     QObject::connect(page, &MainPageNews::signal_link_opened_outside,
-                     [](QUrl url) { Print("MainPageNews", "browser|" + url.path()); });
+                     [](QUrl url) { gallery::Print("MainPageNews", "browser|" + url.path()); });
     return page;
 }
 
@@ -284,7 +278,7 @@ QWidget *Popup(const QStringList &args)
     layer->resize(window->size());
     popup->resize(popup->sizeHint());
     QObject::connect(popup, &PopupDetailAndDownload::signal_unzip_status_changed, [](int id, bool done) {
-        Print("PopupDetailAndDownload", QString("unzip|%1|%2").arg(id).arg(done ? "done" : "started"));
+        gallery::Print("PopupDetailAndDownload", QString("unzip|%1|%2").arg(id).arg(done ? "done" : "started"));
     });
     ShowItemDataModel item;
     item.Set_Id(701);
@@ -292,20 +286,20 @@ QWidget *Popup(const QStringList &args)
     item.Set_BigThumb(Static("client/upload/models/701.png"));
     item.Set_SkpFile(Static("client/upload/models/701.skp"));
     item.Set_MaxFile(Static("client/upload/models/701.zip"));
-    Hub()->Slot_ShowDetailAndDownload(item);
+    UiDriverManager::instance()->Slot_ShowDetailAndDownload(item);
     // Its big picture now fills the height it was given: once shown, the
     // window grows to hold the whole popup with the layer's margins.
     QTimer::singleShot(200, window, [window] {
         window->resize(window->size().expandedTo(window->minimumSizeHint()));
     });
     if (args.contains("unpack")) {
-        PutDownloadedZip(Hub()->GetModelDownloadPathFromUrl(item.Get_MaxFile()));
+        PutDownloadedZip(UiDriverManager::instance()->GetModelDownloadPathFromUrl(item.Get_MaxFile()));
         QTimer::singleShot(500, popup, [popup] { popup->OnModelFileDownloaded(701, 2); });
     }
     return window;
 }
 
-const bool registered =
+const bool browseRegistered =
     gallery::Register({"MainMiddleTop", "the old title strip of the middle area", [](const QStringList &) {
                            return TitleStrip();
                        }})

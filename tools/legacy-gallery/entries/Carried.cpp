@@ -3,6 +3,7 @@
 // over the city list and the earlier material upload form. What they report is printed as GBK lines on
 // standard output, for tools/legacy-road.sh; "WHAT at X,Y" names the points
 // to press (window coordinates).
+#include "../GalleryOutput.h"
 #include "../GalleryRegistry.h"
 
 #include "data/net/ThisJsonCommon.h"
@@ -31,17 +32,10 @@
 
 namespace {
 
-void Print(const QString &line)
-{
-    const QByteArray bytes = QTextCodec::codecForName("GBK")->fromUnicode(line + "\n");
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
 void PrintCentre(const QString &what, QWidget *w)
 {
     const QPoint centre = w->mapTo(w->window(), w->rect().center());
-    Print(QString("%1 at %2,%3").arg(what).arg(centre.x()).arg(centre.y()));
+    gallery::Print(QString("%1 at %2,%3").arg(what).arg(centre.x()).arg(centre.y()));
 }
 
 // The first scene of the demo library as its card holds it; "--no-room"
@@ -64,9 +58,10 @@ const bool wideRegistered = gallery::Register(
          auto *popup = new FormSceneItemDetail(nullptr);
          const QString scene = FirstScene(args);
          popup->Slot_ReloadThisUI("FormSceneItemDetail", scene);
-         Print(QString("FormSceneItemDetail: scene %1 picture %2").arg(popup->SceneId()).arg(popup->ShownPicture()));
+         gallery::Print(
+             QString("FormSceneItemDetail: scene %1 picture %2").arg(popup->SceneId()).arg(popup->ShownPicture()));
          QObject::connect(popup, &FormSceneItemDetail::signal_close_clicked, popup,
-                          [] { Print("FormSceneItemDetail: signal_close_clicked"); });
+                          [] { gallery::Print("FormSceneItemDetail: signal_close_clicked"); });
          QTimer::singleShot(300, popup, [popup] {
              PrintCentre("close", popup->CloseButton());
              PrintCentre("operation", popup->OperationButton());
@@ -82,21 +77,21 @@ const bool alphaRegistered = gallery::Register(
          auto show = [popup, scene] {
              popup->Slot_ReloadThisUI("FormSceneItemDetail", scene);
              if (QPropertyAnimation *fade = popup->Fade()) {
-                 Print(QString("FormSceneItemDetailAlpha: fading from %1").arg(popup->opacity()));
+                 gallery::Print(QString("FormSceneItemDetailAlpha: fading from %1").arg(popup->opacity()));
                  QObject::connect(fade, &QPropertyAnimation::finished, popup, [popup] {
-                     Print(QString("FormSceneItemDetailAlpha: faded in to %1").arg(popup->opacity()));
+                     gallery::Print(QString("FormSceneItemDetailAlpha: faded in to %1").arg(popup->opacity()));
                  });
              }
          };
          show();
-         Print(QString("FormSceneItemDetailAlpha: link %1").arg(popup->DetailLabel()->text()));
+         gallery::Print(QString("FormSceneItemDetailAlpha: link %1").arg(popup->DetailLabel()->text()));
          // The overlay would hide; the gallery shows the scene again at once.
          QObject::connect(popup, &FormSceneItemDetailAlpha::signal_close_clicked, popup, [show] {
-             Print("FormSceneItemDetailAlpha: signal_close_clicked");
+             gallery::Print("FormSceneItemDetailAlpha: signal_close_clicked");
              show();
          });
          QObject::connect(popup->DetailLabel(), &Clickable_QLabel::clicked, popup, [popup] {
-             Print(QString("FormSceneItemDetailAlpha: link clicked (%1)").arg(popup->DetailUrl()));
+             gallery::Print(QString("FormSceneItemDetailAlpha: link clicked (%1)").arg(popup->DetailUrl()));
          });
          QTimer::singleShot(300, popup, [popup] {
              PrintCentre("close", popup->CloseButton());
@@ -124,9 +119,9 @@ public:
         button->BindPanel(panel);
         panel->Refresh();
         QObject::connect(panel, &FoldableFilterRegion::signals_clicked_tag_changed, this, [this](int id, QString text) {
-            Print(QString("FoldableFilterRegion: chose %1 %2").arg(id).arg(text));
+            gallery::Print(QString("FoldableFilterRegion: chose %1 %2").arg(id).arg(text));
             QTimer::singleShot(100, this, [this] {
-                Print(QString("FoldableFilterRegion_Btn: %1 %2x%3 %4").arg(button->text()).arg(button->width())
+                gallery::Print(QString("FoldableFilterRegion_Btn: %1 %2x%3 %4").arg(button->text()).arg(button->width())
                           .arg(button->height()).arg(panel->isVisible() ? "panel shown" : "panel hidden"));
             });
         });
@@ -140,11 +135,11 @@ private:
     void Report()
     {
         if (!panel->isVisible()) {
-            Print("FoldableFilterRegion: panel hidden");
+            gallery::Print("FoldableFilterRegion: panel hidden");
             return;
         }
         const QRect g = panel->geometry();
-        Print(QString("FoldableFilterRegion: panel %1,%2 %3x%4 under button %5,%6")
+        gallery::Print(QString("FoldableFilterRegion: panel %1,%2 %3x%4 under button %5,%6")
                   .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(button->x()).arg(button->y()));
         for (QWidget *widget : panel->ViewTable()->row_list()) {
             if (auto *row = qobject_cast<FoldableFilterRegion_RowItem *>(widget))
@@ -168,14 +163,15 @@ const bool uploadRegistered = gallery::Register(
          form->Slot_ReloadThisUI("FormUserUploadMat", QString());
          for (FormMyDialog_LineEdit_C *field : {form->materialSize()->lengthField(), form->materialSize()->widthField()}) {
              const QString what = field == form->materialSize()->lengthField() ? "length" : "width";
-             QObject::connect(field, &QLineEdit::textChanged, form,
-                              [what](const QString &text) { Print(QString("FormUserUploadMat: %1 [%2]").arg(what, text)); });
+             QObject::connect(field, &QLineEdit::textChanged, form, [what](const QString &text) {
+                 gallery::Print(QString("FormUserUploadMat: %1 [%2]").arg(what, text));
+             });
          }
          QTimer::singleShot(300, form, [form] {
              PrintCentre("length", form->materialSize()->lengthField());
              PrintCentre("width", form->materialSize()->widthField());
              PrintCentre("name", form->nameField());
-             Print(QString("FormUserUploadMat: browse %1").arg(form->choosePictureButton()->text()));
+             gallery::Print(QString("FormUserUploadMat: browse %1").arg(form->choosePictureButton()->text()));
          });
          return form;
      }});

@@ -14,13 +14,13 @@
 namespace {
 
 // The collections host's page size.
-const int kPageW = 1000;
-const int kPageH = 680;
+const int kCollectionsPageW = 1000;
+const int kCollectionsPageH = 680;
 
 QWidget *MakeAlbums(const QStringList &)
 {
     auto *page = new MainPageCollectionsIndex(nullptr);
-    page->resize(kPageW, kPageH);
+    page->resize(kCollectionsPageW, kCollectionsPageH);
     page->Reload();
     return page;
 }
@@ -29,7 +29,7 @@ QWidget *MakeAlbums(const QStringList &)
 QWidget *MakeNoAlbum(const QStringList &args)
 {
     auto *page = new MainPageCollectionsNoAlbum(nullptr);
-    page->resize(kPageW, kPageH);
+    page->resize(kCollectionsPageW, kCollectionsPageH);
     page->SetMode(args.value(0).toInt() == 1 ? 1 : 0);
     page->Reload();
     return page;
@@ -66,12 +66,10 @@ QWidget *MakeImageBrowser(const QStringList &)
     return host;
 }
 
-const bool registered = gallery::Register({"MainPageCollectionsIndex", "my albums (page 1, delete on hover)", MakeAlbums}) &&
-                        gallery::Register({"MainPageCollectionsNoAlbum", "[0|1] models in no album / local catalogue",
-                                           MakeNoAlbum}) &&
-                        gallery::Register({"Ui_LongTxtEditer", "[readonly] a long description with its popup",
-                                           MakeLongText}) &&
-                        gallery::Register({"Ui_DetailImageBrowser", "a detail picture in a titled popup",
-                                           MakeImageBrowser});
+const bool collectionsRegistered =
+    gallery::Register({"MainPageCollectionsIndex", "my albums (page 1, delete on hover)", MakeAlbums})
+    && gallery::Register({"MainPageCollectionsNoAlbum", "[0|1] models in no album / local catalogue", MakeNoAlbum})
+    && gallery::Register({"Ui_LongTxtEditer", "[readonly] a long description with its popup", MakeLongText})
+    && gallery::Register({"Ui_DetailImageBrowser", "a detail picture in a titled popup", MakeImageBrowser});
 
 } // namespace

@@ -17,8 +17,8 @@
 namespace {
 
 // The collections host's page size.
-const int kPageW = 1000;
-const int kPageH = 680;
+const int kCollectionsAlbumPageW = 1000;
+const int kCollectionsAlbumPageH = 680;
 
 // The JSON of the user's album (the first one for 0), as the my-albums page
 // keeps it; the album becomes the current one, as opening it there does.
@@ -39,10 +39,10 @@ QString OpenAlbum(int albumId)
 }
 
 // [album id]: the album page of one of the user's albums (the first by default).
-QWidget *MakeAlbumPage(const QStringList &args)
+QWidget *MakeCollectionsAlbumPage(const QStringList &args)
 {
     auto *page = new MainPageCollectionsObjects(nullptr);
-    page->resize(kPageW, kPageH);
+    page->resize(kCollectionsAlbumPageW, kCollectionsAlbumPageH);
     page->SetAlbum(OpenAlbum(args.value(0).toInt()));
     page->Reload();
     return page;
@@ -81,9 +81,9 @@ QWidget *MakeThumbHelp(const QStringList &)
     return popup;
 }
 
-const bool registered =
+const bool collectionsAlbumRegistered =
     gallery::Register({"MainPageCollectionsObjects", "[album id] one of my albums: title, brief, tags, QR, models",
-                       MakeAlbumPage}) &&
+                       MakeCollectionsAlbumPage}) &&
     gallery::Register({"PageCollectionsObjects_RowItem", "[album id] an album's upload card with its upload menu",
                        MakeUploadMenu}) &&
     gallery::Register({"PopupWindowToMakeThumb", "the thumbnail help popup (help article, plug-in install)",

@@ -36,8 +36,8 @@ public slots:
 
 namespace {
 
-const int kPageW = 1000;
-const int kPageH = 680;
+const int kCollectionsFormsPageW = 1000;
+const int kCollectionsFormsPageH = 680;
 // The demo user's model and album the popups work on unless told otherwise.
 const int kDemoModel = 8002;
 const int kDemoAlbum = 1;
@@ -57,10 +57,10 @@ QWidget *MakeHost(const QStringList &args)
 {
     auto *frame = new QWidget;
     auto *host = new MainPageCollections(frame);
-    host->setGeometry(0, 0, kPageW, kPageH);
+    host->setGeometry(0, 0, kCollectionsFormsPageW, kCollectionsFormsPageH);
     auto *open = new QPushButton(QStringLiteral("新建相册"), frame);
-    open->setGeometry(10, kPageH + 6, 120, 28);
-    frame->resize(kPageW, kPageH + 40);
+    open->setGeometry(10, kCollectionsFormsPageH + 6, 120, 28);
+    frame->resize(kCollectionsFormsPageW, kCollectionsFormsPageH + 40);
     auto *popup = new MainPageCollectionsSubForms(nullptr);
     popup->setWindowTitle(QStringLiteral("MainPageCollectionsSubForms"));
     QObject::connect(frame, &QObject::destroyed, popup, &QObject::deleteLater);
@@ -123,7 +123,7 @@ QWidget *MakeTagsGather(const QStringList &args)
     return TagPopup(1, args);
 }
 
-const bool registered =
+const bool collectionsFormsRegistered =
     gallery::Register({"MainPageCollections", "[code] the collections host (31601 albums, 31602 one album, "
                                               "31603 collected in no album, 31604 local)",
                        MakeHost}) &&

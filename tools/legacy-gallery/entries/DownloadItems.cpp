@@ -13,6 +13,7 @@
 // centres on the screen ("box|title|text", "boxbutton|text|x|y"), each
 // chooser's centre in the window when shown, and the list's place and its
 // entries' centres on the screen each time a list opens.
+#include "../GalleryOutput.h"
 #include "../GalleryRegistry.h"
 
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
@@ -40,18 +41,6 @@
 #include <cstdio>
 
 namespace {
-
-void Print(const QString &line)
-{
-    const QByteArray bytes = QTextCodec::codecForName("GBK")->fromUnicode(line + "\n");
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
 
 // Once the window shows: makes it hold the whole popup, then prints the
 // popup's place; from then on the tiles' buttons each time one changes.
@@ -93,7 +82,8 @@ private:
     void PrintPopup() const
     {
         const QPoint corner = m_popup->mapTo(m_window, QPoint(0, 0));
-        Print(QString("popup|%1|%2|%3|%4").arg(corner.x()).arg(corner.y()).arg(m_popup->width()).arg(m_popup->height()));
+        gallery::Print(
+            QString("popup|%1|%2|%3|%4").arg(corner.x()).arg(corner.y()).arg(m_popup->width()).arg(m_popup->height()));
     }
 
     void PrintTiles()
@@ -113,7 +103,7 @@ private:
             return;
         m_printed = lines;
         for (const QString &line : lines)
-            Print(line);
+            gallery::Print(line);
     }
 
     QWidget *m_window;
@@ -137,10 +127,10 @@ protected:
             QTimer::singleShot(300, this, [shown] {
                 if (!shown)
                     return;
-                Print("box|" + shown->windowTitle() + "|" + shown->text());
+                gallery::Print("box|" + shown->windowTitle() + "|" + shown->text());
                 for (QAbstractButton *button : shown->buttons()) {
                     const QPoint centre = button->mapToGlobal(button->rect().center());
-                    Print(QString("boxbutton|%1|%2|%3").arg(button->text()).arg(centre.x()).arg(centre.y()));
+                    gallery::Print(QString("boxbutton|%1|%2|%3").arg(button->text()).arg(centre.x()).arg(centre.y()));
                 }
             });
         }
@@ -163,7 +153,7 @@ QWidget *Overlay(const QStringList &args)
     const int id = args.isEmpty() ? 8009 : args.first().toInt();
     const ShowItemDataModel item = CatalogueItem(id);
     if (item.Get_Id() != id || id <= 0) {
-        Print(QString("item|%1|not in the catalogue").arg(args.value(0)));
+        gallery::Print(QString("item|%1|not in the catalogue").arg(args.value(0)));
         return nullptr;
     }
     auto *window = new QWidget;
@@ -174,15 +164,16 @@ QWidget *Overlay(const QStringList &args)
     PopupDetailAndDownload *popup = layer->Popup();
     for (int i = 0; i < 3; ++i)
         QObject::connect(popup->Item(i), &UiDownloadItem::signal_show_warning,
-                         [](const QString &text) { Print("warning|" + text); });
-    QObject::connect(Hub(), &UiDriverManager::signals_ItemDownloadFinished, window, [popup](int finished, bool ok) {
-        Print(QString("finished|%1|%2").arg(finished).arg(ok ? 1 : 0));
-        for (int i = 0; i < 3; ++i) {
-            const UiDownloadItem *tile = popup->Item(i);
-            if (tile->isVisible() && QFileInfo::exists(tile->LocalPath()))
-                Print(QString("file|%1|%2").arg(tile->Type()).arg(tile->LocalPath()));
-        }
-    });
+                         [](const QString &text) { gallery::Print("warning|" + text); });
+    QObject::connect(UiDriverManager::instance(), &UiDriverManager::signals_ItemDownloadFinished, window,
+                     [popup](int finished, bool ok) {
+                         gallery::Print(QString("finished|%1|%2").arg(finished).arg(ok ? 1 : 0));
+                         for (int i = 0; i < 3; ++i) {
+                             const UiDownloadItem *tile = popup->Item(i);
+                             if (tile->isVisible() && QFileInfo::exists(tile->LocalPath()))
+                                 gallery::Print(QString("file|%1|%2").arg(tile->Type()).arg(tile->LocalPath()));
+                         }
+                     });
     new BoxPrinter(window);
     // The popup sizes its two web views off its own height when it shows an
     // item: the layer first gets the room the popup's look asks for (as the
@@ -190,7 +181,7 @@ QWidget *Overlay(const QStringList &args)
     window->resize(layer->layout()->minimumSize());
     layer->resize(window->size());
     popup->resize(popup->sizeHint());
-    Hub()->Slot_ShowDetailAndDownload(item);
+    UiDriverManager::instance()->Slot_ShowDetailAndDownload(item);
     new PopupPlacePrinter(window, popup);
     return window;
 }
@@ -221,13 +212,13 @@ private:
     void PrintChooser() const
     {
         const QPoint centre = m_chooser->mapTo(m_chooser->window(), m_chooser->rect().center());
-        Print(QString("chooser|%1|%2|%3").arg(m_title).arg(centre.x()).arg(centre.y()));
+        gallery::Print(QString("chooser|%1|%2|%3").arg(m_title).arg(centre.x()).arg(centre.y()));
     }
     void PrintList() const
     {
         const MyUiDropChooserListMenu *list = m_chooser->List();
         const QPoint corner = list->mapToGlobal(QPoint(0, 0));
-        Print(QString("list|%1|%2|%3|%4|%5")
+        gallery::Print(QString("list|%1|%2|%3|%4|%5")
                   .arg(m_title)
                   .arg(corner.x())
                   .arg(corner.y())
@@ -235,7 +226,8 @@ private:
                   .arg(list->height()));
         for (const C_TextButton *entry : list->findChildren<C_TextButton *>()) {
             const QPoint centre = entry->mapToGlobal(entry->rect().center());
-            Print(QString("entry|%1|%2|%3|%4").arg(m_title, entry->plainText()).arg(centre.x()).arg(centre.y()));
+            gallery::Print(
+                QString("entry|%1|%2|%3|%4").arg(m_title, entry->plainText()).arg(centre.x()).arg(centre.y()));
         }
     }
 
@@ -268,14 +260,14 @@ QWidget *Choosers()
         const QString title = QString::fromUtf8(c.title);
         new PlacePrinter(chooser, title);
         QObject::connect(chooser, &MyUiDropChooser::signal_choose_new, [title](int chooserId, int entryId) {
-            Print(QString("choose|%1|%2|%3").arg(title).arg(chooserId).arg(entryId));
+            gallery::Print(QString("choose|%1|%2|%3").arg(title).arg(chooserId).arg(entryId));
         });
         layout->addWidget(chooser);
     }
     return bar;
 }
 
-const bool registered =
+const bool downloadItemsRegistered =
     gallery::Register({"FrontLevelWidgetsContainer",
                        "the dark overlay with the detail popup and download tiles of a catalogue item [id; 8009]",
                        [](const QStringList &args) { return Overlay(args); }})

@@ -5,6 +5,7 @@
 // toggles, the login source chooser, the placeholder pages, the bordered
 // frame and the loading button. What they send is printed on standard output
 // as GBK lines "Class|what" (for tools/legacy-road.sh).
+#include "GalleryOutput.h"
 #include "GalleryRegistry.h"
 
 #include "app/MMSCMibSingleton.h"
@@ -43,14 +44,7 @@
 
 namespace {
 
-void Print(const QString &className, const QString &what)
-{
-    const QByteArray line = QTextCodec::codecForName("GBK")->fromUnicode(className + "|" + what + "\n");
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fflush(stdout);
-}
-
-QWidget *Host(int w, int h)
+QWidget *BarsHost(int w, int h)
 {
     auto *host = new QWidget;
     host->resize(w, h);
@@ -71,7 +65,7 @@ QWidget *Host(int w, int h)
 // stand-in for the hub's count), whose link prints the page asked for.
 QWidget *MakeSearcher(const QStringList &)
 {
-    QWidget *host = Host(340, 110);
+    QWidget *host = BarsHost(340, 110);
     auto *band = new QWidget(host);
     band->setGeometry(0, 0, 340, 47);
     band->setAutoFillBackground(true);
@@ -84,11 +78,11 @@ QWidget *MakeSearcher(const QStringList &)
     QObject::connect(searcher, &QObject::destroyed, [keyword] { delete keyword; });
     QObject::connect(searcher, &Ui_KeySearcher::signal_search_key_changed, [keyword](QString text) { *keyword = text; });
     QObject::connect(searcher, &Ui_KeySearcher::signal_click_btn_ok, searcher, [searcher, keyword] {
-        Print("Ui_KeySearcher", "search " + keyword->simplified());
+        gallery::Print("Ui_KeySearcher", "search " + keyword->simplified());
         searcher->slot_show_result_list(keyword->simplified().size() * 7, 3);
     });
     QObject::connect(searcher, &Ui_KeySearcher::signal_result_btn_clicked,
-                     [](int page) { Print("Ui_KeySearcher", QString("result page %1").arg(page)); });
+                     [](int page) { gallery::Print("Ui_KeySearcher", QString("result page %1").arg(page)); });
     return host;
 }
 
@@ -96,7 +90,7 @@ QWidget *MakeSearcher(const QStringList &)
 QWidget *MakeTicker(const QStringList &)
 {
     MMSCMibSingleton<RollMessages_DataDriver>::instance()->ApiGetRollMessages();
-    QWidget *host = Host(380, 44);
+    QWidget *host = BarsHost(380, 44);
     auto *ticker = new Ui_RollMessageDisplay(host);
     ticker->move(10, 12);
     ticker->SetRolling(true);
@@ -152,7 +146,7 @@ void PrintRowClicks(HorizontalBarFilterMenu *bar)
             continue;
         QObject::connect(item, &HorizontalBar_ViewTable_RowItem::signal_this_clicked,
                          [](int page, int id, MenuItemDataModel *node) {
-                             Print("HorizontalBarFilterMenu", QString("clicked page %1 category %2 %3")
+                             gallery::Print("HorizontalBarFilterMenu", QString("clicked page %1 category %2 %3")
                                                                   .arg(page)
                                                                   .arg(id)
                                                                   .arg(node ? node->GetName() : QString()));
@@ -166,17 +160,18 @@ QWidget *MakeCategoryBar(const QStringList &args)
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
     hub->CreatePageDrivers();
     hub->GetPageDriver(301)->SetCategoryNode(nullptr, FurnitureTree(args.value(0) == "narrow"));
-    QWidget *host = Host(862, 53);
+    QWidget *host = BarsHost(862, 53);
     auto *bar = new HorizontalBarFilterMenu(301, host, 0);
     bar->setGeometry(10, 10, 842, 33);
     QObject::connect(bar->Strip(), &HorizontalBar_ViewTable::signal_is_show_move_button, bar, [bar](bool shown) {
-        Print("HorizontalBarFilterMenu", QString("strip %1 move buttons %2").arg(bar->Strip()->width()).arg(shown));
+        gallery::Print("HorizontalBarFilterMenu",
+                       QString("strip %1 move buttons %2").arg(bar->Strip()->width()).arg(shown));
         PrintRowClicks(bar);
     });
     // After the bar's own move: where the strip stands now.
     for (My_button *button : {bar->LeftButton(), bar->RightButton()}) {
         QObject::connect(button, &My_button::clicked, bar, [bar, button] {
-            Print("HorizontalBarFilterMenu", QString("%1 strip x %2")
+            gallery::Print("HorizontalBarFilterMenu", QString("%1 strip x %2")
                                                  .arg(button == bar->LeftButton() ? "left" : "right")
                                                  .arg(bar->Strip()->x()));
         });
@@ -209,12 +204,12 @@ QWidget *MakeSideMenu(const QStringList &)
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
     hub->CreatePageDrivers();
     hub->GetPageDriver(314)->LoadCategoryTree();
-    QWidget *host = Host(210, 604);
+    QWidget *host = BarsHost(210, 604);
     auto *menu = new SideMemuSortBar(host, 314);
     menu->setGeometry(10, 10, 190, 584);
     menu->ReloadCurrentPage(QStringLiteral("分类"));
     QObject::connect(SideMenuHubRelay::instance(), &SideMenuHubRelay::signal_sort_bar_menu_change, menu, [](int page, QString title, bool back) {
-        Print("SideMemuSortBar", QString("level page %1 %2 back %3").arg(page).arg(title).arg(back));
+        gallery::Print("SideMemuSortBar", QString("level page %1 %2 back %3").arg(page).arg(title).arg(back));
     });
     return host;
 }
@@ -223,22 +218,22 @@ QWidget *MakeSideMenu(const QStringList &)
 
 void PrintToggle(const char *className, int id, int state)
 {
-    Print(className, QString("id %1 state %2").arg(id).arg(state));
+    gallery::Print(className, QString("id %1 state %2").arg(id).arg(state));
 }
 
 QWidget *MakeGroupButton(const QStringList &)
 {
-    QWidget *host = Host(200, 60);
+    QWidget *host = BarsHost(200, 60);
     auto *group = new Ui_GroupButton(host);
     group->setGeometry(0, 0, 200, 60);
     QObject::connect(group, &Ui_GroupButton::signal_btn_clicked,
-                     [](int index) { Print("Ui_GroupButton", QString("index %1").arg(index)); });
+                     [](int index) { gallery::Print("Ui_GroupButton", QString("index %1").arg(index)); });
     return host;
 }
 
 QWidget *MakeTypeB(const QStringList &)
 {
-    QWidget *host = Host(120, 50);
+    QWidget *host = BarsHost(120, 50);
     auto *toggle = new Ui_GroupButton_Type_B(host, 7);
     toggle->move(20, 15);
     QObject::connect(toggle, &Ui_GroupButton_Type_B::signal_btn_clicked,
@@ -248,7 +243,7 @@ QWidget *MakeTypeB(const QStringList &)
 
 QWidget *MakeTick(const QStringList &)
 {
-    QWidget *host = Host(140, 40);
+    QWidget *host = BarsHost(140, 40);
     auto *tick = new Ui_Tick_Chooser(host, 9);
     tick->setGeometry(0, 0, 140, 40);
     QObject::connect(tick, &Ui_Tick_Chooser::signal_btn_clicked,
@@ -259,7 +254,7 @@ QWidget *MakeTick(const QStringList &)
 // The mini window's transfer button: its animation plays while "busy" is on.
 QWidget *MakeGifButton(const QStringList &)
 {
-    QWidget *host = Host(200, 60);
+    QWidget *host = BarsHost(200, 60);
     auto *button = new Ui_MyGifButton(1, host);
     button->setImage(":images/voq/tasks/btn_download_project.png");
     button->move(20, 16);
@@ -268,13 +263,13 @@ QWidget *MakeGifButton(const QStringList &)
     busy->setCheckable(true);
     busy->setGeometry(130, 16, 50, 28);
     QObject::connect(busy, &QPushButton::toggled, button, &Ui_MyGifButton::ShowGif);
-    QObject::connect(button, &My_button::clicked, [] { Print("Ui_MyGifButton", "clicked"); });
+    QObject::connect(button, &My_button::clicked, [] { gallery::Print("Ui_MyGifButton", "clicked"); });
     return host;
 }
 
 QWidget *MakeLoadingButton(const QStringList &)
 {
-    QWidget *host = Host(200, 60);
+    QWidget *host = BarsHost(200, 60);
     auto *button = new Ui_ButtonLoadingNow(":images/voq/tasks/btn_upload", host);
     button->move(20, 16);
     auto *busy = new QPushButton(QStringLiteral("忙"), host);
@@ -282,13 +277,13 @@ QWidget *MakeLoadingButton(const QStringList &)
     busy->setGeometry(130, 16, 50, 28);
     QObject::connect(busy, &QPushButton::toggled, button, &Ui_ButtonLoadingNow::SetLoading);
     QObject::connect(button, &Ui_ButtonLoadingNow::signal_btn_clicked,
-                     [] { Print("Ui_ButtonLoadingNow", "clicked"); });
+                     [] { gallery::Print("Ui_ButtonLoadingNow", "clicked"); });
     return host;
 }
 
 QWidget *MakeLoginSource(const QStringList &)
 {
-    QWidget *host = Host(264, 140);
+    QWidget *host = BarsHost(264, 140);
     auto *chooser = new Ui_LoginSourceChooser(host);
     chooser->move(20, 16);
     chooser->ShowLastSource();
@@ -320,7 +315,7 @@ QWidget *MakeTemplet(const QStringList &)
 
 QWidget *MakeBorderFrame(const QStringList &)
 {
-    QWidget *host = Host(300, 200);
+    QWidget *host = BarsHost(300, 200);
     auto *open = new QPushButton(QStringLiteral("打开"), host);
     open->setGeometry(10, 10, 80, 28);
     auto *frame = new Ui_BorderWidgetFrame(240, 120, host);
@@ -335,7 +330,7 @@ QWidget *MakeBorderFrame(const QStringList &)
     return host;
 }
 
-const bool registered =
+const bool legacyBarsRegistered =
     gallery::Register({"Ui_KeySearcher", "the mini window's keyword box (prints searches)", MakeSearcher}) &&
     gallery::Register({"Ui_RollMessageDisplay", "the rolling message line over the stand-in's messages", MakeTicker}) &&
     gallery::Register({"HorizontalBarFilterMenu", "[narrow] the third-level category bar of page 301",

@@ -5,6 +5,7 @@
 // the catalogue pages' trees built, as the chooser's side bar shows them.
 // Every box is printed as a GBK line
 // "box|title|text" before it is shown, for tools/legacy-road.sh.
+#include "../GalleryOutput.h"
 #include "../GalleryRegistry.h"
 
 #include "drivers/models/SkItem_DataDriver.h"
@@ -25,28 +26,6 @@
 
 namespace {
 
-void Print(const QString &line)
-{
-    const QByteArray bytes = QTextCodec::codecForName("GBK")->fromUnicode(line + "\n");
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-void PrintBoxes()
-{
-    MessageAsker::SetAnswerer([](const MessageQuestion &question) {
-        Print("box|" + question.title + "|" + question.text);
-        QMessageBox box(question.icon == MessageQuestion::Information ? QMessageBox::Information
-                                                                      : QMessageBox::Warning,
-                        question.title, question.text);
-        QList<QAbstractButton *> buttons;
-        for (const QString &text : question.buttons)
-            buttons << box.addButton(text, QMessageBox::AcceptRole);
-        box.exec();
-        return int(buttons.indexOf(box.clickedButton()));
-    });
-}
-
 void LoadCategories()
 {
     SkItem_DataDriver *models = MMSCMibSingleton<SkItem_DataDriver>::instance();
@@ -61,7 +40,7 @@ void LoadCategories()
 
 QWidget *UploadWindow(const QStringList &args)
 {
-    PrintBoxes();
+    gallery::PrintBoxes();
     LoadCategories();
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
     hub->Slot_user_upload_model_show(args.value(0));
@@ -71,7 +50,7 @@ QWidget *UploadWindow(const QStringList &args)
             QStringList pairs;
             for (auto it = window->KeyMap().constBegin(); it != window->KeyMap().constEnd(); ++it)
                 pairs << it.key() + "=" + it.value();
-            Print("handed|" + pairs.join("|"));
+            gallery::Print("handed|" + pairs.join("|"));
         });
     }
     return window;
@@ -79,7 +58,7 @@ QWidget *UploadWindow(const QStringList &args)
 
 QWidget *BatchPage(const QStringList &)
 {
-    PrintBoxes();
+    gallery::PrintBoxes();
     LoadCategories();
     auto *page = new MainPageUploadToModelLib;
     page->resize(760, 560);
@@ -104,7 +83,7 @@ QWidget *Chooser(const QStringList &)
     return host;
 }
 
-const bool registered =
+const bool maxToolsRegistered =
     gallery::Register({"WindowUploadModel", "the 3ds Max model upload window, made and shown by the hub "
                                             "(optional argument: the 3ds Max side's hand-over text)",
                        UploadWindow})

@@ -152,7 +152,7 @@ QWidget *MakeMiniMain(const QStringList &args)
     return mini;
 }
 
-const bool registered = gallery::Register(
+const bool miniWindowRegistered = gallery::Register(
     {"MiniMain", "[panel CODE] [unread N] the mini window with its title area, middle area and bottom bar",
      MakeMiniMain});
 

@@ -3,6 +3,7 @@
 // the selection box, the row busy mask and the tray demo. What the classes
 // report (clicks, the selection box's square, the tray demo's balloons) is
 // printed as GBK lines on standard output, for tools/legacy-road.sh.
+#include "../GalleryOutput.h"
 #include "../GalleryRegistry.h"
 
 #include "platform/TrayIcon.h"
@@ -31,25 +32,11 @@ void VoqInitResources();
 
 namespace {
 
-void Print(const QString &line)
-{
-    const QByteArray bytes = QTextCodec::codecForName("GBK")->fromUnicode(line + "\n");
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
 int IntArg(const QStringList &args, int index, int fallback)
 {
     bool ok = false;
     const int value = args.value(index).toInt(&ok);
     return ok ? value : fallback;
-}
-
-QLabel *Text(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
 }
 
 // ----- framed windows ----------------------------------------------------------
@@ -68,11 +55,11 @@ public:
         auto *column = new QVBoxLayout(contentWidget());
         const char *help = type() == 2 ? "面板不能拖动；关闭按钮把它收回，标题栏上的两个按钮切换视图。"
                                        : "拖动标题栏移动窗口；松开时窗口顶边若在屏幕之上，窗口回到屏幕顶端。";
-        column->addWidget(Text(QString::fromUtf8(help), contentWidget()));
+        column->addWidget(gallery::WrappedText(QString::fromUtf8(help), contentWidget()));
         column->addStretch(1);
     }
-    void showA() override { Print("PK_From: showA"); }
-    void showB() override { Print("PK_From: showB"); }
+    void showA() override { gallery::Print("PK_From: showA"); }
+    void showB() override { gallery::Print("PK_From: showB"); }
 };
 
 class GalleryFrameA : public PK_From_A
@@ -81,13 +68,13 @@ public:
     GalleryFrameA() : PK_From_A(420, 300, nullptr)
     {
         setTitle(QString::fromUtf8("带标志的框架窗口"));
-        connect(this, &PK_From_A::signalclose, [] { Print("PK_From_A: signalclose"); });
+        connect(this, &PK_From_A::signalclose, [] { gallery::Print("PK_From_A: signalclose"); });
         reloadUi();
     }
     void reloadUi() override
     {
         auto *column = new QVBoxLayout(contentWidget());
-        column->addWidget(Text(QString::fromUtf8("标题栏左侧是标志，右侧是关闭按钮。"), contentWidget()));
+        column->addWidget(gallery::WrappedText(QString::fromUtf8("标题栏左侧是标志，右侧是关闭按钮。"), contentWidget()));
         column->addStretch(1);
     }
 };
@@ -103,7 +90,7 @@ public:
     {
         resize(520, 360);
         auto *column = new QVBoxLayout(this);
-        column->addWidget(Text(QString::fromUtf8("面板从右侧滑出；面板的关闭按钮把它收回。"), this));
+        column->addWidget(gallery::WrappedText(QString::fromUtf8("面板从右侧滑出；面板的关闭按钮把它收回。"), this));
         column->addStretch(1);
         m_panel = new GalleryFrame(2, this);
     }
@@ -115,7 +102,7 @@ public slots:
         m_panel->move(mapToGlobal(QPoint(width() - value - 20, 40)));
         m_panel->setVisible(value > 0);
         if (value == 0 || value == 200)
-            Print(QString("PK_From: fold %1").arg(value));
+            gallery::Print(QString("PK_From: fold %1").arg(value));
     }
 
 protected:
@@ -148,7 +135,8 @@ C_IconText *FileRow(int mode, const QString &name, const QString &size, const QS
     row->setSize(size);
     row->setDetail(detail);
     row->setIconFile(":/images/voq/download_item/bg_skp_file.png");
-    QObject::connect(row, &C_IconText::clicked, [mode, name] { Print(QString("C_IconText %1: clicked %2").arg(mode).arg(name)); });
+    QObject::connect(row, &C_IconText::clicked,
+                     [mode, name] { gallery::Print(QString("C_IconText %1: clicked %2").arg(mode).arg(name)); });
     return row;
 }
 
@@ -187,7 +175,8 @@ QWidget *MakeTableBars(const QStringList &)
         auto *bar = new PK_tableBar(kind);
         bar->setText(QString::fromUtf8("  表格栏 %1").arg(kind));
         bar->setFixedHeight(30);
-        QObject::connect(bar, &PK_tableBar::clicked, [kind] { Print(QString("PK_tableBar %1: clicked").arg(kind)); });
+        QObject::connect(bar, &PK_tableBar::clicked,
+                         [kind] { gallery::Print(QString("PK_tableBar %1: clicked").arg(kind)); });
         column->addWidget(bar);
     }
     column->addStretch(1);
@@ -212,7 +201,7 @@ QWidget *MakeTabs(const QStringList &)
         QObject::connect(tab, &C_TBar::Dclicked, [tabs](int index) {
             for (C_TBar *t : *tabs)
                 t->setState(t->index() == index ? 2 : 0);
-            Print(QString("C_TBar: selected %1").arg(index));
+            gallery::Print(QString("C_TBar: selected %1").arg(index));
         });
         tabs->append(tab);
         row->addWidget(tab, 0, Qt::AlignTop);
@@ -279,7 +268,7 @@ QWidget *MakeMoveBox(const QStringList &)
         const QRect r = box->boxRect();
         const QString line = QString("PK_MoveBox: overmove %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
         report->setText(line);
-        Print(line);
+        gallery::Print(line);
     });
     return page;
 }
@@ -300,7 +289,7 @@ public:
     void ShowMessage(const QString &title, const QString &message, QSystemTrayIcon::MessageIcon icon,
                      int milliseconds) override
     {
-        Print(QString::fromUtf8("balloon: %1 | %2").arg(title, message));
+        gallery::Print(QString::fromUtf8("balloon: %1 | %2").arg(title, message));
         m_icon.ShowMessage(title, message, icon, milliseconds);
     }
 
@@ -318,7 +307,7 @@ QWidget *MakeOlderTrayIcon(const QStringList &)
 {
     auto *page = new QWidget();
     page->resize(260, 80);
-    Text(QString::fromUtf8("托盘区里有这个旧版托盘图标。"), page)->setGeometry(10, 10, 240, 60);
+    gallery::WrappedText(QString::fromUtf8("托盘区里有这个旧版托盘图标。"), page)->setGeometry(10, 10, 240, 60);
     auto *icon = new PK_QSystemTrayIcon(page);
     icon->setIcon(QIcon(":/images/pavrik.ico"));
     icon->setToolTip("PK_QSystemTrayIcon");
@@ -326,7 +315,7 @@ QWidget *MakeOlderTrayIcon(const QStringList &)
     return page;
 }
 
-const bool registered = [] {
+const bool olderKitIRegistered = [] {
     // The pictures are compiled into a static library; registering them here
     // keeps them whether or not the gallery's start-up does it too.
     VoqInitResources();

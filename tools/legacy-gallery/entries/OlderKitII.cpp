@@ -4,6 +4,7 @@
 // signalling edits, the loading panel, the image progress bars, the fading
 // toast and the corner notice. What the classes report is printed as GBK
 // lines on standard output, for tools/legacy-road.sh.
+#include "../GalleryOutput.h"
 #include "../GalleryRegistry.h"
 
 #include "widgets/kit/buttons/C_Button_Text.h"
@@ -45,27 +46,13 @@
 
 namespace {
 
-void Print(const QString &line)
-{
-    const QByteArray bytes = QTextCodec::codecForName("GBK")->fromUnicode(line + "\n");
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-QLabel *Text(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
 // Once the window is laid out, prints where the road should point at w:
 // "WHAT at X,Y", the centre of w in the window's coordinates.
 void PrintCentreLater(const QString &what, QWidget *w)
 {
     QTimer::singleShot(300, w, [what, w] {
         const QPoint centre = w->mapTo(w->window(), w->rect().center());
-        Print(QString("%1 at %2,%3").arg(what).arg(centre.x()).arg(centre.y()));
+        gallery::Print(QString("%1 at %2,%3").arg(what).arg(centre.x()).arg(centre.y()));
     });
 }
 
@@ -102,7 +89,7 @@ QWidget *MakeIconLabels(const QStringList &)
         QObject::connect(entry, &C_Icon_Label_A::clicked, panel, [entries](int id) {
             for (C_Icon_Label_A *other : entries)
                 other->id() == id ? other->select() : other->unselect();
-            Print(QString("C_Icon_Label_A: clicked %1").arg(id));
+            gallery::Print(QString("C_Icon_Label_A: clicked %1").arg(id));
         });
     }
     entries.first()->select();
@@ -112,14 +99,16 @@ QWidget *MakeIconLabels(const QStringList &)
     auto *others = new QVBoxLayout;
     others->setSpacing(4);
     auto *b = new C_Icon_Label_B(QString::fromUtf8("在线"), 4);
-    QObject::connect(b, &C_Icon_Label_B::clicked, [](int id) { Print(QString("C_Icon_Label_B: clicked %1").arg(id)); });
+    QObject::connect(b, &C_Icon_Label_B::clicked,
+                     [](int id) { gallery::Print(QString("C_Icon_Label_B: clicked %1").arg(id)); });
     auto *c = new C_Icon_Label_C(QString(), 5);
     c->setText(QString::fromUtf8("固定宽度"));
-    QObject::connect(c, &C_Icon_Label_C::clicked, [](int id) { Print(QString("C_Icon_Label_C: clicked %1").arg(id)); });
+    QObject::connect(c, &C_Icon_Label_C::clicked,
+                     [](int id) { gallery::Print(QString("C_Icon_Label_C: clicked %1").arg(id)); });
     auto *entry = new C_Icon_Label(QString::fromUtf8("菜单项"));
-    QObject::connect(entry, &C_Icon_Label::clicked, [] { Print("C_Icon_Label: clicked"); });
+    QObject::connect(entry, &C_Icon_Label::clicked, [] { gallery::Print("C_Icon_Label: clicked"); });
     auto *button = new C_Icon_Button(QString::fromUtf8("按钮"));
-    QObject::connect(button, &C_Icon_Button::clicked, [] { Print("C_Icon_Button: clicked"); });
+    QObject::connect(button, &C_Icon_Button::clicked, [] { gallery::Print("C_Icon_Button: clicked"); });
     others->addWidget(b);
     others->addWidget(c);
     others->addWidget(entry);
@@ -139,7 +128,7 @@ QWidget *MakeIconLabels(const QStringList &)
         QObject::connect(card, &C_select_card::clicked, panel, [all](int id) {
             for (C_select_card *other : all)
                 other->id() == id ? other->select() : other->unselect();
-            Print(QString("C_select_card: clicked %1").arg(id));
+            gallery::Print(QString("C_select_card: clicked %1").arg(id));
         });
     }
     PrintCentreLater("C_select_card 11", all.at(1));
@@ -158,7 +147,8 @@ QWidget *MakeButtonText(const QStringList &)
     for (int i = 0; i < 2; ++i) {
         auto *tile = new C_Button_Text(4, pictures[i], QString::fromUtf8(captions[i]));
         tile->setId(i + 1);
-        QObject::connect(tile, &C_Button_Text::id_clicked, [](int id) { Print(QString("C_Button_Text: id %1").arg(id)); });
+        QObject::connect(tile, &C_Button_Text::id_clicked,
+                         [](int id) { gallery::Print(QString("C_Button_Text: id %1").arg(id)); });
         row->addWidget(tile);
     }
     return panel;
@@ -174,7 +164,7 @@ public:
     {
         setFixedSize(360, 240);
         auto *column = new QVBoxLayout(this);
-        column->addWidget(Text(QString::fromUtf8("在这里按下鼠标：用户菜单在指针处打开，鼠标移出菜单时它就隐藏。"), this));
+        column->addWidget(gallery::WrappedText(QString::fromUtf8("在这里按下鼠标：用户菜单在指针处打开，鼠标移出菜单时它就隐藏。"), this));
         column->addStretch(1);
         m_popup.installEventFilter(this);
         connect(this, &C_QWidget::signalsMousePEvent, this, [this](QMouseEvent *) { m_popup.popupAtCursor(); });
@@ -185,11 +175,11 @@ protected:
     {
         if (watched == &m_popup && event->type() == QEvent::Show)
             QTimer::singleShot(0, this, [this] {
-                Print(QString("C_MemuListFrom: shown %1,%2 %3x%4")
+                gallery::Print(QString("C_MemuListFrom: shown %1,%2 %3x%4")
                           .arg(m_popup.x()).arg(m_popup.y()).arg(m_popup.width()).arg(m_popup.height()));
             });
         if (watched == &m_popup && event->type() == QEvent::Hide)
-            Print("C_MemuListFrom: hidden");
+            gallery::Print("C_MemuListFrom: hidden");
         return C_QWidget::eventFilter(watched, event);
     }
 
@@ -204,16 +194,16 @@ public:
     {
         setFixedSize(300, 160);
         auto *column = new QVBoxLayout(this);
-        column->addWidget(Text(QString::fromUtf8("在这里按下鼠标打开菜单。"), this));
+        column->addWidget(gallery::WrappedText(QString::fromUtf8("在这里按下鼠标打开菜单。"), this));
         column->addStretch(1);
         const char *texts[] = {"打开场景", "下载", "删除"};
         for (int i = 0; i < 3; ++i) {
             auto *action = new C_QAction(QString::fromUtf8(texts[i]), "item:" + std::to_string(i + 1), &m_menu);
             connect(action, &C_QAction::triggered_signals, this,
-                    [](std::string key) { Print(QString("C_QAction: %1").arg(QString::fromStdString(key))); });
+                    [](std::string key) { gallery::Print(QString("C_QAction: %1").arg(QString::fromStdString(key))); });
             m_menu.addAction(action);
         }
-        connect(&m_menu, &C_QMenu::signalDelete, this, [] { Print("C_QMenu: signalDelete"); });
+        connect(&m_menu, &C_QMenu::signalDelete, this, [] { gallery::Print("C_QMenu: signalDelete"); });
         connect(this, &C_QWidget::signalsMousePEvent, this, [this](QMouseEvent *e) { m_menu.popup(e->globalPos()); });
     }
 
@@ -232,12 +222,13 @@ QWidget *MakeTableHead(bool changeable)
     PrintCentreLater("handle 0", qobject_cast<C_Box_Change *>(head->columns().first())->handle());
     for (QWidget *w : head->columns()) {
         auto *box = qobject_cast<C_Box_Change *>(w);
-        QObject::connect(box, &C_Box_Change::signalchangewidth,
-                         [](int id, int width) { Print(QString("C_PKTableHead: width %1 %2").arg(id).arg(width)); });
+        QObject::connect(box, &C_Box_Change::signalchangewidth, [](int id, int width) {
+            gallery::Print(QString("C_PKTableHead: width %1 %2").arg(id).arg(width));
+        });
     }
     head->setFixedHeight(25);
     column->addWidget(head);
-    column->addWidget(Text(changeable ? QString::fromUtf8("拖动列右边的细线改变列宽（最窄 80 像素）。")
+    column->addWidget(gallery::WrappedText(changeable ? QString::fromUtf8("拖动列右边的细线改变列宽（最窄 80 像素）。")
                                       : QString::fromUtf8("这一种表头的列宽不能拖动。"),
                            panel));
     column->addStretch(1);
@@ -254,10 +245,10 @@ QWidget *MakeNameEdit(const QStringList &)
     auto *edit = new C_Name_Edit(panel);
     edit->setName(QString::fromUtf8("客厅方案"));
     QObject::connect(edit, &C_Name_Edit::signal_edit_name, panel, [edit](const QString &old, const QString &now) {
-        Print(QString("C_Name_Edit: %1 -> %2").arg(old, now));
+        gallery::Print(QString("C_Name_Edit: %1 -> %2").arg(old, now));
         QTimer::singleShot(1000, edit, [edit] {
             edit->stopBusy();
-            Print("C_Name_Edit: applied");
+            gallery::Print("C_Name_Edit: applied");
         });
     });
     column->addWidget(edit, 0, Qt::AlignLeft);
@@ -268,7 +259,7 @@ QWidget *MakeNameEdit(const QStringList &)
         edit->layout()->activate();
         const QPoint save = edit->saveButton()->mapTo(edit->window(), edit->saveButton()->rect().center());
         edit->setEditing(false);
-        Print(QString("save button at %1,%2").arg(save.x()).arg(save.y()));
+        gallery::Print(QString("save button at %1,%2").arg(save.x()).arg(save.y()));
     });
     column->addStretch(1);
     return panel;
@@ -280,16 +271,18 @@ QWidget *MakeEdits(const QStringList &args)
     auto *column = new QVBoxLayout(panel);
     auto *line = new C_PKLineEdit;
     line->setPlaceholderText(QString::fromUtf8("单行"));
-    QObject::connect(line, &C_PKLineEdit::signal_focusIn, [](QFocusEvent *) { Print("C_PKLineEdit: focus in"); });
-    QObject::connect(line, &C_PKLineEdit::signal_focusOut, [](QFocusEvent *) { Print("C_PKLineEdit: focus out"); });
+    QObject::connect(line, &C_PKLineEdit::signal_focusIn,
+                     [](QFocusEvent *) { gallery::Print("C_PKLineEdit: focus in"); });
+    QObject::connect(line, &C_PKLineEdit::signal_focusOut,
+                     [](QFocusEvent *) { gallery::Print("C_PKLineEdit: focus out"); });
     auto *text = new C_PKTextEdit(panel);
     PrintCentreLater("text edit", text);
     PrintCentreLater("line edit", line);
     text->setSendMode(args.value(0, "2").toInt());
     QObject::connect(text, &C_PKTextEdit::triggerSignal, [text] {
-        Print(QString("C_PKTextEdit: send %1").arg(text->plainText().replace('\n', "\\n")));
+        gallery::Print(QString("C_PKTextEdit: send %1").arg(text->plainText().replace('\n', "\\n")));
     });
-    column->addWidget(Text(QString::fromUtf8("发送键：模式 1 回车，模式 2 Ctrl+回车。"), panel));
+    column->addWidget(gallery::WrappedText(QString::fromUtf8("发送键：模式 1 回车，模式 2 Ctrl+回车。"), panel));
     column->addWidget(line);
     column->addWidget(text);
     return panel;
@@ -304,7 +297,7 @@ QWidget *MakeLoading(const QStringList &args)
     panel->resize(420, 260);
     PrintCentreLater("cancel button", panel->cancelButton());
     QObject::connect(panel, &C_Londing::this_delete, [panel] {
-        Print("C_Londing: this_delete");
+        gallery::Print("C_Londing: this_delete");
         panel->deleteLater();
     });
     return panel;
@@ -318,7 +311,7 @@ QWidget *MakeSchedules(const QStringList &)
     for (int value : {-1, 0, 5, 7, 50, 100}) {
         auto *bar = new C_Schedule;
         bar->setValue(value);
-        grid->addWidget(Text(QString("setValue(%1)").arg(value), panel), row, 0);
+        grid->addWidget(gallery::WrappedText(QString("setValue(%1)").arg(value), panel), row, 0);
         grid->addWidget(bar, row, 1);
         ++row;
     }
@@ -340,15 +333,15 @@ QWidget *MakeToast(const QStringList &)
         toast->move(panel->mapToGlobal(QPoint(40, 60)));
         toast->showMessage(QString::fromUtf8("共享成功"));
         QPropertyAnimation *fade = toast->lastFade();
-        Print(QString("C_showMessage: shown, opacity %1").arg(toast->windowOpacity()));
+        gallery::Print(QString("C_showMessage: shown, opacity %1").arg(toast->windowOpacity()));
         QObject::connect(fade, &QPropertyAnimation::valueChanged, toast, [fade](const QVariant &value) {
             if (value.toDouble() < 0.5 && !fade->property("halfPrinted").toBool()) {
                 fade->setProperty("halfPrinted", true);
-                Print("C_showMessage: half faded");
+                gallery::Print("C_showMessage: half faded");
             }
         });
         QObject::connect(fade, &QPropertyAnimation::finished, toast, [toast] {
-            Print(QString("C_showMessage: closed %1").arg(toast->isVisible() ? "visible" : "hidden"));
+            gallery::Print(QString("C_showMessage: closed %1").arg(toast->isVisible() ? "visible" : "hidden"));
         });
     });
     return panel;
@@ -359,7 +352,7 @@ QWidget *MakeCornerNotice(const QStringList &)
     return new C_RightMsg(nullptr);
 }
 
-const bool registered = [] {
+const bool olderKitIIRegistered = [] {
     gallery::Register({"C_Icon_Label_A", "the icon labels and cards (a group, one of each other member, three cards)",
                        MakeIconLabels});
     gallery::Register({"C_Button_Text", "two captioned image buttons", MakeButtonText});

@@ -5,6 +5,7 @@
 // the build and after every click a "layout N" block with "row NAME at X,Y"
 // (window coordinates of each row shown) and "height NAME H" of each upper
 // row and "chosen NAME" for each row with the chosen look.
+#include "../GalleryOutput.h"
 #include "../GalleryRegistry.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
@@ -27,13 +28,6 @@
 #include <cstdio>
 
 namespace {
-
-void Print(const QString &line)
-{
-    const QByteArray bytes = QTextCodec::codecForName("GBK")->fromUnicode(line + "\n");
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
 
 void LoadDemoTree()
 {
@@ -74,7 +68,7 @@ public:
         menu->setGeometry(10, 10, 276, 500);
         QObject::connect(menu, &SideBarFilterMenu::signal_side_bar_filter_menu_item_clicked, this,
                          [](int type, int id, MenuItemDataModel *node) {
-                             Print(QString("SideBarFilterMenu: picked %1 %2 %3")
+                             gallery::Print(QString("SideBarFilterMenu: picked %1 %2 %3")
                                        .arg(type)
                                        .arg(id)
                                        .arg(node ? node->GetName() : QString()));
@@ -118,33 +112,33 @@ private:
 
     void PrintLayout()
     {
-        Print(QString("SideBarFilterMenu: layout %1").arg(++layouts));
+        gallery::Print(QString("SideBarFilterMenu: layout %1").arg(++layouts));
         for (QWidget *widget : AllRows()) {
             QString name;
             bool chosen = false;
             if (auto *row = qobject_cast<SideBar_ViewTable_RowItem *>(widget)) {
                 name = row->GetName();
                 chosen = row->IsChoosed();
-                Print(QString("SideBarFilterMenu: height %1 %2").arg(name).arg(row->height()));
+                gallery::Print(QString("SideBarFilterMenu: height %1 %2").arg(name).arg(row->height()));
             } else if (auto *leaf = qobject_cast<SideBar_ViewTable_RowItem_Son *>(widget)) {
                 name = leaf->NameLabel()->text();
                 chosen = leaf->IsChoosed();
             }
             if (chosen)
-                Print(QString("SideBarFilterMenu: chosen %1").arg(name));
+                gallery::Print(QString("SideBarFilterMenu: chosen %1").arg(name));
             if (!widget->isVisible())
                 continue;
             const QPoint at = widget->mapTo(this, QPoint(widget->width() / 2, 10));
-            Print(QString("SideBarFilterMenu: row %1 at %2,%3").arg(name).arg(at.x()).arg(at.y()));
+            gallery::Print(QString("SideBarFilterMenu: row %1 at %2,%3").arg(name).arg(at.x()).arg(at.y()));
         }
-        Print(QString("SideBarFilterMenu: end of layout %1").arg(layouts));
+        gallery::Print(QString("SideBarFilterMenu: end of layout %1").arg(layouts));
     }
 
     SideBarFilterMenu *menu = nullptr;
     int layouts = 0;
 };
 
-const bool registered = gallery::Register(
+const bool sideMenuRegistered = gallery::Register(
     {"SideBarFilterMenu", "the side-bar category menu over the categories of page 314",
      [](const QStringList &) -> QWidget * { return new SideMenuDemo; }});
 

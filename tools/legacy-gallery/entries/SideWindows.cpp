@@ -4,6 +4,7 @@
 // settings window as the hub makes them. Boxes, cancelled downloads and the
 // settings' restore steps are printed as GBK lines for tools/legacy-road.sh:
 // "box|title|text", "cancel|item id", "folder|model folder", "revert|done".
+#include "../GalleryOutput.h"
 #include "../GalleryRegistry.h"
 
 #include "drivers/transfers/TransferHistory_DataDriver.h"
@@ -25,28 +26,6 @@
 #include <cstdio>
 
 namespace {
-
-void Print(const QString &line)
-{
-    const QByteArray bytes = QTextCodec::codecForName("GBK")->fromUnicode(line + "\n");
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-void PrintBoxes()
-{
-    MessageAsker::SetAnswerer([](const MessageQuestion &question) {
-        Print("box|" + question.title + "|" + question.text);
-        QMessageBox box(question.icon == MessageQuestion::Information ? QMessageBox::Information
-                                                                      : QMessageBox::Warning,
-                        question.title, question.text);
-        QList<QAbstractButton *> buttons;
-        for (const QString &text : question.buttons)
-            buttons << box.addButton(text, QMessageBox::AcceptRole);
-        box.exec();
-        return int(buttons.indexOf(box.clickedButton()));
-    });
-}
 
 // A record of an earlier session, as the store keeps it.
 void Remember(TransferHistory_DataDriver *history, int itemId, const QString &name, int transfer, int result,
@@ -81,7 +60,7 @@ QWidget *TransferHistory(const QStringList &args)
     Remember(history, 9001, "客厅方案", 3, 0, 1, 1048576, models + "客厅方案");
     Remember(history, 9002, "卧室方案", 4, 2, 1, 2097152, models + "卧室方案");
     QObject::connect(history, &TransferHistory_DataDriver::signal_CancelDownloading, history,
-                     [](int id) { Print(QString("cancel|%1").arg(id)); });
+                     [](int id) { gallery::Print(QString("cancel|%1").arg(id)); });
     auto *window = new TransferHistoryWidget(680, 500, nullptr);
     window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     window->Slot_Menu_changed(args.value(0, "1").toInt());
@@ -111,18 +90,19 @@ QWidget *NewsBox(const QStringList &args)
 
 QWidget *Settings(const QStringList &)
 {
-    PrintBoxes();
+    gallery::PrintBoxes();
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
     hub->Slot_user_setting_box_show();
     auto *window = qobject_cast<WindowUserSetting *>(hub->GetUi(UiDriverManager::UiSettingsWindow));
     if (window) {
-        Print("folder|" + window->folderEdit()->text());
-        QObject::connect(window, &WindowUserSetting::signal_revert_thumb_done, window, [] { Print("revert|done"); });
+        gallery::Print("folder|" + window->folderEdit()->text());
+        QObject::connect(window, &WindowUserSetting::signal_revert_thumb_done, window,
+                         [] { gallery::Print("revert|done"); });
     }
     return window;
 }
 
-const bool registered =
+const bool sideWindowsRegistered =
     gallery::Register({"TransferHistoryWidget", "the transfer-history window over a history of earlier sessions "
                                                 "(optional argument: the tab, 1 to 4)",
                        TransferHistory})

@@ -20,8 +20,8 @@
 namespace {
 
 // The main window's page host size.
-const int kPageW = 1000;
-const int kPageH = 640;
+const int kTasksPageW = 1000;
+const int kTasksPageH = 640;
 
 // "folder=DIR" among the arguments answers the driver's folder dialogs.
 void TakeFolder(QStringList &args)
@@ -42,7 +42,7 @@ QWidget *MakeTasks(const QStringList &given)
     TakeFolder(args);
     MMSCMibSingleton<Voq_UserProject_DataDriver>::instance()->ApiGetProjectList();
     auto *tasks = new MainPageTasks(0);
-    tasks->resize(kPageW, kPageH);
+    tasks->resize(kTasksPageW, kTasksPageH);
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
     const QString what = args.value(0, "project");
     if (what == "component")
@@ -63,7 +63,7 @@ QWidget *MakeMiniTasks(const QStringList &given)
     QStringList args = given;
     TakeFolder(args);
     auto *host = new QWidget;
-    host->resize(230 + kPageW, kPageH);
+    host->resize(230 + kTasksPageW, kTasksPageH);
     auto *middle = new QWidget(host);
     middle->setFixedWidth(230);
     middle->setAutoFillBackground(true);
@@ -98,7 +98,7 @@ QWidget *MakeChooser(const QStringList &)
     return host;
 }
 
-const bool registered =
+const bool tasksRegistered =
     gallery::Register({"MainPageTasks", "[project ID|component P C|none|code N] [folder=DIR] the task pages",
                        MakeTasks}) &&
     gallery::Register({"MiniMainTasksListView", "[folder=DIR] the mini window's task list beside the task pages",

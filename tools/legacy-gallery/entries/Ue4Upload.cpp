@@ -2,6 +2,7 @@
 // two slots), their material editor and the two path inputs. Every box the
 // tools put up is printed as a GBK line "box|title|text" before it is shown,
 // for tools/legacy-road.sh; the box itself stays for the user to answer.
+#include "../GalleryOutput.h"
 #include "../GalleryRegistry.h"
 
 #include "legacy/upload/WindowUE4UploadTool_MatEdit.h"
@@ -18,37 +19,15 @@
 
 namespace {
 
-void Print(const QString &line)
-{
-    const QByteArray bytes = QTextCodec::codecForName("GBK")->fromUnicode(line + "\n");
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-void PrintBoxes()
-{
-    MessageAsker::SetAnswerer([](const MessageQuestion &question) {
-        Print("box|" + question.title + "|" + question.text);
-        QMessageBox box(question.icon == MessageQuestion::Information ? QMessageBox::Information
-                                                                      : QMessageBox::Warning,
-                        question.title, question.text);
-        QList<QAbstractButton *> buttons;
-        for (const QString &text : question.buttons)
-            buttons << box.addButton(text, QMessageBox::AcceptRole);
-        box.exec();
-        return int(buttons.indexOf(box.clickedButton()));
-    });
-}
-
 QWidget *Tool(int uiId, void (UiDriverManager::*show)())
 {
-    PrintBoxes();
+    gallery::PrintBoxes();
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
     (hub->*show)();
     return hub->GetUi(uiId);
 }
 
-const bool registered =
+const bool ue4UploadRegistered =
     gallery::Register({"WindowUE4UploadTool", "the UE4 mesh upload tool, made and shown by the hub",
                        [](const QStringList &) {
                            return Tool(UiDriverManager::UiUE4UploadTool, &UiDriverManager::Slot_ue4_upload_tool_show);
@@ -60,7 +39,7 @@ const bool registered =
                           }})
     && gallery::Register({"WindowUE4UploadTool_MatEdit", "the mesh tool's material layer editor",
                           [](const QStringList &) -> QWidget * {
-                              PrintBoxes();
+                              gallery::PrintBoxes();
                               auto *page = new WindowUE4UploadTool_MatEdit(nullptr);
                               page->resize(567, 400);
                               return page;
