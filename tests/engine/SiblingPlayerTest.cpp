@@ -15,6 +15,7 @@
 #include "player-sim/PlayerSimFiles.h"
 #include "support/ArgumentProcessTable.h"
 #include "support/ProcessSingletons.h"
+#include "support/QStringPrinter.h"
 #include "support/TestFiles.h"
 #include "support/XvfbDisplay.h"
 
@@ -24,12 +25,6 @@
 #include <QRegularExpression>
 
 #include <memory>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toUtf8().constData() << '"';
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppPaths.h"
+#include "support/QStringPrinter.h"
 #include "support/TempHome.h"
 
 #include <QSqlDatabase>
@@ -13,12 +14,6 @@
 #include <atomic>
 #include <ostream>
 #include <vector>
-
-// Readable texts in test failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toUtf8().constData() << '"';
-}
 
 // A temporary HOME with its user data folder set as the program sets it, and
 // a second, independent connection to the store's file "u" through which tests

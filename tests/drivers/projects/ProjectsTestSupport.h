@@ -12,6 +12,7 @@
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
+#include "support/QStringPrinter.h"
 #include "support/SimFaults.h"
 #include "support/TestFiles.h"
 
@@ -28,12 +29,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-// Readable texts in test failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toUtf8().constData() << '"';
-}
 
 // The demo designer (id 1001) signed in to both services of the stand-in, the
 // store and the transfer history in the test's data folder, the task tray's
