@@ -20,7 +20,7 @@ const int kOwnerDir = 0700;
 const int kOwnerFile = 0600;
 
 // Permission bits as the file system keeps them.
-int Mode(const QString &path)
+int PathMode(const QString &path)
 {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
@@ -40,8 +40,8 @@ TEST_F(AppPathsTest, FirstRunCreatesThePrivateFolderAndTmpIni)
     EXPECT_EQ(paths.GetDataDir(), DataDir());
     EXPECT_EQ(paths.GetAppDir(), appFolder.path() + "/");
     EXPECT_TRUE(paths.IsFirstRun());
-    EXPECT_EQ(Mode(DataDir()), kOwnerDir);
-    EXPECT_EQ(Mode(DataDir() + "tmp.ini"), kOwnerFile);
+    EXPECT_EQ(PathMode(DataDir()), kOwnerDir);
+    EXPECT_EQ(PathMode(DataDir() + "tmp.ini"), kOwnerFile);
 
     QSettings tmp(DataDir() + "tmp.ini", QSettings::IniFormat);
     const QDateTime opened = QDateTime::fromString(tmp.value("last_open_time").toString(), "yyyy-MM-dd hh:mm:ss");
@@ -71,7 +71,7 @@ TEST_F(AppPathsTest, OpenTimeWrittenLaterWhenStartUpAsks)
         const QDateTime opened = QDateTime::fromString(tmp.value("last_open_time").toString(), "yyyy-MM-dd hh:mm:ss");
         ASSERT_TRUE(opened.isValid());
         EXPECT_LE(qAbs(opened.secsTo(QDateTime::currentDateTime())), 5);
-        EXPECT_EQ(Mode(DataDir() + "tmp.ini"), kOwnerFile);
+        EXPECT_EQ(PathMode(DataDir() + "tmp.ini"), kOwnerFile);
     }
     // Its next start finds the file of the first.
     AppPaths second(appFolder.path());
@@ -97,7 +97,7 @@ TEST_F(AppPathsTest, ValuesOfTmpIni)
 
     QSettings tmp(DataDir() + "tmp.ini", QSettings::IniFormat);
     EXPECT_EQ(tmp.value("LastExternalAgrs").toString(), "/opt/VOQVR|/external|frandle|1#A12");
-    EXPECT_EQ(Mode(DataDir() + "tmp.ini"), kOwnerFile);
+    EXPECT_EQ(PathMode(DataDir() + "tmp.ini"), kOwnerFile);
 }
 
 TEST_F(AppPathsTest, LastDialogFolderIsKeptInSettingsIni)
@@ -119,7 +119,7 @@ TEST_F(AppPathsTest, LastDialogFolderIsKeptInSettingsIni)
         }
         QSettings settings(DataDir() + "settings.ini", QSettings::IniFormat);
         EXPECT_EQ(settings.value("paths/dialog_default").toString(), c.folder);
-        EXPECT_EQ(Mode(DataDir() + "settings.ini"), kOwnerFile);
+        EXPECT_EQ(PathMode(DataDir() + "settings.ini"), kOwnerFile);
         AppPaths again(appFolder.path());
         EXPECT_EQ(again.GetLastDialogDir(), c.folder);
     }
@@ -219,7 +219,7 @@ TEST_F(AppPathsTest, PrivateFoldersAndFilesTable)
         } else {
             MakePrivateFile(path);
         }
-        EXPECT_EQ(Mode(path), c.after);
+        EXPECT_EQ(PathMode(path), c.after);
         if (c.before == -2) {
             EXPECT_TRUE(QFileInfo(path).isSymLink());
         }
@@ -229,8 +229,8 @@ TEST_F(AppPathsTest, PrivateFoldersAndFilesTable)
     MakePrivateFile(base + "nothing");
     EXPECT_FALSE(QFileInfo::exists(base + "nothing"));
     // What the links lead to kept its modes.
-    EXPECT_EQ(Mode(elsewhere), 0755);
-    EXPECT_EQ(Mode(elsewhere + "/f"), 0644);
+    EXPECT_EQ(PathMode(elsewhere), 0755);
+    EXPECT_EQ(PathMode(elsewhere + "/f"), 0644);
     EXPECT_EQ(ReadBytes(elsewhere + "/f"), "not ours");
 }
 
@@ -269,17 +269,17 @@ TEST_F(AppPathsTest, TheDataFolderIsMadePrivateAtEveryStart)
     for (const QString &folder : {data, data + "LOG_TEXT", data + "Images", data + "Images/upload",
                                   data + "Images/upload/2016", data + "VOQVR_Store", data + "VOQVR_Store/nbEngine",
                                   data + "VOQVR_Store/nbEngine/bin"})
-        EXPECT_EQ(Mode(folder), 0700) << folder.toStdString();
+        EXPECT_EQ(PathMode(folder), 0700) << folder.toStdString();
     for (const QString &file : {data + "u", data + "settings.ini", data + "LOG_TEXT/test_log.pk"})
-        EXPECT_EQ(Mode(file), 0600) << file.toStdString();
-    EXPECT_EQ(Mode(data + "narrow.pk"), 0400);
+        EXPECT_EQ(PathMode(file), 0600) << file.toStdString();
+    EXPECT_EQ(PathMode(data + "narrow.pk"), 0400);
     // Downloaded programs stay executable; the cache's pictures lie in a
     // private folder already.
-    EXPECT_EQ(Mode(data + "VOQVR_Store/nbEngine/bin/Nimbrel"), 0755);
-    EXPECT_EQ(Mode(data + "Images/upload/2016/a.png"), 0644);
+    EXPECT_EQ(PathMode(data + "VOQVR_Store/nbEngine/bin/Nimbrel"), 0755);
+    EXPECT_EQ(PathMode(data + "Images/upload/2016/a.png"), 0644);
     // Links are not followed.
-    EXPECT_EQ(Mode(outside), 0755);
-    EXPECT_EQ(Mode(outside + "/f"), 0644);
+    EXPECT_EQ(PathMode(outside), 0755);
+    EXPECT_EQ(PathMode(outside + "/f"), 0644);
     EXPECT_EQ(LinkMode(data + "linked_folder") & 0777, 0777);
 }
 
@@ -290,13 +290,13 @@ TEST_F(AppPathsTest, FolderPathsInsideTheDataFolderArePrivate)
     const QString inside = UserDataDir + "Images/a/b/c";
     EXPECT_TRUE(MakeFolderPath(inside));
     for (const QString &folder : {UserDataDir + "Images", UserDataDir + "Images/a", UserDataDir + "Images/a/b", inside})
-        EXPECT_EQ(Mode(folder), 0700) << folder.toStdString();
+        EXPECT_EQ(PathMode(folder), 0700) << folder.toStdString();
     EXPECT_TRUE(MakeFolderPath(inside + "/"));
     // Elsewhere (a download folder of the user's choice) as QDir::mkpath makes them.
     const QString outside = home.path() + "/chosen/x";
     EXPECT_TRUE(MakeFolderPath(outside));
     EXPECT_TRUE(QFileInfo(outside).isDir());
-    EXPECT_NE(Mode(outside), 0700);
+    EXPECT_NE(PathMode(outside), 0700);
     UserDataDir.clear();
 }
 

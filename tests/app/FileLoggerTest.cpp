@@ -29,7 +29,7 @@
 namespace {
 
 // Permission bits as the file system keeps them.
-int Mode(const QString &path)
+int LogFileMode(const QString &path)
 {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
@@ -98,8 +98,8 @@ TEST_F(FileLoggerTest, ChineseTextIsWrittenAsGbkAndEchoed)
 TEST_F(FileLoggerTest, FolderAndFileAreReadableByTheUserAlone)
 {
     logger.Log("x", 1);
-    EXPECT_EQ(Mode(LogDir()), 0700);
-    EXPECT_EQ(Mode(LogDir() + "/test_log.pk"), 0600);
+    EXPECT_EQ(LogFileMode(LogDir()), 0700);
+    EXPECT_EQ(LogFileMode(LogDir() + "/test_log.pk"), 0600);
 }
 
 TEST_F(FileLoggerTest, DeletedLogFolderIsCreatedAgain)

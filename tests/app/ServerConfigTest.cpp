@@ -156,10 +156,6 @@ TEST(ServerConfig, RequestAddressIsBasePlusPathWithNothingNormalised)
     EXPECT_EQ(API_STATIC_UPLOAD, API_STATIC_UPLOAD_2);
 }
 
-} // namespace
-
-namespace {
-
 // A temporary HOME whose data folder takes the log lines.
 class ServerSettingsFile : public ::testing::Test
 {
@@ -178,8 +174,6 @@ protected:
 
     TempHome home;
 };
-
-} // namespace
 
 TEST_F(ServerSettingsFile, ValuesAreReadExactlyAsWritten)
 {
@@ -278,3 +272,5 @@ TEST_F(ServerSettingsFile, ANamedFileThatIsMissingIsAWarning)
             << Log().toStdString();
     }
 }
+
+} // namespace

@@ -17,9 +17,9 @@ namespace {
 
 const char kErrorIcon[] = ":images/voqvr/notice/ic_notice_error.png";
 const char kNormalIcon[] = ":images/voqvr/notice/ic_notice.png";
-const QString kUrl = "http://127.0.0.1/static/scenes/scene_21_v1.voqvr";
+const QString kOpeningUrl = "http://127.0.0.1/static/scenes/scene_21_v1.voqvr";
 
-std::string Gbk(const char *text)
+std::string GbkOf(const char *text)
 {
     return QStringToGbk(QString::fromUtf8(text));
 }
@@ -67,7 +67,7 @@ TEST_F(SceneOpeningTest, AStandardSceneIsRefusedInOrderUntilEveryFileIsThere)
         QString noticeText;         // a notice with the error icon
     } steps[] = {
         {[] {}, packageMissing, {}},
-        {[&] { InstallPackage(kUrl); }, {}, "Nimbrel引擎位置错误:10008"},
+        {[&] { InstallPackage(kOpeningUrl); }, {}, "Nimbrel引擎位置错误:10008"},
         {[&] { InstallEngine(); }, {}, "因为正在下载场景内素材，场景暂不可用，请稍候打开"},
         {[&] { Touch(toolMaterial); }, {}, "因为正在下载场景内素材，场景暂不可用，请稍候打开"},
         {[&] { Touch(content + "matPath/Mat_201.png"); }, {}, "正在下载场景内素材，场景暂不可用，请稍候打开"},
@@ -80,7 +80,7 @@ TEST_F(SceneOpeningTest, AStandardSceneIsRefusedInOrderUntilEveryFileIsThere)
         notice.texts.clear();
         notice.icons.clear();
         ClearEvents();
-        EXPECT_FALSE(caller->OpenScene(21, kUrl, scene, 1, QString()));
+        EXPECT_FALSE(caller->OpenScene(21, kOpeningUrl, scene, 1, QString()));
         ExpectNothingSent();
         EXPECT_TRUE(Events().isEmpty()) << Events().join(", ").toStdString();  // the player is not even asked for
         EXPECT_EQ(bubbles, s.bubble.isEmpty() ? QStringList() : QStringList{s.bubble});
@@ -92,7 +92,7 @@ TEST_F(SceneOpeningTest, AStandardSceneIsRefusedInOrderUntilEveryFileIsThere)
     // With the mesh in place the scene opens with its plan files.
     Touch(content + "meshPath/Mesh_301.fbx");
     ClearEvents();
-    EXPECT_TRUE(caller->OpenScene(21, kUrl, scene, 1, QString()));
+    EXPECT_TRUE(caller->OpenScene(21, kOpeningUrl, scene, 1, QString()));
     EXPECT_EQ(Events(), (QStringList{"send 0", "wait 300", "send 5", "wait 3000", "outbox"}));
     const Json::Value load = Received(2).at(1);
     EXPECT_EQ(load["body"]["planPath"].asString(), (root + "NB/planConfig/std.json").toStdString());
@@ -124,7 +124,7 @@ TEST_F(SceneOpeningTest, EachOpenTypeSendsItsLoadCommandAfterTheLoginAndTheWaits
 {
     PlayerRuns();
     InstallEngine();
-    const QString package = InstallPackage(kUrl);
+    const QString package = InstallPackage(kOpeningUrl);
     const struct
     {
         int source;
@@ -147,7 +147,8 @@ TEST_F(SceneOpeningTest, EachOpenTypeSendsItsLoadCommandAfterTheLoginAndTheWaits
         caller->StopLoopHandleMsg();
         ClearEvents();
         const QString scene = QString(R"({"id":21,"source":%1,"configUrl":"http://h/cfg/601.json"})").arg(row.source);
-        EXPECT_TRUE(caller->OpenScene(21, kUrl, scene, row.openType, R"({"planName":"A","planPath":"/p/a.json"})"));
+        EXPECT_TRUE(
+            caller->OpenScene(21, kOpeningUrl, scene, row.openType, R"({"planName":"A","planPath":"/p/a.json"})"));
         QStringList expected;
         if (first)
             expected << "send 0";  // the login, once after the player's start
@@ -171,18 +172,18 @@ TEST_F(SceneOpeningTest, ABusyBridgeRefusesAtOnceAndSendsNothing)
 {
     PlayerRuns();
     InstallEngine();
-    InstallPackage(kUrl);
+    InstallPackage(kOpeningUrl);
     QList<bool> nested;
     onWait = [&](int) {
         if (!nested.isEmpty())
             return;
-        nested << caller->OpenScene(21, kUrl, "{}", 1, QString());
+        nested << caller->OpenScene(21, kOpeningUrl, "{}", 1, QString());
         Json::Value project;
         project["proId"] = 501;
         nested << caller->OpenFRScene(project);
         nested << caller->OpenMyProjectScene(0, "{}");
     };
-    EXPECT_TRUE(caller->OpenScene(21, kUrl, "{}", 1, QString()));
+    EXPECT_TRUE(caller->OpenScene(21, kOpeningUrl, "{}", 1, QString()));
     EXPECT_EQ(nested, (QList<bool>{false, false, false}));
     EXPECT_EQ(Events(), (QStringList{"send 0", "wait 300", "send 1", "wait 3000", "outbox"}));
     EXPECT_TRUE(bubbles.isEmpty());
@@ -192,7 +193,7 @@ TEST_F(SceneOpeningTest, ABusyBridgeRefusesAtOnceAndSendsNothing)
 TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
 {
     InstallEngine();
-    InstallPackage(kUrl);
+    InstallPackage(kOpeningUrl);
     ASSERT_NO_FATAL_FAILURE(ListToolProjects());
     Touch(MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(501, "样板间改造"));
     Touch(MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(12, "Villa"));
@@ -205,7 +206,7 @@ TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
         bool result;
         bool shown;  // the tray text is shown
     } rows[] = {
-        {"scene", [&] { return caller->OpenScene(21, kUrl, "{}", 1, QString()); }, false, true},
+        {"scene", [&] { return caller->OpenScene(21, kOpeningUrl, "{}", 1, QString()); }, false, true},
         {"project",
          [&] {
              Json::Value project;
@@ -283,12 +284,12 @@ TEST_F(SceneOpeningTest, ASiblingToolProjectIsCheckedThenLoadedWithItsServerReco
     Json::Value project;
     project["proId"] = 501;
     project["planName"] = "客厅方案";
-    project["planNameMine"] = Gbk("我的客厅");
+    project["planNameMine"] = GbkOf("我的客厅");
     ClearEvents();
     EXPECT_TRUE(caller->OpenFRScene(project));
     EXPECT_EQ(Events(), (QStringList{"send 0", "wait 300", "send 7", "wait 3000", "outbox"}));
     const Json::Value body = Received(2).at(1)["body"];
-    EXPECT_EQ(body["planName"].asString(), Gbk("我的客厅"));
+    EXPECT_EQ(body["planName"].asString(), GbkOf("我的客厅"));
     EXPECT_EQ(body["frdlPath"].asString(), QStringToGbk(Cache() + "1001/501_样板间改造/客厅方案/客厅方案.json"));
     EXPECT_EQ(body["attrbuteList"]["localFilePath"].asString(), QStringToGbk(package));
     EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Name"].asString(), "501");
@@ -320,7 +321,7 @@ TEST_F(SceneOpeningTest, ASavedPlanOpensTheProjectItsPathNames)
     EXPECT_TRUE(caller->OpenMyProjectScene(0, plan("7/12_Villa/Plan A/Plan A.json")));
     const Json::Value body = Received(2).at(1)["body"];
     EXPECT_EQ(Received(2).at(1)["CMD"].asInt(), 7);
-    EXPECT_EQ(body["planName"].asString(), Gbk("我的方案"));
+    EXPECT_EQ(body["planName"].asString(), GbkOf("我的方案"));
     EXPECT_EQ(body["frdlPath"].asString(), QStringToGbk(Cache() + "1001/12_Villa/Plan A/Plan A.json"));
     EXPECT_EQ(body["attrbuteList"]["localFilePath"].asString(), QStringToGbk(package));
     EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Name"].asString(), "12");

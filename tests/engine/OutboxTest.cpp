@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kUrl = "http://127.0.0.1/static/scenes/scene_1_v1.voqvr";
+const QString kOutboxUrl = "http://127.0.0.1/static/scenes/scene_1_v1.voqvr";
 
 class OutboxTest : public OpeningTest
 {
@@ -19,14 +19,14 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(OpeningTest::SetUp());
         InstallEngine();
-        InstallPackage(kUrl);
+        InstallPackage(kOutboxUrl);
     }
 
     // An opening of a library scene with the player running and ready.
     void Open()
     {
         PlayerRuns();
-        ASSERT_TRUE(caller->OpenScene(1, kUrl, R"({"id":1,"source":1})", 1, QString()));
+        ASSERT_TRUE(caller->OpenScene(1, kOutboxUrl, R"({"id":1,"source":1})", 1, QString()));
     }
 
     // The plan a stored row is about: its id is the plan name and its scene

@@ -28,7 +28,7 @@ Json::Value Object(const char *text)
     return v;
 }
 
-std::string Compact(const Json::Value &v)
+std::string CompactJson(const Json::Value &v)
 {
     return ThisJsonCommon::Compact(v);
 }
@@ -74,7 +74,7 @@ protected:
         ItemDataModel item;
         item.Set_Kind(1);
         item.Set_Id(id);
-        item.Set_ExpandJson(Compact(scene));
+        item.Set_ExpandJson(CompactJson(scene));
         MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(item);
         emit hub->signals_ItemDownloadFinished(id, true);
     }
@@ -170,8 +170,8 @@ TEST_F(PlanConfigTest, ASiblingToolSceneKeepsTheFetchedPlanAsItIs)
 TEST_F(PlanConfigTest, PartsThatAreNotPlansAddNothing)
 {
     const std::string standard =
-        Compact(Object(R"({"materialList":[{"id":5,"downloadUrl":"http://127.0.0.1:1/m/5.png"}],"actorList":[]})"));
-    const std::string tool = Compact(Object(R"({"materialList":[{"id":16,"name":"石"}],"lightList":[]})"));
+        CompactJson(Object(R"({"materialList":[{"id":5,"downloadUrl":"http://127.0.0.1:1/m/5.png"}],"actorList":[]})"));
+    const std::string tool = CompactJson(Object(R"({"materialList":[{"id":16,"name":"石"}],"lightList":[]})"));
     const struct
     {
         const char *name;
@@ -181,7 +181,7 @@ TEST_F(PlanConfigTest, PartsThatAreNotPlansAddNothing)
         bool toolFile;         // the FR plan file is written
         int entries;           // of the material list
     } rows[] = {
-        {"fr-empty.json", Compact(Object(("{\"NB\":\"" + Base64(standard) + "\",\"FR\":\"\"}").c_str())), true,
+        {"fr-empty.json", CompactJson(Object(("{\"NB\":\"" + Base64(standard) + "\",\"FR\":\"\"}").c_str())), true,
          nullptr, false, 1},
         {"nb-not-base64.json", R"({"NB":"%%% not base64 %%%","FR":""})", true, "%%% not base64 %%%", false, 0},
         {"nb-number.json", "{\"NB\":5,\"FR\":\"" + Base64(tool) + "\"}", true, "", true, 1},

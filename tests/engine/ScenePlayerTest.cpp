@@ -22,20 +22,20 @@
 namespace {
 
 // Debug traces of the bridge, which say what arrived.
-QMutex g_traceMutex;
-QStringList g_traces;
+QMutex g_playerTraceMutex;
+QStringList g_playerTraces;
 
-void KeepTrace(QtMsgType, const QMessageLogContext &, const QString &text)
+void KeepPlayerTrace(QtMsgType, const QMessageLogContext &, const QString &text)
 {
-    QMutexLocker lock(&g_traceMutex);
-    g_traces << text;
+    QMutexLocker lock(&g_playerTraceMutex);
+    g_playerTraces << text;
 }
 
 int TracesContaining(const QString &part)
 {
-    QMutexLocker lock(&g_traceMutex);
+    QMutexLocker lock(&g_playerTraceMutex);
     int n = 0;
-    for (const QString &t : qAsConst(g_traces))
+    for (const QString &t : qAsConst(g_playerTraces))
         n += t.contains(part) ? 1 : 0;
     return n;
 }
@@ -68,10 +68,10 @@ protected:
         WindowFinder::SetCurrent(nullptr);
         caller->SetWaitFunction([](int ms) { ThisWidgetCommon::WaitMs(qMin(ms, 100)); });
         {
-            QMutexLocker lock(&g_traceMutex);
-            g_traces.clear();
+            QMutexLocker lock(&g_playerTraceMutex);
+            g_playerTraces.clear();
         }
-        oldHandler = qInstallMessageHandler(KeepTrace);
+        oldHandler = qInstallMessageHandler(KeepPlayerTrace);
         ASSERT_NO_FATAL_FAILURE(SignInBoth());
     }
 
@@ -235,8 +235,8 @@ TEST_F(ScenePlayerTest, HellosThatAreNotOkLogNobodyIn)
         caller->ResetState();
         caller->SetUePort(0);
         {
-            QMutexLocker lock(&g_traceMutex);
-            g_traces.clear();
+            QMutexLocker lock(&g_playerTraceMutex);
+            g_playerTraces.clear();
         }
         switches = playersim::Switches();
         switches.log = log;

@@ -18,13 +18,13 @@ namespace {
 
 const QString kSetupUrlPath = "/frandle/files/VRFrandle_Setup.exe";
 
-QMutex g_traceMutex;
-QStringList g_traces;
+QMutex g_toolTraceMutex;
+QStringList g_toolTraces;
 
-void KeepTrace(QtMsgType, const QMessageLogContext &, const QString &text)
+void KeepToolTrace(QtMsgType, const QMessageLogContext &, const QString &text)
 {
-    QMutexLocker lock(&g_traceMutex);
-    g_traces << text;
+    QMutexLocker lock(&g_toolTraceMutex);
+    g_toolTraces << text;
 }
 
 class SiblingToolTest : public BridgeTest
@@ -126,10 +126,10 @@ TEST_F(SiblingToolTest, TheSetupIsFetchedCheckedAndRunThenTheToolStartsForTheAcc
     EXPECT_TRUE(pending.isEmpty());
 
     {
-        QMutexLocker lock(&g_traceMutex);
-        g_traces.clear();
+        QMutexLocker lock(&g_toolTraceMutex);
+        g_toolTraces.clear();
     }
-    const QtMessageHandler old = qInstallMessageHandler(KeepTrace);
+    const QtMessageHandler old = qInstallMessageHandler(KeepToolTrace);
     hub->Slot_StartVRFrandle();
     qInstallMessageHandler(old);
     ASSERT_TRUE(WaitUntil([&] { return playersim::ReadCommandLines(toolLog).size() == 1; }));
@@ -138,8 +138,8 @@ TEST_F(SiblingToolTest, TheSetupIsFetchedCheckedAndRunThenTheToolStartsForTheAcc
               (QStringList{"-startformaster", "1", "-userid", "demo", "-username", account->GetUserName(), "-password",
                            "demo123"}));
     EXPECT_EQ(bubbles.last(), "正在开启Frandle，请稍等...");
-    QMutexLocker lock(&g_traceMutex);
-    const QString traces = g_traces.join("\n");
+    QMutexLocker lock(&g_toolTraceMutex);
+    const QString traces = g_toolTraces.join("\n");
     EXPECT_TRUE(traces.contains("Call Call_VRFrandleExe: args =>")) << traces.toStdString();
     EXPECT_FALSE(traces.contains("demo123"));
 }

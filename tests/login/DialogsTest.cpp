@@ -12,6 +12,7 @@
 #include "support/QuitRequest.h"
 #include "support/TestFiles.h"
 #include "support/WebPageScript.h"
+#include "tests/login/LoginTestSupport.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 
@@ -30,16 +31,7 @@ void VoqInitResources();
 
 namespace {
 
-// Counts the emissions of a signal (connected with a context the test owns).
-template <class Obj, class Signal>
-std::shared_ptr<int> Count(Obj *sender, Signal signal, QObject *context)
-{
-    auto n = std::make_shared<int>(0);
-    QObject::connect(sender, signal, context, [n] { ++*n; });
-    return n;
-}
-
-void ClickOn(QWidget *w)
+void ClickDialog(QWidget *w)
 {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
@@ -102,8 +94,8 @@ TEST_F(KickedOutTest, BothCloseButtonsEndThePlayerAndTheProgram)
         window.show();
         FormUserKickedLogout form(nullptr);
         EXPECT_EQ(form.size(), QSize(400, 168));
-        auto closed = Count(&form, &FormUserKickedLogout::signal_close_clicked, &context);
-        ClickOn(which == 0 ? static_cast<QWidget *>(form.closeTextButton()) : form.windowCloseButton());
+        auto closed = logintest::Count(&form, &FormUserKickedLogout::signal_close_clicked, &context);
+        ClickDialog(which == 0 ? static_cast<QWidget *>(form.closeTextButton()) : form.windowCloseButton());
         EXPECT_EQ(*closed, 1) << which;
         EXPECT_TRUE(processes.Terminated().contains(200 + which)) << which;
         EXPECT_FALSE(processes.Terminated().contains(300 + which)) << which;
@@ -118,10 +110,10 @@ TEST_F(KickedOutTest, ReloginBringsTheLoginWindowBack)
     MainWindow window(nullptr, false);
     window.show();
     FormUserKickedLogout form(nullptr);
-    auto closed = Count(&form, &FormUserKickedLogout::signal_close_clicked, &context);
+    auto closed = logintest::Count(&form, &FormUserKickedLogout::signal_close_clicked, &context);
     form.Slot_ReloadThisUI("FormUserCharge", "");
     form.Slot_ReloadThisUI("FormUserKickedLogout", "");
-    ClickOn(form.reloginButton());
+    ClickDialog(form.reloginButton());
     EXPECT_EQ(*closed, 1);
     ASSERT_NE(MMSCMibSingleton<UiDriverManager>::instance()->GetLoginScreen(), nullptr);
     EXPECT_TRUE(MMSCMibSingleton<UiDriverManager>::instance()->GetLoginScreen()->isVisible());
@@ -176,8 +168,8 @@ TEST_F(AgreementTest, ReloadsTheFileAtEveryShowingAndButtonsHide)
     EXPECT_EQ(PageText(*dialog), "first text");
     EXPECT_TRUE(dialog->isVisibleTo(&login));
 
-    auto confirmed = Count(dialog, &FormLoginShowAgreement::signal_user_agreement_confirmed, &context);
-    ClickOn(dialog->agreeButton());
+    auto confirmed = logintest::Count(dialog, &FormLoginShowAgreement::signal_user_agreement_confirmed, &context);
+    ClickDialog(dialog->agreeButton());
     EXPECT_EQ(*confirmed, 1);
     EXPECT_FALSE(dialog->isVisibleTo(&login));
 
@@ -185,8 +177,8 @@ TEST_F(AgreementTest, ReloadsTheFileAtEveryShowingAndButtonsHide)
     login.Slot_ShowAgreement();
     EXPECT_EQ(login.agreementDialog(), dialog);  // created once
     EXPECT_EQ(PageText(*dialog), "second text");
-    auto closed = Count(dialog, &FormLoginShowAgreement::signal_close_clicked, &context);
-    ClickOn(dialog->closeButton());
+    auto closed = logintest::Count(dialog, &FormLoginShowAgreement::signal_close_clicked, &context);
+    ClickDialog(dialog->closeButton());
     EXPECT_EQ(*closed, 1);
     EXPECT_EQ(*confirmed, 1);
     EXPECT_FALSE(dialog->isVisibleTo(&login));

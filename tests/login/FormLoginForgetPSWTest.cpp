@@ -17,7 +17,7 @@ using namespace logintest;
 
 namespace {
 
-const char kDemoMobile[] = "13800000001";
+const char kForgetDemoMobile[] = "13800000001";
 
 class ForgetDialogTest : public LoginWindowTest
 {
@@ -44,12 +44,10 @@ protected:
     std::unique_ptr<FormLoginForgetPSW> dialog;
 };
 
-QString Text(const char *text)
+QString Utf8Text(const char *text)
 {
     return QString::fromUtf8(text);
 }
-
-} // namespace
 
 TEST_F(ForgetDialogTest, MobileAndCodeStepWarnsAndStaysWhenTheCodeIsRefused)
 {
@@ -64,39 +62,39 @@ TEST_F(ForgetDialogTest, MobileAndCodeStepWarnsAndStaysWhenTheCodeIsRefused)
     Type(dialog->codeEdit(), "123456");
     ClickOn(dialog->getCodeButton());
     ClickOn(dialog->nextButton1());
-    EXPECT_EQ(asker.texts(), (QStringList{Text("请填入有效的手机号"), Text("请填入有效的手机号")}));
+    EXPECT_EQ(asker.texts(), (QStringList{Utf8Text("请填入有效的手机号"), Utf8Text("请填入有效的手机号")}));
     ASSERT_FALSE(asker.questions().isEmpty());
-    EXPECT_EQ(asker.questions()[0].title, Text("提醒"));
+    EXPECT_EQ(asker.questions()[0].title, Utf8Text("提醒"));
     EXPECT_EQ(asker.questions()[0].icon, MessageQuestion::Warning);
     EXPECT_EQ(Sent("/login/forgetPwd/sendCode") + Sent("/login/setting/verificationCode"), 0);
 
     asker.clear();
-    Type(dialog->mobileEdit(), kDemoMobile);
+    Type(dialog->mobileEdit(), kForgetDemoMobile);
     Type(dialog->codeEdit(), "  ");
     ClickOn(dialog->nextButton1());
-    EXPECT_EQ(asker.texts(), QStringList{Text("请填入验证码")});
+    EXPECT_EQ(asker.texts(), QStringList{Utf8Text("请填入验证码")});
 
     // The code is asked for without a countdown; a wrong one keeps step 1 and
     // is told on the recovery page.
     asker.clear();
     ClickOn(dialog->getCodeButton());
-    EXPECT_EQ(dialog->KeptMobile(), kDemoMobile);
+    EXPECT_EQ(dialog->KeptMobile(), kForgetDemoMobile);
     Type(dialog->codeEdit(), "000000");
     ClickOn(dialog->nextButton1());
     EXPECT_TRUE(asker.texts().isEmpty());
     EXPECT_EQ(dialog->Step(), FormLoginForgetPSW::StepMobile);
     EXPECT_TRUE(dialog->page(0)->isVisible());
-    EXPECT_EQ(login->findPasswordPage()->errorLine(LoginFindPsw::CodeError)->text(), Text("验证码不正确"));
+    EXPECT_EQ(login->findPasswordPage()->errorLine(LoginFindPsw::CodeError)->text(), Utf8Text("验证码不正确"));
     const auto checks = server->sim().requestsTo("/login/setting/verificationCode");
     ASSERT_EQ(checks.size(), 1u);
-    EXPECT_EQ(checks[0].body, std::string("mobile=") + kDemoMobile + "&code=000000&source=2");
+    EXPECT_EQ(checks[0].body, std::string("mobile=") + kForgetDemoMobile + "&code=000000&source=2");
 }
 
 TEST_F(ForgetDialogTest, NewPasswordMustBeLongerThanSixAndSetTwice)
 {
-    Type(dialog->mobileEdit(), kDemoMobile);
+    Type(dialog->mobileEdit(), kForgetDemoMobile);
     ClickOn(dialog->getCodeButton());
-    const QString code = SmsCode("forget", kDemoMobile);
+    const QString code = SmsCode("forget", kForgetDemoMobile);
     Type(dialog->codeEdit(), code);
     ClickOn(dialog->nextButton1());
     ASSERT_EQ(dialog->Step(), FormLoginForgetPSW::StepNewPassword);
@@ -120,10 +118,10 @@ TEST_F(ForgetDialogTest, NewPasswordMustBeLongerThanSixAndSetTwice)
     };
     for (const auto &r : refusals) {
         asker.clear();
-        Type(dialog->passwordEdit(), Text(r.password));
-        Type(dialog->confirmEdit(), Text(r.confirmation));
+        Type(dialog->passwordEdit(), Utf8Text(r.password));
+        Type(dialog->confirmEdit(), Utf8Text(r.confirmation));
         ClickOn(dialog->nextButton2());
-        EXPECT_EQ(asker.texts(), QStringList{Text(r.warning)}) << r.password;
+        EXPECT_EQ(asker.texts(), QStringList{Utf8Text(r.warning)}) << r.password;
     }
     EXPECT_EQ(Sent("/login/forgetPwd"), 0);
 
@@ -138,10 +136,10 @@ TEST_F(ForgetDialogTest, NewPasswordMustBeLongerThanSixAndSetTwice)
     EXPECT_TRUE(dialog->page(2)->isVisible());
     const auto sent = server->sim().requestsTo("/login/forgetPwd");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].param("account"), kDemoMobile);
+    EXPECT_EQ(sent[0].param("account"), kForgetDemoMobile);
     EXPECT_EQ(sent[0].param("pwd1"), "1234567");
     EXPECT_EQ(sent[0].param("code"), code.toStdString());
-    EXPECT_TRUE(account->DoLogin(kDemoMobile, "1234567"));
+    EXPECT_TRUE(account->DoLogin(kForgetDemoMobile, "1234567"));
 
     // "返回登录页" closes the dialog; clearing returns to the first step.
     auto closed = Count(dialog.get(), &FormLoginForgetPSW::signal_close_clicked, dialog.get());
@@ -156,3 +154,5 @@ TEST_F(ForgetDialogTest, NewPasswordMustBeLongerThanSixAndSetTwice)
     dialog->SetStep(3);
     EXPECT_EQ(dialog->Step(), FormLoginForgetPSW::StepMobile);
 }
+
+} // namespace

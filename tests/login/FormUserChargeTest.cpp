@@ -39,7 +39,7 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
-QString Text(My_Webview *view, const char *id)
+QString ElementText(My_Webview *view, const char *id)
 {
     return RunScript(view, QString("var e=document.getElementById('%1');e?e.textContent:''").arg(id)).toString();
 }
@@ -85,8 +85,6 @@ protected:
 
     DesktopOpener opener;
 };
-
-} // namespace
 
 TEST_F(FormUserChargeTest, StartAddressNamesThePayPageOrItsTradingRecord)
 {
@@ -141,9 +139,9 @@ TEST_F(FormUserChargeTest, SignsInByItselfAndThePopupFollowsTheLinkPolicy)
 
     form.Slot_ReloadThisUI("FormUserCharge", "");
     My_Webview *main = form.mainView();
-    ASSERT_TRUE(WaitUntil([&] { return main->url().path() == "/paysite/pay" && Text(main, "title") == "积分充值"; }))
+    ASSERT_TRUE(WaitUntil([&] { return main->url().path() == "/paysite/pay" && ElementText(main, "title") == "积分充值"; }))
         << main->url().toString().toStdString();
-    EXPECT_EQ(Text(main, "account"), QString("demo"));
+    EXPECT_EQ(ElementText(main, "account"), QString("demo"));
 
     // A page's new window opens in the popup view, which presents the same
     // session cookie as the main view: one cookie store.
@@ -152,7 +150,7 @@ TEST_F(FormUserChargeTest, SignsInByItselfAndThePopupFollowsTheLinkPolicy)
     server->sim().clearRequests();
     ClickLink(main, "open");
     My_Webview *popup = form.popupView();
-    ASSERT_TRUE(WaitUntil([&] { return popup->isVisible() && !Text(popup, "outside").isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return popup->isVisible() && !ElementText(popup, "outside").isEmpty(); }));
     EXPECT_EQ(LastCookie(server->sim(), "/paysite/"), mainCookie);
 
     ClickLink(popup, "auth");
@@ -194,9 +192,9 @@ TEST_F(FormUserChargeTest, APasswordWithAQuoteAndABackslashSignsIn)
     form.show();
     form.Slot_ReloadThisUI("FormUserCharge", "/tradingRecord");
     My_Webview *main = form.mainView();
-    ASSERT_TRUE(WaitUntil([&] { return Text(main, "title") == "交易记录"; })) << main->url().toString().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return ElementText(main, "title") == "交易记录"; })) << main->url().toString().toStdString();
     EXPECT_EQ(main->url().path(), QString("/paysite/pay/tradingRecord"));
-    EXPECT_EQ(Text(main, "account"), QString("quoted"));
+    EXPECT_EQ(ElementText(main, "account"), QString("quoted"));
 }
 
 TEST_F(FormUserChargeTest, ARefusedSignInIsTriedOnceAndTheFieldsAreTheUsers)
@@ -219,7 +217,7 @@ TEST_F(FormUserChargeTest, ARefusedSignInIsTriedOnceAndTheFieldsAreTheUsers)
     RunScript(main, "document.getElementById('J_username_3').value='demo';"
                     "document.getElementById('J_password_3').value='elsewhere1';"
                     "document.getElementsByClassName('input-but J_zhe')[0].click();");
-    ASSERT_TRUE(WaitUntil([&] { return Text(main, "title") == "积分充值"; })) << main->url().toString().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return ElementText(main, "title") == "积分充值"; })) << main->url().toString().toStdString();
     const auto posts = server->sim().requestsTo("/paylogin/login");
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts[0].param("password"), "demo123");
@@ -237,7 +235,7 @@ TEST_F(FormUserChargeTest, AfterAKickOutTheNextAccountStartsWithAnEmptyJar)
     form.show();
     form.Slot_ReloadThisUI("FormUserCharge", "");
     My_Webview *main = form.mainView();
-    ASSERT_TRUE(WaitUntil([&] { return Text(main, "account") == "demo"; })) << main->url().toString().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return ElementText(main, "account") == "demo"; })) << main->url().toString().toStdString();
     const std::string demoCookie = LastCookie(server->sim(), "/paysite/pay");
     ASSERT_FALSE(demoCookie.empty());
     const std::string demoValue = demoCookie.substr(demoCookie.find('=') + 1);
@@ -254,7 +252,8 @@ TEST_F(FormUserChargeTest, AfterAKickOutTheNextAccountStartsWithAnEmptyJar)
     ASSERT_NO_FATAL_FAILURE(SignInBoth("brand", "brand123"));
     server->sim().clearRequests();
     form.Slot_ReloadThisUI("FormUserCharge", "");
-    ASSERT_TRUE(WaitUntil([&] { return Text(main, "account") == "brand"; })) << main->url().toString().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return ElementText(main, "account") == "brand"; }))
+        << main->url().toString().toStdString();
     int payRequests = 0;
     for (const auto &request : server->sim().requests()) {
         if (request.path.rfind("/pay", 0) != 0)
@@ -264,5 +263,7 @@ TEST_F(FormUserChargeTest, AfterAKickOutTheNextAccountStartsWithAnEmptyJar)
     }
     EXPECT_GE(payRequests, 3);  // the login page, its sign-in and the payment page
 }
+
+} // namespace
 
 #include "FormUserChargeTest.moc"

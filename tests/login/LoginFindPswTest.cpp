@@ -20,7 +20,7 @@ using namespace logintest;
 
 namespace {
 
-const char kDemoMobile[] = "13800000001";
+const char kFindDemoMobile[] = "13800000001";
 
 class FindPasswordPageTest : public LoginWindowTest
 {
@@ -48,8 +48,6 @@ protected:
     LoginFindPsw *page = nullptr;
     QStringList backToLogin;
 };
-
-} // namespace
 
 TEST_F(FindPasswordPageTest, TheForgottenLinkShowsTheFormWithItsTexts)
 {
@@ -121,7 +119,7 @@ TEST_F(FindPasswordPageTest, ChangeChecksStopAtTheFirstFailure)
     // each edit then hides only its own line.
     login->SwitchPage(LoginScreen::PageFindPassword);
     ClickOn(page->submitButton());
-    page->mobileEdit()->setText(kDemoMobile);
+    page->mobileEdit()->setText(kFindDemoMobile);
     ClickOn(page->submitButton());
     page->codeEdit()->setText("1");
     ClickOn(page->submitButton());
@@ -159,12 +157,12 @@ TEST_F(FindPasswordPageTest, CodeRequestAndTheServersAnswers)
     ClickOn(page->smsButton());
     EXPECT_EQ(Shown(), QStringList{QString::fromUtf8("mobile:该手机号未注册")});
     EXPECT_EQ(page->smsButton()->TimerId(), 0);
-    Type(page->mobileEdit(), kDemoMobile);
+    Type(page->mobileEdit(), kFindDemoMobile);
     ClickOn(page->smsButton());
     EXPECT_TRUE(Shown().isEmpty());
     EXPECT_NE(page->smsButton()->TimerId(), 0);
     EXPECT_EQ(server->sim().requestsTo("/login/forgetPwd/sendCode").back().body,
-              std::string("account=") + kDemoMobile + "&source=2");
+              std::string("account=") + kFindDemoMobile + "&source=2");
 
     const struct
     {
@@ -186,7 +184,7 @@ TEST_F(FindPasswordPageTest, CodeRequestAndTheServersAnswers)
     };
     for (const auto &a : answers) {
         SCOPED_TRACE(a.name);
-        Fill(kDemoMobile, "000000", "newpass1", "newpass1");
+        Fill(kFindDemoMobile, "000000", "newpass1", "newpass1");
         a.arrange();
         ClickOn(page->submitButton());
         EXPECT_EQ(Shown(), a.shown);
@@ -208,15 +206,15 @@ TEST_F(FindPasswordPageTest, EachResultReachesOnlyItsOwnPage)
     };
 
     // A successful change: the recovery page goes back, the registration page stays.
-    Fill(kDemoMobile, "1", "newpass1", "newpass1");
+    Fill(kFindDemoMobile, "1", "newpass1", "newpass1");
     server->sim().addFault("/login/forgetPwd", BodyFault(R"({"success":true,"errMsg":""})"));
     ClickOn(page->submitButton());
-    EXPECT_EQ(backToLogin, QStringList{kDemoMobile});
+    EXPECT_EQ(backToLogin, QStringList{kFindDemoMobile});
     EXPECT_TRUE(registrationBack.isEmpty());
 
     // A refused change: shown here only.
     login->SwitchPage(LoginScreen::PageFindPassword);
-    Fill(kDemoMobile, "1", "newpass1", "newpass1");
+    Fill(kFindDemoMobile, "1", "newpass1", "newpass1");
     server->sim().addFault("/login/forgetPwd", BodyFault(R"({"success":false,"errMsg":"x"})"));
     ClickOn(page->submitButton());
     EXPECT_EQ(Shown(), QStringList{"code:x"});
@@ -234,22 +232,24 @@ TEST_F(FindPasswordPageTest, EachResultReachesOnlyItsOwnPage)
     EXPECT_EQ(Shown(), QStringList{"code:x"});
 
     // A failed code check (only the forgot-password dialog asks for one) is told here.
-    EXPECT_FALSE(account->APIVerifyIdentifyingCode(kDemoMobile, "000000"));
+    EXPECT_FALSE(account->APIVerifyIdentifyingCode(kFindDemoMobile, "000000"));
     EXPECT_EQ(Shown(), QStringList{QString::fromUtf8("code:验证码不正确")});
 }
 
 TEST_F(FindPasswordPageTest, NewPasswordReturnsToLoginAndSignsIn)
 {
-    Type(page->mobileEdit(), kDemoMobile);
+    Type(page->mobileEdit(), kFindDemoMobile);
     ClickOn(page->smsButton());
-    const QString code = SmsCode("forget", kDemoMobile);
+    const QString code = SmsCode("forget", kFindDemoMobile);
     ASSERT_FALSE(code.isEmpty());
-    Fill(kDemoMobile, code, "n&w%pass1", "n&w%pass1");
+    Fill(kFindDemoMobile, code, "n&w%pass1", "n&w%pass1");
     ClickOn(page->submitButton());
     EXPECT_TRUE(Shown().isEmpty());
-    EXPECT_EQ(backToLogin, QStringList{kDemoMobile});
+    EXPECT_EQ(backToLogin, QStringList{kFindDemoMobile});
     EXPECT_TRUE(login->page(LoginScreen::PageLogin)->isVisible());
-    EXPECT_EQ(login->accountEdit()->text(), kDemoMobile);
+    EXPECT_EQ(login->accountEdit()->text(), kFindDemoMobile);
     EXPECT_FALSE(SignInThroughTheWindow("demo123"));
     EXPECT_TRUE(SignInThroughTheWindow("n&w%pass1"));
 }
+
+} // namespace

@@ -75,8 +75,6 @@ protected:
     QStringList backToLogin;
 };
 
-} // namespace
-
 TEST_F(RegisterPageTest, TheRegisterLinkShowsTheFormWithItsTexts)
 {
     EXPECT_FALSE(login->page(LoginScreen::PageLogin)->isVisible());
@@ -392,3 +390,5 @@ TEST_F(RegisterPageTest, RegistrationReturnsToLoginAndTheAccountSignsIn)
     EXPECT_TRUE(SignInThroughTheWindow(password));
     EXPECT_EQ(account->GetMobile(), mobile);
 }
+
+} // namespace

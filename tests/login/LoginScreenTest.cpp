@@ -399,8 +399,6 @@ TEST_F(LoginScreenTest, TheFirstAttemptBuildsTheMainWindowOnce)
     EXPECT_EQ(hub->GetUi(UiDriverManager::UiTopBar), main.topBar());
 }
 
-} // namespace
-
 TEST_F(LoginScreenTest, AChangedPasswordIsTheOneRemembered)
 {
     {
@@ -421,3 +419,5 @@ TEST_F(LoginScreenTest, AChangedPasswordIsTheOneRemembered)
     EXPECT_EQ(sessionStarts, 2);
     EXPECT_TRUE(account->IsLoggedIn());
 }
+
+} // namespace

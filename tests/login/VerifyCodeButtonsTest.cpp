@@ -49,8 +49,6 @@ protected:
     int clicks = 0;
 };
 
-} // namespace
-
 TEST_F(CountdownTest, SixtySecondsShownThenReadyAgainAndNoClickMeanwhile)
 {
     EXPECT_EQ(button->leaveStyle(), "leave");
@@ -106,8 +104,6 @@ TEST_F(CountdownTest, TimerEventsOfOtherTimersAreNotSeconds)
     EXPECT_TRUE(button->IsClickable());
 }
 
-namespace {
-
 // The captcha box loads the stand-in's captcha page in its web view.
 class CaptchaBoxTest : public DemoPlatformTest
 {
@@ -149,8 +145,6 @@ protected:
 
     std::unique_ptr<UI_SendVerifyPicCodeButton> box;
 };
-
-} // namespace
 
 TEST_F(CaptchaBoxTest, ShowsThePictureAndKeepsItsCookieUntilAReloadSucceeds)
 {
@@ -194,3 +188,5 @@ TEST_F(CaptchaBoxTest, ShowsThePictureAndKeepsItsCookieUntilAReloadSucceeds)
     EXPECT_NE(sent[0].header("Cookie").find(std::string(sim::kCaptchaCookie) + "=" + second[0].value().toStdString()),
               std::string::npos);
 }
+
+} // namespace

@@ -30,16 +30,11 @@ void VoqInitResources();
 
 namespace {
 
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
-
 // The hub creates the login window without parent and keeps it; a test that
 // makes one ends it.
 void DropLoginWindow()
 {
-    delete Hub()->GetLoginScreen();
+    delete UiDriverManager::instance()->GetLoginScreen();
 }
 
 class MainWindowTest : public PrivateDataDirTest
@@ -66,7 +61,7 @@ protected:
 TEST_F(MainWindowTest, InitWindowBuildsHiddenAndOpensTheLoginWindow)
 {
     MainWindow window(nullptr, false);
-    EXPECT_EQ(Hub()->GetMainWindow(), &window);
+    EXPECT_EQ(UiDriverManager::instance()->GetMainWindow(), &window);
     EXPECT_FALSE(window.IsAutoStart());
     EXPECT_TRUE(window.InitWindow());
     EXPECT_FALSE(window.isVisible());
@@ -75,7 +70,7 @@ TEST_F(MainWindowTest, InitWindowBuildsHiddenAndOpensTheLoginWindow)
     EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_EQ(window.windowTitle(), "Nimbrel");
     EXPECT_EQ(window.GetRestoreRect().size(), QSize(1130, 760));
-    LoginScreen *login = Hub()->GetLoginScreen();
+    LoginScreen *login = UiDriverManager::instance()->GetLoginScreen();
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(login->isVisible());
     EXPECT_EQ(login->windowTitle(), QString::fromUtf8("登录"));
@@ -87,27 +82,27 @@ TEST_F(MainWindowTest, InitWindowBuildsHiddenAndOpensTheLoginWindow)
     EXPECT_TRUE(window.findChildren<QWidget *>().isEmpty());
     for (int id : {UiDriverManager::UiTopBar, UiDriverManager::UiMainMiddle, UiDriverManager::UiActionNotice,
                    UiDriverManager::UiLoadingMask, UiDriverManager::UiSceneLibPage, UiDriverManager::UiUserCenterPage})
-        EXPECT_EQ(Hub()->GetUi(id), nullptr) << id;
+        EXPECT_EQ(UiDriverManager::instance()->GetUi(id), nullptr) << id;
     // What the hub forwards to the window before then is safe.
-    Hub()->slot_ShowMessageToTrayIconBubble(1, "t", "m", "o");
-    Hub()->Slot_show_msg_notice("before sign-in", true);
-    Hub()->Slot_TopBar_TabNavigation_Switch(UiDriverManager::UiSceneLibPage);
-    Hub()->Slot_DownloadingItemClickedToTransferHistory();
-    Hub()->WindowShowSmall();
-    Hub()->WindowCloseHide();
+    UiDriverManager::instance()->slot_ShowMessageToTrayIconBubble(1, "t", "m", "o");
+    UiDriverManager::instance()->Slot_show_msg_notice("before sign-in", true);
+    UiDriverManager::instance()->Slot_TopBar_TabNavigation_Switch(UiDriverManager::UiSceneLibPage);
+    UiDriverManager::instance()->Slot_DownloadingItemClickedToTransferHistory();
+    UiDriverManager::instance()->WindowShowSmall();
+    UiDriverManager::instance()->WindowCloseHide();
     EXPECT_FALSE(window.IsContentBuilt());
 
     // The hub builds it once, and everything registers as it is made.
-    EXPECT_TRUE(Hub()->BuildMainWindow());
+    EXPECT_TRUE(UiDriverManager::instance()->BuildMainWindow());
     EXPECT_TRUE(window.IsContentBuilt());
     ASSERT_NE(window.topBar(), nullptr);
-    EXPECT_EQ(Hub()->GetUi(UiDriverManager::UiTopBar), window.topBar());
-    EXPECT_EQ(Hub()->GetUi(UiDriverManager::UiMainMiddle), window.pageHost());
-    EXPECT_NE(Hub()->GetUi(UiDriverManager::UiSceneLibPage), nullptr);
+    EXPECT_EQ(UiDriverManager::instance()->GetUi(UiDriverManager::UiTopBar), window.topBar());
+    EXPECT_EQ(UiDriverManager::instance()->GetUi(UiDriverManager::UiMainMiddle), window.pageHost());
+    EXPECT_NE(UiDriverManager::instance()->GetUi(UiDriverManager::UiSceneLibPage), nullptr);
     EXPECT_FALSE(window.isVisible());
     // A second build or a second start builds nothing more.
     const int children = window.findChildren<QWidget *>().size();
-    EXPECT_FALSE(Hub()->BuildMainWindow());
+    EXPECT_FALSE(UiDriverManager::instance()->BuildMainWindow());
     window.InitWindow();
     EXPECT_EQ(window.findChildren<QWidget *>().size(), children);
 }
@@ -116,8 +111,8 @@ TEST_F(MainWindowTest, StartedAtLogOnKeepsTheLoginWindowHidden)
 {
     MainWindow window(nullptr, true);
     window.InitWindow();
-    ASSERT_NE(Hub()->GetLoginScreen(), nullptr);
-    EXPECT_FALSE(Hub()->GetLoginScreen()->isVisible());
+    ASSERT_NE(UiDriverManager::instance()->GetLoginScreen(), nullptr);
+    EXPECT_FALSE(UiDriverManager::instance()->GetLoginScreen()->isVisible());
 }
 
 TEST_F(MainWindowTest, ForwardedWindowCommands)
@@ -131,24 +126,24 @@ TEST_F(MainWindowTest, ForwardedWindowCommands)
                       Qt::LeftButton, Qt::NoModifier);
     QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(start + QPoint(60, -400)), Qt::LeftButton,
                      Qt::LeftButton, Qt::NoModifier);
-    Hub()->MainWindowMousePress(&press);
-    Hub()->MainWindowMouseMove(&move);
+    UiDriverManager::instance()->MainWindowMousePress(&press);
+    UiDriverManager::instance()->MainWindowMouseMove(&move);
     EXPECT_EQ(window.pos(), start + QPoint(50, -410));
-    Hub()->MainWindowMouseRelease(&move);
+    UiDriverManager::instance()->MainWindowMouseRelease(&move);
     EXPECT_EQ(window.pos(), QPoint(start.x() + 50, 0));
     // Maximised, a drag does not move the window.
     window.switch_normal_max_size();
     const QPoint maxPos = window.pos();
-    Hub()->MainWindowMousePress(&press);
-    Hub()->MainWindowMouseMove(&move);
+    UiDriverManager::instance()->MainWindowMousePress(&press);
+    UiDriverManager::instance()->MainWindowMouseMove(&move);
     EXPECT_EQ(window.pos(), maxPos);
     window.switch_normal_max_size();
 
-    Hub()->WindowCloseHide();
+    UiDriverManager::instance()->WindowCloseHide();
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(TakeQuitRequest());
     window.show();
-    Hub()->Qclose();
+    UiDriverManager::instance()->Qclose();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(TakeQuitRequest());
     EXPECT_FALSE(TakeQuitRequest());
@@ -167,7 +162,7 @@ TEST_F(MainWindowTest, TopBarTabsSelectOneAndTheDotFollowsTheUserCentreTab)
     EXPECT_TRUE(bar->userCenterTab()->hintWidget()->isVisibleTo(bar));
     bar->Slot_AvatarClicked();  // selects 321, the dot stays
     EXPECT_TRUE(bar->userCenterTab()->hintWidget()->isVisibleTo(bar));
-    EXPECT_EQ(Hub()->GetCurrentPageId(), 321);
+    EXPECT_EQ(UiDriverManager::instance()->GetCurrentPageId(), 321);
     bar->slot_btn_tab_clicked(321);  // a click on the tab hides it
     EXPECT_FALSE(bar->userCenterTab()->hintWidget()->isVisibleTo(bar));
     bar->slot_btn_tab_clicked(319);
@@ -247,7 +242,7 @@ TEST_F(MainWindowTrayTest, TheTrayMenuBalloonsAndClicks)
     }
 
     // Nobody signed in: a click brings up the login window, a double click nothing.
-    LoginScreen *login = Hub()->GetLoginScreen();
+    LoginScreen *login = UiDriverManager::instance()->GetLoginScreen();
     ASSERT_NE(login, nullptr);
     login->hide();
     tray->Activate(QSystemTrayIcon::DoubleClick);
@@ -285,7 +280,7 @@ TEST_F(MainWindowTrayTest, ThePopupOverlayMakesEachFormOnceAndShowsOne)
     EXPECT_EQ(overlay->FormKeys().size(), 17);
     EXPECT_FALSE(overlay->isVisible());
 
-    Hub()->Slot_ShowFormOnStageLevelByKeyName("Form360PanoDetail", R"({"id":5,"type":1})");
+    UiDriverManager::instance()->Slot_ShowFormOnStageLevelByKeyName("Form360PanoDetail", R"({"id":5,"type":1})");
     EXPECT_EQ(overlay->GetForm("Form360PanoDetail"), nullptr) << "queued: after the asking handler";
     QCoreApplication::processEvents();
     auto *pano = qobject_cast<Form360PanoDetail *>(overlay->GetForm("Form360PanoDetail"));
@@ -295,7 +290,7 @@ TEST_F(MainWindowTrayTest, ThePopupOverlayMakesEachFormOnceAndShowsOne)
     EXPECT_EQ(pano->PanoramaId(), 5);
 
     // Another key: its form shows alone; the first hears the refresh and ignores it.
-    Hub()->Slot_ShowFormOnStageLevelByKeyName("FormUserShare", "second");
+    UiDriverManager::instance()->Slot_ShowFormOnStageLevelByKeyName("FormUserShare", "second");
     QCoreApplication::processEvents();
     auto *charge = qobject_cast<FormUserShare *>(overlay->GetForm("FormUserShare"));
     ASSERT_NE(charge, nullptr);
@@ -307,14 +302,14 @@ TEST_F(MainWindowTrayTest, ThePopupOverlayMakesEachFormOnceAndShowsOne)
     // Made once; a close hides the overlay and keeps the form.
     emit charge->signal_close_clicked();
     EXPECT_FALSE(overlay->isVisible());
-    Hub()->Slot_ShowFormOnStageLevelByKeyName("Form360PanoDetail", R"({"id":9,"type":2})");
+    UiDriverManager::instance()->Slot_ShowFormOnStageLevelByKeyName("Form360PanoDetail", R"({"id":9,"type":2})");
     QCoreApplication::processEvents();
     EXPECT_EQ(overlay->GetForm("Form360PanoDetail"), pano);
     EXPECT_EQ(pano->PanoramaId(), 9);
 
     // An unknown key makes nothing and shows the overlay with the last form.
     overlay->Slot_CloseStageLevelWidgetsContainer();
-    Hub()->Slot_ShowFormOnStageLevelByKeyName("NoSuchForm", "x");
+    UiDriverManager::instance()->Slot_ShowFormOnStageLevelByKeyName("NoSuchForm", "x");
     QCoreApplication::processEvents();
     EXPECT_TRUE(overlay->isVisible());
     EXPECT_TRUE(pano->isVisible());
@@ -329,9 +324,9 @@ TEST_F(MainWindowTrayTest, TheTitleBarHearsItsNickAndAvatarKeys)
     bar->SetNickText(longNick);
     EXPECT_NE(bar->nickLabel()->text(), longNick) << "shortened to 20 units";
     EXPECT_TRUE(bar->nickLabel()->text().startsWith(QString::fromUtf8("演示设计师")));
-    Hub()->Slot_GenericReloadUIByKeyName("TopBar/Nick", longNick);
+    UiDriverManager::instance()->Slot_GenericReloadUIByKeyName("TopBar/Nick", longNick);
     EXPECT_EQ(bar->nickLabel()->text(), longNick);
-    Hub()->Slot_GenericReloadUIByKeyName("TopBar/Avatar", QString());
+    UiDriverManager::instance()->Slot_GenericReloadUIByKeyName("TopBar/Avatar", QString());
     EXPECT_TRUE(bar->avatar()->shownFile().isEmpty());
     // The default picture and the round mask are pictures of the resource set.
     EXPECT_TRUE(QFile::exists(bar->avatar()->defaultPicture())) << bar->avatar()->defaultPicture().toStdString();

@@ -76,7 +76,7 @@ public slots:
     void ClearSearch() { calls << "ClearSearch()"; }
 };
 
-bool WaitUntil(const std::function<bool()> &cond)
+bool WaitUntilLegacy(const std::function<bool()> &cond)
 {
     QElapsedTimer timer;
     timer.start();
@@ -478,12 +478,12 @@ TEST_F(UiDriverManagerLegacyTest, TheThumbnailHelperRunsOnceAStateChange)
     hub->SwitchThumbnailHelper(true);
     hub->SwitchThumbnailHelper(true);
     EXPECT_TRUE(hub->IsThumbnailHelperOn());
-    ASSERT_TRUE(WaitUntil([&] { return hub->ThumbnailHelperRunsEnded() == ended + 1; }));
+    ASSERT_TRUE(WaitUntilLegacy([&] { return hub->ThumbnailHelperRunsEnded() == ended + 1; }));
     hub->SwitchThumbnailHelper(true);
     hub->SwitchThumbnailHelper(false);
-    ASSERT_TRUE(WaitUntil([&] { return hub->ThumbnailHelperRunsEnded() == ended + 2; }));
+    ASSERT_TRUE(WaitUntilLegacy([&] { return hub->ThumbnailHelperRunsEnded() == ended + 2; }));
     hub->SwitchThumbnailHelper(true);
-    ASSERT_TRUE(WaitUntil([&] { return hub->ThumbnailHelperRunsEnded() == ended + 3; }));
+    ASSERT_TRUE(WaitUntilLegacy([&] { return hub->ThumbnailHelperRunsEnded() == ended + 3; }));
     EXPECT_EQ(lines(), QStringList({"0|1|2|voq|", "0|3|2|voq|", "0|1|2|voq|"}));
 
     // Back to off for the next test (synchronously, as the worker would).

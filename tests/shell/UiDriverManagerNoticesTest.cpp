@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-using transfertest::WaitUntil;
+using transfertest::SpinUntil;
 
 namespace {
 
@@ -82,8 +82,6 @@ protected:
     QStringList reloads;
 };
 
-} // namespace
-
 TEST_F(HubNotices, AFreeSceneStartsWithoutABoxAndIsReported)
 {
     AnsweringAsker asker(1);
@@ -124,7 +122,7 @@ TEST_F(HubNotices, EightDownloadsAreTheLimit)
     // No package request for it, even with the downloader running: once the
     // loop has asked for the eighth, it has taken up what it holds.
     files->StartLoop();
-    ASSERT_TRUE(WaitUntil([&] { return server->sim().hits("/static/scenes/scene_6_v1.voqvr") > 0; }));
+    ASSERT_TRUE(SpinUntil([&] { return server->sim().hits("/static/scenes/scene_6_v1.voqvr") > 0; }));
     EXPECT_EQ(server->sim().hits("/static/scenes/scene_7_v1.voqvr"), 0);
 }
 
@@ -268,7 +266,7 @@ TEST_F(HubNotices, AResumeFetchesTheLastThousandBytesAgainAndKeepsTheRedDot)
     hub->Slot_ReDownloadSceneFile(2, Uri(2), 1001);
     EXPECT_EQ(fresh, 1);
     files->StartLoop();
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(SpinUntil([&] {
         return server->sim().hits("/static/scenes/scene_3_v1.voqvr") >= 1
                && server->sim().hits("/static/scenes/scene_2_v1.voqvr") >= 1;
     }));
@@ -299,7 +297,7 @@ TEST_F(HubNotices, AResumeStartsFromWhatThePartialFileHoldsWhateverTheRecordSays
     for (const auto &c : cases) {
         SCOPED_TRACE(c.scene);
         const std::string path = QString("/static/scenes/scene_%1_v1.voqvr").arg(c.scene).toStdString();
-        ASSERT_TRUE(WaitUntil([&] { return server->sim().hits(path) >= 1; }));
+        ASSERT_TRUE(SpinUntil([&] { return server->sim().hits(path) >= 1; }));
         EXPECT_EQ(server->sim().requestsTo(path).front().header("Range"), c.range);
     }
 }
@@ -436,3 +434,5 @@ TEST_F(HubNotices, OutsideCommandsFromASecondCopy)
     paths->GetValue("LastExternalAgrs", left);
     EXPECT_TRUE(left.isEmpty());
 }
+
+} // namespace

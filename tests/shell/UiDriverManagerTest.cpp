@@ -18,11 +18,6 @@ void VoqInitResources();
 
 namespace {
 
-UiDriverManager *Hub()
-{
-    return MMSCMibSingleton<UiDriverManager>::instance();
-}
-
 // Registers one recording page under each id; all are destroyed (and so
 // forgotten by the hub) with the object.
 struct Pages
@@ -33,7 +28,7 @@ struct Pages
         for (int id : ids) {
             byId[id] = std::make_unique<RecordingPage>();
             byId[id]->show();
-            Hub()->RegisterUi(byId[id].get(), id);
+            UiDriverManager::instance()->RegisterUi(byId[id].get(), id);
         }
     }
     RecordingPage *operator[](int id) { return byId.at(id).get(); }
@@ -59,33 +54,33 @@ TEST(UiDriverManager, KnownIdsAreKeptAndOthersIgnored)
     }
     for (int id : fields + pages) {
         QWidget part;
-        Hub()->RegisterUi(&part, id);
-        EXPECT_EQ(Hub()->GetUi(id), &part) << id;
-        EXPECT_EQ(Hub()->GetRegisteredUi(id), pages.contains(id) ? &part : nullptr) << id;
+        UiDriverManager::instance()->RegisterUi(&part, id);
+        EXPECT_EQ(UiDriverManager::instance()->GetUi(id), &part) << id;
+        EXPECT_EQ(UiDriverManager::instance()->GetRegisteredUi(id), pages.contains(id) ? &part : nullptr) << id;
     }
     for (int id : {0, -1, 8, 14, 299, 311, 318, 322, 397, 600, 90005, 100001}) {
         QWidget part;
-        Hub()->RegisterUi(&part, id);
-        EXPECT_EQ(Hub()->GetUi(id), nullptr) << id;
-        EXPECT_EQ(Hub()->GetRegisteredUi(id), nullptr) << id;
+        UiDriverManager::instance()->RegisterUi(&part, id);
+        EXPECT_EQ(UiDriverManager::instance()->GetUi(id), nullptr) << id;
+        EXPECT_EQ(UiDriverManager::instance()->GetRegisteredUi(id), nullptr) << id;
     }
     // A destroyed part is forgotten.
     auto *gone = new QLabel;
-    Hub()->RegisterUi(gone, 90003);
+    UiDriverManager::instance()->RegisterUi(gone, 90003);
     delete gone;
-    EXPECT_EQ(Hub()->GetUi(90003), nullptr);
+    EXPECT_EQ(UiDriverManager::instance()->GetUi(90003), nullptr);
 }
 
 TEST(UiDriverManager, SecondRegistrationReplacesTheFirst)
 {
     QWidget first;
     QWidget second;
-    Hub()->RegisterUi(&first, 320);
-    Hub()->RegisterUi(&second, 320);
-    EXPECT_EQ(Hub()->GetUi(320), &second);
-    EXPECT_EQ(Hub()->GetRegisteredUi(320), &second);
-    Hub()->UnregisterPage(320);
-    EXPECT_EQ(Hub()->GetRegisteredUi(320), nullptr);
+    UiDriverManager::instance()->RegisterUi(&first, 320);
+    UiDriverManager::instance()->RegisterUi(&second, 320);
+    EXPECT_EQ(UiDriverManager::instance()->GetUi(320), &second);
+    EXPECT_EQ(UiDriverManager::instance()->GetRegisteredUi(320), &second);
+    UiDriverManager::instance()->UnregisterPage(320);
+    EXPECT_EQ(UiDriverManager::instance()->GetRegisteredUi(320), nullptr);
 }
 
 TEST(UiDriverManager, SwitchPageShowsOnlyTheRegisteredPage)
@@ -93,14 +88,14 @@ TEST(UiDriverManager, SwitchPageShowsOnlyTheRegisteredPage)
     Pages pages({319, 320, 321});
     QWidget overlay;  // not a page: never touched
     overlay.show();
-    Hub()->RegisterUi(&overlay, 90004);
-    Hub()->SwitchPage(321);
+    UiDriverManager::instance()->RegisterUi(&overlay, 90004);
+    UiDriverManager::instance()->SwitchPage(321);
     EXPECT_EQ(pages.Visible(), QList<int>({321}));
-    Hub()->SwitchPage(319);
+    UiDriverManager::instance()->SwitchPage(319);
     EXPECT_EQ(pages.Visible(), QList<int>({319}));
     for (int unknown : {311, 318, 400}) {
         pages[320]->show();
-        Hub()->SwitchPage(unknown);
+        UiDriverManager::instance()->SwitchPage(unknown);
         EXPECT_TRUE(pages.Visible().isEmpty()) << unknown;
     }
     EXPECT_TRUE(overlay.isVisible());
@@ -109,15 +104,15 @@ TEST(UiDriverManager, SwitchPageShowsOnlyTheRegisteredPage)
 TEST(UiDriverManager, TabNavigationRefreshesThenShowsThePage)
 {
     Pages pages({319, 321});
-    Hub()->Slot_TopBar_TabNavigation_Switch(319);
+    UiDriverManager::instance()->Slot_TopBar_TabNavigation_Switch(319);
     EXPECT_EQ(pages[319]->calls, QStringList({"Refresh(1,0)"}));
     EXPECT_EQ(pages.Visible(), QList<int>({319}));
-    Hub()->Slot_TopBar_TabNavigation_Switch(321);
+    UiDriverManager::instance()->Slot_TopBar_TabNavigation_Switch(321);
     EXPECT_EQ(pages[321]->calls, QStringList({"ReloadCurrentPage(1)"}));
     EXPECT_EQ(pages.Visible(), QList<int>({321}));
     // No material centre page yet: the tab is remembered and every page hidden.
-    Hub()->Slot_TopBar_TabNavigation_Switch(320);
-    EXPECT_EQ(Hub()->GetCurrentPageId(), 320);
+    UiDriverManager::instance()->Slot_TopBar_TabNavigation_Switch(320);
+    EXPECT_EQ(UiDriverManager::instance()->GetCurrentPageId(), 320);
     EXPECT_TRUE(pages.Visible().isEmpty());
 }
 
@@ -125,13 +120,13 @@ TEST(UiDriverManager, CityFilterStoresTheCityAndRefreshesOnlyALibraryPage)
 {
     Pages pages({319, 320, 321});
     Voq_VR_DataDriver *scenes = MMSCMibSingleton<Voq_VR_DataDriver>::instance();
-    Hub()->SetCurrentPageId(321);
-    Hub()->Slot_CityFilterChanged(12);
+    UiDriverManager::instance()->SetCurrentPageId(321);
+    UiDriverManager::instance()->Slot_CityFilterChanged(12);
     EXPECT_EQ(scenes->GetText("ApiGetSceneQueryParams", "CurrentCityId"), "12");
     for (int id : {319, 320, 321})
         EXPECT_TRUE(pages[id]->calls.isEmpty()) << id;
-    Hub()->SetCurrentPageId(320);
-    Hub()->Slot_CityFilterChanged(-1);
+    UiDriverManager::instance()->SetCurrentPageId(320);
+    UiDriverManager::instance()->Slot_CityFilterChanged(-1);
     EXPECT_EQ(scenes->GetText("ApiGetSceneQueryParams", "CurrentCityId"), "-1");
     EXPECT_EQ(pages[320]->calls, QStringList({"Refresh(0,0)"}));
     EXPECT_TRUE(pages[319]->calls.isEmpty());
@@ -142,16 +137,16 @@ TEST(UiDriverManager, AvatarAndDownloadingBadgeLeadToTheUserCentre)
     VoqInitResources();
     QObject context;
     Pages pages({319, 321});
-    Hub()->Slot_AvatarClickedToUserAccount();
+    UiDriverManager::instance()->Slot_AvatarClickedToUserAccount();
     EXPECT_EQ(pages[321]->calls, QStringList({"SwitchPage(4)", "ReloadCurrentPage(0)"}));
 
     QWidget window;
     TopBar bar(&window);
     QList<int> notices;
-    QObject::connect(Hub(), &UiDriverManager::Signal_NewDownloadingSceneNotice, &context,
+    QObject::connect(UiDriverManager::instance(), &UiDriverManager::Signal_NewDownloadingSceneNotice, &context,
                      [&notices](int id) { notices << id; });
     pages[321]->calls.clear();
-    Hub()->Slot_DownloadingItemClickedToTransferHistory();
+    UiDriverManager::instance()->Slot_DownloadingItemClickedToTransferHistory();
     EXPECT_EQ(notices, QList<int>({-1}));
     EXPECT_EQ(pages[321]->calls, QStringList({"ReloadCurrentPage(1)"}));
     EXPECT_EQ(pages.Visible(), QList<int>({321}));
@@ -167,17 +162,17 @@ TEST(UiDriverManager, ReloadReachesEveryPartAndOnlyTheNamedOneActs)
     QWidget window;
     TopBar bar(&window);
     QStringList heard;
-    QObject::connect(Hub(), &UiDriverManager::Signal_GenericReloadUIByKeyName, &context,
+    QObject::connect(UiDriverManager::instance(), &UiDriverManager::Signal_GenericReloadUIByKeyName, &context,
                      [&heard](QString key, QString) { heard << key; });
-    Hub()->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/Nick", QString::fromUtf8("新昵称"));
+    UiDriverManager::instance()->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/Nick", QString::fromUtf8("新昵称"));
     EXPECT_EQ(bar.nickLabel()->text(), QString::fromUtf8("请登录"));
     // The nick from the reload is shown whole; at login it is shortened.
     const QString longNick = QString::fromUtf8("十二个汉字的很长很长的昵称");
-    Hub()->Slot_GenericReloadUIByKeyName("TopBar/Nick", longNick);
+    UiDriverManager::instance()->Slot_GenericReloadUIByKeyName("TopBar/Nick", longNick);
     EXPECT_EQ(bar.nickLabel()->text(), longNick);
     bar.SetLoggedInUser(QStringToGbk(longNick), std::string());
     EXPECT_EQ(bar.nickLabel()->text(), QString::fromUtf8("十二个汉字的很长很长..."));
-    Hub()->Slot_GenericReloadUIByKeyName("TopBar/Avatar", QString());
+    UiDriverManager::instance()->Slot_GenericReloadUIByKeyName("TopBar/Avatar", QString());
     EXPECT_TRUE(bar.avatar()->shownFile().isEmpty());
     EXPECT_EQ(heard, QStringList({"UserCenterPageAccount/Nick", "TopBar/Nick", "TopBar/Avatar"}));
 }
@@ -185,38 +180,38 @@ TEST(UiDriverManager, ReloadReachesEveryPartAndOnlyTheNamedOneActs)
 TEST(UiDriverManager, UiVersionCountersStartAtZero)
 {
     const QString key = "UiDriverManagerTest/Counter";
-    EXPECT_EQ(Hub()->GetUiVersion(key), 0);
-    Hub()->BumpUiVersion(key);
-    Hub()->BumpUiVersion(key);
-    EXPECT_EQ(Hub()->GetUiVersion(key), 2);
+    EXPECT_EQ(UiDriverManager::instance()->GetUiVersion(key), 0);
+    UiDriverManager::instance()->BumpUiVersion(key);
+    UiDriverManager::instance()->BumpUiVersion(key);
+    EXPECT_EQ(UiDriverManager::instance()->GetUiVersion(key), 2);
 }
 
 TEST(UiDriverManager, TheOlderMiniWindowAndTheTaskBubble)
 {
     QObject context;
     QStringList bubbles;
-    QObject::connect(Hub(), &UiDriverManager::signal_ShowMessageToTrayIconBubble, &context,
+    QObject::connect(UiDriverManager::instance(), &UiDriverManager::signal_ShowMessageToTrayIconBubble, &context,
                      [&](int type, QString title, QString message, QString other) {
                          bubbles << QString("%1|%2|%3|%4").arg(type).arg(title, message, other);
                      });
-    Hub()->ShowTaskTrayMessage("上传完成");
+    UiDriverManager::instance()->ShowTaskTrayMessage("上传完成");
     EXPECT_EQ(bubbles, QStringList{"1|Quorvan云设计_我的任务:|上传完成|"});
 
     // Without a mini window only the album page switches.
     Pages pages({316, 319});
-    Hub()->Slot_show_album_page(0);
-    Hub()->Slot_transfer_history_page_switch(1);
+    UiDriverManager::instance()->Slot_show_album_page(0);
+    UiDriverManager::instance()->Slot_transfer_history_page_switch(1);
     EXPECT_EQ(pages.Visible(), QList<int>({316}));
 
     RecordingPage middle;
     RecordingPage bottom;
-    Hub()->RegisterUi(&middle, 602);
-    Hub()->RegisterUi(&bottom, 603);
-    Hub()->Slot_show_album_page(1);
+    UiDriverManager::instance()->RegisterUi(&middle, 602);
+    UiDriverManager::instance()->RegisterUi(&bottom, 603);
+    UiDriverManager::instance()->Slot_show_album_page(1);
     EXPECT_TRUE(middle.calls.isEmpty());
-    Hub()->Slot_show_album_page(0);
+    UiDriverManager::instance()->Slot_show_album_page(0);
     EXPECT_EQ(middle.calls, QStringList{"SwitchPage(1000006)"});
-    Hub()->Slot_transfer_history_page_switch(3);
+    UiDriverManager::instance()->Slot_transfer_history_page_switch(3);
     EXPECT_EQ(bottom.calls, QStringList{"ShowTransferHistory(3,0)"});
 }
 

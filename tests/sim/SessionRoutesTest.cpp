@@ -29,8 +29,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(SimMd5, MatchesTheRfc1321Suite)
 {
     EXPECT_EQ(sim::md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
@@ -116,3 +114,5 @@ TEST_F(SessionRoutes, WebLoginRedirectsToTheUnencodedAddressWithItsParameters)
     const auto stale = client->Get("/login?username=demo&loginType=11&from=2&redirectURL=http://x/&token=" + Token("x"));
     EXPECT_EQ(stale->status, 403);
 }
+
+} // namespace

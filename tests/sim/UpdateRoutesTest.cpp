@@ -41,8 +41,6 @@ protected:
     sim::PlatformSim sim;
 };
 
-} // namespace
-
 TEST_F(UpdateRoutes, RefusesMalformedChecks)
 {
     const struct
@@ -140,3 +138,5 @@ TEST_F(UpdateRoutes, PublishedPackagesAreRealZipsAndTheInstallerRecordsHowItRan)
     EXPECT_EQ(installer.exitCode(), 0);
     EXPECT_EQ(ReadBytes(setup + "/setup.log"), "/VERYSILENT two words\n" + QFile::encodeName(dir.path()) + "\n");
 }
+
+} // namespace

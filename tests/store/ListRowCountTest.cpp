@@ -22,7 +22,7 @@
 
 namespace {
 
-class OpenDriver : public LocalStoreDataDriver
+class CountDriver : public LocalStoreDataDriver
 {
 public:
     using LocalStoreDataDriver::ExecBound;
@@ -72,7 +72,7 @@ TransferDataModel Transfer(int recordId, int sceneId, int result, int type = 1)
     return record;
 }
 
-Json::Value Plan(const std::string &createTime, const std::string &account)
+Json::Value CountPlan(const std::string &createTime, const std::string &account)
 {
     Json::Value plan;
     plan["createTime"] = createTime;
@@ -187,7 +187,7 @@ bool TypedPageRead(LocalStoreDataDriver &driver, int ue4Type)
 TEST(ListRowCount, CountsFollowEveryAddChangeAndDelete)
 {
     StoreInspector db;
-    OpenDriver driver;
+    CountDriver driver;
     ASSERT_TRUE(driver.IsStoreOpen());
     const QString user = QString::number(SessionUser());
     const struct
@@ -196,10 +196,14 @@ TEST(ListRowCount, CountsFollowEveryAddChangeAndDelete)
         std::function<bool()> change;
     } steps[] = {
         {"three scenes downloaded",
-         [&] { return driver.AddLoadedScene(Scene(1)) && driver.AddLoadedScene(Scene(2)) && driver.AddLoadedScene(Scene(3)); }},
+         [&] {
+             return driver.AddLoadedScene(Scene(1)) && driver.AddLoadedScene(Scene(2))
+                    && driver.AddLoadedScene(Scene(3));
+         }},
         {"a scene downloaded again", [&] { return driver.AddLoadedScene(Scene(2)); }},
         {"a cached scene saved again", [&] { return driver.SaveCacheScene(Scene(1)); }},
-        {"a cached scene deleted by another connection", [&] { return db.Exec("delete from cache_scenes where id = 3"); }},
+        {"a cached scene deleted by another connection",
+         [&] { return db.Exec("delete from cache_scenes where id = 3"); }},
         {"the cached scene back", [&] { return driver.SaveCacheScene(Scene(3)); }},
         {"a type-filtered page read", [&] { return TypedPageRead(driver, 1) && TypedPageRead(driver, 2); }},
         {"a cached scene's text changed by another connection",
@@ -216,7 +220,10 @@ TEST(ListRowCount, CountsFollowEveryAddChangeAndDelete)
                                 .arg(kOtherUser));
          }},
         {"a downloaded row moved to another user",
-         [&] { return db.Exec(QString("update loaded_scenes set uid = %1 where scene_id = 1 and uid <> %1").arg(kOtherUser)); }},
+         [&] {
+             return db.Exec(
+                 QString("update loaded_scenes set uid = %1 where scene_id = 1 and uid <> %1").arg(kOtherUser));
+         }},
         {"a download running, one waiting, one finished, one upload",
          [&] {
              return driver.SaveTransferHistoryData(Transfer(1, 1, 0)) && driver.SaveTransferHistoryData(Transfer(2, 30, 5))
@@ -226,15 +233,17 @@ TEST(ListRowCount, CountsFollowEveryAddChangeAndDelete)
         {"the scene of that download cached", [&] { return driver.SaveCacheScene(Scene(500)); }},
         {"a download finished", [&] { return driver.DeleteTransferHistoryData(1, 2, 20, 20); }},
         {"a download removed", [&] { return driver.DeleteTransferHistoryData(2, 6, 0, 20); }},
-        {"a finished download failed again", [&] { return db.Exec("update my_transfer_history set result_type = 3 where record_id = 1"); }},
+        {"a finished download failed again",
+         [&] { return db.Exec("update my_transfer_history set result_type = 3 where record_id = 1"); }},
         {"a download saved again for its item", [&] { return driver.SaveTransferHistoryData(Transfer(6, 500, 0)); }},
         {"two plans saved",
          [&] {
-             return driver.SaveLoadedScene(Plan("2024-01-01 10:00:00", "demo"))
-                    && driver.SaveLoadedScene(Plan("2024-01-01 11:00:00", "demo"));
+             return driver.SaveLoadedScene(CountPlan("2024-01-01 10:00:00", "demo"))
+                    && driver.SaveLoadedScene(CountPlan("2024-01-01 11:00:00", "demo"));
          }},
-        {"a plan saved again", [&] { return driver.SaveLoadedScene(Plan("2024-01-01 10:00:00", "demo")); }},
-        {"a plan of another account", [&] { return driver.SaveLoadedScene(Plan("2024-01-02 10:00:00", "other")); }},
+        {"a plan saved again", [&] { return driver.SaveLoadedScene(CountPlan("2024-01-01 10:00:00", "demo")); }},
+        {"a plan of another account",
+         [&] { return driver.SaveLoadedScene(CountPlan("2024-01-02 10:00:00", "other")); }},
         {"a plan moved to another account",
          [&] { return db.Exec("update user_project_scene set userId = 'other' where id = '2024-01-01 11:00:00'"); }},
         {"a plan removed", [&] { return driver.RemoveMyProjectScene("2024-01-01 10:00:00"); }},
@@ -258,11 +267,11 @@ TEST(ListRowCount, CountsFollowEveryAddChangeAndDelete)
 TEST(ListRowCount, WritesThatFailLeaveTheCountsAsTheyWere)
 {
     StoreInspector db;
-    OpenDriver driver;
+    CountDriver driver;
     ASSERT_TRUE(driver.AddLoadedScene(Scene(1)));
     ASSERT_TRUE(driver.AddLoadedScene(Scene(2)));
     ASSERT_TRUE(driver.SaveTransferHistoryData(Transfer(1, 1, 0)));
-    ASSERT_TRUE(driver.SaveLoadedScene(Plan("2024-01-01 10:00:00", "demo")));
+    ASSERT_TRUE(driver.SaveLoadedScene(CountPlan("2024-01-01 10:00:00", "demo")));
     const Counts before = KeptCounts(db);
     ASSERT_EQ(CountsText(before), CountsText(FreshCounts(db)));
     const int takenId = db.Value("select max(id) from loaded_scenes").toInt();
@@ -274,7 +283,7 @@ TEST(ListRowCount, WritesThatFailLeaveTheCountsAsTheyWere)
     } failures[] = {
         {"a transaction undone",
          [&] {
-             OpenDriver::StoreTransaction transaction(&driver);
+             CountDriver::StoreTransaction transaction(&driver);
              EXPECT_TRUE(driver.AddLoadedScene(Scene(3)));
              EXPECT_TRUE(driver.RemoveLoadedScene(1));
              EXPECT_TRUE(driver.SaveTransferHistoryData(Transfer(2, 2, 0)));
@@ -317,13 +326,13 @@ TEST(ListRowCount, APageReadInsideAnUndoneTransactionIsNotKept)
     // A page read while a transaction is open sees its changes; once they
     // are undone, the next read must count the list as it is again.
     StoreInspector db;
-    OpenDriver driver;
+    CountDriver driver;
     ASSERT_TRUE(driver.AddLoadedScene(Scene(1)));
     ASSERT_TRUE(driver.AddLoadedScene(Scene(2)));
     const int user = SessionUser();
     EXPECT_EQ(LoadedPages(driver, user, 1), 2);
     {
-        OpenDriver::StoreTransaction transaction(&driver);
+        CountDriver::StoreTransaction transaction(&driver);
         ASSERT_TRUE(driver.AddLoadedScene(Scene(3)));
         EXPECT_EQ(LoadedPages(driver, user, 1), 3);
         ASSERT_TRUE(transaction.Rollback());
@@ -358,7 +367,7 @@ TEST(ListRowCount, StoreWrittenWithoutTheCountsIsCountedOnItsFirstOpen)
         SCOPED_TRACE(older.label);
         StoreInspector db;
         {
-            OpenDriver first;
+            CountDriver first;
             ASSERT_TRUE(first.AddLoadedScene(Scene(1)));
         }
         for (const QString &statement : older.takeAway)
@@ -389,7 +398,7 @@ TEST(ListRowCount, StoreWrittenWithoutTheCountsIsCountedOnItsFirstOpen)
         const QStringList stored = StoredRows(db);
         const Counts fresh = FreshCounts(db);
 
-        OpenDriver second;
+        CountDriver second;
         ASSERT_TRUE(second.IsStoreOpen());
         // (Counted afresh again: the kept player types, read from the texts,
         // are dropped with the triggers and read again when needed.)
@@ -412,7 +421,7 @@ TEST(ListRowCount, TriggersOfAnEarlierBuildAreReplacedAndTheCountsStay)
 {
     StoreInspector db;
     {
-        OpenDriver first;
+        CountDriver first;
         for (int id = 1; id <= 6; ++id)
             ASSERT_TRUE(first.AddLoadedScene(Scene(id)));
         ASSERT_TRUE(first.SaveTransferHistoryData(Transfer(1, 2, 1)));
@@ -426,7 +435,7 @@ TEST(ListRowCount, TriggersOfAnEarlierBuildAreReplacedAndTheCountsStay)
                         "where r.scene_id = old.id); end"));
     const Counts before = KeptCounts(db);
 
-    OpenDriver second;
+    CountDriver second;
     ASSERT_TRUE(second.IsStoreOpen());
     QStringList stored;
     for (const QVariantList &row : db.Rows("select sql from sqlite_master where type='trigger' order by name"))
@@ -466,7 +475,7 @@ struct PagedList
 TEST(ListRowCount, PagesInAnyOrderAreThoseOfAPlainOffsetRead)
 {
     StoreInspector db;
-    OpenDriver driver;
+    CountDriver driver;
     const int user = SessionUser();
     for (int id = 1; id <= 157; ++id) {
         if (id % 13 != 0) {
@@ -594,7 +603,7 @@ TEST(ListRowCount, PagesInAnyOrderAreThoseOfAPlainOffsetRead)
 TEST(ListRowCount, TypeFilteredPagesReadTheKeptTypes)
 {
     StoreInspector db;
-    OpenDriver driver;
+    CountDriver driver;
     for (int id = 1; id <= 6; ++id)
         ASSERT_TRUE(driver.AddLoadedScene(Scene(id)));  // odd ids type 2, even ones type 1
     auto typed = [&](int type) {

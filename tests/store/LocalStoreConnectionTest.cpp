@@ -19,7 +19,7 @@
 
 namespace {
 
-class OpenDriver : public LocalStoreDataDriver
+class ConnectionDriver : public LocalStoreDataDriver
 {
 public:
     LocalStore *Store() { return store.get(); }
@@ -90,7 +90,7 @@ TEST(LocalStoreConnection, StoreOwnsANamedConnectionAndRemovesItWhenItEnds)
     StoreInspector db;
     const QStringList before = QSqlDatabase::connectionNames();
     {
-        OpenDriver driver;
+        ConnectionDriver driver;
         ASSERT_TRUE(driver.IsStoreOpen());
         const Connections now = ConnectionsSince(before);
         EXPECT_EQ(now.added, QStringList{driver.Store()->ConnectionName()});
@@ -106,7 +106,7 @@ TEST(LocalStoreConnection, StoreOwnsANamedConnectionAndRemovesItWhenItEnds)
 // connection stays open, which serves the driver as before.
 TEST(LocalStoreConnection, ANewConnectionLeavesExactlyOneOpen)
 {
-    using Driver = std::unique_ptr<OpenDriver>;
+    using Driver = std::unique_ptr<ConnectionDriver>;
     struct Case
     {
         const char *name;
@@ -116,20 +116,20 @@ TEST(LocalStoreConnection, ANewConnectionLeavesExactlyOneOpen)
         {"Init twice", [](Driver &driver) { driver->Init(); }},
         {"a new driver made before the old one goes",
          [](Driver &driver) {
-             Driver next(new OpenDriver());
+             Driver next(new ConnectionDriver());
              driver = std::move(next);
          }},
         {"the old driver gone before a new one comes",
          [](Driver &driver) {
              driver.reset();
-             driver.reset(new OpenDriver());
+             driver.reset(new ConnectionDriver());
          }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StoreInspector db;
         const QStringList before = QSqlDatabase::connectionNames();
-        Driver driver(new OpenDriver());
+        Driver driver(new ConnectionDriver());
         KeepStatements(*driver);
         const QString first = driver->Store()->ConnectionName();
         ASSERT_GT(StatementsOn(first), 0);
@@ -206,7 +206,7 @@ TEST(LocalStoreConnection, InitOnAnotherDataFolderReadsOnlyThatFolder)
     };
 
     StoreInspector first;
-    std::unique_ptr<OpenDriver> driver(new OpenDriver());
+    std::unique_ptr<ConnectionDriver> driver(new ConnectionDriver());
     addScenes(*driver, 3);
     EXPECT_EQ(rooms(*driver), 3);
     {

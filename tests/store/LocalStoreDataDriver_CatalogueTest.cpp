@@ -69,8 +69,6 @@ protected:
     LocalStoreDataDriver *store = nullptr;
 };
 
-} // namespace
-
 TEST_F(CatalogueStore, PagesRaiseTheLargestIdAndKeepKnownRows)
 {
     int largest = 5;
@@ -533,8 +531,6 @@ TEST(CatalogueStoreClosed, SavesReportFailureWithoutAStore)
     UserDataDir.clear();
 }
 
-namespace {
-
 class LoadedModels : public ::testing::Test
 {
 protected:
@@ -578,8 +574,6 @@ protected:
     QString account;
     int userId = 0;
 };
-
-} // namespace
 
 TEST_F(LoadedModels, SavedReadAndSearched)
 {
@@ -683,3 +677,5 @@ TEST(CatalogueMirror, PagesFromThePlatformLandInTheStore)
     EXPECT_EQ(status, 401);
     UserDataDir.clear();
 }
+
+} // namespace

@@ -861,7 +861,7 @@ TEST_F(RecordsTest, Ue4TypeFromJson)
 
 // ===================== Plans and the player outbox =====================
 
-Json::Value Plan(const std::string &createTime, const std::string &name, const std::string &style,
+Json::Value RecordPlan(const std::string &createTime, const std::string &name, const std::string &style,
                  const std::string &frdl = std::string())
 {
     Json::Value plan;
@@ -880,10 +880,10 @@ Json::Value Plan(const std::string &createTime, const std::string &name, const s
 
 TEST_F(RecordsTest, PlansAreKeyedByCreationTime)
 {
-    ASSERT_TRUE(store->SaveLoadedScene(Plan("2024-01-01 10:00:00", "first", "modern")));
-    ASSERT_TRUE(store->SaveLoadedScene(Plan("2024-01-01 11:00:00", "other", "modern")));
+    ASSERT_TRUE(store->SaveLoadedScene(RecordPlan("2024-01-01 10:00:00", "first", "modern")));
+    ASSERT_TRUE(store->SaveLoadedScene(RecordPlan("2024-01-01 11:00:00", "other", "modern")));
     const int firstRow = Rows("select rowid from user_project_scene where name = 'first'").front().front().toInt();
-    ASSERT_TRUE(store->SaveLoadedScene(Plan("2024-01-01 10:00:00", "renamed 'x'", "modern", "C:/fr/plan.frdl")));
+    ASSERT_TRUE(store->SaveLoadedScene(RecordPlan("2024-01-01 10:00:00", "renamed 'x'", "modern", "C:/fr/plan.frdl")));
     ASSERT_TRUE(store->RemoveMyProjectScene("2024-01-01 11:00:00"));
     const auto rows = Rows("select rowid, id, userId, name, style, status, remark, lastModify, sceneId, sceneName "
                            "from user_project_scene");
@@ -901,7 +901,7 @@ TEST_F(RecordsTest, PlansAreKeyedByCreationTime)
     // The JSON text comes back as it was written, double quotes included.
     Json::Value back;
     ASSERT_TRUE(LocalStoreDataDriver::ParseJsonText(byRow.value("expand_json").toStdString(), back));
-    EXPECT_EQ(back, Plan("2024-01-01 10:00:00", "renamed 'x'", "modern", "C:/fr/plan.frdl"));
+    EXPECT_EQ(back, RecordPlan("2024-01-01 10:00:00", "renamed 'x'", "modern", "C:/fr/plan.frdl"));
 
     ASSERT_TRUE(store->RemoveMyProjectScene("2024-01-01 10:00:00"));
     EXPECT_TRUE(Rows("select id from user_project_scene").empty());
@@ -910,7 +910,7 @@ TEST_F(RecordsTest, PlansAreKeyedByCreationTime)
 TEST_F(RecordsTest, PlanPagesAndFilters)
 {
     for (int i = 1; i <= 9; ++i)
-        ASSERT_TRUE(store->SaveLoadedScene(Plan(QString("2024-01-%1").arg(i, 2, 10, QChar('0')).toStdString(),
+        ASSERT_TRUE(store->SaveLoadedScene(RecordPlan(QString("2024-01-%1").arg(i, 2, 10, QChar('0')).toStdString(),
                                                 i % 2 ? "odd plan" : "even 100% plan", i <= 3 ? "modern" : "modern2")));
     const struct
     {
@@ -990,8 +990,6 @@ TEST_F(RecordsTest, OutboxKeepsOneMessagePerIdCommandAndAccount)
     EXPECT_TRUE(brandMessages.isEmpty());
 }
 
-} // namespace
-
 // The database file counts its write transactions in its header (offset 24);
 // each save below is one, however many statements it runs.
 TEST_F(RecordsTest, EachSaveIsOneWriteOfTheFile)
@@ -1019,11 +1017,11 @@ TEST_F(RecordsTest, EachSaveIsOneWriteOfTheFile)
          [&] { return store->SaveUserSettings({{"a", "1"}, {"b", "2"}, {"c", "3"}}) &&
                       store->SaveUserSettings({{"a", "4"}, {"d", "5"}}); }},
         {"a login", [&] { return store->SaveLocalLogin("x@y", "pw", "nick"); }},
-        {"a plan saved again", [&] { return store->SaveLoadedScene(Plan("2024-01-01", "p", "s")); }},
+        {"a plan saved again", [&] { return store->SaveLoadedScene(RecordPlan("2024-01-01", "p", "s")); }},
         {"a message for the player", [&] { return store->SaveUE4UnhandledMsg(message); }},
         {"a project download", [&] { return store->MyTasks_SaveDownloadingProject(5, "t", "/p"); }},
     };
-    ASSERT_TRUE(store->SaveLoadedScene(Plan("2024-01-01", "p", "s")));
+    ASSERT_TRUE(store->SaveLoadedScene(RecordPlan("2024-01-01", "p", "s")));
     ASSERT_TRUE(store->SaveUE4UnhandledMsg(message));
     ASSERT_TRUE(store->MyTasks_SaveDownloadingProject(5, "t", "/p"));
     for (const auto &save : saves) {
@@ -1035,3 +1033,5 @@ TEST_F(RecordsTest, EachSaveIsOneWriteOfTheFile)
         EXPECT_EQ(writes() - before, QString(save.label).startsWith("settings") ? 2 : 1);
     }
 }
+
+} // namespace

@@ -102,7 +102,7 @@ QStringList TableNames(StoreInspector &db)
 }
 
 // Reaches the driver's protected members.
-class OpenDriver : public LocalStoreDataDriver
+class SchemaDriver : public LocalStoreDataDriver
 {
 public:
     using LocalStoreDataDriver::ExecBound;
@@ -116,7 +116,7 @@ TEST(LocalStoreSchema, NewDataFolderGetsFileUWithExactlyTheTablesOfItsFormat)
 {
     StoreInspector db;
     ASSERT_FALSE(QFile::exists(db.StoreFile()));
-    OpenDriver driver;
+    SchemaDriver driver;
     ASSERT_TRUE(driver.IsStoreOpen());
     ASSERT_TRUE(QFile::exists(db.StoreFile()));
     struct stat info {};
@@ -155,7 +155,7 @@ TEST(LocalStoreSchema, ExistingTablesStayAndOnlyMissingOnesAreCreatedAgain)
 {
     StoreInspector db;
     {
-        OpenDriver first;
+        SchemaDriver first;
         ASSERT_TRUE(first.ExecBound("insert into color (id,name) values (?,?)", {7, QString("red")}));
         ASSERT_TRUE(first.ExecBound("insert into space (id,name) values (?,?)", {3, QString("hall")}));
     }
@@ -166,7 +166,7 @@ TEST(LocalStoreSchema, ExistingTablesStayAndOnlyMissingOnesAreCreatedAgain)
     // A store of an older build had no indexes: it gets them.
     ASSERT_TRUE(db.Exec("drop index loaded_scenes_by_user"));
 
-    OpenDriver second;
+    SchemaDriver second;
     EXPECT_EQ(TableNames(db).size(), 22);
     EXPECT_EQ(db.Value("select name from color where id = 7").toString(), "red");
     EXPECT_EQ(db.Value("select count(*) from space").toInt(), 0);
@@ -178,7 +178,7 @@ TEST(LocalStoreSchema, ExistingTablesStayAndOnlyMissingOnesAreCreatedAgain)
 TEST(LocalStoreSchema, IntegerKeyIsAssignedOneAboveTheLargest)
 {
     StoreInspector db;
-    OpenDriver driver;
+    SchemaDriver driver;
     const QString insert = "insert into loaded_scenes (scene_id,status,uid) values (?,?,?)";
     ASSERT_TRUE(driver.ExecBound(insert, {11, 0, 5}));
     ASSERT_TRUE(driver.ExecBound("insert into loaded_scenes (id,scene_id,status,uid) values (?,?,?,?)", {40, 12, 0, 5}));
@@ -192,7 +192,7 @@ TEST(LocalStoreSchema, IntegerKeyIsAssignedOneAboveTheLargest)
 TEST(LocalStoreSchema, IsTableExistTakesTheNameAsAValue)
 {
     StoreInspector db;
-    OpenDriver driver;
+    SchemaDriver driver;
     EXPECT_TRUE(driver.IsTableExist("models"));
     EXPECT_FALSE(driver.IsTableExist("nothing"));
     EXPECT_FALSE(driver.IsTableExist("x' OR '1'='1"));
@@ -202,7 +202,7 @@ TEST(LocalStoreSchema, IsTableExistTakesTheNameAsAValue)
 TEST(LocalStoreSchema, TopCategoryNamesAreTheTenOfTheCatalogue)
 {
     StoreInspector db;
-    OpenDriver driver;
+    SchemaDriver driver;
     EXPECT_EQ(driver.topCategoryNames.keys(), QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(driver.topCategoryNames.value(2), QString::fromUtf8("材质贴图"));
     EXPECT_EQ(driver.topCategoryNames.value(10), QString::fromUtf8("节点详图"));
@@ -212,7 +212,7 @@ TEST(LocalStoreSchema, StoreThatCannotOpenRefusesEverythingQuietly)
 {
     StoreInspector db;
     UserDataDir = db.DataDir() + "missing/folder/";
-    OpenDriver driver;
+    SchemaDriver driver;
     EXPECT_FALSE(driver.IsStoreOpen());
     EXPECT_FALSE(driver.IsTableExist("kv_user_setting"));
 
@@ -230,7 +230,7 @@ TEST(LocalStoreSchema, StoreThatCannotOpenRefusesEverythingQuietly)
 TEST(LocalStore, FailedStatementIsReportedOnStandardOutputAndConnectionStaysUsable)
 {
     StoreInspector db;
-    OpenDriver driver;
+    SchemaDriver driver;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(driver.Store()->ExeSql("select * from no_such_table"));
     const std::string out = testing::internal::GetCapturedStdout();
@@ -243,7 +243,7 @@ TEST(LocalStore, FailedStatementIsReportedOnStandardOutputAndConnectionStaysUsab
 TEST(LocalStore, PreparedValuesBindAsTheirKind)
 {
     StoreInspector db;
-    OpenDriver driver;
+    SchemaDriver driver;
     LocalStore *store = driver.Store();
     struct Case {
         StoreFieldValue value;
@@ -273,7 +273,7 @@ TEST(LocalStore, PreparedValuesBindAsTheirKind)
 TEST(LocalStore, TransactionKeepsStatementsThatSucceeded)
 {
     StoreInspector db;
-    OpenDriver driver;
+    SchemaDriver driver;
     LocalStore *store = driver.Store();
     ASSERT_TRUE(store->Transaction());
     EXPECT_TRUE(store->ExeSql("insert into color (id,name) values (1,'a')"));

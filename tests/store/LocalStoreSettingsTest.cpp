@@ -33,7 +33,7 @@ std::vector<Awkward> AwkwardTexts()
 }
 
 // Reaches the driver's protected members.
-class OpenDriver : public LocalStoreDataDriver
+class SettingsDriver : public LocalStoreDataDriver
 {
 public:
     using LocalStoreDataDriver::ExecBound;
@@ -58,7 +58,7 @@ QString StoredForm(const Json::Value &value)
 TEST(LocalStoreSettings, AwkwardKeysAndValuesRoundTrip)
 {
     StoreInspector db;
-    OpenDriver driver;
+    SettingsDriver driver;
     StringMap saved;
     for (const Awkward &a : AwkwardTexts())
         saved.insert(QString("key ") + a.name + " " + a.text.left(40), a.text);
@@ -77,7 +77,7 @@ TEST(LocalStoreSettings, AwkwardKeysAndValuesRoundTrip)
 TEST(LocalStoreSettings, SavingAnExistingKeyUpdatesIt)
 {
     StoreInspector db;
-    OpenDriver driver;
+    SettingsDriver driver;
     EXPECT_TRUE(driver.SaveUserSettings({}));
     ASSERT_TRUE(driver.SaveUserSettings({{"isAutoLogin", "0"}, {"s_lasteml", "a@b.c"}}));
     EXPECT_TRUE(driver.SaveUserSettings({{"isAutoLogin", "1"}}));
@@ -89,7 +89,7 @@ TEST(LocalStoreSettings, SavingAnExistingKeyUpdatesIt)
 TEST(LocalStoreLogins, AwkwardAccountsAreSavedAndFound)
 {
     StoreInspector db;
-    OpenDriver driver;
+    SettingsDriver driver;
     for (const Awkward &a : AwkwardTexts()) {
         SCOPED_TRACE(a.name);
         const QString email = "user " + a.text;
@@ -113,7 +113,7 @@ TEST(LocalStoreLogins, AwkwardAccountsAreSavedAndFound)
 TEST(LocalStoreLogins, SavingAgainUpdatesAndWrongPasswordFindsNothing)
 {
     StoreInspector db;
-    OpenDriver driver;
+    SettingsDriver driver;
     ASSERT_TRUE(driver.SaveLocalLogin("a@b.c", "first", "Nick"));
     ASSERT_TRUE(driver.SaveLocalLogin("a@b.c", "second", "New Nick"));
     EXPECT_EQ(db.Value("select count(*) from local_login").toInt(), 1);
@@ -133,7 +133,7 @@ TEST(LocalStoreLogins, SavingAgainUpdatesAndWrongPasswordFindsNothing)
 TEST(LocalStoreSoftInfo, EachAccessorKeepsItsMemberInItsRow)
 {
     StoreInspector db;
-    OpenDriver driver;
+    SettingsDriver driver;
     struct IntCase {
         std::function<void(int &, bool)> accessor;
         int row;
@@ -170,7 +170,7 @@ TEST(LocalStoreSoftInfo, EachAccessorKeepsItsMemberInItsRow)
 TEST(LocalStoreSoftInfo, AwkwardTextMembersRoundTripInTheStoredForm)
 {
     StoreInspector db;
-    OpenDriver driver;
+    SettingsDriver driver;
     for (const Awkward &a : AwkwardTexts()) {
         SCOPED_TRACE(a.name);
         QString written = a.text;
@@ -203,7 +203,7 @@ TEST(LocalStoreSoftInfo, AwkwardTextMembersRoundTripInTheStoredForm)
 TEST(LocalStoreSoftInfo, SameValueIsWrittenOnceAndMissingRowsReadZero)
 {
     StoreInspector db;
-    OpenDriver driver;
+    SettingsDriver driver;
     ASSERT_TRUE(db.Exec("create table writes(n integer)"));
     ASSERT_TRUE(db.Exec("create trigger w_ins after insert on soft_info begin insert into writes values (1); end"));
     ASSERT_TRUE(db.Exec("create trigger w_upd after update on soft_info begin insert into writes values (1); end"));
@@ -229,7 +229,7 @@ TEST(LocalStoreSoftInfo, SameValueIsWrittenOnceAndMissingRowsReadZero)
 TEST(LocalStoreSoftInfo, UnreadableRowReadsEmptyAndIsReplacedOnWrite)
 {
     StoreInspector db;
-    OpenDriver driver;
+    SettingsDriver driver;
     ASSERT_TRUE(driver.ExecBound("insert into soft_info (id,json_str) values (?,?)",
                                  {3, QString("not json {")}));
     ASSERT_TRUE(driver.ExecBound("insert into soft_info (id,json_str) values (?,?)",
@@ -349,7 +349,7 @@ TEST(LocalStoreJsonText, MapsRoundTripAndBrokenTextsAddNothing)
 TEST(LocalStoreTables, ClearTableEmptiesOnlyTablesOfTheSchema)
 {
     StoreInspector db;
-    OpenDriver driver;
+    SettingsDriver driver;
     ASSERT_TRUE(driver.SaveLocalLogin("a", "b", "c"));
     ASSERT_TRUE(driver.SaveUserSettings({{"k", "v"}}));
     EXPECT_FALSE(driver.ClearTable("local_login'; drop table kv_user_setting; --"));

@@ -9,7 +9,7 @@
 
 namespace {
 
-class OpenDriver : public LocalStoreDataDriver
+class ThreadsDriver : public LocalStoreDataDriver
 {
 public:
     using LocalStoreDataDriver::ExecBound;
@@ -24,7 +24,7 @@ const int kRounds = 60;
 TEST(LocalStoreThreads, TwoWritersAtOnceLoseNothing)
 {
     StoreInspector db;
-    OpenDriver driver;
+    ThreadsDriver driver;
     std::atomic<bool> go{false};
     auto writer = [&](const QString &name) {
         while (!go)
@@ -65,11 +65,11 @@ TEST(LocalStoreThreads, TwoWritersAtOnceLoseNothing)
 TEST(LocalStoreThreads, OtherThreadsStayOutOfATransaction)
 {
     StoreInspector db;
-    OpenDriver driver;
+    ThreadsDriver driver;
     std::atomic<bool> inside{false};
     std::thread settingsWriter;
     {
-        OpenDriver::StoreTransaction transaction(&driver);
+        ThreadsDriver::StoreTransaction transaction(&driver);
         EXPECT_TRUE(driver.ExecBound("insert into color (id,name) values (?,?)", {1, QString("undone")}));
         settingsWriter = std::thread([&] {
             inside = true;
@@ -89,7 +89,7 @@ TEST(LocalStoreThreads, OtherThreadsStayOutOfATransaction)
 TEST(LocalStoreThreads, ReadersSeeWholeRowsWhileAWriterWrites)
 {
     StoreInspector db;
-    OpenDriver driver;
+    ThreadsDriver driver;
     std::atomic<bool> done{false};
     std::thread writer([&] {
         for (int i = 0; i < kRounds; ++i)

@@ -30,7 +30,7 @@ namespace {
 
 const std::string kPackagePath = "/static/client/update/pkg.zip";
 
-struct Outcome
+struct DownloadOutcome
 {
     QList<int> codes;
     bool atOnce = false;
@@ -56,9 +56,9 @@ protected:
     QString Url(const std::string &path) const { return QString::fromStdString(server.origin() + path); }
     QString Target() const { return UpdatePackageDir() + "pkg.zip"; }
 
-    Outcome Download(const QString &url, const QString &expected, int inactivityMs = 0)
+    DownloadOutcome Download(const QString &url, const QString &expected, int inactivityMs = 0)
     {
-        Outcome out;
+        DownloadOutcome out;
         DownUrlFile downloader;
         if (inactivityMs > 0)
             downloader.SetInactivityLimitMs(inactivityMs);
@@ -88,11 +88,9 @@ protected:
     QString md5;
 };
 
-} // namespace
-
 TEST_F(DownUrlFileTest, GoodPackageThenTheSameAgainThenAnotherDigest)
 {
-    Outcome first = Download(Url(kPackagePath), md5);
+    DownloadOutcome first = Download(Url(kPackagePath), md5);
     EXPECT_EQ(first.codes, QList<int>{1});
     EXPECT_FALSE(first.atOnce);
     EXPECT_EQ(first.localPath, Target());
@@ -104,7 +102,7 @@ TEST_F(DownUrlFileTest, GoodPackageThenTheSameAgainThenAnotherDigest)
     EXPECT_EQ(first.progress.last(), qMakePair(qint64(package.size()), qint64(package.size())));
 
     // Already there and right: 1 inside start, no request.
-    Outcome again = Download(Url(kPackagePath), md5);
+    DownloadOutcome again = Download(Url(kPackagePath), md5);
     EXPECT_EQ(again.codes, QList<int>{1});
     EXPECT_TRUE(again.atOnce);
     EXPECT_EQ(ReadBytes(Target()), package);
@@ -112,7 +110,7 @@ TEST_F(DownUrlFileTest, GoodPackageThenTheSameAgainThenAnotherDigest)
 
     // Present with another digest: replaced by a new download.
     WriteBytes(Target(), "an older package");
-    Outcome replaced = Download(Url(kPackagePath), md5);
+    DownloadOutcome replaced = Download(Url(kPackagePath), md5);
     EXPECT_EQ(replaced.codes, QList<int>{1});
     EXPECT_FALSE(replaced.atOnce);
     EXPECT_EQ(ReadBytes(Target()), package);
@@ -147,7 +145,7 @@ TEST_F(DownUrlFileTest, ResultOfEveryEnding)
         SCOPED_TRACE(c.label);
         QFile::remove(Target());
         server->clearRequests();
-        const Outcome out = Download(Url(c.path), c.lowerCaseMd5 ? md5.toLower() : md5);
+        const DownloadOutcome out = Download(Url(c.path), c.lowerCaseMd5 ? md5.toLower() : md5);
         EXPECT_EQ(out.codes, QList<int>{c.code});
         EXPECT_EQ(ReadBytes(Target()) == package, c.packageLeft);
         EXPECT_EQ(QFileInfo(Target()).isFile(), c.packageLeft || c.otherFileLeft);
@@ -161,7 +159,7 @@ TEST_F(DownUrlFileTest, ABodyCutShortIsANetworkError)
     for (const std::string path : {"/static/short/300000/1000/pkg.zip", "/static/short/300000/299999/pkg.zip"}) {
         SCOPED_TRACE(path);
         server->clearRequests();
-        const Outcome out = Download(Url(path), md5);
+        const DownloadOutcome out = Download(Url(path), md5);
         EXPECT_EQ(out.codes, QList<int>{2});
         EXPECT_FALSE(QFileInfo::exists(Target()));
         // Qt sends a GET once more when the close of its connection overtakes
@@ -174,7 +172,7 @@ TEST_F(DownUrlFileTest, ABodyCutShortIsANetworkError)
 TEST_F(DownUrlFileTest, AServerThatFallsSilentIsGivenUpAfterTheInactivityLimit)
 {
     const std::string path = "/static/stall/300000/1000/pkg.zip";
-    const Outcome out = Download(Url(path), md5, 200);
+    const DownloadOutcome out = Download(Url(path), md5, 200);
     EXPECT_EQ(out.codes, QList<int>{2});
     EXPECT_FALSE(QFileInfo::exists(Target()));
     EXPECT_EQ(server->hits(path), 1);
@@ -186,7 +184,7 @@ TEST_F(DownUrlFileTest, SelfSignedCertificateStopsTheDownloadBeforeAnyRequest)
     SelfSignedCertificate certificate;
     ASSERT_TRUE(certificate.isValid());
     ASSERT_TRUE(server->startTls(certificate.certPath().toStdString(), certificate.keyPath().toStdString()));
-    const Outcome out = Download(QString::fromStdString(server->tlsOrigin() + kPackagePath), md5);
+    const DownloadOutcome out = Download(QString::fromStdString(server->tlsOrigin() + kPackagePath), md5);
     EXPECT_EQ(out.codes, QList<int>{4});
     EXPECT_FALSE(QFileInfo::exists(Target()));
     EXPECT_EQ(server->hits(kPackagePath), 0);
@@ -209,7 +207,7 @@ TEST_F(DownUrlFileTest, NamesThatAreNoPackageFileAreRefusedBeforeAnythingIsTouch
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         server->clearRequests();
-        const Outcome out = Download(c.url, QString::fromStdString(sim::md5HexUpper(profile.toStdString())));
+        const DownloadOutcome out = Download(c.url, QString::fromStdString(sim::md5HexUpper(profile.toStdString())));
         EXPECT_EQ(out.codes, QList<int>{2});
         EXPECT_TRUE(out.atOnce);
         EXPECT_TRUE(server->requests().empty());
@@ -224,7 +222,7 @@ TEST_F(DownUrlFileTest, AFileThatCannotBeReadHasNoDigestAndMatchesNothing)
     // A folder in the package's place cannot be read as a file.
     ASSERT_TRUE(QDir().mkpath(Target()));
     EXPECT_EQ(DownUrlFile::GetFileMd5(Target()), QString(32, 'A'));
-    const Outcome out = Download(Url(kPackagePath), QString(32, 'A'));
+    const DownloadOutcome out = Download(Url(kPackagePath), QString(32, 'A'));
     EXPECT_EQ(out.codes, QList<int>{2});
     EXPECT_TRUE(QFileInfo(Target()).isDir());
     EXPECT_EQ(server->hits(kPackagePath), 0);
@@ -232,14 +230,12 @@ TEST_F(DownUrlFileTest, AFileThatCannotBeReadHasNoDigestAndMatchesNothing)
     // A FIFO there is never opened (that would block); it is replaced.
     ASSERT_TRUE(QDir().rmdir(Target()));
     ASSERT_EQ(::mkfifo(QFile::encodeName(Target()).constData(), 0600), 0);
-    const Outcome fifo = Download(Url(kPackagePath), md5);
+    const DownloadOutcome fifo = Download(Url(kPackagePath), md5);
     EXPECT_EQ(fifo.codes, QList<int>{1});
     EXPECT_EQ(ReadBytes(Target()), package);
 
     EXPECT_EQ(DownUrlFile::GetFileMd5(Target()), md5);
 }
-
-namespace {
 
 // The home folder's snapshot without the data folder, where the updater's own folder lies.
 QStringList HomeOutsideData(const QString &home)
@@ -251,8 +247,6 @@ QStringList HomeOutsideData(const QString &home)
     }
     return lines;
 }
-
-} // namespace
 
 TEST_F(DownUrlFileTest, AUsersFileOfThePackagesNameInTheHomeFolderIsNeverTouched)
 {
@@ -276,7 +270,7 @@ TEST_F(DownUrlFileTest, AUsersFileOfThePackagesNameInTheHomeFolderIsNeverTouched
         server->clearRequests();
         const QStringList before = HomeOutsideData(home.path());
 
-        const Outcome out = Download(Url(kPackagePath), md5);
+        const DownloadOutcome out = Download(Url(kPackagePath), md5);
         // Downloaded into the updater's folder; the home folder's file is not
         // taken for the package, nor replaced, nor removed.
         EXPECT_EQ(out.codes, QList<int>{1});
@@ -288,7 +282,7 @@ TEST_F(DownUrlFileTest, AUsersFileOfThePackagesNameInTheHomeFolderIsNeverTouched
 
         // The same with a wrong MD5: result 3, the home folder still as it was.
         QFile::remove(Target());
-        const Outcome wrong = Download(Url(kPackagePath), QString(32, 'B'));
+        const DownloadOutcome wrong = Download(Url(kPackagePath), QString(32, 'B'));
         EXPECT_EQ(wrong.codes, QList<int>{3});
         EXPECT_EQ(HomeOutsideData(home.path()).join('\n').toStdString(), before.join('\n').toStdString());
     }
@@ -297,7 +291,7 @@ TEST_F(DownUrlFileTest, AUsersFileOfThePackagesNameInTheHomeFolderIsNeverTouched
 TEST_F(DownUrlFileTest, TheUpdatersFolderIsMadePrivateAndMustBeAFolderOfItsOwn)
 {
     // No data folder yet: both are made, for the user alone.
-    const Outcome made = Download(Url(kPackagePath), md5);
+    const DownloadOutcome made = Download(Url(kPackagePath), md5);
     EXPECT_EQ(made.codes, QList<int>{1});
     EXPECT_EQ(int(QFileInfo(DefaultUserDataDir()).permissions() & 0x0077), 0);
     EXPECT_EQ(int(QFileInfo(UpdatePackageDir()).permissions() & 0x0077), 0);
@@ -323,10 +317,12 @@ TEST_F(DownUrlFileTest, TheUpdatersFolderIsMadePrivateAndMustBeAFolderOfItsOwn)
         QFile::remove(UpdatePackageDir().chopped(1));
         ASSERT_TRUE(c.make());
         server->clearRequests();
-        const Outcome out = Download(Url(kPackagePath), md5);
+        const DownloadOutcome out = Download(Url(kPackagePath), md5);
         EXPECT_EQ(out.codes, QList<int>{2});
         EXPECT_TRUE(out.atOnce);
         EXPECT_TRUE(server->requests().empty());
         EXPECT_TRUE(QDir(elsewhere).isEmpty());
     }
 }
+
+} // namespace

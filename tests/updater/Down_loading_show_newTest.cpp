@@ -43,8 +43,6 @@ protected:
     UseProcessTable useTable{&table};
 };
 
-} // namespace
-
 TEST_F(UpdateWindowTest, ReleaseNotesFillTheWaitingPage)
 {
     const QString wide = QString(20, QChar(0x4E2D));  // 20 ideographs: width 40
@@ -223,3 +221,5 @@ TEST_F(UpdateWindowTest, ButtonsAndPanelsTakeTheSizesOfTheirPictures)
     EXPECT_EQ(window.QuitBox()->CancelButton()->pos(), QPoint(165, 129));
     EXPECT_FALSE(window.windowIcon().isNull());
 }
+
+} // namespace

@@ -25,7 +25,7 @@ using namespace updatertest;
 
 namespace {
 
-struct Outcome
+struct InstallOutcome
 {
     bool success = false;
     bool atOnce = false;
@@ -52,9 +52,9 @@ protected:
         md5 = QString::fromStdString(sim::md5HexUpper(zip));
     }
 
-    Outcome Run(bool automatic, bool startable = true)
+    InstallOutcome Run(bool automatic, bool startable = true)
     {
-        Outcome out;
+        InstallOutcome out;
         SN_Install phase(automatic);
         phase.SetStarter([&out, startable](const QString &program, const QStringList &arguments) {
             out.starts << qMakePair(program, arguments);
@@ -84,14 +84,12 @@ protected:
     QString md5;
 };
 
-} // namespace
-
 TEST_F(SN_InstallTest, AGoodPackageStartsItsInstallerSilentlyAndKeepsItsFolder)
 {
     Publish(sim::installerPackage("1.1.7.7").content);
     for (bool automatic : {true, false}) {
         SCOPED_TRACE(automatic ? "automatic" : "with window");
-        const Outcome out = Run(automatic);
+        const InstallOutcome out = Run(automatic);
         EXPECT_TRUE(out.success);
         EXPECT_EQ(out.overs, 1);
         const QStringList folders = UnpackFolders();
@@ -108,7 +106,7 @@ TEST_F(SN_InstallTest, AGoodPackageStartsItsInstallerSilentlyAndKeepsItsFolder)
         QDir(UpdatePackageDir() + folders.last()).removeRecursively();
     }
     // Already downloaded and right: the installer starts inside start().
-    const Outcome again = Run(true);
+    const InstallOutcome again = Run(true);
     EXPECT_TRUE(again.atOnce);
     EXPECT_TRUE(again.success);
     EXPECT_EQ(server->hits(kPath), 1);
@@ -138,7 +136,7 @@ TEST_F(SN_InstallTest, OnlyAnInstallerThatIsThereAndStartsIsASuccess)
             QDir(UpdatePackageDir() + f).removeRecursively();
         QFile::remove(UpdatePackageDir() + "VOQVR_setup.zip");
         Publish(c.zip);
-        const Outcome out = Run(true, c.startable);
+        const InstallOutcome out = Run(true, c.startable);
         EXPECT_EQ(out.success, c.success);
         EXPECT_EQ(out.overs, 1);
         EXPECT_EQ(out.starts.size(), c.starts);
@@ -169,7 +167,7 @@ TEST_F(SN_InstallTest, FailedDownloadsSayWhy)
         QFile::remove(UpdatePackageDir() + "VOQVR_setup.zip");
         url = c.url.isEmpty() ? QString::fromStdString(server->tlsOrigin() + kPath) : c.url;
         md5 = c.md5;
-        const Outcome out = Run(true);
+        const InstallOutcome out = Run(true);
         EXPECT_FALSE(out.success);
         EXPECT_EQ(out.overs, 1);
         EXPECT_TRUE(out.starts.isEmpty());
@@ -198,3 +196,5 @@ TEST_F(SN_InstallTest, TheProgressWindowShowsThePercentage)
     phase.DeleteWindow();
     EXPECT_EQ(phase.Window(), nullptr);
 }
+
+} // namespace

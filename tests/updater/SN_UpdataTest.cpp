@@ -38,7 +38,7 @@ struct Start
     bool operator==(const Start &o) const { return program == o.program && arguments == o.arguments; }
 };
 
-struct Outcome
+struct UpdateOutcome
 {
     bool success = false;
     int overs = 0;
@@ -87,10 +87,10 @@ protected:
         return QDir(prog).entryList({"*_zip", "*_old"}, QDir::Dirs | QDir::Hidden);
     }
 
-    Outcome Run(bool automatic, const QString &code, bool manual, UpdateFileOps *ops = nullptr,
+    UpdateOutcome Run(bool automatic, const QString &code, bool manual, UpdateFileOps *ops = nullptr,
                 std::function<void(const QString &, const QString &)> onBox = {})
     {
-        Outcome out;
+        UpdateOutcome out;
         SN_Updata phase(automatic, code, manual);
         phase.SetProgramDir(prog);
         if (ops)
@@ -148,12 +148,10 @@ int LastCallOnProgramFolder(const QStringList &log, const QString &prog)
     return last;
 }
 
-} // namespace
-
 TEST_F(SN_UpdataTest, GoodPackageReplacesWholeEntriesAndStartsTheMainProgram)
 {
     MakeProgramFolder(prog);
-    const Outcome out = Run(true, "v", false);
+    const UpdateOutcome out = Run(true, "v", false);
     EXPECT_TRUE(out.success);
     EXPECT_EQ(out.overs, 1);
     EXPECT_TRUE(out.boxes.isEmpty());
@@ -208,7 +206,7 @@ TEST_F(SN_UpdataTest, RestartArgumentsFollowTheModeAndWhetherTheMainProgramWasRe
         FreshProgramFolder();
         QFile::remove(UpdatePackageDir() + "patch.zip");
         Publish({c.packageHasMain});
-        const Outcome out = Run(c.automatic, c.code, c.manual);
+        const UpdateOutcome out = Run(c.automatic, c.code, c.manual);
         EXPECT_TRUE(out.success);
         EXPECT_EQ(out.overs, 1);
         ASSERT_EQ(out.starts.size(), 1);
@@ -240,7 +238,7 @@ TEST_F(SN_UpdataTest, WaitsForTheMainProgramToClose)
         if (c.boxes > 0)
             running.Add(50, c.running);
         UseProcessTable use(&running);
-        const Outcome out = Run(true, c.code, false, nullptr, [&](const QString &, const QString &) {
+        const UpdateOutcome out = Run(true, c.code, false, nullptr, [&](const QString &, const QString &) {
             if (c.closesOnFirstBox)
                 running.Terminate(50);
         });
@@ -274,7 +272,7 @@ TEST_F(SN_UpdataTest, AFailedDownloadEndsThePhaseWithoutTouchingAnything)
     MakeProgramFolder(prog);
     const QStringList before = TreeSnapshot(prog);
     md5 = md5.toLower();
-    const Outcome out = Run(true, "v", false);
+    const UpdateOutcome out = Run(true, "v", false);
     EXPECT_FALSE(out.success);
     EXPECT_EQ(out.overs, 1);
     EXPECT_EQ(Lines(TreeSnapshot(prog)), Lines(before));
@@ -295,7 +293,7 @@ TEST_F(SN_UpdataTest, AnyFailedFileOperationLeavesTheProgramFolderAsItWas)
         const QStringList before = TreeSnapshot(prog);
         FailingFileOps ops;
         ops.failAt = {k};
-        const Outcome out = Run(true, "v", false, &ops);
+        const UpdateOutcome out = Run(true, "v", false, &ops);
         EXPECT_FALSE(out.success) << Lines(ops.log);
         EXPECT_EQ(out.overs, 1);
         EXPECT_EQ(Lines(TreeSnapshot(prog)), Lines(before)) << Lines(ops.log);
@@ -324,7 +322,7 @@ TEST_F(SN_UpdataTest, AFailedRollBackKeepsEveryOldEntryInPlaceOrInTheBackup)
             const QStringList before = TreeSnapshot(prog);
             FailingFileOps ops;
             ops.failAt = {k, m};
-            const Outcome out = Run(true, "v", false, &ops);
+            const UpdateOutcome out = Run(true, "v", false, &ops);
             EXPECT_FALSE(out.success);
             EXPECT_EQ(out.overs, 1);
             EXPECT_TRUE(out.starts.isEmpty());
@@ -357,13 +355,11 @@ TEST_F(SN_UpdataTest, AFullDiskDuringThePackageCopyLeavesTheProgramFolderAsItWas
     FailingFileOps ops;
     ops.fullDiskBelow = prog;
     ops.fullDiskBytes = 100;  // below the package's "res.bin"
-    const Outcome out = Run(true, "v", false, &ops);
+    const UpdateOutcome out = Run(true, "v", false, &ops);
     EXPECT_FALSE(out.success);
     EXPECT_EQ(Lines(TreeSnapshot(prog)), Lines(before));
     EXPECT_TRUE(StampFolders().isEmpty());
 }
-
-namespace {
 
 // A zip with one entry as given: a file, or a link with that target.
 QByteArray ZipWithEntry(const char *name, const QByteArray &content, bool link)
@@ -384,8 +380,6 @@ QByteArray ZipWithEntry(const char *name, const QByteArray &content, bool link)
         return QByteArray();
     return ReadBytes(dir.path() + "/bad.zip");
 }
-
-} // namespace
 
 TEST_F(SN_UpdataTest, APackageWithEntriesLeavingItsFolderIsRefusedWhole)
 {
@@ -411,7 +405,7 @@ TEST_F(SN_UpdataTest, APackageWithEntriesLeavingItsFolderIsRefusedWhole)
         const QStringList workBefore = TreeOf(work.path());
         QFile::remove(UpdatePackageDir() + "patch.zip");
         PublishBytes(ZipWithEntry(c.name.constData(), c.content, c.link));
-        const Outcome out = Run(true, "v", false);
+        const UpdateOutcome out = Run(true, "v", false);
         EXPECT_FALSE(out.success);
         EXPECT_EQ(out.overs, 1);
         EXPECT_EQ(Lines(TreeSnapshot(prog)), Lines(before));
@@ -428,10 +422,12 @@ TEST_F(SN_UpdataTest, AProgramCodeThatIsNoFileNameOfTheProgramFolderIsRefused)
         SCOPED_TRACE(code.toStdString());
         FreshProgramFolder();
         const QStringList before = TreeSnapshot(prog);
-        const Outcome out = Run(true, code, false);
+        const UpdateOutcome out = Run(true, code, false);
         EXPECT_FALSE(out.success);
         EXPECT_EQ(out.overs, 1);
         EXPECT_EQ(Lines(TreeSnapshot(prog)), Lines(before));
         EXPECT_TRUE(out.starts.isEmpty());
     }
 }
+
+} // namespace

@@ -120,8 +120,6 @@ protected:
     std::vector<sim::UpdatePackageFile> files;
 };
 
-} // namespace
-
 TEST_F(UpDateProgram, IsBuiltWhereTheStartUpCheckLooksForIt)
 {
     const QString buildDir = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/..");
@@ -340,8 +338,6 @@ TEST_F(UpDateProgram, TheMainProgramHandsOverToTheUpdater)
     EXPECT_EQ(ReadBytes(run.Data() + "v"), Gbk("V1.1.7.7"));
 }
 
-namespace {
-
 // Each line of a run's standard output, checked against the progress texts
 // the updater writes; the lines that are none of them.
 QList<QByteArray> ForeignLines(const QByteArray &out)
@@ -362,8 +358,6 @@ QList<QByteArray> ForeignLines(const QByteArray &out)
     }
     return foreign;
 }
-
-} // namespace
 
 TEST_F(UpDateProgram, AnEntryRefusedWhileUnpackingIsLoggedToTheLogFileOnly)
 {
@@ -412,3 +406,5 @@ TEST_F(UpDateProgram, AUsersFileOfThePackagesNameInTheHomeFolderStaysAsItIs)
     EXPECT_EQ(outsideData(), before);
     EXPECT_TRUE(QFileInfo::exists(Packages() + QString::fromStdString(files[0].fileRelativePath)));
 }
+
+} // namespace

@@ -144,8 +144,6 @@ protected:
     QByteArray output;
 };
 
-} // namespace
-
 TEST_F(UpdaterRunTest, ArgumentsAndModes)
 {
     const auto closeQuitsAtOnce = [](Down_loading_show_new *w) {
@@ -262,3 +260,5 @@ TEST_F(UpdaterRunTest, ASecondCopyBesideARunningOneEndsAtOnce)
     EXPECT_TRUE(server->requests().empty());
     EXPECT_TRUE(starts.isEmpty());
 }
+
+} // namespace

@@ -20,7 +20,7 @@ using accounttest::Type;
 
 namespace {
 
-QString Cjk(int n)
+QString CjkForm(int n)
 {
     QString text;
     for (int i = 0; i < n; ++i)
@@ -55,8 +55,8 @@ TEST(FormUserChangeNickCheck, LocalRules)
     const QString mobile = QString::fromUtf8("昵称格式不允许");
     struct Row { QString nick; QString verdict; };
     const Row rows[] = {
-        {Cjk(13), QString()},
-        {Cjk(14), format},
+        {CjkForm(13), QString()},
+        {CjkForm(14), format},
         {QString(26, 'a'), QString()},
         {QString(27, 'a'), format},
         {"", format},

@@ -16,7 +16,7 @@
 
 namespace {
 
-QString Cjk(int n)
+QString CjkAccount(int n)
 {
     QString text;
     for (int i = 0; i < n; ++i)
@@ -95,8 +95,8 @@ TEST_F(UserCenterPageAccountTest, NickIsElidedToTwentyUnits)
     UserCenterPageAccount page(nullptr);
     struct Row { QString nick; QString shown; };
     const Row rows[] = {
-        {Cjk(12), Cjk(10) + "..."},
-        {Cjk(10), Cjk(10)},
+        {CjkAccount(12), CjkAccount(10) + "..."},
+        {CjkAccount(10), CjkAccount(10)},
         {QString(20, 'a'), QString(20, 'a')},
         {QString(21, 'a'), QString(20, 'a') + "..."},
     };

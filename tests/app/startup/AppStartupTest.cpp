@@ -18,7 +18,7 @@ void VoqInitResources();
 namespace {
 
 // Permission bits as the file system keeps them.
-int Mode(const QString &path)
+int StartupFileMode(const QString &path)
 {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
@@ -80,7 +80,7 @@ TEST(AppStartup, UserDataDirIsCreatedForTheUserAlone)
     TempHome home;
     AppStartup::SetUserDataDir();
     EXPECT_EQ(UserDataDir, home.path() + "/VOQVR_Data/");
-    EXPECT_EQ(Mode(UserDataDir), 0700);
+    EXPECT_EQ(StartupFileMode(UserDataDir), 0700);
     UserDataDir.clear();
 }
 

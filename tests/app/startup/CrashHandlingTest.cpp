@@ -45,7 +45,7 @@ int SegfaultInChild(const QString &stdoutFile)
     return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
-QByteArray Gbk(const char *utf8)
+QByteArray GbkOf(const char *utf8)
 {
     const std::string bytes = QStringToGbk(QString::fromUtf8(utf8));
     return QByteArray(bytes.data(), int(bytes.size()));
@@ -73,7 +73,7 @@ TEST(CrashHandling, CrashLeavesDumpAndFatalEntry)
     EXPECT_TRUE(dump.contains("prod: voqvr\nver: 1.0.08\n"));
     EXPECT_TRUE(dump.contains("\nstack:\n"));
 
-    const QByteArray text = Gbk("致命——错误: _1000_0_0_异常代码：0000000B  异常标记：00000001  异常地址：00000010  错误类型：00000000  ");
+    const QByteArray text = GbkOf("致命——错误: _1000_0_0_异常代码：0000000B  异常标记：00000001  异常地址：00000010  错误类型：00000000  ");
     const QByteArray fatal = ReadFile(config.fatalErrorLogFile);
     const QByteArray errors = ReadFile(config.errorLogFile);
     // One entry each: the time line, then the text, both ended by CR LF.
@@ -115,5 +115,5 @@ TEST(CrashHandling, NoExceptionInformationWritesNoEntry)
     info.signalNumber = 6;
     info.code = -6;
     WriteCrashExceptionInfo(&info);
-    EXPECT_TRUE(ReadFile(UserConfig().fatalErrorLogFile).contains(Gbk("异常代码：00000006  异常标记：FFFFFFFA  ")));
+    EXPECT_TRUE(ReadFile(UserConfig().fatalErrorLogFile).contains(GbkOf("异常代码：00000006  异常标记：FFFFFFFA  ")));
 }

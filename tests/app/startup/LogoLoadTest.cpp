@@ -97,7 +97,7 @@ const File kSetup{"setup.exe", "http://h/s.exe", "fedcba9876543210fedcba98765432
 const QString kArgument =
     "NO#patch.zip#http://h/p.zip#0123456789abcdef0123456789abcdef#setup.exe#http://h/s.exe#fedcba9876543210fedcba9876543210#v";
 
-QByteArray Gbk(const QString &text)
+QByteArray GbkLine(const QString &text)
 {
     const std::string bytes = QStringToGbk(text);
     return QByteArray(bytes.data(), int(bytes.size()));
@@ -135,7 +135,7 @@ TEST(LogoLoad, NewerVersionHandsOverToTheUpdaterProgram)
         EXPECT_EQ(requests[0].body, "name=&ver=117600");
         EXPECT_EQ(requests[0].header("Content-Type").rfind("application/x-www-form-urlencoded", 0), 0u);
 
-        EXPECT_EQ(ReadFile(UserDataDir + "v"), Gbk(notes));
+        EXPECT_EQ(ReadFile(UserDataDir + "v"), GbkLine(notes));
 
         ASSERT_TRUE(WaitForFile(updater + ".args"));
         const std::string base = server.origin() + "/static/client/update/";
@@ -211,7 +211,7 @@ TEST(LogoLoad, ArgumentAndNotesFromTheRightPackages)
     EXPECT_EQ(check.Packages().first().installArgs, std::vector<std::string>{"/VERYSILENT"});
     EXPECT_TRUE(check.loadOver());
     EXPECT_EQ(starter.calls, QStringList{folders.prog + "VOQVR_Updater_1.1.7.6 " + kArgument});
-    EXPECT_EQ(ReadFile(UserDataDir + "v"), Gbk(QString::fromUtf8("第二个")));
+    EXPECT_EQ(ReadFile(UserDataDir + "v"), GbkLine(QString::fromUtf8("第二个")));
 }
 
 TEST(LogoLoad, LongTextsAreCutToTheirFields)

@@ -16,10 +16,10 @@
 
 namespace {
 
-struct UseTable
+struct UseCoutTable
 {
-    explicit UseTable(ProcessTable *table) { ProcessTable::SetCurrent(table); }
-    ~UseTable() { ProcessTable::SetCurrent(nullptr); }
+    explicit UseCoutTable(ProcessTable *table) { ProcessTable::SetCurrent(table); }
+    ~UseCoutTable() { ProcessTable::SetCurrent(nullptr); }
 };
 
 } // namespace
@@ -33,7 +33,7 @@ TEST(PK_ProcessCout, CountsExactNamesOnly)
     table.Add(13, "VOQVR.exe");        // the Windows name itself also matches
     table.Add(14, "VOQVR_Updater_1.1.7.6");
     table.Add(15, "VOQVRx");
-    UseTable use(&table);
+    UseCoutTable use(&table);
 
     const struct
     {
@@ -58,7 +58,7 @@ TEST(PK_ProcessCout, UnreadableProcessListCountsNothing)
     table.Add(10, "VOQVR");
     table.Add(11, "VOQVR");
     table.SetReadable(false);
-    UseTable use(&table);
+    UseCoutTable use(&table);
     EXPECT_EQ(PK_ProcessCout("VOQVR.exe").GetCount(), 0);
     EXPECT_FALSE(KillProcessByName("VOQVR.exe"));
 }
@@ -68,7 +68,7 @@ TEST(PK_ProcessCout, LongNamesAreCutTo1024Bytes)
     FakeProcessTable table;
     const QByteArray longName(1024, 'a');
     table.Add(10, longName);
-    UseTable use(&table);
+    UseCoutTable use(&table);
     const QByteArray given = longName + "bbbb";
     EXPECT_EQ(PK_ProcessCout(given.constData()).GetCount(), 1);
 }
@@ -93,7 +93,7 @@ TEST(KillProcessByName, EndsTheFirstMatchInAnyLetterCaseUnlessItIsTheCaller)
         for (const auto &p : c.processes)
             table.Add(p.first, p.second);
         table.SetCurrentPid(c.self);
-        UseTable use(&table);
+        UseCoutTable use(&table);
         EXPECT_EQ(KillProcessByName("VOQVR.exe"), c.result) << c.label;
         EXPECT_EQ(table.Terminated(), c.ended) << c.label;
     }
@@ -191,7 +191,7 @@ TEST(CountAndKillByExactName, TheCallerIsCountedAndEndedLikeAnyOther)
     table.Add(7, "VOQVR_Updater_1.1.7.6");
     table.Add(9, "VOQVR_Updater_1.1.7.6.exe.bak");
     table.SetCurrentPid(7);
-    UseTable use(&table);
+    UseCoutTable use(&table);
     EXPECT_EQ(CountProcessesByName("VOQVR_Updater_1.1.7.6.exe"), 1);
     EXPECT_EQ(KillProcessByExactName(L"VOQVR_Updater_1.1.7.6.exe"), 1);
     EXPECT_EQ(table.Terminated(), QList<qint64>{7});

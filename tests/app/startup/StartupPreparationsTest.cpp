@@ -34,10 +34,10 @@ using namespace startuptest;
 
 namespace {
 
-struct UseTable
+struct UsePreparationTable
 {
-    explicit UseTable(ProcessTable *table) { ProcessTable::SetCurrent(table); }
-    ~UseTable() { ProcessTable::SetCurrent(nullptr); }
+    explicit UsePreparationTable(ProcessTable *table) { ProcessTable::SetCurrent(table); }
+    ~UsePreparationTable() { ProcessTable::SetCurrent(nullptr); }
 };
 
 // What in the data folder is open to others: folders wider than 0700 anywhere
@@ -63,7 +63,7 @@ QStringList OpenToOthers(const QString &data, bool filesToo = true)
     return open;
 }
 
-QByteArray Gbk(const char *utf8)
+QByteArray GbkText(const char *utf8)
 {
     const std::string bytes = QStringToGbk(QString::fromUtf8(utf8));
     return QByteArray(bytes.data(), int(bytes.size()));
@@ -99,7 +99,7 @@ TEST(StartupPreparations, FirstCountForwardsOnlyFromASecondCopy)
         for (int i = 0; i < c.copies; ++i)
             table.Add(100 + i, exe);
         table.SetReadable(c.copies >= 0);
-        UseTable use(&table);
+        UsePreparationTable use(&table);
         EXPECT_EQ(ForwardToRunningCopy(args, c.autoStart), c.second);
         // A marker of our own follows, so whatever the step sent is read first.
         QUdpSocket().writeDatagram("marker", QHostAddress::LocalHost, ports.first);
@@ -149,7 +149,7 @@ TEST(StartupPreparations, ARenamedCopyCountsTheCopiesOfItsOwnName)
         qint64 pid = 5000;
         for (const QByteArray &other : c.others)
             table.Add(pid++, other);
-        UseTable use(&table);
+        UsePreparationTable use(&table);
         EXPECT_EQ(RunningCopyName(), c.counted);
         EXPECT_EQ(ForwardToRunningCopy({"/opt/voq/x", "/autoStart"}, true), c.second);
         EXPECT_EQ(SecondCountFindsRunningCopy(true), c.second);
@@ -161,7 +161,7 @@ TEST(StartupPreparations, SecondCountAtLogOnLeavesSilently)
     const QByteArray exe = ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8());
     FakeProcessTable table;
     table.Add(100, exe);
-    UseTable use(&table);
+    UsePreparationTable use(&table);
     EXPECT_FALSE(SecondCountFindsRunningCopy(false));
     table.Add(101, exe);
     EXPECT_TRUE(SecondCountFindsRunningCopy(true));  // no dialog with "/autoStart"
@@ -262,7 +262,7 @@ TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFo
     EXPECT_TRUE(args.endsWith("#" + QByteArray::fromStdString(sim::md5HexUpper(sim::installerPackage("1.1.7.7").content)) + "#v\n"))
         << args.constData();
     const QString data = run.home + "/VOQVR_Data/";
-    EXPECT_EQ(ReadFile(data + "v"), Gbk("版本 1.1.7.7\n修正"));
+    EXPECT_EQ(ReadFile(data + "v"), GbkText("版本 1.1.7.7\n修正"));
 
     // The old data moved, the big log was cut to its end, old updaters went.
     // Lines logged before the cut count to the end that is kept, lines logged
@@ -363,7 +363,7 @@ TEST(StartupPreparations, CrashTriggerLeavesADumpAndTheFatalEntry)
         EXPECT_TRUE(dump.contains("prod: voqvr")) << dump.left(300).constData();
         EXPECT_TRUE(dump.contains("\nstack:\n"));
         const QByteArray fatal = ReadFile(logs + "fatal_error.pk");
-        EXPECT_TRUE(fatal.contains(Gbk("致命——错误: _1000_0_0_异常代码："))) << fatal.constData();
+        EXPECT_TRUE(fatal.contains(GbkText("致命——错误: _1000_0_0_异常代码："))) << fatal.constData();
         // Each log takes its own time line, which may be a millisecond apart;
         // the entry after it is the same.
         const auto afterTime = [](const QByteArray &entry) { return entry.mid(entry.indexOf("\r\n")); };

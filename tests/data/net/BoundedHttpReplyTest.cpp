@@ -10,13 +10,13 @@
 #include <QNetworkCookie>
 
 using transfertest::Spin;
-using transfertest::WaitUntil;
+using transfertest::SpinUntil;
 
 namespace {
 
 using Step = HostileServer::Step;
 
-struct Outcome
+struct ReplyOutcome
 {
     bool whole = false;
     int status = 0;
@@ -36,9 +36,9 @@ struct Request
 };
 
 // Runs one request to its end, reading the body as it arrives.
-Outcome Fetch(HostileServer &server, const Request &how)
+ReplyOutcome Fetch(HostileServer &server, const Request &how)
 {
-    Outcome out;
+    ReplyOutcome out;
     BoundedAccessManager manager(nullptr, how.maxBody);
     QNetworkRequest request(QUrl(QString::fromStdString(server.origin() + "/x")));
     if (how.transferTimeoutMs > 0)
@@ -53,7 +53,7 @@ Outcome Fetch(HostileServer &server, const Request &how)
         reply->setReadBufferSize(how.readBuffer);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] { out.body += reply->readAll(); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [&] { ++out.finishedSignals; });
-    out.ended = WaitUntil([&] { return reply->isFinished(); });
+    out.ended = SpinUntil([&] { return reply->isFinished(); });
     out.body += reply->readAll();
     out.whole = BoundedHttpReply::ArrivedWhole(reply);
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -66,7 +66,7 @@ Outcome Fetch(HostileServer &server, const Request &how)
 // The script played by a server of its own to one request.
 struct Played
 {
-    Outcome out;
+    ReplyOutcome out;
     long long sent = 0;
     long long offered = 0;
     std::string request;
@@ -86,7 +86,7 @@ Played Play(const std::vector<Step> &script, const Request &how, bool holdOpen =
     return played;
 }
 
-std::string Repeat(const std::string &piece, int times)
+std::string RepeatBody(const std::string &piece, int times)
 {
     std::string out;
     for (int i = 0; i < times; ++i)
@@ -160,7 +160,7 @@ TEST(BoundedHttpReply, RepeatedHeadersAreJoinedAndCookiesKept)
     ASSERT_TRUE(server.start());
     BoundedAccessManager manager;
     QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(QString::fromStdString(server.origin() + "/c"))));
-    ASSERT_TRUE(WaitUntil([&] { return reply->isFinished(); }));
+    ASSERT_TRUE(SpinUntil([&] { return reply->isFinished(); }));
     EXPECT_EQ(reply->rawHeader("X-A"), QByteArray("1, 2"));
     EXPECT_EQ(reply->rawHeader("X-Long"), QByteArray("one two"));
     // A line many times longer than a read's piece arrives whole.
@@ -201,7 +201,7 @@ TEST(BoundedHttpReply, BrokenAndOversizedRepliesFailAndFreeWhatTheyRead)
          false},
         {"protocol switch nobody asked for", {{"HTTP/1.1 101 Switching Protocols\r\nUpgrade: x\r\n\r\n"}},
          QNetworkReply::ProtocolFailure, 0, false},
-        {"a flood of header lines", {{ok}, {Repeat("X-Flood: 1\r\n", 1000), 2000}, {"\r\n"}},
+        {"a flood of header lines", {{ok}, {RepeatBody("X-Flood: 1\r\n", 1000), 2000}, {"\r\n"}},
          QNetworkReply::ProtocolFailure, 0, true},
         {"one endless header line", {{ok + "X-Long: "}, {std::string(64 * 1024, 'a'), 512}, {"\r\n\r\n"}},
          QNetworkReply::ProtocolFailure, 0, true},
@@ -234,7 +234,7 @@ TEST(BoundedHttpReply, ALineInARequestHeaderIsRefusedBeforeAnythingIsSent)
     ASSERT_TRUE(server.start());
     Request how;
     how.extraHeader = "Authorization: Token  t\r\nX-Injected: 1";
-    const Outcome out = Fetch(server, how);
+    const ReplyOutcome out = Fetch(server, how);
     EXPECT_FALSE(out.whole);
     EXPECT_EQ(out.error, QNetworkReply::ProtocolInvalidOperationError);
     EXPECT_EQ(server.connections(), 0);
@@ -249,13 +249,13 @@ TEST(BoundedHttpReply, TheReadBufferBoundsWhatIsHeld)
     BoundedAccessManager manager;
     QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(QString::fromStdString(server.origin() + "/b"))));
     reply->setReadBufferSize(100000);
-    ASSERT_TRUE(WaitUntil([&] { return reply->bytesAvailable() > 0; }));
+    ASSERT_TRUE(SpinUntil([&] { return reply->bytesAvailable() > 0; }));
     Spin(100);
     EXPECT_LE(reply->bytesAvailable(), 100000);
     EXPECT_FALSE(reply->isFinished());
     // Reading makes room, and the rest follows.
     qint64 total = 0;
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(SpinUntil([&] {
         total += reply->readAll().size();
         return reply->isFinished();
     }));
@@ -289,7 +289,7 @@ TEST(BoundedHttpReply, AbortEndsOnceAndDropsTheConnection)
     int finished = 0, errors = 0;
     QObject::connect(reply, &QNetworkReply::finished, reply, [&] { ++finished; });
     QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [&] { ++errors; });
-    ASSERT_TRUE(WaitUntil([&] { return reply->bytesAvailable() > 0; }));
+    ASSERT_TRUE(SpinUntil([&] { return reply->bytesAvailable() > 0; }));
     reply->abort();
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(errors, 1);
@@ -314,7 +314,7 @@ TEST(BoundedHttpReply, ABodyGoesOutWithItsLengthAndProgress)
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 sent, qint64 total) {
         last = qMakePair(sent, total);
     });
-    ASSERT_TRUE(WaitUntil([&] { return reply->isFinished(); }));
+    ASSERT_TRUE(SpinUntil([&] { return reply->isFinished(); }));
     EXPECT_TRUE(BoundedHttpReply::ArrivedWhole(reply));
     EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
     EXPECT_EQ(last, qMakePair(qint64(body.size()), qint64(body.size())));
@@ -335,7 +335,7 @@ TEST(BoundedHttpReply, ASecureAddressIsBoundedToo)
     QNetworkRequest request(QUrl(QString::fromStdString(server.origin()).replace("http:", "https:") + "/s"));
     request.setTransferTimeout(200);
     QNetworkReply *reply = manager.get(request);
-    ASSERT_TRUE(WaitUntil([&] { return reply->isFinished(); }));
+    ASSERT_TRUE(SpinUntil([&] { return reply->isFinished(); }));
     EXPECT_FALSE(BoundedHttpReply::ArrivedWhole(reply));
     EXPECT_NE(reply->error(), QNetworkReply::NoError);
     EXPECT_EQ(reply->readAll(), QByteArray());

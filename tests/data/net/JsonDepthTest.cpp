@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string Repeat(const std::string &piece, int times)
+std::string RepeatText(const std::string &piece, int times)
 {
     std::string out;
     for (int i = 0; i < times; ++i)
@@ -21,7 +21,7 @@ std::string Repeat(const std::string &piece, int times)
 
 std::string Arrays(int depth)
 {
-    return Repeat("[", depth) + Repeat("]", depth);
+    return RepeatText("[", depth) + RepeatText("]", depth);
 }
 
 TEST(JsonDepth, TextsNestedBeyondTheBoundAreRefused)
@@ -35,16 +35,16 @@ TEST(JsonDepth, TextsNestedBeyondTheBoundAreRefused)
     } cases[] = {
         {"arrays at the bound", Arrays(bound), true},
         {"arrays one beyond", Arrays(bound + 1), false},
-        {"objects at the bound", Repeat("{\"a\":", bound - 1) + "{}" + Repeat("}", bound - 1), true},
-        {"objects one beyond", Repeat("{\"a\":", bound) + "{}" + Repeat("}", bound), false},
-        {"mixed one beyond", Repeat("[{\"a\":", bound / 2) + "[1]" + Repeat("}]", bound / 2), false},
-        {"brackets inside a text do not count", "[\"" + Repeat("[{", 5000) + "\"]", true},
-        {"an escaped quote does not end the text", "[\"\\\"" + Repeat("[", 5000) + "\"]", true},
-        {"brackets in comments do not count", "[ // " + Repeat("[", 5000) + "\n /* " + Repeat("{", 5000) + " */ 1]", true},
-        {"closers in a comment hide no level",
-         Repeat("[ /* ] */", bound + 1) + Repeat("]", bound + 1), false},
-        {"closers in a text hide no level", Repeat("[\"]\",", bound + 1) + "1" + Repeat("]", bound + 1), false},
-        {"closers before the text hide no level", Repeat("]", 10) + Arrays(bound + 1), false},
+        {"objects at the bound", RepeatText("{\"a\":", bound - 1) + "{}" + RepeatText("}", bound - 1), true},
+        {"objects one beyond", RepeatText("{\"a\":", bound) + "{}" + RepeatText("}", bound), false},
+        {"mixed one beyond", RepeatText("[{\"a\":", bound / 2) + "[1]" + RepeatText("}]", bound / 2), false},
+        {"brackets inside a text do not count", "[\"" + RepeatText("[{", 5000) + "\"]", true},
+        {"an escaped quote does not end the text", "[\"\\\"" + RepeatText("[", 5000) + "\"]", true},
+        {"brackets in comments do not count",
+         "[ // " + RepeatText("[", 5000) + "\n /* " + RepeatText("{", 5000) + " */ 1]", true},
+        {"closers in a comment hide no level", RepeatText("[ /* ] */", bound + 1) + RepeatText("]", bound + 1), false},
+        {"closers in a text hide no level", RepeatText("[\"]\",", bound + 1) + "1" + RepeatText("]", bound + 1), false},
+        {"closers before the text hide no level", RepeatText("]", 10) + Arrays(bound + 1), false},
     };
     for (const auto &c : cases) {
         Json::Value value(Json::objectValue);

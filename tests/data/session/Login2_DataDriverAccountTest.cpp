@@ -80,8 +80,6 @@ protected:
     RecordingNotice *notice = nullptr;
 };
 
-} // namespace
-
 TEST_F(AccountTest, NickChangeKeepsTheNameTheServerStored)
 {
     EXPECT_TRUE(l2->APIChangeNick(QString::fromUtf8("  新名字&=  ")));
@@ -528,3 +526,5 @@ TEST_F(AccountTest, AvatarUploadReloadsBothAvatars)
     EXPECT_TRUE(LogText().contains("操作失败:APIUploadNewAvatar."));
     EXPECT_EQ(ReloadsOf("TopBar/Avatar").size(), 1);
 }
+
+} // namespace

@@ -38,7 +38,7 @@ public slots:
     void slot_CalledProcessLog(QString text) { chunks << text; }
 };
 
-struct Outcome
+struct UnpackOutcome
 {
     bool finished = false;
     bool success = false;
@@ -71,9 +71,9 @@ protected:
         return SevenZipRunner::Run(list, dir.toStdString());
     }
 
-    Outcome Call(Format7zHandler &handler, bool compress, const QString &a, const QString &b)
+    UnpackOutcome Call(Format7zHandler &handler, bool compress, const QString &a, const QString &b)
     {
-        Outcome outcome;
+        UnpackOutcome outcome;
         QEventLoop loop;
         QObject::connect(&handler, &Format7zHandler::Signal_return_back_handle_result, &loop,
                          [&](bool success, QString output) {
@@ -89,7 +89,7 @@ protected:
         return outcome;
     }
 
-    Outcome Unpack(const QString &archive, const QString &target, const QString &phrase = QString())
+    UnpackOutcome Unpack(const QString &archive, const QString &target, const QString &phrase = QString())
     {
         Format7zHandler handler(sevenZip, phrase, nullptr);
         return Call(handler, false, archive, target);
@@ -145,7 +145,7 @@ TEST_F(Format7zHandlerTest, NoPassPhraseOnTheCommandLineOfAnyRun)
         // Packing, as the 3ds Max upload does.
         const QString archive = folder + "/model.3vq";
         Format7zHandler packer(watched.Path(), phrase, nullptr);
-        const Outcome packed = Call(packer, true, work + "/model", archive);
+        const UnpackOutcome packed = Call(packer, true, work + "/model", archive);
         ASSERT_TRUE(packed.finished);
         EXPECT_TRUE(packed.success) << packed.output.toStdString();
         // Encrypted with exactly that phrase, as one given on the command line would be.
@@ -158,7 +158,7 @@ TEST_F(Format7zHandlerTest, NoPassPhraseOnTheCommandLineOfAnyRun)
         ASSERT_EQ(Run7zz({"a", "-t7z", headEncrypted, work + "/model", "-mhe=on", "-p" + phrase}), 0);
         for (const QString &source : {archive, headEncrypted}) {
             Format7zHandler unpacker(watched.Path(), phrase, nullptr);
-            const Outcome unpacked = Call(unpacker, false, source, work + "/out");
+            const UnpackOutcome unpacked = Call(unpacker, false, source, work + "/out");
             ASSERT_TRUE(unpacked.finished);
             EXPECT_TRUE(unpacked.success) << unpacked.output.toStdString();
             EXPECT_EQ(ReadBytes(work + "/out/model/model.max"), QByteArray(20000, 'm'));
@@ -181,7 +181,7 @@ TEST_F(Format7zHandlerTest, APassPhraseWithALineBreakIsRefusedUnrun)
     WatchedSevenZip watched(work + "/watched7z.sh", sevenZip);
     for (const QString &phrase : {QString("two\nlines"), QString("cr\rhere")}) {
         Format7zHandler packer(watched.Path(), phrase, nullptr);
-        const Outcome packed = Call(packer, true, work + "/model", work + "/model.7z");
+        const UnpackOutcome packed = Call(packer, true, work + "/model", work + "/model.7z");
         ASSERT_TRUE(packed.finished);
         EXPECT_FALSE(packed.success);
     }
@@ -197,7 +197,7 @@ TEST_F(Format7zHandlerTest, PacksAndUnpacksWithAndWithoutPassPhrase)
         const QString archive = work + "/model.3vq";
         QFile::remove(archive);
         Format7zHandler packer(sevenZip, phrase, nullptr);
-        const Outcome packed = Call(packer, true, work + "/model", archive);
+        const UnpackOutcome packed = Call(packer, true, work + "/model", archive);
         ASSERT_TRUE(packed.finished);
         EXPECT_TRUE(packed.success) << packed.output.toStdString();
         EXPECT_EQ(packer.GetLastExitCode(), 0);
@@ -205,7 +205,7 @@ TEST_F(Format7zHandlerTest, PacksAndUnpacksWithAndWithoutPassPhrase)
 
         const QString target = work + "/unpacked";
         QDir(target).removeRecursively();
-        const Outcome unpacked = Unpack(archive, target, phrase);
+        const UnpackOutcome unpacked = Unpack(archive, target, phrase);
         ASSERT_TRUE(unpacked.finished);
         EXPECT_TRUE(unpacked.success) << unpacked.output.toStdString();
         EXPECT_TRUE(unpacked.output.contains("Everything is Ok"));
@@ -225,7 +225,7 @@ TEST_F(Format7zHandlerTest, ReceiverGetsTheOutputAndTheEndIsReported)
     LogReceiver receiver;
     auto *handler = new Format7zHandler(sevenZip, kScenePhrase, &receiver);
     EXPECT_EQ(handler->parent(), &receiver);
-    const Outcome outcome = Call(*handler, false, work + "/scene.voqvr", work + "/content");
+    const UnpackOutcome outcome = Call(*handler, false, work + "/scene.voqvr", work + "/content");
     ASSERT_TRUE(outcome.finished);
     EXPECT_TRUE(outcome.success);
     EXPECT_EQ(receiver.chunks.join(QString()), outcome.output);
@@ -238,7 +238,7 @@ TEST_F(Format7zHandlerTest, ReceiverWithoutTheSlotStillRuns)
     BuildModelFolder(work + "/model");
     QObject receiver; // has no slot_CalledProcessLog(QString): the connection fails, the call goes on
     auto *handler = new Format7zHandler(sevenZip, QString(), &receiver);
-    const Outcome outcome = Call(*handler, true, work + "/model", work + "/model.7z");
+    const UnpackOutcome outcome = Call(*handler, true, work + "/model", work + "/model.7z");
     ASSERT_TRUE(outcome.finished);
     EXPECT_TRUE(outcome.success);
     EXPECT_TRUE(QFile::exists(work + "/model.7z"));
@@ -273,7 +273,7 @@ TEST_F(Format7zHandlerTest, WrongPhraseDamageAndMissingPhraseFail)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Format7zHandler handler(sevenZip, c.phrase, nullptr);
-        const Outcome outcome = Call(handler, false, work + "/" + c.archive, work + "/out");
+        const UnpackOutcome outcome = Call(handler, false, work + "/" + c.archive, work + "/out");
         ASSERT_TRUE(outcome.finished); // ended, did not wait for an answer
         EXPECT_FALSE(outcome.success);
         EXPECT_FALSE(outcome.output.contains("Everything is Ok")) << outcome.output.toStdString();
@@ -285,7 +285,7 @@ TEST_F(Format7zHandlerTest, MissingProgramIsReportedAsFailure)
 {
     BuildModelFolder(work + "/model");
     Format7zHandler handler("no-such-7zip-program", QString(), nullptr);
-    const Outcome outcome = Call(handler, true, work + "/model", work + "/x.7z");
+    const UnpackOutcome outcome = Call(handler, true, work + "/model", work + "/x.7z");
     ASSERT_TRUE(outcome.finished);
     EXPECT_FALSE(outcome.success);
     EXPECT_EQ(handler.GetLastExitCode(), -1);
@@ -348,7 +348,7 @@ TEST_F(Format7zHandlerTest, RefusesArchivesThatWouldWriteOutsideTheTarget)
 
         const QString target = work + "/t/a/b";
         QDir(work + "/t").removeRecursively();
-        const Outcome outcome = Unpack(archive, target);
+        const UnpackOutcome outcome = Unpack(archive, target);
         ASSERT_TRUE(outcome.finished);
         EXPECT_FALSE(outcome.success);
         EXPECT_TRUE(outcome.output.contains("refused")) << outcome.output.toStdString();
@@ -372,7 +372,7 @@ TEST_F(Format7zHandlerTest, AwkwardNamesLandUnderTheirOwnBytes)
     ASSERT_TRUE(Call(packer, true, src, archive).success);
 
     const QString target = work + QString::fromUtf8("/目标");
-    const Outcome outcome = Unpack(archive, target, kModelPhrase);
+    const UnpackOutcome outcome = Unpack(archive, target, kModelPhrase);
     ASSERT_TRUE(outcome.success) << outcome.output.toStdString();
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -392,7 +392,7 @@ TEST_F(Format7zHandlerTest, RefusesToWriteThroughALinkAlreadyInTheTarget)
     ASSERT_TRUE(QDir().mkpath(target));
     ASSERT_EQ(::symlink(QFile::encodeName(outside.path()).constData(), QFile::encodeName(target + "/sub").constData()), 0);
 
-    const Outcome outcome = Unpack(work + "/a.7z", target);
+    const UnpackOutcome outcome = Unpack(work + "/a.7z", target);
     ASSERT_TRUE(outcome.finished);
     EXPECT_FALSE(outcome.success);
     EXPECT_TRUE(TreeOf(outside.path()).isEmpty());
@@ -437,7 +437,7 @@ TEST_F(Format7zHandlerTest, LinksTheProgramMadeOutsideAreRemovedAndFail)
                    + "\" \"$t/up\"; echo ok > \"$t/ok.txt\"; echo 'Everything is Ok'");
     WriteBytes(work + "/a.7z", "whatever");
     Format7zHandler handler(fake.Path(), QString(), nullptr);
-    const Outcome outcome = Call(handler, false, work + "/a.7z", target);
+    const UnpackOutcome outcome = Call(handler, false, work + "/a.7z", target);
     ASSERT_TRUE(outcome.finished);
     EXPECT_FALSE(outcome.success);
     EXPECT_FALSE(QFileInfo(target + "/up").isSymLink());
@@ -446,7 +446,7 @@ TEST_F(Format7zHandlerTest, LinksTheProgramMadeOutsideAreRemovedAndFail)
     // A link that stays inside is kept.
     fake.Write(Listing("Path = in\nAttributes = A lrwxrwxrwx\n"),
                "t=$(echo \"$5\" | sed 's/^-o//'); mkdir -p \"$t\"; ln -s ok.txt \"$t/in\"; echo 'Everything is Ok'");
-    const Outcome inside = Call(handler, false, work + "/a.7z", target);
+    const UnpackOutcome inside = Call(handler, false, work + "/a.7z", target);
     EXPECT_TRUE(inside.success) << inside.output.toStdString();
     EXPECT_TRUE(QFileInfo(target + "/in").isSymLink());
 }
@@ -475,7 +475,7 @@ TEST_F(Format7zHandlerTest, ListingsTheWrapperCannotReadAreRefused)
         SCOPED_TRACE(c.what);
         fake.Write(c.listing, "echo unpacked > \"" + work.toUtf8() + "/ran\"; echo 'Everything is Ok'");
         Format7zHandler handler(fake.Path(), QString(), nullptr);
-        const Outcome outcome = Call(handler, false, work + "/a.7z", target);
+        const UnpackOutcome outcome = Call(handler, false, work + "/a.7z", target);
         ASSERT_TRUE(outcome.finished);
         EXPECT_FALSE(outcome.success);
         EXPECT_FALSE(QFile::exists(work + "/ran")); // the unpacking never started
@@ -502,7 +502,7 @@ TEST_F(Format7zHandlerTest, JudgesTheWholeOutputAndTheExitCode)
         fake.Write(Listing("Path = ok.txt\nAttributes = A -rw-r--r--\n"), c.script);
         LogReceiver receiver;
         auto *handler = new Format7zHandler(fake.Path(), QString(), &receiver);
-        const Outcome outcome = Call(*handler, false, work + "/a.7z", work + "/target");
+        const UnpackOutcome outcome = Call(*handler, false, work + "/a.7z", work + "/target");
         ASSERT_TRUE(outcome.finished);
         EXPECT_EQ(outcome.success, c.success) << outcome.output.toStdString();
     }

@@ -29,7 +29,7 @@ struct Raw
     bool holdOpen = false;
 };
 
-std::string Json(size_t size)
+std::string JsonOfSize(size_t size)
 {
     return "{\"data\":\"" + std::string(size, 'j') + "\"}";
 }
@@ -110,11 +110,9 @@ struct Served
     bool started = false;
 };
 
-} // namespace
-
 TEST(HostileReplies, TheTransportTakesOnlyWholeBoundedReplies)
 {
-    const std::string mib = Json((1 << 20) - 11);  // 1 MiB of JSON
+    const std::string mib = JsonOfSize((1 << 20) - 11);  // 1 MiB of JSON
     struct Case
     {
         const char *name;
@@ -136,7 +134,7 @@ TEST(HostileReplies, TheTransportTakesOnlyWholeBoundedReplies)
         {"body without end", EndlessBody(), 0, "", true, 500},
         {"600 MB announced", Huge(600, true), 0, "", true, 10000},
         {"600 MB unannounced", Huge(600, false), 0, "", true, 10000},
-        {"  twin: 60 MB", Whole(Json(60 << 20)), 200, Json(60 << 20), false, 10000},
+        {"  twin: 60 MB", Whole(JsonOfSize(60 << 20)), 200, JsonOfSize(60 << 20), false, 10000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,8 +172,6 @@ TEST(HostileReplies, TheTransportNeverUnpacksACompressionBomb)
     EXPECT_FALSE(text.contains('['));
 }
 
-namespace {
-
 class HostileDownloads : public SimTest
 {
 protected:
@@ -211,11 +207,9 @@ Download RunWorker(const QString &url, const QString &target, qint64 from = -1, 
         w.StartSliceDownload(QUrl(url), target, from, to);
     else
         w.StartDownload(QUrl(url), target);
-    EXPECT_TRUE(WaitUntil([&] { return out.ended; }));
+    EXPECT_TRUE(SpinUntil([&] { return out.ended; }));
     return out;
 }
-
-} // namespace
 
 TEST_F(HostileDownloads, TheDownloadBaseCommitsOnlyCompleteFiles)
 {
@@ -312,15 +306,13 @@ TEST_F(HostileDownloads, ProgressPastTwoGibibytesKeepsItsProportion)
     QProgressBar bar;
     BarDownloader d(&bar);
     ASSERT_TRUE(d.StartDownload(QUrl(served.Url("/big.bin")), File("big.bin")));
-    ASSERT_TRUE(WaitUntil([&] { return d.last == (1 << 20); }));
+    ASSERT_TRUE(SpinUntil([&] { return d.last == (1 << 20); }));
     EXPECT_GT(bar.maximum(), 0);
     EXPECT_EQ(bar.value(), bar.maximum() / 3072);
     d.CancelDownload();
     EXPECT_TRUE(d.ended);
     EXPECT_FALSE(QFile::exists(File("big.bin")));
 }
-
-namespace {
 
 class HostileLoopDownloads : public PrivateDataDirTest
 {
@@ -340,8 +332,6 @@ protected:
     sim::PlatformSim sim;
     QString tmp, final;
 };
-
-} // namespace
 
 TEST_F(HostileLoopDownloads, AFailedPictureIsReportedAndNotSaved)
 {
@@ -380,7 +370,7 @@ TEST_F(HostileLoopDownloads, AFailedPictureIsReportedAndNotSaved)
                          [&](int got, bool ok) { answers.append({got, ok}); });
         ASSERT_TRUE(d.AddUrl(id, url, false));
         d.RunStep();
-        ASSERT_TRUE(WaitUntil([&] { return !answers.isEmpty(); }));
+        ASSERT_TRUE(SpinUntil([&] { return !answers.isEmpty(); }));
         EXPECT_EQ(answers, (QList<QPair<int, bool>>{{id, c.ok}}));
         EXPECT_EQ(FilesBelow(final), c.ok ? QStringList{"a.png"} : QStringList{});
         if (c.ok) {
@@ -390,3 +380,5 @@ TEST_F(HostileLoopDownloads, AFailedPictureIsReportedAndNotSaved)
         EXPECT_TRUE(FilesBelow(tmp).isEmpty());
     }
 }
+
+} // namespace

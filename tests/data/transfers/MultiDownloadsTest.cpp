@@ -41,8 +41,6 @@ protected:
     QString File(const QString &name) const { return dir.path() + "/" + name; }
 };
 
-} // namespace
-
 TEST_F(SegmentedDownload, FourPartsMakeTheWholeFile)
 {
     MultiDownloadsMaster master(4);
@@ -108,3 +106,5 @@ TEST_F(SegmentedDownload, FailuresLeaveTheOldFileWhole)
         EXPECT_LE(int(server->requestsTo(c.path).size()), c.requestsAtMost);
     }
 }
+
+} // namespace

@@ -74,8 +74,6 @@ protected:
     QString images;
 };
 
-} // namespace
-
 TEST_F(Janitor, KeepsTheNewestThousandAtStart)
 {
     struct Case
@@ -125,8 +123,6 @@ TEST_F(Janitor, OnlyPicturesCount)
     EXPECT_FALSE(QFile::exists(images + "old.png.bak"));
 }
 
-namespace {
-
 // What downloads put into a model download folder, each kind with a picture
 // that a scan for png and jpg files would take: all older than every
 // thumbnail of the cache, so they would be the first to go.
@@ -161,8 +157,6 @@ QStringList MakeDownloads(const QString &folder)
     }
     return paths;
 }
-
-} // namespace
 
 TEST_F(Janitor, DownloadsInASharedPictureFolderAreNeverTaken)
 {
@@ -454,3 +448,5 @@ TEST_F(Janitor, ASavedPictureReachesTheRecordOnDiskWhateverBecameOfItMeanwhile)
     // Nothing was written through the link.
     EXPECT_EQ(ReadAll(elsewhere), "theirs\n");
 }
+
+} // namespace

@@ -23,7 +23,7 @@ namespace transfertest {
 
 // Runs the event loop until cond() holds; false when it never did. The limit
 // only keeps a broken test from hanging; no test asserts on elapsed time.
-inline bool WaitUntil(const std::function<bool()> &cond, int limitMs = 30000)
+inline bool SpinUntil(const std::function<bool()> &cond, int limitMs = 30000)
 {
     QElapsedTimer clock;
     clock.start();

@@ -134,7 +134,7 @@ protected:
     }
 
     // Runs the event loop until the upload queue's timer has stopped.
-    bool WaitForQueue() { return transfertest::WaitUntil([this] { return !driver->IsUploadTimerRunning(); }); }
+    bool WaitForQueue() { return transfertest::SpinUntil([this] { return !driver->IsUploadTimerRunning(); }); }
 
     Login2_DataDriver *l2 = nullptr;
     Login_DataDriver *l1 = nullptr;

@@ -92,7 +92,7 @@ TEST_F(UploadQueueTest, AKnownFileIsOnlyAddedAndTheOthersUploadInTurn)
     EXPECT_TRUE(tray.contains("我的模型上传:a,成功"));
     EXPECT_TRUE(tray.contains("我的模型上传:c,成功"));
     // Each upload finished its own record.
-    ASSERT_TRUE(transfertest::WaitUntil([&] { return ResultOf(queue[1].Get_Id()) == 2; }));
+    ASSERT_TRUE(transfertest::SpinUntil([&] { return ResultOf(queue[1].Get_Id()) == 2; }));
     EXPECT_EQ(ResultOf(queue[0].Get_Id()), 2);
 }
 

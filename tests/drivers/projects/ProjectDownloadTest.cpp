@@ -37,7 +37,7 @@ protected:
     // Waits until the tray has told the end of the download titled title.
     bool WaitForEnd(const QString &title)
     {
-        return transfertest::WaitUntil([&] { return tray.contains(title + "完成"); });
+        return transfertest::SpinUntil([&] { return tray.contains(title + "完成"); });
     }
 
     QString StoredFolder(int projectId)

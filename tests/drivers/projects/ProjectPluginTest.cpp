@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kTitle = QString::fromUtf8("湖畔 & 别墅");
+const QString kPluginTitle = QString::fromUtf8("湖畔 & 别墅");
 
 class ProjectPluginTest : public ProjectsTest
 {
@@ -23,7 +23,7 @@ protected:
 
     // The plug-in's project: the main model and its picture beside the
     // folder, the text file and the other components in it.
-    void MakeProject(const QByteArray &text = (kTitle + "\n简介\n").toUtf8())
+    void MakeProject(const QByteArray &text = (kPluginTitle + "\n简介\n").toUtf8())
     {
         WriteBytes(mainSkp, "main model");
         WriteBytes(home.path() + "/p/house.final.jpeg", "main picture");
@@ -54,7 +54,7 @@ TEST_F(ProjectPluginTest, ANoticePostsTheTaskWhichUploadsTheWholeProject)
 
     // The plug-in writes the main model's path as the last line.
     WriteBytes(NoticePath(), ("an older line\n" + QString(mainSkp).replace('/', '\\') + "\n").toUtf8());
-    ASSERT_TRUE(transfertest::WaitUntil([&] { return queue->QueuedCodes().contains(900); }));
+    ASSERT_TRUE(transfertest::SpinUntil([&] { return queue->QueuedCodes().contains(900); }));
     QString posted;
     queue->TaskArg(900, "main_skp_path", &posted, true);
     EXPECT_EQ(posted, QString(mainSkp).replace('/', '\\'));
@@ -107,7 +107,7 @@ TEST_F(ProjectPluginTest, ANoticePostsTheTaskWhichUploadsTheWholeProject)
     EXPECT_EQ(records.first().Get_TransferType(), 3);
     EXPECT_EQ(records.first().Get_FileSizes().size(), 4);
     const int recordId = records.firstKey();
-    ASSERT_TRUE(transfertest::WaitUntil([&] { return Records().value(recordId).Get_ResultType() == 2; }));
+    ASSERT_TRUE(transfertest::SpinUntil([&] { return Records().value(recordId).Get_ResultType() == 2; }));
     // The upload task is gone; the download folder is kept.
     EXPECT_TRUE(UploadTasks().empty());
     QString local;
@@ -203,13 +203,13 @@ TEST_F(ProjectPluginTest, AFolderThatCannotBeAProjectIsRefusedBeforeAnythingIsSe
          "CreateMyProjectFromSkPlugin:open file error -0"},
         {"no folder", [&] { QDir(folder).removeRecursively(); }, "上传新项目失败:error 2",
          "CreateMyProjectFromSkPlugin:open file error -0"},
-        {"only a title", [&] { WriteBytes(folder + "house.final.txt", kTitle.toUtf8()); },
+        {"only a title", [&] { WriteBytes(folder + "house.final.txt", kPluginTitle.toUtf8()); },
          "上传新项目失败:error 6,无效的标题(或简介)", "CreateMyProjectFromSkPlugin:read file error -5"},
-        {"an empty brief", [&] { WriteBytes(folder + "house.final.txt", (kTitle + "\n\n").toUtf8()); },
+        {"an empty brief", [&] { WriteBytes(folder + "house.final.txt", (kPluginTitle + "\n\n").toUtf8()); },
          "上传新项目失败:error 6,无效的标题(或简介)", "CreateMyProjectFromSkPlugin:read file error -5"},
         {"nothing but a link in the folder",
          [&] {
-             WriteBytes(home.path() + "/elsewhere.txt", (kTitle + "\nb\n").toUtf8());
+             WriteBytes(home.path() + "/elsewhere.txt", (kPluginTitle + "\nb\n").toUtf8());
              QDir(folder).removeRecursively();
              QDir().mkpath(folder);
              QFile::link(home.path() + "/elsewhere.txt", folder + "house.final.txt");
@@ -252,7 +252,7 @@ TEST_F(ProjectPluginTest, AComponentWithoutThumbnailFailsTheUploadWithErrorEight
     // download folder is kept.
     int projectId = 0;
     With([&](sim::ProjectState &s) { projectId = s.projects.begin()->first; });
-    EXPECT_EQ(UploadTasks(), (std::vector<QVariantList>{{projectId, kTitle, mainSkp, 1}}));
+    EXPECT_EQ(UploadTasks(), (std::vector<QVariantList>{{projectId, kPluginTitle, mainSkp, 1}}));
     EXPECT_TRUE(Rows("select * from my_tasks where type = 1").empty());
 }
 
@@ -262,7 +262,7 @@ TEST_F(ProjectPluginTest, AFailedCreationOfTheProjectMarksTheUploadFailed)
     Sim().addFault("/rest/prj/api/", NotJsonFault());
     EXPECT_FALSE(driver->CreateMyProjectFromSkPlugin(mainSkp));
     EXPECT_EQ(tray, (QStringList{"操作失败:ApiCreateProject.", "上传新项目失败:error 8"}));
-    EXPECT_EQ(UploadTasks(), (std::vector<QVariantList>{{0, kTitle, mainSkp, 1}}));
+    EXPECT_EQ(UploadTasks(), (std::vector<QVariantList>{{0, kPluginTitle, mainSkp, 1}}));
     EXPECT_TRUE(Records().isEmpty());
 }
 

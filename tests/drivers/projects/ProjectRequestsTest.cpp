@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kTitle = QString::fromUtf8("A&B=c 客厅");
+const QString kRequestTitle = QString::fromUtf8("A&B=c 客厅");
 const std::string kTitleEncoded = "A%26B%3Dc%20%E5%AE%A2%E5%8E%85";
 
 class ProjectRequestsTest : public ProjectsTest
@@ -54,20 +54,20 @@ TEST_F(ProjectRequestsTest, EachOperationSendsItsRequestWithEveryTextWhole)
          {"GET /rest/prj/api/list?format=json", "GET /rest/prj/api/component/list/1?format=json",
           "GET /rest/prj/api/component/list/2?format=json"},
          ""},
-        {"ApiCreateProject", [&] { return driver->ApiCreateProject(kTitle, "简介&说明", newId); },
+        {"ApiCreateProject", [&] { return driver->ApiCreateProject(kRequestTitle, "简介&说明", newId); },
          {"POST /rest/prj/api/"},
          "title=" + kTitleEncoded + "&brief=%E7%AE%80%E4%BB%8B%26%E8%AF%B4%E6%98%8E&prj_status=0"},
-        {"ApiModifyProject", [&] { return driver->ApiModifyProject(1, kTitle, "b&c", 2); },
+        {"ApiModifyProject", [&] { return driver->ApiModifyProject(1, kRequestTitle, "b&c", 2); },
          {"PATCH /rest/prj/api/1"},
          "title=" + kTitleEncoded + "&brief=b%26c&prj_status=2"},
         {"ApiModifyProjectField",
-         [&] { return driver->ApiModifyProjectField(1, {{"title", kTitle}, {"brief", "n&m=1"}}); },
+         [&] { return driver->ApiModifyProjectField(1, {{"title", kRequestTitle}, {"brief", "n&m=1"}}); },
          {"PATCH /rest/prj/api/1"},
          "brief=n%26m%3D1&title=" + kTitleEncoded},
-        {"ApiCreateComponent", [&] { return driver->ApiCreateComponent(1, 0, kTitle, newId); },
+        {"ApiCreateComponent", [&] { return driver->ApiCreateComponent(1, 0, kRequestTitle, newId); },
          {"POST /rest/prj/api/component/"},
          "is_main=0&title=" + kTitleEncoded + "&prj=1&user=1001"},
-        {"ApiModifyComponent without user", [&] { return driver->ApiModifyComponent(2, 1, kTitle, 1, 0); },
+        {"ApiModifyComponent without user", [&] { return driver->ApiModifyComponent(2, 1, kRequestTitle, 1, 0); },
          {"PATCH /rest/prj/api/component/2"},
          "is_main=1&title=" + kTitleEncoded + "&prj=1"},
         {"ApiModifyComponent with user", [&] { return driver->ApiModifyComponent(2, 0, "门", 1, 1003); },

@@ -26,7 +26,7 @@ void VoqInitResources();
 
 namespace {
 
-void Click(QWidget *widget)
+void ClickSearchBox(QWidget *widget)
 {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -194,14 +194,14 @@ TEST_F(AlbumTagBars, ChoosingATagUnchoosesThePreviousOneAndAllTagsSendsZero)
     const QList<Top_Page_Hot_Tags_RowItem *> rows = RowsAfterLoad(tags);
     ASSERT_EQ(rows.size(), 4);
 
-    Click(rows[2]->Button());
+    ClickSearchBox(rows[2]->Button());
     EXPECT_TRUE(rows[2]->Button()->isSelected());
     EXPECT_EQ(tags.ChosenId(), rows[2]->Id());
-    Click(rows[1]->Button());
+    ClickSearchBox(rows[1]->Button());
     EXPECT_TRUE(rows[1]->Button()->isSelected());
     EXPECT_FALSE(rows[2]->Button()->isSelected());
     // "全部标签" is never shown chosen; the last tag is unchosen.
-    Click(rows[0]->Button());
+    ClickSearchBox(rows[0]->Button());
     EXPECT_FALSE(rows[0]->Button()->isSelected());
     EXPECT_FALSE(rows[1]->Button()->isSelected());
     EXPECT_EQ(tags.ChosenId(), 0);
@@ -210,7 +210,7 @@ TEST_F(AlbumTagBars, ChoosingATagUnchoosesThePreviousOneAndAllTagsSendsZero)
     EXPECT_EQ(chosen.at(1).value(0).toInt(), TagId("现代"));
     EXPECT_EQ(chosen.at(2).value(0).toInt(), 0);
 
-    Click(rows[3]->Button());
+    ClickSearchBox(rows[3]->Button());
     EXPECT_EQ(tags.ChosenId(), TagId("客厅"));
     tags.Reset();
     EXPECT_EQ(tags.ChosenId(), 0);
@@ -239,7 +239,7 @@ TEST_F(AlbumTagBars, TheTagStripIsBuiltOnceFromTheHotTagsTheDriverHolds)
         EXPECT_EQ(strip.Grid()->columnMinimumWidth(2 * i + 3), i < 4 ? 3 : 0);
         EXPECT_EQ(strip.Grid()->columnStretch(2 * i + 3), i < 4 ? 0 : 1);
     }
-    Click(buttons[1]);
+    ClickSearchBox(buttons[1]);
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked.at(0).value(0).toInt(), TagId("北欧"));
 

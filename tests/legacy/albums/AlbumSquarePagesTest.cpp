@@ -50,7 +50,7 @@ void VoqInitResources();
 
 namespace {
 
-void Click(QWidget *widget)
+void ClickSquare(QWidget *widget)
 {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -389,7 +389,7 @@ TEST_F(AlbumSquarePages, AnAlbumOpensItsModelsPageWithItsLinks)
     EXPECT_EQ(onPage(page->TitleDisplay()->editor()), title);
 
     // The creator link: that creator's albums.
-    Click(page->CreatorButton());
+    ClickSquare(page->CreatorButton());
     EXPECT_FALSE(square->Albums()->isHidden());
     EXPECT_TRUE(page->isHidden());
     EXPECT_TRUE(WaitForTarget("/rest//album/api/list/1502?page=1&page_size=100"));
@@ -401,7 +401,7 @@ TEST_F(AlbumSquarePages, AnAlbumOpensItsModelsPageWithItsLinks)
     CardsAfterLoad<PageIndexCollectionsAlbum_RowItem>(square->Albums(), 1);
     SquareCard(album)->slot_this_clicked();
     server->sim().clearRequests();
-    Click(page->BackButton());
+    ClickSquare(page->BackButton());
     EXPECT_TRUE(WaitForTarget("/rest//album/api/topList?page=1&page_size=100"));
     EXPECT_EQ(square->Albums()->Creator(), 0);
     EXPECT_EQ(square->Albums()->Title(), QStringLiteral("网友相册推荐"));
@@ -414,7 +414,7 @@ TEST_F(AlbumSquarePages, AnAlbumOpensItsModelsPageWithItsLinks)
     own->slot_this_clicked();
     Settle();
     server->sim().clearRequests();
-    Click(page->CreatorButton());
+    ClickSquare(page->CreatorButton());
     EXPECT_EQ(hub->GetCurrentPageId(), 316);
     EXPECT_TRUE(square->isHidden());
     Settle();
@@ -510,7 +510,7 @@ TEST_F(AlbumSquarePages, CreatorFiltersAndTheAllAlbumsButton)
     EXPECT_TRUE(WaitUntil([&] { return list->TitleLabel()->text() == QStringLiteral("设计师小王的相册"); }));
     Settle();
     server->sim().clearRequests();
-    Click(list->AllAlbumsButton());
+    ClickSquare(list->AllAlbumsButton());
     EXPECT_EQ(list->Creator(), 0);
     EXPECT_TRUE(WaitForTarget("/rest//album/api/topList?page=1&page_size=100"));
     EXPECT_EQ(list->TitleLabel()->text(), QStringLiteral("网友相册推荐"));
@@ -518,7 +518,7 @@ TEST_F(AlbumSquarePages, CreatorFiltersAndTheAllAlbumsButton)
     Settle();
 
     // Without one it opens the top page, whose hot tags load once.
-    Click(list->AllAlbumsButton());
+    ClickSquare(list->AllAlbumsButton());
     EXPECT_FALSE(top->isHidden());
     EXPECT_TRUE(WaitForTarget("/rest//album/api/list/more?page=1"));
     Settle();
@@ -549,7 +549,7 @@ TEST_F(AlbumSquarePages, SearchesOnTheSquareOpenTheTopPageAndGoToTheRemoteLog)
     // A tag of the strip.
     ASSERT_FALSE(list->TagStrip()->Buttons().isEmpty());
     MyButtonAlphaBack *modern = list->TagStrip()->Buttons().first();
-    Click(modern);
+    ClickSquare(modern);
     const int tag = TagId("现代");
     EXPECT_TRUE(WaitForRemoteLog("kw=,t_id=" + std::to_string(tag)));
     EXPECT_TRUE(WaitForTarget("/rest//album/api/list/more?page=1&tag=" + std::to_string(tag)));
@@ -693,7 +693,7 @@ TEST_F(AlbumSquarePages, ShowAlbumsAndSetShownOnTheTopPage)
 
     // The return button only hides the page.
     server->sim().clearRequests();
-    Click(top->ReturnButton());
+    ClickSquare(top->ReturnButton());
     EXPECT_TRUE(top->isHidden());
     Settle();
     EXPECT_TRUE(Targets("/rest//album/api/").empty());
@@ -726,7 +726,7 @@ TEST_F(AlbumSquarePages, AHotTagLoadsAtTheCurrentPageAndReplacesTheKeyword)
     ASSERT_GE(rows.size(), 3);
 
     // A tag chosen on page 3 asks for page 3 of that tag.
-    Click(rows[2]->Button());
+    ClickSquare(rows[2]->Button());
     const int tag = rows[2]->Id();
     EXPECT_TRUE(WaitForTarget("/rest//album/api/list/more?page=3&tag=" + std::to_string(tag)));
     Settle();
@@ -736,7 +736,7 @@ TEST_F(AlbumSquarePages, AHotTagLoadsAtTheCurrentPageAndReplacesTheKeyword)
     box->SetText(QStringLiteral("样板"));
     QMetaObject::invokeMethod(box, "signal_search_key_changed", Q_ARG(QString, QStringLiteral("样板")));
     EXPECT_EQ(top->Albums()->Grid()->Filters(), (StringMap{{"keywords", QStringLiteral("样板")}}));
-    Click(rows[1]->Button());
+    ClickSquare(rows[1]->Button());
     const int other = rows[1]->Id();
     // Still at the grid's page: the page bar's count changed, the page did not.
     EXPECT_TRUE(WaitForTarget("/rest//album/api/list/more?page=3&tag=" + std::to_string(other)));

@@ -38,7 +38,7 @@ namespace {
 const int kPage = 301;
 
 // The list page of the side menu: counts the reloads it is asked for.
-class ReloadingPage : public QWidget
+class BarReloadingPage : public QWidget
 {
     Q_OBJECT
 public:
@@ -47,7 +47,7 @@ public slots:
     void ReloadPage() { ++reloads; }
 };
 
-MenuItemDataModel *Node(MenuItemDataModel *parent, int id, const QString &name, int level)
+MenuItemDataModel *BarNode(MenuItemDataModel *parent, int id, const QString &name, int level)
 {
     auto *node = new MenuItemDataModel;
     node->Set_Id(id);
@@ -65,12 +65,12 @@ struct Tree
 {
     explicit Tree(const std::vector<int> &lengths, int level = 2)
     {
-        root.reset(Node(nullptr, 0, QString(), 0));
-        MenuItemDataModel *one = Node(root.get(), 10, "家具", 1);
-        node = level == 1 ? one : Node(one, 100, "沙发", 2);
+        root.reset(BarNode(nullptr, 0, QString(), 0));
+        MenuItemDataModel *one = BarNode(root.get(), 10, "家具", 1);
+        node = level == 1 ? one : BarNode(one, 100, "沙发", 2);
         int id = 1000;
         for (int n : lengths)
-            Node(node, ++id, QString(n, QChar(0x6905)), node->Get_Level() + 1);
+            BarNode(node, ++id, QString(n, QChar(0x6905)), node->Get_Level() + 1);
     }
     std::unique_ptr<MenuItemDataModel> root;
     MenuItemDataModel *node = nullptr;
@@ -303,7 +303,7 @@ TEST_F(SideMenuTest, TheTwoPagesAlternateAndTheNewOneSlidesInFromTheRight)
 
 TEST_F(SideMenuTest, RowsShowTheArrowForSubCategoriesAndTheHubWalksTheLevels)
 {
-    ReloadingPage page;
+    BarReloadingPage page;
     hub->RegisterUi(&page, 314);
     SideMemuSortBar menu(nullptr, 314);
     menu.resize(190, 584);

@@ -22,7 +22,7 @@
 
 namespace {
 
-class Opener : public QObject
+class RollOpener : public QObject
 {
     Q_OBJECT
 public:
@@ -84,7 +84,7 @@ protected:
         return shows;
     }
 
-    Opener opener;
+    RollOpener opener;
 };
 
 TEST_F(RollMessageDisplayTest, TitlesPast25CharactersAreCutTo23AndDots)

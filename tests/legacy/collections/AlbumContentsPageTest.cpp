@@ -53,7 +53,7 @@ void VoqInitResources();
 namespace {
 
 // A press and a release on the widget, as a mouse click gives them.
-void Click(QWidget *widget)
+void ClickContents(QWidget *widget)
 {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -469,7 +469,7 @@ TEST_F(AlbumContentsPage, TheCollectButtonTakesTheModelOutOfTheAlbum)
     ASSERT_EQ(cards.size(), 2);
     const int entry = cards[1]->Item().Get_AlbumEntryId();
     ASSERT_NE(entry, 0);
-    Click(cards[1]->CollectButton());
+    ClickContents(cards[1]->CollectButton());
     EXPECT_TRUE(WaitUntil([&] { return Requests("DELETE", "/rest/album/api/pic/" + std::to_string(entry)).size() == 1; }));
     EXPECT_EQ(Bubbles(), QStringList({QStringLiteral("模型收藏删除成功")}));
     // The grid reloads without the model: the upload card alone.
@@ -486,7 +486,7 @@ TEST_F(AlbumContentsPage, TheTagsLinkHandsAlbumTagsAndPageToTheTagForm)
     int living = 0;
     MainPageCollectionsObjects page(nullptr);
     page.SetAlbum(OpenAlbum(QStringLiteral("客厅灵感"), &living));
-    Click(page.TagRow()->TagsLink());
+    ClickContents(page.TagRow()->TagsLink());
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     EXPECT_EQ(cache->GetClickedTagId(), living);
     EXPECT_EQ(cache->GetClickedTagName(), QStringLiteral("现代,客厅"));
@@ -527,7 +527,7 @@ TEST_F(AlbumContentsPage, TheUploadMenuHasThreeEntriesAndSixInDevelopmentMode)
         PageCollectionsObjects_RowItem card(&grid, 316, true);
         card.SetData(0, ShowItemDataModel());
         EXPECT_EQ(card.UploadMenu(), nullptr);
-        Click(card.UploadButton());
+        ClickContents(card.UploadButton());
         ASSERT_TRUE(WaitUntil([&] { return card.UploadMenu() && card.UploadMenu()->isVisible(); }));
         QStringList entries;
         for (QAction *action : card.UploadMenu()->actions()) {
@@ -538,7 +538,7 @@ TEST_F(AlbumContentsPage, TheUploadMenuHasThreeEntriesAndSixInDevelopmentMode)
         card.UploadMenu()->hide();
         // A second click shows the same menu again.
         QMenu *menu = card.UploadMenu();
-        Click(card.UploadButton());
+        ClickContents(card.UploadButton());
         ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
         EXPECT_EQ(card.UploadMenu(), menu);
         menu->hide();
@@ -634,7 +634,7 @@ TEST_F(AlbumContentsPage, ThePluginLinkUnpacksTheProgramsArchiveIntoEverySketchU
         }
         const int before = bubbles->count();
         popup->show();
-        Click(popup->PluginLink());
+        ClickContents(popup->PluginLink());
         ASSERT_TRUE(WaitUntil([&] { return bubbles->count() == before + 1; }));
         EXPECT_EQ(Bubbles().last(), QString::fromUtf8(c.message));
         EXPECT_TRUE(popup->isHidden());
@@ -660,12 +660,12 @@ TEST_F(AlbumContentsPage, TheHelpLinkOpensTheArticleAndThePopupSitsUnderTheFirst
     page.show();
     const QList<PageCollectionsObjects_RowItem *> cards = Cards(page.Grid(), 2);
     ASSERT_FALSE(cards.isEmpty());
-    Click(cards[0]->ThumbHelpButton());
+    ClickContents(cards[0]->ThumbHelpButton());
     PopupWindowToMakeThumb *popup = page.Grid()->ThumbHelp();
     ASSERT_TRUE(WaitUntil([&] { return popup->isVisible(); }));
     const QPoint card = cards[0]->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(popup->geometry(), QRect(card.x() + 12, card.y() + 210, 180, 50));
-    Click(popup->HelpLink());
+    ClickContents(popup->HelpLink());
     ASSERT_TRUE(WaitUntil([&] { return !browser.opened.isEmpty(); }));
     EXPECT_EQ(browser.opened, QList<QUrl>({QUrl(QString::fromStdString(URL_FORUM_THREAD))}));
     EXPECT_TRUE(popup->isHidden());

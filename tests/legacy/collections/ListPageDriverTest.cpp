@@ -37,7 +37,7 @@ protected:
 };
 
 // A page of the hub's: records the reload the hub asks for.
-class ReloadingPage : public QWidget
+class DriverReloadingPage : public QWidget
 {
     Q_OBJECT
 public:
@@ -255,7 +255,7 @@ TEST_F(ListPageDriverTest, AThirdLevelChoiceReachesThePageDriver)
         ListPageDriver *driver = hub->GetPageDriver(c.page);
         driver->ResetFilters();
         driver->SetKeyword("oak");
-        ReloadingPage page;
+        DriverReloadingPage page;
         hub->RegisterUi(&page, c.page);
         hub->Slot_ThirdCtgMenuClick(c.page, 42, c.node);
         EXPECT_EQ(driver->GetQuery().Get_CategoryId(), c.categoryId);

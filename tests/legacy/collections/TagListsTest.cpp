@@ -26,7 +26,7 @@
 namespace {
 
 // A press and a release on the widget, as a mouse click gives them.
-void Click(QWidget *widget)
+void ClickTag(QWidget *widget)
 {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -139,7 +139,7 @@ TEST_F(TagLists, TheTagsLinkAsksForTheEditorOnlyWhileEditable)
         SCOPED_TRACE(editable);
         row.SetEditable(editable);
         const int before = asks.count();
-        Click(row.TagsLink());
+        ClickTag(row.TagsLink());
         EXPECT_EQ(asks.count(), before + (editable ? 1 : 0));
     }
 }
@@ -153,7 +153,7 @@ TEST_F(TagLists, ATagButtonShowsChosenFromTheSecondPositionOnAndReportsItsPositi
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         SignalLog clicks(buttons[i], &Tags_Show_RowItem::signal_this_clicked);
-        Click(buttons[i]->Button());
+        ClickTag(buttons[i]->Button());
         ASSERT_EQ(clicks.count(), 1);
         EXPECT_EQ(clicks.last().value(0).toInt(), i);
         EXPECT_EQ(buttons[i]->Button()->isSelected(), i > 0);
@@ -241,7 +241,7 @@ TEST_F(TagLists, ARowClickChoosesItAloneAndReportsPositionAndTagId)
     for (int position : {2, 0, 3, 3}) {
         SCOPED_TRACE(position);
         const int before = clicks.count();
-        Click(rows[position]);
+        ClickTag(rows[position]);
         ASSERT_EQ(clicks.count(), before + 1);
         EXPECT_EQ(clicks.last().value(0).toInt(), position);
         EXPECT_EQ(clicks.last().value(1).toInt(), TagId(Names(4)[size_t(position)]));

@@ -61,7 +61,7 @@ QRgb Over(QRgb picture, QRgb under)
                 mix(qBlue(picture), qBlue(under)));
 }
 
-bool Near(QRgb a, QRgb b, int tolerance = 2)
+bool NearPixel(QRgb a, QRgb b, int tolerance = 2)
 {
     return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
            && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
@@ -69,21 +69,21 @@ bool Near(QRgb a, QRgb b, int tolerance = 2)
 
 // Pixels of `area` that differ from the picture shown over `under`; the
 // picture must not be plain `under` there, or the comparison proves nothing.
-int DifferentPixels(const QImage &shown, const QImage &picture, const QRect &area, QRgb under)
+int DifferentOwnPixels(const QImage &shown, const QImage &picture, const QRect &area, QRgb under)
 {
     int different = 0, ownPixels = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb expected = Over(picture.pixel(x, y), under);
-            ownPixels += !Near(expected, under);
-            different += !Near(shown.pixel(x, y), expected);
+            ownPixels += !NearPixel(expected, under);
+            different += !NearPixel(shown.pixel(x, y), expected);
         }
     }
     EXPECT_GT(ownPixels, area.width() * area.height() / 10) << "the picture is nearly plain here";
     return different;
 }
 
-QMap<int, TagItemDataModel> Entries(int n)
+QMap<int, TagItemDataModel> NumberedEntries(int n)
 {
     QMap<int, TagItemDataModel> entries;
     for (int i = 0; i < n; ++i) {
@@ -125,7 +125,7 @@ TEST(BackgroundPaint, EachTileShowsTheSheetOfItsKindAndState)
         const QImage shown = popup.Shown(tile);
         ASSERT_EQ(shown.size(), QSize(80, 80));
         // Below the button bar (y 3..34) nothing but the sheet is drawn.
-        EXPECT_EQ(DifferentPixels(shown, Picture(c.sheet), QRect(0, 36, 80, 44), white), 0);
+        EXPECT_EQ(DifferentOwnPixels(shown, Picture(c.sheet), QRect(0, 36, 80, 44), white), 0);
     }
 }
 
@@ -133,7 +133,7 @@ TEST(BackgroundPaint, TheDropChooserShowsItsPictureAndItsHoverPicture)
 {
     const QRgb bar = qRgb(240, 242, 245);
     Host host(bar);
-    auto *chooser = new MyUiDropChooser(&host, 301, Entries(3), QString::fromUtf8("模型类型"));
+    auto *chooser = new MyUiDropChooser(&host, 301, NumberedEntries(3), QString::fromUtf8("模型类型"));
     chooser->move(30, 10);
     // Left of the title (10 px) and right of it (the arrow): the picture alone.
     const QRect margins[] = {QRect(0, 0, 10, 20), QRect(70, 0, 16, 20)};
@@ -142,24 +142,24 @@ TEST(BackgroundPaint, TheDropChooserShowsItsPictureAndItsHoverPicture)
 
     QImage shown = host.Shown(chooser);
     for (const QRect &area : margins)
-        EXPECT_EQ(DifferentPixels(shown, still, area, bar), 0) << "at rest, x " << area.x();
+        EXPECT_EQ(DifferentOwnPixels(shown, still, area, bar), 0) << "at rest, x " << area.x();
 
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(chooser, &enter);
     shown = host.Shown(chooser);
     for (const QRect &area : margins)
-        EXPECT_EQ(DifferentPixels(shown, hover, area, bar), 0) << "hovered, x " << area.x();
+        EXPECT_EQ(DifferentOwnPixels(shown, hover, area, bar), 0) << "hovered, x " << area.x();
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(chooser, &leave);
     shown = host.Shown(chooser);
     for (const QRect &area : margins)
-        EXPECT_EQ(DifferentPixels(shown, still, area, bar), 0) << "left, x " << area.x();
+        EXPECT_EQ(DifferentOwnPixels(shown, still, area, bar), 0) << "left, x " << area.x();
 }
 
 TEST(BackgroundPaint, TheDropListHasItsBlueFrameAndWhitePanel)
 {
-    MyUiDropChooserListMenu list(301, nullptr, Entries(3));
+    MyUiDropChooserListMenu list(301, nullptr, NumberedEntries(3));
     const QImage shown = Render(&list);
     ASSERT_EQ(shown.size(), QSize(106, 106));
     const struct
@@ -175,7 +175,7 @@ TEST(BackgroundPaint, TheDropListHasItsBlueFrameAndWhitePanel)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
-        EXPECT_TRUE(Near(shown.pixel(c.at), c.colour)) << std::hex << shown.pixel(c.at);
+        EXPECT_TRUE(NearPixel(shown.pixel(c.at), c.colour)) << std::hex << shown.pixel(c.at);
     }
 }
 
@@ -200,11 +200,11 @@ TEST(BackgroundPaint, TheOverlayDarkensWhatIsUnderItAndThePopupIsWhite)
     const QRgb dark = Over(qRgba(3, 3, 3, 150), qRgb(240, 242, 245));
     for (const QPoint &at : {QPoint(5, 5), QPoint(755, 515), QPoint(15, 260), QPoint(380, 10)}) {
         SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
-        EXPECT_TRUE(Near(shown.pixel(at), dark, 3)) << std::hex << shown.pixel(at);
+        EXPECT_TRUE(NearPixel(shown.pixel(at), dark, 3)) << std::hex << shown.pixel(at);
     }
     const QRect popup = layer->Popup()->geometry();
     ASSERT_TRUE(window.rect().contains(popup));
-    EXPECT_TRUE(Near(shown.pixel(popup.topLeft() + QPoint(3, popup.height() - 3)), qRgb(255, 255, 255)))
+    EXPECT_TRUE(NearPixel(shown.pixel(popup.topLeft() + QPoint(3, popup.height() - 3)), qRgb(255, 255, 255)))
         << std::hex << shown.pixel(popup.topLeft() + QPoint(3, popup.height() - 3));
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-QMap<int, TagItemDataModel> Entries(const QList<QPair<int, QString>> &list)
+QMap<int, TagItemDataModel> ListedEntries(const QList<QPair<int, QString>> &list)
 {
     QMap<int, TagItemDataModel> entries;
     for (const auto &e : list) {
@@ -31,7 +31,7 @@ QMap<int, TagItemDataModel> Entries(const QList<QPair<int, QString>> &list)
     return entries;
 }
 
-void Click(QWidget *widget)
+void ClickChooser(QWidget *widget)
 {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -52,7 +52,7 @@ TEST(DropChooser, TheListGrowsWithItsEntries)
         QList<QPair<int, QString>> list;
         for (int i = 0; i < c.n; ++i)
             list << qMakePair(i, QString("e%1").arg(i));
-        MyUiDropChooser chooser(nullptr, 301, Entries(list), QString::fromUtf8("模型类型"));
+        MyUiDropChooser chooser(nullptr, 301, ListedEntries(list), QString::fromUtf8("模型类型"));
         EXPECT_EQ(chooser.size(), QSize(86, 20));
         EXPECT_EQ(chooser.List()->size(), c.list);
         EXPECT_EQ(chooser.List()->Panel()->size(), c.panel);
@@ -63,7 +63,7 @@ TEST(DropChooser, TheListGrowsWithItsEntries)
 TEST(DropChooser, AChoiceShowsItsNameOrTheGreyTitleAndIsReported)
 {
     MyUiDropChooser chooser(nullptr, 305,
-                            Entries({{-1, QString::fromUtf8("所有")}, {1, ".skp"}, {2, ".max"}, {2, "dup"}}),
+                            ListedEntries({{-1, QString::fromUtf8("所有")}, {1, ".skp"}, {2, ".max"}, {2, "dup"}}),
                             QString::fromUtf8("模型类型"));
     SignalLog chosen(&chooser, &MyUiDropChooser::signal_choose_new);
     const struct
@@ -92,10 +92,10 @@ TEST(DropChooser, AChoiceShowsItsNameOrTheGreyTitleAndIsReported)
 
 TEST(DropChooser, APressAndReleaseOpensTheListBelowIt)
 {
-    MyUiDropChooser chooser(nullptr, 1, Entries({{0, "a"}, {1, "b"}, {2, "c"}}), "t");
+    MyUiDropChooser chooser(nullptr, 1, ListedEntries({{0, "a"}, {1, "b"}, {2, "c"}}), "t");
     chooser.move(200, 100);
     chooser.show();
-    Click(&chooser);
+    ClickChooser(&chooser);
     EXPECT_TRUE(chooser.List()->isVisible());
     EXPECT_EQ(chooser.List()->size(), QSize(106, 106));
     chooser.List()->slot_cbtn_clicked(1);
@@ -110,15 +110,15 @@ TEST(DragChooser, AClickReportsTheTypeUntilChosen)
         EXPECT_EQ(chooser.size(), QSize(32, 32));
         EXPECT_EQ(chooser.toolTip(), QString::fromUtf8(type == 2 ? "设置默认拖拽模型为MAX" : "设置默认拖拽模型为SKP"));
         SignalLog clicks(&chooser, &MyUiDragEnableChooser::signal_chooser_clicked);
-        Click(chooser.Button());
+        ClickChooser(chooser.Button());
         ASSERT_EQ(clicks.count(), 1);
         EXPECT_EQ(clicks.last().at(0).toInt(), type);
         chooser.SetChosen(true);
         EXPECT_EQ(chooser.Button()->state(), 3);
-        Click(chooser.Button());
+        ClickChooser(chooser.Button());
         EXPECT_EQ(clicks.count(), 1);
         chooser.SetChosen(false);
-        Click(chooser.Button());
+        ClickChooser(chooser.Button());
         EXPECT_EQ(clicks.count(), 2);
         chooser.ShowUnavailable();
         EXPECT_TRUE(chooser.Button()->isHidden());
@@ -159,7 +159,7 @@ TEST_F(FrontLevelOverlay, ShowsAndHidesWithItsOnePopup)
         EXPECT_EQ(popup->Item(i)->Item().Get_Id(), 8009);
     EXPECT_TRUE(popup->Item(0)->DeleteButton()->isVisibleTo(popup->Item(0)));
 
-    Click(popup->CloseButton());
+    ClickChooser(popup->CloseButton());
     EXPECT_FALSE(layer->isVisible());
     hub->Slot_ShowDetailImage("p.png", "x");
     EXPECT_TRUE(layer->isVisible());

@@ -24,7 +24,7 @@
 
 namespace {
 
-const char *kMeshDesc =
+const char *kImportMeshDesc =
     R"([{"type":2,"class_flag":0,"mesh":{"file":"/ChairMesh.ChairMesh","icon":"/ChairIcon.ChairIcon"},)"
     R"("material":{"mat_data":[]},"mat":[{"file":"/Materials/M_Wood"}],"tex":[{"file":"/Textures/T_Wood_D"}]}])";
 
@@ -101,7 +101,7 @@ protected:
 
 TEST_F(Ue4Import, AMeshPackageLandsInTheProjectAndIsAnnouncedOnce)
 {
-    const QString archive = Package("123.zip", kMeshDesc,
+    const QString archive = Package("123.zip", kImportMeshDesc,
                                     {"ChairMesh.uasset", "ChairIcon.uasset", "M_Wood.uasset", "T_Wood_D.uasset"});
     UiDownloadItem_UE4::ImportIntoProject(123, archive);
     const QString dest = content + "/voq_downloads/2/123/";
@@ -141,17 +141,40 @@ TEST_F(Ue4Import, FailuresAndEdgesEndAsTheyShould)
         QStringList present;   // below Content
         QStringList absent;    // below the test's home
     } cases[] = {
-        {"not a zip", "a.rar", kMeshDesc, {"ChairMesh.uasset"}, "正在导入到虚拟空间,请稍等。", 0, {}, {}},
-        {"upper-case suffix", "B.ZIP", kMeshDesc, {"ChairMesh.uasset", "ChairIcon.uasset", "M_Wood.uasset", "T_Wood_D.uasset"},
-         "成功导入到虚拟空间,类型2", 1, {"voq_downloads/2/77/ChairMesh.uasset"}, {}},
+        {"not a zip", "a.rar", kImportMeshDesc, {"ChairMesh.uasset"}, "正在导入到虚拟空间,请稍等。", 0, {}, {}},
+        {"upper-case suffix",
+         "B.ZIP",
+         kImportMeshDesc,
+         {"ChairMesh.uasset", "ChairIcon.uasset", "M_Wood.uasset", "T_Wood_D.uasset"},
+         "成功导入到虚拟空间,类型2",
+         1,
+         {"voq_downloads/2/77/ChairMesh.uasset"},
+         {}},
         {"description not JSON", "c.zip", "not json", {}, "模型数据错误,导入到虚拟空间失败,请核查", 0, {}, {}},
-        {"an asset missing from the package", "d.zip", kMeshDesc, {"ChairMesh.uasset", "ChairIcon.uasset"},
-         "模型数据错误,导入到虚拟空间失败,请核查", 1, {"voq_downloads/2/77/ChairMesh.uasset"}, {}},
-        {"elements leaving Content", "e.zip", escape.toUtf8(), {"M.uasset", "Evil.uasset", "Evil2.uasset"},
-         "成功导入到虚拟空间,类型1", 1, {"voq_downloads/1/77/M.uasset"}, {"Evil.uasset", "Proj/Evil.uasset"}},
-        {"material package", "f.zip",
-         R"([{"type":5,"class_flag":1,"material":{"file":"/Mat.Mat","icon":""}}])", {"Mat.uasset"},
-         "成功导入到虚拟空间,类型5", 1, {"voq_materials/5/77/Mat.uasset", "voq_materials/5/77/desc.txt"}, {}},
+        {"an asset missing from the package",
+         "d.zip",
+         kImportMeshDesc,
+         {"ChairMesh.uasset", "ChairIcon.uasset"},
+         "模型数据错误,导入到虚拟空间失败,请核查",
+         1,
+         {"voq_downloads/2/77/ChairMesh.uasset"},
+         {}},
+        {"elements leaving Content",
+         "e.zip",
+         escape.toUtf8(),
+         {"M.uasset", "Evil.uasset", "Evil2.uasset"},
+         "成功导入到虚拟空间,类型1",
+         1,
+         {"voq_downloads/1/77/M.uasset"},
+         {"Evil.uasset", "Proj/Evil.uasset"}},
+        {"material package",
+         "f.zip",
+         R"([{"type":5,"class_flag":1,"material":{"file":"/Mat.Mat","icon":""}}])",
+         {"Mat.uasset"},
+         "成功导入到虚拟空间,类型5",
+         1,
+         {"voq_materials/5/77/Mat.uasset", "voq_materials/5/77/desc.txt"},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,7 +210,7 @@ TEST_F(Ue4Import, TheContentPathComesFromTheSettingsFileEvenWithAByteOrderMark)
     QFile::remove(UiDownloadItem_UE4::ProjectSettingsFile());
     EXPECT_EQ(UiDownloadItem_UE4::ReadContentPath(UiDownloadItem_UE4::ProjectSettingsFile()), QString());
     // Without a project nothing is imported into the working folder.
-    const QString archive = Package("g.zip", kMeshDesc, {"ChairMesh.uasset"});
+    const QString archive = Package("g.zip", kImportMeshDesc, {"ChairMesh.uasset"});
     UiDownloadItem_UE4::ImportIntoProject(9, archive);
     EXPECT_FALSE(QFileInfo::exists("voq_downloads/2/9"));
     EXPECT_TRUE(Datagrams().isEmpty());

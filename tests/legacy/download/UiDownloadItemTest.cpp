@@ -25,12 +25,12 @@
 namespace {
 
 // Records the folders the desktop is asked to open.
-class OpenRecorder : public QObject
+class FileOpenRecorder : public QObject
 {
     Q_OBJECT
 public:
-    OpenRecorder() { QDesktopServices::setUrlHandler("file", this, "Open"); }
-    ~OpenRecorder() override { QDesktopServices::unsetUrlHandler("file"); }
+    FileOpenRecorder() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+    ~FileOpenRecorder() override { QDesktopServices::unsetUrlHandler("file"); }
     QStringList opened;
 public slots:
     void Open(const QUrl &url) { opened << url.toLocalFile(); }
@@ -179,7 +179,7 @@ TEST_F(DownloadTiles, ANewRecordEndsTheBusyStateOnlyWithAnId)
 
 TEST_F(DownloadTiles, ADownloadedFileOpensItsFolderWithTheDragHint)
 {
-    OpenRecorder opener;
+    FileOpenRecorder opener;
     UiDownloadItem tile(nullptr, 1);
     ShowItemDataModel item = Record(8001);
     item.Set_SkpLoaded(1);

@@ -43,7 +43,7 @@ void VoqInitResources();
 namespace {
 
 // Records the addresses the desktop would open.
-class Opener : public QObject
+class MiniOpener : public QObject
 {
     Q_OBJECT
 public:
@@ -53,7 +53,7 @@ public slots:
 };
 
 // A press and a release on the widget, as a mouse click gives them.
-void Click(QWidget *widget)
+void ClickMini(QWidget *widget)
 {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton,
@@ -119,7 +119,7 @@ protected:
     Cache_DataDriver *cache = nullptr;
     int tagFilter = 0;
     int pageBefore = 0;
-    Opener opener;
+    MiniOpener opener;
     std::unique_ptr<MiniMain> mini;
     MiniMainMiddle *middle = nullptr;
 };
@@ -169,7 +169,7 @@ TEST_F(MiniWindow, MenuEntriesLeadToTheirPanelAndPage)
         opener.opened.clear();
         My_button *entry = middle->MainMenu()->Button(row.key);
         ASSERT_NE(entry, nullptr);
-        Click(entry);
+        ClickMini(entry);
         EXPECT_EQ(Shown().toStdString(), row.shown);
         EXPECT_EQ(hub->GetCurrentPageId(), row.page ? row.page : pageBefore);
         if (row.chosenRow >= 0) {
@@ -188,9 +188,9 @@ TEST_F(MiniWindow, MenuEntriesLeadToTheirPanelAndPage)
 
 TEST_F(MiniWindow, TheCategoryBackButtonBringsTheMenuAndAsksForPage300)
 {
-    Click(middle->MainMenu()->Button(305));
+    ClickMini(middle->MainMenu()->Button(305));
     ASSERT_EQ(Shown(), "C");
-    Click(middle->CategoryBackButton());
+    ClickMini(middle->CategoryBackButton());
     EXPECT_EQ(Shown(), "M");
     EXPECT_EQ(hub->GetCurrentPageId(), 300);
 }
@@ -258,7 +258,7 @@ TEST_F(MiniWindow, ARowSendsItsCollectionsPageCode)
     const QList<std::pair<int, int>> expected{{0, 31601}, {0, 31604}, {0, 31603}, {0, 31603}};
     EXPECT_EQ(sent, expected);
     // The collections menu's back button returns to the main menu.
-    Click(middle->CollectionsMenu()->BackButton());
+    ClickMini(middle->CollectionsMenu()->BackButton());
     EXPECT_EQ(Shown(), "M");
 }
 
@@ -284,7 +284,7 @@ TEST_F(MiniWindow, AChosenTabIsNotClickableAndLeadsToItsPanel)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.code);
         My_button *tab = top->LiveTab(row.code);
-        Click(tab);
+        ClickMini(tab);
         EXPECT_EQ(Shown().toStdString(), row.shown);
         EXPECT_EQ(hub->GetCurrentPageId(), row.page);
         EXPECT_FALSE(tab->isClickable());
@@ -297,7 +297,7 @@ TEST_F(MiniWindow, AChosenTabIsNotClickableAndLeadsToItsPanel)
         }
         // A second click on the chosen tab does nothing.
         hub->SetCurrentPageId(pageBefore);
-        Click(tab);
+        ClickMini(tab);
         EXPECT_EQ(hub->GetCurrentPageId(), pageBefore);
     }
 }
@@ -359,7 +359,7 @@ TEST_F(MiniWindow, AnOpenTransferWindowStaysWhereItIs)
     MiniMainBottom *bottom = mini->Bottom();
     TransferHistoryWidget *window = bottom->TransferWindow();
     EXPECT_TRUE(window->isHidden());
-    Click(bottom->TransferButton());
+    ClickMini(bottom->TransferButton());
     ASSERT_FALSE(window->isHidden());
     const QPoint origin = bottom->TransferButton()->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(window->pos(), origin - QPoint(680, 505));
@@ -367,7 +367,7 @@ TEST_F(MiniWindow, AnOpenTransferWindowStaysWhereItIs)
 
     window->move(window->pos() + QPoint(30, 40));
     const QPoint moved = window->pos();
-    Click(bottom->TransferButton());
+    ClickMini(bottom->TransferButton());
     EXPECT_FALSE(window->isHidden());
     EXPECT_EQ(window->pos(), moved);
 
@@ -406,7 +406,7 @@ TEST_F(MiniWindow, TheHubReachesTheRealParts)
     hub->Slot_return_album_toplist();
     EXPECT_EQ(Shown(), "M");
     EXPECT_EQ(hub->GetCurrentPageId(), 300);
-    Click(mini->Top()->LiveTab(MiniMainTop::TabTasks));
+    ClickMini(mini->Top()->LiveTab(MiniMainTop::TabTasks));
     hub->Slot_mini_middle_page_switch(300, false);
     EXPECT_FALSE(mini->Top()->LiveTab(MiniMainTop::TabModelLibrary)->isClickable());
 

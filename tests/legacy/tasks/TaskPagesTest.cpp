@@ -52,7 +52,7 @@ namespace {
 const int kBrand = 1002;
 
 // Records the addresses the desktop would open.
-class Opener : public QObject
+class TaskOpener : public QObject
 {
     Q_OBJECT
 public:
@@ -142,11 +142,11 @@ protected:
 
     Voq_UserProject_DataDriver *driver = nullptr;
     std::unique_ptr<SignalLog> bubbles;
-    Opener opener;
+    TaskOpener opener;
 };
 
 // A press and a release on the widget, as a mouse click gives them.
-void Click(QWidget *widget)
+void ClickTask(QWidget *widget)
 {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -376,9 +376,9 @@ TEST_F(TaskPages, ReassigningThroughTheChooser)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines.at(0)->NameLabel()->text(), QStringLiteral("单机用户"));
     // The second line chosen: it turns grey, the first stays light.
-    Click(lines.at(0));
+    ClickTask(lines.at(0));
     EXPECT_EQ(chooser->ChosenId(), 1003);
-    Click(lines.at(1));
+    ClickTask(lines.at(1));
     EXPECT_EQ(lines.at(1)->palette().color(QPalette::Window), QColor(190, 190, 190));
     EXPECT_EQ(lines.at(0)->palette().color(QPalette::Window), QColor(253, 253, 253));
     EXPECT_EQ(chooser->ChosenId(), 1004);

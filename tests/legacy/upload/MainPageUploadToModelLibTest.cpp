@@ -27,7 +27,7 @@
 namespace {
 
 // A left click as the desktop delivers it: press, then release.
-void Press(QWidget *widget)
+void PressUpload(QWidget *widget)
 {
     const QPoint at(widget->width() / 2, widget->height() / 2);
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
@@ -38,10 +38,10 @@ void Press(QWidget *widget)
     QApplication::sendEvent(widget, &release);
 }
 
-class LeafTree : public ModelCategoryTree
+class OneLeafTree : public ModelCategoryTree
 {
 public:
-    explicit LeafTree(QWidget *parent) : ModelCategoryTree(parent)
+    explicit OneLeafTree(QWidget *parent) : ModelCategoryTree(parent)
     {
         leaf = new MenuItemDataModel;
         leaf->Set_Id(654);
@@ -63,7 +63,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(DataDirTest::SetUp());
         previousTree = ModelCategoryTree::SetFactory([this](int, QWidget *parent) {
-            tree = new LeafTree(parent);
+            tree = new OneLeafTree(parent);
             return tree;
         });
         previousFolder = MessageAsker::SetFolderPicker([this](const QString &caption, const QString &start) {
@@ -95,7 +95,7 @@ protected:
 
     ModelCategoryTree::Factory previousTree;
     MessageAsker::FolderPicker previousFolder;
-    LeafTree *tree = nullptr;
+    OneLeafTree *tree = nullptr;
     QStringList asked;
     QString picked;
     std::unique_ptr<MainPageUploadToModelLib> page;
@@ -106,27 +106,27 @@ TEST_F(BatchUploadPage, TheFolderChoiceAndTheRefusalsOfStart)
 {
     EXPECT_EQ(MMSCMibSingleton<UiDriverManager>::instance()->GetUi(317), page.get());
     AnsweringAsker asker;
-    Press(page->startButton());  // no folder
-    Press(page->chooseDirButton());  // cancelled: nothing changes
+    PressUpload(page->startButton());  // no folder
+    PressUpload(page->chooseDirButton());  // cancelled: nothing changes
     EXPECT_EQ(page->directoryEdit()->text(), "");
     EXPECT_EQ(asked, QStringList{"选择目录:|/"});  // "C:/" is the root file system
     picked = home.path() + "\\models";
     QDir().mkpath(home.path() + "/models");
-    Press(page->chooseDirButton());
+    PressUpload(page->chooseDirButton());
     EXPECT_EQ(page->directoryEdit()->text(), home.path() + "/models/");
-    Press(page->startButton());  // no category
+    PressUpload(page->startButton());  // no category
     page->chooser()->firstLevel()->slot_this_clicked(0, 2);
     tree->Click(&tree->branch);
-    Press(page->startButton());  // not a leaf
+    PressUpload(page->startButton());  // not a leaf
     EXPECT_EQ(asker.texts(), (QStringList{"选择的目录无效，请检查后再试", "请继续选择分类。(分类必须选择到最后一级)",
                                           "请继续选择分类。(分类必须选择到最后一级)"}));
     EXPECT_EQ(State(), "hidden");
-    Press(page->clearButton());
+    PressUpload(page->clearButton());
     EXPECT_EQ(asker.texts().last(), "应该 执行 清空选择 了；测试");
     EXPECT_EQ(page->directoryEdit()->text(), home.path() + "/models/");  // nothing is cleared
 
     tree->Click(tree->leaf);
-    Press(page->startButton());
+    PressUpload(page->startButton());
     EXPECT_EQ(State(), "ready");
     // The overlay covers the page, whatever size the page takes.
     EXPECT_EQ(overlay->geometry(), QRect(QPoint(0, 0), page->size()));
@@ -159,16 +159,16 @@ TEST_F(BatchUploadPage, TheOverlayMovesThroughItsStates)
         const char *status;
     } steps[] = {
         {"start", [this] { overlay->Start("/m/"); }, 0, "ready", "开始", "终止", "正在上传：---"},
-        {"first click", [this] { Press(overlay->pauseButton()); }, 0, "running", "暂停", "终止", "正在上传：---"},
-        {"second click", [this] { Press(overlay->pauseButton()); }, 0, "paused", "继续", "终止", "正在上传：---"},
+        {"first click", [this] { PressUpload(overlay->pauseButton()); }, 0, "running", "暂停", "终止", "正在上传：---"},
+        {"second click", [this] { PressUpload(overlay->pauseButton()); }, 0, "paused", "继续", "终止", "正在上传：---"},
         {"progress", [this] { overlay->slot_update_progress(2, 5, "b.max"); }, 0, "paused", "继续", "终止",
          "正在上传：b.max"},
-        {"stop declined", [this] { Press(overlay->stopButton()); }, 1, "paused", "继续", "终止", "正在上传：b.max"},
-        {"stop confirmed", [this] { Press(overlay->stopButton()); }, 0, "ended", nullptr, "完成", "上传终止！"},
+        {"stop declined", [this] { PressUpload(overlay->stopButton()); }, 1, "paused", "继续", "终止", "正在上传：b.max"},
+        {"stop confirmed", [this] { PressUpload(overlay->stopButton()); }, 0, "ended", nullptr, "完成", "上传终止！"},
         {"start again", [this] { overlay->Start("/n/"); }, 0, "ready", "开始", "终止", "正在上传：---"},
         {"progress to the end", [this] { overlay->slot_update_progress(5, 5, "e.max"); }, 0, "ended", nullptr, "完成",
          "上传结束！"},
-        {"finished: stop hides", [this] { Press(overlay->stopButton()); }, 0, "hidden", nullptr, "完成", "上传结束！"},
+        {"finished: stop hides", [this] { PressUpload(overlay->stopButton()); }, 0, "hidden", nullptr, "完成", "上传结束！"},
     };
     for (const auto &step : steps) {
         asker.SetAnswer(step.answer);

@@ -49,7 +49,7 @@ public:
     QStringList calls;
 };
 
-MenuItemDataModel *Node(MenuItemDataModel *parent, int id, const char *name)
+MenuItemDataModel *ChooserNode(MenuItemDataModel *parent, int id, const char *name)
 {
     auto *node = new MenuItemDataModel;
     node->Set_Id(id);
@@ -61,7 +61,7 @@ MenuItemDataModel *Node(MenuItemDataModel *parent, int id, const char *name)
     return node;
 }
 
-void Click(QWidget *widget)
+void ClickCategory(QWidget *widget)
 {
     const QPoint at(widget->width() / 2, widget->height() / 2);
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
@@ -82,10 +82,10 @@ protected:
             tree = new RecordingTree(menuType, parent);
             return tree;
         });
-        root.reset(Node(nullptr, -1, ""));
-        sofas = Node(root.get(), 11, "沙发");
-        leather = Node(sofas, 111, "皮沙发");
-        lamps = Node(root.get(), 12, "灯具");
+        root.reset(ChooserNode(nullptr, -1, ""));
+        sofas = ChooserNode(root.get(), 11, "沙发");
+        leather = ChooserNode(sofas, 111, "皮沙发");
+        lamps = ChooserNode(root.get(), 12, "灯具");
         chooser = std::make_unique<MainPageUploadToModelLibMenu>(nullptr);
         display = std::make_unique<PageUploadToModelLibMenuChoosedDisplay>(nullptr);
         QObject::connect(chooser.get(), &MainPageUploadToModelLibMenu::signal_display_menu_item_name, display.get(),
@@ -154,8 +154,8 @@ TEST_F(ModelCategoryChooser, TheTenSectionsInTheirOrderAndTheFirstView)
 TEST_F(ModelCategoryChooser, ASectionClickReloadsItsTreeNamesLevelZeroAndMarksOnlyItsRow)
 {
     MainPageUploadToModelLibMenu_FirstLevel *list = chooser->firstLevel();
-    Click(list->Row(6));
-    Click(list->Row(6));  // the same section again: reloaded and named again
+    ClickCategory(list->Row(6));
+    ClickCategory(list->Row(6));  // the same section again: reloaded and named again
     EXPECT_EQ(tree->calls, (QStringList{"new(301)", "SetMenuType(308)", "Reload()", "SetMenuType(308)", "Reload()"}));
     EXPECT_EQ(named, (QList<QPair<int, QString>>{{0, "室内空间"}, {0, "室内空间"}}));
     EXPECT_TRUE(list->isHidden());
@@ -163,13 +163,13 @@ TEST_F(ModelCategoryChooser, ASectionClickReloadsItsTreeNamesLevelZeroAndMarksOn
     EXPECT_FALSE(tree->isHidden());
     EXPECT_FALSE(chooser->backButton()->isHidden());
 
-    Click(list->Row(2));
+    ClickCategory(list->Row(2));
     for (int position = 1; position <= 10; ++position)
         EXPECT_EQ(list->Row(position)->IsChoosed(), position == 2) << position;
 
     // The back button leaves everything as it is.
     const auto before = tree->calls;
-    Click(chooser->backButton());
+    ClickCategory(chooser->backButton());
     EXPECT_EQ(tree->calls, before);
     EXPECT_TRUE(list->isHidden());
     // Only the owner takes it back to the sections.
@@ -180,11 +180,11 @@ TEST_F(ModelCategoryChooser, ASectionClickReloadsItsTreeNamesLevelZeroAndMarksOn
 
 TEST_F(ModelCategoryChooser, TheCurrentItemIsTheLastTreeClickAcrossSectionChanges)
 {
-    Click(chooser->firstLevel()->Row(6));
+    ClickCategory(chooser->firstLevel()->Row(6));
     tree->Click(leather);
     EXPECT_EQ(chooser->GetCurrentItem(), leather);
     // Another section: the earlier item stays current until the new tree is clicked.
-    Click(chooser->firstLevel()->Row(7));
+    ClickCategory(chooser->firstLevel()->Row(7));
     EXPECT_EQ(chooser->GetCurrentItem(), leather);
     tree->Click(lamps);
     EXPECT_EQ(chooser->GetCurrentItem(), lamps);
@@ -221,7 +221,7 @@ TEST_F(ModelCategoryChooser, ThePathDisplayShowsOneIndentedLinePerLevel)
 
 TEST_F(ModelCategoryChooser, TheChooserReachesTheDisplayOnTheNextEventLoopPass)
 {
-    Click(chooser->firstLevel()->Row(1));
+    ClickCategory(chooser->firstLevel()->Row(1));
     tree->Click(sofas);
     EXPECT_TRUE(Lines().isEmpty());  // queued
     QCoreApplication::processEvents();
@@ -314,7 +314,7 @@ TEST_F(DefaultCategoryTree, ListsTheSectionsCategoriesAndReportsTheClickedNode)
     auto *bridge = qobject_cast<SideBar_ViewTable_RowItem_Son *>(roads->ChildRows().first());
     ASSERT_NE(bridge, nullptr);
     EXPECT_EQ(bridge->NameLabel()->text(), "立交桥");
-    Click(bridge);
+    ClickCategory(bridge);
     EXPECT_EQ(clicked, (QList<int>{304, 654, 3}));
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-bool Near(QRgb a, QRgb b, int tolerance = 2)
+bool NearToolPixel(QRgb a, QRgb b, int tolerance = 2)
 {
     return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
            && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
@@ -48,7 +48,7 @@ QWidget *At(QWidget *owner, int row, int column)
 }
 
 // Pixels of the rendering that differ from the picture (opaque pictures).
-int DifferentPixels(const QImage &shown, const QString &path)
+int DifferentToolPixels(const QImage &shown, const QString &path)
 {
     const QImage picture = QImage(path).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(picture.isNull()) << path.toStdString();
@@ -57,7 +57,7 @@ int DifferentPixels(const QImage &shown, const QString &path)
     const int height = qMin(shown.height(), picture.height());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            different += !Near(shown.pixel(x, y), picture.pixel(x, y));
+            different += !NearToolPixel(shown.pixel(x, y), picture.pixel(x, y));
     EXPECT_GT(width * height, 0);
     return different;
 }
@@ -71,8 +71,8 @@ TEST(UE4ToolBackgroundPaint, TheWindowShowsItsHeadBodyAndBottom)
     ASSERT_NE(body, nullptr);
     ASSERT_NE(bottom, nullptr);
 
-    EXPECT_EQ(DifferentPixels(Background(tool.head()), ":/images/voq/usersetting/bg_setting_top.png"), 0);
-    EXPECT_EQ(DifferentPixels(Background(bottom), ":/images/voq/usersetting/bg_setting_bottom.png"), 0);
+    EXPECT_EQ(DifferentToolPixels(Background(tool.head()), ":/images/voq/usersetting/bg_setting_top.png"), 0);
+    EXPECT_EQ(DifferentToolPixels(Background(bottom), ":/images/voq/usersetting/bg_setting_bottom.png"), 0);
 
     // The body alone: its rules (children) left standing, the content hidden.
     QWidget *content = At(body, 0, 1);
@@ -95,7 +95,7 @@ TEST(UE4ToolBackgroundPaint, TheWindowShowsItsHeadBodyAndBottom)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
-        EXPECT_TRUE(Near(shown.pixel(c.at), c.colour)) << std::hex << shown.pixel(c.at);
+        EXPECT_TRUE(NearToolPixel(shown.pixel(c.at), c.colour)) << std::hex << shown.pixel(c.at);
     }
 }
 
@@ -143,10 +143,10 @@ TEST(UE4ToolBackgroundPaint, TheMaterialPagesVeilTheToolAndShowTheirPanel)
         const QImage shown = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (QWidget *part : parts)
             part->show();
-        EXPECT_TRUE(Near(shown.pixel(c.inset / 2, c.inset / 2), c.veil)) << std::hex << shown.pixel(5, 5);
-        EXPECT_TRUE(Near(shown.pixel(599 - c.inset / 2, 499 - c.inset / 2), c.veil));
-        EXPECT_TRUE(Near(shown.pixel(300, 250), c.panel)) << std::hex << shown.pixel(300, 250);
-        EXPECT_TRUE(Near(shown.pixel(c.inset + 2, c.inset + 2), c.panel));
+        EXPECT_TRUE(NearToolPixel(shown.pixel(c.inset / 2, c.inset / 2), c.veil)) << std::hex << shown.pixel(5, 5);
+        EXPECT_TRUE(NearToolPixel(shown.pixel(599 - c.inset / 2, 499 - c.inset / 2), c.veil));
+        EXPECT_TRUE(NearToolPixel(shown.pixel(300, 250), c.panel)) << std::hex << shown.pixel(300, 250);
+        EXPECT_TRUE(NearToolPixel(shown.pixel(c.inset + 2, c.inset + 2), c.panel));
     }
 }
 

@@ -22,7 +22,9 @@
 
 #include <vector>
 
-namespace {
+// A named namespace: the fixture bears the name of the upload's inputs (UE4UploadPackage.h),
+// which other tests of the program use.
+namespace ue4inputstest {
 
 const QString kUe4 = QStringLiteral("UE4 Files (*.uasset)");
 
@@ -349,4 +351,4 @@ TEST_F(UE4UploadInputs, TheEditorKeepsOneRowPerIdOrderedById)
     EXPECT_EQ(page.list()->count(), 0);
 }
 
-} // namespace
+} // namespace ue4inputstest

@@ -153,7 +153,7 @@ TEST_F(UE4UploadPackageTest, PathsSplitAndNameObjectsAsThePackageWritesThem)
 // A mesh package: the mesh names a material that names a texture; the
 // editor holds one material (its own file names a texture) and one text that
 // is not JSON; a combo file in a folder with a subfolder; a description file.
-const char kMeshDesc[] = R"([
+const char kPackageMeshDesc[] = R"([
    {
       "_mesh_dic" : "Chairs",
       "buy_url" : "http://shop.example/chair",
@@ -251,13 +251,13 @@ QStringList ZipEntries(const QString &archive)
     return names;
 }
 
-QStringList FilesBelow(const QString &folder)
+QStringList PackageFilesBelow(const QString &folder)
 {
     QStringList names;
     QDir dir(folder);
     for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (info.isDir()) {
-            for (const QString &inner : FilesBelow(info.filePath()))
+            for (const QString &inner : PackageFilesBelow(info.filePath()))
                 names << info.fileName() + "/" + inner;
         } else {
             names << info.fileName();
@@ -294,8 +294,8 @@ TEST_F(UE4UploadPackageTest, AMeshPackageHoldsEveryNamedAssetAndItsDescription)
 
     const UE4UploadResult result = UE4UploadPackage::Build(in);
     EXPECT_EQ(result.folder, Package());
-    EXPECT_EQ(Read(Package() + "desc.txt"), Gbk(kMeshDesc));
-    EXPECT_EQ(FilesBelow(Package()),
+    EXPECT_EQ(Read(Package() + "desc.txt"), Gbk(kPackageMeshDesc));
+    EXPECT_EQ(PackageFilesBelow(Package()),
               (QStringList{"ChairIcon.uasset", "ChairMesh.uasset", "Info.uasset", "M_Leg.uasset", "M_Wood.uasset",
                            "MatIcon.uasset", "T_Leg.uasset", "T_Wood_D.uasset", "combo_files/combo.txt",
                            "combo_files/sub/part.txt", "desc.txt"}));

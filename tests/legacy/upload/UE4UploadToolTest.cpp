@@ -321,10 +321,6 @@ TEST_F(UE4UploadTools, AnUploadWaitsForAPassingTestThenHandsThePackageOver)
     EXPECT_TRUE(tool->matEdit()->GetMatMap().isEmpty());
 }
 
-} // namespace
-
-namespace {
-
 QStringList CutTexts(QWidget *root)
 {
     QStringList cut;
@@ -334,8 +330,6 @@ QStringList CutTexts(QWidget *root)
     }
     return cut;
 }
-
-} // namespace
 
 // Every label of both tools and of the material input reads whole: the label
 // column is as wide as its longest label.
@@ -357,3 +351,5 @@ TEST_F(UE4UploadTools, EveryLabelReadsWhole)
     QApplication::processEvents();
     EXPECT_EQ(CutTexts(tool->matEdit()->input()), QStringList());
 }
+
+} // namespace

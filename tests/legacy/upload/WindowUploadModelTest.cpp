@@ -27,7 +27,7 @@
 namespace {
 
 // A left click as the desktop delivers it: press, then release.
-void Press(QWidget *widget)
+void PressWindow(QWidget *widget)
 {
     const QPoint at(widget->width() / 2, widget->height() / 2);
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
@@ -39,10 +39,10 @@ void Press(QWidget *widget)
 }
 
 // A category tree with one section category and one leaf below it.
-class LeafTree : public ModelCategoryTree
+class BranchLeafTree : public ModelCategoryTree
 {
 public:
-    LeafTree(QWidget *parent) : ModelCategoryTree(parent)
+    BranchLeafTree(QWidget *parent) : ModelCategoryTree(parent)
     {
         root.Set_Level(0);
         branch = new MenuItemDataModel;
@@ -71,7 +71,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(CollectionsTest::SetUp());
         previousTree = ModelCategoryTree::SetFactory([this](int, QWidget *parent) {
-            tree = new LeafTree(parent);
+            tree = new BranchLeafTree(parent);
             return tree;
         });
         bubbles = QObject::connect(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble,
@@ -129,7 +129,7 @@ protected:
     MessageAsker::FilePicker previousPicker;
     MessageAsker::FilesPicker previousFiles;
     QMetaObject::Connection bubbles;
-    LeafTree *tree = nullptr;
+    BranchLeafTree *tree = nullptr;
     QMap<QString, QString> picks;
     QStringList textures;
     QStringList trayLines;
@@ -222,7 +222,7 @@ TEST_F(WindowUploadModelTest, OkRefusesWhatCannotBeUploaded)
         AnsweringAsker asker;
         trayLines.clear();
         row.fill();
-        Press(window->okButton());
+        PressWindow(window->okButton());
         WaitUntil([&] { return !window->IsStaging(); });
         QStringList boxes;
         for (const MessageQuestion &q : asker.questions())
@@ -303,7 +303,7 @@ TEST_F(WindowUploadModelTest, ALocalUploadIsStagedPackedPostedAndTheUsersFilesSt
 
     AnsweringAsker asker;
     FillLocal();
-    Press(window->okButton());
+    PressWindow(window->okButton());
     EXPECT_FALSE(window->isVisible());
     ASSERT_TRUE(WaitForHandOver(1));
     EXPECT_TRUE(asker.questions().isEmpty());

@@ -34,7 +34,7 @@ void VoqInitResources();
 namespace {
 
 // Stands in for the desktop's opener of addresses.
-class OpenRecorder : public QObject
+class NewsOpenRecorder : public QObject
 {
     Q_OBJECT
 public:
@@ -99,7 +99,7 @@ protected:
 
     static constexpr const char *kSchemes[] = {"http", "https", "file", "ftp"};
     LocalStoreDataDriver *store = nullptr;
-    OpenRecorder opener;
+    NewsOpenRecorder opener;
 };
 
 TEST_F(UserNewsBoxTest, TheTitleBarGreetsTheAccountAndCountsTheUnread)

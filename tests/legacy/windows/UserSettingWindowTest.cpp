@@ -36,7 +36,7 @@ void VoqInitResources();
 
 namespace {
 
-class OpenRecorder : public QObject
+class SettingOpenRecorder : public QObject
 {
     Q_OBJECT
 public:
@@ -46,7 +46,7 @@ public slots:
 };
 
 // A press and a release on the widget, as a mouse click gives them.
-void Click(QWidget *widget)
+void ClickSetting(QWidget *widget)
 {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -121,7 +121,7 @@ protected:
 
     std::unique_ptr<CommonDataDriver> identity;
     UserSetting_DataDriver *settings = nullptr;
-    OpenRecorder opener;
+    SettingOpenRecorder opener;
 };
 
 TEST_F(UserSettingWindowTest, APickedFolderBecomesTheModelFolderByTheRootRule)
@@ -151,7 +151,7 @@ TEST_F(UserSettingWindowTest, ChoosingAFolderInsideTheOldOneMovesTheModelsBelowI
     EXPECT_EQ(window.folderEdit()->text(), old);
     AnsweringAsker asker(0);
     Pick(home.path() + "/m/sub");
-    Click(window.changeDirButton());
+    ClickSetting(window.changeDirButton());
     ASSERT_EQ(asker.texts(), QStringList({kConfirm}));
     EXPECT_EQ(asker.questions().at(0).title, "提示");
     EXPECT_EQ(asker.questions().at(0).defaultButton, 1);
@@ -174,7 +174,7 @@ TEST_F(UserSettingWindowTest, TheOldFolderItselfIsRefusedAndNothingMoves)
     for (const QString &picked : {home.path() + "/m", home.path() + "/m/", home.path() + "/m/sub/.."}) {
         AnsweringAsker asker(0);
         Pick(picked);
-        Click(window.changeDirButton());
+        ClickSetting(window.changeDirButton());
         EXPECT_EQ(asker.texts(), QStringList({kFailure})) << picked.toStdString();
         EXPECT_EQ(asker.questions().at(0).title, "错误");
         EXPECT_EQ(settings->GetModelDownloadDir(), old);
@@ -195,7 +195,7 @@ TEST_F(UserSettingWindowTest, AFailedMoveShowsTheFailureAndKeepsTheOldFolder)
     window.ReloadSettings();
     AnsweringAsker asker(0);
     Pick(home.path() + "/blocker/models");
-    Click(window.changeDirButton());
+    ClickSetting(window.changeDirButton());
     EXPECT_EQ(asker.texts(), QStringList({kConfirm, kFailure}));
     EXPECT_EQ(settings->GetModelDownloadDir(), old);
     EXPECT_EQ(window.folderEdit()->text(), old);
@@ -209,10 +209,10 @@ TEST_F(UserSettingWindowTest, ACancelledDialogOrAnswerChangesNothing)
     window.ReloadSettings();
     AnsweringAsker asker(1);  // "取消"
     Pick(QString());
-    Click(window.changeDirButton());
+    ClickSetting(window.changeDirButton());
     EXPECT_TRUE(asker.texts().isEmpty());
     Pick(home.path() + "/elsewhere");
-    Click(window.changeDirButton());
+    ClickSetting(window.changeDirButton());
     EXPECT_EQ(asker.texts(), QStringList({kConfirm}));
     EXPECT_EQ(settings->GetModelDownloadDir(), old);
     EXPECT_EQ(Read(old + "chair.skp"), "chair");
@@ -280,11 +280,11 @@ TEST_F(UserSettingWindowTest, ClickingTheChecksStoresTheirFlags)
     // The open-folder button opens the folder, and nothing without one.
     settings->SetModelDownloadDir(home.path() + "/models/");
     window.ReloadSettings();
-    Click(window.openDirButton());
+    ClickSetting(window.openDirButton());
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_EQ(opener.opened.at(0).toLocalFile(), home.path() + "/models/");
     window.folderEdit()->clear();
-    Click(window.openDirButton());
+    ClickSetting(window.openDirButton());
     EXPECT_EQ(opener.opened.size(), 1);
 }
 
@@ -330,7 +330,7 @@ TEST_F(UserSettingWindowTest, TheTitleBarKeepsItsSizeInAWiderWindow)
     window.head()->closeButton()->emitClicked();
     EXPECT_TRUE(window.isHidden());
     window.show();
-    Click(window.closeButton());
+    ClickSetting(window.closeButton());
     EXPECT_TRUE(window.isHidden());
 }
 

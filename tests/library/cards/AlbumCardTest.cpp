@@ -48,7 +48,7 @@ TEST_F(AlbumCards, TheNewAlbumCardLeadsPageOneOnly)
     auto load = [&](const std::function<void()> &start) {
         const int before = empty.count();
         start();
-        return transfertest::WaitUntil(
+        return transfertest::SpinUntil(
             [&] { return empty.count() > before && ListTableCore::running_loads() == 0; });
     };
     ASSERT_TRUE(load([&] { view->ReloadFromFirstPage(); }));
@@ -63,7 +63,7 @@ TEST_F(AlbumCards, TheNewAlbumCardLeadsPageOneOnly)
     // Page 2 of a one-page list: the server's answer without the new-album
     // card (an empty answer builds the filler alone, without a signal).
     view->Slot_SelectPageChanged(0, 2);
-    ASSERT_TRUE(transfertest::WaitUntil([] { return ListTableCore::running_loads() == 0; }));
+    ASSERT_TRUE(transfertest::SpinUntil([] { return ListTableCore::running_loads() == 0; }));
     WaitForListLoads();
     EXPECT_EQ(view->CurrentPage(), 2);
     EXPECT_FALSE(view->PageItems().contains(0));
@@ -107,7 +107,7 @@ TEST_F(AlbumCards, CoversAndTheTagLink)
         EXPECT_EQ(card.TagLink()->text(), QStringLiteral("标签：客厅"));
         // At most the four thumbnail places wait for pictures.
         EXPECT_LE(card.PendingPictures().size(), 4);
-        ASSERT_TRUE(transfertest::WaitUntil([&] { return card.PendingPictures().isEmpty(); }));
+        ASSERT_TRUE(transfertest::SpinUntil([&] { return card.PendingPictures().isEmpty(); }));
     }
 }
 

@@ -51,7 +51,7 @@ protected:
     }
 };
 
-bool Until(const std::function<bool()> &done)
+bool UntilListed(const std::function<bool()> &done)
 {
     QElapsedTimer waited;
     waited.start();
@@ -62,7 +62,7 @@ bool Until(const std::function<bool()> &done)
     return done();
 }
 
-QList<int> Ids(TwoAPageView &view)
+QList<int> PageIds(TwoAPageView &view)
 {
     QList<int> ids;
     for (const ListItemDataModel &item : view.PageItems())
@@ -94,7 +94,7 @@ protected:
     {
         const int before = view.builds;
         start();
-        return Until([&] { return view.builds > before && ListTableCore::running_loads() == 0; });
+        return UntilListed([&] { return view.builds > before && ListTableCore::running_loads() == 0; });
     }
 
     UiDriverManager *hub = nullptr;
@@ -119,14 +119,14 @@ TEST_F(CardListBaseTest, PagesFollowTheBarAndTheBarFollowsTheLoads)
     SignalLog empty(&view, &VRSceneListViewBase_ViewTable::signals_no_result);
 
     ASSERT_TRUE(Load(view, [&] { view.ReloadFromFirstPage(); }));
-    EXPECT_EQ(Ids(view), (QList<int>{1, 2}));
+    EXPECT_EQ(PageIds(view), (QList<int>{1, 2}));
     EXPECT_EQ(bar.pageCount(), 13);
     EXPECT_EQ(bar.currentPage(), 1);
     EXPECT_FALSE(empty.last().at(0).toBool());
 
     ASSERT_TRUE(Load(view, [&] { emit bar.currentPageChanged(300, 3); }));
     EXPECT_EQ(view.CurrentPage(), 3);
-    EXPECT_EQ(Ids(view), (QList<int>{11, 21}));
+    EXPECT_EQ(PageIds(view), (QList<int>{11, 21}));
     EXPECT_EQ(bar.currentPage(), 3) << "the bar stays on the loaded page";
 
     ASSERT_TRUE(Load(view, [&] { view.ReloadFromFirstPage(); }));
@@ -137,7 +137,7 @@ TEST_F(CardListBaseTest, PagesFollowTheBarAndTheBarFollowsTheLoads)
     server->sim().addFault("/room/api/room/sceneList",
                            BodyFault(R"({"success":true,"result":[],"pagination":{"totalPage":1}})"));
     ASSERT_TRUE(Load(view, [&] { view.ReloadFromFirstPage(); }));
-    EXPECT_TRUE(Ids(view).isEmpty());
+    EXPECT_TRUE(PageIds(view).isEmpty());
     EXPECT_TRUE(empty.last().at(0).toBool());
     EXPECT_GE(view.row_layout()->indexOf(view.filler_widget()), 0);
     EXPECT_EQ(starts->count(), 4);
@@ -152,7 +152,7 @@ TEST_F(CardListBaseTest, AFailedLoadKeepsThePageReportsOnePageAndClosesTheMask)
     QObject::connect(&view, &VRSceneListViewBase_ViewTable::signals_SelectBarNeedChanged, &owner,
                      [&](int page, int count) { reported.append({page, count}); });
     ASSERT_TRUE(Load(view, [&] { view.Slot_SelectPageChanged(300, 2); }));
-    EXPECT_EQ(Ids(view), (QList<int>{3, 4}));
+    EXPECT_EQ(PageIds(view), (QList<int>{3, 4}));
 
     for (const sim::Fault &fault : {NotJsonFault(), BodyFault(R"({"success":false,"errMsg":"x"})")}) {
         server->sim().clearFaults();
@@ -160,7 +160,7 @@ TEST_F(CardListBaseTest, AFailedLoadKeepsThePageReportsOnePageAndClosesTheMask)
         always.times = -1;
         server->sim().addFault("/room/api/room/sceneList", always);
         ASSERT_TRUE(Load(view, [&] { view.Slot_SelectPageChanged(300, 3); }));
-        EXPECT_EQ(Ids(view), (QList<int>{3, 4})) << "the cards of the previous page are built again";
+        EXPECT_EQ(PageIds(view), (QList<int>{3, 4})) << "the cards of the previous page are built again";
         EXPECT_EQ(reported.last(), qMakePair(3, 1));
     }
     EXPECT_EQ(starts->count(), 3);
@@ -207,7 +207,7 @@ TEST_F(CardListBaseTest, OverlappingPageLoadsEndOnTheNewestRequest)
                              bar.setCurrentPage(page, false);
                          });
         ASSERT_TRUE(Load(view, [&] { view.Slot_SelectPageChanged(300, 2); }));
-        ASSERT_EQ(Ids(view), (QList<int>{3, 4}));
+        ASSERT_EQ(PageIds(view), (QList<int>{3, 4}));
 
         const int droppedBefore = ListTableCore::dropped_answers();
         const int buildsBefore = view.builds;
@@ -222,17 +222,17 @@ TEST_F(CardListBaseTest, OverlappingPageLoadsEndOnTheNewestRequest)
                 server->sim().addFault(route, NotJsonFault());
             }
             view.Slot_SelectPageChanged(300, click.page);
-            ASSERT_TRUE(Until([&] { return server->sim().requestsTo(route).size() > sent; }));
+            ASSERT_TRUE(UntilListed([&] { return server->sim().requestsTo(route).size() > sent; }));
             // A quick answer before a later click is applied before that click.
             if (click.answer == Quick && &click != &c.clicks.last()) {
-                ASSERT_TRUE(Until([] { return ListTableCore::running_loads() == 0; }));
+                ASSERT_TRUE(UntilListed([] { return ListTableCore::running_loads() == 0; }));
             }
         }
-        ASSERT_TRUE(Until([] { return ListTableCore::running_loads() == 0; }));
+        ASSERT_TRUE(UntilListed([] { return ListTableCore::running_loads() == 0; }));
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
 
-        EXPECT_EQ(Ids(view), c.ids);
+        EXPECT_EQ(PageIds(view), c.ids);
         EXPECT_EQ(qMakePair(bar.currentPage(), bar.pageCount()), c.bar);
         EXPECT_EQ(view.CurrentPage(), c.clicks.last().page);
         EXPECT_EQ(ListTableCore::dropped_answers() - droppedBefore, c.dropped);
@@ -250,12 +250,12 @@ TEST_F(CardListBaseTest, AViewDeletedWhileItsPageLoadsIsLeftAlone)
     auto *owner = new QWidget;
     auto *view = new TwoAPageView(owner);
     view->ReloadFromFirstPage();
-    ASSERT_TRUE(Until([&] { return server->sim().requestsTo("/room/api/room/sceneList").size() == 1; }));
+    ASSERT_TRUE(UntilListed([&] { return server->sim().requestsTo("/room/api/room/sceneList").size() == 1; }));
 
     delete owner;  // the page goes while its request is under way
     EXPECT_EQ(ListTableCore::running_loads(), 1) << "deleting did not wait for the request";
 
-    ASSERT_TRUE(Until([] { return ListTableCore::running_loads() == 0; }));
+    ASSERT_TRUE(UntilListed([] { return ListTableCore::running_loads() == 0; }));
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(starts->count(), 1);

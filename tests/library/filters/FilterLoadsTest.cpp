@@ -23,7 +23,7 @@ void VoqInitResources();
 
 namespace {
 
-bool Until(const std::function<bool()> &done)
+bool UntilLoaded(const std::function<bool()> &done)
 {
     QElapsedTimer waited;
     waited.start();
@@ -126,9 +126,9 @@ TEST_F(FilterLoads, TheBrandLineEndsOnTheNewestCategory)
             }
             driver->SetMaterialCenterParam("ctg", QString::number(choice.category));
             line.start_load(0);
-            ASSERT_TRUE(Until([&] { return server->sim().requestsTo(route).size() > sent; }));
+            ASSERT_TRUE(UntilLoaded([&] { return server->sim().requestsTo(route).size() > sent; }));
             if (choice.answer == Quick && &choice != &c.choices.last()) {
-                ASSERT_TRUE(Until([] { return ListTableCore::running_loads() == 0; }));
+                ASSERT_TRUE(UntilLoaded([] { return ListTableCore::running_loads() == 0; }));
             }
         }
         Settle();

@@ -47,7 +47,7 @@ QByteArray BrandsJson(const std::vector<Brand> &brands)
     return QByteArray::fromStdString(Json::FastWriter().write(list));
 }
 
-QList<int> Ids(const QList<TagItemDataModel> &tags)
+QList<int> RuleTagIds(const QList<TagItemDataModel> &tags)
 {
     QList<int> ids;
     for (const TagItemDataModel &tag : tags)
@@ -169,7 +169,7 @@ TEST(BrandRules, TheSceneLineByAccountIndustryAndRooms)
         bool folded = true;
         ASSERT_TRUE(FoldableTagsFilterBrand_ViewTable::SceneBrandLine(brands, c.bid, c.roomTag, c.industry, 880, &tags,
                                                                       &folded));
-        EXPECT_EQ(Ids(tags), c.ids) << c.bid << "/" << c.roomTag << "/" << c.industry;
+        EXPECT_EQ(RuleTagIds(tags), c.ids) << c.bid << "/" << c.roomTag << "/" << c.industry;
         EXPECT_FALSE(folded);
     }
     // A brand tag carries the whole brand object.
@@ -200,7 +200,7 @@ TEST(BrandRules, ThePopupByIndustryAndLetter)
     for (const auto &c : cases) {
         QList<TagItemDataModel> tags;
         ASSERT_TRUE(FoldableTagsFilterBrand_ViewTable_All::SceneBrandAll(brands, c.industry, c.letter, &tags));
-        EXPECT_EQ(Ids(tags), c.ids) << c.industry << "/" << c.letter;
+        EXPECT_EQ(RuleTagIds(tags), c.ids) << c.industry << "/" << c.letter;
     }
     QList<TagItemDataModel> kept{TagItemDataModel(1, "x")};
     EXPECT_FALSE(FoldableTagsFilterBrand_ViewTable_All::SceneBrandAll("nope", 0, "", &kept));
@@ -211,8 +211,8 @@ TEST(BrandRules, ThePopupByIndustryAndLetter)
     const QList<TagItemDataModel> material{TagItemDataModel(8, R"({"id":8,"acronymy":"B"})"),
                                            TagItemDataModel(12, ""),
                                            TagItemDataModel(11, R"({"id":11,"acronymy":"b"})")};
-    EXPECT_EQ(Ids(FoldableTagsFilterBrandMat_ViewTable_All::BrandsOfLetter(material, "B")), QList<int>({8}));
-    EXPECT_EQ(Ids(FoldableTagsFilterBrandMat_ViewTable_All::BrandsOfLetter(material, "")), QList<int>({8, 12, 11}));
+    EXPECT_EQ(RuleTagIds(FoldableTagsFilterBrandMat_ViewTable_All::BrandsOfLetter(material, "B")), QList<int>({8}));
+    EXPECT_EQ(RuleTagIds(FoldableTagsFilterBrandMat_ViewTable_All::BrandsOfLetter(material, "")), QList<int>({8, 12, 11}));
 }
 
 TEST(DropDownEntries, TheAllEntryLeadsAndAFailedListLeavesItAlone)

@@ -77,7 +77,7 @@ QStringList RowTexts(IF_FoldableTagsFilter_ViewTable *table)
 
 // A press and a release of the left button in the middle of the widget, as
 // a person's click reaches it.
-void Click(QWidget *widget)
+void ClickWidget(QWidget *widget)
 {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::LeftButton,
@@ -102,7 +102,7 @@ void Type(QWidget *widget, const QString &text)
         Key(widget, 0, QString(c));
 }
 
-bool Until(const std::function<bool()> &done)
+bool UntilWidgets(const std::function<bool()> &done)
 {
     QElapsedTimer waited;
     waited.start();
@@ -146,8 +146,6 @@ protected:
     UiDriverManager *hub = nullptr;
     std::unique_ptr<QWidget> page;
 };
-
-} // namespace
 
 TEST_F(FilterWidgets, TheLineLoadsOncePerSignInOrWhenForced)
 {
@@ -225,7 +223,7 @@ TEST_F(FilterWidgets, FourteenSpacesShowThirteenAndMore)
     // "更多" reports the current choice.
     SignalLog more(narrow, &FoldableTagsFilter::sinal_btn_more_clicked);
     narrow->slot_my_item_clicked(3, "餐厅");
-    Click(narrow->MoreButton());
+    ClickWidget(narrow->MoreButton());
     ASSERT_EQ(more.count(), 1);
     EXPECT_EQ(more.last(), QList<QVariant>({3, "餐厅"}));
 }
@@ -243,8 +241,8 @@ TEST_F(FilterWidgets, AChoiceIsReportedOnceAndClearedOnRequest)
 
     auto *row = qobject_cast<FoldableTagsFilter_RowItem *>(filter->ViewTable()->row_list().at(1));
     ASSERT_NE(row, nullptr);
-    Click(row->Label());
-    Click(row->Label());  // the same tag again
+    ClickWidget(row->Label());
+    ClickWidget(row->Label());  // the same tag again
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.last(), QList<QVariant>({2, "北欧"}));
     ASSERT_EQ(value.count(), 1);
@@ -255,7 +253,7 @@ TEST_F(FilterWidgets, AChoiceIsReportedOnceAndClearedOnRequest)
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed.last(), QList<QVariant>({0, ""}));
     EXPECT_EQ(value.count(), 1);
-    Click(row->Label());  // a change again
+    ClickWidget(row->Label());  // a change again
     EXPECT_EQ(changed.count(), 3);
 
     filter->ClearChoose();  // the page's reset: silent
@@ -293,7 +291,7 @@ TEST_F(FilterWidgets, TheChipFollowsTheValue)
             EXPECT_EQ(chip.ValueText(), c.value);
         }
     }
-    Click(chip.ClearButton());
+    ClickWidget(chip.ClearButton());
     EXPECT_FALSE(chip.isVisible());
     EXPECT_EQ(cleared.count(), 1);
 }
@@ -322,13 +320,13 @@ TEST_F(FilterWidgets, TheAllStylesPopupLoadsOnceAndReportsTags)
     Settle();
     EXPECT_EQ(RowTexts(popup.ViewTable()), QStringList({"现代", "北欧"}));
 
-    Click(popup.SelectAllLink());
+    ClickWidget(popup.SelectAllLink());
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.last(), QList<QVariant>({0, ""}));
     EXPECT_TRUE(popup.isVisible());
 
     auto *row = qobject_cast<FoldableTagsFilter_RowItem *>(popup.ViewTable()->row_list().at(1));
-    Click(row->Label());
+    ClickWidget(row->Label());
     ASSERT_EQ(chosen.count(), 2);
     EXPECT_EQ(chosen.last(), QList<QVariant>({2, "北欧"}));
     EXPECT_FALSE(popup.isVisible());
@@ -347,13 +345,13 @@ TEST_F(FilterWidgets, TheBrandPopupNarrowsByLetterAndSelectAllRestores)
     Settle();
     EXPECT_EQ(RowTexts(popup.ViewTable()), QStringList({"品牌演示", "百安居", "贝壳家居"}));
 
-    Click(popup.Letters()->Button(1));  // B
+    ClickWidget(popup.Letters()->Button(1));  // B
     Settle();
     EXPECT_EQ(RowTexts(popup.ViewTable()), QStringList({"百安居"}));
     EXPECT_TRUE(popup.Letters()->Button(1)->isSelected());
     EXPECT_EQ(chosen.count(), 0);
 
-    Click(popup.SelectAllLink());
+    ClickWidget(popup.SelectAllLink());
     Settle();
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.last(), QList<QVariant>({0, ""}));
@@ -362,7 +360,7 @@ TEST_F(FilterWidgets, TheBrandPopupNarrowsByLetterAndSelectAllRestores)
 
     // A logo click reports the brand's name.
     auto *logo = qobject_cast<IF_FoldableTagsFilter_RowItem *>(popup.ViewTable()->row_list().at(2));
-    Click(logo->findChild<Clickable_QLabel *>());
+    ClickWidget(logo->findChild<Clickable_QLabel *>());
     EXPECT_EQ(chosen.last(), QList<QVariant>({62, "贝壳家居"}));
 }
 
@@ -400,7 +398,8 @@ TEST_F(FilterWidgets, ABrandLogoDecodesOffTheWindowsThread)
         FoldableTagsFilterBrand_RowItem row(page.get());
         row.SetItemData(7, QString(R"({"id":7,"name":"品牌演示","logo":"%1"})").arg(url));
         EXPECT_TRUE(row.LogoLabel()->pixmap(Qt::ReturnByValue).isNull()) << "nothing decoded on the window's thread";
-        ASSERT_TRUE(Until([&] { return !row.LogoLabel()->pixmap(Qt::ReturnByValue).isNull() && !row.Downloader(); }));
+        ASSERT_TRUE(
+            UntilWidgets([&] { return !row.LogoLabel()->pixmap(Qt::ReturnByValue).isNull() && !row.Downloader(); }));
         EXPECT_EQ(row.LogoLabel()->pixmap(Qt::ReturnByValue).size(), QSize(40, 20)) << "never enlarged";
         EXPECT_EQ(server.sim().requestsTo(path).size(), c.requests);
         EXPECT_EQ(row.LogoLabel()->toolTip(), QStringLiteral("品牌演示"));
@@ -421,12 +420,12 @@ TEST_F(FilterWidgets, TheSegmentChooser)
     EXPECT_EQ(price.Segments().value(0)->width(), 52);
     EXPECT_EQ(price.size(), QSize(278, 24));
 
-    Click(price.Segments().value(1)->TextLabel());
+    ClickWidget(price.Segments().value(1)->TextLabel());
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.last(), QList<QVariant>({1, "付费"}));
     EXPECT_TRUE(price.Segments().value(1)->IsChosen());
     EXPECT_FALSE(price.Segments().value(0)->IsChosen());
-    Click(price.Segments().value(1)->Mark());
+    ClickWidget(price.Segments().value(1)->Mark());
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(price.GetChoosedId(), 1);
 
@@ -457,14 +456,14 @@ TEST_F(FilterWidgets, TheDropDown)
 
     menu->Refresh();  // nothing stored yet: the all-entry alone
     Settle();
-    ASSERT_TRUE(Until([&] { return menu->List()->row_list().size() == 1; }));
+    ASSERT_TRUE(UntilWidgets([&] { return menu->List()->row_list().size() == 1; }));
 
     hub->BumpUiVersion("UiVer_Public");
     menu->Refresh();
     Settle();
     EXPECT_EQ(menu->LoadedVersion(), 1);
 
-    Click(button);
+    ClickWidget(button);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(button->MenuPosition(), button->mapToGlobal(QPoint(0, 0)) + QPoint(0, 32 + 10));
     auto rows = menu->List()->row_list();
@@ -472,7 +471,7 @@ TEST_F(FilterWidgets, TheDropDown)
     auto *all = qobject_cast<DropDownFilterListMenu_ViewTable_RowItem *>(rows[0]);
     EXPECT_EQ(all->NameLabel()->text(), "行业");
     EXPECT_TRUE(all->IsChosenLook());
-    Click(all->NameLabel());  // already chosen
+    ClickWidget(all->NameLabel());  // already chosen
     EXPECT_EQ(changed.count(), 0);
     EXPECT_TRUE(menu->isVisible());
 
@@ -499,12 +498,12 @@ TEST_F(FilterWidgets, TheDropDownChoosesOnceAndClears)
     page->show();
     menu->Refresh();
     Settle();
-    ASSERT_TRUE(Until([&] { return menu->List()->row_list().size() == 3; }));
+    ASSERT_TRUE(UntilWidgets([&] { return menu->List()->row_list().size() == 3; }));
     auto row = [&](int i) { return qobject_cast<DropDownFilterListMenu_ViewTable_RowItem *>(menu->List()->row_list()[i]); };
     EXPECT_EQ(row(0)->NameLabel()->text(), "全国");
 
     menu->show();
-    Click(row(2)->NameLabel());
+    ClickWidget(row(2)->NameLabel());
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.last(), QList<QVariant>({5, "杭州"}));
     EXPECT_FALSE(menu->isVisible());
@@ -514,14 +513,14 @@ TEST_F(FilterWidgets, TheDropDownChoosesOnceAndClears)
     EXPECT_FALSE(row(0)->IsChosenLook());
 
     menu->show();
-    Click(row(2)->NameLabel());  // again: nothing, stays open
+    ClickWidget(row(2)->NameLabel());  // again: nothing, stays open
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(menu->isVisible());
-    Click(row(0)->NameLabel());  // the all-entry after another
+    ClickWidget(row(0)->NameLabel());  // the all-entry after another
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed.last(), QList<QVariant>({0, "全国"}));
 
-    Click(row(1)->NameLabel());
+    ClickWidget(row(1)->NameLabel());
     ASSERT_EQ(menu->ChosenId(), 1);
     menu->ClearAndHide();
     button->ClearValue();
@@ -569,10 +568,10 @@ TEST_F(FilterWidgets, TheSearcherSkipsTheSameTextWithinFiveSeconds)
         Key(searcher.Box(), Qt::Key_Return);
         EXPECT_EQ(ok.count(), s.emitted) << (s.text ? s.text : "(same)");
     }
-    Click(searcher.Button());  // the button, same text, same second
+    ClickWidget(searcher.Button());  // the button, same text, same second
     EXPECT_EQ(ok.count(), 4);
     now = now.addSecs(6);
-    Click(searcher.Button());
+    ClickWidget(searcher.Button());
     EXPECT_EQ(ok.count(), 5);
 
     searcher.Box()->setText("书房");
@@ -589,3 +588,5 @@ TEST_F(FilterWidgets, TheSearcherSkipsTheSameTextWithinFiveSeconds)
     brand.ClearSearchKey();
     EXPECT_EQ(brand.FieldCode(), "2");
 }
+
+} // namespace

@@ -35,7 +35,7 @@ std::string CityParams(const std::string &items)
     return R"({"success":true,"result":{"attrbuteList":[{"id":672,"itemList":)" + items + R"(}],"brandList":[]}})";
 }
 
-void Click(QWidget *widget)
+void ClickRegion(QWidget *widget)
 {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::LeftButton,
@@ -46,7 +46,7 @@ void Click(QWidget *widget)
     QCoreApplication::sendEvent(widget, &release);
 }
 
-bool Until(const std::function<bool()> &done)
+bool UntilRegion(const std::function<bool()> &done)
 {
     QElapsedTimer waited;
     waited.start();
@@ -86,7 +86,7 @@ protected:
         ASSERT_TRUE(driver->ParseSceneQueryParams(CityParams(items), "Test"));
         panel->SetUiVersion(-1);
         panel->Refresh();
-        ASSERT_TRUE(Until([&] { return panel->ViewTable()->row_list().size() == rows; }));
+        ASSERT_TRUE(UntilRegion([&] { return panel->ViewTable()->row_list().size() == rows; }));
     }
     FoldableFilterRegion_RowItem *Row(int i)
     {
@@ -109,8 +109,6 @@ protected:
     FoldableFilterRegion *panel = nullptr;
 };
 
-} // namespace
-
 TEST_F(RegionFilter, TheButtonStartsOnTheWholeCountryClosed)
 {
     EXPECT_EQ(button->text(), "全国");
@@ -129,12 +127,12 @@ TEST_F(RegionFilter, OpeningPlacesThePanelUnderTheButtonAndClosingHidesIt)
     for (const auto &c : cases) {
         SCOPED_TRACE(QString("button at %1,%2").arg(c.at.x()).arg(c.at.y()).toStdString());
         button->move(c.at);
-        Click(button);
+        ClickRegion(button);
         EXPECT_FALSE(button->IsClosed());
         EXPECT_EQ(button->leaveStyle(), button->StyleMap().value("leave_style_new"));
         EXPECT_TRUE(panel->isVisible());
         EXPECT_EQ(panel->geometry(), QRect(c.at.x() - 9, c.at.y() + 32 - 10, 265, 188));
-        Click(button);
+        ClickRegion(button);
         EXPECT_TRUE(button->IsClosed());
         EXPECT_EQ(button->leaveStyle(), button->StyleMap().value("leave_style"));
         EXPECT_FALSE(panel->isVisible());
@@ -189,7 +187,7 @@ TEST_F(RegionFilter, TheListLoadsOncePerSignIn)
     EXPECT_EQ(panel->UiVersionSeen(), seen);
     MMSCMibSingleton<UiDriverManager>::instance()->BumpUiVersion("UiVer_Public");
     panel->Refresh();
-    ASSERT_TRUE(Until([&] { return panel->ViewTable()->row_list().size() == 3; }));
+    ASSERT_TRUE(UntilRegion([&] { return panel->ViewTable()->row_list().size() == 3; }));
     EXPECT_EQ(panel->UiVersionSeen(), seen + 1);
 }
 
@@ -213,9 +211,9 @@ TEST_F(RegionFilter, AChoiceHidesThePanelAndNamesTheButton)
     for (const auto &s : steps) {
         SCOPED_TRACE(s.button.toStdString());
         if (button->IsClosed())
-            Click(button);
+            ClickRegion(button);
         ASSERT_TRUE(panel->isVisible());
-        Click(Row(s.row)->Label());
+        ClickRegion(Row(s.row)->Label());
         EXPECT_EQ(changed.count(), s.reports);
         EXPECT_EQ(changed.last(), QList<QVariant>({Row(s.row)->Id(), s.button}));
         EXPECT_EQ(button->text(), s.button);
@@ -233,11 +231,11 @@ TEST_F(RegionFilter, ClearingLeavesOnlyTheWholeCountryBlue)
     ASSERT_NO_FATAL_FAILURE(LoadCities(R"([{"id":1,"name":"北京"},{"id":5,"name":"杭州"}])", 3));
     page->show();
     SignalLog changed(panel, &FoldableFilterRegion::signals_clicked_tag_changed);
-    Click(button);
-    Click(Row(2)->Label());
+    ClickRegion(button);
+    ClickRegion(Row(2)->Label());
     ASSERT_EQ(panel->ChosenId(), 5);
     EXPECT_EQ(BlueRows(), QStringList({"杭州"}));
-    Click(button);
+    ClickRegion(button);
     panel->ClearChoose();
     button->ResetRegion();
     EXPECT_EQ(changed.count(), 1);
@@ -247,8 +245,8 @@ TEST_F(RegionFilter, ClearingLeavesOnlyTheWholeCountryBlue)
     EXPECT_EQ(Row(2)->Label()->styleSheet(), kGrey);
     EXPECT_EQ(button->text(), "全国");
     EXPECT_TRUE(button->IsClosed());
-    Click(button);
-    Click(Row(2)->Label());  // the same region as before the clearing is a change again
+    ClickRegion(button);
+    ClickRegion(Row(2)->Label());  // the same region as before the clearing is a change again
     EXPECT_EQ(changed.count(), 2);
 }
 
@@ -273,7 +271,7 @@ TEST_F(RegionFilter, OpenPanelPicture)
                                        6));
     page->setStyleSheet("background: rgb(245,245,245);");
     page->show();
-    Click(button);
+    ClickRegion(button);
     ASSERT_TRUE(panel->isVisible());
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
@@ -319,7 +317,7 @@ TEST_F(RegionFilter, ThePanelIsWhiteInsideAndTheArrowShowsOpenAndClosed)
         for (const bool open : {false, true}) {
             SCOPED_TRACE(open ? "open" : "closed");
             if (open)
-                Click(button);
+                ClickRegion(button);
             ASSERT_EQ(panel->isVisible(), open);
             QCoreApplication::processEvents();
             const QImage shown = page->grab().toImage();
@@ -341,3 +339,5 @@ TEST_F(RegionFilter, ThePanelIsWhiteInsideAndTheArrowShowsOpenAndClosed)
         page.reset();
     }
 }
+
+} // namespace

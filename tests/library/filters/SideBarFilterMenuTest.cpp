@@ -78,7 +78,7 @@ void Enter(QWidget *widget)
 
 // A press and a release in the middle of the widget's top strip (the header
 // of an upper row), delivered as the window system would.
-void Click(QWidget *widget, int y = 10)
+void ClickMenu(QWidget *widget, int y = 10)
 {
     const QPointF at(widget->width() / 2.0, y);
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::LeftButton,
@@ -89,7 +89,7 @@ void Click(QWidget *widget, int y = 10)
     QCoreApplication::sendEvent(widget, &release);
 }
 
-bool Until(const std::function<bool()> &done)
+bool UntilMenu(const std::function<bool()> &done)
 {
     QElapsedTimer waited;
     waited.start();
@@ -131,7 +131,7 @@ protected:
         menu->resize(276, 600);
         menu->Reload();
         // A build always lays out the filler, even with no row.
-        ASSERT_TRUE(Until([&] {
+        ASSERT_TRUE(UntilMenu([&] {
             return menu->View()->box_layout()->count() > 0 && !menu->View()->is_building();
         }));
         ASSERT_EQ(menu->View()->row_list().size(), rows);
@@ -160,8 +160,6 @@ protected:
     std::unique_ptr<QWidget> host;
     SideBarFilterMenu *menu = nullptr;
 };
-
-} // namespace
 
 TEST_F(SideBarMenu, TheHubAnswersThePageAndTheTreeOfAPage)
 {
@@ -273,7 +271,7 @@ TEST_F(SideBarMenu, ReloadingAfterANewTypeShowsThatTree)
     EXPECT_EQ(menu->GetMenuType(), kMyModelsPage);
     EXPECT_EQ(menu->View()->GetMenuType(), kMyModelsPage);
     menu->Reload();
-    ASSERT_TRUE(Until([&] { return menu->View()->row_list().size() == 3; }));
+    ASSERT_TRUE(UntilMenu([&] { return menu->View()->row_list().size() == 3; }));
 }
 
 // Each step clicks a row (a top row by its index, a second-level row by
@@ -304,7 +302,7 @@ TEST_F(SideBarMenu, FoldingAndUnfoldingHeights)
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.what);
-        Click(s.click);
+        ClickMenu(s.click);
         EXPECT_EQ(livingRoom->height(), s.top);
         EXPECT_EQ(sofa->height(), s.second);
         EXPECT_EQ(livingRoom->ChildRows().value(0)->parentWidget()->isVisibleTo(livingRoom), s.childrenShown);
@@ -320,12 +318,12 @@ TEST_F(SideBarMenu, ARowWithoutChildrenKeepsItsHeight)
 {
     LoadTree();
     ASSERT_NO_FATAL_FAILURE(Build(kMyModelsPage, 0, 3));
-    Click(Top(2));  // 厨房: nothing below
+    ClickMenu(Top(2));  // 厨房: nothing below
     EXPECT_EQ(Top(2)->height(), 30);
     EXPECT_FALSE(Top(2)->IsFolded());
-    Click(Top(0));
+    ClickMenu(Top(0));
     SideBar_ViewTable_RowItem_2 *table = Second(0, 1);  // 茶几: cannot fold
-    Click(table);
+    ClickMenu(table);
     EXPECT_EQ(table->height(), 25);
     EXPECT_EQ(Top(0)->height(), 105);
     EXPECT_TRUE(table->IsFolded());
@@ -336,11 +334,11 @@ TEST_F(SideBarMenu, TheFoldButtonFoldsAsTheRowDoes)
     LoadTree();
     ASSERT_NO_FATAL_FAILURE(Build(kMyModelsPage, 0, 3));
     SignalLog reports(menu, &SideBarFilterMenu::signal_side_bar_filter_menu_item_clicked);
-    Click(Top(0)->FoldButton(), 5);
+    ClickMenu(Top(0)->FoldButton(), 5);
     EXPECT_EQ(Top(0)->height(), 105);
     EXPECT_EQ(Top(0)->FoldButton()->state(), 2);
     EXPECT_EQ(reports.count(), 1);
-    Click(Top(0)->FoldButton(), 5);
+    ClickMenu(Top(0)->FoldButton(), 5);
     EXPECT_EQ(Top(0)->height(), 30);
     EXPECT_EQ(reports.count(), 1);
 }
@@ -373,7 +371,7 @@ TEST_F(SideBarMenu, WhatAClickReports)
     for (const auto &s : steps) {
         SCOPED_TRACE(s.what);
         const int before = reports.count();
-        Click(s.row());
+        ClickMenu(s.row());
         if (s.id == 0) {
             EXPECT_EQ(reports.count(), before);
             continue;
@@ -396,10 +394,10 @@ TEST_F(SideBarMenu, PickingAnotherRowTakesTheLookOffTheFirst)
 {
     LoadTree();
     ASSERT_NO_FATAL_FAILURE(Build(kMyModelsPage, 0, 3));
-    Click(Top(0));
-    Click(Second(0, 0));
-    Click(Top(1));
-    Click(Second(1, 0));
+    ClickMenu(Top(0));
+    ClickMenu(Second(0, 0));
+    ClickMenu(Top(1));
+    ClickMenu(Second(1, 0));
     struct Watched
     {
         const char *name;
@@ -427,7 +425,7 @@ TEST_F(SideBarMenu, PickingAnotherRowTakesTheLookOffTheFirst)
     for (const auto &s : steps) {
         SCOPED_TRACE(s.what);
         Enter(s.pick);
-        Click(s.pick);
+        ClickMenu(s.pick);
         // The pointer has left every row but the picked one.
         for (const Watched &w : watched) {
             if (w.row != s.pick) {
@@ -448,12 +446,12 @@ TEST_F(SideBarMenu, UnfoldingAnotherRowUnchoosesTheLeaf)
 {
     LoadTree();
     ASSERT_NO_FATAL_FAILURE(Build(kMyModelsPage, 0, 3));
-    Click(Top(0));
-    Click(Second(0, 0));
+    ClickMenu(Top(0));
+    ClickMenu(Second(0, 0));
     SideBar_ViewTable_RowItem_Son *leaf = Leaf(0, 0, 2);
-    Click(leaf);
+    ClickMenu(leaf);
     EXPECT_TRUE(leaf->IsChoosed());
-    Click(Top(2));  // reports 厨房: the leaf is no longer the pick
+    ClickMenu(Top(2));  // reports 厨房: the leaf is no longer the pick
     EXPECT_FALSE(leaf->IsChoosed());
     EXPECT_FALSE(HasBand(leaf));
 }
@@ -525,7 +523,7 @@ TEST_F(SideBarMenu, ARowOfAnotherListIsNotAttached)
         EXPECT_EQ(row->NameLabel()->text(), "我的收藏");
         EXPECT_EQ(row->GetItem(), &node);
         SignalLog clicks(row.get(), &SideBar_ViewTable_RowItem_Son::signal_this_clicked);
-        Click(row.get());
+        ClickMenu(row.get());
         ASSERT_EQ(clicks.count(), 1);
         EXPECT_EQ(clicks.last().value(0).toInt(), 0);
         EXPECT_EQ(clicks.last().value(1).toInt(), 2);
@@ -549,10 +547,10 @@ TEST_F(SideBarMenu, OpenMenuPicture)
     ASSERT_NO_FATAL_FAILURE(Build(kMyModelsPage, 0, 3));
     ThisWidgetCommon::SetBackgroundColor(host.get(), 47, 55, 68, 0);
     host->show();
-    Click(Top(0));
-    Click(Second(0, 0));
+    ClickMenu(Top(0));
+    ClickMenu(Second(0, 0));
     Enter(Leaf(0, 0, 1));
-    Click(Leaf(0, 0, 1));
+    ClickMenu(Leaf(0, 0, 1));
     EXPECT_EQ(Top(0)->height(), 201);
     // The host's colour shows through below the rows; the chosen leaf shows
     // the band with its blue edge.
@@ -569,3 +567,5 @@ TEST_F(SideBarMenu, OpenMenuPicture)
         EXPECT_TRUE(host->grab(QRect(0, 0, 276, 300)).save(shots + "/side_bar_filter_menu.png"));
     }
 }
+
+} // namespace

@@ -49,7 +49,7 @@ QList<bool> Bools(const SignalLog &log)
     return out;
 }
 
-void Click(QWidget *widget)
+void ClickTags(QWidget *widget)
 {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::LeftButton,
@@ -123,11 +123,11 @@ TEST_F(TagsFilters, SimpleFilterChoosesTheFirstTagAndKeepsOneChosen)
     EXPECT_EQ(filter->Buttons().value(1)->width(), 52) << "\"单空间\": 6 GBK bytes x 14 / 2 + 10";
     EXPECT_EQ(TagsSimpleFilter::ButtonWidth(QStringLiteral("客厅")), 38);
 
-    Click(filter->Buttons().value(2));
+    ClickTags(filter->Buttons().value(2));
     EXPECT_EQ(Ints(emitted), (QList<int>{1, 2}));
     EXPECT_TRUE(filter->Buttons().value(2)->isSelected());
     EXPECT_FALSE(filter->Buttons().value(1)->isSelected());
-    Click(filter->Buttons().value(2));
+    ClickTags(filter->Buttons().value(2));
     EXPECT_EQ(Ints(emitted), (QList<int>{1, 2})) << "the selected button ignores clicks";
     filter->slot_my_item_clicked(2);
     EXPECT_EQ(Ints(emitted), (QList<int>{1, 2})) << "no un-choosing without may-cancel";
@@ -165,8 +165,8 @@ TEST_F(TagsFilters, SimpleFilterWithCancelAndBrokenLists)
         EXPECT_EQ(Ints(emitted), c.afterLoad);
         if (MainPageVRSceneLiButtonHottest *one = filter.Buttons().value(1)) {
             one->setClickableWhenSelected(true);
-            Click(one);
-            Click(one);
+            ClickTags(one);
+            ClickTags(one);
         }
         EXPECT_EQ(Ints(emitted), c.afterSecondClickOnOne);
     }
@@ -182,19 +182,19 @@ TEST_F(TagsFilters, StyleFilterChoosesMovesUnchoosesAndClears)
     ASSERT_EQ(filter.ViewTable()->Rows().size(), 3);
     EXPECT_EQ(filter.GetChoosedId(), 0);
 
-    Click(Pill(filter, 1)->Button());
+    ClickTags(Pill(filter, 1)->Button());
     EXPECT_EQ(Ints(emitted), QList<int>{1});
     EXPECT_EQ(ChosenPills(filter), QList<int>{1});
-    Click(Pill(filter, 2)->Button());
+    ClickTags(Pill(filter, 2)->Button());
     EXPECT_EQ(Ints(emitted), (QList<int>{1, 2}));
     EXPECT_EQ(ChosenPills(filter), QList<int>{2}) << "A is shown unchosen";
     EXPECT_EQ(filter.GetChoosedText(), QStringLiteral("简约"));
-    Click(Pill(filter, 2)->Button());
+    ClickTags(Pill(filter, 2)->Button());
     EXPECT_EQ(Ints(emitted), (QList<int>{1, 2, -1}));
     EXPECT_EQ(ChosenPills(filter), QList<int>{});
     EXPECT_EQ(filter.GetChoosedId(), -1);
 
-    Click(Pill(filter, 3)->Button());
+    ClickTags(Pill(filter, 3)->Button());
     EXPECT_EQ(ChosenPills(filter), QList<int>{3});
     filter.ClearChoose();
     EXPECT_EQ(ChosenPills(filter), QList<int>{});
@@ -242,7 +242,7 @@ TEST_F(TagsFilters, ChosenPillLooksAndStaysClickable)
     EXPECT_FALSE(button.isSelected()) << "never the selected state: a chosen pill stays clickable";
     int clicks = 0;
     QObject::connect(&button, &MyButtonAlphaBack::clicked, [&clicks] { ++clicks; });
-    Click(&button);
+    ClickTags(&button);
     EXPECT_EQ(clicks, 1);
 }
 

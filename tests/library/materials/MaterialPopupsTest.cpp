@@ -44,7 +44,7 @@ namespace {
 const int kSample = 7001;
 
 // Records the addresses handed to the desktop.
-class Browser : public QObject
+class MaterialBrowser : public QObject
 {
     Q_OBJECT
 public:
@@ -94,7 +94,7 @@ protected:
     }
     std::string Origin() const { return server->origin(); }
 
-    Browser browser;
+    MaterialBrowser browser;
 };
 
 TEST_F(MaterialPopups, ValueRulesOfTheWhiteAndTheDarkPopup)

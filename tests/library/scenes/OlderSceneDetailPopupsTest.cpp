@@ -26,14 +26,14 @@
 
 #include <gtest/gtest.h>
 
-using transfertest::WaitUntil;
+using transfertest::SpinUntil;
 
 namespace {
 
-const char kDetail[] = "/room/api/room/sceneDetail";
+const char kOlderDetail[] = "/room/api/room/sceneDetail";
 
 // Records the addresses the popup hands to the desktop.
-class Browser : public QObject
+class OlderDetailBrowser : public QObject
 {
     Q_OBJECT
 public:
@@ -89,7 +89,7 @@ protected:
 
     FormSceneItemDetail *wide = nullptr;
     FormSceneItemDetailAlpha *large = nullptr;
-    Browser browser;
+    OlderDetailBrowser browser;
     QMap<int, QString> sceneJson;
 };
 
@@ -133,7 +133,7 @@ TEST_F(OlderSceneDetailPopups, BothTakeTheSameArgumentsAndMakeNoDetailRequest)
         server->sim().clearRequests();
         wide->Slot_ReloadThisUI(c.key, c.args);
         large->Slot_ReloadThisUI(c.key, c.args);
-        EXPECT_EQ(server->sim().requestsTo(kDetail).size(), 0u);
+        EXPECT_EQ(server->sim().requestsTo(kOlderDetail).size(), 0u);
         EXPECT_EQ(wide->SceneId(), c.sceneId);
         EXPECT_EQ(large->SceneId(), c.sceneId);
         EXPECT_EQ(wide->IsReadOnly(), c.readOnly);
@@ -199,7 +199,7 @@ TEST_F(OlderSceneDetailPopups, TheWideOneShowsACachedCoverAndNeverFetchesOne)
     wide->Slot_ReloadThisUI("FormSceneItemDetail", SceneJson(47));
     EXPECT_EQ(wide->ShownPicture(), ":images/voq/collections/bg_default_album.png");
     EXPECT_EQ(wide->findChild<UtilityLoopDownloader *>(), nullptr);
-    WaitUntil([] { return false; }, 200);
+    SpinUntil([] { return false; }, 200);
     EXPECT_EQ(PictureRequests(cover), 0);
     EXPECT_FALSE(QFileInfo(file).exists());
 
@@ -218,7 +218,7 @@ TEST_F(OlderSceneDetailPopups, TheWideOneShowsACachedCoverAndNeverFetchesOne)
 TEST_F(OlderSceneDetailPopups, TheLargeOneLoadsItsHeadPictureAsTheNewerPopupDoes)
 {
     large->Slot_ReloadThisUI("FormSceneItemDetail", SceneJson(47));
-    ASSERT_TRUE(WaitUntil([&] { return !large->HasHeadPictureDownloader(); }));
+    ASSERT_TRUE(SpinUntil([&] { return !large->HasHeadPictureDownloader(); }));
     EXPECT_TRUE(QFileInfo(large->ExpectedHeadPicture()).isFile());
     EXPECT_EQ(large->ShownPicture(), large->ExpectedHeadPicture());
     const QString earlier = large->ExpectedHeadPicture();
@@ -301,7 +301,7 @@ TEST_F(OlderSceneDetailPopups, TheButtonDownloadsThenOpensAndCloses)
     EXPECT_EQ(largeCloses.count(), 1);
     wide->slot_btn_operation_clicked();
     EXPECT_EQ(wideCloses.count(), 2);
-    ASSERT_TRUE(WaitUntil([&] { return wide->IsLoaded() && large->IsLoaded(); }));
+    ASSERT_TRUE(SpinUntil([&] { return wide->IsLoaded() && large->IsLoaded(); }));
     EXPECT_EQ(wide->OperationPicture(), ":images/voqvr/item/btn_open_2.png");
     EXPECT_EQ(large->OperationPicture(), ":images/voqvr/item/btn_open_2.png");
     // Another scene's end changes nothing.
@@ -314,7 +314,7 @@ TEST_F(OlderSceneDetailPopups, Pictures)
     const QString shots = qEnvironmentVariable("VOQ_SHOTS_DIR");
     wide->Slot_ReloadThisUI("FormSceneItemDetail", SceneJson(44));
     large->Slot_ReloadThisUI("FormSceneItemDetail", SceneJson(47));
-    ASSERT_TRUE(WaitUntil([&] { return !large->HasHeadPictureDownloader(); }));
+    ASSERT_TRUE(SpinUntil([&] { return !large->HasHeadPictureDownloader(); }));
     large->Fade()->setCurrentTime(500);
     EXPECT_DOUBLE_EQ(large->opacity(), 1.0);
     if (!shots.isEmpty()) {

@@ -24,14 +24,14 @@
 
 #include <gtest/gtest.h>
 
-using transfertest::WaitUntil;
+using transfertest::SpinUntil;
 
 namespace {
 
-const char kDetail[] = "/room/api/room/sceneDetail";
+const char kSceneDetail[] = "/room/api/room/sceneDetail";
 
 // Records the addresses the popup hands to the desktop.
-class Browser : public QObject
+class DetailBrowser : public QObject
 {
     Q_OBJECT
 public:
@@ -75,7 +75,7 @@ protected:
     void Show(const QString &args) { popup->Slot_ReloadThisUI("FormSceneItemDetail", args); }
 
     FormSceneItemDetail_V1 *popup = nullptr;
-    Browser browser;
+    DetailBrowser browser;
     QMap<int, QString> sceneJson;
 };
 
@@ -107,7 +107,7 @@ TEST_F(SceneDetailPopupTest, ArgumentsAndWhatTheyShow)
         popup->Slot_ReloadThisUI(c.key, c.args);
         EXPECT_EQ(popup->SceneId(), c.sceneId);
         EXPECT_EQ(popup->IsReadOnly(), c.readOnly);
-        EXPECT_EQ(int(server->sim().requestsTo(kDetail).size()), c.detailPosts) << "one detail post per show";
+        EXPECT_EQ(int(server->sim().requestsTo(kSceneDetail).size()), c.detailPosts) << "one detail post per show";
         if (c.sceneId) {
             EXPECT_EQ(popup->NameLabel()->text(), QStringLiteral("法式复古餐厅"));
             EXPECT_TRUE(popup->SizeLabel()->text().startsWith(QStringLiteral("大小： ")));
@@ -119,7 +119,7 @@ TEST_F(SceneDetailPopupTest, ArgumentsAndWhatTheyShow)
             EXPECT_EQ(popup->OperationPicture(), ":images/voqvr/item/v1_160721/btn_download_3.png");
         }
     }
-    EXPECT_EQ(server->sim().requestsTo(kDetail).back().param("id"), "44");
+    EXPECT_EQ(server->sim().requestsTo(kSceneDetail).back().param("id"), "44");
 }
 
 TEST_F(SceneDetailPopupTest, CountAndAuthorFollowTheDetail)
@@ -150,7 +150,7 @@ TEST_F(SceneDetailPopupTest, CountAndAuthorFollowTheDetail)
     // A failed or slow detail request: the popup still fills, without count,
     // author or strip.
     for (sim::Fault fault : {NotJsonFault(), StatusFault(500, "{}")}) {
-        server->sim().addFault(kDetail, fault);
+        server->sim().addFault(kSceneDetail, fault);
         Show(SceneJson(44));
         EXPECT_EQ(popup->SceneId(), 44);
         EXPECT_TRUE(popup->DownloadCountLabel()->isHidden());
@@ -212,7 +212,7 @@ TEST_F(SceneDetailPopupTest, TheHeadPictureIsTheLargeOneAndALateOneOfAnEarlierSc
     // The cover thumbnail stands for the large picture.
     popup->ThumbStrip()->slot_thumb_item_click(0);
     EXPECT_EQ(popup->ExpectedHeadPicture(), images + ThisUrlCommon::ToRelativePath(large));
-    ASSERT_TRUE(WaitUntil([&] { return !popup->HasHeadPictureDownloader(); }));
+    ASSERT_TRUE(SpinUntil([&] { return !popup->HasHeadPictureDownloader(); }));
     EXPECT_TRUE(QFileInfo(popup->ExpectedHeadPicture()).isFile());
 
     // A picture of an earlier scene arrives after the next one is shown: left alone.
@@ -273,7 +273,7 @@ TEST_F(SceneDetailPopupTest, TheButtonDownloadsOrOpensAndClosesThePopup)
     popup->slot_btn_operation_clicked();
     EXPECT_EQ(closes.count(), 1);
     // Downloaded and installed: the scene is a loaded one now.
-    ASSERT_TRUE(WaitUntil([&] { return !ends.isEmpty(); }));
+    ASSERT_TRUE(SpinUntil([&] { return !ends.isEmpty(); }));
     EXPECT_EQ(ends, QStringList{"1:1"});
     EXPECT_TRUE(popup->IsLoaded());
     EXPECT_EQ(popup->OperationPicture(), ":images/voqvr/item/v1_160721/btn_open_2.png");

@@ -49,7 +49,7 @@ protected:
     {
         const int before = builds->count();
         start();
-        return transfertest::WaitUntil(
+        return transfertest::SpinUntil(
             [&] { return builds->count() > before && ListTableCore::running_loads() == 0; });
     }
 

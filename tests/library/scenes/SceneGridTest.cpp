@@ -32,11 +32,11 @@
 
 #include <gtest/gtest.h>
 
-using transfertest::WaitUntil;
+using transfertest::SpinUntil;
 
 namespace {
 
-const char kSceneList[] = "/room/api/room/sceneList";
+const char kGridSceneList[] = "/room/api/room/sceneList";
 const QList<int> kPage1 = {1, 2, 3, 4, 11, 21, 31, 41, 42, 43};
 const QList<int> kPage3 = {54, 55, 56, 57, 58};
 
@@ -74,7 +74,7 @@ TEST_F(SceneGridTest, PagesFollowTheBarAndTheBarFollowsTheServer)
         SCOPED_TRACE(step.what);
         server->sim().clearFaults();
         for (const sim::Fault &fault : step.faults)
-            server->sim().addFault(kSceneList, fault);
+            server->sim().addFault(kGridSceneList, fault);
         server->sim().clearRequests();
         ASSERT_TRUE(Load([&] {
             if (step.page)
@@ -86,7 +86,7 @@ TEST_F(SceneGridTest, PagesFollowTheBarAndTheBarFollowsTheServer)
         EXPECT_EQ(grid->PageBar()->pageCount(), step.barCount);
         EXPECT_EQ(grid->PageBar()->currentPage(), step.barPage);
         EXPECT_EQ(!grid->NoResult()->isHidden(), step.noResult);
-        const auto requests = server->sim().requestsTo(kSceneList);
+        const auto requests = server->sim().requestsTo(kGridSceneList);
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].param("pageSize"), "10");
         if (step.page) {
@@ -103,7 +103,7 @@ TEST_F(SceneGridTest, CardsShowTheirPictureNamePriceAndTag)
     Voq_VR_DataDriver *vr = MMSCMibSingleton<Voq_VR_DataDriver>::instance();
     ASSERT_TRUE(vr->ApiGetTagList());
     vr->DownloadTagIcons();
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(SpinUntil([&] {
         for (const char *tag : {"1", "2"}) {
             const QString icon = Voq_VR_DataDriver::TagIconPath(
                 QString::fromStdString(vr->GetJson("tag/api/list", tag).get("pic", "").asString()));
@@ -115,7 +115,7 @@ TEST_F(SceneGridTest, CardsShowTheirPictureNamePriceAndTag)
     ASSERT_TRUE(Load([&] { grid->Reload(); }));
     ASSERT_EQ(CardIds(), kPage1);
     // Pictures arrive through the temporary folder into the picture cache.
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(SpinUntil([&] {
         for (PageVRSceneLibListView_RowItem *card : grid->View()->Cards()) {
             if (card->HasPictureDownloader())
                 return false;
@@ -291,7 +291,7 @@ TEST_F(SceneGridTest, ACardBuiltInALaterTurnShowsADownloadStartedMeanwhile)
     emit hub->Signal_NewDownloadingSceneNotice(42);
     emit hub->signals_ItemDownloadFinished(42, false);
 
-    ASSERT_TRUE(WaitUntil([&] { return builds->count() > before; }));
+    ASSERT_TRUE(SpinUntil([&] { return builds->count() > before; }));
     ASSERT_EQ(CardIds(), kPage1);
     PageVRSceneLibListView_RowItem *running = Card(43);
     ASSERT_TRUE(running->Ring()) << "the ring of the download";
@@ -312,7 +312,7 @@ TEST_F(SceneGridTest, OneSceneOnTwoCardsHasOneBoundRing)
 {
     ASSERT_TRUE(Load([&] { grid->Reload(); }));
     history->AddSceneDownloadRecord(41);
-    server->sim().addFault(kSceneList, BodyFault(PageOf({41, 42, 41}, 1)));
+    server->sim().addFault(kGridSceneList, BodyFault(PageOf({41, 42, 41}, 1)));
     ASSERT_TRUE(Load([&] { grid->Reload(); }));
     const QList<PageVRSceneLibListView_RowItem *> cards = grid->View()->Cards();
     ASSERT_EQ(cards.size(), 3);
@@ -353,7 +353,7 @@ TEST_F(SceneGridTest, ADownloadFromTheCardEndsInOpen)
                      });
     card->slot_btn_operation_clicked();
     ASSERT_TRUE(card->Ring()) << "the ring shows at the start";
-    ASSERT_TRUE(WaitUntil([&] { return !ends.isEmpty(); }));
+    ASSERT_TRUE(SpinUntil([&] { return !ends.isEmpty(); }));
     EXPECT_EQ(ends, QStringList{"1:1"});
     EXPECT_TRUE(percents.isEmpty() || percents.last() == "100") << percents.join(',').toStdString();
     EXPECT_TRUE(card->IsDownloaded());
@@ -442,7 +442,7 @@ TEST_F(SceneGridTest, TheMaterialCounterCountsAndFetchesTheMissingFiles)
     EXPECT_TRUE(card->MaterialsDownloading());
     EXPECT_FALSE(card->MaterialBar()->isHidden());
     EXPECT_TRUE(card->MaterialButton()->hintWidget()->isHidden());
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(SpinUntil([&] {
         const QString text = card->MaterialButton()->text();
         if (counts.isEmpty() || counts.last() != text)
             counts << text;

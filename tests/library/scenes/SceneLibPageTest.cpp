@@ -32,7 +32,7 @@ void VoqInitResources();
 
 namespace {
 
-const std::string kSceneList = "/room/api/room/sceneList";
+const std::string kPageSceneList = "/room/api/room/sceneList";
 
 class SceneLibPage : public SignedInHubTest
 {
@@ -63,8 +63,8 @@ protected:
         WaitForListLoads();
         QCoreApplication::processEvents();
     }
-    int ListPosts() { return int(server->sim().requestsTo(kSceneList).size()); }
-    std::string LastListBody() { return server->sim().requestsTo(kSceneList).back().body; }
+    int ListPosts() { return int(server->sim().requestsTo(kPageSceneList).size()); }
+    std::string LastListBody() { return server->sim().requestsTo(kPageSceneList).back().body; }
     // The form field of the last scene list request ("" when absent).
     std::string Field(const std::string &key)
     {
@@ -93,8 +93,6 @@ protected:
     std::unique_ptr<QWidget> owner;
     MainPageVRSceneLib *page = nullptr;
 };
-
-} // namespace
 
 TEST_F(SceneLibPage, BuildQueryParamsFromTheChoices)
 {
@@ -294,3 +292,5 @@ TEST_F(SceneLibPage, AFilterListThatIsNotJsonKeepsTheLines)
     EXPECT_EQ(page->SpaceFilter()->ViewTable()->row_list().size(), 13);
     EXPECT_EQ(LineIds(page->BrandFilter()).size(), 8);
 }
+
+} // namespace

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char kKey[] = "FormUserCreateGroup";
+const char kCreateGroupKey[] = "FormUserCreateGroup";
 
 class GroupFormTest : public MaterialFormTest
 {
@@ -37,7 +37,7 @@ protected:
     // Opens the form in a mode and types the name into it as a person would.
     void OpenAndType(const QString &arguments, const QString &name)
     {
-        form->Slot_ReloadThisUI(kKey, arguments);
+        form->Slot_ReloadThisUI(kCreateGroupKey, arguments);
         Type(form->nameField(), name);
     }
 
@@ -74,7 +74,7 @@ TEST_F(GroupFormTest, EachModeHasItsTitleLimitAndPlaceholder)
         SCOPED_TRACE(c.arguments);
         form->nameField()->setText("旧的名字");
         form->errorLine()->ShowError("旧的错误");
-        form->Slot_ReloadThisUI(kKey, QString::fromUtf8(c.arguments));
+        form->Slot_ReloadThisUI(kCreateGroupKey, QString::fromUtf8(c.arguments));
         EXPECT_EQ(form->titleLabel()->text(), QString::fromUtf8(c.title));
         EXPECT_EQ(form->nameField()->maxLength(), c.limit);
         EXPECT_EQ(form->nameField()->placeholderText(), QString::fromUtf8(c.placeholder));
@@ -188,7 +188,7 @@ TEST_F(GroupFormTest, ANewGroupAfterAMaterialRenameStartsFromTheGroupMode)
 {
     OpenAndType("EditMat/302/6001", "很长的材质名字很长的材质名字");
     EXPECT_EQ(form->nameField()->text(), "很长的材质名字很长的材质名字");
-    form->Slot_ReloadThisUI(kKey, "");
+    form->Slot_ReloadThisUI(kCreateGroupKey, "");
     EXPECT_EQ(form->titleLabel()->text(), "新建分组");
     EXPECT_EQ(form->nameField()->maxLength(), 8);
     EXPECT_TRUE(form->nameField()->text().isEmpty());

@@ -20,10 +20,10 @@
 
 namespace {
 
-const char kKey[] = "FormUserUploadMat";
-const char kErrorIcon[] = ":images/voqvr/notice/ic_notice_error.png";
+const char kOlderUploadKey[] = "FormUserUploadMat";
+const char kOlderErrorIcon[] = ":images/voqvr/notice/ic_notice_error.png";
 
-bool Choose(QComboBox *box, const QString &text)
+bool ChooseOlder(QComboBox *box, const QString &text)
 {
     const int index = box->findText(text);
     box->setCurrentIndex(index);
@@ -48,7 +48,7 @@ protected:
     }
     void Reload(const QString &arguments)
     {
-        form->Slot_ReloadThisUI(kKey, arguments);
+        form->Slot_ReloadThisUI(kOlderUploadKey, arguments);
         QApplication::processEvents();
     }
     void ChoosePicture()
@@ -66,9 +66,9 @@ protected:
     {
         form->nameField()->setText("  旧表单   材质 ");
         ASSERT_NO_FATAL_FAILURE(ChoosePicture());
-        ASSERT_TRUE(Choose(form->styleList(), "现代"));
-        ASSERT_TRUE(Choose(form->parentCategoryList(), "涂料"));
-        ASSERT_TRUE(Choose(form->subCategoryList(), "内墙漆"));
+        ASSERT_TRUE(ChooseOlder(form->styleList(), "现代"));
+        ASSERT_TRUE(ChooseOlder(form->parentCategoryList(), "涂料"));
+        ASSERT_TRUE(ChooseOlder(form->subCategoryList(), "内墙漆"));
     }
     // The text of the label in a row of the form grid.
     QString RowLabel(int row)
@@ -82,8 +82,6 @@ protected:
     std::unique_ptr<FormUserUploadMat> form;
     int closes = 0;
 };
-
-} // namespace
 
 TEST_F(OlderUploadFormTest, TheRowsAndTheBrowseButton)
 {
@@ -176,7 +174,7 @@ TEST_F(OlderUploadFormTest, OkShowsTheFirstFailingCheckAndSendsNothing)
         server->sim().clearRequests();
         form->slot_btn_window_mbtn_ok_clicked();
         EXPECT_EQ(notice->texts, QStringList({QString::fromUtf8(c.text)}));
-        EXPECT_EQ(notice->icons, QStringList({kErrorIcon}));
+        EXPECT_EQ(notice->icons, QStringList({kOlderErrorIcon}));
         EXPECT_EQ(closes, before);
         EXPECT_EQ(MaterialWrites(), 0);
     }
@@ -266,3 +264,5 @@ TEST_F(OlderUploadFormTest, Picture)
         EXPECT_TRUE(form->grab().save(shots + "/material_upload_older.png"));
     }
 }
+
+} // namespace

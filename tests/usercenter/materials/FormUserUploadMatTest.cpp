@@ -20,8 +20,8 @@
 
 namespace {
 
-const char kKey[] = "FormUserUploadMat";
-const char kErrorIcon[] = ":images/voqvr/notice/ic_notice_error.png";
+const char kUploadKey[] = "FormUserUploadMat";
+const char kUploadErrorIcon[] = ":images/voqvr/notice/ic_notice_error.png";
 
 QStringList Items(QComboBox *box)
 {
@@ -31,7 +31,7 @@ QStringList Items(QComboBox *box)
     return out;
 }
 
-bool Choose(QComboBox *box, const QString &text)
+bool ChooseText(QComboBox *box, const QString &text)
 {
     const int index = box->findText(text);
     box->setCurrentIndex(index);
@@ -57,7 +57,7 @@ protected:
 
     void Reload(const QString &arguments)
     {
-        form->Slot_ReloadThisUI(kKey, arguments);
+        form->Slot_ReloadThisUI(kUploadKey, arguments);
         QApplication::processEvents();
     }
 
@@ -80,9 +80,9 @@ protected:
     {
         form->nameField()->setText("  新的   墙漆 ");
         ASSERT_NO_FATAL_FAILURE(ChoosePicture());
-        ASSERT_TRUE(Choose(form->styleList(), "现代"));
-        ASSERT_TRUE(Choose(form->parentCategoryList(), "墙漆"));
-        ASSERT_TRUE(Choose(form->subCategoryList(), "乳胶漆"));
+        ASSERT_TRUE(ChooseText(form->styleList(), "现代"));
+        ASSERT_TRUE(ChooseText(form->parentCategoryList(), "墙漆"));
+        ASSERT_TRUE(ChooseText(form->subCategoryList(), "乳胶漆"));
     }
 
     std::unique_ptr<FormUserUploadMat_V3> form;
@@ -123,7 +123,7 @@ TEST_F(UploadFormTest, AParentCategoryListsItsKindsAndWallPaintAsksForAnArea)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.parent);
-        ASSERT_TRUE(Choose(form->parentCategoryList(), QString::fromUtf8(c.parent)));
+        ASSERT_TRUE(ChooseText(form->parentCategoryList(), QString::fromUtf8(c.parent)));
         EXPECT_EQ(Items(form->subCategoryList()), c.kinds);
         EXPECT_EQ(form->materialSize()->IsLengthWidthMode(), c.lengthWidth);
         EXPECT_EQ(form->materialSize()->areaBox()->isVisible(), !c.lengthWidth);
@@ -150,7 +150,7 @@ TEST_F(UploadFormTest, OkShowsTheFirstFailingCheckAndSendsNothing)
         {"the blank style", [&] { form->styleList()->setCurrentIndex(0); }, "请选择有效的风格"},
         {"no style at all", [&] { form->styleList()->setCurrentIndex(-1); }, "请选择有效的风格"},
         {"the blank kind", [&] { form->subCategoryList()->setCurrentIndex(0); }, "请选择有效的分类"},
-        {"no parent", [&] { Choose(form->parentCategoryList(), " "); }, "请选择有效的分类"},
+        {"no parent", [&] { ChooseText(form->parentCategoryList(), " "); }, "请选择有效的分类"},
         {"a link that is no address", [&] { form->linkField()->setText("http://[bad"); }, "无效的详情链接"},
         {"a link without scheme", [&] { form->linkField()->setText("www.example.com/a.html"); },
          "详情链接要包含http"},
@@ -172,12 +172,12 @@ TEST_F(UploadFormTest, OkShowsTheFirstFailingCheckAndSendsNothing)
         if (expected.empty()) {
             // Qt reads a scheme in capitals as "http": these pass and are sent.
             EXPECT_EQ(closes, before + 1);
-            EXPECT_NE(notice->icons.value(0), kErrorIcon);
+            EXPECT_NE(notice->icons.value(0), kUploadErrorIcon);
             EXPECT_EQ(Sent("material/api/add/301").size(), 1u);
             continue;
         }
         EXPECT_EQ(notice->texts, QStringList({QString::fromUtf8(c.text)}));
-        EXPECT_EQ(notice->icons, QStringList({kErrorIcon}));
+        EXPECT_EQ(notice->icons, QStringList({kUploadErrorIcon}));
         EXPECT_EQ(closes, before) << "the form stays open";
         EXPECT_EQ(MaterialWrites(), 0);
     }
@@ -207,10 +207,10 @@ TEST_F(UploadFormTest, TheRequestReachesTheStandInAsMultipartParts)
         Reload("");
         form->nameField()->setText("  新的   材质 ");
         ASSERT_NO_FATAL_FAILURE(ChoosePicture());
-        ASSERT_TRUE(Choose(form->styleList(), "其他"));
-        ASSERT_TRUE(Choose(form->parentCategoryList(), QString::fromUtf8(c.parent)));
-        ASSERT_TRUE(Choose(form->subCategoryList(), QString::fromUtf8(c.kind)));
-        ASSERT_TRUE(Choose(form->groupList(), "客厅材质"));
+        ASSERT_TRUE(ChooseText(form->styleList(), "其他"));
+        ASSERT_TRUE(ChooseText(form->parentCategoryList(), QString::fromUtf8(c.parent)));
+        ASSERT_TRUE(ChooseText(form->subCategoryList(), QString::fromUtf8(c.kind)));
+        ASSERT_TRUE(ChooseText(form->groupList(), "客厅材质"));
         form->numberField()->setText(" N-1 ");
         form->priceField()->setText("88");
         form->brandField()->setText("好 漆");

@@ -34,7 +34,7 @@ void VoqInitResources();
 
 namespace {
 
-const char kGroup[] = "ApiGetMy360List";
+const char kPanoramaGroup[] = "ApiGetMy360List";
 const char kQuery[] = "/pano360/pano/query";
 
 class PanoramaPageTest : public SignedInHubTest
@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneQueryParams());
         driver = MMSCMibSingleton<VOQvr_360Pano_DataDriver>::instance();
         for (const char *key : {"state", "keywords", "completeRefresh", "current_ids"})
-            driver->SetText(kGroup, key, QString());
+            driver->SetText(kPanoramaGroup, key, QString());
         // 19 single-space and 18 multi-space panoramas: three pages of each.
         sim::addPanoramaShowcase(server->sim(), 1001, 17);
         server->sim().clearRequests();
@@ -106,7 +106,7 @@ protected:
         return QString(Opt()->DeleteButton()->isDisabledState() ? "0" : "1")
                + (Opt()->RenameButton()->isDisabledState() ? "0" : "1");
     }
-    QString Ids() { return driver->GetText(kGroup, "current_ids"); }
+    QString Ids() { return driver->GetText(kPanoramaGroup, "current_ids"); }
     QStringList Checked()
     {
         QStringList ids;
@@ -118,12 +118,12 @@ protected:
     int HeldCount()
     {
         // Every type, then the page's own choice back.
-        const QString state = driver->GetText(kGroup, "state");
+        const QString state = driver->GetText(kPanoramaGroup, "state");
         QMap<int, ListItemDataModel> rows;
         int pages = 0;
-        driver->SetText(kGroup, "state", "0");
+        driver->SetText(kPanoramaGroup, "state", "0");
         EXPECT_TRUE(driver->ApiGetMy360List(rows, pages, 1, 100));
-        driver->SetText(kGroup, "state", state);
+        driver->SetText(kPanoramaGroup, "state", state);
         return rows.size();
     }
 
@@ -169,7 +169,7 @@ TEST_F(PanoramaPageTest, TheTypeGoesBackToPageOneAndTheSearchStaysOnItsPage)
     const int asked = Queries().size();
     emit page->Searcher()->signal_search_key_changed(QString::fromUtf8("全景"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(driver->GetText(kGroup, "keywords"), QString::fromUtf8("全景"));
+    EXPECT_EQ(driver->GetText(kPanoramaGroup, "keywords"), QString::fromUtf8("全景"));
     EXPECT_EQ(Queries().size(), asked) << "typing loads nothing";
     page->Slot_Searcher_Clicked();
     WaitLoaded();

@@ -53,8 +53,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(AddedPicStripTest, ThePictureTextJoinsTheThreeSlots)
 {
     IntPopupModelUploadEditor_AddedPic strip(nullptr);
@@ -149,3 +147,5 @@ TEST_F(AddedPicStripTest, LocalPicturesFillTheSlotsFromTheFirst)
     EXPECT_EQ(strip.Slot(0)->State(), 1);
     EXPECT_EQ(strip.Slot(1)->State(), 0);
 }
+
+} // namespace

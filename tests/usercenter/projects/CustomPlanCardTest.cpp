@@ -27,7 +27,7 @@ namespace {
 
 using Card = PageCustomGroupItemsListView_RowItem;
 
-QImage Shown(QLabel *label)
+QImage ShownCard(QLabel *label)
 {
     return label->pixmap(Qt::ReturnByValue).toImage();
 }
@@ -37,7 +37,7 @@ QImage DefaultPicture()
     QLabel label;
     ThisImageCommon::SetLabelPicture(&label, 173, 138, ":images/voq/collections/bg_default_album.png", false, false,
                                      false, false);
-    return Shown(&label);
+    return ShownCard(&label);
 }
 
 class CustomPlanCardTest : public PlanCardsTest
@@ -74,8 +74,6 @@ protected:
 
     QMap<int, ListItemDataModel> plans;
 };
-
-} // namespace
 
 TEST_F(CustomPlanCardTest, TheConfigurationIsFetchedIntoTheToolsCacheAndOnlyThenOpenAndDeleteShow)
 {
@@ -131,12 +129,12 @@ TEST_F(CustomPlanCardTest, TheCardPictureComesFromThePictureCacheOrTheDefault)
     auto cover = Make(611);
     EXPECT_TRUE(cover->HasPictureLoader());
     ASSERT_TRUE(WaitUntil([&] { return !cover->HasPictureLoader(); }));
-    EXPECT_NE(Shown(cover->PictureLabel()), DefaultPicture());
-    EXPECT_FALSE(Shown(cover->PictureLabel()).isNull());
+    EXPECT_NE(ShownCard(cover->PictureLabel()), DefaultPicture());
+    EXPECT_FALSE(ShownCard(cover->PictureLabel()).isNull());
 
     auto noCover = Make(613);
     EXPECT_FALSE(noCover->HasPictureLoader());
-    EXPECT_EQ(Shown(noCover->PictureLabel()), DefaultPicture());
+    EXPECT_EQ(ShownCard(noCover->PictureLabel()), DefaultPicture());
 
     // An address whose cached copy would lie outside the picture folder.
     ListItemDataModel item = plans[612];
@@ -146,7 +144,7 @@ TEST_F(CustomPlanCardTest, TheCardPictureComesFromThePictureCacheOrTheDefault)
     Card escaping(nullptr);
     escaping.SetItemData(1, item);
     EXPECT_FALSE(escaping.HasPictureLoader());
-    EXPECT_EQ(Shown(escaping.PictureLabel()), DefaultPicture());
+    EXPECT_EQ(ShownCard(escaping.PictureLabel()), DefaultPicture());
 
     // A published scene shows its "pic" and nothing of a plan.
     const struct
@@ -162,7 +160,7 @@ TEST_F(CustomPlanCardTest, TheCardPictureComesFromThePictureCacheOrTheDefault)
         Card card(nullptr);
         card.SetItemData(1, published);
         EXPECT_EQ(card.HasPictureLoader(), s.loads);
-        EXPECT_EQ(Shown(card.PictureLabel()), DefaultPicture());
+        EXPECT_EQ(ShownCard(card.PictureLabel()), DefaultPicture());
         EXPECT_FALSE(card.MaterialButton()->isVisibleTo(&card));
         EXPECT_FALSE(card.OpenInPlayerButton()->isVisibleTo(&card));
     }
@@ -351,3 +349,5 @@ TEST_F(CustomPlanCardTest, TheTickBoxAndItsBorderOutlastTheHover)
     EXPECT_TRUE(card->IsChosen());
     EXPECT_EQ(card->ChooseButton()->state(), 2);
 }
+
+} // namespace

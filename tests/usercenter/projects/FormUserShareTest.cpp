@@ -21,7 +21,7 @@ void VoqInitResources();
 
 namespace {
 
-const char kKey[] = "FormUserShare";
+const char kShareKey[] = "FormUserShare";
 const char kShare[] = "/room/api/roomShare/add";
 
 class FormUserShareTest : public PlanCardsTest
@@ -55,7 +55,7 @@ protected:
     }
     void OpenAndType(const QString &ids, const QString &name)
     {
-        form->Slot_ReloadThisUI(kKey, ids);
+        form->Slot_ReloadThisUI(kShareKey, ids);
         Type(name);
     }
 
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(FormUserShareTest, OpeningShowsTheTitleAnEmptyBoxAndNoError)
 {
-    form->Slot_ReloadThisUI(kKey, "22");
+    form->Slot_ReloadThisUI(kShareKey, "22");
     EXPECT_EQ(form->size(), QSize(400, 240));
     EXPECT_EQ(form->titleLabel()->text(), QString::fromUtf8("分享到指定账号"));
     EXPECT_EQ(form->nameField()->placeholderText(), QString::fromUtf8("    请输入接收分享的用户名"));
@@ -87,7 +87,7 @@ TEST_F(FormUserShareTest, OpeningShowsTheTitleAnEmptyBoxAndNoError)
     form->Slot_ReloadThisUI("FormUserCreateGroup", "99");
     EXPECT_EQ(form->shareIds(), "22");
     EXPECT_FALSE(form->nameField()->text().isEmpty());
-    form->Slot_ReloadThisUI(kKey, "21,22");
+    form->Slot_ReloadThisUI(kShareKey, "21,22");
     EXPECT_EQ(form->shareIds(), "21,22");
     EXPECT_TRUE(form->nameField()->text().isEmpty());
     EXPECT_FALSE(form->errorLine()->isVisible());
@@ -155,9 +155,9 @@ TEST_F(FormUserShareTest, TheOverlayMakesTheFormOnceAndReopensItEmpty)
     window.resize(1000, 700);
     auto *overlay = new StageLevelWidgetsContainer(&window);
     window.show();
-    hub->Slot_ShowFormOnStageLevelByKeyName(kKey, "22");
+    hub->Slot_ShowFormOnStageLevelByKeyName(kShareKey, "22");
     QCoreApplication::processEvents();
-    auto *shown = qobject_cast<FormUserShare *>(overlay->GetForm(kKey));
+    auto *shown = qobject_cast<FormUserShare *>(overlay->GetForm(kShareKey));
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->shareIds(), "22");
@@ -165,9 +165,9 @@ TEST_F(FormUserShareTest, TheOverlayMakesTheFormOnceAndReopensItEmpty)
     shown->slot_btn_window_mbtn_ok_clicked();
     EXPECT_FALSE(overlay->isVisible()) << "a refused share leaves the form closed";
 
-    hub->Slot_ShowFormOnStageLevelByKeyName(kKey, "21");
+    hub->Slot_ShowFormOnStageLevelByKeyName(kShareKey, "21");
     QCoreApplication::processEvents();
-    EXPECT_EQ(overlay->GetForm(kKey), shown);
+    EXPECT_EQ(overlay->GetForm(kShareKey), shown);
     EXPECT_TRUE(shown->nameField()->text().isEmpty());
     EXPECT_FALSE(shown->errorLine()->isVisible());
     EXPECT_EQ(shown->shareIds(), "21");

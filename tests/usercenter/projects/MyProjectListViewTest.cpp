@@ -29,7 +29,7 @@ ListItemDataModel Item(int id, const QString &name, const std::string &json, int
     return item;
 }
 
-QImage Shown(QLabel *label)
+QImage ShownRow(QLabel *label)
 {
     return label->pixmap(Qt::ReturnByValue).toImage();
 }
@@ -39,14 +39,12 @@ QImage Expected(const QString &path)
 {
     QLabel label;
     ThisImageCommon::SetLabelPicture(&label, 173, 138, path, false, false, false, false);
-    return Shown(&label);
+    return ShownRow(&label);
 }
 
 class PlanRowTest : public PlanCardsTest
 {
 };
-
-} // namespace
 
 TEST_F(PlanRowTest, ThePictureOfAPlanIsTakenFromThePlayersFolderWhenItIsRelative)
 {
@@ -80,15 +78,15 @@ TEST_F(PlanRowTest, ThePictureOfAPlanIsTakenFromThePlayersFolderWhenItIsRelative
         MyProjectListView_RowItem card(nullptr);
         card.SetItemData(1, Item(3, "客厅方案", ThisJsonCommon::Styled(plan)));
         const QString file = c.path.isEmpty() ? QString(":images/voq/collections/bg_default_album.png") : c.path;
-        EXPECT_EQ(Shown(card.PictureLabel()), Expected(file));
+        EXPECT_EQ(ShownRow(card.PictureLabel()), Expected(file));
         EXPECT_EQ(card.CreateTime(), "2026-01-02 03:04:05");
         EXPECT_EQ(card.PlanName(), "客厅方案");
     }
     // The rebased picture is really there and shown.
     MyProjectListView_RowItem card(nullptr);
     card.SetItemData(1, Item(3, "p", R"({"img": "./x/Nimbrel/Saved/p.png"})"));
-    EXPECT_EQ(Shown(card.PictureLabel()), Expected(engine + "/Nimbrel/Saved/p.png"));
-    EXPECT_FALSE(Shown(card.PictureLabel()).isNull());
+    EXPECT_EQ(ShownRow(card.PictureLabel()), Expected(engine + "/Nimbrel/Saved/p.png"));
+    EXPECT_FALSE(ShownRow(card.PictureLabel()).isNull());
 }
 
 TEST_F(PlanRowTest, ANameIsShortenedToElevenWideCharactersWithTheWholeNameAsToolTip)
@@ -238,3 +236,5 @@ TEST_F(PlanRowTest, TheProjectListShowsTheSavedPlansAsCards)
     EXPECT_FALSE(list.NoResultLabel()->isVisibleTo(&list));
     EXPECT_TRUE(first.contains("方案")) << first.toStdString();
 }
+
+} // namespace

@@ -22,7 +22,7 @@ void VoqInitResources();
 
 namespace {
 
-const char kGroup[] = "ApiGetMySceneList";
+const char kCustomItemsGroup[] = "ApiGetMySceneList";
 
 class CustomPageTest : public PlanCardsTest
 {
@@ -34,7 +34,7 @@ protected:
         // The filter lists (sale states, styles), as the sign-in loads them.
         ASSERT_TRUE(driver->ApiGetSceneQueryParams());
         for (const char *key : {"on_sale_status", "current_pro_id", "current_ids"})
-            driver->SetText(kGroup, key, QString());
+            driver->SetText(kCustomItemsGroup, key, QString());
         QObject::connect(hub, &UiDriverManager::Signal_ShowFormOnStageLevelByKeyName, &context,
                          [this](QString key, QString text) { forms << key + "=" + text; });
     }
@@ -120,7 +120,7 @@ TEST_F(CustomPageTest, ShowingAProjectTitlesItAndAsksForItsMaterials)
     server->sim().clearRequests();
     OpenPage(501);
     EXPECT_EQ(page->ProjectLabel()->text(), QString::fromUtf8("> 样板间改造"));
-    EXPECT_EQ(driver->GetText(kGroup, "current_pro_id"), "501");
+    EXPECT_EQ(driver->GetText(kCustomItemsGroup, "current_pro_id"), "501");
     int materialRequests = 0;
     for (const auto &r : server->sim().requests())
         materialRequests += r.path.find("material/search/byId") != std::string::npos ? 1 : 0;
@@ -128,7 +128,7 @@ TEST_F(CustomPageTest, ShowingAProjectTitlesItAndAsksForItsMaterials)
 
     // Id 0 and an unknown project leave the title as it was.
     page->Slot_ReloadUI(QString(), "0");
-    EXPECT_EQ(driver->GetText(kGroup, "current_pro_id"), "0");
+    EXPECT_EQ(driver->GetText(kCustomItemsGroup, "current_pro_id"), "0");
     page->Slot_ReloadUI(QString(), "x");
     page->Slot_ReloadUI(QString(), "999");
     EXPECT_EQ(page->ProjectLabel()->text(), QString::fromUtf8("> 样板间改造"));
@@ -166,7 +166,7 @@ TEST_F(CustomPageTest, PublishingNeedsAPakProject)
     OpenPage(501);
     ASSERT_EQ(View()->Cards().size(), 1);
     View()->Cards()[0]->Slot_btn_choose_clicked();
-    EXPECT_EQ(driver->GetText(kGroup, "current_ids"), "603");
+    EXPECT_EQ(driver->GetText(kCustomItemsGroup, "current_ids"), "603");
     EXPECT_EQ(Enabled(), "1000");
     Bar()->Slot_btn_put_on_sale_clicked();
     QCoreApplication::processEvents();
@@ -193,7 +193,7 @@ TEST_F(CustomPageTest, OnSaleScenesAreTakenOffSaleAfterTheQuestion)
     ASSERT_EQ(CardIds(), QList<int>{11});
     Bar()->Slot_btn_choose_all_clicked();
     EXPECT_TRUE(Bar()->IsAllTicked());
-    EXPECT_EQ(driver->GetText(kGroup, "current_ids"), "11");
+    EXPECT_EQ(driver->GetText(kCustomItemsGroup, "current_ids"), "11");
     EXPECT_EQ(Enabled(), "0100");
     server->sim().clearRequests();
     {

@@ -26,7 +26,7 @@ void VoqInitResources();
 
 namespace {
 
-const char kGroup[] = "ApiGetMyStandardSceneList";
+const char kStandardGroup[] = "ApiGetMyStandardSceneList";
 
 class StandardPageTest : public PlanCardsTest
 {
@@ -38,7 +38,7 @@ protected:
         // The filter lists (sale states, styles), as the sign-in loads them.
         ASSERT_TRUE(driver->ApiGetSceneQueryParams());
         for (const char *key : {"on_sale_status", "style_id", "current_ids"})
-            driver->SetText(kGroup, key, QString());
+            driver->SetText(kStandardGroup, key, QString());
         MMSCMibSingleton<Cache_DataDriver>::instance()->SetMyProjectStyleFilter("style_id", QString());
         QObject::connect(hub, &UiDriverManager::Signal_GenericReloadUIByKeyName, &context,
                          [this](QString key, QString text) { reloads << key + "=" + text; });
@@ -95,7 +95,7 @@ protected:
             s += b->isDisabledState() ? '0' : '1';
         return s;
     }
-    QString Ids() { return driver->GetText(kGroup, "current_ids"); }
+    QString Ids() { return driver->GetText(kStandardGroup, "current_ids"); }
 
     std::unique_ptr<MyProjectPageStandard> page;
     QStringList reloads;
@@ -135,7 +135,7 @@ TEST_F(StandardPageTest, LocalPlansAreListedNewestFirstAndChosenOneAtATime)
     const int first = SavePlan("方案一");
     const int second = SavePlan("方案二");
     OpenPage();
-    EXPECT_EQ(driver->GetText(kGroup, "on_sale_status"), "1");
+    EXPECT_EQ(driver->GetText(kStandardGroup, "on_sale_status"), "1");
     const auto cards = Cards();
     ASSERT_EQ(cards.size(), 2);
     EXPECT_EQ(cards[0]->ItemId(), second) << "newest first";
@@ -221,7 +221,7 @@ TEST_F(StandardPageTest, DeletingTickedPlansRemovesEachThenReloadsOnce)
     for (auto *card : Cards())
         if (card->ItemId() != kept)
             three << QString::number(card->ItemId());
-    driver->SetText(kGroup, "current_ids", three.join(','));
+    driver->SetText(kStandardGroup, "current_ids", three.join(','));
     reloads.clear();
     notice.texts.clear();
     AnsweringAsker asker(0);
@@ -240,7 +240,7 @@ TEST_F(StandardPageTest, OnSaleScenesAreSharedAndTakenOffSale)
 {
     OpenPage();
     ChooseSaleState(3);
-    EXPECT_EQ(driver->GetText(kGroup, "on_sale_status"), "3");
+    EXPECT_EQ(driver->GetText(kStandardGroup, "on_sale_status"), "3");
     auto cards = Cards();
     ASSERT_EQ(cards.size(), 1);
     EXPECT_EQ(cards[0]->ItemId(), 21);
@@ -294,7 +294,7 @@ TEST_F(StandardPageTest, AStyleChosenThenUnchosenClearsBothStyleFilters)
     ChooseSaleState(3);
     page->StyleFilter()->slot_my_item_clicked(3, QString::fromUtf8("现代"));
     WaitLoaded();
-    EXPECT_EQ(driver->GetText(kGroup, "style_id"), "3");
+    EXPECT_EQ(driver->GetText(kStandardGroup, "style_id"), "3");
     server->sim().clearRequests();
     page->Refresh(false);
     WaitLoaded();
@@ -304,7 +304,7 @@ TEST_F(StandardPageTest, AStyleChosenThenUnchosenClearsBothStyleFilters)
 
     page->StyleFilter()->slot_my_item_clicked(3, QString::fromUtf8("现代"));
     WaitLoaded();
-    EXPECT_EQ(driver->GetText(kGroup, "style_id"), "");
+    EXPECT_EQ(driver->GetText(kStandardGroup, "style_id"), "");
     lists = server->sim().requestsTo("/room/api/room/sceneList");
     ASSERT_FALSE(lists.empty());
     EXPECT_FALSE(lists.back().hasParam("attributes"));

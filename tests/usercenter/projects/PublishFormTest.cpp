@@ -94,8 +94,6 @@ protected:
     QString picture;
 };
 
-} // namespace
-
 TEST_F(PublishFormTest, TheChecksStopAtTheFirstRefusal)
 {
     form->Slot_ReloadThisUI(kPublishKey, "5|12");
@@ -335,3 +333,5 @@ TEST_F(PublishFormTest, APlanFilesMaterialListGetsTheMaterialsDetails)
     EXPECT_EQ(form->BuildPlanMaterialList(MakeFile("empty.json", R"({"materialList":[]})")), "");
     EXPECT_EQ(form->BuildPlanMaterialList(home.path() + "/missing.json"), "");
 }
+
+} // namespace

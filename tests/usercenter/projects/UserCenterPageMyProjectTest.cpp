@@ -48,7 +48,7 @@ void VoqInitResources();
 
 namespace {
 
-const char kGroup[] = "ApiGetMySceneList";
+const char kMyProjectGroup[] = "ApiGetMySceneList";
 const char kShareGroup[] = "ApiGetShareMeSceneList";
 const char kProjectList[] = "/frandle/project/plan/select/";
 const char kShareList[] = "/room/api/roomShare/shareList";
@@ -64,7 +64,7 @@ protected:
         sim::loadProjectPageDemoData(server->sim());
         ASSERT_TRUE(driver->ApiGetSceneQueryParams());
         for (const char *key : {"on_sale_status", "current_pro_id", "current_ids"})
-            driver->SetText(kGroup, key, QString());
+            driver->SetText(kMyProjectGroup, key, QString());
         driver->SetText(kShareGroup, "current_ids", QString());
     }
     void TearDown() override
@@ -192,14 +192,14 @@ TEST_F(ProjectPageTest, WritesTheSceneListKeysOnTheBlackboard)
         s.scenes[13].status = 0;
     });
     OpenPage();
-    driver->SetText(kGroup, "current_pro_id", "77");
+    driver->SetText(kMyProjectGroup, "current_pro_id", "77");
     page->Slot_SceneOrderBy(0);
     page->Refresh(false);
-    EXPECT_EQ(driver->GetText(kGroup, "current_pro_id"), "0");
+    EXPECT_EQ(driver->GetText(kMyProjectGroup, "current_pro_id"), "0");
 
     page->SaleFilter()->LoadOnce();
     page->SaleFilter()->slot_my_item_clicked(3);
-    EXPECT_EQ(driver->GetText(kGroup, "on_sale_status"), "3");
+    EXPECT_EQ(driver->GetText(kMyProjectGroup, "on_sale_status"), "3");
     auto *view = page->PlansFrame()->ViewTable();
     ASSERT_TRUE(WaitUntil([&] { return !view->IsLoading() && view->Cards().size() == 2; }));
     EXPECT_TRUE(page->PlansFrame()->isVisible());
@@ -220,13 +220,13 @@ TEST_F(ProjectPageTest, WritesTheSceneListKeysOnTheBlackboard)
     for (const Step &s : steps) {
         SCOPED_TRACE(s.what);
         s.act();
-        EXPECT_EQ(driver->GetText(kGroup, "current_ids"), s.ids);
+        EXPECT_EQ(driver->GetText(kMyProjectGroup, "current_ids"), s.ids);
     }
     EXPECT_FALSE(page->OptBar()->IsAllTicked());
 
     // "未上架" goes back to the projects and reloads nothing.
     page->SaleFilter()->slot_my_item_clicked(1);
-    EXPECT_EQ(driver->GetText(kGroup, "on_sale_status"), "1");
+    EXPECT_EQ(driver->GetText(kMyProjectGroup, "on_sale_status"), "1");
     EXPECT_TRUE(page->Groups()->isVisible());
     EXPECT_FALSE(page->PlansFrame()->isVisible());
     EXPECT_FALSE(page->OptBar()->isVisible());
@@ -367,7 +367,7 @@ TEST_F(ProjectPageTest, OpeningACardShowsItsPlansAndTheLabelComesBack)
     const int before = Hits(kProjectList);
     emit page->GroupItems()->HomeLabel()->clicked();
     EXPECT_FALSE(page->GroupItems()->isVisible());
-    EXPECT_EQ(driver->GetText(kGroup, "current_pro_id"), "0");
+    EXPECT_EQ(driver->GetText(kMyProjectGroup, "current_pro_id"), "0");
     ASSERT_TRUE(WaitUntil([&] { return Hits(kProjectList) > before; }));
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-using transfertest::WaitUntil;
+using transfertest::SpinUntil;
 
 class SceneLoadedList : public UserCenterScenesTest
 {
@@ -41,7 +41,7 @@ protected:
     {
         const int before = builds->count();
         list->Reload();
-        return WaitUntil([&] { return builds->count() > before && ListTableCore::running_loads() == 0; });
+        return SpinUntil([&] { return builds->count() > before && ListTableCore::running_loads() == 0; });
     }
     // A card of the stored record, built on the list's view.
     std::unique_ptr<SceneLoadedListView_RowItem> Card(int id)
@@ -106,7 +106,7 @@ TEST_F(SceneLoadedList, EachStateShowsItsBadgeAndAnswersOpenAsThePartSays)
             EXPECT_EQ(card->Badge()->text(), c.badge);
         }
         if (c.installing)
-            WaitUntil([&] { return !player->IsSceneInstalling(id); });
+            SpinUntil([&] { return !player->IsSceneInstalling(id); });
 
         asker->clear();
         asker->SetAnswer(0);  // OK
@@ -228,7 +228,7 @@ TEST_F(SceneLoadedList, EightCardsAPage)
         if (c.pages > 1) {
             const int before = builds->count();
             list->View()->Slot_SelectPageChanged(300, 2);
-            ASSERT_TRUE(WaitUntil([&] { return builds->count() > before && ListTableCore::running_loads() == 0; }));
+            ASSERT_TRUE(SpinUntil([&] { return builds->count() > before && ListTableCore::running_loads() == 0; }));
             Settle();
             EXPECT_EQ(list->View()->Cards().size(), c.cardsPerPage.value(1));
         }

@@ -26,7 +26,7 @@
 
 namespace {
 
-using transfertest::WaitUntil;
+using transfertest::SpinUntil;
 
 class SceneLibPage : public UserCenterScenesTest
 {
@@ -50,7 +50,7 @@ protected:
     {
         const int before = builds->count();
         step();
-        const bool built = WaitUntil([&] { return builds->count() > before && ListTableCore::running_loads() == 0; });
+        const bool built = SpinUntil([&] { return builds->count() > before && ListTableCore::running_loads() == 0; });
         Settle();
         return built;
     }
@@ -185,7 +185,7 @@ TEST_F(SceneLibPage, EveryPillOfALongLineShowsWithoutAScrollBar)
     centre->show();
     ASSERT_TRUE(Loads([&] { centre->ReloadCurrentPage(true); }));
     TagsStyleFilter *space = page->Filter(0, 1);
-    ASSERT_TRUE(WaitUntil([&] { return space->ViewTable()->Rows().size() == 12; }));
+    ASSERT_TRUE(SpinUntil([&] { return space->ViewTable()->Rows().size() == 12; }));
     Settle();
     EXPECT_EQ(page->Filter(0, 0)->height(), 70) << "the style line keeps its height";
     EXPECT_GE(space->height(), 35);

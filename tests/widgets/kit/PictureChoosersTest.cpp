@@ -32,7 +32,7 @@ void VoqInitResources();
 
 namespace {
 
-void Mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+void MouseAt(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(type, QPointF(at), button, buttons, Qt::NoModifier);
@@ -43,10 +43,10 @@ void Mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
 // and releases, all in the frame's own coordinates at the time of each event.
 void DragFrame(CutImg *frame, QPoint from, QPoint to)
 {
-    Mouse(frame, QEvent::MouseMove, from, Qt::NoButton);
-    Mouse(frame, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    Mouse(frame, QEvent::MouseMove, to, Qt::LeftButton);
-    Mouse(frame, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    MouseAt(frame, QEvent::MouseMove, from, Qt::NoButton);
+    MouseAt(frame, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    MouseAt(frame, QEvent::MouseMove, to, Qt::LeftButton);
+    MouseAt(frame, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
 // A picture file of the given sides, padded with zero bytes to `bytes` when
@@ -141,7 +141,7 @@ TEST(CutImg, HoverPicksTheEdgesAndTheCursor)
         {{50, 50}, Qt::SizeAllCursor, false, false, false, false},
     };
     for (const Row &r : rows) {
-        Mouse(&frame, QEvent::MouseMove, r.at, Qt::NoButton);
+        MouseAt(&frame, QEvent::MouseMove, r.at, Qt::NoButton);
         EXPECT_EQ(frame.cursor().shape(), r.cursor) << r.at.x() << "," << r.at.y();
         EXPECT_EQ(frame.leftEdge(), r.left);
         EXPECT_EQ(frame.rightEdge(), r.right);

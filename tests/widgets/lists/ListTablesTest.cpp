@@ -156,7 +156,7 @@ using FlowTable = TestTable<Father_Table_Flow, FlowRow>;
 using FlowFastTable = TestTable<Father_Table_Flow_FastReload, FlowFastRow>;
 using HFastTable = TestTable<FatherTable_H_FastReload, HRow>;
 
-void Tick(QObject *table, int timerId)
+void TickTimer(QObject *table, int timerId)
 {
     QTimerEvent tick(timerId);
     QCoreApplication::sendEvent(table, &tick);
@@ -176,9 +176,9 @@ TEST(ListTables, TimerTablesBuildOnceAfterConstructionAndOncePerTickWithLoads)
         const int timerId = table == &vertical ? vertical.timer_id() : flow.timer_id();
         ASSERT_NE(timerId, 0);
         script->builds = 0;
-        Tick(table, timerId);
+        TickTimer(table, timerId);
         EXPECT_EQ(script->builds, 1) << "the first tick builds without any load";
-        Tick(table, timerId);
+        TickTimer(table, timerId);
         EXPECT_EQ(script->builds, 1);
 
         // Two loads that finish between two ticks give one build.
@@ -186,8 +186,8 @@ TEST(ListTables, TimerTablesBuildOnceAfterConstructionAndOncePerTickWithLoads)
         core->start_load(0);
         core->start_load(0);
         ASSERT_TRUE(WaitForLoadsOnly());
-        Tick(table, timerId);
-        Tick(table, timerId);
+        TickTimer(table, timerId);
+        TickTimer(table, timerId);
         EXPECT_EQ(script->builds, 2);
     }
 }
@@ -245,8 +245,8 @@ TEST(ListTables, OnlyTheNewestRequestsAnswerIsAppliedAndBuilt)
         script->letGo();
         ASSERT_TRUE(FinishLoads());
         if (table == &timed) {
-            Tick(&timed, timed.timer_id());
-            Tick(&timed, timed.timer_id());
+            TickTimer(&timed, timed.timer_id());
+            TickTimer(&timed, timed.timer_id());
         }
         EXPECT_EQ(table->newest_generation(), generation + 2);
         EXPECT_EQ(testTable.applied, QList<int>{2}) << "the late answer of the older request is not applied";
@@ -254,7 +254,7 @@ TEST(ListTables, OnlyTheNewestRequestsAnswerIsAppliedAndBuilt)
         EXPECT_EQ(ListTableCore::dropped_answers() - droppedBefore, 1);
     };
     // The timer table's first tick builds without a load.
-    Tick(&timed, timed.timer_id());
+    TickTimer(&timed, timed.timer_id());
     run(vertical);
     run(flow);
     run(strip);
@@ -433,11 +433,11 @@ TEST(ListTables, ABuildDueDuringABuildIsDeferredNotDeadlocked)
         ticked = true;
         timed.start_load(0);
         WaitForLoadsOnly();
-        Tick(&timed, timed.timer_id());
+        TickTimer(&timed, timed.timer_id());
     };
-    Tick(&timed, timed.timer_id());
+    TickTimer(&timed, timed.timer_id());
     EXPECT_EQ(script->builds, 1);
-    Tick(&timed, timed.timer_id());
+    TickTimer(&timed, timed.timer_id());
     EXPECT_EQ(script->builds, 2);
 }
 

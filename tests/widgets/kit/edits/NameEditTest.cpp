@@ -23,7 +23,7 @@ QImage BusyFrame(int n)
     return strip.copy((n - 1) * w, 0, w, strip.height()).convertToFormat(QImage::Format_ARGB32);
 }
 
-void Tick(C_Name_Edit &edit)
+void TickBusy(C_Name_Edit &edit)
 {
     QTimerEvent tick(edit.busyTimerId());
     QApplication::sendEvent(&edit, &tick);
@@ -92,7 +92,7 @@ TEST(NameEditor, TheBusyIndicatorTurnsOneFramePerTickUntilTheOwnerEndsIt)
     const int firstTimer = edit.busyTimerId();
     QList<int> frames;
     for (int i = 0; i < 7; ++i) {
-        Tick(edit);
+        TickBusy(edit);
         for (int n = 1; n <= 5; ++n) {
             if (Shown(edit.busyIndicator()) == BusyFrame(n))
                 frames << n;
@@ -110,7 +110,7 @@ TEST(NameEditor, TheBusyIndicatorTurnsOneFramePerTickUntilTheOwnerEndsIt)
         QApplication::sendEvent(&edit, &stale);
         EXPECT_EQ(Shown(edit.busyIndicator()), BusyFrame(5));
     }
-    Tick(edit);
+    TickBusy(edit);
     EXPECT_EQ(Shown(edit.busyIndicator()), BusyFrame(1)) << "the count starts again";
     edit.stopBusy();
     EXPECT_FALSE(edit.isBusy());

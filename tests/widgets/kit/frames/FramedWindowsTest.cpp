@@ -394,7 +394,7 @@ TEST(FramedWindows, BothFramesShowTheirPictureThroughTheBarAndTheContent)
 // on a private X display as the window's owner (the child case below), and
 // xdotool presses on its title bar, drags it above the screen's top edge and
 // releases it there.
-QString Xdotool(const QStringList &args)
+QString XdotoolFrames(const QStringList &args)
 {
     QProcess tool;
     tool.start("xdotool", args);
@@ -406,7 +406,7 @@ QString Xdotool(const QStringList &args)
 QPoint WindowPosition(const QString &window)
 {
     QPoint at(-9999, -9999);
-    for (const QString &line : Xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
+    for (const QString &line : XdotoolFrames({"getwindowgeometry", "--shell", window}).split('\n')) {
         if (line.startsWith("X="))
             at.setX(line.mid(2).toInt());
         if (line.startsWith("Y="))
@@ -434,15 +434,16 @@ TEST(RealWindowDrag, ATypeOneFrameDraggedAboveTheScreenComesBackToTheTopEdge)
     owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     owner.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RealWindowDrag.ChildShowsTheFrame"});
     ASSERT_TRUE(owner.waitForStarted());
-    const QString window = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^drag-me$"}).section('\n', 0, 0);
+    const QString window =
+        XdotoolFrames({"search", "--sync", "--onlyvisible", "--name", "^drag-me$"}).section('\n', 0, 0);
     ASSERT_FALSE(window.isEmpty()) << "the frame did not show";
     ASSERT_EQ(WindowPosition(window), QPoint(100, 100));
 
     // Pressed 60 px in and 12 px down its bar, dragged to the screen's top row.
-    Xdotool({"mousemove", "--sync", "160", "112", "mousedown", "1"});
+    XdotoolFrames({"mousemove", "--sync", "160", "112", "mousedown", "1"});
     // (A --sync move to where the pointer already is would wait for a motion that never comes.)
     for (int x : {190, 220, 260})
-        Xdotool({"mousemove", "--sync", QString::number(x), QString::number(112 - (x - 160) * 112 / 100)});
+        XdotoolFrames({"mousemove", "--sync", QString::number(x), QString::number(112 - (x - 160) * 112 / 100)});
     // The owner moves its window from its own event loop: look until it has.
     QPoint held = WindowPosition(window);
     for (int look = 0; look < 100 && held != QPoint(200, -12); ++look) {
@@ -450,7 +451,7 @@ TEST(RealWindowDrag, ATypeOneFrameDraggedAboveTheScreenComesBackToTheTopEdge)
         held = WindowPosition(window);
     }
     EXPECT_EQ(held, QPoint(200, -12)) << "held above the screen";
-    Xdotool({"mouseup", "1"});
+    XdotoolFrames({"mouseup", "1"});
     ASSERT_TRUE(owner.waitForFinished(30000));
     EXPECT_EQ(owner.exitCode(), 0) << "the owner saw its window at (200, 0) after the release";
 }

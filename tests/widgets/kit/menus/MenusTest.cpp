@@ -108,7 +108,7 @@ TEST(KeyedAction, SendsTheKeyCurrentWhenTriggered)
 // The popup on a real X display: this program runs once more there as the
 // popup's owner (the child case below); the real pointer stands at
 // (400, 300) when the popup opens, then moves onto an entry and out.
-QString Xdotool(const QStringList &args)
+QString XdotoolMenus(const QStringList &args)
 {
     QProcess tool;
     tool.start("xdotool", args);
@@ -120,7 +120,7 @@ QString Xdotool(const QStringList &args)
 QRect WindowGeometry(const QString &window)
 {
     QRect at(-9999, -9999, 0, 0);
-    for (const QString &line : Xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
+    for (const QString &line : XdotoolMenus({"getwindowgeometry", "--shell", window}).split('\n')) {
         if (line.startsWith("X="))
             at.moveLeft(line.mid(2).toInt());
         if (line.startsWith("Y="))
@@ -143,7 +143,7 @@ TEST(RealUserPopup, OpensAtTheRealPointerAndHidesWhenThePointerLeaves)
     if (!display.isInstalled())
         GTEST_SKIP() << display.whyNot().toStdString();
     ASSERT_TRUE(display.isRunning()) << display.whyNot().toStdString();
-    Xdotool({"mousemove", "--sync", "400", "300"});
+    XdotoolMenus({"mousemove", "--sync", "400", "300"});
     QProcess owner;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VOQ_POPUP_CHILD", "1");
@@ -153,7 +153,8 @@ TEST(RealUserPopup, OpensAtTheRealPointerAndHidesWhenThePointerLeaves)
     owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     owner.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RealUserPopup.ChildOpensThePopup"});
     ASSERT_TRUE(owner.waitForStarted());
-    const QString window = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^user-popup$"}).section('\n', 0, 0);
+    const QString window =
+        XdotoolMenus({"search", "--sync", "--onlyvisible", "--name", "^user-popup$"}).section('\n', 0, 0);
     ASSERT_FALSE(window.isEmpty()) << "the popup did not show";
     // The owner places it from its own event loop: look until it has.
     QRect placed = WindowGeometry(window);
@@ -163,8 +164,8 @@ TEST(RealUserPopup, OpensAtTheRealPointerAndHidesWhenThePointerLeaves)
     }
     EXPECT_EQ(placed, QRect(390, 290, 100, 80));
     // Onto the last entry and out of the popup.
-    Xdotool({"mousemove", "--sync", "420", "360"});
-    Xdotool({"mousemove", "--sync", "700", "500"});
+    XdotoolMenus({"mousemove", "--sync", "420", "360"});
+    XdotoolMenus({"mousemove", "--sync", "700", "500"});
     ASSERT_TRUE(owner.waitForFinished(30000));
     EXPECT_EQ(owner.exitCode(), 0) << "the owner saw its popup hide after the pointer left";
 }

@@ -1,6 +1,6 @@
 // The resizable table head: handle drags against the 80-pixel floor, widths
 // set by index, a second setColumns and clearColumns, and the head whose
-// boxes take no mouse input. Mouse events go straight to the handle.
+// boxes take no mouse input. MouseAtX events go straight to the handle.
 #include "support/SignalLog.h"
 #include "widgets/kit/tables/C_Box_Change.h"
 #include "widgets/kit/tables/C_PKTableHead.h"
@@ -19,7 +19,7 @@ void VoqInitResources();
 
 namespace {
 
-void Mouse(QWidget *w, QEvent::Type type, int globalX)
+void MouseAtX(QWidget *w, QEvent::Type type, int globalX)
 {
     QMouseEvent e(type, QPointF(1, 5), QPointF(globalX, 5), Qt::LeftButton,
                   type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
@@ -29,10 +29,10 @@ void Mouse(QWidget *w, QEvent::Type type, int globalX)
 // Presses the handle at x = 500, moves through each global x, releases.
 void Drag(QWidget *handle, const QList<int> &moves)
 {
-    Mouse(handle, QEvent::MouseButtonPress, 500);
+    MouseAtX(handle, QEvent::MouseButtonPress, 500);
     for (int x : moves)
-        Mouse(handle, QEvent::MouseMove, x);
-    Mouse(handle, QEvent::MouseButtonRelease, moves.isEmpty() ? 500 : moves.last());
+        MouseAtX(handle, QEvent::MouseMove, x);
+    MouseAtX(handle, QEvent::MouseButtonRelease, moves.isEmpty() ? 500 : moves.last());
 }
 
 TEST(TableHead, HandleDragsNeverNarrowTheBoxBelowEighty)
@@ -69,7 +69,7 @@ TEST(TableHead, HandleDragsNeverNarrowTheBoxBelowEighty)
     // A move without a press changes nothing.
     C_Box_Change box(0, 1);
     box.setWidth(100);
-    Mouse(box.handle(), QEvent::MouseMove, 900);
+    MouseAtX(box.handle(), QEvent::MouseMove, 900);
     EXPECT_EQ(box.width(), 100);
 }
 
