@@ -194,7 +194,7 @@ bool noMoreFields()
 // Deletes the record the path names when `erase(state, id, user)` finds it
 // the user's and takes it out (false: "Not found."), and answers its id.
 template <class Erase>
-void deleteOwned(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, Erase erase)
+void deleteOwnedEntry(PlatformSim &sim, const httplib::Request &req, httplib::Response &res, Erase erase)
 {
     withRestUser<CollectionState>(sim, req, res, [&](CollectionState &state, int user) {
         const int id = pathId(req);
@@ -246,7 +246,7 @@ void createAlbum(PlatformSim &sim, const httplib::Request &req, httplib::Respons
 
 void deleteAlbum(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    deleteOwned(sim, req, res, [](CollectionState &state, int id, int user) {
+    deleteOwnedEntry(sim, req, res, [](CollectionState &state, int id, int user) {
         if (!state.ownedAlbum(id, user))
             return false;
         state.albums.erase(id);
@@ -353,7 +353,7 @@ void addEntry(PlatformSim &sim, const httplib::Request &req, httplib::Response &
 
 void removeEntry(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    deleteOwned(sim, req, res, [](CollectionState &state, int id, int user) {
+    deleteOwnedEntry(sim, req, res, [](CollectionState &state, int id, int user) {
         auto it = state.entries.find(id);
         if (it == state.entries.end() || !state.ownedAlbum(it->second.albumId, user))
             return false;
@@ -451,7 +451,7 @@ void listModelsBy(PlatformSim &sim, const httplib::Request &req, httplib::Respon
 
 void deleteModel(PlatformSim &sim, const httplib::Request &req, httplib::Response &res)
 {
-    deleteOwned(sim, req, res, [](CollectionState &state, int id, int user) {
+    deleteOwnedEntry(sim, req, res, [](CollectionState &state, int id, int user) {
         auto it = state.models.find(id);
         if (it == state.models.end() || it->second.userId != user)
             return false;
