@@ -141,11 +141,15 @@ void FormUserCharge::SignIn()
 {
     Login2_DataDriver *session = MMSCMibSingleton<Login2_DataDriver>::instance();
     // Each script waits for the one before; should the page leave the login
-    // page meanwhile (or be replaced at logout), the rest is not sent.
-    QPointer<My_Webview> view(m_main);
-    QPointer<QObject> page(m_main->page());
-    m_main->runScripts(SignInScripts(session->GetAccount(), session->GetPassword()),
-                       [view, page] { return view && page && view->page() == page && IsWebLoginPage(view->url()); });
+    // page meanwhile (or be replaced at logout), the rest is not sent. A page
+    // without the form yet leaves the sign-in to the login page's own load.
+    const QPointer<FormUserCharge> self(this);
+    WebLoginPage::FillWhenReady(m_main, QUrl(QString::fromStdString(HOST_PAY_LOGIN)),
+                                QStringLiteral("document.readyState==='complete'&&!!document.getElementById('J_username_3')"),
+                                SignInScripts(session->GetAccount(), session->GetPassword()), [self](bool started) {
+                                    if (self && !started)
+                                        self->m_signInPending = true;
+                                });
 }
 
 void FormUserCharge::Slot_browserAliPay_OpenNewUrl(QUrl url)

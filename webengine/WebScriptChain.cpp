@@ -21,11 +21,17 @@ void RunFrom(QPointer<QWebEnginePage> page, QStringList scripts, int index, std:
         return;
     }
     const QString script = scripts.at(index);
-    page->runJavaScript(script, [page, scripts, index, allowed, done](const QVariant &) {
+    page->runJavaScript(script, [page, scripts, index, allowed, done](const QVariant &answer) {
         // A page being deleted answers its pending scripts with nothing while
         // it goes: the next step is posted to the page, so it dies with it.
         if (!page)
             return;
+        // A script that answers false says the page is not ready for the rest.
+        if (answer.type() == QVariant::Bool && !answer.toBool()) {
+            if (done)
+                done(false);
+            return;
+        }
         QMetaObject::invokeMethod(
             page.data(), [page, scripts, index, allowed, done] { RunFrom(page, scripts, index + 1, allowed, done); },
             Qt::QueuedConnection);

@@ -8,9 +8,10 @@ class QWebEnginePage;
 
 // Runs scripts in a page one after the other: each starts once the page has
 // answered the one before. Before every script allowed() is asked again, so a
-// page that went elsewhere meanwhile gets none of the rest. done(true) follows
-// the last script, done(false) a refusal of allowed(); a page deleted on the
-// way ends the chain without a call.
+// page that went elsewhere meanwhile gets none of the rest. A script that
+// answers the boolean false ends the chain too. done(true) follows the last
+// script, done(false) a refusal of allowed() or a false answer; a page deleted
+// on the way ends the chain without a call.
 class WebScriptChain
 {
 public:

@@ -205,9 +205,15 @@ void VOQvr_360Pano_DataDriver::Slot_qweb_data_LoadFinished(bool ok)
     if (ok && isLoginPending && IsOnLoginPage()) {
         const Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::instance();
         isLoginPending = false;
-        QPointer<QObject> page(webView->page());
-        webView->runScripts(LoginScripts(account->GetAccount(), account->GetPassword()),
-                            [this, page] { return page && webView && webView->page() == page && IsOnLoginPage(); });
+        // A page without the form yet leaves the sign-in to the login page's own load.
+        const QPointer<WebView> view(webView);
+        WebLoginPage::FillWhenReady(
+            webView, QUrl(QString::fromStdString(HOST_PANO_LOGIN)),
+            QStringLiteral("document.readyState==='complete'&&document.getElementsByClassName('login-common login-name').length>0"),
+            LoginScripts(account->GetAccount(), account->GetPassword()), [this, view](bool started) {
+                if (view && view == webView && !started)
+                    isLoginPending = true;
+            });
         return;
     }
     QPointer<QObject> page(webView->page());

@@ -228,6 +228,37 @@ TEST_F(FormUserChargeTest, ARefusedSignInIsTriedOnceAndTheFieldsAreTheUsers)
     ASSERT_TRUE(WaitUntil([&] { return server->sim().requestsTo("/paylogin/login").size() == 3u; }));
 }
 
+TEST_F(FormUserChargeTest, ALoadAnswerBeforeTheLoginFormIsThereLeavesTheSignInToTheFormsOwnLoad)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth("demo", "demo123"));
+    // The login page arrives slowly, its form last: while it comes, the view
+    // already names the login page. A "loaded" then (the page before ending
+    // late) must not use the sign-in up.
+    sim::Fault slow;
+    slow.kind = sim::Fault::Kind::Trickle;
+    slow.delayMs = 15;
+    slow.contentType = "text/html; charset=utf-8";
+    slow.body = "<html><head><title>login</title></head><body><p>" + std::string(2048, '.') + "</p>"
+                "<form id=\"J_form\" method=\"post\" action=\"/paylogin/login\">"
+                "<input id=\"J_username_3\" name=\"username\"><input id=\"J_password_3\" name=\"password\">"
+                "<input type=\"hidden\" name=\"redirectURL\" value=\"" + server->origin() + "/paysite/pay\">"
+                "<input type=\"button\" class=\"input-but J_zhe\" onclick=\"document.getElementById('J_form').submit();\">"
+                "</form></body></html>";
+    server->sim().addFault("/paylogin/", slow);
+    server->sim().clearRequests();
+    FormUserCharge form(nullptr);
+    form.show();
+    form.Slot_ReloadThisUI("FormUserCharge", "");
+    My_Webview *main = form.mainView();
+    ASSERT_TRUE(WaitUntil([&] { return FormUserCharge::IsWebLoginPage(main->url()); }));
+    form.Slot_browserVoqPay_LoadFinished(true);
+
+    ASSERT_TRUE(WaitUntil([&] { return ElementText(main, "account") == "demo"; })) << main->url().toString().toStdString();
+    const auto posts = server->sim().requestsTo("/paylogin/login");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].param("password"), "demo123");
+}
+
 TEST_F(FormUserChargeTest, AfterAKickOutTheNextAccountStartsWithAnEmptyJar)
 {
     ASSERT_NO_FATAL_FAILURE(SignInBoth("demo", "demo123"));

@@ -1,6 +1,7 @@
 // The panorama driver against the stand-in's panorama service: the query
 // and its signature, the list, rename and delete, the profile at logout,
 // and the hidden web view that signs in on the service's login page.
+#include "app/ServerConfig.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "drivers/panoramas/VOQvr_360Pano_DataDriver.h"
@@ -10,6 +11,8 @@
 #include "support/WaitUntil.h"
 #include "support/SimFaults.h"
 #include "support/WebPageScript.h"
+#include "widgets/kit/web/WebLoginPage.h"
+#include "widgets/kit/web/WebView.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -218,6 +221,41 @@ TEST_F(PanoramaDriverTest, TheWebViewSignsInEvenWithQuotesInThePassword)
     // Signed in and sent on to the list (of this account: empty).
     EXPECT_TRUE(driver->GetPageText().contains("\"success\":true")) << driver->GetPageText().toStdString();
     EXPECT_EQ(server->sim().requestsTo("/panologin/login").size(), 1u);
+}
+
+TEST_F(PanoramaDriverTest, ALoadAnswerBeforeTheLoginFormIsThereLeavesTheSignInToTheFormsOwnLoad)
+{
+    // The login page arrives slowly, its form last: while it comes, the view
+    // already names the login page. A "loaded" then (the page before ending
+    // late) must neither use the sign-in up nor be taken for the answer.
+    const std::string origin = server->origin();
+    sim::Fault slow;
+    slow.kind = sim::Fault::Kind::Trickle;
+    slow.delayMs = 15;
+    slow.contentType = "text/html; charset=utf-8";
+    slow.body = "<html><head><script>function $(s){var e=document.querySelector(s);return{removeAttr:function(a){"
+                "e.removeAttribute(a);return this;},submit:function(){e.submit();return this;}};}</script></head>"
+                "<body><p>" + std::string(2048, '.') + "</p><form class='login-form' method='post' action='"
+                + origin + "/panologin/login'><input class='login-common login-name' name='name'>"
+                "<input class='login-common login-pwd' name='pwd'><input type='hidden' name='redirectURL' value='"
+                + origin + "/pano360/pano/query?pageIndex=1'><button class='login-submit' disabled>x</button>"
+                "</form></body></html>";
+    server->sim().addFault("/panologin/", slow);
+    QObject guard;
+    int loaded = 0;
+    QObject::connect(driver, &VOQvr_360Pano_DataDriver::signal_load_ok, &guard, [&] { ++loaded; });
+    ASSERT_TRUE(driver->LoadInWebView(0, {{"pageIndex", "1"}}));
+    ASSERT_TRUE(WaitUntil([&] {
+        return WebLoginPage::IsUnder(driver->GetWebView()->url(), QUrl(QString::fromStdString(HOST_PANO_LOGIN)));
+    }));
+    driver->Slot_qweb_data_LoadFinished(true);
+    ASSERT_TRUE(WaitUntil([&] { return loaded > 0; }));
+    // The answer is the service's reply after the sign-in, not the login page.
+    EXPECT_TRUE(driver->GetPageText().startsWith("{\"success\"")) << driver->GetPageText().toStdString();
+    const auto posts = server->sim().requestsTo("/panologin/login");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].param("name"), "demo");
+    EXPECT_EQ(posts[0].param("pwd"), "demo123");
 }
 
 TEST_F(PanoramaDriverTest, AForeignPageGetsNoAccountOrPassword)

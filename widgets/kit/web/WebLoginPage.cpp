@@ -1,5 +1,9 @@
 #include "widgets/kit/web/WebLoginPage.h"
 
+#include "widgets/kit/web/WebView.h"
+
+#include <QPointer>
+
 namespace {
 
 int DefaultPort(const QUrl &url)
@@ -19,4 +23,22 @@ bool WebLoginPage::IsUnder(const QUrl &url, const QUrl &loginAddress)
         root.chop(1);
     const QString path = url.path();
     return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+void WebLoginPage::FillWhenReady(WebView *view, const QUrl &loginAddress, const QString &formReady,
+                                 const QStringList &scripts, std::function<void(bool)> started)
+{
+    const QPointer<WebView> guarded(view);
+    const QPointer<QObject> page(view->page());
+    auto stillThere = [guarded, page, loginAddress] {
+        return guarded && page && guarded->page() == page && IsUnder(guarded->url(), loginAddress);
+    };
+    view->runScripts(QStringList{formReady}, stillThere, [guarded, stillThere, scripts, started](bool ready) {
+        if (!guarded)
+            return;
+        if (ready)
+            guarded->runScripts(scripts, stillThere);
+        if (started)
+            started(ready);
+    });
 }

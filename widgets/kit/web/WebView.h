@@ -49,8 +49,9 @@ public:
     void acceptNextNavigation();
     // Scripts in the page one after the other, each once the page answered
     // the one before; allowed() is asked again before each, so a page that
-    // went elsewhere meanwhile gets none of the rest. done(true) follows the
-    // last script, done(false) a refusal (or no engine); a page deleted on
+    // went elsewhere meanwhile gets none of the rest, and a script answering
+    // the boolean false ends the chain. done(true) follows the last script,
+    // done(false) a refusal, a false answer (or no engine); a page deleted on
     // the way ends the chain without a call.
     void runScripts(const QStringList &scripts, std::function<bool()> allowed,
                     std::function<void(bool)> done = nullptr);
