@@ -143,6 +143,10 @@ TEST(RealUserPopup, OpensAtTheRealPointerAndHidesWhenThePointerLeaves)
     if (!display.isInstalled())
         GTEST_SKIP() << display.whyNot().toStdString();
     ASSERT_TRUE(display.isRunning()) << display.whyNot().toStdString();
+    // A new display starts with the pointer in its middle, (400, 300): a
+    // synchronous move onto where it already stands waits for a motion that
+    // never comes, so it goes to a corner first.
+    XdotoolMenus({"mousemove", "--sync", "0", "0"});
     XdotoolMenus({"mousemove", "--sync", "400", "300"});
     QProcess owner;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
