@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache mold pkg-config git
   qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libsqlite3-dev qtwebengine5-dev
   libjsoncpp-dev libzip-dev libcpp-httplib-dev libqrencode-dev libgsf-1-dev libx11-dev
   libboost-thread-dev libboost-serialization-dev libboost-date-time-dev libboost-system-dev
