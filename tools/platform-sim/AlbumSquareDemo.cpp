@@ -84,7 +84,7 @@ void loadAlbumSquareDemoData(PlatformSim &sim)
     }
     for (const auto &kv : state.albums) {
         if (!kv.second.qrcodePic.empty())
-            putStaticFile(sim, folder + kv.second.qrcodePic, qrPicture(kv.first));
+            putLazyFile(sim, folder + kv.second.qrcodePic, [=] { return qrPicture(kv.first); });
     }
     state.hotTags.clear();
     for (const char *tag : {"现代", "北欧", "客厅", "卧室", "中式", "日式", "工业风"})

@@ -202,7 +202,7 @@ void loadCatalogueDemoData(PlatformSim &sim)
         model["style_ids"] = "1";
         model["category"] = 601 + i % 3;
         addCatalogueModel(sim, model);
-        putStaticFile(sim, std::string(kStatic) + thumb, makePng(200, 200, colours[i]));
+        putLazyFile(sim, std::string(kStatic) + thumb, [=] { return makePng(200, 200, colours[i]); });
         putGeneratedFile(sim, std::string(kStatic) + skp, 64 * 1024 + uint64_t(i) * 1024);
     }
     for (int i = 0; i < 4; ++i) {
@@ -211,7 +211,7 @@ void loadCatalogueDemoData(PlatformSim &sim)
         Json::Value texture = catalogueTexture(id, std::string(u8"木纹 ") + std::to_string(i + 1), thumb);
         texture["skin_category"] = 12;
         addCatalogueTexture(sim, texture);
-        putStaticFile(sim, std::string(kStatic) + thumb, makePng(128, 128, 0x8B5A2B + uint32_t(i) * 0x0A0A0A));
+        putLazyFile(sim, std::string(kStatic) + thumb, [=] { return makePng(128, 128, 0x8B5A2B + uint32_t(i) * 0x0A0A0A); });
     }
 }
 

@@ -85,7 +85,7 @@ void loadDownloadItemsDemoData(PlatformSim &sim)
 
     const uint32_t colours[] = {0x14ACD5, 0xBF5959, 0x6BBF59};
     for (int i = 0; i < 3; ++i)
-        putStaticFile(sim, media + "items/" + std::to_string(8101 + i) + ".png", makePng(400, 400, colours[i]));
+        putLazyFile(sim, media + "items/" + std::to_string(8101 + i) + ".png", [=] { return makePng(400, 400, colours[i]); });
 }
 
 } // namespace sim

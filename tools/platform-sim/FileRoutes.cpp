@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include <zlib.h>
+
 namespace sim {
 
 namespace {
@@ -151,24 +153,6 @@ void serveGenerated(const httplib::Request &req, httplib::Response &res, const s
     });
 }
 
-uint32_t crc32(const std::string &data, size_t from, size_t len)
-{
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = from; i < from + len; ++i)
-        c = table[(c ^ uint8_t(data[i])) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
 void putBE32(std::string &out, uint32_t v)
 {
     out.push_back(char(v >> 24));
@@ -183,7 +167,8 @@ void putChunk(std::string &png, const char *type, const std::string &data)
     const size_t start = png.size();
     png.append(type, 4);
     png += data;
-    putBE32(png, crc32(png, start, png.size() - start));
+    const auto *bytes = reinterpret_cast<const Bytef *>(png.data() + start);
+    putBE32(png, uint32_t(::crc32(0, bytes, uInt(png.size() - start))));
 }
 
 } // namespace
@@ -250,19 +235,23 @@ std::string makePicturePng(int width, int height, const std::function<uint32_t(i
 {
     width = std::max(1, width);
     height = std::max(1, height);
-    std::string raw;  // filter byte 0, then RGB per pixel, per row
-    raw.reserve(size_t(height) * (1 + 3 * size_t(width)));
+    // Filter byte 0, then RGB per pixel, per row. Every test's stand-in draws
+    // its demo pictures at start, so this stays plain and quick.
+    const size_t rowBytes = 1 + 3 * size_t(width);
+    std::string raw(size_t(height) * rowBytes, '\0');
+    char *out = &raw[0];
     for (int y = 0; y < height; ++y) {
-        raw.push_back('\0');
+        *out++ = '\0';
         for (int x = 0; x < width; ++x) {
             const uint32_t rgb = pixel(x, y);
-            raw.push_back(char(rgb >> 16));
-            raw.push_back(char(rgb >> 8));
-            raw.push_back(char(rgb));
+            *out++ = char(rgb >> 16);
+            *out++ = char(rgb >> 8);
+            *out++ = char(rgb);
         }
     }
     // zlib stream of stored (uncompressed) deflate blocks.
     std::string z;
+    z.reserve(raw.size() + raw.size() / 65535 * 5 + 16);
     z.push_back(char(0x78));
     z.push_back(char(0x01));
     size_t pos = 0;
@@ -277,12 +266,7 @@ std::string makePicturePng(int width, int height, const std::function<uint32_t(i
         z.append(raw, pos, n);
         pos += n;
     } while (pos < raw.size());
-    uint32_t a = 1, b = 0;
-    for (unsigned char c : raw) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    putBE32(z, (b << 16) | a);
+    putBE32(z, uint32_t(::adler32(1, reinterpret_cast<const Bytef *>(raw.data()), uInt(raw.size()))));
 
     std::string png("\x89PNG\r\n\x1a\n", 8);
     std::string ihdr;
@@ -501,14 +485,15 @@ void loadFileDemoData(PlatformSim &sim)
 {
     // A few pictures and files for the run command; the catalogue's own
     // thumbnails and model files are stored by its demo data.
-    putStaticFile(sim, std::string(kStatic) + "/files/demo/banner.png", makePng(320, 120, 0x14ACD5));
-    putStaticFile(sim, std::string(kStatic) + "/files/demo/avatar.png", makePng(64, 64, 0x88C0D0));
+    putLazyFile(sim, std::string(kStatic) + "/files/demo/banner.png", [] { return makePng(320, 120, 0x14ACD5); });
+    putLazyFile(sim, std::string(kStatic) + "/files/demo/avatar.png", [] { return makePng(64, 64, 0x88C0D0); });
     // Album covers of the demo albums.
     const uint32_t coverColours[] = {0xE3B778, 0x7FB3A7, 0xC98F8F, 0x8FA3C9};
     for (int i = 0; i < 4; ++i)
-        putStaticFile(sim, std::string(kStatic) + "/files/demo/cover" + std::to_string(i + 1) + ".png",
-                      makePng(200, 200, coverColours[i]));
-    // The demo accounts' avatars: a light face on a coloured ground.
+        putLazyFile(sim, std::string(kStatic) + "/files/demo/cover" + std::to_string(i + 1) + ".png",
+                    [colour = coverColours[i]] { return makePng(200, 200, colour); });
+    // The demo accounts' avatars: a light face on a coloured ground. Every
+    // picture of the demo data is drawn when first asked for.
     const auto face = [](uint32_t ground) {
         return [ground](int x, int y) -> uint32_t {
             const int dx = x - 32, dy = y - 26;
@@ -518,8 +503,8 @@ void loadFileDemoData(PlatformSim &sim)
             return ground;
         };
     };
-    putStaticFile(sim, std::string(kStatic) + "/avatar/1001.png", makePicturePng(64, 64, face(0xE08A3C)));
-    putStaticFile(sim, std::string(kStatic) + "/avatar/1002.png", makePicturePng(64, 64, face(0x5B8DD6)));
+    putLazyFile(sim, std::string(kStatic) + "/avatar/1001.png", [face] { return makePicturePng(64, 64, face(0xE08A3C)); });
+    putLazyFile(sim, std::string(kStatic) + "/avatar/1002.png", [face] { return makePicturePng(64, 64, face(0x5B8DD6)); });
     putGeneratedFile(sim, std::string(kStatic) + "/files/demo/package.bin", 4u << 20);
 }
 

@@ -55,7 +55,8 @@ void putStaticFile(PlatformSim &sim, const std::string &path, const std::string 
 // Registers a generated file of `size` bytes (content: generatedContent(path, ...)).
 void putGeneratedFile(PlatformSim &sim, const std::string &path, uint64_t size);
 // Registers a file whose bytes `make` builds when it is first asked for (files
-// that are costly to build, such as scene packages).
+// that are costly to build, such as scene packages, and the demo data's
+// pictures, which every test's stand-in would otherwise draw at its start).
 void putLazyFile(PlatformSim &sim, const std::string &path, std::function<std::string()> make);
 // The bytes of a registered file, built now (and kept) when it is a lazy one;
 // "" when there is no such file or it cannot be made.

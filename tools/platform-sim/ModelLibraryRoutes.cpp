@@ -479,8 +479,7 @@ void loadModelLibraryDemoData(PlatformSim &sim)
         // moves pictures and packages under "/client/upload/".
         m.thumb = std::string(kStatic) + "/models/" + id + ".png";
         m.skpModel = std::string(kStatic) + "/models/" + id + ".skp";
-        putStaticFile(sim, std::string(kStatic) + "/client/upload/models/" + id + ".png",
-                      makePng(200, 200, 0x14ACD5 + uint32_t(d.id % 8) * 0x101010));
+        putLazyFile(sim, std::string(kStatic) + "/client/upload/models/" + id + ".png", [=] { return makePng(200, 200, 0x14ACD5 + uint32_t(d.id % 8) * 0x101010); });
         library.models[d.id] = m;
     }
     // A model with a UE4 package (no SketchUp file for it), one whose file
@@ -509,8 +508,7 @@ void loadModelLibraryDemoData(PlatformSim &sim)
         const std::string id = std::to_string(m.id);
         m.thumb = std::string(kStatic) + "/models/" + id + ".png";
         m.skpModel = std::string(kStatic) + "/client/upload/models/" + id + ".skp";
-        putStaticFile(sim, std::string(kStatic) + "/client/upload/models/" + id + ".png",
-                      makePng(200, 200, 0xC08040 + uint32_t(n % 8) * 0x080808));
+        putLazyFile(sim, std::string(kStatic) + "/client/upload/models/" + id + ".png", [=] { return makePng(200, 200, 0xC08040 + uint32_t(n % 8) * 0x080808); });
         putGeneratedFile(sim, m.skpModel, 4 * 1024);
         library.models[m.id] = m;
     }
@@ -552,7 +550,7 @@ void loadModelLibraryDemoData(PlatformSim &sim)
         const std::string id = std::to_string(t.id);
         m.thumb = std::string(kStatic) + "/textures/" + id + ".png";
         m.skpModel = std::string(kStatic) + "/client/upload/textures/" + id + ".skp";
-        putStaticFile(sim, std::string(kStatic) + "/client/upload/textures/" + id + ".png", makePng(200, 200, t.colour));
+        putLazyFile(sim, std::string(kStatic) + "/client/upload/textures/" + id + ".png", [=] { return makePng(200, 200, t.colour); });
         putGeneratedFile(sim, m.skpModel, 2 * 1024);
         library.models[m.id] = m;
     }

@@ -240,7 +240,7 @@ std::string putDemoScenePictures(PlatformSim &sim, int sceneId)
     for (int variant = 1; variant <= 2; ++variant) {
         const std::string path =
             std::string(kStatic) + "/files/scenes/" + std::to_string(sceneId) + "_" + std::to_string(variant) + ".png";
-        putStaticFile(sim, path, roomPicture(walls[look], accents[look], variant));
+        putLazyFile(sim, path, [=] { return roomPicture(walls[look], accents[look], variant); });
         pic += (variant == 1 ? "" : ",") + path;
     }
     return pic;
@@ -304,7 +304,7 @@ void loadRuntimeDemoData(PlatformSim &sim)
                           {4, {"年终设计大赛投票通道现已开放请为你喜欢的作品投上一票", "file:///etc/passwd"}},
                           {5, {"点击领取新用户积分礼包", "javascript:alert(1)"}}};
     // The push picture, a stored file of the static host.
-    putStaticFile(sim, "/static/files/news/12.jpg", makePng(360, 200, 0x14ACD5));
+    putLazyFile(sim, "/static/files/news/12.jpg", [=] { return makePng(360, 200, 0x14ACD5); });
 }
 
 void qualifyNewsAddresses(PlatformSim &sim)

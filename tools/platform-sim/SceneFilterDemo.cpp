@@ -92,7 +92,7 @@ void loadSceneFilterDemoData(PlatformSim &sim)
     std::vector<int> withRooms;
     for (const DemoBrand &b : kBrands) {
         const std::string logo = std::string(kStatic) + "/files/brands/" + std::to_string(b.id) + ".png";
-        putStaticFile(sim, logo, logoPicture(b.colour, b.id));
+        putLazyFile(sim, logo, [=] { return logoPicture(b.colour, b.id); });
         Json::Value brand = idName(b.id, b.name);
         brand["logo"] = logo;
         brand["hasRooms"] = b.hasRooms;
