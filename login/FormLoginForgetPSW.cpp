@@ -2,7 +2,7 @@
 
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/session/Login2_DataDriver.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"

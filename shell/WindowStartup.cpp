@@ -5,9 +5,11 @@
 #include "login/LoginScenePublic.h"
 #include "shell/MainWindow.h"
 #include "shell/UiDriverManager.h"
+#include "widgets/kit/web/HiddenKitWebView.h"
 
 void StartUiHub()
 {
+    HiddenKitWebView::Install();
     MMSCMibSingleton<UiDriverManager>::instance()->Init();
 }
 

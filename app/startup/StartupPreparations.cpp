@@ -13,7 +13,7 @@
 #include "platform/NamedMutex.h"
 #include "platform/ProcessTable.h"
 #include "platform/Registry.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -5,8 +5,10 @@
 // (WindowStartup.cpp beside the UI hub), which every program that starts
 // windows links. The engine below never calls these.
 
-// Creates the UI hub, installs it as the engine's UiHub and initialises it
-// (its queued self-connections, the task queue and the data drivers).
+// Hands the engine what the window layer makes for it (the hidden web view of
+// the drivers that sign in on web pages), creates the UI hub, installs it as
+// the engine's UiHub and initialises it (its queued self-connections, the
+// task queue and the data drivers).
 void StartUiHub();
 
 // Creates the main window (never deleted) and opens it.

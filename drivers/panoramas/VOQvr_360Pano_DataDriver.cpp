@@ -6,9 +6,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/UiHub.h"
-#include "widgets/kit/web/WebLoginPage.h"
-#include "widgets/kit/web/WebProfiles.h"
-#include "widgets/kit/web/WebView.h"
+#include "data/net/HiddenWebView.h"
 #include "data/session/SessionSecrets.h"
 
 #include <QDateTime>
@@ -16,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QApplication>
-#include <QPointer>
 
 using namespace ThisJsonCommon;
 
@@ -63,22 +60,27 @@ void VOQvr_360Pano_DataDriver::MakeWebView()
 {
     if (webView)
         return;
-    profile = WebProfiles::NewPrivate(nullptr);
-    webView = new WebView(nullptr, profile);
-    webView->setFixedSize(1, 1);
-    connect(webView, &WebView::loadFinished, this, &VOQvr_360Pano_DataDriver::Slot_qweb_data_LoadFinished);
+    webView = HiddenWebView::Make();
+    if (webView)
+        webView->SetLoadFinished([this](bool ok) { Slot_qweb_data_LoadFinished(ok); });
 }
 
 void VOQvr_360Pano_DataDriver::DropWebView()
 {
-    // The page before its profile. Cleared first: a page going answers its
-    // pending calls while it is deleted, and they must find no view.
-    WebView *view = webView;
-    QObject *oldProfile = profile;
-    webView = nullptr;
-    profile = nullptr;
-    delete view;
-    delete oldProfile;
+    // Cleared first: a page going answers its pending calls while it is
+    // deleted, and they must find no view.
+    std::unique_ptr<HiddenWebView> view = std::move(webView);
+    view.reset();
+}
+
+WebView *VOQvr_360Pano_DataDriver::GetWebView() const
+{
+    return webView ? webView->View() : nullptr;
+}
+
+QObject *VOQvr_360Pano_DataDriver::GetProfile() const
+{
+    return webView ? webView->Profile() : nullptr;
 }
 
 QString VOQvr_360Pano_DataDriver::AppendAccessToken()
@@ -177,7 +179,11 @@ bool VOQvr_360Pano_DataDriver::LoadInWebView(int operation, const StringMap &par
     pageText = loginAddress + PercentEncode(target);
     isLoginPending = true;
     MakeWebView();
-    webView->load(QUrl(pageText));
+    if (!webView) {
+        LogWarn(QStringLiteral("VOQvr_360Pano_DataDriver::LoadInWebView: no web view in this program"));
+        return false;
+    }
+    webView->Load(QUrl(pageText));
     return true;
 }
 
@@ -195,33 +201,29 @@ QStringList VOQvr_360Pano_DataDriver::LoginScripts(const QString &account, const
 
 bool VOQvr_360Pano_DataDriver::IsOnLoginPage() const
 {
-    return webView && WebLoginPage::IsUnder(webView->url(), QUrl(QString::fromStdString(HOST_PANO_LOGIN)));
+    return webView && webView->IsOnPageUnder(QUrl(QString::fromStdString(HOST_PANO_LOGIN)));
 }
 
 void VOQvr_360Pano_DataDriver::Slot_qweb_data_LoadFinished(bool ok)
 {
+    if (!webView)
+        return;
     // The account and password go only into the service's own login page;
     // any other page the view lands on is the answer.
     if (ok && isLoginPending && IsOnLoginPage()) {
         const Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::instance();
         isLoginPending = false;
         // A page without the form yet leaves the sign-in to the login page's own load.
-        const QPointer<WebView> view(webView);
-        WebLoginPage::FillWhenReady(
-            webView, QUrl(QString::fromStdString(HOST_PANO_LOGIN)),
+        webView->FillLoginWhenReady(
+            QUrl(QString::fromStdString(HOST_PANO_LOGIN)),
             QStringLiteral("document.readyState==='complete'&&document.getElementsByClassName('login-common login-name').length>0"),
-            LoginScripts(account->GetAccount(), account->GetPassword()), [this, view](bool started) {
-                if (view && view == webView && !started)
+            LoginScripts(account->GetAccount(), account->GetPassword()), [this](bool started) {
+                if (!started)
                     isLoginPending = true;
             });
         return;
     }
-    QPointer<QObject> page(webView->page());
-    QPointer<WebView> view(webView);
-    webView->toPlainText([this, page, view](const QString &text) {
-        // A page deleted meanwhile answers with nothing: no answer to give.
-        if (!view || view != webView || webView->page() != page.data())
-            return;
+    webView->ReadPageText([this](const QString &text) {
         pageText = text;
         emit signal_load_ok();
     });

@@ -11,7 +11,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class HiddenWebView;
 class WebView;
 
 // The user's 360-degree panoramas on the outside panorama service: one page
@@ -61,9 +63,10 @@ public:
     QString GetPageText() const { return pageText; }
     QString GetLoginAddress() const { return loginAddress; }
     QString GetBaseAddress() const { return baseAddress; }
-    // Both null until the first LoadInWebView.
-    WebView *GetWebView() const { return webView; }
-    QObject *GetProfile() const { return profile; }
+    // Both null until the first LoadInWebView (and in a program without the
+    // window layer, which makes the view).
+    WebView *GetWebView() const;
+    QObject *GetProfile() const;
     // The scripts that fill in and send the login form, the account and the
     // password as JavaScript string literals.
     static QStringList LoginScripts(const QString &account, const QString &password);
@@ -85,10 +88,9 @@ private:
     void DropWebView();
     bool IsOnLoginPage() const;
 
-    WebView *webView = nullptr;
+    std::unique_ptr<HiddenWebView> webView;
     QString pageText;
     bool isLoginPending = true;
-    QObject *profile = nullptr;
     QString loginAddress;
     QString baseAddress;
     QMap<int, QString> operationNames;

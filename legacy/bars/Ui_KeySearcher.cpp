@@ -4,7 +4,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "legacy/bars/SearchResultList.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/edits/MyQLineEdit_B.h"
 

@@ -7,7 +7,7 @@
 #include "data/session/Cache_DataDriver.h"
 #include "legacy/browse/BrowseModeSmall_ViewTable.h"
 #include "shell/UiDriverManager.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/My_button.h"
 
 #include <QApplication>

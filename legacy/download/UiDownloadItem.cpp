@@ -4,7 +4,7 @@
 #include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "shell/UiDriverManager.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/My_button.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
 #include "legacy/upload/WindowUE4UploadTool_SelectPathLineEdit.h"
 #include "shell/UiDriverManager.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
 

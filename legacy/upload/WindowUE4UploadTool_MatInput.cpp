@@ -5,7 +5,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "legacy/upload/WindowUE4UploadTool_SelectBatchPathEdit.h"
 #include "legacy/upload/WindowUE4UploadTool_SelectPathLineEdit.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "legacy/upload/WindowUE4UploadTool_SelectPathLineEdit.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 
 #include <QDebug>
 #include <QDragEnterEvent>

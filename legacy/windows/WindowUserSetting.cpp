@@ -12,7 +12,7 @@
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
 #include "shell/UiDriverManager.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 
 #include <QList>
 #include <QStringList>

@@ -3,8 +3,6 @@
 #include "platform/Formats.h"
 #include "support/TestIsolation.h"
 #include "support/TestWebEngine.h"
-#include "widgets/kit/web/WebEngine.h"
-#include "widgets/kit/web/WebProfiles.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -45,7 +43,7 @@ int main(int argc, char **argv)
     int result = 0;
     {
         QApplication app(argc, argv);
-        WebEngine::Provide(TestProgramWebEngine());
+        ProvideTestProgramWebEngine();
         ::testing::InitGoogleTest(&argc, argv);
         ::testing::TestEventListeners &listeners = ::testing::UnitTest::GetInstance()->listeners();
         listeners.Append(isolation);
@@ -53,7 +51,7 @@ int main(int argc, char **argv)
         // The process-wide objects go while the application still exists.
         delete listeners.Release(isolation);
         // No web page may outlive the application.
-        WebProfiles::ReleasePages();
+        ReleaseTestProgramWebPages();
     }
     return result;
 }

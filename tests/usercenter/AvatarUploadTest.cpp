@@ -3,7 +3,7 @@
 #include "app/AppPaths.h"
 #include "usercenter/account/UserCenterPageAccount.h"
 #include "widgets/kit/avatars/UI_Updateable_Avatar.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 #include "widgets/kit/pictures/CustomAvatar.h"
 #include "widgets/kit/pictures/CutImg.h"
 #include "widgets/kit/pictures/SelectAvatarWidget.h"

@@ -1,8 +1,11 @@
-// The layers that stand below another never include it. The widget kit and
-// the list framework stand below the window layer: no file of widgets/
-// includes shell/; they reach the UI hub through its face UiHub, as the
-// engine does. The data layer stands below the content drivers: no file of
-// data/ includes drivers/; what it needs of them is handed in from above.
+// The layers that stand below another never include it. The engine (platform/,
+// app/, data/, store/, drivers/, engine/, formats/) stands below the window
+// layer: none of its files includes a window folder; it reaches the UI hub
+// through its face UiHub and gets what the windows make for it (the hidden
+// web view) through faces of its own. The widget kit and the list framework
+// stand below the rest of the window layer: no file of widgets/ includes
+// shell/. The data layer stands below the content drivers: no file of data/
+// includes drivers/; what it needs of them is handed in from above.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -12,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -43,6 +48,18 @@ void ExpectNoFileIncludes(const QString &folder, const QString &layer)
     const QStringList offenders = FilesIncluding(QStringLiteral(VOQ_SOURCE_ROOT), folder, layer, read);
     ASSERT_GT(read, 0) << "the sources are read from " << VOQ_SOURCE_ROOT;
     EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(LayerIncludes, NoFileOfTheEngineIncludesTheWindowLayer)
+{
+    const char *engine[] = {"platform", "app", "data", "store", "drivers", "engine", "formats"};
+    const char *windows[] = {"widgets", "shell", "login", "library", "usercenter", "legacy", "webengine"};
+    for (const char *folder : engine) {
+        for (const char *layer : windows) {
+            SCOPED_TRACE(std::string(folder) + " -> " + layer);
+            ExpectNoFileIncludes(folder, layer);
+        }
+    }
 }
 
 TEST(LayerIncludes, NoFileOfTheWidgetKitIncludesTheWindowLayer)

@@ -1,6 +1,6 @@
 #include "GalleryOutput.h"
 
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -9,7 +9,7 @@
 #include "legacy/upload/max/PageUploadToModelLib_Doing.h"
 #include "platform/Drives.h"
 #include "shell/UiDriverManager.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/controls/MyCheckBox.h"
 

@@ -1,7 +1,7 @@
 #include "legacy/upload/max/PageUploadToModelLib_Doing.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 
 #include <QGridLayout>

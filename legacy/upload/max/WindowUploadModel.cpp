@@ -12,7 +12,7 @@
 #include "legacy/upload/categories/PageUploadToModelLibMenuChoosedDisplay.h"
 #include "legacy/upload/max/MaxModelStaging.h"
 #include "shell/UiDriverManager.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/pictures/PicturePicker.h"
 

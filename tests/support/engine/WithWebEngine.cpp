@@ -1,7 +1,14 @@
 #include "support/TestWebEngine.h"
 #include "webengine/WebEngineEntry.h"
+#include "widgets/kit/web/WebEngine.h"
+#include "widgets/kit/web/WebProfiles.h"
 
-WebEngineFace *TestProgramWebEngine()
+void ProvideTestProgramWebEngine()
 {
-    return voq_webengine_face();
+    WebEngine::Provide(voq_webengine_face());
+}
+
+void ReleaseTestProgramWebPages()
+{
+    WebProfiles::ReleasePages();
 }

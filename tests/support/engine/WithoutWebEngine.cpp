@@ -1,6 +1,13 @@
 #include "support/TestWebEngine.h"
+#include "widgets/kit/web/WebEngine.h"
+#include "widgets/kit/web/WebProfiles.h"
 
-WebEngineFace *TestProgramWebEngine()
+void ProvideTestProgramWebEngine()
 {
-    return nullptr;
+    WebEngine::Provide(nullptr);
+}
+
+void ReleaseTestProgramWebPages()
+{
+    WebProfiles::ReleasePages();
 }

@@ -1,8 +1,9 @@
 // Built into the test programs of the engine alone: they link no window layer,
-// so there is no UI hub of the windows to start afresh and no list table whose
-// load could still run.
+// so there is no UI hub of the windows to start afresh, no list table whose
+// load could still run and no web view.
 #include "support/ListLoads.h"
 #include "support/ProcessSingletons.h"
+#include "support/TestWebEngine.h"
 
 int ResetWindowLayerSingletons()
 {
@@ -10,5 +11,13 @@ int ResetWindowLayerSingletons()
 }
 
 void WaitForListLoads()
+{
+}
+
+void ProvideTestProgramWebEngine()
+{
+}
+
+void ReleaseTestProgramWebPages()
 {
 }

@@ -4,6 +4,7 @@
 
 #include "legacy/bars/SideMenuHubRelay.h"
 #include "shell/UiDriverManager.h"
+#include "widgets/kit/web/HiddenKitWebView.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ UiHub *MakeHub()
 // As in the program, the engine's first call to UiHub::Instance() makes the
 // real hub (naming it here also links the hub's file into every such program).
 [[maybe_unused]] const bool kHubMakerSet = (UiHub::SetMaker(&MakeHub), true);
+// The drivers' hidden web view, as the program's start hands it over.
+[[maybe_unused]] const bool kWebViewMakerSet = (HiddenKitWebView::Install(), true);
 
 } // namespace
 

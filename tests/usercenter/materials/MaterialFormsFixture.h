@@ -10,7 +10,7 @@
 #include "platform-sim/MaterialState.h"
 #include "shell/SignedInHubTest.h"
 #include "support/NoticeRecorder.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 
 #include <QApplication>
 #include <QColor>

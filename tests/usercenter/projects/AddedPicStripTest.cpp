@@ -7,7 +7,7 @@
 #include "support/AnsweringAsker.h"
 #include "support/DataDirTest.h"
 #include "support/WaitUntil.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 

@@ -2,7 +2,7 @@
 // answerer answers in the user's place, and without one the box itself runs.
 
 #include "support/AnsweringAsker.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "support/TestFiles.h"
 #include "support/TestPictures.h"
 #include "support/WaitUntil.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 #include "widgets/kit/pictures/CustomAvatar.h"
 #include "widgets/kit/pictures/CutImg.h"
 #include "widgets/kit/pictures/PicturePicker.h"

@@ -15,7 +15,7 @@
 #include "legacy/upload/max/MainPageUploadToModelLib.h"
 #include "legacy/upload/max/WindowUploadModel.h"
 #include "shell/UiDriverManager.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 
 #include <QGridLayout>
 #include <QMessageBox>

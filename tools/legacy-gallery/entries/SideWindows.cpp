@@ -12,7 +12,7 @@
 #include "legacy/windows/WindowUserSetting.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "legacy/upload/WindowUE4UploadTool_SelectBatchPathEdit.h"
 #include "legacy/upload/WindowUE4UploadTool_SelectPathLineEdit.h"
 #include "shell/UiDriverManager.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 
 #include <QMessageBox>
 #include <QPushButton>

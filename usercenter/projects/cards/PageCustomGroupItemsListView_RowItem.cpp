@@ -11,7 +11,7 @@
 #include "engine/UE4_Caller.h"
 #include "engine/VRFrandle_Caller.h"
 #include "shell/UiDriverManager.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/PictureCacheFile.h"

@@ -4,7 +4,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 

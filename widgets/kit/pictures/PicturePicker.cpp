@@ -4,7 +4,7 @@
 #include "app/FileLogger.h"
 #include "app/MMSCMibSingleton.h"
 #include "data/transfers/OffThreadJob.h"
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "widgets/kit/boxes/MessageAsker.h"
+#include "app/helpers/MessageAsker.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
