@@ -23,7 +23,7 @@ bash "$root/tools/setup.sh"
 # The crash handler of the program takes SIGSEGV and SIGABRT itself (a test
 # makes it crash on purpose); leaks are checked when each program ends.
 export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:allow_user_segv_handler=1:handle_abort=0:detect_stack_use_after_return=0:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=1"
 # GLib's slice allocator keeps chunks per thread that the leak checker cannot
 # see as in use; GLib's own switch for memory checkers makes it plain malloc.
 export G_SLICE=always-malloc

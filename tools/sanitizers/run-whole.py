@@ -17,6 +17,13 @@ it as indirect). Our own objects are never allocated inside such a library,
 so any leak of ours stays a failure. A newer build of the library (another
 build id) matches nothing here: its leaks fail the run until they are
 checked again and named.
+
+The platform plugin's objects made when the application starts are named
+one by one the same way ("block" lines: the object's size and the return
+addresses of its allocation, each in its library), and nothing is let
+through for hanging from them: an object of ours that only a leaked screen
+still reaches stays a failure. What each name-based suppression of
+lsan.supp took, and each block set aside, is printed for every report.
 """
 import os
 import re
@@ -37,17 +44,32 @@ MODULE = re.compile(r"\(([^()]+)\+(0x[0-9a-f]+)\)\s*$")
 SYSTEM_SOURCE = re.compile(r" \.\./(sysdeps|nptl|csu|stdlib|misc)/| \.\./\.\./\.\./\.\./src/libsanitizer/")
 
 
-def read_known():
-    """[(library file name, build id, size, [offsets])]"""
-    known = []
+def _known_lines():
     with open(KNOWN, encoding="utf-8") as f:
         for line in f:
-            line = line.split("#", 1)[0].split()
-            if not line:
-                continue
-            name, build_id, size, *offsets = line
-            known.append((name, build_id.lower(), int(size), [int(o, 16) for o in offsets]))
-    return known
+            words = line.split("#", 1)[0].split()
+            if words:
+                yield words
+
+
+def read_known():
+    """[(library file name, build id, size, [offsets])]: the roots whose
+    library's own objects may hang from them."""
+    return [(name, build_id.lower(), int(size), [int(o, 16) for o in offsets])
+            for name, build_id, size, *offsets in _known_lines() if name not in ("library", "block")]
+
+
+def read_blocks():
+    """({library file name: build id}, [(size, [(library file name, offset)])]):
+    single objects, each set aside alone."""
+    libraries, blocks = {}, []
+    for words in _known_lines():
+        if words[0] == "library":
+            libraries[words[1]] = words[2].lower()
+        elif words[0] == "block":
+            frames = [w.rsplit("+", 1) for w in words[2:]]
+            blocks.append((int(words[1]), [(name, int(offset, 16)) for name, offset in frames]))
+    return libraries, blocks
 
 
 _build_ids = {}
@@ -104,6 +126,34 @@ def known_direct(record, known):
     return None
 
 
+def known_block(record, libraries, blocks):
+    """The index of the named block the record is, or None."""
+    _, size, count, frames = record
+    for index, (bsize, chain) in enumerate(blocks):
+        if size != bsize * count:
+            continue
+        got = frames[1:1 + len(chain)]
+        if len(got) != len(chain):
+            continue
+        if all(mod and os.path.basename(mod) == name and off == want and build_id(mod) == libraries.get(name)
+               for (_, mod, off), (name, want) in zip(got, chain)):
+            return index
+    return None
+
+
+def suppressions_used(lines):
+    """The leak checker's table of what each suppression took, as printed."""
+    table, inside = [], False
+    for line in lines:
+        if line.startswith("Suppressions used:"):
+            inside = True
+        elif inside and line.startswith("-----"):
+            break
+        elif inside and line.strip() and not line.split()[0] == "count":
+            table.append(" ".join(line.split()))
+    return table
+
+
 def allocated_inside(record, names):
     """The listed library that allocated the object, or None when the first
     deciding frame is not one (ours, or no library of the list)."""
@@ -118,13 +168,15 @@ def allocated_inside(record, names):
     return None
 
 
-def judge_report(lines):
+def judge_report(lines, set_aside=None):
     """(None, []) when one process's report holds only known foreign leaks,
-    else (why not, a line for each leak not known)."""
+    else (why not, a line for each leak not known). set_aside, a list, gets
+    the size of each named block found."""
     text = "\n".join(lines)
     if SANITIZER_ERROR.search(text):
         return "a sanitizer reported an error", []
     known = read_known()
+    libraries, blocks = read_blocks()
     names = {k[0] for k in known}
     all_records = list(records(lines))
     roots = {known_direct(r, known) for r in all_records} - {None}
@@ -133,6 +185,11 @@ def judge_report(lines):
         if known_direct(r, known):
             continue
         if r[0] == "Indirect" and allocated_inside(r, names) in roots:
+            continue
+        block = known_block(r, libraries, blocks)
+        if block is not None:
+            if set_aside is not None:
+                set_aside.append(r[1])
             continue
         left.append(r)
     if left:
@@ -144,7 +201,7 @@ def judge_report(lines):
                          frames[1][0] if len(frames) > 1 else "?")
             unknown.append(f"run-whole: not a known foreign leak: {kind} {size} byte(s): {where}")
         return f"{len(left)} leak record(s) of ours or unknown", unknown
-    if LEAK_HEADER not in text and text.strip():
+    if LEAK_HEADER not in text and not suppressions_used(lines) and text.strip():
         return "a report that is neither an error nor a leak list", []
     return None, []
 
@@ -173,7 +230,12 @@ def main():
         for name in sorted(os.listdir(reports)):
             with open(os.path.join(reports, name), encoding="utf-8", errors="replace") as f:
                 lines = f.read().splitlines()
-            why, unknown = judge_report(lines)
+            set_aside = []
+            why, unknown = judge_report(lines, set_aside)
+            for used in suppressions_used(lines):
+                print(f"run-whole: {name}: suppressed (objects, bytes, name): {used}")
+            if set_aside:
+                print(f"run-whole: {name}: set aside: {len(set_aside)} named start-up object(s), {sum(set_aside)} bytes")
             if why:
                 print("\n".join(lines))
                 if unknown:

@@ -43,6 +43,29 @@ OURS_CYCLE = record("Indirect", 264, [
 OTHER_ENGINE_DIRECT = record("Direct", 72, [engine_frame(1, 0x4b69d4f), engine_frame(2, 0x4b75f77)])
 WRONG_SIZE_ROOT = record("Direct", ENGINE_SIZE + 8, [engine_frame(i + 1, o) for i, o in enumerate(ENGINE_CHAIN)])
 
+# The offscreen platform's start-up objects, named one by one, and an object
+# of ours that only the leaked screen reaches (a child of it).
+LIBRARIES, BLOCKS = run_whole.read_blocks()
+LIBRARY_PATHS = {"libqoffscreen.so": "/usr/lib/x86_64-linux-gnu/qt5/plugins/platforms/libqoffscreen.so"}
+
+
+def block_record(size, chain):
+    frames = [f"    #{i + 1} 0x7f0000000000  ({LIBRARY_PATHS.get(n, '/lib/x86_64-linux-gnu/' + n)}+{o:#x})"
+              for i, (n, o) in enumerate(chain)]
+    return record("Indirect", size, frames + ["    #9 0x55 in main ../tests/support/TestMain.cpp:47"])
+
+
+START_UP = [block_record(size, chain) for size, chain in BLOCKS]
+SCREEN_SIZE, SCREEN_CHAIN = BLOCKS[0]
+OURS_ON_THE_SCREEN = record("Indirect", 16, [
+    "    #1 0x7f00 in QObject::QObject(QObject*) (/lib/x86_64-linux-gnu/libQt5Core.so.5+0x2e76f3)",
+    "    #2 0x55 in ScreenWatch::ScreenWatch(QScreen*) ../shell/ScreenWatch.cpp:12"])
+SCREEN_OTHER_SIZE = block_record(SCREEN_SIZE + 8, SCREEN_CHAIN)
+SCREEN_SHORT_CHAIN = block_record(SCREEN_SIZE, SCREEN_CHAIN[:-1] + [("libQt5Gui.so.5", 0x1)])
+SUPPRESSED_ONLY = ["-----------------------------------------------------", "Suppressions used:",
+                   "  count      bytes template", "      1        264 FcInitLoadConfigAndFonts",
+                   "-----------------------------------------------------"]
+
 HEADER = ["", "=================================================================",
           "==1==ERROR: LeakSanitizer: detected memory leaks", ""]
 
@@ -66,6 +89,31 @@ class Judge(unittest.TestCase):
             with self.subTest(name):
                 lines = HEADER + [line for r in records for line in r]
                 self.assertEqual(run_whole.judge_report(lines)[0] is None, passes)
+
+    def test_start_up_objects(self):
+        for path in [LIBRARY_PATHS.get(n, "/lib/x86_64-linux-gnu/" + n) for n in LIBRARIES]:
+            if not os.path.exists(path) or run_whole.build_id(path) != LIBRARIES[os.path.basename(path)]:
+                self.skipTest("this machine's Qt is another build than the one named")
+        cases = [
+            ("every start-up object", START_UP, True),
+            ("an object of ours hanging from the screen", START_UP + [OURS_ON_THE_SCREEN], False),
+            ("the screen's chain with another size", [SCREEN_OTHER_SIZE], False),
+            ("another allocation past the screen's start", [SCREEN_SHORT_CHAIN], False),
+        ]
+        for name, records, passes in cases:
+            with self.subTest(name):
+                lines = HEADER + [line for r in records for line in r]
+                set_aside = []
+                self.assertEqual(run_whole.judge_report(lines, set_aside)[0] is None, passes)
+        set_aside = []
+        run_whole.judge_report(HEADER + [line for r in START_UP for line in r], set_aside)
+        self.assertEqual(sum(set_aside), sum(size for size, _ in BLOCKS))
+
+    def test_a_report_of_suppressions_alone_passes_and_its_table_is_read(self):
+        self.assertIsNone(run_whole.judge_report(SUPPRESSED_ONLY)[0])
+        self.assertEqual(run_whole.suppressions_used(SUPPRESSED_ONLY),
+                         ["1 264 FcInitLoadConfigAndFonts"])
+        self.assertIsNotNone(run_whole.judge_report(["something else entirely"])[0])
 
     def test_errors_are_never_set_aside(self):
         for error in ["==1==ERROR: AddressSanitizer: heap-use-after-free on address 0x6020",
