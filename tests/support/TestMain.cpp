@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -15,6 +16,15 @@
 // queued signals behave as in the program. CTest sets QT_QPA_PLATFORM=offscreen.
 int main(int argc, char **argv)
 {
+    // A listing (CTest asks for one before each run) starts nothing: no
+    // application, no platform plug-in whose start-up objects the leak
+    // checker of the sanitized build would count against the listing.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) {
+            ::testing::InitGoogleTest(&argc, argv);
+            return RUN_ALL_TESTS();
+        }
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The web engine draws through the scene graph, which the offscreen
