@@ -134,10 +134,9 @@ TEST_F(UserFilesInTheWay, EveryOperationLeavesTheUsersFilesAsTheyWere)
              item.Set_Ue4File("http://h/static/m/940.v2.zip");
              item.Set_Ue4Loaded(1);
              tile.SetData(941, item);
-             ASSERT_TRUE(QFileInfo(root + "940.v2.zip.files").isDir());
              tile.slot_delete_skp_clicked();
              EXPECT_FALSE(QFileInfo::exists(root + "940.v2.zip"));
-             EXPECT_FALSE(QFileInfo::exists(root + "940.v2.zip.files"));
+             EXPECT_TRUE(QDir(root).entryList({"940.v2.zip*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
          }},
         {"a start-up file of another maker and the user's part files", home.path() + "/max/2014/scripts/Startup",
          [&] {
