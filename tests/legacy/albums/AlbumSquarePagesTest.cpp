@@ -43,6 +43,7 @@
 #include <QTextEdit>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QUrl>
 
 #include <memory>
 
@@ -558,22 +559,30 @@ TEST_F(AlbumSquarePages, SearchesOnTheSquareOpenTheTopPageAndGoToTheRemoteLog)
 
 TEST_F(AlbumSquarePages, ASearchsRemoteLogKeepsItsFieldsWhateverTheKeyword)
 {
-    // The text is "kw=<keyword>,t_id=<tag>": the keyword's own "," and "="
-    // are escaped in it; on the way the structure characters of an address
-    // are encoded, the text's "=" and "," are not.
+    // The text is "kw=<keyword>,t_id=<tag>": the keyword's own "%", "," and
+    // "=" are escaped in it and its controls are blanks; on the way the
+    // structure characters of an address are encoded, the text's "=" and ","
+    // are not. The server splits the text at its signs and decodes each
+    // value: it reads the keyword back as typed, on one line.
     const struct
     {
         const char *what;
         QString keyword;
         std::string target;  // as the request went out
         std::string text;    // as the server reads it
+        QString value;       // the keyword as the server reads it back
     } rows[] = {
-        {"plain", "chair", "/rest/remote_log/kw=chair,t_id=0", "kw=chair,t_id=0"},
-        {"address signs", "?#%/", "/rest/remote_log/kw=%3F%23%25%2F,t_id=0", "kw=?#%/,t_id=0"},
-        {"blank", "a b", "/rest/remote_log/kw=a%20b,t_id=0", "kw=a b,t_id=0"},
-        {"Chinese", "北欧", "/rest/remote_log/kw=%E5%8C%97%E6%AC%A7,t_id=0", "kw=北欧,t_id=0"},
-        {"a forged field", ",t_id=9", "/rest/remote_log/kw=%252Ct_id%253D9,t_id=0", "kw=%2Ct_id%3D9,t_id=0"},
-        {"an equals sign", "=", "/rest/remote_log/kw=%253D,t_id=0", "kw=%3D,t_id=0"},
+        {"plain", "chair", "/rest/remote_log/kw=chair,t_id=0", "kw=chair,t_id=0", "chair"},
+        {"address signs", "?#/", "/rest/remote_log/kw=%3F%23%2F,t_id=0", "kw=?#/,t_id=0", "?#/"},
+        {"a percent sign", "100%", "/rest/remote_log/kw=100%2525,t_id=0", "kw=100%25,t_id=0", "100%"},
+        {"a typed escape", "%2C", "/rest/remote_log/kw=%25252C,t_id=0", "kw=%252C,t_id=0", "%2C"},
+        {"a comma", "a,b", "/rest/remote_log/kw=a%252Cb,t_id=0", "kw=a%2Cb,t_id=0", "a,b"},
+        {"a line break", "a\nb\r\n", "/rest/remote_log/kw=a%20b%20%20,t_id=0", "kw=a b  ,t_id=0", "a b  "},
+        {"blank", "a b", "/rest/remote_log/kw=a%20b,t_id=0", "kw=a b,t_id=0", "a b"},
+        {"Chinese", "北欧", "/rest/remote_log/kw=%E5%8C%97%E6%AC%A7,t_id=0", "kw=北欧,t_id=0", "北欧"},
+        {"a forged field", ",t_id=9", "/rest/remote_log/kw=%252Ct_id%253D9,t_id=0", "kw=%2Ct_id%3D9,t_id=0",
+         ",t_id=9"},
+        {"an equals sign", "=", "/rest/remote_log/kw=%253D,t_id=0", "kw=%3D,t_id=0", "="},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -581,6 +590,11 @@ TEST_F(AlbumSquarePages, ASearchsRemoteLogKeepsItsFieldsWhateverTheKeyword)
         hub->Slot_ShowTopAlbumToSearch(row.keyword, 0);
         EXPECT_TRUE(WaitForRemoteLog(row.text));
         EXPECT_EQ(Targets("/rest/remote_log/"), std::vector<std::string>{row.target});
+        const QStringList fields = QString::fromStdString(row.text).split(',');
+        ASSERT_EQ(fields.size(), 2);
+        const QStringList keyword = fields[0].split('=');
+        ASSERT_EQ(keyword.size(), 2);
+        EXPECT_EQ(QUrl::fromPercentEncoding(keyword[1].toUtf8()), row.value);
         Settle();
     }
 }
@@ -686,9 +700,10 @@ TEST_F(AlbumSquarePages, ShowAlbumsAndSetShownOnTheTopPage)
     EXPECT_TRUE(WaitForRemoteLog("kw=,t_id=" + std::to_string(tag)));
     Settle();
 
-    // The log text goes as typed, whatever it holds.
+    // The log text reads back as typed, whatever it holds: its "%" escaped
+    // once more for the server's decoding of the value.
     hub->Slot_ShowTopAlbumToSearch(QStringLiteral("a?b#c %2 +d"), 0);
-    EXPECT_TRUE(WaitForRemoteLog("kw=a?b#c %2 +d,t_id=0"));
+    EXPECT_TRUE(WaitForRemoteLog("kw=a?b#c %252 +d,t_id=0"));
     Settle();
 
     // The return button only hides the page.
