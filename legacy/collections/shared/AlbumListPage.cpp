@@ -54,7 +54,7 @@ void AlbumListPage::LayOut(PageCollectionsIndex_ViewTable *grid, const QString &
     m_pageGrid->setRowStretch(2, 1);
     m_pageGrid->addWidget(m_listGrid, 2, 0);
     // The page bar sits along the bottom edge: the grid ends above it.
-    m_pageGrid->setRowMinimumHeight(3, 30);
+    m_pageGrid->setRowMinimumHeight(3, SelectPagesBar::BarHeight);
     m_pageGrid->addWidget(m_noResult, 2, 0, Qt::AlignCenter);
 }
 
@@ -130,6 +130,6 @@ void AlbumListPage::Slot_SelectBarNeedChange(int page, int pageCount)
 void AlbumListPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_pageBar->setGeometry(12, height() - m_pageBar->height(), width() - 50, 30);
+    m_pageBar->placeAlongBottom();
     m_allAlbums->move(width() - m_allAlbums->width(), 25);
 }
