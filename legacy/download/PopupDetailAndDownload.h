@@ -90,8 +90,11 @@ public slots:
 
 protected:
     void timerEvent(QTimerEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The title in the row left of the close button.
+    void ShowTitle();
     void StartUnzip(int id, const QString &archivePath);
     // Marks the files of the current item that arrived here as downloaded.
     void MarkArrivedFiles();
@@ -109,6 +112,7 @@ private:
     QLabel *m_busy = nullptr;
     QMovie *m_movie = nullptr;
     QLabel *m_title = nullptr;
+    QString m_titleText = QStringLiteral("the title");
     QLabel *m_bgLeft = nullptr;
     QLabel *m_bgRight = nullptr;
     QWidget *m_bottom = nullptr;

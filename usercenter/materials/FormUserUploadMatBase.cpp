@@ -125,7 +125,8 @@ void FormUserUploadMatBase::setupUi()
 
     m_mainGrid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_mainGrid);
-    m_mainGrid->setRowMinimumHeight(0, 33);
+    // The picture box starts below the close button (10 pixels from the top).
+    m_mainGrid->setRowMinimumHeight(0, qMax(33, 10 + m_close->height()));
     m_mainGrid->setRowStretch(1, 1);
     m_mainGrid->setRowMinimumHeight(2, 25);
     m_mainGrid->setRowMinimumHeight(3, 96);

@@ -24,6 +24,8 @@ AlbumListPage::AlbumListPage(QWidget *parent)
 void AlbumListPage::BuildStrip(const QString &tabText, int stripHeight, bool tabShown)
 {
     m_strip = new QWidget(this);
+    // The title, keyword box, tags and all-albums button lie over it.
+    m_strip->setObjectName(QStringLiteral("albumsTopStrip"));
     if (stripHeight > 0)
         m_strip->setFixedHeight(stripHeight);
     m_tabs = new My_Label_Tabs(m_strip);

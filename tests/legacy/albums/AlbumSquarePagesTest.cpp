@@ -272,8 +272,7 @@ TEST_F(AlbumSquarePages, TheTagStripShowsWhatFitsAndTheGridLeavesTheBarItsRoom)
 
     // The whole square and its top page: the top strip is the backdrop its
     // title, keyword box, tags and button lie over; nothing else overlaps.
-    LayoutCheck::Allowances allowances;
-    allowances.overlays = QStringList{"albumsTopStrip", "UiLoadingMask", "SelectPagesBar_Item"};
+    const LayoutCheck::Allowances allowances = LayoutCheck::PageAllowances();
     const QStringList squareFindings = LayoutCheck::Check(square, allowances);
     EXPECT_TRUE(squareFindings.isEmpty()) << squareFindings.join('\n').toStdString();
     top->SetShown(true);
