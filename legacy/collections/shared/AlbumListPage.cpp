@@ -96,6 +96,20 @@ bool AlbumListPage::CreatorName(const QString &albumJson, QString *name)
     return true;
 }
 
+void AlbumListPage::AddTitle(QWidget *holder)
+{
+    m_title = new QLabel(holder);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setStyleSheet("color:rgb(68,68,68);font:15px;");
+    m_title->setGeometry(50, 25, 0, 28);
+}
+
+void AlbumListPage::ShowTitle(const QString &title, int maxWidth)
+{
+    m_titleText = title;
+    m_title->resize(ThisWidgetCommon::SetTextWithin(m_title, title, maxWidth), m_title->height());
+}
+
 void AlbumListPage::slot_my_item_clicked(int id, QString albumJson)
 {
     MMSCMibSingleton<Cache_DataDriver>::instance()->SetCurrentAlbumId(id);

@@ -295,37 +295,49 @@ TEST_F(AlbumSquarePages, CreatorNamesAreShortenedAndMaskedOnTheLinkAndInTheTitle
         const char *stored;
         const char *button;
         const char *title;
+        bool whole;  // the title reads whole on the page, else cut with the whole in its tool tip
     } cases[] = {
-        {"a mobile number", "13812345678", "138****5678", "138****5678的相册"},
-        {"another mobile prefix", "15900001111", "159****1111", "159****1111的相册"},
-        {"not a mobile prefix", "12812345678", "12812345678", "12812345678的相册"},
+        {"a mobile number", "13812345678", "138****5678", "138****5678的相册", true},
+        {"another mobile prefix", "15900001111", "159****1111", "159****1111的相册", true},
+        {"not a mobile prefix", "12812345678", "12812345678", "12812345678的相册", true},
         {"a long CJK name", "一位名字特别特别长的室内设计师朋友", "一位名字特别特别长的...",
-         "一位名字特别特别长的室内设计师朋友的相册"},
-        {"a short CJK name", "小王", "小王", "小王的相册"},
+         "一位名字特别特别长的室内设计师朋友的相册", true},
+        {"a short CJK name", "小王", "小王", "小王的相册", true},
         {"long and a number", "138123456781381234567", "13812345678138123456...",
-         "138123456781381234567的相册"},
+         "138123456781381234567的相册", true},
+        {"a name past the page's room", "很长很长的名字很长很长的名字很长很长的名字很长很长的名字很长很长的名字很长很长的名字", "很长很长的名字很长很...", "很长很长的名字很长很长的名字很长很长的名字很长很长的名字很长很长的名字很长很长的名字的相册", false},
     };
     const int album = FirstAlbumOf(creator);
     ASSERT_NE(album, 0);
+    MainPageIndexCollectionsAlbums *albums = square->Albums();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         SetCreatorName(creator, c.stored);
         square->Slot_LoadIndexPage(creator);
         const QString title = QString::fromUtf8(c.title);
-        EXPECT_TRUE(WaitUntil([&] { return square->Albums()->Title() == title; }))
-            << square->Albums()->Title().toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return albums->Title() == title; })) << albums->Title().toStdString();
         Settle();
-        // The title's label ends before the keyword box and shows the title
-        // whole, or cut with the whole in its tool tip.
-        QLabel *label = square->Albums()->TitleLabel();
-        EXPECT_LT(label->geometry().right(), square->Albums()->Searcher()->geometry().left());
+        // The title comes first and reads whole: the keyword box and the tag
+        // strip after it move right, and all end before the all-albums button.
+        QLabel *label = albums->TitleLabel();
+        const QRect searcher = albums->Searcher()->geometry();
+        const QRect allAlbums = albums->AllAlbumsButton()->geometry();
+        EXPECT_LT(label->geometry().right(), searcher.left());
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
-        if (label->text() != title) {
+        EXPECT_LT(searcher.right(), allAlbums.left());
+        if (albums->TagStrip()->isVisible()) {
+            EXPECT_LT(searcher.right(), albums->TagStrip()->geometry().left());
+            EXPECT_LT(albums->TagStrip()->geometry().right(), allAlbums.left());
+        }
+        if (c.whole) {
+            EXPECT_EQ(label->text(), title);
+            EXPECT_TRUE(label->toolTip().isEmpty());
+        } else {
             EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
             EXPECT_TRUE(label->toolTip().contains(title)) << label->toolTip().toStdString();
-        } else {
-            EXPECT_TRUE(label->toolTip().isEmpty());
         }
+        const QStringList findings = LayoutCheck::Check(albums, LayoutCheck::PageAllowances());
+        EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
         PageIndexCollectionsAlbum_RowItem *card = SquareCard(album);
         ASSERT_NE(card, nullptr);
         card->slot_this_clicked();
