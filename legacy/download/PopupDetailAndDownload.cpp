@@ -289,6 +289,9 @@ void PopupDetailAndDownload::RefreshItem(int id)
         chooser->UnavailablePicture()->hide();
         chooser->Button()->show();
     }
+    // An item with neither file (a UE4 package alone) has no format to
+    // choose: its choosers would offer a 3ds Max file it lacks.
+    m_chooserBox->setVisible(hasSkp || hasMax);
     if (hasSkp && hasMax) {
         const bool max = MMSCMibSingleton<Cache_DataDriver>::instance()->GetModelType() == 2;
         m_maxChooser->SetChosen(max);

@@ -59,6 +59,7 @@ public:
     QLabel *BusyLabel() const { return m_busy; }
     MyButtonAlphaBack *CloseButton() const { return m_btnClose; }
     My_button_Style_B *CornerCloseButton() const { return m_btnCornerClose; }
+    QWidget *ChooserBox() const { return m_chooserBox; }
     MyUiDragEnableChooser *MaxChooser() const { return m_maxChooser; }
     MyUiDragEnableChooser *SkpChooser() const { return m_skpChooser; }
     BridgingDragWidget *DragBridge() const { return m_bridge; }
