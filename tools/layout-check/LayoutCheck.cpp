@@ -240,11 +240,21 @@ Allowances PageAllowances()
     allowances.overlays = QStringList{
         "UiLoadingMask", "C_Londing", "SyncFolder_ViewTable_ItemRow_Mask", "Ui_ShowNoResult", "QMenu",
         "C_WidgetBar", "C_WidgetBar_piece", "albumsTopStrip", "TopPageIndexCollections",
+        // The main window's popup overlay lies over its panel when it shows;
+        // the material categories' plate marks the picked entry under it;
+        // the project page's tab pages lie over its own filter box; a group
+        // or project card's buttons and download bar lie on its cover.
+        "StageLevelWidgetsContainer", "pickedBackdrop", "filtersUnderTabPages", "coverBadge",
         // The detail popup's drag bridge lies over its web views and forwards
         // their drags; the category strip's row moves inside its window; a
         // progress bar's fill lies over its track; the search page's back
-        // button sits on the empty left of its filter bar.
-        "BridgingDragWidget", "HorizontalBar_ViewTable", "scheduleFill", "searchBackButton"};
+        // button sits on the empty left of its filter bar; the login
+        // window's banner page starts 5 pixels left of its panel; the main
+        // window's plate lies a pixel above its panel, under it; an avatar's
+        // ring and the panorama popup's translucent layer lie over their
+        // pictures.
+        "BridgingDragWidget", "HorizontalBar_ViewTable", "scheduleFill", "searchBackButton", "loginBanner",
+        "mainBackPlate", "avatarMask", "panoramaLayer"};
     return allowances;
 }
 

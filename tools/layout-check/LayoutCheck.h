@@ -26,7 +26,8 @@ struct Allowances
 QStringList Check(QWidget *root, const Allowances &allowances = {});
 
 // What the pages of this program lay over their siblings on purpose: the
-// loading masks, the no-result picture, menus, the picture bars and their
+// loading masks, the no-result picture, menus, the main window's popup
+// overlay, the picture bars and their
 // pieces (their buttons sit on them), the album pages' top strips (title,
 // keyword box, tags and all-albums button lie over them), the square's top
 // page (shown over the square, as the page host stacks them), and the few

@@ -125,8 +125,7 @@ void FormUserUploadMatBase::setupUi()
 
     m_mainGrid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_mainGrid);
-    // The picture box starts below the close button (10 pixels from the top).
-    m_mainGrid->setRowMinimumHeight(0, qMax(33, 10 + m_close->height()));
+    m_mainGrid->setRowMinimumHeight(0, 33);
     m_mainGrid->setRowStretch(1, 1);
     m_mainGrid->setRowMinimumHeight(2, 25);
     m_mainGrid->setRowMinimumHeight(3, 96);

@@ -39,7 +39,9 @@ Form360PanoDetail::Form360PanoDetail(QWidget *parent) : QWidget(parent), key_nam
 
     label_pic = new Clickable_QLabel(this);
     label_pic->setFixedSize(405, 405);
+    // Translucent over the picture, its text and the code on it.
     label_layer = new Clickable_QLabel(this);
+    label_layer->setObjectName(QStringLiteral("panoramaLayer"));
     label_layer->setFixedSize(720, 405);
     label_layer->setStyleSheet("Clickable_QLabel{background:rgba(3,3,3,100);color:rgb(255,255,255);font:18px;}");
     label_layer->setText(QString::fromUtf8("单击打开全景图"));
