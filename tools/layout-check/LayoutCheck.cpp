@@ -252,9 +252,10 @@ Allowances PageAllowances()
         // window's banner page starts 5 pixels left of its panel; the main
         // window's plate lies a pixel above its panel, under it; an avatar's
         // ring and the panorama popup's translucent layer lie over their
-        // pictures.
+        // pictures; the mini window's logout button shows over its user row
+        // while the pointer is in the title area.
         "BridgingDragWidget", "HorizontalBar_ViewTable", "scheduleFill", "searchBackButton", "loginBanner",
-        "mainBackPlate", "avatarMask", "panoramaLayer"};
+        "mainBackPlate", "avatarMask", "panoramaLayer", "userRowLogout"};
     return allowances;
 }
 
