@@ -365,6 +365,7 @@ kicked_in() {  # signs the demo user in and waits for the popup; sets kx, ky (th
 }
 kicked_in
 shot "$out/kicked.png" "$X" "$Y" 1130 760 565
+xs_check_layout "the kick-out popup"
 xdotool mousemove --sync $((kx + 257)) $((ky + 135)) click 1
 code=0
 wait "$app_pid" || code=$?

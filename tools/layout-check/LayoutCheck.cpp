@@ -252,10 +252,11 @@ Allowances PageAllowances()
         // window's banner page starts 5 pixels left of its panel; the main
         // window's plate lies a pixel above its panel, under it; an avatar's
         // ring and the panorama popup's translucent layer lie over their
-        // pictures; the mini window's logout button shows over its user row
-        // while the pointer is in the title area.
+        // pictures, and the captcha's click layer over its picture; the mini
+        // window's logout button shows over its user row while the pointer is
+        // in the title area.
         "BridgingDragWidget", "HorizontalBar_ViewTable", "scheduleFill", "searchBackButton", "loginBanner",
-        "mainBackPlate", "avatarMask", "panoramaLayer", "userRowLogout"};
+        "mainBackPlate", "avatarMask", "panoramaLayer", "captchaClickLayer", "userRowLogout"};
     return allowances;
 }
 
