@@ -148,6 +148,8 @@ void LoginScenePublic::BuildBanner()
     m_banner = new WebView(this, WebProfiles::Public(), WebView::PageKind::Delegating);
     m_banner->setLinkDelegation(true);
     m_banner->setScrollBarsShown(false);
+    // 5 pixels left of the panel: the page's own left margin lies outside.
+    m_banner->setObjectName(QStringLiteral("loginBanner"));
     m_banner->setGeometry(-5, 0, 825, 400);
     m_banner->setFixedSize(825, 400);
     m_banner->setContextMenuPolicy(Qt::NoContextMenu);

@@ -245,7 +245,8 @@ void LoginScreen::BuildLoginForm(QWidget *page)
     m_forgot->setText(LoginFormParts::Font12("#14acd5", QString::fromUtf8("忘记密码")));
     connect(m_forgot, &C_TextButton::clicked, this, &LoginScreen::m_Back_password);
     m_register = new C_TextButton(m_form);
-    m_register->setGeometry(99, 308, 75, 18);
+    // Right after "没有账号？" (40..99): at 99 the two shared a column.
+    m_register->setGeometry(100, 308, 75, 18);
     m_register->setText(LoginFormParts::Font12("#14acd5", QString::fromUtf8("立即注册")));
     connect(m_register, &C_TextButton::clicked, this, &LoginScreen::m_Register);
 

@@ -74,6 +74,26 @@ void DrawDownloadedSheet(QPainter &p, const QRect &r, const QColor &tint, const 
     p.drawLine(c + QPointF(-1, 3), c + QPointF(4, -3));
 }
 
+// The UE4 tile's "downloaded" sheet: the tile's import button sits at its
+// bottom left (x 5..29, y 51..75) and its open and delete buttons along its
+// top, so the sheet stands right of the import button with its kind's band
+// between them, green for downloaded, and no tick of its own to pile on it.
+void DrawDownloadedUe4Sheet(QPainter &p, const QRect &r)
+{
+    Smooth(p);
+    const QRectF sheet(r.left() + r.width() * 0.4, r.top() + r.height() * 0.1, r.width() * 0.5, r.height() * 0.8);
+    p.setPen(QPen(QColor(90, 90, 90).darker(120), 1.5));
+    p.setBrush(QColor(250, 255, 250));
+    p.drawRect(sheet);
+    const QRectF band(sheet.left(), r.top() + r.height() * 0.47, sheet.width(), r.height() * 0.18);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(46, 170, 80));
+    p.drawRect(band);
+    p.setFont(Font(int(band.height() * 0.7), true));
+    p.setPen(Qt::white);
+    p.drawText(band, Qt::AlignCenter, QStringLiteral("UE4"));
+}
+
 // A 32 x 32 default-drag chooser of one kind: rest, hover, chosen; or the
 // grey "not offered" look.
 void DrawDragChooser(QPainter &p, const QRect &r, int frame, const QString &kind, bool unavailable)
@@ -127,7 +147,8 @@ std::vector<Picture> DownloadItemPictures()
          [](QPainter &p, const QRect &r, int) { DrawDownloadedSheet(p, r, PrimaryColour(), "SKP"); }},
         {"images/voq/download_item/bg_skp_file_downloaded.png", {80, 80}, 1, sheet(PrimaryColour(), "SKP")},
         {"images/voq/download_item/bg_max_file_downloaded.png", {80, 80}, 1, sheet(QColor(46, 139, 87), "MAX")},
-        {"images/voq/download_item/bg_ue4_file_downloaded.png", {80, 80}, 1, sheet(QColor(90, 90, 90), "UE4")},
+        {"images/voq/download_item/bg_ue4_file_downloaded.png", {80, 80}, 1,
+         [](QPainter &p, const QRect &r, int) { DrawDownloadedUe4Sheet(p, r); }},
         {"images/voq/download_item/btn_default_drag_max.png", {3 * 32, 32}, 3, chooser("MAX", false)},
         {"images/voq/download_item/btn_default_drag_skp.png", {3 * 32, 32}, 3, chooser("SKP", false)},
         {"images/voq/download_item/btn_default_drag_no_max.png", {32, 32}, 1, chooser("MAX", true)},

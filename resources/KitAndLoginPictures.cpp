@@ -111,6 +111,19 @@ void DrawSmallClose(QPainter &p, const QRect &r, int frame)
     DrawKitCross(p, square, frame == 0 ? QColor(153, 153, 153) : QColor(68, 68, 68), 1.5, side / 4);
 }
 
+// The minimise bar beside that close cross, in its colours: the title bars
+// it sits on are light (the settings window, the upload tools) or dark (the
+// news window, the mini window), and a white bar vanished on the light ones.
+void DrawSmallMinimise(QPainter &p, const QRect &r, int frame)
+{
+    Smooth(p);
+    p.fillRect(r, FrameVeil(frame, QColor(120, 130, 140)));
+    const int side = std::min(r.width(), r.height());
+    const qreal y = r.center().y() + side / 8.0;
+    p.setPen(QPen(frame == 0 ? QColor(153, 153, 153) : QColor(68, 68, 68), 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(r.center().x() - side / 4.0, y), QPointF(r.center().x() + side / 4.0, y));
+}
+
 // ----- login window ----------------------------------------------------------
 
 void DrawAppIcon(QPainter &p, const QRect &r, int)
@@ -277,6 +290,7 @@ std::vector<Picture> KitAndLoginPictures()
         {"images/voqvr/bt_window_close.png", {2 * 30, 30}, 2, DrawWindowClose},
         {"images/voqvr/bt_window_mini.png", {2 * 30, 30}, 2, DrawWindowMini},
         {"images/voq/common/btn_close_window_2.png", {2 * 31, 24}, 2, DrawSmallClose},
+        {"images/voq/common/btn_mini_window_2.png", {2 * 31, 24}, 2, DrawSmallMinimise},
         // login window and its dialogs
         {"images/voqvr/icon/voqvr.ico", {32, 32}, 1, DrawAppIcon},
         {"images/voqvr/login/v1/icon_logo.png", {300, 240}, 1, DrawLoginLogo},

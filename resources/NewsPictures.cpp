@@ -83,15 +83,6 @@ void DrawPillPiece(QPainter &p, const QRect &r, int part)
     p.drawEllipse(disc);
 }
 
-void DrawMiniButton(QPainter &p, const QRect &r, int frame)
-{
-    Smooth(p);
-    if (frame > 0)
-        p.fillRect(r, QColor(255, 255, 255, 60));
-    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(r.left() + 10, r.center().y() + 2), QPointF(r.right() - 9, r.center().y() + 2));
-}
-
 void DrawToastClose(QPainter &p, const QRect &r, int frame)
 {
     Smooth(p);
@@ -146,7 +137,6 @@ std::vector<Picture> NewsPictures()
         {"images/voq/hotnews/bg_nick_back_midd.png", {4, 26}, 1, [](QPainter &p, const QRect &r, int) { DrawPillPiece(p, r, 1); }},
         {"images/voq/hotnews/bg_nick_back_right.png", {13, 26}, 1, [](QPainter &p, const QRect &r, int) { DrawPillPiece(p, r, 2); }},
         {"images/voq/hotnews/bg_push_picture.png", {80, 90}, 1, DrawPushPlaceholder},
-        {"images/voq/common/btn_mini_window_2.png", {2 * 31, 24}, 2, DrawMiniButton},
         {"images/voq/common/btn_close_window_1.png", {2 * 36, 21}, 2, DrawToastClose},
         {"images/voq/common/icon_search.png", {14, 14}, 1, DrawSearchIcon},
         {"images/voq/voq.ico", {32, 32}, 1, DrawSmallAppIcon},

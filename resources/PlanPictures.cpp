@@ -114,7 +114,9 @@ std::vector<Picture> PlanPictures()
          [](QPainter &p, const QRect &r, int) { DrawOpenIn(p, r, PrimaryColour(), QString::fromUtf8("打开")); }},
         {fr + "btn_open_in_frandle.png", {56, 22}, 1,
          [](QPainter &p, const QRect &r, int) { DrawOpenIn(p, r, QColor(60, 60, 60), QString::fromUtf8("打开")); }},
-        {"images/voqvr/item/v1_160707/btn_close.png", {24, 24}, 1, DrawFormClose},
+        // 22 high: 10 pixels from the top, it ends above the upload form's
+        // picture box, which starts at y 33.
+        {"images/voqvr/item/v1_160707/btn_close.png", {22, 22}, 1, DrawFormClose},
         {"images/voqvr/item/v1_160707/btn_close_2.png", {22, 22}, 1, DrawSlotClose},
     };
 }

@@ -64,7 +64,7 @@ void DrawPopupClose(QPainter &p, const QRect &r, int)
 {
     Smooth(p);
     p.setPen(QPen(QColor(160, 160, 160), 2, Qt::SolidLine, Qt::RoundCap));
-    const QRectF b = QRectF(r).adjusted(6, 6, -6, -6);
+    const QRectF b = QRectF(r).adjusted(5, 5, -5, -5);
     p.drawLine(b.topLeft(), b.bottomRight());
     p.drawLine(b.topRight(), b.bottomLeft());
 }
@@ -134,7 +134,8 @@ std::vector<Picture> ScenePictures()
          [](QPainter &p, const QRect &r, int f) { DrawRoundBadge(p, r, f, true); }},
         {"images/voqvr/item/bg_progress_chunk.png", {12, 15}, 1, DrawSceneProgressChunk},
         {"images/voqvr/other/bg_no_pic.png", {400, 400}, 1, DrawBigNoPicture},
-        {"images/voqvr/item/v1_160721/btn_close.png", {24, 24}, 1, DrawPopupClose},
+        // 20 high: at its place (y 13) it ends above the operation button at y 34.
+        {"images/voqvr/item/v1_160721/btn_close.png", {20, 20}, 1, DrawPopupClose},
         {"images/voqvr/item/v1_160721/btn_download_2.png", {2 * 110, 34}, 2,
          [download](QPainter &p, const QRect &r, int f) { DrawWideButton(p, r, f, PrimaryColour(), download); }},
         {"images/voqvr/item/v1_160721/btn_open_2.png", {2 * 110, 34}, 2,

@@ -110,7 +110,9 @@ void MainWindow::BuildUi()
     m_frameGrid->setColumnStretch(2, 0);
     m_frameGrid->setColumnMinimumWidth(2, 5);
 
+    // A translucent plate under the panel, its top row showing above it.
     auto *back = new QWidget(this);
+    back->setObjectName(QStringLiteral("mainBackPlate"));
     back->setFixedSize(1120, 750);
     ThisWidgetCommon::SetBackgroundColorAlpha(back, 255, 255, 255, 125, 0);
     ThisImageCommon::SetRoundedMask(back, 5);

@@ -708,12 +708,15 @@ QString UiDriverManager::CopyModelToFolder(const ShowItemDataModel &item)
     // is an earlier copy of this model and serves again.
     for (int n = 1; n <= kMaxNumberedCopies; ++n) {
         const QString numbered = n == 1 ? name : QStringLiteral("%1 (%2)").arg(name).arg(n);
-        const QString target = TransferPaths::JoinInside(source.absolutePath(), numbered + suffix);
+        // A name whose text is refused is refused under every number.
+        const QString target = TransferPaths::JoinInsideAsText(source.absolutePath(), numbered + suffix);
         if (target.isEmpty())
             return QString();
+        // Taken in any form (a file, a folder, a link, a link to nothing):
+        // that name stays the user's, and the next is tried.
         const QFileInfo taken(target);
         if (taken.exists() || taken.isSymLink()) {
-            if (!taken.isSymLink() && ThisFileCommon::IsSameFile(downloaded, target))
+            if (!taken.isSymLink() && taken.isFile() && ThisFileCommon::IsSameFile(downloaded, target))
                 return target;
             continue;
         }

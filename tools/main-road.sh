@@ -16,7 +16,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
-xs_road main-road "VOQVR platform-sim player-sim voq-screenshot" "$@"
+xs_road main-road "VOQVR platform-sim player-sim voq-screenshot voq-layout-probe" "$@"
 
 # ----- inside the X server -----
 xs_copy_app
@@ -27,6 +27,7 @@ xs_start_tray
 # ----- 1. sign in -----
 # (The stand-in serves the scene packages 2.5 s late, so that the ring can be seen.)
 xs_start_app
+xs_check_layout "the login window"
 xs_sign_in_main demo demo123
 
 # ----- 2. the scene library's cards -----
@@ -36,7 +37,8 @@ for _ in $(seq 1 50); do
 done
 sleep 3
 shot "$out/01-library.png" "$mx" "$my" 1130 760
-step "library shown ($out/01-library.png)"
+xs_check_layout "the scene library"
+step "library shown and whole ($out/01-library.png)"
 
 # ----- 3. "下载" on a free card, then "打开" -----
 # The cards' pictures are 173 x 138, in rows 184 pixels apart starting 56,315
@@ -128,6 +130,7 @@ detail_button() {  # picture name
   xdotool mousemove --sync $((px + 80)) $((py + 70)) click 1
   sleep 1.5
   shot "$out/$1" "$mx" "$my" 1130 760
+  xs_check_layout "the detail popup ($1)"
   xdotool mousemove --sync $((mx + 830)) $((my + 132)) click 1
 }
 detail_button 07-detail-21.png

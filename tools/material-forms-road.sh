@@ -24,7 +24,7 @@ build="${VOQ_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
 xs_pictures_arg "$@"
-xs_road material-forms-road "voq-stage-forms platform-sim voq-screenshot" "$@"
+xs_road material-forms-road "voq-stage-forms platform-sim voq-screenshot voq-layout-probe" "$@"
 
 # ----- inside the X server -----
 xs_stage_begin
@@ -73,7 +73,8 @@ form_shot() {  # file width height
   sleep 0.5
   shot "$out/$1" "$ox" "$oy" "$2" "$3"
 }
-doc_shot() {  # name width height
+doc_shot() {  # name width height: the form whole (the layout check), and its README picture when asked
+  xs_check_layout "${1%.png}"
   [ -n "$pictures" ] || return 0
   shot "$pictures/$1" "$ox" "$oy" "$2" "$3" $(($2 / 2))
 }

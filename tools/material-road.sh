@@ -26,7 +26,7 @@ if [ -z "${VOQ_ROAD_INSIDE_X:-}" ]; then
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim voq-screenshot
+  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim voq-screenshot voq-layout-probe
   out="${VOQ_ROAD_DIR:-$(mktemp -d /tmp/material-road.XXXXXX)}"
   mkdir -p "$out"
   exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" VOQ_ROAD_PICTURES="$pictures" \
@@ -138,6 +138,7 @@ wait_request /rest/material/api/ctg/3/brand 0 "the brands of the first subcatego
 sleep 3
 shot "$out/01-material.png" "$mx" "$my" 1130 760
 doc_shot main-material.png
+xs_check_layout "the material centre"
 step "tab 320: $t"
 
 # ----- a style, a brand, another category -----
@@ -183,6 +184,7 @@ wait_request /rest/material/api/detail/4020 "$n" "the detail of the clicked card
 sleep 1.5
 shot "$out/03-detail.png" "$mx" "$my" 1130 760
 doc_shot material-detail.png
+xs_check_layout "the white detail popup"
 step "the white popup of material 4020"
 
 # ----- "收藏到" and "确定"; then the card's favour button -----
@@ -231,6 +233,7 @@ done
 sleep 3
 shot "$out/07-brand.png" "$mx" "$my" 1130 760
 doc_shot material-brand.png
+xs_check_layout "the brand page"
 step "the brand page: $t"
 
 # ----- the dark popup: the brand number, then the story -----
@@ -241,6 +244,7 @@ wait_request /rest/brand/api/custom/number/9023 "$n" "the brand number of the fi
 sleep 1.5
 shot "$out/08-brand-detail.png" "$mx" "$my" 1130 760
 doc_shot material-detail-brand.png
+xs_check_layout "the dark detail popup"
 step "the dark popup with brand number 9023"
 # Its next button (right of the values) shows the brand's story.
 click 868 380

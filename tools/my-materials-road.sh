@@ -21,7 +21,7 @@ build="${VOQ_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
 xs_pictures_arg "$@"
-xs_road my-materials-road "voq-stage-forms platform-sim voq-screenshot" "$@"
+xs_road my-materials-road "voq-stage-forms platform-sim voq-screenshot voq-layout-probe" "$@"
 
 # ----- inside the X server -----
 xs_stage_begin
@@ -49,7 +49,8 @@ page_shot() {  # file
   sleep 0.6
   shot "$out/$1" "$fx" "$fy" 1130 760
 }
-doc_shot() {  # name
+doc_shot() {  # name: the page whole (the layout check), and its README picture when asked
+  xs_check_layout "${1%.png}"
   [ -n "$pictures" ] || return 0
   shot "$pictures/$1" "$fx" "$fy" 1130 760 565
 }

@@ -20,7 +20,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
-xs_road plan-pages-road "VOQVR platform-sim voq-screenshot" "$@"
+xs_road plan-pages-road "VOQVR platform-sim voq-screenshot voq-layout-probe" "$@"
 
 # ----- inside the X server -----
 xs_copy_app
@@ -67,6 +67,7 @@ xs_hover_main $CARD
 xs_click_main $CARD_TICK
 shot "$out/02-on-sale-ticked.png" "$mx" "$my" 1130 760
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/standard-plans.png" "$mx" "$my" 1130 760 565
+xs_check_layout "the standard plans, a scene ticked"
 step "scene 21 ticked ($out/02-on-sale-ticked.png)"
 
 # ----- 4. share: a blank name is refused, "  single " is sent as "single" -----

@@ -26,7 +26,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
-xs_road project-page-road "VOQVR platform-sim voq-screenshot" "$@"
+xs_road project-page-road "VOQVR platform-sim voq-screenshot voq-layout-probe" "$@"
 
 # ----- inside the X server -----
 xs_copy_app
@@ -40,7 +40,8 @@ sleep 3
 
 W=1130 H=760
 page_shot() { shot "$1" "$mx" "$my" "$W" "$H"; }
-save_shot() {  # the README's picture of a tab, when asked for
+save_shot() {  # the tab whole (the layout check), and its README picture when asked for
+  xs_check_layout "${1%.png}"
   [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/$1" "$mx" "$my" "$W" "$H" 565
   return 0
 }

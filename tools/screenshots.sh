@@ -28,7 +28,7 @@ if [ -z "${VOQ_SHOTS_INSIDE_X:-}" ]; then
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim voq-screenshot test_shell
+  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim voq-screenshot test_shell voq-layout-probe
   mkdir -p "$out"
   exec env VOQ_SHOTS_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_SHOTS_DIR="$out" \
     xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
@@ -85,6 +85,7 @@ sleep 0.5
 start_app
 sleep 2.5
 shot "$out/login.png" "$wx" "$wy" 1130 760 565
+xs_check_layout "the login window"
 for n in 1 2 3 4; do
   [ -f "$HOME/VOQVR_Data/Images/files/scenes/${n}_1.png" ] || fail "card $n has no cached picture"
 done
@@ -134,9 +135,11 @@ mx=$X; my=$Y
 # and their pictures.
 sleep 3
 shot "$out/main.png" "$mx" "$my" 1130 760 565
+xs_check_layout "the main window"
 xdotool mousemove --sync $((mx + 479)) $((my + 36)) click 1
 sleep 0.5
 shot "$out/main-material.png" "$mx" "$my" 1130 760 565
+xs_check_layout "the material centre"
 xdotool mousemove --sync $((mx + 1104)) $((my + 21)) click 1
 sleep 0.5
 if xdotool search --onlyvisible --name '^Nimbrel$' > /dev/null 2>&1; then fail "close did not hide the main window"; fi
@@ -205,6 +208,7 @@ click_at 150 291; xdotool type --delay 30 "$NEWPASS"
 click_at 47 340
 sleep 1.2
 shot "$out/register.png" $((wx + 825)) $((wy + 245)) 300 455 240
+xs_check_layout "the registration page"
 click_at 150 389
 sleep 0.5
 click_at $PASSWORD
@@ -228,6 +232,7 @@ click_at 150 271; xdotool type --delay 30 "${NEWPASS2}x"
 click_at 150 351
 sleep 0.5
 shot "$out/findpsw.png" $((wx + 825)) $((wy + 245)) 300 420 240
+xs_check_layout "the password recovery page"
 click_at 150 271; xdotool key End BackSpace
 click_at 150 351
 sleep 3  # the login host is the slowed one
@@ -268,6 +273,7 @@ sleep 1.5
 main_at 589 360; xdotool type --delay 30 1391111000
 main_at 635 396 0.5
 shot "$out/account-bind.png" "$mx" "$my" 1130 760 565
+xs_check_layout "the bind-only form"
 main_at 589 360; xdotool key End; xdotool type 0
 main_at 635 396 0.5
 sms="$(code_from_log "SMS code (bind) for 13911110000")"
@@ -275,10 +281,12 @@ main_at 551 396; xdotool type --delay 30 "$sms"
 main_at 565 461 2.5
 main_at 838 36 1.5
 shot "$out/account.png" "$mx" "$my" 1130 760 565
+xs_check_layout "the account page"
 main_at 593 150 0.8
 main_at 587 352; xdotool key ctrl+a; xdotool type --delay 30 13912345678
 main_at 630 421 0.5
 shot "$out/account-nick.png" "$mx" "$my" 1130 760 565
+xs_check_layout "the nick form"
 main_at 587 352; xdotool key ctrl+a; xdotool type --delay 30 'nomobile-2'
 main_at 630 421 1
 pick_avatar() {
@@ -357,6 +365,7 @@ kicked_in() {  # signs the demo user in and waits for the popup; sets kx, ky (th
 }
 kicked_in
 shot "$out/kicked.png" "$X" "$Y" 1130 760 565
+xs_check_layout "the kick-out popup"
 xdotool mousemove --sync $((kx + 257)) $((ky + 135)) click 1
 code=0
 wait "$app_pid" || code=$?

@@ -25,7 +25,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
-xs_road uc-frame-road "VOQVR platform-sim voq-screenshot voq-updater-stub" "$@"
+xs_road uc-frame-road "VOQVR platform-sim voq-screenshot voq-updater-stub voq-layout-probe" "$@"
 
 # ----- inside the X server -----
 # The program runs from a folder of its own: the updater is put beside it later.
@@ -70,6 +70,7 @@ click_entry() { xs_click_main $MENU_X "$(entry_y "$1")" "${2:-1.2}"; }
 # ----- 2. the title bar enters the user centre on page 0 -----
 xs_click_main $UC_TAB 1.5
 xs_main_shot "$out/01-usercentre.png"
+xs_check_layout "the user centre, 下载场景库"
 [ "$(pixel 10 "$(entry_y 1)")" = "51,57,61" ] || fail "no dark side menu beside the pages"
 [ "$(pixel 10 "$(entry_y 0)")" = "41,46,49" ] || fail "the first entry (下载场景库) is not marked"
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-frame.png" "$mx" "$my" 1130 760 565
@@ -81,6 +82,7 @@ before="$(xs_count_of $balance)"
 click_entry 4 1.5
 xs_wait_for 50 "帐号管理 did not ask for the points balance" xs_count_over $balance "$before"
 xs_main_shot "$out/02-account.png"
+xs_check_layout "帐号管理"
 xs_hover_main 700 700
 [ "$(pixel 10 "$(entry_y 4)")" = "41,46,49" ] || fail "帐号管理 is not marked after its click"
 before="$(xs_count_of $balance)"
@@ -100,6 +102,7 @@ sleep 1
 [ -n "$(last_param $query access_token)" ] || fail "the list request is not signed"
 xs_hover_main 1000 700
 xs_main_shot "$out/03-panoramas.png"
+xs_check_layout "我的全景图"
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-panoramas.png" "$mx" "$my" 1130 760 565
 step "我的全景图 lists page 1 of 单空间, 8 a page, signed ($out/03-panoramas.png)"
 
@@ -197,10 +200,12 @@ sleep 1.5
 # ----- 7. the panorama popup: QR code sizes, the signed view address -----
 xs_click_main $CARD_PIC 2
 xs_main_shot "$out/08-popup.png"
+xs_check_layout "the panorama popup, its code small"
 small="$(dark_run $POP_CODE_ROW $POP_CODE_X0 $POP_CODE_X1)"
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-panorama-popup.png" "$mx" "$my" 1130 760 565
 xs_click_main $POP_ZOOM 1
 xs_main_shot "$out/09-popup-large.png"
+xs_check_layout "the panorama popup, its code large"
 large="$(dark_run $POP_CODE_ROW $POP_CODE_X0 $POP_CODE_X1)"
 [ "$large" -gt "$small" ] || fail "the zoom button did not enlarge the QR code ($small -> $large dark pixels)"
 xs_click_main $POP_LAYER 1
@@ -213,6 +218,7 @@ xs_click_main $POP_CLOSE 1
 # ----- 8. 帮助中心 -----
 click_entry 5 1.5
 xs_main_shot "$out/10-help.png"
+xs_check_layout "帮助中心"
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-help.png" "$mx" "$my" 1130 760 565
 xs_click_main $LINK_HELP 1
 xs_wait_for 30 "帮助中心 opened nothing" opened_has "/help/help.html#master_intro"
@@ -247,6 +253,7 @@ step "检查更新: 1.1.7.6 starts nothing; 1.1.7.7 starts the updater with MAN,
 [ "$(pixel 150 650)" = "51,57,61" ] || fail "the side menu is not below the sibling-tool button"
 xs_click_main $TOOL_BTN 2
 xs_main_shot "$out/12-tool.png"
+xs_check_layout "the sibling tool's introduction"
 # The introduction popup (dark, 990 wide) now lies over the menu.
 [ "$(pixel 150 650)" = "30,30,30" ] || fail "the sibling-tool button did not show FormIntroduceFrandle"
 step "the sibling tool is not installed: its button shows FormIntroduceFrandle ($out/12-tool.png)"

@@ -21,7 +21,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
-xs_road usercenter-road "VOQVR platform-sim player-sim voq-screenshot" "$@"
+xs_road usercenter-road "VOQVR platform-sim player-sim voq-screenshot voq-layout-probe" "$@"
 
 # ----- inside the X server -----
 xs_copy_app
@@ -77,6 +77,7 @@ shot "$out/01-downloading.png" "$mx" "$my" 1130 760
 xs_wait_for 300 "scene 1 did not get 3000 bytes" bytes_over 1 3000
 shot "$out/02-progress.png" "$mx" "$my" 1130 760
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-downloading.png" "$mx" "$my" 1130 760 565
+xs_check_layout "the downloading tab"
 step "the downloading tab shows scene 1 with its bar ($out/02-progress.png)"
 
 # ----- 4. pause, then start -----
@@ -97,6 +98,7 @@ xs_click_main $UC_TAB 1.5
 xs_click_main $TAB_LOADED 1.5
 shot "$out/04-downloaded.png" "$mx" "$my" 1130 760
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-scenes.png" "$mx" "$my" 1130 760 565
+xs_check_layout "the downloaded tab"
 uc_card_button $OPEN_BTN 2
 for _ in $(seq 1 100); do
   [ -s "$players" ] && grep -q 'scene_1_v1.pak' "$players" 2>/dev/null && break

@@ -93,11 +93,45 @@ xs_wait_window() {  # pattern tries [option...]
   echo "$found"
 }
 
+# The environment that preloads the layout probe (tools/layout-probe, built as
+# libvoq-layout-probe.so) into a program, so xs_check_layout can ask the
+# layout check to look at its shown windows: sets probe_env to the
+# assignments for env (none when the probe is not built).
+xs_probe_env() {
+  local probe="$build/libvoq-layout-probe.so"
+  probe_env=()
+  [ -f "$probe" ] || return 0
+  mkdir -p "$work/layout"
+  probe_env=("LD_PRELOAD=${LD_PRELOAD:+$LD_PRELOAD }$probe" "VOQ_LAYOUT_PROBE=$work/layout")
+}
+
+# The layout check over the windows the probed program shows now (the page
+# loaded): any overlap of sibling widgets, widget out of its parent or cut
+# text fails the road, the findings printed; they stay in the scratch folder
+# as layout-<page>.out.
+xs_check_layout() {  # page
+  local dir="$work/layout" name="${1//[^A-Za-z0-9_-]/_}"
+  [ -d "$dir" ] || fail "the layout probe is not loaded (build libvoq-layout-probe.so)"
+  rm -f "$dir/answer"
+  printf '%s\n' "$1" > "$dir/ask.new" && mv "$dir/ask.new" "$dir/ask"
+  for _ in $(seq 1 100); do
+    [ -f "$dir/answer" ] && break
+    sleep 0.1
+  done
+  [ -f "$dir/answer" ] || fail "the layout probe did not answer for $1"
+  cp "$dir/answer" "$work/layout-$name.out"
+  if ! grep -qxF "layout: 0 findings $1" "$dir/answer"; then
+    grep '^layout: ' "$dir/answer" >&2 || true
+    fail "$1: the layout check found what is above"
+  fi
+}
+
 # Starts the program and waits for its login window; sets app_pid, win and
 # the window's top left corner wx, wy (the window paints its own 5-pixel
 # shadow border).
 xs_start_app() {
-  "$app" > "$work/app.log" 2>&1 &
+  xs_probe_env
+  env "${probe_env[@]}" "$app" > "$work/app.log" 2>&1 &
   app_pid=$!
   xs_own app_pid
   win="$(xs_wait_window '^登录$' 200)"
@@ -428,7 +462,8 @@ xs_stage_open() {  # what tool-argument...
   shift
   xs_stage_close
   : > "$stage_out"
-  "$build/tools/stage-forms/voq-stage-forms" "$@" > "$stage_out" 2> "$stage_err" &
+  xs_probe_env
+  env "${probe_env[@]}" "$build/tools/stage-forms/voq-stage-forms" "$@" > "$stage_out" 2> "$stage_err" &
   fpid=$!
   xs_own fpid
   for _ in $(seq 1 300); do

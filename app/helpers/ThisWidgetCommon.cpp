@@ -11,7 +11,9 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QFontMetrics>
 #include <QImageReader>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPixmap>
@@ -245,4 +247,30 @@ bool ThisWidgetCommon::SetWindowTopmost(QWidget *widget, bool on)
 QString ThisWidgetCommon::PlainToolTip(const QString &text)
 {
     return text.isEmpty() ? QString() : Qt::convertFromPlainText(text);
+}
+
+int ThisWidgetCommon::SetTextWithin(QLabel *label, const QString &text, int maxWidth)
+{
+    label->ensurePolished();
+    const QFontMetrics metrics(label->font());
+    // Measured whole first: the elider may cut a text as wide as its room.
+    const bool fits = metrics.horizontalAdvance(text) <= maxWidth;
+    const QString shown = fits ? text : metrics.elidedText(text, Qt::ElideRight, qMax(maxWidth, 0));
+    label->setText(shown);
+    label->setToolTip(fits ? QString() : PlainToolTip(text));
+    return metrics.horizontalAdvance(shown);
+}
+
+void ThisWidgetCommon::WidenToText(QLabel *label)
+{
+    label->ensurePolished();
+    const QMargins margins = label->contentsMargins();
+    const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text()) + margins.left() + margins.right()
+                       + 2 * label->margin();
+    if (needed <= label->width())
+        return;
+    if (label->minimumWidth() == label->maximumWidth())
+        label->setFixedWidth(needed);
+    else
+        label->resize(needed, label->height());
 }

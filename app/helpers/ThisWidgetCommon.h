@@ -6,6 +6,7 @@
 
 class QBoxLayout;
 class QGridLayout;
+class QLabel;
 class QPixmap;
 class QProgressBar;
 class QWidget;
@@ -54,4 +55,11 @@ public:
     // A tool tip that shows text from outside as written (a tool tip takes
     // markup whenever the text looks like it); empty stays empty.
     static QString PlainToolTip(const QString &text);
+    // A one-line label narrower than its text (in its style sheet's font)
+    // grows to the text's width, a fixed width too; a wider one stays.
+    static void WidenToText(QLabel *label);
+    // The text whole when it fits in maxWidth pixels (in the label's style
+    // sheet font), else cut with "…" and whole in the tool tip; returns the
+    // width the shown text takes.
+    static int SetTextWithin(QLabel *label, const QString &text, int maxWidth);
 };

@@ -201,8 +201,26 @@ bool Login_DataDriver::APIUploadRemoteLog(const QString &text)
 
 QString Login_DataDriver::RemoteLogValue(const QString &value)
 {
-    QString escaped = value;
-    return escaped.replace(QLatin1Char(','), QLatin1String("%2C")).replace(QLatin1Char('='), QLatin1String("%3D"));
+    // The server decodes the path and then each value: "%" is escaped first,
+    // so a typed "%2C" reads back as typed and not as a ",". A control (a
+    // line break, a tab) reads as a blank, so a value stays one line of the log.
+    QString escaped;
+    escaped.reserve(value.size());
+    for (const QChar c : value) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            escaped += QLatin1Char(' ');
+        else if (c == QLatin1Char('%'))
+            escaped += QLatin1String("%25");
+        else if (c == QLatin1Char(','))
+            escaped += QLatin1String("%2C");
+        else if (c == QLatin1Char('='))
+            escaped += QLatin1String("%3D");
+        else
+            escaped += c;
+    }
+    return escaped;
 }
 
 bool Login_DataDriver::GetLocalNick(const QString &email, QString &nick)

@@ -41,8 +41,9 @@ public:
     // Passes a log text to the platform; false in every case. The text is
     // fields "key=value" joined by ","; each value made by RemoteLogValue.
     bool APIUploadRemoteLog(const QString &text);
-    // A field value of the remote log text: its own "," and "=" escaped (%2C,
-    // %3D), so that the text splits at its fields' signs only.
+    // A field value of the remote log text: its own "%", "," and "=" escaped
+    // (%25, %2C, %3D), so that the text splits at its fields' signs only and
+    // each value decodes to what was given; controls become blanks.
     static QString RemoteLogValue(const QString &value);
     bool GetLocalNick(const QString &email, QString &nick);
     bool CheckOfflineLogin(const QString &password, const QString &email);

@@ -27,7 +27,7 @@ BrowseModeSmall::BrowseModeSmall(QWidget *parent, int pageType)
     m_grid->addWidget(m_table, 0, 1);
     // The page bar sits along the bottom edge: the grid ends above it.
     m_grid->setRowStretch(0, 1);
-    m_grid->setRowMinimumHeight(1, 30);
+    m_grid->setRowMinimumHeight(1, SelectPagesBar::BarHeight);
     m_grid->addWidget(m_noResult, 0, 1, Qt::AlignCenter);
     m_pageBar = new SelectPagesBar(pageType, 3, this);
     m_pageBar->setGeometry(12, 555, 765, 30);
@@ -73,5 +73,5 @@ void BrowseModeSmall::slot_select_bar_need_changed(int page, int pageCount)
 void BrowseModeSmall::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_pageBar->setGeometry(12, height() - m_pageBar->height(), width() - 50, 30);
+    m_pageBar->placeAlongBottom();
 }

@@ -7,6 +7,7 @@
 #include "widgets/lists/FlowLayout.h"
 #include "widgets/lists/ListLoadGate.h"
 
+#include <QFileInfo>
 
 BrowseModeSmall_ViewTable::BrowseModeSmall_ViewTable(QWidget *receiver, int pageType)
     : Father_Table_Flow(receiver, 2)
@@ -51,6 +52,7 @@ void BrowseModeSmall_ViewTable::load_data(int arg)
                     driver->LoadPageCount();
             }
             hub->GetPageItems(pageType, page, &first);
+            MarkFilesOnDisk(page);
             current = hub->GetPageCurrent(pageType);
             count = hub->GetPageCount(pageType);
         }))
@@ -66,6 +68,22 @@ void BrowseModeSmall_ViewTable::load_data(int arg)
     emit signals_SelectBarNeedChanged(current, count);
     emit signals_no_result(empty);
     set_ready();
+}
+
+void BrowseModeSmall_ViewTable::MarkFilesOnDisk(QMap<int, ShowItemDataModel> &items)
+{
+    // A server list says nothing of this disk: a model whose SketchUp file
+    // lies where its download puts it is shown downloaded, so a reloaded page
+    // (another filter, another page) does not offer that file's download again.
+    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    for (ShowItemDataModel &item : items) {
+        if (item.Get_SkpLoaded() != 0 || item.Get_SkpFile().isEmpty())
+            continue;
+        const QString path = hub->GetModelDownloadPathFromUrl(item.Get_SkpFile());
+        const QFileInfo file(path);
+        if (!path.isEmpty() && file.isFile() && !file.isSymLink())
+            item.Set_SkpLoaded(1);
+    }
 }
 
 void BrowseModeSmall_ViewTable::CreateRowsFrom(QMap<int, ShowItemDataModel>::const_iterator it, bool picturesRequested)

@@ -54,6 +54,9 @@ protected:
     // Under the items lock: cards from the entry at it on until the limit;
     // then the new limit.
     void CreateRowsFrom(QMap<int, ShowItemDataModel>::const_iterator it, bool picturesRequested);
+    // Marks downloaded the items whose SketchUp file is a regular file where
+    // their download goes (any thread).
+    static void MarkFilesOnDisk(QMap<int, ShowItemDataModel> &items);
 
     QWidget *m_receiver = nullptr;
     QMap<int, ShowItemDataModel> m_items;

@@ -8,6 +8,9 @@ MainPageModelBrowseSearch::MainPageModelBrowseSearch(int pageId, QWidget *kept)
 {
     m_back = new My_button(2, this);
     m_back->setImage(QStringLiteral(":/images/voq/mini/btn_back.png"));
+    // On the frame's filter bar, left of its choosers: the search page's
+    // bar shows no attribute menus there.
+    m_back->setObjectName(QStringLiteral("searchBackButton"));
     m_back->move(10, 10);
     m_back->raise();
     connect(m_back, &My_button::clicked, this, &MainPageModelBrowseSearch::Slot_BtnReturnIndexClicked);

@@ -35,13 +35,18 @@ MainPageNews::MainPageNews(int kept)
     m_webView->setFixedSize(1000, 592);
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
-    m_grid->addWidget(m_webView, 0, 0);
+    m_grid->addWidget(m_webView, 0, 0, 1, 2);
 
+    // Below the page, 20 pixels in: at (20, 565) it lay over the page's own
+    // bottom lines.
     m_refresh = new C_TextButton_A(this);
     m_refresh->setStyleSheet(QStringLiteral("color:rgb(26,77,108);font:bold;"));
     m_refresh->setText(QStringLiteral("<u>刷新</u>"));
-    m_refresh->setGeometry(20, 565, 40, 24);
-    m_refresh->raise();
+    m_refresh->setFixedSize(40, 24);
+    m_grid->setColumnMinimumWidth(0, 20);
+    m_grid->setColumnStretch(1, 1);
+    m_grid->setRowMinimumHeight(1, 30);
+    m_grid->addWidget(m_refresh, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
 
     m_movie = new QMovie(QStringLiteral(":/images/control_common/waiting_2.gif"));
     m_busy = new QLabel(this);

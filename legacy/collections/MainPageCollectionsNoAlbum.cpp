@@ -30,7 +30,7 @@ MainPageCollectionsNoAlbum::MainPageCollectionsNoAlbum(QWidget *host)
     m_modelGrid = m_grid;
     m_mainGrid->addWidget(m_grid, 4, 1);
     // The page bar sits along the bottom edge: the grid ends above it.
-    m_mainGrid->setRowMinimumHeight(5, 30);
+    m_mainGrid->setRowMinimumHeight(5, SelectPagesBar::BarHeight);
     m_noResult = new QLabel(this);
     ThisImageCommon::SetLabelPicture(m_noResult, 411, 117, ":/images/voq/others/pic_no_search_result.png", false,
                                      false, true, false);

@@ -124,6 +124,10 @@ void PageCollectionsIndex_RowItem::BuildPanel()
         auto *thumb = new QLabel(m_panel);
         thumb->setFixedSize(kThumbSide, kThumbSide);
         thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Hidden under a single cover, the four keep their rows.
+        QSizePolicy keep = thumb->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        thumb->setSizePolicy(keep);
         const int row = key <= 2 ? 1 : 3;
         m_panelGrid->addWidget(thumb, row, 1, key % 2 ? Qt::AlignLeft : Qt::AlignRight);
         m_thumbs.insert(key, thumb);
@@ -175,8 +179,7 @@ void PageCollectionsIndex_RowItem::SetData(int, const ListItemDataModel &item)
         m_tags->hide();
     }
     if (cover.isEmpty()) {
-        ShowPicture(m_singleCover, kCoverSide, kCoverSide, kDefaultAlbumPicture);
-        m_singleCover->show();
+        ShowSingleCover(kDefaultAlbumPicture);
         return;
     }
     LoadCovers(cover, mediaUrl);
@@ -205,11 +208,19 @@ void PageCollectionsIndex_RowItem::LoadCovers(const QString &cover, const QStrin
     }
 }
 
+void PageCollectionsIndex_RowItem::ShowSingleCover(const QString &path)
+{
+    // The one cover lies where the four would: they go under it, not beside.
+    ShowPicture(m_singleCover, kCoverSide, kCoverSide, path);
+    m_singleCover->show();
+    for (QLabel *thumb : qAsConst(m_thumbs))
+        thumb->hide();
+}
+
 void PageCollectionsIndex_RowItem::ShowCover(int key, const QString &path)
 {
     if (m_coverCount < 2) {
-        ShowPicture(m_singleCover, kCoverSide, kCoverSide, path);
-        m_singleCover->show();
+        ShowSingleCover(path);
         return;
     }
     if (QLabel *thumb = m_thumbs.value(key, nullptr))

@@ -66,6 +66,8 @@ private:
     // The picture at the cover place of the key: the single cover label for
     // fewer than two covers, else thumbnail key (none past the fourth).
     void ShowCover(int key, const QString &path);
+    // One cover in place of the four thumbnails.
+    void ShowSingleCover(const QString &path);
 
     QGridLayout *m_cardGrid = nullptr;
     QGridLayout *m_faceGrid = nullptr;

@@ -72,7 +72,8 @@ PopupDetailAndDownload::PopupDetailAndDownload(QWidget *parent)
     m_title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_title->setStyleSheet(QStringLiteral("color:rgb(51,51,51);font:14px;"));
     m_title->setText(QStringLiteral("the title"));
-    m_grid->addWidget(m_title, 0, 1);
+    // Left in the row, ending before the close button on its right.
+    m_grid->addWidget(m_title, 0, 1, Qt::AlignLeft);
     m_btnCornerClose = new My_button_Style_B(2, this);
     m_btnCornerClose->setImage(QStringLiteral(":images/voq/common/btn_close_window_1.png"));
     m_btnCornerClose->setFixedSize(36, 21);
@@ -204,7 +205,7 @@ void PopupDetailAndDownload::ShowPage(const QString &pictureUrl, const QString &
     m_bridge->move(0, 0);
     m_busy->setGeometry(width() / 2, height() / 2 + 30, 30, 30);
     show();
-    m_title->setText(title);
+    SetTitle(title);
     if (pictureUrl == m_pictureShown && h == m_heightShown)
         return;
     QUrl picture(pictureUrl);
@@ -220,12 +221,27 @@ void PopupDetailAndDownload::ShowPage(const QString &pictureUrl, const QString &
 
 void PopupDetailAndDownload::SetTitle(const QString &title)
 {
-    m_title->setText(title);
+    m_titleText = title;
+    ShowTitle();
+}
+
+void PopupDetailAndDownload::ShowTitle()
+{
+    // A name too long for the row shows cut, whole in the tool tip.
+    const int room = qMax(0, width() - 40 - m_btnCornerClose->width() - 5);
+    ThisWidgetCommon::SetTextWithin(m_title, m_titleText, room);
+    m_title->setMaximumWidth(room);
+}
+
+void PopupDetailAndDownload::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ShowTitle();
 }
 
 QString PopupDetailAndDownload::Name() const
 {
-    return m_title->text();
+    return m_titleText;
 }
 
 QString PopupDetailAndDownload::Warning() const
@@ -268,6 +284,9 @@ void PopupDetailAndDownload::RefreshItem(int id)
         chooser->UnavailablePicture()->hide();
         chooser->Button()->show();
     }
+    // An item with neither file (a UE4 package alone) has no format to
+    // choose: its choosers would offer a 3ds Max file it lacks.
+    m_chooserBox->setVisible(hasSkp || hasMax);
     if (hasSkp && hasMax) {
         const bool max = MMSCMibSingleton<Cache_DataDriver>::instance()->GetModelType() == 2;
         m_maxChooser->SetChosen(max);

@@ -59,6 +59,7 @@ public:
     QLabel *BusyLabel() const { return m_busy; }
     MyButtonAlphaBack *CloseButton() const { return m_btnClose; }
     My_button_Style_B *CornerCloseButton() const { return m_btnCornerClose; }
+    QWidget *ChooserBox() const { return m_chooserBox; }
     MyUiDragEnableChooser *MaxChooser() const { return m_maxChooser; }
     MyUiDragEnableChooser *SkpChooser() const { return m_skpChooser; }
     BridgingDragWidget *DragBridge() const { return m_bridge; }
@@ -90,8 +91,11 @@ public slots:
 
 protected:
     void timerEvent(QTimerEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The title in the row left of the close button.
+    void ShowTitle();
     void StartUnzip(int id, const QString &archivePath);
     // Marks the files of the current item that arrived here as downloaded.
     void MarkArrivedFiles();
@@ -109,6 +113,7 @@ private:
     QLabel *m_busy = nullptr;
     QMovie *m_movie = nullptr;
     QLabel *m_title = nullptr;
+    QString m_titleText = QStringLiteral("the title");
     QLabel *m_bgLeft = nullptr;
     QLabel *m_bgRight = nullptr;
     QWidget *m_bottom = nullptr;

@@ -268,9 +268,10 @@ void UiDownloadItem::slot_delete_skp_clicked()
     const QString path = LocalPath();
     if (path.isEmpty() || !QFile::remove(path))
         LogWarn(QString::fromUtf8("UiDownloadItem::slot_delete_skp_clicked():删除失败-%1").arg(path));
-    if (m_type == 2 || m_type == 3) {
+    if (m_type == 2) {
         // The file's own unpack folder, inside the download folder and never
-        // the download folder itself.
+        // the download folder itself. (A UE4 package's imports unpack into
+        // folders of their own, which its tile removes.)
         const QString folder = UnpackFolderOf(path);
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             ThisFileCommon::RemoveDirRecursive(folder, false);

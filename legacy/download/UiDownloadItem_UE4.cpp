@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTextStream>
 #include <QUdpSocket>
@@ -141,6 +142,23 @@ bool ReadDescription(const Json::Value &doc, Ue4Description &out)
     return true;
 }
 
+// The mark an import folder holds from its making on: with its name it tells
+// the program's own folders from anything of the user's beside the archive.
+const char kImportMark[] = ".voq-import";
+
+// "<unpack folder name>.import-" followed by the six characters QTemporaryDir draws.
+bool IsImportFolderName(const QString &name, const QString &unpackName)
+{
+    const QString prefix = unpackName + QStringLiteral(".import-");
+    if (!name.startsWith(prefix) || name.size() != prefix.size() + 6)
+        return false;
+    for (const QChar c : name.mid(prefix.size())) {
+        if (c.unicode() > 0x7f || !c.isLetterOrNumber())
+            return false;
+    }
+    return true;
+}
+
 QString FindDescription(const QString &folder)
 {
     QStringList found;
@@ -165,6 +183,12 @@ UiDownloadItem_UE4::UiDownloadItem_UE4(QWidget *parent) : UiDownloadItem(parent,
     m_btnImport->move(5, height() - m_btnImport->height() - 5);
     m_btnImport->raise();
     connect(m_btnImport, &My_button::clicked, this, &UiDownloadItem_UE4::slot_btn_add_model_to_ue4_clicked);
+}
+
+void UiDownloadItem_UE4::AfterDeleteFile()
+{
+    m_btnImport->hide();
+    RemoveImportFolders(LocalPath());
 }
 
 void UiDownloadItem_UE4::AfterChangeLoadStatus(bool loaded)
@@ -233,6 +257,45 @@ QByteArray UiDownloadItem_UE4::NoticeDatagram(const QString &descFile, int type,
     return GbkCodec()->fromUnicode(text);
 }
 
+QString UiDownloadItem_UE4::MakeImportFolder(const QString &archivePath)
+{
+    const QString unpackFolder = UnpackFolderOf(archivePath);
+    if (unpackFolder.isEmpty())
+        return QString();
+    // Made new (never a folder that is there already), readable by the user alone.
+    QTemporaryDir folder(unpackFolder + QStringLiteral(".import-XXXXXX"));
+    if (!folder.isValid()) {
+        LogWarn(QString("UiDownloadItem_UE4::MakeImportFolder:no folder beside %1: %2").arg(archivePath, folder.errorString()));
+        return QString();
+    }
+    folder.setAutoRemove(false);
+    QFile mark(folder.filePath(QLatin1String(kImportMark)));
+    if (!mark.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        folder.remove();
+        return QString();
+    }
+    mark.close();
+    return folder.path();
+}
+
+void UiDownloadItem_UE4::RemoveImportFolders(const QString &archivePath)
+{
+    const QString unpackFolder = UnpackFolderOf(archivePath);
+    if (unpackFolder.isEmpty())
+        return;
+    const QFileInfo unpack(unpackFolder);
+    const QDir beside = unpack.absoluteDir();
+    const QFileInfoList entries = beside.entryInfoList(QStringList{unpack.fileName() + QStringLiteral(".import-*")},
+                                                       QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || !IsImportFolderName(entry.fileName(), unpack.fileName()))
+            continue;
+        const QFileInfo mark(entry.absoluteFilePath() + QLatin1Char('/') + QLatin1String(kImportMark));
+        if (mark.isFile() && !mark.isSymLink())
+            ThisFileCommon::RemoveDirRecursive(entry.absoluteFilePath(), false);
+    }
+}
+
 void UiDownloadItem_UE4::ImportIntoProject(int id, const QString &archivePath)
 {
     Tray("正在导入到虚拟空间,请稍等。");
@@ -240,13 +303,15 @@ void UiDownloadItem_UE4::ImportIntoProject(int id, const QString &archivePath)
     if (archivePath.isEmpty() || !archive.isFile() || archive.suffix().toLower() != QLatin1String("zip"))
         return;
 
-    // Unpacked beside the archive, into a folder no other download shares,
-    // only inside the download folder.
-    const QString unpackFolder = UnpackFolderOf(archivePath);
+    // What an earlier import of this archive left (a refused package) goes;
+    // then the package is unpacked into a folder made for this import alone,
+    // beside the archive inside the download folder. Only that folder is
+    // ever emptied or removed: a folder of the user's under the package's
+    // name stays as it is.
+    RemoveImportFolders(archivePath);
+    const QString unpackFolder = MakeImportFolder(archivePath);
     if (unpackFolder.isEmpty())
         return;
-    ThisFileCommon::RemoveDirRecursive(unpackFolder, false);
-    QDir().mkpath(unpackFolder);
     if (!ThisZipCommon().ZipExtract(archivePath.toStdWString().c_str(), (unpackFolder + "/").toStdWString().c_str())) {
         ThisFileCommon::RemoveDirRecursive(unpackFolder, false);
         return;
@@ -303,7 +368,7 @@ void UiDownloadItem_UE4::ImportIntoProject(int id, const QString &archivePath)
     if (QFileInfo(mainSource).isFile() && QFileInfo(mainTarget).isFile() &&
         ThisFileCommon::IsSameFile(mainSource, mainTarget)) {
         Tray("该模型已经在虚拟空间存在了，不再重复导入。");
-        ThisFileCommon::RemoveDirRecursive(packageFolder, false);
+        ThisFileCommon::RemoveDirRecursive(unpackFolder, false);
         return;
     }
 
@@ -358,7 +423,7 @@ void UiDownloadItem_UE4::ImportIntoProject(int id, const QString &archivePath)
                 failed = true;
         }
     }
-    ThisFileCommon::RemoveDirRecursive(packageFolder, false);
+    ThisFileCommon::RemoveDirRecursive(unpackFolder, false);
 
     const QByteArray notice = NoticeDatagram(relative + "desc.txt", type, classFlag);
     QUdpSocket socket;

@@ -23,6 +23,13 @@ public:
     static QString ReadContentPath(const QString &settingsFile);
     // Documents + "/VOQ/VOQ_vr.ini".
     static QString ProjectSettingsFile();
+    // A new folder for one import of the archive, beside it in the download
+    // folder: "<unpack folder>.import-XXXXXX" holding the program's mark;
+    // empty when none could be made.
+    static QString MakeImportFolder(const QString &archivePath);
+    // Removes the folders MakeImportFolder made for the archive (by name and
+    // mark), and nothing else.
+    static void RemoveImportFolders(const QString &archivePath);
     // The notice text, GBK encoded.
     static QByteArray NoticeDatagram(const QString &descFile, int type, int classFlag);
 
@@ -32,6 +39,8 @@ public slots:
     void slot_btn_add_model_to_ue4_clicked();
 
 protected:
+    // The import button hides; what earlier imports left goes with the package.
+    void AfterDeleteFile() override;
     void AfterChangeLoadStatus(bool loaded) override;
 
 private:

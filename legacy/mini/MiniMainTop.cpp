@@ -74,8 +74,10 @@ MiniMainTop::MiniMainTop(QWidget *parent)
     m_grid->addWidget(m_searcher, 3, 0, Qt::AlignCenter);
     m_grid->addLayout(m_tabGrid, 4, 0);
 
-    // The logout button floats over the user row.
+    // The logout button floats over the user row while the pointer is in
+    // the title area.
     m_logout = PictureButton(2, ":images/voq/mini/btn_user_logout.png", QStringLiteral("退出登录"), this);
+    m_logout->setObjectName(QStringLiteral("userRowLogout"));
     m_logout->setGeometry(243, 35, 26, 26);
     m_logout->raise();
 

@@ -99,8 +99,12 @@ void WindowUserSetting::setupUi()
 
     const int h = m_height;
     TextLabel(m_content, QStringLiteral("模型管理："), kHeadingStyle)->setGeometry(30, 24, 65, 26);
-    TextLabel(m_content, QStringLiteral("默认把下载的模型保存到此文件夹中："), "color:rgb(68,68,68);font:12px;")
-        ->setGeometry(110, 24, 200, 26);
+    // The texts read whole: a label narrower than its text grows into the
+    // free room after it.
+    QLabel *folderText = TextLabel(m_content, QStringLiteral("默认把下载的模型保存到此文件夹中："),
+                                   "color:rgb(68,68,68);font:12px;");
+    folderText->setGeometry(110, 24, 200, 26);
+    ThisWidgetCommon::WidenToText(folderText);
     m_folderEdit = new QLineEdit(m_content);
     m_folderEdit->setEnabled(false);
     m_folderEdit->setGeometry(110, 55, 415, 26);
@@ -112,10 +116,14 @@ void WindowUserSetting::setupUi()
     TextLabel(m_content, QStringLiteral("登录设置："), kHeadingStyle)->setGeometry(30, 184, 65, 26);
     m_autoStart = Check(m_content);
     m_autoStart->setGeometry(110, 189, 16, 16);
-    TextLabel(m_content, QStringLiteral("开机启动"), kLabelStyle)->setGeometry(135, 189, 50, 15);
+    QLabel *autoStartText = TextLabel(m_content, QStringLiteral("开机启动"), kLabelStyle);
+    autoStartText->setGeometry(135, 189, 50, 15);
+    ThisWidgetCommon::WidenToText(autoStartText);
     m_rememberPassword = Check(m_content);
     m_rememberPassword->setGeometry(258, 189, 16, 16);
-    TextLabel(m_content, QStringLiteral("记住密码"), kLabelStyle)->setGeometry(280, 189, 50, 15);
+    QLabel *rememberText = TextLabel(m_content, QStringLiteral("记住密码"), kLabelStyle);
+    rememberText->setGeometry(280, 189, 50, 15);
+    ThisWidgetCommon::WidenToText(rememberText);
 
     auto *line = new QWidget(m_content);
     line->setAttribute(Qt::WA_StyledBackground, true);

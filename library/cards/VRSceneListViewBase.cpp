@@ -33,7 +33,7 @@ void VRSceneListViewBase::PlaceView(VRSceneListViewBase_ViewTable *view)
     m_grid->setRowStretch(1, 0);
     m_grid->setRowStretch(2, 1);
     m_grid->setRowMinimumHeight(3, 14);
-    m_grid->setRowMinimumHeight(4, 30);
+    m_grid->setRowMinimumHeight(4, SelectPagesBar::BarHeight);
     m_grid->addWidget(m_view, 2, 0);
     m_grid->addWidget(m_noResult, 2, 0, Qt::AlignCenter);
 
@@ -48,7 +48,7 @@ void VRSceneListViewBase::Reload()
 void VRSceneListViewBase::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_pageBar->setGeometry(12, height() - 30, width() - 50, 30);
+    m_pageBar->placeAlongBottom();
     m_pageBar->raise();
 }
 

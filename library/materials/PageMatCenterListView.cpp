@@ -42,7 +42,7 @@ void PageMatCenterListView::BuildUi()
     m_grid->setRowStretch(1, 0);
     m_grid->setRowStretch(2, 1);
     m_grid->setRowMinimumHeight(3, 14);
-    m_grid->setRowMinimumHeight(4, 30);
+    m_grid->setRowMinimumHeight(4, SelectPagesBar::BarHeight);
     m_grid->addWidget(m_view, 2, 0);
     m_grid->addWidget(m_noResult, 2, 0, Qt::AlignCenter);
 
@@ -63,7 +63,7 @@ void PageMatCenterListView::Reload()
 void PageMatCenterListView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_pageBar->setGeometry(12, height() - m_pageBar->height(), width() - 50, 30);
+    m_pageBar->placeAlongBottom();
     m_pageBar->raise();
 }
 

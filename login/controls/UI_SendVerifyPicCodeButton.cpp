@@ -17,7 +17,10 @@ UI_SendVerifyPicCodeButton::UI_SendVerifyPicCodeButton(QWidget *parent)
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
 
+    // Over the picture once it shows (its text gone), taking the clicks that
+    // ask for a new one.
     m_prompt = new Clickable_QLabel(this);
+    m_prompt->setObjectName(QStringLiteral("captchaClickLayer"));
     m_prompt->setStyleSheet("color:rgb(68,68,68);font:12px;");
     m_prompt->setAlignment(Qt::AlignCenter);
     m_prompt->setText(QString::fromUtf8("获取图片验证码"));

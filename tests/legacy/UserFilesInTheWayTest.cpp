@@ -61,6 +61,27 @@ TEST_F(UserFilesInTheWay, EveryOperationLeavesTheUsersFilesAsTheyWere)
              EXPECT_FALSE(QFileInfo::exists(root + "Chair (4).skp"));
              ASSERT_TRUE(QFile::remove(copy));
          }},
+        {"a model copied past names the user's links and folder take", root,
+         [&] {
+             WriteBytes(root + "8002.skp", "the downloaded lamp");
+             WriteBytes(root + "Lamp.skp", "the user's lamp");
+             ASSERT_TRUE(QFile::link(root + "gone.skp", root + "Lamp (2).skp"));  // a link to nothing
+             ASSERT_TRUE(QDir().mkpath(root + "Lamp (3).skp"));
+             ASSERT_TRUE(QFile::link("../elsewhere/lamp.skp", root + "Lamp (4).skp"));  // out and to nothing
+         },
+         [&] {
+             ShowItemDataModel item;
+             item.Set_Id(8002);
+             item.Set_Type(1);
+             item.Set_Name("Lamp");
+             item.Set_SkpFile("http://h/static/m/8002.skp");
+             const QString copy = root + "Lamp (5).skp";
+             EXPECT_EQ(hub->CopyModelToFolder(item), copy);
+             EXPECT_EQ(ReadBytes(copy), "the downloaded lamp");
+             EXPECT_FALSE(QFileInfo::exists(root + "gone.skp"));
+             EXPECT_FALSE(QFileInfo::exists(home.path() + "/elsewhere/lamp.skp"));
+             ASSERT_TRUE(QFile::remove(copy));
+         }},
         {"a handed-over model directly in the home folder (the staging folder inside its folder)",
          home.path() + "/me",
          [&] {
@@ -113,10 +134,9 @@ TEST_F(UserFilesInTheWay, EveryOperationLeavesTheUsersFilesAsTheyWere)
              item.Set_Ue4File("http://h/static/m/940.v2.zip");
              item.Set_Ue4Loaded(1);
              tile.SetData(941, item);
-             ASSERT_TRUE(QFileInfo(root + "940.v2.zip.files").isDir());
              tile.slot_delete_skp_clicked();
              EXPECT_FALSE(QFileInfo::exists(root + "940.v2.zip"));
-             EXPECT_FALSE(QFileInfo::exists(root + "940.v2.zip.files"));
+             EXPECT_TRUE(QDir(root).entryList({"940.v2.zip*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
          }},
         {"a start-up file of another maker and the user's part files", home.path() + "/max/2014/scripts/Startup",
          [&] {

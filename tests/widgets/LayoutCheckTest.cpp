@@ -2,8 +2,12 @@
 // what it leaves alone.
 #include "tools/layout-check/LayoutCheck.h"
 
+#include "widgets/kit/buttons/My_button.h"
+
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -51,6 +55,17 @@ TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
              (new QLabel(page))->setGeometry(0, 0, 40, 30);
              Label(page, QStringLiteral("1"), QRect(5, 5, 30, 20));
          }, {}, nullptr},
+        {"a text under a raised picture", [](QWidget *page) {
+             auto *picture = new QLabel(page);
+             picture->setGeometry(0, 0, 40, 30);
+             Label(page, QStringLiteral("1"), QRect(5, 5, 30, 20));
+             picture->raise();
+         }, {}, "overlap:"},
+        {"a text under a picture button made after it", [](QWidget *page) {
+             Label(page, QStringLiteral("1"), QRect(5, 5, 30, 20));
+             auto *button = new My_button(2, page);
+             button->setGeometry(0, 0, 40, 30);
+         }, {}, "overlap:"},
         {"a plain plate and border under the face they hold", [](QWidget *page) {
              (new QWidget(page))->setGeometry(0, 0, 50, 40);
              (new QWidget(page))->setGeometry(1, 1, 48, 38);
@@ -94,6 +109,38 @@ TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
              QLabel *label = Label(page, kLong + kLong, QRect(0, 0, 60, 20));
              label->setWordWrap(true);
          }, {}, "cut text:"},
+        {"a check box whose text its box cuts", [](QWidget *page) {
+             auto *box = new QCheckBox(QStringLiteral("开机自动启动"), page);
+             box->setStyleSheet("font:12px;");
+             box->ensurePolished();
+             // As wide as the text alone: the indicator takes its room from the text.
+             box->setGeometry(0, 0, QFontMetrics(box->font()).horizontalAdvance(box->text()) + 2, 20);
+         }, {}, "cut text:"},
+        {"a check box wide enough", [](QWidget *page) {
+             auto *box = new QCheckBox(QStringLiteral("开机自动启动"), page);
+             box->setStyleSheet("font:12px;");
+             box->setGeometry(0, 0, box->sizeHint().width(), 20);
+         }, {}, nullptr},
+        {"a placeholder wider than its edit", [](QWidget *page) {
+             auto *edit = new QLineEdit(page);
+             edit->setPlaceholderText(kLong);
+             edit->setGeometry(0, 0, 80, 24);
+         }, {}, "cut text:"},
+        {"a placeholder taller than its edit", [](QWidget *page) {
+             auto *edit = new QLineEdit(page);
+             edit->setStyleSheet("font:16px;");
+             edit->setPlaceholderText(QStringLiteral("搜模型"));
+             edit->setGeometry(0, 0, 200, 14);
+         }, {}, "cut text:"},
+        {"a placeholder that fits, and one under a typed text", [](QWidget *page) {
+             auto *edit = new QLineEdit(page);
+             edit->setPlaceholderText(QStringLiteral("搜模型"));
+             edit->setGeometry(0, 0, 200, 26);
+             auto *typed = new QLineEdit(page);
+             typed->setPlaceholderText(kLong);
+             typed->setText(QStringLiteral("椅"));
+             typed->setGeometry(0, 30, 80, 26);
+         }, {}, nullptr},
         {"a button too narrow for its text", [](QWidget *page) {
              auto *button = new QPushButton(kLong, page);
              button->setGeometry(0, 0, 40, 24);

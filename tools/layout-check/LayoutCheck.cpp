@@ -2,8 +2,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QWidget>
 #include <QtMath>
@@ -59,7 +65,8 @@ bool BackgroundOnly(const QWidget *widget)
 }
 
 // A background whose rectangle holds the other widget's is a backdrop drawn
-// under it on purpose.
+// under it on purpose. The caller hands the pair in stacking order: a picture
+// raised over a text covers it, whatever it holds.
 bool Backdrop(const QWidget *under, const QWidget *over)
 {
     return BackgroundOnly(under) && under->geometry().contains(over->geometry());
@@ -121,17 +128,63 @@ void CheckLabel(const QLabel *label, QStringList *findings)
         findings->append(QStringLiteral("cut text: %1 needs %2 px width").arg(Describe(label)).arg(needed.width()));
 }
 
+// A check box's or radio button's text beside its indicator.
+void CheckIndicatorButton(const QAbstractButton *button, QStyle::SubElement contents, QStringList *findings)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    const QRect room = button->style()->subElementRect(contents, &option, button);
+    const int needed = QFontMetrics(button->font()).horizontalAdvance(button->text());
+    if (needed > room.width() + 1)
+        findings->append(QStringLiteral("cut text: %1 needs %2 px beside its box").arg(Describe(button)).arg(needed));
+}
+
 void CheckButton(const QAbstractButton *button, QStringList *findings)
 {
     if (button->text().isEmpty())
         return;
+    if (qobject_cast<const QCheckBox *>(button))
+        return CheckIndicatorButton(button, QStyle::SE_CheckBoxContents, findings);
+    if (qobject_cast<const QRadioButton *>(button))
+        return CheckIndicatorButton(button, QStyle::SE_RadioButtonContents, findings);
     const int needed = QFontMetrics(button->font()).horizontalAdvance(button->text());
     if (needed > button->contentsRect().width() + 1)
         findings->append(QStringLiteral("cut text: %1 needs %2 px width").arg(Describe(button)).arg(needed));
 }
 
+// The placeholder of an empty line edit, where the edit draws its text: the
+// edit's contents within its frame and text margins, 2 pixels in on either
+// side and 1 above and below, as QLineEdit paints it.
+void CheckPlaceholder(const QLineEdit *edit, QStringList *findings)
+{
+    if (edit->placeholderText().isEmpty() || !edit->text().isEmpty())
+        return;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->contentsRect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                           .marginsRemoved(edit->textMargins())
+                           .adjusted(2, 1, -2, -1);
+    const QFontMetrics metrics(edit->font());
+    const int width = metrics.horizontalAdvance(edit->placeholderText());
+    if (width > room.width() + 1 || metrics.height() > room.height() + metrics.descent())
+        findings->append(QStringLiteral("cut text: %1 placeholder '%2' needs %3x%4 px in %5x%6")
+                             .arg(Describe(edit), edit->placeholderText().left(40))
+                             .arg(width)
+                             .arg(metrics.height())
+                             .arg(room.width())
+                             .arg(room.height()));
+}
+
 void CheckChildren(const QWidget *parent, const Allowances &allowances, QStringList *findings)
 {
+    // In stacking order: a later sibling lies over an earlier one.
     QList<const QWidget *> shown;
     for (const QObject *object : parent->children()) {
         const auto *child = qobject_cast<const QWidget *>(object);
@@ -147,7 +200,7 @@ void CheckChildren(const QWidget *parent, const Allowances &allowances, QStringL
             findings->append(QStringLiteral("sticks out: %1 of %2").arg(Describe(a), Describe(parent)));
         for (int j = i + 1; j < shown.size(); ++j) {
             const QWidget *b = shown[j];
-            if (aOverlay || Named(b, allowances.overlays) || Backdrop(a, b) || Backdrop(b, a))
+            if (aOverlay || Named(b, allowances.overlays) || Backdrop(a, b))
                 continue;
             if (a->geometry().intersects(b->geometry()))
                 findings->append(QStringLiteral("overlap: %1 and %2").arg(Describe(a), Describe(b)));
@@ -175,8 +228,36 @@ QStringList Check(QWidget *root, const Allowances &allowances)
             CheckLabel(label, &findings);
         else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
             CheckButton(button, &findings);
+        else if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+            CheckPlaceholder(edit, &findings);
     }
     return findings;
+}
+
+Allowances PageAllowances()
+{
+    Allowances allowances;
+    allowances.overlays = QStringList{
+        "UiLoadingMask", "C_Londing", "SyncFolder_ViewTable_ItemRow_Mask", "Ui_ShowNoResult", "QMenu",
+        "C_WidgetBar", "C_WidgetBar_piece", "albumsTopStrip", "TopPageIndexCollections",
+        // The main window's popup overlay lies over its panel when it shows;
+        // the material categories' plate marks the picked entry under it;
+        // the project page's tab pages lie over its own filter box; a group
+        // or project card's buttons and download bar lie on its cover.
+        "StageLevelWidgetsContainer", "pickedBackdrop", "filtersUnderTabPages", "coverBadge",
+        // The detail popup's drag bridge lies over its web views and forwards
+        // their drags; the category strip's row moves inside its window; a
+        // progress bar's fill lies over its track; the search page's back
+        // button sits on the empty left of its filter bar; the login
+        // window's banner page starts 5 pixels left of its panel; the main
+        // window's plate lies a pixel above its panel, under it; an avatar's
+        // ring and the panorama popup's translucent layer lie over their
+        // pictures, and the captcha's click layer over its picture; the mini
+        // window's logout button shows over its user row while the pointer is
+        // in the title area.
+        "BridgingDragWidget", "HorizontalBar_ViewTable", "scheduleFill", "searchBackButton", "loginBanner",
+        "mainBackPlate", "avatarMask", "panoramaLayer", "captchaClickLayer", "userRowLogout"};
+    return allowances;
 }
 
 } // namespace LayoutCheck

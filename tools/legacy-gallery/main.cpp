@@ -18,22 +18,6 @@
 // in on both services of the configured platform (servers.ini) and runs the
 // session's data loads; the hub's tray bubbles are printed as GBK lines
 // "title|message" (GallerySession).
-// Widgets of these pages meant to lie over their siblings.
-static LayoutCheck::Allowances GalleryAllowances()
-{
-    LayoutCheck::Allowances allowances;
-    // Masks, the no-result picture, menus and the popup frames' picture bars
-    // (their buttons sit on them).
-    // The kit's page buttons are 35 high in 30-pixel page bars (named for now).
-    // The album square's top strip is the backdrop its title, keyword box,
-    // tags and all-albums button are placed over; its top page is shown over
-    // the square, as the page host stacks them.
-    allowances.overlays = QStringList{"UiLoadingMask", "C_Londing", "SyncFolder_ViewTable_ItemRow_Mask",
-                                      "Ui_ShowNoResult", "QMenu", "C_WidgetBar", "SelectPagesBar_Item",
-                                      "albumsTopStrip", "TopPageIndexCollections"};
-    return allowances;
-}
-
 static void CheckLayoutSoon(QApplication &app)
 {
     // The page's first loads come back from the stand-in within this time.
@@ -42,7 +26,7 @@ static void CheckLayoutSoon(QApplication &app)
         QStringList findings;
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (window->isVisible())
-                findings += LayoutCheck::Check(window, GalleryAllowances());
+                findings += LayoutCheck::Check(window, LayoutCheck::PageAllowances());
         }
         for (const QString &finding : findings)
             out << "layout: " << finding << "\n";

@@ -41,8 +41,6 @@ for _ in $(seq 1 50); do lr_output_has "模型删除成功" && break; sleep 0.1;
 lr_output_has "模型删除成功" || fail "deleting model 8002 printed no success bubble"
 lr_expect_request DELETE /rest//model/api/8002
 lr_expect_request GET "/rest//model/api/noalbum/list?page=1&page_size=100"
-sleep 0.5
-lr_shot noalbum-after-delete
 
 # ----- the long text box: "编辑>>" opens the whole text in its popup -----
 lr_open Ui_LongTxtEditer

@@ -55,7 +55,6 @@ for message in 1 2 3 4 5; do
 done
 lr_click 16 20
 sleep 0.8
-lr_shot ticker-back
 sleep 1
 grep -q '^http://127\.0\.0\.1:[0-9]*/www/$' "$work/opened.txt" || fail "Ui_RollMessageDisplay: the first title's link was not opened"
 grep -q '^https://www\.quorvan\.example/activity/nordic$' "$work/opened.txt" || fail "Ui_RollMessageDisplay: the https link was not opened"
@@ -72,7 +71,6 @@ for x in -30 -60 -90 -120 -120; do
   lr_click 834 26
   lb_wait_output "HorizontalBarFilterMenu|right strip x $x" || fail "HorizontalBarFilterMenu: the right button did not bring the strip to $x"
 done
-lr_shot category-bar-end
 lr_click 28 26
 lb_wait_output "HorizontalBarFilterMenu|left strip x -90" || fail "HorizontalBarFilterMenu: the left button did not move back by 30"
 lr_open HorizontalBarFilterMenu narrow

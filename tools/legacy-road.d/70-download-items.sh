@@ -9,7 +9,9 @@
 # package, "导入虚拟空间" writes desc.txt into the local project and sends one
 # datagram to the project's listener, and a second press is refused. Item
 # 8102 (its description's "material" a text) is refused with the tray message
-# and nothing reaches the project. The model-type chooser opens its list (106 x 106, three entries) where the
+# and nothing reaches the project. Folders of the user's named 8101 and 8102
+# beside the packages stay as they were: an import unpacks into a folder of
+# its own. The model-type chooser opens its list (106 x 106, three entries) where the
 # gallery says it opened, ".max" is chosen, then "所有" brings the title back
 # and sends -1.
 dl_wait_output() {  # text
@@ -146,6 +148,16 @@ dl_wait_output "finished|8101|1" || fail "the UE4 package of item 8101 did not a
 dl_wait_hint 3 "打开所在文件夹" || fail "the UE4 tile does not show its package downloaded ($thint)"
 read -r file_path <<< "$(dl_fields "file|3|")"
 [ -s "$file_path" ] || fail "the UE4 package of item 8101 is not at $file_path"
+# Folders of the user's under the packages' names beside them: no import
+# empties, removes or writes into them.
+dl_folder="$(dirname "$file_path")"
+for name in 8101 8102; do
+  mkdir -p "$dl_folder/$name/pkg"
+  echo "the user's notes in $name" > "$dl_folder/$name/notes.txt"
+  echo "the user's own description" > "$dl_folder/$name/pkg/desc.txt"
+done
+dl_user_folders() { (cd "$dl_folder" && find 8101 8102 -printf '%p %s %T@\n' | sort | md5sum); }
+user_folders="$(dl_user_folders)"
 dl_wait_output "import|" || fail "the UE4 tile shows no import button"
 read -r ix iy <<< "$(dl_fields "import|")"
 lr_shot download-items-ue4
@@ -155,6 +167,8 @@ desc="$ue4_content/voq_downloads/2/8101/desc.txt"
 [ -s "$desc" ] || fail "no desc.txt in the project at $desc"
 grep -q '"id" : 8101' "$desc" && grep -q '"id" : 81011' "$desc" || fail "desc.txt in the project lacks the item's ids"
 [ -s "$ue4_content/voq_downloads/2/8101/ChairMesh.uasset" ] || fail "the main asset is not in the project"
+[ "$(dl_user_folders)" = "$user_folders" ] || fail "the import of item 8101 changed the user's folders 8101 and 8102"
+ls -d "$dl_folder"/8101.import-* 2>/dev/null && fail "the import of item 8101 left its folder behind"
 sleep 1
 want='[{"desc_file":"voq_downloads/2/8101/desc.txt","type":2},"class_flag":0]'
 [ "$(lr_ue4_datagrams)" = "$want" ] || fail "the project's listener got $(lr_ue4_datagrams | wc -l) datagrams, not one: $(lr_ue4_datagrams)"
@@ -182,6 +196,10 @@ dl_wait_output "模型数据错误,导入到虚拟空间失败,请核查" || fai
 sleep 1
 kill -0 "$gpid" 2>/dev/null || fail "the gallery ended on the wrong description of item 8102"
 [ ! -e "$ue4_content/voq_downloads/2/8102/desc.txt" ] || fail "the wrong description of item 8102 reached the project"
+[ "$(dl_user_folders)" = "$user_folders" ] || fail "the refused import of item 8102 changed the user's folders"
+# What the refused package left lies in the folder the import made for it.
+[ -f "$(ls -d "$dl_folder"/8102.import-*/ | head -1)/.voq-import" ] ||
+  fail "the refused package of item 8102 left nothing in a folder of the import's own"
 [ "$(lr_ue4_datagrams)" = "$want" ] || fail "the wrong description sent a datagram: $(lr_ue4_datagrams)"
 lr_close
 

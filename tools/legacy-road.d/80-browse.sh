@@ -3,7 +3,8 @@
 # logout; the bottom bar's download notice; the model browse page on the
 # stand-in's 45 chairs (20 cards, 40 after the wheel reaches the end, 45 after
 # the next; a free chair downloaded through its card: the file arrives and the
-# card shows the open-folder look; an attribute menu and its value); the
+# card shows the open-folder look; the first attribute menu's "甲类": the menu
+# reads it, the grid shows the odd chairs and chair 701 keeps its look); the
 # texture page's categories (each pick changes the grid and its request); the
 # news page's links (list links stay, the article goes to the browser); the
 # detail popup unpacking chair 701's zip.
@@ -73,13 +74,25 @@ lr_expect_request GET "/static/client/upload/models/701.skp"
 lr_hover $((BR_CARD_X + 95)) $((BR_CARD_Y + 110))
 lr_hover $((BR_CARD_X + 95)) $((BR_CARD_Y + 100))
 lr_shot browse-card-downloaded
-# The first attribute menu (menu 1 at x 10..116 of the bar) opens its list.
+# The first attribute menu ("材质", menu 1 at x 10..116 of the bar) opens its
+# list: "全部", "甲类", "乙类", where the gallery prints them.
 lr_click 60 24
-sleep 1.2
+br_wait_output "MainPageModelBrowse|entry|甲类|" 30 || fail "MainPageModelBrowse: the first menu's list shows no 甲类"
+sleep 0.5
 lr_shot browse-filter-menu
-# Its second row ("甲类"): the list stands at the menu's corner + (-25, 25).
-lr_click $((10 - 25 + 60)) $((BR_MENU_Y + 25 + 3 + 31 + 14))
-sleep 1
+# "甲类": the menu reads it, the grid asks for that value and shows the odd
+# chairs (the stand-in's "甲类"), chair 701 still with its file downloaded.
+read -r ex ey <<< "$(iconv -f GBK -t UTF-8 "$work/gallery.out" | grep -F "MainPageModelBrowse|entry|甲类|" | tail -1 |
+  cut -d'|' -f4,5 | tr '|' ' ')"
+lr_click "$ex" "$ey"
+br_wait_output "MainPageModelBrowse|menu|甲类" 30 || fail "MainPageModelBrowse: the menu does not read 甲类 after its pick"
+br_wait_output "MainPageModelBrowse|grid|20|餐椅 01,餐椅 03,餐椅 05,餐椅 07,餐椅 09" 150 ||
+  fail "MainPageModelBrowse: the grid does not show the 甲类 chairs"
+lr_expect_request GET "/legacy/model/getModelByQuery?categoryId=41&attributes=71%3A7101&pageSize=140&currentPage=1"
+lr_hover $((BR_CARD_X + 95)) $((BR_CARD_Y + 100))
+card="$(iconv -f GBK -t UTF-8 "$work/gallery.out" | grep -F "MainPageModelBrowse|look|701|" | tail -1)"
+[ "$(echo "$card" | cut -d'|' -f4)" = "拖动模型到SketchUp中" ] ||
+  fail "MainPageModelBrowse: chair 701 lost its downloaded look after the pick: $card"
 lr_shot browse-filtered
 
 # ----- the texture page: the catalogue's texture categories -----------------

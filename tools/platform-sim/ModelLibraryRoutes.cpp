@@ -510,6 +510,8 @@ void loadModelLibraryDemoData(PlatformSim &sim)
         m.skpModel = std::string(kStatic) + "/client/upload/models/" + id + ".skp";
         putLazyFile(sim, std::string(kStatic) + "/client/upload/models/" + id + ".png", [=] { return makePng(200, 200, 0xC08040 + uint32_t(n % 8) * 0x080808); });
         putGeneratedFile(sim, m.skpModel, 4 * 1024);
+        // Their first attribute, "材质": the odd ones "甲类", the even "乙类".
+        m.attributeValues = {n % 2 ? 7101 : 7102};
         library.models[m.id] = m;
     }
     library.models[701].maxModel = std::string(kStatic) + "/client/upload/models/701.zip";

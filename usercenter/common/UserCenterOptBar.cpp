@@ -49,8 +49,10 @@ QLabel *UserCenterOptBar::AddChooseAll()
     btn_choose_all->setCursor(Qt::PointingHandCursor);
     auto *label_all = new QLabel(QString::fromUtf8("全选"), this);
     label_all->setStyleSheet("color:rgb(138,152,165); font:14px;");
+    // The frame around the box and its text, under both.
     auto *border = new QLabel(this);
     border->setStyleSheet("border:1px solid rgb(187,187,187);");
+    border->stackUnder(btn_choose_all);
 
     layout->setColumnMinimumWidth(0, 28);
     layout->setColumnMinimumWidth(1, 35);

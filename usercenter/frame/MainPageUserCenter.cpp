@@ -43,7 +43,8 @@ MainPageUserCenter::MainPageUserCenter(QWidget *parent)
     ThisWidgetCommon::SetBackgroundColor(m_menuPanel, 51, 57, 61, 0);
     BuildMenu();
     BuildPages();
-    m_siblingTool = new My_button(2, this);
+    // On the menu's dark column below its entries: a child of the column.
+    m_siblingTool = new My_button(2, m_menuPanel);
     m_siblingTool->setImage(kSiblingToolImage);
     m_siblingTool->setToolTip(QString::fromUtf8("Frandle：一键转换3DMAX到VR场景"));
     BuildLayout();

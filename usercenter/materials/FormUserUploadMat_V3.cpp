@@ -41,7 +41,7 @@ QWidget *FormUserUploadMat_V3::BuildFormRows()
     // picture: the inputs start at x 108, so the picture button at 229 lies
     // 5 pixels right of the narrow brand field.
     QWidget *rows = NewFormRows({29, 5, 56, 18}, 10);
-    BuildSharedFields(rows, {this, "上传贴图", QSize(120, 35),
+    BuildSharedFields(rows, {rows, "上传贴图", QSize(120, 35),
                              "QPushButton{background-color: rgb(204, 204, 204);border: 1px solid "
                              "rgb(204,204,204);border-radius: 0px;color:rgb(154,156,158);font:14px;}QPushButton:hover, "
                              "QPushButton:pressed {background-color: rgb(235, 235, 235);border: 1px solid "
@@ -88,8 +88,9 @@ FormUserUploadMat_V3_ImageHandler *FormUserUploadMat_V3::NewImageHandler()
 
 void FormUserUploadMat_V3::RaiseLooseParts()
 {
-    // The picture button stands on the form itself, beside the brand field.
-    m_choosePicture->move(229, 348);
+    // Beside the brand field at (229, 348) of the form: in the rows' column,
+    // which starts below the 33-pixel top row, with the fields it stands by.
+    m_choosePicture->move(229, 348 - 33);
     m_choosePicture->raise();
 }
 

@@ -65,7 +65,8 @@ UserCenterMatCollections::UserCenterMatCollections(UserCenterPageMat *page) : QW
     m_filters->addWidget(m_style, 1, 0);
     m_main->addWidget(m_list, 5, 1, 1, 2);
     m_breadcrumb->move(40, 80);
-    m_groupName->move(113, 80);
+    // Right after the link (40..113): at 113 the two shared a column.
+    m_groupName->move(m_breadcrumb->x() + m_breadcrumb->width(), 80);
     m_breadcrumb->raise();
     m_groupName->raise();
 

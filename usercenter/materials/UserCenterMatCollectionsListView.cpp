@@ -25,7 +25,7 @@ UserCenterMatCollectionsListView::UserCenterMatCollectionsListView(QWidget *pare
     m_grid->addWidget(m_view, 2, 0);
     m_grid->addWidget(m_noResult, 2, 0, Qt::AlignCenter);
     // Row 4 keeps the bar's place below the cards; the bar follows the size.
-    m_grid->setRowMinimumHeight(4, 30);
+    m_grid->setRowMinimumHeight(4, SelectPagesBar::BarHeight);
 
     connect(m_view, &VRSceneListViewBase_ViewTable::signals_no_result, this,
             &UserCenterMatCollectionsListView::slot_no_result);
@@ -111,6 +111,6 @@ void UserCenterMatCollectionsListView::slot_choosed_tag_changed(int)
 void UserCenterMatCollectionsListView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_pageBar->setGeometry(12, height() - 30, width() - 50, 30);
+    m_pageBar->placeAlongBottom();
     m_pageBar->raise();
 }

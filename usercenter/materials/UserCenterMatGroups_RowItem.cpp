@@ -55,8 +55,10 @@ UserCenterMatGroups_RowItem::UserCenterMatGroups_RowItem(UserCenterMatGroups_Vie
     ThisWidgetCommon::ZeroGridLayout(areaGrid);
     m_createPic = new Clickable_QLabel(area);
     m_createPic->setFixedSize(169, 169);
+    // 169 high within its 171-pixel area: what lay below (the covers end at
+    // 162) was cut by the area anyway.
     m_coverArea = new Clickable_QLabel(area);
-    m_coverArea->setFixedSize(169, 246);
+    m_coverArea->setFixedSize(169, 169);
     areaGrid->addWidget(m_createPic, 0, 0, Qt::AlignCenter);
     areaGrid->addWidget(m_coverArea, 0, 0, Qt::AlignCenter);
     grid->addWidget(plain, 1, 0, Qt::AlignCenter);
@@ -75,6 +77,10 @@ UserCenterMatGroups_RowItem::UserCenterMatGroups_RowItem(UserCenterMatGroups_Vie
         auto *thumb = new QLabel(m_coverArea);
         thumb->setFixedSize(ThumbSize, ThumbSize);
         thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Hidden under the default cover, the four keep their rows.
+        QSizePolicy keep = thumb->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        thumb->setSizePolicy(keep);
         const Qt::Alignment side = key % 2 ? Qt::AlignLeft : Qt::AlignRight;
         covers->addWidget(thumb, key <= 2 ? 1 : 3, 1, side);
         m_thumbs.insert(key, thumb);
@@ -101,6 +107,8 @@ UserCenterMatGroups_RowItem::UserCenterMatGroups_RowItem(UserCenterMatGroups_Vie
     m_rename->move(168 - m_rename->width(), 5);
     m_delete->move(163 - 2 * m_delete->width(), 5);
     for (My_button *button : {m_delete, m_rename}) {
+        // On the cover's top right, over it.
+        button->setObjectName(QStringLiteral("coverBadge"));
         button->hide();
         button->raise();
     }
@@ -138,6 +146,8 @@ void UserCenterMatGroups_RowItem::SetItemData(int, const ListItemDataModel &item
         ThisImageCommon::SetLabelPicture(m_defaultCover, m_defaultCover->width(), m_defaultCover->height(),
                                          kDefaultAlbumPicture, false, true, false, true);
         m_defaultCover->show();
+        for (QLabel *thumb : qAsConst(m_thumbs))
+            thumb->hide();
         return;
     }
     SetCoverPics(cover, QString());

@@ -17,6 +17,13 @@
 #include <QGridLayout>
 #include <QLabel>
 
+namespace {
+
+const int kCodeMargin = 45;
+const int kZoomGap = 4;
+
+} // namespace
+
 Form360PanoDetail::Form360PanoDetail(QWidget *parent) : QWidget(parent), key_name("Form360PanoDetail")
 {
     setFixedSize(Width, Height);
@@ -32,7 +39,9 @@ Form360PanoDetail::Form360PanoDetail(QWidget *parent) : QWidget(parent), key_nam
 
     label_pic = new Clickable_QLabel(this);
     label_pic->setFixedSize(405, 405);
+    // Translucent over the picture, its text and the code on it.
     label_layer = new Clickable_QLabel(this);
+    label_layer->setObjectName(QStringLiteral("panoramaLayer"));
     label_layer->setFixedSize(720, 405);
     label_layer->setStyleSheet("Clickable_QLabel{background:rgba(3,3,3,100);color:rgb(255,255,255);font:18px;}");
     label_layer->setText(QString::fromUtf8("单击打开全景图"));
@@ -49,14 +58,15 @@ Form360PanoDetail::Form360PanoDetail(QWidget *parent) : QWidget(parent), key_nam
     mbtn_switch_qrcode = new My_button_Style_B(2, label_layer);
     mbtn_switch_qrcode->setImage(":images/voqvr/360Pano/btn_zoom.png");
     mbtn_switch_qrcode->setState(1);
-    mbtn_switch_qrcode->move(Width - mbtn_switch_qrcode->width() - 25, 347);
+    // Beside the code's bottom right corner, 4 pixels right of it: at
+    // 720 - its width - 25 it covered the code's corner.
+    mbtn_switch_qrcode->move(label_layer->width() - kCodeMargin + kZoomGap, 347);
     auto *phone = new QLabel(label_layer);
     phone->setPixmap(QPixmap(":images/voqvr/360Pano/ic_open_in_wx.png"));
     phone->adjustSize();
     phone->move(608, 363);
     qrcode = new QrcodeGenerate(label_layer);
-    qrcode->setFixedSize(SmallCode, SmallCode);
-    qrcode->move(Width - SmallCode - 45, Height - SmallCode - 75);
+    PlaceCode(SmallCode);
 
     connect(btn_close, &My_button::clicked, this, &Form360PanoDetail::signal_close_clicked);
     connect(mbtn_switch_qrcode, &My_button::clicked, this, &Form360PanoDetail::slot_mbtn_switch_qrcode_clicked);
@@ -77,11 +87,16 @@ QString Form360PanoDetail::SignedViewUrl() const
     return address + MMSCMibSingleton<VOQvr_360Pano_DataDriver>::instance()->AppendAccessToken();
 }
 
+void Form360PanoDetail::PlaceCode(int side)
+{
+    // The layer's bottom right corner, 45 pixels in each way.
+    qrcode->setFixedSize(side, side);
+    qrcode->move(label_layer->width() - side - kCodeMargin, label_layer->height() - side - kCodeMargin);
+}
+
 void Form360PanoDetail::SetCodeSize(bool small)
 {
-    const int side = small ? SmallCode : LargeCode;
-    qrcode->setFixedSize(side, side);
-    qrcode->move(Width - side - 45, Height - side - 75);
+    PlaceCode(small ? SmallCode : LargeCode);
     qrcode->setText(SignedViewUrl());
     qrcode->raise();
 }

@@ -54,6 +54,8 @@ public slots:
 
 private:
     void ShowPicture();
+    // The code at side x side in the layer's bottom right corner.
+    void PlaceCode(int side);
 
     QGridLayout *layout = nullptr;
     My_button *btn_close = nullptr;

@@ -120,6 +120,10 @@ void UserCenterPageMyProject::setupUi()
     layout_filters->addWidget(filter_type, 2, 1);
     layout->addWidget(label_filter_box, 3, 1);
     layout->addLayout(layout_filters, 3, 1);
+    // The tabs' pages lie over the box and its filters, as the page stacks
+    // them (the standard page shows filters of its own there).
+    for (QWidget *under : std::initializer_list<QWidget *>{label_filter_box, filter_style, filter_space, filter_type})
+        under->setObjectName(QStringLiteral("filtersUnderTabPages"));
     layout_spare = new QGridLayout();
     ThisWidgetCommon::ZeroGridLayout(layout_spare);
 

@@ -18,7 +18,7 @@ SceneTransferHistoryListView::SceneTransferHistoryListView(QWidget *parent) : QW
     m_grid->setRowStretch(1, 0);
     m_grid->setRowStretch(2, 1);
     m_grid->setRowMinimumHeight(3, 14);
-    m_grid->setRowMinimumHeight(4, 30);
+    m_grid->setRowMinimumHeight(4, SelectPagesBar::BarHeight);
     m_grid->addWidget(m_view, 2, 0);
 
     connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signal_LogOut, this,
@@ -44,6 +44,6 @@ void SceneTransferHistoryListView::Slot_SelectBarNeedChange(int page, int pageCo
 void SceneTransferHistoryListView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_pageBar->setGeometry(12, height() - 30, width() - 50, 30);
+    m_pageBar->placeAlongBottom();
     m_pageBar->raise();
 }

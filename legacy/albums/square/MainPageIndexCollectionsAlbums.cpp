@@ -9,34 +9,39 @@
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
 
-#include <QFontMetrics>
 #include <QLabel>
+
+namespace {
+
+// The keyword box at x 180 (300 wide) and the tag strip 20 pixels after it
+// (200 wide), as long as the title ends 5 pixels before the box.
+const int kSearcherLeft = 180;
+const int kSearcherWidth = 300;
+const int kTagsGap = 20;
+const int kTagsWidth = 200;
+const int kTitleGap = 5;
+
+} // namespace
 
 MainPageIndexCollectionsAlbums::MainPageIndexCollectionsAlbums(QWidget *parent)
     : AlbumListPage(parent)
 {
-    // The title, keyword box, tag strip and all-albums button lie over it.
     BuildStrip(QStringLiteral("TA的相册"), 60, false);
-    m_strip->setObjectName(QStringLiteral("albumsTopStrip"));
 
     m_grid = new PageIndexCollectionsAlbums_ViewTable(this);
     LayOut(m_grid, QStringLiteral("抱歉：没有找到符合条件的相册内容"), 0);
 
-    m_title = new QLabel(this);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setStyleSheet("color:rgb(68,68,68);font:15px;");
-    // Up to the keyword box at x 180: a longer title shows cut (ShowTitle).
-    m_title->setGeometry(50, 25, 125, 28);
+    AddTitle(this);
 
     m_searcher = new TopPageIndexCollections_Searcher(this);
     m_searcher->SetCompact();
-    m_searcher->setFixedSize(300, 34);
-    m_searcher->move(180, 22);
+    m_searcher->setFixedSize(kSearcherWidth, 34);
+    m_searcher->move(kSearcherLeft, 22);
     m_searcher->raise();
 
     m_tags = new PageIndexCollectionsAlbum_SimpleTags(this);
-    m_tags->setFixedSize(200, 34);
-    m_tags->move(500, 22);
+    m_tags->setFixedSize(kTagsWidth, 34);
+    m_tags->move(kSearcherLeft + kSearcherWidth + kTagsGap, 22);
     m_tags->raise();
 
     AddAllAlbumsButton(this);
@@ -102,11 +107,29 @@ void MainPageIndexCollectionsAlbums::slot_recv_data(QString albumJson)
 
 void MainPageIndexCollectionsAlbums::ShowTitle(const QString &title)
 {
-    m_titleText = title;
-    m_title->ensurePolished();
-    const QString shown = QFontMetrics(m_title->font()).elidedText(title, Qt::ElideRight, m_title->width());
-    m_title->setText(shown);
-    m_title->setToolTip(shown == title ? QString() : ThisWidgetCommon::PlainToolTip(title));
+    // The title reads whole as far as the keyword box can move right and
+    // still end before the all-albums button; only a longer one shows cut.
+    const int searcherRoom = m_allAlbums->x() - kTagsGap - kSearcherWidth - kTitleGap - m_title->x();
+    AlbumListPage::ShowTitle(title, qMax(searcherRoom, kSearcherLeft - kTitleGap - m_title->x()));
+    PlaceTopRow();
+}
+
+void MainPageIndexCollectionsAlbums::PlaceTopRow()
+{
+    // The keyword box after the title, the tag strip after the box with
+    // what fits before the all-albums button.
+    const int searcherLeft = qMax(kSearcherLeft, m_title->geometry().right() + 1 + kTitleGap);
+    m_searcher->move(searcherLeft, m_searcher->y());
+    const int tagsLeft = searcherLeft + kSearcherWidth + kTagsGap;
+    m_tags->setFixedWidth(qBound(0, m_allAlbums->x() - kTagsGap - tagsLeft, kTagsWidth));
+    m_tags->move(tagsLeft, m_tags->y());
+    m_tags->setVisible(m_tags->width() > 0);
+}
+
+void MainPageIndexCollectionsAlbums::resizeEvent(QResizeEvent *event)
+{
+    AlbumListPage::resizeEvent(event);
+    ShowTitle(m_titleText);
 }
 
 void MainPageIndexCollectionsAlbums::slot_search_keywords_clicked()

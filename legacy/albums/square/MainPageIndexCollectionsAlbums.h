@@ -25,7 +25,8 @@ public:
     void SetCreator(int userId);
     int Creator() const { return m_creator; }
 
-    // The whole title; its label may show it cut, whole in the tool tip.
+    // The whole title; its label shows it whole unless no room is left
+    // before the all-albums button (then cut, whole in the tool tip).
     QString Title() const { return m_titleText; }
     QLabel *TitleLabel() const { return m_title; }
     My_Label_Tabs *TabLabel() const { return m_tabs; }
@@ -41,15 +42,18 @@ public slots:
     void slot_search_keywords_clicked();
     void slot_tag_item_clicked(int id);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     // The strip is built from the driver's hot tags once there are any.
     void BuildTagStripWhenTagsKnown();
     void ShowTitle(const QString &title);
+    // The keyword box and the tag strip after the title.
+    void PlaceTopRow();
 
-    QLabel *m_title = nullptr;
     PageIndexCollectionsAlbums_ViewTable *m_grid = nullptr;
     TopPageIndexCollections_Searcher *m_searcher = nullptr;
     PageIndexCollectionsAlbum_SimpleTags *m_tags = nullptr;
     int m_creator = 0;
-    QString m_titleText;
 };

@@ -1,6 +1,7 @@
 #include "legacy/albums/top/TopPageIndexCollectionsAlbums.h"
 
 #include "legacy/albums/top/TopPageIndexCollectionsAlbums_ViewTable.h"
+#include "widgets/kit/buttons/My_button.h"
 #include "shell/UiDriverManager.h"
 
 #include <QLabel>
@@ -9,9 +10,7 @@ TopPageIndexCollectionsAlbums::TopPageIndexCollectionsAlbums(QWidget *parent)
     : AlbumListPage(parent)
 {
     BuildStrip(QStringLiteral("TA的相册"), 60, false);
-    m_title = new QLabel(m_strip);
-    m_title->setStyleSheet("color:rgb(68,68,68);font:15px;");
-    m_title->setGeometry(50, 25, 250, 28);
+    AddTitle(m_strip);
     AddAllAlbumsButton(m_strip);
 
     m_grid = new TopPageIndexCollectionsAlbums_ViewTable(this);
@@ -27,8 +26,14 @@ TopPageIndexCollectionsAlbums::TopPageIndexCollectionsAlbums(QWidget *parent)
 void TopPageIndexCollectionsAlbums::Reload()
 {
     if (m_creator == 0)
-        m_title->setText(QStringLiteral("网友相册推荐"));
+        ShowWholeTitle(QStringLiteral("网友相册推荐"));
     m_grid->Reset();
+}
+
+void TopPageIndexCollectionsAlbums::ShowWholeTitle(const QString &title)
+{
+    // Nothing but the all-albums button shares the title's strip.
+    ShowTitle(title, m_allAlbums->x() - 10 - m_title->x());
 }
 
 void TopPageIndexCollectionsAlbums::Slot_mbtn_goto_toplist_clicked()
@@ -45,7 +50,7 @@ void TopPageIndexCollectionsAlbums::slot_recv_data(QString albumJson)
 {
     QString name;
     if (m_creator != 0 && CreatorName(albumJson, &name))
-        m_title->setText(name + QStringLiteral("的相册"));
+        ShowWholeTitle(name + QStringLiteral("的相册"));
 }
 
 void TopPageIndexCollectionsAlbums::slot_search_keywords_changed(QString text)

@@ -34,7 +34,8 @@ public slots:
     void slot_choosed_tag_changed(int id);
 
 private:
-    QLabel *m_title = nullptr;
+    void ShowWholeTitle(const QString &title);
+
     TopPageIndexCollectionsAlbums_ViewTable *m_grid = nullptr;
     int m_creator = 0;
     bool m_filterChanged = false;

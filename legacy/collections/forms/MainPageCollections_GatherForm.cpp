@@ -46,6 +46,7 @@ MainPageCollections_GatherForm::MainPageCollections_GatherForm(
     m_title = new QLabel(texts.title, m_content);
     m_title->setStyleSheet("color:rgb(51,51,51);font:bold 14px;");
     m_title->setFixedSize(texts.titleWidth, 16);
+    ThisWidgetCommon::WidenToText(m_title);
     m_list = makeList(this);
 
     m_hintRow = new QWidget(m_content);

@@ -24,6 +24,8 @@ AlbumListPage::AlbumListPage(QWidget *parent)
 void AlbumListPage::BuildStrip(const QString &tabText, int stripHeight, bool tabShown)
 {
     m_strip = new QWidget(this);
+    // The title, keyword box, tags and all-albums button lie over it.
+    m_strip->setObjectName(QStringLiteral("albumsTopStrip"));
     if (stripHeight > 0)
         m_strip->setFixedHeight(stripHeight);
     m_tabs = new My_Label_Tabs(m_strip);
@@ -54,7 +56,7 @@ void AlbumListPage::LayOut(PageCollectionsIndex_ViewTable *grid, const QString &
     m_pageGrid->setRowStretch(2, 1);
     m_pageGrid->addWidget(m_listGrid, 2, 0);
     // The page bar sits along the bottom edge: the grid ends above it.
-    m_pageGrid->setRowMinimumHeight(3, 30);
+    m_pageGrid->setRowMinimumHeight(3, SelectPagesBar::BarHeight);
     m_pageGrid->addWidget(m_noResult, 2, 0, Qt::AlignCenter);
 }
 
@@ -94,6 +96,20 @@ bool AlbumListPage::CreatorName(const QString &albumJson, QString *name)
     return true;
 }
 
+void AlbumListPage::AddTitle(QWidget *holder)
+{
+    m_title = new QLabel(holder);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setStyleSheet("color:rgb(68,68,68);font:15px;");
+    m_title->setGeometry(50, 25, 0, 28);
+}
+
+void AlbumListPage::ShowTitle(const QString &title, int maxWidth)
+{
+    m_titleText = title;
+    m_title->resize(ThisWidgetCommon::SetTextWithin(m_title, title, maxWidth), m_title->height());
+}
+
 void AlbumListPage::slot_my_item_clicked(int id, QString albumJson)
 {
     MMSCMibSingleton<Cache_DataDriver>::instance()->SetCurrentAlbumId(id);
@@ -130,6 +146,6 @@ void AlbumListPage::Slot_SelectBarNeedChange(int page, int pageCount)
 void AlbumListPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_pageBar->setGeometry(12, height() - m_pageBar->height(), width() - 50, 30);
+    m_pageBar->placeAlongBottom();
     m_allAlbums->move(width() - m_allAlbums->width(), 25);
 }

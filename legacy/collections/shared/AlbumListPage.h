@@ -58,10 +58,17 @@ protected:
     // The masked creator's name of an album's JSON; false when the text does
     // not parse.
     static bool CreatorName(const QString &albumJson, QString *name);
+    // The title label at (50, 25) of holder, 28 high.
+    void AddTitle(QWidget *holder);
+    // The title, its label as wide as the text: whole up to maxWidth, past
+    // that cut with the whole in its tool tip.
+    void ShowTitle(const QString &title, int maxWidth);
 
     void resizeEvent(QResizeEvent *event) override;
 
     QWidget *m_strip = nullptr;
+    QLabel *m_title = nullptr;
+    QString m_titleText;
     My_Label_Tabs *m_tabs = nullptr;
     My_button *m_allAlbums = nullptr;
     QLabel *m_noResult = nullptr;

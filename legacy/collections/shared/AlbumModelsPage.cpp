@@ -125,7 +125,7 @@ void AlbumModelsPage::LayOut(const QList<QPair<QWidget *, Qt::Alignment>> &topLi
         m_pageGrid->addWidget(tagRow, 4, 1);
     m_pageGrid->addWidget(m_modelGrid, 6, 1);
     // The page bar sits along the bottom edge: the grid ends above it.
-    m_pageGrid->setRowMinimumHeight(7, 30);
+    m_pageGrid->setRowMinimumHeight(7, SelectPagesBar::BarHeight);
     m_pageGrid->addWidget(m_noResult, 6, 1, Qt::AlignCenter);
 
     m_qrcode->move(720, 7);

@@ -50,5 +50,5 @@ void ModelGridPage::Slot_SelectBarNeedChange(int page, int pageCount)
 void ModelGridPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_pageBar->setGeometry(12, height() - m_pageBar->height(), width() - 50, 30);
+    m_pageBar->placeAlongBottom();
 }

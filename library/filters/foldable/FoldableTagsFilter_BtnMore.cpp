@@ -2,6 +2,7 @@
 
 #include "widgets/kit/buttons/My_button_Style_B.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -24,6 +25,10 @@ FoldableTagsFilter_BtnMore::FoldableTagsFilter_BtnMore(QWidget *parent) : Clicka
     m_grid->addWidget(m_text, 0, 1);
     m_grid->addWidget(m_arrow, 0, 3);
     connect(m_arrow, &My_button::clicked, this, &FoldableTagsFilter_BtnMore::clicked);
+    // "更多" at 14 pixels needs 28 of the 48: the button grows to hold it,
+    // the gap and the arrow.
+    m_text->ensurePolished();
+    setFixedWidth(qMax(width(), QFontMetrics(m_text->font()).horizontalAdvance(m_text->text()) + 8 + m_arrow->width()));
 }
 
 void FoldableTagsFilter_BtnMore::enterEvent(QEvent *event)

@@ -64,6 +64,13 @@ void FoldableTagsFilter_SceneType::Refresh()
             AddSegment(ThisJsonCommon::GetInt(list[i], "id"), ThisJsonCommon::GetString(list[i], "name"), int(i) + 1);
     }
     AddSegment(0, QStringLiteral("全部"), 0)->setFixedSize(52, 24);
+    // The chooser holds its segments side by side (the page makes the price
+    // chooser 152 wide, two pixels short of "全部 免费 付费").
+    int needed = 0;
+    for (const FoldableTagsFilter_SceneType_RowItem *segment : qAsConst(m_segments))
+        needed += segment->width();
+    if (needed > width())
+        setFixedWidth(needed);
     m_choosedId = 0;
     m_loaded = true;
 }

@@ -3,6 +3,7 @@
 #include "widgets/kit/buttons/My_button_Style_B.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 
 FoldableTagsFilter_SceneType_RowItem::FoldableTagsFilter_SceneType_RowItem(QWidget *chooser)
@@ -37,6 +38,10 @@ void FoldableTagsFilter_SceneType_RowItem::SetItemData(int id, const QString &te
 {
     m_id = id;
     m_text->setText(text);
+    // As wide as its mark, text and margins: "精装场景" takes the 75 pixels,
+    // "免费" less, a longer name more (at 75 it was cut).
+    m_text->ensurePolished();
+    setFixedWidth(5 + m_mark->width() + 4 + QFontMetrics(m_text->font()).horizontalAdvance(text) + 5);
     if (id == 0)
         SetChosen(true);
 }

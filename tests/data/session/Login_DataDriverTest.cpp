@@ -254,7 +254,14 @@ TEST_F(SessionTest, ARemoteLogValueCannotMakeAFieldOfItsOwn)
         {"chair", "chair"},
         {",t_id=9", "%2Ct_id%3D9"},
         {"a=b", "a%3Db"},
-        {"?#%/ 北欧", "?#%/ 北欧"},  // the address's characters are the transport's to encode
+        {"?#/ 北欧", "?#/ 北欧"},  // the address's characters are the transport's to encode
+        // The server decodes each value once more: a typed escape stays one.
+        {"%2C", "%252C"},
+        {"100%", "100%25"},
+        // One line of the log whatever was typed.
+        {"a\nb", "a b"},
+        {"a\r\n\tb\x7f", "a   b "},
+        {QString::fromUtf8("a\u2028b\u0085c"), "a b c"},
         {"", ""},
     };
     for (const auto &row : rows)

@@ -43,6 +43,7 @@
 #include <QTextEdit>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QUrl>
 
 #include <memory>
 
@@ -271,8 +272,7 @@ TEST_F(AlbumSquarePages, TheTagStripShowsWhatFitsAndTheGridLeavesTheBarItsRoom)
 
     // The whole square and its top page: the top strip is the backdrop its
     // title, keyword box, tags and button lie over; nothing else overlaps.
-    LayoutCheck::Allowances allowances;
-    allowances.overlays = QStringList{"albumsTopStrip", "UiLoadingMask", "SelectPagesBar_Item"};
+    const LayoutCheck::Allowances allowances = LayoutCheck::PageAllowances();
     const QStringList squareFindings = LayoutCheck::Check(square, allowances);
     EXPECT_TRUE(squareFindings.isEmpty()) << squareFindings.join('\n').toStdString();
     top->SetShown(true);
@@ -295,37 +295,49 @@ TEST_F(AlbumSquarePages, CreatorNamesAreShortenedAndMaskedOnTheLinkAndInTheTitle
         const char *stored;
         const char *button;
         const char *title;
+        bool whole;  // the title reads whole on the page, else cut with the whole in its tool tip
     } cases[] = {
-        {"a mobile number", "13812345678", "138****5678", "138****5678的相册"},
-        {"another mobile prefix", "15900001111", "159****1111", "159****1111的相册"},
-        {"not a mobile prefix", "12812345678", "12812345678", "12812345678的相册"},
+        {"a mobile number", "13812345678", "138****5678", "138****5678的相册", true},
+        {"another mobile prefix", "15900001111", "159****1111", "159****1111的相册", true},
+        {"not a mobile prefix", "12812345678", "12812345678", "12812345678的相册", true},
         {"a long CJK name", "一位名字特别特别长的室内设计师朋友", "一位名字特别特别长的...",
-         "一位名字特别特别长的室内设计师朋友的相册"},
-        {"a short CJK name", "小王", "小王", "小王的相册"},
+         "一位名字特别特别长的室内设计师朋友的相册", true},
+        {"a short CJK name", "小王", "小王", "小王的相册", true},
         {"long and a number", "138123456781381234567", "13812345678138123456...",
-         "138123456781381234567的相册"},
+         "138123456781381234567的相册", true},
+        {"a name past the page's room", "很长很长的名字很长很长的名字很长很长的名字很长很长的名字很长很长的名字很长很长的名字", "很长很长的名字很长很...", "很长很长的名字很长很长的名字很长很长的名字很长很长的名字很长很长的名字很长很长的名字的相册", false},
     };
     const int album = FirstAlbumOf(creator);
     ASSERT_NE(album, 0);
+    MainPageIndexCollectionsAlbums *albums = square->Albums();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         SetCreatorName(creator, c.stored);
         square->Slot_LoadIndexPage(creator);
         const QString title = QString::fromUtf8(c.title);
-        EXPECT_TRUE(WaitUntil([&] { return square->Albums()->Title() == title; }))
-            << square->Albums()->Title().toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return albums->Title() == title; })) << albums->Title().toStdString();
         Settle();
-        // The title's label ends before the keyword box and shows the title
-        // whole, or cut with the whole in its tool tip.
-        QLabel *label = square->Albums()->TitleLabel();
-        EXPECT_LT(label->geometry().right(), square->Albums()->Searcher()->geometry().left());
+        // The title comes first and reads whole: the keyword box and the tag
+        // strip after it move right, and all end before the all-albums button.
+        QLabel *label = albums->TitleLabel();
+        const QRect searcher = albums->Searcher()->geometry();
+        const QRect allAlbums = albums->AllAlbumsButton()->geometry();
+        EXPECT_LT(label->geometry().right(), searcher.left());
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
-        if (label->text() != title) {
+        EXPECT_LT(searcher.right(), allAlbums.left());
+        if (albums->TagStrip()->isVisible()) {
+            EXPECT_LT(searcher.right(), albums->TagStrip()->geometry().left());
+            EXPECT_LT(albums->TagStrip()->geometry().right(), allAlbums.left());
+        }
+        if (c.whole) {
+            EXPECT_EQ(label->text(), title);
+            EXPECT_TRUE(label->toolTip().isEmpty());
+        } else {
             EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
             EXPECT_TRUE(label->toolTip().contains(title)) << label->toolTip().toStdString();
-        } else {
-            EXPECT_TRUE(label->toolTip().isEmpty());
         }
+        const QStringList findings = LayoutCheck::Check(albums, LayoutCheck::PageAllowances());
+        EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
         PageIndexCollectionsAlbum_RowItem *card = SquareCard(album);
         ASSERT_NE(card, nullptr);
         card->slot_this_clicked();
@@ -558,22 +570,30 @@ TEST_F(AlbumSquarePages, SearchesOnTheSquareOpenTheTopPageAndGoToTheRemoteLog)
 
 TEST_F(AlbumSquarePages, ASearchsRemoteLogKeepsItsFieldsWhateverTheKeyword)
 {
-    // The text is "kw=<keyword>,t_id=<tag>": the keyword's own "," and "="
-    // are escaped in it; on the way the structure characters of an address
-    // are encoded, the text's "=" and "," are not.
+    // The text is "kw=<keyword>,t_id=<tag>": the keyword's own "%", "," and
+    // "=" are escaped in it and its controls are blanks; on the way the
+    // structure characters of an address are encoded, the text's "=" and ","
+    // are not. The server splits the text at its signs and decodes each
+    // value: it reads the keyword back as typed, on one line.
     const struct
     {
         const char *what;
         QString keyword;
         std::string target;  // as the request went out
         std::string text;    // as the server reads it
+        QString value;       // the keyword as the server reads it back
     } rows[] = {
-        {"plain", "chair", "/rest/remote_log/kw=chair,t_id=0", "kw=chair,t_id=0"},
-        {"address signs", "?#%/", "/rest/remote_log/kw=%3F%23%25%2F,t_id=0", "kw=?#%/,t_id=0"},
-        {"blank", "a b", "/rest/remote_log/kw=a%20b,t_id=0", "kw=a b,t_id=0"},
-        {"Chinese", "北欧", "/rest/remote_log/kw=%E5%8C%97%E6%AC%A7,t_id=0", "kw=北欧,t_id=0"},
-        {"a forged field", ",t_id=9", "/rest/remote_log/kw=%252Ct_id%253D9,t_id=0", "kw=%2Ct_id%3D9,t_id=0"},
-        {"an equals sign", "=", "/rest/remote_log/kw=%253D,t_id=0", "kw=%3D,t_id=0"},
+        {"plain", "chair", "/rest/remote_log/kw=chair,t_id=0", "kw=chair,t_id=0", "chair"},
+        {"address signs", "?#/", "/rest/remote_log/kw=%3F%23%2F,t_id=0", "kw=?#/,t_id=0", "?#/"},
+        {"a percent sign", "100%", "/rest/remote_log/kw=100%2525,t_id=0", "kw=100%25,t_id=0", "100%"},
+        {"a typed escape", "%2C", "/rest/remote_log/kw=%25252C,t_id=0", "kw=%252C,t_id=0", "%2C"},
+        {"a comma", "a,b", "/rest/remote_log/kw=a%252Cb,t_id=0", "kw=a%2Cb,t_id=0", "a,b"},
+        {"a line break", "a\nb\r\n", "/rest/remote_log/kw=a%20b%20%20,t_id=0", "kw=a b  ,t_id=0", "a b  "},
+        {"blank", "a b", "/rest/remote_log/kw=a%20b,t_id=0", "kw=a b,t_id=0", "a b"},
+        {"Chinese", "北欧", "/rest/remote_log/kw=%E5%8C%97%E6%AC%A7,t_id=0", "kw=北欧,t_id=0", "北欧"},
+        {"a forged field", ",t_id=9", "/rest/remote_log/kw=%252Ct_id%253D9,t_id=0", "kw=%2Ct_id%3D9,t_id=0",
+         ",t_id=9"},
+        {"an equals sign", "=", "/rest/remote_log/kw=%253D,t_id=0", "kw=%3D,t_id=0", "="},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -581,6 +601,11 @@ TEST_F(AlbumSquarePages, ASearchsRemoteLogKeepsItsFieldsWhateverTheKeyword)
         hub->Slot_ShowTopAlbumToSearch(row.keyword, 0);
         EXPECT_TRUE(WaitForRemoteLog(row.text));
         EXPECT_EQ(Targets("/rest/remote_log/"), std::vector<std::string>{row.target});
+        const QStringList fields = QString::fromStdString(row.text).split(',');
+        ASSERT_EQ(fields.size(), 2);
+        const QStringList keyword = fields[0].split('=');
+        ASSERT_EQ(keyword.size(), 2);
+        EXPECT_EQ(QUrl::fromPercentEncoding(keyword[1].toUtf8()), row.value);
         Settle();
     }
 }
@@ -686,9 +711,10 @@ TEST_F(AlbumSquarePages, ShowAlbumsAndSetShownOnTheTopPage)
     EXPECT_TRUE(WaitForRemoteLog("kw=,t_id=" + std::to_string(tag)));
     Settle();
 
-    // The log text goes as typed, whatever it holds.
+    // The log text reads back as typed, whatever it holds: its "%" escaped
+    // once more for the server's decoding of the value.
     hub->Slot_ShowTopAlbumToSearch(QStringLiteral("a?b#c %2 +d"), 0);
-    EXPECT_TRUE(WaitForRemoteLog("kw=a?b#c %2 +d,t_id=0"));
+    EXPECT_TRUE(WaitForRemoteLog("kw=a?b#c %252 +d,t_id=0"));
     Settle();
 
     // The return button only hides the page.

@@ -13,8 +13,10 @@
 #include "shell/SignedInHubTest.h"
 #include "support/AnsweringAsker.h"
 #include "support/ListLoads.h"
+#include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/lists/ListTableCore.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QApplication>
@@ -311,6 +313,45 @@ TEST_F(BrowseGridTest, TheSearchPageShowsThePageOfFortyFiveChairs)
     // The back button returns to the index page.
     page.Slot_BtnReturnIndexClicked();
     EXPECT_EQ(hub->GetCurrentPageId(), 300);
+}
+
+// A server list marks nothing downloaded: a reloaded page (another filter,
+// the same page again) shows a model downloaded when its SketchUp file lies
+// where its download goes, and only then (a folder of that name, or nothing
+// there, is no download).
+TEST_F(BrowseGridTest, AReloadedPageShowsTheFilesOnThisDisk)
+{
+    MMSCMibSingleton<Cache_DataDriver>::instance()->SetModelType(-1);
+    ListPageDriver *driver = hub->GetPageDriver(312);
+    ASSERT_NE(driver, nullptr);
+    driver->SetKeyword("餐椅 0");
+    const QString file = hub->GetModelDownloadPathFromUrl(Static("client/upload/models/701.skp"));
+    const QString folder = hub->GetModelDownloadPathFromUrl(Static("client/upload/models/702.skp"));
+    ASSERT_FALSE(file.isEmpty());
+    QFile skp(file);
+    ASSERT_TRUE(skp.open(QIODevice::WriteOnly));
+    skp.write("the downloaded chair");
+    skp.close();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    MainPageModelBrowseSearch page(312, nullptr);
+    page.resize(1000, 640);
+    page.show();
+    BrowseModeSmall_ViewTable *grid = page.GetBrowseList()->GetViewTable();
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        page.ReloadPage();
+        auto cards = [&] { return page.findChildren<BrowseModeSmall_RowItem *>(); };
+        ASSERT_TRUE(WaitUntil([&] { return ListTableCore::running_loads() == 0 && !grid->is_building() && cards().size() == 9; }));
+        for (BrowseModeSmall_RowItem *card : cards()) {
+            const bool downloaded = card->Item().Get_Id() == 701;
+            EXPECT_EQ(card->Item().Get_SkpLoaded(), downloaded ? 1 : 0) << card->Item().Get_Id();
+            EXPECT_EQ(card->ActionButton()->toolTip(), downloaded ? "拖动模型到SketchUp中" : "下载模型文件")
+                << card->Item().Get_Id();
+        }
+    }
+    EXPECT_EQ(ReadBytes(file), "the downloaded chair");
+    QFile::remove(file);
+    QDir(folder).removeRecursively();
 }
 
 } // namespace

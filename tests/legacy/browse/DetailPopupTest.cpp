@@ -191,16 +191,20 @@ TEST_F(DetailPopupTest, TheFormatChoosersFollowTheFilesAndTheModelType)
     const struct
     {
         const char *name;
-        bool skp, max;
+        bool skp, max, ue4;
         int modelType;
         int bridged;          // file type of the tile a drag carries
+        bool choosers;        // the format choosers show
         bool maxUnavailable;  // the 3ds Max chooser is not offered
         bool skpUnavailable;
     } rows[] = {
-        {"only .skp", true, false, 1, 1, true, false},
-        {"both, model type 2", true, true, 2, 2, false, false},
-        {"both, model type 1", true, true, 1, 1, false, false},
-        {"only .max", false, true, 1, 2, false, true},
+        {"only .skp", true, false, false, 1, 1, true, true, false},
+        {"both, model type 2", true, true, false, 2, 2, true, false, false},
+        {"both, model type 1", true, true, true, 1, 1, true, false, false},
+        {"only .max", false, true, false, 1, 2, true, false, true},
+        // Neither format to choose: no chooser offers a file the item lacks.
+        {"only a UE4 package", false, false, true, 1, 2, false, false, true},
+        {"only .skp after that", true, false, false, 1, 1, true, true, false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -212,10 +216,13 @@ TEST_F(DetailPopupTest, TheFormatChoosersFollowTheFilesAndTheModelType)
             item.Set_SkpFile(Static("models/705.skp"));
         if (row.max)
             item.Set_MaxFile(Static("models/705.zip"));
+        if (row.ue4)
+            item.Set_Ue4File(Static("models/705.ue4.zip"));
         popup.ShowItem(item);
         EXPECT_EQ(popup.Item(0)->isVisibleTo(&popup), row.skp);
         EXPECT_EQ(popup.Item(1)->isVisibleTo(&popup), row.max);
-        EXPECT_FALSE(popup.Item(2)->isVisibleTo(&popup));
+        EXPECT_EQ(popup.Item(2)->isVisibleTo(&popup), row.ue4);
+        EXPECT_EQ(popup.ChooserBox()->isVisibleTo(&popup), row.choosers);
         EXPECT_EQ(popup.DragBridge()->dragTarget(), popup.Item(row.bridged == 2 ? 1 : 0));
         EXPECT_EQ(popup.MaxChooser()->UnavailablePicture()->isVisibleTo(popup.MaxChooser()), row.maxUnavailable);
         EXPECT_EQ(popup.SkpChooser()->UnavailablePicture()->isVisibleTo(popup.SkpChooser()), row.skpUnavailable);

@@ -308,9 +308,7 @@ TEST_F(AlbumContentsPage, PageOneStartsWithTheUploadCardThenTheQueuedUploadsThen
     page.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(cards[0]->PictureLabel()->isHidden());
-    LayoutCheck::Allowances allowances;
-    allowances.overlays = QStringList{"UiLoadingMask", "SelectPagesBar_Item"};
-    const QStringList findings = LayoutCheck::Check(&page, allowances);
+    const QStringList findings = LayoutCheck::Check(&page, LayoutCheck::PageAllowances());
     EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
 }
 

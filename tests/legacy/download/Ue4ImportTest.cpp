@@ -58,7 +58,8 @@ protected:
         file.write(bytes);
     }
 
-    // A package zip in the download folder: a folder "pkg" with desc.txt and the assets.
+    // A package zip in the download folder: a folder "pkg" with desc.txt
+    // (none for an empty description) and the assets.
     QString Package(const QString &name, const QByteArray &desc, const QStringList &assets)
     {
         const QString staging = home.path() + "/staging/pkg/";
@@ -69,7 +70,8 @@ protected:
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(bytes);
         };
-        put(staging + "desc.txt", desc);
+        if (!desc.isEmpty())
+            put(staging + "desc.txt", desc);
         for (const QString &asset : assets)
             put(staging + asset, "asset " + asset.toUtf8());
         QDir().mkpath(QFileInfo(root + name).absolutePath());
@@ -214,6 +216,94 @@ TEST_F(Ue4Import, TheContentPathComesFromTheSettingsFileEvenWithAByteOrderMark)
     UiDownloadItem_UE4::ImportIntoProject(9, archive);
     EXPECT_FALSE(QFileInfo::exists("voq_downloads/2/9"));
     EXPECT_TRUE(Datagrams().isEmpty());
+}
+
+// The download folder is one the user may choose, and the package's name
+// comes from the server: a folder of the user's under that name, and one
+// named like an import's own folder, stay byte for byte through a good
+// import, refused ones, a hostile one and the deletion of the download.
+// What a refused package leaves lies in a folder the import made, which the
+// next import of the archive and the deletion take away.
+TEST_F(Ue4Import, AUsersFolderOfThePackagesNameStaysAsItWas)
+{
+    const QStringList userFolders = {root + "8101", root + "8102", root + "8103", root + "8102.import-Ab12Cd"};
+    for (const QString &folder : userFolders) {
+        WriteBytes(folder + "/notes.txt", "the user's notes in " + folder.toUtf8());
+        WriteBytes(folder + "/pkg/desc.txt", "the user's own description");
+        WriteBytes(folder + "/pkg/ChairMesh.uasset", "the user's own asset");
+    }
+    QStringList before;
+    for (const QString &folder : userFolders)
+        before << TreeSnapshot(folder);
+    auto userFiles = [&] {
+        QStringList now;
+        for (const QString &folder : userFolders)
+            now << TreeSnapshot(folder);
+        return now;
+    };
+    // The folders of the program's own that imports of the archive left (the
+    // user's folder of that look is not one).
+    auto importFolders = [&](const QString &name) {
+        QStringList folders = QDir(root).entryList({name + ".import-*"}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        folders.removeAll("8102.import-Ab12Cd");
+        return folders;
+    };
+    const QString dataError = QString::fromUtf8("模型数据错误,导入到虚拟空间失败,请核查");
+    const QString escaping =
+        QStringLiteral(R"([{"type":2,"mesh":{"file":"/ChairMesh.ChairMesh"},"mat":[],)"
+                       R"("tex":[{"file":"/../../../downloads/8103/notes"},{"file":"/../../../downloads/8103/pkg/x"}]}])");
+    const struct
+    {
+        const char *what;
+        QString name;
+        QByteArray desc;  // empty: no desc.txt in the package
+        const char *bubble;
+        int leftBehind;   // folders of the import's own left beside the archive
+    } rows[] = {
+        {"a good package", "8101.zip", kImportMeshDesc, "成功导入到虚拟空间,类型2", 0},
+        {"a package without a description", "8102.zip", "", "正在导入到虚拟空间,请稍等。", 1},
+        {"the same package again", "8102.zip", "", "正在导入到虚拟空间,请稍等。", 1},
+        {"a description of another type", "8102.zip", R"([{"type":2,"mesh":{"file":"/A.A"},"material":"x"}])",
+         "模型数据错误,导入到虚拟空间失败,请核查", 1},
+        {"a package that names the user's folder", "8103.zip", escaping.toUtf8(), "成功导入到虚拟空间,类型2", 0},
+    };
+    int id = 500;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QDir(content).removeRecursively();
+        QDir().mkpath(content);
+        const QStringList earlier = importFolders(QFileInfo(row.name).completeBaseName());
+        const QStringList assets{"ChairMesh.uasset", "ChairIcon.uasset", "M_Wood.uasset",
+                                 "T_Wood_D.uasset",  "x.uasset",         "notes.uasset"};
+        const QString archive = Package(row.name, row.desc, assets);
+        bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+        UiDownloadItem_UE4::ImportIntoProject(++id, archive);
+        EXPECT_EQ(LastBubble(), QString::fromUtf8(row.bubble));
+        EXPECT_EQ(userFiles(), before);
+        const QStringList left = importFolders(QFileInfo(row.name).completeBaseName());
+        EXPECT_EQ(left.size(), row.leftBehind) << left.join(' ').toStdString();
+        for (const QString &folder : left) {
+            EXPECT_FALSE(earlier.contains(folder)) << folder.toStdString();  // the earlier import's is gone
+            EXPECT_TRUE(QFileInfo(root + folder + "/.voq-import").isFile());
+        }
+    }
+    EXPECT_EQ(ReadBytes(content + "/voq_downloads/2/505/ChairMesh.uasset"), "asset ChairMesh.uasset");
+    EXPECT_FALSE(QFileInfo::exists(content + "/8103"));
+
+    // Deleting a download takes the package and what its imports left.
+    for (const QString name : {"8101.zip", "8102.zip", "8103.zip"}) {
+        UiDownloadItem_UE4 tile(nullptr);
+        ShowItemDataModel item;
+        item.Set_Id(8101);
+        item.Set_Ue4File("http://h/static/m/" + name);
+        item.Set_Ue4Loaded(1);
+        tile.SetData(8101, item);
+        tile.slot_delete_skp_clicked();
+        EXPECT_FALSE(QFileInfo::exists(root + name)) << qPrintable(name);
+        EXPECT_TRUE(importFolders(QFileInfo(name).completeBaseName()).isEmpty()) << qPrintable(name);
+    }
+    EXPECT_EQ(userFiles(), before);
+    EXPECT_TRUE(QFileInfo(root + "8102.import-Ab12Cd/notes.txt").isFile());
 }
 
 // ----- Hostile descriptions -----------------------------------------------------

@@ -213,9 +213,10 @@ TEST_F(DownloadTiles, DeleteRemovesTheFileAndTheUnpackedFolderOfArchives)
         {"SketchUp file", 1, "http://h/a/chair.skp", "chair.skp", "", {"chair/keep.txt"}},
         {"3ds Max archive", 2, "http://h/a/m.v1.zip", "m.v1.zip", "m.v1.zip.files",
          {"m/keep.txt", "m.v1/keep.txt", "mv1/keep.txt"}},
-        {"UE4 package", 3, "http://h/a/p.zip", "p.zip", "p", {"zip/keep.txt"}},
+        // A UE4 package's imports unpack into folders of their own: "p" is the user's.
+        {"UE4 package", 3, "http://h/a/p.zip", "p.zip", "", {"zip/keep.txt", "p/keep.txt"}},
         {"archive named .zip", 2, "http://h/a/.zip", ".zip", ".zip.files", {"keep.txt"}},
-        {"a.3vq", 3, "http://h/a/a.3vq", "a.3vq", "a.3vq.files", {"a/keep.txt", "3vq/keep.txt"}},
+        {"a.3vq", 2, "http://h/a/a.3vq", "a.3vq", "a.3vq.files", {"a/keep.txt", "3vq/keep.txt"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

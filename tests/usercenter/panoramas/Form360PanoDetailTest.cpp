@@ -165,6 +165,9 @@ TEST_F(PanoDetailTest, TheZoomButtonSwitchesTheCodeAndReopeningMakesItSmall)
         EXPECT_EQ(popup->ZoomButton()->state(), s.frame);
         EXPECT_EQ(popup->Code()->size(), QSize(s.side, s.side));
         EXPECT_EQ(popup->Code()->pos(), QPoint(720 - s.side - 45, 435 - s.side - 75));
+        // The zoom button sits beside the code's corner, never over the code.
+        EXPECT_FALSE(popup->ZoomButton()->geometry().intersects(popup->Code()->geometry()));
+        EXPECT_TRUE(popup->Layer()->rect().contains(popup->ZoomButton()->geometry()));
     }
     popup->Slot_ReloadThisUI("Form360PanoDetail", R"({"id":13,"type":2})");
     EXPECT_EQ(popup->ZoomButton()->state(), 1);

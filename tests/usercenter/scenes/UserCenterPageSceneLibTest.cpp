@@ -207,9 +207,8 @@ TEST_F(SceneLibPage, EveryPillOfALongLineShowsWithoutAScrollBar)
     Settle();
     LayoutCheck::Allowances allowances;
     // The frame drawn under the filter lines and the no-result picture over
-    // the empty list lie over on purpose. The kit's page items are 35 pixels
-    // high in the pages' 30-pixel bars (a matter of every paged list).
-    allowances.overlays = QStringList{"filterFrame", "Ui_ShowNoResult", "SelectPagesBar_Item"};
+    // the empty list lie over on purpose.
+    allowances.overlays = QStringList{"filterFrame", "Ui_ShowNoResult"};
     const QStringList findings = LayoutCheck::Check(page, allowances);
     EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
 }

@@ -4,7 +4,10 @@
 #include "widgets/kit/buttons/My_button.h"
 
 #include "support/SignalLog.h"
+#include <QCoreApplication>
 #include <QStringList>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +153,41 @@ TEST(SelectPagesBar, ClicksAskForAPageAndLeaveTheHighlightToTheOwner)
     single.nextItem()->pictureButton()->emitClicked();
     Click(ItemShowing(single, 1));
     EXPECT_EQ(none.count(), 0);
+}
+
+// The older pages place their bars 30 pixels high: the bar keeps its items'
+// 35, and along the bottom of its page it ends with the page; every item,
+// the current page's plate included, lies whole inside it.
+TEST(SelectPagesBar, ABarHoldsItsItemsWhole)
+{
+    QWidget page;
+    page.resize(800, 640);
+    auto *bar = new SelectPagesBar(300, 3, &page);
+    bar->setPageCount(20);
+    bar->setCurrentPage(6, false);
+    const struct
+    {
+        const char *how;
+        std::function<void()> place;
+        QRect expected;
+    } rows[] = {
+        {"at the older pages' 30 pixels", [&] { bar->setGeometry(12, 605, 765, 30); }, QRect(12, 605, 765, 35)},
+        {"along the bottom", [&] { bar->placeAlongBottom(); }, QRect(12, 605, 750, 35)},
+    };
+    page.show();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.how);
+        row.place();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->geometry(), row.expected);
+        QList<SelectPagesBar_Item *> items = bar->numberedItems();
+        items << bar->previousItem() << bar->nextItem();
+        for (SelectPagesBar_Item *item : items) {
+            if (item->isVisibleTo(bar)) {
+                EXPECT_TRUE(bar->rect().contains(item->geometry())) << item->page();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -25,6 +25,9 @@
 #include "legacy/browse/MainPageModelBrowseSearch.h"
 #include "legacy/browse/MainPageNews.h"
 #include "legacy/browse/MainPageTextureBrowse.h"
+#include "legacy/browse/filters/FilterListMenu.h"
+#include "legacy/browse/filters/ListMenu_ViewTable_RowItem.h"
+#include "legacy/browse/filters/ShopItemFilterMenu.h"
 #include "legacy/browse/filters/Ui_FilterBar.h"
 #include "legacy/collections/ListPageDriver.h"
 #include "legacy/download/FrontLevelWidgetsContainer.h"
@@ -110,13 +113,15 @@ QWidget *Bottom()
 }
 
 // The cards a grid shows, printed as "Class|grid|count|names" each time they
-// change (names of the first five, joined by ","), and the first card's
-// action button as "Class|action|id|x|y" in the page.
+// change (names of the first five, joined by ","), the first card's action
+// button as "Class|action|id|x|y" in the page, and that button's hint as
+// "Class|look|id|hint" each time it changes.
 void PrintGridChanges(const QString &className, QWidget *page, BrowseModeSmall_ViewTable *grid)
 {
     auto *poll = new QTimer(page);
     auto printed = std::make_shared<QString>();
-    QObject::connect(poll, &QTimer::timeout, page, [className, page, grid, printed] {
+    auto look = std::make_shared<QString>();
+    QObject::connect(poll, &QTimer::timeout, page, [className, page, grid, printed, look] {
         if (grid->is_building())
             return;
         QStringList names;
@@ -125,15 +130,22 @@ void PrintGridChanges(const QString &className, QWidget *page, BrowseModeSmall_V
             if (auto *card = qobject_cast<BrowseModeSmall_RowItem *>(row); card && names.size() < 5)
                 names << card->Item().Get_Name();
         }
+        auto *first = rows.isEmpty() ? nullptr : qobject_cast<BrowseModeSmall_RowItem *>(rows.first());
         const QString line = QString("grid|%1|%2").arg(rows.size()).arg(names.join(","));
-        if (line == *printed)
-            return;
-        *printed = line;
-        gallery::Print(className, line);
-        if (auto *first = rows.isEmpty() ? nullptr : qobject_cast<BrowseModeSmall_RowItem *>(rows.first())) {
-            const QPoint centre = first->ActionButton()->mapTo(page, first->ActionButton()->rect().center());
-            gallery::Print(className,
-                           QString("action|%1|%2|%3").arg(first->Item().Get_Id()).arg(centre.x()).arg(centre.y()));
+        if (line != *printed) {
+            *printed = line;
+            gallery::Print(className, line);
+            if (first) {
+                const QPoint centre = first->ActionButton()->mapTo(page, first->ActionButton()->rect().center());
+                gallery::Print(className,
+                      QString("action|%1|%2|%3").arg(first->Item().Get_Id()).arg(centre.x()).arg(centre.y()));
+            }
+        }
+        const QString hint = first ? QString("look|%1|%2").arg(first->Item().Get_Id()).arg(first->ActionButton()->toolTip())
+                                   : QString();
+        if (first && hint != *look) {
+            *look = hint;
+            gallery::Print(className, hint);
         }
     });
     poll->start(200);
@@ -159,6 +171,37 @@ void PrintFinishedCards(const QString &className, QWidget *page, BrowseModeSmall
                      });
 }
 
+// The first attribute menu's title ("Class|menu|title") each time it
+// changes, and the values of its popup list where they stand in the page
+// ("Class|entry|name|x|y") each time the list shows.
+void PrintFirstMenu(const QString &className, QWidget *page, Ui_FilterBar *bar)
+{
+    auto *poll = new QTimer(page);
+    auto title = std::make_shared<QString>();
+    auto listed = std::make_shared<bool>(false);
+    QObject::connect(poll, &QTimer::timeout, page, [className, page, bar, title, listed] {
+        ShopItemFilterMenu *menu = bar->Menu(1);
+        if (!menu)
+            return;
+        if (menu->TextLabel()->text() != *title) {
+            *title = menu->TextLabel()->text();
+            gallery::Print(className, "menu|" + *title);
+        }
+        const bool shown = menu->Popup()->isVisible();
+        if (shown && !*listed) {
+            for (auto *row : menu->Popup()->findChildren<ListMenu_ViewTable_RowItem *>()) {
+                if (!row->isVisible())
+                    continue;
+                const QPoint centre = row->NameLabel()->mapTo(page, row->NameLabel()->rect().center());
+                gallery::Print(className,
+                      QString("entry|%1|%2|%3").arg(row->NameLabel()->text()).arg(centre.x()).arg(centre.y()));
+            }
+        }
+        *listed = shown;
+    });
+    poll->start(200);
+}
+
 // The model browse page of the catalogue 301 in the chairs' category.
 QWidget *ModelBrowse()
 {
@@ -176,6 +219,7 @@ QWidget *ModelBrowse()
     });
     PrintGridChanges("MainPageModelBrowse", page, grid);
     PrintFinishedCards("MainPageModelBrowse", page, grid);
+    PrintFirstMenu("MainPageModelBrowse", page, page->GetFilterBar());
     page->GetFilterBar()->LoadFilterMenus();
     page->ReloadPage();
     return page;

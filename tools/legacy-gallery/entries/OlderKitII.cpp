@@ -305,7 +305,8 @@ QWidget *MakeLoading(const QStringList &args)
 
 QWidget *MakeSchedules(const QStringList &)
 {
-    QWidget *panel = Panel(260, 200);
+    // The captions' column and the 154-pixel bars side by side.
+    QWidget *panel = Panel(280, 200);
     auto *grid = new QGridLayout(panel);
     int row = 0;
     for (int value : {-1, 0, 5, 7, 50, 100}) {

@@ -137,5 +137,5 @@ void MyProjectListView::slot_choosed_tag_changed(int id)
 void MyProjectListView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    page_bar->setGeometry(12, height() - page_bar->height(), width() - 50, 30);
+    page_bar->placeAlongBottom();
 }

@@ -50,7 +50,10 @@ MyProjectPageCustomGroups_RowItem::MyProjectPageCustomGroups_RowItem(MyProjectPa
     progress_bar->setMaximum(100);
     progress_bar->setValue(0);
     progress_bar->setFixedSize(173, 30);
-    progress_bar->move(0, 143);
+    // Along the bottom of the 173-pixel cover, which the card centres: at x 0
+    // the bar began 15 pixels left of the cover and ended 15 short of its edge.
+    progress_bar->setObjectName(QStringLiteral("coverBadge"));
+    progress_bar->move((Width - 173) / 2, 143);
     progress_bar->raise();
     download->raise();
     SetProgressPaused(false);

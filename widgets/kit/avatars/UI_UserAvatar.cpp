@@ -48,7 +48,9 @@ void UI_UserAvatar::setupUi()
     ThisWidgetCommon::SetBackgroundColor(this, 253, 253, 253, 0);
     m_picture = new QLabel(this);
     m_picture->setFixedSize(m_width, m_height);
+    // A ring over the picture (its middle clear), taking the clicks.
     m_mask = new My_button(1, this);
+    m_mask->setObjectName(QStringLiteral("avatarMask"));
     m_mask->setFixedSize(m_width, m_height);
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);

@@ -17,6 +17,9 @@ C_WidgetBar::C_WidgetBar(QString picturePrefix, int width, int height, QWidget *
     ThisWidgetCommon::SetBackgroundPixmap(m_middle, m_prefix + "midd.png", 0, false);
     m_right = new QWidget(this);
     ThisWidgetCommon::SetBackgroundPixmap(m_right, m_prefix + "right.png", 0, true);
+    // The bar's picture: what the bar's owner places on it lies over these.
+    for (QWidget *piece : {m_left, m_middle, m_right})
+        piece->setObjectName(QStringLiteral("C_WidgetBar_piece"));
 
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);

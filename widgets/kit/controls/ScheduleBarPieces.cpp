@@ -34,6 +34,8 @@ ScheduleBarPieces::ScheduleBarPieces(QWidget *bar, QGridLayout *trackGrid, const
     trackGrid->setColumnMinimumWidth(2, kCap);
 
     m_layer = new QWidget(bar);
+    // The fill lies over the track and the percentage on purpose.
+    m_layer->setObjectName(QStringLiteral("scheduleFill"));
     m_layer->setGeometry(0, 0, layerWidth, height);
     ThisWidgetCommon::SetBackgroundPixmap(m_layer, QString(), 0, false);
     m_fillGrid = BareGrid(m_layer);

@@ -16,6 +16,8 @@ void MyQLineEdit_B::setPlaceholder(const QString &text, const QString &style, co
     m_placeholder->setStyleSheet(style);
     m_placeholder->setText(text);
     m_placeholder->setGeometry(geometry);
+    m_hintHeight = geometry.height();
+    FitHintHeight();
 }
 
 void MyQLineEdit_B::setPlaceholderText(const QString &text)
@@ -38,6 +40,19 @@ void MyQLineEdit_B::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     m_placeholder->hide();
+}
+
+void MyQLineEdit_B::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    FitHintHeight();
+}
+
+void MyQLineEdit_B::FitHintHeight()
+{
+    // A 28-pixel hint at y 1 in a 27-pixel edit hung out of it: the label
+    // ends with the edit (its text stays centred in it).
+    m_placeholder->resize(m_placeholder->width(), qMax(0, qMin(m_hintHeight, height() - m_placeholder->y())));
 }
 
 void MyQLineEdit_B::focusOutEvent(QFocusEvent *event)

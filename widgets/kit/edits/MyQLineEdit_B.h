@@ -28,7 +28,12 @@ public slots:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The hint's label at its set height, or shorter where the edit ends.
+    void FitHintHeight();
+
     QLabel *m_placeholder = nullptr;
+    int m_hintHeight = 28;
 };

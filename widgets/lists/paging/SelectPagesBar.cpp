@@ -14,8 +14,17 @@ SelectPagesBar::SelectPagesBar(int type, int groupSize, QWidget *parent)
     , m_type(type)
     , m_parent(parent)
 {
+    setMinimumHeight(BarHeight);
     setGroupSize(groupSize);
     buildBar();
+}
+
+void SelectPagesBar::placeAlongBottom()
+{
+    if (!parentWidget())
+        return;
+    const QSize page = parentWidget()->size();
+    setGeometry(12, page.height() - BarHeight, page.width() - 50, BarHeight);
 }
 
 void SelectPagesBar::setGroupSize(int n)

@@ -17,7 +17,15 @@ class SelectPagesBar : public QWidget
     Q_OBJECT
 
 public:
+    // The bar is as high as its items, never less: a geometry asking for
+    // less (the older pages place it 30 high) gets this height.
+    enum { BarHeight = 35 };
+
     SelectPagesBar(int type, int groupSize, QWidget *parent);
+
+    // Along the parent's bottom edge: 12 pixels in from the left, 50 short
+    // of the right edge, BarHeight high.
+    void placeAlongBottom();
 
     // g = the larger of n and 3, made odd by adding one. Used once, before the
     // items exist.
