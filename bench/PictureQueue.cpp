@@ -8,9 +8,10 @@
 // with `--parallel --parallel-max 5`.
 //
 // Ours is bench_picture_queue_child (support/PictureQueueChild.cpp), a whole
-// process that shows its page first and times itself from the first fetch
-// after the window's first paint to the last picture painted; curl is timed
-// as a whole process. Each picture must have arrived whole on both sides.
+// process that fetches one picture of another address first (as a started
+// client has), shows its page and times itself from the first fetch after the
+// window's first paint to the last picture painted; curl is timed as a whole
+// process. Each picture must have arrived whole on both sides.
 // Runs of 100 pictures (the first figure) and of 300: what each further
 // picture costs (the run of 300 less the run of 100, over 200) against curl's
 // further picture plus a decode and scale of it by a plain program
@@ -124,7 +125,8 @@ struct Run
 };
 
 // Ours: the child's own time, or -1 when a picture did not come whole.
-Run RunOurs(const QString &work, int count, qint64 bytes)
+// first: the address of the picture it fetches before.
+Run RunOurs(const QString &work, int count, qint64 bytes, const std::string &first)
 {
     Run run;
     const QString dir = work + QStringLiteral("/run");
@@ -132,9 +134,9 @@ Run RunOurs(const QString &work, int count, qint64 bytes)
     QDir().mkpath(dir);
     const bench::ChildResult r =
         bench::RunChild({VOQ_PICTURE_CHILD, QStringLiteral("%1/urls-%2.txt").arg(work).arg(count).toStdString(),
-                         dir.toStdString()});
+                         dir.toStdString(), first});
     const std::string line = bench::LastLineStarting(r.allOutput, "pictures_s=");
-    if (!r.ok || line.empty() || FolderBytes(dir + QStringLiteral("/data/Images")) != bytes) {
+    if (!r.ok || line.empty() || FolderBytes(dir + QStringLiteral("/data/Images/static/files/bench")) != bytes) {
         std::fprintf(stderr, "our run of %d pictures failed: %s\n", count, r.allOutput.c_str());
         return run;
     }
@@ -205,6 +207,8 @@ int main(int argc, char **argv)
     }
     if (!WriteLists(work.path(), urls, count) || !WriteLists(work.path(), urls, more))
         return 1;
+    const std::string first = server.origin() + "/static/files/before/p0.jpg";
+    sim::putStaticFile(server, "/static/files/before/p0.jpg", Picture(0, 60 * 1024).toStdString());
     std::printf("%d and %d JPEG pictures (%.1f and %.1f MiB), %d at a time; ours decodes, scales and paints each in "
                 "a card of a page of ten\n",
                 count, more, bytes / 1048576.0, moreBytes / 1048576.0, kWorkers);
@@ -216,8 +220,8 @@ int main(int argc, char **argv)
         Run ours, oursMore;
         std::pair<double, double> reference, referenceMore;
         const auto oursSide = [&] {
-            ours = RunOurs(work.path(), count, bytes);
-            oursMore = RunOurs(work.path(), more, moreBytes);
+            ours = RunOurs(work.path(), count, bytes, first);
+            oursMore = RunOurs(work.path(), more, moreBytes, first);
         };
         const auto referenceSide = [&] {
             reference = RunReference(work.path(), count, bytes);

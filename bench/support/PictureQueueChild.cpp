@@ -15,11 +15,12 @@
 //
 // It is a program of its own, linked with only the libraries that routine
 // uses: what is timed runs inside it, from the first fetch on. Before the
-// window shows, the network stack has had its first use (a picture
-// downloader made and let go), as it has in a started client long before
-// its cards fetch.
+// window shows, one picture of another address has come through the same
+// routine, as pictures have in a started client long before a page's cards
+// fetch theirs (its network stack, its connection to the picture host and
+// its code in use).
 //
-//   bench_picture_queue_child <address list> <folder>
+//   bench_picture_queue_child <address list> <folder> <address fetched before>
 
 #include "app/AppPaths.h"
 #include "data/transfers/UtilityLoopDownloader.h"
@@ -159,7 +160,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    if (argc < 3)
+    if (argc < 4)
         return 2;
     QApplication app(argc, argv);
     VoqInitResources();
@@ -171,8 +172,17 @@ int main(int argc, char **argv)
     const QStringList urls = QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts);
     if (urls.isEmpty())
         return 1;
-    // The network stack's first use, as a started client has had it.
-    delete PictureCacheFile::NewDownloader(&app);
+    // A picture before, as a started client has fetched them.
+    {
+        UtilityLoopDownloader *loader = PictureCacheFile::NewDownloader(&app);
+        bool came = false;
+        QObject::connect(loader, &UtilityLoopDownloader::Signal_one_thing_download_finished, &app,
+                         [&came](int, bool ok) { came = ok; QCoreApplication::exit(ok ? 0 : 1); });
+        PictureCacheFile::Fetch(loader, QString::fromLocal8Bit(argv[3]));
+        if (app.exec() != 0 || !came)
+            return 1;
+        delete loader;
+    }
 
     QWidget window;
     window.resize(1130, 760);
