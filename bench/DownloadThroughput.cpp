@@ -48,6 +48,7 @@
 #include "platform-sim/PlatformSim.h"
 #include "bench/support/BenchPairs.h"
 #include "bench/support/SceneDownloadRig.h"
+#include "bench/support/SyncHooks.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -57,7 +58,6 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,46 +73,24 @@
 void VoqInitResources();
 
 // ----- sync counting (the child) -----
-// The download base (QSaveFile) and the store's SQLite call these through the
-// C library; the benchmark counts them on the way, by the file synced.
-
-namespace {
-
 // Syncs of the downloaded file, told by its size (under any name: QSaveFile's
 // has none until it is in place), and of the rest (the store, the settings,
 // their folders), all far smaller.
+
+namespace {
+
 std::atomic<int> g_fileSyncs{0};
 std::atomic<int> g_otherSyncs{0};
 
-void CountSync(int fd)
+} // namespace
+
+void bench::OnSync(int fd)
 {
     struct stat st;
     if (::fstat(fd, &st) == 0 && st.st_size >= (1 << 20))
         ++g_fileSyncs;
     else
         ++g_otherSyncs;
-}
-
-template <typename Fn>
-Fn Next(const char *name)
-{
-    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
-}
-
-} // namespace
-
-extern "C" int fsync(int fd)
-{
-    CountSync(fd);
-    static auto next = Next<int (*)(int)>("fsync");
-    return next(fd);
-}
-
-extern "C" int fdatasync(int fd)
-{
-    CountSync(fd);
-    static auto next = Next<int (*)(int)>("fdatasync");
-    return next(fd);
 }
 
 namespace {

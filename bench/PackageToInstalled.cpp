@@ -35,6 +35,7 @@
 #include "bench/support/BenchPairs.h"
 #include "bench/support/SignedInProgram.h"
 #include "bench/support/StallMeter.h"
+#include "bench/support/SyncHooks.h"
 #include "data/transfers/Format7zHandler.h"
 #include "data/transfers/OffThreadJob.h"
 #include "engine/UE4_Caller.h"
@@ -49,7 +50,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <dlfcn.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -66,8 +66,6 @@
 void VoqInitResources();
 
 // ----- sync counting (the child) -----
-// The store's SQLite and the download base call these through the C library;
-// the benchmark counts them on the way.
 
 namespace {
 
@@ -76,35 +74,15 @@ std::atomic<int> g_syncs{0};
 std::atomic<int> g_guiSyncs{0};
 pthread_t g_guiThread;
 
-void CountSync()
+} // namespace
+
+void bench::OnSync(int)
 {
     if (!g_counting.load())
         return;
     ++g_syncs;
     if (pthread_equal(pthread_self(), g_guiThread))
         ++g_guiSyncs;
-}
-
-template <typename Fn>
-Fn Next(const char *name)
-{
-    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
-}
-
-} // namespace
-
-extern "C" int fsync(int fd)
-{
-    CountSync();
-    static auto next = Next<int (*)(int)>("fsync");
-    return next(fd);
-}
-
-extern "C" int fdatasync(int fd)
-{
-    CountSync();
-    static auto next = Next<int (*)(int)>("fdatasync");
-    return next(fd);
 }
 
 namespace {

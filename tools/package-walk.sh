@@ -47,10 +47,7 @@ loaded() { [ "$(sqlite3 "$store_db" "select count(*) from loaded_scenes where sc
 
 LD_PRELOAD="$build/libvoq-stall-sampler.so" VOQ_STALL_SAMPLES="$out/stall-samples.txt" xs_start_app
 xs_sign_in_main demo demo123
-for _ in $(seq 1 100); do
-  grep -q '"target":"/room/api/room/sceneList' "$record.live" 2>/dev/null && break
-  sleep 0.1
-done
+xs_wait_request POST /room/api/room/sceneList 0 "the library's scene list"
 sleep 4
 step "load average before the click: $(cat /proc/loadavg)"
 

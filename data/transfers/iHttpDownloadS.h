@@ -46,6 +46,7 @@ public:
     // Bytes of a download written on the object's own thread (a picture);
     // what follows goes to a writer thread.
     static constexpr qint64 kInlineBytes = 1024 * 1024;
+    // Bytes the writer may lag behind before the reply is left unread.
     static constexpr qint64 kWriteAheadBytes = 8 * 1024 * 1024;
     static constexpr int kDefaultTimeoutSeconds = 130;
     // A download follows at most this many "Location" replies.
@@ -158,7 +159,7 @@ private:
     std::unique_ptr<QSaveFile> m_wholeFile;  // whole-file download: renamed into place on success
     std::unique_ptr<QFile> m_partialFile;    // whole-file download written in place (SetKeepPartial)
     std::unique_ptr<QTemporaryFile> m_unsyncedFile;  // whole-file download renamed without a sync
-    std::unique_ptr<QFile> m_sliceFile;      // range download: written in place at the end
+    std::unique_ptr<QFile> m_sliceFile;      // range download's target: the range copied in at the end (kept partial: as it comes)
     std::unique_ptr<QTemporaryFile> m_sliceSpool;  // the range's bytes until it is complete (not kept partial)
     std::unique_ptr<DownloadWriter> m_writer;  // writes past kInlineBytes
     QProgressBar *m_progressBar = nullptr;
@@ -176,7 +177,7 @@ private:
     bool m_keepPartial = false;
     bool m_syncOnSave = true;
     qint64 m_writeAhead = kWriteAheadBytes;
-    bool m_saving = false;        // the finished file is being synced off the thread
+    bool m_saving = false;        // the finished file is being written out or synced off the thread
 
     bool m_running = false;       // a download was started and has not reported its end
     bool m_isSlice = false;

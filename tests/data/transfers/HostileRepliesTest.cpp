@@ -176,16 +176,8 @@ TEST(HostileReplies, TheTransportNeverUnpacksACompressionBomb)
 
 namespace {
 
-class HostileDownloads : public SimTest
+class HostileDownloads : public SimFolderTest
 {
-protected:
-    void SetUp() override
-    {
-        SimTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-    }
-    QString File(const QString &name) const { return dir.path() + "/" + name; }
-    QTemporaryDir dir;
 };
 
 // One download of a worker, run to its end.

@@ -9,8 +9,6 @@
 #include "data/transfers/TransferTestSupport.h"
 #include "support/TestFiles.h"
 
-#include <QTemporaryDir>
-
 using namespace transfertest;
 
 namespace {
@@ -59,16 +57,8 @@ struct LargeEnds
     qint64 received = 0;
 };
 
-class LargeDownloads : public SimTest
+class LargeDownloads : public SimFolderTest
 {
-protected:
-    void SetUp() override
-    {
-        SimTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-    }
-    QString File(const QString &name) const { return dir.path() + "/" + name; }
-    QTemporaryDir dir;
 };
 
 } // namespace
