@@ -1,16 +1,26 @@
-// The VR scene grid against the in-process stand-in with its scene list
-// answered 2 s late: the longest gap of the GUI event loop while a page
-// loads (the request runs on the list's worker thread), first with a cold
-// picture cache (the first load a person sees: the cards' pictures are
-// downloaded, decoded and scaled), then again with the pictures cached; and
-// the rebuild time of ten cards.
+// The VR scene grid as a person sees it load: the grid shown in a window of
+// the client's size against the in-process stand-in, its scene list answered
+// 2 s late. From the moment the list's rows reach the GUI thread (the list's
+// worker hands them over) to the last card of the page painted, counting the
+// cards painted: first with a cold picture cache (the cards' pictures are
+// downloaded, decoded and scaled), then again with the pictures cached (the
+// cards of the first load taken down and built anew). Beside it, the
+// longest gap of the GUI event loop (a 1 ms timer) during each load, and when
+// the cards' last picture was painted.
+//
+// Windows are shown on the X display when there is one (DISPLAY, or an Xvfb
+// this benchmark starts when Xvfb is installed), else on the offscreen
+// platform.
 //
 //   bench_SceneGridLoad [list delay in ms, default 2000]
 //
-// Target: no gap of either load above 50 ms (the rebuild included).
+// Target: the last card of the page painted at most 50 ms after the rows
+// arrive, and no gap above 50 ms, in both loads; ratio= the worst of these
+// over 50 ms.
 
 #include "app/AppPaths.h"
 #include "app/ServerConfig.h"
+#include "bench/support/BenchPairs.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "library/scenes/PageVRSceneLibListView.h"
@@ -18,77 +28,140 @@
 #include "library/scenes/PageVRSceneLibListView_ViewTable.h"
 #include "platform-sim/PlatformSim.h"
 #include "shell/UiDriverManager.h"
+#include "support/XvfbDisplay.h"
 #include "widgets/lists/ListTableCore.h"
-#include "bench/support/BenchPairs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QLabel>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 void VoqInitResources();
 
 namespace {
 
 QElapsedTimer g_clock;
-// When the measured build began (ms on g_clock), -1 before.
-qint64 g_buildStart = -1;
 
-struct Gaps
+int PageSize()
 {
-    qint64 rebuild = 0;  // the blocked stretch that holds the build (build, layout, paint, old cards' deletion)
-    qint64 other = 0;    // the longest other blocked stretch
-    qint64 otherEnd = 0; // when it ended (ms on the clock)
+    return PageVRSceneLibListView_ViewTable::PageSize;
+}
+
+// What one load showed, in ms on g_clock.
+struct GridLoad
+{
+    qint64 rowsArrived = -1;
+    qint64 built = -1;  // the build's last turn ended
+    QHash<QObject *, qint64> cardPainted;     // each card of this load: its first paint
+    QHash<QObject *, qint64> picturePainted;  // each card's picture label: its first paint with a picture
+    qint64 longestGap = 0;
+
+    qint64 LastCard() const { return Latest(cardPainted); }
+    qint64 LastPicture() const { return Latest(picturePainted); }
+    static qint64 Latest(const QHash<QObject *, qint64> &times)
+    {
+        qint64 latest = -1;
+        for (qint64 t : times)
+            latest = std::max(latest, t);
+        return latest;
+    }
+};
+
+// Watches the paints of the cards made after the rows arrived.
+class PaintWatch : public QObject
+{
+public:
+    GridLoad *load = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!load || load->rowsArrived < 0 || event->type() != QEvent::Paint)
+            return false;
+        if (auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(watched)) {
+            if (!load->cardPainted.contains(card))
+                load->cardPainted.insert(card, g_clock.elapsed());
+            return false;
+        }
+        auto *label = qobject_cast<QLabel *>(watched);
+        if (label && qobject_cast<PageVRSceneLibListView_RowItem *>(label->parentWidget())
+            && !label->pixmap(Qt::ReturnByValue).isNull() && !load->picturePainted.contains(label)
+            && load->cardPainted.contains(label->parentWidget()))
+            load->picturePainted.insert(label, g_clock.elapsed());
+        return false;
+    }
 };
 
 // Runs the event loop until done() or 60 s, ticking a 1 ms timer: the time
 // between two ticks is how long the loop was blocked.
-Gaps RunMeasuringGaps(const std::function<bool()> &done)
+qint64 LongestGap(const std::function<bool()> &done)
 {
-    Gaps gaps;
+    qint64 longest = 0;
     qint64 last = g_clock.elapsed();
     QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(1);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = g_clock.elapsed();
-        const bool holdsBuild = g_buildStart >= last && g_buildStart <= now;
-        if (holdsBuild)
-            gaps.rebuild = std::max(gaps.rebuild, now - last);
-        else if (now - last > gaps.other) {
-            gaps.other = now - last;
-            gaps.otherEnd = now;
-        }
+        longest = std::max(longest, now - last);
         last = now;
     });
     tick.start();
     const qint64 begin = g_clock.elapsed();
     while (!done() && g_clock.elapsed() - begin < 60000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    // The stretch that ends with the last build is measured by the next tick.
+    // The stretch that ends with the last paint is measured by the next tick.
     const qint64 settle = g_clock.elapsed();
     while (g_clock.elapsed() - settle < 50)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    return gaps;
+    return longest;
 }
 
-bool PicturesPending(PageVRSceneLibListView *grid)
+// One load of the grid's first page, until every card and its picture painted.
+GridLoad Load(PageVRSceneLibListView *grid, PaintWatch &watch)
 {
-    for (PageVRSceneLibListView_RowItem *card : grid->View()->Cards()) {
-        if (card->HasPictureDownloader())
-            return true;
-    }
-    return false;
+    GridLoad load;
+    watch.load = &load;
+    const auto whole = [&] {
+        const QList<PageVRSceneLibListView_RowItem *> cards = grid->View()->Cards();
+        return load.rowsArrived >= 0 && ListTableCore::running_loads() == 0 && cards.size() == PageSize()
+               && load.cardPainted.size() == cards.size() && load.picturePainted.size() == cards.size();
+    };
+    grid->Reload();
+    load.longestGap = LongestGap(whole);
+    watch.load = nullptr;
+    return load;
+}
+
+void Print(const char *name, const GridLoad &load, int cards)
+{
+    std::printf("%s: %d of %d cards painted, the last %lld ms after the rows arrived (built in %lld ms; their "
+                "pictures %lld ms after); longest GUI event-loop gap %lld ms\n",
+                name, load.cardPainted.size(), cards, static_cast<long long>(load.LastCard() - load.rowsArrived),
+                static_cast<long long>(load.built - load.rowsArrived),
+                static_cast<long long>(load.LastPicture() - load.rowsArrived), static_cast<long long>(load.longestGap));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Where a user sees the window: the X display, or an Xvfb of this run.
+    std::unique_ptr<XvfbDisplay> xvfb;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        xvfb = std::make_unique<XvfbDisplay>("1366x768x24");
+        if (!xvfb->isRunning()) {
+            xvfb.reset();
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+    }
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
@@ -96,6 +169,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     VoqInitResources();
     const int delayMs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 2000;
+    bench::PrintLoad();
+    std::printf("windows on %s\n", QGuiApplication::platformName() == QLatin1String("xcb")
+                                       ? (xvfb ? "an Xvfb of this run" : "the X display")
+                                       : "the offscreen platform");
 
     UserDataDir = DefaultUserDataDir();
     MakePrivateDir(UserDataDir);
@@ -112,16 +189,24 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QWidget owner;
-    owner.resize(1100, 700);
-    owner.show();
-    auto *grid = new PageVRSceneLibListView(&owner);
-    grid->resize(1100, 700);
-    int builds = 0;
+    // The client's window, the grid filling it.
+    QWidget window;
+    window.resize(1130, 760);
+    auto *grid = new PageVRSceneLibListView(&window);
+    grid->resize(window.size());
+    window.show();
     g_clock.start();
-    QObject::connect(grid->View(), &VRSceneListViewBase_ViewTable::signals_no_result, &owner, [&](bool) {
-        ++builds;
-        g_buildStart = g_clock.elapsed();
+    PaintWatch watch;
+    app.installEventFilter(&watch);
+    // The rows reach the GUI thread with the list's reload signal (the build
+    // follows through the event loop).
+    QObject::connect(grid->View(), &Father_Table_Flow_FastReload::signal_reload, &window, [&watch] {
+        if (watch.load && watch.load->rowsArrived < 0)
+            watch.load->rowsArrived = g_clock.elapsed();
+    });
+    QObject::connect(grid->View(), &VRSceneListViewBase_ViewTable::signals_no_result, &window, [&watch](bool) {
+        if (watch.load && watch.load->rowsArrived >= 0)
+            watch.load->built = g_clock.elapsed();
     });
 
     // Both loads: the list answers late.
@@ -131,36 +216,23 @@ int main(int argc, char **argv)
     slow.times = -1;
     server.addFault("/room/api/room/sceneList", slow);
 
-    // The first load, its pictures fetched into the picture cache.
-    qint64 begin = g_clock.elapsed();
-    grid->Reload();
-    const Gaps first = RunMeasuringGaps([&] { return builds >= 1 && ListTableCore::running_loads() == 0 && !PicturesPending(grid); });
-    const qint64 firstMs = g_clock.elapsed() - begin;
-
-    // Again, the pictures come from the cache.
-    g_buildStart = -1;
-    const int before = builds;
-    begin = g_clock.elapsed();
-    grid->Reload();
-    const Gaps gaps = RunMeasuringGaps([&] { return builds > before && ListTableCore::running_loads() == 0; });
-    const qint64 wholeMs = g_clock.elapsed() - begin;
-
-    const qint64 firstWorst = std::max(first.rebuild, first.other);
-    const qint64 againWorst = std::max(gaps.rebuild, gaps.other);
-    std::printf("first load (cold picture cache) with the list %d ms late: %lld ms until its pictures show; "
-                "longest GUI event-loop gap %lld ms (rebuild %lld ms)\n",
-                delayMs, static_cast<long long>(firstMs), static_cast<long long>(firstWorst),
-                static_cast<long long>(first.rebuild));
-    std::printf("load again (pictures cached): %lld ms in all, %d cards; longest gap outside the rebuild %lld ms, "
-                "ending %lld ms after the load began\n",
-                static_cast<long long>(wholeMs), grid->View()->Cards().size(), static_cast<long long>(gaps.other),
-                static_cast<long long>(gaps.otherEnd - begin));
-    std::printf("rebuild of the cards (pictures cached; build, layout, paint): %lld ms\n",
-                static_cast<long long>(gaps.rebuild));
-    const qint64 worst = std::max(firstWorst, againWorst);
-    std::printf("longest gap of both loads: %lld ms (target 50 ms; a busy machine's scheduling shows here too): %s\n",
-                static_cast<long long>(worst), worst <= 50 ? "target met" : "target missed");
-    // The longest gap over its 50 ms target.
-    bench::PrintRatio(worst / 50.0);
+    const GridLoad first = Load(grid, watch);
+    const GridLoad again = Load(grid, watch);
+    server.stop();
+    if (first.rowsArrived < 0 || again.rowsArrived < 0 || first.LastPicture() < 0 || again.LastPicture() < 0) {
+        std::fprintf(stderr, "a load did not paint its page\n");
+        return 1;
+    }
+    std::printf("the scene list answered %d ms late\n", delayMs);
+    Print("first load (cold picture cache)", first, PageSize());
+    Print("load again (pictures cached)   ", again, PageSize());
+    const qint64 cards = std::max(first.LastCard() - first.rowsArrived, again.LastCard() - again.rowsArrived);
+    const qint64 gaps = std::max(first.longestGap, again.longestGap);
+    std::printf("the last card painted at most %lld ms after the rows arrived (target <= 50): %s\n",
+                static_cast<long long>(cards), cards <= 50 ? "target met" : "target missed");
+    std::printf("longest gap of both loads %lld ms (target <= 50; a busy machine's scheduling shows here too): %s\n",
+                static_cast<long long>(gaps), gaps <= 50 ? "target met" : "target missed");
+    bench::PrintLoad();
+    bench::PrintRatio(std::max(cards, gaps) / 50.0);
     return 0;
 }

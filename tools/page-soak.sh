@@ -131,7 +131,8 @@ click_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)) click 1; }
 # The page shown now: "lib", "mat", or the user centre's marked entry 0..5
 # ("uc?" when none is marked yet); read off the screen (voq-x-pixels): the
 # chosen tab is the darkest of the three, the marked entry of the side menu
-# is darker than the others (41,46,49 against 51,57,61).
+# is darker than the others (41,46,49 against 51,57,61; each a little
+# lighter under the loading mask).
 page_now() {
   local colours tabs side
   colours="$("$build/voq-x-pixels" $((mx + 280)),$((my + 20)) $((mx + 430)),$((my + 20)) $((mx + 580)),$((my + 20)) \
@@ -140,8 +141,11 @@ page_now() {
   read -r a b c <<<"$tabs"
   if [ "${a:-0}" -lt "${b:-0}" ] && [ "${a:-0}" -lt "${c:-0}" ]; then echo lib; return; fi
   if [ "${b:-0}" -lt "${a:-0}" ] && [ "${b:-0}" -lt "${c:-0}" ]; then echo mat; return; fi
-  side="$(tail -n +4 <<<"$colours" | grep -n '^41,46,49$' | cut -d: -f1)"
-  echo "${side:+$((side - 1))}" | sed 's/^$/uc?/'
+  # The darkest entry, when it is clearly darker than all the others: the
+  # loading mask's veil lightens every entry a little while a list loads.
+  side="$(tail -n +4 <<<"$colours" | awk -F, '{ s = $1 + $2 + $3; v[NR] = s; if (NR == 1 || s < m) { m = s; k = NR } }
+    END { for (i = 1; i <= NR; i++) if (i != k && v[i] - m < 15) exit; if (NR == 6) print k - 1 }')"
+  echo "${side:-uc?}"
 }
 # Clicks until the page is shown: a click that a loading list's mask takes
 # (the mask covers the window while a list loads) is made again once the

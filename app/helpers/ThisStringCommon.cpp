@@ -263,9 +263,10 @@ QString ThisStringCommon::Local8BitAsUtf8(const QString &text)
 
 namespace {
 
-QString RelativeByPattern(const QString &url, const QString &base, const QString &pattern)
+// The pattern is compiled once: a card's picture asks for its path on the
+// window's thread, and a compile costs more than the match.
+QString RelativeByPattern(const QString &url, const QString &base, const QRegularExpression &re)
 {
-    const QRegularExpression re(pattern);
     const QRegularExpressionMatch match = re.match(url);
     if (match.hasMatch())
         return match.captured(0);
@@ -282,11 +283,13 @@ QString ThisUrlCommon::ToRelativePath(const QString &url)
     const QString statics = QString::fromStdString(HOST_STATIC);
     QString path;
     if (!images.isEmpty() && url.contains(images)) {
-        path = RelativeByPattern(url, images,
-                                 "(/[0-9,a-z,A-Z]{3,13}/[0-9]{4}/[0-9]{2}/[0-9]{2}/.*..{3,4})");
+        static const QRegularExpression dated(
+            QStringLiteral("(/[0-9,a-z,A-Z]{3,13}/[0-9]{4}/[0-9]{2}/[0-9]{2}/.*..{3,4})"));
+        path = RelativeByPattern(url, images, dated);
     } else if (!statics.isEmpty() && url.contains(statics)) {
-        path = RelativeByPattern(url, statics,
-                                 "(/[0-9,a-z,A-Z]{3,13}/[0-9]{8}[A-Z]{2}/[0-9]{2}/[0-9]{2}/.*..{3,4})");
+        static const QRegularExpression dated(
+            QStringLiteral("(/[0-9,a-z,A-Z]{3,13}/[0-9]{8}[A-Z]{2}/[0-9]{2}/[0-9]{2}/.*..{3,4})"));
+        path = RelativeByPattern(url, statics, dated);
     } else {
         const QUrl parsed(url);
         QString origin = QString("%1://%2").arg(parsed.scheme(), parsed.host());
@@ -304,8 +307,17 @@ QString ThisUrlCommon::ToRelativePath(const QString &url)
 
 QString ThisUrlCommon::GetUrlFileName(const QString &text)
 {
-    static const QRegularExpression scheme(QStringLiteral("https?:"), QRegularExpression::CaseInsensitiveOption);
-    const int at = text.indexOf(scheme);
+    // The address starts at the first "http:" or "https:" in any case (a
+    // byte range may stand in front of it). Looked for without a regular
+    // expression: every download asks here first, and the first one would
+    // wait for the expression's compile.
+    int at = -1;
+    for (int from = text.indexOf(QLatin1String("http"), 0, Qt::CaseInsensitive); from >= 0 && at < 0;
+         from = text.indexOf(QLatin1String("http"), from + 1, Qt::CaseInsensitive)) {
+        const QStringRef rest = text.midRef(from + 4);
+        if (rest.startsWith(QLatin1Char(':')) || rest.startsWith(QLatin1String("s:"), Qt::CaseInsensitive))
+            at = from;
+    }
     if (at < 0)
         return QString();
     const QString path = QUrl(text.mid(at)).path();

@@ -2,6 +2,7 @@
 
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/BoundedAccessManager.h"
+#include "data/transfers/DownloadWriter.h"
 #include "data/transfers/OffThreadJob.h"
 #include "data/transfers/RangeAnswer.h"
 #include "data/transfers/TransferPaths.h"
@@ -43,6 +44,7 @@ iHttpDownloadS::~iHttpDownloadS()
     // without reporting (nobody is left to hear it).
     m_running = false;
     DetachReply();
+    m_writer.reset();
     CloseFile(false);
 }
 
@@ -150,10 +152,29 @@ bool iHttpDownloadS::CheckUrlAndPath(const QUrl &url, const QString &filePath)
     if ((m_wholeFile && m_wholeFile->isOpen()) || (m_sliceFile && m_sliceFile->isOpen())
         || (m_partialFile && m_partialFile->isOpen()) || (m_unsyncedFile && m_unsyncedFile->isOpen()))
         return true;
+    if (!OpenTarget(filePath)) {
+        m_errorText = QStringLiteral("Error:Cannot open file.");
+        m_wholeFile.reset();
+        m_partialFile.reset();
+        m_unsyncedFile.reset();
+        m_sliceFile.reset();
+        m_sliceSpool.reset();
+        return false;
+    }
+    return true;
+}
+
+bool iHttpDownloadS::OpenTarget(const QString &filePath)
+{
     // Unbuffered: every write reaches the disk at once and a full disk fails
     // that write; a buffered file can take a short write for success later.
     bool opened = false;
-    if (m_isSlice) {
+    if (m_isSlice && m_keepPartial) {
+        // What arrives of the range is kept in any case: it goes into place
+        // as it comes.
+        m_sliceFile = std::make_unique<QFile>(filePath);
+        opened = m_sliceFile->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && m_sliceFile->seek(m_sliceFrom);
+    } else if (m_isSlice) {
         m_sliceFile = std::make_unique<QFile>(filePath);
         m_sliceSpool = std::make_unique<QTemporaryFile>(filePath + QStringLiteral(".range-XXXXXX"));
         opened = m_sliceFile->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && m_sliceSpool->open();
@@ -167,16 +188,7 @@ bool iHttpDownloadS::CheckUrlAndPath(const QUrl &url, const QString &filePath)
         m_wholeFile = std::make_unique<QSaveFile>(filePath);
         opened = m_wholeFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
-    if (!opened) {
-        m_errorText = QStringLiteral("Error:Cannot open file.");
-        m_wholeFile.reset();
-        m_partialFile.reset();
-        m_unsyncedFile.reset();
-        m_sliceFile.reset();
-        m_sliceSpool.reset();
-        return false;
-    }
-    return true;
+    return opened;
 }
 
 void iHttpDownloadS::SendRequest()
@@ -193,6 +205,7 @@ void iHttpDownloadS::SendRequest()
         request.setRawHeader("Range", range);
     }
     m_redirect = false;
+    m_replyEnded = false;
     m_sliceChecked = false;
     m_sliceExpected = -1;
     m_replyWritten = 0;
@@ -269,13 +282,41 @@ void iHttpDownloadS::slotError(QNetworkReply::NetworkError code)
     m_error = true;
 }
 
-bool iHttpDownloadS::WriteChunk(const char *data, qint64 size)
+QFileDevice *iHttpDownloadS::BodyDevice() const
 {
-    QFileDevice *file = m_isSlice       ? static_cast<QFileDevice *>(m_sliceSpool.get())
-                        : m_partialFile ? static_cast<QFileDevice *>(m_partialFile.get())
-                        : m_unsyncedFile ? static_cast<QFileDevice *>(m_unsyncedFile.get())
-                                         : static_cast<QFileDevice *>(m_wholeFile.get());
-    if (!file || file->write(data, size) != size) {
+    if (m_sliceSpool)
+        return m_sliceSpool.get();
+    if (m_sliceFile)
+        return m_sliceFile.get();
+    if (m_partialFile)
+        return m_partialFile.get();
+    if (m_unsyncedFile)
+        return m_unsyncedFile.get();
+    return m_wholeFile.get();
+}
+
+bool iHttpDownloadS::WriteChunk(const QByteArray &piece)
+{
+    const qint64 size = piece.size();
+    QFileDevice *file = BodyDevice();
+    if (file && !m_writer && m_totalWritten + size > kInlineBytes) {
+        m_writer = std::make_unique<DownloadWriter>(
+            file, m_writeAhead, this,
+            [this] {
+                // The writer caught up: the reply is read on.
+                if (m_isSlice)
+                    ReadSliceBody();
+                else
+                    ReadBody();
+            },
+            [this] { Fail(QStringLiteral("Error:Cannot write file.")); });
+    }
+    bool written = file && !(m_writer && m_writer->HasFailed());
+    if (written && m_writer)
+        m_writer->Append(piece);
+    else if (written)
+        written = file->write(piece.constData(), size) == size;
+    if (!written) {
         Fail(QStringLiteral("Error:Cannot write file."));
         return false;
     }
@@ -285,9 +326,14 @@ bool iHttpDownloadS::WriteChunk(const char *data, qint64 size)
     return true;
 }
 
+bool iHttpDownloadS::MayRead() const
+{
+    return m_running && m_reply && !(m_writer && m_writer->IsFull());
+}
+
 bool iHttpDownloadS::TakesReadyBody()
 {
-    if (!m_running || sender() != m_reply)
+    if (!m_running || !m_reply)
         return false;
     if (m_redirect || m_error) {
         // A redirect's own body, or what follows an error: never part of the file.
@@ -300,20 +346,36 @@ bool iHttpDownloadS::TakesReadyBody()
 
 void iHttpDownloadS::slotReadyRead()
 {
+    if (sender() == m_reply)
+        ReadBody();
+}
+
+void iHttpDownloadS::ReadBody()
+{
     if (!TakesReadyBody())
         return;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (m_partialFile && status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
         // An error page is not a part of the file kept in place.
         m_reply->skip(m_reply->bytesAvailable());
-        RestartTimer();
+        AfterReading();
         return;
     }
-    while (m_running && m_reply && m_reply->bytesAvailable() > 0) {
-        char *piece = Piece(m_reply->bytesAvailable());
-        const qint64 n = m_reply->read(piece, m_buffer.size());
-        if (n <= 0 || !WriteChunk(piece, n))
+    while (MayRead() && m_reply->bytesAvailable() > 0) {
+        const QByteArray piece = m_reply->read(qMin<qint64>(m_reply->bytesAvailable(), kWritePiece));
+        if (piece.isEmpty() || !WriteChunk(piece))
             return;
+    }
+    AfterReading();
+}
+
+void iHttpDownloadS::AfterReading()
+{
+    if (!m_running || !m_reply)
+        return;
+    if (m_replyEnded && m_reply->bytesAvailable() == 0) {
+        httpFinished();
+        return;
     }
     RestartTimer();
 }
@@ -349,21 +411,26 @@ bool iHttpDownloadS::CheckSliceReply()
 
 void iHttpDownloadS::slotReadyRead_Slice()
 {
+    if (sender() == m_reply)
+        ReadSliceBody();
+}
+
+void iHttpDownloadS::ReadSliceBody()
+{
     if (!TakesReadyBody())
         return;
     if (!CheckSliceReply())
         return;
-    while (m_running && m_reply && m_reply->bytesAvailable() > 0) {
-        qint64 n = m_reply->bytesAvailable();
+    while (MayRead() && m_reply->bytesAvailable() > 0) {
+        qint64 n = qMin<qint64>(m_reply->bytesAvailable(), kWritePiece);
         if (m_sliceExpected >= 0)
             n = qMin(n, m_sliceExpected - m_sliceWritten);
         if (n <= 0)
             break;
-        char *piece = Piece(n);
-        n = m_reply->read(piece, qMin<qint64>(n, m_buffer.size()));
-        if (n <= 0 || !WriteChunk(piece, n))
+        const QByteArray piece = m_reply->read(n);
+        if (piece.isEmpty() || !WriteChunk(piece))
             return;
-        m_sliceWritten += n;
+        m_sliceWritten += piece.size();
     }
     if (m_running && m_sliceExpected >= 0 && m_sliceWritten == m_sliceExpected) {
         // Every byte of the range is written; what else the server sends
@@ -371,7 +438,7 @@ void iHttpDownloadS::slotReadyRead_Slice()
         EndDownload(false);
         return;
     }
-    RestartTimer();
+    AfterReading();
 }
 
 void iHttpDownloadS::replyFinished(QNetworkReply *reply)
@@ -385,6 +452,11 @@ void iHttpDownloadS::httpFinished()
 {
     if (!m_running || !m_reply)
         return;
+    if (!m_redirect && !m_error && m_reply->bytesAvailable() > 0) {
+        // Reading waits for the writer: the end is taken with the last byte.
+        m_replyEnded = true;
+        return;
+    }
     if (m_redirect && !m_error) {
         if (m_redirectCount > kMaxRedirects) {
             Fail(QStringLiteral("Error:too many redirects."));
@@ -487,11 +559,12 @@ void iHttpDownloadS::CloseFile(bool keep)
         m_partialFile.reset();
     }
     if (m_sliceFile) {
-        if (keep && !CopyRangeIntoPlace()) {
+        // A range kept partial is in place already; another is copied there
+        // only when it is complete.
+        const bool placed = m_sliceSpool ? !keep || CopyRangeIntoPlace() : m_sliceFile->flush() || !keep;
+        if (!placed) {
             m_errorText = QStringLiteral("Error:Cannot write file.");
             m_error = true;
-        } else if (!keep && m_keepPartial && m_sliceWritten > 0) {
-            CopyRangeIntoPlace();  // what arrived of the range stays for the next resume
         }
         m_sliceSpool.reset();  // removes the spooled bytes
         m_sliceFile->close();
@@ -503,25 +576,14 @@ bool iHttpDownloadS::CopyRangeIntoPlace()
 {
     if (!m_sliceSpool || !m_sliceSpool->flush() || !m_sliceSpool->seek(0) || !m_sliceFile->seek(m_sliceFrom))
         return false;
-    qint64 copied = 0;
-    while (copied < m_sliceWritten) {
-        char *piece = Piece(m_sliceWritten - copied);
-        const qint64 n = m_sliceSpool->read(piece, qMin<qint64>(m_buffer.size(), m_sliceWritten - copied));
-        if (n <= 0 || m_sliceFile->write(piece, n) != n)
+    QByteArray piece(int(qBound<qint64>(1, m_sliceWritten, kWritePiece)), Qt::Uninitialized);
+    for (qint64 copied = 0; copied < m_sliceWritten;) {
+        const qint64 n = m_sliceSpool->read(piece.data(), qMin<qint64>(piece.size(), m_sliceWritten - copied));
+        if (n <= 0 || m_sliceFile->write(piece.constData(), n) != n)
             return false;
         copied += n;
     }
     return m_sliceFile->flush();
-}
-
-char *iHttpDownloadS::Piece(qint64 wanted)
-{
-    // Grown to what the transfer needs: a picture of a few dozen KiB never
-    // makes (and faults in) a whole piece, and a large file gets one once.
-    const int size = int(qBound<qint64>(1, wanted, kWritePiece));
-    if (m_buffer.size() < size)
-        m_buffer.resize(size);
-    return m_buffer.data();
 }
 
 bool iHttpDownloadS::RenameUnsynced()
@@ -570,12 +632,37 @@ void iHttpDownloadS::EndDownload(bool hasError)
     m_timer->stop();
     DetachReply();
     m_error = hasError;
-    if (!hasError && m_wholeFile) {
+    if (m_writer && !hasError) {
+        EndAfterWriter();
+        return;
+    }
+    // A failure drops what still waits for the disk.
+    m_writer.reset();
+    EndWithFile();
+}
+
+void iHttpDownloadS::EndAfterWriter()
+{
+    m_saving = true;
+    m_writer->Finish([this](bool written) {
+        m_saving = false;
+        m_writer.reset();
+        if (!written) {
+            m_errorText = QStringLiteral("Error:Cannot write file.");
+            m_error = true;
+        }
+        EndWithFile();
+    });
+}
+
+void iHttpDownloadS::EndWithFile()
+{
+    if (!m_error && m_wholeFile) {
         SaveOffThread();
         return;
     }
     m_running = false;
-    CloseFile(!hasError);
+    CloseFile(!m_error);
     OnFinished(m_error);
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class DownloadWriter;
 class QProgressBar;
 class QSaveFile;
 class QTemporaryFile;
@@ -27,9 +28,14 @@ class QTimer;
 // range, and only its range, into the target file itself, and only once every
 // byte of the range has arrived (it is gathered beside the target until then):
 // a range answer that is short, cut or of another range fails and changes
-// nothing. "Location" is followed only on a redirect status (3xx).
+// nothing. With SetKeepPartial the range goes straight into place, as what
+// arrived of it is kept anyway. "Location" is followed only on a redirect
+// status (3xx).
 //
-// Everything runs on the thread that owns the object.
+// Everything runs on the thread that owns the object, except the writing of a
+// large file: past its first kInlineBytes a DownloadWriter writes it on a
+// thread of its own, and the reply is not read while that writer lags
+// kWriteAheadBytes behind; the end is reported once every byte is written.
 class iHttpDownloadS : public QObject
 {
     Q_OBJECT
@@ -37,6 +43,11 @@ public:
     // Bytes Qt may buffer for one reply before it stops reading the socket; the
     // rest waits in the kernel, so memory stays flat whatever the file size.
     static constexpr qint64 kReadBufferSize = 4 * 1024 * 1024;
+    // Bytes of a download written on the object's own thread (a picture);
+    // what follows goes to a writer thread.
+    static constexpr qint64 kInlineBytes = 1024 * 1024;
+    // Bytes the writer may lag behind before the reply is left unread.
+    static constexpr qint64 kWriteAheadBytes = 8 * 1024 * 1024;
     static constexpr int kDefaultTimeoutSeconds = 130;
     // A download follows at most this many "Location" replies.
     static constexpr int kMaxRedirects = 9;
@@ -71,6 +82,9 @@ public:
     // by its size or its decoding and fetched again. Takes effect at the next
     // start.
     void SetSyncOnSave(bool on) { m_syncOnSave = on; }
+    // Bytes the writer thread may lag behind the reply (kWriteAheadBytes;
+    // tests make it lag at once). Takes effect at the next start.
+    void SetWriteAheadBytes(qint64 bytes) { m_writeAhead = bytes; }
 
     // Ends the running download as a failure; nothing when idle.
     void CancelDownload();
@@ -78,7 +92,8 @@ public:
     void ResetBase();
 
     bool IsDownloading() const { return m_running; }
-    // A finished download whose file is being synced and renamed into place.
+    // A finished download whose file is being written out, synced or
+    // renamed into place.
     bool IsSaving() const { return m_saving; }
     // The file the current (or last) download writes to.
     QString GetTargetPath() const { return m_filePath; }
@@ -109,23 +124,33 @@ QT_WARNING_POP
 
 private:
     bool BeginRequest(const QUrl &url, const QString &filePath, bool isSlice, qint64 from, qint64 to);
+    bool OpenTarget(const QString &filePath);
     void SendRequest();
     void DetachReply();
     void RestartTimer();
-    bool WriteChunk(const char *data, qint64 size);
+    // The file the reply's bytes go to.
+    QFileDevice *BodyDevice() const;
+    bool WriteChunk(const QByteArray &piece);
+    // Whether the reply may be read now: not while the writer lags behind.
+    bool MayRead() const;
     bool CheckSliceReply();
     // Whether the reply's waiting bytes belong to the file; skips them when not.
     bool TakesReadyBody();
+    void ReadBody();
+    void ReadSliceBody();
+    // Takes an end that waited for the reply's last byte once it is read;
+    // else the time-out starts again.
+    void AfterReading();
     void CloseFile(bool keep);
     // Syncs and renames the finished whole file on a pool thread; the end is
     // reported when that is done.
     void SaveOffThread();
     bool RenameUnsynced();
-    // The buffer between the reply and the file, at least `wanted` bytes
-    // long (at most one piece).
-    char *Piece(qint64 wanted);
     bool CopyRangeIntoPlace();
     void EndDownload(bool hasError);
+    // Writes out what the writer holds, then ends as EndDownload does.
+    void EndAfterWriter();
+    void EndWithFile();
     void Fail(const QString &text);
 
     QNetworkAccessManager *m_manager = nullptr;
@@ -134,8 +159,9 @@ private:
     std::unique_ptr<QSaveFile> m_wholeFile;  // whole-file download: renamed into place on success
     std::unique_ptr<QFile> m_partialFile;    // whole-file download written in place (SetKeepPartial)
     std::unique_ptr<QTemporaryFile> m_unsyncedFile;  // whole-file download renamed without a sync
-    std::unique_ptr<QFile> m_sliceFile;      // range download: written in place at the end
-    std::unique_ptr<QTemporaryFile> m_sliceSpool;  // the range's bytes until it is complete
+    std::unique_ptr<QFile> m_sliceFile;      // range download's target: the range copied in at the end (kept partial: as it comes)
+    std::unique_ptr<QTemporaryFile> m_sliceSpool;  // the range's bytes until it is complete (not kept partial)
+    std::unique_ptr<DownloadWriter> m_writer;  // writes past kInlineBytes
     QProgressBar *m_progressBar = nullptr;
     QTimer *m_timer = nullptr;
     QString m_filePath;
@@ -150,7 +176,8 @@ private:
     bool m_error = false;
     bool m_keepPartial = false;
     bool m_syncOnSave = true;
-    bool m_saving = false;        // the finished file is being synced off the thread
+    qint64 m_writeAhead = kWriteAheadBytes;
+    bool m_saving = false;        // the finished file is being written out or synced off the thread
 
     bool m_running = false;       // a download was started and has not reported its end
     bool m_isSlice = false;
@@ -158,6 +185,6 @@ private:
     qint64 m_sliceExpected = -1;  // bytes the range answer must deliver; -1: all the reply has
     qint64 m_replyWritten = 0;    // bytes of the current (non-redirect) reply kept
     qint64 m_replyReceived = 0;   // bytes of it read, kept or (beyond a range) dropped
-    qint64 m_totalWritten = 0;    // bytes written to the target by this download
-    QByteArray m_buffer;          // one piece on its way from the reply to the file (Piece)
+    qint64 m_totalWritten = 0;    // bytes written (or handed to the writer) by this download
+    bool m_replyEnded = false;    // the reply finished with bytes still unread
 };

@@ -1,13 +1,17 @@
 #include "app/ServerConfig.h"
+#include "platform-sim/FileRoutes.h"
 #include "platform-sim/FrandleState.h"
 #include "platform-sim/RuntimeState.h"
 #include "platform-sim/SessionState.h"
 #include "platform-sim/SimSwitches.h"
+#include "support/ScenePackageBuilder.h"
+#include "support/SevenZipRunner.h"
 #include "support/SimRoutesTest.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -218,6 +222,59 @@ TEST_F(SimSwitches, PackagesServedBrokenOnceOrTrickling)
     EXPECT_EQ(rest->status, 206);
     EXPECT_EQ(rest->body, slow->body.substr(1000));
     EXPECT_NE(sim::switchHelp().find("--trickle-package NAME[@MS]"), std::string::npos);
+}
+
+TEST_F(SimSwitches, LargePackagesAreBuiltOnTheDiskAndReadFromThere)
+{
+    std::string error;
+    for (const char *bad : {"", "1", "x=3", "0=3", "1=0", "1=-3", "99999=3"})
+        EXPECT_FALSE(sim::applySwitch(sim, "large-package", bad, &error)) << bad;
+    ASSERT_TRUE(sim::applySwitch(sim, "large-package", "2=3", &error)) << error;
+    std::string uri;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        uri = sim.area<sim::RuntimeState>().scenes.at(2).ue4Uri;
+    }
+    EXPECT_EQ(uri, sim.origin() + "/static/scenes/scene_2_large.voqvr");
+    auto whole = client->Get("/static/scenes/scene_2_large.voqvr");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 200);
+    ASSERT_GT(whole->body.size(), 3u << 20);
+    EXPECT_EQ(whole->body.substr(0, 6), std::string(ScenePackageBuilder::kServedHead, 6));
+    auto rest = client->Get("/static/scenes/scene_2_large.voqvr", {{"Range", "bytes=1000-"}});
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->status, 206);
+    EXPECT_TRUE(rest->body == whole->body.substr(1000));
+
+    // With the signature written back it unpacks with the pass phrase into
+    // the player package of the size asked for.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string archive = dir.path().toStdString() + "/p.7z";
+    {
+        QFile file(QString::fromStdString(archive));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromHex("377ABCAF271C"));
+        file.write(whole->body.data() + 6, qint64(whole->body.size() - 6));
+    }
+    ASSERT_EQ(SevenZipRunner::Run({"x", "-y", "-o" + dir.path().toStdString() + "/out", archive}, std::string(),
+                                  nullptr, ServerConfig::ScenePackagePassphrase() + "\n"),
+              0);
+    EXPECT_EQ(QFile(dir.path() + "/out/scene_2_large.pak").size(), qint64(3) << 20);
+
+    // The folder it was built in goes with the server.
+    std::string folder;
+    {
+        sim::PlatformSim other;
+        other.loadDemoData();
+        ASSERT_TRUE(sim::putLargeScenePackage(other, 1, 1000, &error)) << error;
+        std::lock_guard<std::recursive_mutex> guard(other.lock());
+        folder = other.area<sim::StaticFilesState>().onDisk.at("/static/scenes/scene_1_large.voqvr");
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(folder)));
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder)));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(QString::fromStdString(folder)).path()));
+    EXPECT_NE(sim::switchHelp().find("--large-package ID=MIB"), std::string::npos);
 }
 
 TEST_F(SimSwitches, PackagesWithEscapedNamesAreServedUnderTheirDecodedNames)

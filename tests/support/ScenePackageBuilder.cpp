@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -170,6 +171,48 @@ bool ScenePackageBuilder::Build(const std::string &path, std::string *error) con
             return Fail(error, "cannot overwrite the head of " + archive.string());
     }
     return true;
+}
+
+bool ScenePackageBuilder::BuildLarge(const std::string &path, unsigned long long pakBytes,
+                                     const std::string &passphrase, std::string *error)
+{
+    const fs::path archive = fs::absolute(path);
+    std::error_code ec;
+    fs::create_directories(archive.parent_path(), ec);
+    fs::remove(archive, ec);
+    WorkFolder work(archive);
+    if (work.path().empty())
+        return Fail(error, "cannot make a work folder beside " + archive.string());
+    const std::string pak = PakNameOf(archive.filename().string());
+    {
+        std::ofstream out(work.path() / pak, std::ios::binary | std::ios::trunc);
+        std::vector<unsigned long long> block(512 * 1024);
+        unsigned long long state = 0x9E3779B97F4A7C15ull;
+        for (unsigned long long written = 0; written < pakBytes && out;) {
+            for (unsigned long long &word : block) {
+                state ^= state << 13;
+                state ^= state >> 7;
+                state ^= state << 17;
+                word = state;
+            }
+            const auto n = std::min<unsigned long long>(block.size() * sizeof block[0], pakBytes - written);
+            out.write(reinterpret_cast<const char *>(block.data()), std::streamsize(n));
+            written += n;
+        }
+        if (!out)
+            return Fail(error, "cannot write " + pak);
+    }
+    std::vector<std::string> pack{"a", "-t7z", "-mx0", "-y"};
+    const std::string phrase = passphrase.empty() ? std::string() : passphrase + "\n";
+    if (!phrase.empty())
+        pack.push_back("-p");
+    pack.insert(pack.end(), {archive.string(), "--", pak});
+    std::string output;
+    if (SevenZipRunner::Run(pack, work.path().string(), &output, phrase) != 0)
+        return Fail(error, "7zz a failed: " + output);
+    std::fstream file(archive, std::ios::binary | std::ios::in | std::ios::out);
+    file.write(kServedHead, sizeof kServedHead);
+    return file ? true : Fail(error, "cannot overwrite the head of " + archive.string());
 }
 
 bool ScenePackageBuilder::WritePak(const std::string &path, const std::string &content, std::string *error)

@@ -31,7 +31,7 @@ QByteArray ReadDisplayNumber(int fd, int boundMs)
 
 } // namespace
 
-XvfbDisplay::XvfbDisplay()
+XvfbDisplay::XvfbDisplay(const char *screen)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) {
@@ -56,7 +56,7 @@ XvfbDisplay::XvfbDisplay()
             ::dup2(devnull, 2);
         }
         ::execl(program.constData(), "Xvfb", "-displayfd", fd.constData(), "-nolisten", "tcp", "-screen", "0",
-                "800x600x24", "-noreset", static_cast<char *>(nullptr));
+                screen, "-noreset", static_cast<char *>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);

@@ -13,7 +13,8 @@
 class XvfbDisplay
 {
 public:
-    XvfbDisplay();
+    // screen: Xvfb's "-screen 0" value, width x height x depth.
+    explicit XvfbDisplay(const char *screen = "800x600x24");
     ~XvfbDisplay();
     XvfbDisplay(const XvfbDisplay &) = delete;
     XvfbDisplay &operator=(const XvfbDisplay &) = delete;

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace sim {
@@ -153,6 +156,29 @@ void serveGenerated(const httplib::Request &req, httplib::Response &res, const s
     });
 }
 
+// A file on the disk, read piece by piece as the answer goes out.
+void serveDiskFile(const httplib::Request &req, httplib::Response &res, const std::string &file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        res.status = 404;
+        res.set_content("<html>404 Not Found</html>", "text/html");
+        return;
+    }
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    auto shared = std::shared_ptr<int>(new int(fd), [](int *f) {
+        ::close(*f);
+        delete f;
+    });
+    serveBytes(req, res, uint64_t(std::max<off_t>(0, size)), "application/octet-stream",
+               [shared](uint64_t offset, size_t length) {
+                   std::string bytes(length, '\0');
+                   const ssize_t n = ::pread(*shared, &bytes[0], length, off_t(offset));
+                   bytes.resize(n > 0 ? size_t(n) : 0);
+                   return bytes;
+               });
+}
+
 void putBE32(std::string &out, uint32_t v)
 {
     out.push_back(char(v >> 24));
@@ -204,6 +230,23 @@ void putLazyFile(PlatformSim &sim, const std::string &path, std::function<std::s
     state.files.erase(path);
     state.generated.erase(path);
     state.lazy[path] = std::move(make);
+}
+
+void putDiskFile(PlatformSim &sim, const std::string &path, const std::string &file)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    auto &state = sim.area<StaticFilesState>();
+    state.files.erase(path);
+    state.generated.erase(path);
+    state.lazy.erase(path);
+    state.onDisk[path] = file;
+}
+
+StaticFilesState::~StaticFilesState()
+{
+    std::error_code ignored;
+    for (const std::string &folder : madeFolders)
+        std::filesystem::remove_all(folder, ignored);
 }
 
 std::string storedFileBytes(PlatformSim &sim, const std::string &path)
@@ -429,13 +472,19 @@ void installFileRoutes(PlatformSim &sim)
         uint64_t generated = 0;
         bool found = false, isGenerated = false;
         std::function<std::string()> make;
+        std::string onDisk;
         {
             std::lock_guard<std::recursive_mutex> guard(sim.lock());
             auto &state = sim.area<StaticFilesState>();
+            auto d = state.onDisk.find(path);
+            if (d != state.onDisk.end())
+                onDisk = d->second;
             auto l = state.lazy.find(path);
             if (l != state.lazy.end() && !state.files.count(path))
                 make = l->second;
         }
+        if (!onDisk.empty())
+            return serveDiskFile(req, res, onDisk);
         if (make) {
             // Built outside the lock: other requests go on meanwhile.
             const std::string built = make();

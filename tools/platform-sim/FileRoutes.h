@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 // The stand-in's file server (static-file host, images hosts).
 //
@@ -44,6 +45,12 @@ struct StaticFilesState
     // full path -> maker of its bytes, run at the first request (an empty
     // answer is a server error); the bytes are then kept as a stored file.
     std::map<std::string, std::function<std::string()>> lazy;
+    // full path -> a file on the disk, read as it is asked for (a file too
+    // large to hold, such as a package of a gibibyte).
+    std::map<std::string, std::string> onDisk;
+    // Folders of files made for onDisk, removed with the server.
+    std::vector<std::string> madeFolders;
+    ~StaticFilesState();
 };
 
 // The bytes of a generated file named `name`, from `offset` on. Deterministic,
@@ -58,6 +65,8 @@ void putGeneratedFile(PlatformSim &sim, const std::string &path, uint64_t size);
 // that are costly to build, such as scene packages, and the demo data's
 // pictures, which every test's stand-in would otherwise draw at its start).
 void putLazyFile(PlatformSim &sim, const std::string &path, std::function<std::string()> make);
+// Registers a file on the disk under a full path; it is read at each request.
+void putDiskFile(PlatformSim &sim, const std::string &path, const std::string &file);
 // The bytes of a registered file, built now (and kept) when it is a lazy one;
 // "" when there is no such file or it cannot be made.
 std::string storedFileBytes(PlatformSim &sim, const std::string &path);

@@ -235,6 +235,11 @@ void loadProjectDemoData(PlatformSim &sim);
 void loadPlanConfigDemoData(PlatformSim &sim);
 // The packages named by the scenes' "ue4Uri" (after every other group's data).
 void loadScenePackageDemoData(PlatformSim &sim);
+// The scene's package becomes a served package holding a player package of
+// pakBytes bytes, built on the disk (in a folder removed with the server)
+// and read from there at each request. False, with a reason, when the scene
+// is unknown or the package could not be built (7zz missing).
+bool putLargeScenePackage(PlatformSim &sim, int sceneId, uint64_t pakBytes, std::string *error = nullptr);
 // The scenes' package addresses on the static host become full addresses of
 // this server once its port is known (the client downloads only "http:"
 // addresses). Called by start() and by loadDemoData() of a started server.

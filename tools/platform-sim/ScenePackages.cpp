@@ -91,6 +91,37 @@ void loadScenePackageDemoData(PlatformSim &sim)
     }
 }
 
+bool putLargeScenePackage(PlatformSim &sim, int sceneId, uint64_t pakBytes, std::string *error)
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        if (!sim.area<RuntimeState>().scenes.count(sceneId)) {
+            if (error)
+                *error = "no scene " + std::to_string(sceneId);
+            return false;
+        }
+    }
+    static std::atomic<int> counter{0};
+    std::error_code ignored;
+    const fs::path dir = fs::temp_directory_path(ignored)
+                         / ("platform-sim-large-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    fs::create_directories(dir, ignored);
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        sim.area<StaticFilesState>().madeFolders.push_back(dir.string());
+    }
+    const std::string name = "scene_" + std::to_string(sceneId) + "_large.voqvr";
+    const fs::path file = dir / name;
+    if (!ScenePackageBuilder::BuildLarge(file.string(), pakBytes, kScenePassphrase, error))
+        return false;
+    putDiskFile(sim, kScenesRoot + name, file.string());
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    SimScene &scene = sim.area<RuntimeState>().scenes[sceneId];
+    scene.ue4Uri = (sim.port() > 0 ? sim.origin() : std::string()) + kScenesRoot + name;
+    scene.ue4Length = double(fs::file_size(file, ignored));
+    return true;
+}
+
 void qualifySceneAddresses(PlatformSim &sim)
 {
     if (sim.port() <= 0)

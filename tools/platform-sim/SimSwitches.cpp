@@ -155,6 +155,20 @@ const std::vector<SwitchRow> &rows()
              sim.addFault(std::string(kStatic) + "/scenes/" + v, fault);
              return true;
          }},
+        {{"large-package", "ID=MIB",
+          "scene ID's package holds a player package of MIB mebibytes (built at the start, read from the disk)"},
+         [](PlatformSim &sim, const std::string &v) {
+             const size_t eq = v.find('=');
+             int id = 0, mib = 0;
+             if (eq == std::string::npos || !parseMs(v.substr(0, eq), &id) || !parseMs(v.substr(eq + 1), &mib)
+                 || id <= 0 || mib <= 0)
+                 return false;
+             std::string error;
+             if (putLargeScenePackage(sim, id, uint64_t(mib) << 20, &error))
+                 return true;
+             std::fprintf(stderr, "platform-sim: %s\n", error.c_str());
+             return false;
+         }},
         {{"trickle-package", "NAME[@MS]",
           "the first request for the scene package /static/scenes/NAME gets it 64 bytes every MS (20) ms; later ones at once"},
          [](PlatformSim &sim, const std::string &v) {

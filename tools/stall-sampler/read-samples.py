@@ -10,11 +10,12 @@ import re
 import subprocess
 import sys
 
-# The soak runs a copy of the program that it removes at the end; the build's
-# own VOQVR beside it is the same file.
+# The soak and the walks run a copy of the program ("VOQVR-soak-<pid>",
+# "VOQVR-<road>-<pid>") that they remove at the end; the build's own VOQVR
+# beside it is the same file.
 def on_disk(path):
     if not os.path.exists(path):
-        plain = re.sub(r"-soak-\d+$", "", path)
+        plain = re.sub(r"-[a-z-]+-\d+$", "", path)
         if os.path.exists(plain):
             return plain
     return path

@@ -262,6 +262,9 @@ TEST_F(ThisUrlCommonTest, GetUrlFileName)
         {"http://h/plans/std_21.json?v=2#top", "std_21.json"},
         {"ftp://h/a.png", ""},
         {"http://h/dir/", ""},
+        // Not a scheme until a colon follows.
+        {"httpd at Https://h/d.png", "d.png"},
+        {"the httpd, the https", ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ThisUrlCommon::GetUrlFileName(c.text), c.expected) << c.text;

@@ -17,16 +17,8 @@ using namespace transfertest;
 
 namespace {
 
-class DownloadSaveModes : public SimTest
+class DownloadSaveModes : public SimFolderTest
 {
-protected:
-    void SetUp() override
-    {
-        SimTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-    }
-    QString File(const QString &name) const { return dir.path() + "/" + name; }
-    QTemporaryDir dir;
 };
 
 struct Ends

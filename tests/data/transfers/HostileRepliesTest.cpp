@@ -172,16 +172,8 @@ TEST(HostileReplies, TheTransportNeverUnpacksACompressionBomb)
     EXPECT_FALSE(text.contains('['));
 }
 
-class HostileDownloads : public SimTest
+class HostileDownloads : public SimFolderTest
 {
-protected:
-    void SetUp() override
-    {
-        SimTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-    }
-    QString File(const QString &name) const { return dir.path() + "/" + name; }
-    QTemporaryDir dir;
 };
 
 // One download of a worker, run to its end.

@@ -38,15 +38,9 @@ struct Probe
     QList<QPair<qint64, qint64>> progress;
 };
 
-class HttpDownloadBase : public SimTest
+class HttpDownloadBase : public SimFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        SimTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-    }
-
     // Runs one download to its end; returns the start's result.
     bool Run(MyHttpDownloader &w, Probe &probe, const QString &url, const QString &path)
     {
@@ -55,10 +49,6 @@ protected:
         EXPECT_TRUE(SpinUntil([&] { return probe.ends > 0; }));
         return started;
     }
-
-    QString File(const QString &name) const { return dir.path() + "/" + name; }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(HttpDownloadBase, WholeFileArrivesIntact)

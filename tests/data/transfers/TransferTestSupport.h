@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,20 @@ protected:
     QString Url(const std::string &path) const { return QString::fromStdString(server->origin() + path); }
 
     std::unique_ptr<sim::PlatformSim> server;
+};
+
+// The stand-in and an empty folder for the files a test downloads.
+class SimFolderTest : public SimTest
+{
+protected:
+    void SetUp() override
+    {
+        SimTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString File(const QString &name) const { return dir.path() + "/" + name; }
+
+    QTemporaryDir dir;
 };
 
 } // namespace transfertest

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include "support/SignalLog.h"
+#include "support/WaitUntil.h"
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -80,6 +82,59 @@ TEST(SmallControls, RoundBarPaintsAClockwisePieFromTwelve)
     const QImage full = bar.grab().toImage();
     for (QPoint p : {QPoint(42, 17), QPoint(17, 17), QPoint(42, 43), QPoint(17, 43)})
         EXPECT_TRUE(Bluish(full.pixelColor(p)));
+}
+
+// The texts a widget showed in its paint events.
+class PaintedTexts : public QObject
+{
+public:
+    explicit PaintedTexts(MyRoundPBar *bar) : m_bar(bar) { bar->installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            texts << m_bar->valueText();
+        return false;
+    }
+
+private:
+    MyRoundPBar *m_bar;
+};
+
+TEST(SmallControls, RoundBarPaintsNewTextsThroughTheEventLoopAtItsPace)
+{
+    MyRoundPBar bar(nullptr, 60, 60);
+    bar.show();
+    PaintedTexts painted(&bar);
+    ASSERT_TRUE(WaitUntil([&] { return !painted.texts.isEmpty(); }));
+    painted.texts.clear();
+
+    // Not at once: the paint comes from the event loop.
+    bar.setValueText("1");
+    EXPECT_TRUE(painted.texts.isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return painted.texts.contains("1"); }));
+
+    // A burst of reports is painted at most twice (one at once when the last
+    // paint is long enough ago, one with the newest text after the pause),
+    // and the last paint shows the newest text.
+    painted.texts.clear();
+    for (const char *text : {"2", "3", "4", "5", "6"})
+        bar.setValueText(text);
+    EXPECT_EQ(bar.valueText(), "6");
+    ASSERT_TRUE(WaitUntil([&] { return painted.texts.contains("6"); }));
+    EXPECT_LE(painted.texts.size(), 2) << painted.texts.join(",").toStdString();
+    EXPECT_EQ(painted.texts.last(), "6");
+
+    // The same text again is not a reason to paint.
+    painted.texts.clear();
+    bar.setValueText("6");
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 2 * MyRoundPBar::kRepaintIntervalMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(painted.texts.isEmpty()) << painted.texts.join(",").toStdString();
 }
 
 TEST(SmallControls, CheckBoxAndSystemMenu)

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QRadialGradient>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -10,12 +11,34 @@ MyRoundPBar::MyRoundPBar(QWidget *parent, int width, int height) : QProgressBar(
     setFixedSize(width, height);
     m_colours = {{1, QColor(8, 8, 8, 255)}, {4, QColor(240, 240, 240, 150)}, {5, QColor(220, 220, 220, 150)}};
     updateGeometryValues();
+    m_repaintLater = new QTimer(this);
+    m_repaintLater->setSingleShot(true);
+    connect(m_repaintLater, &QTimer::timeout, this, [this] {
+        m_sinceRepaint.start();
+        update();
+    });
 }
 
 void MyRoundPBar::setValueText(QString percent)
 {
+    if (percent == m_valueText)
+        return;
     m_valueText = percent;
-    repaint();
+    scheduleRepaint();
+}
+
+void MyRoundPBar::scheduleRepaint()
+{
+    // A paint already due shows the newest text.
+    if (m_repaintLater->isActive())
+        return;
+    const qint64 since = m_sinceRepaint.isValid() ? m_sinceRepaint.elapsed() : kRepaintIntervalMs;
+    if (since < kRepaintIntervalMs) {
+        m_repaintLater->start(int(kRepaintIntervalMs - since));
+        return;
+    }
+    m_sinceRepaint.start();
+    update();
 }
 
 void MyRoundPBar::updateGeometryValues()

@@ -1,0 +1,37 @@
+// What each picture costs a plain program beyond its download, the
+// reference for the picture queue's further pictures: the pictures
+// "p1.jpg" .. "p<count>.jpg" of a folder, each read with the decoder scaling
+// it down to just cover the scene card's picture (173 x 138, as a Qt program
+// asks for it: QImageReader::setScaledSize) and its centre cut out, one
+// after another on one thread. Exits 0 when every picture decoded.
+//
+//   bench_plain_picture_decode <folder> <count>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+
+#include <cstdlib>
+
+int main(int argc, char **argv)
+{
+    if (argc < 3)
+        return 2;
+    QGuiApplication app(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const int count = std::atoi(argv[2]);
+    const QSize card(173, 138);
+    for (int i = 1; i <= count; ++i) {
+        QImageReader reader(QStringLiteral("%1/p%2.jpg").arg(folder).arg(i));
+        const QSize covering = reader.size().scaled(card, Qt::KeepAspectRatioByExpanding);
+        reader.setScaledSize(covering);
+        const QImage picture = reader.read();
+        if (picture.isNull())
+            return 1;
+        const QImage shown = picture.copy((picture.width() - card.width()) / 2, (picture.height() - card.height()) / 2,
+                                          card.width(), card.height());
+        if (shown.size() != card)
+            return 1;
+    }
+    return 0;
+}
