@@ -24,6 +24,9 @@ TEST(MyQLineEdit_B, PlaceholderFollowsFocusAndText)
     QObject context;
     QWidget window;
     auto *edit = new MyQLineEdit_B(&window);
+    // A size of its own: the default one follows the style and fonts that
+    // other tests of the program may have left.
+    edit->setGeometry(0, 0, 220, 30);
     window.show();
     QStringList changes;
     QObject::connect(edit, &MyQLineEdit_B::signal_this_txt_changed, &context, [&changes](QString t) { changes << t; });
@@ -45,6 +48,12 @@ TEST(MyQLineEdit_B, PlaceholderFollowsFocusAndText)
     EXPECT_EQ(hint->text(), "hint");
     EXPECT_EQ(hint->styleSheet(), "color:red;");
     EXPECT_EQ(hint->geometry(), QRect(30, 10, 180, 20));
+    // A hint taller than the room below its top ends with the edit, and
+    // takes its height again when the edit grows.
+    edit->setPlaceholder("hint", "color:red;", QRect(30, 10, 180, 28));
+    EXPECT_EQ(hint->geometry(), QRect(30, 10, 180, 20));
+    edit->resize(220, 40);
+    EXPECT_EQ(hint->geometry(), QRect(30, 10, 180, 28));
 
     // The earlier edit follows focus only: text by the program keeps the hint.
     auto *old = new MyQLineEdit(&window);
