@@ -55,7 +55,8 @@ TEST_F(NewsPageTest, ListLinksStayInTheViewAndOthersGoToTheBrowser)
     MainPageNews page(0);
     page.show();
     EXPECT_EQ(page.WebView()->size(), QSize(1000, 592));
-    EXPECT_EQ(page.RefreshLink()->geometry(), QRect(20, 565, 40, 24));
+    // Below the view, not over its last lines.
+    EXPECT_EQ(page.RefreshLink()->geometry(), QRect(20, 595, 40, 24));
     int finished = 0;
     QObject::connect(page.WebView(), &WebView::loadFinished, [&](bool) { ++finished; });
     ASSERT_TRUE(WaitUntil([&] { return finished >= 1 && page.BusyLabel()->isHidden(); }));

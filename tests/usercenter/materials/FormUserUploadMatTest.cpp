@@ -104,7 +104,8 @@ TEST_F(UploadFormTest, AnEmptyFormListsTheUsersGroupsStylesAndParentCategories)
     EXPECT_EQ(form->nameField()->maxLength(), 50);
     EXPECT_FALSE(form->picturePathField()->isVisible());
     EXPECT_EQ(form->choosePictureButton()->text(), "上传贴图");
-    EXPECT_EQ(form->choosePictureButton()->pos(), QPoint(229, 348));
+    // Where it stood on the form, beside the brand field (it lies in the rows' column).
+    EXPECT_EQ(form->choosePictureButton()->mapTo(form.get(), QPoint(0, 0)), QPoint(229, 348));
 }
 
 TEST_F(UploadFormTest, AParentCategoryListsItsKindsAndWallPaintAsksForAnArea)
