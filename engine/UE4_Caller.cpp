@@ -14,6 +14,7 @@
 #include "data/session/SessionSecrets.h"
 #include "data/transfers/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "engine/PlayerEnvelope.h"
 #include "engine/PlayerReadiness.h"
 #include "engine/ProcessCheckHelper.h"
 #include "engine/ScenePlanFiles.h"
@@ -122,27 +123,7 @@ void UE4_Caller::ReadDatagrams(QUdpSocket *socket,
 
 bool UE4_Caller::ReadInt(const Json::Value &value, int &out)
 {
-    switch (value.type()) {
-    case Json::nullValue:
-        out = 0;
-        return true;
-    case Json::intValue:
-    case Json::uintValue:
-        if (!value.isInt())
-            return false;
-        out = value.asInt();
-        return true;
-    case Json::realValue:
-        if (value.asDouble() < double(INT_MIN) || value.asDouble() > double(INT_MAX))
-            return false;
-        out = int(value.asDouble());
-        return true;
-    case Json::booleanValue:
-        out = value.asBool() ? 1 : 0;
-        return true;
-    default:
-        return false;
-    }
+    return PlayerEnvelope::ReadInt(value, out);
 }
 
 void UE4_Caller::slotReceiveMessage()
@@ -163,27 +144,25 @@ bool UE4_Caller::DealRcevedMsg(const QString &text, const QHostAddress &sender, 
 
 void UE4_Caller::HandlePlayerMessage(const QString &text)
 {
-    Json::Value root;
-    if (!ThisJsonCommon::Parse(QStringToGbk(text), &root)) {
+    PlayerEnvelope::Received message;
+    const PlayerEnvelope::Reading reading = PlayerEnvelope::Read(text, message);
+    if (reading == PlayerEnvelope::Reading::NotJson) {
         LogWarn(QStringLiteral("%1:bad ret=%2").arg("UE4_Caller::DealRcevedMsg", SessionSecrets::Masked(text)));
         return;
     }
-    const Json::Value &body = ThisJsonCommon::Member(root, "body");
-    if (!root.isObject() || !(body.isNull() || body.isObject())) {
+    if (reading == PlayerEnvelope::Reading::NotMessage) {
         LogWarn(QStringLiteral("UE4_Caller::DealRcevedMsg: not a player message, dropped=%1")
                     .arg(SessionSecrets::Masked(text)));
         return;
     }
-    int type = 0;
-    int cmd = 0;
-    if (!ReadInt(root["type"], type) || !ReadInt(root["CMD"], cmd)) {
+    if (reading == PlayerEnvelope::Reading::BadCommand || !message.typeReadable) {
         qDebug() << "UE4_Caller::DealRcevedMsg: members of the wrong kind, dropped";
         return;
     }
-    if (cmd == 0)
-        OnHello(body);
-    else if (cmd == 2)
-        OnPlanSaved(body);
+    if (message.cmd == 0)
+        OnHello(message.body);
+    else if (message.cmd == 2)
+        OnPlanSaved(message.body);
 }
 
 void UE4_Caller::OnHello(const Json::Value &body)
@@ -235,11 +214,7 @@ bool UE4_Caller::IsStorablePlan(const Json::Value &plan, const char *channel)
 
 QString UE4_Caller::BuildMessage(int cmd, const Json::Value &body)
 {
-    Json::Value message(Json::objectValue);
-    message["body"] = body;
-    message["CMD"] = cmd;
-    message["type"] = 0;
-    return GbkToQString(ThisJsonCommon::StyledBytes(message));
+    return GbkToQString(PlayerEnvelope::Write(cmd, body));
 }
 
 void UE4_Caller::Send(int cmd, const Json::Value &body)

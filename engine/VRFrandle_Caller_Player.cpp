@@ -14,6 +14,7 @@
 #include "data/session/SessionSecrets.h"
 #include "data/transfers/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "engine/PlayerEnvelope.h"
 #include "engine/PlayerReadiness.h"
 #include "engine/UE4FileHandler.h"
 #include "engine/UE4_Caller.h"
@@ -79,18 +80,19 @@ bool VRFrandle_Caller::DealRcevedMsg(const QString &text, const QHostAddress &se
 
 void VRFrandle_Caller::HandlePlayerMessage(const QString &text)
 {
-    Json::Value root;
-    if (!ThisJsonCommon::Parse(QStringToGbk(text), &root)) {
+    PlayerEnvelope::Received message;
+    const PlayerEnvelope::Reading reading = PlayerEnvelope::Read(text, message);
+    if (reading == PlayerEnvelope::Reading::NotJson) {
         LogWarn(QStringLiteral("%1:bad ret=%2")
                     .arg("VRFrandle_Caller::DealRcevedMsg", SessionSecrets::Masked(text)));
         return;
     }
-    const Json::Value &body = Member(root, "body");
-    int cmd = 0;
-    if (!root.isObject() || !(body.isNull() || body.isObject()) || !UE4_Caller::ReadInt(root["CMD"], cmd)) {
+    if (reading != PlayerEnvelope::Reading::Message) {
         qDebug() << "VRFrandle_Caller::DealRcevedMsg: not a player message, dropped";
         return;
     }
+    const Json::Value &body = message.body;
+    const int cmd = message.cmd;
     if (cmd == 101) {
         qDebug().noquote() << "RcevedMsgCmdType_TestRet=" + SessionSecrets::Masked(text);
         isUE4ReadyToCommunicate = true;
@@ -115,11 +117,7 @@ void VRFrandle_Caller::OnHello(const Json::Value &body)
 
 QString VRFrandle_Caller::BuildMessage(int cmd, const Json::Value &body)
 {
-    Json::Value message(Json::objectValue);
-    message["body"] = body;
-    message["CMD"] = cmd;
-    message["type"] = 0;
-    return QString::fromStdString(ThisJsonCommon::StyledBytes(message));
+    return QString::fromStdString(PlayerEnvelope::Write(cmd, body));
 }
 
 void VRFrandle_Caller::Send(int cmd, const Json::Value &body)

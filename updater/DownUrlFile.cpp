@@ -1,7 +1,7 @@
 #include "updater/DownUrlFile.h"
 
 #include "app/AppPaths.h"
-#include "app/helpers/ThisFileCommon.h"
+#include "app/startup/UpdatePackageDigest.h"
 #include "app/startup/UpdatePackageName.h"
 #include "data/transfers/iHttpDownloadS.h"
 #include "data/transfers/TransferPaths.h"
@@ -103,15 +103,14 @@ void DownUrlFile::start(const QString &url)
 
 QString DownUrlFile::GetFileMd5(const QString &path)
 {
-    const QByteArray digest = ThisFileCommon::GetWholeFileMd5Hex(path);
-    return digest.isEmpty() ? kNoDigest : QString::fromLatin1(digest).toUpper();
+    const QString digest = UpdatePackageDigest::Of(path);
+    return digest.isEmpty() ? kNoDigest : digest;
 }
 
 bool DownUrlFile::DigestMatches(const QString &path) const
 {
     // A file not read whole has no digest: it matches nothing, not even 32 "A"s.
-    const QByteArray digest = ThisFileCommon::GetWholeFileMd5Hex(path);
-    return !digest.isEmpty() && QString::fromLatin1(digest).toUpper() == m_expectedMd5;
+    return UpdatePackageDigest::Matches(path, m_expectedMd5);
 }
 
 void DownUrlFile::Get()

@@ -36,8 +36,9 @@ public:
     void start(const QString &url);
     bool IsFinishedAtOnce() const { return m_finishedAtOnce; }
     QString GetLocalPath() const { return m_localPath; }
-    // The file's digest in upper case; 32 "A"s when it cannot be opened (no
-    // real digest looks like that, but see DigestMatches).
+    // The file's digest in upper case (UpdatePackageDigest, the program's
+    // re-check's rule too); 32 "A"s when it cannot be read whole (no real
+    // digest looks like that, but see DigestMatches).
     static QString GetFileMd5(const QString &path);
 
     // Milliseconds without a byte before a download is given up; below 1: never.

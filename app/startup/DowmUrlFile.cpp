@@ -1,7 +1,7 @@
 #include "app/startup/DowmUrlFile.h"
 
 #include "app/FileLogger.h"
-#include "app/helpers/ThisFileCommon.h"
+#include "app/startup/UpdatePackageDigest.h"
 #include "data/transfers/MyHttpDownloader.h"
 #include "data/transfers/TransferPaths.h"
 
@@ -76,13 +76,12 @@ void DowmUrlFile::End(bool succeeded, const QString &errorText)
 
 QString DowmUrlFile::GetFileMd5(const QString &filePath)
 {
-    return QString::fromLatin1(ThisFileCommon::GetFileMd5Hex(filePath)).toUpper();
+    return UpdatePackageDigest::Of(filePath);
 }
 
 bool DowmUrlFile::CheckFileMd5(const QString &filePath, const QString &md5)
 {
-    const QString actual = GetFileMd5(filePath);
-    return !actual.isEmpty() && actual == md5;
+    return UpdatePackageDigest::Matches(filePath, md5);
 }
 
 #include "moc_DowmUrlFile.cpp"

@@ -41,11 +41,11 @@ public:
     // Read time-out of the transfer (the download base's default otherwise).
     void SetTimeoutMilliseconds(int milliseconds);
 
-    // MD5 of a file, read in blocks of 4096 bytes, as 32 upper-case hex
-    // digits; empty ("file open error." to the debug output) when the file
-    // cannot be read.
+    // MD5 of a file read whole, as 32 upper-case hex digits; empty ("file
+    // open error." to the debug output) when the file cannot be read
+    // (UpdatePackageDigest, the updater's rule too).
     static QString GetFileMd5(const QString &filePath);
-    // Whether GetFileMd5 of the file equals md5 exactly.
+    // Whether GetFileMd5 of the file is not empty and equals md5 exactly.
     static bool CheckFileMd5(const QString &filePath, const QString &md5);
 
 signals:

@@ -1,11 +1,11 @@
 #include "legacy/upload/WindowUE4UploadTool_SelectBatchPathEdit.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
+#include "legacy/upload/UE4UploadFileFilter.h"
 
 #include <QDebug>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QMimeData>
 #include <QTextEdit>
@@ -60,7 +60,7 @@ void WindowUE4UploadTool_SelectBatchPathEdit::dropEvent(QDropEvent *event)
     const QString path = urls.first().toLocalFile();
     if (path.isEmpty())
         return;
-    if (m_filter.contains(QFileInfo(path).completeSuffix(), Qt::CaseSensitive))
+    if (UE4UploadFileFilter::Accepts(m_filter, path))
         m_edit->append(path + QLatin1String("||"));
     else
         qDebug() << QStringLiteral("拖入文件的格式错误！");

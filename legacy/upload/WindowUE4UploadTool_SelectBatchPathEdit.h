@@ -7,8 +7,8 @@ class QGridLayout;
 class QTextEdit;
 
 // The file list of the material input: filled by dropping files, one path a
-// paragraph, each followed by "||". Only files whose complete suffix stands
-// in the accepted-suffix text are taken.
+// paragraph, each followed by "||". Only files of a type the filter names
+// are taken (UE4UploadFileFilter::Accepts); without a filter, none.
 class WindowUE4UploadTool_SelectBatchPathEdit : public QWidget
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "app/helpers/ThisWidgetCommon.h"
 #include "app/helpers/MessageAsker.h"
+#include "legacy/upload/UE4UploadFileFilter.h"
 
 #include <QDebug>
 #include <QDragEnterEvent>
@@ -84,10 +85,9 @@ bool WindowUE4UploadTool_SelectPathLineEdit::IsValidFile() const
     const QString text = m_edit->text();
     if (text.simplified().isEmpty())
         return false;
-    const QFileInfo info(text);
-    if (!info.exists())
+    if (!QFileInfo(text).exists())
         return false;
-    return m_filter.contains(info.completeSuffix(), Qt::CaseSensitive);
+    return UE4UploadFileFilter::Accepts(m_filter, text);
 }
 
 void WindowUE4UploadTool_SelectPathLineEdit::slot_click_choose_dir()
@@ -115,7 +115,7 @@ void WindowUE4UploadTool_SelectPathLineEdit::dropEvent(QDropEvent *event)
     const QString path = urls.first().toLocalFile();
     if (path.isEmpty())
         return;
-    if (m_filter.contains(QFileInfo(path).completeSuffix(), Qt::CaseSensitive))
+    if (UE4UploadFileFilter::Accepts(m_filter, path))
         m_edit->setText(path);
     else
         qDebug() << QStringLiteral("拖入文件的格式错误！");

@@ -10,8 +10,9 @@ class QPushButton;
 
 // A labelled path field of the UE4 upload tools: a line edit with a file
 // chooser that also takes one dropped file of an accepted type. The filter
-// text (such as "UE4 Files (*.uasset)") is both the chooser's filter and the
-// list of accepted suffixes. Without a filter it is a plain labelled edit.
+// text (such as "UE4 Files (*.uasset)") is both the chooser's filter and,
+// through its "*.<suffix>" patterns, the list of accepted types
+// (UE4UploadFileFilter). Without a filter it is a plain labelled edit.
 class WindowUE4UploadTool_SelectPathLineEdit : public QWidget
 {
     Q_OBJECT
@@ -27,8 +28,9 @@ public:
     QString Text() const;
     void SetText(const QString &text);
     void Clear();
-    // Not blank, exists as it stands, and its complete suffix (after the
-    // first dot of the name) stands in the filter, case-sensitively.
+    // Not blank, exists as it stands, and of a type the filter names: its
+    // complete suffix (after the first dot of the name) is one of the
+    // filter's, case-sensitively (UE4UploadFileFilter::Accepts).
     bool IsValidFile() const;
 
     QLineEdit *edit() const { return m_edit; }

@@ -11,6 +11,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/records/ListItemDataModel.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "engine/PlayerEnvelope.h"
 #include "engine/VRFrandle_Caller.h"
 #include "player-sim/PlayerSimFiles.h"
 #include "support/ArgumentProcessTable.h"
@@ -172,6 +173,92 @@ TEST_F(SiblingPlayerTest, EachCommandGoesOutInUtf8AndTheLogMasksTheSecrets)
     const QString token = MMSCMibSingleton<Login_DataDriver>::instance()->GetToken();
     ASSERT_FALSE(token.isEmpty());
     EXPECT_FALSE(log.contains(token));
+}
+
+TEST_F(SiblingPlayerTest, BothChannelsSendTheSameEnvelopeOnlyEncodedTheirOwnWay)
+{
+    // Each body goes out once on the scene player's channel (its strings in
+    // GBK) and once on the tool's (in UTF-8), to the same socket.
+    caller->SetUePort(fake.port());
+    const struct
+    {
+        int cmd;
+        const char *body;
+    } rows[] = {
+        {0, "{}"},
+        {7, R"({"account":"demo","id":12,"list":[1,2.5,true,null,"x"],"nested":{"b":"q \"t\"","a":[]}})"},
+        {-1, R"({"planName":"客厅方案","localFilePath":"/c/1001/501_样板间改造/501.pak"})"},
+        {2147483647, "null"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.body);
+        const QString bodyText = QString::fromUtf8(row.body);
+        const Json::Value gbkBody = UE4_Caller::ParseLocal(bodyText);
+        Json::Value utf8Body;
+        ASSERT_TRUE(ThisJsonCommon::Parse(bodyText.toStdString(), &utf8Body));
+        fake.received.clear();
+        caller->SendMsgToUE4Client(UE4_Caller::BuildMessage(row.cmd, gbkBody));
+        ASSERT_TRUE(fake.WaitFor(1));
+        tool->SendMsgToUE4Client(VRFrandle_Caller::BuildMessage(row.cmd, utf8Body));
+        ASSERT_TRUE(fake.WaitFor(2));
+        const QByteArray gbk = fake.received.at(0);
+        const QByteArray utf8 = fake.received.at(1);
+
+        // The same text, byte for byte the envelope's, and the same bytes
+        // wherever the text is ASCII.
+        EXPECT_EQ(GbkToQString(gbk.toStdString()), QString::fromUtf8(utf8));
+        EXPECT_EQ(gbk, QByteArray::fromStdString(PlayerEnvelope::Write(row.cmd, gbkBody)));
+        EXPECT_EQ(utf8, QByteArray::fromStdString(PlayerEnvelope::Write(row.cmd, utf8Body)));
+        if (bodyText.toLatin1() == QByteArray(row.body)) {
+            EXPECT_EQ(gbk, utf8);
+        }
+
+        // Three members, and a reader gets back what was sent.
+        const Json::Value envelope = Parse(utf8);
+        EXPECT_EQ(envelope.getMemberNames(), (std::vector<std::string>{"CMD", "body", "type"}));
+        EXPECT_EQ(envelope["CMD"].asInt(), row.cmd);
+        EXPECT_TRUE(envelope["type"].isInt());
+        EXPECT_EQ(envelope["type"].asInt(), 0);
+        EXPECT_EQ(envelope["body"], utf8Body);
+        PlayerEnvelope::Received read;
+        EXPECT_EQ(PlayerEnvelope::Read(GbkToQString(gbk.toStdString()), read), PlayerEnvelope::Reading::Message);
+        EXPECT_EQ(read.cmd, row.cmd);
+        EXPECT_TRUE(read.typeReadable);
+        EXPECT_EQ(read.body, gbkBody);
+    }
+    // The styled form itself, as the players have always read it.
+    EXPECT_EQ(PlayerEnvelope::Write(5, Json::Value(Json::objectValue)),
+              "{\n   \"CMD\" : 5,\n   \"body\" : {},\n   \"type\" : 0\n}\n");
+}
+
+TEST(PlayerEnvelope, ReadTellsWhatATextIs)
+{
+    const struct
+    {
+        const char *text;
+        PlayerEnvelope::Reading reading;
+        int cmd;
+        bool typeReadable;
+    } rows[] = {
+        {R"({"CMD":2,"body":{"a":1},"type":0})", PlayerEnvelope::Reading::Message, 2, true},
+        {R"({"CMD":3.9})", PlayerEnvelope::Reading::Message, 3, true},  // absent body and type read as null
+        {R"({"CMD":true,"type":"0"})", PlayerEnvelope::Reading::Message, 1, false},
+        {R"({"body":null})", PlayerEnvelope::Reading::Message, 0, true},
+        {R"({"CMD":"102"})", PlayerEnvelope::Reading::BadCommand, 0, true},
+        {R"({"CMD":4294967296})", PlayerEnvelope::Reading::BadCommand, 0, true},
+        {R"({"CMD":[1],"type":{}})", PlayerEnvelope::Reading::BadCommand, 0, false},
+        {R"({"CMD":1,"body":"anything"})", PlayerEnvelope::Reading::NotMessage, 0, false},
+        {R"({"CMD":1,"body":[]})", PlayerEnvelope::Reading::NotMessage, 0, false},
+        {R"([1,2])", PlayerEnvelope::Reading::NotMessage, 0, false},
+        {"not json at all", PlayerEnvelope::Reading::NotJson, 0, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        PlayerEnvelope::Received read;
+        EXPECT_EQ(PlayerEnvelope::Read(QString::fromUtf8(row.text), read), row.reading);
+        EXPECT_EQ(read.cmd, row.cmd);
+        EXPECT_EQ(read.typeReadable, row.typeReadable);
+    }
 }
 
 TEST_F(SiblingPlayerTest, WhatThePlayerSaysIsReadWithCare)

@@ -6,6 +6,7 @@
 #include "app/ServerConfig.h"
 #include "app/startup/DowmUrlFile.h"
 #include "app/startup/LogoLoad.h"
+#include "app/startup/UpdatePackageDigest.h"
 #include "app/startup/UpdatePackageName.h"
 #include "platform-sim/UpdateRoutes.h"
 #include "support/DataDirTest.h"
@@ -271,6 +272,39 @@ TEST(DowmUrlFile, Md5IsUpperCaseHexComparedExactly)
     EXPECT_FALSE(DowmUrlFile::CheckFileMd5(file, upper.toLower()));
     EXPECT_EQ(DowmUrlFile::GetFileMd5(home.path() + "/missing"), QString());
     EXPECT_FALSE(DowmUrlFile::CheckFileMd5(home.path() + "/missing", QString()));
+}
+
+TEST(UpdatePackageDigest, OneRuleForTheReCheckAndTheUpdater)
+{
+    TempHome home;
+    ASSERT_TRUE(WriteFile(home.path() + "/abc", QByteArray("abc")));
+    ASSERT_TRUE(WriteFile(home.path() + "/empty", QByteArray()));
+    ASSERT_TRUE(WriteFile(home.path() + "/big", QByteArray(3 * 4096 + 17, 'z')));
+    const struct
+    {
+        const char *file;
+        QString digest;  // what the file has, upper case; empty: none
+    } rows[] = {
+        {"abc", "900150983CD24FB0D6963F7D28E17F72"},
+        {"empty", "D41D8CD98F00B204E9800998ECF8427E"},
+        {"big", QString::fromStdString(UpperMd5(std::string(3 * 4096 + 17, 'z')))},
+        {"missing", QString()},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.file);
+        const QString path = home.path() + "/" + row.file;
+        EXPECT_EQ(UpdatePackageDigest::Of(path), row.digest);
+        // The re-check's downloader answers by the same rule.
+        EXPECT_EQ(DowmUrlFile::GetFileMd5(path), row.digest);
+        const bool has = !row.digest.isEmpty();
+        EXPECT_EQ(UpdatePackageDigest::Matches(path, row.digest), has);
+        EXPECT_EQ(DowmUrlFile::CheckFileMd5(path, row.digest), has);
+        if (has) {
+            EXPECT_FALSE(UpdatePackageDigest::Matches(path, row.digest.toLower()));
+        }
+        EXPECT_FALSE(UpdatePackageDigest::Matches(path, QString()));
+        EXPECT_FALSE(UpdatePackageDigest::Matches(path, QString(32, 'A')));
+    }
 }
 
 class DowmUrlFileStart : public DataDirTest

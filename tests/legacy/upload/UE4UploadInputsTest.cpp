@@ -2,6 +2,7 @@
 // drops on the field and on the list (real drag-enter and drop events with
 // "text/uri-list" data), the material input's checks, its JSON text and the
 // "||" list, and the material editor's add, edit and delete.
+#include "legacy/upload/UE4UploadFileFilter.h"
 #include "legacy/upload/WindowUE4UploadTool_MatEdit.h"
 #include "legacy/upload/WindowUE4UploadTool_MatInput.h"
 #include "legacy/upload/WindowUE4UploadTool_SelectBatchPathEdit.h"
@@ -79,7 +80,7 @@ TEST_F(UE4UploadInputs, APathIsValidWhenItExistsAndItsWholeSuffixStandsInTheFilt
         {home.path() + "/c/Chair.uasset", kUe4, true},
         {home.path() + "/c/Chair.UASSET", kUe4, false},        // the suffix test is case-sensitive
         {home.path() + "/c/model.lod0.uasset", kUe4, false},   // its complete suffix is lod0.uasset
-        {home.path() + "/c/README", kUe4, true},               // no dot: the empty suffix stands in every filter
+        {home.path() + "/c/README", kUe4, false},              // no dot: no suffix, so of no named type
         {home.path() + "/c/missing.uasset", kUe4, false},
         {"   ", kUe4, false},
         {"", kUe4, false},
@@ -98,6 +99,83 @@ TEST_F(UE4UploadInputs, APathIsValidWhenItExistsAndItsWholeSuffixStandsInTheFilt
     WindowUE4UploadTool_SelectPathLineEdit withButton(kUe4, nullptr);
     EXPECT_FALSE(withButton.chooseButton()->isHidden());
     EXPECT_TRUE(withButton.acceptDrops());
+}
+
+TEST_F(UE4UploadInputs, AFilterNamesTheSuffixesOfItsPatternsInsideTheParentheses)
+{
+    const struct
+    {
+        QString filter;
+        QStringList suffixes;
+    } rows[] = {
+        {kUe4, {"uasset"}},
+        {"Image Files (*.jpg *.jpeg *.png *.bmp)", {"jpg", "jpeg", "png", "bmp"}},
+        {"UE4 (*.uasset);;Text  ( *.txt\t*.ini )", {"uasset", "txt", "ini"}},
+        {"All Files (*)", {}},
+        {"Odd (*.* *.ua? uasset *. x.txt)", {}},
+        {"*.uasset", {}},  // a pattern outside parentheses names nothing
+        {"", {}},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(UE4UploadFileFilter::Suffixes(row.filter), row.suffixes) << row.filter.toStdString();
+}
+
+TEST_F(UE4UploadInputs, TheMaterialInputTakesOnlyDroppedFilesOfTheTypeItsFilterNames)
+{
+    // Each name is dropped on the material input's icon field and on its file
+    // list, and the icon field's validity test is asked of it: the three go
+    // by the same rule.
+    const struct
+    {
+        const char *name;
+        bool taken;
+    } rows[] = {
+        {"a.uasset", true},
+        {"Chair_01.uasset", true},
+        {"a", false},             // no suffix
+        {"a.UE4", false},         // words of the filter's description
+        {"a.Files", false},
+        {"a.uas", false},         // part of a named suffix
+        {"a.sset", false},
+        {"a.uasset.bak", false},  // the complete suffix is uasset.bak
+        {"a.b.uasset", false},    // the complete suffix is b.uasset
+        {"a.*.uasset", false},    // the pattern itself is no suffix
+        {"a.(", false},
+        {"x.UASSET", false},      // suffixes compare case-sensitively
+        {"a.txt", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = MakeFile(QStringLiteral("drops/") + QString::fromUtf8(row.name), "x");
+        EXPECT_EQ(UE4UploadFileFilter::Accepts(kUe4, path), row.taken);
+        WindowUE4UploadTool_MatInput input(nullptr);
+        EXPECT_TRUE(Drop(input.iconField(), Files({path})));
+        EXPECT_EQ(input.iconField()->Text(), row.taken ? path : QString());
+        input.iconField()->SetText(path);
+        EXPECT_EQ(input.iconField()->IsValidFile(), row.taken);
+        EXPECT_TRUE(Drop(input.fileList(), Files({path})));
+        EXPECT_EQ(input.fileList()->Text(), row.taken ? path + "||" : QString());
+    }
+}
+
+TEST_F(UE4UploadInputs, AFieldWithSeveralTypesTakesEachNamedSuffixAndNoPartOfOne)
+{
+    const QString images = QStringLiteral("Image Files (*.jpg *.jpeg *.png *.bmp)");
+    const struct
+    {
+        const char *name;
+        bool taken;
+    } rows[] = {
+        {"c.jpg", true}, {"c.jpeg", true}, {"c.png", true}, {"c.bmp", true},
+        {"c.jp", false}, {"c.pe", false},  {"c.Image", false}, {"c.jpg.png", false}, {"c.PNG", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = MakeFile(QStringLiteral("images/") + QString::fromUtf8(row.name), "x");
+        WindowUE4UploadTool_SelectPathLineEdit field(images, nullptr);
+        EXPECT_TRUE(Drop(&field, Files({path})));
+        EXPECT_EQ(field.Text(), row.taken ? path : QString());
+    }
 }
 
 TEST_F(UE4UploadInputs, TheChooserAsksWithTheFilterAndJoinsDoubleSlashes)
