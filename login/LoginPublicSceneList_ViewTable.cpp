@@ -7,6 +7,10 @@
 LoginPublicSceneList_ViewTable::LoginPublicSceneList_ViewTable(QWidget *owner)
     : VRSceneListViewBase_ViewTable(owner)
 {
+    // A page of the scene library shows its first PageSize scenes; the cards
+    // open nothing on the owner.
+    m_cardPage.maxCards = PageSize;
+    m_cardPage.toOwner.clear();
 }
 
 LoginPublicSceneList_ViewTable::~LoginPublicSceneList_ViewTable()
@@ -23,20 +27,13 @@ void LoginPublicSceneList_ViewTable::LoadPageData()
 
 void LoginPublicSceneList_ViewTable::BuildRows()
 {
-    clear_rows();
-    QMutexLocker lock(&m_pageMutex);
-    if (m_items.isEmpty()) {
-        emit signals_no_result(true);
-        flow_layout()->addWidget(m_filler);
-        return;
-    }
-    emit signals_no_result(false);
-    int shown = 0;
-    for (auto it = m_items.constBegin(); it != m_items.constEnd() && shown < PageSize; ++it, ++shown) {
-        auto *card = new LoginPublicSceneList_RowItem(this);
-        flow_layout()->addWidget(card);
-        card->SetItemData(it.value(), it.key());
-        QMutexLocker rowLock(&m_rowMutex);
-        m_rows.append(card);
-    }
+    BuildCardPage();
+}
+
+QWidget *LoginPublicSceneList_ViewTable::MakeCard(int position, const ListItemDataModel &item)
+{
+    auto *card = new LoginPublicSceneList_RowItem(this);
+    flow_layout()->addWidget(card);
+    card->SetItemData(item, position);
+    return card;
 }

@@ -18,4 +18,5 @@ public:
 protected:
     void LoadPageData() override;
     void BuildRows() override;
+    QWidget *MakeCard(int position, const ListItemDataModel &item) override;
 };

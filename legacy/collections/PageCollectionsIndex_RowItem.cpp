@@ -4,9 +4,8 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
-#include "shell/UiDriverManager.h"
+#include "library/cards/AlbumCardTags.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/C_TextButton.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
@@ -169,7 +168,7 @@ void PageCollectionsIndex_RowItem::SetData(int, const ListItemDataModel &item)
     const QString cover = ThisJsonCommon::GetString(album, "cover");
     m_modelCount->setText(QStringLiteral("%1 个模型").arg(ThisJsonCommon::GetInt(album, "model_num")));
     m_tagsText = ThisJsonCommon::GetString(album, "tags_name");
-    m_tags->setText(QStringLiteral("标签：%1").arg(m_tagsText));
+    m_tags->setText(AlbumCardTags::LinkText(m_tagsText));
     m_creatorId = ThisJsonCommon::GetInt(ThisJsonCommon::Member(album, "creator"), "id", -1);
     if (m_creatorId == MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId()) {
         m_tags->setEnabled(true);
@@ -246,19 +245,14 @@ void PageCollectionsIndex_RowItem::slot_btn_album_delete_clicked()
 
 void PageCollectionsIndex_RowItem::slot_ql_tags_clicked()
 {
-    MMSCMibSingleton<Cache_DataDriver>::instance()->SetClickedTag(m_albumId, m_tagsText, this);
-    MMSCMibSingleton<UiDriverManager>::instance()->Slot_ShowTagsForm(2);
+    AlbumCardTags::OpenForm(m_albumId, m_tagsText, this);
 }
 
 void PageCollectionsIndex_RowItem::slot_ql_tags_reset(QString tags)
 {
     m_tagsText = tags;
-    m_tags->setText(QStringLiteral("标签：%1").arg(tags));
-    Json::Value album;
-    if (!ThisJsonCommon::ParseObject(m_albumJson, &album))
-        return;
-    album["tags_name"] = tags.toStdString();
-    m_albumJson = QString::fromStdString(album.toStyledString());
+    m_tags->setText(AlbumCardTags::LinkText(tags));
+    m_albumJson = AlbumCardTags::WithTags(m_albumJson, tags);
 }
 
 void PageCollectionsIndex_RowItem::enterEvent(QEvent *event)

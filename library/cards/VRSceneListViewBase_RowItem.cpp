@@ -4,9 +4,8 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
-#include "shell/UiDriverManager.h"
+#include "library/cards/AlbumCardTags.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
@@ -105,7 +104,7 @@ void VRSceneListViewBase_RowItem::SetItemData(const ListItemDataModel &item)
     const QString cover = ThisJsonCommon::GetString(album, "cover");
     m_modelCount->setText(QString("%1 个模型").arg(ThisJsonCommon::GetInt(album, "model_num")));
     m_tagsText = ThisJsonCommon::GetString(album, "tags_name");
-    m_tagLink->setText(QString("标签：%1").arg(m_tagsText));
+    m_tagLink->setText(AlbumCardTags::LinkText(m_tagsText));
     m_creatorId = ThisJsonCommon::GetInt(ThisJsonCommon::Member(album, "creator"), "id", -1);
     const bool mine = m_creatorId == MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
     m_tagLink->setVisible(mine);
@@ -163,19 +162,14 @@ void VRSceneListViewBase_RowItem::slot_btn_album_delete_clicked()
 
 void VRSceneListViewBase_RowItem::slot_ql_tags_clicked()
 {
-    MMSCMibSingleton<Cache_DataDriver>::instance()->SetClickedTag(m_albumId, m_tagsText, this);
-    MMSCMibSingleton<UiDriverManager>::instance()->Slot_ShowTagsForm(2);
+    AlbumCardTags::OpenForm(m_albumId, m_tagsText, this);
 }
 
 void VRSceneListViewBase_RowItem::slot_ql_tags_reset(QString tags)
 {
     m_tagsText = tags;
-    m_tagLink->setText(QString("标签：%1").arg(tags));
-    Json::Value album;
-    if (!ThisJsonCommon::Parse(m_albumJson.toStdString(), &album) || !album.isObject())
-        return;
-    album["tags_name"] = tags.toStdString();
-    m_albumJson = QString::fromStdString(ThisJsonCommon::Compact(album));
+    m_tagLink->setText(AlbumCardTags::LinkText(tags));
+    m_albumJson = AlbumCardTags::WithTags(m_albumJson, tags);
 }
 
 void VRSceneListViewBase_RowItem::enterEvent(QEvent *event)

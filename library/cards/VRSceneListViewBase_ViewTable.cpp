@@ -153,16 +153,83 @@ void VRSceneListViewBase_ViewTable::BuildRows()
             return;
         }
         for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
-            QWidget *card = MakeCard(it.key(), it.value());
-            {
-                QMutexLocker rowLock(&m_rowMutex);
-                m_rows.append(card);
-            }
-            ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
+            QWidget *card = AddCard(it.key(), it.value());
             ConnectRowToOwner(card, SIGNAL(signal_album_delete(int)), SLOT(slot_album_delete(int)));
         }
         onlyTheNewAlbum = m_items.size() <= 1;
     }
     // Outside the page lock: the owner's slot may read the items.
     emit signals_no_result(onlyTheNewAlbum);
+}
+
+QWidget *VRSceneListViewBase_ViewTable::AddCard(int key, const ListItemDataModel &item)
+{
+    QWidget *card = MakeCard(key, item);
+    {
+        QMutexLocker rowLock(&m_rowMutex);
+        m_rows.append(card);
+    }
+    for (const auto &signalAndSlot : qAsConst(m_cardPage.toOwner))
+        ConnectRowToOwner(card, signalAndSlot.first, signalAndSlot.second);
+    ConnectCard(card);
+    return card;
+}
+
+QMap<int, ListItemDataModel> VRSceneListViewBase_ViewTable::TakePage()
+{
+    return PageItems();
+}
+
+bool VRSceneListViewBase_ViewTable::ShowsItem(int, const ListItemDataModel &) const
+{
+    return true;
+}
+
+void VRSceneListViewBase_ViewTable::ConnectCard(QWidget *)
+{
+}
+
+void VRSceneListViewBase_ViewTable::FirstItemShown(const ListItemDataModel &)
+{
+}
+
+void VRSceneListViewBase_ViewTable::CardsBuilt()
+{
+}
+
+void VRSceneListViewBase_ViewTable::BuildCardPage()
+{
+    clear_rows();
+    QMap<int, ListItemDataModel> items = TakePage();
+    for (auto it = items.begin(); it != items.end();)
+        it = ShowsItem(it.key(), it.value()) ? std::next(it) : items.erase(it);
+    if (items.isEmpty()) {
+        emit signals_no_result(true);
+        flow_layout()->addWidget(m_filler);
+        CardsBuilt();
+        return;
+    }
+    const CardPage layout = m_cardPage;
+    QList<int> keys = items.keys();
+    if (layout.maxCards > 0 && keys.size() > layout.maxCards)
+        keys = keys.mid(0, layout.maxCards);
+    const auto finish = [this, layout] {
+        if (layout.fillerAfterCards)
+            flow_layout()->addWidget(m_filler);
+        if (layout.noResultAfterCards)
+            emit signals_no_result(false);
+        CardsBuilt();
+    };
+    if (!layout.noResultAfterCards)
+        emit signals_no_result(false);
+    FirstItemShown(items.constBegin().value());
+    if (layout.inSlices) {
+        // A card at a time, in turns: the window is never held for the page.
+        build_in_slices(
+            keys.size(), [this, keys, items](int i) { AddCard(keys.at(i), items.value(keys.at(i))); }, finish);
+        return;
+    }
+    for (int key : qAsConst(keys))
+        AddCard(key, items.value(key));
+    finish();
 }

@@ -3,11 +3,14 @@
 #include "data/records/ListItemDataModel.h"
 #include "widgets/lists/Father_Table_Flow_FastReload.h"
 
+#include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QPair>
 
 #include <atomic>
 #include <functional>
+#include <iterator>
 
 // The base of the paged card grids: one page of cards at a time. A load
 // (start_load, on a worker thread) shows the UI hub's loading mask, fetches
@@ -27,6 +30,11 @@
 // The base's own page load and row building (which every running view
 // replaces) show the signed-in user's albums as VRSceneListViewBase_RowItem
 // cards, with a new-album card first on page 1.
+//
+// A view's page of cards is built by BuildCardPage: the view names its card
+// (MakeCard), which items get one (ShowsItem), how its page is laid out
+// (m_cardPage) and what a card connects besides the owner's slots
+// (ConnectCard); the build itself lives here once.
 class VRSceneListViewBase_ViewTable : public Father_Table_Flow_FastReload
 {
     Q_OBJECT
@@ -85,6 +93,59 @@ protected:
     // Connects the signal of a row to the owner's slot of the same signature
     // by name, when the owner has that slot.
     void ConnectRowToOwner(QObject *row, const char *signal, const char *ownerSlot);
+
+    // How BuildCardPage lays out a view's page.
+    struct CardPage {
+        // One card a turn of the event loop (build_in_slices), not all at once.
+        bool inSlices = false;
+        // The first items only, this many at most; 0: every item.
+        int maxCards = 0;
+        // The filler also closes a page of cards, not only an empty page.
+        bool fillerAfterCards = false;
+        // signals_no_result(false) once the cards are made, not before them.
+        bool noResultAfterCards = false;
+        // A card signal and the owner's slot of the same signature it goes
+        // to by name (SIGNAL() and SLOT() forms).
+        using OwnerLink = QPair<const char *, const char *>;
+        // The links of every card, in this order.
+        QList<OwnerLink> toOwner{
+            {SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString))}};
+    };
+    CardPage m_cardPage;
+
+    // GUI thread: the standard page of cards. clear_rows; the page (TakePage)
+    // less the items ShowsItem refuses; an empty one gives
+    // signals_no_result(true), the filler and CardsBuilt. Otherwise
+    // FirstItemShown with the first item, then one card per item in key order
+    // (AddCard), signals_no_result(false) before or after the cards, the
+    // filler after them when the layout asks for it, and CardsBuilt.
+    void BuildCardPage();
+    // The card of the item through MakeCard, appended to the rows under the
+    // row mutex, its signals connected to the owner (m_cardPage.toOwner),
+    // then ConnectCard.
+    QWidget *AddCard(int key, const ListItemDataModel &item);
+    // GUI thread, for BuildCardPage: a copy of the page to build (the items).
+    virtual QMap<int, ListItemDataModel> TakePage();
+    // Whether the item of the page gets a card; every item here.
+    virtual bool ShowsItem(int key, const ListItemDataModel &item) const;
+    // What a card connects besides the owner's slots; nothing here.
+    virtual void ConnectCard(QWidget *card);
+    // The first item of a page of cards, before its card is made; nothing here.
+    virtual void FirstItemShown(const ListItemDataModel &item);
+    // The build of the page has ended (also an empty one, and in slices only
+    // after the last card); nothing here.
+    virtual void CardsBuilt();
+
+    // The cards of the page of the given type, in row order (GUI thread).
+    template <class Card>
+    QList<Card *> CardsOf() const
+    {
+        QList<Card *> cards;
+        for (QWidget *row : row_list())
+            if (auto *card = qobject_cast<Card *>(row))
+                cards << card;
+        return cards;
+    }
 
     // Worker thread, for LoadPageData: the page count is 1 before the request;
     // the page replaces the items only when the fetch succeeded (applyMore

@@ -9,6 +9,11 @@ PageMatCenterListView_ViewTable::PageMatCenterListView_ViewTable(QWidget *owner)
     // The base's page-count signal reaches owners connected to either name.
     connect(this, &VRSceneListViewBase_ViewTable::signals_SelectBarNeedChanged, this,
             &PageMatCenterListView_ViewTable::signals_SelectBarNeedChanged);
+    // The material cards have no click for the owner; the "no result" label
+    // goes once the whole page is built.
+    m_cardPage.inSlices = true;
+    m_cardPage.noResultAfterCards = true;
+    m_cardPage.toOwner.clear();
 }
 
 PageMatCenterListView_ViewTable::~PageMatCenterListView_ViewTable()
@@ -18,12 +23,7 @@ PageMatCenterListView_ViewTable::~PageMatCenterListView_ViewTable()
 
 QList<PageMatCenterListView_RowItem *> PageMatCenterListView_ViewTable::Cards() const
 {
-    QList<PageMatCenterListView_RowItem *> cards;
-    for (QWidget *row : m_rows) {
-        if (auto *card = qobject_cast<PageMatCenterListView_RowItem *>(row))
-            cards << card;
-    }
-    return cards;
+    return CardsOf<PageMatCenterListView_RowItem>();
 }
 
 void PageMatCenterListView_ViewTable::Slot_SelectPageChanged(int type, int page)
@@ -50,26 +50,20 @@ void PageMatCenterListView_ViewTable::LoadPageData()
 
 void PageMatCenterListView_ViewTable::BuildRows()
 {
-    clear_rows();
-    const QMap<int, ListItemDataModel> items = PageItems();
-    if (items.isEmpty()) {
-        emit signals_no_result(true);
-        flow_layout()->addWidget(m_filler);
-        return;
-    }
-    emit signal_send_data(QString::fromStdString(items.constBegin().value().GetJson()));
-    // A card at a time, in turns: the window is never held for the page.
-    const QList<ListItemDataModel> page = items.values();
-    build_in_slices(
-        page.size(),
-        [this, page](int i) {
-            PageMatCenterListView_RowItem *card = NewCard();
-            flow_layout()->addWidget(card);
-            card->SetItemData(page.at(i));
-            QMutexLocker rowLock(&m_rowMutex);
-            m_rows.append(card);
-        },
-        [this] { emit signals_no_result(false); });
+    BuildCardPage();
+}
+
+QWidget *PageMatCenterListView_ViewTable::MakeCard(int, const ListItemDataModel &item)
+{
+    PageMatCenterListView_RowItem *card = NewCard();
+    flow_layout()->addWidget(card);
+    card->SetItemData(item);
+    return card;
+}
+
+void PageMatCenterListView_ViewTable::FirstItemShown(const ListItemDataModel &item)
+{
+    emit signal_send_data(QString::fromStdString(item.GetJson()));
 }
 
 void PageMatCenterListView_ViewTable::Slot_change_item_to_loaded_state(int id, bool collected)

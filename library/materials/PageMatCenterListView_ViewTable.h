@@ -31,6 +31,8 @@ public slots:
 protected:
     void LoadPageData() override;
     void BuildRows() override;
+    QWidget *MakeCard(int position, const ListItemDataModel &item) override;
+    void FirstItemShown(const ListItemDataModel &item) override;
     // The page request of this grid; it runs released from the view and
     // must not touch it.
     virtual PageFetch Fetcher() const;

@@ -18,6 +18,9 @@ PageVRSceneLibListView_ViewTable::PageVRSceneLibListView_ViewTable(QWidget *owne
     // The base's page-count signal reaches owners connected to either name.
     connect(this, &VRSceneListViewBase_ViewTable::signals_SelectBarNeedChanged, this,
             &PageVRSceneLibListView_ViewTable::signals_SelectBarNeedChanged);
+    // The "no result" label goes once the whole page is built.
+    m_cardPage.inSlices = true;
+    m_cardPage.noResultAfterCards = true;
 }
 
 PageVRSceneLibListView_ViewTable::~PageVRSceneLibListView_ViewTable()
@@ -33,12 +36,7 @@ QMap<int, TransferDataModel> PageVRSceneLibListView_ViewTable::Transfers()
 
 QList<PageVRSceneLibListView_RowItem *> PageVRSceneLibListView_ViewTable::Cards() const
 {
-    QList<PageVRSceneLibListView_RowItem *> cards;
-    for (QWidget *row : m_rows) {
-        if (auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row))
-            cards << card;
-    }
-    return cards;
+    return CardsOf<PageVRSceneLibListView_RowItem>();
 }
 
 void PageVRSceneLibListView_ViewTable::Slot_SelectPageChanged(int type, int page)
@@ -63,47 +61,46 @@ void PageVRSceneLibListView_ViewTable::LoadPageData()
 
 void PageVRSceneLibListView_ViewTable::BuildRows()
 {
-    clear_rows();
-    QMap<int, ListItemDataModel> items;
-    QMap<int, TransferDataModel> transfers;
-    {
-        // The page and the transfers are copied under the page mutex: a load
-        // that ends meanwhile replaces them only after the copy.
-        QMutexLocker lock(&m_pageMutex);
-        items = m_items;
-        transfers = m_transfers;
-    }
-    if (items.isEmpty()) {
-        emit signals_no_result(true);
-        flow_layout()->addWidget(m_filler);
+    BuildCardPage();
+}
+
+QMap<int, ListItemDataModel> PageVRSceneLibListView_ViewTable::TakePage()
+{
+    // The page and the transfers are copied under the page mutex: a load
+    // that ends meanwhile replaces them only after the copy.
+    QMutexLocker lock(&m_pageMutex);
+    m_builtTransfers = m_transfers;
+    return m_items;
+}
+
+QWidget *PageVRSceneLibListView_ViewTable::MakeCard(int, const ListItemDataModel &item)
+{
+    auto *card = new PageVRSceneLibListView_RowItem(this);
+    flow_layout()->addWidget(card);
+    card->SetItemData(item);
+    return card;
+}
+
+void PageVRSceneLibListView_ViewTable::ConnectCard(QWidget *row)
+{
+    auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(row);
+    if (!card)
         return;
+    // A scene download's record id is a number of its own: the transfer
+    // of a card is the one of its scene.
+    // A transfer that failed or was cut off is not running: its card
+    // offers "下载" again, which resumes it.
+    for (const TransferDataModel &transfer : qAsConst(m_builtTransfers)) {
+        if (transfer.Get_Id() == card->SceneId() && transfer.Get_ResultType() != kTransferFailed) {
+            card->ShowDownloadProgress(transfer);
+            break;
+        }
     }
-    emit signal_send_data(QString::fromStdString(items.constBegin().value().GetJson()));
-    // A card at a time, in turns: the window is never held for the page.
-    const QList<ListItemDataModel> page = items.values();
-    build_in_slices(
-        page.size(),
-        [this, page, transfers](int i) {
-            auto *card = new PageVRSceneLibListView_RowItem(this);
-            flow_layout()->addWidget(card);
-            card->SetItemData(page.at(i));
-            {
-                QMutexLocker rowLock(&m_rowMutex);
-                m_rows.append(card);
-            }
-            ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
-            // A scene download's record id is a number of its own: the transfer
-            // of a card is the one of its scene.
-            // A transfer that failed or was cut off is not running: its card
-            // offers "下载" again, which resumes it.
-            for (const TransferDataModel &transfer : transfers) {
-                if (transfer.Get_Id() == card->SceneId() && transfer.Get_ResultType() != kTransferFailed) {
-                    card->ShowDownloadProgress(transfer);
-                    break;
-                }
-            }
-        },
-        [this] { emit signals_no_result(false); });
+}
+
+void PageVRSceneLibListView_ViewTable::FirstItemShown(const ListItemDataModel &item)
+{
+    emit signal_send_data(QString::fromStdString(item.GetJson()));
 }
 
 void PageVRSceneLibListView_ViewTable::Slot_change_ItemDownloadStart(int id)

@@ -44,6 +44,11 @@ public slots:
 protected:
     void LoadPageData() override;
     void BuildRows() override;
+    QMap<int, ListItemDataModel> TakePage() override;
+    QWidget *MakeCard(int position, const ListItemDataModel &item) override;
+    // The download ring of the card's scene when it is being fetched.
+    void ConnectCard(QWidget *card) override;
+    void FirstItemShown(const ListItemDataModel &item) override;
 
 private:
     // The cards, now and those the running build makes later, until one
@@ -52,4 +57,6 @@ private:
 
     // Replaced by each load together with the items, under the page mutex.
     QMap<int, TransferDataModel> m_transfers;
+    // The transfers of the page being built (GUI thread).
+    QMap<int, TransferDataModel> m_builtTransfers;
 };

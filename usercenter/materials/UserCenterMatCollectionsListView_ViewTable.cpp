@@ -10,6 +10,9 @@ UserCenterMatCollectionsListView_ViewTable::UserCenterMatCollectionsListView_Vie
 {
     connect(this, &VRSceneListViewBase_ViewTable::signals_SelectBarNeedChanged, this,
             &UserCenterMatCollectionsListView_ViewTable::signals_SelectBarNeedChanged);
+    m_cardPage.maxCards = PageSize;
+    m_cardPage.fillerAfterCards = true;
+    m_cardPage.toOwner.append(CardPage::OwnerLink(SIGNAL(signal_item_delete(bool,int)), SLOT(slot_item_delete(bool,int))));
 }
 
 UserCenterMatCollectionsListView_ViewTable::~UserCenterMatCollectionsListView_ViewTable()
@@ -19,12 +22,7 @@ UserCenterMatCollectionsListView_ViewTable::~UserCenterMatCollectionsListView_Vi
 
 QList<UserCenterMatCollectionsListView_RowItem *> UserCenterMatCollectionsListView_ViewTable::Cards() const
 {
-    QList<UserCenterMatCollectionsListView_RowItem *> cards;
-    for (QWidget *row : row_list()) {
-        if (auto *card = qobject_cast<UserCenterMatCollectionsListView_RowItem *>(row))
-            cards << card;
-    }
-    return cards;
+    return CardsOf<UserCenterMatCollectionsListView_RowItem>();
 }
 
 void UserCenterMatCollectionsListView_ViewTable::Slot_SelectPageChanged(int type, int page)
@@ -66,31 +64,18 @@ void UserCenterMatCollectionsListView_ViewTable::LoadPageData()
 
 void UserCenterMatCollectionsListView_ViewTable::BuildRows()
 {
-    clear_rows();
-    QMap<int, ListItemDataModel> items;
-    {
-        QMutexLocker lock(&m_pageMutex);
-        items = m_items;
-    }
-    if (items.isEmpty()) {
-        emit signals_no_result(true);
-        flow_layout()->addWidget(m_filler);
-        return;
-    }
-    emit signals_no_result(false);
-    int built = 0;
-    for (auto it = items.constBegin(); it != items.constEnd() && built < PageSize; ++it, ++built) {
-        if (built == 0)
-            emit signal_send_data(QString::fromStdString(it.value().GetJson()));
-        auto *card = new UserCenterMatCollectionsListView_RowItem(this);
-        flow_layout()->addWidget(card);
-        card->SetItemData(it.key(), it.value());
-        {
-            QMutexLocker rowLock(&m_rowMutex);
-            m_rows.append(card);
-        }
-        ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
-        ConnectRowToOwner(card, SIGNAL(signal_item_delete(bool,int)), SLOT(slot_item_delete(bool,int)));
-    }
-    flow_layout()->addWidget(m_filler);
+    BuildCardPage();
+}
+
+QWidget *UserCenterMatCollectionsListView_ViewTable::MakeCard(int position, const ListItemDataModel &item)
+{
+    auto *card = new UserCenterMatCollectionsListView_RowItem(this);
+    flow_layout()->addWidget(card);
+    card->SetItemData(position, item);
+    return card;
+}
+
+void UserCenterMatCollectionsListView_ViewTable::FirstItemShown(const ListItemDataModel &item)
+{
+    emit signal_send_data(QString::fromStdString(item.GetJson()));
 }

@@ -32,6 +32,8 @@ public slots:
 protected:
     void LoadPageData() override;
     void BuildRows() override;
+    QWidget *MakeCard(int position, const ListItemDataModel &item) override;
+    void FirstItemShown(const ListItemDataModel &item) override;
 
 private:
     StringMap m_params;  // "keywords" and "tag": written by no running path

@@ -6,6 +6,7 @@
 
 UserCenterMatGroups_ViewTable::UserCenterMatGroups_ViewTable(QWidget *owner) : VRSceneListViewBase_ViewTable(owner)
 {
+    m_cardPage.toOwner.append(CardPage::OwnerLink(SIGNAL(signal_album_delete(int)), SLOT(slot_album_delete(int))));
 }
 
 UserCenterMatGroups_ViewTable::~UserCenterMatGroups_ViewTable()
@@ -15,12 +16,15 @@ UserCenterMatGroups_ViewTable::~UserCenterMatGroups_ViewTable()
 
 QList<UserCenterMatGroups_RowItem *> UserCenterMatGroups_ViewTable::Cards() const
 {
-    QList<UserCenterMatGroups_RowItem *> cards;
-    for (QWidget *row : row_list()) {
-        if (auto *card = qobject_cast<UserCenterMatGroups_RowItem *>(row))
-            cards << card;
-    }
-    return cards;
+    return CardsOf<UserCenterMatGroups_RowItem>();
+}
+
+QWidget *UserCenterMatGroups_ViewTable::MakeCard(int position, const ListItemDataModel &item)
+{
+    auto *card = new UserCenterMatGroups_RowItem(this);
+    flow_layout()->addWidget(card);
+    card->SetItemData(position, item);
+    return card;
 }
 
 void UserCenterMatGroups_ViewTable::LoadPageData()
@@ -54,17 +58,8 @@ void UserCenterMatGroups_ViewTable::BuildRows()
         flow_layout()->addWidget(m_filler);
         return;
     }
-    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
-        auto *card = new UserCenterMatGroups_RowItem(this);
-        flow_layout()->addWidget(card);
-        card->SetItemData(it.key(), it.value());
-        {
-            QMutexLocker rowLock(&m_rowMutex);
-            m_rows.append(card);
-        }
-        ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
-        ConnectRowToOwner(card, SIGNAL(signal_album_delete(int)), SLOT(slot_album_delete(int)));
-    }
+    for (auto it = items.constBegin(); it != items.constEnd(); ++it)
+        AddCard(it.key(), it.value());
     flow_layout()->addWidget(m_filler);
     emit signals_no_result(items.isEmpty());
 }

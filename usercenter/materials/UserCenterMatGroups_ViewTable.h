@@ -23,5 +23,8 @@ public:
 
 protected:
     void LoadPageData() override;
+    // The create card first on page 1, then the groups' cards; the filler
+    // always ends the page.
     void BuildRows() override;
+    QWidget *MakeCard(int position, const ListItemDataModel &item) override;
 };

@@ -12,6 +12,9 @@ const char kPanoListGroup[] = "ApiGetMy360List";
 
 My360PanoPage_ListView::My360PanoPage_ListView(QWidget *owner) : VRSceneListViewBase_ViewTable(owner)
 {
+    // The service decides how many rows a page has: the cards come a turn at
+    // a time, and the window is never held for them.
+    m_cardPage.inSlices = true;
 }
 
 My360PanoPage_ListView::~My360PanoPage_ListView()
@@ -55,40 +58,36 @@ void My360PanoPage_ListView::LoadPageData()
 
 void My360PanoPage_ListView::BuildRows()
 {
-    clear_rows();
-    QMap<int, ListItemDataModel> items;
-    {
-        QMutexLocker lock(&m_pageMutex);
-        items = m_items;
-    }
+    BuildCardPage();
+}
+
+QMap<int, ListItemDataModel> My360PanoPage_ListView::TakePage()
+{
+    const QMap<int, ListItemDataModel> items = VRSceneListViewBase_ViewTable::TakePage();
     item_count = items.size();
-    if (items.isEmpty()) {
-        emit signals_no_result(true);
-        flow_layout()->addWidget(filler_widget());
-        RowsBuilt();
+    return items;
+}
+
+QWidget *My360PanoPage_ListView::MakeCard(int position, const ListItemDataModel &item)
+{
+    auto *card = new My360PanoPage_RowItem(this);
+    flow_layout()->addWidget(card);
+    card->SetItemData(position, item);
+    return card;
+}
+
+void My360PanoPage_ListView::ConnectCard(QWidget *row)
+{
+    auto *card = qobject_cast<My360PanoPage_RowItem *>(row);
+    if (!card)
         return;
-    }
-    emit signals_no_result(false);
-    // A card at a time, in turns: the service decides how many rows a page
-    // has, and the window is never held for them.
-    const QList<ListItemDataModel> page = items.values();
-    build_in_slices(
-        page.size(),
-        [this, page](int i) {
-            auto *card = new My360PanoPage_RowItem(this);
-            flow_layout()->addWidget(card);
-            card->SetItemData(i, page.at(i));
-            {
-                QMutexLocker rowLock(&m_rowMutex);
-                m_rows.append(card);
-            }
-            ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
-            connect(card, &My360PanoPage_RowItem::signal_item_choose_new, this,
-                    &My360PanoPage_ListView::signal_item_choose_new);
-            connect(card, &My360PanoPage_RowItem::signal_item_choose_new, this,
-                    &My360PanoPage_ListView::slot_solo_item_choosed);
-        },
-        [this] { RowsBuilt(); });
+    connect(card, &My360PanoPage_RowItem::signal_item_choose_new, this, &My360PanoPage_ListView::signal_item_choose_new);
+    connect(card, &My360PanoPage_RowItem::signal_item_choose_new, this, &My360PanoPage_ListView::slot_solo_item_choosed);
+}
+
+void My360PanoPage_ListView::CardsBuilt()
+{
+    RowsBuilt();
 }
 
 void My360PanoPage_ListView::RowsBuilt()
@@ -118,12 +117,7 @@ void My360PanoPage_ListView::slot_solo_item_choosed(int id)
 
 QList<My360PanoPage_RowItem *> My360PanoPage_ListView::Cards()
 {
-    QList<My360PanoPage_RowItem *> cards;
-    QMutexLocker lock(&m_rowMutex);
-    for (QWidget *row : m_rows)
-        if (auto *card = qobject_cast<My360PanoPage_RowItem *>(row))
-            cards << card;
-    return cards;
+    return CardsOf<My360PanoPage_RowItem>();
 }
 
 QStringList My360PanoPage_ListView::ChosenIds()

@@ -42,6 +42,11 @@ public slots:
 
 protected:
     void BuildRows() override;
+    QMap<int, ListItemDataModel> TakePage() override;
+    QWidget *MakeCard(int position, const ListItemDataModel &item) override;
+    // The card's choice reaches the list and the other cards.
+    void ConnectCard(QWidget *card) override;
+    void CardsBuilt() override;
     void LoadPageData() override;
 
 private:

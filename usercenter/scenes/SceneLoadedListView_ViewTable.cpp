@@ -9,6 +9,7 @@ SceneLoadedListView_ViewTable::SceneLoadedListView_ViewTable(QWidget *owner) : V
     // The base's page-count signal reaches owners connected to either name.
     connect(this, &VRSceneListViewBase_ViewTable::signals_SelectBarNeedChanged, this,
             &SceneLoadedListView_ViewTable::signals_SelectBarNeedChanged);
+    m_cardPage.fillerAfterCards = true;
 }
 
 SceneLoadedListView_ViewTable::~SceneLoadedListView_ViewTable()
@@ -18,12 +19,7 @@ SceneLoadedListView_ViewTable::~SceneLoadedListView_ViewTable()
 
 QList<SceneLoadedListView_RowItem *> SceneLoadedListView_ViewTable::Cards() const
 {
-    QList<SceneLoadedListView_RowItem *> cards;
-    for (QWidget *row : row_list()) {
-        if (auto *card = qobject_cast<SceneLoadedListView_RowItem *>(row))
-            cards << card;
-    }
-    return cards;
+    return CardsOf<SceneLoadedListView_RowItem>();
 }
 
 void SceneLoadedListView_ViewTable::Slot_SelectPageChanged(int type, int page)
@@ -40,34 +36,20 @@ void SceneLoadedListView_ViewTable::LoadPageData()
 
 void SceneLoadedListView_ViewTable::BuildRows()
 {
-    clear_rows();
-    QMap<int, ListItemDataModel> items;
-    {
-        QMutexLocker lock(&m_pageMutex);
-        items = m_items;
-    }
-    if (items.isEmpty()) {
-        emit signals_no_result(true);
-        flow_layout()->addWidget(m_filler);
-        return;
-    }
-    emit signals_no_result(false);
-    bool first = true;
-    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
-        if (first) {
-            emit signal_send_data(QString::fromStdString(it.value().GetJson()));
-            first = false;
-        }
-        auto *card = new SceneLoadedListView_RowItem(this);
-        flow_layout()->addWidget(card);
-        card->SetItemData(it.key(), it.value());
-        {
-            QMutexLocker rowLock(&m_rowMutex);
-            m_rows.append(card);
-        }
-        ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
-    }
-    flow_layout()->addWidget(m_filler);
+    BuildCardPage();
+}
+
+QWidget *SceneLoadedListView_ViewTable::MakeCard(int position, const ListItemDataModel &item)
+{
+    auto *card = new SceneLoadedListView_RowItem(this);
+    flow_layout()->addWidget(card);
+    card->SetItemData(position, item);
+    return card;
+}
+
+void SceneLoadedListView_ViewTable::FirstItemShown(const ListItemDataModel &item)
+{
+    emit signal_send_data(QString::fromStdString(item.GetJson()));
 }
 
 void SceneLoadedListView_ViewTable::Slot_change_SceneConfigFinishedInstall(QString path)

@@ -32,4 +32,6 @@ public slots:
 protected:
     void LoadPageData() override;
     void BuildRows() override;
+    QWidget *MakeCard(int position, const ListItemDataModel &item) override;
+    void FirstItemShown(const ListItemDataModel &item) override;
 };

@@ -9,27 +9,16 @@ PublicAlbums_ViewTable::PublicAlbums_ViewTable(QWidget *albumList)
 
 void PublicAlbums_ViewTable::BuildRows()
 {
-    clear_rows();
-    QMap<int, ListItemDataModel> items = PageItems();
+    BuildCardPage();
+}
+
+bool PublicAlbums_ViewTable::ShowsItem(int key, const ListItemDataModel &) const
+{
     // No new-album card among public albums.
-    items.remove(0);
-    if (items.isEmpty()) {
-        emit signals_no_result(true);
-        flow_layout()->addWidget(m_filler);
-        return;
-    }
-    emit signals_no_result(false);
-    bool first = true;
-    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
-        if (first) {
-            emit signal_send_data(QString::fromStdString(it.value().GetJson()));
-            first = false;
-        }
-        QWidget *card = MakeCard(it.key(), it.value());
-        {
-            QMutexLocker rowLock(&m_rowMutex);
-            m_rows.append(card);
-        }
-        ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
-    }
+    return key != 0;
+}
+
+void PublicAlbums_ViewTable::FirstItemShown(const ListItemDataModel &item)
+{
+    emit signal_send_data(QString::fromStdString(item.GetJson()));
 }

@@ -16,4 +16,6 @@ protected:
     explicit PublicAlbums_ViewTable(QWidget *albumList);
 
     void BuildRows() override;
+    bool ShowsItem(int key, const ListItemDataModel &item) const override;
+    void FirstItemShown(const ListItemDataModel &item) override;
 };

@@ -42,31 +42,18 @@ void MyProjectListView_ViewTable::LoadPageData()
 
 void MyProjectListView_ViewTable::BuildRows()
 {
-    clear_rows();
-    QMap<int, ListItemDataModel> items;
-    {
-        QMutexLocker lock(&m_pageMutex);
-        items = m_items;
-    }
-    if (items.isEmpty()) {
-        emit signals_no_result(true);
-        flow_layout()->addWidget(filler_widget());
-        return;
-    }
-    emit signals_no_result(false);
-    bool first = true;
-    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
-        if (first) {
-            emit signal_send_data(QString::fromStdString(it.value().GetJson()));
-            first = false;
-        }
-        auto *card = new MyProjectListView_RowItem(this);
-        flow_layout()->addWidget(card);
-        card->SetItemData(it.key(), it.value());
-        {
-            QMutexLocker rowLock(&m_rowMutex);
-            m_rows.append(card);
-        }
-        ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
-    }
+    BuildCardPage();
+}
+
+QWidget *MyProjectListView_ViewTable::MakeCard(int position, const ListItemDataModel &item)
+{
+    auto *card = new MyProjectListView_RowItem(this);
+    flow_layout()->addWidget(card);
+    card->SetItemData(position, item);
+    return card;
+}
+
+void MyProjectListView_ViewTable::FirstItemShown(const ListItemDataModel &item)
+{
+    emit signal_send_data(QString::fromStdString(item.GetJson()));
 }

@@ -30,6 +30,8 @@ signals:
 protected:
     void LoadPageData() override;
     void BuildRows() override;
+    QWidget *MakeCard(int position, const ListItemDataModel &item) override;
+    void FirstItemShown(const ListItemDataModel &item) override;
 
 private:
     QMap<QString, QString> params;

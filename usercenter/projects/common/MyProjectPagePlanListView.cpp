@@ -53,34 +53,37 @@ void MyProjectPagePlanListView::WireCard(MyProjectListView_ChoosableRowItem *)
 
 void MyProjectPagePlanListView::BuildRows()
 {
-    clear_rows();
-    QMap<int, ListItemDataModel> items;
-    {
-        QMutexLocker lock(&m_pageMutex);
-        items = m_items;
-    }
+    BuildCardPage();
+}
+
+QMap<int, ListItemDataModel> MyProjectPagePlanListView::TakePage()
+{
+    const QMap<int, ListItemDataModel> items = VRSceneListViewBase_ViewTable::TakePage();
     item_count = items.size();
-    if (items.isEmpty()) {
-        emit signals_no_result(true);
-        flow_layout()->addWidget(filler_widget());
-        is_loading = false;
+    return items;
+}
+
+QWidget *MyProjectPagePlanListView::MakeCard(int position, const ListItemDataModel &item)
+{
+    MyProjectListView_ChoosableRowItem *card = NewCard();
+    flow_layout()->addWidget(card);
+    card->SetItemData(position, item);
+    return card;
+}
+
+void MyProjectPagePlanListView::ConnectCard(QWidget *row)
+{
+    auto *card = qobject_cast<MyProjectListView_ChoosableRowItem *>(row);
+    if (!card)
         return;
-    }
-    emit signals_no_result(false);
-    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
-        MyProjectListView_ChoosableRowItem *card = NewCard();
-        flow_layout()->addWidget(card);
-        card->SetItemData(it.key(), it.value());
-        {
-            QMutexLocker rowLock(&m_rowMutex);
-            m_rows.append(card);
-        }
-        ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
-        WireCard(card);
-        connect(card, &MyProjectListView_ChoosableRowItem::signal_item_choose_new, this,
-                &MyProjectPagePlanListView::signal_item_choose_new);
-        connect(card, &MyProjectListView_ChoosableRowItem::signal_item_choose_new, this,
-                qOverload<int>(&MyProjectPagePlanListView::slot_solo_item_choosed));
-    }
+    WireCard(card);
+    connect(card, &MyProjectListView_ChoosableRowItem::signal_item_choose_new, this,
+            &MyProjectPagePlanListView::signal_item_choose_new);
+    connect(card, &MyProjectListView_ChoosableRowItem::signal_item_choose_new, this,
+            qOverload<int>(&MyProjectPagePlanListView::slot_solo_item_choosed));
+}
+
+void MyProjectPagePlanListView::CardsBuilt()
+{
     is_loading = false;
 }

@@ -47,22 +47,15 @@ protected:
     // new one turns the list back to page 1.
     int TakeSaleState();
     void BuildRows() override;
+    QMap<int, ListItemDataModel> TakePage() override;
+    QWidget *MakeCard(int position, const ListItemDataModel &item) override;
+    // WireCard, and the card's choice reaches the list and the other cards.
+    void ConnectCard(QWidget *card) override;
+    void CardsBuilt() override;
     // A new card of the page, not yet filled.
     virtual MyProjectListView_ChoosableRowItem *NewCard() = 0;
     // What a card of this page connects besides the choice; nothing here.
     virtual void WireCard(MyProjectListView_ChoosableRowItem *card);
-
-    // The cards of the page of the given type, in row order.
-    template <class Card>
-    QList<Card *> CardsOf()
-    {
-        QList<Card *> cards;
-        QMutexLocker lock(&m_rowMutex);
-        for (QWidget *row : m_rows)
-            if (auto *card = qobject_cast<Card *>(row))
-                cards << card;
-        return cards;
-    }
 
     std::atomic<int> project_id{0};
     std::atomic<int> last_sale_state{0};

@@ -7,6 +7,10 @@
 MyProjectPageCustomGroups_ViewTable::MyProjectPageCustomGroups_ViewTable(QWidget *owner)
     : UserCenterMatGroups_ViewTable(owner)
 {
+    // An empty or failed page shows the no-result picture, as the other two
+    // tabs do, rather than a blank area; a page of cards ends in the filler.
+    m_cardPage.fillerAfterCards = true;
+    m_cardPage.noResultAfterCards = true;
 }
 
 MyProjectPageCustomGroups_ViewTable::~MyProjectPageCustomGroups_ViewTable()
@@ -16,12 +20,7 @@ MyProjectPageCustomGroups_ViewTable::~MyProjectPageCustomGroups_ViewTable()
 
 QList<MyProjectPageCustomGroups_RowItem *> MyProjectPageCustomGroups_ViewTable::ProjectCards() const
 {
-    QList<MyProjectPageCustomGroups_RowItem *> cards;
-    for (QWidget *row : row_list()) {
-        if (auto *card = qobject_cast<MyProjectPageCustomGroups_RowItem *>(row))
-            cards << card;
-    }
-    return cards;
+    return CardsOf<MyProjectPageCustomGroups_RowItem>();
 }
 
 void MyProjectPageCustomGroups_ViewTable::LoadPageData()
@@ -35,30 +34,13 @@ void MyProjectPageCustomGroups_ViewTable::LoadPageData()
 
 void MyProjectPageCustomGroups_ViewTable::BuildRows()
 {
-    clear_rows();
-    QMap<int, ListItemDataModel> items;
-    {
-        QMutexLocker lock(&m_pageMutex);
-        items = m_items;
-    }
-    if (items.isEmpty()) {
-        // An empty or failed page shows the no-result picture, as the other
-        // two tabs do, rather than a blank area.
-        flow_layout()->addWidget(filler_widget());
-        emit signals_no_result(true);
-        return;
-    }
-    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
-        auto *card = new MyProjectPageCustomGroups_RowItem(this);
-        flow_layout()->addWidget(card);
-        card->SetItemData(it.key(), it.value());
-        {
-            QMutexLocker rowLock(&m_rowMutex);
-            m_rows.append(card);
-        }
-        ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
-        ConnectRowToOwner(card, SIGNAL(signal_album_delete(int)), SLOT(slot_album_delete(int)));
-    }
-    flow_layout()->addWidget(filler_widget());
-    emit signals_no_result(false);
+    BuildCardPage();
+}
+
+QWidget *MyProjectPageCustomGroups_ViewTable::MakeCard(int position, const ListItemDataModel &item)
+{
+    auto *card = new MyProjectPageCustomGroups_RowItem(this);
+    flow_layout()->addWidget(card);
+    card->SetItemData(position, item);
+    return card;
 }

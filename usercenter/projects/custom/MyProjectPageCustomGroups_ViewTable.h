@@ -22,4 +22,5 @@ public:
 protected:
     void LoadPageData() override;
     void BuildRows() override;
+    QWidget *MakeCard(int position, const ListItemDataModel &item) override;
 };

@@ -7,6 +7,8 @@
 MyProjectPageShareMeListView::MyProjectPageShareMeListView(QWidget *owner, int mode)
     : PageVRSceneLibListView_ViewTable(owner), view_mode(mode)
 {
+    // All the cards at once, the "no result" label gone before them.
+    m_cardPage = CardPage();
 }
 
 MyProjectPageShareMeListView::~MyProjectPageShareMeListView()
@@ -36,13 +38,7 @@ QStringList MyProjectPageShareMeListView::GetChosenIds()
 
 QList<MyProjectPageShareMe_RowItem *> MyProjectPageShareMeListView::ShareCards()
 {
-    QList<MyProjectPageShareMe_RowItem *> cards;
-    QMutexLocker lock(&m_rowMutex);
-    for (QWidget *row : m_rows) {
-        if (auto *card = qobject_cast<MyProjectPageShareMe_RowItem *>(row))
-            cards << card;
-    }
-    return cards;
+    return CardsOf<MyProjectPageShareMe_RowItem>();
 }
 
 void MyProjectPageShareMeListView::slot_solo_item_choosed(int id, bool is_choosed)
@@ -69,33 +65,41 @@ void MyProjectPageShareMeListView::LoadPageData()
 
 void MyProjectPageShareMeListView::BuildRows()
 {
-    clear_rows();
-    QMap<int, ListItemDataModel> items;
-    {
-        QMutexLocker lock(&m_pageMutex);
-        items = m_items;
-    }
+    BuildCardPage();
+}
+
+QMap<int, ListItemDataModel> MyProjectPageShareMeListView::TakePage()
+{
+    // The shared scenes have no download rings: the page only.
+    const QMap<int, ListItemDataModel> items = VRSceneListViewBase_ViewTable::TakePage();
     row_count = items.size();
-    if (items.isEmpty()) {
-        emit signals_no_result(true);
-        flow_layout()->addWidget(filler_widget());
-        loading = false;
+    return items;
+}
+
+QWidget *MyProjectPageShareMeListView::MakeCard(int, const ListItemDataModel &item)
+{
+    auto *card = new MyProjectPageShareMe_RowItem(this);
+    flow_layout()->addWidget(card);
+    card->SetItemData(item);
+    return card;
+}
+
+void MyProjectPageShareMeListView::ConnectCard(QWidget *row)
+{
+    auto *card = qobject_cast<MyProjectPageShareMe_RowItem *>(row);
+    if (!card)
         return;
-    }
-    emit signals_no_result(false);
-    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
-        auto *card = new MyProjectPageShareMe_RowItem(this);
-        flow_layout()->addWidget(card);
-        card->SetItemData(it.value());
-        {
-            QMutexLocker rowLock(&m_rowMutex);
-            m_rows.append(card);
-        }
-        ConnectRowToOwner(card, SIGNAL(signal_this_clicked(int,QString)), SLOT(slot_my_item_clicked(int,QString)));
-        connect(card, &MyProjectPageShareMe_RowItem::signal_item_choose_new, this,
-                &MyProjectPageShareMeListView::signal_item_choose_new);
-        connect(card, &MyProjectPageShareMe_RowItem::signal_item_choose_new, this,
-                qOverload<int>(&MyProjectPageShareMeListView::slot_solo_item_choosed));
-    }
+    connect(card, &MyProjectPageShareMe_RowItem::signal_item_choose_new, this,
+            &MyProjectPageShareMeListView::signal_item_choose_new);
+    connect(card, &MyProjectPageShareMe_RowItem::signal_item_choose_new, this,
+            qOverload<int>(&MyProjectPageShareMeListView::slot_solo_item_choosed));
+}
+
+void MyProjectPageShareMeListView::FirstItemShown(const ListItemDataModel &)
+{
+}
+
+void MyProjectPageShareMeListView::CardsBuilt()
+{
     loading = false;
 }

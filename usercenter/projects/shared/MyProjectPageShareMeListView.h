@@ -38,6 +38,13 @@ public slots:
 
 protected:
     void BuildRows() override;
+    QMap<int, ListItemDataModel> TakePage() override;
+    QWidget *MakeCard(int position, const ListItemDataModel &item) override;
+    // The card's choice reaches the list and the other cards.
+    void ConnectCard(QWidget *card) override;
+    // The list sends no first scene to its owner.
+    void FirstItemShown(const ListItemDataModel &item) override;
+    void CardsBuilt() override;
     void LoadPageData() override;
 
 private:
