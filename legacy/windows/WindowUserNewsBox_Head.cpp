@@ -7,8 +7,9 @@
 
 #include <QLabel>
 
-WindowUserNewsBox_Head::WindowUserNewsBox_Head(MoveWidget_Base *owner) : QWidget(owner), m_owner(owner)
+WindowUserNewsBox_Head::WindowUserNewsBox_Head(MoveWidget_Base *owner) : DragHandle(owner)
 {
+    handDragsTo(owner);
     setupUi();
     connect(m_minimize, SIGNAL(clicked()), owner, SLOT(slot_btn_window_minimize_clicked()));
     connect(m_close, SIGNAL(clicked()), owner, SLOT(slot_btn_window_close_clicked()));
@@ -41,19 +42,4 @@ void WindowUserNewsBox_Head::SetUserName(const QString &name)
 void WindowUserNewsBox_Head::SetUnreadCount(int count)
 {
     m_count->setText(QStringLiteral("未读新闻（%1）").arg(count));
-}
-
-void WindowUserNewsBox_Head::mousePressEvent(QMouseEvent *event)
-{
-    m_owner->dragPress(event);
-}
-
-void WindowUserNewsBox_Head::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_owner->dragRelease(event);
-}
-
-void WindowUserNewsBox_Head::mouseMoveEvent(QMouseEvent *event)
-{
-    m_owner->dragMove(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/kit/windows/DragHandle.h"
 
 class MoveWidget_Base;
 class My_button;
@@ -8,7 +8,7 @@ class QLabel;
 
 // The 600 x 60 title bar of the user news box: the greeting of the account,
 // the unread count, minimise and close. Dragging it moves the box.
-class WindowUserNewsBox_Head : public QWidget
+class WindowUserNewsBox_Head : public DragHandle
 {
     Q_OBJECT
 
@@ -29,15 +29,9 @@ signals:
     void signal_btn_window_minimize_clicked();
     void signal_btn_window_close_clicked();
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
 private:
     void setupUi();
 
-    MoveWidget_Base *m_owner = nullptr;
     My_button *m_minimize = nullptr;
     My_button *m_close = nullptr;
     QLabel *m_greeting = nullptr;

@@ -6,8 +6,9 @@
 
 #include <QLabel>
 
-WindowUserSetting_Head::WindowUserSetting_Head(MoveWidget_Base *window) : QWidget(window), m_window(window)
+WindowUserSetting_Head::WindowUserSetting_Head(MoveWidget_Base *window) : DragHandle(window)
 {
+    handDragsTo(window);
     setupUi();
     connect(m_minimize, SIGNAL(clicked()), window, SLOT(slot_btn_window_minimize_clicked()));
     connect(m_close, SIGNAL(clicked()), window, SLOT(slot_btn_window_close_clicked()));
@@ -41,19 +42,4 @@ void WindowUserSetting_Head::setupUi()
 void WindowUserSetting_Head::SetTitle(const QString &title)
 {
     m_title->setText(title);
-}
-
-void WindowUserSetting_Head::mousePressEvent(QMouseEvent *event)
-{
-    m_window->dragPress(event);
-}
-
-void WindowUserSetting_Head::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_window->dragRelease(event);
-}
-
-void WindowUserSetting_Head::mouseMoveEvent(QMouseEvent *event)
-{
-    m_window->dragMove(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/kit/windows/DragHandle.h"
 
 class MoveWidget_Base;
 class My_button;
@@ -11,7 +11,7 @@ class QLabel;
 // (connected by name to the window's slot_btn_window_minimize_clicked() and
 // slot_btn_window_close_clicked()) with a separator before each, and dragging
 // the bar moves the window. Its size does not follow the window's width.
-class WindowUserSetting_Head : public QWidget
+class WindowUserSetting_Head : public DragHandle
 {
     Q_OBJECT
 
@@ -30,15 +30,9 @@ signals:
     void signal_btn_window_minimize_clicked();
     void signal_btn_window_close_clicked();
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
 private:
     void setupUi();
 
-    MoveWidget_Base *m_window = nullptr;
     My_button *m_minimize = nullptr;
     My_button *m_close = nullptr;
     QWidget *m_separatorMinimize = nullptr;

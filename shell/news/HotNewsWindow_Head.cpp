@@ -8,8 +8,9 @@
 #include <QMutexLocker>
 
 HotNewsWindow_Head::HotNewsWindow_Head(HotNewsWindow *parent)
-    : QWidget(parent), m_window(parent)
+    : DragHandle(parent)
 {
+    handDragsTo(parent);
     setFixedSize(800, 90);
     ThisWidgetCommon::SetBackgroundPixmap(this, QStringLiteral(":images/voq/hotnews/bg_head.png"), 0, false);
 
@@ -59,19 +60,4 @@ My_button *HotNewsWindow_Head::ChannelButton(int index)
 {
     QMutexLocker guard(&m_menusMutex);
     return m_menus.value(index);
-}
-
-void HotNewsWindow_Head::mousePressEvent(QMouseEvent *event)
-{
-    m_window->dragPress(event);
-}
-
-void HotNewsWindow_Head::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_window->dragRelease(event);
-}
-
-void HotNewsWindow_Head::mouseMoveEvent(QMouseEvent *event)
-{
-    m_window->dragMove(event);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "widgets/kit/windows/DragHandle.h"
+
 #include <QMap>
 #include <QMutex>
-#include <QWidget>
 
 class HotNewsWindow;
 class My_button;
@@ -10,7 +11,7 @@ class Welcome_Nick;
 
 // The news window's picture title bar: minimise and close, the greeting and
 // the six channel buttons (keys 1 to 6). Dragging it moves the window.
-class HotNewsWindow_Head : public QWidget
+class HotNewsWindow_Head : public DragHandle
 {
     Q_OBJECT
 public:
@@ -26,16 +27,10 @@ public:
     My_button *MinimizeButton() const { return m_btnMini; }
     My_button *CloseButton() const { return m_btnClose; }
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
 private:
     My_button *m_btnMini = nullptr;
     My_button *m_btnClose = nullptr;
     QMap<int, My_button *> m_menus;
     QMutex m_menusMutex;
     Welcome_Nick *m_nick = nullptr;
-    HotNewsWindow *m_window = nullptr;
 };

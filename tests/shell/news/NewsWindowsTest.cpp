@@ -1,6 +1,6 @@
 // The news window and the push toast against the stand-in's REST and web
-// hosts: channel addresses, the greeting, links, showing once loaded, and the
-// toast's cuts, picture retry and "查看".
+// hosts: channel addresses, the greeting, the drag by the title bar, links,
+// showing once loaded, and the toast's cuts, picture retry and "查看".
 #include "app/ServerConfig.h"
 #include "app/UserConfig.h"
 #include "drivers/news/HotNews_DataDriver.h"
@@ -14,6 +14,7 @@
 #include "shell/news/Welcome_Nick.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
+#include "support/MouseDrag.h"
 #include "support/WaitUntil.h"
 #include "support/WebPageScript.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
@@ -158,6 +159,25 @@ TEST_F(NewsWindowsTest, TheGreetingCutsLongNicks)
         EXPECT_EQ(greeting->Text(), row.text);
         // The pill follows the text and the greeting grows to hold it.
         EXPECT_GE(greeting->width(), greeting->Pill()->width());
+    }
+}
+
+TEST_F(NewsWindowsTest, ADragOnTheTitleBarMovesTheWindowAndBringsItsTopBackOnScreen)
+{
+    const struct
+    {
+        QPoint to;
+        QPoint ends;
+    } rows[] = {
+        {QPoint(160, 210), QPoint(150, 200)},
+        {QPoint(160, -30), QPoint(150, 0)},  // let go with its top at -40
+    };
+    for (const auto &row : rows) {
+        HotNewsWindow window;
+        window.move(100, 100);
+        MouseDrag(window.Head(), QPoint(110, 110), row.to);
+        EXPECT_EQ(window.pos(), row.ends) << row.to.x() << "," << row.to.y();
+        EXPECT_FALSE(window.isDragging());
     }
 }
 

@@ -1,7 +1,10 @@
 // The program's own confirmation boxes: what exec() answers for each button,
-// the message width, where the box opens and what the name field lets through.
+// the message width, where the box opens, what the name field lets through,
+// and the frame each box shows: its panel's widgets, where they lie, in which
+// order they stack, and the colours of the band, the panel and the veil.
 
 #include "support/AnsweringAsker.h"
+#include "support/QStringPrinter.h"
 #include "widgets/kit/boxes/MyMsgBox.h"
 #include "widgets/kit/boxes/MyMsgBox_A.h"
 #include "widgets/kit/boxes/MyMsgBox_A_Input.h"
@@ -12,6 +15,7 @@
 #include "widgets/kit/KitTestSupport.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTimer>
 #include <QValidator>
@@ -28,6 +32,23 @@ int ExecClicking(Box &box, std::function<QWidget *(Box &)> pick)
 {
     QTimer::singleShot(0, &box, [&box, pick] { Click(pick(box)); });
     return box.exec();
+}
+
+// The panel's own widgets in stacking order (the last lies on top): each one's
+// class and its rectangle in the box.
+QStringList PanelWidgets(const QWidget *box, const QWidget *panel)
+{
+    QStringList rows;
+    for (const QWidget *child : panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QPoint at = child->mapTo(box, QPoint(0, 0));
+        rows << QStringLiteral("%1 %2,%3 %4x%5")
+                    .arg(child->metaObject()->className())
+                    .arg(at.x())
+                    .arg(at.y())
+                    .arg(child->width())
+                    .arg(child->height());
+    }
+    return rows;
 }
 
 } // namespace
@@ -130,4 +151,66 @@ TEST(MessageBoxes, TheNameFieldTakesIdeographsLettersDigitsAndUnderscores)
     EXPECT_TRUE(box.secondLabel()->isHidden());
     box.inputField()->setText("  新 名称  ");
     EXPECT_EQ(box.text(), QString("新 名称"));
+}
+
+TEST(MessageBoxes, EachBoxShowsItsFrameWhereItAlwaysHas)
+{
+    MyMsgBox box(400, 240);
+    box.setText("t", "下载");
+    MyMsgBox_A boxA(400, 188);
+    boxA.setText("t", "第一行", "第二行");
+    MyMsgBox_A_Input input(400, 188);
+    input.setText("t", "改名", "");
+    struct Case
+    {
+        const char *name;
+        QDialog *box;
+        QWidget *panel;
+        QSize size;
+        QStringList widgets;
+        // Box points and the colour shown there: on the band, on the panel, and beside
+        // the panel (the shadow, the veil).
+        QList<QPair<QPoint, QColor>> colours;
+    } cases[] = {
+        {"MyMsgBox",
+         &box,
+         box.messageLabel()->parentWidget(),
+         QSize(410, 250),
+         {"QWidget 5,5 400x30", "QLabel 5,5 400x30", "QLabel 189,99 32x19", "QWidget 5,35 400x148",
+          "MyButtonAlphaBack 216,183 140x40", "MyButtonAlphaBack 54,183 140x40", "My_button 369,10 31x24"},
+         {{QPoint(20, 15), QColor(20, 172, 213)}, {QPoint(20, 240), QColor(255, 255, 255)},
+          {QPoint(2, 2), QColor(0, 0, 0, 31)}}},
+        {"MyMsgBox_A",
+         &boxA,
+         boxA.panel(),
+         QSize(1120, 750),
+         {"QWidget 360,305 400x30", "QLabel 360,305 400x30", "QWidget 360,335 400x25", "QLabel 360,360 400x18",
+          "QLabel 360,380 400x18", "MyButtonAlphaBack 454,425 78x32", "MyButtonAlphaBack 583,425 78x32",
+          "My_button 724,310 31x24"},
+         {{QPoint(380, 315), QColor(20, 172, 213)}, {QPoint(380, 480), QColor(255, 255, 255)},
+          {QPoint(100, 100), QColor(2, 2, 2, 125)}}},
+        // The field stands in the second line's place; the hidden line was never laid out.
+        {"MyMsgBox_A_Input",
+         &input,
+         input.panel(),
+         QSize(1120, 750),
+         {"QWidget 360,305 400x30", "QLabel 360,305 400x30", "QWidget 360,335 400x25", "QLabel 360,360 400x18",
+          "QLabel 360,305 400x30", "MyButtonAlphaBack 454,425 78x32", "MyButtonAlphaBack 583,425 78x32",
+          "My_button 724,310 31x24", "FormMyDialog_LineEdit_C 456,380 208x30"},
+         {{QPoint(380, 315), QColor(20, 172, 213)}, {QPoint(380, 480), QColor(255, 255, 255)},
+          {QPoint(100, 100), QColor(2, 2, 2, 125)}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.box->show();
+        QApplication::processEvents();
+        EXPECT_EQ(c.box->size(), c.size);
+        const QStringList shown = PanelWidgets(c.box, c.panel);
+        EXPECT_EQ(shown, c.widgets) << shown.join("\n").toStdString();
+        const QImage picture = c.box->grab().toImage();
+        for (const auto &point : c.colours)
+            EXPECT_EQ(picture.pixelColor(point.first).name(QColor::HexArgb), point.second.name(QColor::HexArgb))
+                << point.first.x() << "," << point.first.y();
+        c.box->hide();
+    }
 }

@@ -1,7 +1,6 @@
 #include "widgets/kit/boxes/MyMsgBox.h"
 
 #include "app/helpers/ThisStringCommon.h"
-#include "app/helpers/ThisWidgetCommon.h"
 #include "data/session/UiHub.h"
 #include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
@@ -31,8 +30,7 @@ QRect AvailableDesktop()
 
 MyMsgBox::MyMsgBox(int w, int h, QWidget *parent) : QDialog(parent), m_w(w), m_h(h)
 {
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    MsgBoxFrame::Dress(this);
     BuildUi();
 }
 
@@ -67,47 +65,29 @@ MyButtonAlphaBack *MyMsgBox::MakeButton(QWidget *parent, bool ok, const QSize &s
 
 void MyMsgBox::BuildUi()
 {
-    ThisWidgetCommon::SetBackgroundColorAlpha(this, 5, 5, 5, 100, 0);
     m_available = AvailableDesktop();
     const QPoint corner = UiHub::Instance()->GetMainWindowGlobalPos();
     const QPoint at = PlaceOnScreen(corner, m_w, m_h, m_available);
     setFixedSize(m_w + 10, m_h + 10);
     move(at);
 
-    m_outer = new QGridLayout(this);
-    ThisWidgetCommon::ZeroGridLayout(m_outer);
-    m_panel = new QWidget(this);
-    m_panel->setFixedSize(m_w, m_h);
-    ThisWidgetCommon::SetBackgroundColor(m_panel, 255, 255, 255, 0);
-    m_outer->setRowStretch(0, 1);
-    m_outer->setRowStretch(2, 1);
-    m_outer->setColumnStretch(0, 1);
-    m_outer->setColumnStretch(2, 1);
-    m_outer->addWidget(m_panel, 1, 1);
+    m_frame = MsgBoxFrame::Build(this, m_w, m_h);
+    QGridLayout *grid = m_frame.grid;
+    grid->setRowStretch(1, 1);
+    grid->setRowMinimumHeight(2, 40);
+    grid->setRowMinimumHeight(3, 22);
+    grid->setColumnMinimumWidth(0, 30);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(2, 22);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(4, 30);
 
-    m_grid = new QGridLayout(m_panel);
-    ThisWidgetCommon::ZeroGridLayout(m_grid);
-    m_grid->setRowMinimumHeight(0, 30);
-    m_grid->setRowStretch(1, 1);
-    m_grid->setRowMinimumHeight(2, 40);
-    m_grid->setRowMinimumHeight(3, 22);
-    m_grid->setColumnMinimumWidth(0, 30);
-    m_grid->setColumnStretch(1, 1);
-    m_grid->setColumnMinimumWidth(2, 22);
-    m_grid->setColumnStretch(3, 1);
-    m_grid->setColumnMinimumWidth(4, 30);
-
-    m_band = new QWidget(m_panel);
-    m_band->setFixedSize(m_w, 30);
-    ThisWidgetCommon::SetBackgroundColor(m_band, 20, 172, 213, 0);
-    m_titleLabel = new QLabel(m_panel);
-    m_message = new QLabel(m_panel);
-    m_spacer = new QWidget(m_panel);
-    m_grid->addWidget(m_band, 0, 0, 1, 5);
-    m_grid->addWidget(m_titleLabel, 0, 0, 1, 5);
-    m_grid->addWidget(m_spacer, 1, 0, 1, 5);
-    m_grid->addWidget(m_message, 1, 1, 1, 3, Qt::AlignCenter);
-    m_titleLabel->setStyleSheet("color:rgb(60,68,74);font:16px;");
+    // The message stacks under the spacer row; neither takes the mouse, so
+    // a press on either drags the box.
+    m_message = new QLabel(m_frame.panel);
+    m_message->stackUnder(m_frame.spacer);
+    grid->addWidget(m_message, 1, 1, 1, 3, Qt::AlignCenter);
+    m_frame.title->setStyleSheet("color:rgb(60,68,74);font:16px;");
     m_message->setStyleSheet("color:rgb(60,68,74);font:16px;");
     // The message often carries a server reply: shown as written.
     m_message->setTextFormat(Qt::PlainText);
@@ -115,19 +95,15 @@ void MyMsgBox::BuildUi()
     m_message->setMaximumWidth(m_w - 60);
 
     const QString textStyle = QStringLiteral("color: rgb(255,255,255);font:18px;");
-    m_ok = MakeButton(m_panel, true, QSize(140, 40), textStyle);
-    m_cancel = MakeButton(m_panel, false, QSize(140, 40), textStyle);
-    m_grid->addWidget(m_cancel, 2, 1, Qt::AlignRight);
-    m_grid->addWidget(m_ok, 2, 3, Qt::AlignLeft);
-
-    m_close = new My_button(2, m_panel);
-    m_close->setImage(":images/voq/common/btn_close_window_2.png");
-    m_close->move(m_w - m_close->width() - 5, 5);
-    m_close->raise();
+    m_ok = MakeButton(m_frame.panel, true, QSize(140, 40), textStyle);
+    m_cancel = MakeButton(m_frame.panel, false, QSize(140, 40), textStyle);
+    grid->addWidget(m_cancel, 2, 1, Qt::AlignRight);
+    grid->addWidget(m_ok, 2, 3, Qt::AlignLeft);
+    m_frame.AddCloseButton();
 
     connect(m_ok, &MyButtonAlphaBack::clicked, this, &MyMsgBox::slot_btn_window_mbtn_ok_clicked);
     connect(m_cancel, &MyButtonAlphaBack::clicked, this, &MyMsgBox::slot_btn_window_close_clicked);
-    connect(m_close, &My_button::clicked, this, &MyMsgBox::slot_btn_window_close_clicked);
+    connect(m_frame.close, &My_button::clicked, this, &MyMsgBox::slot_btn_window_close_clicked);
 }
 
 void MyMsgBox::setText(const QString &title, const QString &message)

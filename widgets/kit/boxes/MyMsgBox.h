@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/kit/boxes/MsgBoxFrame.h"
+
 #include <QDialog>
 #include <QPoint>
 #include <QRect>
@@ -7,7 +9,6 @@
 
 class MyButtonAlphaBack;
 class My_button;
-class QGridLayout;
 class QLabel;
 
 // The program's own confirmation box: frameless and draggable, with a soft
@@ -33,7 +34,7 @@ public:
     QLabel *messageLabel() const { return m_message; }
     MyButtonAlphaBack *okButton() const { return m_ok; }
     MyButtonAlphaBack *cancelButton() const { return m_cancel; }
-    My_button *closeButton() const { return m_close; }
+    My_button *closeButton() const { return m_frame.close; }
 
     // Where a box of w x h opens for the main window's corner `origin`: centred
     // on the 1120 x 750 window, then clamped into `available`.
@@ -59,12 +60,7 @@ protected:
 private:
     void BuildUi();
 
-    QGridLayout *m_outer = nullptr;
-    QGridLayout *m_grid = nullptr;
-    QWidget *m_panel = nullptr;
-    My_button *m_close = nullptr;
-    QWidget *m_band = nullptr;
-    QLabel *m_titleLabel = nullptr;
+    MsgBoxFrame m_frame;
     QLabel *m_message = nullptr;
     MyButtonAlphaBack *m_ok = nullptr;
     MyButtonAlphaBack *m_cancel = nullptr;
@@ -75,5 +71,4 @@ private:
     QPoint m_dragOffset;
     QPoint m_windowPos;
     QRect m_available;
-    QWidget *m_spacer = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "widgets/kit/boxes/MyMsgBox_A.h"
 
-#include "app/helpers/ThisWidgetCommon.h"
 #include "data/session/UiHub.h"
 #include "widgets/kit/boxes/MyMsgBox.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
@@ -14,49 +13,27 @@
 
 MyMsgBox_A::MyMsgBox_A(int w, int h, QWidget *parent) : QDialog(parent), m_w(w), m_h(h)
 {
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    ThisWidgetCommon::SetBackgroundColorAlpha(this, 5, 5, 5, 100, 0);
+    MsgBoxFrame::Dress(this);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         m_available = screen->availableGeometry();
     const QPoint corner = UiHub::Instance()->GetMainWindowGlobalPos();
     setFixedSize(1120, 750);
     move(corner + QPoint(5, 6));
 
-    m_outer = new QGridLayout(this);
-    ThisWidgetCommon::ZeroGridLayout(m_outer);
-    m_outer->setRowStretch(0, 1);
-    m_outer->setRowMinimumHeight(0, 305);
-    m_outer->setRowStretch(2, 1);
-    m_outer->setColumnStretch(0, 1);
-    m_outer->setColumnStretch(2, 1);
-    m_panel = new QWidget(this);
-    m_panel->setFixedSize(m_w, m_h);
-    ThisWidgetCommon::SetBackgroundColor(m_panel, 255, 255, 255, 0);
-    m_outer->addWidget(m_panel, 1, 1);
+    m_frame = MsgBoxFrame::Build(this, m_w, m_h);
+    m_frame.outer->setRowMinimumHeight(0, 305);
+    QGridLayout *grid = m_frame.grid;
+    grid->setRowMinimumHeight(1, 25);
+    grid->setRowMinimumHeight(3, 2);
+    grid->setRowStretch(5, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
 
-    m_grid = new QGridLayout(m_panel);
-    ThisWidgetCommon::ZeroGridLayout(m_grid);
-    m_grid->setRowMinimumHeight(0, 30);
-    m_grid->setRowMinimumHeight(1, 25);
-    m_grid->setRowMinimumHeight(3, 2);
-    m_grid->setRowStretch(5, 1);
-    m_grid->setColumnStretch(1, 1);
-    m_grid->setColumnStretch(3, 1);
-
-    m_band = new QWidget(m_panel);
-    m_band->setFixedSize(m_w, 30);
-    ThisWidgetCommon::SetBackgroundColor(m_band, 20, 172, 213, 0);
-    m_titleLabel = new QLabel(m_panel);
-    m_spacer = new QWidget(m_panel);
-    m_first = new QLabel(m_panel);
-    m_second = new QLabel(m_panel);
-    m_grid->addWidget(m_band, 0, 0, 1, 5);
-    m_grid->addWidget(m_titleLabel, 0, 0, 1, 5);
-    m_grid->addWidget(m_spacer, 1, 0, 1, 5);
-    m_grid->addWidget(m_first, 2, 1, 1, 3, Qt::AlignCenter);
-    m_grid->addWidget(m_second, 4, 1, 1, 3, Qt::AlignCenter);
-    for (QLabel *label : {m_titleLabel, m_first, m_second})
+    m_first = new QLabel(m_frame.panel);
+    m_second = new QLabel(m_frame.panel);
+    grid->addWidget(m_first, 2, 1, 1, 3, Qt::AlignCenter);
+    grid->addWidget(m_second, 4, 1, 1, 3, Qt::AlignCenter);
+    for (QLabel *label : {m_frame.title, m_first, m_second})
         label->setStyleSheet("color:rgb(51,51,51);font:14px;");
     // Both lines may carry server replies: shown as written.
     for (QLabel *label : {m_first, m_second}) {
@@ -67,21 +44,17 @@ MyMsgBox_A::MyMsgBox_A(int w, int h, QWidget *parent) : QDialog(parent), m_w(w),
     }
 
     const QString textStyle = QStringLiteral("color: rgb(255,255,255);font:16px;");
-    m_ok = MyMsgBox::MakeButton(m_panel, true, QSize(78, 32), textStyle);
-    m_cancel = MyMsgBox::MakeButton(m_panel, false, QSize(78, 32), textStyle);
+    m_ok = MyMsgBox::MakeButton(m_frame.panel, true, QSize(78, 32), textStyle);
+    m_cancel = MyMsgBox::MakeButton(m_frame.panel, false, QSize(78, 32), textStyle);
     m_cancel->move(94, 120);
     m_cancel->raise();
     m_ok->move(223, 120);
     m_ok->raise();
-
-    m_close = new My_button(2, m_panel);
-    m_close->setImage(":images/voq/common/btn_close_window_2.png");
-    m_close->move(m_w - m_close->width() - 5, 5);
-    m_close->raise();
+    m_frame.AddCloseButton();
 
     connect(m_ok, &MyButtonAlphaBack::clicked, this, &MyMsgBox_A::slot_btn_window_mbtn_ok_clicked);
     connect(m_cancel, &MyButtonAlphaBack::clicked, this, &MyMsgBox_A::slot_btn_window_close_clicked);
-    connect(m_close, &My_button::clicked, this, &MyMsgBox_A::slot_btn_window_close_clicked);
+    connect(m_frame.close, &My_button::clicked, this, &MyMsgBox_A::slot_btn_window_close_clicked);
 }
 
 void MyMsgBox_A::setText(const QString &title, const QString &first, const QString &second)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "widgets/kit/boxes/MsgBoxFrame.h"
+
 #include <QDialog>
 #include <QRect>
 #include <QString>
 
 class MyButtonAlphaBack;
 class My_button;
-class QGridLayout;
 class QLabel;
 
 // The confirmation box with two message lines on a dark 1120 x 750 veil laid
@@ -27,10 +28,10 @@ public:
 
     QLabel *firstLabel() const { return m_first; }
     QLabel *secondLabel() const { return m_second; }
-    QWidget *panel() const { return m_panel; }
+    QWidget *panel() const { return m_frame.panel; }
     MyButtonAlphaBack *okButton() const { return m_ok; }
     MyButtonAlphaBack *cancelButton() const { return m_cancel; }
-    My_button *closeButton() const { return m_close; }
+    My_button *closeButton() const { return m_frame.close; }
 
 public slots:
     void slot_btn_window_mbtn_ok_clicked();
@@ -39,15 +40,10 @@ public slots:
 protected:
     void paintEvent(QPaintEvent *event) override;
 
-    QGridLayout *m_grid = nullptr;
+    MsgBoxFrame m_frame;  // a subclass lays its own widgets out in m_frame.grid
     QString m_title;
 
 private:
-    QGridLayout *m_outer = nullptr;
-    QWidget *m_panel = nullptr;
-    My_button *m_close = nullptr;
-    QWidget *m_band = nullptr;
-    QLabel *m_titleLabel = nullptr;
     QLabel *m_first = nullptr;
     QLabel *m_second = nullptr;
     MyButtonAlphaBack *m_ok = nullptr;
@@ -55,5 +51,4 @@ private:
     int m_w = 0;
     int m_h = 0;
     QRect m_available;
-    QWidget *m_spacer = nullptr;
 };

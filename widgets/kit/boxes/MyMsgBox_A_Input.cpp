@@ -14,7 +14,7 @@ MyMsgBox_A_Input::MyMsgBox_A_Input(int w, int h, QWidget *parent) : MyMsgBox_A(w
     m_input->setValidator(
         new QRegExpValidator(QRegExp(QString::fromUtf8("[一-龥_a-zA-Z0-9_]{4,18}"), Qt::CaseSensitive), m_input));
     m_input->setPlaceholderText(QStringLiteral("  (中英文数字4-18位)"));
-    m_grid->addWidget(m_input, 4, 1, 1, 3, Qt::AlignCenter);
+    m_frame.grid->addWidget(m_input, 4, 1, 1, 3, Qt::AlignCenter);
     secondLabel()->hide();
 }
 

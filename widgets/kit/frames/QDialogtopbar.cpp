@@ -20,8 +20,9 @@ My_button *PictureButton(int frames, const QString &picture, const QString &hint
 
 } // namespace
 
-QDialogtopbar::QDialogtopbar(PK_From *owner, int type) : QWidget(nullptr), m_owner(owner)
+QDialogtopbar::QDialogtopbar(PK_From *owner, int type) : DragHandle(nullptr)
 {
+    handDragsTo(owner);
     FrameBody::MakeTransparent(this);
     m_left = new QLabel();
     m_close = PictureButton(3, ":/images/dialog_button_min.png", QString::fromUtf8("关闭"));
@@ -87,21 +88,6 @@ My_button *QDialogtopbar::button(int n)
     auto *spare = new My_button(3, nullptr);
     m_spare << spare;
     return spare;
-}
-
-void QDialogtopbar::mousePressEvent(QMouseEvent *event)
-{
-    m_owner->dragPress(event);
-}
-
-void QDialogtopbar::mouseMoveEvent(QMouseEvent *event)
-{
-    m_owner->dragMove(event);
-}
-
-void QDialogtopbar::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_owner->dragRelease(event);
 }
 
 #include "moc_QDialogtopbar.cpp"

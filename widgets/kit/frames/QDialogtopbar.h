@@ -1,7 +1,8 @@
 #pragma once
 
+#include "widgets/kit/windows/DragHandle.h"
+
 #include <QList>
-#include <QWidget>
 
 class My_button;
 class PK_From;
@@ -12,7 +13,7 @@ class QLabel;
 // the window's m_close(); presses, moves and releases on the bar drag the
 // window (the window decides whether it moves). A type-2 bar (a sliding
 // panel) also has buttons 2 and 3 for the panel's two views.
-class QDialogtopbar : public QWidget
+class QDialogtopbar : public DragHandle
 {
     Q_OBJECT
 
@@ -27,16 +28,10 @@ public:
     My_button *closeButton() const { return m_close; }
     QLabel *titleLabel() const { return m_title; }
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     void BuildTitleRow(int type);
 
     QLabel *m_left = nullptr;
-    PK_From *m_owner = nullptr;
     My_button *m_close = nullptr;
     QLabel *m_title = nullptr;
     My_button *m_button1 = nullptr;

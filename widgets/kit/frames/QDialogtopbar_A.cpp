@@ -8,8 +8,9 @@
 #include <QGridLayout>
 #include <QLabel>
 
-QDialogtopbar_A::QDialogtopbar_A(PK_From_A *owner) : QWidget(owner), m_owner(owner)
+QDialogtopbar_A::QDialogtopbar_A(PK_From_A *owner) : DragHandle(owner)
 {
+    handDragsTo(owner);
     FrameBody::MakeTransparent(this);
     m_left = new QLabel();
     m_close = new My_button(2, nullptr);
@@ -47,21 +48,6 @@ void QDialogtopbar_A::setTitle(const QString &title)
 
 void QDialogtopbar_A::setIcon(const QString &)
 {
-}
-
-void QDialogtopbar_A::mousePressEvent(QMouseEvent *event)
-{
-    m_owner->dragPress(event);
-}
-
-void QDialogtopbar_A::mouseMoveEvent(QMouseEvent *event)
-{
-    m_owner->dragMove(event);
-}
-
-void QDialogtopbar_A::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_owner->dragRelease(event);
 }
 
 #include "moc_QDialogtopbar_A.cpp"

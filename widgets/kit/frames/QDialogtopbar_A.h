@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/kit/windows/DragHandle.h"
 
 class My_button;
 class PK_From_A;
@@ -10,7 +10,7 @@ class QLabel;
 // The transparent title bar of PK_From_A: a logo and a close button that runs
 // the window's m_close(); its title stays hidden. Presses, moves and releases
 // on the bar drag the window.
-class QDialogtopbar_A : public QWidget
+class QDialogtopbar_A : public DragHandle
 {
     Q_OBJECT
 
@@ -25,14 +25,8 @@ public:
     My_button *closeButton() const { return m_close; }
     QLabel *titleLabel() const { return m_title; }
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     QLabel *m_left = nullptr;
-    PK_From_A *m_owner = nullptr;
     My_button *m_logo = nullptr;
     My_button *m_close = nullptr;
     QLabel *m_title = nullptr;

@@ -15,27 +15,17 @@ public:
 
 } // namespace
 
-BridgingDragWidget::BridgingDragWidget(QWidget *parent) : QWidget(parent) {}
+BridgingDragWidget::BridgingDragWidget(QWidget *parent) : DragHandle(parent) {}
 
 void BridgingDragWidget::setDragTarget(QWidget *target)
 {
     m_target = target;
-}
-
-void BridgingDragWidget::mousePressEvent(QMouseEvent *event)
-{
-    if (m_target)
-        HandlerAccess::Press(m_target, event);
-    else
-        event->ignore();
-}
-
-void BridgingDragWidget::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_target)
-        HandlerAccess::Move(m_target, event);
-    else
-        event->ignore();
+    if (!target) {
+        setDragHandlers(nullptr, nullptr, nullptr);
+        return;
+    }
+    setDragHandlers([target](QMouseEvent *event) { HandlerAccess::Press(target, event); },
+                    [target](QMouseEvent *event) { HandlerAccess::Move(target, event); }, nullptr);
 }
 
 #include "moc_BridgingDragWidget.cpp"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/kit/windows/DragHandle.h"
 
 // A plain widget that hands its mouse presses and moves to another widget's
 // own handlers, so that a child area can act as a drag handle of its window.
 // Releases are not handed on; without a target the mouse is ignored.
-class BridgingDragWidget : public QWidget
+class BridgingDragWidget : public DragHandle
 {
     Q_OBJECT
 
@@ -14,10 +14,6 @@ public:
 
     void setDragTarget(QWidget *target);
     QWidget *dragTarget() const { return m_target; }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     QWidget *m_target = nullptr;
