@@ -49,7 +49,8 @@ TEST_F(UploadFormTest, AnEmptyFormListsTheUsersGroupsStylesAndParentCategories)
     EXPECT_EQ(form->nameField()->maxLength(), 50);
     EXPECT_FALSE(form->picturePathField()->isVisible());
     EXPECT_EQ(form->choosePictureButton()->text(), "上传贴图");
-    EXPECT_EQ(form->choosePictureButton()->pos(), QPoint(229, 348));
+    // Placed in the rows' column, below the form's top row: (229, 348) of the form.
+    EXPECT_EQ(form->choosePictureButton()->mapTo(form.get(), QPoint(0, 0)), QPoint(229, 348));
 }
 
 TEST_F(UploadFormTest, AParentCategoryListsItsKindsAndWallPaintAsksForAnArea)
