@@ -30,8 +30,7 @@ xs_road uc-frame-road "VOQVR platform-sim voq-screenshot voq-updater-stub voq-la
 # ----- inside the X server -----
 # The program runs from a folder of its own: the updater is put beside it later.
 mkdir -p "$work/program"
-app="$work/program/VOQVR"
-cp "$build/VOQVR" "$app"
+xs_copy_app "$work/program"
 # One query item of the last request to a path ("" when missing).
 last_param() {
   xs_received "$1" | tail -1 | python3 -c '
@@ -148,8 +147,7 @@ xs_wait_for 50 "page 3 was not asked for" xs_count_over $query "$before"
 [ "$(last_param $query pageIndex)" = 3 ] || fail "the page bar did not ask for page 3"
 before="$(xs_count_of $query)"
 xs_click_main $SEARCH_BOX 0.5
-xdotool type --delay 40 '漫游'
-sleep 0.5
+xs_type_each '漫游'
 [ "$(xs_count_of $query)" = "$before" ] || fail "typing in the search box sent a request"
 xdotool key Return
 xs_wait_for 50 "the search asked for no list" xs_count_over $query "$before"

@@ -285,9 +285,10 @@ xs_own() {  # variable...
 
 # A private copy of the program under a name of this road's, so a VOQVR running
 # elsewhere on this machine and this one are not taken for one another; sets
-# app. Removed by the clean-up.
-xs_copy_app() {
-  app="$build/VOQVR-$road-$$"
+# app. In the build folder unless another folder is given (one of the road's
+# own, when the road puts files beside the program). Removed by the clean-up.
+xs_copy_app() {  # [folder]
+  app="${1:-$build}/VOQVR-$road-$$"
   cp "$build/VOQVR" "$app"
   xs_copies="$xs_copies $app"
 }
@@ -494,6 +495,17 @@ xs_stage_wait_printed() {  # line what
 # Keys and text into the window that has the focus.
 xs_keys() { xdotool key --delay 80 "$@"; sleep 0.2; }
 xs_typein() { xdotool type --delay 60 "$1"; sleep 0.2; }
+# Text with characters the keyboard map lacks (Chinese, full-width marks) into
+# the window that has the focus, a character at a time: xdotool maps each such
+# character to a spare key and back again, and typed at pace the key can reach
+# the window after the map is back, the character lost. Slow but sure.
+xs_type_each() {  # text
+  local text="$1" i
+  for ((i = 0; i < ${#text}; i++)); do
+    xdotool type --delay 200 -- "${text:i:1}"
+    sleep 0.6
+  done
+}
 
 # Requests to a path the stand-in got so far (a path ending in * is a prefix;
 # a query part, when given, must be in the query), and a wait of 10 s for more

@@ -4,16 +4,6 @@
 # hot tag there, an album opened and its creator's link (a mobile number,
 # shown masked). Sourced by tools/legacy-road.sh.
 
-# Typed through the X test extension into the focused box, a character at
-# a time (xdotool maps each CJK character to a spare key first).
-as_type() {
-  local text="$1" i
-  for ((i = 0; i < ${#text}; i++)); do
-    xdotool type --delay 200 -- "${text:i:1}"
-    sleep 0.6
-  done
-}
-
 # ----- the square: "网友相册推荐", cards of 195 x 250 from (8, 80) -----
 lr_open MainPageIndexCollections
 sleep 2
@@ -24,7 +14,7 @@ lr_shot album-square
 # ----- a keyword search opens the top page: "北欧", twelve albums -----
 lr_click 280 39
 sleep 0.5
-as_type "北欧"
+xs_type_each "北欧"
 xdotool key Return
 sleep 2.5
 lr_expect_request GET "/rest//album/api/list/more?keywords=%E5%8C%97%E6%AC%A7&page=1"
@@ -46,7 +36,7 @@ sleep 1
 lr_click 280 39
 sleep 0.5
 xdotool key ctrl+a
-as_type "chair"
+xs_type_each "chair"
 xdotool key Return
 sleep 2.5
 lr_expect_request GET "/rest/remote_log/kw=chair,t_id=0"

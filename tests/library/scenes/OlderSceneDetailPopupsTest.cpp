@@ -3,12 +3,8 @@
 // the wide one, the fade and the detail link of the large one.
 #include "library/scenes/FormSceneItemDetail.h"
 #include "library/scenes/FormSceneItemDetailAlpha.h"
-#include "library/scenes/SceneGridFixture.h"
+#include "library/scenes/SceneDetailFixture.h"
 
-#include "data/net/ThisJsonCommon.h"
-
-#include <json/json.h>
-#include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
@@ -30,57 +26,16 @@ using transfertest::SpinUntil;
 
 namespace {
 
-const char kOlderDetail[] = "/room/api/room/sceneDetail";
-
-// Records the addresses the popup hands to the desktop.
-class OlderDetailBrowser : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
-
-class OlderSceneDetailPopups : public SceneGridTest
+class OlderSceneDetailPopups : public SceneDetailFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(SceneGridTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(SceneDetailFixture::SetUp());
         wide = new FormSceneItemDetail(owner.get());
         large = new FormSceneItemDetailAlpha(owner.get());
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(scheme, &browser, "open");
-    }
-    void TearDown() override
-    {
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(scheme);
-        SceneGridTest::TearDown();
     }
 
-    QString SceneJson(int id)
-    {
-        if (sceneJson.isEmpty()) {
-            for (int page = 1; page <= 3; ++page) {
-                QMap<int, ListItemDataModel> rows;
-                int pages = 0;
-                EXPECT_TRUE(MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneAllList(rows, &pages, page, 10));
-                for (const ListItemDataModel &row : rows)
-                    sceneJson.insert(row.Get_Id(), QString::fromStdString(row.GetJson()));
-            }
-        }
-        return sceneJson.value(id);
-    }
-    // The scene's JSON with one member replaced.
-    QString With(int id, const char *key, const Json::Value &value)
-    {
-        Json::Value scene;
-        ThisJsonCommon::Parse(SceneJson(id).toStdString(), &scene);
-        scene[key] = value;
-        return QString::fromStdString(Json::FastWriter().write(scene));
-    }
     int PictureRequests(const QString &url)
     {
         const std::string path = QUrl(url).path().toStdString();
@@ -89,8 +44,6 @@ protected:
 
     FormSceneItemDetail *wide = nullptr;
     FormSceneItemDetailAlpha *large = nullptr;
-    OlderDetailBrowser browser;
-    QMap<int, QString> sceneJson;
 };
 
 TEST_F(OlderSceneDetailPopups, SizesAndFirstLooks)
@@ -133,7 +86,7 @@ TEST_F(OlderSceneDetailPopups, BothTakeTheSameArgumentsAndMakeNoDetailRequest)
         server->sim().clearRequests();
         wide->Slot_ReloadThisUI(c.key, c.args);
         large->Slot_ReloadThisUI(c.key, c.args);
-        EXPECT_EQ(server->sim().requestsTo(kOlderDetail).size(), 0u);
+        EXPECT_EQ(server->sim().requestsTo(kSceneDetailPath).size(), 0u);
         EXPECT_EQ(wide->SceneId(), c.sceneId);
         EXPECT_EQ(large->SceneId(), c.sceneId);
         EXPECT_EQ(wide->IsReadOnly(), c.readOnly);
@@ -325,5 +278,3 @@ TEST_F(OlderSceneDetailPopups, Pictures)
 }
 
 } // namespace
-
-#include "OlderSceneDetailPopupsTest.moc"

@@ -1,7 +1,7 @@
 // The scene detail popup filled from the stand-in's demo scenes: its texts,
 // the picture strip, the head picture and the detail page link.
 #include "library/scenes/FormSceneItemDetail_V1.h"
-#include "library/scenes/SceneGridFixture.h"
+#include "library/scenes/SceneDetailFixture.h"
 #include "library/scenes/SceneItemDetail_SmallThumbGroup.h"
 
 #include "app/UserConfig.h"
@@ -28,55 +28,18 @@ using transfertest::SpinUntil;
 
 namespace {
 
-const char kSceneDetail[] = "/room/api/room/sceneDetail";
-
-// Records the addresses the popup hands to the desktop.
-class DetailBrowser : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
-
-class SceneDetailPopupTest : public SceneGridTest
+class SceneDetailPopupTest : public SceneDetailFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(SceneGridTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(SceneDetailFixture::SetUp());
         popup = new FormSceneItemDetail_V1(owner.get());
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(scheme, &browser, "open");
-    }
-    void TearDown() override
-    {
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(scheme);
-        SceneGridTest::TearDown();
-    }
-
-    // The scene's JSON as its card holds it (from a list page of the stand-in).
-    QString SceneJson(int id)
-    {
-        if (sceneJson.isEmpty()) {
-            for (int page = 1; page <= 3; ++page) {
-                QMap<int, ListItemDataModel> rows;
-                int pages = 0;
-                EXPECT_TRUE(MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneAllList(rows, &pages, page, 10));
-                for (const ListItemDataModel &row : rows)
-                    sceneJson.insert(row.Get_Id(), QString::fromStdString(row.GetJson()));
-            }
-        }
-        return sceneJson.value(id);
     }
 
     void Show(const QString &args) { popup->Slot_ReloadThisUI("FormSceneItemDetail", args); }
 
     FormSceneItemDetail_V1 *popup = nullptr;
-    DetailBrowser browser;
-    QMap<int, QString> sceneJson;
 };
 
 TEST_F(SceneDetailPopupTest, ArgumentsAndWhatTheyShow)
@@ -107,7 +70,7 @@ TEST_F(SceneDetailPopupTest, ArgumentsAndWhatTheyShow)
         popup->Slot_ReloadThisUI(c.key, c.args);
         EXPECT_EQ(popup->SceneId(), c.sceneId);
         EXPECT_EQ(popup->IsReadOnly(), c.readOnly);
-        EXPECT_EQ(int(server->sim().requestsTo(kSceneDetail).size()), c.detailPosts) << "one detail post per show";
+        EXPECT_EQ(int(server->sim().requestsTo(kSceneDetailPath).size()), c.detailPosts) << "one detail post per show";
         if (c.sceneId) {
             EXPECT_EQ(popup->NameLabel()->text(), QStringLiteral("法式复古餐厅"));
             EXPECT_TRUE(popup->SizeLabel()->text().startsWith(QStringLiteral("大小： ")));
@@ -119,7 +82,7 @@ TEST_F(SceneDetailPopupTest, ArgumentsAndWhatTheyShow)
             EXPECT_EQ(popup->OperationPicture(), ":images/voqvr/item/v1_160721/btn_download_3.png");
         }
     }
-    EXPECT_EQ(server->sim().requestsTo(kSceneDetail).back().param("id"), "44");
+    EXPECT_EQ(server->sim().requestsTo(kSceneDetailPath).back().param("id"), "44");
 }
 
 TEST_F(SceneDetailPopupTest, CountAndAuthorFollowTheDetail)
@@ -150,7 +113,7 @@ TEST_F(SceneDetailPopupTest, CountAndAuthorFollowTheDetail)
     // A failed or slow detail request: the popup still fills, without count,
     // author or strip.
     for (sim::Fault fault : {NotJsonFault(), StatusFault(500, "{}")}) {
-        server->sim().addFault(kSceneDetail, fault);
+        server->sim().addFault(kSceneDetailPath, fault);
         Show(SceneJson(44));
         EXPECT_EQ(popup->SceneId(), 44);
         EXPECT_TRUE(popup->DownloadCountLabel()->isHidden());
@@ -238,7 +201,6 @@ TEST_F(SceneDetailPopupTest, APopupClosedBeforeItsHeadPictureArrivesTakesItsDown
 
 TEST_F(SceneDetailPopupTest, OnlyWebPagesGoToTheBrowser)
 {
-    const QString json = SceneJson(44);
     struct Case
     {
         QString roomUrl;
@@ -247,10 +209,7 @@ TEST_F(SceneDetailPopupTest, OnlyWebPagesGoToTheBrowser)
     for (const Case &c : {Case{"http://example.com/room/44.html", true}, Case{"https://example.com/r", true},
                           Case{"file:///etc/passwd", false}, Case{"", false}, Case{"javascript:alert(1)", false}}) {
         SCOPED_TRACE(c.roomUrl.toStdString());
-        Json::Value scene;
-        ThisJsonCommon::Parse(json.toStdString(), &scene);
-        scene["roomUrl"] = c.roomUrl.toStdString();
-        Show(QString::fromStdString(Json::FastWriter().write(scene)));
+        Show(With(44, "roomUrl", c.roomUrl.toStdString()));
         browser.opened.clear();
         popup->slot_detail_url_clicked();
         emit popup->BigPicture()->clicked();
@@ -280,5 +239,3 @@ TEST_F(SceneDetailPopupTest, TheButtonDownloadsOrOpensAndClosesThePopup)
 }
 
 } // namespace
-
-#include "SceneDetailPopupTest.moc"

@@ -2,8 +2,7 @@
 // "浏览", the six checks with the texts of the current form, the digits-only
 // size fields, a picture choice that fills no size and an upload and an edit
 // whose requests carry length and width and no "spec_" field.
-#include "MaterialFormsFixture.h"
-#include "support/WaitUntil.h"
+#include "UploadFormFixture.h"
 
 #include "usercenter/materials/FormUserUploadMat.h"
 #include "usercenter/materials/FormUserUploadMat_ImageHandler.h"
@@ -20,56 +19,10 @@
 
 namespace {
 
-const char kOlderUploadKey[] = "FormUserUploadMat";
-const char kOlderErrorIcon[] = ":images/voqvr/notice/ic_notice_error.png";
-
-bool ChooseOlder(QComboBox *box, const QString &text)
-{
-    const int index = box->findText(text);
-    box->setCurrentIndex(index);
-    return index >= 0;
-}
-
-class OlderUploadFormTest : public MaterialFormTest
+class OlderUploadFormTest : public UploadFormFixture<FormUserUploadMat>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(MaterialFormTest::SetUp());
-        form = std::make_unique<FormUserUploadMat>(nullptr);
-        QObject::connect(form.get(), &FormUserUploadMat::signal_close_clicked, [this] { ++closes; });
-        form->show();
-        Reload("");
-    }
-    void TearDown() override
-    {
-        form.reset();
-        MaterialFormTest::TearDown();
-    }
-    void Reload(const QString &arguments)
-    {
-        form->Slot_ReloadThisUI(kOlderUploadKey, arguments);
-        QApplication::processEvents();
-    }
-    void ChoosePicture()
-    {
-        // The picture is checked and read, and the crop written and shown,
-        // off the window's thread.
-        const qint64 shown = form->pictureBox()->pixmap(Qt::ReturnByValue).cacheKey();
-        form->choosePictureButton()->click();
-        ASSERT_TRUE(WaitUntil([&] { return form->imageHandler()->isVisible(); }));
-        form->imageHandler()->Slot_MbtnOkClicked();
-        ASSERT_TRUE(WaitUntil([&] { return !form->imageHandler()->isVisible(); }));
-        ASSERT_TRUE(WaitUntil([&] { return form->pictureBox()->pixmap(Qt::ReturnByValue).cacheKey() != shown; }));
-    }
-    void FillValid()
-    {
-        form->nameField()->setText("  旧表单   材质 ");
-        ASSERT_NO_FATAL_FAILURE(ChoosePicture());
-        ASSERT_TRUE(ChooseOlder(form->styleList(), "现代"));
-        ASSERT_TRUE(ChooseOlder(form->parentCategoryList(), "涂料"));
-        ASSERT_TRUE(ChooseOlder(form->subCategoryList(), "内墙漆"));
-    }
+    void FillValid() { FillValidWith("  旧表单   材质 ", "涂料", "内墙漆"); }
     // The text of the label in a row of the form grid.
     QString RowLabel(int row)
     {
@@ -78,9 +31,6 @@ protected:
         return label ? label->text() : QString();
     }
     bool RowRequired(int row) { return form->formGrid()->itemAtPosition(row, 0) != nullptr; }
-
-    std::unique_ptr<FormUserUploadMat> form;
-    int closes = 0;
 };
 
 TEST_F(OlderUploadFormTest, TheRowsAndTheBrowseButton)
@@ -174,7 +124,7 @@ TEST_F(OlderUploadFormTest, OkShowsTheFirstFailingCheckAndSendsNothing)
         server->sim().clearRequests();
         form->slot_btn_window_mbtn_ok_clicked();
         EXPECT_EQ(notice->texts, QStringList({QString::fromUtf8(c.text)}));
-        EXPECT_EQ(notice->icons, QStringList({kOlderErrorIcon}));
+        EXPECT_EQ(notice->icons, QStringList({kUploadErrorIcon}));
         EXPECT_EQ(closes, before);
         EXPECT_EQ(MaterialWrites(), 0);
     }

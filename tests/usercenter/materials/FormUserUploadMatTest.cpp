@@ -1,8 +1,7 @@
 // The material upload form against the stand-in: its choice lists, the six
 // checks of OK, the request it sends (multipart parts as the stand-in got
 // them), the argument forms and the edit of an own material.
-#include "MaterialFormsFixture.h"
-#include "support/WaitUntil.h"
+#include "UploadFormFixture.h"
 
 #include "usercenter/materials/FormUserUploadMat_V3.h"
 #include "usercenter/materials/FormUserUploadMat_V3_ImageHandler.h"
@@ -20,9 +19,6 @@
 
 namespace {
 
-const char kUploadKey[] = "FormUserUploadMat";
-const char kUploadErrorIcon[] = ":images/voqvr/notice/ic_notice_error.png";
-
 QStringList Items(QComboBox *box)
 {
     QStringList out;
@@ -31,62 +27,11 @@ QStringList Items(QComboBox *box)
     return out;
 }
 
-bool ChooseText(QComboBox *box, const QString &text)
-{
-    const int index = box->findText(text);
-    box->setCurrentIndex(index);
-    return index >= 0;
-}
-
-class UploadFormTest : public MaterialFormTest
+class UploadFormTest : public UploadFormFixture<FormUserUploadMat_V3>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(MaterialFormTest::SetUp());
-        form = std::make_unique<FormUserUploadMat_V3>(nullptr);
-        QObject::connect(form.get(), &FormUserUploadMat_V3::signal_close_clicked, [this] { ++closes; });
-        form->show();
-        Reload("");
-    }
-    void TearDown() override
-    {
-        form.reset();
-        MaterialFormTest::TearDown();
-    }
-
-    void Reload(const QString &arguments)
-    {
-        form->Slot_ReloadThisUI(kUploadKey, arguments);
-        QApplication::processEvents();
-    }
-
-    // The picture through the dialog and the crop frame's OK, as a person
-    // chooses it (the frame left over the whole picture).
-    void ChoosePicture()
-    {
-        // The picture is checked and read, and the crop written and shown,
-        // off the window's thread.
-        const qint64 shown = form->pictureBox()->pixmap(Qt::ReturnByValue).cacheKey();
-        form->choosePictureButton()->click();
-        ASSERT_TRUE(WaitUntil([&] { return form->imageHandler()->isVisible(); }));
-        form->imageHandler()->Slot_MbtnOkClicked();
-        ASSERT_TRUE(WaitUntil([&] { return !form->imageHandler()->isVisible(); }));
-        ASSERT_TRUE(WaitUntil([&] { return form->pictureBox()->pixmap(Qt::ReturnByValue).cacheKey() != shown; }));
-    }
-
     // A form every check accepts: name, picture, style, wall paint's latex.
-    void FillValid()
-    {
-        form->nameField()->setText("  新的   墙漆 ");
-        ASSERT_NO_FATAL_FAILURE(ChoosePicture());
-        ASSERT_TRUE(ChooseText(form->styleList(), "现代"));
-        ASSERT_TRUE(ChooseText(form->parentCategoryList(), "墙漆"));
-        ASSERT_TRUE(ChooseText(form->subCategoryList(), "乳胶漆"));
-    }
-
-    std::unique_ptr<FormUserUploadMat_V3> form;
-    int closes = 0;
+    void FillValid() { FillValidWith("  新的   墙漆 ", "墙漆", "乳胶漆"); }
 };
 
 TEST_F(UploadFormTest, AnEmptyFormListsTheUsersGroupsStylesAndParentCategories)

@@ -4,6 +4,7 @@
 // title bar heights and the close buttons. The pause between fold steps is
 // the test's own, so the runs take no time.
 #include "support/WaitUntil.h"
+#include "support/Xdotool.h"
 #include "support/XvfbDisplay.h"
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -394,27 +395,6 @@ TEST(FramedWindows, BothFramesShowTheirPictureThroughTheBarAndTheContent)
 // on a private X display as the window's owner (the child case below), and
 // xdotool presses on its title bar, drags it above the screen's top edge and
 // releases it there.
-QString XdotoolFrames(const QStringList &args)
-{
-    QProcess tool;
-    tool.start("xdotool", args);
-    if (!tool.waitForFinished(20000))
-        return QString();
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
-
-QPoint WindowPosition(const QString &window)
-{
-    QPoint at(-9999, -9999);
-    for (const QString &line : XdotoolFrames({"getwindowgeometry", "--shell", window}).split('\n')) {
-        if (line.startsWith("X="))
-            at.setX(line.mid(2).toInt());
-        if (line.startsWith("Y="))
-            at.setY(line.mid(2).toInt());
-    }
-    return at;
-}
-
 TEST(RealWindowDrag, ATypeOneFrameDraggedAboveTheScreenComesBackToTheTopEdge)
 {
     if (qEnvironmentVariableIsSet("VOQ_DRAG_CHILD"))
@@ -426,32 +406,22 @@ TEST(RealWindowDrag, ATypeOneFrameDraggedAboveTheScreenComesBackToTheTopEdge)
         GTEST_SKIP() << display.whyNot().toStdString();
     ASSERT_TRUE(display.isRunning()) << display.whyNot().toStdString();
     QProcess owner;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VOQ_DRAG_CHILD", "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", QString::fromLatin1(display.name()));
-    owner.setProcessEnvironment(env);
-    owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    owner.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RealWindowDrag.ChildShowsTheFrame"});
+    StartChildOnDisplay(owner, display, "VOQ_DRAG_CHILD", "RealWindowDrag.ChildShowsTheFrame");
     ASSERT_TRUE(owner.waitForStarted());
-    const QString window =
-        XdotoolFrames({"search", "--sync", "--onlyvisible", "--name", "^drag-me$"}).section('\n', 0, 0);
+    const QString window = XdotoolFindWindow("^drag-me$");
     ASSERT_FALSE(window.isEmpty()) << "the frame did not show";
-    ASSERT_EQ(WindowPosition(window), QPoint(100, 100));
+    ASSERT_EQ(XdotoolWindowGeometry(window).topLeft(), QPoint(100, 100));
 
     // Pressed 60 px in and 12 px down its bar, dragged to the screen's top row.
-    XdotoolFrames({"mousemove", "--sync", "160", "112", "mousedown", "1"});
+    RunXdotool({"mousemove", "--sync", "160", "112", "mousedown", "1"});
     // (A --sync move to where the pointer already is would wait for a motion that never comes.)
     for (int x : {190, 220, 260})
-        XdotoolFrames({"mousemove", "--sync", QString::number(x), QString::number(112 - (x - 160) * 112 / 100)});
+        RunXdotool({"mousemove", "--sync", QString::number(x), QString::number(112 - (x - 160) * 112 / 100)});
     // The owner moves its window from its own event loop: look until it has.
-    QPoint held = WindowPosition(window);
-    for (int look = 0; look < 100 && held != QPoint(200, -12); ++look) {
-        QThread::msleep(20);
-        held = WindowPosition(window);
-    }
+    const QPoint held =
+        XdotoolWaitForGeometry(window, [](const QRect &at) { return at.topLeft() == QPoint(200, -12); }).topLeft();
     EXPECT_EQ(held, QPoint(200, -12)) << "held above the screen";
-    XdotoolFrames({"mouseup", "1"});
+    RunXdotool({"mouseup", "1"});
     ASSERT_TRUE(owner.waitForFinished(30000));
     EXPECT_EQ(owner.exitCode(), 0) << "the owner saw its window at (200, 0) after the release";
 }

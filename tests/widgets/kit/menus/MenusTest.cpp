@@ -3,6 +3,7 @@
 // pointer drives it in tools/legacy-road.sh.
 #include "support/SignalLog.h"
 #include "support/WaitUntil.h"
+#include "support/Xdotool.h"
 #include "support/XvfbDisplay.h"
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/kit/iconlabels/C_Icon_Label.h"
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <QScreen>
 #include <QTimer>
 
@@ -108,31 +108,6 @@ TEST(KeyedAction, SendsTheKeyCurrentWhenTriggered)
 // The popup on a real X display: this program runs once more there as the
 // popup's owner (the child case below); the real pointer stands at
 // (400, 300) when the popup opens, then moves onto an entry and out.
-QString XdotoolMenus(const QStringList &args)
-{
-    QProcess tool;
-    tool.start("xdotool", args);
-    if (!tool.waitForFinished(20000))
-        return QString();
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
-
-QRect WindowGeometry(const QString &window)
-{
-    QRect at(-9999, -9999, 0, 0);
-    for (const QString &line : XdotoolMenus({"getwindowgeometry", "--shell", window}).split('\n')) {
-        if (line.startsWith("X="))
-            at.moveLeft(line.mid(2).toInt());
-        if (line.startsWith("Y="))
-            at.moveTop(line.mid(2).toInt());
-        if (line.startsWith("WIDTH="))
-            at.setWidth(line.mid(6).toInt());
-        if (line.startsWith("HEIGHT="))
-            at.setHeight(line.mid(7).toInt());
-    }
-    return at;
-}
-
 TEST(RealUserPopup, OpensAtTheRealPointerAndHidesWhenThePointerLeaves)
 {
     if (qEnvironmentVariableIsSet("VOQ_POPUP_CHILD"))
@@ -146,30 +121,20 @@ TEST(RealUserPopup, OpensAtTheRealPointerAndHidesWhenThePointerLeaves)
     // A new display starts with the pointer in its middle, (400, 300): a
     // synchronous move onto where it already stands waits for a motion that
     // never comes, so it goes to a corner first.
-    XdotoolMenus({"mousemove", "--sync", "0", "0"});
-    XdotoolMenus({"mousemove", "--sync", "400", "300"});
+    RunXdotool({"mousemove", "--sync", "0", "0"});
+    RunXdotool({"mousemove", "--sync", "400", "300"});
     QProcess owner;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VOQ_POPUP_CHILD", "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", QString::fromLatin1(display.name()));
-    owner.setProcessEnvironment(env);
-    owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    owner.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RealUserPopup.ChildOpensThePopup"});
+    StartChildOnDisplay(owner, display, "VOQ_POPUP_CHILD", "RealUserPopup.ChildOpensThePopup");
     ASSERT_TRUE(owner.waitForStarted());
-    const QString window =
-        XdotoolMenus({"search", "--sync", "--onlyvisible", "--name", "^user-popup$"}).section('\n', 0, 0);
+    const QString window = XdotoolFindWindow("^user-popup$");
     ASSERT_FALSE(window.isEmpty()) << "the popup did not show";
     // The owner places it from its own event loop: look until it has.
-    QRect placed = WindowGeometry(window);
-    for (int look = 0; look < 100 && placed != QRect(390, 290, 100, 80); ++look) {
-        QThread::msleep(20);
-        placed = WindowGeometry(window);
-    }
+    const QRect placed =
+        XdotoolWaitForGeometry(window, [](const QRect &at) { return at == QRect(390, 290, 100, 80); });
     EXPECT_EQ(placed, QRect(390, 290, 100, 80));
     // Onto the last entry and out of the popup.
-    XdotoolMenus({"mousemove", "--sync", "420", "360"});
-    XdotoolMenus({"mousemove", "--sync", "700", "500"});
+    RunXdotool({"mousemove", "--sync", "420", "360"});
+    RunXdotool({"mousemove", "--sync", "700", "500"});
     ASSERT_TRUE(owner.waitForFinished(30000));
     EXPECT_EQ(owner.exitCode(), 0) << "the owner saw its popup hide after the pointer left";
 }
