@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -299,6 +300,20 @@ bool iHttpDownloadS::WriteChunk(const QByteArray &piece)
 {
     const qint64 size = piece.size();
     QFileDevice *file = BodyDevice();
+    // The first kInlineBytes go to the disk here, to the byte: a piece that
+    // crosses that mark is split, so a download ended early keeps at least
+    // its first mebibyte whatever its pieces' sizes.
+    const qint64 inline_ = file && !m_writer ? std::min(size, std::max<qint64>(0, kInlineBytes - m_totalWritten)) : 0;
+    if (inline_ > 0 && inline_ < size) {
+        if (file->write(piece.constData(), inline_) != inline_) {
+            Fail(QStringLiteral("Error:Cannot write file."));
+            return false;
+        }
+        m_replyWritten += inline_;
+        m_replyReceived += inline_;
+        m_totalWritten += inline_;
+        return WriteChunk(piece.mid(int(inline_)));
+    }
     if (file && !m_writer && m_totalWritten + size > kInlineBytes) {
         m_writer = std::make_unique<DownloadWriter>(
             file, m_writeAhead, this,
