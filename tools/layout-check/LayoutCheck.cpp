@@ -254,9 +254,10 @@ Allowances PageAllowances()
         // ring and the panorama popup's translucent layer lie over their
         // pictures, and the captcha's click layer over its picture; the mini
         // window's logout button shows over its user row while the pointer is
-        // in the title area.
+        // in the title area; the bind-only form's notice lies on the empty
+        // top of its form, above the first row.
         "BridgingDragWidget", "HorizontalBar_ViewTable", "scheduleFill", "searchBackButton", "loginBanner",
-        "mainBackPlate", "avatarMask", "panoramaLayer", "captchaClickLayer", "userRowLogout"};
+        "mainBackPlate", "avatarMask", "panoramaLayer", "captchaClickLayer", "userRowLogout", "bindNotice"};
     return allowances;
 }
 

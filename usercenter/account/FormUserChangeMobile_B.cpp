@@ -9,7 +9,9 @@
 FormUserChangeMobile_B::FormUserChangeMobile_B(QWidget *host)
     : FormUserChangeMobile(host, QStringLiteral("FormUserChangeMobile_B"), false)
 {
+    // On the empty top of the form, above its first row.
     m_banner = new QLabel(QString::fromUtf8("温馨提示：为了您的账号安全，请及时绑定手机号"), this);
+    m_banner->setObjectName(QStringLiteral("bindNotice"));
     m_banner->setFixedSize(400, 22);
     m_banner->setAlignment(Qt::AlignCenter);
     m_banner->setStyleSheet("color:rgb(66,66,66);font:bold 14px;");
