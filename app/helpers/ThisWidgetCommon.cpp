@@ -55,6 +55,14 @@ void ApplyBrush(QWidget *widget, int role, const QBrush &brush, bool autoFill)
 
 } // namespace
 
+bool ThisWidgetCommon::SetStyleSheetIfNew(QWidget *widget, const QString &sheet)
+{
+    if (!widget || widget->styleSheet() == sheet)
+        return false;
+    widget->setStyleSheet(sheet);
+    return true;
+}
+
 bool ThisWidgetCommon::SetBackgroundColor(QWidget *widget, int red, int green, int blue, int role)
 {
     return SetBackgroundColorAlpha(widget, red, green, blue, 255, role);

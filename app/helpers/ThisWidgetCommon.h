@@ -62,4 +62,9 @@ public:
     // sheet font), else cut with "…" and whole in the tool tip; returns the
     // width the shown text takes.
     static int SetTextWithin(QLabel *label, const QString &text, int maxWidth);
+    // Sets the style sheet only when it differs from the one the widget has:
+    // setting a sheet polishes the widget and all its children again, which
+    // a hover or a page switch would otherwise pay for every time. Returns
+    // whether the sheet changed.
+    static bool SetStyleSheetIfNew(QWidget *widget, const QString &sheet);
 };

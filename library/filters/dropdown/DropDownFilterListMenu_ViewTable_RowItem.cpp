@@ -1,5 +1,6 @@
 #include "library/filters/dropdown/DropDownFilterListMenu_ViewTable_RowItem.h"
 
+#include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/Father_Table.h"
 
@@ -38,7 +39,7 @@ void DropDownFilterListMenu_ViewTable_RowItem::SetItem(int id, const QString &na
 
 void DropDownFilterListMenu_ViewTable_RowItem::ShowChosen(bool chosen)
 {
-    m_name->setStyleSheet(chosen ? kChosenLook : kNormalLook);
+    ThisWidgetCommon::SetStyleSheetIfNew(m_name, chosen ? kChosenLook : kNormalLook);
 }
 
 bool DropDownFilterListMenu_ViewTable_RowItem::IsChosenLook() const

@@ -20,9 +20,14 @@ MainPageButton_HottestAndNewest::MainPageButton_HottestAndNewest(QWidget *parent
 
 void MainPageButton_HottestAndNewest::setIconFrame(int n, int frames)
 {
+    if (n == m_iconFrame && frames == m_iconFrames && iconPixmap().cacheKey() == m_iconKey)
+        return;
     const QPixmap strip(m_styles.value("icon_image"));
     const int w = frames > 0 ? strip.width() / frames : 0;
     setIconPixmap(strip.copy((n - 1) * w, 0, w, strip.height()));
+    m_iconFrame = n;
+    m_iconFrames = frames;
+    m_iconKey = iconPixmap().cacheKey();
 }
 
 void MainPageButton_HottestAndNewest::onEnterStyle()

@@ -22,4 +22,9 @@ protected:
 
 private:
     StringMap m_styles;
+    // The frame shown now, so hovering and selecting the same look again cut
+    // nothing anew; the picture's key tells when someone set another icon.
+    int m_iconFrame = 0;
+    int m_iconFrames = 0;
+    qint64 m_iconKey = 0;
 };

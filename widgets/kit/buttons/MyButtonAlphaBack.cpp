@@ -79,7 +79,7 @@ QString MyButtonAlphaBack::text() const
 void MyButtonAlphaBack::setTextStyle(const QString &style)
 {
     m_textStyle = style;
-    m_text->setStyleSheet(style);
+    ThisWidgetCommon::SetStyleSheetIfNew(m_text, style);
 }
 
 void MyButtonAlphaBack::setStyles(const QString &enter, const QString &leave)
@@ -94,11 +94,13 @@ void MyButtonAlphaBack::setStyles(const QString &enter, const QString &leave)
 
 void MyButtonAlphaBack::setSelected(bool on)
 {
+    // The same look again changes nothing: a page switch selects its default
+    // order every time.
     if (on) {
-        setStyleSheet(m_enterStyle);
+        ThisWidgetCommon::SetStyleSheetIfNew(this, m_enterStyle);
         onEnterStyle();
     } else {
-        setStyleSheet(m_leaveStyle);
+        ThisWidgetCommon::SetStyleSheetIfNew(this, m_leaveStyle);
         onLeaveStyle();
     }
     m_selected = on;
@@ -124,8 +126,8 @@ void MyButtonAlphaBack::setIcon(const QString &path)
 void MyButtonAlphaBack::setIcon(const QString &path, int w, int h)
 {
     m_icon->setFixedSize(w, h);
-    m_icon->setStyleSheet(path.isEmpty() ? QStringLiteral("background: transparent;")
-                                         : QString("background-image:url(%1);").arg(path));
+    ThisWidgetCommon::SetStyleSheetIfNew(m_icon, path.isEmpty() ? QStringLiteral("background: transparent;")
+                                                                : QString("background-image:url(%1);").arg(path));
 }
 
 void MyButtonAlphaBack::setIconPixmap(const QPixmap &picture)
@@ -197,7 +199,7 @@ void MyButtonAlphaBack::enterEvent(QEvent *)
 {
     if (m_selected)
         return;
-    setStyleSheet(m_enterStyle);
+    ThisWidgetCommon::SetStyleSheetIfNew(this, m_enterStyle);
     onEnterStyle();
 }
 
@@ -205,7 +207,7 @@ void MyButtonAlphaBack::leaveEvent(QEvent *)
 {
     if (m_selected)
         return;
-    setStyleSheet(m_leaveStyle);
+    ThisWidgetCommon::SetStyleSheetIfNew(this, m_leaveStyle);
     onLeaveStyle();
 }
 

@@ -42,6 +42,7 @@ public:
     void setIcon(const QString &path);
     void setIcon(const QString &path, int w, int h);
     void setIconPixmap(const QPixmap &picture);
+    QPixmap iconPixmap() const { return m_iconPicture; }
     void setIconVisible(bool visible, const QString &path);
     void setIconSpacing(int px);
     void setShadowOffset(int x, int y);

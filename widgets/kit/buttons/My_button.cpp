@@ -64,6 +64,7 @@ void My_button::setPixmapStrip(const QPixmap &strip)
     const int w = strip.width() / frames;
     setFixedSize(w, strip.height());
     setPixmap(strip.copy(0, 0, w, strip.height()));
+    m_shownFrame = 0;
 }
 
 QPixmap My_button::BadgedFrame(int n) const
@@ -88,7 +89,12 @@ void My_button::setState(int n)
     m_state = n;
     if (n < 1 || n > m_frameCount)
         n = 1;
+    if (n == m_shownFrame && size() == m_shownSize && pixmap(Qt::ReturnByValue).cacheKey() == m_shownKey)
+        return;
     setPixmap(BadgedFrame(n));
+    m_shownFrame = n;
+    m_shownSize = size();
+    m_shownKey = pixmap(Qt::ReturnByValue).cacheKey();
 }
 
 void My_button::refreshState()
@@ -100,6 +106,7 @@ void My_button::setBadge(int count, bool flat)
 {
     m_badgeCount = count;
     m_badgeFlat = flat;
+    m_shownFrame = 0;
     refreshState();
 }
 
@@ -132,6 +139,7 @@ void My_button::setClickValue(long value)
 void My_button::setFrameCount(int n)
 {
     m_frameCount = n;
+    m_shownFrame = 0;
 }
 
 void My_button::moveTo(int x, int y)

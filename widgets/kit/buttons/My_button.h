@@ -64,6 +64,12 @@ private:
     // caught here so the button stays usable. withKey: Iclicked first.
     void EmitReleaseSignals(bool withKey);
     QPixmap BadgedFrame(int n) const;
+    // The frame shown now (0: none known) and its picture's key: a state set
+    // again (every tab on every page switch) cuts and paints nothing anew,
+    // unless someone set another picture meanwhile.
+    int m_shownFrame = 0;
+    qint64 m_shownKey = 0;
+    QSize m_shownSize;
 
     bool m_ownerFramed = false;
     bool m_pressed = false;

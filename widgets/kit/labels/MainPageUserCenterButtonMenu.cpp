@@ -58,6 +58,11 @@ void MainPageUserCenterButtonMenu::setCountHidden(bool hidden)
 
 void MainPageUserCenterButtonMenu::ApplyLook(bool highlighted)
 {
+    // Every switch of the user centre selects each entry again: only a
+    // change of look is applied (a sheet and a palette polish the entry).
+    if (highlighted == m_highlighted)
+        return;
+    m_highlighted = highlighted;
     m_name->setStyleSheet(m_styles.value(highlighted ? "name_enter" : "name_leave"));
     m_count->setStyleSheet(m_styles.value(highlighted ? "num_enter" : "num_leave"));
     if (highlighted)

@@ -36,5 +36,6 @@ private:
     QGridLayout *m_grid = nullptr;
     QLabel *m_name = nullptr;
     QLabel *m_count = nullptr;
+    bool m_highlighted = false;
     StringMap m_styles;
 };
