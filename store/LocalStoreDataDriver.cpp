@@ -59,32 +59,47 @@ bool IsAscii(const char *bytes, int size)
 }
 
 // UnescapeQuotes on plain ASCII bytes, whose local 8-bit form is themselves;
-// false when a byte is not ASCII. The runs between backslashes are copied whole.
+// false when a byte is not ASCII. One pass, eight bytes at a time: a word with
+// no backslash is copied whole, one with a backslash byte by byte; whether
+// every byte was ASCII is known at the end.
 bool UnescapeAscii(const char *bytes, int size, std::string &text)
 {
-    if (!IsAscii(bytes, size))
-        return false;
     text.resize(size_t(size));
     char *out = &text[0];
     size_t kept = 0;
-    const char *at = bytes;
-    const char *end = bytes + size;
-    while (at < end) {
-        const char *slash = static_cast<const char *>(std::memchr(at, '\\', size_t(end - at)));
-        const char *runEnd = slash ? slash : end;
-        std::memcpy(out + kept, at, size_t(runEnd - at));
-        kept += size_t(runEnd - at);
-        if (!slash)
-            break;
+    quint64 high = 0;
+    int i = 0;
+    auto byteStep = [&] {
+        const char c = bytes[i];
+        high |= quint8(c);
         // A backslash followed by a double quote stands for the quote.
-        if (slash + 1 < end && slash[1] == '"') {
+        if (c == '\\' && i + 1 < size && bytes[i + 1] == '"') {
             out[kept++] = '"';
-            at = slash + 2;
+            i += 2;
         } else {
-            out[kept++] = '\\';
-            at = slash + 1;
+            out[kept++] = c;
+            ++i;
         }
+    };
+    while (i + 8 <= size) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof(word));
+        high |= word;
+        const quint64 slashes = word ^ Q_UINT64_C(0x5C5C5C5C5C5C5C5C);
+        if (((slashes - Q_UINT64_C(0x0101010101010101)) & ~slashes & Q_UINT64_C(0x8080808080808080)) == 0) {
+            std::memcpy(out + kept, &word, sizeof(word));
+            kept += sizeof(word);
+            i += 8;
+            continue;
+        }
+        const int stop = i + 8;
+        while (i < stop)
+            byteStep();
     }
+    while (i < size)
+        byteStep();
+    if (high & Q_UINT64_C(0x8080808080808080))
+        return false;
     text.resize(kept);
     return true;
 }

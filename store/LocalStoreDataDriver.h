@@ -11,6 +11,8 @@
 #include "store/StorePageCache.h"
 #include "store/StoreWriteQueue.h"
 
+#include <QVector>
+
 #include <json/json.h>
 
 #include <QList>
@@ -313,8 +315,9 @@ public:
 protected:
     // ===== Statement helpers shared by every section =====
 
-    // One row of a read: the columns by position (a NULL reads as 0 or "").
-    using StoreRow = QVariantList;
+    // One row of a read: the columns by position (a NULL reads as 0 or "");
+    // a vector, so a row is one allocation rather than one a column.
+    using StoreRow = QVector<QVariant>;
     using StoreRows = std::vector<StoreRow>;
 
     // Holds the store lock for its lifetime.

@@ -468,14 +468,14 @@ namespace {
 
 // The first column of the last row read, when there is one; always true, so
 // that a read can end in "SelectRows(...) && TextOfRow(...)".
-bool TextOfRow(const std::vector<QVariantList> &rows, QString &out)
+bool TextOfRow(const std::vector<QVector<QVariant>> &rows, QString &out)
 {
     for (const auto &row : rows)
         out = row.value(0).toString();
     return true;
 }
 
-bool IntOfRow(const std::vector<QVariantList> &rows, int &out)
+bool IntOfRow(const std::vector<QVector<QVariant>> &rows, int &out)
 {
     for (const auto &row : rows)
         out = row.value(0).toInt();
@@ -483,7 +483,7 @@ bool IntOfRow(const std::vector<QVariantList> &rows, int &out)
 }
 
 // The first column of every row, in order; always true.
-bool IdsOfRows(const std::vector<QVariantList> &rows, std::list<int> &ids)
+bool IdsOfRows(const std::vector<QVector<QVariant>> &rows, std::list<int> &ids)
 {
     for (const auto &row : rows)
         ids.push_back(row.value(0).toInt());
@@ -703,7 +703,7 @@ namespace {
 
 // Always true, like IntOfRow.
 template <class Record>
-bool PutIdName(const std::vector<QVariantList> &rows, QMap<int, Record> &out)
+bool PutIdName(const std::vector<QVector<QVariant>> &rows, QMap<int, Record> &out)
 {
     for (const auto &row : rows) {
         Record record;
@@ -736,7 +736,7 @@ bool LocalStoreDataDriver::GetColors(QMap<int, IdNameRecord> &colors)
 
 namespace {
 
-bool PutCategories(const std::vector<QVariantList> &rows, QMap<int, CategoryDataModel> &out)
+bool PutCategories(const std::vector<QVector<QVariant>> &rows, QMap<int, CategoryDataModel> &out)
 {
     for (const auto &row : rows) {
         CategoryDataModel category;
@@ -904,7 +904,7 @@ QString SearchText(const CatalogueSearch &search, const ItemQueryDataModel &quer
 // Each row as an item of the kind with the id of its first column, the rest
 // filled in by fill, under 0, 1, 2, ...; always true.
 template <class Fill>
-bool PutShowItems(const std::vector<QVariantList> &found, int kind, QMap<int, ShowItemDataModel> &rows,
+bool PutShowItems(const std::vector<QVector<QVariant>> &found, int kind, QMap<int, ShowItemDataModel> &rows,
                   const Fill &fill)
 {
     int key = 0;

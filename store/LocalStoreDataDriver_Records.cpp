@@ -48,7 +48,7 @@ void ReadSizePair(const QString &text, TransferDataModel &record)
 
 // A transfer record from the columns record_id, title, local_path, total_size,
 // file_type, transfer_type, result_type, id (in that order).
-TransferDataModel TransferFromRow(const QVariantList &row)
+TransferDataModel TransferFromRow(const QVector<QVariant> &row)
 {
     TransferDataModel record;
     record.Set_RecordId(row.at(0).toInt());

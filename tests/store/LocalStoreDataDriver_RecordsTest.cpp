@@ -773,6 +773,41 @@ TEST_F(RecordsTest, PagesGiveEachScenesJsonTextAsLastSaved)
     }
 }
 
+// A page reads the stored texts eight bytes at a time: quotes, backslashes
+// and a non-ASCII character at every place of a word, and at a text's end,
+// come back as saved.
+TEST_F(RecordsTest, PageTextsAreWholeWhereverTheirEscapesFall)
+{
+    // JSON string escapes: a quote, a backslash, both, and a CJK note.
+    const std::string tails[] = {"\\\"", "\\\\", "\\\\\\\"", "\\\"x\\\\\\\"y", "\\\\n\\\\\\\\",
+                                 QStringToGbk(QString::fromUtf8("客\\\"厅"))};
+    std::map<int, std::string> saved;
+    int id = 100;
+    for (const std::string &tail : tails) {
+        for (int fill = 0; fill < 9; ++fill, ++id) {
+            // The note's quote and backslash land at each place of a word.
+            const std::string json = "{\"id\": " + std::to_string(id) + ", \"n\": \"" + std::string(size_t(fill), 'a') + tail
+                                     + "\"}";
+            ItemDataModel scene = Scene(id, QString("s%1").arg(id));
+            scene.Set_ExpandJson(json);
+            ASSERT_TRUE(store->AddLoadedScene(scene));
+            ASSERT_TRUE(store->SaveTransferHistoryData(Transfer(id, id, 1)));
+            saved[id] = json;
+        }
+    }
+    std::map<int, std::string> read;
+    for (int pageNo = 1;; ++pageNo) {
+        QMap<int, ListItemDataModel> page;
+        int pages = -1;
+        ASSERT_TRUE(store->QueryLoadedScenes(kDemoId, StringMap(), page, pages, pageNo, 20));
+        for (const ListItemDataModel &item : page)
+            read[item.Get_Id()] = item.GetJson();
+        if (pageNo >= pages)
+            break;
+    }
+    EXPECT_EQ(read, saved);
+}
+
 TEST_F(RecordsTest, DownloadingScenesAndCounts)
 {
     const struct
