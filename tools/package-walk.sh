@@ -82,7 +82,7 @@ meter_pid=""
 pak="$(find "$HOME" -path '*/Content/download/vray_scene/scene_1_large.pak' | head -1)"
 [ -n "$pak" ] || fail "the package was not installed into the engine"
 cp "$work/app.log" "$out/" 2>/dev/null || true
-grep -A1 '^stall' "$out/ping.log" | head -40 || true
+grep -A1 -E '^(stall|paused) ' "$out/ping.log" | head -40 || true
 summary="$(tail -n 1 "$out/ping.log")"
 step "$summary"
 step "from the click to installed: $(python3 -c "print('%.1f' % ($end - $start))") s ($mib MiB)"

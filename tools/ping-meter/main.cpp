@@ -37,10 +37,16 @@
 //                  [--pid PID] [--stop-file FILE] [--out FILE]
 //                  [--sample-after-ms N] [--server-pid PID]
 //
+// A late answer through whose wait the meter itself stood still (with --pid:
+// its own longest pause as long as the wait less the limit) may have come in
+// time and lain unread; it is written as "paused", not as a stall, and the
+// summary counts it apart (meter_pauses).
+//
 // It runs until SIGINT/SIGTERM, until the file named by --stop-file exists,
 // or until process PID ends (the summary then says "ended"). Exit code 0 when
-// every answer came within the limit, 1 when one did not or the process
-// ended, 2 on a usage or display error. With --sample-after-ms (and --pid),
+// every answer came within the limit (but those the meter stood still
+// through), 1 when one did not or the process ended, 2 on a usage or display
+// error. With --sample-after-ms (and --pid),
 // while the oldest ping has waited longer than N ms, the process's main
 // thread is sent SIGPROF every 5 ms: the stall sampler preloaded into it
 // writes the thread's stack each time (tools/stall-sampler).
@@ -210,6 +216,7 @@ int main(int argc, char **argv)
     long serial = 0;
     long answered = 0;
     long stalls = 0;
+    long meterPauses = 0;
     double longest = 0;
     double longestAt = 0;
     Clock::time_point nextPing = start;
@@ -225,13 +232,9 @@ int main(int argc, char **argv)
             longest = waited;
             longestAt = msSince(start, at) / 1000.0;
         }
-        if (waited <= limitMs || (stalls > 0 && msSince(stallEnd, at) < 2.0 * intervalMs))
+        if (waited <= limitMs || (stalls + meterPauses > 0 && msSince(stallEnd, at) < 2.0 * intervalMs))
             return;
-        ++stalls;
         stallEnd = at;
-        // The monotonic clock's time too, to find the stall in a profile.
-        std::fprintf(out, "stall %.1f ms ending at %.3f s (monotonic %.3f s)\n", waited,
-                     msSince(start, at) / 1000.0, std::chrono::duration<double>(at.time_since_epoch()).count());
         // What the GUI thread did meanwhile: from the last counts taken before
         // the stall began to the counts now.
         ThreadCounts now;
@@ -240,10 +243,11 @@ int main(int argc, char **argv)
         for (const ThreadCounts &c : counts)
             if (c.at <= began)
                 before = &c;
-        if (before && ReadThreadCounts(pid, serverPid, &now)) {
-            // The meter's own longest pause meanwhile: when it is as long as
-            // the stall, the whole machine stood still, not the program.
-            double ownPause = 0;
+        const bool counted = before && ReadThreadCounts(pid, serverPid, &now);
+        // The meter's own longest pause meanwhile: when it is as long as
+        // the stall, the whole machine stood still, not the program.
+        double ownPause = 0;
+        if (counted) {
             const ThreadCounts *previous = before;
             for (const ThreadCounts &c : counts) {
                 if (c.at <= before->at)
@@ -252,6 +256,20 @@ int main(int argc, char **argv)
                 previous = &c;
             }
             ownPause = std::max(ownPause, msSince(previous->at, now.at));
+        }
+        // A wait the meter itself stood still through, all but the limit: the
+        // answer may have come in time and lain unread, so the wait says
+        // nothing of the program. It is written, and counted apart.
+        const bool meterStood = counted && ownPause >= waited - limitMs;
+        if (meterStood)
+            ++meterPauses;
+        else
+            ++stalls;
+        // The monotonic clock's time too, to find the stall in a profile.
+        std::fprintf(out, "%s %.1f ms ending at %.3f s (monotonic %.3f s)%s\n", meterStood ? "paused" : "stall", waited,
+                     msSince(start, at) / 1000.0, std::chrono::duration<double>(at.time_since_epoch()).count(),
+                     meterStood ? ": the meter itself stood still through it (not counted)" : "");
+        if (counted) {
             std::fprintf(out, "  the GUI thread meanwhile (%.1f ms): on a processor %.1f ms, waiting for one %.1f ms, "
                               "page faults %ld from memory and %ld from the disk; the meter's own longest pause "
                               "%.1f ms; stolen by the host %.0f ms; the X server on a processor %.1f ms\n",
@@ -332,8 +350,9 @@ int main(int argc, char **argv)
             record(msSince(p.second, now), now);
     if (sampleAfterMs > 0)
         std::fprintf(out, "samples=%ld\n", samples);
-    std::fprintf(out, "pings=%ld answered=%ld longest_ms=%.1f longest_at_s=%.3f stalls_over_%g_ms=%ld end=%s\n",
-                 serial, answered, longest, longestAt, limitMs, stalls, end);
+    std::fprintf(out,
+                 "pings=%ld answered=%ld longest_ms=%.1f longest_at_s=%.3f stalls_over_%g_ms=%ld meter_pauses=%ld end=%s\n",
+                 serial, answered, longest, longestAt, limitMs, stalls, meterPauses, end);
     std::fflush(out);
     XCloseDisplay(display);
     return (stalls == 0 && std::strcmp(end, "ended") != 0) ? 0 : 1;

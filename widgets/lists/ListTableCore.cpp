@@ -258,7 +258,7 @@ void ListTableCore::run_slices(quint64 serial, const std::shared_ptr<Slices> &sl
             break;
     }
     if (slices->next < slices->count) {
-        QTimer::singleShot(0, this, [this, serial, slices] { run_slices(serial, slices); });
+        QTimer::singleShot(kBuildPauseMs, Qt::PreciseTimer, this, [this, serial, slices] { run_slices(serial, slices); });
         return;
     }
     if (slices->done)

@@ -96,6 +96,11 @@ protected:
     // made until then stays a row until cleared.
     void build_in_slices(int count, std::function<void(int)> make, std::function<void()> done);
     static constexpr int kBuildSliceMs = 12;
+    // The pause between two turns. A turn chained at once would run in the
+    // same round of the event loop as the paint the last turn asked for,
+    // before the window system's events (the window manager's ping, input);
+    // a short pause lets those in between.
+    static constexpr int kBuildPauseMs = 2;
     // Hands the rows, in order, to apply until one takes it (apply returns
     // true). While a build in slices is going and no row took it, the rows
     // its later turns make get it too, after what came before it: a row made
