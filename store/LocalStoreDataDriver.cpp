@@ -5,6 +5,7 @@
 #include "store/BaseStoreModel.h"
 
 #include <QCoreApplication>
+#include <QtAlgorithms>
 #include <QMutexLocker>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -59,45 +60,47 @@ bool IsAscii(const char *bytes, int size)
 }
 
 // UnescapeQuotes on plain ASCII bytes, whose local 8-bit form is themselves;
-// false when a byte is not ASCII. One pass, eight bytes at a time: a word with
-// no backslash is copied whole, one with a backslash byte by byte; whether
-// every byte was ASCII is known at the end.
+// false when a byte is not ASCII. One pass, eight bytes at a time: each word
+// is copied whole, then the first backslash in it (if any) is dealt with and
+// the next word starts after it; whether every byte was ASCII is known at the
+// end.
 bool UnescapeAscii(const char *bytes, int size, std::string &text)
 {
     text.resize(size_t(size));
     char *out = &text[0];
-    size_t kept = 0;
+    size_t kept = 0;  // never past i, so a whole word always fits
     quint64 high = 0;
     int i = 0;
-    auto byteStep = [&] {
-        const char c = bytes[i];
-        high |= quint8(c);
-        // A backslash followed by a double quote stands for the quote.
-        if (c == '\\' && i + 1 < size && bytes[i + 1] == '"') {
-            out[kept++] = '"';
-            i += 2;
-        } else {
-            out[kept++] = c;
-            ++i;
-        }
-    };
     while (i + 8 <= size) {
         quint64 word;
         std::memcpy(&word, bytes + i, sizeof(word));
         high |= word;
+        std::memcpy(out + kept, &word, sizeof(word));
+        // The lowest marked byte is the first backslash (a borrow only
+        // marks bytes above a true one).
         const quint64 slashes = word ^ Q_UINT64_C(0x5C5C5C5C5C5C5C5C);
-        if (((slashes - Q_UINT64_C(0x0101010101010101)) & ~slashes & Q_UINT64_C(0x8080808080808080)) == 0) {
-            std::memcpy(out + kept, &word, sizeof(word));
+        const quint64 marks = (slashes - Q_UINT64_C(0x0101010101010101)) & ~slashes & Q_UINT64_C(0x8080808080808080);
+        if (marks == 0) {
             kept += sizeof(word);
             i += 8;
             continue;
         }
-        const int stop = i + 8;
-        while (i < stop)
-            byteStep();
+        const int at = int(qCountTrailingZeroBits(marks) / 8);
+        // A backslash followed by a double quote stands for the quote.
+        if (i + at + 1 < size && bytes[i + at + 1] == '"') {
+            out[kept + size_t(at)] = '"';
+            i += at + 2;
+        } else {
+            i += at + 1;
+        }
+        kept += size_t(at) + 1;
     }
-    while (i < size)
-        byteStep();
+    for (; i < size; ++i) {
+        high |= quint8(bytes[i]);
+        if (bytes[i] == '\\' && i + 1 < size && bytes[i + 1] == '"')
+            ++i;
+        out[kept++] = bytes[i];
+    }
     if (high & Q_UINT64_C(0x8080808080808080))
         return false;
     text.resize(kept);

@@ -493,12 +493,13 @@ bool LocalStoreDataDriver::QueryLoadedScenes(int userId, const StringMap &filter
     read.typedList = "loaded_scenes_type_";
     return ReadPage(read, filters.value("ue4_type").toInt(), pageNo, pageSize, pageCount,
                     [&page](int position, const StoreRow &row, const std::string &json) {
-                        ListItemDataModel item;
+                        // Filled in its place: the text is copied once.
+                        ListItemDataModel &item = page[position];
+                        item = ListItemDataModel();
                         item.Set_Id(row.at(0).toInt());
                         item.Set_Name(row.at(1).toString());
                         item.SetJson(json);
                         item.SetStatus(row.at(4).toInt());
-                        page.insert(position, item);
                     });
 }
 
@@ -685,12 +686,13 @@ bool LocalStoreDataDriver::QueryMyProjectScenes(const QString &account, const St
     read.typedList = "loaded_scenes_type_";
     return ReadPage(read, 0, pageNo, pageSize, pageCount,
                     [&page](int position, const StoreRow &row, const std::string &json) {
-                        ListItemDataModel item;
+                        // Filled in its place: the text is copied once.
+                        ListItemDataModel &item = page[position];
+                        item = ListItemDataModel();
                         item.Set_Id(row.at(3).toInt());
                         item.Set_Name(row.at(1).toString());
                         item.SetJson(json);
                         item.SetStatus(row.at(4).toInt());
-                        page.insert(position, item);
                     });
 }
 
