@@ -11,7 +11,8 @@
 // (".timer on") for k runs of the statement on one line, over k, after one
 // untimed run. Each case is checked once: our page and the shell's hold the
 // same scenes. Each side's number of runs is chosen from a first measurement
-// of it.
+// of it, so that a measurement takes about 0.2 s (after a change, a call and
+// its untimed change together).
 //
 // "Repeat" cases ask for the same page of an unchanged store again and again
 // (the shell runs its same statement again and again); "after a change"
@@ -203,12 +204,16 @@ int main(int argc, char **argv)
             return 1;
         }
         // Each side runs often enough that a measurement takes ~0.2 s: the
-        // shell's share must stand well above its process's own noise.
+        // shell's share must stand well above its process's own noise, and
+        // ours, whose calls after a change come with a change each, must not
+        // fall into a short stall of the machine whole.
         auto runs = [](double estimate, int most) {
             return std::max(3, std::min(most, int(0.2 / std::max(estimate, 1e-6))));
         };
         const int kShell = runs(bench::ShellStatementSeconds(dbPath, shellQuery, 20), 5000);
-        const int k = runs(OurSeconds(store, c, 1, rows), c.afterChange ? 20 : 5000);
+        const double oneStart = bench::Now();
+        const double one = OurSeconds(store, c, 1, rows);
+        const int k = runs(c.afterChange ? bench::Now() - oneStart : one, 5000);
         std::printf("%s (%d pages; runs a measurement: ours %d, the shell's %d)\n", c.name, pages, k, kShell);
         bench::Pairs pairsOfCase(c.name, "ms");
         for (int i = 0; i < pairs; ++i) {

@@ -12,6 +12,10 @@
 
 #include <sqlite3.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -59,18 +63,50 @@ bool IsAscii(const char *bytes, int size)
     return (high & Q_UINT64_C(0x8080808080808080)) == 0;
 }
 
+// The first backslash of a block copied whole from bytes + i to out + kept,
+// at place at of the block: a backslash followed by a double quote stands
+// for the quote. The next block starts after it (and after its quote).
+inline void PassBackslash(const char *bytes, int size, int at, char *out, int &i, size_t &kept)
+{
+    if (i + at + 1 < size && bytes[i + at + 1] == '"') {
+        out[kept + size_t(at)] = '"';
+        i += at + 2;
+    } else {
+        i += at + 1;
+    }
+    kept += size_t(at) + 1;
+}
+
 // UnescapeQuotes on plain ASCII bytes, whose local 8-bit form is themselves;
-// false when a byte is not ASCII. One pass, eight bytes at a time: each word
-// is copied whole, then the first backslash in it (if any) is dealt with and
-// the next word starts after it; whether every byte was ASCII is known at the
-// end.
+// false when a byte is not ASCII. One pass, sixteen (or eight) bytes at a
+// time: each block is copied whole, then the first backslash in it (if any)
+// is dealt with and the next block starts after it; whether every byte was
+// ASCII is known at the end.
 bool UnescapeAscii(const char *bytes, int size, std::string &text)
 {
     text.resize(size_t(size));
     char *out = &text[0];
-    size_t kept = 0;  // never past i, so a whole word always fits
+    size_t kept = 0;  // never past i, so a whole block always fits
     quint64 high = 0;
     int i = 0;
+#if defined(__SSE2__)
+    const __m128i backslashes = _mm_set1_epi8('\\');
+    __m128i highs = _mm_setzero_si128();
+    while (i + 16 <= size) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+        highs = _mm_or_si128(highs, block);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + kept), block);
+        const unsigned marks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, backslashes)));
+        if (marks == 0) {
+            kept += 16;
+            i += 16;
+            continue;
+        }
+        PassBackslash(bytes, size, int(qCountTrailingZeroBits(marks)), out, i, kept);
+    }
+    if (_mm_movemask_epi8(highs) != 0)
+        high = Q_UINT64_C(0x80);
+#endif
     while (i + 8 <= size) {
         quint64 word;
         std::memcpy(&word, bytes + i, sizeof(word));
@@ -85,15 +121,7 @@ bool UnescapeAscii(const char *bytes, int size, std::string &text)
             i += 8;
             continue;
         }
-        const int at = int(qCountTrailingZeroBits(marks) / 8);
-        // A backslash followed by a double quote stands for the quote.
-        if (i + at + 1 < size && bytes[i + at + 1] == '"') {
-            out[kept + size_t(at)] = '"';
-            i += at + 2;
-        } else {
-            i += at + 1;
-        }
-        kept += size_t(at) + 1;
+        PassBackslash(bytes, size, int(qCountTrailingZeroBits(marks) / 8), out, i, kept);
     }
     for (; i < size; ++i) {
         high |= quint8(bytes[i]);
@@ -463,7 +491,7 @@ std::string LocalStoreDataDriver::LocalJsonText(const char *bytes, int size, con
 }
 
 bool LocalStoreDataDriver::SelectPageRows(const QString &sql, const QVariantList &values, int jsonColumn,
-                                          StoreRows &rows, std::vector<std::string> &jsons)
+                                          const PageRowTake &each)
 {
     StoreLock lock(this);
     sqlite3_stmt *statement = store->IsOpen() ? store->KeptStatement(sql) : nullptr;
@@ -474,21 +502,26 @@ bool LocalStoreDataDriver::SelectPageRows(const QString &sql, const QVariantList
         // Through Qt, which also says why it fails.
         if (statement)
             sqlite3_clear_bindings(statement);
-        const size_t before = rows.size();
+        StoreRows rows;
         if (!SelectKeptRows(sql, values, rows))
             return false;
-        for (size_t i = before; i < rows.size(); ++i) {
-            QString stored = rows[i][jsonColumn].toString();
-            jsons.push_back(UnescapeJsonText(stored));
-            rows[i][jsonColumn] = QVariant(QVariant::String);
+        for (StoreRow &row : rows) {
+            QString stored = row[jsonColumn].toString();
+            std::string json = UnescapeJsonText(stored);
+            row[jsonColumn] = QVariant(QVariant::String);
+            each(row, json);
         }
         return true;
     }
     const int columns = sqlite3_column_count(statement);
+    // One row at a time, in one vector whose room is kept from row to row.
+    StoreRow row;
+    row.reserve(columns);
+    std::string json;
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        StoreRow row;
-        row.reserve(columns);
+        row.resize(0);
+        json.clear();
         for (int i = 0; i < columns; ++i) {
             if (i != jsonColumn) {
                 row << ColumnAsQtGives(statement, i);
@@ -497,20 +530,44 @@ bool LocalStoreDataDriver::SelectPageRows(const QString &sql, const QVariantList
             row << QVariant(QVariant::String);
             if (sqlite3_column_type(statement, i) == SQLITE_TEXT) {
                 const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
-                jsons.push_back(LocalJsonText(bytes, sqlite3_column_bytes(statement, i),
-                                              [&] { return Utf16Column(statement, i); }));
+                json = LocalJsonText(bytes, sqlite3_column_bytes(statement, i),
+                                     [&] { return Utf16Column(statement, i); });
             } else {
                 QString stored = ColumnAsQtGives(statement, i).toString();
-                jsons.push_back(UnescapeJsonText(stored));
+                json = UnescapeJsonText(stored);
             }
         }
-        rows.push_back(std::move(row));
+        each(row, json);
     }
     if (step != SQLITE_DONE)
         store->ReportHandleFailure();
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return step == SQLITE_DONE;
+}
+
+const LocalStoreDataDriver::PageStatements &LocalStoreDataDriver::PageStatementsOf(const PagedRead &read)
+{
+    const QString shape = read.columns + QChar(0x1e) + read.from + QChar(0x1e) + read.key
+                          + (read.descending ? QLatin1String(" DESC") : QLatin1String(" ASC"));
+    auto found = pageStatements.constFind(shape);
+    if (found != pageStatements.constEnd())
+        return found.value();
+    const QString order = QStringLiteral(" order by %1 %2").arg(read.key, read.descending ? "DESC" : "ASC");
+    const QString reverse = QStringLiteral(" order by %1 %2").arg(read.key, read.descending ? "ASC" : "DESC");
+    // The key rides along as the last column, for the edges.
+    const QString select = "select " + read.columns + "," + read.key + " " + read.from;
+    PageStatements statements;
+    statements.count = "select count(*) " + read.from;
+    statements.forward = select + order + " limit ? offset ?";
+    statements.backward = select + reverse + " limit ? offset ?";
+    statements.afterEdge =
+        select + QStringLiteral(" and %1 %2 ?").arg(read.key, read.descending ? "<" : ">") + order + " limit ?";
+    statements.beforeEdge =
+        select + QStringLiteral(" and %1 %2 ?").arg(read.key, read.descending ? ">" : "<") + reverse + " limit ?";
+    if (pageStatements.size() >= kDriverKeptStatements)
+        pageStatements.clear();
+    return pageStatements.insert(shape, statements).value();
 }
 
 bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int pageNo, int pageSize, int &pageCount,
@@ -547,21 +604,20 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
     if (!ReadStampAndCount(ue4Type <= 0 ? read.countList : QString(), read.countOwner, stamp, keptCount)
         || insideCallersTransaction)
         stamp.clear();
-    const QString order = QStringLiteral(" order by %1 %2").arg(read.key, read.descending ? "DESC" : "ASC");
     const qint64 first = (qint64(pageNo) - 1) * pageSize;
 
     if (ue4Type <= 0) {
         // Counted once under a stamp (by the kept count where the list has
         // one), then only the page's rows read.
-        const QString countSql = "select count(*) " + read.from;
-        const QString cacheKey = countSql + QChar(0x1e) + ValuesText(read.values);
+        const PageStatements statements = PageStatementsOf(read);
+        const QString cacheKey = statements.count + QChar(0x1e) + ValuesText(read.values);
         StorePageCache::Entry *entry = pageCache.Find(cacheKey, stamp);
         if (!entry) {
             StorePageCache::Entry fresh;
             fresh.count = keptCount;
             if (keptCount < 0) {
                 StoreRows counted;
-                if (!SelectKeptRows(countSql, read.values, counted) || counted.empty())
+                if (!SelectKeptRows(statements.count, read.values, counted) || counted.empty())
                     return false;
                 fresh.count = counted.front().at(0).toInt();
             }
@@ -572,51 +628,50 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
         if (pageNo < 1 || first >= count)
             return true;
         const int size = int(std::min<qint64>(pageSize, count - first));
-        const QString reverse = QStringLiteral(" order by %1 %2").arg(read.key, read.descending ? "ASC" : "DESC");
-        // The key rides along as the last column, for the edges.
-        const QString select = "select " + read.columns + "," + read.key + " ";
         const auto before = entry->edges.constFind(int(first) - 1);
         const auto after = entry->edges.constFind(int(first) + size);
         QVariantList values = read.values;
-        QString sql;
+        const QString *sql = nullptr;
         bool backwards = false;
         if (before != entry->edges.constEnd()) {
             // The page after one read before: from that page's last key on.
             values << before.value() << size;
-            sql = select + read.from + QStringLiteral(" and %1 %2 ?").arg(read.key, read.descending ? "<" : ">")
-                  + order + " limit ?";
+            sql = &statements.afterEdge;
         } else if (after != entry->edges.constEnd()) {
             // The page before one read before: back from that page's first key.
             values << after.value() << size;
-            sql = select + read.from + QStringLiteral(" and %1 %2 ?").arg(read.key, read.descending ? ">" : "<")
-                  + reverse + " limit ?";
+            sql = &statements.beforeEdge;
             backwards = true;
         } else if (first <= count - first - size) {
             values << size << first;
-            sql = select + read.from + order + " limit ? offset ?";
+            sql = &statements.forward;
         } else {
             // Nearer the end: read back from the last row (the last page skips none).
             values << size << (count - first - size);
-            sql = select + read.from + reverse + " limit ? offset ?";
+            sql = &statements.backward;
             backwards = true;
         }
-        StoreRows rows;
-        std::vector<std::string> jsons;
-        if (!SelectPageRows(sql, values, read.jsonColumn, rows, jsons)) {
+        // Each row is taken as it comes: a backwards read's rows come last first.
+        int taken = 0;
+        QVariant firstKey, lastKey;
+        const bool ok = SelectPageRows(*sql, values, read.jsonColumn, [&](StoreRow &row, std::string &json) {
+            const int position = backwards ? int(first) + size - 1 - taken : int(first) + taken;
+            ++taken;
+            if (position == int(first))
+                firstKey = row.back();
+            if (position == int(first) + size - 1)
+                lastKey = row.back();
+            row.removeLast();
+            take(position, row, json);
+        });
+        if (!ok) {
             pageCount = 0;
             return false;
         }
-        if (backwards) {
-            std::reverse(rows.begin(), rows.end());
-            std::reverse(jsons.begin(), jsons.end());
-        }
-        if (!rows.empty()) {
-            StorePageCache::KeepEdge(*entry, int(first), rows.front().back());
-            StorePageCache::KeepEdge(*entry, int(first) + int(rows.size()) - 1, rows.back().back());
-        }
-        for (size_t i = 0; i < rows.size(); ++i) {
-            rows[i].removeLast();
-            take(int(first + qint64(i)), rows[i], jsons[i]);
+        // The edges only of a page read whole.
+        if (taken == size) {
+            StorePageCache::KeepEdge(*entry, int(first), firstKey);
+            StorePageCache::KeepEdge(*entry, int(first) + size - 1, lastKey);
         }
         return true;
     }
@@ -625,6 +680,7 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
     // as every other reader of the store does. The first read under a stamp
     // scans the keys and texts once, counting and marking; a page then starts
     // at the mark before its first row.
+    const QString order = QStringLiteral(" order by %1 %2").arg(read.key, read.descending ? "DESC" : "ASC");
     const QString jsonColumn = read.columns.section(',', read.jsonColumn, read.jsonColumn);
     const QString scanSql = "select " + read.key + ",CAST(" + jsonColumn + " AS BLOB) " + read.from + order;
     const QString cacheKey = scanSql + QChar(0x1e) + QString::number(ue4Type) + QChar(0x1e) + ValuesText(read.values);
@@ -652,19 +708,16 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
     QVariantList values = read.values;
     values << span.markKey << span.rows << span.skip;
     const QString from = read.from + QStringLiteral(" and %1 %2 ?").arg(read.key, read.descending ? "<=" : ">=");
-    StoreRows rows;
-    std::vector<std::string> jsons;
-    if (!SelectPageRows("select " + read.columns + " " + from + order + " limit ? offset ?", values, read.jsonColumn,
-                        rows, jsons)) {
-        pageCount = 0;
-        return false;
-    }
     qint64 position = first;
     size_t scanned = size_t(span.firstScanned);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (scanned < entry->kept.size() && entry->kept[scanned])
-            take(int(position++), rows[i], jsons[i]);
-        ++scanned;
+    if (!SelectPageRows("select " + read.columns + " " + from + order + " limit ? offset ?", values, read.jsonColumn,
+                        [&](StoreRow &row, std::string &json) {
+                            if (scanned < entry->kept.size() && entry->kept[scanned])
+                                take(int(position++), row, json);
+                            ++scanned;
+                        })) {
+        pageCount = 0;
+        return false;
     }
     return true;
 }

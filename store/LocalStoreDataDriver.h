@@ -407,10 +407,11 @@ protected:
     };
     // Row on the asked page, with its position among all rows of the read and
     // its JSON text unescaped (local 8-bit); the row's own JSON column is left
-    // empty, json holds it.
-    using PageTake = std::function<void(int position, const StoreRow &row, const std::string &json)>;
+    // empty, json holds it (the take may move it away).
+    using PageTake = std::function<void(int position, const StoreRow &row, std::string &json)>;
     // Cuts one page (from 1) of pageSize rows out of the read, counting all of
-    // its rows for pageCount. With ue4Type above 0 only rows whose JSON has
+    // its rows for pageCount (0, and some rows may have been taken, when the
+    // read fails). With ue4Type above 0 only rows whose JSON has
     // that "ue4Type" count. The database reads only what the page needs once
     // the read has been counted under the store's current change stamp. A
     // page next to one read before under the same stamp starts from that
@@ -428,13 +429,15 @@ protected:
     // given and the store keeps the counts; count is -1 else), read by one
     // statement; false (stamp "") when the store cannot tell.
     bool ReadStampAndCount(const QString &list, const QVariant &owner, QString &stamp, int &count);
-    // SelectKeptRows for the rows of a page: the statement runs on the
-    // connection's handle, each column read as Qt's driver would give it but
-    // the JSON column (jsonColumn), which is left empty and appended to jsons
-    // unescaped in its local form, without the trip through UTF-16 where its
-    // text is plain ASCII or was converted before.
-    bool SelectPageRows(const QString &sql, const QVariantList &values, int jsonColumn, StoreRows &rows,
-                        std::vector<std::string> &jsons);
+    // A row of a page read and its JSON text; both may be changed or moved away.
+    using PageRowTake = std::function<void(StoreRow &row, std::string &json)>;
+    // SelectKeptRows for the rows of a page, each handed to each as it is
+    // read: the statement runs on the connection's handle, each column read
+    // as Qt's driver would give it but the JSON column (jsonColumn), which is
+    // left empty and handed over unescaped in its local form, without the
+    // trip through UTF-16 where its text is plain ASCII or was converted
+    // before. False (after the rows read so far) when the read fails.
+    bool SelectPageRows(const QString &sql, const QVariantList &values, int jsonColumn, const PageRowTake &each);
     // The local form of a stored JSON text read as its UTF-8 bytes (the
     // store's encoding); utf16 gives the same text as Qt reads it, asked for
     // only when the bytes are not plain ASCII and were not converted before.
@@ -445,6 +448,18 @@ protected:
     QMap<int, QString> topCategoryNames;
     QMutex mutex;
     StorePageCache pageCache;  // guarded by the store lock
+    // The statements of a paged read's shape (its columns, rows, key and
+    // order), built once; by that shape, guarded by the store lock.
+    struct PageStatements
+    {
+        QString count;       // counts the read's rows
+        QString forward;     // a page by offset, in the read's order
+        QString backward;    // a page by offset from the last row
+        QString afterEdge;   // the page after a known key
+        QString beforeEdge;  // the page before a known key, backwards
+    };
+    const PageStatements &PageStatementsOf(const PagedRead &read);
+    QHash<QString, PageStatements> pageStatements;
     bool listCountsKept = false;  // list_row_count and its triggers are in place
     QHash<QString, QSqlQuery> keptReads;  // prepared statements by text; guarded by the store lock
     // Local forms of the stored JSON texts that are not plain ASCII, by their

@@ -96,6 +96,27 @@ void SceneFilter(const StringMap &filters, QString &sql, QVariantList &values)
     }
 }
 
+// A row's column as an int, as QVariant::toInt gives it; a stored integer
+// (which reads as qlonglong) without the variant's conversion machinery.
+int RowInt(const QVariant &column)
+{
+    return column.type() == QVariant::LongLong ? int(column.toLongLong()) : column.toInt();
+}
+
+// A page's card from a row of id (at idColumn), name, the JSON text (moved
+// in) and status (columns 1 and 4). A card is filled in its place: the page
+// starts empty and a read's positions differ.
+auto TakeListItem(QMap<int, ListItemDataModel> &page, int idColumn)
+{
+    return [&page, idColumn](int position, const QVector<QVariant> &row, std::string &json) {
+        ListItemDataModel &item = page[position];
+        item.Set_Id(RowInt(row.at(idColumn)));
+        item.Set_Name(row.at(1).toString());
+        item.SetJson(std::move(json));
+        item.SetStatus(RowInt(row.at(4)));
+    };
+}
+
 } // namespace
 
 // ===================== News =====================
@@ -491,16 +512,11 @@ bool LocalStoreDataDriver::QueryLoadedScenes(int userId, const StringMap &filter
     read.descending = true;
     read.jsonColumn = 2;
     read.typedList = "loaded_scenes_type_";
-    return ReadPage(read, filters.value("ue4_type").toInt(), pageNo, pageSize, pageCount,
-                    [&page](int position, const StoreRow &row, const std::string &json) {
-                        // Filled in its place: the text is copied once.
-                        ListItemDataModel &item = page[position];
-                        item = ListItemDataModel();
-                        item.Set_Id(row.at(0).toInt());
-                        item.Set_Name(row.at(1).toString());
-                        item.SetJson(json);
-                        item.SetStatus(row.at(4).toInt());
-                    });
+    // A read that fails shows no rows rather than some.
+    if (ReadPage(read, filters.value("ue4_type").toInt(), pageNo, pageSize, pageCount, TakeListItem(page, 0)))
+        return true;
+    page.clear();
+    return false;
 }
 
 bool LocalStoreDataDriver::QueryDownloadingScenes(int userId, const StringMap &filters,
@@ -524,12 +540,15 @@ bool LocalStoreDataDriver::QueryDownloadingScenes(int userId, const StringMap &f
     read.key = "a.record_id";
     read.descending = false;
     read.jsonColumn = 8;
-    return ReadPage(read, filters.value("ue4_type").toInt(), pageNo, pageSize, pageCount,
-                    [&page](int, const StoreRow &row, const std::string &json) {
-                        TransferDataModel record = TransferFromRow(row);
-                        record.Set_ExpandJson(json);
-                        page.insert(record.Get_RecordId(), record);
-                    });
+    if (ReadPage(read, filters.value("ue4_type").toInt(), pageNo, pageSize, pageCount,
+                 [&page](int, const StoreRow &row, std::string &json) {
+                     TransferDataModel record = TransferFromRow(row);
+                     record.Set_ExpandJson(std::move(json));
+                     page.insert(record.Get_RecordId(), record);
+                 }))
+        return true;
+    page.clear();
+    return false;
 }
 
 bool LocalStoreDataDriver::GetDownloadingSceneIds(int userId, QList<int> &ids, bool onlyUser, bool withFailed)
@@ -684,16 +703,10 @@ bool LocalStoreDataDriver::QueryMyProjectScenes(const QString &account, const St
     read.descending = true;
     read.jsonColumn = 2;
     read.typedList = "loaded_scenes_type_";
-    return ReadPage(read, 0, pageNo, pageSize, pageCount,
-                    [&page](int position, const StoreRow &row, const std::string &json) {
-                        // Filled in its place: the text is copied once.
-                        ListItemDataModel &item = page[position];
-                        item = ListItemDataModel();
-                        item.Set_Id(row.at(3).toInt());
-                        item.Set_Name(row.at(1).toString());
-                        item.SetJson(json);
-                        item.SetStatus(row.at(4).toInt());
-                    });
+    if (ReadPage(read, 0, pageNo, pageSize, pageCount, TakeListItem(page, 3)))
+        return true;
+    page.clear();
+    return false;
 }
 
 // ===================== Player outbox =====================

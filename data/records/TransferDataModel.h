@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <utility>
 
 // One transfer (a row of the transfer-history table). The id is the
 // transferred item's id, the name its title.
@@ -38,6 +39,7 @@ public:
     std::string GetExpandJson() const { return m_expandJson; }
     std::string Get_ExpandJson() const { return m_expandJson; }
     void Set_ExpandJson(const std::string &v) { m_expandJson = v; }
+    void Set_ExpandJson(std::string &&v) { m_expandJson = std::move(v); }
     QMap<QString, QMap<QString, qint64>> Get_FileSizes() const { return m_fileSizes; }
 
 private:

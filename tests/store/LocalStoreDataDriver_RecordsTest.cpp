@@ -778,21 +778,25 @@ TEST_F(RecordsTest, PagesGiveEachScenesJsonTextAsLastSaved)
 // come back as saved.
 TEST_F(RecordsTest, PageTextsAreWholeWhereverTheirEscapesFall)
 {
-    // JSON string escapes: a quote, a backslash, both, and a CJK note.
-    const std::string tails[] = {"\\\"", "\\\\", "\\\\\\\"", "\\\"x\\\\\\\"y", "\\\\n\\\\\\\\",
+    // The text's own closing quote, JSON string escapes (a quote, a
+    // backslash, both) and a CJK note.
+    const std::string tails[] = {"", "\\\"", "\\\\", "\\\\\\\"", "\\\"x\\\\\\\"y", "\\\\n\\\\\\\\",
                                  QStringToGbk(QString::fromUtf8("客\\\"厅"))};
     std::map<int, std::string> saved;
     int id = 100;
     for (const std::string &tail : tails) {
-        for (int fill = 0; fill < 9; ++fill, ++id) {
-            // The note's quote and backslash land at each place of a word.
-            const std::string json = "{\"id\": " + std::to_string(id) + ", \"n\": \"" + std::string(size_t(fill), 'a') + tail
-                                     + "\"}";
-            ItemDataModel scene = Scene(id, QString("s%1").arg(id));
-            scene.Set_ExpandJson(json);
-            ASSERT_TRUE(store->AddLoadedScene(scene));
-            ASSERT_TRUE(store->SaveTransferHistoryData(Transfer(id, id, 1)));
-            saved[id] = json;
+        for (int fill = 0; fill < 17; ++fill) {
+            // The stored quotes and backslashes land at each place of a block
+            // the text is read by (sixteen bytes, and eight near its end).
+            for (const size_t trail : {size_t(0), size_t(24)}) {
+                const std::string json = "{\"id\": " + std::to_string(++id) + ", \"n\": \"" + std::string(size_t(fill), 'a')
+                                         + tail + "\"" + std::string(trail, ' ') + "}";
+                ItemDataModel scene = Scene(id, QString("s%1").arg(id));
+                scene.Set_ExpandJson(json);
+                ASSERT_TRUE(store->AddLoadedScene(scene));
+                ASSERT_TRUE(store->SaveTransferHistoryData(Transfer(id, id, 1)));
+                saved[id] = json;
+            }
         }
     }
     std::map<int, std::string> read;
