@@ -90,8 +90,11 @@ void UserConfig::Load()
     StringMap settings;
     store->LoadUserSettings(settings);
     if (settings.isEmpty()) {
-        // First start: the constructor values become the initial rows.
-        Save();
+        // First start: the constructor values become the initial rows, the
+        // password's row with them (empty).
+        StringMap initial = SettingsToSave();
+        initial.insert("s_lastpassword", QString());
+        store->SaveUserSettings(initial);
         store->LoadUserSettings(settings);
     }
     if (settings.isEmpty())
@@ -134,13 +137,17 @@ void UserConfig::Load()
 
 void UserConfig::Save()
 {
-    // The password stays readable: automatic login sends it again. The data
-    // folder (0700) and the database file (0600) keep it to the user.
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveUserSettings(SettingsToSave());
+}
+
+StringMap UserConfig::SettingsToSave() const
+{
+    // Every key but the password's: RememberedPassword keeps the password, in
+    // the keyring or, where there is none, in that row.
     StringMap settings;
     settings.insert("V_versionNUM", QString::number(versionNumber));
     settings.insert("isAutoLogin", FlagText(isAutoLogin));
     settings.insert("s_lasteml", GbkToQString(lastAccount));
-    settings.insert("s_lastpassword", GbkToQString(lastPassword));
     settings.insert("isAutoAddFriend", FlagText(isAutoAddFriend));
     settings.insert("s_ipMac", GbkToQString(ipMac));
     settings.insert("s_IOS", GbkToQString(osName));
@@ -154,5 +161,5 @@ void UserConfig::Save()
     settings.insert("isfrist_print", FlagText(isFirstPrint));
     settings.insert("isfrist_int_warehouse", FlagText(isFirstIntWarehouse));
     settings.insert("auto_sync_setting_code", QString::number(autoSyncSettingCode));
-    MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveUserSettings(settings);
+    return settings;
 }

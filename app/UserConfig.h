@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/net/StringMap.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -18,7 +20,9 @@ public:
 
     UserConfig();
 
-    // Load fills the record from the local store; Save writes every key.
+    // Load fills the record from the local store (the password as the store's
+    // row holds it; see RememberedPassword). Save writes every key but the
+    // password's, whose row RememberedPassword writes.
     void Load();
     void Save();
 
@@ -86,4 +90,7 @@ public:
     QString pipelineListFile;
     QString testLogFile;
     QString settingFileName = "setting.pk";
+
+private:
+    StringMap SettingsToSave() const;
 };

@@ -559,6 +559,9 @@ private:
     bool CallPage(int pageId, const char *method, QGenericArgument a = QGenericArgument(),
                   QGenericArgument b = QGenericArgument());
     void SaveUserFlag(const QString &key, bool on);
+    // showAutoLogin's part after the window is shown or hidden: the fields
+    // from the remembered login, and the login it may start.
+    void FillFromRememberedLogin(LoginScreen *login, bool created);
 
     // Calls a slot of an older page's part by name; logs and returns false
     // when the part is not registered.

@@ -9,8 +9,10 @@
 #include "app/UserConfig.h"
 #include "drivers/AllDataDriverManager.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/session/CommonDataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
+#include "data/session/RememberedPassword.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
@@ -23,6 +25,9 @@
 #include "shell/MainWindow.h"
 #include "shell/TopBar.h"
 #include "store/LocalStoreDataDriver.h"
+#include "widgets/kit/edits/MyQLineEdit_C.h"
+
+#include <memory>
 
 namespace {
 
@@ -43,15 +48,6 @@ void UiDriverManager::showAutoLogin()
     if (created)
         login = new LoginScreen();  // registers itself under UI id 4
 
-    std::string account;
-    std::string password;
-    bool autoLogin = false;
-    if (UserConfig *config = GetUserConfig()) {
-        account = config->GetLastAccount();
-        password = config->GetLastPassword();
-        autoLogin = config->IsAutoLogin();
-    }
-
     // Started at log-on the window waits hidden in the tray; otherwise a new
     // or visible window is shown and a hidden one stays hidden.
     const bool autoStart = m_mainWindow && m_mainWindow->IsAutoStart();
@@ -60,6 +56,36 @@ void UiDriverManager::showAutoLogin()
     else if (created || !login->isHidden())
         login->show();
 
+    CommonDataDriver *identity = GetCommonDataDriver();
+    RememberedPassword *kept = identity ? identity->GetRememberedPassword() : nullptr;
+    if (!kept || kept->IsSettled()) {
+        FillFromRememberedLogin(login, created);
+        return;
+    }
+    // The keyring has not answered yet: the window is filled when it has,
+    // unless the person has begun to type or sign in by then.
+    const QString shownAccount = login->accountEdit()->text();
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(kept, &RememberedPassword::Settled, login, [this, login, created, shownAccount, once] {
+        disconnect(*once);
+        if (login->accountEdit()->text() != shownAccount || !login->passwordEdit()->text().isEmpty()
+            || MMSCMibSingleton<Login_DataDriver>::instance()->IsLoggingIn())
+            return;
+        FillFromRememberedLogin(login, created);
+    });
+}
+
+void UiDriverManager::FillFromRememberedLogin(LoginScreen *login, bool created)
+{
+    std::string account;
+    std::string password;
+    bool autoLogin = false;
+    if (UserConfig *config = GetUserConfig()) {
+        account = config->GetLastAccount();
+        password = config->GetLastPassword();
+        autoLogin = config->IsAutoLogin();
+    }
+    const bool autoStart = m_mainWindow && m_mainWindow->IsAutoStart();
     if (account.empty() || password.empty()) {
         if (!created)
             login->m_Login(1);
@@ -104,6 +130,11 @@ void UiDriverManager::SaveLastLogin(const std::string &account, const std::strin
     UserConfig *config = GetUserConfig();
     if (!config)
         return;
+    // The keeper first: a keyring answer still on its way then leaves the
+    // record to this login.
+    CommonDataDriver *identity = GetCommonDataDriver();
+    if (RememberedPassword *kept = identity ? identity->GetRememberedPassword() : nullptr)
+        kept->Keep(account, password);
     config->SetLastAccount(account);
     config->SetLastPassword(password);
     config->Save();

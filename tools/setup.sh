@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache mold pkg-config git
   qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libsqlite3-dev qtwebengine5-dev
   libjsoncpp-dev libzip-dev libcpp-httplib-dev libqrencode-dev libgsf-1-dev libx11-dev
+  qtkeychain-qt5-dev libsecret-1-0 gnome-keyring dbus-daemon
   libboost-thread-dev libboost-serialization-dev libboost-date-time-dev libboost-system-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   7zip xvfb xauth fonts-wqy-microhei sqlite3 curl xdotool trayer python3

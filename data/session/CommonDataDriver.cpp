@@ -9,6 +9,7 @@
 #include "platform/FormatsFace.h"
 #include "platform/OsVersionInfo.h"
 #include "platform/PK_IPANDMAC.h"
+#include "data/session/RememberedPassword.h"
 #include "data/session/UiHub.h"
 
 #include <QFile>
@@ -248,6 +249,9 @@ int CommonDataDriver::CollectClientInfo()
         m_config->SetLanMemberNumber(1);
         m_config->SetIpMac(m_ip);
         m_config->Save();
+        if (!m_password)
+            m_password.reset(new RememberedPassword());
+        m_password->Start(m_config.get());
     } catch (...) {
         return 5;
     }

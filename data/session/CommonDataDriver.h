@@ -8,13 +8,15 @@
 #include <string>
 
 class PK_IPANDMAC;
+class RememberedPassword;
 
 class UserConfig;
 
 // What the client knows about itself: when it came on line, its client id
 // (program version and processor id), the computer name, the operating
 // system's name and word size, and the process-wide UserConfig that it
-// creates, loads, completes and saves once at start-up. The UI hub reaches it
+// creates, loads, completes and saves once at start-up, with the keeper of
+// its password. The UI hub reaches it
 // under UI id 100000. It also reads and rewrites the small state file
 // "loadtime.pk" and can list the machine's IP and MAC addresses.
 //
@@ -34,6 +36,8 @@ public:
     // configuration step failed.
     int CollectClientInfo();
     UserConfig *GetUserConfig() const { return m_config.get(); }
+    // Where the record's password is kept (started with each collection).
+    RememberedPassword *GetRememberedPassword() const { return m_password.get(); }
 
     // Fills name (a buffer of OsNameBufferSize bytes) and bits from the
     // system's version record; 1 when the version query fails, else 0. Name
@@ -102,6 +106,8 @@ private:
     // One record for the life of the driver: every caller of GetUserConfig
     // keeps the pointer, so a later collection loads into the same record.
     std::unique_ptr<UserConfig> m_config;
+    // Holds the record: it goes first.
+    std::unique_ptr<RememberedPassword> m_password;
     QString m_spareQText;
     bool m_spareFlag = false;
 };

@@ -75,6 +75,8 @@ TEST(UserConfigStorage, EveryKeyRoundTrips)
     saved.isAutoLogin = true;
     saved.SetLastAccount(QStringToGbk(QString::fromUtf8("张三's %1 \"acct\"")));
     saved.SetLastPassword("p'w%2\"\\");
+    // The password's row is RememberedPassword's: a save leaves it as it was.
+    ASSERT_TRUE(db.Exec("update kv_user_setting set value = 'kept' where key = 's_lastpassword'"));
     saved.isAutoAddFriend = true;
     saved.SetIpMac("192.168.1.2|AA-BB");
     saved.SetOsName(QStringToGbk(QString::fromUtf8("Linux 中文")));
@@ -94,8 +96,8 @@ TEST(UserConfigStorage, EveryKeyRoundTrips)
     loaded.Load();
     EXPECT_EQ(loaded.isAutoLogin, true);
     EXPECT_STREQ(loaded.lastAccount, saved.lastAccount);
-    EXPECT_STREQ(loaded.lastPassword, "p'w%2\"\\");
-    EXPECT_EQ(loaded.lastPasswordText, "p'w%2\"\\");
+    EXPECT_STREQ(loaded.lastPassword, "kept") << "the row as it was before the save";
+    EXPECT_EQ(loaded.lastPasswordText, "kept");
     EXPECT_EQ(loaded.isAutoAddFriend, true);
     EXPECT_STREQ(loaded.ipMac, "192.168.1.2|AA-BB");
     EXPECT_STREQ(loaded.osName, saved.osName);
@@ -110,8 +112,8 @@ TEST(UserConfigStorage, EveryKeyRoundTrips)
     EXPECT_EQ(loaded.isFirstIntWarehouse, false);
     EXPECT_EQ(loaded.autoSyncSettingCode, 77u);
 
-    // Automatic login sends the remembered password again: it is kept as it is.
-    EXPECT_EQ(db.Value("select value from kv_user_setting where key = 's_lastpassword'").toString(), "p'w%2\"\\");
+    EXPECT_EQ(db.Value("select count(*) from kv_user_setting where value like '%p''w%'").toInt(), 0)
+        << "the record's password is not written in the clear";
     EXPECT_EQ(db.Value("select value from kv_user_setting where key = 's_lasteml'").toString(),
               QString::fromUtf8("张三's %1 \"acct\""));
 }

@@ -152,8 +152,11 @@ TEST_F(LoginScreenTest, SimplifiedLowerCasedAccountSignsIn)
     EXPECT_EQ(config->GetLastAccount(), "demo");
     EXPECT_EQ(config->GetLastPassword(), "demo123");
     StringMap stored;
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
     MMSCMibSingleton<LocalStoreDataDriver>::instance()->LoadUserSettings(stored);
     EXPECT_EQ(stored.value("s_lasteml"), "demo");
+    // No keyring in the tests (no session bus): the store keeps the password.
+    EXPECT_EQ(stored.value("s_lastpassword"), "demo123");
     EXPECT_EQ(stored.value("isAutoLogin"), "0");
     // The busy text moved on to the database step.
     EXPECT_TRUE(login->busyText()->text().contains(QString::fromUtf8("正在释放数据库")));

@@ -29,6 +29,8 @@
 namespace {
 
 const char *const kHomeVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+// Where a session bus would be found (and with it the desktop's keyring).
+const char *const kBusVariables[] = {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"};
 
 } // namespace
 
@@ -58,11 +60,19 @@ TestIsolation::TestIsolation()
     UserDataDir = dataDir();
     for (const char *name : kHomeVariables)
         m_oldEnv.append({name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray()});
+    for (const char *name : kBusVariables)
+        m_oldEnv.append({name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray()});
     const QByteArray h = QFile::encodeName(home());
     qputenv("HOME", h);
     qputenv("XDG_CONFIG_HOME", h + "/.config");
     qputenv("XDG_DATA_HOME", h + "/.local/share");
     qputenv("XDG_CACHE_HOME", h + "/.cache");
+    // No session bus: a test never reaches the desktop's keyring; the tests of
+    // the keyring start a bus of their own.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    QDir().mkpath(runtimeDir());
+    QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir()));
     QDir::setCurrent(workDir());
 }
 

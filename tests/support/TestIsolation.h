@@ -25,6 +25,8 @@
 //   (registry, process table, named mutex, resolver, drives, machine identity
 //   ...) are the program's own again, so a test that stopped halfway leaves
 //   nothing behind for the next.
+// - No session bus is named (and the runtime folder holds none), so no test
+//   reaches the desktop's keyring.
 // - A test fails when it left anything in that HOME or working folder: each
 //   test writes only into temporary folders of its own.
 class TestIsolation : public ::testing::EmptyTestEventListener
@@ -39,6 +41,8 @@ public:
     QString home() const { return m_root.path() + "/home"; }
     QString workDir() const { return m_root.path() + "/work"; }
     QString dataDir() const { return m_root.path() + "/data/"; }
+    // The runtime folder, without a session bus in it.
+    QString runtimeDir() const { return m_root.path() + "/run"; }
 
     void OnTestEnd(const ::testing::TestInfo &test) override;
 
