@@ -139,5 +139,8 @@ int main(int argc, char **argv)
     }
     const int code = app.exec();
     std::fflush(stdout);
-    return code;
+    // Ended here, without the teardown: the login window's public scene list
+    // may still be asked for on a worker, which the teardown would pull the
+    // network layer from under. The keeper's writes are done by now.
+    std::_Exit(code);
 }
