@@ -82,6 +82,30 @@ QString FlagText(bool on)
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+StringMap SettingsOf(const UserConfig &c)
+{
+    // Every key but the password's: RememberedPassword keeps the password, in
+    // the keyring or, where there is none, in that row.
+    StringMap settings;
+    settings.insert("V_versionNUM", QString::number(c.versionNumber));
+    settings.insert("isAutoLogin", FlagText(c.isAutoLogin));
+    settings.insert("s_lasteml", GbkToQString(c.lastAccount));
+    settings.insert("isAutoAddFriend", FlagText(c.isAutoAddFriend));
+    settings.insert("s_ipMac", GbkToQString(c.ipMac));
+    settings.insert("s_IOS", GbkToQString(c.osName));
+    settings.insert("IOS_W", QString::number(c.osBits));
+    settings.insert("isAutoStart", FlagText(c.isAutoStart));
+    settings.insert("isRegister", FlagText(c.isRegister));
+    settings.insert("LANmemberNumber", QString::number(c.lanMemberNumber));
+    settings.insert("s_filepath", GbkToQString(c.downloadDir));
+    settings.insert("isfrist_start", FlagText(c.isFirstStart));
+    settings.insert("showhelp", FlagText(c.showHelp));
+    settings.insert("isfrist_print", FlagText(c.isFirstPrint));
+    settings.insert("isfrist_int_warehouse", FlagText(c.isFirstIntWarehouse));
+    settings.insert("auto_sync_setting_code", QString::number(c.autoSyncSettingCode));
+    return settings;
+}
+
 } // namespace
 
 void UserConfig::Load()
@@ -92,7 +116,7 @@ void UserConfig::Load()
     if (settings.isEmpty()) {
         // First start: the constructor values become the initial rows, the
         // password's row with them (empty).
-        StringMap initial = SettingsToSave();
+        StringMap initial = SettingsOf(*this);
         initial.insert("s_lastpassword", QString());
         store->SaveUserSettings(initial);
         store->LoadUserSettings(settings);
@@ -137,29 +161,5 @@ void UserConfig::Load()
 
 void UserConfig::Save()
 {
-    MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveUserSettings(SettingsToSave());
-}
-
-StringMap UserConfig::SettingsToSave() const
-{
-    // Every key but the password's: RememberedPassword keeps the password, in
-    // the keyring or, where there is none, in that row.
-    StringMap settings;
-    settings.insert("V_versionNUM", QString::number(versionNumber));
-    settings.insert("isAutoLogin", FlagText(isAutoLogin));
-    settings.insert("s_lasteml", GbkToQString(lastAccount));
-    settings.insert("isAutoAddFriend", FlagText(isAutoAddFriend));
-    settings.insert("s_ipMac", GbkToQString(ipMac));
-    settings.insert("s_IOS", GbkToQString(osName));
-    settings.insert("IOS_W", QString::number(osBits));
-    settings.insert("isAutoStart", FlagText(isAutoStart));
-    settings.insert("isRegister", FlagText(isRegister));
-    settings.insert("LANmemberNumber", QString::number(lanMemberNumber));
-    settings.insert("s_filepath", GbkToQString(downloadDir));
-    settings.insert("isfrist_start", FlagText(isFirstStart));
-    settings.insert("showhelp", FlagText(showHelp));
-    settings.insert("isfrist_print", FlagText(isFirstPrint));
-    settings.insert("isfrist_int_warehouse", FlagText(isFirstIntWarehouse));
-    settings.insert("auto_sync_setting_code", QString::number(autoSyncSettingCode));
-    return settings;
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveUserSettings(SettingsOf(*this));
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/net/StringMap.h"
-
 #include <QString>
 
 #include <cstdint>
@@ -90,7 +88,4 @@ public:
     QString pipelineListFile;
     QString testLogFile;
     QString settingFileName = "setting.pk";
-
-private:
-    StringMap SettingsToSave() const;
 };

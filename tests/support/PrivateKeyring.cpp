@@ -1,7 +1,5 @@
 #include "support/PrivateKeyring.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -16,6 +14,7 @@ namespace {
 
 const char kBusProgram[] = "dbus-daemon";
 const char kDaemonProgram[] = "gnome-keyring-daemon";
+const char kSendProgram[] = "dbus-send";
 const char kSecretsName[] = "org.freedesktop.secrets";
 const int kStartTimeoutMs = 20000;
 
@@ -41,11 +40,9 @@ QByteArray BusConfig(const QString &folder)
 
 } // namespace
 
-PrivateKeyring::PrivateKeyring()
-{
-    // The socket's path must stay short: a short base folder.
-    m_dir.setAutoRemove(true);
-}
+// The bus's socket goes into the temporary folder, whose path stays well
+// within a socket path's length.
+PrivateKeyring::PrivateKeyring() = default;
 
 PrivateKeyring::~PrivateKeyring()
 {
@@ -57,7 +54,7 @@ PrivateKeyring::~PrivateKeyring()
 QStringList PrivateKeyring::MissingPrograms()
 {
     QStringList missing;
-    for (const char *program : {kBusProgram, kDaemonProgram}) {
+    for (const char *program : {kBusProgram, kSendProgram, kDaemonProgram}) {
         if (QStandardPaths::findExecutable(program).isEmpty())
             missing << program;
     }
@@ -125,22 +122,26 @@ QString PrivateKeyring::Start()
 
 bool PrivateKeyring::WaitForKeyringOnBus(int timeoutMs)
 {
-    const QString name = "private-keyring-" + QString::number(m_bus.processId());
-    bool found = false;
-    {
-        QDBusConnection bus = QDBusConnection::connectToBus(m_address, name);
-        m_busError = bus.lastError().message();
-        const QDeadlineTimer deadline(timeoutMs);
-        while (bus.isConnected() && !deadline.hasExpired() && m_daemon.state() == QProcess::Running) {
-            if (bus.interface()->isServiceRegistered(kSecretsName)) {
-                found = true;
-                break;
-            }
-            QThread::msleep(10);
+    // Asked of the bus by its own tool, so this process keeps no connection.
+    const QStringList ask = {"--bus=" + m_address, "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                             "org.freedesktop.DBus.NameHasOwner", QString("string:") + kSecretsName};
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && m_daemon.state() == QProcess::Running) {
+        QProcess query;
+        query.start(kSendProgram, ask);
+        if (!query.waitForFinished(int(deadline.remainingTime()))) {
+            query.kill();
+            query.waitForFinished(1000);
+            m_busError = QString(kSendProgram) + " did not answer";
+            return false;
         }
+        const QByteArray reply = query.readAllStandardOutput();
+        if (reply.contains("boolean true"))
+            return true;
+        m_busError = QString::fromLocal8Bit(reply + query.readAllStandardError()).simplified();
+        QThread::msleep(10);
     }
-    QDBusConnection::disconnectFromBus(name);
-    return found;
+    return false;
 }
 
 void PrivateKeyring::Pause()

@@ -44,6 +44,7 @@ private:
     QProcess m_bus;
     QProcess m_daemon;
     QString m_address;
+    // What the bus last answered when asked for the keyring's name.
     QString m_busError;
     bool m_paused = false;
 };
