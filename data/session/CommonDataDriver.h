@@ -15,10 +15,10 @@ class UserConfig;
 // What the client knows about itself: when it came on line, its client id
 // (program version and processor id), the computer name, the operating
 // system's name and word size, and the process-wide UserConfig that it
-// creates, loads, completes and saves once at start-up, with the keeper of
-// its password. The UI hub reaches it
-// under UI id 100000. It also reads and rewrites the small state file
-// "loadtime.pk" and can list the machine's IP and MAC addresses.
+// creates, loads, completes and saves once at start-up, with the keeper of its
+// password. The UI hub reaches it under UI id 100000. It also reads and
+// rewrites the small state file "loadtime.pk" and can list the machine's IP
+// and MAC addresses.
 //
 // Created without parent by the task queue's Init, never shown or destroyed;
 // used on the GUI thread.
@@ -106,7 +106,7 @@ private:
     // One record for the life of the driver: every caller of GetUserConfig
     // keeps the pointer, so a later collection loads into the same record.
     std::unique_ptr<UserConfig> m_config;
-    // Holds the record: it goes first.
+    // Points at the record, so it ends before the record.
     std::unique_ptr<RememberedPassword> m_password;
     QString m_spareQText;
     bool m_spareFlag = false;

@@ -53,7 +53,8 @@ public:
     // Whether the record holds what there is to read (the start's read ended).
     bool IsSettled() const { return m_settled; }
     Place place() const;
-    // Whether a keyring job runs or a password still waits to be written.
+    // Whether a keyring job runs or a password still waits to be written (GUI
+    // thread).
     bool IsBusy() const;
 
     void SetAnswerTimeoutMs(int ms) { m_timer.setInterval(ms); }
