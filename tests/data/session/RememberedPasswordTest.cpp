@@ -182,6 +182,12 @@ TEST_F(RememberedPasswordKeyring, KeptInTheKeyringAndFilledInAtTheNextStart)
     EXPECT_EQ(show.values.value("account"), "demo");
     EXPECT_EQ(show.values.value("password"), password);
 
+    // What the person typed before the keyring answered stays.
+    const StartResult typed = Run({"show", "typed#Pw"});
+    ASSERT_EQ(typed.exitCode, 0) << typed.output.toStdString();
+    EXPECT_EQ(typed.values.value("filled-at-once"), "no");
+    EXPECT_EQ(typed.values.value("password"), "typed#Pw");
+
     const QString log = Log();
     EXPECT_FALSE(log.contains(kUnavailable)) << log.toStdString();
     EXPECT_FALSE(log.contains("Kr#7431")) << "no password reaches the log";

@@ -4,8 +4,9 @@
 //
 //   sign-in ACCOUNT PASSWORD   the "记住密码" switch is turned on and the login
 //                              thread keeps the login it signed in with
-//   show                       the login window is opened and filled from the
-//                              remembered login
+//   show [TYPED]               the login window is opened and filled from the
+//                              remembered login (with TYPED, the person types
+//                              that password at once, before anything answers)
 //
 // It prints what came of it, a "key=value" line each (place, account,
 // password), once the keeper has nothing left to do. An optional last argument
@@ -73,7 +74,7 @@ void WhenQuiet(RememberedPassword *kept, std::function<void()> then)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: remembered_password_start sign-in ACCOUNT PASSWORD | show [--answer-timeout-ms=N]\n");
+    std::fprintf(stderr, "usage: remembered_password_start sign-in ACCOUNT PASSWORD | show [TYPED] [--answer-timeout-ms=N]\n");
     return 2;
 }
 
@@ -89,7 +90,7 @@ int main(int argc, char **argv)
         answerTimeoutMs = args.takeLast().section('=', 1).toInt();
     }
     const QString mode = args.value(0);
-    if (!(mode == "show" && args.size() == 1) && !(mode == "sign-in" && args.size() == 3))
+    if (!(mode == "show" && args.size() <= 2) && !(mode == "sign-in" && args.size() == 3))
         return Usage();
 
     // Never longer than this, whatever the keyring does.
@@ -130,6 +131,8 @@ int main(int argc, char **argv)
         hub->showAutoLogin();
         LoginScreen *login = hub->GetLoginScreen();
         Print("filled-at-once", login->passwordEdit()->text().isEmpty() ? "no" : "yes");
+        if (args.size() == 2)
+            login->passwordEdit()->setText(args.value(1));
         WhenQuiet(kept, [kept, login] {
             Print("place", PlaceName(kept->place()));
             Print("account", login->accountEdit()->text());
