@@ -131,7 +131,7 @@ QString ParentOf(const QString &path)
 // Checks a listing against the target folder; fills the link entries the
 // program will make, to be checked on disk once it has ended.
 static bool CheckListedEntries(const QVector<ListedEntry> &entries, const QString &targetDir,
-                               QStringList *linkPaths, QString *why)
+                               QStringList *linkPaths, QStringList *entryPaths, QString *why)
 {
     QHash<QString, QString> knownTargets;
     QSet<QString> links;
@@ -178,6 +178,7 @@ static bool CheckListedEntries(const QVector<ListedEntry> &entries, const QStrin
         }
     }
     *linkPaths = QStringList(links.begin(), links.end());
+    *entryPaths = QStringList(normalised.begin(), normalised.end());
     return true;
 }
 
@@ -187,6 +188,7 @@ struct ListingVerdict
     bool ok = false;
     QString why;
     QStringList linkPaths;
+    QStringList entryPaths;
 };
 
 // One call of the console program (for unpacking: the listing, then the
@@ -315,7 +317,8 @@ private:
                 if (notUtf8)
                     verdict.why = QStringLiteral("the listing holds names that are not UTF-8");
                 verdict.ok = verdict.why.isEmpty() && ParseListing(listing, &entries, &verdict.why)
-                             && CheckListedEntries(entries, target, &verdict.linkPaths, &verdict.why);
+                             && CheckListedEntries(entries, target, &verdict.linkPaths, &verdict.entryPaths,
+                                                   &verdict.why);
                 return verdict;
             },
             [this](const ListingVerdict &verdict) { ListingJudged(verdict); });
@@ -329,6 +332,7 @@ private:
             return;
         }
         m_linkPaths = verdict.linkPaths;
+        m_entryPaths = verdict.entryPaths;
         StartMain();
     }
 
@@ -346,9 +350,28 @@ private:
         QString output = m_output;
         const bool normal = status == QProcess::NormalExit;
         bool success = normal && code == 0 && output.contains(QLatin1String(kSuccessText));
-        if (!m_compress && !CheckLinksOnDisk(&output))
+        const int exitCode = normal ? code : -1;
+        if (m_compress) {
+            Finish(success, exitCode, output);
+            return;
+        }
+        if (!CheckLinksOnDisk(&output))
             success = false;
-        Finish(success, normal ? code : -1, output);
+        // The program gives what it writes the archive's modes cut by the
+        // umask, set-id and sticky bits and others' write included (under a
+        // umask of 0): they are brought to ordinary modes, whatever the run's
+        // end, off this thread (a package holds tens of thousands of entries).
+        const QString target = m_b;
+        const QStringList paths = m_entryPaths;
+        OffThreadJob::Run(
+            this, [target, paths] { return ArchiveEntryGuard::TidyModes(target, paths, ArchiveEntryGuard::UserUmask()); },
+            [this, success, exitCode, output](int untidy) {
+                if (untidy > 0)
+                    LogWarn(QStringLiteral("Format7zHandler::Call7zWithArgs could not set the modes of %1 entries in %2")
+                                .arg(untidy)
+                                .arg(m_b));
+                Finish(success, exitCode, output);
+            });
     }
 
     // The program may make links; one that leads out of the target folder is
@@ -400,6 +423,7 @@ private:
     std::unique_ptr<QTextDecoder> m_decoder;
     QString m_output;
     QStringList m_linkPaths;
+    QStringList m_entryPaths; // every listed entry, normalised
     bool m_inMainStep = false;
     bool m_finished = false;
 };
