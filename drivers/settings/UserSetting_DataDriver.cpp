@@ -149,7 +149,10 @@ void UserSetting_DataDriver::MoveSketchUpFiles(const QString &folder)
 {
     for (const QFileInfo &entry : EntriesToMove(folder)) {
         if (entry.isDir()) {
-            MoveSketchUpFiles(entry.absoluteFilePath());
+            // A folder the program unpacked an archive into moves whole with
+            // its archive (MoveUnpackedArchiveFolders), its SketchUp files too.
+            if (!UnpackFolders::IsMarked(entry.absoluteFilePath(), UnpackFolders::Model))
+                MoveSketchUpFiles(entry.absoluteFilePath());
             continue;
         }
         if (!entry.isFile() || !entry.completeSuffix().contains(QLatin1String("sk")))

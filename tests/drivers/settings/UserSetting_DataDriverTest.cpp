@@ -227,8 +227,9 @@ TEST_F(MoveModelDownloadDir, TakesSketchUpFilesAndUnpackedArchiveFolders)
         {"a SketchUp backup deep down", {"sub/deep/model.skb"}, {}, {}, true, {"sub", "sub/deep"},
          {"sub", "sub/deep", "sub/deep/model.skb"}},
         {"a 3ds Max file stays", {"model.max"}, {}, {}, true, {"model.max"}, {}},
-        {"an archive with its folder", {"set.zip", "set" + mark, "set/a.txt", "set/b/c.txt"}, {}, {}, true, {},
-         {"set", "set" + mark, "set/a.txt", "set/b", "set/b/c.txt"}},
+        // Its SketchUp file goes with it, not ahead of it.
+        {"an archive with its folder", {"set.zip", "set" + mark, "set/a.txt", "set/b/c.txt", "set/t.skp"}, {}, {},
+         true, {}, {"set", "set" + mark, "set/a.txt", "set/b", "set/b/c.txt", "set/t.skp"}},
         {"a .3vq archive in capitals with its folder", {"m.3VQ", "m.3VQ.files" + mark, "m.3VQ.files/x.max"}, {}, {},
          true, {}, {"m.3VQ.files", "m.3VQ.files" + mark, "m.3VQ.files/x.max"}},
         {"an archive without its folder stays", {"lone.zip"}, {}, {}, true, {"lone.zip"}, {}},
