@@ -185,7 +185,7 @@ QString DecodeEntryName(const char *raw)
 class ZipReader
 {
 public:
-    explicit ZipReader(zip_t *archive) : m_zip(archive) {}
+    explicit ZipReader(zip_t *archive) : m_zip(archive), m_umask(ArchiveEntryGuard::UserUmask()) {}
 
     // Reads and checks every entry; false refuses the whole archive.
     bool Plan(QString *why);
@@ -202,6 +202,12 @@ private:
 
     zip_t *m_zip;
     QVector<EntryPlan> m_entries;
+    const unsigned m_umask;
+    // Folders below root this unpack made (relative paths), and every level
+    // known to be a folder already: modes and times are set only on the first,
+    // a folder that was there before stays as it was.
+    QSet<QString> m_madeFolders;
+    QSet<QString> m_knownFolders;
 };
 
 bool ZipReader::ReadEntry(zip_uint64_t index, EntryPlan *plan, QString *why)
@@ -332,15 +338,28 @@ bool ZipReader::Plan(QString *why)
 
 bool ZipReader::EnsureFolder(const QString &root, const QString &relPath, QString *why)
 {
-    if (relPath.isEmpty())
+    if (relPath.isEmpty() || m_knownFolders.contains(relPath))
         return true;
     if (!ArchiveEntryGuard::ExistingPathStaysInside(root, relPath)) {
         *why = QStringLiteral("folder \"%1\" leads outside the target folder on disk").arg(relPath);
         return false;
     }
-    if (!QDir(root).mkpath(relPath)) {
-        *why = QStringLiteral("folder \"%1\" cannot be created").arg(relPath);
-        return false;
+    // Level by level, so the unpack knows which folders it made: those start
+    // private and get their ordinary modes once everything is written.
+    QString level;
+    for (const QString &part : relPath.split(QLatin1Char('/'))) {
+        level = level.isEmpty() ? part : level + QLatin1Char('/') + part;
+        if (m_knownFolders.contains(level))
+            continue;
+        const QByteArray path = PathBytes(root + QLatin1Char('/') + level);
+        struct stat st;
+        if (::mkdir(path.constData(), S_IRWXU) == 0) {
+            m_madeFolders.insert(level);
+        } else if (errno != EEXIST || ::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            *why = QStringLiteral("folder \"%1\" cannot be created").arg(relPath);
+            return false;
+        }
+        m_knownFolders.insert(level);
     }
     return true;
 }
@@ -430,8 +449,10 @@ bool ZipReader::WriteFile(const QString &root, const EntryPlan &plan, QString *w
         ok = false;
         *why = QStringLiteral("entry \"%1\" is shorter than announced").arg(plan.path);
     }
-    if (ok && plan.hasMode)
-        ::fchmod(fd, plan.mode & 0777);
+    // Never the archive's set-id, sticky or world-writable bits, and a file
+    // without a stored mode gets the same ordinary one.
+    if (ok)
+        ::fchmod(fd, ArchiveEntryGuard::OrdinaryMode(plan.hasMode ? plan.mode : 0666, false, m_umask));
     if (::close(fd) != 0 && ok) {
         ok = false;
         *why = QStringLiteral("\"%1\" cannot be written").arg(plan.path);
@@ -472,14 +493,21 @@ bool ZipReader::Write(const QString &root, QString *why)
         if (plan.kind == EntryKind::Link && !WriteLink(root, plan, why))
             return false;
     }
-    // Folder modes and times last, deepest first, so writing into them is done.
-    std::sort(folders.begin(), folders.end(),
-              [](const EntryPlan *a, const EntryPlan *b) { return a->path.count('/') > b->path.count('/'); });
-    for (const EntryPlan *plan : qAsConst(folders)) {
-        const QString path = root + QLatin1Char('/') + plan->path;
-        if (plan->hasMode)
-            ::chmod(PathBytes(path).constData(), (plan->mode & 0777) | S_IRWXU);
-        SetTimes(path, *plan);
+    // Folder modes and times last, deepest first, so writing into them is
+    // done; only on folders this unpack made.
+    QHash<QString, const EntryPlan *> folderEntries;
+    for (const EntryPlan *plan : qAsConst(folders))
+        folderEntries.insert(plan->path, plan);
+    QStringList made(m_madeFolders.begin(), m_madeFolders.end());
+    std::sort(made.begin(), made.end(),
+              [](const QString &a, const QString &b) { return a.count('/') > b.count('/'); });
+    for (const QString &relPath : qAsConst(made)) {
+        const QString path = root + QLatin1Char('/') + relPath;
+        const EntryPlan *plan = folderEntries.value(relPath);
+        const unsigned stored = plan && plan->hasMode ? plan->mode : 0777;
+        ::chmod(PathBytes(path).constData(), ArchiveEntryGuard::OrdinaryMode(stored, true, m_umask));
+        if (plan)
+            SetTimes(path, *plan);
     }
     return true;
 }
@@ -531,31 +559,61 @@ int LibZipLibrary::ZipCompress(const QString &source, const QString &archivePath
     return 1;
 }
 
-int LibZipLibrary::ZipExtract(const QString &archivePath, const QString &targetDir)
+// The target folder, made when missing: its last level then gets the
+// ordinary mode of a folder (the levels above it are rarely missing).
+static bool MakeTarget(const QString &targetDir)
 {
-    if (archivePath.isEmpty() || targetDir.isEmpty())
+    if (QFileInfo(targetDir).isDir())
+        return true;
+    if (!QDir().mkpath(targetDir))
+        return false;
+    ::chmod(PathBytes(targetDir).constData(),
+            ArchiveEntryGuard::OrdinaryMode(0777, true, ArchiveEntryGuard::UserUmask()));
+    return true;
+}
+
+int LibZipLibrary::ZipExtract(const QString &archivePath, const QString &targetDir, QString *whyNot)
+{
+    QString why;
+    const int result = Extract(archivePath, targetDir, &why);
+    if (whyNot)
+        *whyNot = why;
+    return result;
+}
+
+int LibZipLibrary::Extract(const QString &archivePath, const QString &targetDir, QString *why)
+{
+    if (archivePath.isEmpty() || targetDir.isEmpty()) {
+        *why = QStringLiteral("no archive or no folder was named");
         return 0;
+    }
     int error = 0;
     zip_t *archive = zip_open(PathBytes(archivePath).constData(), ZIP_RDONLY, &error);
     if (!archive) {
+        zip_error_t zipError;
+        zip_error_init_with_code(&zipError, error);
+        *why = QStringLiteral("the file is no zip archive that can be read (%1)").arg(QString::fromUtf8(zip_error_strerror(&zipError)));
+        zip_error_fini(&zipError);
         FormatsWarn::Line(QStringLiteral("LibZipLibrary::ZipExtract cannot open %1 (libzip error %2)").arg(archivePath).arg(error));
         return 0;
     }
 
     ZipReader reader(archive);
-    QString why;
-    bool ok = reader.Plan(&why);
+    bool ok = reader.Plan(why);
     if (!ok) {
-        FormatsWarn::Line(QStringLiteral("LibZipLibrary::ZipExtract refused %1: %2").arg(archivePath, why));
-    } else if (!QDir().mkpath(targetDir)) {
+        FormatsWarn::Line(QStringLiteral("LibZipLibrary::ZipExtract refused %1: %2").arg(archivePath, *why));
+    } else if (!MakeTarget(targetDir)) {
         ok = false;
+        *why = QStringLiteral("the folder %1 cannot be created").arg(targetDir);
         FormatsWarn::Line(QStringLiteral("LibZipLibrary::ZipExtract cannot create %1").arg(targetDir));
     } else {
         const QString root = QFileInfo(targetDir).canonicalFilePath();
-        ok = reader.Write(root, &why);
+        ok = reader.Write(root, why);
         if (!ok)
-            FormatsWarn::Line(QStringLiteral("LibZipLibrary::ZipExtract failed on %1: %2").arg(archivePath, why));
+            FormatsWarn::Line(QStringLiteral("LibZipLibrary::ZipExtract failed on %1: %2").arg(archivePath, *why));
     }
     zip_discard(archive); // opened read-only: nothing to write back
+    if (ok)
+        why->clear();
     return ok ? 1 : 0;
 }

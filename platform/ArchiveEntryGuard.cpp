@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
 namespace ArchiveEntryGuard {
 
 // "C:..." : a drive-qualified name.
@@ -258,6 +262,53 @@ bool ExistingPathStaysInside(const QString &root, const QString &relPath, KnownL
             return true; // nothing further down exists yet
     }
     return true;
+}
+
+unsigned UserUmask()
+{
+    // Read where the kernel shows it: setting the mask to learn it would
+    // change it for every thread meanwhile.
+    if (FILE *status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return mask & 0777;
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return unsigned(mask) & 0777;
+}
+
+unsigned OrdinaryMode(unsigned storedMode, bool folder, unsigned umask)
+{
+    const unsigned own = folder ? S_IRWXU : (S_IRUSR | S_IWUSR);
+    return ((storedMode & 0777) | own) & ~umask & ~unsigned(S_IWOTH) & 0777;
+}
+
+int TidyModes(const QString &root, const QStringList &relPaths, unsigned umask)
+{
+    QSet<QString> seen;
+    int failed = 0;
+    for (const QString &relPath : relPaths) {
+        // The entry, then each folder above it up to (not including) root.
+        for (QString level = relPath; !level.isEmpty(); level = level.left(qMax(0, level.lastIndexOf(QLatin1Char('/'))))) {
+            if (seen.contains(level))
+                break; // its folders were seen with it
+            seen.insert(level);
+            const QByteArray path = QFile::encodeName(root + QLatin1Char('/') + level);
+            struct stat st;
+            if (::lstat(path.constData(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+                continue;
+            const unsigned mode = OrdinaryMode(st.st_mode, S_ISDIR(st.st_mode), umask);
+            if ((st.st_mode & 07777) != mode && ::chmod(path.constData(), mode) != 0)
+                ++failed;
+        }
+    }
+    return failed;
 }
 
 } // namespace ArchiveEntryGuard

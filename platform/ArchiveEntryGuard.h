@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 // Entry names and link targets inside an archive come from whoever built the
 // archive. These checks keep every entry, and every link an entry makes,
@@ -63,5 +64,20 @@ struct KnownLevels
 // symbolic link must resolve inside root. Levels that do not exist yet pass.
 // known, when given, keeps what was found for the next call with this root.
 bool ExistingPathStaysInside(const QString &root, const QString &relPath, KnownLevels *known = nullptr);
+
+// The modes an archive stores come from whoever built it too. What an unpack
+// writes for the user gets an ordinary mode: the stored permission bits cut
+// by the user's umask, never set-user-id, set-group-id, sticky or writable by
+// others, and always readable and writable by the user (a folder also
+// enterable), whatever the archive says.
+unsigned UserUmask();
+// The mode for an entry whose archive stored storedMode (its permission bits
+// are used; a caller without one passes 0777 for a folder, 0666 for a file).
+unsigned OrdinaryMode(unsigned storedMode, bool folder, unsigned umask);
+// Brings each entry written below root (relPaths: normalised entry paths) and
+// the folders on its way below root to its ordinary mode, for unpackers that
+// set modes of their own (the 7-Zip program). Links are left as they are, and
+// so is root itself. Returns how many modes could not be set.
+int TidyModes(const QString &root, const QStringList &relPaths, unsigned umask);
 
 } // namespace ArchiveEntryGuard

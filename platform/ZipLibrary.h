@@ -19,8 +19,9 @@ public:
 
     // Unpacks archivePath into targetDir (created when missing). An archive
     // holding any entry that would land outside targetDir is refused whole,
-    // before anything is written.
-    virtual int ZipExtract(const QString &archivePath, const QString &targetDir) = 0;
+    // before anything is written. On failure *why (when given) tells why, in
+    // words a person can be shown.
+    virtual int ZipExtract(const QString &archivePath, const QString &targetDir, QString *why = nullptr) = 0;
 
     // The library the program loaded, or null when none is available.
     static ZipLibrary *Loaded();

@@ -2,6 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "app/helpers/ThisStringCommon.h"
+#include "app/helpers/UnpackFolders.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -237,7 +238,9 @@ QString ThisFileCommon::UnpackFolderOf(const QString &archivePath)
 
 QString ThisFileCommon::FindMaxFile(const QString &path)
 {
-    const QString folder = UnpackFolderOf(path);
+    // Only the folder the program unpacked the archive into: a folder of the
+    // user's under the archive's name is not the model's.
+    const QString folder = UnpackFolders::Current(path, UnpackFolders::Model);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return path;
 

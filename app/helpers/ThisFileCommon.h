@@ -39,8 +39,8 @@ public:
     // "940.v2.zip.files"). Empty when the path names no file.
     static QString UnpackFolderOf(const QString &archivePath);
     // For an archive (or file) path, the last ".max" file (by path order) found
-    // in its unpack folder (UnpackFolderOf); the path itself when there is no
-    // such folder or no such file.
+    // in the folder the program unpacked it into (UnpackFolders::Current); the
+    // path itself when there is no such folder or no such file.
     static QString FindMaxFile(const QString &path);
 
     // True when path is folder or lies below it, as both stand on disk: links

@@ -24,12 +24,15 @@ int ThisZipCommon::ZipCompress(const wchar_t *sourcePath, const wchar_t *archive
     return library->ZipCompress(FromWide(sourcePath), FromWide(archivePath), withRootFolder);
 }
 
-int ThisZipCommon::ZipExtract(const wchar_t *archivePath, const wchar_t *targetDir)
+int ThisZipCommon::ZipExtract(const wchar_t *archivePath, const wchar_t *targetDir, QString *why)
 {
     ZipLibrary *library = ZipLibrary::Loaded();
-    if (!library)
+    if (!library) {
+        if (why)
+            *why = QStringLiteral("the zip library is not available");
         return 0;
-    return library->ZipExtract(FromWide(archivePath), FromWide(targetDir));
+    }
+    return library->ZipExtract(FromWide(archivePath), FromWide(targetDir), why);
 }
 
 void ThisZipCommon::ToWidePath(const char *localPath, wchar_t *buffer, int bufferLength)

@@ -19,6 +19,7 @@
 #include <QTextDecoder>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,6 +30,7 @@ struct ListedEntry
 {
     QString path;
     bool isLink = false;
+    int mode = -1; // permission bits of the listed mode word ("-rwsrwxrwx"), -1 when none
     QString symbolicLink; // target, when the format names it
     QString hardLink;
 };
@@ -71,6 +73,41 @@ bool AttributesNameALink(const QStringRef &value)
     return false;
 }
 
+// The permission bits of a mode word ("-rwsr-xr-x", "drwxrwxrwt") standing
+// at the start or after white space; -1 when there is none.
+int ModeWordBits(const QStringRef &value)
+{
+    static const char kBits[9] = {'r', 'w', 'x', 'r', 'w', 'x', 'r', 'w', 'x'};
+    for (int i = 0; i + 10 <= value.size(); ++i) {
+        const ushort before = i > 0 ? value.at(i - 1).unicode() : ' ';
+        if (before != ' ' && (before < '\t' || before > '\r'))
+            continue;
+        if (!QStringLiteral("-dlbcps").contains(value.at(i)))
+            continue;
+        if (i + 10 < value.size() && !value.at(i + 10).isSpace())
+            continue;
+        int mode = 0;
+        bool word = true;
+        for (int k = 0; k < 9 && word; ++k) {
+            const QChar c = value.at(i + 1 + k);
+            const int bit = 0400 >> k;
+            if (c == QLatin1Char(kBits[k]))
+                mode |= bit;
+            else if (k % 3 == 2 && QStringLiteral("sStT").contains(c)) {
+                const bool upper = c.isUpper();
+                const bool sticky = c == QLatin1Char('t') || c == QLatin1Char('T');
+                if (sticky != (k == 8))
+                    word = false;
+                mode |= (k == 2 ? 04000 : k == 5 ? 02000 : 01000) | (upper ? 0 : bit);
+            } else if (c != QLatin1Char('-'))
+                word = false;
+        }
+        if (word)
+            return mode;
+    }
+    return -1;
+}
+
 // Splits the technical listing into entries. Everything after the line of
 // dashes is "Key = Value" lines in blocks; any other line (a name holding a
 // line break) makes the listing unreadable, and the archive is refused.
@@ -109,9 +146,11 @@ bool ParseListing(const QString &listing, QVector<ListedEntry> *entries, QString
             *why = QStringLiteral("the listing has a field outside an entry");
             return false;
         }
-        if (key == QLatin1String("Attributes") && AttributesNameALink(value))
-            current->isLink = true;
-        else if (key == QLatin1String("Symbolic Link") && !value.isEmpty()) {
+        if (key == QLatin1String("Attributes")) {
+            current->mode = ModeWordBits(value);
+            if (AttributesNameALink(value))
+                current->isLink = true;
+        } else if (key == QLatin1String("Symbolic Link") && !value.isEmpty()) {
             current->symbolicLink = value.toString();
             current->isLink = true;
         } else if (key == QLatin1String("Hard Link") && !value.isEmpty())
@@ -130,8 +169,8 @@ QString ParentOf(const QString &path)
 
 // Checks a listing against the target folder; fills the link entries the
 // program will make, to be checked on disk once it has ended.
-static bool CheckListedEntries(const QVector<ListedEntry> &entries, const QString &targetDir,
-                               QStringList *linkPaths, QString *why)
+static bool CheckListedEntries(const QVector<ListedEntry> &entries, const QString &targetDir, unsigned umask,
+                               QStringList *linkPaths, QStringList *untidyPaths, QString *why)
 {
     QHash<QString, QString> knownTargets;
     QSet<QString> links;
@@ -178,6 +217,17 @@ static bool CheckListedEntries(const QVector<ListedEntry> &entries, const QStrin
         }
     }
     *linkPaths = QStringList(links.begin(), links.end());
+    // The program writes an entry with its listed mode cut by the umask, and
+    // one without (or a folder it makes on the way) with its default cut by
+    // the umask; only those that come out unordinary need their mode set.
+    const bool othersMayWrite = !(umask & S_IWOTH);
+    for (int i = 0; i < entries.size(); ++i) {
+        const int mode = entries.at(i).mode;
+        const bool untidy = othersMayWrite || (mode >= 0 && ((mode & (S_ISUID | S_ISGID | S_ISVTX))
+                                                             || (mode & (S_IRUSR | S_IWUSR)) != (S_IRUSR | S_IWUSR)));
+        if (untidy && !entries.at(i).isLink)
+            untidyPaths->append(normalised.at(i));
+    }
     return true;
 }
 
@@ -187,6 +237,7 @@ struct ListingVerdict
     bool ok = false;
     QString why;
     QStringList linkPaths;
+    QStringList untidyPaths;
 };
 
 // One call of the console program (for unpacking: the listing, then the
@@ -315,7 +366,8 @@ private:
                 if (notUtf8)
                     verdict.why = QStringLiteral("the listing holds names that are not UTF-8");
                 verdict.ok = verdict.why.isEmpty() && ParseListing(listing, &entries, &verdict.why)
-                             && CheckListedEntries(entries, target, &verdict.linkPaths, &verdict.why);
+                             && CheckListedEntries(entries, target, ArchiveEntryGuard::UserUmask(),
+                                                   &verdict.linkPaths, &verdict.untidyPaths, &verdict.why);
                 return verdict;
             },
             [this](const ListingVerdict &verdict) { ListingJudged(verdict); });
@@ -329,6 +381,7 @@ private:
             return;
         }
         m_linkPaths = verdict.linkPaths;
+        m_untidyPaths = verdict.untidyPaths;
         StartMain();
     }
 
@@ -346,9 +399,28 @@ private:
         QString output = m_output;
         const bool normal = status == QProcess::NormalExit;
         bool success = normal && code == 0 && output.contains(QLatin1String(kSuccessText));
+        const int exitCode = normal ? code : -1;
         if (!m_compress && !CheckLinksOnDisk(&output))
             success = false;
-        Finish(success, normal ? code : -1, output);
+        if (m_compress || m_untidyPaths.isEmpty()) {
+            Finish(success, exitCode, output);
+            return;
+        }
+        // The program gives what it writes the archive's modes cut by the
+        // umask, set-id and sticky bits and others' write included (under a
+        // umask of 0): such entries are brought to ordinary modes, whatever
+        // the run's end, off this thread (a package holds tens of thousands).
+        const QString target = m_b;
+        const QStringList paths = m_untidyPaths;
+        OffThreadJob::Run(
+            this, [target, paths] { return ArchiveEntryGuard::TidyModes(target, paths, ArchiveEntryGuard::UserUmask()); },
+            [this, success, exitCode, output](int untidy) {
+                if (untidy > 0)
+                    LogWarn(QStringLiteral("Format7zHandler::Call7zWithArgs could not set the modes of %1 entries in %2")
+                                .arg(untidy)
+                                .arg(m_b));
+                Finish(success, exitCode, output);
+            });
     }
 
     // The program may make links; one that leads out of the target folder is
@@ -400,6 +472,7 @@ private:
     std::unique_ptr<QTextDecoder> m_decoder;
     QString m_output;
     QStringList m_linkPaths;
+    QStringList m_untidyPaths; // listed entries (normalised) the program leaves with an unordinary mode
     bool m_inMainStep = false;
     bool m_finished = false;
 };

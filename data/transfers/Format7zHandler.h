@@ -20,7 +20,9 @@ class Format7zJob;
 // Before unpacking, the archive's listing is read and the archive is refused
 // whole when an entry would land outside the target folder (a ".." component,
 // an absolute or drive path, a path through a link, a link that leads out).
-// Links the program made are checked again on disk after it ended.
+// Links the program made are checked again on disk after it ended, and what
+// it wrote is brought to ordinary modes (ArchiveEntryGuard::OrdinaryMode:
+// never an archive's set-id, sticky or world-writable bits).
 //
 // The pass phrase reaches the program on its standard input, never on its
 // command line (which every local user can read); after it, or at once without

@@ -5,6 +5,7 @@
 #include "app/UserConfig.h"
 #include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisSystemCommon.h"
+#include "app/helpers/UnpackFolders.h"
 #include "platform/Drives.h"
 #include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
@@ -148,7 +149,10 @@ void UserSetting_DataDriver::MoveSketchUpFiles(const QString &folder)
 {
     for (const QFileInfo &entry : EntriesToMove(folder)) {
         if (entry.isDir()) {
-            MoveSketchUpFiles(entry.absoluteFilePath());
+            // A folder the program unpacked an archive into moves whole with
+            // its archive (MoveUnpackedArchiveFolders), its SketchUp files too.
+            if (!UnpackFolders::IsMarked(entry.absoluteFilePath(), UnpackFolders::Model))
+                MoveSketchUpFiles(entry.absoluteFilePath());
             continue;
         }
         if (!entry.isFile() || !entry.completeSuffix().contains(QLatin1String("sk")))
@@ -172,25 +176,40 @@ void UserSetting_DataDriver::MoveUnpackedArchiveFolders(const QString &folder)
             MoveUnpackedArchiveFolders(entry.absoluteFilePath());
             continue;
         }
-        const QString suffix = entry.completeSuffix().toLower();
-        if (!entry.isFile() || (suffix != QLatin1String("zip") && suffix != QLatin1String("3gp")))
+        // The archives the program unpacks beside themselves.
+        const QString suffix = entry.suffix().toLower();
+        if (!entry.isFile() || (suffix != QLatin1String("zip") && suffix != QLatin1String("3vq")))
             continue;
-        const QString unpacked = entry.absolutePath() + QLatin1Char('/') + entry.baseName();
-        const QFileInfo unpackedInfo(unpacked);
-        // An archive without its unpacked folder has nothing to move; it stays
-        // where it is rather than being deleted unmoved.
-        if (!unpackedInfo.isDir() || unpackedInfo.isSymLink())
+        // Only the folder the program unpacked the archive into: a folder of
+        // the user's under the archive's name is not it, and stays. An archive
+        // without such a folder has nothing to move; it stays where it is
+        // rather than being deleted unmoved.
+        const QString archive = entry.absoluteFilePath();
+        const QString unpacked = UnpackFolders::Current(archive, UnpackFolders::Model);
+        if (unpacked.isEmpty())
             continue;
-        const QString target = TargetOf(unpacked);
-        MakeFolderPath(QFileInfo(target).absolutePath());
-        if (ThisFileCommon::CopyDirRecursive(unpacked, target, true, false)) {
-            QFile::remove(entry.absoluteFilePath());
-            ThisFileCommon::RemoveDirRecursive(unpacked, false);
+        // Into a folder made new beside where the archive would go: what lies
+        // in the new folder under the archive's name stays as it is.
+        const QString targetArchive = TargetOf(archive);
+        if (QFileInfo(QFileInfo(targetArchive).absolutePath()).canonicalFilePath() == entry.absoluteDir().canonicalPath()) {
+            // The same folder under another spelling: a move onto itself
+            // would replace the folder by its copy and then delete both.
+            m_moveResult = false;
             continue;
         }
+        MakeFolderPath(QFileInfo(targetArchive).absolutePath());
+        const QString made = UnpackFolders::MakeNew(targetArchive, UnpackFolders::Model);
+        if (!made.isEmpty() && ThisFileCommon::CopyDirRecursive(unpacked, made, true, false)
+            && !UnpackFolders::Finish(made, targetArchive, UnpackFolders::Model).isEmpty()) {
+            QFile::remove(archive);
+            UnpackFolders::RemoveAll(archive, UnpackFolders::Model);
+            continue;
+        }
+        if (!made.isEmpty())
+            ThisFileCommon::RemoveDirRecursive(made, false);
         m_moveResult = false;
         LogWarn(QStringLiteral("UserSetting_DataDriver::MoveUnpackedArchiveFolders cannot copy %1 to %2")
-                    .arg(unpacked, target));
+                    .arg(unpacked, QFileInfo(targetArchive).absolutePath()));
     }
 }
 

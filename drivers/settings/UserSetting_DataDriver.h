@@ -36,10 +36,13 @@ public:
     // Stores the folder (a final "/" is added when missing) and creates it.
     void SetModelDownloadDir(const QString &folder);
 
-    // Moves the SketchUp files (.skp, .skb) and the unpacked folders of .zip
-    // and .3gp archives from the old folder into the new one, keeping their
-    // places below it. True when everything it took moved; what failed stays
-    // in the old folder. The caller stores the new folder on success.
+    // Moves the SketchUp files (.skp, .skb) and the folders the program
+    // unpacked .zip and .3vq archives into (UnpackFolders) from the old folder
+    // into the new one, keeping their places below it; a moved folder arrives
+    // in a folder made new for it, so nothing in the new folder is written
+    // into, and a folder of the user's under an archive's name stays where it
+    // is. True when everything it took moved; what failed stays in the old
+    // folder. The caller stores the new folder on success.
     bool MoveModelDownloadDir(const QString &newDir, const QString &oldDir);
 
     // The switches of the SketchUp thumbnail helper and of the designer

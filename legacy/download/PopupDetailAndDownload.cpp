@@ -7,6 +7,7 @@
 #include "app/helpers/ThisSystemCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "app/helpers/ThisZipCommon.h"
+#include "app/helpers/UnpackFolders.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/transfers/Format7zHandler.h"
 #include "legacy/download/UiDownloadItem.h"
@@ -341,19 +342,24 @@ QString PopupDetailAndDownload::UnpackTarget(const QString &archivePath)
     return ThisFileCommon::UnpackFolderOf(archivePath);
 }
 
-bool PopupDetailAndDownload::ExtractZip(const QString &archivePath, const QString &target)
+QString PopupDetailAndDownload::FinishUnpack(bool ok, const QString &folder, const QString &archivePath)
 {
-    const bool existed = QFileInfo::exists(target);
-    if (!existed && !QDir().mkpath(target))
-        return false;
+    if (ok)
+        return UnpackFolders::Finish(folder, archivePath, UnpackFolders::Model);
+    ThisFileCommon::RemoveDirRecursive(folder, false);
+    return QString();
+}
+
+QString PopupDetailAndDownload::ExtractZip(const QString &archivePath)
+{
+    // Never into a folder that is there: one of the user's may hold the
+    // archive's name, and files of the model's names.
+    const QString folder = UnpackFolders::MakeNew(archivePath, UnpackFolders::Model);
+    if (folder.isEmpty())
+        return QString();
     const std::wstring archiveW = Utf8ToWide(archivePath.toUtf8().toStdString());
-    const std::wstring targetW = Utf8ToWide(target.toUtf8().toStdString());
-    if (ThisZipCommon().ZipExtract(archiveW.c_str(), targetW.c_str()) != 0)
-        return true;
-    // Only a folder this unpacking made goes again; one that was there stays.
-    if (!existed)
-        ThisFileCommon::RemoveDirRecursive(target, false);
-    return false;
+    const std::wstring targetW = Utf8ToWide(folder.toUtf8().toStdString());
+    return FinishUnpack(ThisZipCommon().ZipExtract(archiveW.c_str(), targetW.c_str()) != 0, folder, archivePath);
 }
 
 void PopupDetailAndDownload::StartUnzip(int id, const QString &archivePath)
@@ -365,34 +371,45 @@ void PopupDetailAndDownload::StartUnzip(int id, const QString &archivePath)
     };
     const QFileInfo info(archivePath);
     const QString suffix = info.suffix().toLower();
-    const QString target = UnpackTarget(archivePath);
     if (archivePath.isEmpty() || !info.isFile() || (suffix != "zip" && suffix != "3vq")) {
         done();
         return;
     }
-    if (target.isEmpty()) {
+    if (UnpackTarget(archivePath).isEmpty()) {
         LogWarn(QStringLiteral("PopupDetailAndDownload::StartUnzip:no folder to unpack %1 into").arg(archivePath));
         done();
         return;
     }
     if (suffix == "3vq") {
-        // The 7-Zip run returns at once and reports its end by signal.
+        const QString folder = UnpackFolders::MakeNew(archivePath, UnpackFolders::Model);
+        if (folder.isEmpty()) {
+            done();
+            return;
+        }
+        // The 7-Zip run returns at once and reports its end by signal; the
+        // handler itself hears it, so the folder is finished or removed
+        // even when the popup is gone by then.
         auto *handler = new Format7zHandler(SevenZipProgram::Path(),
                                             QString::fromStdString(ServerConfig::ModelArchivePassword()), nullptr);
-        connect(handler, &Format7zHandler::Signal_return_back_handle_result, this,
-                [handler, done](bool ok, QString result) {
+        connect(handler, &Format7zHandler::Signal_return_back_handle_result, handler,
+                [handler, done, folder, archivePath](bool ok, QString result) {
                     if (!ok)
                         LogWarn(QStringLiteral("PopupDetailAndDownload:unpacking failed: %1").arg(result.left(200)));
-                    done();
                     handler->deleteLater();
+                    // Finishing removes the earlier folder: not the window's to wait for.
+                    std::thread([ok, folder, archivePath, done] {
+                        ThisSystemCommon::RunCaught("PopupDetailAndDownload::FinishUnpack",
+                                                    [&] { FinishUnpack(ok, folder, archivePath); });
+                        QMetaObject::invokeMethod(QCoreApplication::instance(), done, Qt::QueuedConnection);
+                    }).detach();
                 });
-        handler->Call7zWithArgs(false, archivePath, target);
+        handler->Call7zWithArgs(false, archivePath, folder);
         return;
     }
-    std::thread([archivePath, target, done] {
-        bool ok = false;
-        ThisSystemCommon::RunCaught("PopupDetailAndDownload::StartUnzip", [&] { ok = ExtractZip(archivePath, target); });
-        if (!ok)
+    std::thread([archivePath, done] {
+        QString folder;
+        ThisSystemCommon::RunCaught("PopupDetailAndDownload::StartUnzip", [&] { folder = ExtractZip(archivePath); });
+        if (folder.isEmpty())
             LogWarn(QStringLiteral("PopupDetailAndDownload:unpacking %1 failed").arg(archivePath));
         QMetaObject::invokeMethod(QCoreApplication::instance(), done, Qt::QueuedConnection);
     }).detach();

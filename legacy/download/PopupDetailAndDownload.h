@@ -44,12 +44,18 @@ public:
     // and a 3ds Max archive (file type 2) is unpacked.
     void OnModelFileDownloaded(int id, int fileType);
 
-    // Where an archive unpacks (ThisFileCommon::UnpackFolderOf, where the 3ds
-    // Max file is looked for); "" for a path that names no file.
+    // The name of the folder a downloaded archive unpacks into when nothing
+    // of the user's holds it (ThisFileCommon::UnpackFolderOf); "" for a path
+    // that names no file.
     static QString UnpackTarget(const QString &archivePath);
-    // The unpacking itself (any thread): zip archives only; true on success.
-    // A folder this call created is removed again when the unpacking fails.
-    static bool ExtractZip(const QString &archivePath, const QString &target);
+    // The unpacking itself (any thread), zip archives only: into a folder made
+    // new for it (UnpackFolders), which then replaces the archive's earlier
+    // one. Where the model now lies, or "" when the unpacking failed (its new
+    // folder is removed again; the earlier one stays).
+    static QString ExtractZip(const QString &archivePath);
+    // The end of an unpacking into folder (any thread, it removes folders):
+    // finished when ok, else removed. Where the model now lies, or "".
+    static QString FinishUnpack(bool ok, const QString &folder, const QString &archivePath);
 
     // 0 SketchUp, 1 3ds Max, 2 UE4.
     UiDownloadItem *Item(int index) const { return m_items[index]; }

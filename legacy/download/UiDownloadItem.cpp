@@ -2,6 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "app/helpers/ThisFileCommon.h"
+#include "app/helpers/UnpackFolders.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "shell/UiDriverManager.h"
 #include "app/helpers/MessageAsker.h"
@@ -266,16 +267,16 @@ void UiDownloadItem::ShowFileInFolder(const QString &path)
 void UiDownloadItem::slot_delete_skp_clicked()
 {
     const QString path = LocalPath();
-    if (path.isEmpty() || !QFile::remove(path))
+    // Only the downloaded file itself: a folder or a link of its name is not it.
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile() || file.isSymLink() || !QFile::remove(path))
         LogWarn(QString::fromUtf8("UiDownloadItem::slot_delete_skp_clicked():删除失败-%1").arg(path));
-    if (m_type == 2) {
-        // The file's own unpack folder, inside the download folder and never
-        // the download folder itself. (A UE4 package's imports unpack into
-        // folders of their own, which its tile removes.)
-        const QString folder = UnpackFolderOf(path);
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
-            ThisFileCommon::RemoveDirRecursive(folder, false);
-    }
+    // The folders the model was unpacked into, inside the download folder:
+    // a folder of the user's under the archive's name is not one of them.
+    // (A UE4 package's imports unpack into folders of their own, which its
+    // tile removes.)
+    if (m_type == 2 && !UnpackFolderOf(path).isEmpty())
+        UnpackFolders::RemoveAll(path, UnpackFolders::Model);
     UiDriverManager::instance()->SetItemState(m_item.Get_Id(), m_type);
     m_item.Set_SkpLoaded(0);
     m_item.Set_MaxLoaded(0);

@@ -42,11 +42,12 @@ public:
     QString FileUrl() const;
     QString LocalPath() const;
     // The path opened and dragged: for a 3ds Max archive the .max file found
-    // in its unpacked folder (or the archive itself).
+    // in the folder the program unpacked it into (or the archive itself).
     QString UsablePath() const;
-    // The folder a downloaded archive is unpacked into
-    // (ThisFileCommon::UnpackFolderOf); empty when the path names no file or
-    // the folder would not lie strictly inside the download folder.
+    // The name a downloaded archive's unpack folders are named after
+    // (ThisFileCommon::UnpackFolderOf, see UnpackFolders); empty when the path
+    // names no file or the folder would not lie strictly inside the download
+    // folder.
     static QString UnpackFolderOf(const QString &localPath);
     // What a drag of the file carries: one file URL for a SketchUp file,
     // nothing for the other types.

@@ -6,8 +6,10 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisSystemCommon.h"
 #include "app/helpers/ThisZipCommon.h"
+#include "app/helpers/UnpackFolders.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/transfers/TransferPaths.h"
+#include "platform/ArchiveEntryGuard.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
 
@@ -23,13 +25,13 @@
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTextStream>
 #include <QUdpSocket>
 
 #include <json/json.h>
 
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -55,6 +57,7 @@ QString BaseName(const QString &file)
 const qint64 kMaxDescriptionBytes = 4 * 1024 * 1024;
 
 const char kDataError[] = "模型数据错误,导入到虚拟空间失败,请核查";
+const char kUnpackFailed[] = "模型包无法解压,导入到虚拟空间失败:%1";
 
 // A text member of the description (GBK): missing gives "", another type false.
 bool OptText(const Json::Value &object, const char *key, QString &out)
@@ -142,21 +145,16 @@ bool ReadDescription(const Json::Value &doc, Ue4Description &out)
     return true;
 }
 
-// The mark an import folder holds from its making on: with its name it tells
-// the program's own folders from anything of the user's beside the archive.
-const char kImportMark[] = ".voq-import";
-
-// "<unpack folder name>.import-" followed by the six characters QTemporaryDir draws.
-bool IsImportFolderName(const QString &name, const QString &unpackName)
+// A package that cannot be unpacked ends the import with a tray message
+// that says so and why: the user is not left at "please wait".
+void UnpackFailed(const QString &archivePath, QString why)
 {
-    const QString prefix = unpackName + QStringLiteral(".import-");
-    if (!name.startsWith(prefix) || name.size() != prefix.size() + 6)
-        return false;
-    for (const QChar c : name.mid(prefix.size())) {
-        if (c.unicode() > 0x7f || !c.isLetterOrNumber())
-            return false;
-    }
-    return true;
+    LogWarn(QString("UiDownloadItem_UE4::ImportIntoProject:%1 not unpacked: %2").arg(archivePath, why));
+    // The reason names entries of the package: one line, and not endless.
+    why = why.simplified();
+    if (why.size() > 200)
+        why = why.left(200) + QStringLiteral("…");
+    UiDriverManager::instance()->ShowCollectionTrayMessage(QString::fromUtf8(kUnpackFailed).arg(why));
 }
 
 QString FindDescription(const QString &folder)
@@ -259,41 +257,16 @@ QByteArray UiDownloadItem_UE4::NoticeDatagram(const QString &descFile, int type,
 
 QString UiDownloadItem_UE4::MakeImportFolder(const QString &archivePath)
 {
-    const QString unpackFolder = UnpackFolderOf(archivePath);
-    if (unpackFolder.isEmpty())
+    // Only beside an archive inside the download folder.
+    if (UnpackFolderOf(archivePath).isEmpty())
         return QString();
-    // Made new (never a folder that is there already), readable by the user alone.
-    QTemporaryDir folder(unpackFolder + QStringLiteral(".import-XXXXXX"));
-    if (!folder.isValid()) {
-        LogWarn(QString("UiDownloadItem_UE4::MakeImportFolder:no folder beside %1: %2").arg(archivePath, folder.errorString()));
-        return QString();
-    }
-    folder.setAutoRemove(false);
-    QFile mark(folder.filePath(QLatin1String(kImportMark)));
-    if (!mark.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        folder.remove();
-        return QString();
-    }
-    mark.close();
-    return folder.path();
+    return UnpackFolders::MakeNew(archivePath, UnpackFolders::Import);
 }
 
 void UiDownloadItem_UE4::RemoveImportFolders(const QString &archivePath)
 {
-    const QString unpackFolder = UnpackFolderOf(archivePath);
-    if (unpackFolder.isEmpty())
-        return;
-    const QFileInfo unpack(unpackFolder);
-    const QDir beside = unpack.absoluteDir();
-    const QFileInfoList entries = beside.entryInfoList(QStringList{unpack.fileName() + QStringLiteral(".import-*")},
-                                                       QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isSymLink() || !IsImportFolderName(entry.fileName(), unpack.fileName()))
-            continue;
-        const QFileInfo mark(entry.absoluteFilePath() + QLatin1Char('/') + QLatin1String(kImportMark));
-        if (mark.isFile() && !mark.isSymLink())
-            ThisFileCommon::RemoveDirRecursive(entry.absoluteFilePath(), false);
-    }
+    if (!UnpackFolderOf(archivePath).isEmpty())
+        UnpackFolders::RemoveAll(archivePath, UnpackFolders::Import);
 }
 
 void UiDownloadItem_UE4::ImportIntoProject(int id, const QString &archivePath)
@@ -310,10 +283,15 @@ void UiDownloadItem_UE4::ImportIntoProject(int id, const QString &archivePath)
     // name stays as it is.
     RemoveImportFolders(archivePath);
     const QString unpackFolder = MakeImportFolder(archivePath);
-    if (unpackFolder.isEmpty())
+    if (unpackFolder.isEmpty()) {
+        UnpackFailed(archivePath, QStringLiteral("下载文件夹里无法建立解压的文件夹"));
         return;
-    if (!ThisZipCommon().ZipExtract(archivePath.toStdWString().c_str(), (unpackFolder + "/").toStdWString().c_str())) {
+    }
+    QString why;
+    if (!ThisZipCommon().ZipExtract(archivePath.toStdWString().c_str(), (unpackFolder + "/").toStdWString().c_str(),
+                                    &why)) {
         ThisFileCommon::RemoveDirRecursive(unpackFolder, false);
+        UnpackFailed(archivePath, why);
         return;
     }
 
@@ -406,6 +384,9 @@ void UiDownloadItem_UE4::ImportIntoProject(int id, const QString &archivePath)
     {
         QFile tmp(packageFolder + "tmp_desc.txt");
         if (tmp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            // Its copy in the project keeps its mode: an ordinary one, as the
+            // package's own files get.
+            ::fchmod(tmp.handle(), ArchiveEntryGuard::OrdinaryMode(0666, false, ArchiveEntryGuard::UserUmask()));
             const std::string styled = ThisJsonCommon::StyledBytes(doc);
             tmp.write(styled.data(), qint64(styled.size()));
             tmp.close();

@@ -24,8 +24,9 @@ public:
     // Documents + "/VOQ/VOQ_vr.ini".
     static QString ProjectSettingsFile();
     // A new folder for one import of the archive, beside it in the download
-    // folder: "<unpack folder>.import-XXXXXX" holding the program's mark;
-    // empty when none could be made.
+    // folder (UnpackFolders: "<unpack folder>.import-XXXXXX" holding the
+    // program's mark); empty when none could be made or the archive does not
+    // lie in the download folder.
     static QString MakeImportFolder(const QString &archivePath);
     // Removes the folders MakeImportFolder made for the archive (by name and
     // mark), and nothing else.

@@ -7,7 +7,8 @@
 # reads it, the grid shows the odd chairs and chair 701 keeps its look); the
 # texture page's categories (each pick changes the grid and its request); the
 # news page's links (list links stay, the article goes to the browser); the
-# detail popup unpacking chair 701's zip.
+# detail popup unpacking chair 701's zip beside a folder of the user's named
+# 701, which stays as it was.
 
 # Where things stand in the gallery windows (measured on their pictures): the
 # first card of the browse page, the top of its first attribute menu, and the
@@ -129,8 +130,20 @@ lr_expect_request GET "/www/bbs/list/client"
 lr_expect_request GET "/www/bbs/list/client?page=2"
 
 # ----- the detail popup of chair 701, its zip unpacked -----------------------
+# A folder of the user's under the archive's name, holding a file of the
+# model's name: the zip unpacks into a folder of the program's own beside it.
+br_dl="$(dirname "$skp")"
+mkdir -p "$br_dl/701"
+echo "the user's own chair" > "$br_dl/701/voq-gallery-chair.max"
+echo "the user's notes" > "$br_dl/701/my-notes.txt"
+br_user_folder() { (cd "$br_dl" && find 701 -printf '%p %s %m %T@\n' | sort | md5sum); }
+br_users="$(br_user_folder)"
 lr_open PopupDetailAndDownload unpack
 br_wait_output "PopupDetailAndDownload|unzip|701|done" 100 || fail "PopupDetailAndDownload: chair 701's zip was not unpacked"
+[ "$(br_user_folder)" = "$br_users" ] || fail "PopupDetailAndDownload: unpacking chair 701's zip changed the user's folder 701"
+br_unpacked="$(ls -d "$br_dl"/701.unpack-*/ 2>/dev/null | head -1)"
+[ -f "${br_unpacked}voq-gallery-chair.max" ] && [ -f "${br_unpacked}.voq-unpack" ] ||
+  fail "PopupDetailAndDownload: chair 701's zip is not in a folder of the program's own beside the user's 701"
 sleep 2
 # The window has grown to hold the whole popup since it opened.
 eval "$(xdotool getwindowgeometry --shell "$gwin" | sed 's/^/br_/')"

@@ -1,5 +1,6 @@
 #include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisStringCommon.h"
+#include "app/helpers/UnpackFolders.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
@@ -109,28 +110,45 @@ TEST_F(ThisFileCommonTest, TextFilesAreGbkUnlessMarked)
     EXPECT_FALSE(QFile::exists(P("no-such-folder/x.txt")));
 }
 
-TEST_F(ThisFileCommonTest, FindsTheMaxFileBesideAnArchive)
+// Only in the folder the program unpacked the archive into: a folder of the
+// user's under the archive's name is never taken for the model's.
+TEST_F(ThisFileCommonTest, FindsTheMaxFileWhereTheProgramUnpackedIt)
 {
-    WriteBytes(P("m/model.zip"), "zip");
-    EXPECT_EQ(ThisFileCommon::FindMaxFile(P("m/model.zip")), P("m/model.zip")); // no folder beside it
+    const QString archive = P("m/model.zip");
+    WriteBytes(archive, "zip");
+    EXPECT_EQ(ThisFileCommon::FindMaxFile(archive), archive); // no folder beside it
+    WriteBytes(P("m/model/user.max"), "the user's");
+    EXPECT_EQ(ThisFileCommon::FindMaxFile(archive), archive); // the user's folder
 
-    WriteBytes(P("m/model/readme.txt"), "r");
-    EXPECT_EQ(ThisFileCommon::FindMaxFile(P("m/model.zip")), P("m/model.zip")); // no .max inside
+    const QString made = UnpackFolders::MakeNew(archive, UnpackFolders::Model);
+    ASSERT_FALSE(made.isEmpty());
+    WriteBytes(made + "/a/scene.max", "max");
+    EXPECT_EQ(ThisFileCommon::FindMaxFile(archive), archive); // not unpacked to its end yet
+    const QString folder = UnpackFolders::Finish(made, archive, UnpackFolders::Model);
+    EXPECT_EQ(folder, made); // the user's folder keeps the archive's name
+    WriteBytes(folder + "/b/z-last.MAX", "max");
+    Link(folder + "/a/scene.max", folder + "/zz-link.max");
+    EXPECT_EQ(ThisFileCommon::FindMaxFile(archive), folder + "/b/z-last.MAX");
 
-    WriteBytes(P("m/model/a/scene.max"), "max");
-    WriteBytes(P("m/model/b/z-last.MAX"), "max");
-    Link(P("m/model/a/scene.max"), P("m/model/zz-link.max"));
-    EXPECT_EQ(ThisFileCommon::FindMaxFile(P("m/model.zip")), P("m/model/b/z-last.MAX"));
     // Another archive of the same first name has a folder of its own.
-    EXPECT_EQ(ThisFileCommon::FindMaxFile(P("m/model.part1.rar")), P("m/model.part1.rar"));
-    WriteBytes(P("m/model.part1.rar.files/part.max"), "max");
-    EXPECT_EQ(ThisFileCommon::FindMaxFile(P("m/model.part1.rar")), P("m/model.part1.rar.files/part.max"));
-    EXPECT_EQ(ThisFileCommon::FindMaxFile(P("m/model.zip")), P("m/model/b/z-last.MAX"));
+    const QString rar = P("m/model.part1.rar");
+    EXPECT_EQ(ThisFileCommon::FindMaxFile(rar), rar);
+    const QString part = UnpackFolders::Finish(UnpackFolders::MakeNew(rar, UnpackFolders::Model), rar,
+                                               UnpackFolders::Model);
+    EXPECT_EQ(part, P("m/model.part1.rar.files")); // its name was free
+    WriteBytes(part + "/part.max", "max");
+    EXPECT_EQ(ThisFileCommon::FindMaxFile(rar), part + "/part.max");
+    EXPECT_EQ(ThisFileCommon::FindMaxFile(archive), folder + "/b/z-last.MAX");
 
     // The extension is taken from the name only, never from folders on the way.
-    WriteBytes(P("zip/other.zip"), "zip");
+    const QString other = P("zip/other.zip");
+    WriteBytes(other, "zip");
+    const QString otherFolder = UnpackFolders::Finish(UnpackFolders::MakeNew(other, UnpackFolders::Model), other,
+                                                      UnpackFolders::Model);
+    EXPECT_EQ(otherFolder, P("zip/other"));
     WriteBytes(P("zip/other/x.max"), "max");
-    EXPECT_EQ(ThisFileCommon::FindMaxFile(P("zip/other.zip")), P("zip/other/x.max"));
+    EXPECT_EQ(ThisFileCommon::FindMaxFile(other), P("zip/other/x.max"));
+    EXPECT_EQ(ReadBytes(P("m/model/user.max")), "the user's");
 }
 
 // No two archive names share an unpack folder, and "<name>.zip" keeps the

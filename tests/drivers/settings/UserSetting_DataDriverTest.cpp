@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -207,44 +208,69 @@ protected:
     UserSetting_DataDriver *driver = MMSCMibSingleton<UserSetting_DataDriver>::instance();
 };
 
+// The folders the program unpacked archives into hold its mark (".voq-unpack",
+// "finished"); a folder under an archive's name without it is the user's.
 TEST_F(MoveModelDownloadDir, TakesSketchUpFilesAndUnpackedArchiveFolders)
 {
+    const QString mark = "/.voq-unpack";
     const struct
     {
         const char *what;
         QStringList oldFiles;
-        QStringList newDirs; // already in the new folder
+        QStringList newDirs;  // already in the new folder
+        QStringList newFiles; // already in the new folder
         bool result;
         QStringList oldAfter;
-        QStringList newAfter;
+        QStringList newAfter; // a folder made for a move reads "<name>.unpack-*"
     } rows[] = {
-        {"a SketchUp model", {"model.skp"}, {}, true, {}, {"model.skp"}},
-        {"a SketchUp backup deep down", {"sub/deep/model.skb"}, {}, true, {"sub", "sub/deep"},
+        {"a SketchUp model", {"model.skp"}, {}, {}, true, {}, {"model.skp"}},
+        {"a SketchUp backup deep down", {"sub/deep/model.skb"}, {}, {}, true, {"sub", "sub/deep"},
          {"sub", "sub/deep", "sub/deep/model.skb"}},
-        {"a 3ds Max file stays", {"model.max"}, {}, true, {"model.max"}, {}},
-        {"an archive with its folder", {"set.zip", "set/a.txt", "set/b/c.txt"}, {}, true, {},
-         {"set", "set/a.txt", "set/b", "set/b/c.txt"}},
-        {"an archive without its folder stays", {"lone.zip"}, {}, true, {"lone.zip"}, {}},
-        {"a video archive in capitals", {"clip.3GP", "clip/frame.jpg"}, {}, true, {}, {"clip", "clip/frame.jpg"}},
-        {"a model that cannot be copied", {"model.skp"}, {"model.skp"}, false, {"model.skp"}, {"model.skp"}},
-        {"a folder that cannot be copied", {"set.zip", "set/a.txt"}, {"set/a.txt"}, false,
-         {"set", "set/a.txt", "set.zip"}, {"set", "set/a.txt"}},
+        {"a 3ds Max file stays", {"model.max"}, {}, {}, true, {"model.max"}, {}},
+        // Its SketchUp file goes with it, not ahead of it.
+        {"an archive with its folder", {"set.zip", "set" + mark, "set/a.txt", "set/b/c.txt", "set/t.skp"}, {}, {},
+         true, {}, {"set", "set" + mark, "set/a.txt", "set/b", "set/b/c.txt", "set/t.skp"}},
+        {"a .3vq archive in capitals with its folder", {"m.3VQ", "m.3VQ.files" + mark, "m.3VQ.files/x.max"}, {}, {},
+         true, {}, {"m.3VQ.files", "m.3VQ.files" + mark, "m.3VQ.files/x.max"}},
+        {"an archive without its folder stays", {"lone.zip"}, {}, {}, true, {"lone.zip"}, {}},
+        {"the user's folder beside an archive stays", {"set.zip", "set/a.txt"}, {}, {}, true,
+         {"set", "set/a.txt", "set.zip"}, {}},
+        {"a video beside a folder of its name stays", {"clip.3GP", "clip/frame.jpg"}, {}, {}, true,
+         {"clip", "clip/frame.jpg", "clip.3GP"}, {}},
+        {"a model that cannot be copied", {"model.skp"}, {"model.skp"}, {}, false, {"model.skp"}, {"model.skp"}},
+        {"a folder of the archive's name in the new folder", {"set.zip", "set" + mark, "set/a.txt"}, {"set/a.txt"},
+         {}, true, {}, {"set", "set.unpack-*", "set.unpack-*" + mark, "set.unpack-*/a.txt", "set/a.txt"}},
+        {"a folder that cannot be made", {"sub/set.zip", "sub/set" + mark, "sub/set/a.txt"}, {}, {"sub"}, false,
+         {"sub", "sub/set", "sub/set" + mark, "sub/set/a.txt", "sub/set.zip"}, {"sub"}},
+    };
+    // A folder made for a move gets six random characters after its name.
+    const QRegularExpression made(R"(\.unpack-[A-Za-z0-9]{6}(?=/|$))");
+    auto newTree = [&] {
+        QStringList tree;
+        for (QString path : TreeOf(New()))
+            tree << path.replace(made, ".unpack-*");
+        tree.sort();
+        return tree;
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
         QDir(Old()).removeRecursively();
         QDir(New()).removeRecursively();
         for (const QString &file : row.oldFiles)
-            WriteBytes(Old(file), file.toUtf8());
+            WriteBytes(Old(file), file.endsWith(mark) ? "finished\n" : file.toUtf8());
         ASSERT_TRUE(QDir().mkpath(New()));
         for (const QString &dir : row.newDirs)
             ASSERT_TRUE(QDir().mkpath(New(dir)));
+        for (const QString &file : row.newFiles)
+            WriteBytes(New(file), "the user's");
 
         EXPECT_EQ(driver->MoveModelDownloadDir(New(), Old()), row.result);
         EXPECT_EQ(TreeOf(Old()), row.oldAfter);
-        EXPECT_EQ(TreeOf(New()), row.newAfter);
+        QStringList expected = row.newAfter;
+        expected.sort();
+        EXPECT_EQ(newTree(), expected);
         for (const QString &file : row.newAfter) {
-            if (row.oldFiles.contains(file) && QFileInfo(New(file)).isFile()) {
+            if (row.oldFiles.contains(file) && QFileInfo(New(file)).isFile() && !file.endsWith(mark)) {
                 EXPECT_EQ(ReadBytes(New(file)), file.toUtf8()) << file.toStdString();
             }
         }
@@ -263,15 +289,18 @@ TEST_F(MoveModelDownloadDir, ANewFolderInsideTheOldOneIsNotWalkedAgain)
 // no file is copied over itself.
 TEST_F(MoveModelDownloadDir, TheOldFolderItselfLosesNoFile)
 {
-    const QStringList files{"a.skp", "set.zip", "set/table.skp", "set/tex/wood.jpg", "clip.3gp", "clip/f.jpg"};
+    // "set" is the program's unpack folder of "set.zip"; "clip" the user's.
+    const QStringList files{"a.skp", "set.zip", "set/table.skp", "set/tex/wood.jpg", "set/.voq-unpack",
+                            "clip.3gp", "clip/f.jpg"};
+    auto bytesOf = [](const QString &file) { return file.endsWith(".voq-unpack") ? QByteArray("finished\n") : file.toUtf8(); };
     for (const QString &file : files)
-        WriteBytes(Old(file), file.toUtf8());
+        WriteBytes(Old(file), bytesOf(file));
     const QStringList before = TreeOf(Old());
     for (const QString &same : {Old(), db.DataDir() + "old", db.DataDir() + "old//"}) {
         EXPECT_FALSE(driver->MoveModelDownloadDir(same, Old())) << same.toStdString();
         EXPECT_EQ(TreeOf(Old()), before);
         for (const QString &file : files)
-            EXPECT_EQ(ReadBytes(Old(file)), file.toUtf8()) << file.toStdString();
+            EXPECT_EQ(ReadBytes(Old(file)), bytesOf(file)) << file.toStdString();
     }
 }
 

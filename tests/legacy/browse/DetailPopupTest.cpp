@@ -4,6 +4,7 @@
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisZipCommon.h"
+#include "app/helpers/UnpackFolders.h"
 #include "data/session/Cache_DataDriver.h"
 #include "legacy/download/PopupDetailAndDownload.h"
 #include "legacy/download/UiDownloadItem.h"
@@ -12,6 +13,7 @@
 #include "shell/SignedInHubTest.h"
 #include "support/WebPageScript.h"
 #include "support/SevenZipRunner.h"
+#include "support/TestFiles.h"
 #include "support/WatchedSevenZip.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -92,23 +94,29 @@ protected:
     }
 };
 
-TEST_F(DetailPopupTest, AFailedZipKeepsAFolderThatWasThere)
+TEST_F(DetailPopupTest, AFailedZipLeavesNothingNewAndKeepsWhatWasThere)
 {
     const QString archive = root + "bad.zip";
     WriteFile(archive, "this is no zip archive");
-    const QString target = PopupDetailAndDownload::UnpackTarget(archive);
-    // Not there before: made and removed again.
-    EXPECT_FALSE(PopupDetailAndDownload::ExtractZip(archive, target));
-    EXPECT_FALSE(QFileInfo::exists(target));
-    // There before, with a file of the user's: kept whole.
-    WriteFile(target + "/mine.txt", "mine");
-    EXPECT_FALSE(PopupDetailAndDownload::ExtractZip(archive, target));
-    EXPECT_TRUE(QFileInfo::exists(target + "/mine.txt"));
-    // A good zip unpacks into the folder.
+    EXPECT_EQ(PopupDetailAndDownload::ExtractZip(archive), QString());
+    EXPECT_FALSE(QFileInfo::exists(root + "bad"));
+    EXPECT_TRUE(QDir(root).entryList({"bad.unpack-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    // A folder of the user's under its name: kept whole.
+    WriteFile(root + "bad/mine.txt", "mine");
+    const QStringList users = TreeSnapshot(root + "bad");
+    EXPECT_EQ(PopupDetailAndDownload::ExtractZip(archive), QString());
+    EXPECT_EQ(TreeSnapshot(root + "bad"), users);
+    EXPECT_TRUE(UnpackFolders::Own(archive, UnpackFolders::Model).isEmpty());
+    // A good zip unpacks into a folder of its own name; a later unpack that
+    // fails keeps it.
     const QString good = root + "good.v2.zip";
     ASSERT_NO_FATAL_FAILURE(MakeZip(good));
-    EXPECT_TRUE(PopupDetailAndDownload::ExtractZip(good, PopupDetailAndDownload::UnpackTarget(good)));
+    EXPECT_EQ(PopupDetailAndDownload::ExtractZip(good), root + "good.v2.zip.files");
     EXPECT_TRUE(QFileInfo::exists(root + "good.v2.zip.files/chair.max"));
+    WriteFile(good, "damaged on the way");
+    EXPECT_EQ(PopupDetailAndDownload::ExtractZip(good), QString());
+    EXPECT_EQ(ReadBytes(root + "good.v2.zip.files/chair.max"), "max");
+    EXPECT_EQ(UnpackFolders::Own(good, UnpackFolders::Model), QStringList{root + "good.v2.zip.files"});
 }
 
 TEST_F(DetailPopupTest, DownloadedArchivesUnpackWhileTheMaxTileShowsItsMark)

@@ -207,12 +207,15 @@ TEST_F(DownloadTiles, DeleteRemovesTheFileAndTheUnpackedFolderOfArchives)
         int type;
         QString url;
         QString file;            // below the download folder
-        QString unpacked;        // folder below the download folder that must go ("" none)
+        QString unpacked;        // the program's folder below the download folder that must go ("" none)
         QStringList staying;     // below the download folder
     } cases[] = {
         {"SketchUp file", 1, "http://h/a/chair.skp", "chair.skp", "", {"chair/keep.txt"}},
         {"3ds Max archive", 2, "http://h/a/m.v1.zip", "m.v1.zip", "m.v1.zip.files",
          {"m/keep.txt", "m.v1/keep.txt", "mv1/keep.txt"}},
+        // A folder of the archive's name without the program's mark is the user's.
+        {"3ds Max archive beside the user's folder", 2, "http://h/a/u.zip", "u.zip", "u.unpack-Ab12Cd",
+         {"u/keep.txt", "u/.voq-import"}},
         // A UE4 package's imports unpack into folders of their own: "p" is the user's.
         {"UE4 package", 3, "http://h/a/p.zip", "p.zip", "", {"zip/keep.txt", "p/keep.txt"}},
         {"archive named .zip", 2, "http://h/a/.zip", ".zip", ".zip.files", {"keep.txt"}},
@@ -228,8 +231,10 @@ TEST_F(DownloadTiles, DeleteRemovesTheFileAndTheUnpackedFolderOfArchives)
         item.Set_MaxLoaded(1);
         item.Set_Ue4Loaded(1);
         Touch(root + c.file);
-        if (!c.unpacked.isEmpty())
+        if (!c.unpacked.isEmpty()) {
             Touch(root + c.unpacked + "/inner/x.max");
+            Touch(root + c.unpacked + "/.voq-unpack", "finished\n");
+        }
         for (const QString &keep : c.staying)
             Touch(root + keep);
         UiDownloadItem tile(nullptr, c.type);

@@ -113,6 +113,8 @@ protected:
         const QString old = home.path() + "/m/";
         Write(old + "chair.skp", "chair");
         Write(old + "set.zip", "zip");
+        // The folder the program unpacked the archive into.
+        Write(old + "set/.voq-unpack", "finished\n");
         Write(old + "set/table.skp", "table");
         Write(old + "set/tex/wood.jpg", "wood");
         settings->SetModelDownloadDir(old);
