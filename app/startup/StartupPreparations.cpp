@@ -33,10 +33,32 @@ QString &ExecutableNameSetting()
     return name;
 }
 
-bool AnotherCopyRuns()
+bool CountFindsAnotherCopy(const QString &copyName)
 {
-    const std::string name = QStringToGbk(RunningCopyName());
+    const std::string name = QStringToGbk(copyName);
     return PK_ProcessCout(name.c_str()).GetCount() >= 2;
+}
+
+QString MutexNameOf(const QString &copyName)
+{
+    return ProcessTable::NativeExecutableName(copyName) + "_Mutex";
+}
+
+// Copies started at the same moment each count the other: the named mutex
+// picks the one that stays, the copy that owns it. Only where no mutex can be
+// had at all does the count decide alone.
+bool AnotherCopyIsFirst()
+{
+    const QString copyName = RunningCopyName();
+    switch (NamedMutex::Current()->Own(MutexNameOf(copyName))) {
+    case NamedMutex::Claim::Owned:
+        return false;
+    case NamedMutex::Claim::HeldElsewhere:
+        return true;
+    case NamedMutex::Claim::Unavailable:
+        break;
+    }
+    return CountFindsAnotherCopy(copyName);
 }
 
 // Copies the text into a buffer of 1024 wide characters, as the firewall
@@ -84,9 +106,14 @@ QString RunningCopyName()
     return configured;
 }
 
+QString ProgramMutexName()
+{
+    return MutexNameOf(RunningCopyName());
+}
+
 bool ForwardToRunningCopy(const QStringList &arguments, bool startedByAutoStart)
 {
-    if (!AnotherCopyRuns())
+    if (!AnotherCopyIsFirst())
         return false;
     if (!startedByAutoStart)
         Twins_Process_Caller::SendMessage(TwinsForwardText(arguments));
@@ -100,7 +127,8 @@ void InstallStartupCrashHandler()
 
 void CreateProgramMutex()
 {
-    NamedMutex::Current()->Create(QStringLiteral("VOQVR_Mutex"));
+    // Kept already when the first count took it; otherwise made now, as a mark.
+    NamedMutex::Current()->Create(ProgramMutexName());
 }
 
 QString InstallPathValue()
@@ -152,7 +180,12 @@ void InstallQtTranslation(QCoreApplication &app)
 
 bool SecondCountFindsRunningCopy(bool startedByAutoStart)
 {
-    if (!AnotherCopyRuns())
+    // The owner of the mutex is the copy that stays: a copy started since
+    // leaves at its own first count, and counting it here would make both go.
+    const QString copyName = RunningCopyName();
+    if (NamedMutex::Current()->OwnedHere(MutexNameOf(copyName)))
+        return false;
+    if (!CountFindsAnotherCopy(copyName))
         return false;
     if (!startedByAutoStart)
         ShowKillProcessQMessage();
