@@ -10,9 +10,11 @@
 #include "app/startup/Twins_Process_Caller.h"
 #include "app/UserConfig.h"
 #include "app/startup/WindowsFirewall.h"
+#include "app/FileLogger.h"
 #include "platform/NamedMutex.h"
 #include "platform/ProcessTable.h"
 #include "platform/Registry.h"
+#include "store/LocalStore.h"
 #include "app/helpers/MessageAsker.h"
 
 #include <QApplication>
@@ -210,13 +212,8 @@ QString BrokenStoreText(const QString &file, const QString &reason, bool canMove
 bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMoveAside)
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (!qobject_cast<QApplication *>(app))
+    if (!qobject_cast<QApplication *>(app) || QThread::currentThread() != app->thread())
         return false;
-    if (QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(
-            app, [file, reason] { AskAboutBrokenStore(file, reason, false); }, Qt::QueuedConnection);
-        return false;
-    }
     MessageQuestion question;
     question.title = QString::fromUtf8("提示");
     question.text = BrokenStoreText(file, reason, canMoveAside);
@@ -230,4 +227,24 @@ bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMov
     question.defaultButton = 1;
     question.escapeButton = 1;
     return MessageAsker::Ask(question) == 0;
+}
+
+bool CheckLocalStoreFile()
+{
+    const QString path = UserDataDir + "u";
+    const LocalStore::FileVerdict verdict = LocalStore::Examine(path);
+    if (verdict.usable)
+        return true;
+    LogWarn("CheckLocalStoreFile: the local data file " + path + " cannot be used (" + verdict.detail + ")");
+    if (!AskAboutBrokenStore(path, verdict.reason, verdict.canMoveAside) || !verdict.canMoveAside) {
+        LogWarn("CheckLocalStoreFile: " + path + " is left as it is; this run goes without local data");
+        return false;
+    }
+    const QString aside = LocalStore::MoveAside(path);
+    if (aside.isEmpty()) {
+        LogWarn("CheckLocalStoreFile: " + path + " could not be moved aside; this run goes without local data");
+        return false;
+    }
+    LogWarn("CheckLocalStoreFile: " + path + " moved aside to " + aside + "; starting with an empty store");
+    return true;
 }

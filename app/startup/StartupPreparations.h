@@ -59,9 +59,16 @@ void InstallQtTranslation(QCoreApplication &app);
 // named mutex is the one that runs: false at once.
 bool SecondCountFindsRunningCopy(bool startedByAutoStart);
 
-// Before step 18 (the first use of the local store): the message box that
-// tells the user the store's file cannot be used and asks whether it may be
-// moved aside (LocalStore::BrokenStoreAsker). Shown on the GUI thread only;
-// from another thread the user is told by a box posted there, and nothing is
-// moved.
+// The message box that tells the user the store's file cannot be used and
+// asks whether it may be moved aside; true = "是". Asks on the GUI thread of
+// a widget program only (false elsewhere, nobody asked).
 bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMoveAside);
+
+// Before the first use of the local store (the UI hub's drivers, the update
+// check), on the GUI thread and outside the construction of any process-wide
+// object: a store file that cannot be used is told to the user, and moved
+// aside when the user agrees, so the store starts empty; otherwise it is left
+// as it is and the store runs without it. The store itself never asks: what
+// runs while a question waits could ask for the store being built. True when
+// the store can start (a usable file, or none, or the broken one moved aside).
+bool CheckLocalStoreFile();
