@@ -19,6 +19,33 @@ template <class T>
 class SingletonTestAccess;
 
 template <class T>
+class MMSCMibSingleton;
+
+// How many instance() calls are building their object on this thread right
+// now. A question box, a file dialog or any other wait in a nested event loop
+// must not run while it is above 0: what the loop runs meanwhile may ask for
+// the object being built, whose mutex this thread holds (MessageAsker refuses).
+class SingletonConstruction
+{
+public:
+    static int Depth() { return s_depth; }
+
+private:
+    template <class T>
+    friend class MMSCMibSingleton;
+
+    struct Scope
+    {
+        Scope() { ++s_depth; }
+        ~Scope() { --s_depth; }
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+    };
+
+    static inline thread_local int s_depth = 0;
+};
+
+template <class T>
 class MMSCMibSingleton
 {
 public:
@@ -30,6 +57,7 @@ public:
         s_mutex->lock();
         existing = s_instance.load(std::memory_order_relaxed);
         if (!existing) {
+            const SingletonConstruction::Scope building;
             existing = new T();
             s_instance.store(existing, std::memory_order_release);
         }

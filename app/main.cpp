@@ -11,11 +11,10 @@
 #include "drivers/AllDataDriverManager.h"
 #include "drivers/settings/QSS_DataDriver.h"
 #include "platform/Formats.h"
-#include "store/LocalStore.h"
 
 #include <QApplication>
 
-// The tests' build of the program (VOQVR_testbuild) adds two switches of its
+// The tests' build of the program (VOQVR_testbuild) adds switches of its
 // own; the shipped program is built without them.
 #ifdef VOQ_TEST_HOOKS
 #include "support/program/ProgramTestHooks.h"
@@ -36,6 +35,7 @@ int main(int argc, char **argv)
     VoqInitResources();
 #ifdef VOQ_TEST_HOOKS
     ApplyTestExecutableName();
+    AnswerBoxesIfTestAsks();
 #endif
 
     // The open time goes into tmp.ini after the first paint (see below).
@@ -46,7 +46,8 @@ int main(int argc, char **argv)
     const bool startedByAutoStart = AppStartup::ReadStartupFlags(args);
 
     // 4. First count of running copies; a second copy forwards its command
-    //    line and returns 1.
+    //    line and returns 1. The named mutex, taken here, picks the copy that
+    //    stays when copies start at the same moment.
     if (ForwardToRunningCopy(args, startedByAutoStart))
         return 1;
 
@@ -68,10 +69,6 @@ int main(int argc, char **argv)
     // Server addresses: the defaults, or servers.ini beside the program and
     // the file named by VOQVR_SERVERS_INI. Read before anything talks to a server.
     ServerConfig::LoadOnce();
-    // The local store comes into being on its first use (the update check's
-    // first read); a file it cannot use is shown to the user in a message box.
-    LocalStore::SetBrokenStoreAsker(AskAboutBrokenStore);
-
     // 8. DNS check of the platform's hosts.
     CheckApiHostsDns();
     // 9. Crash handler.
@@ -97,6 +94,12 @@ int main(int argc, char **argv)
 
     // 17. Application style sheet; the program keeps running without windows.
     AppStartup::ApplyStyleSheet(app);
+
+    // The local store comes into being on its first use (the UI hub's drivers
+    // below, the update check). A file it cannot use is put to the user here,
+    // first: no object is being built yet, and nothing that the question's
+    // wait runs can reach the store.
+    CheckLocalStoreFile();
 
     // 12, 18, 19 after the first window's first paint, in this order: the
     // install path records and the open time in tmp.ini, the update check

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -56,8 +58,17 @@ int OpenLockFile(const QString &path)
 
 } // namespace
 
+LockFileNamedMutex::~LockFileNamedMutex()
+{
+    for (int fd : qAsConst(m_descriptors))
+        ::close(fd);
+}
+
 bool LockFileNamedMutex::Create(const QString &name)
 {
+    QMutexLocker guard(&m_mutex);
+    if (m_descriptors.contains(name))
+        return true;
     const int fd = OpenLockFile(LockFilePath(name));
     if (fd < 0)
         return false;
@@ -67,7 +78,41 @@ bool LockFileNamedMutex::Create(const QString &name)
         ::close(fd);
         return false;
     }
+    m_descriptors.insert(name, fd);
     return true;
+}
+
+NamedMutex::Claim LockFileNamedMutex::Own(const QString &name)
+{
+    QMutexLocker guard(&m_mutex);
+    if (m_owned.contains(name))
+        return Claim::Owned;
+    // A mark this process made itself would stand in its own way.
+    const auto marked = m_descriptors.find(name);
+    if (marked != m_descriptors.end()) {
+        ::close(marked.value());
+        m_descriptors.erase(marked);
+    }
+    const int fd = OpenLockFile(LockFilePath(name));
+    if (fd < 0)
+        return Claim::Unavailable;
+    // The kernel grants the exclusive lock to one open file at a time, so of
+    // the processes that try at the same moment one wins and the others see
+    // it held (and a shared mark of another process counts as held too).
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error == EWOULDBLOCK ? Claim::HeldElsewhere : Claim::Unavailable;
+    }
+    m_descriptors.insert(name, fd);
+    m_owned.insert(name);
+    return Claim::Owned;
+}
+
+bool LockFileNamedMutex::OwnedHere(const QString &name) const
+{
+    QMutexLocker guard(&m_mutex);
+    return m_owned.contains(name);
 }
 
 bool LockFileNamedMutex::IsHeld(const QString &name) const
@@ -75,7 +120,8 @@ bool LockFileNamedMutex::IsHeld(const QString &name) const
     const int fd = OpenLockFile(LockFilePath(name));
     if (fd < 0)
         return false;
-    // An exclusive lock succeeds only when nobody holds a shared one.
+    // An exclusive lock succeeds only when nobody holds one (this object's
+    // own open lock files count as another holder here).
     const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     ::close(fd);
     return !free;

@@ -18,7 +18,9 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <iostream>
 
 namespace {
@@ -90,22 +92,75 @@ QString NewConnectionName()
     return QStringLiteral("voq-local-store-%1").arg(++stores);
 }
 
-LocalStore::BrokenStoreAsker &Asker()
+QString NoFileReason()
 {
-    static LocalStore::BrokenStoreAsker asker;
-    return asker;
+    return QString::fromUtf8("无法打开或创建该文件");
 }
 
-QMutex g_askerMutex;
+QString BrokenFileReason()
+{
+    return QString::fromUtf8("它不是完整的本地数据文件（已损坏或不完整）");
+}
+
+QString FolderReason()
+{
+    return QString::fromUtf8("它是一个文件夹，不是数据文件");
+}
+
+// Whether a new file can be made at the path (its folder is there and takes it).
+bool CanBeMade(const QString &path)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    return folder.isDir() && folder.isWritable();
+}
 
 } // namespace
 
-LocalStore::BrokenStoreAsker LocalStore::SetBrokenStoreAsker(BrokenStoreAsker asker)
+LocalStore::FileVerdict LocalStore::Examine(const QString &path)
 {
-    QMutexLocker guard(&g_askerMutex);
-    BrokenStoreAsker previous = Asker();
-    Asker() = std::move(asker);
-    return previous;
+    FileVerdict verdict;
+    const QFileInfo info(path);
+    const bool there = info.exists() || info.isSymLink();
+    verdict.canMoveAside = there && QFileInfo(info.absolutePath()).isWritable();
+    if (info.isDir()) {
+        verdict.usable = false;
+        verdict.reason = FolderReason();
+        verdict.detail = QStringLiteral("a folder");
+        return verdict;
+    }
+    if (!info.exists()) {
+        // Made at the store's first start, where the path (or the link) leads.
+        const QString made = info.isSymLink() ? info.symLinkTarget() : path;
+        if (CanBeMade(made))
+            return verdict;
+        verdict.usable = false;
+        verdict.reason = NoFileReason();
+        verdict.detail = QStringLiteral("no file can be made at %1").arg(made);
+        return verdict;
+    }
+    // A connection of its own, gone before the store opens its file. The file
+    // is there, so opening it makes nothing, and the check only reads.
+    static std::atomic<int> looks{0};
+    const QString name = QStringLiteral("voq-local-store-look-%1").arg(++looks);
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        database.setDatabaseName(path);
+        if (!database.open()) {
+            verdict.usable = false;
+            verdict.reason = NoFileReason();
+            verdict.detail = database.lastError().text();
+        } else {
+            const QString broken = CheckFile(database, path);
+            database.close();
+            if (!broken.isEmpty()) {
+                verdict.usable = false;
+                verdict.reason = BrokenFileReason();
+                verdict.detail = broken;
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return verdict;
 }
 
 LocalStore::LocalStore(QObject *parent)
@@ -144,27 +199,10 @@ bool LocalStore::Open()
     if (OpenFile(reason, detail))
         return true;
     qDebug() << "sqlite open failed~~~~~~~~~~~~~~~~~~~~~~~~";
+    // Start-up has put it to the user already (CheckLocalStoreFile); here it
+    // is only left, and the store runs without it.
     LogWarn(QStringLiteral("LocalStore::Open: the local data file %1 cannot be used (%2); it is left as it is")
                 .arg(filePath, detail));
-
-    const QFileInfo info(filePath);
-    const bool canMoveAside = (info.exists() || info.isSymLink()) && QFileInfo(info.absolutePath()).isWritable();
-    BrokenStoreAsker asker;
-    {
-        QMutexLocker guard(&g_askerMutex);
-        asker = Asker();
-    }
-    if (!asker || !asker(filePath, reason, canMoveAside) || !canMoveAside)
-        return false;
-    const QString aside = MoveAside();
-    if (aside.isEmpty()) {
-        LogWarn(QStringLiteral("LocalStore::Open: %1 could not be moved aside").arg(filePath));
-        return false;
-    }
-    LogWarn(QStringLiteral("LocalStore::Open: %1 moved aside to %2; starting with an empty store").arg(filePath, aside));
-    if (OpenFile(reason, detail))
-        return true;
-    LogWarn(QStringLiteral("LocalStore::Open: a new %1 cannot be made either (%2)").arg(filePath, detail));
     return false;
 }
 
@@ -172,7 +210,7 @@ bool LocalStore::OpenFile(QString &reason, QString &detail)
 {
     const QFileInfo info(filePath);
     if (info.isDir()) {
-        reason = QString::fromUtf8("它是一个文件夹，不是数据文件");
+        reason = FolderReason();
         detail = QStringLiteral("a folder");
         return false;
     }
@@ -184,7 +222,7 @@ bool LocalStore::OpenFile(QString &reason, QString &detail)
 
     database.setDatabaseName(filePath);
     if (!database.open()) {
-        reason = QString::fromUtf8("无法打开或创建该文件");
+        reason = NoFileReason();
         detail = database.lastError().text();
         return false;
     }
@@ -192,7 +230,7 @@ bool LocalStore::OpenFile(QString &reason, QString &detail)
     if (!broken.isEmpty()) {
         DropKeptStatements();
         database.close();
-        reason = QString::fromUtf8("它不是完整的本地数据文件（已损坏或不完整）");
+        reason = BrokenFileReason();
         detail = broken;
         return false;
     }
@@ -235,15 +273,24 @@ void LocalStore::RestoreSyncs()
         ReportFailure(query);
 }
 
-QString LocalStore::MoveAside() const
+QString LocalStore::MoveAside(const QString &path)
 {
+    const QByteArray from = QFile::encodeName(path);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    QString aside = filePath + ".broken-" + stamp;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = filePath + ".broken-" + stamp + "-" + QString::number(n);
-    if (std::rename(QFile::encodeName(filePath).constData(), QFile::encodeName(aside).constData()) != 0)
-        return QString();
-    return aside;
+    for (int n = 1; n < 100; ++n) {
+        const QString aside = path + ".broken-" + stamp + (n > 1 ? "-" + QString::number(n) : QString());
+        const QByteArray to = QFile::encodeName(aside);
+        // A link is moved itself, not what it leads to; a name taken is
+        // never replaced, also when it was taken a moment ago.
+        int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (moved != 0 && errno == EINVAL && !QFileInfo::exists(aside) && !QFileInfo(aside).isSymLink())
+            moved = std::rename(from.constData(), to.constData());  // a file system without the flag
+        if (moved == 0)
+            return aside;
+        if (errno != EEXIST)
+            return QString();
+    }
+    return QString();
 }
 
 void LocalStore::ReportFailure(const QSqlQuery &query)

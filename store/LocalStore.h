@@ -11,7 +11,6 @@
 
 #include <QHash>
 
-#include <functional>
 #include <vector>
 
 struct sqlite3;
@@ -35,21 +34,30 @@ struct sqlite3_stmt;
 // another thread by name.
 //
 // A file that cannot be opened or is not a database is logged once and left
-// as it is; the user is asked once (BrokenStoreAsker) whether it may be moved
-// aside so the program starts with an empty store, and without that the
-// program runs without one.
+// as it is, and the program runs without a store. The store never asks the
+// user anything: its construction runs under the store driver's creation lock,
+// and whatever ran while a question waited could ask for the driver again.
+// Start-up looks at the file first (Examine) and asks there, and moves the
+// file aside (MoveAside) when the user agrees.
 class LocalStore : public QObject
 {
     Q_OBJECT
 public:
-    // Tells the user that the database file cannot be used and why; when
-    // canMoveAside is set, also asks whether it may be renamed (kept beside,
-    // never deleted) so that an empty store takes its place. True = agreed.
-    using BrokenStoreAsker =
-        std::function<bool(const QString &file, const QString &reason, bool canMoveAside)>;
-    // The program installs the desktop's message box; without one nobody is
-    // asked and the file stays. Returns the asker it replaces.
-    static BrokenStoreAsker SetBrokenStoreAsker(BrokenStoreAsker asker);
+    // What a look at a database file finds.
+    struct FileVerdict
+    {
+        bool usable = true;
+        QString reason;             // why not, in the user's words
+        QString detail;             // why not, for the log
+        bool canMoveAside = false;  // it is there, and its folder takes another name
+    };
+    // Looks at the file as the store would open it, without making it when it
+    // is not there and without writing to it: a missing file is usable when
+    // its folder can take it.
+    static FileVerdict Examine(const QString &path);
+    // Renames the file (or folder, or link) to "<path>.broken-<time>" beside
+    // it, never over anything; the new name, or "" when it could not be moved.
+    static QString MoveAside(const QString &path);
 
     explicit LocalStore(QObject *parent = nullptr);
     ~LocalStore() override;
@@ -124,9 +132,6 @@ private:
     // Opens and checks the file; on failure the connection is closed again
     // and reason says why, in the user's words.
     bool OpenFile(QString &reason, QString &detail);
-    // Renames the file to "u.broken-<time>" beside it; the new name, or ""
-    // when it could not be moved.
-    QString MoveAside() const;
     // Gives the connection back its sync setting when the fresh start ended.
     void RestoreSyncs();
     sqlite3 *Handle() const;

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The run command: installs what is missing, builds, starts the stand-in
 # platform on loopback with its demo data and starts VOQVR against it. Without
-# a display it runs under Xvfb and saves a screenshot to build/screenshot.png.
+# a display it runs under Xvfb and saves a screenshot to build/screenshot.png
+# (tools/run-under-xvfb.sh), and exits non-zero with the program's last lines
+# when the program ended before the picture (another copy already running, a
+# start that failed); with a display the program's exit code is the command's.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
@@ -53,16 +56,13 @@ else
   shot="$build/screenshot.png"
   secs="${VOQ_RUN_SECONDS:-8}"
   echo "run: no display; starting VOQVR under Xvfb for ${secs}s, screenshot in $shot"
-  # A tray host (trayer) holds the program's tray icon.
-  xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
-    trayer --edge top --align right --widthtype request --height 24 --SetDockType true > /dev/null 2>&1 &
-    tray=$!
-    "$1" "${@:4}" &
-    app=$!
-    sleep "$3"
-    QT_QPA_PLATFORM=xcb "$(dirname "$1")/voq-screenshot" "$2" || true
-    kill $app $tray 2>/dev/null || true
-    wait $app 2>/dev/null || true
-  ' _ "$build/VOQVR" "$shot" "$secs" "$@"
-  ls -l "$shot" 2>/dev/null || echo "run: no screenshot was taken"
+  # Exits non-zero with the program's last lines when it ended before its
+  # picture (a copy already running, a failed start).
+  code=0
+  bash "$root/tools/run-under-xvfb.sh" "$build/VOQVR" "$shot" "$secs" "$@" || code=$?
+  if [ "$code" != 0 ]; then
+    [ "$code" != 1 ] || echo "run: VOQVR leaves with 1 when another copy of it runs for this user" >&2
+    exit "$code"
+  fi
+  ls -l "$shot"
 fi

@@ -1,5 +1,8 @@
 #include "app/helpers/MessageAsker.h"
 
+#include "app/FileLogger.h"
+#include "app/MMSCMibSingleton.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -55,6 +58,18 @@ int ShowDesktopBox(const MessageQuestion &question)
     return chosen >= 0 ? chosen : question.escapeButton;
 }
 
+// A box or dialog waits in a nested event loop, and what that loop runs may
+// ask for the process-wide object this thread is building, whose creation
+// mutex it holds: it would wait on itself for ever. Such a question is not
+// put; it gets its escape answer, and the log says so.
+bool RefusedWhileBuilding(const QString &what)
+{
+    if (SingletonConstruction::Depth() == 0)
+        return false;
+    LogWarn("MessageAsker: \"" + what + "\" was not shown: a process-wide object is being built");
+    return true;
+}
+
 } // namespace
 
 MessageAsker::Answerer MessageAsker::SetAnswerer(Answerer answerer)
@@ -66,6 +81,8 @@ MessageAsker::Answerer MessageAsker::SetAnswerer(Answerer answerer)
 
 int MessageAsker::Ask(const MessageQuestion &question, const std::function<int()> &show)
 {
+    if (RefusedWhileBuilding(question.title))
+        return question.escapeButton;
     // A copy: the answerer may install another one while it answers.
     const Answerer answerer = Installed();
     if (answerer)
@@ -99,6 +116,8 @@ MessageAsker::FilePicker MessageAsker::SetFilePicker(FilePicker picker)
 QString MessageAsker::PickOpenFile(QWidget *parent, const QString &caption, const QString &folder,
                                    const QString &filter)
 {
+    if (RefusedWhileBuilding(caption))
+        return QString();
     const FilePicker picker = InstalledPicker();
     if (picker)
         return picker(caption, folder, filter);
@@ -115,6 +134,8 @@ MessageAsker::FilesPicker MessageAsker::SetFilesPicker(FilesPicker picker)
 QStringList MessageAsker::PickOpenFiles(QWidget *parent, const QString &caption, const QString &folder,
                                         const QString &filter)
 {
+    if (RefusedWhileBuilding(caption))
+        return QStringList();
     const FilesPicker picker = InstalledFilesPicker();
     if (picker)
         return picker(caption, folder, filter);
@@ -130,6 +151,8 @@ MessageAsker::FolderPicker MessageAsker::SetFolderPicker(FolderPicker picker)
 
 QString MessageAsker::PickFolder(QWidget *parent, const QString &caption, const QString &folder)
 {
+    if (RefusedWhileBuilding(caption))
+        return QString();
     const FolderPicker picker = InstalledFolderPicker();
     if (picker)
         return picker(caption, folder);

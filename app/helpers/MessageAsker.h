@@ -26,7 +26,9 @@ struct MessageQuestion
 // box is shown and the user answers it; an installed answerer answers in the
 // user's place and no box appears (tests answer the boxes this way). The
 // answer is the index of the chosen button in MessageQuestion::buttons, or -1
-// when the box was closed without one. GUI thread only.
+// when the box was closed without one. GUI thread only. Nothing is asked
+// while a process-wide object is being built (SingletonConstruction): the
+// question gets its escape answer (a dialog, nothing chosen) and is logged.
 class MessageAsker
 {
 public:

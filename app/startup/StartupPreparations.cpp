@@ -10,9 +10,11 @@
 #include "app/startup/Twins_Process_Caller.h"
 #include "app/UserConfig.h"
 #include "app/startup/WindowsFirewall.h"
+#include "app/FileLogger.h"
 #include "platform/NamedMutex.h"
 #include "platform/ProcessTable.h"
 #include "platform/Registry.h"
+#include "store/LocalStore.h"
 #include "app/helpers/MessageAsker.h"
 
 #include <QApplication>
@@ -33,10 +35,32 @@ QString &ExecutableNameSetting()
     return name;
 }
 
-bool AnotherCopyRuns()
+bool CountFindsAnotherCopy(const QString &copyName)
 {
-    const std::string name = QStringToGbk(RunningCopyName());
+    const std::string name = QStringToGbk(copyName);
     return PK_ProcessCout(name.c_str()).GetCount() >= 2;
+}
+
+QString MutexNameOf(const QString &copyName)
+{
+    return ProcessTable::NativeExecutableName(copyName) + "_Mutex";
+}
+
+// Copies started at the same moment each count the other: the named mutex
+// picks the one that stays, the copy that owns it. Only where no mutex can be
+// had at all does the count decide alone.
+bool AnotherCopyIsFirst()
+{
+    const QString copyName = RunningCopyName();
+    switch (NamedMutex::Current()->Own(MutexNameOf(copyName))) {
+    case NamedMutex::Claim::Owned:
+        return false;
+    case NamedMutex::Claim::HeldElsewhere:
+        return true;
+    case NamedMutex::Claim::Unavailable:
+        break;
+    }
+    return CountFindsAnotherCopy(copyName);
 }
 
 // Copies the text into a buffer of 1024 wide characters, as the firewall
@@ -84,9 +108,14 @@ QString RunningCopyName()
     return configured;
 }
 
+QString ProgramMutexName()
+{
+    return MutexNameOf(RunningCopyName());
+}
+
 bool ForwardToRunningCopy(const QStringList &arguments, bool startedByAutoStart)
 {
-    if (!AnotherCopyRuns())
+    if (!AnotherCopyIsFirst())
         return false;
     if (!startedByAutoStart)
         Twins_Process_Caller::SendMessage(TwinsForwardText(arguments));
@@ -100,7 +129,8 @@ void InstallStartupCrashHandler()
 
 void CreateProgramMutex()
 {
-    NamedMutex::Current()->Create(QStringLiteral("VOQVR_Mutex"));
+    // Kept already when the first count took it; otherwise made now, as a mark.
+    NamedMutex::Current()->Create(ProgramMutexName());
 }
 
 QString InstallPathValue()
@@ -152,7 +182,12 @@ void InstallQtTranslation(QCoreApplication &app)
 
 bool SecondCountFindsRunningCopy(bool startedByAutoStart)
 {
-    if (!AnotherCopyRuns())
+    // The owner of the mutex is the copy that stays: a copy started since
+    // leaves at its own first count, and counting it here would make both go.
+    const QString copyName = RunningCopyName();
+    if (NamedMutex::Current()->OwnedHere(MutexNameOf(copyName)))
+        return false;
+    if (!CountFindsAnotherCopy(copyName))
         return false;
     if (!startedByAutoStart)
         ShowKillProcessQMessage();
@@ -177,13 +212,8 @@ QString BrokenStoreText(const QString &file, const QString &reason, bool canMove
 bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMoveAside)
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (!qobject_cast<QApplication *>(app))
+    if (!qobject_cast<QApplication *>(app) || QThread::currentThread() != app->thread())
         return false;
-    if (QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(
-            app, [file, reason] { AskAboutBrokenStore(file, reason, false); }, Qt::QueuedConnection);
-        return false;
-    }
     MessageQuestion question;
     question.title = QString::fromUtf8("提示");
     question.text = BrokenStoreText(file, reason, canMoveAside);
@@ -197,4 +227,24 @@ bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMov
     question.defaultButton = 1;
     question.escapeButton = 1;
     return MessageAsker::Ask(question) == 0;
+}
+
+bool CheckLocalStoreFile()
+{
+    const QString path = UserDataDir + "u";
+    const LocalStore::FileVerdict verdict = LocalStore::Examine(path);
+    if (verdict.usable)
+        return true;
+    LogWarn("CheckLocalStoreFile: the local data file " + path + " cannot be used (" + verdict.detail + ")");
+    if (!AskAboutBrokenStore(path, verdict.reason, verdict.canMoveAside) || !verdict.canMoveAside) {
+        LogWarn("CheckLocalStoreFile: " + path + " is left as it is; this run goes without local data");
+        return false;
+    }
+    const QString aside = LocalStore::MoveAside(path);
+    if (aside.isEmpty()) {
+        LogWarn("CheckLocalStoreFile: " + path + " could not be moved aside; this run goes without local data");
+        return false;
+    }
+    LogWarn("CheckLocalStoreFile: " + path + " moved aside to " + aside + "; starting with an empty store");
+    return true;
 }

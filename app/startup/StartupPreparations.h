@@ -21,14 +21,22 @@ void SetStartupExecutableName(const QString &name);
 // cannot be read or does not show this process.
 QString RunningCopyName();
 
+// The named mutex of the copies of RunningCopyName(): "VOQVR_Mutex" for the
+// usual name, the name's own for a renamed copy (as the counts go by name).
+QString ProgramMutexName();
+
 // Step 4. True when another copy runs: the command line was then forwarded to
-// it (unless started with "/autoStart") and main returns 1 at once.
+// it (unless started with "/autoStart") and main returns 1 at once. The
+// named mutex decides which copy that is: this one takes it here and keeps it
+// when no other copy holds it, so of copies started at the same moment
+// exactly one stays. Where the mutex cannot be had, the count of running
+// copies decides.
 bool ForwardToRunningCopy(const QStringList &arguments, bool startedByAutoStart);
 
 // Step 9. Installs the crash handler.
 void InstallStartupCrashHandler();
 
-// Step 10. The named mutex "VOQVR_Mutex", kept for the life of the process.
+// Step 10. The named mutex (ProgramMutexName()), kept for the life of the process.
 void CreateProgramMutex();
 
 // Step 12. "install_path" = AppDir + the executable, in the registry key
@@ -47,12 +55,20 @@ QString CurrentUpdaterPath();
 void InstallQtTranslation(QCoreApplication &app);
 
 // Step 16. True when another copy runs; the already-running dialog was shown
-// (unless started with "/autoStart") and main returns 1.
+// (unless started with "/autoStart") and main returns 1. A copy that owns the
+// named mutex is the one that runs: false at once.
 bool SecondCountFindsRunningCopy(bool startedByAutoStart);
 
-// Before step 18 (the first use of the local store): the message box that
-// tells the user the store's file cannot be used and asks whether it may be
-// moved aside (LocalStore::BrokenStoreAsker). Shown on the GUI thread only;
-// from another thread the user is told by a box posted there, and nothing is
-// moved.
+// The message box that tells the user the store's file cannot be used and
+// asks whether it may be moved aside; true = "是". Asks on the GUI thread of
+// a widget program only (false elsewhere, nobody asked).
 bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMoveAside);
+
+// Before the first use of the local store (the UI hub's drivers, the update
+// check), on the GUI thread and outside the construction of any process-wide
+// object: a store file that cannot be used is told to the user, and moved
+// aside when the user agrees, so the store starts empty; otherwise it is left
+// as it is and the store runs without it. The store itself never asks: what
+// runs while a question waits could ask for the store being built. True when
+// the store can start (a usable file, or none, or the broken one moved aside).
+bool CheckLocalStoreFile();

@@ -1,14 +1,19 @@
-// A store file that cannot be used: logged once, the user told once through
-// the asker, the file left as it is unless the user agrees to move it aside,
-// and no statement of the start-up complaining about it on the console.
+// A store file that cannot be used: the store logs it once, leaves it as it
+// is and runs without local data, and asks nobody: its construction runs under
+// the store driver's creation lock. Start-up looks at the file first
+// (LocalStore::Examine, which changes nothing) and moves it aside when the
+// user agrees (LocalStore::MoveAside, which keeps it whole and replaces
+// nothing).
 
 #include "store/LocalStore.h"
 #include "store/LocalStoreDataDriver.h"
+#include "support/AnsweringAsker.h"
 #include "support/TestFiles.h"
 #include "tests/store/StoreInspector.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,33 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Asked
-{
-    QString file;
-    QString reason;
-    bool canMoveAside = false;
-};
-
-// Answers the store's question as the test tells it and keeps what was asked.
-class AskerSeam
-{
-public:
-    explicit AskerSeam(bool answer)
-    {
-        m_previous = LocalStore::SetBrokenStoreAsker([this, answer](const QString &file, const QString &reason,
-                                                                    bool canMoveAside) {
-            asked.push_back({file, reason, canMoveAside});
-            return answer;
-        });
-    }
-    ~AskerSeam() { LocalStore::SetBrokenStoreAsker(m_previous); }
-
-    std::vector<Asked> asked;
-
-private:
-    LocalStore::BrokenStoreAsker m_previous;
-};
 
 int Count(const QString &text, const QString &what)
 {
@@ -131,21 +109,18 @@ QString LogOf(StoreInspector &db)
 
 } // namespace
 
-TEST(BrokenStore, EachCaseIsLoggedOnceToldOnceAndLeftAsItIs)
+TEST(BrokenStore, EachCaseIsLoggedOnceLeftAsItIsAndNobodyIsAsked)
 {
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
         StoreInspector db;
         const QByteArray bytes = c.make(db);
-        AskerSeam seam(false);
+        AnsweringAsker asker(0);
         std::unique_ptr<LocalStoreDataDriver> driver;
         const QStringList console = ConsoleLines([&] { driver = std::make_unique<LocalStoreDataDriver>(); });
 
         EXPECT_FALSE(driver->IsStoreOpen());
-        ASSERT_EQ(seam.asked.size(), 1u);
-        EXPECT_EQ(seam.asked[0].file, db.StoreFile());
-        EXPECT_FALSE(seam.asked[0].reason.isEmpty());
-        EXPECT_TRUE(seam.asked[0].canMoveAside);
+        EXPECT_TRUE(asker.questions().isEmpty()) << asker.texts().join("|").toStdString();
         const QString log = LogOf(db);
         EXPECT_EQ(Count(log, "[Warn]LocalStore::Open: the local data file " + db.StoreFile() + " cannot be used"), 1)
             << log.toStdString();
@@ -175,74 +150,101 @@ TEST(BrokenStore, EachCaseIsLoggedOnceToldOnceAndLeftAsItIs)
     }
 }
 
-TEST(BrokenStore, MovedAsideWhenTheUserAgreesAndAnEmptyStoreTakesItsPlace)
+// What start-up learns before the store is made: the same verdict the store
+// would reach, with the file left byte for byte and nothing made.
+TEST(BrokenStore, ExamineTellsWhatTheStoreWouldFindAndChangesNothing)
 {
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
         StoreInspector db;
         const QByteArray bytes = c.make(db);
-        AskerSeam seam(true);
+        const LocalStore::FileVerdict verdict = LocalStore::Examine(db.StoreFile());
+        EXPECT_FALSE(verdict.usable);
+        EXPECT_FALSE(verdict.reason.isEmpty());
+        EXPECT_FALSE(verdict.detail.isEmpty());
+        EXPECT_TRUE(verdict.canMoveAside);
+        if (c.folder) {
+            EXPECT_EQ(ReadBytes(db.StoreFile() + "/inside/keep"), "kept");
+        } else if (!bytes.isEmpty()) {
+            EXPECT_EQ(ReadBytes(db.StoreFile()), bytes);
+        }
+        EXPECT_TRUE(QDir(db.DataDir()).entryList({"u*"}, QDir::AllEntries | QDir::System).size() == 1);
+        EXPECT_FALSE(QFileInfo::exists(db.DataDir() + "gone"));
         LocalStoreDataDriver driver;
-        ASSERT_EQ(seam.asked.size(), 1u);
-        EXPECT_TRUE(driver.IsStoreOpen());
-        EXPECT_TRUE(driver.IsTableExist("local_login"));
-        EXPECT_TRUE(driver.SaveUserSettings({{"k", "v"}}));
-        EXPECT_EQ(db.Value("select count(*) from sqlite_master where type='table'").toInt(), 22);
+        EXPECT_FALSE(driver.IsStoreOpen());
+    }
 
-        // The old one is kept beside, whole.
-        const QStringList aside = QDir(db.DataDir()).entryList({"u.broken-*"}, QDir::AllEntries | QDir::System);
-        ASSERT_EQ(aside.size(), 1) << aside.join(",").toStdString();
-        const QString moved = db.DataDir() + aside.first();
-        EXPECT_TRUE(QRegularExpression("^u\\.broken-\\d{8}-\\d{6}$").match(aside.first()).hasMatch());
+    // No file yet: usable, and not made by the look.
+    StoreInspector db;
+    EXPECT_TRUE(LocalStore::Examine(db.StoreFile()).usable);
+    EXPECT_FALSE(QFileInfo::exists(db.StoreFile()));
+    // A good store: usable, its bytes as they were.
+    { LocalStoreDataDriver first; }
+    const QByteArray good = ReadBytes(db.StoreFile());
+    EXPECT_TRUE(LocalStore::Examine(db.StoreFile()).usable);
+    EXPECT_EQ(ReadBytes(db.StoreFile()), good);
+    // A folder that cannot take the file: not usable, and nothing to move.
+    const QString notAFolder = db.DataDir() + "plain";
+    WriteBytes(notAFolder, "plain");
+    const LocalStore::FileVerdict none = LocalStore::Examine(notAFolder + "/u");
+    EXPECT_FALSE(none.usable);
+    EXPECT_FALSE(none.canMoveAside);
+}
+
+TEST(BrokenStore, MovedAsideWholeUnderANewNameAndAnEmptyStoreTakesItsPlace)
+{
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.name);
+        StoreInspector db;
+        const QByteArray bytes = c.make(db);
+        const QString moved = LocalStore::MoveAside(db.StoreFile());
+        ASSERT_FALSE(moved.isEmpty());
+        EXPECT_TRUE(QRegularExpression("/u\\.broken-\\d{8}-\\d{6}$").match(moved).hasMatch()) << moved.toStdString();
         if (c.folder) {
             EXPECT_EQ(ReadBytes(moved + "/inside/keep"), "kept");
         } else if (!bytes.isEmpty()) {
             EXPECT_EQ(ReadBytes(moved), bytes);
         }
-        const QString log = LogOf(db);
-        EXPECT_EQ(Count(log, "cannot be used"), 1);
-        EXPECT_EQ(Count(log, "moved aside to " + moved), 1) << log.toStdString();
+        LocalStoreDataDriver driver;
+        EXPECT_TRUE(driver.IsStoreOpen());
+        EXPECT_TRUE(driver.IsTableExist("local_login"));
+        EXPECT_TRUE(driver.SaveUserSettings({{"k", "v"}}));
+        EXPECT_EQ(db.Value("select count(*) from sqlite_master where type='table'").toInt(), 22);
+        EXPECT_FALSE(LogOf(db).contains("cannot be used"));
     }
 }
 
-TEST(BrokenStore, NobodyToAskLeavesTheFileAndRunsWithoutAStore)
+TEST(BrokenStore, MovingAsideNeverReplacesAName)
 {
     StoreInspector db;
-    const QByteArray bytes = QByteArray("not a database").repeated(100);
-    WriteBytes(db.StoreFile(), bytes);
-    const LocalStore::BrokenStoreAsker previous = LocalStore::SetBrokenStoreAsker(nullptr);
-    LocalStoreDataDriver driver;
-    LocalStore::SetBrokenStoreAsker(previous);
-    EXPECT_FALSE(driver.IsStoreOpen());
-    EXPECT_EQ(ReadBytes(db.StoreFile()), bytes);
-    EXPECT_EQ(Count(LogOf(db), "cannot be used"), 1);
-}
-
-TEST(BrokenStore, ADataFolderThatCannotHoldTheFileIsToldButOfferedNoMove)
-{
-    // The data folder is a file: nothing can be made in it, by anyone, and
-    // there is nothing to move aside.
-    StoreInspector db;
-    const QString notAFolder = db.DataDir() + "plain";
-    WriteBytes(notAFolder, "plain");
-    UserDataDir = notAFolder + "/";
-    AskerSeam seam(true);
-    LocalStoreDataDriver driver;
-    UserDataDir = db.DataDir();
-    EXPECT_FALSE(driver.IsStoreOpen());
-    ASSERT_EQ(seam.asked.size(), 1u);
-    EXPECT_EQ(seam.asked[0].file, notAFolder + "/u");
-    EXPECT_FALSE(seam.asked[0].canMoveAside);
-    EXPECT_EQ(ReadBytes(notAFolder), "plain");
+    // Whatever second the move takes (within the next ten), its first name is
+    // taken already.
+    QStringList taken;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 10; ++s) {
+        taken << db.StoreFile() + ".broken-" + now.addSecs(s).toString("yyyyMMdd-hhmmss");
+        WriteBytes(taken.last(), "earlier " + QByteArray::number(s));
+    }
+    WriteBytes(db.StoreFile(), "now");
+    const QString moved = LocalStore::MoveAside(db.StoreFile());
+    ASSERT_FALSE(moved.isEmpty());
+    EXPECT_FALSE(taken.contains(moved));
+    EXPECT_TRUE(taken.contains(moved.left(moved.size() - 2)) && moved.endsWith("-2")) << moved.toStdString();
+    EXPECT_EQ(ReadBytes(moved), "now");
+    for (int s = 0; s < 10; ++s)
+        EXPECT_EQ(ReadBytes(taken.at(s)), "earlier " + QByteArray::number(s));
+    EXPECT_FALSE(QFileInfo::exists(db.StoreFile()));
+    // Nothing there: nothing moved.
+    EXPECT_EQ(LocalStore::MoveAside(db.StoreFile()), QString());
 }
 
 TEST(BrokenStore, AGoodStoreAsksNothing)
 {
     StoreInspector db;
-    AskerSeam seam(true);
+    AnsweringAsker asker(0);
     { LocalStoreDataDriver first; }
     LocalStoreDataDriver again;
     EXPECT_TRUE(again.IsStoreOpen());
-    EXPECT_TRUE(seam.asked.empty());
+    EXPECT_TRUE(asker.questions().isEmpty());
     EXPECT_EQ(Count(LogOf(db), "[Warn]"), 0);
 }

@@ -1,10 +1,27 @@
-// The box that asks whether an unusable store file may be moved aside asks
-// through the program's asker: only "是" agrees.
+// A store file that cannot be used is put to the user by start-up, before the
+// store is made: "是" moves it aside (kept beside, whole) and the store starts
+// empty; "否" or closing the box leaves it byte for byte and the store runs
+// without it. The box asks through the program's asker: only "是" agrees.
 
+#include "app/AppPaths.h"
 #include "app/startup/StartupPreparations.h"
+#include "store/LocalStoreDataDriver.h"
 #include "support/AnsweringAsker.h"
+#include "support/DataDirTest.h"
+#include "support/TestFiles.h"
+#include "tests/app/startup/StartupTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <functional>
+
+#include <unistd.h>
+
+using namespace startuptest;
 
 TEST(BrokenStoreBox, OnlyYesAgreesAndATellingBoxAgreesToNothing)
 {
@@ -29,4 +46,142 @@ TEST(BrokenStoreBox, OnlyYesAgreesAndATellingBoxAgreesToNothing)
             EXPECT_EQ(q.escapeButton, 1);  // closing the box keeps the file
         }
     }
+}
+
+class CheckStoreFile : public DataDirTest
+{
+protected:
+    QString StorePath() const { return UserDataDir + "u"; }
+    QStringList Aside() const
+    {
+        return QDir(UserDataDir).entryList({"u.*"}, QDir::AllEntries | QDir::System | QDir::Hidden);
+    }
+    int Tables(const QString &path)
+    {
+        StoreFile store(path);
+        return store.Count("select count(*) from sqlite_master where type='table'");
+    }
+};
+
+namespace {
+
+struct Broken
+{
+    const char *name;
+    // Makes the broken "u" in the data folder; the bytes it holds (none for
+    // a folder or a link).
+    std::function<QByteArray(const QString &data)> make;
+};
+
+const Broken kBroken[] = {
+    {"random bytes", [](const QString &data) {
+         const QByteArray bytes = RandomBytes(65536);
+         WriteBytes(data + "u", bytes);
+         return bytes;
+     }},
+    {"a valid store cut short", [](const QString &data) { return MakeCutShortStore(data); }},
+    {"a folder", [](const QString &data) {
+         WriteBytes(data + "u/inside/keep", "kept");
+         return QByteArray();
+     }},
+    {"a link into a folder that is not there", [](const QString &data) {
+         EXPECT_EQ(::symlink(QFile::encodeName(data + "gone/u").constData(), QFile::encodeName(data + "u").constData()),
+                   0);
+         return QByteArray();
+     }},
+};
+
+} // namespace
+
+TEST_F(CheckStoreFile, TheAnswerIsGivenBeforeTheStoreIsMadeAndTheStoreActsOnIt)
+{
+    const struct
+    {
+        const char *label;
+        int answer;
+        bool movedAside;
+    } answers[] = {{"是", 0, true}, {"否", 1, false}, {"closed", -1, false}};
+    for (const Broken &broken : kBroken) {
+        for (const auto &a : answers) {
+            SCOPED_TRACE(std::string(broken.name) + ", " + a.label);
+            QDir(UserDataDir).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(UserDataDir));
+            const QByteArray bytes = broken.make(UserDataDir);
+            const bool isFolder = QFileInfo(StorePath()).isDir();
+            AnsweringAsker asker(a.answer);
+
+            EXPECT_EQ(CheckLocalStoreFile(), a.movedAside);
+            ASSERT_EQ(asker.questions().size(), 1);
+            EXPECT_EQ(asker.questions().front().buttons, QStringList({"是", "否"}));
+            EXPECT_TRUE(asker.questions().front().text.contains(StorePath()));
+
+            // The store made afterwards asks nothing and acts on the answer.
+            LocalStoreDataDriver store;
+            EXPECT_EQ(asker.questions().size(), 1);
+            EXPECT_EQ(store.IsStoreOpen(), a.movedAside);
+            const QStringList aside = Aside();
+            const QString log = LogText();
+            EXPECT_EQ(log.count("CheckLocalStoreFile: the local data file " + StorePath() + " cannot be used ("), 1)
+                << log.toStdString();
+            // The store only leaves the file it was told to keep.
+            EXPECT_EQ(log.count("LocalStore::Open: the local data file " + StorePath() + " cannot be used"),
+                      a.movedAside ? 0 : 1)
+                << log.toStdString();
+            if (a.movedAside) {
+                ASSERT_EQ(aside.size(), 1) << aside.join(",").toStdString();
+                EXPECT_TRUE(QRegularExpression("^u\\.broken-\\d{8}-\\d{6}$").match(aside.first()).hasMatch());
+                const QString moved = UserDataDir + aside.first();
+                if (isFolder) {
+                    EXPECT_EQ(ReadBytes(moved + "/inside/keep"), "kept");
+                } else if (!bytes.isEmpty()) {
+                    EXPECT_EQ(ReadBytes(moved), bytes);
+                }
+                EXPECT_TRUE(store.IsTableExist("local_login"));
+                EXPECT_EQ(Tables(StorePath()), 22);
+                EXPECT_TRUE(log.contains(StorePath() + " moved aside to " + moved)) << log.toStdString();
+            } else {
+                EXPECT_TRUE(aside.isEmpty()) << aside.join(",").toStdString();
+                if (isFolder) {
+                    EXPECT_EQ(ReadBytes(StorePath() + "/inside/keep"), "kept");
+                } else if (!bytes.isEmpty()) {
+                    EXPECT_EQ(ReadBytes(StorePath()), bytes);
+                }
+                EXPECT_TRUE(log.contains(StorePath() + " is left as it is; this run goes without local data"))
+                    << log.toStdString();
+                StringMap settings;
+                EXPECT_FALSE(store.LoadUserSettings(settings));
+            }
+        }
+    }
+}
+
+TEST_F(CheckStoreFile, AGoodStoreOrNoneAsksNothing)
+{
+    AnsweringAsker asker(0);
+    EXPECT_TRUE(CheckLocalStoreFile());  // none yet: the store makes it
+    EXPECT_FALSE(QFileInfo::exists(StorePath()));
+    { LocalStoreDataDriver first; }
+    const QByteArray made = ReadBytes(StorePath());
+    EXPECT_TRUE(CheckLocalStoreFile());
+    EXPECT_EQ(ReadBytes(StorePath()), made);
+    EXPECT_TRUE(asker.questions().isEmpty());
+    EXPECT_TRUE(Aside().isEmpty());
+    EXPECT_FALSE(LogText().contains("cannot be used"));
+}
+
+TEST_F(CheckStoreFile, AFolderThatCannotHoldTheFileIsToldWithoutAnOffer)
+{
+    // The data folder is a file: nothing can be made in it, and there is
+    // nothing to move aside.
+    const QString notAFolder = UserDataDir + "plain";
+    WriteBytes(notAFolder, "plain");
+    const QString oldDataDir = UserDataDir;
+    UserDataDir = notAFolder + "/";
+    AnsweringAsker asker(0);
+    EXPECT_FALSE(CheckLocalStoreFile());
+    UserDataDir = oldDataDir;
+    ASSERT_EQ(asker.questions().size(), 1);
+    EXPECT_EQ(asker.questions().front().buttons, QStringList({"确定"}));
+    EXPECT_TRUE(asker.questions().front().text.contains(notAFolder + "/u"));
+    EXPECT_EQ(ReadBytes(notAFolder), "plain");
 }

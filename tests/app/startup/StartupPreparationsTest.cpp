@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -30,6 +31,9 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+#include <vector>
+
 using namespace startuptest;
 
 namespace {
@@ -38,6 +42,12 @@ struct UsePreparationTable
 {
     explicit UsePreparationTable(ProcessTable *table) { ProcessTable::SetCurrent(table); }
     ~UsePreparationTable() { ProcessTable::SetCurrent(nullptr); }
+};
+
+struct UseMutex
+{
+    explicit UseMutex(NamedMutex *mutex) { NamedMutex::SetCurrent(mutex); }
+    ~UseMutex() { NamedMutex::SetCurrent(nullptr); }
 };
 
 // What in the data folder is open to others: folders wider than 0700 anywhere
@@ -71,6 +81,7 @@ QByteArray GbkText(const char *utf8)
 
 } // namespace
 
+// Where no named mutex can be had, the count of running copies decides.
 TEST(StartupPreparations, FirstCountForwardsOnlyFromASecondCopy)
 {
     const auto ports = FreeUdpPorts();
@@ -100,6 +111,9 @@ TEST(StartupPreparations, FirstCountForwardsOnlyFromASecondCopy)
             table.Add(100 + i, exe);
         table.SetReadable(c.copies >= 0);
         UsePreparationTable use(&table);
+        FakeNamedMutex mutex;
+        mutex.SetUnavailable(true);
+        UseMutex useMutex(&mutex);
         EXPECT_EQ(ForwardToRunningCopy(args, c.autoStart), c.second);
         // A marker of our own follows, so whatever the step sent is read first.
         QUdpSocket().writeDatagram("marker", QHostAddress::LocalHost, ports.first);
@@ -151,8 +165,70 @@ TEST(StartupPreparations, ARenamedCopyCountsTheCopiesOfItsOwnName)
             table.Add(pid++, other);
         UsePreparationTable use(&table);
         EXPECT_EQ(RunningCopyName(), c.counted);
-        EXPECT_EQ(ForwardToRunningCopy({"/opt/voq/x", "/autoStart"}, true), c.second);
-        EXPECT_EQ(SecondCountFindsRunningCopy(true), c.second);
+        EXPECT_EQ(ProgramMutexName(), ProcessTable::NativeExecutableName(c.counted) + "_Mutex");
+        // Without a mutex the count of the name decides.
+        FakeNamedMutex none;
+        none.SetUnavailable(true);
+        {
+            UseMutex useMutex(&none);
+            EXPECT_EQ(ForwardToRunningCopy({"/opt/voq/x", "/autoStart"}, true), c.second);
+            EXPECT_EQ(SecondCountFindsRunningCopy(true), c.second);
+        }
+        // With one, the other copies of the counted name hold its mutex.
+        FakeNamedMutex mutex;
+        bool anotherOfTheName = false;
+        for (const QByteArray &other : c.others) {
+            if (other == ProcessTable::NativeExecutableName(c.counted.toUtf8())) {
+                mutex.HoldElsewhere(QString::fromUtf8(other) + "_Mutex");
+                anotherOfTheName = true;
+            }
+        }
+        UseMutex useMutex(&mutex);
+        EXPECT_EQ(ForwardToRunningCopy({"/opt/voq/x", "/autoStart"}, true), anotherOfTheName);
+    }
+}
+
+// The named mutex picks the copy that stays: the copy that owns it stays
+// whatever the count says (copies started at the same moment count each
+// other), a copy that finds it held leaves; where none can be had, the count
+// decides as before. The second count never sends the owner away.
+TEST(StartupPreparations, TheMutexPicksTheCopyThatStays)
+{
+    const QByteArray exe = ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8());
+    const struct
+    {
+        const char *label;
+        int copies;
+        bool heldElsewhere;
+        bool unavailable;
+        bool second;
+    } cases[] = {
+        {"alone, the mutex free", 1, false, false, false},
+        {"another copy counted, the mutex free: this one stays", 2, false, false, false},
+        {"another copy holds the mutex", 2, true, false, true},
+        {"the mutex held, this copy alone in the list", 1, true, false, true},
+        {"no mutex, alone", 1, false, true, false},
+        {"no mutex, another copy counted", 2, false, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeProcessTable table;
+        for (int i = 0; i < c.copies; ++i)
+            table.Add(100 + i, exe);
+        UsePreparationTable use(&table);
+        FakeNamedMutex mutex;
+        mutex.SetUnavailable(c.unavailable);
+        if (c.heldElsewhere)
+            mutex.HoldElsewhere("VOQVR_Mutex");
+        UseMutex useMutex(&mutex);
+        EXPECT_EQ(ForwardToRunningCopy({"/opt/voq/VOQVR"}, true), c.second);
+        if (c.second)
+            continue;
+        EXPECT_EQ(mutex.OwnedHere("VOQVR_Mutex"), !c.unavailable);
+        CreateProgramMutex();
+        // A copy started since is counted, and leaves at its own first count.
+        table.Add(200, exe);
+        EXPECT_EQ(SecondCountFindsRunningCopy(true), c.unavailable);
     }
 }
 
@@ -162,6 +238,9 @@ TEST(StartupPreparations, SecondCountAtLogOnLeavesSilently)
     FakeProcessTable table;
     table.Add(100, exe);
     UsePreparationTable use(&table);
+    FakeNamedMutex mutex;
+    mutex.SetUnavailable(true);
+    UseMutex useMutex(&mutex);
     EXPECT_FALSE(SecondCountFindsRunningCopy(false));
     table.Add(101, exe);
     EXPECT_TRUE(SecondCountFindsRunningCopy(true));  // no dialog with "/autoStart"
@@ -223,12 +302,25 @@ TEST(StartupPreparations, AnUnchangedInstallPathIsNotWrittenAgain)
 
 TEST(StartupPreparations, MutexIsCreatedAndKept)
 {
+    FakeProcessTable table;
+    table.SetCurrentPid(4000);
+    table.Add(4000, ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8()));
+    UsePreparationTable use(&table);
     FakeNamedMutex mutex;
-    NamedMutex::SetCurrent(&mutex);
+    UseMutex useMutex(&mutex);
     CreateProgramMutex();
     EXPECT_TRUE(mutex.IsHeld("VOQVR_Mutex"));
-    NamedMutex::SetCurrent(nullptr);
     EXPECT_EQ(StartupExecutableName(), "VOQVR.exe");
+
+    // Taken at the first count, it stays this copy's own.
+    QTemporaryDir dir;
+    LockFileNamedMutex lockFiles(dir.path());
+    NamedMutex::SetCurrent(&lockFiles);
+    EXPECT_FALSE(ForwardToRunningCopy({"/opt/voq/VOQVR"}, true));
+    CreateProgramMutex();
+    EXPECT_TRUE(lockFiles.OwnedHere("VOQVR_Mutex"));
+    LockFileNamedMutex another(dir.path());
+    EXPECT_EQ(another.Own("VOQVR_Mutex"), NamedMutex::Claim::HeldElsewhere);
 }
 
 TEST(StartupPreparations, ProgramHandsOverToANewerVersionAfterPreparingTheDataFolder)
@@ -337,7 +429,7 @@ TEST(StartupPreparations, ShippedProgramHasNoTestSwitches)
     const QByteArray testBuild = ReadFile(BuiltProgram("VOQVR_testbuild"));
     ASSERT_FALSE(shipped.isEmpty());
     ASSERT_FALSE(testBuild.isEmpty());
-    for (const char *name : {"VOQVR_TEST_CRASH", "VOQVR_EXE_NAME"}) {
+    for (const char *name : {"VOQVR_TEST_CRASH", "VOQVR_EXE_NAME", "VOQVR_TEST_ANSWER", "VOQVR_TEST_QUESTIONS"}) {
         EXPECT_FALSE(shipped.contains(name)) << name;
         EXPECT_TRUE(testBuild.contains(name)) << name;
     }
@@ -394,4 +486,62 @@ TEST(StartupPreparations, TheProgramRunsOnWhenItsConsoleReaderGoes)
     EXPECT_EQ(program.state(), QProcess::Running) << "exit code " << program.exitCode();
     program.kill();
     program.waitForFinished();
+}
+
+// Copies of the program started at the same moment (the same executable, the
+// same HOME, as a person double-clicking twice or a log-on start beside a
+// click): exactly one stays and goes on to listen, every other one leaves
+// with 1. Each copy counts the others by name, so the count alone sent all of
+// them away most of the time; the named mutex picks the one. Repeated, since
+// a single round may happen to be decided by timing.
+TEST(StartupPreparations, OfCopiesStartedAtTheSameMomentExactlyOneStays)
+{
+    SimServer server;
+    ASSERT_TRUE(server.isRunning());
+    sim::publishUpdate(server.sim(), 1, 1, 7, 6, 0, 0, "same");
+    ProgramRun run;
+    ASSERT_TRUE(run.Prepare(server.origin()));
+    const int kRounds = 5;
+    const int kCopies = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<QProcess>> copies;
+        for (int i = 0; i < kCopies; ++i) {
+            copies.push_back(std::make_unique<QProcess>());
+            run.Start(*copies.back());
+        }
+        for (auto &copy : copies)
+            ASSERT_TRUE(copy->waitForStarted());
+        // Every copy but one leaves with 1; the one left goes on to listen
+        // (the last step of start-up, after the second count). The limit
+        // only keeps a broken run from hanging.
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<QProcess *> running;
+        bool listening = false;
+        while (!listening && timer.elapsed() < 120000) {
+            running.clear();
+            for (auto &copy : copies) {
+                if (copy->state() != QProcess::NotRunning && !copy->waitForFinished(10))
+                    running.push_back(copy.get());
+            }
+            if (running.empty())
+                break;
+            listening = running.size() == 1
+                        && (UdpPortBoundBy(running[0]->processId(), run.ports.first)
+                            || UdpPortBoundBy(running[0]->processId(), run.ports.second));
+        }
+        ASSERT_FALSE(running.empty()) << "every copy left";
+        ASSERT_EQ(running.size(), 1u) << "more than one copy stayed";
+        EXPECT_TRUE(listening) << "the copy that stayed did not go on to listen";
+        for (auto &copy : copies) {
+            if (copy.get() == running[0])
+                continue;
+            EXPECT_EQ(copy->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(copy->exitCode(), 1);
+        }
+        QProcess *stayed = running[0];
+        stayed->kill();
+        stayed->waitForFinished();
+    }
 }

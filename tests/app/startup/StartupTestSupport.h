@@ -4,13 +4,18 @@
 // loopback ports, waiting for a file another process writes, a run of the
 // program in folders of its own, and a look into its store file.
 
+#include "app/AppPaths.h"
+#include "store/LocalStoreDataDriver.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -146,6 +151,8 @@ struct ProgramRun
         env.insert("VOQVR_TWINS_PORTS", QString("%1,%2").arg(ports.first).arg(ports.second));
         env.insert("VOQVR_SERVERS_INI", dir.path() + "/servers.ini");
         env.remove("VOQVR_TEST_CRASH");
+        for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it)
+            env.insert(it.key(), it.value());
         return env;
     }
 
@@ -184,11 +191,58 @@ struct ProgramRun
 
     QTemporaryDir dir;
     QTemporaryDir homeRoot;
+    // More variables for the program's environment (the tests' switches).
+    QMap<QString, QString> extraEnvironment;
     QString home;
     QString prog;
     QString name;
     std::pair<quint16, quint16> ports;
 };
+
+// Bytes of chance.
+inline QByteArray RandomBytes(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (char &b : bytes)
+        b = char(QRandomGenerator::global()->bounded(256));
+    return bytes;
+}
+
+// The store the program makes in the data folder `dataDir` (its tables),
+// filled with enough rows to span many pages and then cut to half its length:
+// a valid store cut short. Answers the bytes left in the file "u".
+inline QByteArray MakeCutShortStore(const QString &dataDir)
+{
+    const QString oldDataDir = UserDataDir;
+    UserDataDir = dataDir;
+    QDir().mkpath(dataDir);
+    { LocalStoreDataDriver maker; }
+    UserDataDir = oldDataDir;
+    const QString path = dataDir + "u";
+    {
+        QSqlDatabase fill = QSqlDatabase::addDatabase("QSQLITE", "cut-short-fill");
+        fill.setDatabaseName(path);
+        if (fill.open()) {
+            fill.transaction();
+            QSqlQuery insert(fill);
+            for (int i = 0; i < 400; ++i)
+                insert.exec(QString("insert into user_news (id,title,url,uid,is_del) values (%1,'%2','u',1,0)")
+                                .arg(i + 1)
+                                .arg(QString(200, QChar('n'))));
+            insert.finish();
+            fill.commit();
+            fill.close();
+        }
+    }
+    QSqlDatabase::removeDatabase("cut-short-fill");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return QByteArray();
+    QByteArray whole = file.readAll();
+    whole.truncate(whole.size() / 2);
+    file.resize(whole.size());
+    return whole;
+}
 
 // A second connection to a store file, to see what really reached it.
 class StoreFile

@@ -5,6 +5,7 @@
 #include "app/startup/StartupPreparations.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/startup/Twins_Process_Caller.h"
+#include "platform/NamedMutex.h"
 #include "platform/ProcessTable.h"
 #include "tests/app/startup/StartupTestSupport.h"
 
@@ -137,14 +138,14 @@ TEST(Twins_Process_Caller, SecondCopyProcessForwardsItsCommandLine)
     QTemporaryDir dir;
     // A name of this test's own, so copies started by other tests do not count.
     const QString name = QString("VOQVRtw%1").arg(QCoreApplication::applicationPid());
-    QDir().mkpath(dir.path() + "/running");
     QDir().mkpath(dir.path() + "/second");
-    ASSERT_TRUE(CopyProgram("/bin/sleep", dir.path() + "/running/" + name));
     ASSERT_TRUE(CopyProgram(program, dir.path() + "/second/" + name));
 
-    QProcess running;
-    running.start(dir.path() + "/running/" + name, {"120"});
-    ASSERT_TRUE(running.waitForStarted());
+    // The running copy, as the second one finds it: the named mutex of the
+    // name held, in the lock folder the second copy looks in.
+    QDir().mkpath(dir.path() + "/run");
+    LockFileNamedMutex running(dir.path() + "/run");
+    ASSERT_EQ(running.Own(name + "_Mutex"), NamedMutex::Claim::Owned);
 
     Channel channel;
     channel.caller.Listen();
@@ -154,6 +155,7 @@ TEST(Twins_Process_Caller, SecondCopyProcessForwardsItsCommandLine)
     env.insert("VOQVR_EXE_NAME", name + ".exe");
     env.insert("VOQVR_TWINS_PORTS", QString("%1,%2").arg(channel.ports.first).arg(channel.ports.second));
     env.insert("HOME", dir.path() + "/home");
+    env.insert("XDG_RUNTIME_DIR", dir.path() + "/run");
     env.insert("QT_QPA_PLATFORM", "offscreen");
 
     const struct
@@ -180,9 +182,6 @@ TEST(Twins_Process_Caller, SecondCopyProcessForwardsItsCommandLine)
     }
     // A second copy touches nothing of the user's: no data folder was made.
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/home/VOQVR_Data"));
-
-    running.kill();
-    running.waitForFinished();
 }
 
 // The same with a copy the user renamed and nothing telling it its name: a
@@ -194,14 +193,12 @@ TEST(Twins_Process_Caller, SecondStartOfARenamedCopyReachesTheRunningOne)
     ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
     QTemporaryDir dir;
     const QString name = QString("VOQVR-renamed-%1").arg(QCoreApplication::applicationPid());
-    QDir().mkpath(dir.path() + "/running");
     QDir().mkpath(dir.path() + "/second");
-    ASSERT_TRUE(CopyProgram("/bin/sleep", dir.path() + "/running/" + name));
     ASSERT_TRUE(CopyProgram(program, dir.path() + "/second/" + name));
-
-    QProcess running;
-    running.start(dir.path() + "/running/" + name, {"120"});
-    ASSERT_TRUE(running.waitForStarted());
+    // The running copy of that name holds the mutex of its name.
+    QDir().mkpath(dir.path() + "/run");
+    LockFileNamedMutex running(dir.path() + "/run");
+    ASSERT_EQ(running.Own(name + "_Mutex"), NamedMutex::Claim::Owned);
 
     Channel channel;
     channel.caller.Listen();
@@ -209,6 +206,7 @@ TEST(Twins_Process_Caller, SecondStartOfARenamedCopyReachesTheRunningOne)
     env.remove("VOQVR_EXE_NAME");
     env.insert("VOQVR_TWINS_PORTS", QString("%1,%2").arg(channel.ports.first).arg(channel.ports.second));
     env.insert("HOME", dir.path() + "/home");
+    env.insert("XDG_RUNTIME_DIR", dir.path() + "/run");
     env.insert("QT_QPA_PLATFORM", "offscreen");
 
     QProcess second;
@@ -219,9 +217,6 @@ TEST(Twins_Process_Caller, SecondStartOfARenamedCopyReachesTheRunningOne)
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_EQ(ReceiveUntilEnd(channel.caller), QStringList{"show cmd from twins call|/external|frandle|1#502"});
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/home/VOQVR_Data"));
-
-    running.kill();
-    running.waitForFinished();
 }
 
 namespace {

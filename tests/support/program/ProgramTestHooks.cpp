@@ -1,8 +1,13 @@
 #include "support/program/ProgramTestHooks.h"
 
+#include "app/helpers/MessageAsker.h"
+#include "app/startup/AfterFirstPaint.h"
 #include "app/startup/StartupPreparations.h"
 
+#include <QEventLoop>
+#include <QFile>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,4 +31,31 @@ void CrashIfTestAsks()
         throw std::runtime_error("crash test: uncaught exception");
     volatile std::uintptr_t address = 16;
     *reinterpret_cast<volatile int *>(address) = 1;
+}
+
+void AnswerBoxesIfTestAsks()
+{
+    bool isNumber = false;
+    const int answer = qEnvironmentVariable("VOQVR_TEST_ANSWER").toInt(&isNumber);
+    if (!isNumber)
+        return;
+    bool waitGiven = false;
+    int waitMs = qEnvironmentVariable("VOQVR_TEST_ANSWER_WAIT_MS").toInt(&waitGiven);
+    if (!waitGiven)
+        waitMs = AfterFirstPaint::kFallbackMs + 500;
+    const QString record = qEnvironmentVariable("VOQVR_TEST_QUESTIONS");
+    MessageAsker::SetAnswerer([answer, waitMs, record](const MessageQuestion &question) {
+        if (!record.isEmpty()) {
+            QFile file(record);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+                QString text = question.text;
+                text.replace('\n', QStringLiteral("\\n"));
+                file.write((question.title + '\n' + text + '\n').toUtf8());
+            }
+        }
+        QEventLoop reading;
+        QTimer::singleShot(waitMs, &reading, &QEventLoop::quit);
+        reading.exec();
+        return answer;
+    });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Switches of the tests' build of the program (VOQVR_testbuild) only: the
-// start-up tests run copies of the program side by side and make it crash.
-// The shipped VOQVR has neither.
+// start-up tests run copies of the program side by side, make it crash and
+// answer its boxes. The shipped VOQVR has none of them.
 
 // VOQVR_EXE_NAME: the executable name counted among the running processes
 // instead of "VOQVR.exe", so copies of the tests do not count each other.
@@ -12,3 +12,12 @@ void ApplyTestExecutableName();
 // abort(), "throw" leaves an uncaught exception, any other text makes an
 // invalid memory access.
 void CrashIfTestAsks();
+
+// VOQVR_TEST_ANSWER: the program's modal boxes are answered in the person's
+// place with that button (its index in the box), after the box has waited as
+// long as a person reading it would, with the event loop turning meanwhile:
+// VOQVR_TEST_ANSWER_WAIT_MS, by default longer than start-up's wait for the
+// first paint, so that what start-up runs after it runs during the question.
+// Each question's title and text go to the end of the file named by
+// VOQVR_TEST_QUESTIONS, one line each (the text's line breaks as "\n").
+void AnswerBoxesIfTestAsks();

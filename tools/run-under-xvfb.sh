@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The run command's start without a display: runs a program under a new Xvfb
+# (1366x768, a tray host along the top) for some seconds, its console lines
+# shown as they come, then saves a picture of the screen and ends it. When
+# the program has ended before the picture (a second copy that stepped aside,
+# a start that failed), there is nothing of it to picture: no picture is
+# taken, and this exits non-zero with the program's last lines.
+#
+#   bash tools/run-under-xvfb.sh PROGRAM PICTURE SECONDS [ARGUMENT...]
+#
+# The picture is taken by voq-screenshot beside the program, or by the
+# program named in VOQ_SCREENSHOT.
+set -euo pipefail
+if [ $# -lt 3 ]; then
+  echo "usage: run-under-xvfb.sh PROGRAM PICTURE SECONDS [ARGUMENT...]" >&2
+  exit 2
+fi
+program="$1" picture="$2" secs="$3"
+shift 3
+shooter="${VOQ_SCREENSHOT:-$(dirname "$program")/voq-screenshot}"
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+rm -f "$picture"
+
+xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
+  program="$1" picture="$2" secs="$3" shooter="$4" log="$5"
+  shift 5
+  trayer --edge top --align right --widthtype request --height 24 --SetDockType true > /dev/null 2>&1 &
+  tray=$!
+  "$program" "$@" > "$log" 2>&1 &
+  app=$!
+  # Its lines as they come, until it ends.
+  tail -n +1 -f --pid="$app" "$log" &
+  shown=$!
+  # Looked at every tenth of a second: a program gone is told at once.
+  gone=""
+  for ((i = 0; i < secs * 10; i++)); do
+    if ! kill -0 "$app" 2>/dev/null; then gone=1; break; fi
+    sleep 0.1
+  done
+  if [ -z "$gone" ] && ! kill -0 "$app" 2>/dev/null; then gone=1; fi
+  if [ -n "$gone" ]; then
+    code=0
+    wait "$app" || code=$?
+    wait "$shown" 2>/dev/null || true
+    kill "$tray" 2>/dev/null || true
+    echo "run: $(basename "$program") ended (exit code $code) before its window was pictured; its last lines:" >&2
+    tail -n 20 "$log" >&2
+    [ "$code" -ne 0 ] || code=1
+    exit "$code"
+  fi
+  QT_QPA_PLATFORM=xcb "$shooter" "$picture" || true
+  kill "$app" "$tray" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  wait "$shown" 2>/dev/null || true
+' _ "$program" "$picture" "$secs" "$shooter" "$log" "$@"
