@@ -47,7 +47,7 @@ void LoginFindPsw::BuildPage()
     m_submit->setPassEvents(true);
     m_back = new C_TextButton(this);
     m_back->setFixedSize(60, 18);
-    m_back->setText(Font12("#14acd5", QString::fromUtf8("返回登录")));
+    m_back->setRichText(Font12("#14acd5", QString::fromUtf8("返回登录")));
     for (LoginErrorInfo *&line : m_errors)
         line = HiddenErrorLine(this);
 

@@ -73,13 +73,13 @@ void LoginRegister::BuildPage()
     m_tick->setPassEvents(true);
     m_agreementLink = new C_TextButton(this);
     m_agreementLink->setFixedSize(132, 18);
-    m_agreementLink->setText(Font12("#14acd5", QString::fromUtf8("《Nimbrel用户协议》")));
+    m_agreementLink->setRichText(Font12("#14acd5", QString::fromUtf8("《Nimbrel用户协议》")));
     m_registerButton = new LoginScreen_LoginButton(this);
     m_registerButton->setText(QString::fromUtf8("注册"));
     m_registerButton->setPassEvents(true);
     m_loginNow = new C_TextButton(this);
     m_loginNow->setFixedSize(60, 18);
-    m_loginNow->setText(Font12("#14acd5", QString::fromUtf8("立即登录")));
+    m_loginNow->setRichText(Font12("#14acd5", QString::fromUtf8("立即登录")));
     for (LoginErrorInfo *&line : m_errors)
         line = HiddenErrorLine(this);
 

@@ -242,12 +242,12 @@ void LoginScreen::BuildLoginForm(QWidget *page)
 
     m_forgot = new C_TextButton(m_form);
     m_forgot->setGeometry(213, 210, 75, 18);
-    m_forgot->setText(LoginFormParts::Font12("#14acd5", QString::fromUtf8("忘记密码")));
+    m_forgot->setRichText(LoginFormParts::Font12("#14acd5", QString::fromUtf8("忘记密码")));
     connect(m_forgot, &C_TextButton::clicked, this, &LoginScreen::m_Back_password);
     m_register = new C_TextButton(m_form);
     // Right after "没有账号？" (40..99): at 99 the two shared a column.
     m_register->setGeometry(100, 308, 75, 18);
-    m_register->setText(LoginFormParts::Font12("#14acd5", QString::fromUtf8("立即注册")));
+    m_register->setRichText(LoginFormParts::Font12("#14acd5", QString::fromUtf8("立即注册")));
     connect(m_register, &C_TextButton::clicked, this, &LoginScreen::m_Register);
 
     m_loginButton = new LoginScreen_LoginButton(m_form);

@@ -11,7 +11,10 @@ namespace UpdaterHooks {
 
 void ShowQuestion(const QString &title, const QString &text)
 {
-    QMessageBox::question(nullptr, title, text, QMessageBox::Ok);
+    // The text names a program from the command line: shown as written.
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 bool StartDetached(const QString &program, const QStringList &arguments)

@@ -46,6 +46,7 @@ QMessageBox::Icon BoxIcon(MessageQuestion::Icon icon)
 int ShowDesktopBox(const MessageQuestion &question)
 {
     QMessageBox box(BoxIcon(question.icon), question.title, question.text);
+    box.setTextFormat(Qt::PlainText);  // texts may carry a server's reply or a file name
     QList<QPushButton *> buttons;
     for (const QString &text : question.buttons)
         buttons << box.addButton(text, QMessageBox::ActionRole);  // one role keeps the given order

@@ -264,6 +264,7 @@ int ThisWidgetCommon::SetTextWithin(QLabel *label, const QString &text, int maxW
     // Measured whole first: the elider may cut a text as wide as its room.
     const bool fits = metrics.horizontalAdvance(text) <= maxWidth;
     const QString shown = fits ? text : metrics.elidedText(text, Qt::ElideRight, qMax(maxWidth, 0));
+    label->setTextFormat(Qt::PlainText);  // measured as text, and shown as text
     label->setText(shown);
     label->setToolTip(fits ? QString() : PlainToolTip(text));
     return metrics.horizontalAdvance(shown);

@@ -60,7 +60,7 @@ public:
     static void WidenToText(QLabel *label);
     // The text whole when it fits in maxWidth pixels (in the label's style
     // sheet font), else cut with "…" and whole in the tool tip; returns the
-    // width the shown text takes.
+    // width the shown text takes. The label shows plain text from then on.
     static int SetTextWithin(QLabel *label, const QString &text, int maxWidth);
     // Sets the style sheet only when it differs from the one the widget has:
     // setting a sheet polishes the widget and all its children again, which

@@ -20,6 +20,7 @@ HorizontalBar_ViewTable_RowItem::HorizontalBar_ViewTable_RowItem(int pageId, Hor
     m_panel = new QWidget(this);
     m_panel->setFixedHeight(24);
     m_label = new QLabel(m_panel);
+    m_label->setTextFormat(Qt::PlainText);  // category names come from the server
     m_label->setFixedHeight(15);
     m_label->setAlignment(Qt::AlignVCenter);
     m_label->setStyleSheet(kPlainLabel);

@@ -20,8 +20,8 @@ SearchResultList::SearchResultList(QWidget *owner)
     const QString linkStyle = "color:rgb(26,77,108);font:12px;";
     m_modelLink->setStyleSheet(linkStyle);
     m_textureLink->setStyleSheet(linkStyle);
-    m_modelLink->setText(QStringLiteral("<u>0 个模型</u>"));
-    m_textureLink->setText(QStringLiteral("<u>0 个贴图</u>"));
+    m_modelLink->setRichText(QStringLiteral("<u>0 个模型</u>"));
+    m_textureLink->setRichText(QStringLiteral("<u>0 个贴图</u>"));
 
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
@@ -39,7 +39,7 @@ SearchResultList::SearchResultList(QWidget *owner)
 
 void SearchResultList::ShowCounts(int modelCount, int)
 {
-    m_modelLink->setText(QStringLiteral("<u>%1 个模型</u>").arg(modelCount));
+    m_modelLink->setRichText(QStringLiteral("<u>%1 个模型</u>").arg(modelCount));
     m_textureLink->hide();
 }
 

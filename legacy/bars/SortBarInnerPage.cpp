@@ -20,6 +20,7 @@ SortBarInnerPage::SortBarInnerPage(int pageId, QWidget *menu)
     m_titlePanel->setAutoFillBackground(true);
     ThisWidgetCommon::SetBackgroundPixmap(m_titlePanel, ":/images/voq/menu_title.png", 0, false);
     m_title = new QLabel(m_titlePanel);
+    m_title->setTextFormat(Qt::PlainText);  // a category's name, from the server
     m_title->setFixedHeight(32);
     m_title->setAlignment(Qt::AlignVCenter);
     m_title->setStyleSheet("color:black;font:18px;");

@@ -14,6 +14,7 @@ UserAvatarMenu::UserAvatarMenu(QWidget *parent)
     m_nameArea->setFixedSize(102, 15);
     m_nameArea->setGeometry(0, 0, 102, 15);
     m_name = new QLabel(m_nameArea);
+    m_name->setTextFormat(Qt::PlainText);  // the account's name
     m_name->setStyleSheet(QStringLiteral("color:white;"));
     m_name->setText(QStringLiteral("未登录"));
     m_dropDown = new My_button(2, m_nameArea);

@@ -69,6 +69,7 @@ BrowseModeSmall_RowItem::BrowseModeSmall_RowItem(BrowseModeSmall_ViewTable *tabl
     m_nameStrip->setFixedSize(182, 30);
     ThisWidgetCommon::SetBackgroundColor(m_nameStrip, 229, 229, 229, 0);
     m_name = new QLabel(m_nameStrip);
+    m_name->setTextFormat(Qt::PlainText);  // a model's name, from the server
     m_name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_link = StripButton(1, ":/images/voq/main/btn_look_good.png", QStringLiteral("网站模型链接"), m_nameStrip);
     m_link->hide();
@@ -153,7 +154,7 @@ void BrowseModeSmall_RowItem::SetItemData(int key, const ShowItemDataModel &item
         ThisImageCommon::SetLabelSquarePicture(m_picture, 180, 180, QString::fromLatin1(kLoadingPicture));
     const QString name = item.Get_Name();
     m_name->setText(name.size() > 16 ? name.left(15) + QStringLiteral("...") : name);
-    m_name->setToolTip(name);
+    m_name->setToolTip(ThisWidgetCommon::PlainToolTip(name));
     ApplyActionLook();
     if (MMSCMibSingleton<Cache_DataDriver>::instance()->IsItemCollected(11, item.Get_Id()))
         m_collect->setImage(QString::fromLatin1(kCollectedAgain));

@@ -41,7 +41,7 @@ MainPageNews::MainPageNews(int kept)
     // bottom lines.
     m_refresh = new C_TextButton_A(this);
     m_refresh->setStyleSheet(QStringLiteral("color:rgb(26,77,108);font:bold;"));
-    m_refresh->setText(QStringLiteral("<u>刷新</u>"));
+    m_refresh->setRichText(QStringLiteral("<u>刷新</u>"));
     m_refresh->setFixedSize(40, 24);
     m_grid->setColumnMinimumWidth(0, 20);
     m_grid->setColumnStretch(1, 1);

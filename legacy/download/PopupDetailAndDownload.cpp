@@ -142,6 +142,7 @@ PopupDetailAndDownload::PopupDetailAndDownload(QWidget *parent)
     m_bottomGrid->addWidget(m_items[0], 0, 2);
     m_bottomGrid->addWidget(m_items[2], 0, 4);
     m_warning = new QLabel(m_bottom);
+    m_warning->setTextFormat(Qt::PlainText);  // the server's refusals
     m_warning->setFixedSize(400, 20);
     m_warning->setStyleSheet(QStringLiteral("color: red;font:12px;"));
     m_warning->hide();

@@ -138,7 +138,7 @@ void WindowUE4UploadTool_MatEdit::slot_click_delete()
     QListWidgetItem *item = FirstSelected();
     if (!item)
         return;
-    m_mats.remove(item->toolTip());
+    m_mats.remove(item->data(Qt::UserRole).toString());
     delete m_list->takeItem(m_list->row(item));
 }
 
@@ -146,7 +146,7 @@ void WindowUE4UploadTool_MatEdit::slot_click_modify()
 {
     EnsureInput();
     if (QListWidgetItem *item = FirstSelected()) {
-        m_input->SetData(m_mats.value(item->toolTip()));
+        m_input->SetData(m_mats.value(item->data(Qt::UserRole).toString()));
         m_input->LockId();
     }
     m_input->show();
@@ -164,5 +164,6 @@ void WindowUE4UploadTool_MatEdit::slot_item_change(QString id, QString json)
     }
     m_mats.insert(id, json);
     auto *row = new QListWidgetItem(json.simplified(), m_list);
-    row->setToolTip(id);
+    row->setData(Qt::UserRole, id);  // the row's key; its tool tip shows it as text
+    row->setToolTip(ThisWidgetCommon::PlainToolTip(id));
 }

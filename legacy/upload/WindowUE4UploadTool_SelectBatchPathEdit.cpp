@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QMimeData>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -52,6 +53,17 @@ void WindowUE4UploadTool_SelectBatchPathEdit::dragEnterEvent(QDragEnterEvent *ev
         event->ignore();
 }
 
+// A new line of plain text at the end, as append() would add it, but never
+// read as markup: a file may be named "<b>x</b>".
+void WindowUE4UploadTool_SelectBatchPathEdit::AppendLine(const QString &line)
+{
+    QTextCursor end(m_edit->document());
+    end.movePosition(QTextCursor::End);
+    if (!m_edit->document()->isEmpty())
+        end.insertBlock();
+    end.insertText(line);
+}
+
 void WindowUE4UploadTool_SelectBatchPathEdit::dropEvent(QDropEvent *event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
@@ -61,7 +73,7 @@ void WindowUE4UploadTool_SelectBatchPathEdit::dropEvent(QDropEvent *event)
     if (path.isEmpty())
         return;
     if (UE4UploadFileFilter::Accepts(m_filter, path))
-        m_edit->append(path + QLatin1String("||"));
+        AppendLine(path + QLatin1String("||"));
     else
         qDebug() << QStringLiteral("拖入文件的格式错误！");
 }

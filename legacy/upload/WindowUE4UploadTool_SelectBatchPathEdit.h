@@ -28,6 +28,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void AppendLine(const QString &line);
+
     QGridLayout *m_grid = nullptr;
     QTextEdit *m_edit = nullptr;
     QString m_filter;

@@ -36,6 +36,7 @@ void WindowUE4UploadTool_SelectPathLineEdit::Build()
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
     m_label = new QLabel(this);
+    m_label->setTextFormat(Qt::PlainText);
     m_edit = new QLineEdit(this);
     m_choose = new QPushButton(QStringLiteral("选择"), this);
     // In the tools' fixed width the label keeps its whole text: the edit,

@@ -27,6 +27,7 @@ void MyUiDropChooser::setupUi()
     setFixedSize(86, 20);
     ThisWidgetCommon::SetBackgroundPixmap(this, ":/images/voq/main/btn_drop_chooser.png", 0, false);
     m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);  // entry names come from the server
     m_title->setStyleSheet(kGrey);
     m_title->setText(m_titleText);
     m_list = new MyUiDropChooserListMenu(m_chooserId, this, m_entries);

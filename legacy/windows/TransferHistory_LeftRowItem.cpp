@@ -41,6 +41,7 @@ void TransferHistory_LeftRowItem::setupUi()
     m_icon = new QWidget(this);
     m_icon->setFixedSize(14, 15);
     m_text = new QLabel(this);
+    m_text->setTextFormat(Qt::PlainText);
     m_text->setFixedHeight(15);
     m_text->setStyleSheet(QStringLiteral("font:12px;"));
     m_badge = new QLabel(this);

@@ -58,6 +58,7 @@ void TransferHistory_RowItem::setupUi()
     grid->addWidget(m_typeIcon, 0, 1, Qt::AlignCenter);
 
     m_name = new QLabel(QStringLiteral("下载名称"), this);
+    m_name->setTextFormat(Qt::PlainText);  // a download's name, from the server
     m_name->setMaximumWidth(188);
     grid->addWidget(m_name, 0, 2, Qt::AlignVCenter);
 

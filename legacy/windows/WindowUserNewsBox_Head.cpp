@@ -27,6 +27,7 @@ void WindowUserNewsBox_Head::setupUi()
     m_close->setGeometry(571, 1, 27, 16);
     const QString style = QStringLiteral("color:rgb(70,70,70);font:bold 12px;");
     m_greeting = new QLabel(QStringLiteral("【您好】 - 新闻窗口"), this);
+    m_greeting->setTextFormat(Qt::PlainText);  // the account's name
     m_greeting->setGeometry(30, 9, 320, 14);
     m_greeting->setStyleSheet(style);
     m_count = new QLabel(QStringLiteral("未读新闻（0）"), this);

@@ -36,12 +36,15 @@ void WindowUserNewsBox_RowItem::setupUi()
     m_web = new WebView(nullptr, WebProfiles::Public());
     m_web->setFixedSize(84, 63);
     m_titleLabel = new QLabel(this);
+    m_titleLabel->setTextFormat(Qt::PlainText);  // news texts come from the server
     m_titleLabel->setFixedSize(350, 15);
     m_titleLabel->setStyleSheet(QStringLiteral("color:rgb(68,68,68);font:bold 13px;"));
     m_timeLabel = new QLabel(this);
+    m_timeLabel->setTextFormat(Qt::PlainText);
     m_timeLabel->setFixedSize(90, 11);
     m_timeLabel->setStyleSheet(QStringLiteral("color:rgb(138,138,138);font:10px;"));
     m_summaryLabel = new QLabel(this);
+    m_summaryLabel->setTextFormat(Qt::PlainText);
     m_summaryLabel->setStyleSheet(QStringLiteral("color:rgb(68,68,68);font:13px;"));
     m_summaryLabel->setFixedWidth(450);
     m_summaryLabel->setWordWrap(true);

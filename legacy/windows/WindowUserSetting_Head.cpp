@@ -20,6 +20,7 @@ void WindowUserSetting_Head::setupUi()
     ThisWidgetCommon::SetBackgroundPixmap(this, QStringLiteral(":images/voq/usersetting/bg_setting_top.png"),
                                           0, false);
     m_title = new QLabel(QStringLiteral("系统设置"), this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setGeometry(11, 5, 370, 20);
     m_title->setStyleSheet(QStringLiteral("color:rgb(68,68,68);font:bold 15px;"));
 

@@ -120,6 +120,7 @@ void FormMatItemDetail::BuildUi()
         m_infoGrid->addWidget(*values[row], row, 2);
     }
     m_detailLink = new Clickable_QLabel(m_infoPanel);
+    m_detailLink->setTextFormat(Qt::RichText);  // our own underline; the address is never shown
     m_detailLink->setText(QStringLiteral("详情网页"));
     m_detailLink->setStyleSheet(looks.link);
     m_infoGrid->addWidget(m_detailLink, 7, 2);

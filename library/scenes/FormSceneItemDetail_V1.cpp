@@ -27,6 +27,7 @@ const int kBigH = 397;
 QLabel *InfoLabel(QWidget *parent, const QString &text)
 {
     auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);  // the author's name comes from the server
     label->setFixedHeight(16);
     label->setStyleSheet(".QLabel{color:rgb(188,188,188);font: 12px;}");
     label->setText(text);

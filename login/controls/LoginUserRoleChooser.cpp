@@ -16,6 +16,7 @@ LoginUserRoleChooser::LoginUserRoleChooser(QWidget *parent) : Clickable_QLabel(p
         m_grid->setColumnStretch(column, 0);
 
     m_value = new QLabel(this);
+    m_value->setTextFormat(Qt::PlainText);  // role names come from the server
     m_value->setStyleSheet("color:rgb(68,68,68);font:12px;");
     m_grid->addWidget(m_value, 0, 1, Qt::AlignVCenter);
 

@@ -13,6 +13,7 @@ LoginUserRoleChooser_RowItem::LoginUserRoleChooser_RowItem(QWidget *parent) : Cl
     m_grid->setColumnMinimumWidth(1, 9);
     m_grid->setColumnStretch(2, 1);
     m_text = new QLabel(this);
+    m_text->setTextFormat(Qt::PlainText);  // role names come from the server
     m_text->setStyleSheet("background-color:transparent;color:rgb(102,102,102);font:12px;");
     m_grid->addWidget(m_text, 0, 2, Qt::AlignVCenter);
 }

@@ -12,6 +12,7 @@ Welcome_Nick::Welcome_Nick(QWidget *parent)
     ThisWidgetCommon::ZeroGridLayout(m_outer);
     m_pill = new QWidget(this);
     m_label = new QLabel(this);
+    m_label->setTextFormat(Qt::PlainText);  // the account's nick
     m_outer->addWidget(m_pill, 0, 0, Qt::AlignCenter);
     m_outer->addWidget(m_label, 0, 0, Qt::AlignCenter);
 

@@ -3,6 +3,7 @@
 #include "platform-sim/FrandleState.h"
 #include "platform-sim/RuntimeState.h"
 #include "platform-sim/SessionState.h"
+#include "platform-sim/SimHttp.h"
 #include "platform-sim/SimSwitches.h"
 #include "support/ScenePackageBuilder.h"
 #include "support/SevenZipRunner.h"
@@ -108,6 +109,34 @@ TEST_F(SimSwitches, SceneListAndBannerSwitches)
     ASSERT_TRUE(sim::applySwitch(sim, "login-banner", "3000", &error)) << error;
     client->set_read_timeout(0, 300000);
     EXPECT_FALSE(client->Get("/www/banner/for/login")) << "served late";
+}
+
+TEST_F(SimSwitches, MarkedTextsEndEveryReadTextInMarkup)
+{
+    std::string error;
+    EXPECT_FALSE(sim::applySwitch(sim, "marked-texts", "yes", &error));
+    const Json::Value plain = Body(Form("/room/api/room/sceneList", "loginId=0&pageSize=2&currentPage=1"));
+    ASSERT_TRUE(sim::applySwitch(sim, "marked-texts", "on", &error)) << error;
+    EXPECT_TRUE(sim.markedTexts());
+    const Json::Value marked = Body(Form("/room/api/room/sceneList", "loginId=0&pageSize=2&currentPage=1"));
+    ASSERT_EQ(marked["result"].size(), 2u);
+    const std::string &tail = sim::markedTextTail();
+    const Json::Value &was = plain["result"][0];
+    const Json::Value &scene = marked["result"][0];
+    // Names, tags and classes a person reads carry the markup...
+    EXPECT_EQ(scene["name"].asString(), was["name"].asString() + tail);
+    EXPECT_EQ(scene["classifyName"].asString(), was["classifyName"].asString() + tail);
+    EXPECT_EQ(scene["styles"][0]["style"].asString(), was["styles"][0]["style"].asString() + tail);
+    // ...addresses, numbers and flags stay as they were.
+    for (const char *key : {"pic", "picture", "roomUrl", "ue4Uri", "ue4Version"})
+        EXPECT_EQ(scene[key], was[key]) << key;
+    EXPECT_EQ(scene["id"], was["id"]);
+    EXPECT_EQ(marked["success"], plain["success"]);
+    // What is not JSON is served as it is.
+    auto page = client->Get("/www/banner/for/login");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->body.find(tail), std::string::npos);
+    EXPECT_NE(sim::switchHelp().find("--marked-texts on"), std::string::npos);
 }
 
 TEST_F(SimSwitches, ALateSceneListForOneParameterValue)

@@ -1,6 +1,7 @@
 #include "platform-sim/UserCenterSceneRoutes.h"
 #include "platform-sim/AdminRoutes.h"
 #include "platform-sim/PlatformSim.h"
+#include "platform-sim/SimHttp.h"
 
 #include <chrono>
 #include <cstring>
@@ -513,6 +514,8 @@ void PlatformSim::serve(const httplib::Request &req, httplib::Response &res, std
     if (applyFault(full, res))
         return;
     handler(full, res);
+    if (m_markedTexts)
+        markTexts(res);
     // A handler that answered a byte range itself clears the parsed ranges of
     // its copy; httplib must then not cut that answer a second time.
     if (full.ranges.empty() && !req.ranges.empty())

@@ -146,6 +146,11 @@ public:
     // Waits up to `ms`, returning early when the server is stopping.
     void pause(int ms);
 
+    // From now on every text a person reads in a JSON answer ends in markup
+    // (markedTextTail()): the client must show it as written.
+    void setMarkedTexts(bool on) { m_markedTexts = on; }
+    bool markedTexts() const { return m_markedTexts; }
+
 private:
     bool applyFault(const httplib::Request &req, httplib::Response &res);
     void record(const httplib::Request &req);
@@ -169,6 +174,7 @@ private:
     std::thread m_tlsThread;
     int m_tlsPort = 0;
     std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_markedTexts{false};
     std::mutex m_pauseMutex;
     std::condition_variable m_pauseCv;
 

@@ -2,6 +2,8 @@
 
 #include "platform-sim/PlatformSim.h"
 
+#include <memory>
+
 namespace sim {
 
 bool isForm(const httplib::Request &req)
@@ -90,6 +92,85 @@ std::string escapeHtml(const std::string &text)
         }
     }
     return out;
+}
+
+const std::string &markedTextTail()
+{
+    static const std::string tail =
+        "<h1 style='color:red'>X</h1><img src=':/images/circle_bg.png'><a href='http://127.0.0.1/evil'>EVIL</a>";
+    return tail;
+}
+
+namespace {
+
+bool isUtf8(const std::string &text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// A text a person reads: one with a letter beyond ASCII (names, tags,
+// messages are Chinese here) that is not an address, a path or JSON text.
+bool isReadText(const std::string &text)
+{
+    if (text.empty() || text[0] == '/' || text[0] == '{' || text[0] == '[' || text.find("://") != std::string::npos)
+        return false;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+void markValue(Json::Value &value)
+{
+    if (value.isString()) {
+        const std::string text = value.asString();
+        if (isReadText(text))
+            value = text + markedTextTail();
+        return;
+    }
+    if (value.isArray()) {
+        for (Json::Value &element : value)
+            markValue(element);
+        return;
+    }
+    if (value.isObject()) {
+        for (const std::string &name : value.getMemberNames())
+            markValue(value[name]);
+    }
+}
+
+} // namespace
+
+void markTexts(httplib::Response &res)
+{
+    if (res.body.empty() || res.get_header_value("Content-Type").find("json") == std::string::npos
+        || !isUtf8(res.body))
+        return;
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    Json::Value body;
+    std::string errors;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    if (!reader->parse(res.body.data(), res.body.data() + res.body.size(), &body, &errors))
+        return;
+    markValue(body);
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    writer["emitUTF8"] = true;
+    res.body = Json::writeString(writer, body);
 }
 
 Json::Value idName(int id, const char *name)

@@ -44,6 +44,13 @@ void replyHtml(httplib::Response &res, int status, const std::string &text);
 Json::Value jsonObject(std::initializer_list<std::pair<const char *, Json::Value>> members);
 // Text for an HTML page: the markup characters and both quotes as entities.
 std::string escapeHtml(const std::string &text);
+// What a marked text ends in: a red heading, a picture of the client's own
+// and a link, which a label that reads markup would draw.
+const std::string &markedTextTail();
+// Appends markedTextTail() to every text a person reads in a JSON answer
+// (a member's text with a letter beyond ASCII that is no address, path or
+// JSON text); an answer that is not UTF-8 JSON stays as it is.
+void markTexts(httplib::Response &res);
 // {"id": id, "name": name}.
 Json::Value idName(int id, const char *name);
 // The REST lists of named things: [{"id": first, "name": second}, ...] in order.

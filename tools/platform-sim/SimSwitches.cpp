@@ -191,6 +191,15 @@ const std::vector<SwitchRow> &rows()
              sim.addFault(path, fault);
              return true;
          }},
+        {{"marked-texts", "on",
+          "every text a person reads in a JSON answer (names, tags, messages) ends in a red heading, a picture and a "
+          "link; the client must show them as written"},
+         [](PlatformSim &sim, const std::string &v) {
+             if (v != "on")
+                 return false;
+             sim.setMarkedTexts(true);
+             return true;
+         }},
         {{"not-json", "PATH", "every request whose path starts with PATH is answered with a page that is not JSON"},
          [](PlatformSim &sim, const std::string &v) { return failPrefix(sim, Fault::Kind::NotJson, v); }},
         {{"http-500", "PATH", "every request whose path starts with PATH is answered with HTTP 500"},

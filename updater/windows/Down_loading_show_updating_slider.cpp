@@ -8,6 +8,7 @@ Down_loading_show_updating_slider::Down_loading_show_updating_slider(QWidget *pa
 {
     ThisWidgetCommon::SetBackgroundPixmap(this, QStringLiteral(":images/new/btn_slider.png"), 0, true);
     m_label = new QLabel(QStringLiteral("30%"), this);
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setFixedSize(30, 20);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setStyleSheet(QStringLiteral("color:rgb(253,253,253);font:12px;"));

@@ -19,12 +19,14 @@ Down_loading_show_waiting::Down_loading_show_waiting(QWidget *parent) : QWidget(
     m_close = AddUpdaterPageHeader(this, QStringLiteral("检查更新"));
 
     m_version = new QLabel(QStringLiteral("已检测到最新版本V3.0"), this);
+    m_version->setTextFormat(Qt::PlainText);  // release notes come from the update server
     m_version->setStyleSheet(QStringLiteral("color:rgb(230,230,230);font:12px;"));
     m_version->setAlignment(Qt::AlignCenter);
     m_version->setGeometry(0, 44, kWaitingPageWidth, 20);
 
     for (int i = 0; i < 3; ++i) {
         m_notes[i] = new QLabel(QStringLiteral("%1.").arg(i + 1), this);
+        m_notes[i]->setTextFormat(Qt::PlainText);
         m_notes[i]->setStyleSheet(QStringLiteral("color:rgb(255,255,255);font:16px;"));
         m_notes[i]->setGeometry(90, 72 + i * 22, 340, 22);
     }

@@ -8,6 +8,7 @@ UserCenterPageCustomersService_TextButton::UserCenterPageCustomersService_TextBu
 
 void UserCenterPageCustomersService_TextButton::ShowIn(const char *colour)
 {
+    setTextFormat(Qt::RichText);  // our look around the escaped text
     QLabel::setText(QStringLiteral("<u><font color='%1' style=' font-size:14px; '>%2</font></u>")
                         .arg(QLatin1String(colour), m_plain.toHtmlEscaped()));
 }

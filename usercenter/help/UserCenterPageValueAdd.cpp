@@ -18,7 +18,7 @@ UserCenterPageValueAdd::UserCenterPageValueAdd(QWidget *parent) : QWidget(parent
     m_text = new QLabel(QString::fromUtf8("若VR场景库中的场景无法满足您的需求，您可以使用我们提供的场景定制服务。"), this);
     m_text->setStyleSheet("color:rgb(180,180,180);font:16px;");
     m_link = new C_TextButton_A(this);
-    m_link->setText(QString::fromUtf8("<font color='#14ACD5' style=' font-size:14px; '><u>我要定制场景>></u></font>"));
+    m_link->setRichText(QString::fromUtf8("<font color='#14ACD5' style=' font-size:14px; '><u>我要定制场景>></u></font>"));
     m_link->setCursor(Qt::PointingHandCursor);
     m_grid->addWidget(m_text, 1, 0, Qt::AlignCenter);
     m_grid->addWidget(m_link, 3, 0, Qt::AlignCenter);

@@ -19,6 +19,7 @@ ListMenu_ViewTable_RowItem::ListMenu_ViewTable_RowItem(int pageType, ListMenu_Vi
     , m_pageType(pageType)
 {
     m_name = new QLabel(this);
+    m_name->setTextFormat(Qt::PlainText);  // attribute values come from the server
     m_name->setFixedHeight(28);
     m_name->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     m_name->setStyleSheet(QString::fromLatin1(kRowNormal));

@@ -28,6 +28,7 @@ ShopItemFilterMenu::ShopItemFilterMenu(int pageType, QWidget *filterBar, int men
     setAutoFillBackground(true);
     ThisWidgetCommon::SetBackgroundPixmap(this, QString::fromLatin1(kFilterMenuBackground), 0, false);
     m_text = new QLabel(this);
+    m_text->setTextFormat(Qt::PlainText);  // attribute names and values come from the server
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
     m_grid->setColumnMinimumWidth(0, 10);

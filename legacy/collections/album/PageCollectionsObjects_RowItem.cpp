@@ -36,6 +36,7 @@ PageCollectionsObjects_RowItem::PageCollectionsObjects_RowItem(BrowseModeSmall_V
     m_statusStrip->setFixedSize(178, 30);
     m_statusIcon = new QWidget(m_statusStrip);
     m_statusLabel = new QLabel(m_statusStrip);
+    m_statusLabel->setTextFormat(Qt::PlainText);  // a model's name, from the server
     m_statusLabel->setStyleSheet("color:rgb(51,51,51);");
     m_statusGrid = new QGridLayout(m_statusStrip);
     ThisWidgetCommon::ZeroGridLayout(m_statusGrid);

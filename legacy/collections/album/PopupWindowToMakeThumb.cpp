@@ -23,10 +23,10 @@ PopupWindowToMakeThumb::PopupWindowToMakeThumb(QWidget *grid)
 
     m_help = new C_TextButton_A(this);
     m_help->setStyleSheet("color:rgb(26,77,108);font:12px;");
-    m_help->setText(QStringLiteral("<u>怎样生成缩略图</u>"));
+    m_help->setRichText(QStringLiteral("<u>怎样生成缩略图</u>"));
     m_plugin = new C_TextButton_A(this);
     m_plugin->setStyleSheet("color:rgb(26,77,108);font:12px;");
-    m_plugin->setText(QStringLiteral("<u>一键安装sketchup缩略图插件</u>"));
+    m_plugin->setRichText(QStringLiteral("<u>一键安装sketchup缩略图插件</u>"));
 
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);

@@ -34,7 +34,7 @@ Tags_CreateForm::Tags_CreateForm(QWidget *host)
     m_chooseExisting = new C_TextButton(m_content);
     m_chooseExisting->setFixedSize(130, 20);
     m_chooseExisting->move(22, 213);
-    m_chooseExisting->setText(
+    m_chooseExisting->setRichText(
         QStringLiteral("<font color='#036CE3' style=' font-size:12px; '>←去选择已存在的标签</font>"));
     connect(m_chooseExisting, &C_TextButton::clicked, this, &Tags_CreateForm::slot_btn_choose_exist_tags_click);
     // No list of existing tags to choose from yet.

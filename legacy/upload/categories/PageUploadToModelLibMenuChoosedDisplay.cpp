@@ -48,6 +48,7 @@ void PageUploadToModelLibMenuChoosedDisplay::slot_display_menu_item_name(int lev
         return;
     }
     auto *label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);  // category names come from the server
     label->setStyleSheet(QStringLiteral("color:rgb(250,250,250)"));
     label->setText(text);
     m_levels.insert(level, label);

@@ -79,6 +79,7 @@ void PageUploadToModelLib_Doing::setupUi()
         "voq/tranfer_history/bg_progress_chunk.png);}"));
     m_count = new QLabel(QStringLiteral("--/---"), m_panel);
     m_status = new QLabel(QStringLiteral("正在上传：---"), m_panel);
+    m_status->setTextFormat(Qt::PlainText);  // file names and the server's answers
     m_status->setFixedSize(kColumnWidth, 70);
     m_status->setWordWrap(true);
     m_pause = PanelButton(m_panel, QStringLiteral("开始"), "97,172,45", "161,203,136");

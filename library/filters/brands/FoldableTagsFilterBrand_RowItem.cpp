@@ -1,5 +1,6 @@
 #include "library/filters/brands/FoldableTagsFilterBrand_RowItem.h"
 
+#include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/transfers/UtilityLoopDownloader.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
@@ -49,7 +50,8 @@ void FoldableTagsFilterBrand_RowItem::SetItemData(int id, const QString &text)
     if (!ThisJsonCommon::ParseObject(text, &brand))
         return;
     m_id = id;
-    m_logo->setToolTip(ThisJsonCommon::GetString(brand, "name"));
+    m_name = ThisJsonCommon::GetString(brand, "name");
+    m_logo->setToolTip(ThisWidgetCommon::PlainToolTip(m_name));
     const QString logo = ThisJsonCommon::GetString(brand, "logo");
     if (!logo.isEmpty())
         LoadLogo(logo);
@@ -83,7 +85,7 @@ void FoldableTagsFilterBrand_RowItem::slot_this_clicked()
 
 void FoldableTagsFilterBrand_RowItem::slot_mbtn_album_name_clicked()
 {
-    emit signal_this_clicked(m_id, m_logo->toolTip());
+    emit signal_this_clicked(m_id, m_name);
 }
 
 void FoldableTagsFilterBrand_RowItem::enterEvent(QEvent *)

@@ -25,6 +25,8 @@ public:
     bool ChooseIfId(int id) override;
     void LoadLogo(const QString &logo);
     int Id() const { return m_id; }
+    // The brand's "name", as its tool tip shows it (escaped there).
+    QString Name() const { return m_name; }
     Clickable_QLabel *LogoLabel() const { return m_logo; }
     UtilityLoopDownloader *Downloader() const { return m_loader; }
 
@@ -42,6 +44,7 @@ private:
     Clickable_QLabel *m_logo = nullptr;
     QWidget *m_table = nullptr;
     int m_id = 0;
+    QString m_name;
     QLabel *m_frame = nullptr;
     QPointer<UtilityLoopDownloader> m_loader;
     QString m_pendingPath;

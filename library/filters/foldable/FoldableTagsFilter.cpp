@@ -19,6 +19,7 @@ FoldableTagsFilter::FoldableTagsFilter(int listKey, QWidget *page, int lineWidth
 void FoldableTagsFilter::BuildUi()
 {
     m_title = new QLabel(QStringLiteral("风格:"), this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet("color:rgb(98,98,98);font:14px;");
     CreateViewTable();
     m_moreButton = new FoldableTagsFilter_BtnMore(this);

@@ -26,6 +26,7 @@ void IF_FoldableTagsFilter_AllItemsList::BuildUi()
     m_close = new My_button(1, m_panel);
     m_close->setImage(":images/voqvr/main/v1/btn_close_pop.png");
     m_title = new QLabel(m_titleText, m_panel);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet("color:rgb(68,68,68);font: 14px;");
     m_selectAll = new Clickable_QLabel(m_panel);
     m_selectAll->setText(m_selectAllText);

@@ -15,8 +15,10 @@ TagsFilterMenuTitle::TagsFilterMenuTitle(QWidget *parent) : QLabel(parent), m_pa
 {
     setFixedSize(120, 24);
     m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet(kTitleRest);
     m_value = new QLabel(this);
+    m_value->setTextFormat(Qt::PlainText);  // the chosen tag's name, from the server
     m_value->setStyleSheet("color:rgb(20,172,213);font:14px;");
     m_clear = new My_button_Style_B(2, this);
     m_clear->setImage(":images/voqvr/main/v1/btn_clear_choose.png");

@@ -33,6 +33,7 @@ SideBar_ViewTable_RowItem::SideBar_ViewTable_RowItem(int menuType, SideBar_ViewT
     m_header->setFixedHeight(30);
     m_header->setLayout(m_headerGrid);
     m_nameLabel = new QLabel(m_header);
+    m_nameLabel->setTextFormat(Qt::PlainText);  // category names come from the server
     m_nameLabel->setFixedHeight(28);
     m_nameLabel->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     m_nameLabel->setStyleSheet("background-color:transparent;color:rgb(228,232,255);font:12px;");

@@ -41,6 +41,7 @@ void SideBar_ViewTable_RowItem_Son::Build(int firstColumnWidth)
     m_icon->setFixedSize(9, 8);
     m_icon->setStyleSheet("background-image:url(:images/voq/mini/icon_menu_item_level_3.png);");
     m_nameLabel = new QLabel(this);
+    m_nameLabel->setTextFormat(Qt::PlainText);  // category names come from the server
     m_nameLabel->setFixedHeight(24);
     m_nameLabel->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     m_nameLabel->setStyleSheet("background-color:transparent;color:rgb(228,232,255);font:12px;");

@@ -41,6 +41,7 @@ TagsSimpleFilter::TagsSimpleFilter(int listKey, QWidget *parent)
     , m_listKey(listKey)
 {
     m_title = new QLabel(QStringLiteral("风格:"), this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet(kTitleStyle);
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);

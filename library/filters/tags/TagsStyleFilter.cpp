@@ -16,6 +16,7 @@ TagsStyleFilter::TagsStyleFilter(int listKey, QWidget *parent)
     , m_listKey(listKey)
 {
     m_title = new QLabel(QStringLiteral("风格:"), this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet(".QLabel{color:rgb(98,98,98);font:14px;}");
     m_table = new TagsStyleFilter_ViewTable(this, listKey);
     m_placeholder = new QWidget(this);

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -149,7 +150,7 @@ TEST_F(BrowseGridTest, LongNamesAreCutAfterFifteenCharacters)
         item.Set_Name(row.name);
         card.SetItemData(0, item);
         EXPECT_EQ(card.NameLabel()->text(), row.shown);
-        EXPECT_EQ(card.NameLabel()->toolTip(), row.name);
+        EXPECT_EQ(card.NameLabel()->toolTip(), Qt::convertFromPlainText(row.name));
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QUrl>
 
 #include <json/json.h>
@@ -376,7 +377,8 @@ TEST_F(UE4UploadInputs, TheEditorKeepsOneRowPerIdOrderedById)
     add("c3", "third");
     ASSERT_EQ(page.list()->count(), 3);
     EXPECT_EQ(page.GetMatMap().keys(), (QStringList{"a1", "b2", "c3"}));
-    EXPECT_EQ(page.list()->item(0)->toolTip(), "b2");  // the list keeps the order of adding
+    EXPECT_EQ(page.list()->item(0)->data(Qt::UserRole).toString(), "b2");  // the list keeps the order of adding
+    EXPECT_EQ(page.list()->item(0)->toolTip(), Qt::convertFromPlainText("b2"));
     EXPECT_FALSE(page.list()->item(0)->text().contains('\n'));
 
     // Adding a known id replaces its row and entry.

@@ -41,6 +41,7 @@
 #include <QThread>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -69,8 +70,8 @@ QStringList RowTexts(IF_FoldableTagsFilter_ViewTable *table)
     for (QWidget *row : table->row_list()) {
         if (auto *text = qobject_cast<FoldableTagsFilter_RowItem *>(row))
             texts << text->Label()->text();
-        else if (auto *logo = qobject_cast<IF_FoldableTagsFilter_RowItem *>(row))
-            texts << logo->findChild<Clickable_QLabel *>()->toolTip();
+        else if (auto *logo = qobject_cast<FoldableTagsFilterBrand_RowItem *>(row))
+            texts << logo->Name();
     }
     return texts;
 }
@@ -402,7 +403,8 @@ TEST_F(FilterWidgets, ABrandLogoDecodesOffTheWindowsThread)
             UntilWidgets([&] { return !row.LogoLabel()->pixmap(Qt::ReturnByValue).isNull() && !row.Downloader(); }));
         EXPECT_EQ(row.LogoLabel()->pixmap(Qt::ReturnByValue).size(), QSize(40, 20)) << "never enlarged";
         EXPECT_EQ(server.sim().requestsTo(path).size(), c.requests);
-        EXPECT_EQ(row.LogoLabel()->toolTip(), QStringLiteral("品牌演示"));
+        EXPECT_EQ(row.Name(), QStringLiteral("品牌演示"));
+        EXPECT_EQ(row.LogoLabel()->toolTip(), Qt::convertFromPlainText(QStringLiteral("品牌演示")));
     }
 }
 

@@ -1,6 +1,7 @@
 // The web view's engine: loaded from its own library on first use, and a
 // view that says so, and fails its loads at once, when the library is missing.
 
+#include "app/helpers/ThisWidgetCommon.h"
 #include "support/DataDirTest.h"
 #include "support/WaitUntil.h"
 #include "support/WebPageScript.h"
@@ -240,7 +241,7 @@ TEST_F(RefusedEngine, IsNeverLoadedAndTheProgramGoesOn)
             ASSERT_NE(view->missingNotice(), nullptr);
             EXPECT_EQ(view->missingNotice()->text(), QString("网页组件未能载入，无法显示网页"));
             EXPECT_TRUE(view->missingNotice()->isVisible());
-            EXPECT_EQ(view->missingNotice()->toolTip(), WebEngine::Error());
+            EXPECT_EQ(view->missingNotice()->toolTip(), ThisWidgetCommon::PlainToolTip(WebEngine::Error()));
         }
         bool failed = false;
         QObject::connect(&page, &WebView::loadFinished, &host, [&](bool ok) { failed = !ok; });

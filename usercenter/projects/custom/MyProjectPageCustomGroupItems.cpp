@@ -38,6 +38,7 @@ MyProjectPageCustomGroupItems::MyProjectPageCustomGroupItems(QWidget *parent)
     label_home->move(40, 35);
     label_home->raise();
     label_project = new QLabel(QString::fromUtf8("> 某某场景"), this);
+    label_project->setTextFormat(Qt::PlainText);  // the project's name, from the sibling tool's server
     label_project->setStyleSheet("color:rgb(135,135,135);font:14px");
     label_project->setFixedSize(380, 20);
     label_project->move(113, 35);

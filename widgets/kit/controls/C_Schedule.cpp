@@ -9,6 +9,7 @@
 C_Schedule::C_Schedule() : QWidget(nullptr)
 {
     m_percent = new QLabel(QStringLiteral("%"));
+    m_percent->setTextFormat(Qt::PlainText);
     setFixedHeight(m_height);
     setFixedWidth(m_trackWidth + m_leftWidth + m_rightWidth);
 

@@ -12,6 +12,7 @@ MyCheckBox::MyCheckBox(QString tickPicture, QWidget *parent) : QWidget(parent), 
     m_tick->setImage(m_tickPicture);
     m_tick->setState(1);
     m_label = new QLabel(this);
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setStyleSheet("color: rgb(51,51,51);");
 
     m_grid = new QGridLayout(this);

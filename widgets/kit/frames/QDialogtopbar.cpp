@@ -56,6 +56,7 @@ void QDialogtopbar::BuildTitleRow(int type)
     m_layout->setColumnMinimumWidth(0, 6);
     m_layout->setColumnStretch(1, 1);
     m_title = new QLabel();
+    m_title->setTextFormat(Qt::PlainText);
     m_layout->addWidget(m_left, 0, 0);
     m_layout->addWidget(m_title, 0, 1, Qt::AlignLeft);
     int closeColumn = 2;

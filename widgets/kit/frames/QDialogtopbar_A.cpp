@@ -31,6 +31,7 @@ QDialogtopbar_A::QDialogtopbar_A(PK_From_A *owner) : DragHandle(owner)
         m_layout->setColumnMinimumWidth(column, minimumWidths[column]);
     }
     m_title = new QLabel();
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setFixedHeight(23);
     m_title->hide();
     m_layout->addWidget(m_left, 0, 0);

@@ -3,12 +3,34 @@
 C_TextButton::C_TextButton(QWidget *parent) : QLabel(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    // Names, tags and titles from servers come through here: shown as text.
+    setTextFormat(Qt::PlainText);
 }
 
 void C_TextButton::setText(const QString &text)
 {
+    m_rich = false;
     m_text = text;
-    QLabel::setText(text);
+    ShowText(false);
+}
+
+void C_TextButton::setRichText(const QString &html)
+{
+    m_rich = true;
+    m_text = html;
+    ShowText(false);
+}
+
+// A plain text is escaped inside the hover's <u>; our own markup is not.
+void C_TextButton::ShowText(bool underlined)
+{
+    if (!underlined) {
+        setTextFormat(m_rich ? Qt::RichText : Qt::PlainText);
+        QLabel::setText(m_text);
+        return;
+    }
+    setTextFormat(Qt::RichText);
+    QLabel::setText("<u>" + (m_rich ? m_text : m_text.toHtmlEscaped()) + "</u>");
 }
 
 void C_TextButton::setId(int id)
@@ -44,7 +66,7 @@ void C_TextButton::enterEvent(QEvent *)
     if (!m_enabled)
         return;
     emit mouseIn();
-    QLabel::setText("<u>" + m_text + "</u>");
+    ShowText(true);
 }
 
 void C_TextButton::leaveEvent(QEvent *)
@@ -53,7 +75,7 @@ void C_TextButton::leaveEvent(QEvent *)
         return;
     m_pressed = false;
     emit mouseOut();
-    QLabel::setText(m_text);
+    ShowText(false);
 }
 
 #include "moc_C_TextButton.cpp"

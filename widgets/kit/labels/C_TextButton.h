@@ -4,7 +4,8 @@
 
 // A text link: underlined while hovered, clicks on the release after a press;
 // leaving disarms it. While click-disabled it neither underlines nor emits.
-// Press and release are not handed to the parent.
+// Press and release are not handed to the parent. Its text is plain text
+// (a server's name or tag shows as written); setRichText takes our own markup.
 class C_TextButton : public QLabel
 {
     Q_OBJECT
@@ -15,6 +16,9 @@ public:
     // Keeps the plain text and shows it (an underlined hover look is replaced
     // until the next enter).
     virtual void setText(const QString &text);
+    // Our own fixed markup (a colour, an underline), shown as rich text until
+    // the next setText.
+    void setRichText(const QString &html);
     QString plainText() const { return m_text; }
     void setId(int id);
     void setClickEnabled(bool on);
@@ -37,6 +41,9 @@ protected:
     bool m_enabled = true;
 
 private:
+    void ShowText(bool underlined);
+
     int m_id = 0;
     QString m_text;
+    bool m_rich = false;
 };

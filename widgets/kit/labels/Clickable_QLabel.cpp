@@ -3,6 +3,9 @@
 Clickable_QLabel::Clickable_QLabel(QWidget *parent) : QLabel(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    // Tags, names and rows of server lists come through here: shown as text.
+    // A label of our own markup says so with setTextFormat(Qt::RichText).
+    setTextFormat(Qt::PlainText);
 }
 
 void Clickable_QLabel::SetIndex(int index)

@@ -5,7 +5,8 @@
 // A label that clicks: a press of any mouse button arms it, the next release
 // that reaches it emits clicked() and then Iclicked(index), wherever the
 // pointer is; leaving does not disarm it. Press and release also get the plain
-// widget handling, so the parent sees them as unhandled.
+// widget handling, so the parent sees them as unhandled. Its text is plain
+// text (tags and names of server lists); our own markup sets Qt::RichText.
 class Clickable_QLabel : public QLabel
 {
     Q_OBJECT

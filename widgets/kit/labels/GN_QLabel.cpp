@@ -1,6 +1,11 @@
 #include "widgets/kit/labels/GN_QLabel.h"
 
-GN_QLabel::GN_QLabel(QWidget *parent) : QLabel(parent) {}
+// The caption of the style-sheet buttons, which name tags, albums and
+// entries of server lists: shown as text.
+GN_QLabel::GN_QLabel(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
 
 void GN_QLabel::mousePressEvent(QMouseEvent *event)
 {

@@ -4,7 +4,8 @@
 
 // A label whose mouse and hover events get the plain widget handling, so a
 // press is not taken by label text interaction and reaches the parent as
-// unhandled (the text part of the style-sheet buttons, list rows).
+// unhandled (the text part of the style-sheet buttons, list rows). Its text
+// is plain text.
 class GN_QLabel : public QLabel
 {
     Q_OBJECT

@@ -14,6 +14,7 @@ MainPageUserCenterButtonMenu::MainPageUserCenterButtonMenu(QWidget *parent)
 
     ThisWidgetCommon::SetBackgroundColor(this, 51, 57, 61, 0);
     setFixedSize(220, 80);
+    m_name->setTextFormat(Qt::PlainText);
     m_name->setFixedSize(70, 20);
     m_count->setAlignment(Qt::AlignCenter);
     m_count->setFixedSize(52, 24);

@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-// A label that mouse events pass through to whatever lies below it. No page
-// of the program creates it.
+// A label that mouse events pass through to whatever lies below it; its text
+// is plain text. No page of the program creates it.
 class My_QLabel : public QLabel
 {
     Q_OBJECT

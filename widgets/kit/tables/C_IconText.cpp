@@ -58,6 +58,7 @@ C_IconText::C_IconText(int mode) : QWidget(nullptr), m_mode(mode)
     m_sizeLabel = new PK_Label(this);
     m_sizeLabel->setText("13M");
     m_detailLabel = new PK_Label(this);
+    m_detailLabel->setTextFormat(Qt::RichText);  // our grey look around the escaped text
     Place();
     AdoptUnplaced();
 }
@@ -116,6 +117,7 @@ void C_IconText::AdoptUnplaced()
 
 void C_IconText::setName(const QString &name)
 {
+    m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setText(name);
     m_name = name;
 }
@@ -128,7 +130,7 @@ void C_IconText::setSize(const QString &size)
 
 void C_IconText::setDetail(const QString &text)
 {
-    m_detailLabel->setText("<font color='#858585' style=' font-weight:300; '>" + text + "</font>");
+    m_detailLabel->setText("<font color='#858585' style=' font-weight:300; '>" + text.toHtmlEscaped() + "</font>");
     m_detail = text;
 }
 
@@ -149,6 +151,7 @@ void C_IconText::setItemWidth(int width)
     m_itemWidth = width;
     if (m_mode != 0 && m_mode != 1)
         return;
+    m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setText(ShortName());
     if (m_mode == 0)
         m_sizeLabel->setText(Elided(m_size, TextWidth()));
@@ -157,7 +160,9 @@ void C_IconText::setItemWidth(int width)
 void C_IconText::setUnderlined(bool on)
 {
     const QString name = ShortName();
-    m_nameLabel->setText(on ? "<u>" + name + "</u>" : name);
+    // A file name is text: underlined, it is escaped inside our own <u>.
+    m_nameLabel->setTextFormat(on ? Qt::RichText : Qt::PlainText);
+    m_nameLabel->setText(on ? "<u>" + name.toHtmlEscaped() + "</u>" : name);
 }
 
 void C_IconText::setCheckable(bool on)

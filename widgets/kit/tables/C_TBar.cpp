@@ -10,6 +10,7 @@ C_TBar::C_TBar(int tag) : QWidget(nullptr), m_tag(tag)
     m_layout = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_layout);
     m_text = new QLabel(QString::fromUtf8("标签页面"));
+    m_text->setTextFormat(Qt::PlainText);
     m_layout->addWidget(m_text, 0, 0, Qt::AlignCenter);
     setState(0);
     setClickable(true);

@@ -4,7 +4,11 @@
 
 #include <QMouseEvent>
 
-PK_Label::PK_Label(C_IconText *owner) : QLabel(nullptr), m_owner(owner) {}
+// File names and sizes: shown as text (the detail line escapes its own).
+PK_Label::PK_Label(C_IconText *owner) : QLabel(nullptr), m_owner(owner)
+{
+    setTextFormat(Qt::PlainText);
+}
 
 void PK_Label::enterEvent(QEvent *event)
 {

@@ -6,7 +6,7 @@ class C_IconText;
 
 // A text of a file item row: after its own handling of enter, leave, press
 // and release it hands the event to the row, so a hover or click on any of
-// the row's texts acts like one on the row.
+// the row's texts acts like one on the row. Its text is plain text.
 class PK_Label : public QLabel
 {
     Q_OBJECT

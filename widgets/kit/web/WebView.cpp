@@ -21,7 +21,7 @@ WebView::WebView(QWidget *parent, QObject *profile, PageKind kind) : QWidget(par
     m_missing = new QLabel(QStringLiteral("网页组件未能载入，无法显示网页"), this);
     m_missing->setAlignment(Qt::AlignCenter);
     m_missing->setWordWrap(true);
-    m_missing->setToolTip(WebEngine::Error());
+    m_missing->setToolTip(ThisWidgetCommon::PlainToolTip(WebEngine::Error()));  // the loader's words, file names and all
     m_missing->setStyleSheet(QStringLiteral("color:rgb(108,108,108);"));
     grid->addWidget(m_missing, 0, 0);
 }
