@@ -4,11 +4,13 @@
 
 #include "widgets/kit/buttons/My_button.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
@@ -26,6 +28,19 @@ QLabel *Label(QWidget *parent, const QString &text, QRect geometry)
     label->setStyleSheet("font:12px;");
     label->setGeometry(geometry);
     return label;
+}
+
+// A frameless scroll area of the given width, 90 pixels high, holding rows of
+// the given width, ten of them 36 pixels high.
+void ScrolledRows(QWidget *page, int width, int rowWidth)
+{
+    auto *area = new QScrollArea(page);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setGeometry(0, 0, width, 90);
+    area->setWidgetResizable(true);
+    auto *rows = new QWidget;
+    rows->setMinimumSize(rowWidth, 360);
+    area->setWidget(rows);
 }
 
 TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
@@ -141,6 +156,22 @@ TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
              typed->setText(QStringLiteral("椅"));
              typed->setGeometry(0, 30, 80, 26);
          }, {}, nullptr},
+        {"a list whose vertical bar pushes its rows under a sideways bar", [](QWidget *page) {
+             ScrolledRows(page, 60, 60);
+         }, {}, "sideways bar:"},
+        {"a list wide enough for its rows beside its bar", [](QWidget *page) {
+             ScrolledRows(page, 100, 58);
+         }, {}, nullptr},
+        {"a table wider than its area, scrolled sideways on purpose", [](QWidget *page) {
+             ScrolledRows(page, 100, 300);
+         }, {}, nullptr},
+        {"a pop-up of the page, a window of its own", [](QWidget *page) {
+             auto *popup = new QWidget(page, Qt::Popup);
+             popup->resize(60, 40);
+             (new QWidget(popup))->setGeometry(0, 0, 50, 20);
+             (new QWidget(popup))->setGeometry(40, 10, 15, 20);
+             popup->show();
+         }, {}, nullptr},
         {"a button too narrow for its text", [](QWidget *page) {
              auto *button = new QPushButton(kLong, page);
              button->setGeometry(0, 0, 40, 24);
@@ -152,6 +183,7 @@ TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
         page->resize(400, 100);
         c.build(page.get());
         page->show();
+        QApplication::processEvents();  // a scroll area sets its bars once laid out
         LayoutCheck::Allowances allowances;
         allowances.overlays = c.overlays;
         const QStringList findings = LayoutCheck::Check(page.get(), allowances);
@@ -162,6 +194,27 @@ TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
         ASSERT_EQ(findings.size(), 1) << findings.join('\n').toStdString();
         EXPECT_TRUE(findings[0].startsWith(QString::fromLatin1(c.found))) << findings[0].toStdString();
     }
+}
+
+// What the page's pop-up holds is found once, when the pop-up is looked at as
+// the window it is (the roads and the gallery go through every shown window).
+TEST(LayoutCheck, APopupIsLookedAtAsItsOwnWindow)
+{
+    QWidget page;
+    page.resize(200, 100);
+    auto *popup = new QWidget(&page, Qt::Popup);
+    popup->resize(60, 40);
+    (new QWidget(popup))->setGeometry(0, 0, 50, 20);
+    (new QWidget(popup))->setGeometry(40, 10, 15, 20);
+    page.show();
+    popup->show();
+    QStringList findings;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            findings += LayoutCheck::Check(window);
+    }
+    ASSERT_EQ(findings.size(), 1) << findings.join('\n').toStdString();
+    EXPECT_TRUE(findings[0].startsWith("overlap:")) << findings[0].toStdString();
 }
 
 } // namespace
