@@ -30,6 +30,16 @@ QLabel *Label(QWidget *parent, const QString &text, QRect geometry)
     return label;
 }
 
+// A plain widget that paints its background (a plain one that paints
+// nothing covers nothing).
+QWidget *Plate(QWidget *parent, QRect geometry)
+{
+    auto *plate = new QWidget(parent);
+    plate->setAutoFillBackground(true);
+    plate->setGeometry(geometry);
+    return plate;
+}
+
 // A frameless scroll area of the given width, 90 pixels high, holding rows of
 // the given width, ten of them 36 pixels high.
 void ScrolledRows(QWidget *page, int width, int rowWidth)
@@ -57,8 +67,8 @@ TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
              (new QWidget(page))->setGeometry(50, 0, 50, 20);
          }, {}, nullptr},
         {"two siblings overlapping", [](QWidget *page) {
-             (new QWidget(page))->setGeometry(0, 0, 50, 20);
-             (new QWidget(page))->setGeometry(40, 10, 50, 20);
+             Plate(page, QRect(0, 0, 50, 20));
+             Plate(page, QRect(40, 10, 50, 20));
          }, {}, "overlap:"},
         {"a badge named as meant to lie over", [](QWidget *page) {
              (new QWidget(page))->setGeometry(0, 0, 50, 20);
@@ -88,11 +98,31 @@ TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
              face->setGeometry(1, 1, 48, 38);
              Label(face, QStringLiteral("1"), QRect(5, 5, 30, 20));
          }, {}, nullptr},
+        {"an empty plain widget raised over a text, painting nothing", [](QWidget *page) {
+             QLabel *text = Label(page, QStringLiteral("1"), QRect(5, 5, 30, 20));
+             auto *spacer = new QWidget(page);
+             spacer->setGeometry(0, 0, 50, 40);
+             text->stackUnder(spacer);
+         }, {}, nullptr},
+        {"a filled plate raised over a text", [](QWidget *page) {
+             QLabel *text = Label(page, QStringLiteral("1"), QRect(5, 5, 30, 20));
+             auto *plate = new QWidget(page);
+             plate->setAutoFillBackground(true);
+             plate->setGeometry(0, 0, 50, 40);
+             text->stackUnder(plate);
+         }, {}, "overlap:"},
+        {"a plate with a style sheet background raised over a text", [](QWidget *page) {
+             QLabel *text = Label(page, QStringLiteral("1"), QRect(5, 5, 30, 20));
+             auto *plate = new QWidget(page);
+             plate->setStyleSheet("background:rgb(255,255,255);");
+             plate->setGeometry(0, 0, 50, 40);
+             text->stackUnder(plate);
+         }, {}, "overlap:"},
         {"a panel with widgets of its own over another", [](QWidget *page) {
              auto *panel = new QWidget(page);
              panel->setGeometry(0, 0, 50, 40);
              Label(panel, QStringLiteral("1"), QRect(5, 5, 30, 20));
-             (new QWidget(page))->setGeometry(10, 10, 20, 20);
+             Plate(page, QRect(10, 10, 20, 20));
          }, {}, "overlap:"},
         {"a text label over part of another", [](QWidget *page) {
              Label(page, QStringLiteral("一"), QRect(0, 0, 40, 30));
@@ -168,8 +198,8 @@ TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
         {"a pop-up of the page, a window of its own", [](QWidget *page) {
              auto *popup = new QWidget(page, Qt::Popup);
              popup->resize(60, 40);
-             (new QWidget(popup))->setGeometry(0, 0, 50, 20);
-             (new QWidget(popup))->setGeometry(40, 10, 15, 20);
+             Plate(popup, QRect(0, 0, 50, 20));
+             Plate(popup, QRect(40, 10, 15, 20));
              popup->show();
          }, {}, nullptr},
         {"a button too narrow for its text", [](QWidget *page) {
@@ -204,8 +234,8 @@ TEST(LayoutCheck, APopupIsLookedAtAsItsOwnWindow)
     page.resize(200, 100);
     auto *popup = new QWidget(&page, Qt::Popup);
     popup->resize(60, 40);
-    (new QWidget(popup))->setGeometry(0, 0, 50, 20);
-    (new QWidget(popup))->setGeometry(40, 10, 15, 20);
+    Plate(popup, QRect(0, 0, 50, 20));
+    Plate(popup, QRect(40, 10, 15, 20));
     page.show();
     popup->show();
     QStringList findings;

@@ -65,6 +65,15 @@ bool BackgroundOnly(const QWidget *widget)
     return true;
 }
 
+// A plain widget with no widgets of its own that fills no background (no
+// palette fill, no style sheet background) paints nothing: raised over a
+// text, it covers none of it (a box's spacer row over its message).
+bool PaintsNothing(const QWidget *widget)
+{
+    return BackgroundOnly(widget) && !qobject_cast<const QLabel *>(widget) && !widget->autoFillBackground()
+           && !widget->testAttribute(Qt::WA_StyledBackground);
+}
+
 // A background whose rectangle holds the other widget's is a backdrop drawn
 // under it on purpose. The caller hands the pair in stacking order: a picture
 // raised over a text covers it, whatever it holds.
@@ -216,7 +225,7 @@ void CheckChildren(const QWidget *parent, const Allowances &allowances, QStringL
             findings->append(QStringLiteral("sticks out: %1 of %2").arg(Describe(a), Describe(parent)));
         for (int j = i + 1; j < shown.size(); ++j) {
             const QWidget *b = shown[j];
-            if (aOverlay || Named(b, allowances.overlays) || Backdrop(a, b))
+            if (aOverlay || Named(b, allowances.overlays) || Backdrop(a, b) || PaintsNothing(b))
                 continue;
             if (a->geometry().intersects(b->geometry()))
                 findings->append(QStringLiteral("overlap: %1 and %2").arg(Describe(a), Describe(b)));
