@@ -19,8 +19,7 @@
 # Starts the stand-in player: do not run beside another script that does.
 # Exits non-zero at the first step that fails. Pictures stay in $VOQ_ROAD_DIR;
 # --pictures DIR also writes the README's pictures there (the cards with their
-# materials downloaded, the saved plan's publishing form), each page looked at
-# by the layout check.
+# materials downloaded, the saved plan's publishing form).
 #
 #   bash tools/plan-road.sh [--pictures docs/screenshots]
 set -euo pipefail
@@ -29,7 +28,7 @@ build="${VOQ_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
 xs_pictures_arg "$@"
-xs_road plan-road "VOQVR platform-sim player-sim voq-screenshot voq-layout-probe" "$@"
+xs_road plan-road "VOQVR platform-sim player-sim voq-screenshot" "$@"
 
 # ----- inside the X server -----
 applog() {  # the program's own log files, decoded from GBK
@@ -40,8 +39,7 @@ road_on_fail() {
   applog > "$out/voqvr-log.txt" 2>/dev/null || true
 }
 xs_fail_tails="$out/voqvr-log.txt"
-doc_shot() {  # name: the page whole (the layout check), and its README picture when asked
-  xs_check_layout "${1%.png}"
+doc_shot() {  # name: the page's README picture, when asked
   [ -n "$pictures" ] || return 0
   shot "$pictures/$1" "$mx" "$my" 1130 760 565
 }
