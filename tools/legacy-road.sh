@@ -56,6 +56,7 @@ gallery="$build/tools/legacy-gallery/voq-legacy-gallery-road-$$"
 cp "$build/tools/legacy-gallery/voq-legacy-gallery" "$gallery"
 sim_pid="" gpid="" tray_pid="" ue4_pid=""
 cleanup() {
+  ! declare -F xs_pictures_written > /dev/null || xs_pictures_written legacy-road
   [ -n "$gpid" ] && kill "$gpid" 2>/dev/null || true
   [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null || true
   [ -n "$ue4_pid" ] && kill "$ue4_pid" 2>/dev/null || true
@@ -125,6 +126,7 @@ lr_type() {
 lr_shot() {
   local width=$((gw < 480 ? gw : 480))
   "$build/voq-screenshot" "$shots/legacy-$1.png" "$gx" "$gy" "$gw" "$gh" "$width" || fail "no screenshot $1"
+  xs_wrote "$shots/legacy-$1.png"
 }
 
 lr_output_has() {

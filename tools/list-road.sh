@@ -23,7 +23,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
-xs_road list-road "VOQVR platform-sim voq-screenshot" "$@"
+xs_road list-road "VOQVR platform-sim voq-screenshot voq-layout-probe" "$@"
 
 # ----- inside the X server -----
 xs_copy_app
@@ -84,6 +84,7 @@ choose_city() {  # line
   click_at "$city_x" "$city_y"
   sleep 0.5
   shot "$out/cities.png" "$mx" "$my" 400 300
+  xs_check_layout "the city drop-down"
   click_at "$city_x" "$(city_line "$1")"
 }
 

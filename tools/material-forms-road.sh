@@ -65,6 +65,7 @@ field() { click "$1" "$2"; xs_keys ctrl+a BackSpace; xs_typein "$3"; }
 choose() {  # x y downs
   click "$1" "$2"
   sleep 0.3
+  xs_check_layout "the drop-down at $1,$2"
   local i
   for i in $(seq 1 "$3"); do xs_keys Down; done
   xs_keys Return

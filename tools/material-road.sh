@@ -40,6 +40,7 @@ app="$build/VOQVR-matroad-$$"
 cp "$build/VOQVR" "$app"
 sim_pid="" app_pid=""
 cleanup() {
+  ! declare -F xs_pictures_written > /dev/null || xs_pictures_written material-road
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
   wait 2>/dev/null || true
@@ -60,6 +61,7 @@ shot() { "$build/voq-screenshot" "$@" || fail "no screenshot $1"; }
 doc_shot() {  # name
   [ -n "${VOQ_ROAD_PICTURES:-}" ] || return 0
   shot "$VOQ_ROAD_PICTURES/$1" "$mx" "$my" 1130 760 565
+  xs_wrote "$VOQ_ROAD_PICTURES/$1"
 }
 
 # shellcheck source=tools/xsession.sh

@@ -69,15 +69,19 @@ except OSError:
 print(n)
 PY
 }
-# The confirmation box is a window of its own (410 x 250 with its shadow):
-# its corner, and its buttons from there ("取消" left, "确定" right).
+# The confirmation box is a window of its own (410 x 250 with its shadow;
+# 402 x 242 within its line on a screen without compositing, as Xvfb's, its
+# panel in the same place): the shadowed box's corner, and its buttons from
+# there ("取消" left, "确定" right).
+box_size() { [ "$1x$2" = 410x250 ] || [ "$1x$2" = 402x242 ]; }
 box_find() {  # what -> bx by
   local w X Y WIDTH HEIGHT SCREEN WINDOW
   for _ in $(seq 1 50); do
     for w in $(xdotool search --onlyvisible --pid "$fpid" 2>/dev/null); do
       eval "$(xdotool getwindowgeometry --shell "$w")"
-      if [ "$WIDTH" = 410 ] && [ "$HEIGHT" = 250 ]; then
-        bx=$X by=$Y
+      if box_size "$WIDTH" "$HEIGHT"; then
+        bx=$((X - (410 - WIDTH) / 2)) by=$((Y - (250 - HEIGHT) / 2))
+        xs_check_layout "$1: the question"
         return 0
       fi
     done
@@ -91,7 +95,7 @@ box_gone() {  # what
     local open=0
     for w in $(xdotool search --onlyvisible --pid "$fpid" 2>/dev/null); do
       eval "$(xdotool getwindowgeometry --shell "$w")"
-      [ "$WIDTH" = 410 ] && [ "$HEIGHT" = 250 ] && open=1
+      box_size "$WIDTH" "$HEIGHT" && open=1
     done
     [ "$open" = 0 ] && return 0
     sleep 0.1

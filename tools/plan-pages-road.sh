@@ -92,6 +92,7 @@ step "scene 21 shared with single ($out/05-shared.png)"
 # ----- 5. take it off sale (the card is still ticked) -----
 xs_click_main $BTN_OFF 1.5
 shot "$out/06-question.png" "$mx" "$my" 1130 760
+xs_check_layout "the off-sale question"
 xs_click_main $BOX_OK 2
 xs_wait_for 50 "no soldOut request" grep -q '"target":"/room/api/room/soldOut' "$record.live"
 xs_received /room/api/room/soldOut | grep -q 'roomId=21' || fail "soldOut did not name scene 21"

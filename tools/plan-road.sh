@@ -17,14 +17,17 @@
 #   tells so. The second start is a real one of the road's own (renamed)
 #   copy of the program.
 # Starts the stand-in player: do not run beside another script that does.
-# Exits non-zero at the first step that fails. Pictures stay in $VOQ_ROAD_DIR.
+# Exits non-zero at the first step that fails. Pictures stay in $VOQ_ROAD_DIR;
+# --pictures DIR also writes the README's pictures there (the cards with their
+# materials downloaded, the saved plan's publishing form).
 #
-#   bash tools/plan-road.sh
+#   bash tools/plan-road.sh [--pictures docs/screenshots]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
+xs_pictures_arg "$@"
 xs_road plan-road "VOQVR platform-sim player-sim voq-screenshot" "$@"
 
 # ----- inside the X server -----
@@ -36,6 +39,10 @@ road_on_fail() {
   applog > "$out/voqvr-log.txt" 2>/dev/null || true
 }
 xs_fail_tails="$out/voqvr-log.txt"
+doc_shot() {  # name: the page's README picture, when asked
+  [ -n "$pictures" ] || return 0
+  shot "$pictures/$1" "$mx" "$my" 1130 760 565
+}
 xs_copy_app
 xs_start_sim
 xs_prepare_env_with_player
@@ -112,6 +119,7 @@ step "书房方案's material arrived"
 : > "$cache/502.pak"
 sleep 1
 shot "$out/04-complete.png" "$mx" "$my" 1130 760
+doc_shot plan-cards.png
 card_click 0 31 122
 step "clicked 打开 on 书房方案"
 for _ in $(seq 1 100); do
@@ -207,6 +215,7 @@ shot "$out/07-standard.png" "$mx" "$my" 1130 760
 xs_click_main $STANDARD_TICK
 xs_click_main $BTN_ON_STANDARD 2
 shot "$out/08-form-standard.png" "$mx" "$my" 1130 760
+doc_shot plan-publish-form.png
 step "the publishing form of the saved plan is open ($out/08-form-standard.png)"
 form_type $F_WIDTH "3600"
 form_type $F_DEPTH "4200"

@@ -152,6 +152,7 @@ xs_hover_main "$1" "$2"
 xs_click_main $(($1 + SHARE_TICK_DX)) $(($2 + SHARE_TICK_DY)) 1
 xs_click_main $SHARE_DELETE 1.5
 page_shot "$out/11-question.png"
+xs_check_layout "the share withdrawal question"
 xs_click_main $BOX_OK 2
 xs_wait_for 50 "no share was withdrawn" grep -q '"target":"/room/api/roomShare/delete' "$record.live"
 xs_received /room/api/roomShare/delete | grep -q 'shareIds=2' || fail "the withdrawal did not name share 2: $(xs_received /room/api/roomShare/delete)"

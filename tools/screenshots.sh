@@ -46,6 +46,8 @@ sim_pid=""
 app_pid=""
 tray_pid=""
 cleanup() {
+  # What it renewed, on success and failure alike.
+  ! declare -F xs_pictures_written > /dev/null || xs_pictures_written screenshots
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null || true
   [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
@@ -63,6 +65,7 @@ xs_prepare_env
 
 shot() {  # file x y w h [width]
   "$build/voq-screenshot" "$@" || fail "no screenshot $1"
+  xs_wrote "$1"
 }
 
 start_app() { xs_start_app; }
@@ -148,6 +151,7 @@ tray_click() { xs_tray_click "$@"; }
 tray_click 1
 xdotool search --sync --onlyvisible --name '^Nimbrel$' > /dev/null || fail "the tray click did not bring the window back"
 tray_click 3
+xs_check_layout "the tray menu"
 xdotool key q
 code=0
 wait "$app_pid" || code=$?
@@ -231,7 +235,7 @@ click_at 150 211; xdotool type --delay 30 "$NEWPASS2"
 click_at 150 271; xdotool type --delay 30 "${NEWPASS2}x"
 click_at 150 351
 sleep 0.5
-shot "$out/findpsw.png" $((wx + 825)) $((wy + 245)) 300 420 240
+shot "$out/findpsw.png" $((wx + 825)) $((wy + 245)) 300 510 240
 xs_check_layout "the password recovery page"
 click_at 150 271; xdotool key End BackSpace
 click_at 150 351
@@ -385,4 +389,4 @@ VOQ_SHOTS_DIR="$work/news" QT_QPA_PLATFORM=xcb "$build/tests/test_shell" \
   --gtest_filter='PushToastTest.BothWindowsShowTheirContent' > "$work/news.log" 2>&1 \
   || fail "the news window's test failed: $(tail -5 "$work/news.log")"
 cp "$work/news/news_window.png" "$out/news.png" || fail "no picture of the news window"
-echo "screenshots: renewed $(ls "$out" | tr '\n' ' ')in $out"
+xs_wrote "$out/news.png"

@@ -178,6 +178,7 @@ sleep 0.5
 xs_main_shot "$out/06-short-name.png"
 xs_click_main $BTN_RENAME 1.5
 xdotool type --delay 60 'road_renamed'
+xs_check_layout "the rename box"
 xs_click_main $BOX_OK 2
 xs_wait_for 50 "a good name was not sent" xs_count_over /pano360/pano/update "$updates"
 [ "$(last_param /pano360/pano/update name)" = road_renamed ] || fail "the rename sent another name"

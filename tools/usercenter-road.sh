@@ -141,21 +141,25 @@ shot "$out/07-failed.png" "$mx" "$my" 1130 760
 step "the broken download reads 传输失败 (stored result 3)"
 
 # ----- 8. delete asks -----
-# The question box (400 x 240 inside a 5-pixel veil, 410 x 250 in all):
-# "取消" at 124,203 and "确定" at 286,203 from its corner.
-delete_box() {  # -> bx, by of the box that delete opens (centred over the main window)
+# The question box (400 x 240 inside a 5-pixel shadow, 410 x 250 in all;
+# on a screen without compositing, as Xvfb's, inside a 1-pixel line, 402 x
+# 242, its panel in the same place): "取消" at 124,203 and "确定" at 286,203
+# from the shadowed box's corner.
+delete_box() {  # -> bx, by: that corner of the box delete opens (centred over the main window)
   uc_card_button $DELETE_BTN 1.5
-  local w found=""
+  local w found="" inset=0
   for _ in $(seq 1 30); do
     for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
       eval "$(xdotool getwindowgeometry --shell "$w")"
-      if [ "$WIDTH" = 410 ] && [ "$HEIGHT" = 250 ]; then found=$w; break; fi
+      if [ "$WIDTH" = 410 ] && [ "$HEIGHT" = 250 ]; then found=$w inset=0; break; fi
+      if [ "$WIDTH" = 402 ] && [ "$HEIGHT" = 242 ]; then found=$w inset=4; break; fi
     done
     [ -n "$found" ] && break
     sleep 0.1
   done
   [ -n "$found" ] || fail "delete opened no question box"
-  bx=$X; by=$Y
+  bx=$((X - inset)); by=$((Y - inset))
+  xs_check_layout "the delete question"
 }
 xs_click_main $TAB_LOADED 1.5
 delete_box

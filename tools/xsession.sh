@@ -262,7 +262,11 @@ xs_road() {  # name "target ..." road-argument...
   trap xs_cleanup EXIT
   fail() { xs_road_fail "$@"; }
   step() { echo "$road: $*"; }
-  shot() { "$build/voq-screenshot" "$@" >/dev/null || fail "no screenshot $1"; }
+  # A picture outside the road's own folders is one of the README's.
+  shot() {
+    "$build/voq-screenshot" "$@" >/dev/null || fail "no screenshot $1"
+    case "$1" in "$out"/* | "$work"/*) ;; *) xs_wrote "$1" ;; esac
+  }
 }
 
 # The folder of a road's "--pictures DIR" argument as an absolute path (the
@@ -272,6 +276,26 @@ xs_pictures_arg() {  # road-argument...
   if [ "${1:-}" = "--pictures" ]; then
     pictures="$(cd "$2" && pwd)"
   fi
+}
+
+# A README picture the script wrote: listed by xs_pictures_written, so the
+# script says which pictures it renewed (and only those). The list lives in
+# the scratch folder, so steps run in subshells add to it too.
+xs_wrote() {  # file...
+  local f
+  for f in "$@"; do printf '%s\n' "$f" >> "$work/pictures-written.txt"; done
+}
+
+# The README pictures written so far, a line a folder (nothing when none).
+xs_pictures_written() {  # name
+  local list="$work/pictures-written.txt" dir names n
+  [ -s "$list" ] || return 0
+  sed 's|/[^/]*$||' "$list" | sort -u | while IFS= read -r dir; do
+    names="$(awk -v d="$dir" '{ i = match($0, /\/[^\/]*$/); if (substr($0, 1, i - 1) == d) print substr($0, i + 1) }' \
+      "$list" | sort -u)"
+    n="$(printf '%s\n' "$names" | wc -l)"
+    echo "$1: wrote $n picture$([ "$n" = 1 ] || echo s) in $dir: $(printf '%s\n' "$names" | paste -sd ' ')"
+  done
 }
 
 # Names variables that hold the id of a process the road started; the
@@ -304,6 +328,7 @@ xs_our_players() {
 
 xs_cleanup() {
   local v p
+  xs_pictures_written "$road"
   for v in $xs_owned; do
     p="${!v:-}"
     [ -n "$p" ] && kill "$p" 2>/dev/null || true

@@ -4,11 +4,13 @@
 
 #include "widgets/kit/buttons/My_button.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
@@ -28,6 +30,29 @@ QLabel *Label(QWidget *parent, const QString &text, QRect geometry)
     return label;
 }
 
+// A plain widget that paints its background (a plain one that paints
+// nothing covers nothing).
+QWidget *Plate(QWidget *parent, QRect geometry)
+{
+    auto *plate = new QWidget(parent);
+    plate->setAutoFillBackground(true);
+    plate->setGeometry(geometry);
+    return plate;
+}
+
+// A frameless scroll area of the given width, 90 pixels high, holding rows of
+// the given width, ten of them 36 pixels high.
+void ScrolledRows(QWidget *page, int width, int rowWidth)
+{
+    auto *area = new QScrollArea(page);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setGeometry(0, 0, width, 90);
+    area->setWidgetResizable(true);
+    auto *rows = new QWidget;
+    rows->setMinimumSize(rowWidth, 360);
+    area->setWidget(rows);
+}
+
 TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
 {
     const struct Case
@@ -42,8 +67,8 @@ TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
              (new QWidget(page))->setGeometry(50, 0, 50, 20);
          }, {}, nullptr},
         {"two siblings overlapping", [](QWidget *page) {
-             (new QWidget(page))->setGeometry(0, 0, 50, 20);
-             (new QWidget(page))->setGeometry(40, 10, 50, 20);
+             Plate(page, QRect(0, 0, 50, 20));
+             Plate(page, QRect(40, 10, 50, 20));
          }, {}, "overlap:"},
         {"a badge named as meant to lie over", [](QWidget *page) {
              (new QWidget(page))->setGeometry(0, 0, 50, 20);
@@ -73,11 +98,31 @@ TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
              face->setGeometry(1, 1, 48, 38);
              Label(face, QStringLiteral("1"), QRect(5, 5, 30, 20));
          }, {}, nullptr},
+        {"an empty plain widget raised over a text, painting nothing", [](QWidget *page) {
+             QLabel *text = Label(page, QStringLiteral("1"), QRect(5, 5, 30, 20));
+             auto *spacer = new QWidget(page);
+             spacer->setGeometry(0, 0, 50, 40);
+             text->stackUnder(spacer);
+         }, {}, nullptr},
+        {"a filled plate raised over a text", [](QWidget *page) {
+             QLabel *text = Label(page, QStringLiteral("1"), QRect(5, 5, 30, 20));
+             auto *plate = new QWidget(page);
+             plate->setAutoFillBackground(true);
+             plate->setGeometry(0, 0, 50, 40);
+             text->stackUnder(plate);
+         }, {}, "overlap:"},
+        {"a plate with a style sheet background raised over a text", [](QWidget *page) {
+             QLabel *text = Label(page, QStringLiteral("1"), QRect(5, 5, 30, 20));
+             auto *plate = new QWidget(page);
+             plate->setStyleSheet("background:rgb(255,255,255);");
+             plate->setGeometry(0, 0, 50, 40);
+             text->stackUnder(plate);
+         }, {}, "overlap:"},
         {"a panel with widgets of its own over another", [](QWidget *page) {
              auto *panel = new QWidget(page);
              panel->setGeometry(0, 0, 50, 40);
              Label(panel, QStringLiteral("1"), QRect(5, 5, 30, 20));
-             (new QWidget(page))->setGeometry(10, 10, 20, 20);
+             Plate(page, QRect(10, 10, 20, 20));
          }, {}, "overlap:"},
         {"a text label over part of another", [](QWidget *page) {
              Label(page, QStringLiteral("一"), QRect(0, 0, 40, 30));
@@ -141,6 +186,22 @@ TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
              typed->setText(QStringLiteral("椅"));
              typed->setGeometry(0, 30, 80, 26);
          }, {}, nullptr},
+        {"a list whose vertical bar pushes its rows under a sideways bar", [](QWidget *page) {
+             ScrolledRows(page, 60, 60);
+         }, {}, "sideways bar:"},
+        {"a list wide enough for its rows beside its bar", [](QWidget *page) {
+             ScrolledRows(page, 100, 58);
+         }, {}, nullptr},
+        {"a table wider than its area, scrolled sideways on purpose", [](QWidget *page) {
+             ScrolledRows(page, 100, 300);
+         }, {}, nullptr},
+        {"a pop-up of the page, a window of its own", [](QWidget *page) {
+             auto *popup = new QWidget(page, Qt::Popup);
+             popup->resize(60, 40);
+             Plate(popup, QRect(0, 0, 50, 20));
+             Plate(popup, QRect(40, 10, 15, 20));
+             popup->show();
+         }, {}, nullptr},
         {"a button too narrow for its text", [](QWidget *page) {
              auto *button = new QPushButton(kLong, page);
              button->setGeometry(0, 0, 40, 24);
@@ -152,6 +213,7 @@ TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
         page->resize(400, 100);
         c.build(page.get());
         page->show();
+        QApplication::processEvents();  // a scroll area sets its bars once laid out
         LayoutCheck::Allowances allowances;
         allowances.overlays = c.overlays;
         const QStringList findings = LayoutCheck::Check(page.get(), allowances);
@@ -162,6 +224,27 @@ TEST(LayoutCheck, FindsOverlapsWidgetsOutOfTheirParentAndCutTexts)
         ASSERT_EQ(findings.size(), 1) << findings.join('\n').toStdString();
         EXPECT_TRUE(findings[0].startsWith(QString::fromLatin1(c.found))) << findings[0].toStdString();
     }
+}
+
+// What the page's pop-up holds is found once, when the pop-up is looked at as
+// the window it is (the roads and the gallery go through every shown window).
+TEST(LayoutCheck, APopupIsLookedAtAsItsOwnWindow)
+{
+    QWidget page;
+    page.resize(200, 100);
+    auto *popup = new QWidget(&page, Qt::Popup);
+    popup->resize(60, 40);
+    Plate(popup, QRect(0, 0, 50, 20));
+    Plate(popup, QRect(40, 10, 15, 20));
+    page.show();
+    popup->show();
+    QStringList findings;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            findings += LayoutCheck::Check(window);
+    }
+    ASSERT_EQ(findings.size(), 1) << findings.join('\n').toStdString();
+    EXPECT_TRUE(findings[0].startsWith("overlap:")) << findings[0].toStdString();
 }
 
 } // namespace

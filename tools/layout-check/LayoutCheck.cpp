@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -62,6 +63,15 @@ bool BackgroundOnly(const QWidget *widget)
             return false;
     }
     return true;
+}
+
+// A plain widget with no widgets of its own that fills no background (no
+// palette fill, no style sheet background) paints nothing: raised over a
+// text, it covers none of it (a box's spacer row over its message).
+bool PaintsNothing(const QWidget *widget)
+{
+    return BackgroundOnly(widget) && !qobject_cast<const QLabel *>(widget) && !widget->autoFillBackground()
+           && !widget->testAttribute(Qt::WA_StyledBackground);
 }
 
 // A background whose rectangle holds the other widget's is a backdrop drawn
@@ -182,6 +192,21 @@ void CheckPlaceholder(const QLineEdit *edit, QStringList *findings)
                              .arg(room.height()));
 }
 
+// A sideways bar that shows only because the vertical bar took the room of
+// the content (which would fit beside it otherwise) covers the last line in
+// sight and scrolls by a few pixels.
+void CheckScrollArea(const QAbstractScrollArea *area, QStringList *findings)
+{
+    const QScrollBar *sideways = area->horizontalScrollBar();
+    const QScrollBar *vertical = area->verticalScrollBar();
+    if (!sideways->isVisible() || !vertical->isVisible())
+        return;
+    if (sideways->maximum() <= vertical->width())
+        findings->append(QStringLiteral("sideways bar: %1 scrolls %2 px sideways, the room its vertical bar takes")
+                             .arg(Describe(area))
+                             .arg(sideways->maximum()));
+}
+
 void CheckChildren(const QWidget *parent, const Allowances &allowances, QStringList *findings)
 {
     // In stacking order: a later sibling lies over an earlier one.
@@ -200,7 +225,7 @@ void CheckChildren(const QWidget *parent, const Allowances &allowances, QStringL
             findings->append(QStringLiteral("sticks out: %1 of %2").arg(Describe(a), Describe(parent)));
         for (int j = i + 1; j < shown.size(); ++j) {
             const QWidget *b = shown[j];
-            if (aOverlay || Named(b, allowances.overlays) || Backdrop(a, b))
+            if (aOverlay || Named(b, allowances.overlays) || Backdrop(a, b) || PaintsNothing(b))
                 continue;
             if (a->geometry().intersects(b->geometry()))
                 findings->append(QStringLiteral("overlap: %1 and %2").arg(Describe(a), Describe(b)));
@@ -218,10 +243,14 @@ QStringList Check(QWidget *root, const Allowances &allowances)
     QList<QWidget *> widgets{root};
     widgets += root->findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
-        if (!widget->isVisible() || QtInternal(widget))
+        // A pop-up, menu or box of the page is a window of its own, looked at
+        // as one (the callers go through every shown window).
+        if (!widget->isVisible() || QtInternal(widget) || widget->window() != root->window())
             continue;
         widget->ensurePolished();
         CheckChildren(widget, allowances, &findings);
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(widget))
+            CheckScrollArea(area, &findings);
         if (widget == root || Named(widget, allowances.cutText))
             continue;
         if (const auto *label = qobject_cast<const QLabel *>(widget))

@@ -8,8 +8,10 @@ class QWidget;
 // Looks at a shown page as a user would: two visible sibling widgets that
 // overlap, a visible widget that sticks out of its parent, a label, button,
 // check box or line edit placeholder whose text is wider (or, wrapped,
-// taller) than its room. Each finding is one line naming the widgets by
-// class, object name and geometry. A label without text (a picture) or a
+// taller) than its room, a scroll area whose sideways bar shows only because
+// its vertical bar took the content's room. Each finding is one line naming
+// the widgets by class, object name and geometry. Only the root's own window
+// is looked at: a pop-up, menu or box it owns is a window to check on its own. A label without text (a picture) or a
 // plain widget without widgets of its own that lies under a sibling and holds
 // it whole is its backdrop, not an overlap; lying over it, it covers it.
 namespace LayoutCheck {

@@ -38,6 +38,7 @@ lr_key Return
 lb_wait_output "Ui_KeySearcher|search lamp" || fail "Ui_KeySearcher: another keyword did not run at once"
 sleep 0.5
 "$build/voq-screenshot" "$shots/legacy-searcher.png" "$gx" "$gy" 340 110 340 || fail "no screenshot searcher"
+xs_wrote "$shots/legacy-searcher.png"
 lr_click 60 55
 lb_wait_output "Ui_KeySearcher|result page 312" || fail "Ui_KeySearcher: the result link asked for no page 312"
 

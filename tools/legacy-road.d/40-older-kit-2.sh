@@ -57,6 +57,7 @@ done
 [ -n "$ok2_popup" ] || fail "C_MemuListFrom: no 100 x 80 window on the screen"
 "$build/voq-screenshot" "$shots/legacy-user-popup.png" $((ok2_px - 10)) $((ok2_py - 10)) 100 80 100 \
   || fail "no screenshot user-popup"
+xs_wrote "$shots/legacy-user-popup.png"
 # Down onto an entry: it stays; out of it: it hides.
 xdotool mousemove --sync "$((ok2_px + 20))" "$((ok2_py + 40))" click 1
 sleep 0.3

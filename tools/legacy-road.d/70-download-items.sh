@@ -211,6 +211,7 @@ right=$((lx + lw > gx + gw ? lx + lw : gx + gw))
 bottom=$((ly + lh > gy + gh ? ly + lh : gy + gh))
 "$build/voq-screenshot" "$shots/legacy-drop-chooser.png" "$gx" "$gy" $((right - gx)) $((bottom - gy)) ||
   fail "no screenshot drop-chooser"
+xs_wrote "$shots/legacy-drop-chooser.png"
 dl_choose "模型类型" ".max"
 dl_wait_output "choose|模型类型|301|2" || fail "choosing .max was not reported"
 sleep 0.3

@@ -20,7 +20,10 @@ DropDownFilterListMenu::DropDownFilterListMenu(int listKey, QWidget *parent)
     auto *grid = new QGridLayout(m_panel);
     grid->setContentsMargins(1, 1, 1, 1);
     grid->setSpacing(0);
-    grid->addWidget(m_list, 0, 0, Qt::AlignTop | Qt::AlignHCenter);
+    // The list fills the panel: laid out at its size hint it was as narrow as
+    // its rows, so its vertical bar took their room and a sideways bar showed
+    // over the fifth row.
+    grid->addWidget(m_list, 0, 0);
 }
 
 void DropDownFilterListMenu::Refresh()

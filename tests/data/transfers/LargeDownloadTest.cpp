@@ -58,11 +58,12 @@ struct LargeEnds
     qint64 received = 0;
 };
 
+// The tests stand in this file's namespace with their fixture: a test class
+// of a fixture without linkage would have a base of another linkage, which
+// the compiler warns about where it meets the file inside a unity batch.
 class LargeDownloads : public SimFolderTest
 {
 };
-
-} // namespace
 
 TEST_F(LargeDownloads, ArriveWholeInEveryWayOfSaving)
 {
@@ -245,3 +246,5 @@ TEST_F(LargeDownloads, AWorkerDroppedHalfWayReportsNothing)
         QDir().mkpath(dir.path());
     }
 }
+
+} // namespace

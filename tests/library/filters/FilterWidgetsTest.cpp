@@ -27,6 +27,7 @@
 #include "support/ListLoads.h"
 #include "support/SignalLog.h"
 #include "support/SimServer.h"
+#include "tools/layout-check/LayoutCheck.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/edits/MyQLineEdit_B.h"
@@ -42,6 +43,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextDocument>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -532,6 +535,46 @@ TEST_F(FilterWidgets, TheDropDownChoosesOnceAndClears)
     EXPECT_TRUE(row(0)->IsChosenLook());
     EXPECT_FALSE(row(1)->IsChosenLook());
     EXPECT_FALSE(menu->isVisible());
+}
+
+// The pop-up at both of its sizes over a list longer than it: the rows scroll
+// up and down only, the first five in sight whole, and the layout check finds
+// nothing in the open pop-up.
+TEST_F(FilterWidgets, TheDropDownShowsFiveWholeRowsWithoutASidewaysBar)
+{
+    ASSERT_TRUE(driver->ParseSceneQueryParams(
+        R"({"success":true,"result":{"attrbuteList":[{"id":672,"itemList":[{"id":1,"name":"北京"},)"
+        R"({"id":2,"name":"上海"},{"id":3,"name":"深圳"},{"id":4,"name":"广州"},{"id":5,"name":"杭州"},)"
+        R"({"id":6,"name":"南京"},{"id":7,"name":"成都"}]}],"brandList":[]}})",
+        "Test"));
+    hub->BumpUiVersion("UiVer_Public");
+    const QSize sizes[] = {{72, 184}, {88, 184}};
+    for (const QSize &size : sizes) {
+        SCOPED_TRACE(size.width());
+        auto *menu = new DropDownFilterListMenu(672, page.get());
+        menu->setFixedSize(size);
+        menu->SetAllItemText("全国");
+        page->show();
+        menu->Refresh();
+        Settle();
+        ASSERT_TRUE(UntilWidgets([&] { return menu->List()->row_list().size() == 8; }));
+        menu->show();
+        QCoreApplication::processEvents();
+        QScrollArea *area = menu->List()->scroll_area();
+        EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+        const QRect sight = area->viewport()->rect();
+        for (int i = 0; i < 5; ++i) {
+            QWidget *row = menu->List()->row_list()[i];
+            const QRect at(row->mapTo(area->viewport(), QPoint(0, 0)), row->size());
+            EXPECT_TRUE(sight.contains(at)) << i << ": " << at.x() << "," << at.y() << " " << at.width() << "x"
+                                            << at.height() << " in " << sight.width() << "x" << sight.height();
+        }
+        const QStringList findings = LayoutCheck::Check(menu, LayoutCheck::PageAllowances());
+        EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
+        menu->hide();
+        delete menu;
+    }
 }
 
 TEST_F(FilterWidgets, TheSearcherSkipsTheSameTextWithinFiveSeconds)

@@ -30,6 +30,7 @@
 #include "usercenter/projects/shared/MyProjectPageShareMe_Frame.h"
 #include "usercenter/projects/shared/MyProjectPageShareMe_OptBar.h"
 #include "usercenter/projects/shared/MyProjectPageShareMe_RowItem.h"
+#include "tools/layout-check/LayoutCheck.h"
 #include "usercenter/projects/standard/MyProjectPageStandard.h"
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -433,6 +434,12 @@ TEST_F(ProjectPageTest, SharedScenesAreLibraryCardsWithATickBox)
     page->ShareMe()->OptBar()->Slot_btn_choose_all_clicked();
     EXPECT_EQ(driver->GetText(kShareGroup, "current_ids"), "31,61,62,63");
     EXPECT_EQ(page->ShareMe()->OptBar()->ChooseAllButton()->state(), 2);
+    // Each tick box lies on its picture's corner, within it.
+    for (auto *card : ShareList()->ShareCards()) {
+        EXPECT_EQ(card->ChooseButton()->pos(), card->Picture()->pos()) << card->SceneId();
+        const QStringList findings = LayoutCheck::Check(card, LayoutCheck::PageAllowances());
+        EXPECT_TRUE(findings.isEmpty()) << card->SceneId() << ": " << findings.join('\n').toStdString();
+    }
     a->Slot_btn_choose_clicked();
     for (auto *card : ShareList()->ShareCards())
         EXPECT_FALSE(card->IsChosen()) << card->SceneId();

@@ -11,6 +11,7 @@
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/edits/FormMyDialogEdits.h"
+#include "widgets/kit/windows/ScreenBlending.h"
 
 #include "widgets/kit/KitTestSupport.h"
 
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -49,6 +52,24 @@ QStringList PanelWidgets(const QWidget *box, const QWidget *panel)
                     .arg(child->height());
     }
     return rows;
+}
+
+// The screen's answer for the boxes made while it lives.
+class BlendingAnswer
+{
+public:
+    explicit BlendingAnswer(bool blends) { ScreenBlending::SetAnswer(blends); }
+    ~BlendingAnswer() { ScreenBlending::SetAnswer(std::nullopt); }
+    BlendingAnswer(const BlendingAnswer &) = delete;
+    BlendingAnswer &operator=(const BlendingAnswer &) = delete;
+};
+
+// The panel's top left corner on the screen, once the box is shown and laid out.
+QPoint PanelOnScreen(QDialog *box, QWidget *panel)
+{
+    box->show();
+    QApplication::processEvents();
+    return box->pos() + panel->mapTo(box, QPoint(0, 0));
 }
 
 } // namespace
@@ -212,5 +233,114 @@ TEST(MessageBoxes, EachBoxShowsItsFrameWhereItAlwaysHas)
             EXPECT_EQ(picture.pixelColor(point.first).name(QColor::HexArgb), point.second.name(QColor::HexArgb))
                 << point.first.x() << "," << point.first.y();
         c.box->hide();
+    }
+}
+
+TEST(MessageBoxes, OnlyAnX11ScreenWithoutACompositingManagerCannotBlend)
+{
+    const struct Case
+    {
+        const char *platform;
+        bool managerRunning;
+        bool blends;
+    } cases[] = {
+        {"xcb", true, true}, {"xcb", false, false}, {"offscreen", false, true}, {"wayland", false, true},
+    };
+    for (const Case &c : cases) {
+        int asked = 0;
+        const bool blends = ScreenBlending::Blends(c.platform, [&] {
+            ++asked;
+            return c.managerRunning;
+        });
+        EXPECT_EQ(blends, c.blends) << c.platform << " " << c.managerRunning;
+        EXPECT_EQ(asked, QString(c.platform) == "xcb" ? 1 : 0) << c.platform;
+    }
+}
+
+// Where the screen cannot blend, a box has no shadow or veil to show black:
+// it is its panel within a grey line, the panel where the blended box shows
+// it, with the same widgets in the same places.
+TEST(MessageBoxes, WithoutBlendingABoxIsItsPanelWithinALine)
+{
+    struct Shown
+    {
+        bool blended;
+        bool translucent;
+        QSize size;
+        QPoint panel;
+        QStringList widgets;
+        QImage picture;
+    };
+    enum Kind { Box, BoxA, BoxAInput };
+    auto show = [](Kind kind, bool blends) {
+        BlendingAnswer answer(blends);
+        std::unique_ptr<QDialog> box;
+        QWidget *panel = nullptr;
+        bool blended = false;
+        if (kind == Box) {
+            auto *b = new MyMsgBox(400, 240);
+            b->setText("t", "下载");
+            panel = b->panel();
+            blended = b->blended();
+            box.reset(b);
+        } else {
+            auto *b = kind == BoxA ? new MyMsgBox_A(400, 188) : new MyMsgBox_A_Input(400, 188);
+            b->setText("t", "第一行", "第二行");
+            panel = b->panel();
+            blended = b->blended();
+            box.reset(b);
+        }
+        Shown shown;
+        shown.blended = blended;
+        shown.translucent = box->testAttribute(Qt::WA_TranslucentBackground);
+        shown.panel = PanelOnScreen(box.get(), panel);
+        shown.size = box->size();
+        shown.widgets = PanelWidgets(panel, panel);
+        shown.picture = box->grab().toImage();
+        box->hide();
+        return shown;
+    };
+    const struct Case
+    {
+        const char *name;
+        Kind kind;
+        QSize size;
+    } cases[] = {{"MyMsgBox", Box, QSize(402, 242)},
+                 {"MyMsgBox_A", BoxA, QSize(402, 190)},
+                 {"MyMsgBox_A_Input", BoxAInput, QSize(402, 190)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Shown blended = show(c.kind, true);
+        const Shown flat = show(c.kind, false);
+        EXPECT_TRUE(blended.blended);
+        EXPECT_TRUE(blended.translucent);
+        EXPECT_FALSE(flat.blended);
+        EXPECT_FALSE(flat.translucent);
+        EXPECT_EQ(flat.size, c.size);
+        EXPECT_EQ(flat.panel, blended.panel);
+        EXPECT_EQ(flat.widgets, blended.widgets) << flat.widgets.join("\n").toStdString();
+        // The line at every corner, opaque; the band and the panel inside it.
+        const QColor line(170, 170, 170);
+        for (const QPoint &corner : {QPoint(0, 0), QPoint(c.size.width() - 1, 0), QPoint(0, c.size.height() - 1),
+                                     QPoint(c.size.width() - 1, c.size.height() - 1)})
+            EXPECT_EQ(flat.picture.pixelColor(corner).name(QColor::HexArgb), line.name(QColor::HexArgb))
+                << corner.x() << "," << corner.y();
+        EXPECT_EQ(flat.picture.pixelColor(20, 10).name(QColor::HexArgb), QColor(20, 172, 213).name(QColor::HexArgb));
+        EXPECT_EQ(flat.picture.pixelColor(20, c.size.height() - 6).name(QColor::HexArgb),
+                  QColor(255, 255, 255).name(QColor::HexArgb));
+    }
+}
+
+TEST(MessageBoxes, TheVeilHoldsThePanelWhereTheUnveiledBoxStands)
+{
+    const QSize sizes[] = {{400, 188}, {401, 99}, {321, 500}, {300, 440}};
+    for (const QSize &size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        BlendingAnswer answer(true);
+        MyMsgBox_A box(size.width(), size.height());
+        box.show();
+        QApplication::processEvents();
+        EXPECT_EQ(box.panel()->mapTo(&box, QPoint(0, 0)), MyMsgBox_A::PanelInVeil(size.width(), size.height()));
+        box.hide();
     }
 }

@@ -49,6 +49,8 @@ QString MyProjectPageShareMe_RowItem::GetChosenIdText() const
 void MyProjectPageShareMe_RowItem::UpdateCheckLook(bool show)
 {
     if (show) {
+        // On the picture's corner, wherever the card's layout put the picture.
+        btn_choose->move(Picture()->pos());
         btn_choose->show();
         btn_choose->raise();
         Picture()->setStyleSheet("border:2px solid rgb(20,172,213);");

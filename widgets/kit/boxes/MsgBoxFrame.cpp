@@ -2,16 +2,29 @@
 
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/windows/ScreenBlending.h"
 
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 
-void MsgBoxFrame::Dress(QDialog *box)
+bool MsgBoxFrame::Dress(QDialog *box)
 {
     box->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    if (!ScreenBlending::Available())
+        return false;
     box->setAttribute(Qt::WA_TranslucentBackground);
     ThisWidgetCommon::SetBackgroundColorAlpha(box, 5, 5, 5, 100, 0);
+    return true;
+}
+
+void MsgBoxFrame::PaintLine(QDialog *box)
+{
+    QPainter painter(box);
+    painter.setPen(QColor(170, 170, 170));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box->rect().adjusted(0, 0, -1, -1));
 }
 
 MsgBoxFrame MsgBoxFrame::Build(QDialog *box, int w, int h)

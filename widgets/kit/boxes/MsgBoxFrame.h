@@ -13,11 +13,17 @@ class QWidget;
 // never show their title), a spacer row under it across all five columns,
 // and the close button in the panel's top right corner. The box sizes and
 // places itself, styles the title label and lays its lines and buttons out in
-// the panel's grid.
+// the panel's grid. Where the screen cannot blend a translucent window over
+// the others (ScreenBlending), the shadow and the veil would show black: the
+// box is then the panel within a 1-pixel grey line, standing where the panel
+// stands in the blended box.
 struct MsgBoxFrame
 {
-    // Frameless and translucent, under the veil.
-    static void Dress(QDialog *box);
+    // Frameless; translucent when the screen blends. Returns whether it does.
+    static bool Dress(QDialog *box);
+    // The unblended box's line around the panel.
+    static void PaintLine(QDialog *box);
+    enum { LineWidth = 1 };
     // The dialog's grid, the panel and its grid, the band, the title label
     // and the spacer, made in that order.
     static MsgBoxFrame Build(QDialog *box, int w, int h);

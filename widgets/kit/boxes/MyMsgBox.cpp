@@ -30,7 +30,7 @@ QRect AvailableDesktop()
 
 MyMsgBox::MyMsgBox(int w, int h, QWidget *parent) : QDialog(parent), m_w(w), m_h(h)
 {
-    MsgBoxFrame::Dress(this);
+    m_blended = MsgBoxFrame::Dress(this);
     BuildUi();
 }
 
@@ -68,8 +68,15 @@ void MyMsgBox::BuildUi()
     m_available = AvailableDesktop();
     const QPoint corner = UiHub::Instance()->GetMainWindowGlobalPos();
     const QPoint at = PlaceOnScreen(corner, m_w, m_h, m_available);
-    setFixedSize(m_w + 10, m_h + 10);
-    move(at);
+    if (m_blended) {
+        setFixedSize(m_w + 10, m_h + 10);
+        move(at);
+    } else {
+        // The panel where the shadowed box has it, 5 pixels in.
+        const int line = MsgBoxFrame::LineWidth;
+        setFixedSize(m_w + 2 * line, m_h + 2 * line);
+        move(at + QPoint(5 - line, 5 - line));
+    }
 
     m_frame = MsgBoxFrame::Build(this, m_w, m_h);
     QGridLayout *grid = m_frame.grid;
@@ -181,6 +188,8 @@ void MyMsgBox::mouseReleaseEvent(QMouseEvent *)
 
 void MyMsgBox::paintEvent(QPaintEvent *)
 {
+    if (!m_blended)
+        return MsgBoxFrame::PaintLine(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(QRect(5, 5, width() - 10, height() - 10), QColor(5, 5, 5, 55));

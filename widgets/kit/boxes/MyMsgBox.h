@@ -35,6 +35,9 @@ public:
     MyButtonAlphaBack *okButton() const { return m_ok; }
     MyButtonAlphaBack *cancelButton() const { return m_cancel; }
     My_button *closeButton() const { return m_frame.close; }
+    QWidget *panel() const { return m_frame.panel; }
+    // Whether the box shows its shadow (the screen blends), else its line.
+    bool blended() const { return m_blended; }
 
     // Where a box of w x h opens for the main window's corner `origin`: centred
     // on the 1120 x 750 window, then clamped into `available`.
@@ -66,6 +69,7 @@ private:
     MyButtonAlphaBack *m_cancel = nullptr;
     int m_w = 0;
     int m_h = 0;
+    bool m_blended = true;
     bool m_dragging = false;
     QPoint m_pressPos;
     QPoint m_dragOffset;

@@ -11,17 +11,38 @@
 #include <QPainter>
 #include <QScreen>
 
+namespace {
+
+const int kVeilWidth = 1120;
+const int kVeilHeight = 750;
+const int kPanelTop = 305;
+
+} // namespace
+
+QPoint MyMsgBox_A::PanelInVeil(int w, int h)
+{
+    // The veil's grid gives an odd pixel to the space before the panel.
+    return QPoint(qMax(0, (kVeilWidth - w + 1) / 2), qMax(kPanelTop, (kVeilHeight - h + 1) / 2));
+}
+
 MyMsgBox_A::MyMsgBox_A(int w, int h, QWidget *parent) : QDialog(parent), m_w(w), m_h(h)
 {
-    MsgBoxFrame::Dress(this);
+    m_blended = MsgBoxFrame::Dress(this);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         m_available = screen->availableGeometry();
-    const QPoint corner = UiHub::Instance()->GetMainWindowGlobalPos();
-    setFixedSize(1120, 750);
-    move(corner + QPoint(5, 6));
+    const QPoint veil = UiHub::Instance()->GetMainWindowGlobalPos() + QPoint(5, 6);
+    if (m_blended) {
+        setFixedSize(kVeilWidth, kVeilHeight);
+        move(veil);
+    } else {
+        const int line = MsgBoxFrame::LineWidth;
+        setFixedSize(m_w + 2 * line, m_h + 2 * line);
+        move(veil + PanelInVeil(m_w, m_h) - QPoint(line, line));
+    }
 
     m_frame = MsgBoxFrame::Build(this, m_w, m_h);
-    m_frame.outer->setRowMinimumHeight(0, 305);
+    if (m_blended)
+        m_frame.outer->setRowMinimumHeight(0, kPanelTop);
     QGridLayout *grid = m_frame.grid;
     grid->setRowMinimumHeight(1, 25);
     grid->setRowMinimumHeight(3, 2);
@@ -92,9 +113,11 @@ void MyMsgBox_A::slot_btn_window_close_clicked()
 
 void MyMsgBox_A::paintEvent(QPaintEvent *)
 {
+    if (!m_blended)
+        return MsgBoxFrame::PaintLine(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(QRect(0, 0, 1120, 750), QColor(3, 3, 3, 125));
+    painter.fillRect(QRect(0, 0, kVeilWidth, kVeilHeight), QColor(3, 3, 3, 125));
 }
 
 #include "moc_MyMsgBox_A.cpp"

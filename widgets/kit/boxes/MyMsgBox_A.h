@@ -12,7 +12,9 @@ class QLabel;
 
 // The confirmation box with two message lines on a dark 1120 x 750 veil laid
 // over the main window; not draggable. exec() is 1 for OK, 0 for Cancel or
-// the close button, and goes through MessageAsker as MyMsgBox does.
+// the close button, and goes through MessageAsker as MyMsgBox does. Where the
+// screen cannot blend the veil, the box is its panel alone (MsgBoxFrame),
+// where the veil would hold it, and the window stays in sight around it.
 class MyMsgBox_A : public QDialog
 {
     Q_OBJECT
@@ -32,6 +34,12 @@ public:
     MyButtonAlphaBack *okButton() const { return m_ok; }
     MyButtonAlphaBack *cancelButton() const { return m_cancel; }
     My_button *closeButton() const { return m_frame.close; }
+    // Whether the box shows its veil (the screen blends), else its line.
+    bool blended() const { return m_blended; }
+
+    // The panel's corner in the veil of a box of w x h: centred across, and at
+    // least 305 pixels down.
+    static QPoint PanelInVeil(int w, int h);
 
 public slots:
     void slot_btn_window_mbtn_ok_clicked();
@@ -50,5 +58,6 @@ private:
     MyButtonAlphaBack *m_cancel = nullptr;
     int m_w = 0;
     int m_h = 0;
+    bool m_blended = true;
     QRect m_available;
 };
