@@ -1,6 +1,7 @@
 #include "shell/MainMiddle.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
+#include "legacy/bars/MainMiddleTop.h"
 #include "library/scenes/MainPageVRSceneLib.h"
 #include "shell/UiDriverManager.h"
 #include "usercenter/frame/MainPageUserCenter.h"
@@ -42,6 +43,16 @@ void MainMiddle::RemovePage(QWidget *page)
         return;
     page->hide();
     m_pageGrid->removeWidget(page);
+}
+
+void MainMiddle::SetTitle(const QString &text)
+{
+    if (!m_titleStrip) {
+        m_titleStrip = new MainMiddleTop(this);
+        m_outerGrid->addWidget(m_titleStrip, 0, 0);
+    }
+    m_titleStrip->SetTitle(text);
+    m_titleStrip->show();
 }
 
 void MainMiddle::Slot_LoadDetailImage(QString, QString) {}

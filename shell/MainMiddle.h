@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class MainMiddleTop;
 class MainPageUserCenter;
 class MainPageVRSceneLib;
 class QGridLayout;
@@ -21,6 +22,11 @@ public:
     void AddPage(QWidget *page);
     // Hides the page and takes it out of the page cell; the page is not deleted.
     void RemovePage(QWidget *page);
+    // The older pages' title strip over the pages, made on first use (the
+    // running pages have none), shows the text: the category the mini
+    // window's menu chose.
+    Q_INVOKABLE void SetTitle(const QString &text);
+    MainMiddleTop *TitleStrip() const { return m_titleStrip; }
 
 public slots:
     void Slot_LoadDetailImage(QString _image_path, QString _name);
@@ -36,5 +42,6 @@ private:
     QGridLayout *m_pageGrid = nullptr;
     MainPageVRSceneLib *m_sceneLib = nullptr;
     MainPageUserCenter *m_userCenter = nullptr;
+    MainMiddleTop *m_titleStrip = nullptr;
     QWidget *m_window = nullptr;
 };

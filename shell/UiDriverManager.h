@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <string>
@@ -143,7 +144,8 @@ public:
     // ----- Session and task queue (UiDriverManager_Runtime.cpp) -----
 
     // Connects the hub's task requests to the task queue and its answers
-    // back to the hub (direct connections, same thread).
+    // back to the hub (direct connections, same thread), and the session's
+    // retried sign-in to slot_relogin_set (queued).
     void ConnectDataDrivers();
     // The process-wide configuration of the client identity (UI id 100000);
     // null before it exists.
@@ -279,7 +281,19 @@ public:
     // The list-page drivers of the older catalogue pages, one per catalogue,
     // found by page id (301 to 310, 312, 314). Nothing creates them in the
     // running program. A page without a driver is logged and gives nothing.
+    // The albums and the user's projects have no such driver: their pages
+    // page their own lists (albums, album contents, projects), and a list-page
+    // driver pages only the model library.
     void CreatePageDrivers();
+    // Reloads a catalogue page from its first page: its browse list loads the
+    // driver's count and first page on its worker thread (a server request,
+    // never on this thread), and when that load ends the page bar takes the
+    // driver's page count and current page, and counted (when given) gets the
+    // count of models found, on this thread. Only the newest load of a list
+    // answers: a reload started meanwhile takes the place of this one. False,
+    // and nothing done, for id 0 and for a page that is not registered or has
+    // no browse list.
+    bool ReloadPage(int pageId, std::function<void(int)> counted = {});
     // The driver of a page; the texture page's type 2 (its frame, filter bar,
     // grid and category menu name their page by it) reaches the texture
     // catalogue's driver as its page id 302 does.
@@ -509,23 +523,34 @@ public slots:
     // page on the page's list driver and reloads the page.
     void Slot_FilterMenuClick(int _page_id, int _menu_index, int _value_id, int _attribute_id, QString _text);
     void Slot_IsFreeChooserButtonClick(int _page_id, int _key);
+    // The link chooser: models with a link only (2) or all (any other).
+    void Slot_HasLinkChooserButtonClick(int _page_type, int _id);
     void Slot_StoreTypeGroupButtonClick(int _page_id, int _state);
     void Slot_SelectPageChanged(int _page_id, int _page);
     // A third-level category was chosen on a catalogue page: its driver takes
-    // the node, the keyword goes (not on the search results, 312) and the
+    // the node, the keyword goes (not on the search results, 312; nor does
+    // the mini window's search text while 312 is the current tab) and the
     // page reloads. A null node does nothing.
     void Slot_ThirdCtgMenuClick(int _page_id, int _category_id, MenuItemDataModel *_node);
     // The mini window's key-word search of the model search page (312): the
     // key word (without single quotes) goes to the page's driver; the search
-    // shows the mini window's main menu, reloads the page and switches to it.
+    // shows the mini window's main menu, reloads the page and switches to it,
+    // and once the page has counted what it found, signal_show_search_result_count
+    // carries the count (and 0) to the mini window's searcher.
     void Slot_key_search_changed(QString _key);
     void Slot_do_key_search();
-    // The mini window's category menu: the node goes to the current page's
-    // driver (the key-word search is cleared on 312), the page reloads and
-    // mini mode ends. A null node does nothing.
+    // The mini window's category menu: the node goes to the current tab's
+    // driver; unless that tab is the search results (312), the key word and
+    // the mini window's search text are cleared; the page reloads, its filter
+    // menus are reset (not on 312, 314 and 315), the page host shows the
+    // category's name and mini mode ends. A null node does nothing.
     void Slot_SideBarFilterMenuClick(int _menu_type, int _id, MenuItemDataModel *_node);
     bool Slot_Request_LoadPic_immediately(int _type, int _id, QString _url, bool _is_immediately);
+    // The bottom bar's download of a model: reported (301), the page type kept.
     void Slot_DownloadSkpFile(int _page_type, int _id);
+    // A model file of a catalogue grid: marked loading, a transfer record
+    // (named by the file, with where it lands) added, queued on the file
+    // downloader; the user centre tab shows its red dot and the counts refresh.
     void Slot_DownloadSkpFile(int _page_type, int _id, QString _skp_url, int _model_file_type);
     void Get_ItemFileDownloadProp(int _virtual_id, QMap<QString, QString> &_props);
     bool IsModelFileLoading(int _id, int _model_type);
@@ -536,6 +561,12 @@ public slots:
     void SetItemState(int _id, int _type);
     // True when the mouse cursor lies outside the main window's rectangle.
     bool IsCursorOutsideMainWindow() const;
+    // The drag monitor's tick: once the cursor has left the main window, the
+    // window stops being topmost (so the window beneath can take the drop)
+    // and the monitor stops.
+    void StopDragMonitor();
+    // The main window topmost (true) or not (false); nothing without one.
+    void RaiseMainWindow(bool on);
     QTimer *DragMonitorTimer() const { return m_dragMonitorTimer; }
     void Slot_ExexuteTest();
     void slot_test_in_test_version();
@@ -569,6 +600,9 @@ private:
                         QGenericArgument b = QGenericArgument());
     // Shows (after a reload, when it has one) an older tool window.
     void ShowLegacyWindow(int uiId, const char *caller, bool reload);
+    // The search text goes: the driver's key word (when there is a driver)
+    // and the mini window's search box (when it is registered).
+    void ClearKeySearch(ListPageDriver *driver, const char *caller);
 
     std::atomic<bool> m_tbHelperOn{false};
     std::atomic<int> m_tbHelperRunsEnded{0};

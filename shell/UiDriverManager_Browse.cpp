@@ -5,6 +5,7 @@
 #include "app/FileLogger.h"
 #include "data/records/AttributeDataModel.h"
 #include "data/session/Login2_DataDriver.h"
+#include "legacy/browse/BrowseModeSmall.h"
 #include "legacy/browse/filters/Ui_FilterBar.h"
 #include "legacy/collections/ListPageDriver.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
@@ -49,7 +50,16 @@ void UiDriverManager::Slot_FilterMenuClick(int _page_id, int _menu_index, int _v
         if (auto *bar = page->findChild<Ui_FilterBar *>())
             bar->Slot_Set_FilterMenu(_menu_index, _text);
     }
+    // A filter of the catalogue replaces a search.
+    ClearKeySearch(driver, "Slot_FilterMenuClick");
     CallLegacyPart(BrowsePageUi(_page_id), "Slot_FilterMenuClick", "ReloadPage");
+}
+
+void UiDriverManager::Slot_HasLinkChooserButtonClick(int _page_type, int _id)
+{
+    if (ListPageDriver *driver = GetPageDriver(_page_type))
+        driver->SetHasLink(_id);
+    CallLegacyPart(BrowsePageUi(_page_type), "Slot_HasLinkChooserButtonClick", "ReloadPage");
 }
 
 void UiDriverManager::Slot_IsFreeChooserButtonClick(int _page_id, int _key)
@@ -70,6 +80,20 @@ void UiDriverManager::Slot_StoreTypeGroupButtonClick(int _page_id, int _state)
                 bar->ResetFilterMenus();
         }
     }
+}
+
+bool UiDriverManager::ReloadPage(int pageId, std::function<void(int)> counted)
+{
+    if (pageId == 0)
+        return false;
+    QWidget *page = GetUi(BrowsePageUi(pageId));
+    BrowseModeSmall *list = page ? page->findChild<BrowseModeSmall *>() : nullptr;
+    if (!list) {
+        LogInfo(QString("UiDriverManager::ReloadPage:page %1 has no browse list").arg(pageId));
+        return false;
+    }
+    list->ReloadAsync(true, std::move(counted));
+    return true;
 }
 
 void UiDriverManager::Slot_SelectPageChanged(int _page_id, int _page)

@@ -22,6 +22,7 @@
 #include "drivers/models/Voq_Item_DataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "legacy/collections/ListPageDriver.h"
 #include "legacy/download/FrontLevelWidgetsContainer.h"
 #include "legacy/upload/WindowUE4UploadMatTool.h"
@@ -265,12 +266,23 @@ bool UiDriverManager::IsCursorOutsideMainWindow() const
 
 void UiDriverManager::Slot_timer_monitor_drag_done()
 {
+    StopDragMonitor();
+}
+
+void UiDriverManager::StopDragMonitor()
+{
     if (!m_mainWindow || !m_dragMonitorTimer)
         return;
     if (!IsCursorOutsideMainWindow())
         return;
-    ThisWidgetCommon::RaiseWindow(m_mainWindow, false);
+    RaiseMainWindow(false);
     m_dragMonitorTimer->stop();
+}
+
+void UiDriverManager::RaiseMainWindow(bool on)
+{
+    if (m_mainWindow)
+        ThisWidgetCommon::RaiseWindow(m_mainWindow, on);
 }
 
 // ----- Older pages and windows ------------------------------------------------
@@ -581,6 +593,8 @@ void UiDriverManager::Slot_ThirdCtgMenuClick(int _page_id, int, MenuItemDataMode
     driver->SetCategoryNode(nullptr, _node);
     if (_page_id != kSearchResultsPage)
         driver->SetKeyword(QString());
+    if (GetCurrentPageId() != kSearchResultsPage && GetUi(UiMiniMainTop))
+        CallLegacyPart(UiMiniMainTop, "Slot_ThirdCtgMenuClick", "ClearSearch");
     CallLegacyPart(BrowsePageUi(_page_id), "Slot_ThirdCtgMenuClick", "ReloadPage");
 }
 
@@ -604,6 +618,11 @@ void UiDriverManager::Slot_DownloadSkpFile(int _page_type, int _id)
 void UiDriverManager::Slot_DownloadSkpFile(int, int _id, QString _skp_url, int)
 {
     MMSCMibSingleton<Cache_DataDriver>::instance()->AddLoadingModelFile(_id);
+    // The transfer history shows the model by the file it becomes; its
+    // folder button opens where that file lands.
+    const QString path = GetModelDownloadPathFromUrl(_skp_url);
+    MMSCMibSingleton<TransferHistory_DataDriver>::instance()->AddModelDownloadRecord(_id, QFileInfo(path).fileName(),
+                                                                                     path);
     MMSCMibSingleton<SkItem_DataDriver>::instance()->EnqueueSkpDownload(_id, _skp_url, false);
     if (auto *bar = qobject_cast<TopBar *>(GetUi(UiTopBar)))
         bar->Slot_set_tab_hint_on(UiUserCenterPage, true);

@@ -3,13 +3,29 @@
 
 #include "app/FileLogger.h"
 #include "data/records/MenuItemDataModel.h"
+#include "legacy/browse/filters/Ui_FilterBar.h"
 #include "legacy/collections/ListPageDriver.h"
 
 namespace {
 
 const int kModelSearchPage = 312;
 
+// Pages whose filter menus a category of the mini window leaves as they are:
+// the search results, the user's own models and the task page.
+bool KeepsFilterMenus(int pageId)
+{
+    return pageId == kModelSearchPage || pageId == 314 || pageId == 315;
+}
+
 } // namespace
+
+void UiDriverManager::ClearKeySearch(ListPageDriver *driver, const char *caller)
+{
+    if (driver)
+        driver->SetKeyword(QString());
+    if (GetUi(UiMiniMainTop))
+        CallLegacyPart(UiMiniMainTop, caller, "ClearSearch");
+}
 
 void UiDriverManager::Slot_key_search_changed(QString _key)
 {
@@ -21,8 +37,12 @@ void UiDriverManager::Slot_do_key_search()
 {
     if (GetUi(UiMiniMainMiddle))
         CallLegacyPart(UiMiniMainMiddle, "Slot_do_key_search", "ShowMainMenu", Q_ARG(bool, true));
-    if (GetUi(kModelSearchPage))
-        CallLegacyPart(kModelSearchPage, "Slot_do_key_search", "ReloadPage");
+    // The searcher shows the count under its box once the search page has it.
+    const bool started = ReloadPage(kModelSearchPage, [this](int count) {
+        emit signal_show_search_result_count(count, 0);
+    });
+    if (!started)
+        LogInfo(QStringLiteral("UiDriverManager::Slot_do_key_search:no search page to search"));
     Slot_TopBar_TabNavigation_Switch(kModelSearchPage);
 }
 
@@ -31,14 +51,20 @@ void UiDriverManager::Slot_SideBarFilterMenuClick(int, int, MenuItemDataModel *_
     if (!_node)
         return;
     const int page = GetCurrentPageId();
-    if (ListPageDriver *driver = GetPageDriver(page)) {
+    ListPageDriver *driver = GetPageDriver(page);
+    if (driver)
         driver->SetCategoryNode(nullptr, _node);
-        if (page == kModelSearchPage)
-            driver->SetKeyword(QString());
-    }
-    if (page == kModelSearchPage && GetUi(UiMiniMainTop))
-        CallLegacyPart(UiMiniMainTop, "Slot_SideBarFilterMenuClick", "ClearSearch");
-    if (GetUi(page))
+    // On the search results a category narrows the search: the key word stays.
+    if (page != kModelSearchPage)
+        ClearKeySearch(driver, "Slot_SideBarFilterMenuClick");
+    if (GetUi(page)) {
         CallLegacyPart(page, "Slot_SideBarFilterMenuClick", "ReloadPage");
+        if (!KeepsFilterMenus(page)) {
+            for (Ui_FilterBar *bar : GetUi(page)->findChildren<Ui_FilterBar *>())
+                bar->ResetFilterMenus();
+        }
+    }
+    if (GetUi(UiMainMiddle))
+        CallLegacyPart(UiMainMiddle, "Slot_SideBarFilterMenuClick", "SetTitle", Q_ARG(QString, _node->GetName()));
     ExitMiniModeIfActive();
 }

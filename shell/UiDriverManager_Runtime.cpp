@@ -29,6 +29,10 @@ void UiDriverManager::ConnectDataDrivers()
     connect(queue, &AllDataDriverManager::signal_data_refreshed_answer_to_ui, this,
             &UiDriverManager::slot_ui_need_refresh_from_data_driver,
             Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
+    // A session taken up again by the retried sign-in: the older mini
+    // window and bottom bar show the name again.
+    connect(MMSCMibSingleton<Login_DataDriver>::instance(), &Login_DataDriver::signal_relogin_succ, this,
+            &UiDriverManager::slot_relogin_set, Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
 UserConfig *UiDriverManager::GetUserConfig() const

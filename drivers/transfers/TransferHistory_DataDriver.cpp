@@ -190,27 +190,42 @@ bool TransferHistory_DataDriver::FindUnfinishedRecord(int id, TransferDataModel 
     return false;
 }
 
-void TransferHistory_DataDriver::AddSceneDownloadRecord(int sceneId, qint64 keptBytes)
+void TransferHistory_DataDriver::StartDownloadRecord(int id, qint64 keptBytes, const QString &title,
+                                                     const QString &localPath)
 {
-    // A download of the scene that has not finished (running, failed or
-    // paused) goes on in its own record; otherwise a new one starts.
+    // A download of the id that has not finished (running, failed or paused)
+    // goes on in its own record; otherwise a new one starts.
     TransferDataModel record;
-    if (!FindUnfinishedRecord(sceneId, &record) || record.Get_TransferType() != DownloadRunning) {
+    if (!FindUnfinishedRecord(id, &record) || record.Get_TransferType() != DownloadRunning) {
         record = TransferDataModel();
-        record.Set_Id(sceneId);
+        record.Set_Id(id);
         record.Set_TransferType(DownloadRunning);
         record.Set_FileType(0);
         record.Set_RecordId(NewRecordId());
     }
+    if (!title.isEmpty())
+        record.Set_Name(title);
+    if (!localPath.isEmpty())
+        record.Set_LocalPath(localPath);
     record.Set_ResultType(ResultRunning);
     // What is on disk when this run starts: the downloader counts from there.
     record.Set_LoadedSize(qMax<qint64>(0, keptBytes));
     {
         QMutexLocker guard(&m_recordsMutex);
-        m_lastProgress.remove(sceneId);
+        m_lastProgress.remove(id);
     }
-    DropUnsavedProgress(sceneId);
+    DropUnsavedProgress(id);
     InsertAndSave(record);
+}
+
+void TransferHistory_DataDriver::AddModelDownloadRecord(int modelId, const QString &title, const QString &localPath)
+{
+    StartDownloadRecord(modelId, 0, title, localPath);
+}
+
+void TransferHistory_DataDriver::AddSceneDownloadRecord(int sceneId, qint64 keptBytes)
+{
+    StartDownloadRecord(sceneId, keptBytes, QString(), QString());
     // The list of downloads joins the scene's record.
     const ItemDataModel scene = MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(sceneId);
     LocalStoreDataDriver::instance()->PostJob([scene](LocalStoreDataDriver *store) { store->SaveCacheScene(scene); });

@@ -48,6 +48,10 @@ public:
     // failed or paused) continues its record. keptBytes: what is already on
     // disk when the run starts (a resume), from which the downloader counts.
     void AddSceneDownloadRecord(int sceneId, qint64 keptBytes = 0);
+    // A model file download of the older catalogue, named by title (the file
+    // it becomes) with where it lands; it goes on in an unfinished download
+    // record of the id as a scene's does.
+    void AddModelDownloadRecord(int modelId, const QString &title, const QString &localPath);
     // The scenes whose download waited without a byte when the program ended,
     // as the last LoadTransferHistory found them; taken once.
     QList<int> TakeWaitingSceneIds();
@@ -114,6 +118,9 @@ private:
     void AddFolderRecord(int transferType, const QMap<int, qint64> &sizes, const QString &title,
                          const QString &localPath);
     void InsertAndSave(const TransferDataModel &record);
+    // The single-file download record of the id, running from keptBytes:
+    // an unfinished download of the id goes on in its record, else a new one.
+    void StartDownloadRecord(int id, qint64 keptBytes, const QString &title, const QString &localPath);
     // The newest single-file record of the id that has not finished and is
     // not cancelled.
     bool FindUnfinishedRecord(int id, TransferDataModel *out);

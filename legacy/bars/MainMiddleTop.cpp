@@ -16,6 +16,7 @@ MainMiddleTop::MainMiddleTop(QWidget *parent)
     ThisWidgetCommon::SetBackgroundPixmap(m_middle, QStringLiteral(":images/voq/main/bg_main_middle_top_m.png"), 0,
                                           false);
     m_title = new QLabel(m_middle);
+    // The title is a category's name from the catalogue: shown as text.
     m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet(QStringLiteral("color:rgb(241,243,255);font:14px;"));
     m_title->setText(QStringLiteral("客厅"));

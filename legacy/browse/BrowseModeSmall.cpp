@@ -36,6 +36,7 @@ BrowseModeSmall::BrowseModeSmall(QWidget *parent, int pageType)
     connect(m_table, &BrowseModeSmall_ViewTable::signals_no_result, this, &BrowseModeSmall::slot_no_result);
     connect(m_table, &BrowseModeSmall_ViewTable::signals_SelectBarNeedChanged, this,
             &BrowseModeSmall::slot_select_bar_need_changed);
+    connect(m_table, &BrowseModeSmall_ViewTable::signals_counted, this, &BrowseModeSmall::slot_counted);
     connect(m_pageBar, &SelectPagesBar::currentPageChanged, MMSCMibSingleton<UiDriverManager>::instance(),
             &UiDriverManager::Slot_SelectPageChanged);
     // A card's download ends with the hub's notice of the finished file.
@@ -43,9 +44,21 @@ BrowseModeSmall::BrowseModeSmall(QWidget *parent, int pageType)
             &BrowseModeSmall::slot_item_Finishedloading);
 }
 
-void BrowseModeSmall::ReloadAsync(bool fresh)
+void BrowseModeSmall::ReloadAsync(bool fresh, std::function<void(int)> counted)
 {
     m_table->start_load(fresh ? 1 : 0);
+    m_counted = std::move(counted);
+    m_countedGeneration = m_table->newest_generation();
+}
+
+void BrowseModeSmall::slot_counted(quint64 generation, int count)
+{
+    if (generation != m_countedGeneration || !m_counted)
+        return;
+    // Taken first: the asker may start another reload.
+    const std::function<void(int)> counted = std::move(m_counted);
+    m_counted = nullptr;
+    counted(count);
 }
 
 void BrowseModeSmall::slot_item_clicked(int id, QString url)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class BrowseModeSmall_ViewTable;
 class QGridLayout;
 class QLabel;
@@ -17,8 +19,11 @@ public:
     BrowseModeSmall(QWidget *parent, int pageType);
 
     // Loads the current page of the page's list driver on a worker thread;
-    // fresh: the driver first starts again from page 1.
-    void ReloadAsync(bool fresh = false);
+    // fresh: the driver first starts again from page 1, and counted (when
+    // given) gets the count of models found once this load has applied its
+    // answer (GUI thread). A later reload takes the place of an earlier one's
+    // counted.
+    void ReloadAsync(bool fresh = false, std::function<void(int)> counted = {});
     SelectPagesBar *GetPageBar() const { return m_pageBar; }
     BrowseModeSmall_ViewTable *GetViewTable() const { return m_table; }
     QLabel *NoResultLabel() const { return m_noResult; }
@@ -29,6 +34,7 @@ public slots:
     void slot_no_result(bool empty);
     // The page selector follows the loaded page (no signal).
     void slot_select_bar_need_changed(int page, int pageCount);
+    void slot_counted(quint64 generation, int count);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -40,4 +46,7 @@ private:
     SelectPagesBar *m_pageBar = nullptr;
     QWidget *m_parent = nullptr;
     int m_pageType = 0;
+    // The asker of the newest reload's count and that reload's generation.
+    std::function<void(int)> m_counted;
+    quint64 m_countedGeneration = 0;
 };

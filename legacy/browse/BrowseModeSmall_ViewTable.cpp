@@ -44,12 +44,13 @@ void BrowseModeSmall_ViewTable::load_data(int arg)
     int first = 0;
     int current = 0;
     int count = 0;
+    int found = 0;
     const int pageType = m_pageType;
     if (!gate->RunReleased([&] {
             UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
             if (arg == 1) {
                 if (ListPageDriver *driver = hub->GetPageDriver(pageType))
-                    driver->LoadPageCount();
+                    found = driver->LoadPageCount();
             }
             hub->GetPageItems(pageType, page, &first);
             MarkFilesOnDisk(page);
@@ -57,17 +58,25 @@ void BrowseModeSmall_ViewTable::load_data(int arg)
             count = hub->GetPageCount(pageType);
         }))
         return;
-    bool empty = false;
-    {
-        QMutexLocker lock(&m_itemsMutex);
-        m_pageSize = 20;
-        m_items = page;
-        m_firstKey = first;
-        empty = m_items.isEmpty();
-    }
-    emit signals_SelectBarNeedChanged(current, count);
-    emit signals_no_result(empty);
-    set_ready();
+    // An older request finishing late must not replace what a newer one
+    // shows, nor hand its count to the newer one's asker.
+    const quint64 generation = load_generation();
+    const bool applied = apply_if_newest([&] {
+        bool empty = false;
+        {
+            QMutexLocker lock(&m_itemsMutex);
+            m_pageSize = 20;
+            m_items = page;
+            m_firstKey = first;
+            empty = m_items.isEmpty();
+        }
+        emit signals_SelectBarNeedChanged(current, count);
+        emit signals_no_result(empty);
+        if (arg == 1)
+            emit signals_counted(generation, found);
+    });
+    if (applied)
+        set_ready();
 }
 
 void BrowseModeSmall_ViewTable::MarkFilesOnDisk(QMap<int, ShowItemDataModel> &items)

@@ -23,7 +23,9 @@ public:
     ~BrowseModeSmall_ViewTable() override;
 
     // Worker thread: the page of the hub's driver for the page type. With
-    // arg 1 the driver first reloads from page 1 (a fresh query).
+    // arg 1 the driver first reloads from page 1 (a fresh query) and the
+    // count of models found is announced (signals_counted). Only the newest
+    // request's answer is applied.
     void load_data(int arg) override;
     // GUI thread: cards up to the shown limit, in key order.
     void build_rows() override;
@@ -41,6 +43,9 @@ public:
 signals:
     void signals_no_result(bool empty);
     void signals_SelectBarNeedChanged(int page, int pageCount);
+    // After a fresh load: the request's generation and the count of models
+    // the driver found (0 without a driver).
+    void signals_counted(quint64 generation, int count);
 
 public slots:
     void slot_collide_bottom();

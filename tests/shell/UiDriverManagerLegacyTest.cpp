@@ -9,7 +9,6 @@
 #include "drivers/AllDataDriverManager.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
-#include "data/records/MenuItemDataModel.h"
 #include "legacy/collections/ListPageDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "platform-sim/CollectionState.h"
@@ -206,10 +205,11 @@ TEST_F(UiDriverManagerLegacyTest, CountsAndTheSizeSwitchReachTheMiniWindowParts)
     EXPECT_EQ(frame->calls, QStringList({"SetNormalRect(1)", "SetNormalRect(0)"}));
 }
 
-// The mini window's searcher and category menu: the key word reaches the
-// search page's driver without single quotes; a search shows the main menu
-// and reloads the page; a category clears the search on 312 only.
-TEST_F(UiDriverManagerLegacyTest, TheMiniSearchAndCategoryMenuReachThePageDriver)
+// The mini window's searcher: the key word reaches the search page's driver
+// without single quotes; a search shows the main menu and the search page's
+// tab (what the search page counts and the category menu do is told in
+// UiDriverManagerLegacyPagesTest).
+TEST_F(UiDriverManagerLegacyTest, TheMiniSearchReachesThePageDriver)
 {
     hub->CreatePageDrivers();
     ListPageDriver *search = hub->GetPageDriver(312);
@@ -225,36 +225,9 @@ TEST_F(UiDriverManagerLegacyTest, TheMiniSearchAndCategoryMenuReachThePageDriver
     }
 
     LegacyPartRecorder *middle = Part(UiDriverManager::UiMiniMainMiddle);
-    LegacyPartRecorder *top = Part(UiDriverManager::UiMiniMainTop);
-    LegacyPartRecorder *page = Part(312);
     hub->Slot_do_key_search();
     EXPECT_EQ(middle->calls, QStringList({"ShowMainMenu(true)"}));
-    EXPECT_EQ(page->calls, QStringList({"ReloadPage()"}));
     EXPECT_EQ(hub->GetCurrentPageId(), 312);
-
-    // A null node changes nothing; a node on 312 clears the search.
-    page->calls.clear();
-    hub->Slot_key_search_changed("椅子");
-    hub->Slot_SideBarFilterMenuClick(301, 5, nullptr);
-    EXPECT_TRUE(page->calls.isEmpty());
-    EXPECT_EQ(search->GetQuery().Get_Keyword(), QStringLiteral("椅子"));
-    MenuItemDataModel node;
-    node.Set_Id(41);
-    hub->Slot_SideBarFilterMenuClick(301, 41, &node);
-    EXPECT_EQ(search->GetQuery().Get_Keyword(), QString());
-    EXPECT_EQ(search->GetQuery().Get_CategoryId(), 41);
-    EXPECT_EQ(top->calls, QStringList({"ClearSearch()"}));
-    EXPECT_EQ(page->calls, QStringList({"ReloadPage()"}));
-
-    // On another page the search stays.
-    LegacyPartRecorder *models = Part(303);
-    hub->SetCurrentPageId(303);
-    hub->Slot_key_search_changed("椅子");
-    hub->Slot_SideBarFilterMenuClick(301, 41, &node);
-    EXPECT_EQ(search->GetQuery().Get_Keyword(), QStringLiteral("椅子"));
-    EXPECT_EQ(models->calls, QStringList({"ReloadPage()"}));
-    EXPECT_EQ(top->calls, QStringList({"ClearSearch()"}));
-    search->SetKeyword(QString());
     hub->SetCurrentPageId(pageBefore);
 }
 

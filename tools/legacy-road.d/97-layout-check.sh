@@ -17,6 +17,7 @@ step "the layout check passed over $(echo "$classes" | wc -w) gallery classes"
 lr_check_layout FrontLevelWidgetsContainer 8101
 lr_check_layout FrontLevelWidgetsContainer 8103
 lr_check_layout MiniMain panel 1
+lr_check_layout MiniMain pages
 lr_check_layout PK_From 2
 lr_check_layout HorizontalBarFilterMenu narrow
 lr_check_layout TopPageIndexCollections 北欧
