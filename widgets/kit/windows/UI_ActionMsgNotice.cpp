@@ -43,6 +43,8 @@ void UI_ActionMsgNotice::BuildNotice()
     setFixedSize(MinWidth, Height);
     m_panel = new QWidget(this);
     m_text = new QLabel(m_panel);
+    // Notices carry server replies and scene names: shown as they are.
+    m_text->setTextFormat(Qt::PlainText);
     m_text->setStyleSheet("color:rgb(253,253,253);font:18px;");
     m_text->setText(QString::fromUtf8("此处应有掌声十个字符"));
     m_backing = new QWidget(m_panel);
