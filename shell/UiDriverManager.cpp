@@ -6,6 +6,7 @@
 #include "app/startup/Twins_Process_Caller.h"
 #include "drivers/AllDataDriverManager.h"
 #include "data/session/CommonDataDriver.h"
+#include "data/session/SessionSecrets.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "login/LoginScreen.h"
 #include "shell/MainMiddle.h"
@@ -232,7 +233,8 @@ void UiDriverManager::Slot_DownloadingItemClickedToTransferHistory()
 
 void UiDriverManager::Slot_GenericReloadUIByKeyName(QString key_name, QString json_data)
 {
-    qDebug().noquote() << QString("UiDriverManager::Slot_GenericReloadUIByKeyName===%1,%2").arg(key_name, json_data);
+    qDebug().noquote() << QString("UiDriverManager::Slot_GenericReloadUIByKeyName===%1,%2")
+                              .arg(key_name, SessionSecrets::Masked(json_data));
     emit Signal_GenericReloadUIByKeyName(key_name, json_data);
 }
 

@@ -462,6 +462,13 @@ public slots:
     // any user still names the address, its installed .pak. A file name that
     // is not plain deletes nothing.
     void DeleteLoadedSceneFile(QString _url);
+    // After a scene's download was deleted: the part of its package that
+    // arrived goes, unless a download on this computer still needs it (an
+    // unfinished one of any account of the scene or of the same package, the
+    // scene being installed); one a worker is still writing goes when it has
+    // ended. The store is asked after the delete's own write, so the deleted
+    // record does not count.
+    void RemoveUnusedPartialPackage(int sceneId, const QString &url);
     // The day's hot news: the news window (made on first use) shows for the
     // user, or the channels are fetched first (500) and this runs again.
     void Slot_hot_news_box_show(bool _is_show_delay = false);
@@ -582,6 +589,10 @@ private:
     void ShowRechargeBox(const QString &reply);
     // The bytes of a package address already in the download folder (0 when none).
     qint64 PartialPackageSize(const QString &url) const;
+    // A scene download that failed on its own (not paused, deleted or ended
+    // with the session) is told in the notice, with its cause where the user
+    // can act on it.
+    void TellFailedSceneDownload(int sceneId);
     // The notice bubble with the state's icon and the text at a horizontal offset.
     void ShowTextNotice(const QString &msg, bool isStateOk, int offset);
     // Calls a page's slot by name (the pages offer Refresh(bool,bool),
@@ -631,6 +642,9 @@ private:
     // Loads that showed the loading mask and have not closed it yet.
     int m_loadsInProgress = 0;
     bool m_onlineLogin = false;
+    // Scene downloads deleted while a worker still wrote them, with their
+    // package address: the part goes when the download has ended.
+    QMap<int, QString> m_deletedDownloads;
     // The news window and the push toast, made on first use and kept.
     QPointer<QWidget> m_hotNews;
     QPointer<QWidget> m_pushToast;

@@ -3,9 +3,13 @@
 #include "shell/UiDriverManager.h"
 
 #include "app/FileLogger.h"
+#include "app/helpers/ThisStringCommon.h"
+#include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "data/transfers/DownloadFailure.h"
+#include "data/transfers/SkpFileLoopDownloader2.h"
 #include "data/transfers/TransferPaths.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
@@ -23,6 +27,7 @@ namespace {
 
 const int kUserCenterTab = 321;
 const int kMaxSceneDownloads = 8;
+const int kTransferPaused = 5;  // a transfer record's result: paused by the user or the logout
 const char kDownloadTitle[] = "下载场景";
 const char kPaymentFailed[] = "远程错误-下载验证失败";
 
@@ -269,10 +274,71 @@ void UiDriverManager::Slot_SkpFile_Finishedloading(int _id, bool _is_result_ok)
     // The scene becomes a loaded one when the player bridge has installed its
     // package (UE4_Caller::Slot_SceneFinishedInstall), not when it arrived.
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+    const QString deleted = m_deletedDownloads.take(_id);
+    if (!_is_result_ok) {
+        TellFailedSceneDownload(_id);
+        // A download deleted while a worker still wrote it leaves its part now.
+        if (!deleted.isEmpty())
+            RemoveUnusedPartialPackage(_id, deleted);
+    }
     cache->RemoveLoadingModelFile(_id);
     cache->UpdateSceneCounts();
     Slot_GenericReloadUIByKeyName(QStringLiteral("SceneLoadedListView"), QString());
     emit signals_ItemDownloadFinished(_id, _is_result_ok);
+}
+
+void UiDriverManager::TellFailedSceneDownload(int sceneId)
+{
+    TransferDataModel record;
+    if (!MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetUnfinishedDownload(sceneId, &record)
+        || record.Get_ResultType() == kTransferPaused)
+        return;
+    const DownloadFailure failure =
+        MMSCMibSingleton<SkItem_DataDriver>::instance()->GetSkpFileDownloader()->GetLastFailure(sceneId);
+    if (failure.GetCause() == DownloadFailure::Stopped)
+        return;
+    const QString name = MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(sceneId).Get_Name().trimmed();
+    QString text = QStringLiteral("传输失败");
+    if (!name.isEmpty())
+        text = QStringLiteral("[%1]").arg(ThisStringCommon::ElideText(name, 22)) + text;
+    if (!failure.UserText().isEmpty())
+        text += QStringLiteral("：") + failure.UserText();
+    Slot_show_msg_notice(text, false);
+}
+
+void UiDriverManager::RemoveUnusedPartialPackage(int sceneId, const QString &url)
+{
+    const QString package = GetUE4SceneFilePathFromUrlInDowmloadDir(url);
+    if (url.isEmpty() || package.isEmpty() || !QFileInfo(package).isFile())
+        return;
+    const QString folder = GetModelDownloadDir();
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+        this,
+        [](LocalStoreDataDriver *store) {
+            QMap<int, QStringList> scenes;
+            store->GetUnfinishedSceneDownloads(scenes);
+            return scenes;
+        },
+        [this, sceneId, url, package, folder](const QMap<int, QStringList> &scenes) {
+            if (scenes.contains(sceneId))
+                return;
+            for (const QStringList &texts : scenes) {
+                for (const QString &text : texts) {
+                    Json::Value scene;
+                    if (ThisJsonCommon::Parse(text.toStdString(), &scene)
+                        && GetUE4SceneFilePathFromUrlInDowmloadDir(ThisJsonCommon::GetString(scene, "ue4Uri")) == package)
+                        return;
+                }
+            }
+            if (MMSCMibSingleton<UE4_Caller>::instance()->IsSceneInstalling(sceneId))
+                return;
+            if (MMSCMibSingleton<SkItem_DataDriver>::instance()->GetSkpFileDownloader()->IsDownloading(sceneId)) {
+                m_deletedDownloads.insert(sceneId, url);
+                return;
+            }
+            if (!TransferPaths::RemoveFileInside(folder, package))
+                LogWarn(QStringLiteral("UiDriverManager::RemoveUnusedPartialPackage: delete fail-%1").arg(package));
+        });
 }
 
 void UiDriverManager::ChangeSkpDownloaderSavePath()

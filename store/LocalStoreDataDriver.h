@@ -291,6 +291,10 @@ public:
     // those that failed or were cut off (they are downloaded again by hand).
     bool GetDownloadingSceneIds(int userId, QList<int> &ids, bool onlyUser, bool withFailed = true);
     bool CountScenes(int userId, int &loaded, int &downloading);
+    // Every scene that an unfinished download of any user names (running,
+    // failed or paused), with its cached JSON when there is one (none: an
+    // empty list): a package file on this computer serves every account.
+    bool GetUnfinishedSceneDownloads(QMap<int, QStringList> &scenes);
     bool GetOperationSum(int userId, int &total);
     bool IncOperationSum(int userId);
     bool GetSceneTotal(int userId, int &total);

@@ -6,6 +6,10 @@
 #     Chinese name) download, install and open;
 #   - a package the stand-in serves broken once: the install fails, the card
 #     offers "下载" again, and the second download installs and opens it;
+#   - a package whose transfer the stand-in cuts off half-way: the card drops
+#     its ring and offers "下载" at once, the notice says "传输失败：网络连接中断",
+#     the log names the cut connection, and "下载" resumes the package by byte
+#     range and installs it;
 #   - the program killed (-9) in the middle of a slow download: after a
 #     restart and sign-in the card offers "下载", which resumes the package by
 #     byte range, and the scene installs and opens;
@@ -140,6 +144,41 @@ wait_loaded 43 30
 installed 43 "scene_43_v1.pak"
 open_and_check 4 1 43 "scene_43_v1.pak"
 
+# ----- 2b. a transfer cut off half-way, then taken up from the same card -----
+curl -s -d name=scene_11_v1.voqvr "http://127.0.0.1:$port/simadmin/break-package" | grep -q true \
+  || fail "the stand-in did not take the cut package"
+ring_area() {  # file: the middle of scene 11's picture, where a ring shows, with the pointer away
+  local px py
+  read -r px py < <(card_xy 4 0)
+  xdotool mousemove --sync $((mx + 600)) $((my + 740))
+  sleep 0.5
+  shot "$1" $((px + 36)) $((py + 19)) 100 100
+}
+app_log() { iconv -f GBK -t UTF-8 -c "$HOME"/VOQVR_Data/LOG_TEXT/* 2>/dev/null || true; }
+ring_area "$work/ring-11-before.png"
+download_card 4 0 11
+for _ in $(seq 1 100); do
+  [ "$(row_of 11 1001 | cut -d, -f2)" = 3 ] && break
+  sleep 0.2
+done
+[ "$(row_of 11 1001 | cut -d, -f2)" = 3 ] || fail "the cut transfer of scene 11 is not stored failed: $(row_of 11 1001)"
+sleep 1
+shot "$out/03-cut-11.png" "$mx" "$my" 1130 760
+ring_area "$work/ring-11-after.png"
+cmp -s "$work/ring-11-before.png" "$work/ring-11-after.png" ||
+  fail "scene 11's card still shows its ring after the cut transfer ($out/03-cut-11.png)"
+app_log | grep -q 'notice|\[样板间·客厅\]传输失败：网络连接中断' ||
+  fail "no notice told the cut transfer of scene 11"
+app_log | grep -q '11下载失败:.*网络连接中断' || fail "the log does not name the cut connection of scene 11"
+step "the cut transfer of scene 11: the card offers 下载, the notice and the log say the connection was cut"
+hover_card 4 0 "03-card-11-again.png"
+click_card
+wait_loaded 11 30
+installed 11 "scene_11_v1.pak"
+grep -q '"target":"/static/scenes/scene_11_v1.voqvr".*"range":"bytes=[1-9]\|"range":"bytes=[1-9][0-9]*-[0-9]*".*"target":"/static/scenes/scene_11_v1.voqvr"' \
+  "$record.live" || fail "scene 11 was not taken up by byte range"
+step "下载 took scene 11 up by byte range"
+
 # ----- 3. kill -9 during a slow download, restart, resume -----
 download_card 3 0 4
 wait_bytes 4 3000
@@ -202,7 +241,7 @@ kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true
 sim_pid=""
 cp "$record" "$players" "$work/app.log" "$out/" 2>/dev/null || true
 for name in "My%20Scene%2041.voqvr:1" "%E6%B5%B7%E8%BE%B9%E5%AE%A2%E5%8E%85_42.voqvr:1" "scene_43_v1.voqvr:2" \
-            "scene_4_v1.voqvr:2" "scene_1_v1.voqvr:1"; do
+            "scene_11_v1.voqvr:2" "scene_4_v1.voqvr:2" "scene_1_v1.voqvr:1"; do
   got="$(served "${name%:*}")"
   [ "$got" = "${name##*:}" ] || fail "the package ${name%:*} was asked for $got times, not ${name##*:}"
 done

@@ -8,8 +8,10 @@
 #   stored paused) -> start (resumed with a byte range) -> the download ends
 #   and the scene is installed -> "已下载" lists it -> "打开场景" opens it in
 #   the stand-in player -> a style pill narrows the list and a second click
-#   widens it again -> a download that breaks off reads "传输失败" -> delete
-#   asks, cancel keeps the scene, OK removes it and its package.
+#   widens it again -> a download that breaks off reads "传输失败" -> its
+#   delete in "正在下载" takes the card and the part of the package that
+#   arrived -> delete in "已下载" asks, cancel keeps the scene, OK removes it
+#   and its package.
 # Starts the stand-in player: do not run it beside another script that does.
 # Exits non-zero with a message at the first step that fails. Pictures taken
 # on the way stay in $VOQ_ROAD_DIR (default: a new temp folder, printed);
@@ -139,6 +141,17 @@ xs_wait_for 200 "the broken download of scene 21 is not stored failed" result_is
 xs_click_main $UC_TAB 1.5
 shot "$out/07-failed.png" "$mx" "$my" 1130 760
 step "the broken download reads 传输失败 (stored result 3)"
+
+# ----- 7b. its delete in the downloading tab -----
+part_of_21() { find "$HOME" -name 'scene_21_v1.voqvr' | grep -q .; }
+part_of_21 || fail "the broken download of scene 21 left nothing to resume from"
+uc_card_button $DELETE_BTN 1.5
+xs_wait_for 50 "delete in 正在下载 did not store scene 21 deleted" result_is 21 6
+no_part_of_21() { ! part_of_21; }
+xs_wait_for 50 "the part of scene 21's package stayed after its delete" no_part_of_21
+xs_hover_main 600 600
+shot "$out/07-deleted-download.png" "$mx" "$my" 1130 760
+step "delete in 正在下载: scene 21's record reads deleted and the part of its package is gone"
 
 # ----- 8. delete asks -----
 # The question box (400 x 240 inside a 5-pixel shadow, 410 x 250 in all;

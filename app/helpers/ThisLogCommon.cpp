@@ -15,6 +15,31 @@
 
 namespace ThisLogCommon {
 
+QString LoggedHead(const QString &text, const std::function<QString(const QString &)> &mask, const QStringList &whole)
+{
+    if (text.size() <= kLoggedHeadChars)
+        return mask ? mask(text) : text;
+    int cut = kLoggedHeadChars;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    // A text of `whole` that would straddle the cut is left out whole; that
+    // may bring another to straddle the new cut.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QString &part : whole) {
+            if (part.isEmpty())
+                continue;
+            const int at = text.indexOf(part, qMax(0, cut - part.size() + 1));
+            if (at >= 0 && at < cut) {
+                cut = at;
+                moved = true;
+            }
+        }
+    }
+    const QString head = text.left(cut);
+    return (mask ? mask(head) : head) + QStringLiteral("...(共%1字符)").arg(text.size());
+}
+
 QString EntryTime()
 {
     return QDateTime::currentDateTime().toString("MM-dd hh:mm:ss:zzz");

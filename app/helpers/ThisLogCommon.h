@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <string>
 
 // The error log (LOG_TEXT/error.pk) and the fatal-error log
@@ -38,6 +40,18 @@ bool StdoutIsTerminal();
 // One console line on standard output, encoded as ConsoleBytes says,
 // flushed at once.
 void ConsoleLine(const QString &text);
+
+// The most characters of one reply, body or datagram a log line carries.
+constexpr int kLoggedHeadChars = 2000;
+
+// A reply, a body or a datagram as a log line carries it: whole when it has
+// at most kLoggedHeadChars characters; else its first kLoggedHeadChars
+// (fewer when one of `whole` would be cut in two there: it is left out
+// whole, so the masking still finds it), then "...(共%1字符)" with its full
+// length. `mask` runs over what is kept, before the note. Every log line
+// built from such text goes through here (SessionSecrets::Masked).
+QString LoggedHead(const QString &text, const std::function<QString(const QString &)> &mask = {},
+                   const QStringList &whole = QStringList());
 
 } // namespace ThisLogCommon
 

@@ -269,10 +269,9 @@ QString Login2_DataDriver::MaskForLog(const QString &text) const
     // Secrets can also stand in a reply or a form under a name the masker does
     // not know; the session's own ones are replaced wherever they appear.
     QStringList known = {m_password, ThisStringCommon::PercentEncode(m_password), m_token, MakeLoginToken(m_account)};
-    known << SessionSecrets::Known();
     for (const QString &password : m_passwordsBeingSet)
         known << password << ThisStringCommon::PercentEncode(password);
-    return DataDriver::MaskSecrets(text, known);
+    return SessionSecrets::Masked(text, known);
 }
 
 void Login2_DataDriver::KnowPasswordsBeingSet(const QStringList &passwords)

@@ -295,8 +295,7 @@ void Login_DataDriver::timerEvent(QTimerEvent *event)
 
 QString Login_DataDriver::MaskForLog(const QString &text) const
 {
-    return DataDriver::MaskSecrets(text, QStringList{m_password, ThisStringCommon::PercentEncode(m_password), m_token}
-                                             + SessionSecrets::Known());
+    return SessionSecrets::Masked(text, QStringList{m_password, ThisStringCommon::PercentEncode(m_password), m_token});
 }
 
 #include "moc_Login_DataDriver.cpp"

@@ -2,6 +2,7 @@
 
 #include "app/MMSCMibSingleton.h"
 #include "app/ServerConfig.h"
+#include "app/helpers/ThisLogCommon.h"
 #include "data/net/DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
@@ -27,7 +28,15 @@ QStringList Known()
 
 QString Masked(const QString &text)
 {
-    return DataDriver::MaskSecrets(text, Known());
+    return Masked(text, QStringList());
+}
+
+QString Masked(const QString &text, const QStringList &alsoKnown)
+{
+    QStringList known = alsoKnown + Known();
+    known.removeAll(QString());
+    return ThisLogCommon::LoggedHead(
+        text, [&known](const QString &head) { return DataDriver::MaskSecrets(head, known); }, known);
 }
 
 } // namespace SessionSecrets

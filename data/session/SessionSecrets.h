@@ -14,7 +14,11 @@ namespace SessionSecrets {
 // and the signing tags. Empty ones are left out.
 QStringList Known();
 
-// The text with secret fields and every known secret replaced by "***".
+// The text for a log line: cut to a bounded head that names its full length
+// (ThisLogCommon::LoggedHead), with secret fields and every known secret in
+// it replaced by "***".
 QString Masked(const QString &text);
+// The same, with further secrets of the caller's (a session's own ones).
+QString Masked(const QString &text, const QStringList &alsoKnown);
 
 } // namespace SessionSecrets

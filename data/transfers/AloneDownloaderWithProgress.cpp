@@ -9,6 +9,8 @@
 #include <QProgressBar>
 #include <QUrl>
 
+#include <cerrno>
+
 namespace {
 
 // The path of the real address in a URL text (which may carry a byte range in
@@ -98,19 +100,22 @@ void AloneDownloaderWithProgress::AfterDownload(QString tmpPath, QString finalPa
     Q_UNUSED(url);
     if (hasError || !QFileInfo(tmpPath).isFile()) {
         OnDownloadFailed(id);
-        Log(QStringLiteral("%1下载失败:tmp_file已经不存在").arg(id), 2);
+        Log(QStringLiteral("%1下载失败:%2").arg(id).arg(FailureReason()), 2);
         return;
     }
+    int error = 0;
     if (!finalPath.isEmpty()) {
         MakeFolderPath(QFileInfo(finalPath).absolutePath());
+        errno = 0;
         if (TransferPaths::MoveReplacing(tmpPath, finalPath)) {
             OnDownloadSucceeded(id);
             OnFileSaved(finalPath);
             return;
         }
+        error = errno;
     }
     // Not in place: an older file may still be there, so this is no success.
-    Log(QStringLiteral("%1改名失败:tmp_file已经不存在").arg(QFileInfo(finalPath).fileName()), 2);
+    Log(QStringLiteral("%1改名失败:%2").arg(QFileInfo(finalPath).fileName(), MoveFailureReason(error)), 2);
     QFile::remove(tmpPath);
     OnDownloadFailed(id);
 }

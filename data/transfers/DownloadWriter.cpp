@@ -4,6 +4,8 @@
 
 #include <QFileDevice>
 
+#include <cerrno>
+
 namespace {
 
 // Bytes one write call takes at most: a Stop waits for one of them.
@@ -114,6 +116,8 @@ void DownloadWriter::Run()
             Report(m_room);
     }
     const bool ok = !m_failed && m_file->flush();
+    if (!ok && m_errorNumber == 0)
+        KeepErrorNumber();
     Report([done = m_done, ok] { done(ok); });
 }
 
@@ -126,11 +130,20 @@ bool DownloadWriter::WriteOut(const QByteArray &bytes)
                 return true;  // dropped, not failed
         }
         const qint64 n = qMin<qint64>(kWriteStep, bytes.size() - at);
-        if (m_file->write(bytes.constData() + at, n) != n)
+        if (m_file->write(bytes.constData() + at, n) != n) {
+            KeepErrorNumber();
             return false;
+        }
         at += n;
     }
     return true;
+}
+
+void DownloadWriter::KeepErrorNumber()
+{
+    // errno is this thread's own: taken right after the call that failed.
+    const int error = errno;
+    m_errorNumber = error != 0 ? error : -1;
 }
 
 void DownloadWriter::Report(std::function<void()> report)

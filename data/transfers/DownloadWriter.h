@@ -38,6 +38,8 @@ public:
     // Whether the owner should stop reading until `room`.
     bool IsFull() const;
     bool HasFailed() const { return m_failed.load(); }
+    // The system's error (errno) of the write or flush that failed; 0 before.
+    int ErrorNumber() const { return m_errorNumber.load(); }
     // Runs `done` on the owner's thread once every byte handed over is
     // written and the file flushed, with whether all of it was.
     void Finish(std::function<void(bool)> done);
@@ -48,6 +50,7 @@ public:
 private:
     void Run();
     bool WriteOut(const QByteArray &bytes);
+    void KeepErrorNumber();
     // Runs report on the owner's thread unless the writer stopped or went by then.
     void Report(std::function<void()> report);
 
@@ -68,5 +71,6 @@ private:
     bool m_finishing = false;
     std::function<void(bool)> m_done;
     std::atomic<bool> m_failed{false};
+    std::atomic<int> m_errorNumber{0};
     std::thread m_thread;
 };

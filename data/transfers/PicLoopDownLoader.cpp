@@ -15,6 +15,7 @@
 #include <QTimerEvent>
 
 #include <atomic>
+#include <cerrno>
 
 namespace {
 QString NextTmpTag()
@@ -216,6 +217,44 @@ int PicLoopDownLoader::GetTotalFailures()
     return m_totalFailures;
 }
 
+DownloadFailure PicLoopDownLoader::GetLastFailure(int id)
+{
+    QMutexLocker guard(&m_failureLock);
+    return m_lastFailures.value(id);
+}
+
+void PicLoopDownLoader::KeepFailure(int id, const DownloadFailure &failure)
+{
+    QMutexLocker guard(&m_failureLock);
+    if (failure.IsKnown())
+        m_lastFailures.insert(id, failure);
+    else
+        m_lastFailures.remove(id);
+}
+
+bool PicLoopDownLoader::IsDownloading(int id)
+{
+    QMutexLocker guard(&m_busyLock);
+    for (MyHttpDownloader *worker : qAsConst(m_busyWorkers)) {
+        if (worker->GetTaskId() == id)
+            return true;
+    }
+    return false;
+}
+
+QString PicLoopDownLoader::MoveFailureReason(int error)
+{
+    return error != 0 ? DownloadFailure::OfFile(error).LogText() : QStringLiteral("tmp_file已经不存在");
+}
+
+QString PicLoopDownLoader::FailureReason() const
+{
+    if (m_finishingError.isEmpty())
+        return QStringLiteral("tmp_file已经不存在");
+    const QString cause = m_finishingFailure.LogText();
+    return cause.isEmpty() ? m_finishingError : QStringLiteral("%1(%2)").arg(m_finishingError, cause);
+}
+
 bool PicLoopDownLoader::ReturnWorker(MyHttpDownloader *worker)
 {
     if (!worker)
@@ -355,9 +394,13 @@ bool PicLoopDownLoader::RunStep()
     // The worker reported its end during the start; that report was let
     // through untouched (AfterPicDownFinished), so this is the only one.
     const QString error = worker->GetErrorText();
+    const DownloadFailure failure = worker->GetFailure();
     ReturnWorker(worker);
+    KeepFailure(id, failure);
     OnDownloadFailed(id);
-    Log(QStringLiteral("%1下载失败:%2").arg(id).arg(error), 2);
+    const QString cause = failure.LogText();
+    Log(QStringLiteral("%1下载失败:%2").arg(id).arg(cause.isEmpty() ? error : QStringLiteral("%1(%2)").arg(error, cause)),
+        2);
     CountFailure(id);
     return true;
 }
@@ -369,12 +412,20 @@ void PicLoopDownLoader::AfterPicDownFinished(int id, QString url, bool _is_has_e
     // The file the download actually wrote: the temporary path may depend on
     // a folder that changed while it ran.
     const QString written = _loader ? _loader->GetTargetPath() : GetTmpPath(url);
+    const DownloadFailure failure = _loader && _is_has_error ? _loader->GetFailure() : DownloadFailure();
+    const QString error = _loader && _is_has_error ? _loader->GetErrorText() : QString();
     ReturnWorker(_loader);
+    // Kept before the answer, so its receivers can ask why.
+    KeepFailure(id, failure);
     {
         QMutexLocker guard(&m_finishLock);
+        m_finishingError = error;
+        m_finishingFailure = failure;
         BeforeFinish();
         const QString finalPath = GetFinalPath(url);
         AfterDownload(written, finalPath, id, url, _is_has_error);
+        m_finishingError.clear();
+        m_finishingFailure = DownloadFailure();
     }
     // The worker is free: the next id need not wait for a tick.
     RequestStart();
@@ -415,7 +466,7 @@ void PicLoopDownLoader::AfterDownload(QString tmpPath, QString finalPath, int id
     Q_UNUSED(url);
     if (hasError || !QFileInfo(tmpPath).isFile()) {
         OnDownloadFailed(id);
-        Log(QStringLiteral("%1下载失败:tmp_file已经不存在").arg(id), 2);
+        Log(QStringLiteral("%1下载失败:%2").arg(id).arg(FailureReason()), 2);
         CountFailure(id);
         return;
     }
@@ -427,10 +478,12 @@ void PicLoopDownLoader::AfterDownload(QString tmpPath, QString finalPath, int id
         return;
     }
     MakeFolderPath(QFileInfo(finalPath).absolutePath());
+    errno = 0;
     if (!TransferPaths::MoveReplacing(tmpPath, finalPath)) {
+        const int error = errno;
         QFile::remove(tmpPath);
         OnDownloadFailed(id);
-        Log(QStringLiteral("%1改名失败:tmp_file已经不存在").arg(QFileInfo(finalPath).fileName()), 2);
+        Log(QStringLiteral("%1改名失败:%2").arg(QFileInfo(finalPath).fileName(), MoveFailureReason(error)), 2);
         CountFailure(id);
         return;
     }

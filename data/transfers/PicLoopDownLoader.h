@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/transfers/DownloadFailure.h"
+
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -70,6 +72,11 @@ public:
     void CountFailure(int id);
     int GetFailureCount(int id);
     int GetTotalFailures();
+    // Why the id's last download failed (not known after a success, or for an
+    // id taken off the queue before it started).
+    DownloadFailure GetLastFailure(int id);
+    // A worker is downloading the id, or saving what it downloaded.
+    bool IsDownloading(int id);
 
     bool ReturnWorker(MyHttpDownloader *worker);
     int FreeWorkerCount();
@@ -120,6 +127,13 @@ protected:
 
     // Writes a log line through the file logger.
     static void Log(const QString &text, int level);
+    // What a log line says of the download that AfterDownload is putting in
+    // place and that failed: the worker's error and its cause, or, when the
+    // worker knew none, that nothing was left at the temporary path.
+    QString FailureReason() const;
+    // What a log line says of a file that could not be moved into place, by
+    // the errno of the move (0: the file was not there).
+    static QString MoveFailureReason(int error);
 
     int m_timerId = 0;
     std::atomic<int> m_sleepCountdown{0};  // ticks still to skip; set from any thread
@@ -132,6 +146,7 @@ protected:
     QMutex m_busyLock;
     QMutex m_finishLock;
     QHash<int, int> m_failureCounts;
+    QHash<int, DownloadFailure> m_lastFailures;  // under the failure lock
     QMutex m_failureLock;
     int m_totalFailures = 0;
     QString m_tmpFolder;
@@ -148,6 +163,13 @@ private:
     std::atomic<bool> m_startRequested{false};
     MyHttpDownloader *m_startingWorker = nullptr;  // the worker whose start is under way
     QList<MyHttpDownloader *> m_allWorkers;
+    // Keeps (or, after a success, forgets) why the id's download failed.
+    void KeepFailure(int id, const DownloadFailure &failure);
+
     bool m_keepsPartialFiles = false;
     bool m_syncsFiles = true;
+    // The worker's error and its cause while its download is put in place
+    // (under the finish lock).
+    QString m_finishingError;
+    DownloadFailure m_finishingFailure;
 };

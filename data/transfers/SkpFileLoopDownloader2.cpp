@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <cerrno>
+
 SkpFileLoopDownloader2::SkpFileLoopDownloader2(int workerCount)
     : SkpFileLoopDownloader(workerCount)
 {
@@ -86,7 +88,7 @@ void SkpFileLoopDownloader2::AfterDownload(QString tmpPath, QString finalPath, i
     Q_UNUSED(url);
     if (hasError || !QFileInfo(tmpPath).isFile()) {
         OnDownloadFailed(id);
-        Log(QStringLiteral("%1下载失败:tmp_file已经不存在").arg(id), 2);
+        Log(QStringLiteral("%1下载失败:%2").arg(id).arg(FailureReason()), 2);
         return;
     }
     // The file is where the download wrote it, unless the download folder
@@ -94,9 +96,11 @@ void SkpFileLoopDownloader2::AfterDownload(QString tmpPath, QString finalPath, i
     // its users look for it.
     if (!finalPath.isEmpty() && finalPath != tmpPath) {
         MakeFolderPath(QFileInfo(finalPath).absolutePath());
+        errno = 0;
         if (!TransferPaths::MoveReplacing(tmpPath, finalPath)) {
+            const int error = errno;
             OnDownloadFailed(id);
-            Log(QStringLiteral("%1改名失败:tmp_file已经不存在").arg(QFileInfo(finalPath).fileName()), 2);
+            Log(QStringLiteral("%1改名失败:%2").arg(QFileInfo(finalPath).fileName(), MoveFailureReason(error)), 2);
             return;
         }
         tmpPath = finalPath;

@@ -15,7 +15,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -112,6 +114,7 @@ bool iHttpDownloadS::BeginRequest(const QUrl &url, const QString &filePath, bool
     }
     m_running = true;
     m_error = false;
+    m_failure = DownloadFailure();
     m_isSlice = isSlice;
     m_sliceFrom = from;
     m_sliceTo = to;
@@ -154,6 +157,7 @@ bool iHttpDownloadS::CheckUrlAndPath(const QUrl &url, const QString &filePath)
         || (m_partialFile && m_partialFile->isOpen()) || (m_unsyncedFile && m_unsyncedFile->isOpen()))
         return true;
     if (!OpenTarget(filePath)) {
+        NoteFailure(DownloadFailure::OfFile(errno));
         m_errorText = QStringLiteral("Error:Cannot open file.");
         m_wholeFile.reset();
         m_partialFile.reset();
@@ -280,6 +284,7 @@ void iHttpDownloadS::slotError(QNetworkReply::NetworkError code)
         return;
     qDebug() << "error:" << int(code);
     m_errorText = QStringLiteral("Error:NetworkError code:%1").arg(int(code));
+    NoteFailure(DownloadFailure::OfNetwork(code));
     m_error = true;
 }
 
@@ -306,7 +311,7 @@ bool iHttpDownloadS::WriteChunk(const QByteArray &piece)
     const qint64 inline_ = file && !m_writer ? std::min(size, std::max<qint64>(0, kInlineBytes - m_totalWritten)) : 0;
     if (inline_ > 0 && inline_ < size) {
         if (file->write(piece.constData(), inline_) != inline_) {
-            Fail(QStringLiteral("Error:Cannot write file."));
+            Fail(QStringLiteral("Error:Cannot write file."), DownloadFailure::OfFile(errno));
             return false;
         }
         m_replyWritten += inline_;
@@ -324,15 +329,20 @@ bool iHttpDownloadS::WriteChunk(const QByteArray &piece)
                 else
                     ReadBody();
             },
-            [this] { Fail(QStringLiteral("Error:Cannot write file.")); });
+            [this] {
+                Fail(QStringLiteral("Error:Cannot write file."), DownloadFailure::OfFile(m_writer->ErrorNumber()));
+            });
     }
     bool written = file && !(m_writer && m_writer->HasFailed());
-    if (written && m_writer)
+    int error = m_writer ? m_writer->ErrorNumber() : 0;
+    if (written && m_writer) {
         m_writer->Append(piece);
-    else if (written)
+    } else if (written) {
         written = file->write(piece.constData(), size) == size;
+        error = errno;
+    }
     if (!written) {
-        Fail(QStringLiteral("Error:Cannot write file."));
+        Fail(QStringLiteral("Error:Cannot write file."), DownloadFailure::OfFile(error));
         return false;
     }
     m_replyWritten += size;
@@ -404,7 +414,8 @@ bool iHttpDownloadS::CheckSliceReply()
     if (status == 206) {
         if (!RangeAnswer::Covers(m_reply, m_sliceFrom, m_sliceTo > m_sliceFrom ? m_sliceTo : -1, -1,
                                  &m_sliceExpected)) {
-            Fail(QStringLiteral("Error:range answer does not match the request."));
+            Fail(QStringLiteral("Error:range answer does not match the request."),
+                 DownloadFailure(DownloadFailure::Refused));
             return false;
         }
         return true;
@@ -420,7 +431,7 @@ bool iHttpDownloadS::CheckSliceReply()
             m_sliceExpected = total;  // -1: the whole body, however long
         return true;
     }
-    Fail(QStringLiteral("Error:server ignored the byte range."));
+    Fail(QStringLiteral("Error:server ignored the byte range."), DownloadFailure(DownloadFailure::Refused));
     return false;
 }
 
@@ -474,7 +485,7 @@ void iHttpDownloadS::httpFinished()
     }
     if (m_redirect && !m_error) {
         if (m_redirectCount > kMaxRedirects) {
-            Fail(QStringLiteral("Error:too many redirects."));
+            Fail(QStringLiteral("Error:too many redirects."), DownloadFailure(DownloadFailure::Refused));
             return;
         }
         DetachReply();
@@ -492,15 +503,19 @@ void iHttpDownloadS::httpFinished()
     // was announced; a range only when every one of its bytes was written.
     if (!m_error && (status < 200 || status > 299)) {
         m_errorText = QStringLiteral("Error:NetworkError code:%1").arg(status);
+        NoteFailure(DownloadFailure(DownloadFailure::Refused));
         m_error = true;
     } else if (!m_error && m_replyWritten == 0) {
         qDebug() << "Nothing be downloaded.";
         m_errorText = QStringLiteral("Error:Nothing be downloaded.");
+        NoteFailure(DownloadFailure(DownloadFailure::Refused));
         m_error = true;
     } else if (!m_error && ((m_announcedTotal > 0 && m_replyReceived < m_announcedTotal)
                             || (m_isSlice && m_sliceExpected >= 0 && m_sliceWritten != m_sliceExpected))) {
         qDebug() << "Not all be downloaded.";
         m_errorText = QStringLiteral("Error:Not all be downloaded.");
+        // The answer ended before its announced end: the connection was cut.
+        NoteFailure(DownloadFailure(DownloadFailure::ConnectionCut));
         m_error = true;
     }
     EndDownload(m_error);
@@ -511,7 +526,8 @@ void iHttpDownloadS::handleTimeOut()
     if (!m_running)
         return;
     qDebug() << "time out...";
-    Fail(QStringLiteral("Error:NetworkError code:time out..."));
+    // No byte for the whole time-out: the connection stalled.
+    Fail(QStringLiteral("Error:NetworkError code:time out..."), DownloadFailure(DownloadFailure::ConnectionCut));
 }
 
 QT_WARNING_PUSH
@@ -520,7 +536,8 @@ void iHttpDownloadS::slot_networkAccessibleChanged(QNetworkAccessManager::Networ
 {
     if (!m_running || accessible != QNetworkAccessManager::NotAccessible)
         return;
-    Fail(QStringLiteral("Error:NetworkError code:%1").arg(QStringLiteral("NetworkAccessibility:no...")));
+    Fail(QStringLiteral("Error:NetworkError code:%1").arg(QStringLiteral("NetworkAccessibility:no...")),
+         DownloadFailure(DownloadFailure::ConnectionCut));
 }
 QT_WARNING_POP
 
@@ -530,13 +547,21 @@ void iHttpDownloadS::CancelDownload()
     if (!m_running || m_saving)
         return;
     qDebug() << "cancelDownload...";
-    Fail(QStringLiteral("Error:NetworkError code:%1").arg(QStringLiteral("user cancel...")));
+    Fail(QStringLiteral("Error:NetworkError code:%1").arg(QStringLiteral("user cancel...")),
+         DownloadFailure(DownloadFailure::Stopped));
 }
 
-void iHttpDownloadS::Fail(const QString &text)
+void iHttpDownloadS::Fail(const QString &text, const DownloadFailure &failure)
 {
+    NoteFailure(failure);
     m_errorText = text;
     EndDownload(true);
+}
+
+void iHttpDownloadS::NoteFailure(const DownloadFailure &failure)
+{
+    if (!m_failure.IsKnown())
+        m_failure = failure;
 }
 
 void iHttpDownloadS::CloseFile(bool keep)
@@ -545,6 +570,7 @@ void iHttpDownloadS::CloseFile(bool keep)
         if (keep) {
             // Renamed over the target in one step; the old file stays until then.
             if (!m_wholeFile->commit()) {
+                NoteFailure(DownloadFailure::OfFile(errno));
                 m_errorText = QStringLiteral("Error:Cannot save file.");
                 m_error = true;
             }
@@ -556,6 +582,7 @@ void iHttpDownloadS::CloseFile(bool keep)
     }
     if (m_unsyncedFile) {
         if (keep && !RenameUnsynced()) {
+            NoteFailure(DownloadFailure::OfFile(errno));
             m_errorText = QStringLiteral("Error:Cannot save file.");
             m_error = true;
         }
@@ -565,6 +592,7 @@ void iHttpDownloadS::CloseFile(bool keep)
         // Complete or not, the bytes stay where they are; a download that
         // brought nothing leaves no file.
         if (!m_partialFile->flush() && keep) {
+            NoteFailure(DownloadFailure::OfFile(errno));
             m_errorText = QStringLiteral("Error:Cannot save file.");
             m_error = true;
         }
@@ -578,6 +606,7 @@ void iHttpDownloadS::CloseFile(bool keep)
         // only when it is complete.
         const bool placed = m_sliceSpool ? !keep || CopyRangeIntoPlace() : m_sliceFile->flush() || !keep;
         if (!placed) {
+            NoteFailure(DownloadFailure::OfFile(errno));
             m_errorText = QStringLiteral("Error:Cannot write file.");
             m_error = true;
         }
@@ -625,13 +654,17 @@ void iHttpDownloadS::SaveOffThread()
     OffThreadJob::Run(
         this,
         [file] {
+            // Whether it was saved and, when not, the system's error, taken
+            // on this thread (a job that throws answers "not saved").
             const bool saved = file->commit();
+            const int error = saved ? 0 : errno;
             delete file;
-            return saved;
+            return std::make_pair(saved, error);
         },
-        [this](bool saved) {
+        [this](std::pair<bool, int> result) {
             m_saving = false;
-            if (!saved) {
+            if (!result.first) {
+                NoteFailure(DownloadFailure::OfFile(result.second));
                 m_errorText = QStringLiteral("Error:Cannot save file.");
                 m_error = true;
             }
@@ -661,8 +694,10 @@ void iHttpDownloadS::EndAfterWriter()
     m_saving = true;
     m_writer->Finish([this](bool written) {
         m_saving = false;
+        const int error = m_writer->ErrorNumber();
         m_writer.reset();
         if (!written) {
+            NoteFailure(DownloadFailure::OfFile(error));
             m_errorText = QStringLiteral("Error:Cannot write file.");
             m_error = true;
         }

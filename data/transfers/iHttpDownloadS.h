@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/transfers/DownloadFailure.h"
+
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -89,6 +91,9 @@ public:
     // Ends the running download as a failure; nothing when idle.
     void CancelDownload();
     QString GetErrorText() const { return m_errorText; }
+    // Why the last download failed: no room, no right to write, the
+    // connection cut ...; not known (None) after a success.
+    DownloadFailure GetFailure() const { return m_failure; }
     void ResetBase();
 
     bool IsDownloading() const { return m_running; }
@@ -151,11 +156,15 @@ private:
     // Writes out what the writer holds, then ends as EndDownload does.
     void EndAfterWriter();
     void EndWithFile();
-    void Fail(const QString &text);
+    void Fail(const QString &text, const DownloadFailure &failure);
+    // Keeps the first cause a download met: what follows it (an end cut
+    // short, a file closed half-written) is its consequence.
+    void NoteFailure(const DownloadFailure &failure);
 
     QNetworkAccessManager *m_manager = nullptr;
     QNetworkReply *m_reply = nullptr;
     QString m_errorText;
+    DownloadFailure m_failure;
     std::unique_ptr<QSaveFile> m_wholeFile;  // whole-file download: renamed into place on success
     std::unique_ptr<QFile> m_partialFile;    // whole-file download written in place (SetKeepPartial)
     std::unique_ptr<QTemporaryFile> m_unsyncedFile;  // whole-file download renamed without a sync

@@ -116,7 +116,7 @@ bool Voq_VR_DataDriver::ApiGetMaterialList(const char *operation, const std::str
     Json::Value colls;
     Json::Value results;
     const auto refuse = [&] {
-        LogWarn(QString("Voq_VR_DataDriver::ApiGetMaterialList:bad reply %1").arg(SessionSecrets::Masked(reply).left(512)));
+        LogWarn(QString("Voq_VR_DataDriver::ApiGetMaterialList:bad reply %1").arg(SessionSecrets::Masked(reply)));
         return false;
     };
     if (!OptInt(root, "count", count) || count < 0 || !OptArray(root, "colls", colls)
@@ -159,7 +159,7 @@ bool Voq_VR_DataDriver::ApiGetMaterialDetail(int materialId, QMap<QString, QStri
     if (!GetRestJson(API_MATERIAL_DETAIL + std::to_string(materialId), QString(), false, &root, &reply))
         return false;
     const auto refuse = [&] {
-        LogWarn(QString("Voq_VR_DataDriver::ApiGetMaterialDetail:bad reply %1").arg(SessionSecrets::Masked(reply).left(512)));
+        LogWarn(QString("Voq_VR_DataDriver::ApiGetMaterialDetail:bad reply %1").arg(SessionSecrets::Masked(reply)));
         return false;
     };
     if (!root.isObject())

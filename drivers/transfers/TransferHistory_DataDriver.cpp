@@ -97,6 +97,16 @@ bool TransferHistory_DataDriver::GetTransferRecord(int recordId, TransferDataMod
     return true;
 }
 
+bool TransferHistory_DataDriver::GetUnfinishedDownload(int id, TransferDataModel *out)
+{
+    TransferDataModel record;
+    if (!FindUnfinishedRecord(id, &record) || record.Get_TransferType() != DownloadRunning)
+        return false;
+    if (out)
+        *out = record;
+    return true;
+}
+
 int TransferHistory_DataDriver::NewTaskId()
 {
     QMutexLocker guard(&m_taskIdMutex);

@@ -43,6 +43,9 @@ public:
     bool LoadTransferHistory();
     void GetTransferRecords(QMap<int, TransferDataModel> *out);
     bool GetTransferRecord(int recordId, TransferDataModel *out);
+    // The item's download (single file) that has not finished and was not
+    // deleted: running, failed or paused.
+    bool GetUnfinishedDownload(int id, TransferDataModel *out);
 
     // A scene download record; an unfinished download of the scene (running,
     // failed or paused) continues its record. keptBytes: what is already on

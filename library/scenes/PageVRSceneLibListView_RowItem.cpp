@@ -9,6 +9,7 @@
 #include "data/transfers/AloneDownloaderManager.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "engine/UE4_Caller.h"
 #include "engine/UtilitySceneMatDownloader.h"
 #include "library/scenes/PageVRSceneLibListView_RowItem_RoundPBar.h"
@@ -33,6 +34,7 @@ const char kRowDownloadPicture[] = ":images/voqvr/item/btn_download.png";
 const char kRowOpenPicture[] = ":images/voqvr/item/btn_open.png";
 const char kNoPicture[] = ":images/voqvr/other/bg_item_no_pic.png";
 const int kRingSize = 100;
+const int kTransferPaused = 5;  // a transfer record's result: paused by the user or the logout
 
 } // namespace
 
@@ -140,22 +142,39 @@ bool PageVRSceneLibListView_RowItem::StartDownloadIfId(int id)
     return true;
 }
 
+void PageVRSceneLibListView_RowItem::RemoveRing()
+{
+    if (!m_ring)
+        return;
+    m_ring->hide();
+    m_ring->Unbind();
+    delete m_ring;
+    m_ring = nullptr;
+    // The pointer may have rested on the card all through the download: no
+    // enter event comes again, so the button shows now.
+    if (m_hovered)
+        m_operation->show();
+}
+
 bool PageVRSceneLibListView_RowItem::SetLoadedIfId(int id, bool ok)
 {
     if (id != m_sceneId)
         return false;
     m_downloaded = ok;
     SetOperationState(ok ? 1 : 0);
-    if (!ok || !m_ring)
+    if (!m_ring)
         return true;
-    m_ring->hide();
-    m_ring->Unbind();
-    delete m_ring;
-    m_ring = nullptr;
-    // The pointer may have rested on the card all through the download: no
-    // enter event comes again, so "打开" shows now.
-    if (m_hovered)
-        m_operation->show();
+    if (!ok) {
+        // A paused download keeps its ring, as the grid shows it when built;
+        // one that failed or was deleted offers "下载" again, which takes it
+        // up from what arrived.
+        TransferDataModel record;
+        if (!MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetUnfinishedDownload(m_sceneId, &record)
+            || record.Get_ResultType() != kTransferPaused)
+            RemoveRing();
+        return true;
+    }
+    RemoveRing();
     if (!m_installingMask) {
         m_installingMask = new QLabel(m_picture);
         m_installingMask->setFixedSize(100, 20);

@@ -29,6 +29,9 @@ public:
     // The ring with the transfer's percentage, bound to the scene's progress.
     void ShowDownloadProgress(const TransferDataModel &transfer);
     // The state slots of the grid, by scene id; true when this card took it.
+    // A download's end takes the ring away (unless the download was paused):
+    // after a success the installing mask follows, after a failure "下载"
+    // offers to take it up again.
     bool StartDownloadIfId(int id);
     bool SetLoadedIfId(int id, bool ok);
     // Always false, so every card of the scene is visited. A failed install
@@ -53,6 +56,9 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    // Takes the download ring away; "下载" or "打开" shows under the pointer.
+    void RemoveRing();
+
     My_button *m_operation = nullptr;
     GN_QLabel *m_tagPicture = nullptr;
     Button_PriceOrFree *m_price = nullptr;

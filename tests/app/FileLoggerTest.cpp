@@ -274,4 +274,46 @@ TEST_F(FileLoggerTest, ConsoleLinesInTheLocalesEncodingOnATerminal)
     EXPECT_TRUE(echoed.contains("#####@[Info]" + utf8)) << echoed.toStdString();
 }
 
+// A reply or body in a log line: whole up to the bound; past it, its head and
+// its full length; a text of `whole` is never cut in two (it is left out
+// whole), nor is a character made of two halves; the mask sees the head alone.
+TEST(LoggedHead, CutsAtTheBoundAndNamesTheFullLength)
+{
+    const int bound = ThisLogCommon::kLoggedHeadChars;
+    const QString note = QStringLiteral("...(共%1字符)");
+    const QString secret = "SECRET-TOKEN-1234";
+    const QString straddling = QString(bound - 5, 'a') + secret + QString(100, 'b');
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two halves
+    const QString split = QString(bound - 1, 'c') + pair + "dd";
+    const struct
+    {
+        const char *what;
+        QString text;
+        QStringList whole;
+        QString expected;
+    } cases[] = {
+        {"short", "a short reply", {}, "a short reply"},
+        {"at the bound", QString(bound, 'x'), {}, QString(bound, 'x')},
+        {"one past", QString(bound + 1, 'x'), {}, QString(bound, 'x') + note.arg(bound + 1)},
+        {"huge", QString(3000000, 'y'), {}, QString(bound, 'y') + note.arg(3000000)},
+        {"a secret across the bound", straddling, {secret}, QString(bound - 5, 'a') + note.arg(straddling.size())},
+        {"another text, past the bound", straddling, {"bbbb"}, straddling.left(bound) + note.arg(straddling.size())},
+        {"two halves of one character", split, {}, QString(bound - 1, 'c') + note.arg(split.size())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ThisLogCommon::LoggedHead(c.text, {}, c.whole), c.expected);
+    }
+    // The mask runs over the head, before the note.
+    int masked = 0;
+    const QString head = ThisLogCommon::LoggedHead(
+        straddling, [&](const QString &kept) {
+            masked = kept.size();
+            return QString(kept).replace('a', '*');
+        },
+        {secret});
+    EXPECT_EQ(masked, bound - 5);
+    EXPECT_EQ(head, QString(bound - 5, '*') + note.arg(straddling.size()));
+}
+
 } // namespace

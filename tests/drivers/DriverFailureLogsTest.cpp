@@ -4,6 +4,7 @@
 // both under their own names and echoed in free text, and finds the reply in
 // the log (by a word of its own) without any of them.
 #include "app/ServerConfig.h"
+#include "app/helpers/ThisLogCommon.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
 #include "drivers/models/Voq_Item_DataDriver.h"
 #include "drivers/panoramas/VOQvr_360Pano_DataDriver.h"
@@ -198,6 +199,48 @@ TEST_F(DriverFailureLogs, EveryDriverMasksTheSecretsOfAFailedReply)
         EXPECT_TRUE(written.contains(word)) << "the failed reply was not logged";
         for (const QString &secret : secrets)
             EXPECT_FALSE(written.contains(secret)) << secret.toStdString() << " in\n" << written.toStdString();
+    }
+}
+
+// A huge bad reply (3,000,000 characters) is logged as a bounded head that
+// names its full length, by every kind of driver; a token that stands across
+// the bound leaves no part of itself in the log.
+TEST_F(DriverFailureLogs, AHugeReplyIsLoggedAsABoundedHead)
+{
+    auto *vr = driver.get();
+    QMap<int, ShowItemDataModel> models;
+    StringMap info;
+    Voq_Item_DataDriver items;
+    const QString token = session->GetToken();
+    ASSERT_GE(token.size(), 12);
+    const struct
+    {
+        const char *what;
+        std::function<void()> call;
+        int lines;  // log lines the call writes with the reply in them
+    } cases[] = {
+        {"scenes: query parameters (three tries)", [&] { vr->ApiGetSceneQueryParams(); }, 3},
+        {"models", [&] { items.ApiGetModelByName("x", models, info, 1); }, 1},
+        {"account: points", [&] { session->APIGetBonusPoints(); }, 1},
+        {"sign-in: REST host", [&] { rest->DoLogin(session->GetName(), "demo123"); }, 1},
+    };
+    const int size = 3000000;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string body(size, 'z');
+        body.replace(ThisLogCommon::kLoggedHeadChars - 5, token.size(), token.toStdString());
+        sim::Fault fault = NotJsonFault(body);
+        fault.times = -1;
+        Sim().clearFaults();
+        Sim().addFault("/", fault);
+        const int logged = LogText().size();
+        c.call();
+        Sim().clearFaults();
+        const QString written = LogText().mid(logged);
+        const QString note = QStringLiteral("...(共%1字符)").arg(size);
+        EXPECT_EQ(written.count(note), c.lines) << written.left(3000).toStdString();
+        EXPECT_LT(written.size(), c.lines * (ThisLogCommon::kLoggedHeadChars + 500)) << "the log holds the head alone";
+        EXPECT_FALSE(written.contains(token.left(6))) << "a part of the token";
     }
 }
 

@@ -72,6 +72,14 @@ protected:
         f(server->sim().area<sim::SessionState>());
     }
     bool Started(int id) { return files->QueuedIds().contains(id); }
+    // The hub's checked download; what it queues stays queued (a queued
+    // transfer wakes the loop, which is stopped again before it runs: the
+    // packages here are not served, and their failure would add notices).
+    void Download(int id, const QString &name)
+    {
+        hub->Slot_DownloadScene(id, Uri(id), name);
+        files->StopLoop();
+    }
     int Payments() { return server->sim().hits("/legacy/pay/nimbrelPay"); }
 
     SkpFileLoopDownloader2 *files = nullptr;
@@ -86,7 +94,7 @@ TEST_F(HubNotices, AFreeSceneStartsWithoutABoxAndIsReported)
 {
     AnsweringAsker asker(1);
     CacheScene(5, 0);
-    hub->Slot_DownloadScene(5, Uri(5), "场景5");
+    Download(5, "场景5");
     EXPECT_TRUE(asker.questions().isEmpty());
     EXPECT_TRUE(Started(5));
     EXPECT_EQ(notice.texts, QStringList{"开始下载"});
@@ -98,7 +106,7 @@ TEST_F(HubNotices, AFreeSceneStartsWithoutABoxAndIsReported)
     EXPECT_EQ(args.value("flag"), "1");
 
     // The same scene again: only the box, nothing else changes.
-    hub->Slot_DownloadScene(5, Uri(5), "场景5");
+    Download(5, "场景5");
     ASSERT_EQ(asker.texts().size(), 1);
     EXPECT_EQ(asker.texts()[0], QString("亲，[场景5]已经在下载中了，去[用户中心]可以看到下载任务记录。"));
     EXPECT_EQ(files->QueuedIds(), QList<int>{5});
@@ -112,10 +120,10 @@ TEST_F(HubNotices, EightDownloadsAreTheLimit)
         history->AddSceneDownloadRecord(id);
     CacheScene(6, 0);
     CacheScene(7, 0);
-    hub->Slot_DownloadScene(6, Uri(6), "场景6");  // the eighth
+    Download(6, "场景6");  // the eighth
     EXPECT_TRUE(Started(6));
     EXPECT_TRUE(asker.questions().isEmpty());
-    hub->Slot_DownloadScene(7, Uri(7), "场景7");  // the ninth
+    Download(7, "场景7");  // the ninth
     EXPECT_FALSE(Started(7));
     ASSERT_EQ(asker.texts().size(), 1);
     EXPECT_TRUE(asker.texts()[0].contains("超过限制(8个)"));
@@ -179,7 +187,7 @@ TEST_F(HubNotices, PointsPaymentTable)
         notice.texts.clear();
         const int paymentsBefore = Payments();
         CacheScene(id, 20);
-        hub->Slot_DownloadScene(id, Uri(id), QString("场景%1").arg(id));
+        Download(id, QString("场景%1").arg(id));
         EXPECT_EQ(Started(id), c.started);
         ASSERT_FALSE(asker.texts().isEmpty());
         EXPECT_TRUE(asker.texts().last().contains(c.lastQuestion)) << asker.texts().join('|').toStdString();
@@ -222,7 +230,7 @@ TEST_F(HubNotices, BrandQuotaTable)
         notice.texts.clear();
         const int before = Payments();
         CacheScene(id, 20);
-        hub->Slot_DownloadScene(id, Uri(id), "品牌场景");
+        Download(id, "品牌场景");
         EXPECT_EQ(!asker.texts().isEmpty() && asker.texts().last().contains("下载此单空间所需积分为"), c.asksForPoints);
         EXPECT_EQ(Payments() - before, c.payments);
         EXPECT_EQ(Started(id), !c.asksForPoints);
@@ -246,7 +254,7 @@ TEST_F(HubNotices, ARefusedPaymentOffersTheTopUpForm)
     });
     AnsweringAsker asker(0);
     CacheScene(70, 20);
-    hub->Slot_DownloadScene(70, Uri(70), "品牌场景");
+    Download(70, "品牌场景");
     EXPECT_FALSE(Started(70));
     ASSERT_EQ(asker.questions().size(), 1);
     EXPECT_EQ(asker.questions()[0].text, QString("余额不足\n点击[充值]将转到充值页面"));

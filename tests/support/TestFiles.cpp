@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 void WriteBytes(const QString &path, const QByteArray &content)
@@ -95,4 +99,53 @@ FileSizeLimit::~FileSizeLimit()
     if (m_active)
         setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, m_oldHandler);
+}
+
+namespace {
+
+// The calling thread's effective right to pass over file modes (read and
+// write alike), on or off; the permitted set keeps it, so it can come back.
+bool SetFileModeOverride(bool on)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const unsigned int bits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    if (on)
+        data[0].effective |= bits & data[0].permitted;
+    else
+        data[0].effective &= ~bits;
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+} // namespace
+
+NoWriteRight::NoWriteRight(const QString &folder) : m_folder(folder)
+{
+    struct stat info;
+    const QByteArray path = QFile::encodeName(folder);
+    if (stat(path.constData(), &info) != 0)
+        return;
+    m_oldMode = info.st_mode & 07777;
+    m_modeChanged = chmod(path.constData(), m_oldMode & ~0222u) == 0;
+    if (geteuid() == 0)
+        m_capabilityLowered = SetFileModeOverride(false);
+    // Made sure of: a file cannot be created there now.
+    const QByteArray probe = QFile::encodeName(folder + "/.no-write-right-probe");
+    const int fd = open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) {
+        close(fd);
+        unlink(probe.constData());
+        return;
+    }
+    m_active = errno == EACCES;
+}
+
+NoWriteRight::~NoWriteRight()
+{
+    if (m_capabilityLowered)
+        SetFileModeOverride(true);
+    if (m_modeChanged)
+        chmod(QFile::encodeName(m_folder).constData(), m_oldMode);
 }

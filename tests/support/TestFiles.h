@@ -38,3 +38,26 @@ private:
     void (*m_oldHandler)(int) = nullptr;
     bool m_active = false;
 };
+
+// While it lives, the folder cannot be written into from the calling thread,
+// the way a folder the user has no right to write makes it fail, even for
+// root: its write bits go and, for root, the thread sets aside its right to
+// pass over file modes (a capability of the thread alone; what other threads
+// write, and files of the user's own, stay writable). Puts both back.
+class NoWriteRight
+{
+public:
+    explicit NoWriteRight(const QString &folder);
+    ~NoWriteRight();
+    NoWriteRight(const NoWriteRight &) = delete;
+    NoWriteRight &operator=(const NoWriteRight &) = delete;
+    // A file cannot be made in the folder now.
+    bool isActive() const { return m_active; }
+
+private:
+    QString m_folder;
+    unsigned int m_oldMode = 0;
+    bool m_modeChanged = false;
+    bool m_capabilityLowered = false;
+    bool m_active = false;
+};

@@ -320,7 +320,7 @@ void FormUserUploadMatBase::SelectGroupFromJson(const QString &json)
 {
     Json::Value group;
     if (!ThisJsonCommon::ParseObject(json, &group)) {
-        LogWarn(QString::fromLatin1(metaObject()->className()) + "::SelectGroupFromJson:not a group " + SessionSecrets::Masked(json).left(200));
+        LogWarn(QString::fromLatin1(metaObject()->className()) + "::SelectGroupFromJson:not a group " + SessionSecrets::Masked(json));
         return;
     }
     const int index = m_groups->findText(ThisJsonCommon::ToText(ThisJsonCommon::Member(group, "name")));
@@ -333,7 +333,7 @@ void FormUserUploadMatBase::LoadMaterialForEdit(const QString &json)
     m_editMode = true;
     Json::Value card;
     if (!ThisJsonCommon::ParseObject(json, &card)) {
-        LogWarn(QString::fromLatin1(metaObject()->className()) + "::LoadMaterialForEdit:not a material " + SessionSecrets::Masked(json).left(200));
+        LogWarn(QString::fromLatin1(metaObject()->className()) + "::LoadMaterialForEdit:not a material " + SessionSecrets::Masked(json));
         return;
     }
     m_materialId = MaterialIdOf(card);

@@ -378,6 +378,10 @@ void SceneTransferHistory_RowItem::slot_clicked_btn_row_delete()
     DisconnectDriver();
     if (cancel)
         TransferHistory_DataDriver::instance()->CancelDownloading(m_sceneId);
+    // Nothing will take up what arrived of the package now, unless another
+    // download of it is on this computer.
+    if (m_record.Get_FileType() == 0 && m_record.Get_TransferType() == Downloading)
+        MMSCMibSingleton<UiDriverManager>::instance()->RemoveUnusedPartialPackage(m_sceneId, m_packageUrl);
     hide();
     emit Signal_DeleteMe(qint64(reinterpret_cast<quintptr>(this)));
 }

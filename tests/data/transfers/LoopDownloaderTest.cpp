@@ -5,6 +5,8 @@
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/UserConfig.h"
+#include "data/transfers/AloneDownloaderWithProgress.h"
+#include "data/transfers/DownloadFailure.h"
 #include "data/transfers/ModelPicLoopDownloader.h"
 #include "data/transfers/SkpFileLoopDownloader2.h"
 #include "data/transfers/TexturePicLoopDownloader.h"
@@ -18,6 +20,7 @@
 #include "store/StoreInspector.h"
 #include "support/LocaleCodecScope.h"
 #include "support/SimServer.h"
+#include "support/TestFiles.h"
 
 #include "data/transfers/TransferTestSupport.h"
 
@@ -550,6 +553,97 @@ TEST_F(LoopDownloaders, ModelFilesGoStraightIntoTheDownloadFolder)
     QByteArray expected(1000, 'x');
     expected.replace(100, 100, Generated("part.bin", 100, 100));
     EXPECT_EQ(ReadAll(folder + "part.bin"), expected);
+}
+
+// What the program logged, decoded from GBK.
+QString LogText()
+{
+    QString all;
+    const QDir dir(UserDataDir + "LOG_TEXT");
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            all += GbkToQString(f.readAll().toStdString());
+    }
+    return all;
+}
+
+// A download that fails on this machine is logged with its cause, by the
+// base, the model-file downloader and the single-file downloader alike, and
+// the downloader keeps that cause for whoever tells the user: the disk full
+// half-way (a file size limit, as a full disk fails a write), the connection
+// cut (the answer ends before its announced length).
+TEST_F(LoopDownloaders, AFailedDownloadIsLoggedWithItsCause)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString base = folder.path() + "/";
+    const struct
+    {
+        const char *what;
+        std::function<std::unique_ptr<PicLoopDownLoader>(int id, const QString &url)> start;
+    } kinds[] = {
+        {"pictures (the base)",
+         [&](int id, const QString &url) {
+             auto d = std::make_unique<UtilityLoopDownloader>(base + "tmp/", base + "pics/", false, 1, 20);
+             d->StopLoop();
+             d->AddUrl(id, url, false);
+             d->RunStep();
+             return std::unique_ptr<PicLoopDownLoader>(std::move(d));
+         }},
+        {"model files",
+         [&](int id, const QString &url) {
+             auto d = Manual(std::make_unique<SkpFileLoopDownloader2>(1));
+             d->SetKeepsPartialFiles(true);
+             d->AddUrl(id, url, false);
+             d->RunStep();
+             return std::unique_ptr<PicLoopDownLoader>(std::move(d));
+         }},
+        {"single files",
+         [&](int id, const QString &url) {
+             auto d = std::make_unique<AloneDownloaderWithProgress>(base + "tmp/", base + "files/");
+             d->StartDownload(id, url);
+             return std::unique_ptr<PicLoopDownLoader>(std::move(d));
+         }},
+    };
+    const struct
+    {
+        const char *what;
+        std::string path;
+        unsigned long long limit;  // 0: none
+        DownloadFailure::Cause cause;
+        QString logged;
+    } causes[] = {
+        {"disk full", "/static/gen/3000000/full.bin", 2 * 1024 * 1024, DownloadFailure::NoRoom,
+         QStringLiteral("磁盘空间不足(errno ")},
+        {"connection cut", "/static/short/5000/100/cut.bin", 0, DownloadFailure::ConnectionCut,
+         QStringLiteral("网络连接中断")},
+    };
+    int id = 700;
+    for (const auto &kind : kinds) {
+        for (const auto &c : causes) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + c.what);
+            ++id;
+            const int logged = LogText().size();
+            std::unique_ptr<PicLoopDownLoader> d;
+            {
+                std::unique_ptr<FileSizeLimit> full;
+                if (c.limit > 0) {
+                    full = std::make_unique<FileSizeLimit>(c.limit);
+                    ASSERT_TRUE(full->isActive());
+                }
+                d = kind.start(id, Origin() + QString::fromStdString(c.path));
+                ASSERT_TRUE(SpinUntil([&] { return LogText().mid(logged).contains(QString("%1下载失败:").arg(id)); }));
+            }
+            EXPECT_EQ(d->GetLastFailure(id).GetCause(), c.cause);
+            const QString log = LogText().mid(logged);
+            const int at = log.indexOf(QString("%1下载失败:").arg(id));
+            ASSERT_GE(at, 0) << log.toStdString();
+            const QString line = log.mid(at).section('\r', 0, 0);
+            EXPECT_TRUE(line.contains(c.logged)) << line.toStdString();
+            EXPECT_FALSE(line.contains(QStringLiteral("tmp_file已经不存在"))) << line.toStdString();
+        }
+    }
 }
 
 // A picture downloader whose timer ticks do nothing: whatever starts, starts

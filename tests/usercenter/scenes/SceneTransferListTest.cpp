@@ -2,7 +2,10 @@
 // record, its progress and the end of its transfer, pause, start and delete
 // with the half-second guard, logout, and which record a download's end
 // belongs to.
+#include "data/transfers/SkpFileLoopDownloader2.h"
+#include "drivers/models/SkItem_DataDriver.h"
 #include "support/SignalLog.h"
+#include "support/TestFiles.h"
 #include "usercenter/scenes/SceneTransferHistoryListView.h"
 #include "usercenter/scenes/SceneTransferHistory_RowItem.h"
 #include "usercenter/scenes/SceneTransferHistory_ViewTable.h"
@@ -13,6 +16,8 @@
 #include <QProgressBar>
 
 #include <gtest/gtest.h>
+
+using transfertest::SpinUntil;
 
 namespace {
 
@@ -271,6 +276,88 @@ TEST_F(SceneTransferList, DeleteRemovesTheCardAtOnceAndTheRecordStaysDeleted)
     EXPECT_EQ(Newest(941).Get_ResultType(), 6);
     ReloadList();
     EXPECT_EQ(CardOf(941), nullptr) << "the record does not come back";
+}
+
+// The delete of a download: its card goes at once and comes back at no turn
+// of the event loop (the cancelled download's end, the counts, a reload), and
+// the part of its package that arrived goes with it, unless another download
+// on this computer still points at that file (another account's paused one).
+TEST_F(SceneTransferList, DeleteLeavesNoCardAndNoPartialPackage)
+{
+    owner->show();
+    hub->ChangeSkpDownloaderSavePath();
+    const QString origin = QString::fromStdString(server->origin());
+    const auto cacheScene = [&](int id, const QString &uri) {
+        ItemDataModel scene;
+        scene.Set_Kind(1);
+        scene.Set_Id(id);
+        scene.Set_Name(QString("scene %1").arg(id));
+        scene.Set_ExpandJson(
+            QString(R"({"id":%1,"name":"scene %1","ue4Uri":"%2","pic":""})").arg(id).arg(uri).toStdString());
+        cache->CacheItem(scene);
+    };
+    // A running download (the server sends 300000 bytes and waits).
+    const QString running = origin + "/static/stall/1000000/300000/uc_scene_971.voqvr";
+    cacheScene(971, running);
+    hub->Slot_DownloadSceneFile(971, running);
+    // A failed one with what arrived on disk.
+    const QString failed = Uri(972);
+    cacheScene(972, failed);
+    history->AddSceneDownloadRecord(972);
+    WriteBytes(DownloadedPath(failed), QByteArray(5000, 'p'));
+    history->slot_ModelFile_Finishedloading(972, false);
+    // A failed one whose package another account's paused download keeps.
+    const QString shared = Uri(973);
+    cacheScene(973, shared);
+    history->AddSceneDownloadRecord(973);
+    WriteBytes(DownloadedPath(shared), QByteArray(4000, 's'));
+    history->slot_ModelFile_Finishedloading(973, false);
+    TransferDataModel others;
+    others.Set_Id(973);
+    others.Set_RecordId(99973);
+    others.Set_TransferType(1);
+    others.Set_FileType(0);
+    others.Set_ResultType(5);
+    others.Set_LoadedSize(4000);
+    others.Set_TotalSize(1000000);
+    ASSERT_TRUE(store->SaveTransferHistoryData(others, l2->GetUserId() + 1));
+    ASSERT_TRUE(SpinUntil([&] { return QFileInfo(DownloadedPath(running)).size() == 300000; }));
+    ReloadList();
+
+    const struct
+    {
+        int id;
+        QString package;
+        bool kept;
+    } cases[] = {{971, DownloadedPath(running), false}, {972, DownloadedPath(failed), false},
+                 {973, DownloadedPath(shared), true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        SceneTransferHistory_RowItem *card = CardOf(c.id);
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(QFileInfo(c.package).isFile());
+        card->slot_clicked_btn_row_delete();
+        int ghosts = 0;
+        const auto visibleCard = [&] {
+            for (SceneTransferHistory_RowItem *shown : list->View()->Cards())
+                ghosts += shown->SceneId() == c.id && shown->isVisible() ? 1 : 0;
+        };
+        // Every turn until the cancelled download has ended and its end is heard.
+        visibleCard();
+        SpinUntil([&] {
+            visibleCard();
+            return !cache->IsModelFileLoading(c.id);
+        });
+        Settle();
+        visibleCard();
+        EXPECT_EQ(ghosts, 0) << "a card of the deleted download showed";
+        EXPECT_EQ(QFileInfo(c.package).isFile(), c.kept);
+        ReloadList();
+        EXPECT_EQ(CardOf(c.id), nullptr) << "the record does not come back";
+        EXPECT_EQ(Newest(c.id).Get_ResultType(), 6);
+    }
+    EXPECT_FALSE(MMSCMibSingleton<SkItem_DataDriver>::instance()->GetSkpFileDownloader()->HasBusyWorker());
+    QFile::remove(DownloadedPath(shared));
 }
 
 TEST_F(SceneTransferList, LogoutPausesTheShownRunningDownloads)
