@@ -1,5 +1,5 @@
 // What each picture costs a plain program beyond its download, the
-// reference for the picture queue's further pictures: the pictures
+// picture queue's reference beside curl: the pictures
 // "p1.jpg" .. "p<count>.jpg" of a folder, each read with the decoder scaling
 // it down to just cover the scene card's picture (173 x 138, as a Qt program
 // asks for it: QImageReader::setScaledSize) and its centre cut out, one
@@ -7,7 +7,7 @@
 //
 //   bench_plain_picture_decode <folder> <count>
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 
@@ -17,7 +17,8 @@ int main(int argc, char **argv)
 {
     if (argc < 3)
         return 2;
-    QGuiApplication app(argc, argv);
+    // No window system: only the decoder is needed.
+    QCoreApplication app(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const int count = std::atoi(argv[2]);
     const QSize card(173, 138);
