@@ -1,6 +1,5 @@
 #include "app/AppPaths.h"
 #include "app/startup/AppStartup.h"
-#include "app/startup/OpenGLWarmUp.h"
 #include "app/ServerConfig.h"
 #include "app/startup/StartupHousekeeping.h"
 #include "app/startup/StartupAfterPaint.h"
@@ -29,8 +28,6 @@ int main(int argc, char **argv)
     // share is made with the engine's load (WebEngine), after the first
     // paint, which does not wait for a context it does not draw with.
     QApplication app(argc, argv);
-    // On X the first window's OpenGL driver loads on a worker meanwhile.
-    StartOpenGLWarmUp();
     VoqInitResources();
 #ifdef VOQ_TEST_HOOKS
     ApplyTestExecutableName();
