@@ -18,11 +18,15 @@
 //     all, ten), saved into the picture cache, reported to the picture
 //     janitor, decoded and scaled off the GUI thread, shown and painted.
 //     The longest stall of the GUI thread over that time is printed beside.
-//   - The reference, as whole processes, from curl's start to the decoder's
-//     end: curl posting the same list request (the body and headers our run
-//     sent, recorded by the stand-in), curl fetching that page's pictures
-//     ten at a time (--parallel --parallel-max 10), and a plain program
-//     decoding each to cover the card's picture (support/PlainPictureDecode.cpp).
+//   - The reference, timed the same way (inside each program, its own start
+//     not counted, as the running program's is not): curl posting the same
+//     list request (the body and headers our run sent, recorded by the
+//     stand-in; curl's own time_total), curl fetching that page's pictures
+//     ten at once (--parallel --parallel-immediate --parallel-max 10; the
+//     longest transfer's time_total), and a plain program decoding each to
+//     cover the card's picture (support/PlainPictureDecode.cpp; its own time
+//     from the first read to the last cut). Their whole processes' time is
+//     printed beside.
 // Windows are shown on the X display when there is one (DISPLAY), else on an
 // Xvfb this benchmark starts (a display number no other server holds), else
 // on the offscreen platform. Pairs alternate which side runs first. Each pair
@@ -115,12 +119,25 @@ class PicturePaints : public QObject
 {
 public:
     QHash<QObject *, double> painted;  // picture label -> when
+    QHash<QObject *, double> cards;    // new card -> its first paint
+    QHash<QObject *, double> built;    // new card -> its polish (made and about to show)
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Polish) {
+            auto *made = qobject_cast<PageVRSceneLibListView_RowItem *>(watched);
+            if (made && !IsOld(made) && !built.contains(made))
+                built.insert(made, bench::Now());
+            return false;
+        }
         if (event->type() != QEvent::Paint || painted.contains(watched))
             return false;
+        if (auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(watched)) {
+            if (!IsOld(card) && !cards.contains(card))
+                cards.insert(card, bench::Now());
+            return false;
+        }
         auto *label = qobject_cast<Clickable_QLabel *>(watched);
         auto *card = label ? qobject_cast<PageVRSceneLibListView_RowItem *>(label->parentWidget()) : nullptr;
         if (card && !IsOld(card) && card->Picture() == label && !label->pixmap(Qt::ReturnByValue).isNull())
@@ -191,10 +208,25 @@ int RunClient(int argc, char **argv)
         }
         return 1;
     }
-    double last = 0;
-    for (double at : paints.painted)
+    double last = 0, firstCard = 1e300, lastCard = 0, firstPicture = 1e300;
+    for (double at : paints.painted) {
         last = std::max(last, at);
+        firstPicture = std::min(firstPicture, at);
+    }
+    for (double at : paints.cards) {
+        firstCard = std::min(firstCard, at);
+        lastCard = std::max(lastCard, at);
+    }
+    double firstBuilt = 1e300, lastBuilt = 0;
+    for (double at : paints.built) {
+        firstBuilt = std::min(firstBuilt, at);
+        lastBuilt = std::max(lastBuilt, at);
+    }
     const double start = press.pressed > 0 ? press.pressed : clicked;
+    std::printf("steps: cards built %.1f to %.1f ms, first painted %.1f ms, last %.1f ms; pictures painted %.1f to "
+                "%.1f ms\n",
+                (firstBuilt - start) * 1000, (lastBuilt - start) * 1000, (firstCard - start) * 1000,
+                (lastCard - start) * 1000, (firstPicture - start) * 1000, (last - start) * 1000);
     std::printf("stall: %s\n", stalls.what.c_str());
     std::printf("ok %.6f %d %lld\n", last - start, cards, static_cast<long long>(stalls.longest));
     std::fflush(stdout);
@@ -209,6 +241,7 @@ struct OursRun
     int cards = 0;
     long long stall = 0;
     std::string what;
+    std::string steps;
 };
 
 OursRun RunOurs(const std::string &origin, const QString &folder, const std::vector<std::string> &env)
@@ -224,6 +257,7 @@ OursRun RunOurs(const std::string &origin, const QString &folder, const std::vec
                             &run.cards, &run.stall)
                     == 3;
     run.what = bench::LastLineStarting(r.allOutput, "stall: ");
+    run.steps = bench::LastLineStarting(r.allOutput, "steps: ");
     if (!run.ok)
         std::fprintf(stderr, "our run failed (exit code %d, signal %d): %s\n", r.exitCode, r.signal,
                      bench::LastLineStarting(r.allOutput, "").c_str());
@@ -375,29 +409,53 @@ int FetchedAfterTheList(const sim::PlatformSim &server, size_t from, const std::
     return fetched;
 }
 
-// The reference's run: seconds from curl's start to the decoder's end, or -1.
+// The largest of the "%{time_total}" lines curl wrote (one a transfer), or -1.
+double LongestTransfer(const bench::ChildResult &curl)
+{
+    double longest = -1;
+    size_t at = 0;
+    while (at < curl.allOutput.size()) {
+        const size_t end = curl.allOutput.find('\n', at);
+        const std::string line = curl.allOutput.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (!line.empty())
+            longest = std::max(longest, std::atof(line.c_str()));
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return longest;
+}
+
+// The reference's run, timed as ours is: inside each program, from its
+// first request to its last picture decoded, their own starts not counted
+// (a running program's is not): curl's own time of the list request, then
+// of the longest of the pictures it fetched at once, then the plain
+// program's own time to decode them. Seconds, or -1.
 double RunReference(const ListRequest &list, const QString &work, int pictures)
 {
     const QString dir = work + QStringLiteral("/curl");
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
     bench::SettleDisk(work.toStdString());
-    const double start = bench::Now();
-    if (!bench::RunChild(CurlListArgs(list, work, (dir + QStringLiteral("/list.json")).toStdString())).ok)
+    std::vector<std::string> listArgs = CurlListArgs(list, work, (dir + QStringLiteral("/list.json")).toStdString());
+    listArgs.insert(listArgs.end() - 1, {"-w", "%{time_total}\n"});
+    const bench::ChildResult listed = bench::RunChild(listArgs);
+    // All at once, as the grid starts its cards' downloads: no waiting to see
+    // whether one connection could carry several.
+    const bench::ChildResult fetched = bench::RunChild(
+        {"curl", "-s", "-f", "--no-progress-meter", "--parallel", "--parallel-immediate", "--parallel-max",
+         std::to_string(kParallel), "-w", "%{time_total}\n", "--output-dir", dir.toStdString(), "-K",
+         (work + QStringLiteral("/pictures.cfg")).toStdString()});
+    const bench::ChildResult decoded = bench::RunChild({VOQ_PLAIN_DECODE, dir.toStdString(), std::to_string(pictures)});
+    const std::string decodeLine = bench::LastLineStarting(decoded.allOutput, "decode_s=");
+    if (!listed.ok || !fetched.ok || !decoded.ok || decodeLine.empty())
         return -1;
-    const double listed = bench::Now();
-    if (!bench::RunChild({"curl", "-s", "-f", "--no-progress-meter", "--parallel", "--parallel-max",
-                          std::to_string(kParallel), "--output-dir", dir.toStdString(), "-K",
-                          (work + QStringLiteral("/pictures.cfg")).toStdString()})
-             .ok)
-        return -1;
-    const double fetched = bench::Now();
-    if (!bench::RunChild({VOQ_PLAIN_DECODE, dir.toStdString(), std::to_string(pictures)}).ok)
-        return -1;
-    const double end = bench::Now();
-    std::printf("  reference: the list %.3f s, the pictures %.3f s, their decode %.3f s\n", listed - start,
-                fetched - listed, end - fetched);
-    return end - start;
+    const double list_s = LongestTransfer(listed);
+    const double pictures_s = LongestTransfer(fetched);
+    const double decode_s = std::atof(decodeLine.c_str() + std::strlen("decode_s="));
+    std::printf("  reference: the list %.3f s, the pictures %.3f s, their decode %.3f s (whole processes %.3f s)\n",
+                list_s, pictures_s, decode_s, listed.seconds + fetched.seconds + decoded.seconds);
+    return list_s < 0 || pictures_s < 0 ? -1 : list_s + pictures_s + decode_s;
 }
 
 // Writes the list's body and the pictures' curl configuration for the
@@ -494,8 +552,8 @@ int main(int argc, char **argv)
                     return 1;
                 ours = run.seconds;
                 longestStall = std::max(longestStall, run.stall);
-                std::printf("  ours: %.3f s, %d cards; longest GUI stall %lld ms (%s)\n", run.seconds, run.cards,
-                            run.stall, run.what.substr(run.what.find(' ') + 1).c_str());
+                std::printf("  ours: %.3f s, %d cards; longest GUI stall %lld ms (%s)\n    %s\n", run.seconds, run.cards,
+                            run.stall, run.what.substr(run.what.find(' ') + 1).c_str(), run.steps.c_str());
                 if (pictures < 0
                     && (!LastListRequest(server, &list)
                         || (pictures = PrepareReference(list, work.path(), server.origin(), &pictureUrls)) <= 0)) {
