@@ -1,16 +1,12 @@
 #include "app/AppPaths.h"
-#include "app/startup/AfterFirstPaint.h"
 #include "app/startup/AppStartup.h"
-#include "app/startup/LogoLoad.h"
 #include "app/ServerConfig.h"
 #include "app/startup/StartupHousekeeping.h"
+#include "app/startup/StartupAfterPaint.h"
 #include "app/startup/StartupPreparations.h"
-#include "app/startup/Twins_Process_Caller.h"
 #include "app/startup/WindowStartup.h"
 #include "app/MMSCMibSingleton.h"
-#include "drivers/AllDataDriverManager.h"
 #include "drivers/settings/QSS_DataDriver.h"
-#include "platform/Formats.h"
 
 #include <QApplication>
 
@@ -27,10 +23,9 @@ int main(int argc, char **argv)
     // Before anything is written: a console or reader that went away must
     // not end the program.
     AppStartup::IgnoreBrokenPipes();
-    // 1. The application object. The web engine is loaded with the first web
-    // view, long after this: the OpenGL contexts it draws pages through must
-    // share with one made now, with the application.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // 1. The application object. The OpenGL context the web engine's pages
+    // share is made with the engine's load (WebEngine), after the first
+    // paint, which does not wait for a context it does not draw with.
     QApplication app(argc, argv);
     VoqInitResources();
 #ifdef VOQ_TEST_HOOKS
@@ -101,27 +96,10 @@ int main(int argc, char **argv)
     // wait runs can reach the store.
     CheckLocalStoreFile();
 
-    // 12, 18, 19 after the first window's first paint, in this order: the
-    // install path records and the open time in tmp.ini, the update check
-    // (it ends the program with 0 when it started the updater), the
-    // single-instance listener; then the
-    // catalogue driver with its downloader threads (a sign-in attempt that
-    // comes first makes it itself). The person sees the window without
-    // waiting for the disk, the update service or those threads.
-    AfterFirstPaint::Run([startedByAutoStart] {
-        // The archives' and thumbnails' library loads on a worker, before
-        // the first of them is needed.
-        Formats::Preload();
-        RecordInstallPath();
-        MMSCMibSingleton<AppPaths>::instance()->RecordOpenTime();
-        LogoLoad logoLoad(startedByAutoStart);
-        if (logoLoad.CheckUpdateNow()) {
-            QCoreApplication::exit(0);
-            return;
-        }
-        MMSCMibSingleton<Twins_Process_Caller>::instance()->Listen();
-        MMSCMibSingleton<AllDataDriverManager>::instance()->StartCatalogueDriver();
-    });
+    // 12, 18, 19 after the first window's first paint (StartupAfterPaint):
+    // the install path records and the open time in tmp.ini, the update
+    // check, the single-instance listener, the catalogue driver.
+    StartAfterFirstPaintWork(startedByAutoStart);
 
     // 20. The process-wide singletons, in this order.
     MMSCMibSingleton<AppPaths>::instance();

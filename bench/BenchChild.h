@@ -58,15 +58,19 @@ struct ChildResult
     long peakKb = 0;        // from the kernel's accounting of the child
     std::string output;     // first line the child printed
     std::string allOutput;  // everything it printed on standard output
+    int exitCode = -1;      // its exit code, or -1
+    int signal = 0;         // the signal that ended it, or 0
 };
 
 // Runs a program (found on the PATH) with its standard output captured,
 // standard error passed through and on its standard input `input` (a pass
 // phrase it asks for) and then nothing (a program that would ask another
 // question fails instead of waiting); env entries ("NAME=value") are set for
-// it on top of this process's environment.
+// it on top of this process's environment, or with inherit false, env alone
+// is its environment (a figure that must not depend on who runs the
+// benchmark).
 inline ChildResult RunChild(const std::vector<std::string> &args, const std::vector<std::string> &env = {},
-                            const std::string &input = std::string())
+                            const std::string &input = std::string(), bool inherit = true)
 {
     ChildResult result;
     int pipefd[2];
@@ -79,7 +83,7 @@ inline ChildResult RunChild(const std::vector<std::string> &args, const std::vec
         return result;
     }
     std::vector<std::string> environment;
-    for (char **e = environ; *e; ++e) {
+    for (char **e = environ; inherit && *e; ++e) {
         const std::string entry = *e;
         bool replaced = false;
         for (const std::string &set : env)
@@ -173,6 +177,8 @@ inline ChildResult RunChild(const std::vector<std::string> &args, const std::vec
     result.seconds = endSeconds >= 0 ? endSeconds : clock.nsecsElapsed() / 1e9;
     result.peakKb = usage.ru_maxrss;
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     result.allOutput = result.output;
     const size_t eol = result.output.find('\n');
     if (eol != std::string::npos)

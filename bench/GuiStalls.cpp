@@ -1,19 +1,28 @@
 // The longest stall of the GUI thread's event loop (the time between two
 // ticks of a 1 ms timer) while the window's thread drives three kinds of work:
-//   1. a scene package of one large file downloaded from the in-process
-//      stand-in through the program's wiring: the card's "下载" (the hub's
+//   1. a scene package (one large player package in a 7z archive, as the
+//      platform serves them) downloaded from the in-process stand-in and
+//      installed through the program's wiring: the card's "下载" (the hub's
 //      checked download), the catalogue driver's package downloader writing
 //      the kept partial file, the transfer history with its store, the card's
-//      ring following the progress, through to the package's arrival;
+//      ring following the progress, the package's arrival, then the player
+//      bridge's install (the listing checked, the package unpacked into the
+//      player's scene folder, the scene stored as downloaded);
 //   2. a package of many small files unpacked through the 7-Zip wrapper
 //      (the listing is read and every entry checked before unpacking);
 //   3. a page of ten cards loading their pictures with a cold picture cache,
 //      through the cards' own routine (one picture downloader per card, the
 //      picture decoded and scaled for the card).
-// A person notices a stall above 50 ms. Each case prints its longest stall;
-// the last line is the longest of all over 50 ms (target: <= 1). An idle
-// event loop is measured first for as long: on a loaded machine the
-// scheduler alone stalls it, and that figure is printed beside the cases.
+// A person notices a stall above 50 ms. Each case prints its longest stall
+// and what the GUI thread did in it; the last line is the longest of all
+// over 50 ms (target: <= 1). An idle event loop is measured first for as
+// long: on a loaded machine the scheduler alone stalls it, and that figure is
+// printed beside the cases. The cases are a table (Case below): a new one is
+// a name and a function that runs it and returns its stalls.
+//
+// The window is shown where a person sees it: on the X display when there is
+// one (DISPLAY), else on an Xvfb this benchmark starts (a display number no
+// other server holds), else on the offscreen platform (said so first).
 //
 //   bench_GuiStalls [download MiB, default 1024] [small files, default 20000]
 
@@ -28,6 +37,7 @@
 #include "bench/support/StallMeter.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
+#include "support/XvfbDisplay.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 
 #include <QApplication>
@@ -47,6 +57,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 // The pictures the windows draw are compiled into a static library.
 void VoqInitResources();
@@ -55,30 +68,27 @@ namespace {
 
 const QString kPhrase = QStringLiteral("bench-phrase");
 
-// Where the longest stall of the last case ended, ms after its start, and
-// how long the case ran.
-qint64 g_stallAt = 0;
-qint64 g_caseMs = 0;
+// The demo scene whose card downloads and installs the large package.
+const int kSceneId = 1;
 
-qint64 LongestStall(const std::function<bool()> &done)
+bench::Stalls Failed()
 {
-    const bench::Stalls stalls = bench::LongestStall(done);
-    g_stallAt = stalls.at;
-    g_caseMs = stalls.ran;
-    return stalls.longest;
+    return bench::Stalls();
 }
 
-qint64 DownloadCase(bench::SceneDownloadRig &rig, sim::PlatformSim &server, qint64 mib)
+bench::Stalls DownloadAndInstallCase(bench::SceneDownloadRig &rig, const std::string &packageUrl)
 {
-    const std::string path = "/static/gen/" + std::to_string(mib << 20) + "/package.voqvr";
-    rig.ShowCard(7001, QString::fromStdString(server.origin() + path));
+    rig.ShowCard(kSceneId, QString::fromStdString(packageUrl));
     bench::SettleDisk(UserDataDir.toStdString());
     rig.Click();
-    const qint64 stall = LongestStall([&] { return rig.Arrived(); });
-    return rig.ArrivedOk() ? stall : -1;
+    const bench::Stalls stalls = bench::LongestStall([&] { return rig.Installed(); });
+    // What the program handed off (the package's removal, the store's
+    // writes) ends before the next case.
+    OffThreadJob::WaitForAll();
+    return rig.ArrivedOk() && rig.InstalledOk() ? stalls : Failed();
 }
 
-qint64 UnpackCase(const QString &program, const QString &work, int files)
+bench::Stalls UnpackCase(const QString &program, const QString &work, int files)
 {
     const QString source = work + QStringLiteral("/scene");
     const QString archive = work + QStringLiteral("/small.voqvr");
@@ -86,14 +96,14 @@ qint64 UnpackCase(const QString &program, const QString &work, int files)
         QDir().mkpath(QStringLiteral("%1/Content/mat_%2").arg(source).arg(i % 100));
         QFile file(QStringLiteral("%1/Content/mat_%2/m_%3.uasset").arg(source).arg(i % 100).arg(i));
         if (!file.open(QIODevice::WriteOnly))
-            return -1;
+            return Failed();
         file.write(QByteArray(1024 + (i * 7919) % (7 * 1024 + 1), char('a' + i % 26)));
     }
     std::vector<std::string> args{program.toStdString()};
     for (const QString &a : Format7zHandler::BuildArguments(true, source, archive, kPhrase))
         args.push_back(a.toStdString());
     if (!bench::RunChild(args, {}, kPhrase.toStdString() + "\n").ok)
-        return -1;
+        return Failed();
     QDir(source).removeRecursively();
     const QString target = work + QStringLiteral("/out");
     QDir().mkpath(target);
@@ -106,9 +116,9 @@ qint64 UnpackCase(const QString &program, const QString &work, int files)
     });
     bench::SettleDisk(work.toStdString());
     handler.Call7zWithArgs(false, archive, target);
-    const qint64 stall = LongestStall([&] { return ended; });
+    const bench::Stalls stalls = bench::LongestStall([&] { return ended; });
     QDir(target).removeRecursively();
-    return success ? stall : -1;
+    return success ? stalls : Failed();
 }
 
 // A card as the scene and material cards are: its picture shown through the
@@ -157,7 +167,7 @@ std::string MakePicture(int index)
     return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
-qint64 CardsCase(sim::PlatformSim &server)
+bench::Stalls CardsCase(sim::PlatformSim &server)
 {
     QWidget page;
     page.resize(1200, 400);
@@ -173,16 +183,30 @@ qint64 CardsCase(sim::PlatformSim &server)
     QCoreApplication::processEvents();
     for (int i = 0; i < cards.size(); ++i)
         cards[i]->LoadPicture(QString::fromStdString(server.origin() + "/static/files/bench/card_" + std::to_string(i) + ".jpg"));
-    return LongestStall([&] {
+    return bench::LongestStall([&] {
         return std::all_of(cards.begin(), cards.end(), [](BenchCard *card) { return card->Shows(); });
     });
 }
+
+// One case of the table: what it is, and the run that returns its stalls
+// (longest -1 when it failed).
+struct Case
+{
+    std::string name;
+    std::function<bench::Stalls()> run;
+};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Where a user sees the window: the X display when there is one.
+    // Where a user sees the window: the X display, or an Xvfb of this run.
+    std::unique_ptr<XvfbDisplay> xvfb;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        xvfb = std::make_unique<XvfbDisplay>("1366x768x24");
+        if (!xvfb->isRunning())
+            xvfb.reset();
+    }
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
@@ -200,46 +224,69 @@ int main(int argc, char **argv)
         return 2;
     }
     bench::PrintLoad();
+    std::printf("windows on %s\n", QGuiApplication::platformName() == QLatin1String("xcb")
+                                       ? (xvfb ? "an Xvfb of this run" : "the X display")
+                                       : "the offscreen platform (no X display, no Xvfb)");
     UserDataDir = DefaultUserDataDir();
     MakePrivateDir(UserDataDir);
     QDir().mkpath(UserConfig().imagesDir);
     QDir().mkpath(UserConfig().tempImagesDir);
     sim::PlatformSim server;
     server.loadDemoData();
+    std::printf("building a %lld MiB scene package ...\n", static_cast<long long>(mib));
+    std::fflush(stdout);
+    std::string error;
+    if (!sim::putLargeScenePackage(server, kSceneId, uint64_t(mib) << 20, &error)) {
+        std::fprintf(stderr, "the scene package could not be built: %s\n", error.c_str());
+        return 1;
+    }
     if (!server.start(0))
         return 1;
+    const std::string packageUrl =
+        server.origin() + "/static/scenes/scene_" + std::to_string(kSceneId) + "_large.voqvr";
     QTemporaryDir work;
     bench::SceneDownloadRig rig;
-    if (!rig.SignIn(server.origin(), work.path() + QStringLiteral("/downloads/"), false)) {
+    if (!rig.SignIn(server.origin(), work.path() + QStringLiteral("/downloads/"))) {
         std::fprintf(stderr, "cannot sign in on the stand-in\n");
         return 1;
     }
 
     QElapsedTimer idleClock;
     idleClock.start();
-    const qint64 idle = LongestStall([&] { return idleClock.elapsed() >= 10000; });
+    const bench::Stalls idle = bench::LongestStall([&] { return idleClock.elapsed() >= 10000; });
     std::printf("idle event loop for 10 s (the machine's own share): longest stall %lld ms\n",
-                static_cast<long long>(idle));
-    const qint64 download = DownloadCase(rig, server, mib);
-    QDir(work.path() + QStringLiteral("/downloads")).removeRecursively();
-    std::printf("download of %lld MiB through its save: longest stall %lld ms (at %lld of %lld ms)\n",
-                static_cast<long long>(mib), static_cast<long long>(download), static_cast<long long>(g_stallAt),
-                static_cast<long long>(g_caseMs));
+                static_cast<long long>(idle.longest));
     std::fflush(stdout);
-    const qint64 unpack = UnpackCase(program, work.path(), files);
-    std::printf("unpacking %d small files: longest stall %lld ms (at %lld of %lld ms)\n", files,
-                static_cast<long long>(unpack), static_cast<long long>(g_stallAt), static_cast<long long>(g_caseMs));
-    std::fflush(stdout);
-    const qint64 cards = CardsCase(server);
-    std::printf("ten cards, cold picture cache: longest stall %lld ms (at %lld of %lld ms)\n",
-                static_cast<long long>(cards), static_cast<long long>(g_stallAt), static_cast<long long>(g_caseMs));
+
+    const std::vector<Case> cases = {
+        {"download and install of " + std::to_string(mib) + " MiB",
+         [&] { return DownloadAndInstallCase(rig, packageUrl); }},
+        {"unpacking " + std::to_string(files) + " small files", [&] { return UnpackCase(program, work.path(), files); }},
+        {"ten cards, cold picture cache", [&] { return CardsCase(server); }},
+    };
+    qint64 worst = 0;
+    bool failed = false;
+    for (const Case &c : cases) {
+        const bench::Stalls stalls = c.run();
+        if (stalls.longest < 0) {
+            std::fprintf(stderr, "%s: failed\n", c.name.c_str());
+            failed = true;
+            continue;
+        }
+        std::printf("%s: longest stall %lld ms (at %lld of %lld ms)\n", c.name.c_str(),
+                    static_cast<long long>(stalls.longest), static_cast<long long>(stalls.at),
+                    static_cast<long long>(stalls.ran));
+        if (!stalls.what.empty())
+            std::printf("  the GUI thread in that stall (kernel's view, every 2 ms): %s\n", stalls.what.c_str());
+        std::fflush(stdout);
+        worst = std::max(worst, stalls.longest);
+    }
     OffThreadJob::WaitForAll();
     server.stop();
-    if (download < 0 || unpack < 0 || cards < 0) {
-        std::fprintf(stderr, "a case failed\n");
+    if (failed)
         return 1;
-    }
-    const qint64 worst = std::max({download, unpack, cards});
+    std::printf("target: no stall above 50 ms; the last line is the longest over 50 ms\n");
+    bench::PrintLoad();
     std::printf("ratio=%.2f\n", double(worst) / 50.0);
     return 0;
 }

@@ -6,7 +6,9 @@
 // 7z archive with the scene-package pass phrase and its head overwritten, as
 // the platform serves them, holding one player package).
 //   - Ours, a child process of its own per run: the program's windows as the
-//     program starts them, signed in through the login window as the demo
+//     program starts them (its work after the first paint and its web engine,
+//     loaded from beside this benchmark as from beside the program, with
+//     them), signed in through the login window as the demo
 //     account, the main window with the scene library's grid as the program
 //     builds it from the stand-in (bench/support/SignedInProgram.h). The
 //     card is clicked as a person clicks it: the pointer over the card, its
@@ -122,7 +124,6 @@ bool PakInstalledBelow(const QString &folder)
 
 int RunClient(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     VoqInitResources();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
@@ -301,7 +302,7 @@ int main(int argc, char **argv)
         if (!xvfb->isRunning())
             xvfb.reset();
     }
-    std::vector<std::string> env;
+    std::vector<std::string> env = bench::SignedInProgram::Environment(qEnvironmentVariableIsEmpty("DISPLAY"));
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         env.push_back("QT_QPA_PLATFORM=offscreen");
         std::printf("windows on the offscreen platform (no X display, no Xvfb)\n");

@@ -2,7 +2,8 @@
 // window; the main window itself is shown after sign-in), against an empty Qt
 // Widgets program painting one window, both as whole processes, both ended
 // the same way; on the offscreen platform and, when Xvfb is installed, on a
-// real X server (an Xvfb started here).
+// real X server (an Xvfb started here, on a display number no other server
+// holds).
 //
 // The program runs unchanged: a probe loaded with LD_PRELOAD ends a process
 // when the first paint of its first top-level window is over
@@ -14,10 +15,14 @@
 // answer), under a name and ports of its own so other copies on the machine
 // do not count (its copy has a name of its own).
 //
+// Every run gets an environment of the benchmark's own, nothing of the
+// caller's: the same figures whoever runs it, with or without a DISPLAY.
+//
 // Cold: a new home folder every run (the first start: data folder, store and
 // settings made). Warm: the home folder of an earlier run. Pairs alternate
 // which side runs first. Targets: cold and warm <= 3x the empty program on
-// each platform; the last line is the worst of those medians.
+// the offscreen platform, <= 1.3x on a real X server; the last line is the
+// worst of those medians, each over its target (<= 1: every target met).
 //
 // Second figure: the complete login window, its banner page shown (or its
 // failure notice) after the web engine started and loaded it from the
@@ -28,6 +33,7 @@
 
 #include "platform-sim/PlatformSim.h"
 #include "bench/support/BenchPairs.h"
+#include "support/XvfbDisplay.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,9 +42,6 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,53 +115,6 @@ Probed ReadProbe(const bench::ChildResult &r)
     return p;
 }
 
-// An Xvfb of its own for the runs on a real X server; display 0 when there is none.
-class XServer
-{
-public:
-    XServer()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            const int devnull = open("/dev/null", O_WRONLY);
-            if (devnull >= 0) {
-                dup2(devnull, STDOUT_FILENO);
-                dup2(devnull, STDERR_FILENO);
-            }
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
-                   static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (m_pid < 0) {
-            close(fds[0]);
-            return;
-        }
-        char number[32] = {0};
-        const ssize_t n = read(fds[0], number, sizeof number - 1);
-        close(fds[0]);
-        if (n > 0)
-            m_display = ":" + std::string(number, size_t(n)).substr(0, std::strcspn(number, "\n"));
-    }
-    ~XServer()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string &Display() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
-};
-
 class Runner
 {
 public:
@@ -194,7 +150,7 @@ public:
         env.insert(env.end(), {"VOQVR_TWINS_PORTS=" + m_ports,
                                "VOQVR_SERVERS_INI=" + (m_work + QStringLiteral("/servers.ini")).toStdString(),
                                "VOQ_PROBE_COMPLETE=WebView", ProbeAt(at)});
-        return ReadProbe(bench::RunChild({m_program.toStdString()}, env));
+        return ReadProbe(bench::RunChild({m_program.toStdString()}, env, std::string(), false));
     }
 
     Probed Empty(const QString &home, EndAt at = EndAt::FirstPaint) const
@@ -202,17 +158,28 @@ public:
         MakeHome(home);
         std::vector<std::string> env = Platform(home.toStdString());
         env.push_back(ProbeAt(at));
-        return ReadProbe(bench::RunChild({VOQ_EMPTY_PROGRAM}, env));
+        return ReadProbe(bench::RunChild({VOQ_EMPTY_PROGRAM}, env, std::string(), false));
     }
 
 private:
+    // The whole environment of a run, the same whoever runs the benchmark:
+    // nothing of the caller's (a DISPLAY set beside the offscreen platform
+    // would have Qt open that display for OpenGL, a caller's variables would
+    // change what the program and its libraries do).
     std::vector<std::string> Platform(const std::string &h) const
     {
-        std::vector<std::string> env = {"HOME=" + h, "XDG_CONFIG_HOME=" + h + "/.config",
+        std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "LANG=C.UTF-8",
+                                        "HOME=" + h, "XDG_CONFIG_HOME=" + h + "/.config",
                                         "XDG_DATA_HOME=" + h + "/.local/share", "XDG_RUNTIME_DIR=" + h,
                                         "LD_PRELOAD=" VOQ_PROBE, "VOQ_PROBE_CLASS="};
+        // As root the web engine runs only without its sandbox (as tools/run.sh
+        // starts the program).
+        if (geteuid() == 0)
+            env.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
+        // On the offscreen platform the engine draws with the software
+        // renderer only; on X it draws as it does for a person.
         if (m_display.empty())
-            env.push_back("QT_QPA_PLATFORM=offscreen");
+            env.insert(env.end(), {"QT_QPA_PLATFORM=offscreen", "QT_QUICK_BACKEND=software"});
         else
             env.insert(env.end(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + m_display});
         return env;
@@ -230,13 +197,6 @@ private:
 
 int main(int argc, char **argv)
 {
-    // The login window's banner is a web view: on the offscreen platform its
-    // engine draws with the software renderer only, and as root it runs only
-    // without its sandbox (as tools/run.sh starts the program).
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication app(argc, argv);
     const int pairs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 9;
     bench::PrintLoad();
@@ -268,21 +228,24 @@ int main(int argc, char **argv)
     const Probed second = runner.Program(warmHome, EndAt::Settled);
     std::printf("fsync/fdatasync calls of a second start, to 2 s after the first paint: %d\n", second.syncs);
 
-    XServer xvfb;
+    // A real X server of its own, on a display number no other server holds.
+    XvfbDisplay xvfb("1366x768x24");
     struct Platform
     {
         std::string name;
         std::string display;
+        double target;  // cold and warm over the empty program, at most
     };
-    std::vector<Platform> platforms = {{"offscreen", ""}};
-    if (!xvfb.Display().empty())
-        platforms.push_back({"Xvfb " + xvfb.Display(), xvfb.Display()});
+    std::vector<Platform> platforms = {{"offscreen", "", 3.0}};
+    if (xvfb.isRunning())
+        platforms.push_back({"Xvfb " + xvfb.name().toStdString(), xvfb.name().toStdString(), 1.3});
     else
-        std::printf("no Xvfb: the offscreen platform alone\n");
+        std::printf("no Xvfb (%s): the offscreen platform alone\n", qPrintable(xvfb.whyNot()));
 
     std::vector<bench::Pairs> summaries;
     std::vector<std::string> completes;
-    double worst = 0;
+    double worst = 0;  // the worst median over its platform's target
+    std::vector<std::string> verdicts;
     int coldRun = 0;
     for (const Platform &platform : platforms) {
         runner.UseDisplay(platform.display);
@@ -313,7 +276,12 @@ int main(int argc, char **argv)
                 pairsOf->Add(ours, empty);
             }
         }
-        worst = std::max({worst, cold.MedianRatio(), warm.MedianRatio()});
+        worst = std::max({worst, cold.MedianRatio() / platform.target, warm.MedianRatio() / platform.target});
+        char verdict[256];
+        std::snprintf(verdict, sizeof verdict, "%s: first paint cold %.3f and warm %.3f of the empty program's (target <= %.1f): %s",
+                      platform.name.c_str(), cold.MedianRatio(), warm.MedianRatio(), platform.target,
+                      std::max(cold.MedianRatio(), warm.MedianRatio()) <= platform.target ? "target met" : "target missed");
+        verdicts.push_back(verdict);
         summaries.insert(summaries.end(), {loading, cold, warm});
 
         // The complete login window, warm.
@@ -343,8 +311,10 @@ int main(int argc, char **argv)
         s.PrintSummary();
     for (const std::string &line : completes)
         std::printf("%s\n", line.c_str());
-    std::printf("targets: cold and warm <= 3x the empty program on each platform; the last line is the worst of "
-                "those medians\n");
+    for (const std::string &line : verdicts)
+        std::printf("%s\n", line.c_str());
+    std::printf("targets: cold and warm <= 3x the empty program offscreen, <= 1.3x on X; the last line is the worst of "
+                "those medians, each over its target (<= 1: every target met)\n");
     bench::PrintRatio(worst);
     return 0;
 }

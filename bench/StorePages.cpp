@@ -2,8 +2,9 @@
 // (or as many as asked), against the sqlite3 shell running the same
 // single-page query: the same rows read from the same end of the list (the
 // store reads a page in the second half backwards from the last row, so the
-// shell's statement does too), by LIMIT/OFFSET, the player-type filter as
-// SQLite's json_extract of the unescaped text.
+// shell's statement does too), by LIMIT/OFFSET, the player-type filter
+// through the table of player types the store keeps in the same file (as the
+// store's own statement reads it).
 //
 // Cases: pages 1, 500 and the last of 20 rows, without and with the player
 // type filter. Ours is timed in this process, as the list's worker thread
@@ -52,6 +53,14 @@ struct PageCase
 
 const int kPageSize = 20;
 
+// The player-type filter as the store reads it: from the table of the types
+// it keeps beside the cached scenes (each read once from the scene's JSON
+// text when the scene is saved), which the shell reads from the same file.
+QString TypeFilter(int ue4Type)
+{
+    return QStringLiteral(" and exists (select 1 from scene_ue4_type t where t.id = b.id and t.ue4_type = %1)").arg(ue4Type);
+}
+
 // The shell's statement for a page of a read of count rows: forwards from
 // the first row, or for a page nearer the end backwards from the last (its
 // rows then come last first).
@@ -61,7 +70,7 @@ QString ShellPageQuery(const PageCase &c, int count, bool *backwards = nullptr)
                                  "where a.scene_id = b.id and a.uid = %1")
                       .arg(bench::kBenchUser);
     if (c.ue4Type > 0)
-        sql += QStringLiteral(" and json_extract(replace(b.expand_json,'\\\"','\"'),'$.ue4Type') = %1").arg(c.ue4Type);
+        sql += TypeFilter(c.ue4Type);
     const int first = (c.pageNo - 1) * kPageSize;
     const int size = std::max(0, std::min(kPageSize, count - first));
     const bool fromEnd = first > count - first - size;
@@ -109,7 +118,7 @@ int ShellCount(const QString &dbPath, const PageCase &c)
     QString sql = QStringLiteral("select count(*) from loaded_scenes a,cache_scenes b where a.scene_id = b.id and a.uid = %1")
                       .arg(bench::kBenchUser);
     if (c.ue4Type > 0)
-        sql += QStringLiteral(" and json_extract(replace(b.expand_json,'\\\"','\"'),'$.ue4Type') = %1").arg(c.ue4Type);
+        sql += TypeFilter(c.ue4Type);
     std::string output;
     if (bench::ShellSeconds(dbPath, ".mode list\n" + sql + ";\n", &output) < 0)
         return -1;

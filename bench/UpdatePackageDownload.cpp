@@ -2,13 +2,17 @@
 //
 // Starts the stand-in platform in this process and publishes one generated
 // package of the given size (default 1 GiB), then in the same run:
-//   - downloads and checks it with the updater's downloader, in a child
-//     process of its own (this program, run as "--client <url> <md5> <home>");
-//   - downloads it with curl and digests the file with md5sum.
+//   - downloads and checks it with the updater's downloader, in a program of
+//     its own linked as the updater is (support/UpdateDownloadChild.cpp: the
+//     updater's start, then the download as its update phase starts it), as
+//     a whole process;
+//   - downloads it with curl and digests the file with md5sum, as whole
+//     processes.
 // in pairs whose order alternates (ours first, then the reference first, ...).
 // Prints each pair's times, the median of their ratios (target: within 1.5 x
-// curl + md5sum) and the downloader's highest peak resident memory above its
-// idle footprint (target: under 64 MiB whatever the size).
+// curl + md5sum; every pair within 1.2 x is the steadiness asked of it: the
+// worst pair is printed too) and the downloader's highest peak resident
+// memory above its idle footprint (target: under 64 MiB whatever the size).
 //
 //   bench_UpdatePackageDownload [size in MiB] [pairs, default 4]
 
@@ -43,33 +47,6 @@ using bench::StatusKb;
 
 const char kPackagePath[] = "/static/client/update/bench_package.zip";
 
-// Child: downloads and checks the package into <home>; prints "ok <idle kB> <peak kB>".
-int RunClient(int argc, char **argv)
-{
-    qputenv("HOME", argv[4]);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    DownUrlFile downloader;
-    int code = 0;
-    QObject::connect(&downloader, &DownUrlFile::send_message, [&code](int c) { code = c; });
-    downloader.SetExpectedMd5(QString::fromLatin1(argv[3]));
-    // Standard output carries the result line; the downloader's own line goes elsewhere.
-    std::FILE *saved = fdopen(dup(STDOUT_FILENO), "w");
-    if (!std::freopen("/dev/null", "w", stdout))
-        return 1;
-    const long idleKb = StatusKb("VmRSS:");
-    downloader.start(QString::fromLocal8Bit(argv[2]));
-    while (code == 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (code != 1) {
-        std::fprintf(saved, "failed %d\n", code);
-        return 1;
-    }
-    std::fprintf(saved, "ok %ld %ld\n", idleKb, StatusKb("VmHWM:"));
-    std::fclose(saved);
-    return 0;
-}
-
 std::string GeneratedMd5(const std::string &path, qint64 size)
 {
     QCryptographicHash hash(QCryptographicHash::Md5);
@@ -85,9 +62,6 @@ std::string GeneratedMd5(const std::string &path, qint64 size)
 
 int main(int argc, char **argv)
 {
-    if (argc >= 5 && std::strcmp(argv[1], "--client") == 0)
-        return RunClient(argc, argv);
-
     const qint64 mib = argc >= 2 ? std::atoll(argv[1]) : 1024;
     const qint64 size = mib * 1024 * 1024;
 
@@ -101,11 +75,6 @@ int main(int argc, char **argv)
     const std::string md5 = GeneratedMd5(kPackagePath, size);
     QTemporaryDir dir;
     const QString target = dir.path() + "/bench_package.zip";
-    char self[4096];
-    const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (len <= 0)
-        return 1;
-    self[len] = '\0';
 
     const int pairs = argc >= 3 ? std::max(2, std::atoi(argv[2])) : 4;
     bench::PrintLoad();
@@ -114,7 +83,10 @@ int main(int argc, char **argv)
     long idle = 0, peakKb = 0;
     auto runOurs = [&]() -> double {
         bench::SettleDisk(dir.path().toStdString());
-        const ChildResult ours = RunChild({self, "--client", url, md5, dir.path().toStdString()});
+        // The updater on the display there is, else on the offscreen platform.
+        const ChildResult ours =
+            RunChild({VOQ_UPDATE_CHILD, url, md5, dir.path().toStdString()},
+                     {qEnvironmentVariableIsEmpty("DISPLAY") ? "QT_QPA_PLATFORM=offscreen" : "VOQ_BENCH_ON_X=1"});
         long idleKb = 0, peak = 0;
         if (!ours.ok || std::sscanf(ours.output.c_str(), "ok %ld %ld", &idleKb, &peak) != 2) {
             std::fprintf(stderr, "the updater's download failed: %s\n", ours.output.c_str());
@@ -146,7 +118,8 @@ int main(int argc, char **argv)
     }
     server.stop();
     timing.PrintSummary();
-    std::printf("time ratio %.2f (median of the pairs; target <= 1.50)\n", timing.MedianRatio());
+    std::printf("time ratio %.2f (median of the pairs; target <= 1.50), the worst pair %.2f (every pair <= 1.2)\n",
+                timing.MedianRatio(), timing.WorstRatio());
     std::printf("peak memory: %.1f MiB (idle %.1f MiB, %.1f MiB above idle; target < 64)\n", peakKb / 1024.0,
                 idle / 1024.0, (peakKb - idle) / 1024.0);
     // The time over the reference's (target <= 1.5).

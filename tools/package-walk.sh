@@ -12,7 +12,9 @@
 # GUI thread's stacks while a ping waits over 30 ms). Prints the meter's
 # summary, each stall over the limit with what the thread did, the seconds
 # from the click to installed, and the load average at the start and the end.
-# Fails when an answer came later than the limit (50 ms; VOQ_WALK_LIMIT_MS),
+# Fails when an answer came later than the limit (50 ms; VOQ_WALK_LIMIT_MS)
+# because of the program (the meter judges each late answer by the GUI
+# thread's own share of its wait; the machine's are written apart),
 # when the program ended, or when the scene was not installed within
 # 10 minutes.
 #
@@ -82,7 +84,7 @@ meter_pid=""
 pak="$(find "$HOME" -path '*/Content/download/vray_scene/scene_1_large.pak' | head -1)"
 [ -n "$pak" ] || fail "the package was not installed into the engine"
 cp "$work/app.log" "$out/" 2>/dev/null || true
-grep -A1 -E '^(stall|paused) ' "$out/ping.log" | head -40 || true
+grep -A1 -E '^(stall|machine) ' "$out/ping.log" | head -40 || true
 summary="$(tail -n 1 "$out/ping.log")"
 step "$summary"
 step "from the click to installed: $(python3 -c "print('%.1f' % ($end - $start))") s ($mib MiB)"

@@ -10,9 +10,10 @@
 #   click the loading mask takes is made again);
 # while voq-ping-meter pings the main window every 10 ms (_NET_WM_PING, which
 # the program answers on its GUI thread). Fails when an answer comes later
-# than 50 ms (a stall a person feels; a wait the meter itself stood still
-# through is written as "paused" and does not count) or when the program
-# ends; core dumps
+# than 50 ms because of the program (a stall a person feels: its GUI thread's
+# own share of the wait, on a processor, waiting for one or blocked in work of
+# its own, over the limit; a late answer whose wait was the machine's is
+# written as "machine" and does not count) or when the program ends; core dumps
 # are on, so an end leaves its core in the run's folder beside the crash
 # report the program wrote (if any).
 #
@@ -207,7 +208,7 @@ wait "$meter_pid" || meter_rc=$?
 meter_pid=""
 cp "$work/app.log" "$out/" 2>/dev/null || true
 # Each stall with what the GUI thread, the meter and the X server did meanwhile.
-grep -A1 -E '^(stall|paused) ' "$out/ping.log" | head -40 || true
+grep -A1 -E '^(stall|machine) ' "$out/ping.log" | head -40 || true
 summary="$(tail -n 1 "$out/ping.log")"
 step "$summary"
 step "load average at the end: $(cat /proc/loadavg)"

@@ -3,8 +3,8 @@
 #include "app/AppPaths.h"
 #include "app/startup/UpdatePackageDigest.h"
 #include "app/startup/UpdatePackageName.h"
-#include "data/transfers/iHttpDownloadS.h"
 #include "data/transfers/TransferPaths.h"
+#include "updater/PieceDigest.h"
 #include "updater/UpdaterConsole.h"
 
 #include <QDebug>
@@ -16,6 +16,14 @@
 namespace {
 
 const QString kNoDigest = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
+// What Qt's network thread holds at most before the reply is read, and the
+// pieces read from it: a few buffers that go round, so each byte passes
+// through memory that is already the process's (a fresh buffer for every
+// piece costs the kernel new pages each time, which on a virtual machine
+// can cost more than the copy itself).
+const qint64 kReplyBufferBytes = 1024 * 1024;
+const int kPieceBytes = 256 * 1024;
+const int kPieceBuffers = 8;
 
 bool IsWebUrl(const QUrl &url)
 {
@@ -97,6 +105,9 @@ void DownUrlFile::start(const QString &url)
         Report(2);
         return;
     }
+    // The digest follows the bytes written, so the file is not read again
+    // once it is complete.
+    m_digest = std::make_unique<PieceDigest>(kPieceBuffers, kPieceBytes);
     m_finishedAtOnce = false;
     Get();
 }
@@ -123,7 +134,7 @@ void DownUrlFile::Get()
     m_replyReceived = 0;
     m_reply = m_manager->get(request);
     // Qt stops reading the socket past this, so memory stays flat whatever the size.
-    m_reply->setReadBufferSize(iHttpDownloadS::kReadBufferSize);
+    m_reply->setReadBufferSize(kReplyBufferBytes);
     connect(m_reply, &QNetworkReply::finished, this, &DownUrlFile::slot_httpFinished);
     connect(m_reply, &QNetworkReply::readyRead, this, &DownUrlFile::slot_httpReadyRead);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &DownUrlFile::slot_updateDataReadProgress);
@@ -174,20 +185,26 @@ void DownUrlFile::slot_httpReadyRead()
 
 void DownUrlFile::ReadAvailable()
 {
-    while (m_reply && m_reply->bytesAvailable() > 0) {
-        const QByteArray piece = m_reply->read(qMin<qint64>(m_reply->bytesAvailable(), iHttpDownloadS::kReadBufferSize));
-        if (piece.isEmpty())
-            return;
-        m_replyReceived += piece.size();
+    while (m_reply && m_reply->bytesAvailable() > 0 && m_digest) {
+        char *piece = m_digest->Take();
+        const qint64 size = m_reply->read(piece, m_digest->BufferBytes());
         // A redirect's own body, and what comes after an error, is not the package.
-        if (m_replyRedirects || !m_file)
+        if (size <= 0 || m_replyRedirects || !m_file) {
+            m_digest->Return(piece);
+            if (size <= 0)
+                return;
+            m_replyReceived += size;
             continue;
-        if (m_file->write(piece) != piece.size()) {
+        }
+        m_replyReceived += size;
+        if (m_file->write(piece, size) != size) {
+            m_digest->Return(piece);
             qDebug() << "DownUrlFile: write failed on" << m_localPath;
             DiscardOutput();
             m_reply->abort();
             return;
         }
+        m_digest->Add(piece, int(size));
     }
 }
 
@@ -260,7 +277,10 @@ void DownUrlFile::slot_httpFinished()
             Report(2);
             return;
         }
-        Report(DigestMatches(m_localPath) ? 1 : 3);
+        // Every byte of the file went through the digest as it was written
+        // (a write that fell short ended the download): the file's digest.
+        const QString digest = m_digest->Result();
+        Report(!m_expectedMd5.isEmpty() && digest == m_expectedMd5 ? 1 : 3);
         return;
     }
     Report(m_aborted ? 4 : 2);

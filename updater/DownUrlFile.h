@@ -8,12 +8,17 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
+
+class PieceDigest;
 class QFile;
 class QTimer;
 
 // Downloads one update package into the updater's own folder below the data
 // folder (UpdatePackageDir), under the file name that ends the URL's path, checks its MD5 (32 upper-case hex digits,
-// compared exactly) and reports one result code through send_message:
+// compared exactly; taken from the bytes as they are written, so a complete
+// file is not read again; a package already there is read) and reports one
+// result code through send_message:
 //   1 complete with the expected MD5 (downloaded now, or already there),
 //   2 nothing usable written, 3 complete but another MD5, 4 stopped by SSL errors.
 //
@@ -76,6 +81,9 @@ private:
     bool m_replyRedirects = false;  // the current reply announced a redirect
     qint64 m_replyReceived = 0;     // body bytes of the current reply read so far
     int m_requestCount = 0;
+    // The digest of what was written to the file so far, taken beside the
+    // download; its buffers are those the reply is read through.
+    std::unique_ptr<PieceDigest> m_digest;
     QNetworkAccessManager *m_manager = nullptr;
     QNetworkReply *m_reply = nullptr;
     QFile *m_file = nullptr;

@@ -124,6 +124,7 @@ public:
     }
 
     double MedianRatio() const { return Median(m_ratios); }
+    double WorstRatio() const { return m_ratios.empty() ? 0 : *std::max_element(m_ratios.begin(), m_ratios.end()); }
     const std::string &Name() const { return m_name; }
 
     void PrintSummary() const

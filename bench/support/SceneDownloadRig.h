@@ -51,6 +51,11 @@ public:
         if (!MakePrivateDir(UserDataDir) || !QDir().mkpath(downloads))
             return false;
         ServerConfig::UseOrigin(origin);
+        // The player bridges listen on free ports (as the tests do): copies
+        // of the program and of the benchmarks run beside this one.
+        ServerConfig::SetPlayerListenPort(0);
+        ServerConfig::SetFrandleListenPort(0);
+        ServerConfig::SetFrandlePlayerPort(0);
         MMSCMibSingleton<LocalStoreDataDriver>::instance();
         Login2_DataDriver *session = MMSCMibSingleton<Login2_DataDriver>::instance();
         if (!session->DoLogin(QStringLiteral("demo"), QStringLiteral("demo123"))

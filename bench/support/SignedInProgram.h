@@ -1,15 +1,28 @@
 #pragma once
 
 // The program's windows in this process, for the benchmarks that time what a
-// person meets in them: started as the program starts them (the UI hub with
-// its data drivers, the style sheet, the main window that opens the login
-// window, the application font, the catalogue driver with its downloaders),
-// signed in through the login window as a person signs in, and the main
-// window shown with the scene library's grid as it builds it from the
-// stand-in's first page. A card is clicked as a person clicks it: on an X
-// display the real pointer moves over the card (its button shows) and
-// presses there (xdotool); on the offscreen platform the same events are
-// sent to the card and its button.
+// person meets in them: started as app/main.cpp starts them (the first
+// window's pictures decoding on workers, the text codecs, the user data
+// folder, the program folder, the start-up housekeeping, the Qt translation,
+// the style sheet, the work after the first paint: the formats library, the
+// install path records and the open time, the update check, the
+// single-instance listener and the catalogue driver with its downloaders;
+// the UI hub with its data drivers, the main window that opens the login
+// window, the application font), with the web engine's library beside the
+// benchmark as beside the program (the login window's banner and every other
+// web view load it as they do there), signed in through the login window as a
+// person signs in, and the main window shown with the scene library's grid as
+// it builds it from the stand-in's first page. A card is clicked as a person
+// clicks it: on an X display the real pointer moves over the card (its button
+// shows) and presses there (xdotool); on the offscreen platform the same
+// events are sent to the card and its button.
+//
+// What main.cpp does about other copies of the program (the forwarded command
+// line, the named mutex, the crash handler, the firewall and DNS repairs) is
+// left out: it does not touch the windows, and copies of this benchmark may
+// run side by side. The process's environment names the single-instance ports
+// (VOQVR_TWINS_PORTS: PortsEnvironment) so that its listener does not meet
+// another copy's.
 //
 // The process's HOME holds the user data folder, the store and the model
 // download folder (with the player's engine folder in it).
@@ -24,6 +37,9 @@
 #include "app/MMSCMibSingleton.h"
 #include "app/ServerConfig.h"
 #include "app/startup/AppStartup.h"
+#include "app/startup/StartupAfterPaint.h"
+#include "app/startup/StartupHousekeeping.h"
+#include "app/startup/StartupPreparations.h"
 #include "app/startup/WindowStartup.h"
 #include "drivers/AllDataDriverManager.h"
 #include "drivers/settings/QSS_DataDriver.h"
@@ -34,12 +50,16 @@
 #include "widgets/kit/buttons/My_button.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QGuiApplication>
+#include <QHostAddress>
 #include <QMouseEvent>
+#include <QUdpSocket>
 
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -59,16 +79,27 @@ public:
     // every card's picture.
     bool Start(const std::string &origin)
     {
+        // In main.cpp's order.
+        AppPaths::SetOpenTimeRecordedLater(true);
+        PrepareFirstWindowPictures();
         AppStartup::PrepareTextCodecs();
         AppStartup::SetUserDataDir();
         ServerConfig::UseOrigin(origin);
+        // The player bridges listen on free ports (as the tests do): copies
+        // of the program and of the benchmarks run beside this one.
+        ServerConfig::SetPlayerListenPort(0);
+        ServerConfig::SetFrandleListenPort(0);
+        ServerConfig::SetFrandlePlayerPort(0);
+        AppStartup::SetAppDir();
+        StartupHousekeeping();
+        InstallQtTranslation(*qApp);
         AppStartup::ApplyStyleSheet(*qApp);
+        StartAfterFirstPaintWork(false);
         MMSCMibSingleton<AppPaths>::instance();
         StartUiHub();
         MMSCMibSingleton<QSS_DataDriver>::instance();
         OpenMainWindow(false);
         QApplication::setFont(AppStartup::ApplicationFont());
-        MMSCMibSingleton<AllDataDriverManager>::instance()->StartCatalogueDriver();
         UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
         LoginScreen *login = hub->GetLoginScreen();
         if (!login || !Wait([login] { return login->isVisible(); }))
@@ -77,8 +108,11 @@ public:
         login->m_Login(0);
         return Wait([this, hub] {
             MainWindow *window = hub->GetMainWindow();
-            return window && window->isVisible() && !Cards().isEmpty()
-                   && std::none_of(Cards().begin(), Cards().end(), [](PageVRSceneLibListView_RowItem *card) {
+            // One list: begin() and end() of two lists made one after the
+            // other walk memory that is neither's.
+            const QList<PageVRSceneLibListView_RowItem *> cards = Cards();
+            return window && window->isVisible() && !cards.isEmpty()
+                   && std::none_of(cards.begin(), cards.end(), [](PageVRSceneLibListView_RowItem *card) {
                           return card->HasPictureDownloader() || !card->isVisible();
                       });
         });
@@ -104,6 +138,9 @@ public:
     {
         const QPoint middle = card->mapToGlobal(card->rect().center());
         if (OnX()) {
+            if (QCursor::pos() == middle
+                && !RunXdotool({"mousemove", "--sync", std::to_string(middle.x() + 5), std::to_string(middle.y() + 5)}))
+                return false;
             if (!RunXdotool({"mousemove", "--sync", std::to_string(middle.x()), std::to_string(middle.y())}))
                 return false;
         } else {
@@ -120,6 +157,12 @@ public:
         const QPoint local = widget->rect().center();
         const QPoint global = widget->mapToGlobal(local);
         if (OnX()) {
+            // A move "--sync" to where the pointer already is waits for ever
+            // for a motion: the pointer leaves first (a run before may have
+            // left it there).
+            if (QCursor::pos() == global
+                && !RunXdotool({"mousemove", "--sync", std::to_string(global.x() + 5), std::to_string(global.y() + 5)}))
+                return false;
             if (!RunXdotool({"mousemove", "--sync", std::to_string(global.x()), std::to_string(global.y())}))
                 return false;
             return SpawnXdotool({"click", "1"}) > 0;
@@ -132,6 +175,24 @@ public:
     }
 
     static bool OnX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+    // What the benchmark's child needs in its environment to run the
+    // program's windows as the program runs them: two free ports for the
+    // single-instance listener, and as root the web engine without its
+    // sandbox (as the roads and tools/run.sh start the program); on the
+    // offscreen platform its pages drawn in software.
+    static std::vector<std::string> Environment(bool offscreen)
+    {
+        std::vector<std::string> env;
+        QUdpSocket a, b;
+        if (a.bind(QHostAddress(QHostAddress::LocalHost), 0) && b.bind(QHostAddress(QHostAddress::LocalHost), 0))
+            env.push_back("VOQVR_TWINS_PORTS=" + std::to_string(a.localPort()) + "," + std::to_string(b.localPort()));
+        if (geteuid() == 0)
+            env.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
+        if (offscreen)
+            env.push_back("QT_QUICK_BACKEND=software");
+        return env;
+    }
 
     // Runs the event loop until done() or limitMs.
     static bool Wait(const std::function<bool()> &done, int limitMs = 60000)

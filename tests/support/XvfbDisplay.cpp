@@ -1,32 +1,68 @@
 #include "support/XvfbDisplay.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace {
 
-// Xvfb writes the display number it took, then a line break, to this descriptor.
-QByteArray ReadDisplayNumber(int fd, int boundMs)
+// The first display number tried, as xvfb-run's: well above the numbers a
+// desktop's own servers take.
+const int kFirstNumber = 99;
+const int kNumbersTried = 200;
+
+bool Exists(const QByteArray &path)
 {
-    QByteArray number;
-    while (!number.endsWith('\n')) {
-        pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, boundMs);
-        if (ready <= 0)
-            return QByteArray();
-        char c = 0;
-        const ssize_t n = ::read(fd, &c, 1);
-        if (n <= 0)
-            return QByteArray();
-        number.append(c);
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0;
+}
+
+QByteArray LockPath(int number)
+{
+    return "/tmp/.X" + QByteArray::number(number) + "-lock";
+}
+
+QByteArray SocketPath(int number)
+{
+    return "/tmp/.X11-unix/X" + QByteArray::number(number);
+}
+
+// Whether the server of this number is the one started here (its lock file
+// names it) and takes connections.
+bool IsOurs(int number, pid_t pid)
+{
+    QFile lock(QString::fromLatin1(LockPath(number)));
+    if (!lock.open(QIODevice::ReadOnly) || lock.readAll().trimmed().toLongLong() != pid)
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = SocketPath(number);
+    std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+void Reap(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return number.trimmed();
 }
 
 } // namespace
@@ -39,43 +75,58 @@ XvfbDisplay::XvfbDisplay(const char *screen)
         return;
     }
     m_installed = true;
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        m_why = QStringLiteral("no pipe");
-        return;
-    }
     const QByteArray program = xvfb.toLocal8Bit();
-    const QByteArray fd = QByteArray::number(fds[1]);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        const int devnull = ::open("/dev/null", O_RDWR);
-        if (devnull >= 0) {
-            ::dup2(devnull, 0);
-            ::dup2(devnull, 1);
-            ::dup2(devnull, 2);
+    // A number no server holds now (no lock file, no socket), as xvfb-run
+    // picks one; a server that took it meanwhile makes ours end, and the
+    // next number is tried. Xvfb's own choice (-displayfd) starts at 0 and
+    // can take a display whose server keeps its lock file elsewhere.
+    for (int number = kFirstNumber; number < kFirstNumber + kNumbersTried; ++number) {
+        if (Exists(LockPath(number)) || Exists(SocketPath(number)))
+            continue;
+        const QByteArray name = ":" + QByteArray::number(number);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int devnull = ::open("/dev/null", O_RDWR);
+            if (devnull >= 0) {
+                ::dup2(devnull, 0);
+                ::dup2(devnull, 1);
+                ::dup2(devnull, 2);
+            }
+            ::execl(program.constData(), "Xvfb", name.constData(), "-nolisten", "tcp", "-screen", "0", screen,
+                    "-noreset", static_cast<char *>(nullptr));
+            ::_exit(127);
         }
-        ::execl(program.constData(), "Xvfb", "-displayfd", fd.constData(), "-nolisten", "tcp", "-screen", "0",
-                screen, "-noreset", static_cast<char *>(nullptr));
-        ::_exit(127);
+        if (pid < 0) {
+            m_why = QStringLiteral("cannot start Xvfb");
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        bool ended = false;
+        while (clock.elapsed() < 30000) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                ended = true;
+                break;
+            }
+            if (IsOurs(number, pid)) {
+                m_pid = pid;
+                m_name = name;
+                m_hadDisplay = qEnvironmentVariableIsSet("DISPLAY");
+                m_oldDisplay = qgetenv("DISPLAY");
+                qputenv("DISPLAY", m_name);
+                return;
+            }
+            QThread::msleep(10);
+        }
+        if (!ended) {
+            ::kill(pid, SIGTERM);
+            Reap(pid);
+            m_why = QStringLiteral("Xvfb did not come up on %1").arg(QString::fromLatin1(name));
+            return;
+        }
     }
-    ::close(fds[1]);
-    if (pid < 0) {
-        ::close(fds[0]);
-        m_why = QStringLiteral("cannot start Xvfb");
-        return;
-    }
-    m_pid = pid;
-    const QByteArray number = ReadDisplayNumber(fds[0], 30000);
-    ::close(fds[0]);
-    if (number.isEmpty()) {
-        m_why = QStringLiteral("Xvfb did not come up");
-        return;
-    }
-    m_name = ":" + number;
-    m_hadDisplay = qEnvironmentVariableIsSet("DISPLAY");
-    m_oldDisplay = qgetenv("DISPLAY");
-    qputenv("DISPLAY", m_name);
+    m_why = QStringLiteral("no free display number from :%1 on").arg(kFirstNumber);
 }
 
 XvfbDisplay::~XvfbDisplay()
@@ -88,8 +139,6 @@ XvfbDisplay::~XvfbDisplay()
     }
     if (m_pid > 0) {
         ::kill(pid_t(m_pid), SIGTERM);
-        int status = 0;
-        while (::waitpid(pid_t(m_pid), &status, 0) < 0 && errno == EINTR) {
-        }
+        Reap(pid_t(m_pid));
     }
 }

@@ -4,8 +4,9 @@
 #include <QString>
 
 // A private X display for tests that need real windows (the stand-in player's):
-// starts Xvfb on a free display number and points DISPLAY at it for the life
-// of the object; stops that Xvfb (by its process id) and puts DISPLAY back.
+// starts Xvfb on a free display number (from :99 on, as xvfb-run picks one)
+// and points DISPLAY at it for the life of the object; stops that Xvfb (by
+// its process id) and puts DISPLAY back.
 //
 //   XvfbDisplay display;
 //   if (!display.isInstalled()) GTEST_SKIP() << display.whyNot();

@@ -7,12 +7,19 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QList>
+#include <QOpenGLContext>
 #include <QPair>
 #include <QPointer>
+#include <QThread>
 
 #include <atomic>
 #include <exception>
 #include <thread>
+
+QT_BEGIN_NAMESPACE
+// Qt's own setter of the context that every context asking to share shares with.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
 
 namespace {
 
@@ -40,6 +47,27 @@ void JoinPreload()
         g_preload->join();
 }
 
+// The OpenGL context the engine's page contexts share with, made once, here
+// rather than with the application object: making the first context loads
+// and starts the OpenGL driver, which the first window's paint need not wait
+// for. Made on the thread that calls (the preload's worker, or the GUI thread
+// when a view comes first) and handed to the GUI thread; where no context can
+// be made it stays invalid, and the start check refuses the engine unless its
+// pages draw in software. Nothing on the GUI thread reads the shared context
+// before the preload has ended: the views wait for it.
+void MakeShareContext()
+{
+    static std::atomic<bool> made{false};
+    if (made.exchange(true) || QOpenGLContext::globalShareContext())
+        return;
+    QCoreApplication *app = QCoreApplication::instance();
+    auto *context = new QOpenGLContext;
+    context->create();
+    if (app && context->thread() != app->thread())
+        context->moveToThread(app->thread());
+    qt_gl_set_global_share_context(context);
+}
+
 void RunWaiting()
 {
     JoinPreload();
@@ -55,8 +83,12 @@ void RunWaiting()
 
 WebEngineFace *WebEngine::Face()
 {
-    if (!g_face && !g_tried)
+    if (!g_face && !g_tried) {
+        // A preload under way makes the shared context and maps the library.
+        JoinPreload();
+        MakeShareContext();
         StartWith(WebEngineStartCheck::Gather(), LibraryPath());
+    }
     return g_face;
 }
 
@@ -121,13 +153,16 @@ void WebEngine::Preload()
         return;
     g_preloadStarted = true;
     // An engine that would be refused is not loaded at all: the first view
-    // names why.
-    if (!WebEngineStartCheck::Refusal(WebEngineStartCheck::Gather()).isEmpty())
+    // names why. Whether OpenGL can draw its pages is known once the worker
+    // has made the shared context.
+    WebEngineStartCheck::Facts facts = WebEngineStartCheck::Gather();
+    facts.openGlContext = true;
+    if (!WebEngineStartCheck::Refusal(facts).isEmpty())
         return;
-    PreloadFrom(LibraryPath());
+    PreloadFrom(LibraryPath(), true);
 }
 
-void WebEngine::PreloadFrom(const QString &path)
+void WebEngine::PreloadFrom(const QString &path, bool withContext)
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (!app || g_preloading || !QFileInfo(path).isFile())
@@ -143,11 +178,21 @@ void WebEngine::PreloadFrom(const QString &path)
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, &WebEngine::FinishPreload);
     joinedAtQuit = true;
     try {
-        g_preload = new std::thread([path, app] {
+        const bool software = withContext && WebEngineStartCheck::SoftwareRenderer(WebEngineStartCheck::Gather());
+        g_preload = new std::thread([path, app, withContext, software] {
+            // The shared context first: the engine's libraries look for it
+            // as they load.
+            bool drawable = true;
+            if (withContext) {
+                MakeShareContext();
+                const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+                drawable = software || (shared && shared->isValid());
+            }
             // The same file and hints as LoadFrom: its load then finds the
             // library loaded and only resolves the entry.
             QLibrary library(path);
-            library.load();
+            if (drawable)
+                library.load();
             g_preloading = false;
             QMetaObject::invokeMethod(app, &RunWaiting, Qt::QueuedConnection);
         });

@@ -39,10 +39,12 @@ public:
 
     // Starts loading the library (and the engine's libraries it needs) on a
     // worker thread, so that the first web view finds it loaded and the
-    // window is not held while the dynamic loader maps and binds them. Once.
+    // window is not held while the dynamic loader maps and binds them; the
+    // OpenGL context the pages share with is made on that worker first. Once.
     static void Preload();
-    // The same for the library at path (tests), whenever no preload runs.
-    static void PreloadFrom(const QString &path);
+    // The same for the library at path (tests), whenever no preload runs;
+    // withContext: the shared OpenGL context is made first.
+    static void PreloadFrom(const QString &path, bool withContext = false);
     // Runs done on the GUI thread, in context, once no preload is running
     // (at once when none is); a view made then does not wait for the loader.
     static void WhenPreloaded(QObject *context, std::function<void()> done);

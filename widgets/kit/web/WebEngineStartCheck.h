@@ -25,8 +25,8 @@ public:
         QProcessEnvironment environment;
         // The program's arguments, its name first.
         QStringList arguments;
-        // Whether the OpenGL context the pages' contexts share with (made with
-        // the application object) could be made.
+        // Whether the OpenGL context the pages' contexts share with (made
+        // before the engine loads: WebEngine) could be made.
         bool openGlContext = false;
     };
 
