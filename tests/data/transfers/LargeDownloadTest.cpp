@@ -247,4 +247,43 @@ TEST_F(LargeDownloads, AWorkerDroppedHalfWayReportsNothing)
     }
 }
 
+TEST_F(LargeDownloads, ArriveWhileTheOwnersThreadIsBusy)
+{
+    // The reply is read off the thread that owns the worker: the file arrives
+    // whole while that thread runs no event loop, and the progress and the end
+    // are heard once it does again.
+    const qint64 size = 12 * 1024 * 1024;
+    const std::string path = "/static/gen/" + std::to_string(size) + "/busy.bin";
+    const QByteArray expected = Generated("busy.bin", 0, size);
+    for (const Saving saving : {Saving::Synced, Saving::Unsynced, Saving::KeptPartial}) {
+        SCOPED_TRACE(SavingName(saving));
+        const QString target = File("busy.bin");
+        MyHttpDownloader w;
+        SetSaving(w, saving);
+        LargeEnds ends(w);
+        w.SetTask(6, Url(path));
+        ASSERT_TRUE(w.StartDownload(QUrl(Url(path)), target));
+        // Busy, as a window's thread is while it lays out a page: no event is
+        // handled here until the file is complete (the bound keeps a broken
+        // run from hanging).
+        QElapsedTimer busy;
+        busy.start();
+        bool whole = false;
+        while (!whole && busy.elapsed() < 60000) {
+            QThread::msleep(20);
+            whole = QFileInfo(target).size() == size && ReadAll(target) == expected;
+        }
+        ASSERT_TRUE(whole) << QFileInfo(target).size() << " bytes";
+        EXPECT_EQ(ends.count, 0);
+        EXPECT_EQ(ends.received, 0);
+        ASSERT_TRUE(WaitUntil([&] { return ends.count > 0; }));
+        EXPECT_EQ(ends.count, 1);
+        EXPECT_FALSE(ends.error) << ends.errorText.toStdString();
+        EXPECT_EQ(ends.received, size);
+        EXPECT_TRUE(ends.content == expected);
+        EXPECT_FALSE(w.IsDownloading());
+        QFile::remove(target);
+    }
+}
+
 } // namespace

@@ -1,0 +1,716 @@
+#include "data/transfers/DownloadTransfer.h"
+
+#include "data/net/BoundedAccessManager.h"
+#include "data/transfers/DownloadWriter.h"
+#include "data/transfers/OffThreadJob.h"
+#include "data/transfers/RangeAnswer.h"
+
+#include <QDebug>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+constexpr int kWritePiece = 1024 * 1024;  // bytes moved from the reply to the file per read
+
+} // namespace
+
+DownloadTransfer::DownloadTransfer(ProgressReport progress, EndReport end)
+    : m_reportProgress(std::move(progress))
+    , m_reportEnd(std::move(end))
+{
+}
+
+DownloadTransfer::~DownloadTransfer()
+{
+    // Dropped with a download under way: the request and the partial data go
+    // without a report (the owner is going).
+    m_running = false;
+    DetachReply();
+    m_writer.reset();
+    CloseFile(false);
+}
+
+void DownloadTransfer::MakeParts()
+{
+    // Made on the transfer's own thread, where they are used.
+    if (m_manager)
+        return;
+    m_manager = new BoundedAccessManager(this);
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_paceTimer = new QTimer(this);
+    m_paceTimer->setSingleShot(true);
+    connect(m_manager, &QNetworkAccessManager::finished, this, &DownloadTransfer::replyFinished);
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+    connect(m_manager, &QNetworkAccessManager::networkAccessibleChanged, this,
+            &DownloadTransfer::slot_networkAccessibleChanged);
+QT_WARNING_POP
+    connect(m_timer, &QTimer::timeout, this, &DownloadTransfer::handleTimeOut);
+    connect(m_paceTimer, &QTimer::timeout, this, &DownloadTransfer::SendProgress);
+}
+
+bool DownloadTransfer::Start(quint64 id, const QUrl &url, const QString &filePath, bool isSlice, qint64 from,
+                             qint64 to, const DownloadOptions &options, DownloadEnd *refused)
+{
+    MakeParts();
+    if (m_running) {
+        // The owner ends one download before it starts the next.
+        refused->hasError = true;
+        refused->errorText = QStringLiteral("Error:the last download is still being saved.");
+        return false;
+    }
+    m_id = id;
+    m_options = options;
+    m_running = true;
+    m_error = false;
+    m_failure = DownloadFailure();
+    m_isSlice = isSlice;
+    m_sliceFrom = from;
+    m_sliceTo = to;
+    m_sliceWritten = 0;
+    m_totalWritten = 0;
+    m_redirectCount = 0;
+    m_announcedTotal = 0;
+    m_progressHeld = false;
+    m_paceTimer->stop();
+    m_paceClock.invalidate();
+    if (!CheckUrlAndPath(url, filePath)) {
+        m_running = false;
+        CloseFile(false);
+        refused->hasError = true;
+        refused->errorText = m_errorText;
+        refused->failure = m_failure;
+        return false;
+    }
+    m_currentUrl = url;
+    m_filePath = filePath;
+    SendRequest();
+    return true;
+}
+
+bool DownloadTransfer::CheckUrlAndPath(const QUrl &url, const QString &filePath)
+{
+    if (!url.isValid()) {
+        m_errorText = QStringLiteral("Error:URL has specify a invalid name.");
+        return false;
+    }
+    // The static host may serve over TLS; the certificate is checked as for
+    // every other request (an untrusted one fails the transfer).
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) {
+        m_errorText = QStringLiteral("Error:URL must start with 'http:'");
+        return false;
+    }
+    if (url.path().isEmpty()) {
+        m_errorText = QStringLiteral("Error:URL's path is empty.");
+        return false;
+    }
+    if (filePath.isEmpty()) {
+        m_errorText = QStringLiteral("Error:invalid filePath.");
+        return false;
+    }
+    // A followed redirect keeps writing into the file that is already open.
+    if ((m_wholeFile && m_wholeFile->isOpen()) || (m_sliceFile && m_sliceFile->isOpen())
+        || (m_partialFile && m_partialFile->isOpen()) || (m_unsyncedFile && m_unsyncedFile->isOpen()))
+        return true;
+    if (!OpenTarget(filePath)) {
+        NoteFailure(DownloadFailure::OfFile(errno));
+        m_errorText = QStringLiteral("Error:Cannot open file.");
+        m_wholeFile.reset();
+        m_partialFile.reset();
+        m_unsyncedFile.reset();
+        m_sliceFile.reset();
+        m_sliceSpool.reset();
+        return false;
+    }
+    return true;
+}
+
+bool DownloadTransfer::OpenTarget(const QString &filePath)
+{
+    // Unbuffered: every write reaches the disk at once and a full disk fails
+    // that write; a buffered file can take a short write for success later.
+    bool opened = false;
+    if (m_isSlice && m_options.keepPartial) {
+        // What arrives of the range is kept in any case: it goes into place
+        // as it comes.
+        m_sliceFile = std::make_unique<QFile>(filePath);
+        opened = m_sliceFile->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && m_sliceFile->seek(m_sliceFrom);
+    } else if (m_isSlice) {
+        m_sliceFile = std::make_unique<QFile>(filePath);
+        m_sliceSpool = std::make_unique<QTemporaryFile>(filePath + QStringLiteral(".range-XXXXXX"));
+        opened = m_sliceFile->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && m_sliceSpool->open();
+    } else if (m_options.keepPartial) {
+        m_partialFile = std::make_unique<QFile>(filePath);
+        opened = m_partialFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    } else if (!m_options.syncOnSave) {
+        m_unsyncedFile = std::make_unique<QTemporaryFile>(filePath + QStringLiteral(".part-XXXXXX"));
+        opened = m_unsyncedFile->open();
+    } else {
+        m_wholeFile = std::make_unique<QSaveFile>(filePath);
+        opened = m_wholeFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    return opened;
+}
+
+void DownloadTransfer::SendRequest()
+{
+    QNetworkRequest request(m_currentUrl);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // The bytes as stored: no transparent decompression, whose sizes and
+    // ranges would not match the file's.
+    request.setRawHeader("Accept-Encoding", "identity");
+    if (m_isSlice) {
+        QByteArray range = "bytes=" + QByteArray::number(m_sliceFrom) + "-";
+        if (m_sliceTo > m_sliceFrom)
+            range += QByteArray::number(m_sliceTo);
+        request.setRawHeader("Range", range);
+    }
+    m_redirect = false;
+    m_replyEnded = false;
+    m_sliceChecked = false;
+    m_sliceExpected = -1;
+    m_replyWritten = 0;
+    m_replyReceived = 0;
+    m_reply = m_manager->get(request);
+    m_reply->setReadBufferSize(kReadBufferSize);
+    connect(m_reply, &QNetworkReply::readyRead, this,
+            m_isSlice ? &DownloadTransfer::slotReadyRead_Slice : &DownloadTransfer::slotReadyRead);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &DownloadTransfer::replayDownloadProgress);
+    connect(m_reply, &QNetworkReply::errorOccurred, this, &DownloadTransfer::slotError);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &DownloadTransfer::slotMetaDataChanged);
+    connect(m_reply, &QNetworkReply::finished, this, &DownloadTransfer::httpFinished);
+    RestartTimer();
+}
+
+void DownloadTransfer::RestartTimer()
+{
+    m_timer->stop();
+    if (m_options.timeoutMs > 0)
+        m_timer->start(m_options.timeoutMs);
+}
+
+void DownloadTransfer::DetachReply()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    // Nothing of this reply may reach the object again, whatever it runs next.
+    disconnect(reply, nullptr, this, nullptr);
+    if (reply->isRunning())
+        reply->abort();
+    reply->deleteLater();
+}
+
+void DownloadTransfer::slotMetaDataChanged()
+{
+    if (!m_running || sender() != m_reply || m_redirect)
+        return;
+    // Only a redirect status sends the download elsewhere; a "Location" on any
+    // other answer is not a reason to save another address's content.
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 300 || status > 399)
+        return;
+    const auto headers = m_reply->rawHeaderPairs();
+    for (const auto &header : headers) {
+        if (header.first.toLower() != "location")
+            continue;
+        qDebug() << "DownUrlFile::slotMetaDataChanged ()===>location change。";
+        m_redirect = true;
+        ++m_redirectCount;
+        // A relative target is taken relative to the address that sent it.
+        m_currentUrl = m_currentUrl.resolved(QUrl::fromEncoded(header.second.trimmed()));
+        return;
+    }
+}
+
+void DownloadTransfer::replayDownloadProgress(qint64 received, qint64 total)
+{
+    if (!m_running || sender() != m_reply || m_redirect)
+        return;
+    m_announcedTotal = total;
+    // Held back and sent at most every kProgressPaceMs: a reply reports
+    // every piece it reads, and each report would cost the owner's thread.
+    m_heldReceived = received;
+    m_heldTotal = total;
+    m_progressHeld = true;
+    if (m_paceTimer->isActive())
+        return;
+    const qint64 since = m_paceClock.isValid() ? m_paceClock.elapsed() : qint64(kProgressPaceMs);
+    if (since >= kProgressPaceMs)
+        SendProgress();
+    else
+        m_paceTimer->start(int(kProgressPaceMs - since));
+}
+
+void DownloadTransfer::slotError(QNetworkReply::NetworkError code)
+{
+    if (!m_running || sender() != m_reply)
+        return;
+    qDebug() << "error:" << int(code);
+    m_errorText = QStringLiteral("Error:NetworkError code:%1").arg(int(code));
+    NoteFailure(DownloadFailure::OfNetwork(code));
+    m_error = true;
+}
+
+QFileDevice *DownloadTransfer::BodyDevice() const
+{
+    if (m_sliceSpool)
+        return m_sliceSpool.get();
+    if (m_sliceFile)
+        return m_sliceFile.get();
+    if (m_partialFile)
+        return m_partialFile.get();
+    if (m_unsyncedFile)
+        return m_unsyncedFile.get();
+    return m_wholeFile.get();
+}
+
+bool DownloadTransfer::WriteChunk(const QByteArray &piece)
+{
+    const qint64 size = piece.size();
+    QFileDevice *file = BodyDevice();
+    // The first kInlineBytes go to the disk here, to the byte: a piece that
+    // crosses that mark is split, so a download ended early keeps at least
+    // its first mebibyte whatever its pieces' sizes.
+    const qint64 inline_ = file && !m_writer ? std::min(size, std::max<qint64>(0, kInlineBytes - m_totalWritten)) : 0;
+    if (inline_ > 0 && inline_ < size) {
+        if (file->write(piece.constData(), inline_) != inline_) {
+            Fail(QStringLiteral("Error:Cannot write file."), DownloadFailure::OfFile(errno));
+            return false;
+        }
+        m_replyWritten += inline_;
+        m_replyReceived += inline_;
+        m_totalWritten += inline_;
+        return WriteChunk(piece.mid(int(inline_)));
+    }
+    if (file && !m_writer && m_totalWritten + size > kInlineBytes) {
+        m_writer = std::make_unique<DownloadWriter>(
+            file, m_options.writeAhead, this,
+            [this] {
+                // The writer caught up: the reply is read on.
+                if (m_isSlice)
+                    ReadSliceBody();
+                else
+                    ReadBody();
+            },
+            [this] {
+                Fail(QStringLiteral("Error:Cannot write file."), DownloadFailure::OfFile(m_writer->ErrorNumber()));
+            });
+    }
+    bool written = file && !(m_writer && m_writer->HasFailed());
+    int error = m_writer ? m_writer->ErrorNumber() : 0;
+    if (written && m_writer) {
+        m_writer->Append(piece);
+    } else if (written) {
+        written = file->write(piece.constData(), size) == size;
+        error = errno;
+    }
+    if (!written) {
+        Fail(QStringLiteral("Error:Cannot write file."), DownloadFailure::OfFile(error));
+        return false;
+    }
+    m_replyWritten += size;
+    m_replyReceived += size;
+    m_totalWritten += size;
+    return true;
+}
+
+bool DownloadTransfer::MayRead() const
+{
+    return m_running && m_reply && !(m_writer && m_writer->IsFull());
+}
+
+bool DownloadTransfer::TakesReadyBody()
+{
+    if (!m_running || !m_reply)
+        return false;
+    if (m_redirect || m_error) {
+        // A redirect's own body, or what follows an error: never part of the file.
+        m_reply->skip(m_reply->bytesAvailable());
+        RestartTimer();
+        return false;
+    }
+    return true;
+}
+
+void DownloadTransfer::slotReadyRead()
+{
+    if (sender() == m_reply)
+        ReadBody();
+}
+
+void DownloadTransfer::ReadBody()
+{
+    if (!TakesReadyBody())
+        return;
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (m_partialFile && status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        // An error page is not a part of the file kept in place.
+        m_reply->skip(m_reply->bytesAvailable());
+        AfterReading();
+        return;
+    }
+    while (MayRead() && m_reply->bytesAvailable() > 0) {
+        const QByteArray piece = m_reply->read(qMin<qint64>(m_reply->bytesAvailable(), kWritePiece));
+        if (piece.isEmpty() || !WriteChunk(piece))
+            return;
+    }
+    AfterReading();
+}
+
+void DownloadTransfer::AfterReading()
+{
+    if (!m_running || !m_reply)
+        return;
+    if (m_replyEnded && m_reply->bytesAvailable() == 0) {
+        httpFinished();
+        return;
+    }
+    RestartTimer();
+}
+
+bool DownloadTransfer::CheckSliceReply()
+{
+    if (m_sliceChecked)
+        return true;
+    m_sliceChecked = true;
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 206) {
+        if (!RangeAnswer::Covers(m_reply, m_sliceFrom, m_sliceTo > m_sliceFrom ? m_sliceTo : -1, -1,
+                                 &m_sliceExpected)) {
+            Fail(QStringLiteral("Error:range answer does not match the request."),
+                 DownloadFailure(DownloadFailure::Refused));
+            return false;
+        }
+        return true;
+    }
+    // A whole-file answer only fits a range that starts at the first byte;
+    // the range then ends at its own end or at the file's.
+    if (status == 200 && m_sliceFrom == 0) {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        const qint64 total = length.isValid() ? length.toLongLong() : -1;
+        if (m_sliceTo > m_sliceFrom)
+            m_sliceExpected = total >= 0 ? qMin(m_sliceTo + 1, total) : m_sliceTo + 1;
+        else
+            m_sliceExpected = total;  // -1: the whole body, however long
+        return true;
+    }
+    Fail(QStringLiteral("Error:server ignored the byte range."), DownloadFailure(DownloadFailure::Refused));
+    return false;
+}
+
+void DownloadTransfer::slotReadyRead_Slice()
+{
+    if (sender() == m_reply)
+        ReadSliceBody();
+}
+
+void DownloadTransfer::ReadSliceBody()
+{
+    if (!TakesReadyBody())
+        return;
+    if (!CheckSliceReply())
+        return;
+    while (MayRead() && m_reply->bytesAvailable() > 0) {
+        qint64 n = qMin<qint64>(m_reply->bytesAvailable(), kWritePiece);
+        if (m_sliceExpected >= 0)
+            n = qMin(n, m_sliceExpected - m_sliceWritten);
+        if (n <= 0)
+            break;
+        const QByteArray piece = m_reply->read(n);
+        if (piece.isEmpty() || !WriteChunk(piece))
+            return;
+        m_sliceWritten += piece.size();
+    }
+    if (m_running && m_sliceExpected >= 0 && m_sliceWritten == m_sliceExpected) {
+        // Every byte of the range is written; what else the server sends
+        // (a whole-file answer runs on past it) is not ours.
+        EndDownload(false);
+        return;
+    }
+    AfterReading();
+}
+
+void DownloadTransfer::replyFinished(QNetworkReply *reply)
+{
+    // The manager reports before the reply itself; both end up in one place.
+    if (reply == m_reply && m_running)
+        httpFinished();
+}
+
+void DownloadTransfer::httpFinished()
+{
+    if (!m_running || !m_reply)
+        return;
+    if (!m_redirect && !m_error && m_reply->bytesAvailable() > 0) {
+        // Reading waits for the writer: the end is taken with the last byte.
+        m_replyEnded = true;
+        return;
+    }
+    if (m_redirect && !m_error) {
+        if (m_redirectCount > kMaxRedirects) {
+            Fail(QStringLiteral("Error:too many redirects."), DownloadFailure(DownloadFailure::Refused));
+            return;
+        }
+        DetachReply();
+        if (!CheckUrlAndPath(m_currentUrl, m_filePath)) {
+            EndDownload(true);
+            return;
+        }
+        SendRequest();
+        return;
+    }
+    if (!m_error && m_isSlice && m_replyWritten == 0 && !CheckSliceReply())
+        return;
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Completeness: a file's answer, something arrived, and everything that
+    // was announced; a range only when every one of its bytes was written.
+    if (!m_error && (status < 200 || status > 299)) {
+        m_errorText = QStringLiteral("Error:NetworkError code:%1").arg(status);
+        NoteFailure(DownloadFailure(DownloadFailure::Refused));
+        m_error = true;
+    } else if (!m_error && m_replyWritten == 0) {
+        qDebug() << "Nothing be downloaded.";
+        m_errorText = QStringLiteral("Error:Nothing be downloaded.");
+        NoteFailure(DownloadFailure(DownloadFailure::Refused));
+        m_error = true;
+    } else if (!m_error && ((m_announcedTotal > 0 && m_replyReceived < m_announcedTotal)
+                            || (m_isSlice && m_sliceExpected >= 0 && m_sliceWritten != m_sliceExpected))) {
+        qDebug() << "Not all be downloaded.";
+        m_errorText = QStringLiteral("Error:Not all be downloaded.");
+        // The answer ended before its announced end: the connection was cut.
+        NoteFailure(DownloadFailure(DownloadFailure::ConnectionCut));
+        m_error = true;
+    }
+    EndDownload(m_error);
+}
+
+void DownloadTransfer::handleTimeOut()
+{
+    if (!m_running)
+        return;
+    qDebug() << "time out...";
+    // No byte for the whole time-out: the connection stalled.
+    Fail(QStringLiteral("Error:NetworkError code:time out..."), DownloadFailure(DownloadFailure::ConnectionCut));
+}
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+void DownloadTransfer::slot_networkAccessibleChanged(QNetworkAccessManager::NetworkAccessibility accessible)
+{
+    if (!m_running || accessible != QNetworkAccessManager::NotAccessible)
+        return;
+    Fail(QStringLiteral("Error:NetworkError code:%1").arg(QStringLiteral("NetworkAccessibility:no...")),
+         DownloadFailure(DownloadFailure::ConnectionCut));
+}
+QT_WARNING_POP
+
+bool DownloadTransfer::Cancel(quint64 id, DownloadEnd *end)
+{
+    // A download that is being saved has arrived whole: it ends as it is.
+    if (id == m_id && m_running && !m_saving) {
+        qDebug() << "cancelDownload...";
+        Fail(QStringLiteral("Error:NetworkError code:%1").arg(QStringLiteral("user cancel...")),
+             DownloadFailure(DownloadFailure::Stopped));
+    }
+    if (id == 0 || m_endedId != id)
+        return false;
+    *end = m_ended;
+    return true;
+}
+
+void DownloadTransfer::Fail(const QString &text, const DownloadFailure &failure)
+{
+    NoteFailure(failure);
+    m_errorText = text;
+    EndDownload(true);
+}
+
+void DownloadTransfer::NoteFailure(const DownloadFailure &failure)
+{
+    if (!m_failure.IsKnown())
+        m_failure = failure;
+}
+
+void DownloadTransfer::CloseFile(bool keep)
+{
+    if (m_wholeFile) {
+        if (keep) {
+            // Renamed over the target in one step; the old file stays until then.
+            if (!m_wholeFile->commit()) {
+                NoteFailure(DownloadFailure::OfFile(errno));
+                m_errorText = QStringLiteral("Error:Cannot save file.");
+                m_error = true;
+            }
+        } else {
+            m_wholeFile->cancelWriting();
+            m_wholeFile->commit();  // with writing cancelled this only removes the temporary file
+        }
+        m_wholeFile.reset();
+    }
+    if (m_unsyncedFile) {
+        if (keep && !RenameUnsynced()) {
+            NoteFailure(DownloadFailure::OfFile(errno));
+            m_errorText = QStringLiteral("Error:Cannot save file.");
+            m_error = true;
+        }
+        m_unsyncedFile.reset();  // removes the temporary file unless it was renamed
+    }
+    if (m_partialFile) {
+        // Complete or not, the bytes stay where they are; a download that
+        // brought nothing leaves no file.
+        if (!m_partialFile->flush() && keep) {
+            NoteFailure(DownloadFailure::OfFile(errno));
+            m_errorText = QStringLiteral("Error:Cannot save file.");
+            m_error = true;
+        }
+        m_partialFile->close();
+        if (!keep && m_totalWritten == 0)
+            m_partialFile->remove();
+        m_partialFile.reset();
+    }
+    if (m_sliceFile) {
+        // A range kept partial is in place already; another is copied there
+        // only when it is complete.
+        const bool placed = m_sliceSpool ? !keep || CopyRangeIntoPlace() : m_sliceFile->flush() || !keep;
+        if (!placed) {
+            NoteFailure(DownloadFailure::OfFile(errno));
+            m_errorText = QStringLiteral("Error:Cannot write file.");
+            m_error = true;
+        }
+        m_sliceSpool.reset();  // removes the spooled bytes
+        m_sliceFile->close();
+        m_sliceFile.reset();
+    }
+}
+
+bool DownloadTransfer::CopyRangeIntoPlace()
+{
+    if (!m_sliceSpool || !m_sliceSpool->flush() || !m_sliceSpool->seek(0) || !m_sliceFile->seek(m_sliceFrom))
+        return false;
+    QByteArray piece(int(qBound<qint64>(1, m_sliceWritten, kWritePiece)), Qt::Uninitialized);
+    for (qint64 copied = 0; copied < m_sliceWritten;) {
+        const qint64 n = m_sliceSpool->read(piece.data(), qMin<qint64>(piece.size(), m_sliceWritten - copied));
+        if (n <= 0 || m_sliceFile->write(piece.constData(), n) != n)
+            return false;
+        copied += n;
+    }
+    return m_sliceFile->flush();
+}
+
+bool DownloadTransfer::RenameUnsynced()
+{
+    if (!m_unsyncedFile->flush())
+        return false;
+    m_unsyncedFile->close();
+    // One rename over the target: the old file stays until then, and readers
+    // never see a part of the new one under the target's name.
+    if (std::rename(QFile::encodeName(m_unsyncedFile->fileName()).constData(),
+                    QFile::encodeName(m_filePath).constData()) != 0)
+        return false;
+    m_unsyncedFile->setAutoRemove(false);
+    return true;
+}
+
+void DownloadTransfer::SaveOffThread()
+{
+    // Syncing a large file takes as long as the disk needs; the thread of the
+    // window goes on meanwhile and hears of the end, queued.
+    m_saving = true;
+    QSaveFile *file = m_wholeFile.release();
+    file->moveToThread(nullptr);  // used and deleted by the pool thread alone
+    OffThreadJob::Run(
+        this,
+        [file] {
+            // Whether it was saved and, when not, the system's error, taken
+            // on this thread (a job that throws answers "not saved").
+            const bool saved = file->commit();
+            const int error = saved ? 0 : errno;
+            delete file;
+            return std::make_pair(saved, error);
+        },
+        [this](std::pair<bool, int> result) {
+            m_saving = false;
+            if (!result.first) {
+                NoteFailure(DownloadFailure::OfFile(result.second));
+                m_errorText = QStringLiteral("Error:Cannot save file.");
+                m_error = true;
+            }
+            m_running = false;
+            ReportEnd();
+        });
+}
+
+void DownloadTransfer::EndDownload(bool hasError)
+{
+    if (!m_running || m_saving)
+        return;
+    m_timer->stop();
+    DetachReply();
+    m_error = hasError;
+    if (m_writer && !hasError) {
+        EndAfterWriter();
+        return;
+    }
+    // A failure drops what still waits for the disk.
+    m_writer.reset();
+    EndWithFile();
+}
+
+void DownloadTransfer::EndAfterWriter()
+{
+    m_saving = true;
+    m_writer->Finish([this](bool written) {
+        m_saving = false;
+        const int error = m_writer->ErrorNumber();
+        m_writer.reset();
+        if (!written) {
+            NoteFailure(DownloadFailure::OfFile(error));
+            m_errorText = QStringLiteral("Error:Cannot write file.");
+            m_error = true;
+        }
+        EndWithFile();
+    });
+}
+
+void DownloadTransfer::EndWithFile()
+{
+    if (!m_error && m_wholeFile) {
+        SaveOffThread();
+        return;
+    }
+    m_running = false;
+    CloseFile(!m_error);
+    ReportEnd();
+}
+
+void DownloadTransfer::SendProgress()
+{
+    if (!m_progressHeld)
+        return;
+    m_progressHeld = false;
+    m_paceClock.start();
+    m_reportProgress(m_id, m_heldReceived, m_heldTotal);
+}
+
+void DownloadTransfer::ReportEnd()
+{
+    // The last progress goes before the end.
+    m_paceTimer->stop();
+    SendProgress();
+    m_ended = DownloadEnd{m_error, m_errorText, m_failure, m_announcedTotal};
+    m_endedId = m_id;
+    m_reportEnd(m_id, m_ended);
+}
+
+#include "moc_DownloadTransfer.cpp"

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "data/transfers/DownloadFailure.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class DownloadWriter;
+class QSaveFile;
+class QTemporaryFile;
+class QTimer;
+
+// How a download saves its file and how long it waits for a byte; fixed when
+// it starts (see iHttpDownloadS's setters).
+struct DownloadOptions
+{
+    int timeoutMs = 0;
+    bool keepPartial = false;
+    bool syncOnSave = true;
+    qint64 writeAhead = 0;
+};
+
+// What a download ended with.
+struct DownloadEnd
+{
+    bool hasError = false;
+    QString errorText;
+    DownloadFailure failure;
+    qint64 announcedTotal = 0;
+};
+
+// The network side of one download (iHttpDownloadS), on a thread of its own:
+// the access manager, the reply and every read of it, the time-out, the
+// redirects, the range checks and the file the bytes go to. The thread of the
+// window hears only the progress, paced to one report every kProgressPaceMs,
+// and the end; a large download no longer costs it a processor.
+//
+// Every method but IsSaving runs on the transfer's thread. The reports are
+// called there too, with the id of the download they belong to; the owner
+// queues them to its own thread. Deleted on its thread (when that thread
+// ends), a transfer drops what it was doing without reporting.
+class DownloadTransfer : public QObject
+{
+    Q_OBJECT
+public:
+    // Bytes Qt may buffer for one reply before it stops reading the socket; the
+    // rest waits in the kernel, so memory stays flat whatever the file size.
+    static constexpr qint64 kReadBufferSize = 4 * 1024 * 1024;
+    // Bytes of a download written on the transfer's thread (a picture); what
+    // follows goes to a writer thread.
+    static constexpr qint64 kInlineBytes = 1024 * 1024;
+    // A download follows at most this many "Location" replies.
+    static constexpr int kMaxRedirects = 9;
+    // Progress reaches the owner at most this often; the last one before the end.
+    static constexpr int kProgressPaceMs = 40;
+
+    using ProgressReport = std::function<void(quint64 id, qint64 received, qint64 total)>;
+    using EndReport = std::function<void(quint64 id, const DownloadEnd &end)>;
+
+    DownloadTransfer(ProgressReport progress, EndReport end);
+    ~DownloadTransfer() override;
+
+    // Starts download `id`; false when it was refused, with why in *refused
+    // (nothing is reported then).
+    bool Start(quint64 id, const QUrl &url, const QString &filePath, bool isSlice, qint64 from, qint64 to,
+               const DownloadOptions &options, DownloadEnd *refused);
+    // Ends download `id` as a failure unless it is being saved. True when it
+    // is over, now or before (its end is reported as well), with its end.
+    bool Cancel(quint64 id, DownloadEnd *end);
+    // A finished download whose file is being written out, synced or renamed
+    // into place. Any thread.
+    bool IsSaving() const { return m_saving.load(); }
+
+private slots:
+    void replyFinished(QNetworkReply *reply);
+    void replayDownloadProgress(qint64 received, qint64 total);
+    void slotMetaDataChanged();
+    void slotError(QNetworkReply::NetworkError code);
+    void slotReadyRead();
+    void httpFinished();
+    void handleTimeOut();
+#ifndef Q_MOC_RUN  // moc cannot read the warning macros
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+#endif
+    void slot_networkAccessibleChanged(QNetworkAccessManager::NetworkAccessibility accessible);
+#ifndef Q_MOC_RUN
+QT_WARNING_POP
+#endif
+    void slotReadyRead_Slice();
+
+private:
+    void MakeParts();
+    bool CheckUrlAndPath(const QUrl &url, const QString &filePath);
+    bool OpenTarget(const QString &filePath);
+    void SendRequest();
+    void DetachReply();
+    void RestartTimer();
+    // The file the reply's bytes go to.
+    QFileDevice *BodyDevice() const;
+    bool WriteChunk(const QByteArray &piece);
+    // Whether the reply may be read now: not while the writer lags behind.
+    bool MayRead() const;
+    bool CheckSliceReply();
+    // Whether the reply's waiting bytes belong to the file; skips them when not.
+    bool TakesReadyBody();
+    void ReadBody();
+    void ReadSliceBody();
+    // Takes an end that waited for the reply's last byte once it is read;
+    // else the time-out starts again.
+    void AfterReading();
+    void CloseFile(bool keep);
+    // Syncs and renames the finished whole file on a pool thread; the end is
+    // reported when that is done.
+    void SaveOffThread();
+    bool RenameUnsynced();
+    bool CopyRangeIntoPlace();
+    void EndDownload(bool hasError);
+    // Writes out what the writer holds, then ends as EndDownload does.
+    void EndAfterWriter();
+    void EndWithFile();
+    void Fail(const QString &text, const DownloadFailure &failure);
+    // Keeps the first cause a download met: what follows it (an end cut
+    // short, a file closed half-written) is its consequence.
+    void NoteFailure(const DownloadFailure &failure);
+    // Sends the progress held back, if any.
+    void SendProgress();
+    void ReportEnd();
+
+    ProgressReport m_reportProgress;
+    EndReport m_reportEnd;
+    quint64 m_id = 0;             // the download under way or last ended
+    quint64 m_endedId = 0;        // the last download whose end was reported
+    DownloadEnd m_ended;          // and that end
+    DownloadOptions m_options;
+
+    QNetworkAccessManager *m_manager = nullptr;
+    QNetworkReply *m_reply = nullptr;
+    QString m_errorText;
+    DownloadFailure m_failure;
+    std::unique_ptr<QSaveFile> m_wholeFile;  // whole-file download: renamed into place on success
+    std::unique_ptr<QFile> m_partialFile;    // whole-file download written in place (keepPartial)
+    std::unique_ptr<QTemporaryFile> m_unsyncedFile;  // whole-file download renamed without a sync
+    std::unique_ptr<QFile> m_sliceFile;      // range download's target: the range copied in at the end (kept partial: as it comes)
+    std::unique_ptr<QTemporaryFile> m_sliceSpool;  // the range's bytes until it is complete (not kept partial)
+    std::unique_ptr<DownloadWriter> m_writer;  // writes past kInlineBytes
+    QTimer *m_timer = nullptr;
+    QTimer *m_paceTimer = nullptr;   // sends the progress held back
+    QElapsedTimer m_paceClock;       // since the last progress sent
+    bool m_progressHeld = false;
+    qint64 m_heldReceived = 0;
+    qint64 m_heldTotal = 0;
+    QString m_filePath;
+    QUrl m_currentUrl;
+    qint64 m_announcedTotal = 0;
+    bool m_redirect = false;
+    int m_redirectCount = 0;
+    qint64 m_sliceWritten = 0;
+    qint64 m_sliceFrom = 0;
+    qint64 m_sliceTo = -1;
+    bool m_error = false;
+    std::atomic<bool> m_saving{false};  // the finished file is being written out or synced off the thread
+
+    bool m_running = false;       // a download was started and has not reported its end
+    bool m_isSlice = false;
+    bool m_sliceChecked = false;  // the current reply's range answer was looked at
+    qint64 m_sliceExpected = -1;  // bytes the range answer must deliver; -1: all the reply has
+    qint64 m_replyWritten = 0;    // bytes of the current (non-redirect) reply kept
+    qint64 m_replyReceived = 0;   // bytes of it read, kept or (beyond a range) dropped
+    qint64 m_totalWritten = 0;    // bytes written (or handed to the writer) by this download
+    bool m_replyEnded = false;    // the reply finished with bytes still unread
+};
