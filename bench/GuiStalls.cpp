@@ -12,7 +12,14 @@
 //      (the listing is read and every entry checked before unpacking);
 //   3. a page of ten cards loading their pictures with a cold picture cache,
 //      through the cards' own routine (one picture downloader per card, the
-//      picture decoded and scaled for the card).
+//      picture decoded and scaled for the card);
+//   4. two large files downloaded at once, each through a single-file
+//      downloader with its progress bar on the window, while four threads
+//      keep four processors busy: besides its longest stall, the share of a
+//      processor the GUI thread took during the downloads (its user and
+//      system time from /proc/self/task/<tid>/stat over the wall time;
+//      target below 10 %, the 1 ms ticking of the stall meter included; the
+//      idle loop's share is printed with the idle figure).
 // A person notices a stall above 50 ms. Each case prints its longest stall
 // and what the GUI thread did in it; the last line is the longest of all
 // over 50 ms (target: <= 1). An idle event loop is measured first for as
@@ -28,6 +35,7 @@
 
 #include "app/AppPaths.h"
 #include "app/UserConfig.h"
+#include "data/transfers/AloneDownloaderWithProgress.h"
 #include "data/transfers/Format7zHandler.h"
 #include "data/transfers/OffThreadJob.h"
 #include "data/transfers/UtilityLoopDownloader.h"
@@ -49,16 +57,23 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The pictures the windows draw are compiled into a static library.
@@ -188,6 +203,97 @@ bench::Stalls CardsCase(sim::PlatformSim &server)
     });
 }
 
+// Processor time (user and system) the calling thread has used so far, in ms.
+qint64 ThreadProcessorMs()
+{
+    const long tid = long(::syscall(SYS_gettid));
+    std::string stat = bench::stalls::ReadFirstLine("/proc/self/task/" + std::to_string(tid) + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    // After the name: state (field 3) ... utime (14), stime (15).
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::atoll(field.c_str());
+        else if (i == 15)
+            stime = std::atoll(field.c_str());
+    }
+    return (utime + stime) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// The GUI thread's share of a processor while work runs, in per cent.
+struct Share
+{
+    qint64 processorMs = 0;
+    qint64 wallMs = 0;
+    double Percent() const { return wallMs > 0 ? 100.0 * double(processorMs) / double(wallMs) : 0.0; }
+};
+
+bench::Stalls TwoDownloadsCase(sim::PlatformSim &server, const QString &work, qint64 mib, Share *share)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    std::vector<std::unique_ptr<AloneDownloaderWithProgress>> downloaders;
+    int ended = 0;
+    bool ok = true;
+    QStringList finals;
+    for (int i = 0; i < 2; ++i) {
+        auto *bar = new QProgressBar(&window);
+        layout->addWidget(bar);
+        const QString folder = QStringLiteral("%1/two-%2").arg(work).arg(i);
+        QDir().mkpath(folder + QStringLiteral("/tmp"));
+        auto downloader = std::make_unique<AloneDownloaderWithProgress>(folder + QStringLiteral("/tmp/"), folder + QStringLiteral("/"));
+        downloader->SetProgressWidget(bar);
+        downloader->SetKeepUrlFileName(true);
+        QObject::connect(downloader.get(), &SkpFileLoopDownloader::Signal_one_file_download_finished,
+                         [&ended, &ok](int, bool success) {
+                             ++ended;
+                             ok = ok && success;
+                         });
+        finals << folder + QStringLiteral("/file%1.bin").arg(i);
+        downloaders.push_back(std::move(downloader));
+    }
+    window.resize(500, 120);
+    window.show();
+    QCoreApplication::processEvents();
+    bench::SettleDisk(work.toStdString());
+    // Four processors kept busy, as other programs would.
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> spinners;
+    for (int i = 0; i < 4; ++i) {
+        spinners.emplace_back([&busy] {
+            volatile unsigned long long n = 0;
+            while (busy.load(std::memory_order_relaxed))
+                n = n + 1;
+        });
+    }
+    const qint64 size = mib << 20;
+    QElapsedTimer wall;
+    wall.start();
+    const qint64 processorFrom = ThreadProcessorMs();
+    for (int i = 0; i < 2; ++i) {
+        downloaders[size_t(i)]->StartDownload(
+            i + 1, QString::fromStdString(server.origin() + "/static/gen/" + std::to_string(size) + "/file"
+                                          + std::to_string(i) + ".bin"));
+    }
+    const bench::Stalls stalls = bench::LongestStall([&] { return ended == 2; });
+    share->processorMs = ThreadProcessorMs() - processorFrom;
+    share->wallMs = wall.elapsed();
+    busy = false;
+    for (std::thread &spinner : spinners)
+        spinner.join();
+    for (const QString &path : finals) {
+        ok = ok && QFileInfo(path).size() == size;
+        QFile::remove(path);
+    }
+    downloaders.clear();
+    OffThreadJob::WaitForAll();
+    return ok ? stalls : Failed();
+}
+
 // One case of the table: what it is, and the run that returns its stalls
 // (longest -1 when it failed).
 struct Case
@@ -253,16 +359,22 @@ int main(int argc, char **argv)
 
     QElapsedTimer idleClock;
     idleClock.start();
+    const qint64 idleProcessorFrom = ThreadProcessorMs();
     const bench::Stalls idle = bench::LongestStall([&] { return idleClock.elapsed() >= 10000; });
-    std::printf("idle event loop for 10 s (the machine's own share): longest stall %lld ms\n",
-                static_cast<long long>(idle.longest));
+    const Share idleShare{ThreadProcessorMs() - idleProcessorFrom, idleClock.elapsed()};
+    std::printf("idle event loop for 10 s (the machine's own share): longest stall %lld ms; "
+                "the GUI thread on a processor %.1f %% of the time (the stall meter's ticking)\n",
+                static_cast<long long>(idle.longest), idleShare.Percent());
     std::fflush(stdout);
 
+    Share twoDownloads;
     const std::vector<Case> cases = {
         {"download and install of " + std::to_string(mib) + " MiB",
          [&] { return DownloadAndInstallCase(rig, packageUrl); }},
         {"unpacking " + std::to_string(files) + " small files", [&] { return UnpackCase(program, work.path(), files); }},
         {"ten cards, cold picture cache", [&] { return CardsCase(server); }},
+        {"two downloads of " + std::to_string(mib) + " MiB at once beside four busy cores",
+         [&] { return TwoDownloadsCase(server, work.path(), mib, &twoDownloads); }},
     };
     qint64 worst = 0;
     bool failed = false;
@@ -281,11 +393,21 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         worst = std::max(worst, stalls.longest);
     }
+    bool shareOver = false;
+    if (twoDownloads.wallMs > 0) {
+        shareOver = twoDownloads.Percent() >= 10.0;
+        std::printf("two downloads at once: the GUI thread on a processor %lld of %lld ms, %.1f %% "
+                    "(target below 10 %%: %s)\n",
+                    static_cast<long long>(twoDownloads.processorMs), static_cast<long long>(twoDownloads.wallMs),
+                    twoDownloads.Percent(), shareOver ? "missed" : "met");
+    }
     OffThreadJob::WaitForAll();
     server.stop();
     if (failed)
         return 1;
     std::printf("target: no stall above 50 ms; the last line is the longest over 50 ms\n");
+    if (shareOver)
+        std::printf("the GUI thread's share during the two downloads is over its target\n");
     bench::PrintLoad();
     std::printf("ratio=%.2f\n", double(worst) / 50.0);
     return 0;
