@@ -18,8 +18,10 @@
 //      keep four processors busy: besides its longest stall, the share of a
 //      processor the GUI thread took during the downloads (its user and
 //      system time from /proc/self/task/<tid>/stat over the wall time;
-//      target below 10 %, the 1 ms ticking of the stall meter included; the
-//      idle loop's share is printed with the idle figure).
+//      target below 10 %). The share is taken in a run on a plain event
+//      loop, the stalls in a second run: the stall meter's 1 ms ticking
+//      costs the GUI thread a share of its own (printed beside, and for
+//      the idle loop with the idle figure).
 // A person notices a stall above 50 ms. Each case prints its longest stall
 // and what the GUI thread did in it; the last line is the longest of all
 // over 50 ms (target: <= 1). An idle event loop is measured first for as
@@ -52,16 +54,17 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
-#include <QVBoxLayout>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -232,7 +235,13 @@ struct Share
     double Percent() const { return wallMs > 0 ? 100.0 * double(processorMs) / double(wallMs) : 0.0; }
 };
 
-bench::Stalls TwoDownloadsCase(sim::PlatformSim &server, const QString &work, qint64 mib, Share *share)
+// Downloads two files of mib MiB at once, each through a single-file
+// downloader with its progress bar on a shown window, while four threads keep
+// four processors busy; wait(done) runs the event loop until done() holds.
+// The GUI thread's processor time over the wall time of the downloads goes to
+// *share. True when both files arrived whole.
+bool RunTwoDownloads(sim::PlatformSim &server, const QString &work, qint64 mib,
+                     const std::function<void(const std::function<bool()> &)> &wait, Share *share)
 {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -245,7 +254,8 @@ bench::Stalls TwoDownloadsCase(sim::PlatformSim &server, const QString &work, qi
         layout->addWidget(bar);
         const QString folder = QStringLiteral("%1/two-%2").arg(work).arg(i);
         QDir().mkpath(folder + QStringLiteral("/tmp"));
-        auto downloader = std::make_unique<AloneDownloaderWithProgress>(folder + QStringLiteral("/tmp/"), folder + QStringLiteral("/"));
+        auto downloader =
+            std::make_unique<AloneDownloaderWithProgress>(folder + QStringLiteral("/tmp/"), folder + QStringLiteral("/"));
         downloader->SetProgressWidget(bar);
         downloader->SetKeepUrlFileName(true);
         QObject::connect(downloader.get(), &SkpFileLoopDownloader::Signal_one_file_download_finished,
@@ -279,18 +289,46 @@ bench::Stalls TwoDownloadsCase(sim::PlatformSim &server, const QString &work, qi
             i + 1, QString::fromStdString(server.origin() + "/static/gen/" + std::to_string(size) + "/file"
                                           + std::to_string(i) + ".bin"));
     }
-    const bench::Stalls stalls = bench::LongestStall([&] { return ended == 2; });
+    wait([&] { return ended == 2; });
     share->processorMs = ThreadProcessorMs() - processorFrom;
     share->wallMs = wall.elapsed();
     busy = false;
     for (std::thread &spinner : spinners)
         spinner.join();
     for (const QString &path : finals) {
-        ok = ok && QFileInfo(path).size() == size;
+        ok = ok && ended == 2 && QFileInfo(path).size() == size;
         QFile::remove(path);
     }
     downloaders.clear();
     OffThreadJob::WaitForAll();
+    return ok;
+}
+
+// The share is taken on a plain event loop (the stall meter's 1 ms ticking
+// costs the GUI thread a share of its own, printed with the idle loop); the
+// stalls in a second run of the same downloads.
+bench::Stalls TwoDownloadsCase(sim::PlatformSim &server, const QString &work, qint64 mib, Share *share)
+{
+    const auto plainLoop = [](const std::function<bool()> &done) {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        poll.start(100);
+        QTimer::singleShot(20 * 60 * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    if (!RunTwoDownloads(server, work, mib, plainLoop, share))
+        return Failed();
+    bench::Stalls stalls;
+    Share metered;
+    const bool ok = RunTwoDownloads(
+        server, work, mib, [&stalls](const std::function<bool()> &done) { stalls = bench::LongestStall(done); },
+        &metered);
+    std::printf("  (with the stall meter ticking: the GUI thread on a processor %.1f %% of %lld ms)\n",
+                metered.Percent(), static_cast<long long>(metered.wallMs));
     return ok ? stalls : Failed();
 }
 
@@ -362,9 +400,19 @@ int main(int argc, char **argv)
     const qint64 idleProcessorFrom = ThreadProcessorMs();
     const bench::Stalls idle = bench::LongestStall([&] { return idleClock.elapsed() >= 10000; });
     const Share idleShare{ThreadProcessorMs() - idleProcessorFrom, idleClock.elapsed()};
+    QElapsedTimer plainClock;
+    plainClock.start();
+    const qint64 plainProcessorFrom = ThreadProcessorMs();
+    {
+        QEventLoop plain;
+        QTimer::singleShot(3000, &plain, &QEventLoop::quit);
+        plain.exec();
+    }
+    const Share plainShare{ThreadProcessorMs() - plainProcessorFrom, plainClock.elapsed()};
     std::printf("idle event loop for 10 s (the machine's own share): longest stall %lld ms; "
-                "the GUI thread on a processor %.1f %% of the time (the stall meter's ticking)\n",
-                static_cast<long long>(idle.longest), idleShare.Percent());
+                "the GUI thread on a processor %.1f %% of the time with the stall meter ticking, "
+                "%.1f %% without it (3 s)\n",
+                static_cast<long long>(idle.longest), idleShare.Percent(), plainShare.Percent());
     std::fflush(stdout);
 
     Share twoDownloads;
