@@ -1,19 +1,18 @@
 #include "data/transfers/DownloadTransfer.h"
 
 #include "data/net/BoundedAccessManager.h"
+#include "data/transfers/DownloadTarget.h"
 #include "data/transfers/DownloadWriter.h"
 #include "data/transfers/OffThreadJob.h"
 #include "data/transfers/RangeAnswer.h"
 
 #include <QDebug>
+#include <QFileDevice>
 #include <QNetworkRequest>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -118,47 +117,17 @@ bool DownloadTransfer::CheckUrlAndPath(const QUrl &url, const QString &filePath)
         return false;
     }
     // A followed redirect keeps writing into the file that is already open.
-    if ((m_wholeFile && m_wholeFile->isOpen()) || (m_sliceFile && m_sliceFile->isOpen())
-        || (m_partialFile && m_partialFile->isOpen()) || (m_unsyncedFile && m_unsyncedFile->isOpen()))
+    if (m_target)
         return true;
-    if (!OpenTarget(filePath)) {
-        NoteFailure(DownloadFailure::OfFile(errno));
+    int error = 0;
+    m_target = DownloadTarget::Open(filePath, m_isSlice, m_sliceFrom, m_options.keepPartial, m_options.syncOnSave,
+                                    &error);
+    if (!m_target) {
+        NoteFailure(DownloadFailure::OfFile(error));
         m_errorText = QStringLiteral("Error:Cannot open file.");
-        m_wholeFile.reset();
-        m_partialFile.reset();
-        m_unsyncedFile.reset();
-        m_sliceFile.reset();
-        m_sliceSpool.reset();
         return false;
     }
     return true;
-}
-
-bool DownloadTransfer::OpenTarget(const QString &filePath)
-{
-    // Unbuffered: every write reaches the disk at once and a full disk fails
-    // that write; a buffered file can take a short write for success later.
-    bool opened = false;
-    if (m_isSlice && m_options.keepPartial) {
-        // What arrives of the range is kept in any case: it goes into place
-        // as it comes.
-        m_sliceFile = std::make_unique<QFile>(filePath);
-        opened = m_sliceFile->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && m_sliceFile->seek(m_sliceFrom);
-    } else if (m_isSlice) {
-        m_sliceFile = std::make_unique<QFile>(filePath);
-        m_sliceSpool = std::make_unique<QTemporaryFile>(filePath + QStringLiteral(".range-XXXXXX"));
-        opened = m_sliceFile->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && m_sliceSpool->open();
-    } else if (m_options.keepPartial) {
-        m_partialFile = std::make_unique<QFile>(filePath);
-        opened = m_partialFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
-    } else if (!m_options.syncOnSave) {
-        m_unsyncedFile = std::make_unique<QTemporaryFile>(filePath + QStringLiteral(".part-XXXXXX"));
-        opened = m_unsyncedFile->open();
-    } else {
-        m_wholeFile = std::make_unique<QSaveFile>(filePath);
-        opened = m_wholeFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-    return opened;
 }
 
 void DownloadTransfer::SendRequest()
@@ -262,23 +231,10 @@ void DownloadTransfer::slotError(QNetworkReply::NetworkError code)
     m_error = true;
 }
 
-QFileDevice *DownloadTransfer::BodyDevice() const
-{
-    if (m_sliceSpool)
-        return m_sliceSpool.get();
-    if (m_sliceFile)
-        return m_sliceFile.get();
-    if (m_partialFile)
-        return m_partialFile.get();
-    if (m_unsyncedFile)
-        return m_unsyncedFile.get();
-    return m_wholeFile.get();
-}
-
 bool DownloadTransfer::WriteChunk(const QByteArray &piece)
 {
     const qint64 size = piece.size();
-    QFileDevice *file = BodyDevice();
+    QFileDevice *file = m_target ? m_target->Device() : nullptr;
     // The first kInlineBytes go to the disk here, to the byte: a piece that
     // crosses that mark is split, so a download ended early keeps at least
     // its first mebibyte whatever its pieces' sizes.
@@ -354,7 +310,7 @@ void DownloadTransfer::ReadBody()
     if (!TakesReadyBody())
         return;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (m_partialFile && status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+    if (m_target && m_target->WritesWholeInPlace() && status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
         // An error page is not a part of the file kept in place.
         m_reply->skip(m_reply->bytesAvailable());
         AfterReading();
@@ -544,82 +500,20 @@ void DownloadTransfer::NoteFailure(const DownloadFailure &failure)
 
 void DownloadTransfer::CloseFile(bool keep)
 {
-    if (m_wholeFile) {
-        if (keep) {
-            // Renamed over the target in one step; the old file stays until then.
-            if (!m_wholeFile->commit()) {
-                NoteFailure(DownloadFailure::OfFile(errno));
-                m_errorText = QStringLiteral("Error:Cannot save file.");
-                m_error = true;
-            }
-        } else {
-            m_wholeFile->cancelWriting();
-            m_wholeFile->commit();  // with writing cancelled this only removes the temporary file
-        }
-        m_wholeFile.reset();
+    if (!m_target)
+        return;
+    const std::unique_ptr<DownloadTarget> target = std::move(m_target);
+    // A range counts what it kept of the reply; a whole file what it wrote.
+    const qint64 bodyBytes = m_isSlice ? m_sliceWritten : m_totalWritten;
+    if (!keep) {
+        target->Abort(bodyBytes);
+        return;
     }
-    if (m_unsyncedFile) {
-        if (keep && !RenameUnsynced()) {
-            NoteFailure(DownloadFailure::OfFile(errno));
-            m_errorText = QStringLiteral("Error:Cannot save file.");
-            m_error = true;
-        }
-        m_unsyncedFile.reset();  // removes the temporary file unless it was renamed
+    if (!target->Commit(bodyBytes)) {
+        NoteFailure(DownloadFailure::OfFile(errno));
+        m_errorText = target->CommitFailureText();
+        m_error = true;
     }
-    if (m_partialFile) {
-        // Complete or not, the bytes stay where they are; a download that
-        // brought nothing leaves no file.
-        if (!m_partialFile->flush() && keep) {
-            NoteFailure(DownloadFailure::OfFile(errno));
-            m_errorText = QStringLiteral("Error:Cannot save file.");
-            m_error = true;
-        }
-        m_partialFile->close();
-        if (!keep && m_totalWritten == 0)
-            m_partialFile->remove();
-        m_partialFile.reset();
-    }
-    if (m_sliceFile) {
-        // A range kept partial is in place already; another is copied there
-        // only when it is complete.
-        const bool placed = m_sliceSpool ? !keep || CopyRangeIntoPlace() : m_sliceFile->flush() || !keep;
-        if (!placed) {
-            NoteFailure(DownloadFailure::OfFile(errno));
-            m_errorText = QStringLiteral("Error:Cannot write file.");
-            m_error = true;
-        }
-        m_sliceSpool.reset();  // removes the spooled bytes
-        m_sliceFile->close();
-        m_sliceFile.reset();
-    }
-}
-
-bool DownloadTransfer::CopyRangeIntoPlace()
-{
-    if (!m_sliceSpool || !m_sliceSpool->flush() || !m_sliceSpool->seek(0) || !m_sliceFile->seek(m_sliceFrom))
-        return false;
-    QByteArray piece(int(qBound<qint64>(1, m_sliceWritten, kWritePiece)), Qt::Uninitialized);
-    for (qint64 copied = 0; copied < m_sliceWritten;) {
-        const qint64 n = m_sliceSpool->read(piece.data(), qMin<qint64>(piece.size(), m_sliceWritten - copied));
-        if (n <= 0 || m_sliceFile->write(piece.constData(), n) != n)
-            return false;
-        copied += n;
-    }
-    return m_sliceFile->flush();
-}
-
-bool DownloadTransfer::RenameUnsynced()
-{
-    if (!m_unsyncedFile->flush())
-        return false;
-    m_unsyncedFile->close();
-    // One rename over the target: the old file stays until then, and readers
-    // never see a part of the new one under the target's name.
-    if (std::rename(QFile::encodeName(m_unsyncedFile->fileName()).constData(),
-                    QFile::encodeName(m_filePath).constData()) != 0)
-        return false;
-    m_unsyncedFile->setAutoRemove(false);
-    return true;
 }
 
 void DownloadTransfer::SaveOffThread()
@@ -627,16 +521,17 @@ void DownloadTransfer::SaveOffThread()
     // Syncing a large file takes as long as the disk needs; the thread of the
     // window goes on meanwhile and hears of the end, queued.
     m_saving = true;
-    QSaveFile *file = m_wholeFile.release();
-    file->moveToThread(nullptr);  // used and deleted by the pool thread alone
+    DownloadTarget *target = m_target.release();
+    target->Device()->moveToThread(nullptr);  // used and deleted by the pool thread alone
+    const qint64 bodyBytes = m_totalWritten;
     OffThreadJob::Run(
         this,
-        [file] {
+        [target, bodyBytes] {
             // Whether it was saved and, when not, the system's error, taken
             // on this thread (a job that throws answers "not saved").
-            const bool saved = file->commit();
+            const bool saved = target->Commit(bodyBytes);
             const int error = saved ? 0 : errno;
-            delete file;
+            delete target;
             return std::make_pair(saved, error);
         },
         [this](std::pair<bool, int> result) {
@@ -685,7 +580,7 @@ void DownloadTransfer::EndAfterWriter()
 
 void DownloadTransfer::EndWithFile()
 {
-    if (!m_error && m_wholeFile) {
+    if (!m_error && m_target && m_target->SyncsOnCommit()) {
         SaveOffThread();
         return;
     }

@@ -3,7 +3,6 @@
 #include "data/transfers/DownloadFailure.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
@@ -14,9 +13,8 @@
 #include <functional>
 #include <memory>
 
+class DownloadTarget;
 class DownloadWriter;
-class QSaveFile;
-class QTemporaryFile;
 class QTimer;
 
 // How a download saves its file and how long it waits for a byte; fixed when
@@ -101,12 +99,9 @@ QT_WARNING_POP
 private:
     void MakeParts();
     bool CheckUrlAndPath(const QUrl &url, const QString &filePath);
-    bool OpenTarget(const QString &filePath);
     void SendRequest();
     void DetachReply();
     void RestartTimer();
-    // The file the reply's bytes go to.
-    QFileDevice *BodyDevice() const;
     bool WriteChunk(const QByteArray &piece);
     // Whether the reply may be read now: not while the writer lags behind.
     bool MayRead() const;
@@ -118,12 +113,11 @@ private:
     // Takes an end that waited for the reply's last byte once it is read;
     // else the time-out starts again.
     void AfterReading();
+    // Commits the target (keep) or aborts it; a failed commit fails the download.
     void CloseFile(bool keep);
-    // Syncs and renames the finished whole file on a pool thread; the end is
-    // reported when that is done.
+    // Commits a target that syncs on a pool thread; the end is reported when
+    // that is done.
     void SaveOffThread();
-    bool RenameUnsynced();
-    bool CopyRangeIntoPlace();
     void EndDownload(bool hasError);
     // Writes out what the writer holds, then ends as EndDownload does.
     void EndAfterWriter();
@@ -147,11 +141,7 @@ private:
     QNetworkReply *m_reply = nullptr;
     QString m_errorText;
     DownloadFailure m_failure;
-    std::unique_ptr<QSaveFile> m_wholeFile;  // whole-file download: renamed into place on success
-    std::unique_ptr<QFile> m_partialFile;    // whole-file download written in place (keepPartial)
-    std::unique_ptr<QTemporaryFile> m_unsyncedFile;  // whole-file download renamed without a sync
-    std::unique_ptr<QFile> m_sliceFile;      // range download's target: the range copied in at the end (kept partial: as it comes)
-    std::unique_ptr<QTemporaryFile> m_sliceSpool;  // the range's bytes until it is complete (not kept partial)
+    std::unique_ptr<DownloadTarget> m_target;  // where the body goes, chosen at the start
     std::unique_ptr<DownloadWriter> m_writer;  // writes past kInlineBytes
     QTimer *m_timer = nullptr;
     QTimer *m_paceTimer = nullptr;   // sends the progress held back

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QFileDevice;
+
+// Where a download's bytes go, chosen once when it starts from how it saves:
+//   - a whole file, synced: under a temporary name, synced and renamed over
+//     the target (QSaveFile);
+//   - a whole file, unsynced (the picture cache): under a temporary name,
+//     renamed at once;
+//   - a whole file kept partial: straight into the target, which keeps what
+//     arrived whatever happens;
+//   - a range: gathered beside the target and copied into its place only
+//     once it is complete;
+//   - a range kept partial: straight into its place in the target.
+// The owner writes into Device(), then either commits or aborts, once. Both
+// leave the device closed; errno tells why a commit failed.
+class DownloadTarget
+{
+public:
+    virtual ~DownloadTarget() = default;
+    DownloadTarget(const DownloadTarget &) = delete;
+    DownloadTarget &operator=(const DownloadTarget &) = delete;
+
+    // Opens the target of a download (a range from byte `from`); null with
+    // the system's error in *error when it cannot be opened. Unbuffered where
+    // the bytes go to the disk at once: a full disk fails that write, where a
+    // buffered file could take a short write for success and fail later.
+    static std::unique_ptr<DownloadTarget> Open(const QString &filePath, bool isRange, qint64 from,
+                                                bool keepPartial, bool syncOnSave, int *error);
+
+    // The file the body's bytes are written to.
+    virtual QFileDevice *Device() = 0;
+    // Puts the download (bodyBytes written) in place; false when that failed.
+    virtual bool Commit(qint64 bodyBytes) = 0;
+    // Drops what arrived, unless this way of saving keeps it.
+    virtual void Abort(qint64 bodyBytes) = 0;
+    // Whether Commit syncs to the disk, which can take long: the owner runs
+    // it on a pool thread (the device is moved off its thread for that).
+    virtual bool SyncsOnCommit() const { return false; }
+    // Whether the bytes land in the target's place as they come, so that an
+    // error page must not be written at all.
+    virtual bool WritesWholeInPlace() const { return false; }
+    // What the download's error says when Commit failed.
+    virtual QString CommitFailureText() const { return QStringLiteral("Error:Cannot save file."); }
+
+protected:
+    DownloadTarget() = default;
+};
