@@ -35,6 +35,7 @@ public:
         m_file.commit();  // with writing cancelled this only removes the temporary file
     }
     bool SyncsOnCommit() const override { return true; }
+    void MoveToThread(QThread *thread) override { m_file.moveToThread(thread); }
 
 private:
     QSaveFile m_file;
@@ -60,6 +61,7 @@ public:
         return true;
     }
     void Abort(qint64) override { m_file.close(); }  // the temporary file goes with the object
+    void MoveToThread(QThread *thread) override { m_file.moveToThread(thread); }
 
 private:
     QString m_path;
@@ -72,6 +74,11 @@ class WholeFileInPlace : public DownloadTarget
 {
 public:
     explicit WholeFileInPlace(const QString &path) : m_file(path) {}
+    ~WholeFileInPlace() override
+    {
+        if (m_file.isOpen())
+            Abort(0);
+    }
     bool Open() { return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered); }
     QFileDevice *Device() override { return &m_file; }
     bool Commit(qint64) override
@@ -88,6 +95,7 @@ public:
             m_file.remove();
     }
     bool WritesWholeInPlace() const override { return true; }
+    void MoveToThread(QThread *thread) override { m_file.moveToThread(thread); }
 
 private:
     QFile m_file;
@@ -111,6 +119,11 @@ public:
         return placed;
     }
     void Abort(qint64) override { CloseBoth(); }
+    void MoveToThread(QThread *thread) override
+    {
+        m_file.moveToThread(thread);
+        m_spool.moveToThread(thread);
+    }
     QString CommitFailureText() const override { return QStringLiteral("Error:Cannot write file."); }
 
 private:
@@ -157,6 +170,7 @@ public:
         m_file.flush();
         m_file.close();
     }
+    void MoveToThread(QThread *thread) override { m_file.moveToThread(thread); }
     QString CommitFailureText() const override { return QStringLiteral("Error:Cannot write file."); }
 
 private:

@@ -5,6 +5,7 @@
 #include <memory>
 
 class QFileDevice;
+class QThread;
 
 // Where a download's bytes go, chosen once when it starts from how it saves:
 //   - a whole file, synced: under a temporary name, synced and renamed over
@@ -17,7 +18,8 @@ class QFileDevice;
 //     once it is complete;
 //   - a range kept partial: straight into its place in the target.
 // The owner writes into Device(), then either commits or aborts, once. Both
-// leave the device closed; errno tells why a commit failed.
+// leave the device closed; errno tells why a commit failed. A target dropped
+// before either aborts as one to which nothing arrived.
 class DownloadTarget
 {
 public:
@@ -44,6 +46,9 @@ public:
     // Whether the bytes land in the target's place as they come, so that an
     // error page must not be written at all.
     virtual bool WritesWholeInPlace() const { return false; }
+    // Hands the target's files to another thread (null: to whichever uses
+    // them next); called on the thread that has them.
+    virtual void MoveToThread(QThread *thread) = 0;
     // What the download's error says when Commit failed.
     virtual QString CommitFailureText() const { return QStringLiteral("Error:Cannot save file."); }
 

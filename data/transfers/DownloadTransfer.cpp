@@ -57,15 +57,17 @@ QT_WARNING_POP
     connect(m_paceTimer, &QTimer::timeout, this, &DownloadTransfer::SendProgress);
 }
 
-bool DownloadTransfer::Start(quint64 id, const QUrl &url, const QString &filePath, bool isSlice, qint64 from,
-                             qint64 to, const DownloadOptions &options, DownloadEnd *refused)
+void DownloadTransfer::Start(quint64 id, const QUrl &url, const QString &filePath, bool isSlice, qint64 from,
+                             qint64 to, const DownloadOptions &options, std::unique_ptr<DownloadTarget> target)
 {
     MakeParts();
     if (m_running) {
-        // The owner ends one download before it starts the next.
-        refused->hasError = true;
-        refused->errorText = QStringLiteral("Error:the last download is still being saved.");
-        return false;
+        // The owner ends one download before it starts the next; one started
+        // over another is refused as the owner refuses it.
+        target->Abort(0);
+        m_reportEnd(id, DownloadEnd{true, QStringLiteral("Error:the last download is still being saved."),
+                                    DownloadFailure(), 0});
+        return;
     }
     m_id = id;
     m_options = options;
@@ -82,49 +84,30 @@ bool DownloadTransfer::Start(quint64 id, const QUrl &url, const QString &filePat
     m_progressHeld = false;
     m_paceTimer->stop();
     m_paceClock.invalidate();
-    if (!CheckUrlAndPath(url, filePath)) {
-        m_running = false;
-        CloseFile(false);
-        refused->hasError = true;
-        refused->errorText = m_errorText;
-        refused->failure = m_failure;
-        return false;
-    }
+    m_target = std::move(target);
     m_currentUrl = url;
     m_filePath = filePath;
     SendRequest();
-    return true;
 }
 
-bool DownloadTransfer::CheckUrlAndPath(const QUrl &url, const QString &filePath)
+bool DownloadTransfer::CheckUrl(const QUrl &url, const QString &filePath, QString *errorText)
 {
     if (!url.isValid()) {
-        m_errorText = QStringLiteral("Error:URL has specify a invalid name.");
+        *errorText = QStringLiteral("Error:URL has specify a invalid name.");
         return false;
     }
     // The static host may serve over TLS; the certificate is checked as for
     // every other request (an untrusted one fails the transfer).
     if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) {
-        m_errorText = QStringLiteral("Error:URL must start with 'http:'");
+        *errorText = QStringLiteral("Error:URL must start with 'http:'");
         return false;
     }
     if (url.path().isEmpty()) {
-        m_errorText = QStringLiteral("Error:URL's path is empty.");
+        *errorText = QStringLiteral("Error:URL's path is empty.");
         return false;
     }
     if (filePath.isEmpty()) {
-        m_errorText = QStringLiteral("Error:invalid filePath.");
-        return false;
-    }
-    // A followed redirect keeps writing into the file that is already open.
-    if (m_target)
-        return true;
-    int error = 0;
-    m_target = DownloadTarget::Open(filePath, m_isSlice, m_sliceFrom, m_options.keepPartial, m_options.syncOnSave,
-                                    &error);
-    if (!m_target) {
-        NoteFailure(DownloadFailure::OfFile(error));
-        m_errorText = QStringLiteral("Error:Cannot open file.");
+        *errorText = QStringLiteral("Error:invalid filePath.");
         return false;
     }
     return true;
@@ -419,7 +402,9 @@ void DownloadTransfer::httpFinished()
             return;
         }
         DetachReply();
-        if (!CheckUrlAndPath(m_currentUrl, m_filePath)) {
+        // The redirect's address goes through the start's checks; the file
+        // that is already open goes on being written.
+        if (!CheckUrl(m_currentUrl, m_filePath, &m_errorText)) {
             EndDownload(true);
             return;
         }
@@ -522,7 +507,7 @@ void DownloadTransfer::SaveOffThread()
     // window goes on meanwhile and hears of the end, queued.
     m_saving = true;
     DownloadTarget *target = m_target.release();
-    target->Device()->moveToThread(nullptr);  // used and deleted by the pool thread alone
+    target->MoveToThread(nullptr);  // used and deleted by the pool thread alone
     const qint64 bodyBytes = m_totalWritten;
     OffThreadJob::Run(
         this,

@@ -42,7 +42,7 @@ struct DownloadEnd
 // window hears only the progress, paced to one report every kProgressPaceMs,
 // and the end; a large download no longer costs it a processor.
 //
-// Every method but IsSaving runs on the transfer's thread. The reports are
+// Every method but CheckUrl and IsSaving runs on the transfer's thread. The reports are
 // called there too, with the id of the download they belong to; the owner
 // queues them to its own thread. Deleted on its thread (when that thread
 // ends), a transfer drops what it was doing without reporting.
@@ -67,10 +67,13 @@ public:
     DownloadTransfer(ProgressReport progress, EndReport end);
     ~DownloadTransfer() override;
 
-    // Starts download `id`; false when it was refused, with why in *refused
-    // (nothing is reported then).
-    bool Start(quint64 id, const QUrl &url, const QString &filePath, bool isSlice, qint64 from, qint64 to,
-               const DownloadOptions &options, DownloadEnd *refused);
+    // Whether a download of url into filePath may start; why not in
+    // *errorText. Any thread (the owner asks before it opens the target).
+    static bool CheckUrl(const QUrl &url, const QString &filePath, QString *errorText);
+    // Starts download `id` into its target, opened by the owner and moved to
+    // this thread.
+    void Start(quint64 id, const QUrl &url, const QString &filePath, bool isSlice, qint64 from, qint64 to,
+               const DownloadOptions &options, std::unique_ptr<DownloadTarget> target);
     // Ends download `id` as a failure unless it is being saved. True when it
     // is over, now or before (its end is reported as well), with its end.
     bool Cancel(quint64 id, DownloadEnd *end);
@@ -98,7 +101,6 @@ QT_WARNING_POP
 
 private:
     void MakeParts();
-    bool CheckUrlAndPath(const QUrl &url, const QString &filePath);
     void SendRequest();
     void DetachReply();
     void RestartTimer();

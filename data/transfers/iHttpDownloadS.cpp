@@ -1,6 +1,7 @@
 #include "data/transfers/iHttpDownloadS.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
+#include "data/transfers/DownloadTarget.h"
 #include "data/transfers/TransferPaths.h"
 
 #include <QProgressBar>
@@ -106,22 +107,34 @@ bool iHttpDownloadS::BeginRequest(const QUrl &url, const QString &filePath, bool
     }
     m_failure = DownloadFailure();
     m_announcedTotal = 0;
-    DownloadTransfer *transfer = Transfer();
-    const quint64 id = ++m_lastId;
-    const DownloadOptions options = m_options;
-    bool started = false;
-    DownloadEnd refused;
-    // The transfer is idle: this waits only for the target to be opened.
-    QMetaObject::invokeMethod(
-        transfer,
-        [&] { started = transfer->Start(id, url, filePath, isSlice, from, to, options, &refused); },
-        Qt::BlockingQueuedConnection);
-    if (!started) {
-        m_errorText = refused.errorText;
-        m_failure = refused.failure;
+    if (!DownloadTransfer::CheckUrl(url, filePath, &m_errorText)) {
         OnFinished(true);
         return false;
     }
+    // Opened here, by the thread that asks for the download, with its rights
+    // to the folder; written on the transfer's.
+    int error = 0;
+    std::unique_ptr<DownloadTarget> target =
+        DownloadTarget::Open(filePath, isSlice, from, m_options.keepPartial, m_options.syncOnSave, &error);
+    if (!target) {
+        m_failure = DownloadFailure::OfFile(error);
+        m_errorText = QStringLiteral("Error:Cannot open file.");
+        OnFinished(true);
+        return false;
+    }
+    DownloadTransfer *transfer = Transfer();
+    target->MoveToThread(m_thread.get());
+    const quint64 id = ++m_lastId;
+    const DownloadOptions options = m_options;
+    // Held by the call: a call that never runs (this object went first)
+    // drops the target with it.
+    auto handed = std::make_shared<std::unique_ptr<DownloadTarget>>(std::move(target));
+    QMetaObject::invokeMethod(
+        transfer,
+        [transfer, id, url, filePath, isSlice, from, to, options, handed] {
+            transfer->Start(id, url, filePath, isSlice, from, to, options, std::move(*handed));
+        },
+        Qt::QueuedConnection);
     m_running = true;
     m_runningId = id;
     m_filePath = filePath;

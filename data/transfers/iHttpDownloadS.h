@@ -35,9 +35,10 @@ class QThread;
 // file is written from its first kInlineBytes on by a DownloadWriter on a
 // thread of its own, and the reply is not read while that writer lags
 // kWriteAheadBytes behind; the end is reported once every byte is written.
-// A start and a cancel wait for the transfer's thread (a moment: it is idle
-// at a start, and between two reads at a cancel), so a refused start and a
-// cancel are reported before they return.
+// The target is opened at the start, on this object's thread and with its
+// rights to the folder, so a refused start is reported before it returns. A
+// cancel waits for the transfer's thread (a moment: between two reads) and is
+// reported before it returns as well.
 class iHttpDownloadS : public QObject
 {
     Q_OBJECT
