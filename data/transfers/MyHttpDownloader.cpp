@@ -1,7 +1,7 @@
 #include "data/transfers/MyHttpDownloader.h"
 
 MyHttpDownloader::MyHttpDownloader()
-    : iHttpDownloadS(nullptr, nullptr)
+    : iHttpDownloadS(nullptr)
 {
     Reset();
 }

@@ -1,15 +1,12 @@
 #include "data/transfers/iHttpDownloadS.h"
 
-#include "app/helpers/ThisWidgetCommon.h"
 #include "data/transfers/DownloadTarget.h"
 #include "data/transfers/TransferPaths.h"
 
-#include <QProgressBar>
 #include <QThread>
 
-iHttpDownloadS::iHttpDownloadS(QObject *parent, QProgressBar *bar)
+iHttpDownloadS::iHttpDownloadS(QObject *parent)
     : QObject(parent)
-    , m_progressBar(bar)
 {
 }
 
@@ -38,7 +35,6 @@ void iHttpDownloadS::SetTimeoutMilliseconds(int milliseconds)
 void iHttpDownloadS::ResetBase()
 {
     m_announcedTotal = 0;
-    m_progressBar = nullptr;
 }
 
 bool iHttpDownloadS::StartDownload(const QUrl &url, const QString &filePath)
@@ -163,8 +159,7 @@ void iHttpDownloadS::TakeProgress(quint64 id, qint64 received, qint64 total)
         return;
     m_announcedTotal = total;
     OnProgress(received, total);
-    if (m_progressBar && total != 0)
-        ThisWidgetCommon::SetBarProgress(m_progressBar, received, total);
+    emit DownloadProgress(received, total);
 }
 
 void iHttpDownloadS::TakeEnd(quint64 id, const DownloadEnd &end)

@@ -9,7 +9,6 @@
 
 #include <memory>
 
-class QProgressBar;
 class QThread;
 
 // Downloads one URL into one local file over HTTP without blocking: a GET
@@ -39,6 +38,9 @@ class QThread;
 // rights to the folder, so a refused start is reported before it returns. A
 // cancel waits for the transfer's thread (a moment: between two reads) and is
 // reported before it returns as well.
+//
+// The progress goes to OnProgress and then to DownloadProgress, which a
+// caller with a progress bar connects to.
 class iHttpDownloadS : public QObject
 {
     Q_OBJECT
@@ -53,7 +55,7 @@ public:
     // A download follows at most this many "Location" replies.
     static constexpr int kMaxRedirects = DownloadTransfer::kMaxRedirects;
 
-    explicit iHttpDownloadS(QObject *parent = nullptr, QProgressBar *bar = nullptr);
+    explicit iHttpDownloadS(QObject *parent = nullptr);
     // Drops a download under way without reporting it; waits for the
     // transfer's thread to end.
     ~iHttpDownloadS() override;
@@ -107,6 +109,10 @@ public:
     // The thread the replies are made and read on; null before the first start.
     QThread *TransferThread() const { return m_thread.get(); }
 
+signals:
+    // Every progress report, after OnProgress (total: -1 when not announced).
+    void DownloadProgress(qint64 received, qint64 total);
+
 protected:
     // Called exactly once per download that was started, successful or not.
     virtual void OnFinished(bool hasError) = 0;
@@ -126,7 +132,6 @@ private:
     DownloadOptions m_options{kDefaultTimeoutSeconds * 1000, false, true, kWriteAheadBytes};
     QString m_errorText;
     DownloadFailure m_failure;
-    QProgressBar *m_progressBar = nullptr;
     QString m_filePath;
     qint64 m_announcedTotal = 0;
     quint64 m_lastId = 0;         // ids of downloads, so a late report of an earlier one is told apart

@@ -2,6 +2,7 @@
 // the transport, the download base, the segmented download and a loop
 // downloader. A hostile reply ends as a failure (within the time-out where it
 // needs one), with nothing committed and the old file kept; its twin succeeds.
+#include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/DataDriver.h"
 #include "data/transfers/MultiDownloadsMaster.h"
 #include "data/transfers/MyHttpDownloader.h"
@@ -289,14 +290,15 @@ TEST_F(HostileDownloads, ProgressPastTwoGibibytesKeepsItsProportion)
     ASSERT_TRUE(served.started);
     struct BarDownloader : iHttpDownloadS
     {
-        explicit BarDownloader(QProgressBar *bar) : iHttpDownloadS(nullptr, bar) {}
         void OnFinished(bool) override { ended = true; }
         void OnProgress(qint64 received, qint64) override { last = received; }
         bool ended = false;
         qint64 last = 0;
     };
     QProgressBar bar;
-    BarDownloader d(&bar);
+    BarDownloader d;
+    QObject::connect(&d, &iHttpDownloadS::DownloadProgress, &bar,
+                     [&bar](qint64 received, qint64 total) { ThisWidgetCommon::SetBarProgress(&bar, received, total); });
     ASSERT_TRUE(d.StartDownload(QUrl(served.Url("/big.bin")), File("big.bin")));
     ASSERT_TRUE(SpinUntil([&] { return d.last == (1 << 20); }));
     EXPECT_GT(bar.maximum(), 0);
