@@ -3,7 +3,30 @@
 #include "data/transfers/DownloadTarget.h"
 #include "data/transfers/TransferPaths.h"
 
+#include <QCoreApplication>
+#include <QMutex>
+#include <QSet>
 #include <QThread>
+
+namespace {
+
+// The download objects with a transfer thread: the threads end with the
+// application object, before the program's statics go, for the objects that
+// are never deleted (those of the process-wide drivers).
+// Never deleted: an object that goes during the program's end still finds them.
+QMutex &LiveLock()
+{
+    static auto *lock = new QMutex();
+    return *lock;
+}
+
+QSet<iHttpDownloadS *> &LiveDownloads()
+{
+    static auto *live = new QSet<iHttpDownloadS *>();
+    return *live;
+}
+
+} // namespace
 
 iHttpDownloadS::iHttpDownloadS(QObject *parent)
     : QObject(parent)
@@ -15,11 +38,38 @@ iHttpDownloadS::~iHttpDownloadS()
     // Dying with a download under way: the transfer drops the request and the
     // partial data without reporting (nobody is left to hear it), on its own
     // thread as that thread ends.
-    m_running = false;
-    if (m_thread) {
-        m_thread->quit();
-        m_thread->wait();
+    {
+        QMutexLocker guard(&LiveLock());
+        LiveDownloads().remove(this);
     }
+    EndTransfer();
+}
+
+void iHttpDownloadS::EndTransfer()
+{
+    m_running = false;
+    if (!m_thread)
+        return;
+    m_thread->quit();
+    m_thread->wait();
+    m_thread.reset();
+    m_transfer = nullptr;  // deleted on its thread as that thread ended
+}
+
+void iHttpDownloadS::EndTransfersOfThisThread()
+{
+    // Called as the application object goes: downloads under way are dropped
+    // as a deleted object drops them, without a report.
+    QList<iHttpDownloadS *> ending;
+    {
+        QMutexLocker guard(&LiveLock());
+        for (iHttpDownloadS *download : qAsConst(LiveDownloads())) {
+            if (download->thread() == QThread::currentThread())
+                ending << download;
+        }
+    }
+    for (iHttpDownloadS *download : qAsConst(ending))
+        download->EndTransfer();
 }
 
 void iHttpDownloadS::SetTimeoutSeconds(int seconds)
@@ -84,6 +134,16 @@ DownloadTransfer *iHttpDownloadS::Transfer()
     DownloadTransfer *transfer = m_transfer;
     connect(m_thread.get(), &QThread::finished, [transfer] { delete transfer; });
     m_thread->start();
+    {
+        QMutexLocker guard(&LiveLock());
+        LiveDownloads().insert(this);
+    }
+    static const bool endsWithTheApplication = [] {
+        if (QCoreApplication::instance())
+            qAddPostRoutine(&iHttpDownloadS::EndTransfersOfThisThread);
+        return true;
+    }();
+    Q_UNUSED(endsWithTheApplication);
     return m_transfer;
 }
 

@@ -122,6 +122,12 @@ private:
     bool BeginRequest(const QUrl &url, const QString &filePath, bool isSlice, qint64 from, qint64 to);
     // The transfer, with its thread started, made on first use.
     DownloadTransfer *Transfer();
+    // Ends the transfer's thread, and with it the transfer and whatever it
+    // was doing, unreported.
+    void EndTransfer();
+    // EndTransfer for every download object of the calling thread (the
+    // application object's end).
+    static void EndTransfersOfThisThread();
     // Reports of the transfer's thread, queued to this object's.
     void TakeProgress(quint64 id, qint64 received, qint64 total);
     void TakeEnd(quint64 id, const DownloadEnd &end);
