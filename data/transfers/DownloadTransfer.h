@@ -38,14 +38,15 @@ struct DownloadEnd
 
 // The network side of one download (iHttpDownloadS), on a thread of its own:
 // the access manager, the reply and every read of it, the time-out, the
-// redirects, the range checks and the file the bytes go to. The thread of the
-// window hears only the progress, paced to one report every kProgressPaceMs,
-// and the end; a large download no longer costs it a processor.
+// redirects, the range checks, and the writing and saving of the target the
+// owner opened. The thread of the window hears only the progress, paced to
+// one report every kProgressPaceMs, and the end; a large download no longer
+// costs it a processor.
 //
-// Every method but CheckUrl and IsSaving runs on the transfer's thread. The reports are
-// called there too, with the id of the download they belong to; the owner
-// queues them to its own thread. Deleted on its thread (when that thread
-// ends), a transfer drops what it was doing without reporting.
+// Every method but CheckUrl and IsSaving runs on the transfer's thread. The
+// reports are called there too, with the id of the download they belong to;
+// the owner queues them to its own thread. Deleted on its thread (when that
+// thread ends), a transfer drops what it was doing without reporting.
 class DownloadTransfer : public QObject
 {
     Q_OBJECT
