@@ -551,7 +551,8 @@ void DownloadTransfer::EndAfterWriter()
 {
     m_saving = true;
     m_writer->Finish([this](bool written) {
-        m_saving = false;
+        // Saving still: IsSaving, read from the owner's thread, stays true
+        // until the end, through the synced commit that may follow.
         const int error = m_writer->ErrorNumber();
         m_writer.reset();
         if (!written) {
@@ -571,6 +572,7 @@ void DownloadTransfer::EndWithFile()
     }
     m_running = false;
     CloseFile(!m_error);
+    m_saving = false;
     ReportEnd();
 }
 
