@@ -286,4 +286,25 @@ TEST_F(LargeDownloads, ArriveWhileTheOwnersThreadIsBusy)
     }
 }
 
+TEST_F(LargeDownloads, AWorkerDroppedAtItsStartLeavesNothing)
+{
+    // Dropped right after the start returned: the target opened for it goes
+    // with it, whether or not its thread took the download up yet.
+    const std::string path = "/static/stall/6000000/4000000/s.bin";
+    for (const Saving saving : {Saving::Synced, Saving::Unsynced, Saving::KeptPartial}) {
+        SCOPED_TRACE(SavingName(saving));
+        int ends = 0;
+        {
+            MyHttpDownloader w;
+            SetSaving(w, saving);
+            QObject::connect(&w, &MyHttpDownloader::DownAllFinished, [&ends] { ++ends; });
+            w.SetTask(8, Url(path));
+            ASSERT_TRUE(w.StartDownload(QUrl(Url(path)), File("s.bin")));
+        }
+        Spin(50);
+        EXPECT_EQ(ends, 0);
+        EXPECT_TRUE(FilesBelow(dir.path()).isEmpty()) << FilesBelow(dir.path()).join(",").toStdString();
+    }
+}
+
 } // namespace
