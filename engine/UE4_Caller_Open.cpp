@@ -3,11 +3,13 @@
 // player's hello arrives during them).
 #include "engine/UE4_Caller.h"
 
+#include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/ToolConstants.h"
 #include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/FR_SceneMatDownloader.h"
 #include "engine/ScenePlanFiles.h"
@@ -125,8 +127,9 @@ bool UE4_Caller::OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int 
     }
     isCallingUE4Now = true;
     const Json::Value scene = ParseLocal(sceneInfo);
-    const QString program = UiHub::Instance()->GetUE4EngineExePath(EngineVersion(scene));
-    const QString package = UiHub::Instance()->GetUE4SceneFilePathFromUrlInEngineDir(fileUrl);
+    const QString folder = UiHub::Instance()->GetModelDownloadDir();
+    const QString program = ScenePlayerPaths::Program(folder, ProgramDir(), EngineVersion(scene));
+    const QString package = ScenePlayerPaths::InstalledPackage(folder, fileUrl);
     if (IsSceneInstalling(sceneId)) {
         RefuseWithTray(QStringLiteral("场景文件正在安装中，请稍等几十秒后打开"), false);
         return false;
@@ -235,7 +238,8 @@ bool UE4_Caller::OpenMyProjectScene(int unused, QString planJson)
 bool UE4_Caller::OpenToolProject(Json::Value &project, qint64 projectId, const QString &projectName,
                                  const char *trace)
 {
-    const QString program = UiHub::Instance()->GetUE4EngineExePath(QStringLiteral("4.8"));
+    const QString program =
+        ScenePlayerPaths::Program(UiHub::Instance()->GetModelDownloadDir(), ProgramDir(), QStringLiteral("4.8"));
     const QString package =
         MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(projectId, projectName);
     project["localFilePath"] = Local(package);
