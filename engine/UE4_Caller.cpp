@@ -290,39 +290,56 @@ void UE4_Caller::Slot_RequestUE4ToLogout()
 
 void UE4_Caller::Slot_RequestUE4ToLoadScene(QString scene_info, QString pak_local_path)
 {
+    LoadScene(ParseLocal(scene_info), pak_local_path);
+}
+
+void UE4_Caller::LoadScene(const Json::Value &scene, const QString &pakPath)
+{
     Json::Value body(Json::objectValue);
-    body["sceneInfo"] = ParseLocal(scene_info);
-    body["localFilePath"] = Local(pak_local_path);
-    currentScenePath = pak_local_path;
+    body["sceneInfo"] = scene;
+    body["localFilePath"] = Local(pakPath);
+    currentScenePath = pakPath;
     Send(1, body);
 }
 
 void UE4_Caller::Slot_RequestUE4ToLoadProject(QString scene_info, QString user_project_name)
 {
-    const Json::Value plan = ParseLocal(user_project_name);
+    LoadProject(ParseLocal(scene_info), ParseLocal(user_project_name));
+}
+
+void UE4_Caller::LoadProject(const Json::Value &scene, const Json::Value &plan)
+{
     Json::Value body(Json::objectValue);
     body["planName"] = ThisJsonCommon::Member(plan, "planName");
     body["planPath"] = ThisJsonCommon::Member(plan, "planPath");
     if (plan.isObject() && plan.isMember("frdlPath"))
         body["frdlPath"] = plan["frdlPath"];
-    body["attrbuteList"] = ParseLocal(scene_info);
+    body["attrbuteList"] = scene;
     Send(5, body);
 }
 
 void UE4_Caller::Slot_RequestUE4ToLoadSceneOfFR(QString scene_info, QString pak_local_path)
 {
-    const Json::Value scene = ParseLocal(scene_info);
+    LoadSceneOfFR(ParseLocal(scene_info), pak_local_path);
+}
+
+void UE4_Caller::LoadSceneOfFR(const Json::Value &scene, const QString &pakPath)
+{
     const bool fromTool = ThisJsonCommon::GetInt(scene, "source") == 2;
-    Json::Value body = ScenePackageBody(scene, pak_local_path);
+    Json::Value body = ScenePackageBody(scene, pakPath);
     body["frdlPath"] = Local(PlanFilePath(fromTool ? FR_PLAN_CONFIG_DIR : NB_PLAN_CONFIG_DIR, scene));
     Send(7, body);
 }
 
 void UE4_Caller::Slot_RequestUE4ToLoadSceneOfNBProject(QString scene_info, QString pak_local_path)
 {
-    const Json::Value scene = ParseLocal(scene_info);
+    LoadSceneOfNBProject(ParseLocal(scene_info), pak_local_path);
+}
+
+void UE4_Caller::LoadSceneOfNBProject(const Json::Value &scene, const QString &pakPath)
+{
     const QString toolPlan = PlanFilePath(FR_PLAN_CONFIG_DIR, scene);
-    Json::Value body = ScenePackageBody(scene, pak_local_path);
+    Json::Value body = ScenePackageBody(scene, pakPath);
     body["planPath"] = Local(PlanFilePath(NB_PLAN_CONFIG_DIR, scene));
     body["frdlPath"] = Local(!toolPlan.isEmpty() && QFileInfo(toolPlan).isFile() ? toolPlan : QString());
     Send(5, body);

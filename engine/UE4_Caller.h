@@ -3,6 +3,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "engine/PlayerDatagramTrust.h"
 #include "engine/PlayerOutbox.h"
+#include "engine/SceneOpenRequest.h"
 #include "platform/WindowFinder.h"
 
 #include <QMap>
@@ -125,13 +126,15 @@ public:
 
     // ----- Openings (UE4_Caller_Open.cpp) -----
 
-    // Opens a downloaded scene (openType 1) or a plan of it (2, with the
-    // plan's JSON text): refuses while another opening runs, while the
-    // package installs, without package or engine and, for a standard scene,
-    // while a material or mesh file is missing; else starts the player when
-    // needed, waits for its hello, logs in when needed and loads the scene
-    // ("source" 2 as a sibling-tool scene, 3 with its plan files). False when
-    // refused or the player never got ready.
+    // Opens a downloaded scene (openType 1) or a plan of it (2): refuses
+    // while another opening runs, while the package installs, without
+    // package or engine and, for a standard scene, while a material or mesh
+    // file is missing; else starts the player when needed, waits for its
+    // hello, logs in when needed and loads the scene ("source" 2 as a
+    // sibling-tool scene, 3 with its plan files). False when refused or the
+    // player never got ready.
+    bool OpenScene(const SceneOpenRequest &request);
+    // The same from the records' JSON texts (the plan's for openType 2).
     bool OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int openType, QString userProjectName);
     // A project of the sibling tool ("proId"), as the tool's server listed it.
     bool OpenFRScene(Json::Value project);
@@ -225,6 +228,13 @@ private:
     void OnPlanSaved(Json::Value body);
     void Send(int cmd, const Json::Value &body);
     void Wait(int ms);
+
+    // The commands' bodies from parsed records (the slots parse their texts
+    // and come here; an opening hands its request's records).
+    void LoadScene(const Json::Value &scene, const QString &pakPath);
+    void LoadProject(const Json::Value &scene, const Json::Value &plan);
+    void LoadSceneOfFR(const Json::Value &scene, const QString &pakPath);
+    void LoadSceneOfNBProject(const Json::Value &scene, const QString &pakPath);
 
     // Openings: clears the busy flag and shows the text (tray: shown unless
     // silent; notice: with the error icon unless stateOk).

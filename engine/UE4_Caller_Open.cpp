@@ -32,15 +32,6 @@ const QString kToolEngineMissing = QStringLiteral("Nimbrel引擎文件位置错�
 const QString kMaterialsLoading = QStringLiteral("因为正在下载场景内素材，场景暂不可用，请稍候打开");
 const QString kMeshesLoading = QStringLiteral("正在下载场景内素材，场景暂不可用，请稍候打开");
 
-// The engine version of a scene: its "sceneInfo"'s "ue4Version" when it has a
-// "sceneInfo", else its own.
-QString EngineVersion(const Json::Value &scene)
-{
-    if (scene.isObject() && scene.isMember("sceneInfo"))
-        return GetString(Member(scene, "sceneInfo"), "ue4Version");
-    return GetString(scene, "ue4Version");
-}
-
 } // namespace
 
 void UE4_Caller::RefuseWithTray(const QString &text, bool silent)
@@ -121,16 +112,20 @@ void UE4_Caller::AfterLoad(const char *trace)
 
 bool UE4_Caller::OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int openType, QString userProjectName)
 {
+    return OpenScene(SceneOpenRequest::Read(sceneId, fileUrl, sceneInfo, openType, userProjectName));
+}
+
+bool UE4_Caller::OpenScene(const SceneOpenRequest &request)
+{
     if (isCallingUE4Now) {
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
     isCallingUE4Now = true;
-    const Json::Value scene = ParseLocal(sceneInfo);
     const QString folder = UiHub::Instance()->GetModelDownloadDir();
-    const QString program = ScenePlayerPaths::Program(folder, ProgramDir(), EngineVersion(scene));
-    const QString package = ScenePlayerPaths::InstalledPackage(folder, fileUrl);
-    if (IsSceneInstalling(sceneId)) {
+    const QString program = ScenePlayerPaths::Program(folder, ProgramDir(), request.EngineVersion());
+    const QString package = ScenePlayerPaths::InstalledPackage(folder, request.packageUrl);
+    if (IsSceneInstalling(request.sceneId)) {
         RefuseWithTray(QStringLiteral("场景文件正在安装中，请稍等几十秒后打开"), false);
         return false;
     }
@@ -142,12 +137,13 @@ bool UE4_Caller::OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int 
         RefuseWithNotice(QStringLiteral("Nimbrel引擎位置错误:10008"), false);
         return false;
     }
-    const int source = GetInt(scene, "source");
+    int openType = request.openType;
+    const int source = request.Source();
     if (source == 2)
         openType = 3;
     else if (source == 3)
         openType = 4;
-    if (openType == 4 && !CheckStandardSceneFiles(scene))
+    if (openType == 4 && !CheckStandardSceneFiles(request.scene))
         return false;
 
     if (StartUE4Client(program, true)) {
@@ -155,10 +151,10 @@ bool UE4_Caller::OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int 
             return false;
         LoginIfNeeded();
         switch (openType) {
-        case 1: Slot_RequestUE4ToLoadScene(sceneInfo, package); break;
-        case 2: Slot_RequestUE4ToLoadProject(sceneInfo, userProjectName); break;
-        case 3: Slot_RequestUE4ToLoadSceneOfFR(sceneInfo, package); break;
-        case 4: Slot_RequestUE4ToLoadSceneOfNBProject(sceneInfo, package); break;
+        case 1: LoadScene(request.scene, package); break;
+        case 2: LoadProject(request.scene, request.plan); break;
+        case 3: LoadSceneOfFR(request.scene, package); break;
+        case 4: LoadSceneOfNBProject(request.scene, package); break;
         default: break;
         }
         AfterLoad("go=UE4_Caller::OpenScene");
