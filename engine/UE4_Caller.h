@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/MMSCMibSingleton.h"
-#include "engine/PlayerDatagramTrust.h"
-#include "engine/PlayerOutbox.h"
+#include "engine/PlayerChannel.h"
 #include "engine/SceneOpenRequest.h"
 #include "platform/WindowFinder.h"
 
@@ -13,9 +12,9 @@
 #include <json/value.h>
 
 #include <functional>
+#include <memory>
 
 class QHostAddress;
-class QUdpSocket;
 class UtilityLoopDownloader;
 
 // The one bridge to the scene player, the separate program in the engine
@@ -65,17 +64,17 @@ public:
     UE4_Caller();
     ~UE4_Caller() override;
 
-    // ----- Channel -----
+    // ----- Channel (PlayerChannel) -----
 
     // (Re)binds the receiving socket to 127.0.0.1 at the player port setting
     // (ServerConfig::PlayerListenPort; 0 takes a free port). A failed bind is
     // logged; nothing will arrive then.
     void BindListenPort();
     // The port the player is told with "-voqport=" (the bound one).
-    int GetListenPort() const { return listenPort; }
+    int GetListenPort() const { return channel->ListenPort(); }
     // The player's port as its hello or tmp.ini gave it; 0 before.
-    int GetUePort() const { return uePort; }
-    void SetUePort(int port) { uePort = port; }
+    int GetUePort() const { return channel->PlayerPort(); }
+    void SetUePort(int port) { channel->SetPlayerPort(port); }
 
     // One received datagram: believed only from the player (see
     // PlayerDatagramTrust), then parsed and acted on. False when dropped.
@@ -84,15 +83,12 @@ public:
     // absent or plain names (TransferPaths::IsPlainFileName). Else logged.
     static bool IsStorablePlan(const Json::Value &plan, const char *channel);
     // Who may talk on the channel; tests set its clock.
-    PlayerDatagramTrust &DatagramTrust() { return datagramTrust; }
-    // Sends one message text (GBK) to 127.0.0.1 at uePort.
-    void SendMsgToUE4Client(const QString &text);
-    // The text of a player message: the styled JSON of the envelope.
-    static QString BuildMessage(int cmd, const Json::Value &body);
-    // Reads every pending datagram of the socket (GBK, up to its first zero
-    // byte) and hands each text with its sender's address and port on.
-    static void ReadDatagrams(QUdpSocket *socket,
-                              const std::function<void(const QString &, const QHostAddress &, quint16)> &handle);
+    PlayerDatagramTrust &DatagramTrust() { return channel->Trust(); }
+    // Sends one message, as it stands (GBK), to 127.0.0.1 at the player's port.
+    void SendMsgToUE4Client(const QByteArray &datagram);
+    // A player message: the styled JSON of the envelope, its strings the
+    // body's bytes as they stand (GBK where Local and ParseLocal made them).
+    static QByteArray BuildMessage(int cmd, const Json::Value &body);
     // An integer member as the players' messages are read (null is 0, numbers
     // and booleans convert); false for the kinds that cannot be read so.
     static bool ReadInt(const Json::Value &value, int &out);
@@ -108,7 +104,7 @@ public:
     // the warning "启动场景失败:Error 10000") when they never are.
     bool StartUE4Client(const QString &program, bool toFront);
     // One readiness check: the player's process runs and its window exists;
-    // then it is brought to the front when asked and isUE4ClientRunningNow_ is set.
+    // then it is brought to the front when asked and IsUE4ClientRunningNow() holds.
     bool CheckUE4ClientReady(bool toFront);
     // Process and window are there; no flag changes.
     bool IsUE4ClientRunning();
@@ -150,8 +146,8 @@ public:
     // One tick: stops when nothing is left or the player is gone or not
     // ready; else sends the oldest message and deletes its row.
     void HandleOneQueuedMsg();
-    bool IsOutboxRunning() const { return outboxTimerId != 0; }
-    int OutboxCount() const { return outboxMessages.Count(); }
+    bool IsOutboxRunning() const { return channel->IsOutboxRunning(); }
+    int OutboxCount() const { return channel->Outbox().Count(); }
     // The tick (tests shorten it); applies to the next start.
     void SetOutboxTickMs(int ms) { outboxTickMs = ms; }
 
@@ -173,11 +169,11 @@ public:
     bool IsSceneInstalling(int sceneId) const { return installingScenes.contains(sceneId); }
     bool IsScenePackageInstalled(const QString &packageUrl) const;
 
-    bool IsCallingUE4Now() const { return isCallingUE4Now; }
-    bool IsUE4ClientRunningNow() const { return isUE4ClientRunningNow_; }
-    bool IsUE4ReadyToCommunicate() const { return isUE4ReadyToCommunicate; }
-    bool IsLoginNeeded() const { return isLoginNeeded; }
-    QString GetCurrentScenePath() const { return currentScenePath; }
+    bool IsCallingUE4Now() const { return channel->isCallingUE4Now; }
+    bool IsUE4ClientRunningNow() const { return channel->isUE4ClientRunningNow; }
+    bool IsUE4ReadyToCommunicate() const { return channel->isUE4ReadyToCommunicate; }
+    bool IsLoginNeeded() const { return channel->isLoginNeeded; }
+    QString GetCurrentScenePath() const { return channel->currentScenePath; }
 
     // Every wait of the bridge (the 300 ms polls) goes through this; it must
     // process events. Empty: ThisWidgetCommon::WaitMs.
@@ -218,9 +214,6 @@ public slots:
     // and its downloader.
     void Slot_plan_config_loaded(QString _path);
     void Slot_standard_plan_config_loaded(QString _path);
-
-protected:
-    void timerEvent(QTimerEvent *event) override;
 
 private:
     void HandlePlayerMessage(const QString &text);
@@ -265,21 +258,11 @@ private:
     void OnConfigDownloadEnded(UtilityLoopDownloader *downloader, int sceneId, bool ok);
     void StartSceneMatDownload(const QString &configName);
 
-    int listenPort = 0;
-    int uePort = 0;
-    bool isCallingUE4Now = false;
-    bool isUE4ClientRunningNow_ = false;
-    bool isUE4ReadyToCommunicate = false;
-    QUdpSocket *listenSocket = nullptr;
-    QUdpSocket *sendSocket = nullptr;
-    QString currentScenePath;
-    bool isLoginNeeded = true;
+    // The sockets, the ports, the player's state, the outbox (CMD 6) and the trust.
+    std::unique_ptr<PlayerChannel> channel;
     QMap<int, QString> installingScenes;
     UtilityLoopDownloader *frConfigDownloader = nullptr;
     UtilityLoopDownloader *nbConfigDownloader = nullptr;
-    PlayerOutbox outboxMessages{6};
-    int outboxTimerId = 0;
     int outboxTickMs = kOutboxTickMs;
     WaitFunction m_wait;
-    PlayerDatagramTrust datagramTrust{QStringLiteral("UE4_Caller")};
 };

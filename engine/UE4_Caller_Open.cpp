@@ -36,13 +36,13 @@ const QString kMeshesLoading = QStringLiteral("正在下载场景内素材，场
 
 void UE4_Caller::RefuseWithTray(const QString &text, bool silent)
 {
-    isCallingUE4Now = false;
+    channel->isCallingUE4Now = false;
     UiHub::Instance()->ShowAppTrayMessage(text, silent);
 }
 
 void UE4_Caller::RefuseWithNotice(const QString &text, bool stateOk)
 {
-    isCallingUE4Now = false;
+    channel->isCallingUE4Now = false;
     UiHub::Instance()->Slot_show_msg_notice(text, stateOk);
 }
 
@@ -80,14 +80,14 @@ bool UE4_Caller::CheckStandardSceneFiles(const Json::Value &scene)
 bool UE4_Caller::WaitUntilReady(bool silentTray)
 {
     int count = 0;
-    while (!(isUE4ReadyToCommunicate && isUE4ClientRunningNow_)) {
+    while (!(channel->isUE4ReadyToCommunicate && channel->isUE4ClientRunningNow)) {
         Wait(kOpenStepWaitMs);
         if (++count >= kReadyWaits) {
-            isCallingUE4Now = false;
+            channel->isCallingUE4Now = false;
             UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("启动场景失败:Error 10001"), silentTray);
             LogWarn(QStringLiteral("启动场景失败:Error 10001,isUE4ReadyToCommunicate=%1,isUE4ClientRunningNow_=%2")
-                        .arg(isUE4ReadyToCommunicate ? 1 : 0)
-                        .arg(isUE4ClientRunningNow_ ? 1 : 0));
+                        .arg(channel->isUE4ReadyToCommunicate ? 1 : 0)
+                        .arg(channel->isUE4ClientRunningNow ? 1 : 0));
             return false;
         }
     }
@@ -96,9 +96,9 @@ bool UE4_Caller::WaitUntilReady(bool silentTray)
 
 void UE4_Caller::LoginIfNeeded()
 {
-    if (isLoginNeeded) {
+    if (channel->isLoginNeeded) {
         Slot_RequestUE4ToLogin();
-        isLoginNeeded = false;
+        channel->isLoginNeeded = false;
     }
     Wait(kOpenStepWaitMs);
 }
@@ -117,11 +117,11 @@ bool UE4_Caller::OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int 
 
 bool UE4_Caller::OpenScene(const SceneOpenRequest &request)
 {
-    if (isCallingUE4Now) {
+    if (channel->isCallingUE4Now) {
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
-    isCallingUE4Now = true;
+    channel->isCallingUE4Now = true;
     const QString folder = UiHub::Instance()->GetModelDownloadDir();
     const QString program = ScenePlayerPaths::Program(folder, ProgramDir(), request.EngineVersion());
     const QString package = ScenePlayerPaths::InstalledPackage(folder, request.packageUrl);
@@ -159,17 +159,17 @@ bool UE4_Caller::OpenScene(const SceneOpenRequest &request)
         }
         AfterLoad("go=UE4_Caller::OpenScene");
     }
-    isCallingUE4Now = false;
+    channel->isCallingUE4Now = false;
     return true;
 }
 
 bool UE4_Caller::OpenFRScene(Json::Value project)
 {
-    if (isCallingUE4Now) {
+    if (channel->isCallingUE4Now) {
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
-    isCallingUE4Now = true;
+    channel->isCallingUE4Now = true;
     const int projectId = GetInt(project, "proId");
     Json::Value record;
     if (!MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetCustomProjectJson(projectId, record)) {
@@ -216,15 +216,15 @@ bool UE4_Caller::ProjectOfSavedPlan(const Json::Value &plan, Json::Value &projec
 bool UE4_Caller::OpenMyProjectScene(int unused, QString planJson)
 {
     Q_UNUSED(unused);
-    if (isCallingUE4Now) {
+    if (channel->isCallingUE4Now) {
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
-    isCallingUE4Now = true;
+    channel->isCallingUE4Now = true;
     const Json::Value plan = ParseLocal(planJson);
     Json::Value project;
     if (!plan.isObject() || !ProjectOfSavedPlan(plan, project)) {
-        isCallingUE4Now = false;
+        channel->isCallingUE4Now = false;
         return false;
     }
     return OpenToolProject(project, GetInt64(project, "proId"), GetString(project, "proName"),
@@ -255,6 +255,6 @@ bool UE4_Caller::OpenToolProject(Json::Value &project, qint64 projectId, const Q
         Slot_RequestUE4ToLoadFRProject(project);
         AfterLoad(trace);
     }
-    isCallingUE4Now = false;
+    channel->isCallingUE4Now = false;
     return true;
 }
