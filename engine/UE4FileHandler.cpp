@@ -8,6 +8,7 @@
 #include "app/ToolConstants.h"
 #include "data/transfers/Format7zHandler.h"
 #include "data/transfers/OffThreadJob.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "data/transfers/TransferPaths.h"
 #include "data/session/UiHub.h"
 
@@ -35,7 +36,7 @@ bool IsPakAddress(const QString &url)
 
 bool IsScenePackageInstalled(const QString &url)
 {
-    const QString installed = UiHub::Instance()->GetUE4SceneFilePathFromUrlInEngineDir(url);
+    const QString installed = ScenePlayerPaths::InstalledPackage(UiHub::Instance()->GetModelDownloadDir(), url);
     return !installed.isEmpty() && QFileInfo(installed).isFile();
 }
 
@@ -111,7 +112,8 @@ void UE4FileHandler::CopyPakPackage(const QString &url)
     const QString source = DownloadedPackagePath(url);
     const QString sceneDir = UiHub::Instance()->GetUE4SceneDirInEngineDir();
     MakeFolderPath(sceneDir);
-    const QString target = source.isEmpty() ? QString() : UiHub::Instance()->GetUE4SceneFilePathFromUrlInEngineDir(url);
+    const QString target =
+        source.isEmpty() ? QString() : ScenePlayerPaths::InstalledPackage(UiHub::Instance()->GetModelDownloadDir(), url);
     // One step: the player never sees a half-copied package, and the
     // downloaded file goes only once the package is in place.
     if (target.isEmpty() || !TransferPaths::MoveReplacing(source, target)) {

@@ -10,6 +10,7 @@
 #include "app/helpers/ThisSystemCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "platform/ProcessTable.h"
 #include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
@@ -88,7 +89,8 @@ void CheckAndUpdateUE4Engine()
 
 void UpdateEngineToLocal()
 {
-    const QString installedExe = UiHub::Instance()->GetUE4EngineExePath(QStringLiteral("4.8"));
+    const QString installedExe =
+        ScenePlayerPaths::Program(UiHub::Instance()->GetModelDownloadDir(), ProgramDir(), QStringLiteral("4.8"));
     if (EngineCopyIsCurrent(installedExe))
         return;
     const QString target = UiHub::Instance()->GetModelDownloadDir() + Text(UE4_ENGINE_DIR);

@@ -28,7 +28,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QUdpSocket>
 
 #include <climits>
 
@@ -73,7 +72,11 @@ Json::Value ScenePackageBody(const Json::Value &scene, const QString &pakPath)
 } // namespace
 
 UE4_Caller::UE4_Caller()
+    : channel(std::make_unique<PlayerChannel>(QStringLiteral("UE4_Caller"), 6, [this] { return GetUE4ProcessName(); },
+                                              this))
 {
+    connect(channel.get(), &PlayerChannel::datagramsPending, this, &UE4_Caller::slotReceiveMessage);
+    connect(channel.get(), &PlayerChannel::outboxTick, this, &UE4_Caller::HandleOneQueuedMsg);
     ResetState();
     connect(UiHub::Instance(), &UiHub::signals_ItemDownloadFinished, this,
             &UE4_Caller::Slot_SceneFinishedDownloadToInstall);
@@ -85,40 +88,13 @@ UE4_Caller::UE4_Caller()
 UE4_Caller::~UE4_Caller()
 {
     StopLoopHandleMsg();
-    delete sendSocket;
 }
 
 // ----- Channel -----------------------------------------------------------------
 
 void UE4_Caller::BindListenPort()
 {
-    delete listenSocket;
-    listenSocket = new QUdpSocket(this);
-    const int port = ServerConfig::PlayerListenPort();
-    listenPort = port;
-    if (listenSocket->bind(QHostAddress(QHostAddress::LocalHost), quint16(port)))
-        listenPort = listenSocket->localPort();
-    else
-        LogWarn(QStringLiteral("UE4_Caller::BindListenPort: port %1 cannot be bound: %2")
-                    .arg(port)
-                    .arg(listenSocket->errorString()));
-    connect(listenSocket, &QUdpSocket::readyRead, this, &UE4_Caller::slotReceiveMessage);
-}
-
-void UE4_Caller::ReadDatagrams(QUdpSocket *socket,
-                               const std::function<void(const QString &, const QHostAddress &, quint16)> &handle)
-{
-    while (socket && socket->hasPendingDatagrams()) {
-        QByteArray bytes(int(qMax<qint64>(socket->pendingDatagramSize(), 0)), '\0');
-        QHostAddress sender;
-        quint16 senderPort = 0;
-        const qint64 read = socket->readDatagram(bytes.data(), bytes.size(), &sender, &senderPort);
-        bytes.truncate(int(qMax<qint64>(read, 0)));
-        const int end = bytes.indexOf('\0');
-        if (end >= 0)
-            bytes.truncate(end);
-        handle(GbkToQString(bytes.toStdString()), sender, senderPort);
-    }
+    channel->Bind(ServerConfig::PlayerListenPort());
 }
 
 bool UE4_Caller::ReadInt(const Json::Value &value, int &out)
@@ -128,7 +104,7 @@ bool UE4_Caller::ReadInt(const Json::Value &value, int &out)
 
 void UE4_Caller::slotReceiveMessage()
 {
-    ReadDatagrams(listenSocket, [this](const QString &text, const QHostAddress &sender, quint16 senderPort) {
+    channel->ReadPending([this](const QString &text, const QHostAddress &sender, quint16 senderPort) {
         if (DealRcevedMsg(text, sender, senderPort))
             qDebug().noquote() << "UE4_Caller::slotReceiveMessage()=" + SessionSecrets::Masked(text);
     });
@@ -136,10 +112,7 @@ void UE4_Caller::slotReceiveMessage()
 
 bool UE4_Caller::DealRcevedMsg(const QString &text, const QHostAddress &sender, quint16 senderPort)
 {
-    if (!datagramTrust.Believes(GetUE4ProcessName(), sender, senderPort))
-        return false;
-    HandlePlayerMessage(text);
-    return true;
+    return channel->Deal(text, sender, senderPort, [this](const QString &message) { HandlePlayerMessage(message); });
 }
 
 void UE4_Caller::HandlePlayerMessage(const QString &text)
@@ -174,14 +147,14 @@ void UE4_Caller::OnHello(const Json::Value &body)
     if (!ReadInt(ThisJsonCommon::Member(body, "uePort"), port))
         return;
     // The port picks where the login (password and token) goes.
-    if (port < 1 || port > 65535 || port == listenPort) {
+    if (port < 1 || port > 65535 || port == channel->ListenPort()) {
         LogWarn(QStringLiteral("UE4_Caller::DealRcevedMsg: hello refused, port %1").arg(port));
         return;
     }
-    uePort = port;
-    MMSCMibSingleton<AppPaths>::instance()->SetValue("uePort", QString::number(uePort));
+    channel->SetPlayerPort(port);
+    MMSCMibSingleton<AppPaths>::instance()->SetValue("uePort", QString::number(port));
     Slot_RequestUE4ToLogin();
-    isUE4ReadyToCommunicate = true;
+    channel->isUE4ReadyToCommunicate = true;
 }
 
 void UE4_Caller::OnPlanSaved(Json::Value body)
@@ -212,9 +185,9 @@ bool UE4_Caller::IsStorablePlan(const Json::Value &plan, const char *channel)
     return true;
 }
 
-QString UE4_Caller::BuildMessage(int cmd, const Json::Value &body)
+QByteArray UE4_Caller::BuildMessage(int cmd, const Json::Value &body)
 {
-    return GbkToQString(PlayerEnvelope::Write(cmd, body));
+    return QByteArray::fromStdString(PlayerEnvelope::Write(cmd, body));
 }
 
 void UE4_Caller::Send(int cmd, const Json::Value &body)
@@ -222,13 +195,12 @@ void UE4_Caller::Send(int cmd, const Json::Value &body)
     SendMsgToUE4Client(BuildMessage(cmd, body));
 }
 
-void UE4_Caller::SendMsgToUE4Client(const QString &text)
+void UE4_Caller::SendMsgToUE4Client(const QByteArray &datagram)
 {
-    if (!sendSocket)
-        sendSocket = new QUdpSocket();
-    const QByteArray bytes = QByteArray::fromStdString(QStringToGbk(text));
-    sendSocket->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), quint16(uePort));
-    qDebug().noquote() << "UE4_Caller::SendMsgToUE4Client,port=" << uePort;
+    channel->Send(datagram);
+    qDebug().noquote() << "UE4_Caller::SendMsgToUE4Client,port=" << channel->PlayerPort();
+    // The log shows the message as text; the player gets the bytes above.
+    const QString text = GbkToQString(datagram.toStdString());
     qDebug().noquote() << "UE4_Caller::SendMsgToUE4Client=" + SessionSecrets::Masked(text);
 }
 
@@ -290,39 +262,56 @@ void UE4_Caller::Slot_RequestUE4ToLogout()
 
 void UE4_Caller::Slot_RequestUE4ToLoadScene(QString scene_info, QString pak_local_path)
 {
+    LoadScene(ParseLocal(scene_info), pak_local_path);
+}
+
+void UE4_Caller::LoadScene(const Json::Value &scene, const QString &pakPath)
+{
     Json::Value body(Json::objectValue);
-    body["sceneInfo"] = ParseLocal(scene_info);
-    body["localFilePath"] = Local(pak_local_path);
-    currentScenePath = pak_local_path;
+    body["sceneInfo"] = scene;
+    body["localFilePath"] = Local(pakPath);
+    channel->currentScenePath = pakPath;
     Send(1, body);
 }
 
 void UE4_Caller::Slot_RequestUE4ToLoadProject(QString scene_info, QString user_project_name)
 {
-    const Json::Value plan = ParseLocal(user_project_name);
+    LoadProject(ParseLocal(scene_info), ParseLocal(user_project_name));
+}
+
+void UE4_Caller::LoadProject(const Json::Value &scene, const Json::Value &plan)
+{
     Json::Value body(Json::objectValue);
     body["planName"] = ThisJsonCommon::Member(plan, "planName");
     body["planPath"] = ThisJsonCommon::Member(plan, "planPath");
     if (plan.isObject() && plan.isMember("frdlPath"))
         body["frdlPath"] = plan["frdlPath"];
-    body["attrbuteList"] = ParseLocal(scene_info);
+    body["attrbuteList"] = scene;
     Send(5, body);
 }
 
 void UE4_Caller::Slot_RequestUE4ToLoadSceneOfFR(QString scene_info, QString pak_local_path)
 {
-    const Json::Value scene = ParseLocal(scene_info);
+    LoadSceneOfFR(ParseLocal(scene_info), pak_local_path);
+}
+
+void UE4_Caller::LoadSceneOfFR(const Json::Value &scene, const QString &pakPath)
+{
     const bool fromTool = ThisJsonCommon::GetInt(scene, "source") == 2;
-    Json::Value body = ScenePackageBody(scene, pak_local_path);
+    Json::Value body = ScenePackageBody(scene, pakPath);
     body["frdlPath"] = Local(PlanFilePath(fromTool ? FR_PLAN_CONFIG_DIR : NB_PLAN_CONFIG_DIR, scene));
     Send(7, body);
 }
 
 void UE4_Caller::Slot_RequestUE4ToLoadSceneOfNBProject(QString scene_info, QString pak_local_path)
 {
-    const Json::Value scene = ParseLocal(scene_info);
+    LoadSceneOfNBProject(ParseLocal(scene_info), pak_local_path);
+}
+
+void UE4_Caller::LoadSceneOfNBProject(const Json::Value &scene, const QString &pakPath)
+{
     const QString toolPlan = PlanFilePath(FR_PLAN_CONFIG_DIR, scene);
-    Json::Value body = ScenePackageBody(scene, pak_local_path);
+    Json::Value body = ScenePackageBody(scene, pakPath);
     body["planPath"] = Local(PlanFilePath(NB_PLAN_CONFIG_DIR, scene));
     body["frdlPath"] = Local(!toolPlan.isEmpty() && QFileInfo(toolPlan).isFile() ? toolPlan : QString());
     Send(5, body);
@@ -354,7 +343,7 @@ void UE4_Caller::Slot_RequestUE4ToLoadFRProject(Json::Value plan_info)
 void UE4_Caller::Slot_RequestUE4ToUnLoadScene()
 {
     Json::Value body(Json::objectValue);
-    body["localFilePath"] = Local(currentScenePath);
+    body["localFilePath"] = Local(channel->currentScenePath);
     Send(2, body);
 }
 
@@ -383,7 +372,7 @@ bool UE4_Caller::CheckUE4ClientReady(bool toFront)
 {
     if (!PlayerReadiness::Check(GetUE4ProcessName(), FindUE4ClientWindow(), toFront))
         return false;
-    isUE4ClientRunningNow_ = true;
+    channel->isUE4ClientRunningNow = true;
     return true;
 }
 
@@ -394,23 +383,19 @@ bool UE4_Caller::IsUE4ClientRunning()
 
 void UE4_Caller::RunUE4ClientByShell(const QString &program)
 {
-    const QStringList arguments{QStringLiteral("-voqport=%1").arg(listenPort)};
+    const QStringList arguments{QStringLiteral("-voqport=%1").arg(GetListenPort())};
     if (!ProcessStarter::StartDetached(program, arguments))
         qDebug().noquote() << "UE4_Caller::RunUE4ClientByShell: cannot start" << program;
 }
 
 void UE4_Caller::RunUE4Client(const QString &program)
 {
-    PlayerReadiness::RunTraced(program, {QStringLiteral("-voqport=%1").arg(listenPort)});
+    PlayerReadiness::RunTraced(program, {QStringLiteral("-voqport=%1").arg(GetListenPort())});
 }
 
 void UE4_Caller::ResetState()
 {
-    isCallingUE4Now = false;
-    isUE4ClientRunningNow_ = false;
-    isUE4ReadyToCommunicate = false;
-    currentScenePath.clear();
-    isLoginNeeded = true;
+    channel->ResetState();
 }
 
 void UE4_Caller::Wait(int ms)
@@ -425,14 +410,14 @@ bool UE4_Caller::StartUE4Client(const QString &program, bool toFront)
 {
     if (CheckUE4ClientReady(toFront)) {
         // Running since an earlier run of the client: the port it announced then.
-        if (uePort == 0) {
+        if (channel->PlayerPort() == 0) {
             QString stored;
             MMSCMibSingleton<AppPaths>::instance()->GetValue("uePort", stored);
             bool ok = false;
             const uint port = stored.toUInt(&ok);
-            uePort = ok && port >= 1 && port <= 65535 ? int(port) : 0;
+            channel->SetPlayerPort(ok && port >= 1 && port <= 65535 ? int(port) : 0);
         }
-        isUE4ReadyToCommunicate = true;
+        channel->isUE4ReadyToCommunicate = true;
     } else {
         RunUE4ClientByShell(program);
         ResetState();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/MMSCMibSingleton.h"
-#include "engine/PlayerDatagramTrust.h"
-#include "engine/PlayerOutbox.h"
+#include "engine/PlayerChannel.h"
+#include "engine/SceneOpenRequest.h"
 #include "platform/WindowFinder.h"
 
 #include <QMap>
@@ -12,9 +12,9 @@
 #include <json/value.h>
 
 #include <functional>
+#include <memory>
 
 class QHostAddress;
-class QUdpSocket;
 class UtilityLoopDownloader;
 
 // The one bridge to the scene player, the separate program in the engine
@@ -64,17 +64,17 @@ public:
     UE4_Caller();
     ~UE4_Caller() override;
 
-    // ----- Channel -----
+    // ----- Channel (PlayerChannel) -----
 
     // (Re)binds the receiving socket to 127.0.0.1 at the player port setting
     // (ServerConfig::PlayerListenPort; 0 takes a free port). A failed bind is
     // logged; nothing will arrive then.
     void BindListenPort();
     // The port the player is told with "-voqport=" (the bound one).
-    int GetListenPort() const { return listenPort; }
+    int GetListenPort() const { return channel->ListenPort(); }
     // The player's port as its hello or tmp.ini gave it; 0 before.
-    int GetUePort() const { return uePort; }
-    void SetUePort(int port) { uePort = port; }
+    int GetUePort() const { return channel->PlayerPort(); }
+    void SetUePort(int port) { channel->SetPlayerPort(port); }
 
     // One received datagram: believed only from the player (see
     // PlayerDatagramTrust), then parsed and acted on. False when dropped.
@@ -83,15 +83,12 @@ public:
     // absent or plain names (TransferPaths::IsPlainFileName). Else logged.
     static bool IsStorablePlan(const Json::Value &plan, const char *channel);
     // Who may talk on the channel; tests set its clock.
-    PlayerDatagramTrust &DatagramTrust() { return datagramTrust; }
-    // Sends one message text (GBK) to 127.0.0.1 at uePort.
-    void SendMsgToUE4Client(const QString &text);
-    // The text of a player message: the styled JSON of the envelope.
-    static QString BuildMessage(int cmd, const Json::Value &body);
-    // Reads every pending datagram of the socket (GBK, up to its first zero
-    // byte) and hands each text with its sender's address and port on.
-    static void ReadDatagrams(QUdpSocket *socket,
-                              const std::function<void(const QString &, const QHostAddress &, quint16)> &handle);
+    PlayerDatagramTrust &DatagramTrust() { return channel->Trust(); }
+    // Sends one message, as it stands (GBK), to 127.0.0.1 at the player's port.
+    void SendMsgToUE4Client(const QByteArray &datagram);
+    // A player message: the styled JSON of the envelope, its strings the
+    // body's bytes as they stand (GBK where Local and ParseLocal made them).
+    static QByteArray BuildMessage(int cmd, const Json::Value &body);
     // An integer member as the players' messages are read (null is 0, numbers
     // and booleans convert); false for the kinds that cannot be read so.
     static bool ReadInt(const Json::Value &value, int &out);
@@ -107,7 +104,7 @@ public:
     // the warning "启动场景失败:Error 10000") when they never are.
     bool StartUE4Client(const QString &program, bool toFront);
     // One readiness check: the player's process runs and its window exists;
-    // then it is brought to the front when asked and isUE4ClientRunningNow_ is set.
+    // then it is brought to the front when asked and IsUE4ClientRunningNow() holds.
     bool CheckUE4ClientReady(bool toFront);
     // Process and window are there; no flag changes.
     bool IsUE4ClientRunning();
@@ -125,13 +122,15 @@ public:
 
     // ----- Openings (UE4_Caller_Open.cpp) -----
 
-    // Opens a downloaded scene (openType 1) or a plan of it (2, with the
-    // plan's JSON text): refuses while another opening runs, while the
-    // package installs, without package or engine and, for a standard scene,
-    // while a material or mesh file is missing; else starts the player when
-    // needed, waits for its hello, logs in when needed and loads the scene
-    // ("source" 2 as a sibling-tool scene, 3 with its plan files). False when
-    // refused or the player never got ready.
+    // Opens a downloaded scene (openType 1) or a plan of it (2): refuses
+    // while another opening runs, while the package installs, without
+    // package or engine and, for a standard scene, while a material or mesh
+    // file is missing; else starts the player when needed, waits for its
+    // hello, logs in when needed and loads the scene ("source" 2 as a
+    // sibling-tool scene, 3 with its plan files). False when refused or the
+    // player never got ready.
+    bool OpenScene(const SceneOpenRequest &request);
+    // The same from the records' JSON texts (the plan's for openType 2).
     bool OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int openType, QString userProjectName);
     // A project of the sibling tool ("proId"), as the tool's server listed it.
     bool OpenFRScene(Json::Value project);
@@ -147,8 +146,8 @@ public:
     // One tick: stops when nothing is left or the player is gone or not
     // ready; else sends the oldest message and deletes its row.
     void HandleOneQueuedMsg();
-    bool IsOutboxRunning() const { return outboxTimerId != 0; }
-    int OutboxCount() const { return outboxMessages.Count(); }
+    bool IsOutboxRunning() const { return channel->IsOutboxRunning(); }
+    int OutboxCount() const { return channel->Outbox().Count(); }
     // The tick (tests shorten it); applies to the next start.
     void SetOutboxTickMs(int ms) { outboxTickMs = ms; }
 
@@ -170,11 +169,11 @@ public:
     bool IsSceneInstalling(int sceneId) const { return installingScenes.contains(sceneId); }
     bool IsScenePackageInstalled(const QString &packageUrl) const;
 
-    bool IsCallingUE4Now() const { return isCallingUE4Now; }
-    bool IsUE4ClientRunningNow() const { return isUE4ClientRunningNow_; }
-    bool IsUE4ReadyToCommunicate() const { return isUE4ReadyToCommunicate; }
-    bool IsLoginNeeded() const { return isLoginNeeded; }
-    QString GetCurrentScenePath() const { return currentScenePath; }
+    bool IsCallingUE4Now() const { return channel->isCallingUE4Now; }
+    bool IsUE4ClientRunningNow() const { return channel->isUE4ClientRunningNow; }
+    bool IsUE4ReadyToCommunicate() const { return channel->isUE4ReadyToCommunicate; }
+    bool IsLoginNeeded() const { return channel->isLoginNeeded; }
+    QString GetCurrentScenePath() const { return channel->currentScenePath; }
 
     // Every wait of the bridge (the 300 ms polls) goes through this; it must
     // process events. Empty: ThisWidgetCommon::WaitMs.
@@ -216,15 +215,19 @@ public slots:
     void Slot_plan_config_loaded(QString _path);
     void Slot_standard_plan_config_loaded(QString _path);
 
-protected:
-    void timerEvent(QTimerEvent *event) override;
-
 private:
     void HandlePlayerMessage(const QString &text);
     void OnHello(const Json::Value &body);
     void OnPlanSaved(Json::Value body);
     void Send(int cmd, const Json::Value &body);
     void Wait(int ms);
+
+    // The commands' bodies from parsed records (the slots parse their texts
+    // and come here; an opening hands its request's records).
+    void LoadScene(const Json::Value &scene, const QString &pakPath);
+    void LoadProject(const Json::Value &scene, const Json::Value &plan);
+    void LoadSceneOfFR(const Json::Value &scene, const QString &pakPath);
+    void LoadSceneOfNBProject(const Json::Value &scene, const QString &pakPath);
 
     // Openings: clears the busy flag and shows the text (tray: shown unless
     // silent; notice: with the error icon unless stateOk).
@@ -255,21 +258,11 @@ private:
     void OnConfigDownloadEnded(UtilityLoopDownloader *downloader, int sceneId, bool ok);
     void StartSceneMatDownload(const QString &configName);
 
-    int listenPort = 0;
-    int uePort = 0;
-    bool isCallingUE4Now = false;
-    bool isUE4ClientRunningNow_ = false;
-    bool isUE4ReadyToCommunicate = false;
-    QUdpSocket *listenSocket = nullptr;
-    QUdpSocket *sendSocket = nullptr;
-    QString currentScenePath;
-    bool isLoginNeeded = true;
+    // The sockets, the ports, the player's state, the outbox (CMD 6) and the trust.
+    std::unique_ptr<PlayerChannel> channel;
     QMap<int, QString> installingScenes;
     UtilityLoopDownloader *frConfigDownloader = nullptr;
     UtilityLoopDownloader *nbConfigDownloader = nullptr;
-    PlayerOutbox outboxMessages{6};
-    int outboxTimerId = 0;
     int outboxTickMs = kOutboxTickMs;
     WaitFunction m_wait;
-    PlayerDatagramTrust datagramTrust{QStringLiteral("UE4_Caller")};
 };

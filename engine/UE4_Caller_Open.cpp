@@ -3,11 +3,13 @@
 // player's hello arrives during them).
 #include "engine/UE4_Caller.h"
 
+#include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/ToolConstants.h"
 #include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/FR_SceneMatDownloader.h"
 #include "engine/ScenePlanFiles.h"
@@ -30,26 +32,17 @@ const QString kToolEngineMissing = QStringLiteral("Nimbrel引擎文件位置错�
 const QString kMaterialsLoading = QStringLiteral("因为正在下载场景内素材，场景暂不可用，请稍候打开");
 const QString kMeshesLoading = QStringLiteral("正在下载场景内素材，场景暂不可用，请稍候打开");
 
-// The engine version of a scene: its "sceneInfo"'s "ue4Version" when it has a
-// "sceneInfo", else its own.
-QString EngineVersion(const Json::Value &scene)
-{
-    if (scene.isObject() && scene.isMember("sceneInfo"))
-        return GetString(Member(scene, "sceneInfo"), "ue4Version");
-    return GetString(scene, "ue4Version");
-}
-
 } // namespace
 
 void UE4_Caller::RefuseWithTray(const QString &text, bool silent)
 {
-    isCallingUE4Now = false;
+    channel->isCallingUE4Now = false;
     UiHub::Instance()->ShowAppTrayMessage(text, silent);
 }
 
 void UE4_Caller::RefuseWithNotice(const QString &text, bool stateOk)
 {
-    isCallingUE4Now = false;
+    channel->isCallingUE4Now = false;
     UiHub::Instance()->Slot_show_msg_notice(text, stateOk);
 }
 
@@ -87,14 +80,14 @@ bool UE4_Caller::CheckStandardSceneFiles(const Json::Value &scene)
 bool UE4_Caller::WaitUntilReady(bool silentTray)
 {
     int count = 0;
-    while (!(isUE4ReadyToCommunicate && isUE4ClientRunningNow_)) {
+    while (!(channel->isUE4ReadyToCommunicate && channel->isUE4ClientRunningNow)) {
         Wait(kOpenStepWaitMs);
         if (++count >= kReadyWaits) {
-            isCallingUE4Now = false;
+            channel->isCallingUE4Now = false;
             UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("启动场景失败:Error 10001"), silentTray);
             LogWarn(QStringLiteral("启动场景失败:Error 10001,isUE4ReadyToCommunicate=%1,isUE4ClientRunningNow_=%2")
-                        .arg(isUE4ReadyToCommunicate ? 1 : 0)
-                        .arg(isUE4ClientRunningNow_ ? 1 : 0));
+                        .arg(channel->isUE4ReadyToCommunicate ? 1 : 0)
+                        .arg(channel->isUE4ClientRunningNow ? 1 : 0));
             return false;
         }
     }
@@ -103,9 +96,9 @@ bool UE4_Caller::WaitUntilReady(bool silentTray)
 
 void UE4_Caller::LoginIfNeeded()
 {
-    if (isLoginNeeded) {
+    if (channel->isLoginNeeded) {
         Slot_RequestUE4ToLogin();
-        isLoginNeeded = false;
+        channel->isLoginNeeded = false;
     }
     Wait(kOpenStepWaitMs);
 }
@@ -119,15 +112,20 @@ void UE4_Caller::AfterLoad(const char *trace)
 
 bool UE4_Caller::OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int openType, QString userProjectName)
 {
-    if (isCallingUE4Now) {
+    return OpenScene(SceneOpenRequest::Read(sceneId, fileUrl, sceneInfo, openType, userProjectName));
+}
+
+bool UE4_Caller::OpenScene(const SceneOpenRequest &request)
+{
+    if (channel->isCallingUE4Now) {
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
-    isCallingUE4Now = true;
-    const Json::Value scene = ParseLocal(sceneInfo);
-    const QString program = UiHub::Instance()->GetUE4EngineExePath(EngineVersion(scene));
-    const QString package = UiHub::Instance()->GetUE4SceneFilePathFromUrlInEngineDir(fileUrl);
-    if (IsSceneInstalling(sceneId)) {
+    channel->isCallingUE4Now = true;
+    const QString folder = UiHub::Instance()->GetModelDownloadDir();
+    const QString program = ScenePlayerPaths::Program(folder, ProgramDir(), request.EngineVersion());
+    const QString package = ScenePlayerPaths::InstalledPackage(folder, request.packageUrl);
+    if (IsSceneInstalling(request.sceneId)) {
         RefuseWithTray(QStringLiteral("场景文件正在安装中，请稍等几十秒后打开"), false);
         return false;
     }
@@ -139,12 +137,13 @@ bool UE4_Caller::OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int 
         RefuseWithNotice(QStringLiteral("Nimbrel引擎位置错误:10008"), false);
         return false;
     }
-    const int source = GetInt(scene, "source");
+    int openType = request.openType;
+    const int source = request.Source();
     if (source == 2)
         openType = 3;
     else if (source == 3)
         openType = 4;
-    if (openType == 4 && !CheckStandardSceneFiles(scene))
+    if (openType == 4 && !CheckStandardSceneFiles(request.scene))
         return false;
 
     if (StartUE4Client(program, true)) {
@@ -152,25 +151,25 @@ bool UE4_Caller::OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int 
             return false;
         LoginIfNeeded();
         switch (openType) {
-        case 1: Slot_RequestUE4ToLoadScene(sceneInfo, package); break;
-        case 2: Slot_RequestUE4ToLoadProject(sceneInfo, userProjectName); break;
-        case 3: Slot_RequestUE4ToLoadSceneOfFR(sceneInfo, package); break;
-        case 4: Slot_RequestUE4ToLoadSceneOfNBProject(sceneInfo, package); break;
+        case 1: LoadScene(request.scene, package); break;
+        case 2: LoadProject(request.scene, request.plan); break;
+        case 3: LoadSceneOfFR(request.scene, package); break;
+        case 4: LoadSceneOfNBProject(request.scene, package); break;
         default: break;
         }
         AfterLoad("go=UE4_Caller::OpenScene");
     }
-    isCallingUE4Now = false;
+    channel->isCallingUE4Now = false;
     return true;
 }
 
 bool UE4_Caller::OpenFRScene(Json::Value project)
 {
-    if (isCallingUE4Now) {
+    if (channel->isCallingUE4Now) {
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
-    isCallingUE4Now = true;
+    channel->isCallingUE4Now = true;
     const int projectId = GetInt(project, "proId");
     Json::Value record;
     if (!MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetCustomProjectJson(projectId, record)) {
@@ -217,15 +216,15 @@ bool UE4_Caller::ProjectOfSavedPlan(const Json::Value &plan, Json::Value &projec
 bool UE4_Caller::OpenMyProjectScene(int unused, QString planJson)
 {
     Q_UNUSED(unused);
-    if (isCallingUE4Now) {
+    if (channel->isCallingUE4Now) {
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
-    isCallingUE4Now = true;
+    channel->isCallingUE4Now = true;
     const Json::Value plan = ParseLocal(planJson);
     Json::Value project;
     if (!plan.isObject() || !ProjectOfSavedPlan(plan, project)) {
-        isCallingUE4Now = false;
+        channel->isCallingUE4Now = false;
         return false;
     }
     return OpenToolProject(project, GetInt64(project, "proId"), GetString(project, "proName"),
@@ -235,7 +234,8 @@ bool UE4_Caller::OpenMyProjectScene(int unused, QString planJson)
 bool UE4_Caller::OpenToolProject(Json::Value &project, qint64 projectId, const QString &projectName,
                                  const char *trace)
 {
-    const QString program = UiHub::Instance()->GetUE4EngineExePath(QStringLiteral("4.8"));
+    const QString program =
+        ScenePlayerPaths::Program(UiHub::Instance()->GetModelDownloadDir(), ProgramDir(), QStringLiteral("4.8"));
     const QString package =
         MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(projectId, projectName);
     project["localFilePath"] = Local(package);
@@ -255,6 +255,6 @@ bool UE4_Caller::OpenToolProject(Json::Value &project, qint64 projectId, const Q
         Slot_RequestUE4ToLoadFRProject(project);
         AfterLoad(trace);
     }
-    isCallingUE4Now = false;
+    channel->isCallingUE4Now = false;
     return true;
 }

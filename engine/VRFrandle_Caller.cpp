@@ -24,7 +24,6 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QThread>
-#include <QUdpSocket>
 
 const char *const VRFrandle_Caller::kMachineKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\VRFrandle";
 const char *const VRFrandle_Caller::kServerAddressValue = "ServerAddress";
@@ -72,7 +71,11 @@ VRFrandle_Caller::VRFrandle_Caller()
         if (thread() != app->thread())
             moveToThread(app->thread());
     }
-    playerPort = ServerConfig::FrandlePlayerPort();
+    channel = std::make_unique<PlayerChannel>(QStringLiteral("VRFrandle_Caller"), 109,
+                                              [this] { return GetUE4ProcessName(); }, this);
+    connect(channel.get(), &PlayerChannel::datagramsPending, this, &VRFrandle_Caller::slotReceiveMessage);
+    connect(channel.get(), &PlayerChannel::outboxTick, this, &VRFrandle_Caller::HandleOneQueuedMsg);
+    channel->SetPlayerPort(ServerConfig::FrandlePlayerPort());
     ResetState();
     connect(this, &VRFrandle_Caller::signalInstalledFR, UiHub::Instance(), &UiHub::Slot_AfterCheckedInstalledVRFrandle,
             Qt::QueuedConnection);
@@ -82,16 +85,11 @@ VRFrandle_Caller::VRFrandle_Caller()
 VRFrandle_Caller::~VRFrandle_Caller()
 {
     StopLoopHandleMsg();
-    delete sendSocket;
 }
 
 void VRFrandle_Caller::ResetState()
 {
-    isCallingUE4Now = false;
-    isUE4ClientRunningNow_ = false;
-    isUE4ReadyToCommunicate = false;
-    currentScenePath.clear();
-    isLoginNeeded = true;
+    channel->ResetState();
 }
 
 bool VRFrandle_Caller::IsInstalled(QString &installFolder) const

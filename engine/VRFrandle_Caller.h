@@ -2,8 +2,7 @@
 
 #include "app/MMSCMibSingleton.h"
 #include "data/net/StringMap.h"
-#include "engine/PlayerDatagramTrust.h"
-#include "engine/PlayerOutbox.h"
+#include "engine/PlayerChannel.h"
 #include "platform/WindowFinder.h"
 
 #include <QMap>
@@ -14,10 +13,10 @@
 #include <json/value.h>
 
 #include <functional>
+#include <memory>
 
 class QHostAddress;
 class QProgressBar;
-class QUdpSocket;
 
 // The bridge to the sibling scene-conversion tool Frandle, installed next to
 // the client: the tool's registry values and the folders both programs use,
@@ -117,17 +116,18 @@ public:
     // (Re)binds the receiving socket to 127.0.0.1 at the setting
     // ServerConfig::FrandleListenPort (0: a free port). A failed bind is logged.
     void BindListenPort();
-    int GetListenPort() const { return listenPort; }
-    int GetPlayerPort() const { return playerPort; }
+    int GetListenPort() const { return channel->ListenPort(); }
+    int GetPlayerPort() const { return channel->PlayerPort(); }
     // One received datagram: believed only from the tool's player (see
     // PlayerDatagramTrust), then parsed and acted on. False when dropped.
     bool DealRcevedMsg(const QString &text, const QHostAddress &sender, quint16 senderPort);
     // Who may talk on the channel; tests set its clock.
-    PlayerDatagramTrust &DatagramTrust() { return datagramTrust; }
-    // Sends one message text, UTF-8, to 127.0.0.1 at the player's port.
-    void SendMsgToUE4Client(const QString &text);
-    // The text of a message of this channel (UTF-8 strings).
-    static QString BuildMessage(int cmd, const Json::Value &body);
+    PlayerDatagramTrust &DatagramTrust() { return channel->Trust(); }
+    // Sends one message, as it stands (UTF-8), to 127.0.0.1 at the player's port.
+    void SendMsgToUE4Client(const QByteArray &datagram);
+    // A message of this channel: the styled JSON of the envelope, its
+    // strings the body's bytes as they stand (UTF-8).
+    static QByteArray BuildMessage(int cmd, const Json::Value &body);
 
     // Opens a plan ("proId" its project, "id" the plan) in the tool's player:
     // false when another opening runs, the tool is not installed or the
@@ -148,16 +148,16 @@ public:
     static QString PlayerProgram(const QString &installFolder);
 
     bool IsSceneInstalling(int id) const { return installingScenes.contains(id); }
-    bool IsCallingUE4Now() const { return isCallingUE4Now; }
-    bool IsUE4ClientRunningNow() const { return isUE4ClientRunningNow_; }
-    bool IsUE4ReadyToCommunicate() const { return isUE4ReadyToCommunicate; }
-    bool IsLoginNeeded() const { return isLoginNeeded; }
+    bool IsCallingUE4Now() const { return channel->isCallingUE4Now; }
+    bool IsUE4ClientRunningNow() const { return channel->isUE4ClientRunningNow; }
+    bool IsUE4ReadyToCommunicate() const { return channel->isUE4ReadyToCommunicate; }
+    bool IsLoginNeeded() const { return channel->isLoginNeeded; }
 
     // The outbox of the plan deletes (CMD 109); nothing starts it.
     void StartLoopHandleMsg();
     void StopLoopHandleMsg();
     void HandleOneQueuedMsg();
-    bool IsOutboxRunning() const { return outboxTimerId != 0; }
+    bool IsOutboxRunning() const { return channel->IsOutboxRunning(); }
 
     // ----- Project files (VRFrandle_Caller_Projects.cpp) -----
 
@@ -205,9 +205,6 @@ public slots:
     void Slot_SceneFinishedDownloadToInstall(int _id, bool _is_result_ok);
     void Slot_SceneFinishedInstall(int _id, bool _is_result_ok);
 
-protected:
-    void timerEvent(QTimerEvent *event) override;
-
 private:
     void RunSetup(const QString &setupPath);
     void Send(int cmd, const Json::Value &body);
@@ -219,19 +216,9 @@ private:
     static bool IsPublishedSetup(const QString &setupPath);
     void Wait(int ms);
 
-    int listenPort = 0;
-    int playerPort = 0;
-    bool isCallingUE4Now = false;
-    bool isUE4ClientRunningNow_ = false;
-    bool isUE4ReadyToCommunicate = false;
-    QUdpSocket *listenSocket = nullptr;
-    QUdpSocket *sendSocket = nullptr;
-    QString currentScenePath;
-    bool isLoginNeeded = true;
+    // The sockets, the ports, the player's state, the outbox (CMD 109) and the trust.
+    std::unique_ptr<PlayerChannel> channel;
     QMap<int, QString> installingScenes;
-    PlayerOutbox outbox{109};
-    PlayerDatagramTrust datagramTrust{QStringLiteral("VRFrandle_Caller")};
-    int outboxTimerId = 0;
     QProgressBar *setupProgressBar = nullptr;
     WaitFunction m_wait;
 };

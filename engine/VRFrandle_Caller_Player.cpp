@@ -26,8 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QTimerEvent>
-#include <QUdpSocket>
 
 using namespace ThisJsonCommon;
 
@@ -48,34 +46,20 @@ const int kPlayerStepWaitMs = 800;
 
 void VRFrandle_Caller::BindListenPort()
 {
-    delete listenSocket;
-    listenSocket = new QUdpSocket(this);
-    listenPort = ServerConfig::FrandleListenPort();
-    if (listenSocket->bind(QHostAddress(QHostAddress::LocalHost), quint16(listenPort)))
-        listenPort = listenSocket->localPort();
-    else
-        LogWarn(QStringLiteral("VRFrandle_Caller::BindListenPort: port %1 cannot be bound: %2")
-                    .arg(listenPort)
-                    .arg(listenSocket->errorString()));
-    connect(listenSocket, &QUdpSocket::readyRead, this, &VRFrandle_Caller::slotReceiveMessage);
+    channel->Bind(ServerConfig::FrandleListenPort());
 }
 
 void VRFrandle_Caller::slotReceiveMessage()
 {
-    UE4_Caller::ReadDatagrams(listenSocket,
-                              [this](const QString &text, const QHostAddress &sender, quint16 senderPort) {
-                                  if (DealRcevedMsg(text, sender, senderPort))
-                                      LogWarn(QStringLiteral("$$$recv=%1")
-                                                  .arg(SessionSecrets::Masked(text)));
-                              });
+    channel->ReadPending([this](const QString &text, const QHostAddress &sender, quint16 senderPort) {
+        if (DealRcevedMsg(text, sender, senderPort))
+            LogWarn(QStringLiteral("$$$recv=%1").arg(SessionSecrets::Masked(text)));
+    });
 }
 
 bool VRFrandle_Caller::DealRcevedMsg(const QString &text, const QHostAddress &sender, quint16 senderPort)
 {
-    if (!datagramTrust.Believes(GetUE4ProcessName(), sender, senderPort))
-        return false;
-    HandlePlayerMessage(text);
-    return true;
+    return channel->Deal(text, sender, senderPort, [this](const QString &message) { HandlePlayerMessage(message); });
 }
 
 void VRFrandle_Caller::HandlePlayerMessage(const QString &text)
@@ -95,7 +79,7 @@ void VRFrandle_Caller::HandlePlayerMessage(const QString &text)
     const int cmd = message.cmd;
     if (cmd == 101) {
         qDebug().noquote() << "RcevedMsgCmdType_TestRet=" + SessionSecrets::Masked(text);
-        isUE4ReadyToCommunicate = true;
+        channel->isUE4ReadyToCommunicate = true;
     } else if (cmd == 102) {
         OnHello(body);
     } else if (cmd == 104) {
@@ -112,12 +96,12 @@ void VRFrandle_Caller::OnHello(const Json::Value &body)
         return;
     Wait(kHelloWaitMs);
     Slot_RequestUE4ToLogin();
-    isUE4ReadyToCommunicate = true;
+    channel->isUE4ReadyToCommunicate = true;
 }
 
-QString VRFrandle_Caller::BuildMessage(int cmd, const Json::Value &body)
+QByteArray VRFrandle_Caller::BuildMessage(int cmd, const Json::Value &body)
 {
-    return QString::fromStdString(PlayerEnvelope::Write(cmd, body));
+    return QByteArray::fromStdString(PlayerEnvelope::Write(cmd, body));
 }
 
 void VRFrandle_Caller::Send(int cmd, const Json::Value &body)
@@ -125,13 +109,11 @@ void VRFrandle_Caller::Send(int cmd, const Json::Value &body)
     SendMsgToUE4Client(BuildMessage(cmd, body));
 }
 
-void VRFrandle_Caller::SendMsgToUE4Client(const QString &text)
+void VRFrandle_Caller::SendMsgToUE4Client(const QByteArray &datagram)
 {
-    if (!sendSocket)
-        sendSocket = new QUdpSocket();
-    sendSocket->writeDatagram(text.toUtf8(), QHostAddress(QHostAddress::LocalHost), quint16(playerPort));
-    qDebug().noquote() << "VRFrandle_Caller::SendMsgToUE4Client,port=" << playerPort;
-    LogWarn(QStringLiteral("$$$send=%1").arg(SessionSecrets::Masked(text)));
+    channel->Send(datagram);
+    qDebug().noquote() << "VRFrandle_Caller::SendMsgToUE4Client,port=" << channel->PlayerPort();
+    LogWarn(QStringLiteral("$$$send=%1").arg(SessionSecrets::Masked(QString::fromUtf8(datagram))));
 }
 
 // ----- Commands ----------------------------------------------------------------
@@ -162,14 +144,14 @@ void VRFrandle_Caller::Slot_RequestUE4ToLoadScene(Json::Value plan_info)
     body["localFilePath"] = Member(plan_info, "localFilePath");
     body["id"] = ToText(Member(plan_info, "proId")).toStdString();
     body["planId"] = GetInt(plan_info, "id");
-    currentScenePath = GetString(plan_info, "localFilePath");
+    channel->currentScenePath = GetString(plan_info, "localFilePath");
     Send(104, body);
 }
 
 void VRFrandle_Caller::Slot_RequestUE4ToUnLoadScene()
 {
     Json::Value body(Json::objectValue);
-    body["localFilePath"] = currentScenePath.toStdString();
+    body["localFilePath"] = channel->currentScenePath.toStdString();
     Send(105, body);
 }
 
@@ -202,13 +184,13 @@ void VRFrandle_Caller::Slot_RequestUE4ToDeleteProject(QString scene_info, QStrin
     Json::Value attributes;
     ThisJsonCommon::Parse(scene_info, &attributes);
     body["attrbuteList"] = attributes;
-    const QString text = BuildMessage(109, body);
-    if (IsUE4ClientRunning() && isUE4ReadyToCommunicate) {
-        SendMsgToUE4Client(text);
+    const QByteArray datagram = BuildMessage(109, body);
+    if (IsUE4ClientRunning() && channel->isUE4ReadyToCommunicate) {
+        SendMsgToUE4Client(datagram);
         return;
     }
-    outbox.Store(PlayerOutbox::PlanId(scene_info, user_project_name), Login2_DataDriver::instance()->GetAccount(),
-                 text);
+    channel->Outbox().Store(PlayerOutbox::PlanId(scene_info, user_project_name),
+                            Login2_DataDriver::instance()->GetAccount(), QString::fromUtf8(datagram));
 }
 
 // ----- The player program ------------------------------------------------------
@@ -236,7 +218,7 @@ bool VRFrandle_Caller::CheckUE4ClientReady(bool toFront)
     UiHub::Instance()->ShowAppTrayMessage(window ? QStringLiteral("已经找到窗口...") : QStringLiteral("还未找到窗口..."), false);
     if (!PlayerReadiness::Check(GetUE4ProcessName(), window, toFront))
         return false;
-    isUE4ClientRunningNow_ = true;
+    channel->isUE4ClientRunningNow = true;
     return true;
 }
 
@@ -247,21 +229,21 @@ bool VRFrandle_Caller::IsUE4ClientRunning()
 
 void VRFrandle_Caller::RunUE4ClientByShell(const QString &program)
 {
-    const QStringList arguments{QStringLiteral("-VRClient=%1").arg(listenPort),
-                                QStringLiteral("-VRFrandleUE4=%1").arg(playerPort)};
+    const QStringList arguments{QStringLiteral("-VRClient=%1").arg(GetListenPort()),
+                                QStringLiteral("-VRFrandleUE4=%1").arg(GetPlayerPort())};
     if (!ProcessStarter::StartDetached(program, arguments))
         qDebug().noquote() << "VRFrandle_Caller::RunUE4ClientByShell: cannot start" << program;
 }
 
 void VRFrandle_Caller::RunUE4Client(const QString &program)
 {
-    PlayerReadiness::RunTraced(program, {QStringLiteral("-voqport=%1").arg(listenPort)});
+    PlayerReadiness::RunTraced(program, {QStringLiteral("-voqport=%1").arg(GetListenPort())});
 }
 
 bool VRFrandle_Caller::StartUE4Client(const QString &program, bool toFront)
 {
     if (CheckUE4ClientReady(toFront)) {
-        isUE4ReadyToCommunicate = true;
+        channel->isUE4ReadyToCommunicate = true;
     } else {
         RunUE4ClientByShell(program);
         ResetState();
@@ -274,7 +256,7 @@ bool VRFrandle_Caller::StartUE4Client(const QString &program, bool toFront)
 
 bool VRFrandle_Caller::Refuse(const QString &text, bool result)
 {
-    isCallingUE4Now = false;
+    channel->isCallingUE4Now = false;
     if (!text.isEmpty())
         UiHub::Instance()->ShowAppTrayMessage(text, true);
     return result;
@@ -282,11 +264,11 @@ bool VRFrandle_Caller::Refuse(const QString &text, bool result)
 
 bool VRFrandle_Caller::OpenScene(int id, Json::Value sceneInfo)
 {
-    if (isCallingUE4Now) {
+    if (channel->isCallingUE4Now) {
         qDebug() << "VRFrandle_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
-    isCallingUE4Now = true;
+    channel->isCallingUE4Now = true;
     QString folder;
     if (!IsInstalled(folder))
         return Refuse(QString(), false);
@@ -307,18 +289,18 @@ bool VRFrandle_Caller::OpenScene(int id, Json::Value sceneInfo)
         return Refuse(QStringLiteral("Nimbrel引擎文件位置错误，请重启客户端来尝试修复"), true);
     if (!StartUE4Client(program, true))
         return Refuse(QString(), true);
-    for (int count = 0; !isUE4ClientRunningNow_;) {
+    for (int count = 0; !channel->isUE4ClientRunningNow;) {
         Wait(kPollWaitMs);
         if (++count >= kReadyWaits) {
             LogWarn(QStringLiteral("启动场景失败:Error 10001,isUE4ReadyToCommunicate=%1,isUE4ClientRunningNow_=%2")
-                        .arg(isUE4ReadyToCommunicate ? 1 : 0)
-                        .arg(isUE4ClientRunningNow_ ? 1 : 0));
+                        .arg(channel->isUE4ReadyToCommunicate ? 1 : 0)
+                        .arg(channel->isUE4ClientRunningNow ? 1 : 0));
             return Refuse(QStringLiteral("启动场景失败:Error 10001"), true);
         }
     }
-    if (isLoginNeeded) {
+    if (channel->isLoginNeeded) {
         Slot_RequestUE4ToLogin();
-        isLoginNeeded = false;
+        channel->isLoginNeeded = false;
     }
     Wait(kPlayerStepWaitMs);
     Slot_RequestUE4ToTest();
@@ -332,37 +314,23 @@ bool VRFrandle_Caller::OpenScene(int id, Json::Value sceneInfo)
 
 void VRFrandle_Caller::StartLoopHandleMsg()
 {
-    if (outboxTimerId != 0)
+    if (!channel->StartOutbox(Login2_DataDriver::instance()->GetAccount(), kOutboxTickMs))
         return;
-    outbox.Load(Login2_DataDriver::instance()->GetAccount());
-    outboxTimerId = startTimer(kOutboxTickMs);
     qDebug() << "go=VRFrandle_Caller::StartLoopHandleMsg";
 }
 
 void VRFrandle_Caller::StopLoopHandleMsg()
 {
-    if (outboxTimerId != 0)
-        killTimer(outboxTimerId);
-    outboxTimerId = 0;
-}
-
-void VRFrandle_Caller::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() != outboxTimerId) {
-        QObject::timerEvent(event);
-        return;
-    }
-    HandleOneQueuedMsg();
+    channel->StopOutbox();
 }
 
 void VRFrandle_Caller::HandleOneQueuedMsg()
 {
     QString text;
-    if (outbox.IsEmpty() || !IsUE4ClientRunning() || !isUE4ReadyToCommunicate || !outbox.TakeFirst(text)) {
-        StopLoopHandleMsg();
+    const auto playerTakesIt = [this] { return IsUE4ClientRunning() && channel->isUE4ReadyToCommunicate; };
+    if (!channel->TakeQueued(playerTakesIt, text))
         return;
-    }
-    SendMsgToUE4Client(text);
+    SendMsgToUE4Client(text.toUtf8());
 }
 
 // ----- Package installation ------------------------------------------------------

@@ -179,16 +179,12 @@ public:
     void RequestRefreshMyCategories();
 
     // Scene packages: the model download folder, the player's scene folder
-    // below it, and where a package address lands in each
-    // (ScenePackagePaths; "" for an address that names no plain file).
+    // below it (ScenePlayerPaths), and where a package address lands in the
+    // download folder (ScenePackagePaths; "" for an address that names no
+    // plain file).
     QString GetModelDownloadDir() const override;
     QString GetUE4SceneDirInEngineDir() const override;
-    QString GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const override;
     QString GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const override;
-    // The scene player's executable for a scene's engine version: for "4.8"
-    // (or none) the engine copy below the model download folder, for any other
-    // the program folder's 4.12 build.
-    QString GetUE4EngineExePath(const QString &ue4Version) const override;
     // The 4.8 engine copy's folder below the model download folder.
     QString GetUE4EngineDirPath() const;
 

@@ -10,6 +10,7 @@
 #include "data/session/Login_DataDriver.h"
 #include "data/transfers/DownloadFailure.h"
 #include "data/transfers/SkpFileLoopDownloader2.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "data/transfers/TransferPaths.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
@@ -235,7 +236,7 @@ void UiDriverManager::DeleteLoadedSceneFile(QString _url)
     for (auto it = scenes.cbegin(); it != scenes.cend() && !inUse; ++it)
         inUse = QString::fromStdString(it.value().GetJson()).contains(_url, Qt::CaseInsensitive);
     if (!inUse) {
-        const QString pak = GetUE4SceneFilePathFromUrlInEngineDir(_url);
+        const QString pak = ScenePlayerPaths::InstalledPackage(GetModelDownloadDir(), _url);
         if (!TransferPaths::RemoveFileInside(GetUE4SceneDirInEngineDir(), pak))
             LogWarn(QStringLiteral("SceneLoadedListView_RowItem::slot_btn_operation_delete_clicked():_url_file_name:"
                                    "delete fail-%1").arg(pak));

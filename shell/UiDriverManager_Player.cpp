@@ -7,6 +7,7 @@
 #include "app/FileLogger.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/transfers/AloneDownloaderManager.h"
+#include "engine/SceneOpenRequest.h"
 #include "engine/UE4_Caller.h"
 #include "engine/VRFrandle_Caller.h"
 #include "shell/TopBar.h"
@@ -53,12 +54,14 @@ void UiDriverManager::Slot_OpenScene(int _id, QString file_url)
 {
     std::string text;
     MMSCMibSingleton<Cache_DataDriver>::instance()->GetItemJsonText(_id, &text);
-    MMSCMibSingleton<UE4_Caller>::instance()->OpenScene(_id, file_url, QString::fromStdString(text), 1, QString());
+    MMSCMibSingleton<UE4_Caller>::instance()->OpenScene(
+        SceneOpenRequest::Read(_id, file_url, QString::fromStdString(text), 1));
 }
 
 void UiDriverManager::Slot_OpenProjectScene(int _id, QString file_url, QString scene_info, QString user_project_name)
 {
-    MMSCMibSingleton<UE4_Caller>::instance()->OpenScene(_id, file_url, scene_info, 2, user_project_name);
+    MMSCMibSingleton<UE4_Caller>::instance()->OpenScene(
+        SceneOpenRequest::Read(_id, file_url, scene_info, 2, user_project_name));
 }
 
 void UiDriverManager::SetFrandleDownloadProgressBar(QProgressBar *bar)

@@ -15,6 +15,7 @@
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "data/transfers/ScenePackagePaths.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "engine/UE4FileHandler.h"
 #include "engine/UE4_Caller.h"
 #include "legacy/collections/ListPageDriver.h"
@@ -195,12 +196,7 @@ QString UiDriverManager::GetModelDownloadDir() const
 
 QString UiDriverManager::GetUE4SceneDirInEngineDir() const
 {
-    return GetModelDownloadDir() + QString::fromStdString(UE4_ENGINE_DIR) + QString::fromStdString(UE4_SCENE_CONTENT_DIR);
-}
-
-QString UiDriverManager::GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const
-{
-    return ScenePackagePaths::InstalledPath(GetUE4SceneDirInEngineDir(), url);
+    return ScenePlayerPaths::SceneFolder(GetModelDownloadDir());
 }
 
 QString UiDriverManager::GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const
@@ -211,17 +207,6 @@ QString UiDriverManager::GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &
 QString UiDriverManager::GetUE4EngineDirPath() const
 {
     return GetModelDownloadDir() + QString::fromStdString(UE4_ENGINE_DIR) + QString::fromStdString(UE4_BUILD_DIR);
-}
-
-QString UiDriverManager::GetUE4EngineExePath(const QString &ue4Version) const
-{
-    // The launcher keeps its shipped name: without the ".exe" it would clash
-    // with the engine's "Nimbrel" content folder beside it.
-    const QString exe = QString::fromStdString(UE4_EXE_NAME);
-    const QString version = ue4Version.simplified();
-    if (version.isEmpty() || version.left(3) == QLatin1String("4.8"))
-        return GetModelDownloadDir() + QString::fromStdString(UE4_ENGINE_DIR) + QString::fromStdString(UE4_BUILD_DIR) + exe;
-    return ProgramDir() + QString::fromStdString(UE4_ENGINE_DIR) + QString::fromStdString(UE4_BUILD_DIR_4_12) + exe;
 }
 
 void UiDriverManager::ShowAppTrayMessage(const QString &msg, bool silent)

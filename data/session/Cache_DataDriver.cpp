@@ -3,6 +3,7 @@
 #include "app/FileLogger.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "data/transfers/TransferPaths.h"
 #include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
@@ -193,7 +194,8 @@ QMap<int, ItemDataModel> Cache_DataDriver::GetLoadedScenes()
 void Cache_DataDriver::DeleteScenePackageFiles(const QString &storedUri)
 {
     UiHub *hub = UiHub::Instance();
-    RemoveInsideFolder(hub->GetUE4SceneDirInEngineDir(), hub->GetUE4SceneFilePathFromUrlInEngineDir(storedUri));
+    RemoveInsideFolder(hub->GetUE4SceneDirInEngineDir(),
+                       ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), storedUri));
     RemoveInsideFolder(hub->GetModelDownloadDir(), hub->GetUE4SceneFilePathFromUrlInDowmloadDir(storedUri));
 }
 
@@ -251,8 +253,9 @@ void Cache_DataDriver::LoadLocalScenes(int userId, QList<int> *resume)
                     "Cache_DataDriver::LoadLocalScenes: scene without a package address left as it was", FileLogger::Warn);
                 continue;
             }
-            server.packageDiffers = hub->GetUE4SceneFilePathFromUrlInEngineDir(serverUri)
-                                    != hub->GetUE4SceneFilePathFromUrlInEngineDir(storedUri);
+            const QString downloadFolder = hub->GetModelDownloadDir();
+            server.packageDiffers = ScenePlayerPaths::InstalledPackage(downloadFolder, serverUri)
+                                    != ScenePlayerPaths::InstalledPackage(downloadFolder, storedUri);
             int next = 0;
             bool deleteFiles = false;
             if (!NextSceneState(found->Get_Status(), server, &next, &deleteFiles))

@@ -23,9 +23,7 @@ public:
     void SaveLastLogin(const std::string &, const std::string &) override {}
     QString GetModelDownloadDir() const override { return QString(); }
     QString GetUE4SceneDirInEngineDir() const override { return QString(); }
-    QString GetUE4SceneFilePathFromUrlInEngineDir(const QString &) const override { return QString(); }
     QString GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &) const override { return QString(); }
-    QString GetUE4EngineExePath(const QString &) const override { return QString(); }
     void SaveProjectSceneFromPlayer(const Json::Value &) override {}
     void SetFrandleDownloadProgressBar(QProgressBar *) override {}
     void Slot_ShowFormOnStageLevelByKeyName(QString, QString) override {}

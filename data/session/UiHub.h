@@ -105,12 +105,12 @@ public:
     virtual void SaveLastLogin(const std::string &account, const std::string &password) = 0;
 
     // Scene packages: the model download folder, the player's scene folder and
-    // where a package address lands in each, the player's executable.
+    // where a package address lands in the download folder. Where a package is
+    // installed and which program plays it are rules of their own
+    // (ScenePlayerPaths) on the download folder.
     virtual QString GetModelDownloadDir() const = 0;
     virtual QString GetUE4SceneDirInEngineDir() const = 0;
-    virtual QString GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const = 0;
     virtual QString GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const = 0;
-    virtual QString GetUE4EngineExePath(const QString &ue4Version) const = 0;
 
     // The player bridges: a plan the player saved, the sibling tool's set-up
     // progress.

@@ -7,6 +7,7 @@
 
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "engine/VRFrandle_Caller.h"
 #include "support/NoticeRecorder.h"
 #include "support/TestFiles.h"
@@ -69,7 +70,7 @@ protected:
     // folder), as an executable that ends at once.
     QString InstallEngine()
     {
-        const QString program = hub->GetUE4EngineExePath(QString());
+        const QString program = ScenePlayerPaths::Program(hub->GetModelDownloadDir(), ProgramDir(), QString());
         QDir().mkpath(QFileInfo(program).absolutePath());
         WriteBytes(program, "#!/bin/sh\nexit 0\n");
         QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -78,7 +79,7 @@ protected:
     // The installed package of a package address.
     QString InstallPackage(const QString &url)
     {
-        const QString package = hub->GetUE4SceneFilePathFromUrlInEngineDir(url);
+        const QString package = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url);
         Touch(package);
         return package;
     }

@@ -4,6 +4,7 @@
 #include "engine/OpeningFixture.h"
 
 #include "data/records/ListItemDataModel.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QRegularExpression>
@@ -117,7 +118,8 @@ TEST_F(OutboxTest, TheTimerDrivesTheTicks)
 TEST_F(OutboxTest, ADeleteWhileThePlayerIsReadyGoesAtOnce)
 {
     PlayerRuns();
-    ASSERT_TRUE(caller->StartUE4Client(hub->GetUE4EngineExePath(QString()), false));
+    const QString program = ScenePlayerPaths::Program(hub->GetModelDownloadDir(), ProgramDir(), QString());
+    ASSERT_TRUE(caller->StartUE4Client(program, false));
     ASSERT_TRUE(caller->IsUE4ReadyToCommunicate());
     caller->Slot_RequestUE4ToDeleteProject("{}", "now");
     EXPECT_EQ(Deletes(1), QStringList{"now"});

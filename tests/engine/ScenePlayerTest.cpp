@@ -6,6 +6,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/records/ListItemDataModel.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "platform/ProcessStarter.h"
 #include "platform/SocketOwnerTable.h"
 #include "player-sim/PlayerSimFiles.h"
@@ -52,7 +53,7 @@ protected:
         ASSERT_TRUE(display->isRunning()) << display->whyNot().toStdString();
         build = root + "nbEngine/WindowsNoEditor/";
         ASSERT_TRUE(playersim::InstallPlayer(VOQ_PLAYER_SIM_PROGRAM, build));
-        program = hub->GetUE4EngineExePath("4.8");
+        program = ScenePlayerPaths::Program(hub->GetModelDownloadDir(), ProgramDir(), "4.8");
         ASSERT_EQ(program, playersim::LauncherPath(build));
         log = home.path() + "/datagrams.log";
         switchesFile = home.path() + "/player-switches.txt";
@@ -304,7 +305,7 @@ TEST_F(ScenePlayerTest, AnOpeningStartsThePlayerLoadsTheSceneAndEmptiesTheOutbox
     caller->Slot_RequestUE4ToDeleteProject("{}", "plan one");
     caller->Slot_RequestUE4ToDeleteProject("{}", "plan two");
     const QString url = "http://127.0.0.1/static/scenes/scene_7_v1.voqvr";
-    const QString package = hub->GetUE4SceneFilePathFromUrlInEngineDir(url);
+    const QString package = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url);
     QDir().mkpath(QFileInfo(package).absolutePath());
     WriteBytes(package, "pak");
     caller->SetOutboxTickMs(10);

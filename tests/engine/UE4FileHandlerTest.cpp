@@ -5,6 +5,7 @@
 #include "data/records/ItemDataModel.h"
 #include "data/records/TransferDataModel.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "engine/UE4FileHandler.h"
 #include "platform/SevenZipProgram.h"
@@ -300,10 +301,13 @@ protected:
 
 TEST_F(EngineCopyTest, CopiesOnlyWhenTheExecutableIsMissingOrItsTimeDiffers)
 {
-    EXPECT_EQ(hub->GetUE4EngineExePath("4.8"), InstalledExe());
-    EXPECT_EQ(hub->GetUE4EngineExePath(" 4.8.1 "), InstalledExe());
-    EXPECT_EQ(hub->GetUE4EngineExePath(""), InstalledExe());
-    EXPECT_EQ(hub->GetUE4EngineExePath("4.12"), AppDir + "nbEngine/WindowsNoEditor_4_12/Nimbrel.exe");
+    const auto program = [this](const QString &version) {
+        return ScenePlayerPaths::Program(hub->GetModelDownloadDir(), ProgramDir(), version);
+    };
+    EXPECT_EQ(program("4.8"), InstalledExe());
+    EXPECT_EQ(program(" 4.8.1 "), InstalledExe());
+    EXPECT_EQ(program(""), InstalledExe());
+    EXPECT_EQ(program("4.12"), AppDir + "nbEngine/WindowsNoEditor_4_12/Nimbrel.exe");
 
     const struct
     {

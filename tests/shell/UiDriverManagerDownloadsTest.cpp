@@ -6,6 +6,7 @@
 #include "data/transfers/OffThreadJob.h"
 #include "app/ServerConfig.h"
 #include "data/records/ItemDataModel.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "data/transfers/SkpFileLoopDownloader2.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "engine/UE4_Caller.h"
@@ -269,7 +270,7 @@ TEST_F(PackageTransfers, AFolderChangedMeanwhileGetsThePackage)
 TEST_F(PackageTransfers, AnInstalledPackageFinishesAtOnce)
 {
     const QString uri = SceneUri(4);
-    transfertest::WriteAll(hub->GetUE4SceneFilePathFromUrlInEngineDir(uri), "installed");
+    transfertest::WriteAll(ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), uri), "installed");
     hub->Slot_DownloadSceneFile(4, uri);
     // At once, without a record and without a download.
     EXPECT_EQ(hubEnds, QStringList{"4:1"});
@@ -319,13 +320,13 @@ TEST_F(PackageTransfers, APackageAddressNamesOneFileFromDownloadToDelete)
         const QString pak = sceneDir + QString(row.file).replace(".voqvr", ".pak", Qt::CaseInsensitive);
         // Every user of the address finds the same two files.
         EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInDowmloadDir(url), root + row.file);
-        EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInEngineDir(url), pak);
+        EXPECT_EQ(ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url), pak);
         // https names its files as http does.
         QString secure = url;
         if (!row.secure)
             secure.replace(0, 4, "https");
         EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInDowmloadDir(secure), root + row.file);
-        EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInEngineDir(secure), pak);
+        EXPECT_EQ(ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), secure), pak);
 
         const int before = installs.size();
         hub->Slot_DownloadSceneFile(row.id, url);

@@ -4,6 +4,7 @@
 
 #include "app/AppPaths.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "data/transfers/SkpFileLoopDownloader2.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "engine/UE4_Caller.h"
@@ -312,10 +313,12 @@ TEST_F(HubNotices, AResumeStartsFromWhatThePartialFileHoldsWhateverTheRecordSays
 
 TEST_F(HubNotices, PackagePathsAndDeletion)
 {
-    EXPECT_TRUE(hub->GetUE4SceneFilePathFromUrlInEngineDir("http://h/s/Scene_1.VOQVR").endsWith("/vray_scene/Scene_1.pak"));
-    EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInEngineDir("http://h/s/a.VoqVr"),
-              hub->GetUE4SceneFilePathFromUrlInEngineDir("http://h/s/a.voqvr"));
-    EXPECT_TRUE(hub->GetUE4SceneFilePathFromUrlInEngineDir("http://h/s/shared.pak").endsWith("/shared.pak"));
+    const auto installed = [this](const QString &url) {
+        return ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url);
+    };
+    EXPECT_TRUE(installed("http://h/s/Scene_1.VOQVR").endsWith("/vray_scene/Scene_1.pak"));
+    EXPECT_EQ(installed("http://h/s/a.VoqVr"), installed("http://h/s/a.voqvr"));
+    EXPECT_TRUE(installed("http://h/s/shared.pak").endsWith("/shared.pak"));
     EXPECT_EQ(hub->GetUE4EngineDirPath(), root + "nbEngine/WindowsNoEditor/");
 
     // Hostile names delete nothing, not even a file of that very name.
@@ -335,7 +338,7 @@ TEST_F(HubNotices, PackagePathsAndDeletion)
     scene["name"] = "场景4";
     scene["ue4Uri"] = uri.toStdString();
     ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->AddLoadedScene(ItemDataModel::FromRoomJson(scene)));
-    const QString pak = hub->GetUE4SceneFilePathFromUrlInEngineDir(uri);
+    const QString pak = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), uri);
     const QString package = hub->GetUE4SceneFilePathFromUrlInDowmloadDir(uri);
     transfertest::WriteAll(pak, "pak");
     transfertest::WriteAll(package, "package");

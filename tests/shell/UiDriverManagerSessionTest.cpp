@@ -2,6 +2,7 @@
 // steps on the GUI thread, with the demo user signed in on the stand-in.
 #include "app/AppPaths.h"
 #include "data/records/TransferDataModel.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "drivers/AllDataDriverManager.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
@@ -122,7 +123,7 @@ TEST_F(SessionStartTest, EachSignInBringsTheEngineUpToDateAndClearsUnusedPackage
     WriteBytes(shipped, "engine");
     WriteBytes(AppDir + "nbEngine/WindowsNoEditor/Nimbrel/Content/Paks/base.pak", "base");
     WriteBytes(root + "left over.voqvr", "no download names it");
-    ASSERT_EQ(hub->GetUE4EngineExePath("4.8"), installed);
+    ASSERT_EQ(ScenePlayerPaths::Program(hub->GetModelDownloadDir(), ProgramDir(), "4.8"), installed);
 
     hub->OnLoginSucceeded();
     EXPECT_EQ(ReadBytes(installed), QByteArray("engine"));

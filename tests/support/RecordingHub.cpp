@@ -56,21 +56,10 @@ void RecordingHub::SaveLastLogin(const std::string &account, const std::string &
     savedLogins << QString::fromStdString(account);
 }
 
-QString RecordingHub::GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const
-{
-    const QString name = PackageFileName(url);
-    return name.isEmpty() || sceneDirInEngine.isEmpty() ? QString() : sceneDirInEngine + "/" + name;
-}
-
 QString RecordingHub::GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const
 {
     const QString name = PackageFileName(url);
     return name.isEmpty() || modelDownloadDir.isEmpty() ? QString() : modelDownloadDir + "/" + name;
-}
-
-QString RecordingHub::GetUE4EngineExePath(const QString &) const
-{
-    return engineExePath;
 }
 
 void RecordingHub::SaveProjectSceneFromPlayer(const Json::Value &)

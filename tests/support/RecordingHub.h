@@ -38,9 +38,7 @@ public:
     void SaveLastLogin(const std::string &account, const std::string &password) override;
     QString GetModelDownloadDir() const override { return modelDownloadDir; }
     QString GetUE4SceneDirInEngineDir() const override { return sceneDirInEngine; }
-    QString GetUE4SceneFilePathFromUrlInEngineDir(const QString &url) const override;
     QString GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const override;
-    QString GetUE4EngineExePath(const QString &ue4Version) const override;
     void SaveProjectSceneFromPlayer(const Json::Value &plan) override;
     void SetFrandleDownloadProgressBar(QProgressBar *) override { ++progressBarsSet; }
 
@@ -66,7 +64,6 @@ public:
     // Given by the test.
     QString modelDownloadDir;
     QString sceneDirInEngine;
-    QString engineExePath;
 
     // What was asked.
     QList<QPair<QWidget *, int>> registered;

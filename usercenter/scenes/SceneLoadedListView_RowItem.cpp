@@ -6,6 +6,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "engine/UE4_Caller.h"
 #include "library/scenes/SceneMaterialCounter.h"
 #include "shell/UiDriverManager.h"
@@ -111,8 +112,8 @@ void SceneLoadedListView_RowItem::SetItemData(int, ListItemDataModel item)
 
     m_status = item.GetStatus();
     if (m_status == Normal) {
-        const QString path =
-            MMSCMibSingleton<UiDriverManager>::instance()->GetUE4SceneFilePathFromUrlInEngineDir(m_packageUrl);
+        const QString path = ScenePlayerPaths::InstalledPackage(
+            MMSCMibSingleton<UiDriverManager>::instance()->GetModelDownloadDir(), m_packageUrl);
         if (path.isEmpty() || !QFileInfo(path).isFile()) {
             if (MMSCMibSingleton<UE4_Caller>::instance()->IsSceneInstalling(m_sceneId)) {
                 m_status = Installing;

@@ -4,6 +4,7 @@
 #include "app/AppPaths.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "platform-sim/RuntimeState.h"
 #include "shell/UiDriverManager.h"
@@ -88,7 +89,7 @@ protected:
     // player's scene folder and the downloaded archive.
     QStringList PackageFiles(const std::string &uri)
     {
-        return {hub->GetUE4SceneFilePathFromUrlInEngineDir(QString::fromStdString(uri)),
+        return {ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), QString::fromStdString(uri)),
                 hub->GetUE4SceneFilePathFromUrlInDowmloadDir(QString::fromStdString(uri))};
     }
 
@@ -318,13 +319,16 @@ TEST_F(Cache_DataDriverTest, ChangedPackageDeletesOnlyInsideItsOwnFolders)
 
 TEST_F(Cache_DataDriverTest, PackagePathsOfAnAddress)
 {
+    const auto installed = [this](const QString &url) {
+        return ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url);
+    };
     EXPECT_EQ(hub->GetUE4SceneDirInEngineDir(), downloadDir + "nbEngine/WindowsNoEditor/Nimbrel/Content/download/vray_scene/");
-    EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInEngineDir("http://h/static/s/room_3.voqvr"), sceneDir + "room_3.pak");
+    EXPECT_EQ(installed("http://h/static/s/room_3.voqvr"), sceneDir + "room_3.pak");
     EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInDowmloadDir("http://h/static/s/room_3.voqvr"), downloadDir + "room_3.voqvr");
-    EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInEngineDir("http://h/s/room.voqvr?v=2/x"), sceneDir + "room.pak");
+    EXPECT_EQ(installed("http://h/s/room.voqvr?v=2/x"), sceneDir + "room.pak");
     // The package's name in any case maps to the same installed file.
     for (const char *url : {"http://h/s/Scene7.VOQVR", "http://h/s/Scene7.VoqVr", "http://h/s/Scene7.voqvr"})
-        EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInEngineDir(url), sceneDir + "Scene7.pak") << url;
+        EXPECT_EQ(installed(url), sceneDir + "Scene7.pak") << url;
     EXPECT_EQ(hub->GetUE4SceneFilePathFromUrlInDowmloadDir("http://h/s/Scene7.VOQVR"), downloadDir + "Scene7.VOQVR");
 }
 

@@ -7,6 +7,7 @@
 
 #include "data/records/ItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/transfers/ScenePlayerPaths.h"
 #include "data/transfers/TransferTestSupport.h"
 #include "shell/SignedInHubTest.h"
 #include "support/AnsweringAsker.h"
@@ -87,7 +88,10 @@ protected:
     }
 
     // The installed package of the address, where the player's scene folder keeps it.
-    QString InstalledPath(const QString &uri) const { return hub->GetUE4SceneFilePathFromUrlInEngineDir(uri); }
+    QString InstalledPath(const QString &uri) const
+    {
+        return ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), uri);
+    }
     QString DownloadedPath(const QString &uri) const { return hub->GetUE4SceneFilePathFromUrlInDowmloadDir(uri); }
 
     static bool Touch(const QString &path)

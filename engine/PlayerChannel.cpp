@@ -1,0 +1,115 @@
+#include "engine/PlayerChannel.h"
+
+#include "app/FileLogger.h"
+#include "app/helpers/ThisStringCommon.h"
+
+#include <QHostAddress>
+#include <QTimerEvent>
+#include <QUdpSocket>
+
+PlayerChannel::PlayerChannel(const QString &owner, int outboxCmd, std::function<QString()> processName,
+                             const QObject *bridge)
+    : m_owner(owner), m_processName(std::move(processName)), m_outbox(outboxCmd), m_trust(owner)
+{
+    // A bridge made on a worker thread has moved itself to the GUI thread
+    // already; its channel follows it there, where the outbox's timer runs.
+    if (bridge)
+        moveToThread(bridge->thread());
+}
+
+PlayerChannel::~PlayerChannel()
+{
+    StopOutbox();
+    delete m_sendSocket;
+}
+
+void PlayerChannel::Bind(int port)
+{
+    delete m_listenSocket;
+    m_listenSocket = new QUdpSocket(this);
+    m_listenPort = port;
+    if (m_listenSocket->bind(QHostAddress(QHostAddress::LocalHost), quint16(port)))
+        m_listenPort = m_listenSocket->localPort();
+    else
+        LogWarn(QStringLiteral("%1::BindListenPort: port %2 cannot be bound: %3")
+                    .arg(m_owner)
+                    .arg(port)
+                    .arg(m_listenSocket->errorString()));
+    connect(m_listenSocket, &QUdpSocket::readyRead, this, &PlayerChannel::datagramsPending);
+}
+
+void PlayerChannel::Send(const QByteArray &datagram)
+{
+    if (!m_sendSocket)
+        m_sendSocket = new QUdpSocket();
+    m_sendSocket->writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), quint16(m_playerPort));
+}
+
+void PlayerChannel::ReadPending(const DatagramHandler &handle)
+{
+    while (m_listenSocket && m_listenSocket->hasPendingDatagrams()) {
+        QByteArray bytes(int(qMax<qint64>(m_listenSocket->pendingDatagramSize(), 0)), '\0');
+        QHostAddress sender;
+        quint16 senderPort = 0;
+        const qint64 read = m_listenSocket->readDatagram(bytes.data(), bytes.size(), &sender, &senderPort);
+        bytes.truncate(int(qMax<qint64>(read, 0)));
+        const int end = bytes.indexOf('\0');
+        if (end >= 0)
+            bytes.truncate(end);
+        handle(GbkToQString(bytes.toStdString()), sender, senderPort);
+    }
+}
+
+bool PlayerChannel::Deal(const QString &text, const QHostAddress &sender, quint16 senderPort,
+                         const std::function<void(const QString &)> &handle)
+{
+    if (!m_trust.Believes(m_processName(), sender, senderPort))
+        return false;
+    handle(text);
+    return true;
+}
+
+void PlayerChannel::ResetState()
+{
+    isCallingUE4Now = false;
+    isUE4ClientRunningNow = false;
+    isUE4ReadyToCommunicate = false;
+    currentScenePath.clear();
+    isLoginNeeded = true;
+}
+
+bool PlayerChannel::StartOutbox(const QString &account, int tickMs)
+{
+    if (m_outboxTimerId != 0)
+        return false;
+    m_outbox.Load(account);
+    m_outboxTimerId = startTimer(tickMs);
+    return true;
+}
+
+void PlayerChannel::StopOutbox()
+{
+    if (m_outboxTimerId != 0)
+        killTimer(m_outboxTimerId);
+    m_outboxTimerId = 0;
+}
+
+bool PlayerChannel::TakeQueued(const std::function<bool()> &playerTakesIt, QString &text)
+{
+    if (m_outbox.IsEmpty() || !playerTakesIt() || !m_outbox.TakeFirst(text)) {
+        StopOutbox();
+        return false;
+    }
+    return true;
+}
+
+void PlayerChannel::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_outboxTimerId) {
+        QObject::timerEvent(event);
+        return;
+    }
+    emit outboxTick();
+}
+
+#include "moc_PlayerChannel.cpp"
