@@ -5,6 +5,9 @@
 #include <QSize>
 #include <QString>
 
+// The album picture a card or detail shows when it has no picture of its own.
+inline constexpr char kDefaultAlbumPicture[] = ":images/voq/collections/bg_default_album.png";
+
 class QLabel;
 class QPixmap;
 class QWidget;

@@ -15,7 +15,6 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kDefaultAlbum[] = ":images/voq/collections/bg_default_album.png";
 const char kDetailCaptionStyle[] = "color:rgb(137,150,163);font:18px;";
 const char kValueStyle[] = ".QLabel{color:rgb(60,68,74);font:bold 18px;}";
 const int kDetailPictureW = 519;
@@ -101,7 +100,7 @@ void FormSceneItemDetail::ShowScene(const Json::Value &scene)
 
     // Only a cover already in the picture cache is shown; nothing is fetched.
     const QString cover = PictureCacheFile::LocalPath(GetString(scene, "pic").split(',').value(0));
-    ShowPictureFile(!cover.isEmpty() && QFileInfo(cover).isFile() ? cover : QString(kDefaultAlbum));
+    ShowPictureFile(!cover.isEmpty() && QFileInfo(cover).isFile() ? cover : QString(kDefaultAlbumPicture));
 
     if (!m_readOnly)
         ShowLoadedState();

@@ -15,7 +15,6 @@
 
 namespace {
 
-const char kCollectionDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
 const int kCollectionNameChars = 8;
 
 } // namespace
@@ -87,7 +86,7 @@ void UserCenterMatCollectionsListView_RowItem::SetItemData(int, const ListItemDa
     m_collected = ThisJsonCommon::GetBool(material, "from_coll");
     const QString files = ThisJsonCommon::GetString(material, "file_name");
     if (files.isEmpty())
-        ThisImageCommon::SetLabelPicture(m_pic, PictureSize, PictureSize, kCollectionDefaultPicture, false, true, false,
+        ThisImageCommon::SetLabelPicture(m_pic, PictureSize, PictureSize, kDefaultAlbumPicture, false, true, false,
                                          true);
     else
         LoadPicture(files, QString());

@@ -15,7 +15,6 @@
 namespace {
 
 const char kCreatePicture[] = ":images/voqvr/item/bg_create_group.png";
-const char kDefaultAlbumPicture[] = ":images/voq/collections/bg_default_album.png";
 const char kDeletePicture[] = ":images/voqvr/item/btn_delete.png";
 const char kRenamePicture[] = ":images/voqvr/item/btn_make_remark.png";
 const char kMatGroupFrameStyle[] =
