@@ -32,8 +32,6 @@ namespace {
 
 const QString kFileFrom = QStringLiteral("file_from");
 const QString kModelName = QStringLiteral("model_name");
-const QString kUploadModelFile = QStringLiteral("model_file");
-const QString kUploadThumbFile = QStringLiteral("thumb_file");
 const QString kModelCtg = QStringLiteral("model_ctg");
 const QString kVersion = QStringLiteral("version");
 const QString kLocal = QStringLiteral("local");
@@ -273,8 +271,8 @@ void WindowUploadModel::ReloadThisUI(QString args)
             if (items.size() > 3) {
                 keyMap[kFileFrom] = kInner;
                 keyMap[kVersion] = QStringLiteral("max") + items.at(1);
-                keyMap[kUploadModelFile] = items.at(2);
-                keyMap[kUploadThumbFile] = items.at(3);
+                keyMap[kMaxModelFileKey] = items.at(2);
+                keyMap[kMaxThumbFileKey] = items.at(3);
             }
         }
     }
@@ -289,11 +287,11 @@ void WindowUploadModel::ReloadThisUI(QString args)
 
 void WindowUploadModel::SetInnerState()
 {
-    m_modelFile->setText(keyMap.value(kUploadModelFile));
+    m_modelFile->setText(keyMap.value(kMaxModelFileKey));
     m_modelFile->setEnabled(false);
     m_chooseModel->setEnabled(false);
     m_addTextures->setEnabled(false);
-    m_thumbPath->setText(keyMap.value(kUploadThumbFile));
+    m_thumbPath->setText(keyMap.value(kMaxThumbFileKey));
     m_thumbPath->setEnabled(false);
     m_chooseThumb->setEnabled(false);
     m_version->setCurrentIndex(m_version->findText(keyMap.value(kVersion), Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -301,7 +299,7 @@ void WindowUploadModel::SetInnerState()
     m_textureIndicator->setCurrentText(QStringLiteral("有贴图"));
     m_textureIndicator->setEnabled(false);
     ThisImageCommon::SetLabelSquarePicture(m_thumbPicture, m_thumbPicture->width(), m_thumbPicture->height(),
-                                           keyMap.value(kUploadThumbFile));
+                                           keyMap.value(kMaxThumbFileKey));
 }
 
 void WindowUploadModel::SetLocalState()
@@ -323,7 +321,7 @@ void WindowUploadModel::slot_qpb_choose_model_path_clicked()
     if (path.isEmpty())
         return;
     m_modelFile->setText(path);
-    keyMap[kUploadModelFile] = path;
+    keyMap[kMaxModelFileKey] = path;
     paths->SetLastDialogDir(path);
 }
 
@@ -345,7 +343,7 @@ void WindowUploadModel::slot_qpb_choose_model_thumb_path_clicked()
                                           || !PicturePicker::Settle(checked, PicturePicker::ChooserTexts()))
                                           return;
                                       m_thumbPath->setText(checked.path);
-                                      keyMap[kUploadThumbFile] = checked.path;
+                                      keyMap[kMaxThumbFileKey] = checked.path;
                                       m_thumbPicture->setPixmap(QPixmap::fromImage(ThisImageCommon::CentredSquare(
                                           checked.picture, m_thumbPicture->width(), m_thumbPicture->height())));
                                   });
@@ -467,7 +465,7 @@ void WindowUploadModel::slot_btn_window_mbtn_ok_clicked()
         }
         if (!*staged) {
             LogWarn(QStringLiteral("WindowUploadModel: the model file %1 is gone; nothing uploaded")
-                        .arg(map->value(kUploadModelFile)));
+                        .arg(map->value(kMaxModelFileKey)));
             return;
         }
         keyMap = *map;
