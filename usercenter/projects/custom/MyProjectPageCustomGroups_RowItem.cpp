@@ -6,6 +6,7 @@
 #include "data/transfers/AloneDownloaderWithProgress.h"
 #include "engine/VRFrandle_Caller.h"
 #include "shell/UiDriverManager.h"
+#include "usercenter/common/GroupCardStyles.h"
 #include "usercenter/projects/custom/MyProjectPageCustomGroups_ViewTable.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
@@ -19,12 +20,6 @@
 
 namespace {
 
-const char kCustomGroupFrameStyle[] =
-    "border:1px solid rgb(220,220,220);border-radius:4px;background-color:rgb(249,249,249);";
-const char kCustomGroupFrameHoverStyle[] =
-    "border:1px solid rgb(20,172,213);border-radius:4px;background-color:rgb(242,242,242);";
-const char kCustomGroupNameStyle[] = ".QLabel{color:rgb(220,220,220);font:14px;}";
-const char kCustomGroupNameHoverStyle[] = ".QLabel{color:rgb(20,172,217);font:14px;}";
 const char kCustomGroupProgressStyle[] =
     "QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;"
     "background-image:url(:images/voqvr/item/bg_progress.png);text-align:center;color:black;font:14px;}"
@@ -174,8 +169,8 @@ void MyProjectPageCustomGroups_RowItem::enterEvent(QEvent *event)
     Father_Table_Flow_FastReload_Row::enterEvent(event);
     if (is_selected())
         return;
-    CoverFrame()->setStyleSheet(kCustomGroupFrameHoverStyle);
-    NameLabel()->setStyleSheet(kCustomGroupNameHoverStyle);
+    CoverFrame()->setStyleSheet(kGroupCardFrameHoverStyle);
+    NameLabel()->setStyleSheet(kGroupCardNameHoverStyle);
 }
 
 void MyProjectPageCustomGroups_RowItem::leaveEvent(QEvent *event)
@@ -183,6 +178,6 @@ void MyProjectPageCustomGroups_RowItem::leaveEvent(QEvent *event)
     Father_Table_Flow_FastReload_Row::leaveEvent(event);
     if (is_selected())
         return;
-    CoverFrame()->setStyleSheet(kCustomGroupFrameStyle);
-    NameLabel()->setStyleSheet(kCustomGroupNameStyle);
+    CoverFrame()->setStyleSheet(kGroupCardFrameStyle);
+    NameLabel()->setStyleSheet(kGroupCardNameStyle);
 }
