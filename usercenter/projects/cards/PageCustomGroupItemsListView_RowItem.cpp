@@ -27,7 +27,6 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kGroupItemFolder[] = ":images/voqvr/plugins/VRFrandle/";
 const char kRedDot[] = ":images/control_common/ic_dot_red.png";
 const char kMaterialKeyPart[] = "FR_MAT_PLAN_";
 const char kGroupItemProgressStyle[] =
@@ -52,7 +51,7 @@ PageCustomGroupItemsListView_RowItem::PageCustomGroupItemsListView_RowItem(QWidg
     : MyProjectListView_ChoosableRowItem(table, false)
 {
     btn_operation_FR_item = new My_button(2, this);
-    btn_operation_FR_item->setImage(QString(kGroupItemFolder) + "btn_delete.png");
+    btn_operation_FR_item->setImage(QString(kFrandlePictureFolder) + "btn_delete.png");
     btn_operation_FR_item->setToolTip(QStringLiteral("删除"));
     btn_operation_FR_item->move(168 - btn_operation_FR_item->width(), 5);
     btn_operation_FR_item->raise();
@@ -60,7 +59,7 @@ PageCustomGroupItemsListView_RowItem::PageCustomGroupItemsListView_RowItem(QWidg
     AddOpenInPlayerButton();
 
     btn_operation_open_in_FR = new My_button(1, this);
-    btn_operation_open_in_FR->setImage(QString(kGroupItemFolder) + "btn_open_in_frandle.png");
+    btn_operation_open_in_FR->setImage(QString(kFrandlePictureFolder) + "btn_open_in_frandle.png");
     btn_operation_open_in_FR->setToolTip(QStringLiteral("在Frandle中打开"));
     btn_operation_open_in_FR->move(168 - btn_operation_open_in_FR->width(), 133 - btn_operation_open_in_FR->height());
     btn_operation_open_in_FR->raise();
