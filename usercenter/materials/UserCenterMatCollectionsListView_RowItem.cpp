@@ -15,7 +15,9 @@
 
 namespace {
 
-const int kCollectionNameChars = 8;
+namespace FILE_LOCAL {
+const int kNameChars = 8;
+} // namespace FILE_LOCAL
 
 } // namespace
 
@@ -77,7 +79,7 @@ UserCenterMatCollectionsListView_RowItem::~UserCenterMatCollectionsListView_RowI
 void UserCenterMatCollectionsListView_RowItem::SetItemData(int, const ListItemDataModel &item)
 {
     m_materialId = item.Get_Id();
-    m_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, kCollectionNameChars));
+    m_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, FILE_LOCAL::kNameChars));
     m_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
     m_materialJson = QString::fromStdString(item.GetJson());
     Json::Value material;

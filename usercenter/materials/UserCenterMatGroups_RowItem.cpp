@@ -18,7 +18,10 @@ namespace {
 const char kCreatePicture[] = ":images/voqvr/item/bg_create_group.png";
 const char kDeletePicture[] = ":images/voqvr/item/btn_delete.png";
 const char kRenamePicture[] = ":images/voqvr/item/btn_make_remark.png";
-const int kMatGroupNameChars = 10;
+
+namespace FILE_LOCAL {
+const int kNameChars = 10;
+} // namespace FILE_LOCAL
 
 } // namespace
 
@@ -119,7 +122,7 @@ UserCenterMatGroups_RowItem::~UserCenterMatGroups_RowItem() = default;
 void UserCenterMatGroups_RowItem::SetItemData(int, const ListItemDataModel &item)
 {
     m_groupId = item.Get_Id();
-    m_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, kMatGroupNameChars));
+    m_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, FILE_LOCAL::kNameChars));
     m_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
     if (m_groupId == 0) {
         ThisImageCommon::SetLabelPicture(m_createPic, m_createPic->width(), m_createPic->height(), kCreatePicture,

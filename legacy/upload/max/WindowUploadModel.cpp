@@ -36,7 +36,10 @@ const QString kModelCtg = QStringLiteral("model_ctg");
 const QString kVersion = QStringLiteral("version");
 const QString kLocal = QStringLiteral("local");
 const QString kInner = QStringLiteral("inner");
-const char kModelImageFilter[] = "Images (*.png *.jpeg *.jpg)";
+
+namespace FILE_LOCAL {
+const char kImageFilter[] = "Images (*.png *.jpeg *.jpg)";
+} // namespace FILE_LOCAL
 
 QLabel *UploadCaption(QWidget *parent, const QString &text, const QRect &at, bool bold)
 {
@@ -329,7 +332,7 @@ void WindowUploadModel::slot_qpb_choose_model_thumb_path_clicked()
 {
     AppPaths *paths = MMSCMibSingleton<AppPaths>::instance();
     const QString path = MessageAsker::PickOpenFile(this, QStringLiteral("选择模型缩略图"), paths->GetLastDialogDir(),
-                                                    QLatin1String(kModelImageFilter));
+                                                    QLatin1String(FILE_LOCAL::kImageFilter));
     if (path.isEmpty())
         return;
     paths->SetLastDialogDir(path);
@@ -389,7 +392,8 @@ void WindowUploadModel::slot_qpb_page_textures_add_clicked()
 {
     const QStringList paths =
         MessageAsker::PickOpenFiles(this, QStringLiteral("选择贴图文件-按住Ctrl多选"),
-                                    QFileInfo(m_modelFile->text()).absolutePath(), QLatin1String(kModelImageFilter));
+                                    QFileInfo(m_modelFile->text()).absolutePath(),
+                                    QLatin1String(FILE_LOCAL::kImageFilter));
     for (const QString &path : paths)
         m_textureList->addItem(path);
 }
