@@ -29,10 +29,14 @@ namespace {
 
 const char kRedDot[] = ":images/control_common/ic_dot_red.png";
 const char kMaterialKeyPart[] = "FR_MAT_PLAN_";
-const char kGroupItemProgressStyle[] =
+
+namespace FILE_LOCAL {
+const char kProgressStyle[] =
     "QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;background:rgba(253,253,253,150);"
     "text-align:center;color:black;font:14px;}"
     "QProgressBar::chunk {background-image:url(:images/voqvr/item/bg_progress_chunk.png);}";
+} // namespace FILE_LOCAL
+
 const char kProgressPausedStyle[] =
     "QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;"
     "background-image:url(:images/voqvr/item/bg_progress.png);text-align:center;color:black;font:14px;}"
@@ -116,7 +120,7 @@ void PageCustomGroupItemsListView_RowItem::SetDownloadingLook(bool downloading)
 
 void PageCustomGroupItemsListView_RowItem::SetProgressPaused(bool paused)
 {
-    progress_bar->setStyleSheet(paused ? kProgressPausedStyle : kGroupItemProgressStyle);
+    progress_bar->setStyleSheet(paused ? kProgressPausedStyle : FILE_LOCAL::kProgressStyle);
 }
 
 void PageCustomGroupItemsListView_RowItem::SetItemData(int, ListItemDataModel item)

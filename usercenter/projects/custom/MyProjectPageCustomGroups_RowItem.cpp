@@ -20,10 +20,12 @@
 
 namespace {
 
-const char kCustomGroupProgressStyle[] =
+namespace FILE_LOCAL {
+const char kProgressStyle[] =
     "QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;"
     "background-image:url(:images/voqvr/item/bg_progress.png);text-align:center;color:black;font:14px;}"
     "QProgressBar::chunk {background-image:url(:images/voqvr/item/%1);}";
+} // namespace FILE_LOCAL
 
 AloneDownloaderManager *Downloads()
 {
@@ -92,7 +94,7 @@ bool MyProjectPageCustomGroups_RowItem::RefreshDownloadState()
 
 void MyProjectPageCustomGroups_RowItem::SetProgressPaused(bool paused)
 {
-    progress_bar->setStyleSheet(QString::fromLatin1(kCustomGroupProgressStyle)
+    progress_bar->setStyleSheet(QString::fromLatin1(FILE_LOCAL::kProgressStyle)
                                     .arg(paused ? "bg_progress_chunk_pause.png" : "bg_progress_chunk.png"));
 }
 
