@@ -68,6 +68,7 @@ public:
         UiUE4UploadTool = 12,
         UiUE4UploadMatTool = 13,
         UiFirstLegacyPage = 300,
+        UiModelSearchPage = 312,  // the older catalogue's model search results
         UiLastLegacyPage = 317,
         UiSceneLibPage = 319,
         UiMatCenterPage = 320,
