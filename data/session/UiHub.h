@@ -97,6 +97,11 @@ public:
                                              const QString &other) = 0;
     virtual void ShowTaskTrayMessage(const QString &message) = 0;
 
+    // The main window's panel (the login screen's too), inside its 5-pixel
+    // shadow border; the message boxes centre on it and veil it.
+    static constexpr int MainPanelWidth = 1120;
+    static constexpr int MainPanelHeight = 750;
+
     // The main window's top left on the screen (the message boxes centre on
     // it); (0, 0) while there is no main window.
     virtual QPoint GetMainWindowGlobalPos() const;
