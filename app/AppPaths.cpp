@@ -122,16 +122,14 @@ void MakeDataFolderPrivate(const QString &dataFolder, const QStringList &fileFol
     }
 }
 
-namespace {
-
-// Without a Qt application object (tests of plain helpers) the program folder
-// is the working folder.
 QString ApplicationFolder()
 {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QDir::currentPath();
 }
+
+namespace {
 
 // A settings file QSettings cannot read would lose what it could not read at
 // the next write: the unreadable file is kept aside as "<name>.bad", said so in

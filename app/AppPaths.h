@@ -19,6 +19,10 @@ QString DefaultUserDataDir();
 // running program's own folder.
 QString ProgramDir();
 
+// The running program's own folder, without a final "/"; without a Qt
+// application object (tests of plain helpers) the working folder.
+QString ApplicationFolder();
+
 // The updater's own folder below a data folder (ending in "/"): the update
 // packages are downloaded there, and the full package unpacked there, so that
 // nothing of the user's beside them is ever replaced. The start-up update

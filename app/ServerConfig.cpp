@@ -163,6 +163,14 @@ const char *DefaultOrigin()
     return VOQ_DEFAULT_ORIGIN;
 }
 
+QString WebSiteWithoutFinalSlash()
+{
+    QString base = QString::fromStdString(HOST_WEB_SITE);
+    while (base.endsWith('/'))
+        base.chop(1);
+    return base;
+}
+
 void UseOrigin(const std::string &origin)
 {
     for (const Role &role : kRoles)

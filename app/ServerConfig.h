@@ -107,6 +107,10 @@ bool ReadSettingsFile(const QString &path, QMap<QString, QString> &values);
 // by the role's prefix, and recomputes the addresses derived from the roles.
 void UseOrigin(const std::string &origin);
 
+// The product web site (HOST_WEB_SITE) without its final "/", for a page
+// address that starts with one.
+QString WebSiteWithoutFinalSlash();
+
 // Settings that are secrets: they are never logged.
 std::string ModelArchivePassword();
 std::string ScenePackagePassphrase();

@@ -14,12 +14,6 @@
 
 using namespace LoginFormParts;
 
-namespace {
-
-const int kFindPswMinPassword = 6;
-
-} // namespace
-
 LoginFindPsw::LoginFindPsw(QWidget *parent) : QWidget(parent)
 {
     BuildPage();
@@ -143,7 +137,7 @@ void LoginFindPsw::AfterBtnOkClicked()
     }
     const QString password = m_password->text().simplified();
     const QString confirmation = m_confirm->text().simplified();
-    if (password.size() < kFindPswMinPassword) {
+    if (password.size() < LoginFormParts::PasswordMinLength) {
         ShowError(PasswordError, QString::fromUtf8("请输入密码(长度6-22)"));
         return;
     }

@@ -14,7 +14,6 @@
 
 namespace {
 const char *const kNoPicture = ":images/voqvr/other/bg_item_no_pic.png";
-const char *const kDefaultPicture = ":images/voq/collections/bg_default_album.png";
 } // namespace
 
 LoginPublicSceneList_RowItem::LoginPublicSceneList_RowItem(QWidget *table) : Father_Table_Flow_FastReload_Row(table)
@@ -62,8 +61,8 @@ void LoginPublicSceneList_RowItem::SetItemData(ListItemDataModel item, int)
         return;
     const QString pictures = ThisJsonCommon::GetString(scene, "pic");
     if (pictures.isEmpty()) {
-        ThisImageCommon::SetLabelPicture(m_picture, m_picture->width(), m_picture->height(), kDefaultPicture, false,
-                                         false, false, false);
+        ThisImageCommon::SetLabelPicture(m_picture, m_picture->width(), m_picture->height(), kDefaultAlbumPicture,
+                                         false, false, false, false);
         return;
     }
     LoadPicture(pictures, QString());

@@ -20,7 +20,6 @@ using namespace LoginFormParts;
 namespace {
 
 const int kPicCodeLength = 5;
-const int kRegisterMinPassword = 6;
 const int kElideWidth = 30;
 
 QLabel *FixedLabel(QWidget *parent, QSize size, const QString &style, const QString &text)
@@ -245,7 +244,7 @@ void LoginRegister::AfterBtnOkClicked()
         ShowError(SmsCodeError, QString::fromUtf8("请填入短信验证码"));
         return;
     }
-    if (m_password->text().simplified().size() < kRegisterMinPassword) {
+    if (m_password->text().simplified().size() < LoginFormParts::PasswordMinLength) {
         ShowError(PasswordError, QString::fromUtf8("请输入密码(长度6-22)"));
         return;
     }

@@ -129,7 +129,7 @@ void LoginScreen::BuildWindow()
     m_outerGrid->setColumnStretch(1, 1);
 
     m_body = new QWidget(this);
-    m_body->setFixedSize(1120, 750);
+    m_body->setFixedSize(UiHub::MainPanelWidth, UiHub::MainPanelHeight);
     ThisImageCommon::SetRoundedMask(m_body, 5.0);
     m_outerGrid->addWidget(m_body, 1, 1);
 

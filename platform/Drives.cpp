@@ -1,8 +1,9 @@
 #include "platform/Drives.h"
 
+#include "platform/SourceSlot.h"
+
 #include <QDir>
 #include <QFile>
-#include <QMutex>
 #include <QSet>
 #include <QTextStream>
 
@@ -53,8 +54,7 @@ bool IsFixedDevice(const MountEntry &m)
     return true;
 }
 
-QMutex g_mountSourceMutex;
-std::shared_ptr<MountTableSource> g_mountSource;
+SourceSlot<MountTableSource, SystemMountTableSource> g_mountSource;
 
 } // namespace
 
@@ -86,16 +86,12 @@ namespace Drives {
 
 std::shared_ptr<MountTableSource> Source()
 {
-    QMutexLocker lock(&g_mountSourceMutex);
-    if (!g_mountSource)
-        g_mountSource = std::make_shared<SystemMountTableSource>();
-    return g_mountSource;
+    return g_mountSource.Get();
 }
 
 void SetSource(std::shared_ptr<MountTableSource> source)
 {
-    QMutexLocker lock(&g_mountSourceMutex);
-    g_mountSource = std::move(source);
+    g_mountSource.Set(std::move(source));
 }
 
 QList<FixedDrive> FixedDrives()

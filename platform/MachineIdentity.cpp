@@ -1,8 +1,9 @@
 #include "platform/MachineIdentity.h"
 
+#include "platform/SourceSlot.h"
+
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QMutex>
 #include <QNetworkInterface>
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -148,8 +149,7 @@ QList<NetInterfaceInfo> FakeMachineIdentitySource::Interfaces()
 
 namespace {
 
-QMutex g_identitySourceMutex;
-std::shared_ptr<MachineIdentitySource> g_identitySource;
+SourceSlot<MachineIdentitySource, SystemMachineIdentitySource> g_identitySource;
 
 } // namespace
 
@@ -157,16 +157,12 @@ namespace MachineIdentity {
 
 std::shared_ptr<MachineIdentitySource> Source()
 {
-    QMutexLocker lock(&g_identitySourceMutex);
-    if (!g_identitySource)
-        g_identitySource = std::make_shared<SystemMachineIdentitySource>();
-    return g_identitySource;
+    return g_identitySource.Get();
 }
 
 void SetSource(std::shared_ptr<MachineIdentitySource> source)
 {
-    QMutexLocker lock(&g_identitySourceMutex);
-    g_identitySource = std::move(source);
+    g_identitySource.Set(std::move(source));
 }
 
 } // namespace MachineIdentity

@@ -1,8 +1,9 @@
 #include "platform/SystemFont.h"
 
+#include "platform/SourceSlot.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QMutex>
 
 bool DesktopSystemFontSource::MessageFontFaceName(QString &face)
 {
@@ -23,8 +24,7 @@ bool FakeSystemFontSource::MessageFontFaceName(QString &out)
 
 namespace {
 
-QMutex g_fontSourceMutex;
-std::shared_ptr<SystemFontSource> g_fontSource;
+SourceSlot<SystemFontSource, DesktopSystemFontSource> g_fontSource;
 
 } // namespace
 
@@ -32,16 +32,12 @@ namespace SystemFont {
 
 std::shared_ptr<SystemFontSource> Source()
 {
-    QMutexLocker lock(&g_fontSourceMutex);
-    if (!g_fontSource)
-        g_fontSource = std::make_shared<DesktopSystemFontSource>();
-    return g_fontSource;
+    return g_fontSource.Get();
 }
 
 void SetSource(std::shared_ptr<SystemFontSource> source)
 {
-    QMutexLocker lock(&g_fontSourceMutex);
-    g_fontSource = std::move(source);
+    g_fontSource.Set(std::move(source));
 }
 
 } // namespace SystemFont

@@ -13,17 +13,9 @@ namespace {
 const QColor kBrowseDark(38, 50, 64);
 const QColor kBrowseGreen(46, 160, 90);
 
-void Gradient(QPainter &p, const QRect &r, const QColor &top, const QColor &bottom)
-{
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, top);
-    g.setColorAt(1, bottom);
-    p.fillRect(r, g);
-}
-
 void TitleStrip(QPainter &p, const QRect &r, bool cap)
 {
-    Gradient(p, r, kBrowseDark.lighter(130), kBrowseDark);
+    FillVertical(p, r, kBrowseDark.lighter(130), kBrowseDark);
     if (cap) {
         p.fillRect(QRect(r.left(), r.top(), 3, r.height()), PrimaryColour());
     }
@@ -31,7 +23,7 @@ void TitleStrip(QPainter &p, const QRect &r, bool cap)
 
 void BottomPiece(QPainter &p, const QRect &r, int edge)
 {
-    Gradient(p, r, QColor(246, 248, 250), QColor(226, 231, 236));
+    FillVertical(p, r, QColor(246, 248, 250), QColor(226, 231, 236));
     p.setPen(QColor(200, 207, 214));
     p.drawLine(r.topLeft(), r.topRight());
     if (edge < 0)

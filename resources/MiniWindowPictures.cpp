@@ -254,17 +254,9 @@ void DrawMenuTile(QPainter &p, const QRect &r, int frame, Icon icon, const QStri
     p.drawText(QRect(r.left(), r.top() + 44, r.width(), 20), Qt::AlignCenter, name);
 }
 
-void DrawVertical(QPainter &p, const QRect &r, const QColor &top, const QColor &bottom)
-{
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, top);
-    g.setColorAt(1, bottom);
-    p.fillRect(r, g);
-}
-
 void DrawTopBackground(QPainter &p, const QRect &r, int)
 {
-    DrawVertical(p, r, QColor(38, 54, 82), kMiniWindowDark);
+    FillVertical(p, r, QColor(38, 54, 82), kMiniWindowDark);
     p.fillRect(QRect(r.left(), r.top() + 28, r.width(), 1), QColor(255, 255, 255, 20));
     p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kMiniLine);
 }
@@ -291,7 +283,7 @@ void DrawMiniSeparator(QPainter &p, const QRect &r, int)
 
 void DrawBottomBackground(QPainter &p, const QRect &r, int)
 {
-    DrawVertical(p, r, QColor(238, 240, 244), QColor(222, 225, 231));
+    FillVertical(p, r, QColor(238, 240, 244), QColor(222, 225, 231));
     p.fillRect(QRect(r.left(), r.top(), r.width(), 1), QColor(200, 204, 212));
 }
 
@@ -357,9 +349,9 @@ std::vector<Picture> MiniWindowPictures()
         {m + "bg_top.png", {280, 168}, 1, DrawTopBackground},
         {m + "bg_midd_ex.png", {280, 640}, 1, [](QPainter &p, const QRect &r, int) { p.fillRect(r, kMiniWindowDark); }},
         {m + "bg_middle.png", {280, 400}, 1,
-         [](QPainter &p, const QRect &r, int) { DrawVertical(p, r, kMiniWindowDark, kDarker); }},
+         [](QPainter &p, const QRect &r, int) { FillVertical(p, r, kMiniWindowDark, kDarker); }},
         {m + "bg_mini_left_fix.png", {4, 640}, 1,
-         [](QPainter &p, const QRect &r, int) { DrawVertical(p, r, PrimaryColour(), QColor(14, 120, 150)); }},
+         [](QPainter &p, const QRect &r, int) { FillVertical(p, r, PrimaryColour(), QColor(14, 120, 150)); }},
         {m + "bg_bottom.png", {280, 33}, 1, DrawBottomBackground},
         {"images/voq/common/bg_title.png", {99, 16}, 1, DrawTitleLogo},
         {"images/voq/common/btn_withdraw.png", {2 * 31, 24}, 2, icon(Shrink)},

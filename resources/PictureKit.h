@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLinearGradient>
 #include <QPainter>
 
 inline QFont Font(int pixels, bool bold = false)
@@ -27,6 +28,15 @@ inline void Smooth(QPainter &p)
 inline void SmoothShapes(QPainter &p)
 {
     p.setRenderHint(QPainter::Antialiasing);
+}
+
+// Fills r with a vertical gradient from top to bottom.
+inline void FillVertical(QPainter &p, const QRect &r, const QColor &top, const QColor &bottom)
+{
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.fillRect(r, g);
 }
 
 inline const QColor kPrimary = PrimaryColour();

@@ -16,14 +16,6 @@ namespace {
 const QColor kSideBlue(34, 119, 227);
 const QColor kSideInk(90, 98, 110);
 
-void FillVertical(QPainter &p, const QRect &r, const QColor &top, const QColor &bottom)
-{
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, top);
-    g.setColorAt(1, bottom);
-    p.fillRect(r, g);
-}
-
 void SideText(QPainter &p, const QRect &r, const QString &text, const QColor &ink, int size, bool bold = false)
 {
     QFont font = p.font();

@@ -1,5 +1,6 @@
 #include "shell/FormIntroduceFrandle.h"
 
+#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -17,7 +18,7 @@ FormIntroduceFrandle::FormIntroduceFrandle(QWidget *parent)
 void FormIntroduceFrandle::setupUi()
 {
     setFixedSize(740, 750);
-    const QString pictures = QStringLiteral(":images/voqvr/plugins/VRFrandle/");
+    const QString pictures = kFrandlePictureFolder;
 
     auto *notice = new QWidget(this);
     ThisWidgetCommon::SetBackgroundPixmap(notice, pictures + "bg_notice.png", 0, true);

@@ -113,13 +113,13 @@ void MainWindow::BuildUi()
     // A translucent plate under the panel, its top row showing above it.
     auto *back = new QWidget(this);
     back->setObjectName(QStringLiteral("mainBackPlate"));
-    back->setFixedSize(1120, 750);
+    back->setFixedSize(UiHub::MainPanelWidth, UiHub::MainPanelHeight);
     ThisWidgetCommon::SetBackgroundColorAlpha(back, 255, 255, 255, 125, 0);
     ThisImageCommon::SetRoundedMask(back, 5);
     m_frameGrid->addWidget(back, 1, 1, 2, 1);
 
     auto *front = new QWidget(this);
-    front->setFixedSize(1120, 750);
+    front->setFixedSize(UiHub::MainPanelWidth, UiHub::MainPanelHeight);
     ThisImageCommon::SetRoundedMask(front, 5);
     m_frameGrid->addWidget(front, 2, 1, Qt::AlignBottom);
     front->raise();

@@ -499,7 +499,6 @@ const PageDriverSpec kPageDrivers[] = {
     {309, 9, "其他单品"}, {310, 10, "节点详图"}, {312, 11, "搜索结果-模型"}, {314, 13, "我的模型"},
 };
 
-const int kSearchResultsPage = 312;
 const int kTextureType = 2;
 const int kTexturePage = 302;
 
@@ -591,9 +590,9 @@ void UiDriverManager::Slot_ThirdCtgMenuClick(int _page_id, int, MenuItemDataMode
     if (!driver)
         return;
     driver->SetCategoryNode(nullptr, _node);
-    if (_page_id != kSearchResultsPage)
+    if (_page_id != UiHub::UiModelSearchPage)
         driver->SetKeyword(QString());
-    if (GetCurrentPageId() != kSearchResultsPage && GetUi(UiMiniMainTop))
+    if (GetCurrentPageId() != UiHub::UiModelSearchPage && GetUi(UiMiniMainTop))
         CallLegacyPart(UiMiniMainTop, "Slot_ThirdCtgMenuClick", "ClearSearch");
     CallLegacyPart(BrowsePageUi(_page_id), "Slot_ThirdCtgMenuClick", "ReloadPage");
 }

@@ -8,13 +8,11 @@
 
 namespace {
 
-const int kModelSearchPage = 312;
-
 // Pages whose filter menus a category of the mini window leaves as they are:
 // the search results, the user's own models and the task page.
 bool KeepsFilterMenus(int pageId)
 {
-    return pageId == kModelSearchPage || pageId == 314 || pageId == 315;
+    return pageId == UiHub::UiModelSearchPage || pageId == 314 || pageId == 315;
 }
 
 } // namespace
@@ -29,7 +27,7 @@ void UiDriverManager::ClearKeySearch(ListPageDriver *driver, const char *caller)
 
 void UiDriverManager::Slot_key_search_changed(QString _key)
 {
-    if (ListPageDriver *driver = GetPageDriver(kModelSearchPage))
+    if (ListPageDriver *driver = GetPageDriver(UiHub::UiModelSearchPage))
         driver->SetKeyword(_key.remove(QLatin1Char('\'')));
 }
 
@@ -38,12 +36,12 @@ void UiDriverManager::Slot_do_key_search()
     if (GetUi(UiMiniMainMiddle))
         CallLegacyPart(UiMiniMainMiddle, "Slot_do_key_search", "ShowMainMenu", Q_ARG(bool, true));
     // The searcher shows the count under its box once the search page has it.
-    const bool started = ReloadPage(kModelSearchPage, [this](int count) {
+    const bool started = ReloadPage(UiHub::UiModelSearchPage, [this](int count) {
         emit signal_show_search_result_count(count, 0);
     });
     if (!started)
         LogInfo(QStringLiteral("UiDriverManager::Slot_do_key_search:no search page to search"));
-    Slot_TopBar_TabNavigation_Switch(kModelSearchPage);
+    Slot_TopBar_TabNavigation_Switch(UiHub::UiModelSearchPage);
 }
 
 void UiDriverManager::Slot_SideBarFilterMenuClick(int, int, MenuItemDataModel *_node)
@@ -55,7 +53,7 @@ void UiDriverManager::Slot_SideBarFilterMenuClick(int, int, MenuItemDataModel *_
     if (driver)
         driver->SetCategoryNode(nullptr, _node);
     // On the search results a category narrows the search: the key word stays.
-    if (page != kModelSearchPage)
+    if (page != UiHub::UiModelSearchPage)
         ClearKeySearch(driver, "Slot_SideBarFilterMenuClick");
     if (GetUi(page)) {
         CallLegacyPart(page, "Slot_SideBarFilterMenuClick", "ReloadPage");

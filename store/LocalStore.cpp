@@ -47,8 +47,10 @@ void CreatePrivateFile(const QString &path)
     MakePrivateFile(path);
 }
 
+namespace FILE_LOCAL {
 // Statements kept on the handle at most; more are dropped all at once.
-const int kStoreKeptStatements = 32;
+const int kKeptStatements = 32;
+} // namespace FILE_LOCAL
 
 // SQLite opens a file lazily and takes any file for a database until it reads
 // it; a file cut short is noticed only when a missing page is read. Both are
@@ -463,7 +465,7 @@ sqlite3_stmt *LocalStore::KeptStatement(const QString &sql)
         sqlite3_finalize(statement);
         return nullptr;
     }
-    if (keptStatements.size() >= kStoreKeptStatements)
+    if (keptStatements.size() >= FILE_LOCAL::kKeptStatements)
         DropKeptStatements();
     keptStatements.insert(sql, statement);
     return statement;

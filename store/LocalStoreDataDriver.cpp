@@ -42,8 +42,11 @@ void UnescapeQuotes(QString &text)
     text.truncate(kept);
 }
 
+namespace FILE_LOCAL {
 // Prepared statements kept at most; more are dropped all at once.
-const int kDriverKeptStatements = 64;
+const int kKeptStatements = 64;
+} // namespace FILE_LOCAL
+
 // Converted JSON texts kept at most (a few pages of a list); more are
 // dropped all at once.
 const int kKeptJsonTexts = 512;
@@ -327,7 +330,7 @@ bool LocalStoreDataDriver::SelectKeptRows(const QString &sql, const QVariantList
         QSqlQuery query = store->NewQuery();
         if (!store->IsOpen() || !query.prepare(sql))
             return SelectRows(sql, values, rows);  // runs it as usual, and says why it fails
-        if (keptReads.size() >= kDriverKeptStatements)
+        if (keptReads.size() >= FILE_LOCAL::kKeptStatements)
             keptReads.clear();
         it = keptReads.insert(sql, query);
     }
@@ -359,7 +362,7 @@ bool LocalStoreDataDriver::ExecKept(const QString &sql, const QVariantList &valu
         QSqlQuery query = store->NewQuery();
         if (!store->IsOpen() || !query.prepare(sql))
             return ExecBound(sql, values, rowsAffected);  // runs it as usual, and says why it fails
-        if (keptReads.size() >= kDriverKeptStatements)
+        if (keptReads.size() >= FILE_LOCAL::kKeptStatements)
             keptReads.clear();
         it = keptReads.insert(sql, query);
     }
@@ -565,7 +568,7 @@ const LocalStoreDataDriver::PageStatements &LocalStoreDataDriver::PageStatements
         select + QStringLiteral(" and %1 %2 ?").arg(read.key, read.descending ? "<" : ">") + order + " limit ?";
     statements.beforeEdge =
         select + QStringLiteral(" and %1 %2 ?").arg(read.key, read.descending ? ">" : "<") + reverse + " limit ?";
-    if (pageStatements.size() >= kDriverKeptStatements)
+    if (pageStatements.size() >= FILE_LOCAL::kKeptStatements)
         pageStatements.clear();
     return pageStatements.insert(shape, statements).value();
 }

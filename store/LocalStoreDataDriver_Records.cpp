@@ -24,11 +24,6 @@ int SessionUserId()
     return MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
 }
 
-void LogStoreDebug(const QString &text)
-{
-    MMSCMibSingleton<FileLogger>::instance()->Log(text, FileLogger::Debug);
-}
-
 // The size pair of the transfer table: loaded and total bytes joined by "|".
 QString SizePair(qint64 loaded, qint64 total)
 {
@@ -131,7 +126,7 @@ bool LocalStoreDataDriver::SaveUserNews(const Json::Value &news)
                               "values (?,?,?,?,?,?,?,?)",
                               values);
     if (!ok)
-        LogStoreDebug("@LocalStoreDataDriver::SaveUserNews:error");
+        LogDebug("@LocalStoreDataDriver::SaveUserNews:error");
     return ok;
 }
 
@@ -168,7 +163,7 @@ bool LocalStoreDataDriver::SetUserNewsRead(int newsId)
 {
     const bool ok = ExecBound("update user_news set is_del = 1 where id = ?", {newsId});
     if (!ok)
-        LogStoreDebug("@LocalStoreDataDriver::SetUserNewsRead:error");
+        LogDebug("@LocalStoreDataDriver::SetUserNewsRead:error");
     return ok;
 }
 
@@ -186,7 +181,7 @@ bool LocalStoreDataDriver::MyTasks_SaveUploadingProject(int projectId, const QSt
                        {projectId, title, int(TaskUpload), uid});
     }
     if (!ok)
-        LogStoreDebug("@LocalStoreDataDriver::MyTasks_SaveUploadingProject:error");
+        LogDebug("@LocalStoreDataDriver::MyTasks_SaveUploadingProject:error");
     return ok;
 }
 
@@ -195,7 +190,7 @@ bool LocalStoreDataDriver::MyTasks_CancelUploadingProject(const QString &title)
     const bool ok = ExecBound("delete from my_tasks where title = ? and type = ? and uid = ?",
                               {title, int(TaskUpload), SessionUserId()});
     if (!ok)
-        LogStoreDebug("@LocalStoreDataDriver::MyTasks_CancelUploadingProject:error");
+        LogDebug("@LocalStoreDataDriver::MyTasks_CancelUploadingProject:error");
     return ok;
 }
 
@@ -204,7 +199,7 @@ bool LocalStoreDataDriver::MyTasks_UpdateUploadingProjectStatus(const QString &t
     const bool ok = ExecBound("update my_tasks set is_fail = ? where title = ? and type = ? and uid = ?",
                               {failMark, title, int(TaskUpload), SessionUserId()});
     if (!ok)
-        LogStoreDebug("@LocalStoreDataDriver::MyTasks_UpdateUploadingProjectStatus:error");
+        LogDebug("@LocalStoreDataDriver::MyTasks_UpdateUploadingProjectStatus:error");
     return ok;
 }
 
@@ -214,7 +209,7 @@ bool LocalStoreDataDriver::MyTasks_GetProjectDownLoadLocalPathById(int projectId
     const bool ok = SelectRows("select local_path from my_tasks where pid = ? and type = ? and uid = ?",
                                {projectId, int(TaskDownload), SessionUserId()}, rows);
     if (!ok) {
-        LogStoreDebug("@LocalStoreDataDriver::MyTasks_GetProjectDownLoadLocalPathById:error");
+        LogDebug("@LocalStoreDataDriver::MyTasks_GetProjectDownLoadLocalPathById:error");
         return false;
     }
     if (!rows.empty())
@@ -248,11 +243,11 @@ bool LocalStoreDataDriver::SaveTransferHistoryData(const TransferDataModel &reco
     if (!SelectRows("select count(*) from my_transfer_history where record_id = ? and not (id = ? and uid = ?)",
                     {record.Get_RecordId(), record.Get_Id(), uid}, taken)
         || taken.empty() || taken.front().at(0).toInt() > 0) {
-        LogStoreDebug("@LocalStoreDataDriver::SaveTransferHistoryData:error 1");
+        LogDebug("@LocalStoreDataDriver::SaveTransferHistoryData:error 1");
         return false;
     }
     if (!ExecBound("delete from my_transfer_history where id = ? and uid = ?", {record.Get_Id(), uid}))
-        LogStoreDebug("@LocalStoreDataDriver::SaveTransferHistoryData:error 0");
+        LogDebug("@LocalStoreDataDriver::SaveTransferHistoryData:error 0");
     const bool ok = ExecBound("insert into my_transfer_history "
                               "(record_id,title,local_path,total_size,file_type,transfer_type,result_type,uid,id) "
                               "values (?,?,?,?,?,?,?,?,?)",
@@ -260,7 +255,7 @@ bool LocalStoreDataDriver::SaveTransferHistoryData(const TransferDataModel &reco
                                SizePair(record.Get_LoadedSize(), record.Get_TotalSize()), record.Get_FileType(),
                                record.Get_TransferType(), record.Get_ResultType(), uid, record.Get_Id()});
     if (!ok) {
-        LogStoreDebug("@LocalStoreDataDriver::SaveTransferHistoryData:error 1");
+        LogDebug("@LocalStoreDataDriver::SaveTransferHistoryData:error 1");
         // Keep the earlier record of the item rather than none.
         transaction.Rollback();
     }
@@ -278,7 +273,7 @@ bool LocalStoreDataDriver::UpdateTransferingProgress(int itemId, qint64 loadedSi
     const bool ok = ExecBound("update my_transfer_history set total_size = ? where id = ? and uid = ?",
                               {SizePair(loadedSize, totalSize), itemId, userId});
     if (!ok)
-        LogStoreDebug("@LocalStoreDataDriver::UpdateTransferingProgress:error 0");
+        LogDebug("@LocalStoreDataDriver::UpdateTransferingProgress:error 0");
     return ok;
 }
 
@@ -295,7 +290,7 @@ bool LocalStoreDataDriver::DeleteTransferHistoryData(int recordId, int resultTyp
                               "where record_id = ? and uid = ?",
                               {resultType, SizePair(loadedSize, totalSize), recordId, userId});
     if (!ok)
-        LogStoreDebug("@LocalStoreDataDriver::DeleteTransferHistoryData:error 0");
+        LogDebug("@LocalStoreDataDriver::DeleteTransferHistoryData:error 0");
     return ok;
 }
 
@@ -341,12 +336,12 @@ bool LocalStoreDataDriver::ReadTransferHistoryData(QMap<int, TransferDataModel> 
             records.insert(record.Get_RecordId(), record);
         }
     } else {
-        LogStoreDebug("@LocalStoreDataDriver::ReadTransferHistoryData:error 1");
+        LogDebug("@LocalStoreDataDriver::ReadTransferHistoryData:error 1");
     }
 
     StoreRows largest;
     if (!SelectRows("select MAX(record_id) from my_transfer_history", QVariantList(), largest)) {
-        LogStoreDebug("@LocalStoreDataDriver::ReadTransferHistoryData:error 0");
+        LogDebug("@LocalStoreDataDriver::ReadTransferHistoryData:error 0");
         return false;
     }
     if (!largest.empty())
@@ -361,7 +356,7 @@ bool LocalStoreDataDriver::SaveCacheScene(const ItemDataModel &scene)
     // A scene whose JSON does not parse is not stored, and its earlier row stays.
     Json::Value json;
     if (!ParseJsonText(scene.Get_ExpandJson(), json)) {
-        LogStoreDebug("error");
+        LogDebug("error");
         return false;
     }
     QStringList styles;
@@ -382,7 +377,7 @@ bool LocalStoreDataDriver::SaveCacheScene(const ItemDataModel &scene)
                                EscapeJsonText(scene.Get_ExpandJson())});
     // The type read from the text just stored, so a type-filtered list needs no text.
     if (!ok || (listCountsKept && !KeepSceneType(scene.Get_Id(), ThisJsonCommon::GetInt(json, "ue4Type")))) {
-        LogStoreDebug("error");
+        LogDebug("error");
         transaction.Rollback();
         return false;
     }
@@ -421,7 +416,7 @@ bool LocalStoreDataDriver::AddLoadedScene(const ItemDataModel &scene, int uid)
     const bool ok = ExecBound("insert into loaded_scenes (scene_id,status,uid) values (?,?,?)",
                               {scene.Get_Id(), scene.Get_Status(), uid});
     if (!ok)
-        LogStoreDebug("error");
+        LogDebug("error");
     return ok;
 }
 
@@ -451,7 +446,7 @@ bool LocalStoreDataDriver::DeleteLoadedScene(int sceneId)
     WaitForPostedJobs();
     const bool ok = ExecBound("delete from loaded_scenes where scene_id = ?", {sceneId});
     if (!ok)
-        LogStoreDebug("error");
+        LogDebug("error");
     return ok;
 }
 
@@ -670,7 +665,7 @@ bool LocalStoreDataDriver::SaveLoadedScene(const Json::Value &plan)
                                LocalMember(plan, "img"), LocalMember(plan, "planStyle"), status, QString(""),
                                createTime, LocalMember(plan, "time"), sceneId, LocalMember(plan, "sceneName"), json});
     if (!ok)
-        LogStoreDebug("error:LocalStoreDataDriver::SaveLoadedScene");
+        LogDebug("error:LocalStoreDataDriver::SaveLoadedScene");
     return ok;
 }
 
@@ -678,7 +673,7 @@ bool LocalStoreDataDriver::RemoveMyProjectScene(const QString &planId)
 {
     const bool ok = ExecBound("delete from user_project_scene where id = ?", {planId});
     if (!ok)
-        LogStoreDebug("error:LocalStoreDataDriver::RemoveMyProjectScene");
+        LogDebug("error:LocalStoreDataDriver::RemoveMyProjectScene");
     return ok;
 }
 
@@ -741,7 +736,7 @@ bool LocalStoreDataDriver::SaveUE4UnhandledMsg(const StringMap &message)
     const bool ok = ExecBound("insert into ue4_unhandled_msg (id,cmd,userId,msg_json) values (?,?,?,?)",
                               {id, cmd, userId, EscapeJsonText(message.value("msg_json"))});
     if (!ok)
-        LogStoreDebug("error:LocalStoreDataDriver::SaveUE4UnhandledMsg");
+        LogDebug("error:LocalStoreDataDriver::SaveUE4UnhandledMsg");
     return ok;
 }
 
@@ -750,7 +745,7 @@ bool LocalStoreDataDriver::RemoveUE4UnhandledMsg(const QString &messageId, int c
     const bool ok = ExecBound("delete from ue4_unhandled_msg where id = ? and cmd = ? and userId = ?",
                               {messageId, cmd, userId});
     if (!ok)
-        LogStoreDebug("error:LocalStoreDataDriver::RemoveUE4UnhandledMsg");
+        LogDebug("error:LocalStoreDataDriver::RemoveUE4UnhandledMsg");
     return ok;
 }
 
@@ -758,7 +753,7 @@ bool LocalStoreDataDriver::RemoveUE4UnhandledMsgByRow(int row)
 {
     const bool ok = ExecBound("delete from ue4_unhandled_msg where rowid = ?", {row});
     if (!ok)
-        LogStoreDebug("error:LocalStoreDataDriver::RemoveUE4UnhandledMsgByRow");
+        LogDebug("error:LocalStoreDataDriver::RemoveUE4UnhandledMsgByRow");
     return ok;
 }
 

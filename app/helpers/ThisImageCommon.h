@@ -5,6 +5,11 @@
 #include <QSize>
 #include <QString>
 
+// The album picture a card or detail shows when it has no picture of its own.
+inline constexpr char kDefaultAlbumPicture[] = ":images/voq/collections/bg_default_album.png";
+// The folder of the sibling tool's pictures (its buttons and its notice).
+inline constexpr char kFrandlePictureFolder[] = ":images/voqvr/plugins/VRFrandle/";
+
 class QLabel;
 class QPixmap;
 class QWidget;

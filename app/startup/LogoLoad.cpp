@@ -104,11 +104,13 @@ bool ParsePackage(const Json::Value &item, UpdatePackageInfo &package, QString &
     return true;
 }
 
+namespace FILE_LOCAL {
 // The updater outlives this process, which ends right after starting it.
-bool StartLogoDetached(const QString &program, const QStringList &arguments)
+bool StartDetached(const QString &program, const QStringList &arguments)
 {
     return ProcessStarter::StartDetached(program, arguments);
 }
+} // namespace FILE_LOCAL
 
 } // namespace
 
@@ -118,7 +120,7 @@ LogoLoad::LogoLoad(bool startedByAutoStart, QWidget *parent)
       autoStart(startedByAutoStart),
       programDir(ProgramDir()),
       dataDir(UserDataDir),
-      starter_(StartLogoDetached)
+      starter_(FILE_LOCAL::StartDetached)
 {
     const UserConfig config;
     runningVersionNumber = config.versionNumber;

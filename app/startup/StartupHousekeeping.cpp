@@ -8,7 +8,6 @@
 #include "app/UserConfig.h"
 #include "platform/ProcessTable.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,13 +23,6 @@ namespace {
 void Console(const QString &line)
 {
     ThisLogCommon::ConsoleLine(line);
-}
-
-QString ProgramFolder()
-{
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QDir::currentPath();
 }
 
 // Recreates the link `from` at `to` with the same (possibly relative) target.
@@ -77,7 +69,7 @@ void MoveFile(const QString &oldFolder, const QString &newFolder, const QString 
 
 bool MigrateUserDataFolder()
 {
-    return MigrateUserDataFolder(ProgramFolder(), QDir::homePath() + "/VOQVR_Data");
+    return MigrateUserDataFolder(ApplicationFolder(), QDir::homePath() + "/VOQVR_Data");
 }
 
 bool MigrateUserDataFolder(const QString &oldFolder, const QString &newFolder)
@@ -175,7 +167,7 @@ QMap<QString, QString> ApiHostsToCheck()
         const char *key;
     };
     const Role roles[] = {{&HOST_LEGACY_API, "legacy_ip"}, {&HOST_REST, "rest_ip"}, {&HOST_STATIC, "static_ip"}};
-    QStringList files{ProgramFolder() + "/servers.ini"};
+    QStringList files{ApplicationFolder() + "/servers.ini"};
     const QString env = qEnvironmentVariable("VOQVR_SERVERS_INI");
     if (!env.isEmpty())
         files << env;
@@ -208,7 +200,7 @@ void CheckApiHostsDns()
 {
     QString publicServer = DnsRepairHelper::DefaultPublicDnsServer();
     const QString env = qEnvironmentVariable("VOQVR_SERVERS_INI");
-    for (const QString &file : {ProgramFolder() + "/servers.ini", env}) {
+    for (const QString &file : {ApplicationFolder() + "/servers.ini", env}) {
         QMap<QString, QString> values;
         if (file.isEmpty() || !ServerConfig::ReadSettingsFile(file, values))
             continue;
@@ -301,6 +293,6 @@ bool StartupHousekeeping()
     // Folders and files an older version made, or that were widened since.
     if (!UserDataDir.isEmpty())
         MakeDataFolderPrivate(UserDataDir, {config.logDir, config.headImageDir});
-    DeleteOlderUpdaters(AppDir.isEmpty() ? ProgramFolder() : AppDir, config.versionNumber);
+    DeleteOlderUpdaters(AppDir.isEmpty() ? ApplicationFolder() : AppDir, config.versionNumber);
     return true;
 }

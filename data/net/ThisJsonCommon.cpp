@@ -141,6 +141,11 @@ bool ParseObject(const QString &text, Json::Value *out)
     return true;
 }
 
+bool ParseArray(const QByteArray &bytes, Json::Value *out)
+{
+    return Parse(bytes.toStdString(), out) && out->isArray();
+}
+
 const Json::Value &Member(const Json::Value &object, const char *key)
 {
     static const Json::Value null;

@@ -29,6 +29,9 @@ bool Parse(const QString &text, Json::Value *out);
 bool ParseUtf8(const QByteArray &bytes, Json::Value *out);
 // Parses and requires an object at the top.
 bool ParseObject(const QString &text, Json::Value *out);
+// Parses the bytes as Parse(std::string) does and requires an array at the
+// top (`out` keeps what was parsed either way).
+bool ParseArray(const QByteArray &bytes, Json::Value *out);
 
 // The member `key` of `object`, or a null value when `object` is not an object
 // or has no such member.

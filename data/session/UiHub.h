@@ -68,6 +68,7 @@ public:
         UiUE4UploadTool = 12,
         UiUE4UploadMatTool = 13,
         UiFirstLegacyPage = 300,
+        UiModelSearchPage = 312,  // the older catalogue's model search results
         UiLastLegacyPage = 317,
         UiSceneLibPage = 319,
         UiMatCenterPage = 320,
@@ -95,6 +96,11 @@ public:
     virtual void ShowMessageToTrayIconBubble(int type, const QString &title, const QString &message,
                                              const QString &other) = 0;
     virtual void ShowTaskTrayMessage(const QString &message) = 0;
+
+    // The main window's panel (the login screen's too), inside its 5-pixel
+    // shadow border; the message boxes centre on it and veil it.
+    static constexpr int MainPanelWidth = 1120;
+    static constexpr int MainPanelHeight = 750;
 
     // The main window's top left on the screen (the message boxes centre on
     // it); (0, 0) while there is no main window.

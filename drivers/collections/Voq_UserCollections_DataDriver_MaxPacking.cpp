@@ -24,7 +24,10 @@
 
 namespace {
 
-const char kMaxNoticeFileName[] = "t_max";
+namespace FILE_LOCAL {
+const char kNoticeFileName[] = "t_max";
+} // namespace FILE_LOCAL
+
 const char kMapLog[] = "Convert3rdMaxPluginNoticeToUploadFileTask: ";
 
 QString ArchiveExt()
@@ -89,7 +92,7 @@ void Voq_UserCollections_DataDriver::CopySideFile(const QString &packingFolder, 
 
 void Voq_UserCollections_DataDriver::WatchMaxPluginNoticeFile()
 {
-    m_noticeFilePath = UserDataDir + QLatin1String(kMaxNoticeFileName);
+    m_noticeFilePath = UserDataDir + QLatin1String(FILE_LOCAL::kNoticeFileName);
     if (QFileInfo::exists(m_noticeFilePath)) {
         ReadMaxPluginNoticeFile();
     } else {
@@ -123,7 +126,7 @@ void Voq_UserCollections_DataDriver::slot_noticefromMaxPlugin(QByteArray data)
 void Voq_UserCollections_DataDriver::ReadMaxPluginNoticeFile()
 {
     const QString path =
-        m_noticeFilePath.isEmpty() ? UserDataDir + QLatin1String(kMaxNoticeFileName) : m_noticeFilePath;
+        m_noticeFilePath.isEmpty() ? UserDataDir + QLatin1String(FILE_LOCAL::kNoticeFileName) : m_noticeFilePath;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         UiHub::Instance()->ShowTaskTrayMessage(QStringLiteral("上传MAX新模型失败:error 0"));

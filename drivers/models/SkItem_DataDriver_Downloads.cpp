@@ -3,6 +3,7 @@
 // packages of the running program.
 #include "drivers/models/SkItem_DataDriver.h"
 
+#include "data/records/ItemQueryDataModel.h"
 #include "data/transfers/ModelPicLoopDownloader.h"
 #include "data/transfers/MyPicAdministrator.h"
 #include "data/transfers/SkpFileLoopDownloader2.h"
@@ -20,7 +21,6 @@ const int kTexturePicWorkers = 2;
 const int kTexturePicTimeoutSeconds = 130;
 const int kSkpFileWorkers = 1;
 const int kSkpFileTimeoutSeconds = 180;
-const int kDownloadTextureKind = 2;
 
 } // namespace
 
@@ -69,7 +69,7 @@ void SkItem_DataDriver::SetupFileDownloader()
 
 bool SkItem_DataDriver::EnqueueThumbDownload(int kind, int id, const QString &url, bool first)
 {
-    if (kind == kDownloadTextureKind) {
+    if (kind == ItemQueryDataModel::KindTextures) {
         const bool queued = first ? m_texturePics->AddIdFirst(id) : m_texturePics->AddId(id);
         if (queued)
             m_texturePics->Wake();

@@ -11,7 +11,6 @@
 
 namespace {
 
-const int kMenuTextureKind = 2;
 const int kMyModelsType = 13;
 enum { MenuSpaces = 1, MenuColors = 2, MenuStyles = 3, MenuSubCategories = 100 };
 
@@ -33,7 +32,7 @@ void SkItem_DataDriver::FillFilterCtgSonList(ItemQueryDataModel &query)
     if (query.Get_CategoryId() < 1)
         return;
     const QMap<int, CategoryDataModel> categories =
-        query.Get_Kind() == kMenuTextureKind ? m_skinCategories.Copy() : m_modelCategories.Copy();
+        query.Get_Kind() == ItemQueryDataModel::KindTextures ? m_skinCategories.Copy() : m_modelCategories.Copy();
     query.FillDescendantCategoryIds(categories);
 }
 
@@ -42,7 +41,7 @@ void SkItem_DataDriver::FillFilterCtgSonList_2(ItemQueryDataModel &query)
     if (query.Get_CategoryId() < 1)
         return;
     MMSCMibSingleton<FileLogger>::instance()->Log(QStringLiteral(" SkItem_DataDriver::FillFilterCtgSonList_2 run!"), 0);
-    if (query.Get_Kind() == kMenuTextureKind) {
+    if (query.Get_Kind() == ItemQueryDataModel::KindTextures) {
         query.FillDescendantCategoryIds(m_skinCategories.Copy());
         return;
     }
@@ -55,7 +54,7 @@ bool SkItem_DataDriver::SearchLocalCatalogue(ItemQueryDataModel &query, QMap<int
 {
     rows.clear();
     FillFilterCtgSonList(query);
-    if (query.Get_Kind() == kMenuTextureKind)
+    if (query.Get_Kind() == ItemQueryDataModel::KindTextures)
         LocalStoreDataDriver::instance()->SearchCatalog(query, rows);
     else
         LocalStoreDataDriver::instance()->SearchLoadedModels(query, rows);

@@ -19,11 +19,6 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-QString PathWithId(const std::string &constant, int id)
-{
-    return QString::fromStdString(constant) + QString::number(id);
-}
-
 // The decimal text of an int member (booleans as 0 and 1), as the pages read
 // these fields back with toInt.
 QString IntText(const Json::Value &element, const char *key)
@@ -67,6 +62,11 @@ bool Voq_UserProject_DataDriver::RestRequest(Verb verb, const QString &path, con
         *httpStatus = status;
     const bool parsed = Parse(reply, &root);
     return IsHttpOk(status) && parsed;
+}
+
+QString Voq_UserProject_DataDriver::PathWithId(const std::string &constant, int id)
+{
+    return QString::fromStdString(constant) + QString::number(id);
 }
 
 QString Voq_UserProject_DataDriver::FormBody(const QList<QPair<QString, QString>> &pairs)

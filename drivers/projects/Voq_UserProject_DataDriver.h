@@ -148,6 +148,8 @@ private:
     enum Verb { VerbGet, VerbPost, VerbDelete, VerbPatch };
     bool RestRequest(Verb verb, const QString &path, const QString &body, QString &reply, Json::Value &root,
                      int *httpStatus = nullptr);
+    // A REST path that ends in a record's id: the path constant, then the id.
+    static QString PathWithId(const std::string &constant, int id);
     // "k1=v1&k2=v2" with every value percent-encoded.
     static QString FormBody(const QList<QPair<QString, QString>> &pairs);
     // The same for the fields in ascending key order.

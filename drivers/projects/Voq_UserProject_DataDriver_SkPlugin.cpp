@@ -17,7 +17,10 @@
 
 namespace {
 
-const char kSkPluginNoticeFileName[] = "t";
+namespace FILE_LOCAL {
+const char kNoticeFileName[] = "t";
+} // namespace FILE_LOCAL
+
 const qint64 kNoticeMinBytes = 10;
 
 // The failure in the tray and, when given, the warning in the log.
@@ -46,7 +49,7 @@ bool ReadLines(QFile &file, QStringList &lines)
 
 void Voq_UserProject_DataDriver::WatchSkPluginNoticeFile()
 {
-    m_noticeFilePath = UserDataDir + QLatin1String(kSkPluginNoticeFileName);
+    m_noticeFilePath = UserDataDir + QLatin1String(FILE_LOCAL::kNoticeFileName);
     if (!QFileInfo::exists(m_noticeFilePath)) {
         QFile empty(m_noticeFilePath);
         if (empty.open(QIODevice::WriteOnly))
@@ -63,7 +66,7 @@ void Voq_UserProject_DataDriver::WatchSkPluginNoticeFile()
 bool Voq_UserProject_DataDriver::InitCheckRun()
 {
     const QString path =
-        m_noticeFilePath.isEmpty() ? UserDataDir + QLatin1String(kSkPluginNoticeFileName) : m_noticeFilePath;
+        m_noticeFilePath.isEmpty() ? UserDataDir + QLatin1String(FILE_LOCAL::kNoticeFileName) : m_noticeFilePath;
     if (QFileInfo(path).size() <= kNoticeMinBytes)
         return false;
     slot_noticefileChanged(QStringLiteral("InitCheckRun!"));
@@ -83,7 +86,7 @@ void Voq_UserProject_DataDriver::slot_noticefileChanged(const QString &path)
     }
 
     const QString noticePath =
-        m_noticeFilePath.isEmpty() ? UserDataDir + QLatin1String(kSkPluginNoticeFileName) : m_noticeFilePath;
+        m_noticeFilePath.isEmpty() ? UserDataDir + QLatin1String(FILE_LOCAL::kNoticeFileName) : m_noticeFilePath;
     QString line;
     QFile notice(noticePath);
     if (!notice.open(QIODevice::ReadOnly | QIODevice::Text)) {

@@ -20,11 +20,6 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-QString SkpPathWithId(const std::string &constant, int id)
-{
-    return QString::fromStdString(constant) + QString::number(id);
-}
-
 // Uploaders go with deleteLater: their end signal is still on its (queued)
 // way to the transfer history when the wait returns.
 struct LaterDeleter
@@ -55,7 +50,7 @@ bool Voq_UserProject_DataDriver::ApiGetSkpList(int componentId, ProjectDataModel
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbGet, SkpPathWithId(API_PRJ_SKP_LIST, componentId), QString(), reply, root) || !root.isArray())
+    if (!RestRequest(VerbGet, PathWithId(API_PRJ_SKP_LIST, componentId), QString(), reply, root) || !root.isArray())
         return false;
     QMap<int, ProjectDataModel> versions;
     for (const Json::Value &element : root) {
@@ -111,7 +106,7 @@ bool Voq_UserProject_DataDriver::ApiModifySkp(int id, const StringMap &fields)
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbPatch, SkpPathWithId(API_PRJ_SKP, id), FieldsBody(fields), reply, root)) {
+    if (!RestRequest(VerbPatch, PathWithId(API_PRJ_SKP, id), FieldsBody(fields), reply, root)) {
         ReportFailure(QStringLiteral("ApiModifySkp"), QString());
         return false;
     }
@@ -122,14 +117,14 @@ bool Voq_UserProject_DataDriver::ApiGetSkp(int id)
 {
     QString reply;
     Json::Value root;
-    return RestRequest(VerbGet, SkpPathWithId(API_PRJ_SKP, id), QString(), reply, root);
+    return RestRequest(VerbGet, PathWithId(API_PRJ_SKP, id), QString(), reply, root);
 }
 
 bool Voq_UserProject_DataDriver::ApiDeleteSkp(int id)
 {
     QString reply;
     Json::Value root;
-    if (!RestRequest(VerbDelete, SkpPathWithId(API_PRJ_SKP, id), QString(), reply, root)) {
+    if (!RestRequest(VerbDelete, PathWithId(API_PRJ_SKP, id), QString(), reply, root)) {
         ReportFailure(QStringLiteral("ApiDeleteSkp"), QString());
         return false;
     }

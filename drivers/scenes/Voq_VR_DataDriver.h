@@ -66,6 +66,13 @@ class Voq_VR_DataDriver : public QObject, public DataDriver, public MMSCMibSingl
     Q_OBJECT
 
 public:
+    // The blackboard groups of the scene lists of the project pages.
+    static constexpr char kMySceneGroup[] = "ApiGetMySceneList";
+    static constexpr char kMyStandardGroup[] = "ApiGetMyStandardSceneList";
+    static constexpr char kShareMeGroup[] = "ApiGetShareMeSceneList";
+    // The shared scenes' share ids, by scene id.
+    static constexpr char kShareIdGroup[] = "ApiGetShareMeSceneList_shareId";
+
     // Keys of the filter lists the client makes itself.
     enum FilterKey {
         FilterDecoration = 190,

@@ -12,9 +12,6 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kMySceneGroup[] = "ApiGetMySceneList";
-const char kMyStandardGroup[] = "ApiGetMyStandardSceneList";
-const char kShareIdGroup[] = "ApiGetShareMeSceneList_shareId";
 const char kSharerGroup[] = "ApiGetShareMeSceneList_shareCreatedIName";
 const char kSourceCustom[] = "2";
 const char kSourceStandard[] = "3";

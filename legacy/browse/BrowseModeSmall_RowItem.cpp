@@ -39,14 +39,6 @@ My_button *StripButton(int frames, const char *picture, const QString &tip, QWid
 }
 
 // The model web site's base address, without a final "/".
-QString RowModelSite()
-{
-    QString base = QString::fromStdString(HOST_WEB_SITE);
-    while (base.endsWith('/'))
-        base.chop(1);
-    return base;
-}
-
 } // namespace
 
 BrowseModeSmall_RowItem::BrowseModeSmall_RowItem(BrowseModeSmall_ViewTable *table, int pageType,
@@ -294,7 +286,7 @@ void BrowseModeSmall_RowItem::AfterModelFileDeleted()
 void BrowseModeSmall_RowItem::slot_look_good_clicked()
 {
     MMSCMibSingleton<UiDriverManager>::instance()->SetLoginUserField(
-        QStringLiteral("%1/detail?id=%2").arg(RowModelSite()).arg(m_item.Get_Id()));
+        QStringLiteral("%1/detail?id=%2").arg(ServerConfig::WebSiteWithoutFinalSlash()).arg(m_item.Get_Id()));
 }
 
 void BrowseModeSmall_RowItem::slot_btn_look_big_pic_clicked()

@@ -19,10 +19,7 @@ const char kNewsListPath[] = "/bbs/list/client";
 
 QString MainPageNews::NewsListUrl()
 {
-    QString base = QString::fromStdString(HOST_WEB_SITE);
-    while (base.endsWith('/'))
-        base.chop(1);
-    return base + QString::fromLatin1(kNewsListPath);
+    return ServerConfig::WebSiteWithoutFinalSlash() + QString::fromLatin1(kNewsListPath);
 }
 
 MainPageNews::MainPageNews(int kept)

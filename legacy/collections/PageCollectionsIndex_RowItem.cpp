@@ -17,7 +17,6 @@
 namespace {
 
 const char kNewAlbumPicture[] = ":images/voq/collections/bg_add_new.png";
-const char kDefaultAlbumPicture[] = ":images/voq/collections/bg_default_album.png";
 const char kDeletePicture[] = ":images/voq/collections/icon_album_delete.png";
 const int kFaceW = 186;
 const int kFaceH = 246;

@@ -36,14 +36,6 @@
 
 namespace {
 
-QString PopupModelSite()
-{
-    QString base = QString::fromStdString(HOST_WEB_SITE);
-    while (base.endsWith('/'))
-        base.chop(1);
-    return base;
-}
-
 QLabel *PictureLabel(QWidget *parent, const QString &path)
 {
     auto *label = new QLabel(parent);
@@ -218,7 +210,9 @@ void PopupDetailAndDownload::ShowPage(const QString &pictureUrl, const QString &
     m_pictureView->load(picture);
     m_pictureShown = pictureUrl;
     m_heightShown = h;
-    m_detailView->load(QUrl(QStringLiteral("%1/detail?id=%2&singleSide=true").arg(PopupModelSite()).arg(m_currentId)));
+    m_detailView->load(QUrl(QStringLiteral("%1/detail?id=%2&singleSide=true")
+                                .arg(ServerConfig::WebSiteWithoutFinalSlash())
+                                .arg(m_currentId)));
 }
 
 void PopupDetailAndDownload::SetTitle(const QString &title)

@@ -19,7 +19,9 @@
 
 namespace {
 
-const char kMiddleBackground[] = ":/images/voq/mini/bg_middle.png";
+namespace FILE_LOCAL {
+const char kBackground[] = ":/images/voq/mini/bg_middle.png";
+} // namespace FILE_LOCAL
 
 } // namespace
 
@@ -29,7 +31,7 @@ MiniMainMiddle::MiniMainMiddle()
     // The category menu's clicks reach the hub through a queued connection.
     qRegisterMetaType<MenuItemDataModel *>("MenuItemDataModel*");
     setFixedWidth(280);
-    ThisWidgetCommon::SetBackgroundPixmap(this, kMiddleBackground, 0, false);
+    ThisWidgetCommon::SetBackgroundPixmap(this, FILE_LOCAL::kBackground, 0, false);
 
     m_menu = new MiniMainMenu;
 
@@ -205,5 +207,5 @@ void MiniMainMiddle::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    painter.drawPixmap(rect(), QPixmap(kMiddleBackground));
+    painter.drawPixmap(rect(), QPixmap(FILE_LOCAL::kBackground));
 }

@@ -1,24 +1,17 @@
 #include "legacy/plugins/PluginInstallEnvironment.h"
 
 #include "app/AppPaths.h"
+#include "platform/SourceSlot.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
 namespace {
 
-QMutex &SourceMutex()
+SourceSlot<PluginInstallEnvironment> &InstalledEnvironment()
 {
-    static QMutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<PluginInstallEnvironment> &InstalledEnvironment()
-{
-    static std::shared_ptr<PluginInstallEnvironment> source;
-    return source;
+    static SourceSlot<PluginInstallEnvironment> slot;
+    return slot;
 }
 
 } // namespace
@@ -40,14 +33,10 @@ QString PluginInstallEnvironment::RecordFile() const
 
 std::shared_ptr<PluginInstallEnvironment> PluginInstallEnvironment::Current()
 {
-    QMutexLocker guard(&SourceMutex());
-    if (!InstalledEnvironment())
-        InstalledEnvironment() = std::make_shared<PluginInstallEnvironment>();
-    return InstalledEnvironment();
+    return InstalledEnvironment().Get();
 }
 
 void PluginInstallEnvironment::SetCurrent(std::shared_ptr<PluginInstallEnvironment> source)
 {
-    QMutexLocker guard(&SourceMutex());
-    InstalledEnvironment() = std::move(source);
+    InstalledEnvironment().Set(std::move(source));
 }

@@ -10,6 +10,7 @@
 #include "legacy/buttons/Ui_ButtonLoadingNow.h"
 #include "legacy/tasks/MainPageTasksSelectStatus.h"
 #include "legacy/tasks/PageTasksIndex_ViewTable.h"
+#include "legacy/tasks/TaskPageStyles.h"
 #include "legacy/widgets/Ui_LongTxtEditer.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -23,14 +24,12 @@
 
 namespace {
 
-const char kTasksCaption[] = "color:rgb(51,51,51);font:bold 12px;";
 const char kLink[] = "color:rgb(64,145,208);font:bold 12px;";
-const char kTasksDotted[] = "border-top:1px dotted rgb(127,127,127)";
 
 QLabel *TasksCaption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(kTasksCaption);
+    label->setStyleSheet(kTaskCaptionStyle);
     return label;
 }
 
@@ -38,7 +37,7 @@ QLabel *Dotted(int height, QWidget *parent)
 {
     auto *line = new QLabel(parent);
     line->setFixedHeight(height);
-    line->setStyleSheet(kTasksDotted);
+    line->setStyleSheet(kTaskDottedRule);
     return line;
 }
 

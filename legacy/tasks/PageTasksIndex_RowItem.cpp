@@ -6,15 +6,12 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/transfers/UtilityLoopDownloader.h"
+#include "legacy/tasks/TaskPageStyles.h"
 #include "legacy/tasks/TaskPictureLoader.h"
 #include "shell/UiDriverManager.h"
 
 #include <QGridLayout>
 #include <QLabel>
-
-namespace {
-const char kTaskCardText[] = "color:rgb(68,68,68);font:12px;";
-}
 
 PageTasksIndex_RowItem::PageTasksIndex_RowItem(QWidget *table, int)
     : Father_Table_Flow_FastReload_Row(table)

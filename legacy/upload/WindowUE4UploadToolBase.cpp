@@ -20,7 +20,10 @@
 
 namespace {
 
-const char kUE4ImageFilter[] = "Image Files (*.jpg *.jpeg *.png *.bmp)";
+namespace FILE_LOCAL {
+const char kImageFilter[] = "Image Files (*.jpg *.jpeg *.png *.bmp)";
+} // namespace FILE_LOCAL
+
 const char kUe4Filter[] = "UE4 Files (*.uasset)";
 
 } // namespace
@@ -52,7 +55,7 @@ void WindowUE4UploadToolBase::SetupUi()
     m_name->SetLabelText(m_kind.nameLabel);
     m_version = new QComboBox(m_content);
     m_type = new QComboBox(m_content);
-    m_thumb = new WindowUE4UploadTool_SelectPathLineEdit(QLatin1String(kUE4ImageFilter), m_content);
+    m_thumb = new WindowUE4UploadTool_SelectPathLineEdit(QLatin1String(FILE_LOCAL::kImageFilter), m_content);
     m_thumb->SetLabelText(m_kind.thumbLabel);
     m_main = new WindowUE4UploadTool_SelectPathLineEdit(QLatin1String(kUe4Filter), m_content);
     m_main->SetLabelText(m_kind.mainLabel);

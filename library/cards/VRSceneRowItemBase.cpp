@@ -12,12 +12,6 @@
 #include <QLabel>
 #include <QProgressBar>
 
-namespace {
-
-const char kSceneDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
-
-} // namespace
-
 VRSceneRowItemBase::VRSceneRowItemBase(QWidget *table, const QString &nameStyle)
     : Father_Table_Flow_FastReload_Row(table)
     , m_table(table)
@@ -60,7 +54,7 @@ bool VRSceneRowItemBase::ReadScene(const ListItemDataModel &item, const QString 
     m_packageUrl = ThisJsonCommon::GetString(*scene, "ue4Uri");
     m_materials->SetConfigUrl(ThisJsonCommon::GetString(*scene, "configUrl"));
     if (pictures.isEmpty())
-        ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kSceneDefaultPicture, false, false,
+        ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kDefaultAlbumPicture, false, false,
                                          false, false);
     else
         LoadPicture(pictures, QString());

@@ -19,7 +19,6 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kMatDetailDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
 const char kCollectPicture[] = ":images/voqvr/item/btn_favor_2.png";
 const char kCollectedPicture[] = ":images/voqvr/item/btn_cancel_favor_2.png";
 
@@ -170,7 +169,7 @@ void FormMatItemDetail::Reset()
     m_materialId = 0;
     m_shownPicture.clear();
     m_expectedPicture.clear();
-    ThisImageCommon::SetLabelSquarePicture(m_picture, PictureSize, PictureSize, kMatDetailDefaultPicture);
+    ThisImageCommon::SetLabelSquarePicture(m_picture, PictureSize, PictureSize, kDefaultAlbumPicture);
     for (QLabel *label : ValueLabels()) {
         label->clear();
         label->setToolTip(QString());

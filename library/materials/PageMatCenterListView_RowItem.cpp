@@ -18,12 +18,6 @@
 
 using namespace ThisJsonCommon;
 
-namespace {
-
-const char kMatRowDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
-
-} // namespace
-
 PageMatCenterListView_RowItem::PageMatCenterListView_RowItem(QWidget *table)
     : Father_Table_Flow_FastReload_Row(table), m_table(table)
 {
@@ -78,7 +72,7 @@ void PageMatCenterListView_RowItem::SetItemData(ListItemDataModel item)
         return;
     const QString pictures = GetString(material, "file_name");
     if (pictures.isEmpty())
-        ThisImageCommon::SetLabelPicture(m_picture, PictureSize, PictureSize, kMatRowDefaultPicture, false, false,
+        ThisImageCommon::SetLabelPicture(m_picture, PictureSize, PictureSize, kDefaultAlbumPicture, false, false,
                                          false, false);
     else
         LoadPicture(pictures, QString());

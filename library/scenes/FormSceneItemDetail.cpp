@@ -15,11 +15,13 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kDefaultAlbum[] = ":images/voq/collections/bg_default_album.png";
-const char kDetailCaptionStyle[] = "color:rgb(137,150,163);font:18px;";
+namespace FILE_LOCAL {
+const char kCaptionStyle[] = "color:rgb(137,150,163);font:18px;";
+const int kPictureW = 519;
+const int kPictureH = 414;
+} // namespace FILE_LOCAL
+
 const char kValueStyle[] = ".QLabel{color:rgb(60,68,74);font:bold 18px;}";
-const int kDetailPictureW = 519;
-const int kDetailPictureH = 414;
 
 } // namespace
 
@@ -33,7 +35,7 @@ FormSceneItemDetail::FormSceneItemDetail(QWidget *parent)
     m_close = new My_button(2, this);
     m_close->setImage(":images/voq/common/btn_close_window_2.png");
     m_picture = new QLabel(this);
-    m_picture->setFixedSize(kDetailPictureW, kDetailPictureH);
+    m_picture->setFixedSize(FILE_LOCAL::kPictureW, FILE_LOCAL::kPictureH);
     m_picture->setAlignment(Qt::AlignCenter);
     m_picture->setStyleSheet("background:rgb(255,255,255);border:1px solid rgb(203,203,203);");
     m_name = NewValue(this, QStringLiteral("名称"), kValueStyle);
@@ -64,7 +66,7 @@ FormSceneItemDetail::FormSceneItemDetail(QWidget *parent)
     const QList<QLabel *> values = {m_name, m_style, m_space, m_size, m_detail};
     for (int i = 0; i < captions.size(); ++i) {
         m_infoGrid->setRowMinimumHeight(2 * i, 44);
-        m_infoGrid->addWidget(NewCaption(this, captions[i], kDetailCaptionStyle), 2 * i, 0);
+        m_infoGrid->addWidget(NewCaption(this, captions[i], FILE_LOCAL::kCaptionStyle), 2 * i, 0);
         m_infoGrid->addWidget(values[i], 2 * i, 2);
         m_infoGrid->setRowMinimumHeight(2 * i + 1, 8);
     }
@@ -82,8 +84,8 @@ FormSceneItemDetail::FormSceneItemDetail(QWidget *parent)
 void FormSceneItemDetail::ShowPictureFile(const QString &path)
 {
     m_shownPicture = path;
-    ThisImageCommon::SetLabelPicture(m_picture, kDetailPictureW - 2, kDetailPictureH - 2, path, false, false, true,
-                                     false);
+    ThisImageCommon::SetLabelPicture(m_picture, FILE_LOCAL::kPictureW - 2, FILE_LOCAL::kPictureH - 2, path, false,
+                                     false, true, false);
 }
 
 void FormSceneItemDetail::ClearScene()
@@ -101,7 +103,7 @@ void FormSceneItemDetail::ShowScene(const Json::Value &scene)
 
     // Only a cover already in the picture cache is shown; nothing is fetched.
     const QString cover = PictureCacheFile::LocalPath(GetString(scene, "pic").split(',').value(0));
-    ShowPictureFile(!cover.isEmpty() && QFileInfo(cover).isFile() ? cover : QString(kDefaultAlbum));
+    ShowPictureFile(!cover.isEmpty() && QFileInfo(cover).isFile() ? cover : QString(kDefaultAlbumPicture));
 
     if (!m_readOnly)
         ShowLoadedState();

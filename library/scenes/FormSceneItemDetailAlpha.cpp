@@ -18,9 +18,12 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kAlphaCaptionStyle[] = "color:rgb(68,68,68);font:14px;";
-const int kAlphaPictureW = 830;
-const int kAlphaPictureH = 460;
+namespace FILE_LOCAL {
+const char kCaptionStyle[] = "color:rgb(68,68,68);font:14px;";
+const int kPictureW = 830;
+const int kPictureH = 460;
+} // namespace FILE_LOCAL
+
 const int kCardW = 660;
 const int kCardH = 150;
 
@@ -38,7 +41,7 @@ FormSceneItemDetailAlpha::FormSceneItemDetailAlpha(QWidget *parent)
     m_close = new My_button(1, this);
     m_close->setImage(":images/voqvr/main/v1/btn_close_detail.png");
     m_picture = new QLabel(this);
-    m_picture->setFixedSize(kAlphaPictureW, kAlphaPictureH);
+    m_picture->setFixedSize(FILE_LOCAL::kPictureW, FILE_LOCAL::kPictureH);
     m_picture->setAlignment(Qt::AlignCenter);
     m_prev = NewHiddenArrow(this, ":images/voqvr/item/btn_prev.png");
     m_next = NewHiddenArrow(this, ":images/voqvr/item/btn_next.png");
@@ -46,12 +49,12 @@ FormSceneItemDetailAlpha::FormSceneItemDetailAlpha(QWidget *parent)
     m_card = new GN_QLabel(this);
     m_card->setFixedSize(kCardW, kCardH);
     m_card->setStyleSheet(".GN_QLabel{background: white;border:1px solid white;border-radius: 10px;}");
-    m_name = NewValue(m_card, QStringLiteral("名称"), kAlphaCaptionStyle);
-    m_style = NewValue(m_card, QStringLiteral("风格"), kAlphaCaptionStyle);
-    m_space = NewValue(m_card, QStringLiteral("空间"), kAlphaCaptionStyle);
-    m_size = NewValue(m_card, QStringLiteral("场景大小"), kAlphaCaptionStyle);
+    m_name = NewValue(m_card, QStringLiteral("名称"), FILE_LOCAL::kCaptionStyle);
+    m_style = NewValue(m_card, QStringLiteral("风格"), FILE_LOCAL::kCaptionStyle);
+    m_space = NewValue(m_card, QStringLiteral("空间"), FILE_LOCAL::kCaptionStyle);
+    m_size = NewValue(m_card, QStringLiteral("场景大小"), FILE_LOCAL::kCaptionStyle);
     m_detail = new Clickable_QLabel(m_card);
-    m_priceCaption = NewCaption(m_card, QStringLiteral("下载积分:"), kAlphaCaptionStyle);
+    m_priceCaption = NewCaption(m_card, QStringLiteral("下载积分:"), FILE_LOCAL::kCaptionStyle);
     m_priceCaption->setGeometry(472, 24, 64, 16);
     m_price = new Button_PriceOrFree(m_card);
     m_operation = new My_button(2, m_card);
@@ -63,7 +66,7 @@ FormSceneItemDetailAlpha::FormSceneItemDetailAlpha(QWidget *parent)
     const QStringList captions = EarlierCaptions();
     const QList<QLabel *> values = {m_name, m_style, m_space, m_size, m_detail};
     for (int i = 0; i < captions.size(); ++i) {
-        m_infoGrid->addWidget(NewCaption(m_card, captions[i], kAlphaCaptionStyle), i, 0);
+        m_infoGrid->addWidget(NewCaption(m_card, captions[i], FILE_LOCAL::kCaptionStyle), i, 0);
         m_infoGrid->addWidget(values[i], i, 2);
         m_infoGrid->setRowMinimumHeight(i, 24);
     }
@@ -113,7 +116,8 @@ void FormSceneItemDetailAlpha::SetDetailUrl(const QString &url)
 void FormSceneItemDetailAlpha::ShowPictureFile(const QString &path)
 {
     m_shownPicture = path;
-    ThisImageCommon::SetLabelPicture(m_picture, kAlphaPictureW, kAlphaPictureH, path, false, false, true, false);
+    ThisImageCommon::SetLabelPicture(m_picture, FILE_LOCAL::kPictureW, FILE_LOCAL::kPictureH, path, false, false, true,
+                                     false);
 }
 
 void FormSceneItemDetailAlpha::ClearScene()

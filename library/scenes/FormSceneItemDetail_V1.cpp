@@ -18,8 +18,11 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kV1DownloadPicture[] = ":images/voqvr/item/v1_160721/btn_download_2.png";
-const char kV1OpenPicture[] = ":images/voqvr/item/v1_160721/btn_open_2.png";
+namespace FILE_LOCAL {
+const char kDownloadPicture[] = ":images/voqvr/item/v1_160721/btn_download_2.png";
+const char kOpenPicture[] = ":images/voqvr/item/v1_160721/btn_open_2.png";
+} // namespace FILE_LOCAL
+
 const char kReadOnlyPicture[] = ":images/voqvr/item/v1_160721/btn_download_3.png";
 const int kBigW = 700;
 const int kBigH = 397;
@@ -49,7 +52,7 @@ QLabel *TagLabel(QWidget *parent, const QString &text)
 } // namespace
 
 FormSceneItemDetail_V1::FormSceneItemDetail_V1(QWidget *parent)
-    : FormSceneItemDetailBase(parent, {kV1DownloadPicture, kV1OpenPicture, kReadOnlyPicture})
+    : FormSceneItemDetailBase(parent, {FILE_LOCAL::kDownloadPicture, FILE_LOCAL::kOpenPicture, kReadOnlyPicture})
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     setFixedSize(m_width, m_height);

@@ -30,8 +30,11 @@
 
 namespace {
 
-const char kRowDownloadPicture[] = ":images/voqvr/item/btn_download.png";
-const char kRowOpenPicture[] = ":images/voqvr/item/btn_open.png";
+namespace FILE_LOCAL {
+const char kDownloadPicture[] = ":images/voqvr/item/btn_download.png";
+const char kOpenPicture[] = ":images/voqvr/item/btn_open.png";
+} // namespace FILE_LOCAL
+
 const char kNoPicture[] = ":images/voqvr/other/bg_item_no_pic.png";
 const int kRingSize = 100;
 const int kTransferPaused = 5;  // a transfer record's result: paused by the user or the logout
@@ -55,7 +58,7 @@ PageVRSceneLibListView_RowItem::PageVRSceneLibListView_RowItem(QWidget *table)
     m_grid->setRowStretch(4, 1);
 
     m_operation = new My_button(2, m_picture);
-    m_operation->setImage(kRowDownloadPicture);
+    m_operation->setImage(FILE_LOCAL::kDownloadPicture);
     m_operation->setToolTip(QStringLiteral("下载"));
     m_operation->move(168 - m_operation->width(), 5);
     m_operation->hide();
@@ -111,7 +114,7 @@ void PageVRSceneLibListView_RowItem::SetItemData(ListItemDataModel item)
 
 void PageVRSceneLibListView_RowItem::SetOperationState(int state)
 {
-    m_operation->setImage(state == 1 ? kRowOpenPicture : kRowDownloadPicture);
+    m_operation->setImage(state == 1 ? FILE_LOCAL::kOpenPicture : FILE_LOCAL::kDownloadPicture);
     m_operation->setToolTip(state == 1 ? QStringLiteral("打开") : QStringLiteral("下载"));
 }
 

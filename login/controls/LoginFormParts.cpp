@@ -49,7 +49,7 @@ MyQLineEdit_C *MobileInput(QWidget *parent)
 MyQLineEdit_C *PasswordInput(QWidget *parent, const QString &hint)
 {
     MyQLineEdit_C *input = Input(parent, {220, 40}, FullInput, hint, ":images/voqvr/login/v1/ic_user_password.png",
-                                 22, PasswordCharacters());
+                                 PasswordMaxLength, PasswordCharacters());
     QFont font = input->font();
     font.setPointSize(10);
     input->setFont(font);

@@ -16,6 +16,8 @@ class UI_SendVerifyCodeButton;
 namespace LoginFormParts {
 
 enum { MobileLength = 11 };
+// A password holds PasswordMinLength to PasswordMaxLength characters.
+enum { PasswordMinLength = 6, PasswordMaxLength = 22 };
 
 enum InputStyle {
     FullInput,  // an input on its own

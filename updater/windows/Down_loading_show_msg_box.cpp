@@ -1,6 +1,7 @@
 #include "updater/windows/Down_loading_show_msg_box.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
+#include "updater/windows/UpdaterPageHeader.h"
 #include "widgets/kit/buttons/My_button.h"
 
 #include <QLabel>
@@ -8,7 +9,7 @@
 
 Down_loading_show_msg_box::Down_loading_show_msg_box(QWidget *parent) : QWidget(parent)
 {
-    setFixedSize(480, 320);
+    setFixedSize(kUpdaterPageWidth, kUpdaterPageHeight);
 
     m_box = new QWidget(this);
     ThisWidgetCommon::SetBackgroundPixmap(m_box, QStringLiteral(":images/new/box_bg.png"), 0, true);

@@ -10,7 +10,6 @@
 
 namespace {
 
-const int kUpdatingPageWidth = 480;
 const int kBarLength = 420;
 
 } // namespace
@@ -21,12 +20,12 @@ Down_loading_show_updating::Down_loading_show_updating(QWidget *parent) : QWidge
 
     m_logo = new QLabel(this);
     m_logo->setPixmap(QPixmap(QStringLiteral(":images/new/btn_logo.png")));
-    m_logo->setGeometry((kUpdatingPageWidth - 80) / 2, 60, 80, 90);
+    m_logo->setGeometry((kUpdaterPageWidth - 80) / 2, 60, 80, 90);
 
     m_text = new QLabel(QStringLiteral("正在更新..."), this);
     m_text->setStyleSheet(QStringLiteral("color:rgb(230,230,230);font:12px;"));
     m_text->setAlignment(Qt::AlignCenter);
-    m_text->setGeometry(0, 165, kUpdatingPageWidth, 20);
+    m_text->setGeometry(0, 165, kUpdaterPageWidth, 20);
 
     m_bar = new QProgressBar(this);
     m_bar->setFixedSize(kBarLength, 10);
@@ -35,7 +34,7 @@ Down_loading_show_updating::Down_loading_show_updating(QWidget *parent) : QWidge
         "QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;background:rgb(119,119,119);"
         "text-align:center;color:white;font:14px;}QProgressBar::chunk {background:rgb(20,172,213);}"));
     m_bar->setValue(0);
-    m_bar->move((kUpdatingPageWidth - kBarLength) / 2, 256);
+    m_bar->move((kUpdaterPageWidth - kBarLength) / 2, 256);
 
     m_bubble = new Down_loading_show_updating_slider(this);
     m_bubble->move(15, 224);

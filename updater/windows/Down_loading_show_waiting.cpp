@@ -9,7 +9,6 @@
 
 namespace {
 
-const int kWaitingPageWidth = 480;
 const int kNoteWidth = 36;
 
 } // namespace
@@ -22,7 +21,7 @@ Down_loading_show_waiting::Down_loading_show_waiting(QWidget *parent) : QWidget(
     m_version->setTextFormat(Qt::PlainText);  // release notes come from the update server
     m_version->setStyleSheet(QStringLiteral("color:rgb(230,230,230);font:12px;"));
     m_version->setAlignment(Qt::AlignCenter);
-    m_version->setGeometry(0, 44, kWaitingPageWidth, 20);
+    m_version->setGeometry(0, 44, kUpdaterPageWidth, 20);
 
     for (int i = 0; i < 3; ++i) {
         m_notes[i] = new QLabel(QStringLiteral("%1.").arg(i + 1), this);
@@ -38,7 +37,7 @@ Down_loading_show_waiting::Down_loading_show_waiting(QWidget *parent) : QWidget(
 
     m_start = new My_button(3, this);
     m_start->setImage(QStringLiteral(":images/new/btn_start_update.png"));
-    m_start->move((kWaitingPageWidth - m_start->width()) / 2, 200);
+    m_start->move((kUpdaterPageWidth - m_start->width()) / 2, 200);
 
     m_detail = new Down_loading_show_waiting_detail(this);
     m_detail->move(67, 11);

@@ -6,7 +6,7 @@
 
 My_button *AddUpdaterPageHeader(QWidget *page, const QString &title)
 {
-    page->setFixedSize(480, 320);
+    page->setFixedSize(kUpdaterPageWidth, kUpdaterPageHeight);
     auto *label = new QLabel(title, page);
     label->setStyleSheet(QStringLiteral("color:rgb(238,238,238);font:14px;"));
     label->setGeometry(16, 10, 200, 22);

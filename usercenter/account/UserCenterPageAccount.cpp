@@ -19,7 +19,9 @@
 
 namespace {
 
-const char kAccountValueStyle[] = ".QLabel{color:rgb(88,88,88);font: 16px;}";
+namespace FILE_LOCAL {
+const char kValueStyle[] = ".QLabel{color:rgb(88,88,88);font: 16px;}";
+} // namespace FILE_LOCAL
 
 MyButtonAlphaBack *ModifyButton(QWidget *parent, int id)
 {
@@ -57,7 +59,7 @@ UserCenterPageAccount::UserCenterPageAccount(QWidget *parent)
     m_nick = new QLabel(QString::fromUtf8("账号"), this);
     // Nick, mobile number and balance come from the server: shown as text, never as markup.
     m_nick->setTextFormat(Qt::PlainText);
-    m_nick->setStyleSheet(kAccountValueStyle);
+    m_nick->setStyleSheet(FILE_LOCAL::kValueStyle);
     m_password = new QLineEdit(this);
     m_password->setStyleSheet("background: transparent;border:0px;color:rgb(137,150,168);font: 14px;");
     m_password->setEchoMode(QLineEdit::Password);
@@ -67,7 +69,7 @@ UserCenterPageAccount::UserCenterPageAccount(QWidget *parent)
     m_password->setEnabled(false);
     m_mobile = new QLabel(QString::fromUtf8("手机号"), this);
     m_mobile->setTextFormat(Qt::PlainText);
-    m_mobile->setStyleSheet(kAccountValueStyle);
+    m_mobile->setStyleSheet(FILE_LOCAL::kValueStyle);
     m_balance = new Clickable_QLabel(this);
     m_balance->setTextFormat(Qt::PlainText);
     m_balance->setStyleSheet(".Clickable_QLabel{color:rgb(88,88,88);font: 16px;}");

@@ -9,13 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-namespace {
-
-const char kRenewCaptionStyle[] = "color:rgb(102,102,102);font:16px;";
-const char kRenewValueStyle[] = "color:rgb(68,68,68);font:16px;";
-
-} // namespace
-
 UserCenterPageAccountRenew::UserCenterPageAccountRenew(QWidget *parent) : QWidget(parent)
 {
     ThisWidgetCommon::SetBackgroundColor(this, 242, 242, 242, 0);
@@ -32,18 +25,18 @@ UserCenterPageAccountRenew::UserCenterPageAccountRenew(QWidget *parent) : QWidge
     const char *captions[] = {"客服热线：", "工作时间：", "帮助手册：", "在线客服："};
     for (int i = 0; i < 4; ++i) {
         auto *caption = new QLabel(QString::fromUtf8(captions[i]), this);
-        caption->setStyleSheet(kRenewCaptionStyle);
+        caption->setStyleSheet(kContactCaptionStyle);
         m_grid->addWidget(caption, 2 * i + 1, 1);
     }
     m_hotline = new QLabel(QString::fromStdString(CUSTOMER_SERVICE_HOTLINE), this);
     m_hotline->setTextFormat(Qt::PlainText);
-    m_hotline->setStyleSheet(kRenewValueStyle);
+    m_hotline->setStyleSheet(kContactValueStyle);
     auto *hours = new QLabel(QString::fromUtf8("周一至周五9:00-17:00"), this);
-    hours->setStyleSheet(kRenewValueStyle);
+    hours->setStyleSheet(kContactValueStyle);
     m_helpLink = new Clickable_QLabel(this);
     m_helpLink->setTextFormat(Qt::PlainText);
     m_helpLink->setText(UserCenterPageCustomersService::HelpAddress());
-    m_helpLink->setStyleSheet(kRenewValueStyle);
+    m_helpLink->setStyleSheet(kContactValueStyle);
     m_helpLink->setCursor(Qt::PointingHandCursor);
     m_qq = new MyButtonAlphaBack(this, 1, false);
     m_qq->setFixedSize(120, 36);

@@ -26,9 +26,6 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kServiceCaptionStyle[] = "color:rgb(102,102,102);font:16px;";
-const char kServiceValueStyle[] = "color:rgb(68,68,68);font:16px;";
-
 void Notice(const char *text, bool ok)
 {
     UiDriverManager::instance()->Slot_show_msg_notice_for_mat(QString::fromUtf8(text), ok);
@@ -78,9 +75,9 @@ UserCenterPageCustomersService::UserCenterPageCustomersService(QWidget *parent)
     m_hotline = new QLabel(this);
     m_hotline->setTextFormat(Qt::PlainText);
     m_hotline->setText("    " + QString::fromStdString(CUSTOMER_SERVICE_HOTLINE) + QString::fromUtf8(" 转1"));
-    m_hotline->setStyleSheet(kServiceValueStyle);
+    m_hotline->setStyleSheet(kContactValueStyle);
     auto *hours = new QLabel(QString::fromUtf8("周一至周五  9:00-17:00"), this);
-    hours->setStyleSheet(kServiceValueStyle);
+    hours->setStyleSheet(kContactValueStyle);
     m_qq = new MyButtonAlphaBack(this, 1, false);
     m_qq->setFixedSize(85, 30);
     m_qq->setText(QString::fromUtf8(" QQ联系 "));
@@ -104,7 +101,7 @@ UserCenterPageCustomersService::UserCenterPageCustomersService(QWidget *parent)
 QLabel *UserCenterPageCustomersService::Caption(const QString &text)
 {
     auto *label = new QLabel(text, this);
-    label->setStyleSheet(kServiceCaptionStyle);
+    label->setStyleSheet(kContactCaptionStyle);
     return label;
 }
 

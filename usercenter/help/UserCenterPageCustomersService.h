@@ -11,6 +11,11 @@ class QGridLayout;
 class QLabel;
 class UserCenterPageCustomersService_TextButton;
 
+// The captions and values of the contact rows (hotline, hours), which the
+// renewal page shows as this page does.
+inline constexpr char kContactCaptionStyle[] = "color:rgb(102,102,102);font:16px;";
+inline constexpr char kContactValueStyle[] = "color:rgb(68,68,68);font:16px;";
+
 // The help centre of the user centre (page 6): the customer-service hotline
 // and hours, a QQ contact button, the release text with "检查更新", and the
 // links "帮助中心" and "更新日志".

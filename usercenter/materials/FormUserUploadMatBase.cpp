@@ -370,8 +370,8 @@ void FormUserUploadMatBase::ShowMaterialPicture(const QString &fileUrl, const QS
             && ThisImageCommon::SetLabelPicture(m_pictureBox, kPictureBox, kPictureBox, file, false, true, true, false))
             return;
     }
-    ThisImageCommon::SetLabelPicture(m_pictureBox, kPictureBox, kPictureBox,
-                                     ":images/voq/collections/bg_default_album.png", false, false, true, false);
+    ThisImageCommon::SetLabelPicture(m_pictureBox, kPictureBox, kPictureBox, kDefaultAlbumPicture, false, false, true,
+                                     false);
 }
 
 void FormUserUploadMatBase::SelectCategoryByName(const QString &name)

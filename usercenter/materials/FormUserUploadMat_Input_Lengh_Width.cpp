@@ -1,23 +1,13 @@
 #include "usercenter/materials/FormUserUploadMat_Input_Lengh_Width.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
+#include "usercenter/materials/UploadSizeField.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/edits/FormMyDialogEdits.h"
 
 #include <QGridLayout>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 namespace {
-
-FormMyDialog_LineEdit_C *InputSizeField(const QString &placeholder, QWidget *parent)
-{
-    auto *field = new FormMyDialog_LineEdit_C(90, 35, parent);
-    field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]+"), field));
-    field->setMaxLength(8);
-    field->setPlaceholderText(placeholder);
-    return field;
-}
 
 QWidget *Picture(const QString &path, QWidget *parent)
 {
@@ -32,8 +22,8 @@ FormUserUploadMat_Input_Lengh_Width::FormUserUploadMat_Input_Lengh_Width(QWidget
 {
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
-    m_length = InputSizeField(QString::fromUtf8("    请输入长度"), this);
-    m_width = InputSizeField(QString::fromUtf8("    请输入宽度"), this);
+    m_length = NewWholeSizeField(QString::fromUtf8("    请输入长度"), this);
+    m_width = NewWholeSizeField(QString::fromUtf8("    请输入宽度"), this);
     m_grid->addWidget(m_length, 0, 0);
     m_grid->setColumnMinimumWidth(1, 30);
     m_grid->addWidget(Picture(":images/voqvr/item/v1_160707/ic_multiplication_sign.png", this), 0, 1, Qt::AlignCenter);

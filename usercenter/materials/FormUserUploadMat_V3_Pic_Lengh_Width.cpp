@@ -1,26 +1,16 @@
 #include "usercenter/materials/FormUserUploadMat_V3_Pic_Lengh_Width.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
+#include "usercenter/materials/UploadSizeField.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
 #include "widgets/kit/edits/FormMyDialogEdits.h"
 
 #include <QGridLayout>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 namespace {
 
 const int kLocked = 2;
 const int kUnlocked = 1;
-
-FormMyDialog_LineEdit_C *PicSizeField(const QString &placeholder, QWidget *parent)
-{
-    auto *field = new FormMyDialog_LineEdit_C(90, 35, parent);
-    field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]+"), field));
-    field->setMaxLength(8);
-    field->setPlaceholderText(placeholder);
-    return field;
-}
 
 // Halves upwards, as the size rows have always rounded; kept within the
 // field's eight digits so a far-off ratio cannot overflow.
@@ -37,8 +27,8 @@ FormUserUploadMat_V3_Pic_Lengh_Width::FormUserUploadMat_V3_Pic_Lengh_Width(QWidg
 {
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
-    m_length = PicSizeField(QString::fromUtf8("    请输入长度"), this);
-    m_width = PicSizeField(QString::fromUtf8("    请输入宽度"), this);
+    m_length = NewWholeSizeField(QString::fromUtf8("    请输入长度"), this);
+    m_width = NewWholeSizeField(QString::fromUtf8("    请输入宽度"), this);
     m_lock = new My_button_Style_B(2, this);
     m_lock->setImage(":images/voqvr/item/v1_160707/btn_is_relation.png");
     m_lock->setCursor(Qt::PointingHandCursor);

@@ -15,8 +15,9 @@
 
 namespace {
 
-const char kCollectionDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
-const int kCollectionNameChars = 8;
+namespace FILE_LOCAL {
+const int kNameChars = 8;
+} // namespace FILE_LOCAL
 
 } // namespace
 
@@ -78,7 +79,7 @@ UserCenterMatCollectionsListView_RowItem::~UserCenterMatCollectionsListView_RowI
 void UserCenterMatCollectionsListView_RowItem::SetItemData(int, const ListItemDataModel &item)
 {
     m_materialId = item.Get_Id();
-    m_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, kCollectionNameChars));
+    m_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, FILE_LOCAL::kNameChars));
     m_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
     m_materialJson = QString::fromStdString(item.GetJson());
     Json::Value material;
@@ -87,7 +88,7 @@ void UserCenterMatCollectionsListView_RowItem::SetItemData(int, const ListItemDa
     m_collected = ThisJsonCommon::GetBool(material, "from_coll");
     const QString files = ThisJsonCommon::GetString(material, "file_name");
     if (files.isEmpty())
-        ThisImageCommon::SetLabelPicture(m_pic, PictureSize, PictureSize, kCollectionDefaultPicture, false, true, false,
+        ThisImageCommon::SetLabelPicture(m_pic, PictureSize, PictureSize, kDefaultAlbumPicture, false, true, false,
                                          true);
     else
         LoadPicture(files, QString());

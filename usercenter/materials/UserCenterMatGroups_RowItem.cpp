@@ -5,6 +5,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "shell/UiDriverManager.h"
+#include "usercenter/common/GroupCardStyles.h"
 #include "usercenter/materials/UserCenterMatGroups_ViewTable.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
@@ -15,16 +16,12 @@
 namespace {
 
 const char kCreatePicture[] = ":images/voqvr/item/bg_create_group.png";
-const char kDefaultAlbumPicture[] = ":images/voq/collections/bg_default_album.png";
 const char kDeletePicture[] = ":images/voqvr/item/btn_delete.png";
 const char kRenamePicture[] = ":images/voqvr/item/btn_make_remark.png";
-const char kMatGroupFrameStyle[] =
-    "border:1px solid rgb(220,220,220);border-radius:4px;background-color:rgb(249,249,249);";
-const char kMatGroupFrameHoverStyle[] =
-    "border:1px solid rgb(20,172,213);border-radius:4px;background-color:rgb(242,242,242);";
-const char kMatGroupNameStyle[] = ".QLabel{color:rgb(220,220,220);font:14px;}";
-const char kMatGroupNameHoverStyle[] = ".QLabel{color:rgb(20,172,217);font:14px;}";
-const int kMatGroupNameChars = 10;
+
+namespace FILE_LOCAL {
+const int kNameChars = 10;
+} // namespace FILE_LOCAL
 
 } // namespace
 
@@ -47,7 +44,7 @@ UserCenterMatGroups_RowItem::UserCenterMatGroups_RowItem(UserCenterMatGroups_Vie
     plain->setFixedSize(173, 173);
     m_frame = new QLabel(this);
     m_frame->setFixedSize(173, 173);
-    m_frame->setStyleSheet(kMatGroupFrameStyle);
+    m_frame->setStyleSheet(kGroupCardFrameStyle);
     auto *area = new QWidget(this);
     area->setFixedSize(171, 171);
     area->setCursor(Qt::PointingHandCursor);
@@ -94,7 +91,7 @@ UserCenterMatGroups_RowItem::UserCenterMatGroups_RowItem(UserCenterMatGroups_Vie
     m_name = new QLabel(this);
     m_name->setTextFormat(Qt::PlainText);  // a group name typed by the user
     m_name->setFixedSize(170, 20);
-    m_name->setStyleSheet(kMatGroupNameStyle);
+    m_name->setStyleSheet(kGroupCardNameStyle);
     m_name->setText(QStringLiteral("这是一个测试相册"));
     grid->addWidget(m_name, 3, 0);
 
@@ -125,7 +122,7 @@ UserCenterMatGroups_RowItem::~UserCenterMatGroups_RowItem() = default;
 void UserCenterMatGroups_RowItem::SetItemData(int, const ListItemDataModel &item)
 {
     m_groupId = item.Get_Id();
-    m_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, kMatGroupNameChars));
+    m_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, FILE_LOCAL::kNameChars));
     m_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
     if (m_groupId == 0) {
         ThisImageCommon::SetLabelPicture(m_createPic, m_createPic->width(), m_createPic->height(), kCreatePicture,
@@ -221,8 +218,8 @@ void UserCenterMatGroups_RowItem::enterEvent(QEvent *event)
         m_rename->show();
         m_delete->show();
     }
-    m_frame->setStyleSheet(kMatGroupFrameHoverStyle);
-    m_name->setStyleSheet(kMatGroupNameHoverStyle);
+    m_frame->setStyleSheet(kGroupCardFrameHoverStyle);
+    m_name->setStyleSheet(kGroupCardNameHoverStyle);
 }
 
 void UserCenterMatGroups_RowItem::leaveEvent(QEvent *event)
@@ -232,6 +229,6 @@ void UserCenterMatGroups_RowItem::leaveEvent(QEvent *event)
         return;
     m_rename->hide();
     m_delete->hide();
-    m_frame->setStyleSheet(kMatGroupFrameStyle);
-    m_name->setStyleSheet(kMatGroupNameStyle);
+    m_frame->setStyleSheet(kGroupCardFrameStyle);
+    m_name->setStyleSheet(kGroupCardNameStyle);
 }

@@ -20,8 +20,6 @@
 
 namespace {
 
-const char kMyProjectGroup[] = "ApiGetMySceneList";
-
 StringMap ProjectTabStyles()
 {
     StringMap styles;
@@ -212,7 +210,7 @@ MainPageVRSceneLiButtonHottest *UserCenterPageMyProject::TabButton(int id) const
 
 void UserCenterPageMyProject::Refresh(bool reset)
 {
-    Voq_VR_DataDriver::instance()->SetText(kMyProjectGroup, "current_pro_id", "0");
+    Voq_VR_DataDriver::instance()->SetText(Voq_VR_DataDriver::kMySceneGroup, "current_pro_id", "0");
     if (tab == TabCustom) {
         filter_sale->LoadOnce();
         if (reset) {
@@ -267,14 +265,14 @@ void UserCenterPageMyProject::Slot_SceneSaleTypeFilterChanged(int id)
         frame_plans->hide();
         opt_bar->hide();
         layout_custom->setRowMinimumHeight(2, 0);
-        Voq_VR_DataDriver::instance()->SetText(kMyProjectGroup, "on_sale_status", "1");
+        Voq_VR_DataDriver::instance()->SetText(Voq_VR_DataDriver::kMySceneGroup, "on_sale_status", "1");
         return;
     }
     page_groups->hide();
     frame_plans->show();
     opt_bar->show();
     layout_custom->setRowMinimumHeight(2, 50);
-    Voq_VR_DataDriver::instance()->SetText(kMyProjectGroup, "on_sale_status", QString::number(id));
+    Voq_VR_DataDriver::instance()->SetText(Voq_VR_DataDriver::kMySceneGroup, "on_sale_status", QString::number(id));
     frame_plans->Reload();
 }
 
@@ -333,8 +331,8 @@ void UserCenterPageMyProject::ShowCustomView(int code)
         // plans are listed in the state their own filter shows.
         page_group_items->SaleFilter()->LoadOnce();
         if (page_group_items->SaleFilter()->GetChoosedId() > 0)
-            Voq_VR_DataDriver::instance()->SetText(kMyProjectGroup, "on_sale_status",
-                              QString::number(page_group_items->SaleFilter()->GetChoosedId()));
+            Voq_VR_DataDriver::instance()->SetText(Voq_VR_DataDriver::kMySceneGroup, "on_sale_status",
+                                                   QString::number(page_group_items->SaleFilter()->GetChoosedId()));
         page_group_items->Refresh(true);
         page_group_items->setGeometry(rect());
         page_group_items->show();
@@ -344,7 +342,7 @@ void UserCenterPageMyProject::ShowCustomView(int code)
 
 void UserCenterPageMyProject::Slot_LoadIndexPage()
 {
-    Voq_VR_DataDriver::instance()->SetText(kMyProjectGroup, "current_pro_id", "0");
+    Voq_VR_DataDriver::instance()->SetText(Voq_VR_DataDriver::kMySceneGroup, "current_pro_id", "0");
     ShowCustomView(ViewGroups);
 }
 
@@ -380,7 +378,7 @@ void UserCenterPageMyProject::slot_list_data_changed()
 void UserCenterPageMyProject::slot_item_choosed(int id)
 {
     opt_bar->SetupForChoice(filter_sale->GetChoosedId(), project_id, id);
-    Voq_VR_DataDriver::instance()->SetText(kMyProjectGroup, "current_ids", QString::number(id));
+    Voq_VR_DataDriver::instance()->SetText(Voq_VR_DataDriver::kMySceneGroup, "current_ids", QString::number(id));
 }
 
 void UserCenterPageMyProject::slot_all_choosed(bool all)
@@ -392,7 +390,8 @@ void UserCenterPageMyProject::slot_all_choosed(bool all)
         return;
     }
     opt_bar->SetupForChoice(state, project_id, -1);
-    Voq_VR_DataDriver::instance()->SetText(kMyProjectGroup, "current_ids", frame_plans->ChosenIds().join(','));
+    Voq_VR_DataDriver::instance()->SetText(Voq_VR_DataDriver::kMySceneGroup, "current_ids",
+                                           frame_plans->ChosenIds().join(','));
 }
 
 void UserCenterPageMyProject::resizeEvent(QResizeEvent *event)

@@ -19,7 +19,6 @@ namespace {
 enum { Waiting = 0, Running = 1, Finished = 2, Failed = 3, Paused = 5, Deleted = 6 };
 enum { Downloading = 1, Downloaded = 2, Uploading = 3, Uploaded = 4 };
 
-const char kHistoryDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
 // The bytes a failed or paused download goes back, so its resume fetches
 // them again.
 const qint64 kResumeOverlap = 1000;
@@ -54,7 +53,7 @@ SceneTransferHistory_RowItem::SceneTransferHistory_RowItem(int kind, QWidget *ta
 
     m_picture = new QLabel(this);
     m_picture->setFixedSize(PictureWidth, PictureHeight);
-    ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kHistoryDefaultPicture, false, false,
+    ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kDefaultAlbumPicture, false, false,
                                      false, false);
     m_name = new QLabel(this);
     m_name->setTextFormat(Qt::PlainText);  // a scene name from the server

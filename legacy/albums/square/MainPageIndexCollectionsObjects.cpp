@@ -8,8 +8,6 @@
 
 namespace {
 
-const char *const kObjectsLinkStyle = ".MyButtonAlphaBack{border:0px;}";
-
 AlbumModelsPage::Look PublicAlbumLook()
 {
     return {true, 130, QStringLiteral("全部相册列表 /"), QStringLiteral("相册简介-详情"), 800,
@@ -24,7 +22,7 @@ MainPageIndexCollectionsObjects::MainPageIndexCollectionsObjects(QWidget *parent
     , m_parent(parent)
 {
     m_creator = new MyButtonAlphaBack(this, 1, false);
-    m_creator->setStyles(kObjectsLinkStyle, kObjectsLinkStyle);
+    m_creator->setStyles(LinkStyle, LinkStyle);
     m_creator->setTextStyle("color: rgb(1,112,204); font:bold 15px;");
     m_creator->setToolTipText(QStringLiteral("他的相册列表"));
     m_creator->setFixedSize(100, 18);

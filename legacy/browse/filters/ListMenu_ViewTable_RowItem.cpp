@@ -8,7 +8,10 @@
 
 namespace {
 
-const char kRowNormal[] = "background-color:transparent;color:black;font:14px;";
+namespace FILE_LOCAL {
+const char kNormal[] = "background-color:transparent;color:black;font:14px;";
+} // namespace FILE_LOCAL
+
 const char kHovered[] = "background-color:transparent;color:black;font:bold 16px;";
 
 } // namespace
@@ -22,7 +25,7 @@ ListMenu_ViewTable_RowItem::ListMenu_ViewTable_RowItem(int pageType, ListMenu_Vi
     m_name->setTextFormat(Qt::PlainText);  // attribute values come from the server
     m_name->setFixedHeight(28);
     m_name->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    m_name->setStyleSheet(QString::fromLatin1(kRowNormal));
+    m_name->setStyleSheet(QString::fromLatin1(FILE_LOCAL::kNormal));
     m_line = new QLabel(this);
     m_line->setFixedHeight(3);
     m_line->setStyleSheet(QStringLiteral(
@@ -61,6 +64,6 @@ void ListMenu_ViewTable_RowItem::enterEvent(QEvent *)
 
 void ListMenu_ViewTable_RowItem::leaveEvent(QEvent *)
 {
-    m_name->setStyleSheet(QString::fromLatin1(kRowNormal));
+    m_name->setStyleSheet(QString::fromLatin1(FILE_LOCAL::kNormal));
     m_name->setText(m_valueName);
 }

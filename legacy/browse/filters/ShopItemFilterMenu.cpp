@@ -11,9 +11,12 @@
 
 namespace {
 
-const char kMenuNormal[] = "color:rgb(51,51,51);font:14px;";
+namespace FILE_LOCAL {
+const char kNormal[] = "color:rgb(51,51,51);font:14px;";
+const char kBackground[] = ":/images/voq/main/bg_item_filter.png";
+} // namespace FILE_LOCAL
+
 const char kChosen[] = "color:rgb(0,98,157);font:14px;";
-const char kFilterMenuBackground[] = ":/images/voq/main/bg_item_filter.png";
 const char kBackgroundHover[] = ":/images/voq/main/bg_item_filter_hover.png";
 
 } // namespace
@@ -26,7 +29,7 @@ ShopItemFilterMenu::ShopItemFilterMenu(int pageType, QWidget *filterBar, int men
 {
     setFixedSize(106, 20);
     setAutoFillBackground(true);
-    ThisWidgetCommon::SetBackgroundPixmap(this, QString::fromLatin1(kFilterMenuBackground), 0, false);
+    ThisWidgetCommon::SetBackgroundPixmap(this, QString::fromLatin1(FILE_LOCAL::kBackground), 0, false);
     m_text = new QLabel(this);
     m_text->setTextFormat(Qt::PlainText);  // attribute names and values come from the server
     m_grid = new QGridLayout(this);
@@ -43,7 +46,7 @@ ShopItemFilterMenu::ShopItemFilterMenu(int pageType, QWidget *filterBar, int men
 
 void ShopItemFilterMenu::ResetText()
 {
-    m_text->setStyleSheet(QString::fromLatin1(kMenuNormal));
+    m_text->setStyleSheet(QString::fromLatin1(FILE_LOCAL::kNormal));
     m_text->setText(m_attributeName);
 }
 
@@ -113,5 +116,5 @@ void ShopItemFilterMenu::enterEvent(QEvent *)
 
 void ShopItemFilterMenu::leaveEvent(QEvent *)
 {
-    ThisWidgetCommon::SetBackgroundPixmap(this, QString::fromLatin1(kFilterMenuBackground), 0, false);
+    ThisWidgetCommon::SetBackgroundPixmap(this, QString::fromLatin1(FILE_LOCAL::kBackground), 0, false);
 }

@@ -10,8 +10,11 @@ namespace {
 const char *const kAddIcon = ":images/voq/collections/btn_add_new.png";
 const char *const kHover =
     ".MyButtonAlphaBack{background: rgb(181,187,217);border:1px solid rgb(145,169,196);border-radius: 3px;}";
-const char *const kGatherNormal =
+
+namespace FILE_LOCAL {
+const char *const kNormal =
     ".MyButtonAlphaBack{background: rgb(251,252,253);border:1px solid rgb(150,149,146);border-radius: 3px;}";
+} // namespace FILE_LOCAL
 
 } // namespace
 
@@ -28,7 +31,7 @@ MainPageCollections_GatherForm_RowItem::MainPageCollections_GatherForm_RowItem(Q
     setFixedHeight(34);
     m_button = new MyButtonAlphaBack(this, 1, true);
     m_button->setIcon(kAddIcon);
-    m_button->setStyles(kHover, kGatherNormal);
+    m_button->setStyles(kHover, FILE_LOCAL::kNormal);
     m_button->setTextStyle("color: rgb(51,51,51);");
     m_button->setShadowOffset(1, 1);
     m_button->setFixedHeight(28);

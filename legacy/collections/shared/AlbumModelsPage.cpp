@@ -17,12 +17,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-namespace {
-
-const char *const kAlbumLinkStyle = ".MyButtonAlphaBack{border:0px;}";
-
-} // namespace
-
 AlbumModelsPage::AlbumModelsPage(QWidget *parent, int downloadCode, const Look &look)
     : ModelGridPage(parent, downloadCode)
 {
@@ -47,7 +41,7 @@ AlbumModelsPage::AlbumModelsPage(QWidget *parent, int downloadCode, const Look &
 
     m_back = new MyButtonAlphaBack(this, 3, false);
     m_back->setIcon(":images/voq/collections/btn_turn_back.png");
-    m_back->setStyles(kAlbumLinkStyle, kAlbumLinkStyle);
+    m_back->setStyles(LinkStyle, LinkStyle);
     m_back->setTextStyle("color: rgb(1,112,204); font:bold 15px;");
     m_back->setToolTipText(QStringLiteral("返回相册列表"));
     m_back->setFixedSize(look.backWidth, 18);

@@ -59,6 +59,10 @@ private:
     QLabel *m_qrcodeCaption = nullptr;
 
 protected:
+    // The look of the page's text links (the back link, a creator's name): no
+    // border, at rest or hovered.
+    static constexpr char LinkStyle[] = ".MyButtonAlphaBack{border:0px;}";
+
     // Builds the title, the slash and the back link; the page's own widgets
     // of the top line follow, then BuildBody and LayOut.
     AlbumModelsPage(QWidget *parent, int downloadCode, const Look &look);

@@ -7,6 +7,7 @@
 #include "data/session/Login2_DataDriver.h"
 #include "drivers/projects/Voq_UserProject_DataDriver.h"
 #include "legacy/buttons/Ui_ButtonLoadingNow.h"
+#include "legacy/tasks/TaskPageStyles.h"
 #include "legacy/tasks/TaskPictureLoader.h"
 #include "legacy/tasks/component/MainPageTasksComponent_ImageView.h"
 #include "legacy/tasks/component/PageTasksComponent_ViewTable.h"
@@ -20,9 +21,6 @@
 #include <QLabel>
 
 namespace {
-
-const char kComponentCaption[] = "color:rgb(51,51,51);font:bold 12px;";
-const char kComponentDotted[] = "border-top:1px dotted rgb(127,127,127)";
 
 QLabel *Label(const QString &text, const char *style, QWidget *parent)
 {
@@ -58,16 +56,16 @@ void MainPageTasksComponent::BuildLook()
     m_return = new My_button(2, this);
     m_return->setImage(":images/voq/tasks/btn_return_back.png");
     m_title = Label(QStringLiteral("组件名称"), "color:rgb(51,51,51);font:bold 14px;", this);
-    m_workerCaption = Label(QStringLiteral("负责人： "), kComponentCaption, this);
+    m_workerCaption = Label(QStringLiteral("负责人： "), kTaskCaptionStyle, this);
     m_workerLink = new C_TextButton(this);
     m_workerLink->setStyleSheet("color:rgb(64,145,208);font:bold 12px;");
     m_dropDown = new My_button(1, this);
     m_dropDown->setImage(":images/voq/tasks/btn_drop_down_list.png");
-    m_upperLine = Label(QString(), kComponentDotted, this);
+    m_upperLine = Label(QString(), kTaskDottedRule, this);
     m_upperLine->setFixedHeight(20);
     BuildInfoPanel();
     m_historyCaption = Label(QStringLiteral("线上历史版本"), "color:rgb(51,51,51);font:bold 14px;", this);
-    m_lowerLine = Label(QString(), kComponentDotted, this);
+    m_lowerLine = Label(QString(), kTaskDottedRule, this);
     m_lowerLine->setFixedHeight(20);
 
     m_grid = new QGridLayout(this);
@@ -108,11 +106,11 @@ void MainPageTasksComponent::BuildInfoPanel()
     m_info->setMinimumHeight(170);
     m_image = new MainPageTasksComponent_ImageView(m_info);
     m_image->setGeometry(3, 0, 128, 156);
-    m_lastUpdateCaption = Label(QStringLiteral("最后更新： "), kComponentCaption, m_info);
+    m_lastUpdateCaption = Label(QStringLiteral("最后更新： "), kTaskCaptionStyle, m_info);
     m_lastUpdateCaption->setGeometry(150, 7, 86, 15);
     m_lastUpdate = Label(QString(), "color:rgb(51,51,51);font:12px;", m_info);
     m_lastUpdate->setGeometry(225, 7, 150, 15);
-    m_reminderCaption = Label(QStringLiteral("提醒： "), kComponentCaption, m_info);
+    m_reminderCaption = Label(QStringLiteral("提醒： "), kTaskCaptionStyle, m_info);
     m_reminderCaption->setGeometry(150, 67, 37, 15);
     m_reminder = Label(QStringLiteral("模型更新后请生成新的缩略图，只有更新缩略图后才能上传"),
                        "color:rgb(127,127,127);font:12px;", m_info);

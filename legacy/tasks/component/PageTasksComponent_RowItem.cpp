@@ -5,6 +5,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/transfers/UtilityLoopDownloader.h"
 #include "drivers/projects/Voq_UserProject_DataDriver.h"
+#include "legacy/tasks/TaskPageStyles.h"
 #include "legacy/tasks/TaskPictureLoader.h"
 #include "widgets/kit/buttons/My_button.h"
 
@@ -12,8 +13,6 @@
 #include <QLabel>
 
 namespace {
-
-const char kComponentCardText[] = "color:rgb(68,68,68);font:12px;";
 
 My_button *OverlayButton(QWidget *overlay, int x, const QString &tip, const char *picture)
 {
@@ -30,7 +29,7 @@ QLabel *CardLabel(const QString &placeholder, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     // Wide enough for a whole time in the system font (125 cuts its seconds).
     label->setFixedSize(150, 23);
-    label->setStyleSheet(kComponentCardText);
+    label->setStyleSheet(kTaskCardText);
     return label;
 }
 

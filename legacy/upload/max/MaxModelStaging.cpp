@@ -11,9 +11,6 @@
 
 namespace {
 
-const QString kStagedModelFile = QStringLiteral("model_file");
-const QString kStagedThumbFile = QStringLiteral("thumb_file");
-
 QString WithSlashes(QString path)
 {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -56,11 +53,11 @@ QString MaxModelStaging::FreshFolder(const QString &root, const QString &modelFi
 bool MaxModelStaging::StageLocal(const QString &root, StringMap &keyMap, const QStringList &textures,
                                  QString *refusal)
 {
-    const QString modelFile = keyMap.value(kStagedModelFile);
+    const QString modelFile = keyMap.value(kMaxModelFileKey);
     if (!QFileInfo(modelFile).isFile())
         return false;
     QStringList keep = textures;
-    keep << modelFile << keyMap.value(kStagedThumbFile);
+    keep << modelFile << keyMap.value(kMaxThumbFileKey);
     const QString folder = FreshFolder(root, modelFile, keep, refusal);
     if (folder.isEmpty())
         return false;
@@ -80,15 +77,15 @@ bool MaxModelStaging::StageLocal(const QString &root, StringMap &keyMap, const Q
         QDir().mkpath(QFileInfo(target).absolutePath());
         ThisFileCommon::CopyFileTo(texture, target, false);
     }
-    keyMap[kStagedModelFile] = stagedModel;
-    if (keyMap.value(kStagedThumbFile).isEmpty())
-        keyMap[kStagedThumbFile] = ThisImageCommon::MakeMaxThumb(stagedModel);
+    keyMap[kMaxModelFileKey] = stagedModel;
+    if (keyMap.value(kMaxThumbFileKey).isEmpty())
+        keyMap[kMaxThumbFileKey] = ThisImageCommon::MakeMaxThumb(stagedModel);
     return true;
 }
 
 bool MaxModelStaging::StageInner(const QString &root, StringMap &keyMap, QString *refusal)
 {
-    const QString modelFile = WithSlashes(keyMap.value(kStagedModelFile));
+    const QString modelFile = WithSlashes(keyMap.value(kMaxModelFileKey));
     const QFileInfo model(modelFile);
     if (!model.isFile())
         return false;
@@ -102,7 +99,7 @@ bool MaxModelStaging::StageInner(const QString &root, StringMap &keyMap, QString
                            .arg(QDir::toNativeSeparators(source));
         return false;
     }
-    const QString folder = FreshFolder(root, modelFile, {source, WithSlashes(keyMap.value(kStagedThumbFile))}, refusal);
+    const QString folder = FreshFolder(root, modelFile, {source, WithSlashes(keyMap.value(kMaxThumbFileKey))}, refusal);
     if (folder.isEmpty())
         return false;
     if (!ThisFileCommon::CopyDirRecursive(source, folder, false, true)) {
@@ -112,9 +109,9 @@ bool MaxModelStaging::StageInner(const QString &root, StringMap &keyMap, QString
             return false;
         }
     }
-    keyMap[kStagedModelFile] = folder + QLatin1Char('/') + model.fileName();
-    const QString thumb = WithSlashes(keyMap.value(kStagedThumbFile));
+    keyMap[kMaxModelFileKey] = folder + QLatin1Char('/') + model.fileName();
+    const QString thumb = WithSlashes(keyMap.value(kMaxThumbFileKey));
     if (!thumb.isEmpty() && TransferPaths::IsInside(source, thumb))
-        keyMap[kStagedThumbFile] = folder + QLatin1Char('/') + QDir(source).relativeFilePath(thumb);
+        keyMap[kMaxThumbFileKey] = folder + QLatin1Char('/') + QDir(source).relativeFilePath(thumb);
     return true;
 }

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+// The upload map's keys of the model file and of its thumbnail.
+inline const QString kMaxModelFileKey = QStringLiteral("model_file");
+inline const QString kMaxThumbFileKey = QStringLiteral("thumb_file");
+
 // The private copy of a 3ds Max model that the upload window hands to the
 // collections driver. The driver packs the model's folder and then deletes
 // it, so the folder it gets must be ours: a staging folder named after the

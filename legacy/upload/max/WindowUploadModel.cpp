@@ -32,13 +32,14 @@ namespace {
 
 const QString kFileFrom = QStringLiteral("file_from");
 const QString kModelName = QStringLiteral("model_name");
-const QString kUploadModelFile = QStringLiteral("model_file");
-const QString kUploadThumbFile = QStringLiteral("thumb_file");
 const QString kModelCtg = QStringLiteral("model_ctg");
 const QString kVersion = QStringLiteral("version");
 const QString kLocal = QStringLiteral("local");
 const QString kInner = QStringLiteral("inner");
-const char kModelImageFilter[] = "Images (*.png *.jpeg *.jpg)";
+
+namespace FILE_LOCAL {
+const char kImageFilter[] = "Images (*.png *.jpeg *.jpg)";
+} // namespace FILE_LOCAL
 
 QLabel *UploadCaption(QWidget *parent, const QString &text, const QRect &at, bool bold)
 {
@@ -273,8 +274,8 @@ void WindowUploadModel::ReloadThisUI(QString args)
             if (items.size() > 3) {
                 keyMap[kFileFrom] = kInner;
                 keyMap[kVersion] = QStringLiteral("max") + items.at(1);
-                keyMap[kUploadModelFile] = items.at(2);
-                keyMap[kUploadThumbFile] = items.at(3);
+                keyMap[kMaxModelFileKey] = items.at(2);
+                keyMap[kMaxThumbFileKey] = items.at(3);
             }
         }
     }
@@ -289,11 +290,11 @@ void WindowUploadModel::ReloadThisUI(QString args)
 
 void WindowUploadModel::SetInnerState()
 {
-    m_modelFile->setText(keyMap.value(kUploadModelFile));
+    m_modelFile->setText(keyMap.value(kMaxModelFileKey));
     m_modelFile->setEnabled(false);
     m_chooseModel->setEnabled(false);
     m_addTextures->setEnabled(false);
-    m_thumbPath->setText(keyMap.value(kUploadThumbFile));
+    m_thumbPath->setText(keyMap.value(kMaxThumbFileKey));
     m_thumbPath->setEnabled(false);
     m_chooseThumb->setEnabled(false);
     m_version->setCurrentIndex(m_version->findText(keyMap.value(kVersion), Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -301,7 +302,7 @@ void WindowUploadModel::SetInnerState()
     m_textureIndicator->setCurrentText(QStringLiteral("有贴图"));
     m_textureIndicator->setEnabled(false);
     ThisImageCommon::SetLabelSquarePicture(m_thumbPicture, m_thumbPicture->width(), m_thumbPicture->height(),
-                                           keyMap.value(kUploadThumbFile));
+                                           keyMap.value(kMaxThumbFileKey));
 }
 
 void WindowUploadModel::SetLocalState()
@@ -323,7 +324,7 @@ void WindowUploadModel::slot_qpb_choose_model_path_clicked()
     if (path.isEmpty())
         return;
     m_modelFile->setText(path);
-    keyMap[kUploadModelFile] = path;
+    keyMap[kMaxModelFileKey] = path;
     paths->SetLastDialogDir(path);
 }
 
@@ -331,7 +332,7 @@ void WindowUploadModel::slot_qpb_choose_model_thumb_path_clicked()
 {
     AppPaths *paths = MMSCMibSingleton<AppPaths>::instance();
     const QString path = MessageAsker::PickOpenFile(this, QStringLiteral("选择模型缩略图"), paths->GetLastDialogDir(),
-                                                    QLatin1String(kModelImageFilter));
+                                                    QLatin1String(FILE_LOCAL::kImageFilter));
     if (path.isEmpty())
         return;
     paths->SetLastDialogDir(path);
@@ -345,7 +346,7 @@ void WindowUploadModel::slot_qpb_choose_model_thumb_path_clicked()
                                           || !PicturePicker::Settle(checked, PicturePicker::ChooserTexts()))
                                           return;
                                       m_thumbPath->setText(checked.path);
-                                      keyMap[kUploadThumbFile] = checked.path;
+                                      keyMap[kMaxThumbFileKey] = checked.path;
                                       m_thumbPicture->setPixmap(QPixmap::fromImage(ThisImageCommon::CentredSquare(
                                           checked.picture, m_thumbPicture->width(), m_thumbPicture->height())));
                                   });
@@ -391,7 +392,8 @@ void WindowUploadModel::slot_qpb_page_textures_add_clicked()
 {
     const QStringList paths =
         MessageAsker::PickOpenFiles(this, QStringLiteral("选择贴图文件-按住Ctrl多选"),
-                                    QFileInfo(m_modelFile->text()).absolutePath(), QLatin1String(kModelImageFilter));
+                                    QFileInfo(m_modelFile->text()).absolutePath(),
+                                    QLatin1String(FILE_LOCAL::kImageFilter));
     for (const QString &path : paths)
         m_textureList->addItem(path);
 }
@@ -467,7 +469,7 @@ void WindowUploadModel::slot_btn_window_mbtn_ok_clicked()
         }
         if (!*staged) {
             LogWarn(QStringLiteral("WindowUploadModel: the model file %1 is gone; nothing uploaded")
-                        .arg(map->value(kUploadModelFile)));
+                        .arg(map->value(kMaxModelFileKey)));
             return;
         }
         keyMap = *map;

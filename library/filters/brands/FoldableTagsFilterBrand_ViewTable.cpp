@@ -7,11 +7,6 @@
 
 namespace {
 
-bool ParseBrands(const QByteArray &json, Json::Value *list)
-{
-    return ThisJsonCommon::Parse(json.toStdString(), list) && list->isArray();
-}
-
 bool HasRoomsIn(const Json::Value &brand, unsigned industry)
 {
     if (!ThisJsonCommon::GetBool(brand, "hasRooms"))
@@ -37,7 +32,7 @@ bool FoldableTagsFilterBrand_ViewTable::SceneBrandLine(const QByteArray &json, i
 {
     *folded = false;
     Json::Value list;
-    if (!ParseBrands(json, &list))
+    if (!ThisJsonCommon::ParseArray(json, &list))
         return false;
     const bool ownBrandOnly = bid > 0 && roomTag == 0;
     tags->clear();
@@ -97,7 +92,7 @@ bool FoldableTagsFilterBrand_ViewTable_All::SceneBrandAll(const QByteArray &json
                                                           const QString &letter, QList<TagItemDataModel> *tags)
 {
     Json::Value list;
-    if (!ParseBrands(json, &list))
+    if (!ThisJsonCommon::ParseArray(json, &list))
         return false;
     tags->clear();
     for (Json::ArrayIndex i = 0; i < list.size(); ++i) {

@@ -6,7 +6,10 @@
 #include <QGridLayout>
 
 namespace {
-const char kRegionRestStyle[] = "color:rgb(158,158,158);font:14px;";
+namespace FILE_LOCAL {
+const char kRestStyle[] = "color:rgb(158,158,158);font:14px;";
+} // namespace FILE_LOCAL
+
 const char kChosenStyle[] = "color:rgb(20,172,213);font:14px;";
 }
 
@@ -23,7 +26,7 @@ void FoldableFilterRegion_RowItem::BuildUi()
     m_label = new Clickable_QLabel(this);
     m_label->setTextFormat(Qt::PlainText);  // region names come from the server
     m_label->setFixedHeight(26);
-    m_label->setStyleSheet(kRegionRestStyle);
+    m_label->setStyleSheet(FILE_LOCAL::kRestStyle);
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(0);
@@ -44,7 +47,7 @@ void FoldableFilterRegion_RowItem::SetItemData(int id, const QString &text)
 void FoldableFilterRegion_RowItem::SetChosen(bool chosen)
 {
     set_selected(chosen);
-    m_label->setStyleSheet(chosen ? kChosenStyle : kRegionRestStyle);
+    m_label->setStyleSheet(chosen ? kChosenStyle : FILE_LOCAL::kRestStyle);
 }
 
 bool FoldableFilterRegion_RowItem::ChooseIfId(int id)
@@ -73,5 +76,5 @@ void FoldableFilterRegion_RowItem::enterEvent(QEvent *)
 void FoldableFilterRegion_RowItem::leaveEvent(QEvent *)
 {
     if (!is_selected())
-        m_label->setStyleSheet(kRegionRestStyle);
+        m_label->setStyleSheet(FILE_LOCAL::kRestStyle);
 }

@@ -5,7 +5,10 @@
 #include <QGridLayout>
 
 namespace {
-const char kTagRestStyle[] = "color:rgb(137,151,164);font:14px;";
+namespace FILE_LOCAL {
+const char kRestStyle[] = "color:rgb(137,151,164);font:14px;";
+} // namespace FILE_LOCAL
+
 const char kHoverStyle[] = "color:rgb(20,172,213);font:14px;";
 }
 
@@ -21,7 +24,7 @@ void FoldableTagsFilter_RowItem::BuildUi()
     setFixedHeight(26);
     m_label = new Clickable_QLabel(this);
     m_label->setFixedHeight(26);
-    m_label->setStyleSheet(kTagRestStyle);
+    m_label->setStyleSheet(FILE_LOCAL::kRestStyle);
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(0);
@@ -62,5 +65,5 @@ void FoldableTagsFilter_RowItem::enterEvent(QEvent *)
 
 void FoldableTagsFilter_RowItem::leaveEvent(QEvent *)
 {
-    m_label->setStyleSheet(kTagRestStyle);
+    m_label->setStyleSheet(FILE_LOCAL::kRestStyle);
 }

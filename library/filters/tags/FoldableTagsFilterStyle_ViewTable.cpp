@@ -6,11 +6,6 @@
 
 namespace {
 
-bool ParseList(const QByteArray &json, Json::Value *list)
-{
-    return ThisJsonCommon::Parse(json.toStdString(), list) && list->isArray();
-}
-
 TagItemDataModel TextTag(const Json::Value &element)
 {
     return TagItemDataModel(ThisJsonCommon::GetInt(element, "id"), ThisJsonCommon::GetString(element, "name"));
@@ -28,7 +23,7 @@ bool FoldableTagsFilterStyle_ViewTable::FitTextTags(const QByteArray &json, int 
 {
     Json::Value list;
     *folded = false;
-    if (!ParseList(json, &list))
+    if (!ThisJsonCommon::ParseArray(json, &list))
         return false;
     tags->clear();
     int sum = 0;
@@ -47,7 +42,7 @@ bool FoldableTagsFilterStyle_ViewTable::FitTextTags(const QByteArray &json, int 
 bool FoldableTagsFilterStyle_ViewTable::AllTextTags(const QByteArray &json, QList<TagItemDataModel> *tags)
 {
     Json::Value list;
-    if (!ParseList(json, &list))
+    if (!ThisJsonCommon::ParseArray(json, &list))
         return false;
     tags->clear();
     for (Json::ArrayIndex i = 0; i < list.size(); ++i)

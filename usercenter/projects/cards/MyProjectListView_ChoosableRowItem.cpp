@@ -1,5 +1,6 @@
 #include "usercenter/projects/cards/MyProjectListView_ChoosableRowItem.h"
 
+#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/transfers/UtilityLoopDownloader.h"
@@ -10,19 +11,13 @@
 
 #include <QLabel>
 
-namespace {
-
-const char kChoosableFolder[] = ":images/voqvr/plugins/VRFrandle/";
-
-} // namespace
-
 MyProjectListView_ChoosableRowItem::MyProjectListView_ChoosableRowItem(QWidget *table, bool keep_look_while_hovered)
     : MyProjectListView_RowItem(table), keep_look_while_hovered(keep_look_while_hovered)
 {
     btn_operation->hide();
     btn_operation_delete->hide();
     btn_choose = new My_button_Style_B(2, this);
-    btn_choose->setImage(QString(kChoosableFolder) + "btn_is_check.png");
+    btn_choose->setImage(QString(kFrandlePictureFolder) + "btn_is_check.png");
     btn_choose->setState(1);
     btn_choose->move(2, 0);
     btn_choose->raise();
@@ -38,7 +33,7 @@ MyProjectListView_ChoosableRowItem::~MyProjectListView_ChoosableRowItem()
 void MyProjectListView_ChoosableRowItem::AddOpenInPlayerButton()
 {
     btn_operation_open_in_NB = new My_button(1, this);
-    btn_operation_open_in_NB->setImage(QString(kChoosableFolder) + "btn_open_in_nimbrel.png");
+    btn_operation_open_in_NB->setImage(QString(kFrandlePictureFolder) + "btn_open_in_nimbrel.png");
     btn_operation_open_in_NB->setToolTip(QStringLiteral("在Nimbrel中打开"));
     btn_operation_open_in_NB->move(5, 133 - btn_operation_open_in_NB->height());
     btn_operation_open_in_NB->raise();

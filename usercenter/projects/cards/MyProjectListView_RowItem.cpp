@@ -18,7 +18,6 @@
 
 namespace {
 
-const char kProjectDefaultPicture[] = ":images/voq/collections/bg_default_album.png";
 const char kPlayerPart[] = "/Nimbrel/";
 
 } // namespace
@@ -116,7 +115,7 @@ QString MyProjectListView_RowItem::PlanPicturePath(const QString &img)
 void MyProjectListView_RowItem::ShowPicture(const QString &path)
 {
     ThisImageCommon::SetLabelPicture(label_pic, label_pic->width(), label_pic->height(),
-                                     path.isEmpty() ? QString(kProjectDefaultPicture) : path, false, false, false,
+                                     path.isEmpty() ? QString(kDefaultAlbumPicture) : path, false, false, false,
                                      false);
 }
 

@@ -27,13 +27,16 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kGroupItemFolder[] = ":images/voqvr/plugins/VRFrandle/";
 const char kRedDot[] = ":images/control_common/ic_dot_red.png";
 const char kMaterialKeyPart[] = "FR_MAT_PLAN_";
-const char kGroupItemProgressStyle[] =
+
+namespace FILE_LOCAL {
+const char kProgressStyle[] =
     "QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;background:rgba(253,253,253,150);"
     "text-align:center;color:black;font:14px;}"
     "QProgressBar::chunk {background-image:url(:images/voqvr/item/bg_progress_chunk.png);}";
+} // namespace FILE_LOCAL
+
 const char kProgressPausedStyle[] =
     "QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;"
     "background-image:url(:images/voqvr/item/bg_progress.png);text-align:center;color:black;font:14px;}"
@@ -52,7 +55,7 @@ PageCustomGroupItemsListView_RowItem::PageCustomGroupItemsListView_RowItem(QWidg
     : MyProjectListView_ChoosableRowItem(table, false)
 {
     btn_operation_FR_item = new My_button(2, this);
-    btn_operation_FR_item->setImage(QString(kGroupItemFolder) + "btn_delete.png");
+    btn_operation_FR_item->setImage(QString(kFrandlePictureFolder) + "btn_delete.png");
     btn_operation_FR_item->setToolTip(QStringLiteral("删除"));
     btn_operation_FR_item->move(168 - btn_operation_FR_item->width(), 5);
     btn_operation_FR_item->raise();
@@ -60,7 +63,7 @@ PageCustomGroupItemsListView_RowItem::PageCustomGroupItemsListView_RowItem(QWidg
     AddOpenInPlayerButton();
 
     btn_operation_open_in_FR = new My_button(1, this);
-    btn_operation_open_in_FR->setImage(QString(kGroupItemFolder) + "btn_open_in_frandle.png");
+    btn_operation_open_in_FR->setImage(QString(kFrandlePictureFolder) + "btn_open_in_frandle.png");
     btn_operation_open_in_FR->setToolTip(QStringLiteral("在Frandle中打开"));
     btn_operation_open_in_FR->move(168 - btn_operation_open_in_FR->width(), 133 - btn_operation_open_in_FR->height());
     btn_operation_open_in_FR->raise();
@@ -117,7 +120,7 @@ void PageCustomGroupItemsListView_RowItem::SetDownloadingLook(bool downloading)
 
 void PageCustomGroupItemsListView_RowItem::SetProgressPaused(bool paused)
 {
-    progress_bar->setStyleSheet(paused ? kProgressPausedStyle : kGroupItemProgressStyle);
+    progress_bar->setStyleSheet(paused ? kProgressPausedStyle : FILE_LOCAL::kProgressStyle);
 }
 
 void PageCustomGroupItemsListView_RowItem::SetItemData(int, ListItemDataModel item)

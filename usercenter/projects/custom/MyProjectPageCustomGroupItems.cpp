@@ -9,14 +9,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
-namespace {
-
-const char kCustomItemsGroup[] = "ApiGetMySceneList";
-
-} // namespace
-
 MyProjectPageCustomGroupItems::MyProjectPageCustomGroupItems(QWidget *parent)
-    : MyProjectPagePlanPage(parent, "MyProjectPageCustomGroupItems", kCustomItemsGroup, false)
+    : MyProjectPagePlanPage(parent, "MyProjectPageCustomGroupItems", Voq_VR_DataDriver::kMySceneGroup, false)
 {
     const int heights[] = {25, 40, 5, 30, 58};
     for (int row = 0; row < 5; ++row)
@@ -53,7 +47,8 @@ void MyProjectPageCustomGroupItems::Slot_ReloadUI(QString, QString str_json)
     bool number = false;
     const uint id = str_json.toUInt(&number);
     project_id = number ? int(id) : 0;
-    Voq_VR_DataDriver::instance()->SetText(kCustomItemsGroup, "current_pro_id", QString::number(project_id));
+    Voq_VR_DataDriver::instance()->SetText(Voq_VR_DataDriver::kMySceneGroup, "current_pro_id",
+                                           QString::number(project_id));
     if (project_id == 0)
         return;
     Json::Value project;

@@ -6,6 +6,7 @@
 #include "data/transfers/AloneDownloaderWithProgress.h"
 #include "engine/VRFrandle_Caller.h"
 #include "shell/UiDriverManager.h"
+#include "usercenter/common/GroupCardStyles.h"
 #include "usercenter/projects/custom/MyProjectPageCustomGroups_ViewTable.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
@@ -19,16 +20,12 @@
 
 namespace {
 
-const char kCustomGroupFrameStyle[] =
-    "border:1px solid rgb(220,220,220);border-radius:4px;background-color:rgb(249,249,249);";
-const char kCustomGroupFrameHoverStyle[] =
-    "border:1px solid rgb(20,172,213);border-radius:4px;background-color:rgb(242,242,242);";
-const char kCustomGroupNameStyle[] = ".QLabel{color:rgb(220,220,220);font:14px;}";
-const char kCustomGroupNameHoverStyle[] = ".QLabel{color:rgb(20,172,217);font:14px;}";
-const char kCustomGroupProgressStyle[] =
+namespace FILE_LOCAL {
+const char kProgressStyle[] =
     "QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;"
     "background-image:url(:images/voqvr/item/bg_progress.png);text-align:center;color:black;font:14px;}"
     "QProgressBar::chunk {background-image:url(:images/voqvr/item/%1);}";
+} // namespace FILE_LOCAL
 
 AloneDownloaderManager *Downloads()
 {
@@ -97,7 +94,7 @@ bool MyProjectPageCustomGroups_RowItem::RefreshDownloadState()
 
 void MyProjectPageCustomGroups_RowItem::SetProgressPaused(bool paused)
 {
-    progress_bar->setStyleSheet(QString::fromLatin1(kCustomGroupProgressStyle)
+    progress_bar->setStyleSheet(QString::fromLatin1(FILE_LOCAL::kProgressStyle)
                                     .arg(paused ? "bg_progress_chunk_pause.png" : "bg_progress_chunk.png"));
 }
 
@@ -174,8 +171,8 @@ void MyProjectPageCustomGroups_RowItem::enterEvent(QEvent *event)
     Father_Table_Flow_FastReload_Row::enterEvent(event);
     if (is_selected())
         return;
-    CoverFrame()->setStyleSheet(kCustomGroupFrameHoverStyle);
-    NameLabel()->setStyleSheet(kCustomGroupNameHoverStyle);
+    CoverFrame()->setStyleSheet(kGroupCardFrameHoverStyle);
+    NameLabel()->setStyleSheet(kGroupCardNameHoverStyle);
 }
 
 void MyProjectPageCustomGroups_RowItem::leaveEvent(QEvent *event)
@@ -183,6 +180,6 @@ void MyProjectPageCustomGroups_RowItem::leaveEvent(QEvent *event)
     Father_Table_Flow_FastReload_Row::leaveEvent(event);
     if (is_selected())
         return;
-    CoverFrame()->setStyleSheet(kCustomGroupFrameStyle);
-    NameLabel()->setStyleSheet(kCustomGroupNameStyle);
+    CoverFrame()->setStyleSheet(kGroupCardFrameStyle);
+    NameLabel()->setStyleSheet(kGroupCardNameStyle);
 }

@@ -8,12 +8,6 @@
 
 #include <QGridLayout>
 
-namespace {
-
-const char kShareMeGroup[] = "ApiGetShareMeSceneList";
-
-} // namespace
-
 MyProjectPageShareMe::MyProjectPageShareMe(QWidget *parent)
     : QWidget(parent), owner(parent), page_key("MyProjectPageShareMe")
 {
@@ -85,7 +79,7 @@ void MyProjectPageShareMe::Slot_SceneSpaceFilterChanged(int)
 void MyProjectPageShareMe::Slot_SceneSaleTypeFilterChanged(int id)
 {
     opt_bar->ResetButtons();
-    Voq_VR_DataDriver::instance()->SetText(kShareMeGroup, "on_sale_status", QString::number(id));
+    Voq_VR_DataDriver::instance()->SetText(Voq_VR_DataDriver::kShareMeGroup, "on_sale_status", QString::number(id));
     frame->Reload();
 }
 
@@ -111,7 +105,7 @@ void MyProjectPageShareMe::slot_my_item_clicked(int, QString)
 void MyProjectPageShareMe::slot_item_choosed(int id)
 {
     opt_bar->SetCurrentItem(project_id, id);
-    Voq_VR_DataDriver::instance()->SetText(kShareMeGroup, "current_ids", QString::number(id));
+    Voq_VR_DataDriver::instance()->SetText(Voq_VR_DataDriver::kShareMeGroup, "current_ids", QString::number(id));
 }
 
 void MyProjectPageShareMe::slot_all_choosed(bool all)
@@ -122,5 +116,6 @@ void MyProjectPageShareMe::slot_all_choosed(bool all)
         return;
     }
     opt_bar->SetCurrentItem(project_id, -1);
-    Voq_VR_DataDriver::instance()->SetText(kShareMeGroup, "current_ids", frame->GetChosenIds().join(','));
+    Voq_VR_DataDriver::instance()->SetText(Voq_VR_DataDriver::kShareMeGroup, "current_ids",
+                                           frame->GetChosenIds().join(','));
 }

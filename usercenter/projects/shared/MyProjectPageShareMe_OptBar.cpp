@@ -13,9 +13,6 @@
 
 namespace {
 
-const char kShareMeOptBarGroup[] = "ApiGetShareMeSceneList";
-const char kShareIdGroup[] = "ApiGetShareMeSceneList_shareId";
-
 bool Confirm(QWidget *parent, const char *title, const char *question, const char *ok)
 {
     MyMsgBox_A box(400, 188, parent);
@@ -76,11 +73,13 @@ void MyProjectPageShareMe_OptBar::Slot_btn_put_off_sale_clicked()
     if (!Confirm(this, "下载场景", "确认要将方案从VR场景库中下架吗?", "下架"))
         return;
     UiDriverManager::ApiStartLoading();
-    Voq_VR_DataDriver::instance()->ApiSoldOutList(
-        Voq_VR_DataDriver::instance()->GetText(kShareMeOptBarGroup, "current_ids").split(',', Qt::SkipEmptyParts));
+    Voq_VR_DataDriver::instance()->ApiSoldOutList(Voq_VR_DataDriver::instance()
+                                                      ->GetText(Voq_VR_DataDriver::kShareMeGroup, "current_ids")
+                                                      .split(',', Qt::SkipEmptyParts));
     UiDriverManager::ApiCloseLoading();
     UiDriverManager::instance()->Slot_show_msg_notice_for_mat(QString::fromUtf8("已下架场景"));
-    emit signal_need_refresh(Voq_VR_DataDriver::instance()->GetText(kShareMeOptBarGroup, "on_sale_status").toInt());
+    emit signal_need_refresh(
+        Voq_VR_DataDriver::instance()->GetText(Voq_VR_DataDriver::kShareMeGroup, "on_sale_status").toInt());
 }
 
 void MyProjectPageShareMe_OptBar::Slot_btn_item_delete_clicked()
@@ -90,12 +89,13 @@ void MyProjectPageShareMe_OptBar::Slot_btn_item_delete_clicked()
     if (!Confirm(this, "删除分享", "确认要将分享删除吗?", "删除"))
         return;
     UiDriverManager::ApiStartLoading();
-    const QStringList ids =
-        Voq_VR_DataDriver::instance()->GetText(kShareMeOptBarGroup, "current_ids").split(',', Qt::SkipEmptyParts);
+    const QStringList ids = Voq_VR_DataDriver::instance()
+                                ->GetText(Voq_VR_DataDriver::kShareMeGroup, "current_ids")
+                                .split(',', Qt::SkipEmptyParts);
     QStringList shareIds;
     for (const QString &id : ids) {
         // The share ids come from the server and go into a form: numbers only.
-        const QString shareId = Voq_VR_DataDriver::instance()->GetText(kShareIdGroup, id).trimmed();
+        const QString shareId = Voq_VR_DataDriver::instance()->GetText(Voq_VR_DataDriver::kShareIdGroup, id).trimmed();
         bool number = false;
         if (shareId.toLongLong(&number) > 0 && number)
             shareIds << shareId;

@@ -6,14 +6,8 @@
 
 #include <QGridLayout>
 
-namespace {
-
-const char kStandardGroup[] = "ApiGetMyStandardSceneList";
-
-} // namespace
-
 MyProjectPageStandard::MyProjectPageStandard(QWidget *parent)
-    : MyProjectPagePlanPage(parent, "MyProjectPageStandard", kStandardGroup, true)
+    : MyProjectPagePlanPage(parent, "MyProjectPageStandard", Voq_VR_DataDriver::kMyStandardGroup, true)
 {
     const int heights[] = {0, 70, 5, 30, 58};
     for (int row = 1; row < 5; ++row)
@@ -39,7 +33,7 @@ void MyProjectPageStandard::LoadFiltersOnce()
 
 void MyProjectPageStandard::Slot_SceneStyleFilterChanged(int id)
 {
-    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->SetText(kStandardGroup, "style_id",
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->SetText(Voq_VR_DataDriver::kMyStandardGroup, "style_id",
                                                              id < 1 ? QString() : QString::number(id));
     MMSCMibSingleton<Cache_DataDriver>::instance()->SetMyProjectStyleFilter(
         "style_id", id < 1 ? QString() : filter_style->GetChoosedText());

@@ -17,13 +17,10 @@
 
 namespace {
 
-const int kWindowWidth = 1120;
-const int kWindowHeight = 750;
-
 QRect AvailableDesktop()
 {
     QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, kWindowWidth, kWindowHeight);
+    return screen ? screen->availableGeometry() : QRect(0, 0, UiHub::MainPanelWidth, UiHub::MainPanelHeight);
 }
 
 } // namespace
@@ -36,8 +33,8 @@ MyMsgBox::MyMsgBox(int w, int h, QWidget *parent) : QDialog(parent), m_w(w), m_h
 
 QPoint MyMsgBox::PlaceOnScreen(const QPoint &origin, int w, int h, const QRect &available)
 {
-    int x = origin.x() + (kWindowWidth - w) / 2;
-    int y = origin.y() + (kWindowHeight - h) / 2;
+    int x = origin.x() + (UiHub::MainPanelWidth - w) / 2;
+    int y = origin.y() + (UiHub::MainPanelHeight - h) / 2;
     if (x < 0)
         x = 0;
     else if (x > available.width() - w)

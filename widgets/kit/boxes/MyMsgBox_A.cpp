@@ -13,8 +13,6 @@
 
 namespace {
 
-const int kVeilWidth = 1120;
-const int kVeilHeight = 750;
 const int kPanelTop = 305;
 
 } // namespace
@@ -22,7 +20,8 @@ const int kPanelTop = 305;
 QPoint MyMsgBox_A::PanelInVeil(int w, int h)
 {
     // The veil's grid gives an odd pixel to the space before the panel.
-    return QPoint(qMax(0, (kVeilWidth - w + 1) / 2), qMax(kPanelTop, (kVeilHeight - h + 1) / 2));
+    return QPoint(qMax(0, (UiHub::MainPanelWidth - w + 1) / 2),
+                  qMax(kPanelTop, (UiHub::MainPanelHeight - h + 1) / 2));
 }
 
 MyMsgBox_A::MyMsgBox_A(int w, int h, QWidget *parent) : QDialog(parent), m_w(w), m_h(h)
@@ -32,7 +31,7 @@ MyMsgBox_A::MyMsgBox_A(int w, int h, QWidget *parent) : QDialog(parent), m_w(w),
         m_available = screen->availableGeometry();
     const QPoint veil = UiHub::Instance()->GetMainWindowGlobalPos() + QPoint(5, 6);
     if (m_blended) {
-        setFixedSize(kVeilWidth, kVeilHeight);
+        setFixedSize(UiHub::MainPanelWidth, UiHub::MainPanelHeight);
         move(veil);
     } else {
         const int line = MsgBoxFrame::LineWidth;
@@ -117,7 +116,7 @@ void MyMsgBox_A::paintEvent(QPaintEvent *)
         return MsgBoxFrame::PaintLine(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(QRect(0, 0, kVeilWidth, kVeilHeight), QColor(3, 3, 3, 125));
+    painter.fillRect(QRect(0, 0, UiHub::MainPanelWidth, UiHub::MainPanelHeight), QColor(3, 3, 3, 125));
 }
 
 #include "moc_MyMsgBox_A.cpp"

@@ -16,6 +16,9 @@ class C_Box_Change : public QWidget
     Q_OBJECT
 
 public:
+    // The narrowest a column gets, dragged by its handle or set by the head.
+    static constexpr int Narrowest = 80;
+
     C_Box_Change(int id, int style);
     ~C_Box_Change() override;
 

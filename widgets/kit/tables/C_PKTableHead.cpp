@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 
 namespace {
-const int kHeadNarrowest = 80;
 const int kFirstWidth = 120;
 } // namespace
 
@@ -51,7 +50,7 @@ void C_PKTableHead::setColumnWidth(unsigned index, int width)
         return;
     auto *box = qobject_cast<C_Box_Change *>(m_columns.at(int(index)));
     if (box)
-        box->setWidth(width < kHeadNarrowest ? kHeadNarrowest : width);
+        box->setWidth(width < C_Box_Change::Narrowest ? C_Box_Change::Narrowest : width);
 }
 
 void C_PKTableHead::clearColumns()

@@ -5,10 +5,6 @@
 
 #include <QMouseEvent>
 
-namespace {
-const int kMoveBoxNarrowest = 80;
-} // namespace
-
 c_Move_Box::c_Move_Box(C_Box_Change *target, int style) : QWidget(nullptr), m_style(style), m_target(target)
 {
     setFixedWidth(3);
@@ -30,7 +26,7 @@ void c_Move_Box::mouseMoveEvent(QMouseEvent *event)
         return;
     const int w = m_target->width() + (event->globalX() - m_lastX);
     m_lastX = event->globalX();
-    m_target->setWidth(w <= kMoveBoxNarrowest ? kMoveBoxNarrowest : w);
+    m_target->setWidth(w <= C_Box_Change::Narrowest ? C_Box_Change::Narrowest : w);
 }
 
 void c_Move_Box::mouseReleaseEvent(QMouseEvent *)
