@@ -116,6 +116,24 @@ qint64 ProcFsProcessTable::CurrentPid() const
     return qint64(::getpid());
 }
 
+QByteArray ProcFsProcessTable::OwnExeName() const
+{
+    return ExeBaseName(QFile::encodeName(m_procRoot + "/" + QString::number(CurrentPid())));
+}
+
+QByteArray ProcessTable::OwnExeName() const
+{
+    QList<ProcessEntry> processes;
+    if (!Snapshot(processes))
+        return QByteArray();
+    const qint64 self = CurrentPid();
+    for (const ProcessEntry &p : processes) {
+        if (p.pid == self)
+            return p.exeName;
+    }
+    return QByteArray();
+}
+
 bool FakeProcessTable::Snapshot(QList<ProcessEntry> &out) const
 {
     out.clear();

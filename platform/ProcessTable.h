@@ -29,6 +29,10 @@ public:
     // Ends the process at once. True when it was ended.
     virtual bool Terminate(qint64 pid) = 0;
     virtual qint64 CurrentPid() const = 0;
+    // The executable name of this process (as Snapshot lists it), empty when
+    // it cannot be read. Looked up in the whole list unless a table can ask
+    // for its own entry alone.
+    virtual QByteArray OwnExeName() const;
 
     // The table in use: the /proc table unless a test installed another one.
     static ProcessTable *Current();
@@ -54,6 +58,8 @@ public:
     bool Snapshot(QList<ProcessEntry> &out) const override;
     bool Terminate(qint64 pid) override;
     qint64 CurrentPid() const override;
+    // This process's own entry alone, not the whole of /proc.
+    QByteArray OwnExeName() const override;
 
 private:
     QString m_procRoot;

@@ -90,22 +90,12 @@ void SetStartupExecutableName(const QString &name)
 QString RunningCopyName()
 {
     const QString configured = StartupExecutableName();
-    ProcessTable *table = ProcessTable::Current();
-    QList<ProcessEntry> processes;
-    if (!table->Snapshot(processes))
+    // This process under its own file name: a copy renamed by the user
+    // counts the copies of that name, the usual one the usual name.
+    const QString own = QFile::decodeName(ProcessTable::Current()->OwnExeName());
+    if (own.isEmpty() || own == ProcessTable::NativeExecutableName(configured))
         return configured;
-    const qint64 self = table->CurrentPid();
-    for (const ProcessEntry &p : processes) {
-        if (p.pid != self)
-            continue;
-        // This process under its own file name: a copy renamed by the user
-        // counts the copies of that name, the usual one the usual name.
-        const QString own = QFile::decodeName(p.exeName);
-        if (own.isEmpty() || own == ProcessTable::NativeExecutableName(configured))
-            return configured;
-        return own;
-    }
-    return configured;
+    return own;
 }
 
 QString ProgramMutexName()

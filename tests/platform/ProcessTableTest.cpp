@@ -66,6 +66,44 @@ TEST(ProcessTable, RealSnapshotHoldsThisProcessUnderItsExecutableName)
     const QByteArray self = QFile::encodeName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     EXPECT_TRUE(HasEntry(list, qint64(::getpid()), self));
     EXPECT_EQ(table.CurrentPid(), qint64(::getpid()));
+    // Its own entry, read alone, is the one the whole list holds.
+    EXPECT_EQ(table.OwnExeName(), self);
+}
+
+TEST(ProcessTable, OwnEntryIsReadAloneAndAsTheListReadsIt)
+{
+    const QString pid = QString::number(::getpid());
+    struct Case
+    {
+        const char *label;
+        QByteArray exe;     // where this process's exe link points ("" none)
+        QByteArray listed;  // its name, as the list and the own entry give it
+    };
+    const Case cases[] = {
+        {"usual", "/opt/voq/VOQVR", "VOQVR"},
+        {"replaced while running", "/opt/voq/VOQVR (2) (deleted)", "VOQVR (2)"},
+        {"no link to read", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir dir;
+        const QString root = dir.path() + "/proc";
+        AddFakeProcess(root, pid, QFile::decodeName(c.exe));
+        AddFakeProcess(root, "100", "/usr/bin/other");
+        ProcFsProcessTable table(root, qint64(::getuid()));
+        EXPECT_EQ(table.OwnExeName(), c.listed);
+        // The table's own lookup through the list, as a table without a
+        // shorter way asks it, gives the same.
+        EXPECT_EQ(table.ProcessTable::OwnExeName(), c.listed);
+    }
+    FakeProcessTable fake;
+    fake.SetCurrentPid(7);
+    fake.Add(6, "VOQVR");
+    EXPECT_TRUE(fake.OwnExeName().isEmpty());
+    fake.Add(7, "VOQVR (3)");
+    EXPECT_EQ(fake.OwnExeName(), QByteArray("VOQVR (3)"));
+    fake.SetReadable(false);
+    EXPECT_TRUE(fake.OwnExeName().isEmpty());
 }
 
 TEST(ProcessTable, FakeProcRootKeepsOnlyTheUsersProcessesWithAnExecutable)
