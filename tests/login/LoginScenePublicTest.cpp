@@ -19,7 +19,7 @@
 #include <QLayout>
 #include <QFileInfo>
 #include <QLabel>
-#include "support/SignalLog.h"
+#include <QSignalSpy>
 #include <QThread>
 #include <QWebEngineView>
 
@@ -168,7 +168,7 @@ TEST_F(LoginScenePublicTest, TheBannerShowsOnceLoadedAndTheCardsAreTheFirstFourS
     EXPECT_FALSE(watch.bannerAtFirstPaint) << "the banner's view is made after the first paint";
     EXPECT_EQ(banner->geometry(), QRect(-5, 0, 825, 400));
 
-    SignalLog loaded(banner, &WebView::loadFinished);
+    QSignalSpy loaded(banner, &WebView::loadFinished);
     // The view is there at once, under the cover, which hides it while it loads.
     EXPECT_TRUE(banner->isVisibleTo(&panel));
     if (panel.loadingCover()->isVisibleTo(&panel)) {
@@ -306,7 +306,7 @@ TEST_F(LoginScenePublicTest, RepliesOfAnySizeOrShape)
         server->sim().clearRequests();
         server->sim().addFault("/room/api/room/sceneList", c.fault);
         LoginScenePublic panel(nullptr);
-        SignalLog empty(panel.sceneList(), &VRSceneListViewBase_ViewTable::signals_no_result);
+        QSignalSpy empty(panel.sceneList(), &VRSceneListViewBase_ViewTable::signals_no_result);
         panel.show();
         ASSERT_TRUE(Until([&] { return ListTableCore::running_loads() == 0 && empty.count() == 1; }));
         const QList<LoginPublicSceneList_RowItem *> cards = Cards(panel.sceneList());

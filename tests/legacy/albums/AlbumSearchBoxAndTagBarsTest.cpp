@@ -10,7 +10,6 @@
 #include "platform-sim/CollectionState.h"
 #include "shell/SignedInHubTest.h"
 #include "support/ListLoads.h"
-#include "support/SignalLog.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -21,6 +20,7 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalSpy>
 
 void VoqInitResources();
 
@@ -63,7 +63,7 @@ TEST(AlbumSearcher, TheSameSearchWithinFiveSecondsIsRefused)
         TopPageIndexCollections_Searcher searcher(nullptr);
         int second = 0;
         searcher.SetClock([&] { return base.addSecs(second); });
-        SignalLog ok(&searcher, &TopPageIndexCollections_Searcher::signal_click_btn_ok);
+        QSignalSpy ok(&searcher, &TopPageIndexCollections_Searcher::signal_click_btn_ok);
         int accepted = 0;
         QString lastAccepted;
         for (size_t i = 0; i < c.steps.size(); ++i) {
@@ -88,7 +88,7 @@ TEST(AlbumSearcher, TheSameSearchWithinFiveSecondsIsRefused)
 TEST(AlbumSearcher, EditsArePassedOnAndTheBoxLooksAsTheSquareAndTopPageWant)
 {
     TopPageIndexCollections_Searcher searcher(nullptr);
-    SignalLog edits(&searcher, &TopPageIndexCollections_Searcher::signal_search_key_changed);
+    QSignalSpy edits(&searcher, &TopPageIndexCollections_Searcher::signal_search_key_changed);
     QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("北"));
     QCoreApplication::sendEvent(searcher.Box(), &typed);
     // Programmatic text is not an edit.
@@ -189,7 +189,7 @@ TEST_F(AlbumTagBars, ChoosingATagUnchoosesThePreviousOneAndAllTagsSendsZero)
     SetHotTags({"现代", "北欧", "客厅"});
     QWidget holder;
     Top_Page_Hot_Tags tags(&holder);
-    SignalLog chosen(&tags, &Top_Page_Hot_Tags::signals_clicked_tag_changed);
+    QSignalSpy chosen(&tags, &Top_Page_Hot_Tags::signals_clicked_tag_changed);
     tags.Reset();
     const QList<Top_Page_Hot_Tags_RowItem *> rows = RowsAfterLoad(tags);
     ASSERT_EQ(rows.size(), 4);
@@ -223,7 +223,7 @@ TEST_F(AlbumTagBars, TheTagStripIsBuiltOnceFromTheHotTagsTheDriverHolds)
     ASSERT_TRUE(albums->ApiGetHotTags());
     QWidget holder;
     PageIndexCollectionsAlbum_SimpleTags strip(&holder);
-    SignalLog clicked(&strip, &PageIndexCollectionsAlbum_SimpleTags::signal_tag_item_clicked);
+    QSignalSpy clicked(&strip, &PageIndexCollectionsAlbum_SimpleTags::signal_tag_item_clicked);
     strip.BuildOnce();
     const QList<MyButtonAlphaBack *> buttons = strip.Buttons();
     ASSERT_EQ(buttons.size(), 6);

@@ -17,7 +17,6 @@
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
 #include "support/ProcessSingletons.h"
-#include "support/SignalLog.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -25,6 +24,7 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -95,7 +95,7 @@ protected:
         auto bar = std::make_unique<HorizontalBarFilterMenu>(kPage, nullptr, 0);
         bar->resize(842, 33);
         bar->show();
-        SignalLog built(bar->Strip(), &HorizontalBar_ViewTable::signal_is_show_move_button);
+        QSignalSpy built(bar->Strip(), &HorizontalBar_ViewTable::signal_is_show_move_button);
         bar->Reload();
         EXPECT_TRUE(WaitUntil([&] { return built.count() > 0; }));
         return bar;
@@ -197,7 +197,7 @@ TEST_F(CategoryBarTest, AllSendsTheSecondLevelNodeAndAChildItself)
     } cases[] = {{0, tree.node}, {2, *std::next(children.begin())}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
-        SignalLog sent(items.at(c.item), &HorizontalBar_ViewTable_RowItem::signal_this_clicked);
+        QSignalSpy sent(items.at(c.item), &HorizontalBar_ViewTable_RowItem::signal_this_clicked);
         Click(items.at(c.item));
         ASSERT_EQ(sent.count(), 1);
         EXPECT_EQ(sent.last().value(0).toInt(), kPage);

@@ -3,13 +3,13 @@
 #include "legacy/bars/SearchResultList.h"
 #include "legacy/bars/Ui_KeySearcher.h"
 #include "support/AnsweringAsker.h"
-#include "support/SignalLog.h"
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/edits/MyQLineEdit_B.h"
 #include "widgets/kit/labels/C_TextButton_A.h"
 
 #include <QKeyEvent>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST(KeySearcher, TheSameKeywordRunsAgainOnlyAfterFiveSeconds)
         QDateTime now = start;
         Ui_KeySearcher searcher(nullptr);
         searcher.SetClock([&now] { return now; });
-        SignalLog runs(&searcher, &Ui_KeySearcher::signal_click_btn_ok);
+        QSignalSpy runs(&searcher, &Ui_KeySearcher::signal_click_btn_ok);
         for (const Request &r : c.requests) {
             SCOPED_TRACE(r.text);
             now = start.addSecs(r.atSecond);
@@ -62,7 +62,7 @@ TEST(KeySearcher, ABlankKeywordAsksForAProperOne)
         SCOPED_TRACE(blank);
         AnsweringAsker asker;
         Ui_KeySearcher searcher(nullptr);
-        SignalLog runs(&searcher, &Ui_KeySearcher::signal_click_btn_ok);
+        QSignalSpy runs(&searcher, &Ui_KeySearcher::signal_click_btn_ok);
         searcher.Edit()->setText(blank);
         searcher.Slot_click_btn_ok();
         EXPECT_EQ(runs.count(), 0);
@@ -79,8 +79,8 @@ TEST(KeySearcher, ClearingKeepsTheLastSearchAndReturnSearches)
     QDateTime now = QDateTime::currentDateTime();
     Ui_KeySearcher searcher(nullptr);
     searcher.SetClock([&now] { return now; });
-    SignalLog runs(&searcher, &Ui_KeySearcher::signal_click_btn_ok);
-    SignalLog typed(&searcher, &Ui_KeySearcher::signal_search_key_changed);
+    QSignalSpy runs(&searcher, &Ui_KeySearcher::signal_click_btn_ok);
+    QSignalSpy typed(&searcher, &Ui_KeySearcher::signal_search_key_changed);
     searcher.show();
     searcher.Edit()->setFocus();
     searcher.Edit()->setText("sofa");
@@ -109,7 +109,7 @@ TEST(KeySearcher, TheResultPopupShowsTheModelCountUnderTheBoxAndAsksForPage312)
     auto *searcher = new Ui_KeySearcher(&host);
     searcher->move(30, 12);
     host.show();
-    SignalLog pages(searcher, &Ui_KeySearcher::signal_result_btn_clicked);
+    QSignalSpy pages(searcher, &Ui_KeySearcher::signal_result_btn_clicked);
     SearchResultList *list = searcher->ResultList();
     EXPECT_TRUE(list->isHidden());
     EXPECT_EQ(list->ModelLink()->plainText(), QString("<u>0 个模型</u>"));

@@ -5,7 +5,6 @@
 #include "legacy/buttons/Ui_GroupButton_Type_B.h"
 #include "legacy/buttons/Ui_MyGifButton.h"
 #include "legacy/buttons/Ui_Tick_Chooser.h"
-#include "support/SignalLog.h"
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
@@ -13,6 +12,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QPointer>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -40,13 +40,13 @@ TEST(Toggles, FirstClicksAndSetStateWithoutAStateChange)
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> owner;
         My_button_Style_B *button = nullptr;
-        std::unique_ptr<SignalLog> log;
+        std::unique_ptr<QSignalSpy> log;
         std::function<int()> state;
         if (c.tick) {
             auto *t = new Ui_Tick_Chooser(nullptr, 9);
             owner.reset(t);
             button = t->TickButton();
-            log = std::make_unique<SignalLog>(t, &Ui_Tick_Chooser::signal_btn_clicked);
+            log = std::make_unique<QSignalSpy>(t, &Ui_Tick_Chooser::signal_btn_clicked);
             state = [t] { return t->State(); };
             EXPECT_EQ(button->state(), 1);
             if (c.setFrame)
@@ -55,7 +55,7 @@ TEST(Toggles, FirstClicksAndSetStateWithoutAStateChange)
             auto *t = new Ui_GroupButton_Type_B(nullptr, 7);
             owner.reset(t);
             button = t->Toggle();
-            log = std::make_unique<SignalLog>(t, &Ui_GroupButton_Type_B::signal_btn_clicked);
+            log = std::make_unique<QSignalSpy>(t, &Ui_GroupButton_Type_B::signal_btn_clicked);
             state = [t] { return t->State(); };
             EXPECT_EQ(button->state(), 2);
             if (c.setFrame)
@@ -78,7 +78,7 @@ TEST(Toggles, FirstClicksAndSetStateWithoutAStateChange)
 TEST(Toggles, ResetMakesTheNextTickClickTwo)
 {
     Ui_Tick_Chooser tick(nullptr, 1);
-    SignalLog log(&tick, &Ui_Tick_Chooser::signal_btn_clicked);
+    QSignalSpy log(&tick, &Ui_Tick_Chooser::signal_btn_clicked);
     Click(tick.TickButton());
     EXPECT_EQ(tick.State(), 2);
     tick.Reset();
@@ -92,7 +92,7 @@ TEST(GroupButton, EveryClickSelectsAndSendsItsIndex)
 {
     Ui_GroupButton group(nullptr);
     group.show();
-    SignalLog log(&group, &Ui_GroupButton::signal_btn_clicked);
+    QSignalSpy log(&group, &Ui_GroupButton::signal_btn_clicked);
     EXPECT_EQ(group.FirstButton()->text(), QString("软装"));
     EXPECT_EQ(group.SecondButton()->text(), QString("硬装"));
     EXPECT_TRUE(group.FirstButton()->isSelected());
@@ -156,7 +156,7 @@ TEST(ButtonLoadingNow, IdleClicksAndTheBusyLook)
         SCOPED_TRACE(c.name);
         Ui_ButtonLoadingNow button(c.base, nullptr);
         button.show();
-        SignalLog clicks(&button, &Ui_ButtonLoadingNow::signal_btn_clicked);
+        QSignalSpy clicks(&button, &Ui_ButtonLoadingNow::signal_btn_clicked);
         EXPECT_FALSE(button.IsLoading());
         EXPECT_TRUE(button.Button()->isVisible());
         EXPECT_FALSE(button.AnimationLabel()->isVisible());

@@ -5,9 +5,10 @@
 #include "library/cards/AlbumCardTags.h"
 #include "library/cards/VRSceneListViewBase_RowItem.h"
 #include "shell/SignedInHubTest.h"
-#include "support/SignalLog.h"
 #include "widgets/kit/labels/C_TextButton.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
+
+#include <QSignalSpy>
 
 #include <json/json.h>
 
@@ -94,7 +95,7 @@ TEST_F(AlbumCardTagReset, BothCardsShowAndHandOnTheNewTags)
             int *clicks, QString *json) {
              VRSceneListViewBase_RowItem card(&table);
              card.SetItemData(item);
-             SignalLog clicked(&card, &VRSceneListViewBase_RowItem::signal_this_clicked);
+             QSignalSpy clicked(&card, &VRSceneListViewBase_RowItem::signal_this_clicked);
              card.slot_ql_tags_reset(tags);
              *link = card.TagLink()->text();
              card.slot_this_clicked();
@@ -106,7 +107,7 @@ TEST_F(AlbumCardTagReset, BothCardsShowAndHandOnTheNewTags)
             int *clicks, QString *json) {
              PageCollectionsIndex_RowItem card(&table);
              card.SetData(1, item);
-             SignalLog clicked(&card, &PageCollectionsIndex_RowItem::signal_this_clicked);
+             QSignalSpy clicked(&card, &PageCollectionsIndex_RowItem::signal_this_clicked);
              card.slot_ql_tags_reset(tags);
              *link = card.TagsLink()->plainText();
              card.slot_this_clicked();

@@ -23,7 +23,6 @@
 #include "support/ListLoads.h"
 #include "support/ProcessSingletons.h"
 #include "support/ProgramStyleSheetScope.h"
-#include "support/SignalLog.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/avatars/UI_Qrcode_Avatar.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
@@ -39,6 +38,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTextEdit>
 #include <QMenu>
 #include <QApplication>
@@ -89,7 +89,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(SignedInHubTest::SetUp());
         VoqInitResources();
-        bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+        bubbles = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
     }
     void TearDown() override
     {
@@ -193,7 +193,7 @@ protected:
         return card;
     }
 
-    std::unique_ptr<SignalLog> bubbles;
+    std::unique_ptr<QSignalSpy> bubbles;
 };
 
 TEST_F(AlbumContentsPage, ThePageShowsWhatTheAlbumJsonSays)

@@ -13,7 +13,6 @@
 #include "platform-sim/CollectionState.h"
 #include "shell/SignedInHubTest.h"
 #include "support/ListLoads.h"
-#include "support/SignalLog.h"
 #include "support/SimFaults.h"
 #include "support/WaitUntil.h"
 #include "tools/layout-check/LayoutCheck.h"
@@ -29,6 +28,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QSignalSpy>
 
 #include <json/json.h>
 
@@ -43,7 +43,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(SignedInHubTest::SetUp());
         VoqInitResources();
-        bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+        bubbles = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
     }
     void TearDown() override
     {
@@ -96,7 +96,7 @@ protected:
         server->sim().area<sim::CollectionState>().albums.clear();
     }
 
-    std::unique_ptr<SignalLog> bubbles;
+    std::unique_ptr<QSignalSpy> bubbles;
 };
 
 TEST_F(AlbumPages, AnAlbumCardShowsAndFetchesWhatItsJsonSays)
@@ -247,7 +247,7 @@ TEST_F(AlbumPages, WithoutAlbumsOnlyTheNewAlbumCardAndTheHintShow)
     EXPECT_EQ(page.HintLabel()->text(), QStringLiteral("提示：您可以把模型收藏到相册内"));
 
     // Page 2 without albums: no card, the hint as it was.
-    SignalLog bar(page.Grid(), &PageCollectionsIndex_ViewTable::signals_SelectBarNeedChanged);
+    QSignalSpy bar(page.Grid(), &PageCollectionsIndex_ViewTable::signals_SelectBarNeedChanged);
     page.Grid()->Slot_SelectPageChanged(300, 2);
     ASSERT_TRUE(WaitUntil([&] { return bar.count() > 0 && LoadsDone() && page.findChildren<PageCollectionsIndex_RowItem *>().isEmpty(); }));
     EXPECT_EQ(Target("GET", "/rest//album/api/list/").empty(), false);
@@ -300,7 +300,7 @@ TEST_F(AlbumPages, NotInAlbumWithoutModelsShowsTheNoResultPicture)
     }
     MainPageCollectionsNoAlbum page(nullptr);
     page.SetMode(0);
-    SignalLog empty(page.Grid(), &PageCollectionsNoAlbum_ViewTable::signals_no_result);
+    QSignalSpy empty(page.Grid(), &PageCollectionsNoAlbum_ViewTable::signals_no_result);
     page.Reload();
     ASSERT_TRUE(WaitUntil([&] { return empty.count() > 0 && LoadsDone(); }));
     WaitUntil([&] { return !page.NoResultLabel()->isHidden(); });

@@ -21,7 +21,6 @@
 #include "platform-sim/CollectionState.h"
 #include "shell/SignedInHubTest.h"
 #include "support/ListLoads.h"
-#include "support/SignalLog.h"
 #include "support/SimFaults.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
@@ -34,6 +33,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTextEdit>
 
 #include <memory>
@@ -97,8 +97,8 @@ protected:
     // Forgets the bubbles and collect signals so far.
     void ResetLogs()
     {
-        bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
-        collected = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_collect_a_object);
+        bubbles = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+        collected = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_collect_a_object);
     }
     QStringList Bubbles() const
     {
@@ -152,8 +152,8 @@ protected:
         }
     }
 
-    std::unique_ptr<SignalLog> bubbles;
-    std::unique_ptr<SignalLog> collected;
+    std::unique_ptr<QSignalSpy> bubbles;
+    std::unique_ptr<QSignalSpy> collected;
 };
 
 // ----- the tag form ------------------------------------------------------------

@@ -12,7 +12,6 @@
 #include "platform-sim/CollectionState.h"
 #include "shell/SignedInHubTest.h"
 #include "support/ListLoads.h"
-#include "support/SignalLog.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/labels/C_TextButton.h"
@@ -22,6 +21,7 @@
 #include <QScrollBar>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSignalSpy>
 
 namespace {
 
@@ -134,7 +134,7 @@ TEST_F(TagLists, TheTagRowHasOneButtonPerPartOfTheTagsText)
 TEST_F(TagLists, TheTagsLinkAsksForTheEditorOnlyWhileEditable)
 {
     Tags_Show_List row(nullptr);
-    SignalLog asks(&row, &Tags_Show_List::signal_change_tag);
+    QSignalSpy asks(&row, &Tags_Show_List::signal_change_tag);
     for (bool editable : {true, false, true}) {
         SCOPED_TRACE(editable);
         row.SetEditable(editable);
@@ -152,7 +152,7 @@ TEST_F(TagLists, ATagButtonShowsChosenFromTheSecondPositionOnAndReportsItsPositi
     ASSERT_EQ(buttons.size(), 3);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        SignalLog clicks(buttons[i], &Tags_Show_RowItem::signal_this_clicked);
+        QSignalSpy clicks(buttons[i], &Tags_Show_RowItem::signal_this_clicked);
         ClickTag(buttons[i]->Button());
         ASSERT_EQ(clicks.count(), 1);
         EXPECT_EQ(clicks.last().value(0).toInt(), i);
@@ -229,7 +229,7 @@ TEST_F(TagLists, ARowClickChoosesItAloneAndReportsPositionAndTagId)
     list.ReloadTags();
     const QList<MyUiMyTagsList_Row *> rows = Shown(list);
     ASSERT_EQ(rows.size(), 4);
-    SignalLog clicks(&list, &MyUiMyTagsList::signal_btn_Iclicked);
+    QSignalSpy clicks(&list, &MyUiMyTagsList::signal_btn_Iclicked);
     auto chosen = [&] {
         QList<int> positions;
         for (MyUiMyTagsList_Row *row : rows) {

@@ -7,13 +7,13 @@
 #include "legacy/widgets/MyUiDropChooser.h"
 #include "legacy/widgets/MyUiDropChooserListMenu.h"
 #include "shell/SignedInHubTest.h"
-#include "support/SignalLog.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/C_TextButton.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalSpy>
 
 #include <memory>
 
@@ -65,7 +65,7 @@ TEST(DropChooser, AChoiceShowsItsNameOrTheGreyTitleAndIsReported)
     MyUiDropChooser chooser(nullptr, 305,
                             ListedEntries({{-1, QString::fromUtf8("所有")}, {1, ".skp"}, {2, ".max"}, {2, "dup"}}),
                             QString::fromUtf8("模型类型"));
-    SignalLog chosen(&chooser, &MyUiDropChooser::signal_choose_new);
+    QSignalSpy chosen(&chooser, &MyUiDropChooser::signal_choose_new);
     const struct
     {
         int entry;
@@ -109,7 +109,7 @@ TEST(DragChooser, AClickReportsTheTypeUntilChosen)
         MyUiDragEnableChooser chooser(nullptr, type);
         EXPECT_EQ(chooser.size(), QSize(32, 32));
         EXPECT_EQ(chooser.toolTip(), QString::fromUtf8(type == 2 ? "设置默认拖拽模型为MAX" : "设置默认拖拽模型为SKP"));
-        SignalLog clicks(&chooser, &MyUiDragEnableChooser::signal_chooser_clicked);
+        QSignalSpy clicks(&chooser, &MyUiDragEnableChooser::signal_chooser_clicked);
         ClickChooser(chooser.Button());
         ASSERT_EQ(clicks.count(), 1);
         EXPECT_EQ(clicks.last().at(0).toInt(), type);

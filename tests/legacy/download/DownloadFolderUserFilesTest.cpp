@@ -21,13 +21,13 @@
 #include "shell/SignedInHubTest.h"
 #include "support/ScenePackageBuilder.h"
 #include "support/SevenZipRunner.h"
-#include "support/SignalLog.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
@@ -201,7 +201,7 @@ protected:
         ASSERT_TRUE(listener.bind(QHostAddress(QHostAddress::LocalHost), 0));
         previousPort = ServerConfig::Ue4ProjectPort();
         ServerConfig::SetUe4ProjectPort(listener.localPort());
-        bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+        bubbles = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
         sceneDir = root + "nbEngine/WindowsNoEditor/Nimbrel/Content/download/vray_scene/";
     }
     void TearDown() override
@@ -334,7 +334,7 @@ protected:
     {
         const QString archive = root + QString::number(id) + ".zip";
         ASSERT_NO_FATAL_FAILURE(pack(archive));
-        bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+        bubbles = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
         UiDownloadItem_UE4::ImportIntoProject(id, archive);
         const QString last = LastBubble();
         EXPECT_TRUE(last.startsWith(QString::fromUtf8("模型包无法解压,导入到虚拟空间失败:"))) << last.toStdString();
@@ -375,7 +375,7 @@ protected:
         {
             UmaskScope mask(0);
             UE4FileHandler handler(nullptr, 7);
-            SignalLog ends(&handler, &UE4FileHandler::Signal_FinishSceneInstall);
+            QSignalSpy ends(&handler, &UE4FileHandler::Signal_FinishSceneInstall);
             handler.InstallScenePackage(url);
             ASSERT_TRUE(WaitUntil([&] { return ends.count() > 0; }, 60000));
             EXPECT_TRUE(ends.last().at(1).toBool());
@@ -392,7 +392,7 @@ protected:
     QString sceneDir;
     QUdpSocket listener;
     int previousPort = 10011;
-    std::unique_ptr<SignalLog> bubbles;
+    std::unique_ptr<QSignalSpy> bubbles;
 };
 
 TEST_F(DownloadFolderUserFiles, EveryPlaceLeavesTheUsersFilesAsTheyWere)

@@ -8,13 +8,13 @@
 #include "data/net/ThisJsonCommon.h"
 #include "shell/SignedInHubTest.h"
 #include "support/HostileJson.h"
-#include "support/SignalLog.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QUdpSocket>
 
 #include <json/json.h>
@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(listener.bind(QHostAddress(QHostAddress::LocalHost), 0));
         previousPort = ServerConfig::Ue4ProjectPort();
         ServerConfig::SetUe4ProjectPort(listener.localPort());
-        bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+        bubbles = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
     }
     void TearDown() override
     {
@@ -98,7 +98,7 @@ protected:
     QString content;
     QUdpSocket listener;
     int previousPort = 10011;
-    std::unique_ptr<SignalLog> bubbles;
+    std::unique_ptr<QSignalSpy> bubbles;
 };
 
 TEST_F(Ue4Import, AMeshPackageLandsInTheProjectAndIsAnnouncedOnce)
@@ -183,7 +183,7 @@ TEST_F(Ue4Import, FailuresAndEdgesEndAsTheyShould)
         QDir(content).removeRecursively();
         QDir().mkpath(content);
         const QString archive = Package(c.name, c.desc, c.assets);
-        bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+        bubbles = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
         UiDownloadItem_UE4::ImportIntoProject(77, archive);
         EXPECT_EQ(LastBubble(), QString::fromUtf8(c.bubble));
         EXPECT_EQ(Datagrams().size(), c.datagrams);
@@ -276,7 +276,7 @@ TEST_F(Ue4Import, AUsersFolderOfThePackagesNameStaysAsItWas)
         const QStringList assets{"ChairMesh.uasset", "ChairIcon.uasset", "M_Wood.uasset",
                                  "T_Wood_D.uasset",  "x.uasset",         "notes.uasset"};
         const QString archive = Package(row.name, row.desc, assets);
-        bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+        bubbles = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
         UiDownloadItem_UE4::ImportIntoProject(++id, archive);
         EXPECT_EQ(LastBubble(), QString::fromUtf8(row.bubble));
         EXPECT_EQ(userFiles(), before);
@@ -397,7 +397,7 @@ TEST_F(Ue4Import, HostileDescriptionsEndInTheTrayMessageAndTouchNothing)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.first);
         const QString archive = Package(QString("hostile%1.zip").arg(++n), row.second, assets);
-        bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+        bubbles = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
         tile.StartImportThread(77, archive);
         EXPECT_TRUE(WaitUntil([&] { return LastBubble() == dataError; }));
         EXPECT_EQ(TreeSnapshot(home.path() + "/Proj"), projectBefore);
@@ -408,7 +408,7 @@ TEST_F(Ue4Import, HostileDescriptionsEndInTheTrayMessageAndTouchNothing)
     // The same description with its members as they should be is imported.
     const std::string good = Json::FastWriter().write(full);
     const QString archive = Package("good.zip", QByteArray(good.data(), int(good.size())), assets);
-    bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+    bubbles = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
     tile.StartImportThread(78, archive);
     const QString done = QString::fromUtf8("成功导入到虚拟空间,类型2");
     EXPECT_TRUE(WaitUntil([&] { return LastBubble() == done || LastBubble() == dataError; }));

@@ -6,7 +6,6 @@
 #include "data/session/Cache_DataDriver.h"
 #include "shell/SignedInHubTest.h"
 #include "support/AnsweringAsker.h"
-#include "support/SignalLog.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/My_button.h"
 
@@ -17,6 +16,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QUrl>
 
@@ -43,7 +43,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(SignedInHubTest::SetUp());
         QDir().mkpath(root);
-        bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+        bubbles = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
     }
     void TearDown() override
     {
@@ -75,7 +75,7 @@ protected:
         return path;
     }
 
-    std::unique_ptr<SignalLog> bubbles;
+    std::unique_ptr<QSignalSpy> bubbles;
 };
 
 // ----- Clicks -------------------------------------------------------------
@@ -117,8 +117,8 @@ TEST_F(DownloadTiles, AClickFollowsTypeStatePermissionAndPrice)
         tile->SetData(c.id, Record(c.id, c.isFree, 20));
         if (c.loadingInHub)
             MMSCMibSingleton<Cache_DataDriver>::instance()->AddLoadingModelFile(c.id);
-        SignalLog clicks(tile, &UiDownloadItem::signal_this_clicked);
-        SignalLog warnings(tile, &UiDownloadItem::signal_show_warning);
+        QSignalSpy clicks(tile, &UiDownloadItem::signal_this_clicked);
+        QSignalSpy warnings(tile, &UiDownloadItem::signal_show_warning);
         if (c.busyBefore)
             tile->slot_this_clicked();
         const int before = clicks.count();
@@ -305,7 +305,7 @@ TEST_F(DownloadTiles, AMoveBeforeTheDownloadWarnsAndAShortMoveDoesNothing)
 {
     UiDownloadItem tile(nullptr, 1);
     tile.SetData(8001, Record(8001));
-    SignalLog warnings(&tile, &UiDownloadItem::signal_show_warning);
+    QSignalSpy warnings(&tile, &UiDownloadItem::signal_show_warning);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&tile, &press);
     const int distance = QApplication::startDragDistance();

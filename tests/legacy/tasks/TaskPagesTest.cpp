@@ -26,7 +26,6 @@
 #include "platform-sim/ProjectState.h"
 #include "shell/SignedInHubTest.h"
 #include "support/ListLoads.h"
-#include "support/SignalLog.h"
 #include "support/SimFaults.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
@@ -43,6 +42,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QUrl>
 
 void VoqInitResources();
@@ -73,7 +73,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SignInBoth("brand", "brand123"));
         ASSERT_EQ(l2->GetUserId(), kBrand);
         driver = MMSCMibSingleton<Voq_UserProject_DataDriver>::instance();
-        bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+        bubbles = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
         QDesktopServices::setUrlHandler("file", &opener, "open");
         QDesktopServices::setUrlHandler("http", &opener, "open");
         ASSERT_TRUE(driver->ApiGetProjectList());
@@ -141,7 +141,7 @@ protected:
     }
 
     Voq_UserProject_DataDriver *driver = nullptr;
-    std::unique_ptr<SignalLog> bubbles;
+    std::unique_ptr<QSignalSpy> bubbles;
     TaskOpener opener;
 };
 
@@ -402,8 +402,8 @@ TEST_F(TaskPages, AChooserWithoutSubUsers)
     With([](sim::ProjectState &s) { s.subUsers.clear(); });
     QWidget owner;
     MainPageTasksSubuserListview chooser(&owner);
-    SignalLog empty(chooser.List(), &MainPageTasksSubuserListview_ViewTable::signals_no_result);
-    SignalLog saved(&chooser, &MainPageTasksSubuserListview::signal_change_component_worker);
+    QSignalSpy empty(chooser.List(), &MainPageTasksSubuserListview_ViewTable::signals_no_result);
+    QSignalSpy saved(&chooser, &MainPageTasksSubuserListview::signal_change_component_worker);
     chooser.slot_mbtn_tasks_refresh_clicked();
     EXPECT_TRUE(Cards<MainPageTasksSubuserListview_RowItem>(chooser).isEmpty());
     ASSERT_EQ(empty.count(), 1);

@@ -16,7 +16,6 @@
 #include "platform-sim/CollectionState.h"
 #include "shell/SignedInHubTest.h"
 #include "support/AnsweringAsker.h"
-#include "support/SignalLog.h"
 #include "support/WaitUntil.h"
 #include "tools/layout-check/LayoutCheck.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
@@ -32,6 +31,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <functional>
 #include <memory>
@@ -47,7 +47,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(SignedInHubTest::SetUp());
         previous = UE4UploadPackage::SetClock([] { return qint64(1700000000); });
-        bubbles = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
+        bubbles = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble);
         mesh = MakeFile("Proj/Content/Chairs/ChairMesh.uasset", Asset({{"/Materials/M_Wood"}}));
         MakeFile("Proj/Content/Materials/M_Wood.uasset", Asset({}));
         icon = MakeFile("Proj/Content/Icons/ChairIcon.uasset", Asset({}));
@@ -113,7 +113,7 @@ protected:
     }
 
     AnsweringAsker asker;
-    std::unique_ptr<SignalLog> bubbles;
+    std::unique_ptr<QSignalSpy> bubbles;
     UE4UploadPackage::Clock previous;
     QString mesh, icon, thumb, combo, desc, upper;
 };

@@ -7,7 +7,6 @@
 #include "legacy/widgets/Ui_LongTxtEditer_Detail.h"
 #include "support/WebPageScript.h"
 #include "support/DataDirTest.h"
-#include "support/SignalLog.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/labels/C_TextButton.h"
@@ -15,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTextEdit>
 #include <QUrl>
 #include <QWebEngineView>
@@ -105,7 +105,7 @@ TEST(LongTxtEditer, ThePopupShowsTheWholeTextAndHandsASavedOneOn)
     editor.show();
     const QString text = QString(60, QChar(0x5B57));
     editor.SetText(text);
-    SignalLog saved(&editor, &Ui_LongTxtEditer::signal_this_txt_changed);
+    QSignalSpy saved(&editor, &Ui_LongTxtEditer::signal_this_txt_changed);
     editor.slot_clicked_btn_edit();
     Ui_LongTxtEditer_Detail *popup = editor.Popup();
     ASSERT_TRUE(popup->isVisible());

@@ -17,7 +17,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include "support/SignalLog.h"
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -136,7 +136,7 @@ TEST_F(TransferHistoryWindowTest, ARefreshAddsLinesOnlyForNewRecords)
     Add(4, 504, 4, 2);
     Add(5, 505, 2, 3);
     TransferHistory_ViewTable list(1, 0);
-    SignalLog counts(&list, &TransferHistory_ViewTable::signal_send_record_count);
+    QSignalSpy counts(&list, &TransferHistory_ViewTable::signal_send_record_count);
     list.LoadNewRecords();
     ASSERT_EQ(list.Rows().size(), 5);
     EXPECT_EQ(list.Counts(), QList<int>({1, 2, 1, 1}));
@@ -272,7 +272,7 @@ TEST_F(TransferHistoryWindowTest, DeletingARunningDownloadCancelsItAndMarksTheRe
     Add(2, 1001, 2, 2, 0, 10);
     TransferHistoryWidget window(680, 500, nullptr);
     window.Slot_Menu_changed(1);
-    SignalLog cancelled(history, &TransferHistory_DataDriver::signal_CancelDownloading);
+    QSignalSpy cancelled(history, &TransferHistory_DataDriver::signal_CancelDownloading);
     TransferHistory_RowItem *line = RowOfRecord(window.list(), 1);
     ASSERT_TRUE(line->IsActive());
     line->deleteButton()->emitClicked();
@@ -372,8 +372,8 @@ TEST_F(TransferHistoryWindowTest, TabsSwitchOnClickAndTheChosenOneIgnoresClicks)
     TransferHistoryWidget window(680, 500, nullptr);
     window.Slot_Menu_changed(1);
     EXPECT_TRUE(window.tab(1)->IsSelected());
-    SignalLog clicks(window.tab(1), &TransferHistory_LeftRowItem::Iclicked);
-    SignalLog other(window.tab(2), &TransferHistory_LeftRowItem::Iclicked);
+    QSignalSpy clicks(window.tab(1), &TransferHistory_LeftRowItem::Iclicked);
+    QSignalSpy other(window.tab(2), &TransferHistory_LeftRowItem::Iclicked);
     auto click = [](QWidget *widget) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);

@@ -28,7 +28,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include "support/SignalLog.h"
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -295,7 +295,7 @@ TEST_F(UserSettingWindowTest, ClickingTheChecksStoresTheirFlags)
 TEST_F(UserSettingWindowTest, RestoringThumbnailsRunsTheHelperThenOpensTheSteps)
 {
     WindowUserSetting window(nullptr);
-    SignalLog done(&window, &WindowUserSetting::signal_revert_thumb_done);
+    QSignalSpy done(&window, &WindowUserSetting::signal_revert_thumb_done);
     // Without a helper: the start fails, the other steps go on.
     window.revertThumbButton()->click();
     ASSERT_TRUE(WaitUntil([&] { return done.count() == 1; }));

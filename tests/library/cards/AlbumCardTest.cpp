@@ -6,13 +6,13 @@
 #include "library/cards/VRSceneListViewBase_ViewTable.h"
 #include "shell/SignedInHubTest.h"
 #include "support/ListLoads.h"
-#include "support/SignalLog.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
 
 #include "data/transfers/TransferTestSupport.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST_F(AlbumCards, TheNewAlbumCardLeadsPageOneOnly)
 {
     QWidget owner;
     auto *view = new VRSceneListViewBase_ViewTable(&owner);
-    SignalLog empty(view, &VRSceneListViewBase_ViewTable::signals_no_result);
+    QSignalSpy empty(view, &VRSceneListViewBase_ViewTable::signals_no_result);
     auto load = [&](const std::function<void()> &start) {
         const int before = empty.count();
         start();

@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLayout>
-#include "support/SignalLog.h"
+#include <QSignalSpy>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -79,8 +79,8 @@ protected:
         VoqInitResources();
         hub = MMSCMibSingleton<UiDriverManager>::instance();
         hub->Init();
-        starts = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_api_start_loading);
-        closes = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_api_close_loading);
+        starts = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_api_start_loading);
+        closes = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_api_close_loading);
     }
     void TearDown() override
     {
@@ -98,8 +98,8 @@ protected:
     }
 
     UiDriverManager *hub = nullptr;
-    std::unique_ptr<SignalLog> starts;
-    std::unique_ptr<SignalLog> closes;
+    std::unique_ptr<QSignalSpy> starts;
+    std::unique_ptr<QSignalSpy> closes;
 };
 
 TEST_F(CardListBaseTest, PagesFollowTheBarAndTheBarFollowsTheLoads)
@@ -116,7 +116,7 @@ TEST_F(CardListBaseTest, PagesFollowTheBarAndTheBarFollowsTheLoads)
                          bar.setPageCount(count);
                          bar.setCurrentPage(page, false);
                      });
-    SignalLog empty(&view, &VRSceneListViewBase_ViewTable::signals_no_result);
+    QSignalSpy empty(&view, &VRSceneListViewBase_ViewTable::signals_no_result);
 
     ASSERT_TRUE(Load(view, [&] { view.ReloadFromFirstPage(); }));
     EXPECT_EQ(PageIds(view), (QList<int>{1, 2}));

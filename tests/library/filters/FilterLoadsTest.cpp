@@ -7,12 +7,12 @@
 #include "library/filters/tags/FoldableTagsFilterStyle_ViewTable.h"
 #include "support/DataDirTest.h"
 #include "support/ListLoads.h"
-#include "support/SignalLog.h"
 #include "support/SimFaults.h"
 #include "widgets/lists/ListTableCore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -102,7 +102,7 @@ TEST_F(FilterLoads, TheBrandLineEndsOnTheNewestCategory)
         server->sim().clearFaults();
         FoldableTagsFilterBrandMat_ViewTable line(page.get(), 0);
         line.SetLineWidth(1000);
-        SignalLog built(&line, &Father_Table_Flow_FastReload::signal_reload);
+        QSignalSpy built(&line, &Father_Table_Flow_FastReload::signal_reload);
         driver->SetMaterialCenterParam("ctg", "6");
         line.start_load(0);
         Settle();

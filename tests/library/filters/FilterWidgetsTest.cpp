@@ -25,7 +25,6 @@
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
 #include "support/ListLoads.h"
-#include "support/SignalLog.h"
 #include "support/SimServer.h"
 #include "tools/layout-check/LayoutCheck.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
@@ -39,6 +38,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QThread>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -225,7 +225,7 @@ TEST_F(FilterWidgets, FourteenSpacesShowThirteenAndMore)
     EXPECT_FALSE(wide->MoreButton()->isVisibleTo(wide));
 
     // "更多" reports the current choice.
-    SignalLog more(narrow, &FoldableTagsFilter::sinal_btn_more_clicked);
+    QSignalSpy more(narrow, &FoldableTagsFilter::sinal_btn_more_clicked);
     narrow->slot_my_item_clicked(3, "餐厅");
     ClickWidget(narrow->MoreButton());
     ASSERT_EQ(more.count(), 1);
@@ -240,8 +240,8 @@ TEST_F(FilterWidgets, AChoiceIsReportedOnceAndClearedOnRequest)
     filter->SetTitle("风格:");
     filter->Refresh();
     Settle();
-    SignalLog changed(filter, &FoldableTagsFilter::signals_clicked_tag_changed);
-    SignalLog value(filter, &FoldableTagsFilter::sinal_FilterMenuValueChanged);
+    QSignalSpy changed(filter, &FoldableTagsFilter::signals_clicked_tag_changed);
+    QSignalSpy value(filter, &FoldableTagsFilter::sinal_FilterMenuValueChanged);
 
     auto *row = qobject_cast<FoldableTagsFilter_RowItem *>(filter->ViewTable()->row_list().at(1));
     ASSERT_NE(row, nullptr);
@@ -270,7 +270,7 @@ TEST_F(FilterWidgets, TheChipFollowsTheValue)
 {
     TagsFilterMenuTitle chip(page.get());
     EXPECT_EQ(chip.width(), 120);
-    SignalLog cleared(&chip, &TagsFilterMenuTitle::signal_clear_choose);
+    QSignalSpy cleared(&chip, &TagsFilterMenuTitle::signal_clear_choose);
     page->show();
     const struct
     {
@@ -305,7 +305,7 @@ TEST_F(FilterWidgets, TheAllStylesPopupLoadsOnceAndReportsTags)
     Lists({"现代", "北欧", "简约"});
     FoldableTagsFilter_AllItemsList_Style popup(page.get());
     page->show();
-    SignalLog chosen(&popup, &IF_FoldableTagsFilter_AllItemsList::signals_clicked_tag_changed);
+    QSignalSpy chosen(&popup, &IF_FoldableTagsFilter_AllItemsList::signals_clicked_tag_changed);
     popup.Slot_ShowMe(0, "");
     Settle();
     EXPECT_TRUE(popup.isVisible());
@@ -344,7 +344,7 @@ TEST_F(FilterWidgets, TheBrandPopupNarrowsByLetterAndSelectAllRestores)
         {"id":68,"name":"林氏木业","hasRooms":false,"industryid":32,"acronymy":"B"}])";
     Lists({}, 0, brands);
     FoldableTagsFilter_AllItemsList_BrandScene popup(page.get());
-    SignalLog chosen(&popup, &IF_FoldableTagsFilter_AllItemsList::signals_clicked_tag_changed);
+    QSignalSpy chosen(&popup, &IF_FoldableTagsFilter_AllItemsList::signals_clicked_tag_changed);
     popup.Slot_ShowMe(0, "");
     Settle();
     EXPECT_EQ(RowTexts(popup.ViewTable()), QStringList({"品牌演示", "百安居", "贝壳家居"}));
@@ -416,7 +416,7 @@ TEST_F(FilterWidgets, TheSegmentChooser)
     FoldableTagsFilter_SceneType price(Voq_VR_DataDriver::FilterPrice, page.get());
     // The fixed lists come with the scene parameters.
     Lists({});
-    SignalLog changed(&price, &FoldableTagsFilter_SceneType::signals_clicked_tag_changed);
+    QSignalSpy changed(&price, &FoldableTagsFilter_SceneType::signals_clicked_tag_changed);
     price.Refresh();
     price.Refresh();  // builds once
     ASSERT_EQ(price.Segments().keys(), QList<int>({-1, 0, 1}));
@@ -457,7 +457,7 @@ TEST_F(FilterWidgets, TheDropDown)
     button->move(40, 30);
     page->show();
     EXPECT_EQ(button->size(), QSize(72, 32));
-    SignalLog changed(menu, &DropDownFilterListMenu::signals_clicked_tag_changed);
+    QSignalSpy changed(menu, &DropDownFilterListMenu::signals_clicked_tag_changed);
 
     menu->Refresh();  // nothing stored yet: the all-entry alone
     Settle();
@@ -499,7 +499,7 @@ TEST_F(FilterWidgets, TheDropDownChoosesOnceAndClears)
     ASSERT_TRUE(driver->ParseSceneQueryParams(
         R"({"success":true,"result":{"attrbuteList":[{"id":672,"itemList":[{"id":1,"name":"北京"},{"id":5,"name":"杭州"}]}],"brandList":[]}})",
         "Test"));
-    SignalLog changed(menu, &DropDownFilterListMenu::signals_clicked_tag_changed);
+    QSignalSpy changed(menu, &DropDownFilterListMenu::signals_clicked_tag_changed);
     page->show();
     menu->Refresh();
     Settle();
@@ -582,8 +582,8 @@ TEST_F(FilterWidgets, TheSearcherSkipsTheSameTextWithinFiveSeconds)
     MainPageVRSceneLib_Searcher searcher(page.get());
     QDateTime now = QDateTime::fromSecsSinceEpoch(1700000000);
     searcher.SetClock([&now] { return now; });
-    SignalLog ok(&searcher, &MainPageVRSceneLib_Searcher::signal_click_btn_ok);
-    SignalLog key(&searcher, &MainPageVRSceneLib_Searcher::signal_search_key_changed);
+    QSignalSpy ok(&searcher, &MainPageVRSceneLib_Searcher::signal_click_btn_ok);
+    QSignalSpy key(&searcher, &MainPageVRSceneLib_Searcher::signal_search_key_changed);
     EXPECT_EQ(searcher.size(), QSize(208, 32));
     page->show();
 

@@ -10,13 +10,13 @@
 #include "support/DataDirTest.h"
 #include "support/ListLoads.h"
 #include "support/ProgramStyleSheetScope.h"
-#include "support/SignalLog.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -195,7 +195,7 @@ TEST_F(RegionFilter, AChoiceHidesThePanelAndNamesTheButton)
 {
     ASSERT_NO_FATAL_FAILURE(LoadCities(R"([{"id":1,"name":"北京"},{"id":5,"name":"呼和浩特"}])", 3));
     page->show();
-    SignalLog changed(panel, &FoldableFilterRegion::signals_clicked_tag_changed);
+    QSignalSpy changed(panel, &FoldableFilterRegion::signals_clicked_tag_changed);
     const struct {
         int row;
         int reports;  // signals so far
@@ -230,7 +230,7 @@ TEST_F(RegionFilter, ClearingLeavesOnlyTheWholeCountryBlue)
 {
     ASSERT_NO_FATAL_FAILURE(LoadCities(R"([{"id":1,"name":"北京"},{"id":5,"name":"杭州"}])", 3));
     page->show();
-    SignalLog changed(panel, &FoldableFilterRegion::signals_clicked_tag_changed);
+    QSignalSpy changed(panel, &FoldableFilterRegion::signals_clicked_tag_changed);
     ClickRegion(button);
     ClickRegion(Row(2)->Label());
     ASSERT_EQ(panel->ChosenId(), 5);

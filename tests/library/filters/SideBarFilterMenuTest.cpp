@@ -14,7 +14,6 @@
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
 #include "support/ListLoads.h"
-#include "support/SignalLog.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
 #include "widgets/lists/Father_Table.h"
 
@@ -25,6 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -114,6 +114,9 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(PrivateDataDirTest::SetUp());
         VoqInitResources();
+        // The clicked node travels in the menu's signals; a spy records it
+        // only as a registered type.
+        qRegisterMetaType<MenuItemDataModel *>();
         hub = MMSCMibSingleton<UiDriverManager>::instance();
         host = std::make_unique<QWidget>();
         host->resize(276, 600);
@@ -333,7 +336,7 @@ TEST_F(SideBarMenu, TheFoldButtonFoldsAsTheRowDoes)
 {
     LoadTree();
     ASSERT_NO_FATAL_FAILURE(Build(kMyModelsPage, 0, 3));
-    SignalLog reports(menu, &SideBarFilterMenu::signal_side_bar_filter_menu_item_clicked);
+    QSignalSpy reports(menu, &SideBarFilterMenu::signal_side_bar_filter_menu_item_clicked);
     ClickMenu(Top(0)->FoldButton(), 5);
     EXPECT_EQ(Top(0)->height(), 105);
     EXPECT_EQ(Top(0)->FoldButton()->state(), 2);
@@ -349,7 +352,7 @@ TEST_F(SideBarMenu, WhatAClickReports)
 {
     LoadTree();
     ASSERT_NO_FATAL_FAILURE(Build(kMyModelsPage, 0, 3));
-    SignalLog reports(menu, &SideBarFilterMenu::signal_side_bar_filter_menu_item_clicked);
+    QSignalSpy reports(menu, &SideBarFilterMenu::signal_side_bar_filter_menu_item_clicked);
     const struct
     {
         const char *what;
@@ -522,7 +525,7 @@ TEST_F(SideBarMenu, ARowOfAnotherListIsNotAttached)
         row->SetItemData(2, &node);
         EXPECT_EQ(row->NameLabel()->text(), "我的收藏");
         EXPECT_EQ(row->GetItem(), &node);
-        SignalLog clicks(row.get(), &SideBar_ViewTable_RowItem_Son::signal_this_clicked);
+        QSignalSpy clicks(row.get(), &SideBar_ViewTable_RowItem_Son::signal_this_clicked);
         ClickMenu(row.get());
         ASSERT_EQ(clicks.count(), 1);
         EXPECT_EQ(clicks.last().value(0).toInt(), 0);

@@ -9,11 +9,11 @@
 #include "library/filters/tags/TagsStyleFilter_ViewTable.h"
 #include "support/DataDirTest.h"
 #include "support/ListLoads.h"
-#include "support/SignalLog.h"
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ std::string StyleList(const QStringList &names)
            + R"(]}],"brandList":[]}})";
 }
 
-QList<int> Ints(const SignalLog &log)
+QList<int> Ints(const QSignalSpy &log)
 {
     QList<int> out;
     for (int i = 0; i < log.count(); ++i)
@@ -41,7 +41,7 @@ QList<int> Ints(const SignalLog &log)
     return out;
 }
 
-QList<bool> Bools(const SignalLog &log)
+QList<bool> Bools(const QSignalSpy &log)
 {
     QList<bool> out;
     for (int i = 0; i < log.count(); ++i)
@@ -115,7 +115,7 @@ TEST_F(TagsFilters, SimpleFilterChoosesTheFirstTagAndKeepsOneChosen)
     Styles({"现代"});
     auto *filter = new TagsSimpleFilter(Voq_VR_DataDriver::FilterSpaceCount, page.get());
     filter->SetCanCancelChoose(false);
-    SignalLog emitted(filter, &TagsSimpleFilter::signals_clicked_tag_changed);
+    QSignalSpy emitted(filter, &TagsSimpleFilter::signals_clicked_tag_changed);
     filter->LoadOnce();
     EXPECT_EQ(Ints(emitted), QList<int>{1}) << "the first tag is chosen and announced at once";
     ASSERT_EQ(filter->Buttons().keys(), (QList<int>{1, 2}));
@@ -160,7 +160,7 @@ TEST_F(TagsFilters, SimpleFilterWithCancelAndBrokenLists)
         SCOPED_TRACE(c.what);
         TagsSimpleFilter filter(c.listKey, page.get());
         filter.SetCanCancelChoose(c.canCancel);
-        SignalLog emitted(&filter, &TagsSimpleFilter::signals_clicked_tag_changed);
+        QSignalSpy emitted(&filter, &TagsSimpleFilter::signals_clicked_tag_changed);
         filter.LoadOnce();
         EXPECT_EQ(Ints(emitted), c.afterLoad);
         if (MainPageVRSceneLiButtonHottest *one = filter.Buttons().value(1)) {
@@ -176,7 +176,7 @@ TEST_F(TagsFilters, StyleFilterChoosesMovesUnchoosesAndClears)
 {
     Styles({"现代", "简约", "北欧风格"});
     TagsStyleFilter filter(189, page.get());
-    SignalLog emitted(&filter, &TagsStyleFilter::signals_clicked_tag_changed);
+    QSignalSpy emitted(&filter, &TagsStyleFilter::signals_clicked_tag_changed);
     filter.LoadOnce();
     Settle();
     ASSERT_EQ(filter.ViewTable()->Rows().size(), 3);
@@ -217,7 +217,7 @@ TEST_F(TagsFilters, StyleFilterPlaceholderFollowsTheListLength)
         SCOPED_TRACE(c.names.join(",").toStdString());
         Styles(c.names);
         TagsStyleFilter filter(189, page.get());
-        SignalLog few(filter.ViewTable(), &TagsStyleFilter_ViewTable::signals_no_result);
+        QSignalSpy few(filter.ViewTable(), &TagsStyleFilter_ViewTable::signals_no_result);
         filter.LoadOnce();
         Settle();
         ASSERT_EQ(few.count(), 1);

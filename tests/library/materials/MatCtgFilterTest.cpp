@@ -9,12 +9,12 @@
 #include "library/materials/MatCtgFilter_ViewTable.h"
 #include "platform-sim/MaterialState.h"
 #include "support/ProgramStyleSheetScope.h"
-#include "support/SignalLog.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "tools/layout-check/LayoutCheck.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
 #include <QImage>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(vr->ApiGetMaterialFilters());
         filter = new MatCtgFilter(owner.get());
         filter->resize(220, 600);
-        spy = std::make_unique<SignalLog>(filter, &MatCtgFilter::signals_clicked_tag_changed);
+        spy = std::make_unique<QSignalSpy>(filter, &MatCtgFilter::signals_clicked_tag_changed);
         seen = 0;
     }
     // The names of a list's rows, a picked row marked with "*".
@@ -80,7 +80,7 @@ protected:
     }
 
     MatCtgFilter *filter = nullptr;
-    std::unique_ptr<SignalLog> spy;
+    std::unique_ptr<QSignalSpy> spy;
     int seen = 0;
 };
 

@@ -13,7 +13,6 @@
 #include "login/LoginErrorInfo.h"
 #include "data/records/TransferDataModel.h"
 #include "platform-sim/MaterialState.h"
-#include "support/SignalLog.h"
 #include "support/SimFaults.h"
 #include "support/WaitUntil.h"
 #include "usercenter/materials/UserCenterMatCollectionsListView_RowItem.h"
@@ -34,6 +33,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -281,7 +281,7 @@ TEST_F(MaterialPopups, CollectStateAndTheButton)
 {
     ASSERT_NO_FATAL_FAILURE(AddSample([](Json::Value &) {}));
     auto *white = new FormMatItemDetail(owner.get());
-    SignalLog shows(hub, &UiDriverManager::Signal_ShowFormOnStageLevelByKeyName);
+    QSignalSpy shows(hub, &UiDriverManager::Signal_ShowFormOnStageLevelByKeyName);
     const struct Step
     {
         const char *what;
@@ -350,7 +350,7 @@ TEST_F(MaterialPopups, DetailLinksOpenOnlyWebPages)
 TEST_F(MaterialPopups, CollectDialogGroups)
 {
     auto *dialog = new FormMatAddCollection(owner.get());
-    SignalLog closes(dialog, &FormMyDialogBase::signal_close_clicked);
+    QSignalSpy closes(dialog, &FormMyDialogBase::signal_close_clicked);
     const std::string collect = "/rest/material/api/coll/";
     const struct Case
     {

@@ -246,8 +246,8 @@ TEST_F(OlderSceneDetailPopups, TheButtonDownloadsThenOpensAndCloses)
                                   Q_ARG(QString, SceneJson(1)));
     }
     EXPECT_FALSE(wide->IsLoaded());
-    SignalLog wideCloses(wide, &FormSceneItemDetail::signal_close_clicked);
-    SignalLog largeCloses(large, &FormSceneItemDetailAlpha::signal_close_clicked);
+    QSignalSpy wideCloses(wide, &FormSceneItemDetail::signal_close_clicked);
+    QSignalSpy largeCloses(large, &FormSceneItemDetailAlpha::signal_close_clicked);
     emit wide->CloseButton()->clicked();
     emit large->CloseButton()->clicked();
     EXPECT_EQ(wideCloses.count(), 1);

@@ -225,7 +225,7 @@ TEST_F(SceneDetailPopupTest, TheButtonDownloadsOrOpensAndClosesThePopup)
     Show(SceneJson(1));
     EXPECT_FALSE(popup->IsLoaded());
     EXPECT_EQ(popup->OperationPicture(), ":images/voqvr/item/v1_160721/btn_download_2.png");
-    SignalLog closes(popup, &FormSceneItemDetail_V1::signal_close_clicked);
+    QSignalSpy closes(popup, &FormSceneItemDetail_V1::signal_close_clicked);
     QStringList ends;
     QObject::connect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, popup,
                      [&](int id, bool ok) { ends << QString("%1:%2").arg(id).arg(ok); });

@@ -10,10 +10,10 @@
 #include "library/scenes/PageVRSceneLibListView_ViewTable.h"
 #include "shell/SignedInHubTest.h"
 #include "support/ListLoads.h"
-#include "support/SignalLog.h"
 #include "widgets/lists/ListTableCore.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <memory>
 
@@ -26,13 +26,13 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(SignedInHubTest::SetUp());
         VoqInitResources();
-        starts = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_api_start_loading);
-        closes = std::make_unique<SignalLog>(hub, &UiDriverManager::signal_api_close_loading);
+        starts = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_api_start_loading);
+        closes = std::make_unique<QSignalSpy>(hub, &UiDriverManager::signal_api_close_loading);
         owner = std::make_unique<QWidget>();
         owner->resize(1100, 700);
         grid = new PageVRSceneLibListView(owner.get());
         grid->resize(1100, 700);
-        builds = std::make_unique<SignalLog>(grid->View(), &VRSceneListViewBase_ViewTable::signals_no_result);
+        builds = std::make_unique<QSignalSpy>(grid->View(), &VRSceneListViewBase_ViewTable::signals_no_result);
     }
     void TearDown() override
     {
@@ -70,9 +70,9 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<SignalLog> starts;
-    std::unique_ptr<SignalLog> closes;
-    std::unique_ptr<SignalLog> builds;
+    std::unique_ptr<QSignalSpy> starts;
+    std::unique_ptr<QSignalSpy> closes;
+    std::unique_ptr<QSignalSpy> builds;
     std::unique_ptr<QWidget> owner;
     PageVRSceneLibListView *grid = nullptr;
 };

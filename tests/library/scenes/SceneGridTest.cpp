@@ -499,7 +499,7 @@ TEST_F(SceneGridTest, ARingClickSwitchesToTheUserCentre)
     ASSERT_TRUE(Load([&] { grid->Reload(); }));
     emit hub->Signal_NewDownloadingSceneNotice(2);
     ASSERT_TRUE(Card(2)->Ring());
-    SignalLog notices(hub, &UiDriverManager::Signal_NewDownloadingSceneNotice);
+    QSignalSpy notices(hub, &UiDriverManager::Signal_NewDownloadingSceneNotice);
     Card(2)->Ring()->Slot_this_clicked();
     ASSERT_EQ(notices.count(), 1);
     EXPECT_EQ(notices.at(0).at(0).toInt(), -1);

@@ -17,12 +17,12 @@
 #include "library/scenes/PageVRSceneLibListView.h"
 #include "shell/SignedInHubTest.h"
 #include "support/ListLoads.h"
-#include "support/SignalLog.h"
 #include "support/SimFaults.h"
 #include "widgets/kit/buttons/MainPageButton_HottestAndNewest.h"
 #include "widgets/kit/edits/MyQLineEdit_B.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 // state with its badge, what opening it says and what OK does, deleting with
 // its question, hostile package addresses, and the pages of eight.
 #include "engine/UE4_Caller.h"
-#include "support/SignalLog.h"
 #include "usercenter/scenes/SceneLoadedListView.h"
 #include "usercenter/scenes/SceneLoadedListView_RowItem.h"
 #include "usercenter/scenes/SceneLoadedListView_ViewTable.h"
@@ -12,6 +11,7 @@
 #include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ protected:
         owner->resize(1000, 700);
         list = new SceneLoadedListView(owner.get());
         list->resize(1000, 700);
-        builds = std::make_unique<SignalLog>(list->View(), &VRSceneListViewBase_ViewTable::signals_no_result);
+        builds = std::make_unique<QSignalSpy>(list->View(), &VRSceneListViewBase_ViewTable::signals_no_result);
     }
     void TearDown() override
     {
@@ -53,7 +53,7 @@ protected:
 
     std::unique_ptr<QWidget> owner;
     SceneLoadedListView *list = nullptr;
-    std::unique_ptr<SignalLog> builds;
+    std::unique_ptr<QSignalSpy> builds;
 };
 
 TEST_F(SceneLoadedList, EachStateShowsItsBadgeAndAnswersOpenAsThePartSays)
@@ -155,7 +155,7 @@ TEST_F(SceneLoadedList, DeleteAsksThenRemovesRecordAndBothPackages)
     ASSERT_TRUE(Touch(InstalledPath(uri)));
     ASSERT_TRUE(Touch(DownloadedPath(uri)));
     auto card = Card(id);
-    SignalLog reloads(hub, &UiDriverManager::Signal_GenericReloadUIByKeyName);
+    QSignalSpy reloads(hub, &UiDriverManager::Signal_GenericReloadUIByKeyName);
 
     asker->SetAnswer(1);  // cancel
     card->slot_btn_operation_delete_clicked();

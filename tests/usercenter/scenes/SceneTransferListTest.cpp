@@ -4,7 +4,6 @@
 // belongs to.
 #include "data/transfers/SkpFileLoopDownloader2.h"
 #include "drivers/models/SkItem_DataDriver.h"
-#include "support/SignalLog.h"
 #include "support/TestFiles.h"
 #include "usercenter/scenes/SceneTransferHistoryListView.h"
 #include "usercenter/scenes/SceneTransferHistory_RowItem.h"
@@ -14,6 +13,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -234,7 +234,7 @@ TEST_F(SceneTransferList, PauseAndStartWithinHalfASecondAreIgnored)
     SceneTransferHistory_RowItem *first = CardOf(931);
     SceneTransferHistory_RowItem *second = CardOf(932);
     ASSERT_TRUE(first && second);
-    SignalLog cancels(history, &TransferHistory_DataDriver::signal_CancelDownloading);
+    QSignalSpy cancels(history, &TransferHistory_DataDriver::signal_CancelDownloading);
 
     first->slot_clicked_btn_row_pause();
     EXPECT_EQ(first->Record().Get_ResultType(), 5);

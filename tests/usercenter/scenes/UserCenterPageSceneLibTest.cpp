@@ -8,7 +8,6 @@
 #include "library/filters/tags/TagsStyleFilter_ViewTable.h"
 #include "tools/layout-check/LayoutCheck.h"
 #include "library/scenes/MainPageVRSceneLib_Searcher.h"
-#include "support/SignalLog.h"
 #include "usercenter/frame/MainPageUserCenter.h"
 #include "usercenter/scenes/SceneLoadedListView.h"
 #include "usercenter/scenes/SceneLoadedListView_RowItem.h"
@@ -21,6 +20,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ protected:
         centre = std::make_unique<MainPageUserCenter>(nullptr);
         centre->resize(1100, 760);
         page = centre->sceneLibPage();
-        builds = std::make_unique<SignalLog>(page->LoadedList()->View(), &VRSceneListViewBase_ViewTable::signals_no_result);
+        builds = std::make_unique<QSignalSpy>(page->LoadedList()->View(), &VRSceneListViewBase_ViewTable::signals_no_result);
     }
     void TearDown() override
     {
@@ -65,7 +65,7 @@ protected:
 
     std::unique_ptr<MainPageUserCenter> centre;
     UserCenterPageSceneLib *page = nullptr;
-    std::unique_ptr<SignalLog> builds;
+    std::unique_ptr<QSignalSpy> builds;
 };
 
 TEST_F(SceneLibPage, TheNewDownloadCounterChoosesTheTabOnce)

@@ -6,7 +6,7 @@
 #include "widgets/kit/loading/SyncFolder_ViewTable_ItemRow_Mask.h"
 #include "widgets/kit/pictures/PK_MoveBox.h"
 
-#include "support/SignalLog.h"
+#include <QSignalSpy>
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(MoveBoxTest, MovesStopAtTheAreasEdges)
 {
-    SignalLog overs(box, &PK_MoveBox::overmove);
+    QSignalSpy overs(box, &PK_MoveBox::overmove);
     struct Case {
         QPoint to;  // where the pressed point is dragged, in area coordinates
         QPoint ends;
@@ -73,7 +73,7 @@ TEST_F(MoveBoxTest, MovesStopAtTheAreasEdges)
 
 TEST_F(MoveBoxTest, ResizesStaySquareAtLeastTenAndInsideTheArea)
 {
-    SignalLog overs(box, &PK_MoveBox::overmove);
+    QSignalSpy overs(box, &PK_MoveBox::overmove);
     ASSERT_EQ(box->handle()->geometry(), QRect(93, 93, 6, 6)) << "the corner inside the 1 px border";
     struct Case {
         QSize to;  // the size the handle is dragged to
@@ -113,7 +113,7 @@ TEST_F(MoveBoxTest, AFirstResizeIsBoundedAsIfTheBoxStoodAtTheOrigin)
 
 TEST_F(MoveBoxTest, APressOnTheOuterLineNeitherMovesNorResizesButItsReleaseReports)
 {
-    SignalLog overs(box, &PK_MoveBox::overmove);
+    QSignalSpy overs(box, &PK_MoveBox::overmove);
     for (const QPoint &line : {QPoint(0, 50), QPoint(50, 0), QPoint(99, 50), QPoint(50, 99)}) {
         Drag(line, {QPoint(200, 200)});
         EXPECT_EQ(box->geometry(), QRect(0, 0, 100, 100));

@@ -12,9 +12,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include "support/SignalLog.h"
 #include "support/WaitUntil.h"
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -144,7 +144,7 @@ TEST(SmallControls, CheckBoxAndSystemMenu)
     strip.fill(Qt::red);
     ASSERT_TRUE(strip.save(dir.path() + "/tick.png"));
     MyCheckBox box(dir.path() + "/tick.png", nullptr);
-    SignalLog toggled(&box, &MyCheckBox::signal_btn_clicked);
+    QSignalSpy toggled(&box, &MyCheckBox::signal_btn_clicked);
     EXPECT_TRUE(box.isUnticked());
     Click(box.tick());
     Click(box.tick());
@@ -161,7 +161,7 @@ TEST(SmallControls, CheckBoxAndSystemMenu)
 
     C_System_Menu menu(nullptr);
     EXPECT_TRUE(menu.windowFlags() & Qt::Popup);
-    SignalLog chosen(&menu, &C_System_Menu::signal_menu_button_click);
+    QSignalSpy chosen(&menu, &C_System_Menu::signal_menu_button_click);
     Click(menu.logoutButton());
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toInt(), 1);
@@ -211,7 +211,7 @@ TEST_F(HttpPictureTest, ACachedPictureShowsAtOnceWithoutDownload)
     ASSERT_TRUE(picture.save(file));
     MyHttpPicQlabel label(nullptr);
     label.resize(50, 40);
-    SignalLog loaded(&label, &MyHttpPicQlabel::signal_http_pic_loaded);
+    QSignalSpy loaded(&label, &MyHttpPicQlabel::signal_http_pic_loaded);
     label.setUrl(Url("/static/files/scenes/1_1.png"));
     ASSERT_EQ(loaded.count(), 1);
     EXPECT_EQ(loaded.at(0).at(0).toString(), file);
@@ -224,7 +224,7 @@ TEST_F(HttpPictureTest, OnlyThePictureOfTheLatestAddressIsShown)
 {
     MyHttpPicQlabel label(nullptr);
     label.resize(60, 48);
-    SignalLog loaded(&label, &MyHttpPicQlabel::signal_http_pic_loaded);
+    QSignalSpy loaded(&label, &MyHttpPicQlabel::signal_http_pic_loaded);
     label.setUrl(Url("/static/files/scenes/1_1.png"));
     EXPECT_TRUE(label.hasDownloader());
     label.setUrl(Url("/static/files/scenes/2_1.png"));
@@ -253,7 +253,7 @@ TEST_F(HttpPictureTest, OnlyThePictureOfTheLatestAddressIsShown)
 TEST_F(HttpPictureTest, AnAddressLeadingOutOfThePictureFolderFetchesNothing)
 {
     MyHttpPicQlabel label(nullptr);
-    SignalLog loaded(&label, &MyHttpPicQlabel::signal_http_pic_loaded);
+    QSignalSpy loaded(&label, &MyHttpPicQlabel::signal_http_pic_loaded);
     for (const QString &url : {Url("/static/../../../outside.png"), QString("http://elsewhere/../../x.png")}) {
         label.setUrl(url);
         EXPECT_TRUE(label.localPath().isEmpty()) << url.toStdString();

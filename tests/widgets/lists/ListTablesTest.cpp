@@ -17,7 +17,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include "support/SignalLog.h"
+#include <QSignalSpy>
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
@@ -271,9 +271,9 @@ TEST(ListTables, ClickingARowSelectsItAndClearsTheOtherSelection)
     FlowFastRow *a = table.built[0];
     FlowFastRow *b = table.built[1];
     FlowFastRow *c = table.built[2];
-    SignalLog aClicked(a, &ListRowCore::clicked);
-    SignalLog bClicked(b, &ListRowCore::clicked);
-    SignalLog bPressed(b, &ListRowCore::dowm_clicked);
+    QSignalSpy aClicked(a, &ListRowCore::clicked);
+    QSignalSpy bClicked(b, &ListRowCore::clicked);
+    QSignalSpy bPressed(b, &ListRowCore::dowm_clicked);
 
     Click(a);
     EXPECT_TRUE(a->is_selected());
@@ -294,7 +294,7 @@ TEST(ListTables, ClickingARowSelectsItAndClearsTheOtherSelection)
 
     // A row without table selects alone.
     AttachedRow loose(nullptr, false);
-    SignalLog looseClicked(&loose, &ListRowCore::clicked);
+    QSignalSpy looseClicked(&loose, &ListRowCore::clicked);
     Click(&loose);
     EXPECT_EQ(looseClicked.count(), 1);
     EXPECT_TRUE(loose.is_selected());
@@ -327,7 +327,7 @@ TEST(ListTables, RowsIgnoreInputWhileTheirTableBuilds)
 }
 
 // Scrolls a flow table's tall content: every landing on the end is reported.
-void CheckLandings(ListTableCore *table, SignalLog &bottom)
+void CheckLandings(ListTableCore *table, QSignalSpy &bottom)
 {
     table->resize(200, 100);
     table->show();
@@ -364,10 +364,10 @@ TEST(ListTables, FlowTablesReportEveryLandingOnTheEnd)
 {
     auto script = std::make_shared<LoadScript>();
     FlowFastTable fast(script, 1);
-    SignalLog fastBottom(&fast, &Father_Table_Flow_FastReload::signal_collide_bottom);
+    QSignalSpy fastBottom(&fast, &Father_Table_Flow_FastReload::signal_collide_bottom);
     CheckLandings(&fast, fastBottom);
     FlowTable timed(script, 1);
-    SignalLog timedBottom(&timed, &Father_Table_Flow::signal_collide_bottom);
+    QSignalSpy timedBottom(&timed, &Father_Table_Flow::signal_collide_bottom);
     CheckLandings(&timed, timedBottom);
 }
 

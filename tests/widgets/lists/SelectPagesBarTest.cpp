@@ -3,8 +3,8 @@
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/kit/buttons/My_button.h"
 
-#include "support/SignalLog.h"
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QStringList>
 
 #include <functional>
@@ -86,7 +86,7 @@ TEST(SelectPagesBar, WorkedExamples)
 TEST(SelectPagesBar, CountAndPageAreClamped)
 {
     SelectPagesBar bar(300, 3, nullptr);
-    SignalLog changed(&bar, &SelectPagesBar::currentPageChanged);
+    QSignalSpy changed(&bar, &SelectPagesBar::currentPageChanged);
     for (int count : {0, -4}) {
         bar.setPageCount(count);
         EXPECT_EQ(bar.pageCount(), 1);
@@ -124,7 +124,7 @@ TEST(SelectPagesBar, ClicksAskForAPageAndLeaveTheHighlightToTheOwner)
     SelectPagesBar bar(300, 3, nullptr);
     bar.setPageCount(10);
     bar.setCurrentPage(5, false);
-    SignalLog changed(&bar, &SelectPagesBar::currentPageChanged);
+    QSignalSpy changed(&bar, &SelectPagesBar::currentPageChanged);
 
     EXPECT_EQ(ItemShowing(bar, 7), nullptr) << "page 7 is behind the ellipsis";
     Click(ItemShowing(bar, 8));
@@ -148,7 +148,7 @@ TEST(SelectPagesBar, ClicksAskForAPageAndLeaveTheHighlightToTheOwner)
 
     SelectPagesBar single(300, 3, nullptr);
     single.setPageCount(1);
-    SignalLog none(&single, &SelectPagesBar::currentPageChanged);
+    QSignalSpy none(&single, &SelectPagesBar::currentPageChanged);
     single.previousItem()->pictureButton()->emitClicked();
     single.nextItem()->pictureButton()->emitClicked();
     Click(ItemShowing(single, 1));

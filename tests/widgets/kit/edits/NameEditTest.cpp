@@ -1,13 +1,13 @@
 // The inline name editor: which names are sent as (old, new) and how the
 // editor looks afterwards, editing twice, cancel then edit again, and the busy
 // indicator's frames turned by timer events sent straight to the editor.
-#include "support/SignalLog.h"
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/edits/C_Name_Edit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ TEST(NameEditor, SendsChangedNamesUpToTwoHundredCharacters)
         C_Name_Edit edit(nullptr);
         edit.setName(old);
         edit.show();
-        SignalLog sent(&edit, &C_Name_Edit::signal_edit_name);
+        QSignalSpy sent(&edit, &C_Name_Edit::signal_edit_name);
         Click(edit.editButton());
         ASSERT_TRUE(edit.isEditing());
         EXPECT_EQ(edit.lineEdit()->text(), old);
@@ -125,7 +125,7 @@ TEST(NameEditor, CancelDropsTheTypedTextAndAStartWhileEditingChangesNothing)
     C_Name_Edit edit(nullptr);
     edit.setName("old");
     edit.show();
-    SignalLog sent(&edit, &C_Name_Edit::signal_edit_name);
+    QSignalSpy sent(&edit, &C_Name_Edit::signal_edit_name);
     edit.slot_start_edit();
     edit.lineEdit()->setText("typed");
     edit.slot_start_edit();

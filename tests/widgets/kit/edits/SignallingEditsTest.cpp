@@ -1,7 +1,6 @@
 // The signalling edits: the text edit's send keys by mode, the focus signals
 // of both edits, the event widget keeping presses from its parent and the
 // hover delegate answering as the item delegate does.
-#include "support/SignalLog.h"
 #include <QMouseEvent>
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/kit/edits/C_PKLineEdit.h"
@@ -13,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QSignalSpy>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 
@@ -46,7 +46,7 @@ TEST(SendKeys, EachModeSendsOnItsKeyAndLetsTheOthersEdit)
             edit.setSendMode(c.mode);
         edit.setPlainText("hi");
         edit.moveCursor(QTextCursor::End);
-        SignalLog sent(&edit, &C_PKTextEdit::triggerSignal);
+        QSignalSpy sent(&edit, &C_PKTextEdit::triggerSignal);
         Key(&edit, c.key, c.control ? Qt::ControlModifier : Qt::NoModifier);
         const std::string where = std::to_string(c.mode) + " " + std::to_string(c.key) + (c.control ? " ctrl" : "");
         EXPECT_EQ(sent.count(), c.sends ? 1 : 0) << where;

@@ -2,7 +2,6 @@
 // member's answer to a press, a hover and a leave while selected or not (its
 // signal and its background picture), and the tile's frames, signal order
 // and image replacement. Events are sent straight to the widgets.
-#include "support/SignalLog.h"
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/kit/buttons/C_Button_Text.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -14,6 +13,7 @@
 #include "widgets/kit/iconlabels/C_select_card.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -50,14 +50,14 @@ struct Member {
     QString name;
     std::function<QWidget *()> make;
     std::function<void(QWidget *)> select;
-    std::function<std::unique_ptr<SignalLog>(QWidget *)> log;
+    std::function<std::unique_ptr<QSignalSpy>(QWidget *)> log;
 };
 
 template <class T>
 Member IdMember(const QString &name, std::function<T *()> make)
 {
     return {name, [make] { return make(); }, [](QWidget *w) { static_cast<T *>(w)->select(); },
-            [](QWidget *w) { return std::make_unique<SignalLog>(static_cast<T *>(w), &T::clicked); }};
+            [](QWidget *w) { return std::make_unique<QSignalSpy>(static_cast<T *>(w), &T::clicked); }};
 }
 
 TEST(IconLabelFamily, PressHoverAndLeaveFollowTheSelection)
@@ -111,7 +111,7 @@ TEST(IconLabelFamily, UnselectingRestoresThePressAndTheCurrentId)
 {
     VoqInitResources();
     C_Icon_Label_A label("a", 1);
-    SignalLog clicks(&label, &C_Icon_Label_A::clicked);
+    QSignalSpy clicks(&label, &C_Icon_Label_A::clicked);
     label.select();
     Press(&label);
     EXPECT_EQ(clicks.count(), 0);
@@ -135,10 +135,10 @@ TEST(IconLabelFamily, MenuEntryAndButtonClickOnThePressAndGreyOnHover)
     C_Icon_Button button(QString::fromUtf8("退出"));
     EXPECT_EQ(entry.height(), 20);
     EXPECT_EQ(entry.iconLabel()->size(), QSize(18, 18));
-    SignalLog entryClicks(&entry, &C_Icon_Label::clicked);
-    SignalLog buttonClicks(&button, &C_Icon_Button::clicked);
+    QSignalSpy entryClicks(&entry, &C_Icon_Label::clicked);
+    QSignalSpy buttonClicks(&button, &C_Icon_Button::clicked);
     QAbstractButton *asButton = &button;
-    SignalLog ownClicks(asButton, &QAbstractButton::clicked);
+    QSignalSpy ownClicks(asButton, &QAbstractButton::clicked);
     Press(&entry);
     Press(&button);
     EXPECT_EQ(entryClicks.count(), 1);
@@ -262,7 +262,7 @@ TEST_F(TileFixture, APictureThatDoesNotLoadLeavesAButtonThatStillClicks)
 {
     C_Button_Text tile(3, dir.path() + "/missing.png", "t");
     ASSERT_NE(tile.imageButton(), nullptr);
-    SignalLog clicks(&tile, &C_Button_Text::clicked);
+    QSignalSpy clicks(&tile, &C_Button_Text::clicked);
     Click(tile.imageButton());
     EXPECT_EQ(clicks.count(), 1);
 }

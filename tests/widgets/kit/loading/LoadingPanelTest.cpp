@@ -1,9 +1,9 @@
 // The loading panel's five modes (others change nothing) and its cancel.
-#include "support/SignalLog.h"
 #include "widgets/kit/loading/C_Londing.h"
 
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 

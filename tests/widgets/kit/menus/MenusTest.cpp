@@ -1,7 +1,6 @@
 // The popup user menu, the menu that reports its hiding and the action that
 // sends its key. The popup is placed at the offscreen cursor; the real X
 // pointer drives it in tools/legacy-road.sh.
-#include "support/SignalLog.h"
 #include "support/WaitUntil.h"
 #include "support/Xdotool.h"
 #include "support/XvfbDisplay.h"
@@ -14,6 +13,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QScreen>
 #include <QTimer>
@@ -58,7 +58,7 @@ TEST(ReportingMenu, EveryHidingEmitsSignalDeleteOnce)
 {
     C_QMenu menu(nullptr);
     QAction *action = menu.addAction("a");
-    SignalLog deleted(&menu, &C_QMenu::signalDelete);
+    QSignalSpy deleted(&menu, &C_QMenu::signalDelete);
     menu.popup(QPoint(50, 50));
     ASSERT_TRUE(menu.isVisible());
     // Choosing the action with the keyboard.

@@ -14,7 +14,7 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QPointer>
-#include "support/SignalLog.h"
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -91,7 +91,7 @@ TEST(FileItemRow, AReleaseOnAnyTextClicksOnceAndTheRowHandlesEachEventOnce)
         void mouseReleaseEvent(QMouseEvent *) override { seen << "release"; }
     };
     CountingRow row(0);
-    SignalLog clicks(&row, &C_IconText::clicked);
+    QSignalSpy clicks(&row, &C_IconText::clicked);
     for (PK_Label *label : {row.nameLabel(), row.sizeLabel(), row.detailLabel()}) {
         row.seen.clear();
         const int before = clicks.count();
@@ -144,7 +144,7 @@ TEST(TableBarLabel, KindZeroTintsUnderThePointerAndAReleaseAfterLeavingStillClic
     EXPECT_EQ(grey.styleSheet(), band);
     Enter(&grey);
     EXPECT_EQ(grey.styleSheet(), "background-color: rgb(219, 225, 219);margin:0;border:0;padding:0;");
-    SignalLog clicks(&grey, &PK_tableBar::clicked);
+    QSignalSpy clicks(&grey, &PK_tableBar::clicked);
     Press(&grey);
     Leave(&grey);
     EXPECT_EQ(grey.styleSheet(), band);
@@ -196,11 +196,11 @@ TEST(TabItem, TheSelectedLookDependsOnTheIndexAndOtherStatesKeepTheLook)
 TEST(TabItem, ClicksCarryTheIndexALeaveClearsThePressAndAnUnclickableTabIsSilent)
 {
     C_TBar tab(1);
-    SignalLog clicked(&tab, &C_TBar::clicked);
-    SignalLog withIndex(&tab, &C_TBar::Dclicked);
-    SignalLog pressed(&tab, &C_TBar::dowm_clicked);
-    SignalLog in(&tab, &C_TBar::mouseIn);
-    SignalLog out(&tab, &C_TBar::mouseOut);
+    QSignalSpy clicked(&tab, &C_TBar::clicked);
+    QSignalSpy withIndex(&tab, &C_TBar::Dclicked);
+    QSignalSpy pressed(&tab, &C_TBar::dowm_clicked);
+    QSignalSpy in(&tab, &C_TBar::mouseIn);
+    QSignalSpy out(&tab, &C_TBar::mouseOut);
 
     Click(&tab);
     ASSERT_EQ(withIndex.count(), 1);

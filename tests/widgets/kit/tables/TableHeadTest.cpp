@@ -1,7 +1,6 @@
 // The resizable table head: handle drags against the 80-pixel floor, widths
 // set by index, a second setColumns and clearColumns, and the head whose
 // boxes take no mouse input. MouseAtX events go straight to the handle.
-#include "support/SignalLog.h"
 #include "widgets/kit/tables/C_Box_Change.h"
 #include "widgets/kit/tables/C_PKTableHead.h"
 #include "widgets/kit/tables/C_PKTableHead_Unchange.h"
@@ -12,6 +11,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ TEST(TableHead, HandleDragsNeverNarrowTheBoxBelowEighty)
     for (const Case &c : cases) {
         C_Box_Change box(3, 0);
         box.setWidth(c.start);
-        SignalLog widths(&box, &C_Box_Change::signalchangewidth);
+        QSignalSpy widths(&box, &C_Box_Change::signalchangewidth);
         Drag(box.handle(), c.moves);
         EXPECT_EQ(box.width(), c.width) << c.what;
         QList<int> reported;
@@ -141,7 +141,7 @@ TEST(TableHead, TheUnchangeableHeadIgnoresItsHandles)
     EXPECT_EQ(box->nameLabel()->text(), "a");
     head.show();
     EXPECT_FALSE(box->handle()->isEnabled());
-    SignalLog widths(box, &C_Box_Change::signalchangewidth);
+    QSignalSpy widths(box, &C_Box_Change::signalchangewidth);
     Drag(box->handle(), {560});
     EXPECT_EQ(widths.count(), 0);
     EXPECT_EQ(box->width(), 120);

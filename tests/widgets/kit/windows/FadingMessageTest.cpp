@@ -2,13 +2,13 @@
 // animation is moved to its end, never waited for), a second fade, the
 // count-down of waitAndUnshow on timer events sent to the toast, and the
 // corner notice's size.
-#include "support/SignalLog.h"
 #include "widgets/kit/windows/C_RightMsg.h"
 #include "widgets/kit/windows/C_showMessage.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QSignalSpy>
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ TEST(FadingMessage, ShowsAtFullOpacityFadesOverThreeSecondsAndCloses)
     // A second call shows the new text and starts its own fade from 1; the
     // earlier fade on the same property stops where it was, so it does not
     // close the new message early.
-    SignalLog firstDone(first, &QAbstractAnimation::finished);
+    QSignalSpy firstDone(first, &QAbstractAnimation::finished);
     toast.showMessage("b");
     QPropertyAnimation *second = toast.lastFade();
     ASSERT_NE(second, first);
@@ -55,7 +55,7 @@ TEST(FadingMessage, ShowsAtFullOpacityFadesOverThreeSecondsAndCloses)
     EXPECT_EQ(firstDone.count(), 0);
     EXPECT_TRUE(toast.isVisible());
     // The second fade's end closes the toast.
-    SignalLog secondDone(second, &QAbstractAnimation::finished);
+    QSignalSpy secondDone(second, &QAbstractAnimation::finished);
     second->setCurrentTime(3000);
     EXPECT_EQ(secondDone.count(), 1);
     EXPECT_FALSE(toast.isVisible());
@@ -66,7 +66,7 @@ TEST(FadingMessage, WaitAndUnshowCountsItsSecondsOnTheToastsOwnTimer)
 {
     VoqInitResources();
     C_showMessage toast(nullptr);
-    SignalLog unshown(&toast, &C_showMessage::signalUnshow);
+    QSignalSpy unshown(&toast, &C_showMessage::signalUnshow);
     // With no seconds given it emits at once and the toast goes.
     toast.waitAndUnshow();
     EXPECT_EQ(unshown.count(), 1);
