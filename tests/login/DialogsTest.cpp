@@ -19,7 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -30,14 +30,6 @@
 void VoqInitResources();
 
 namespace {
-
-void ClickDialog(QWidget *w)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
 
 TEST(LoginErrorInfo, HiddenOnlyWhileEmpty)
 {
@@ -95,7 +87,7 @@ TEST_F(KickedOutTest, BothCloseButtonsEndThePlayerAndTheProgram)
         FormUserKickedLogout form(nullptr);
         EXPECT_EQ(form.size(), QSize(400, 168));
         auto closed = logintest::Count(&form, &FormUserKickedLogout::signal_close_clicked, &context);
-        ClickDialog(which == 0 ? static_cast<QWidget *>(form.closeTextButton()) : form.windowCloseButton());
+        QTest::mouseClick(which == 0 ? static_cast<QWidget *>(form.closeTextButton()) : form.windowCloseButton(), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(*closed, 1) << which;
         EXPECT_TRUE(processes.Terminated().contains(200 + which)) << which;
         EXPECT_FALSE(processes.Terminated().contains(300 + which)) << which;
@@ -113,7 +105,7 @@ TEST_F(KickedOutTest, ReloginBringsTheLoginWindowBack)
     auto closed = logintest::Count(&form, &FormUserKickedLogout::signal_close_clicked, &context);
     form.Slot_ReloadThisUI("FormUserCharge", "");
     form.Slot_ReloadThisUI("FormUserKickedLogout", "");
-    ClickDialog(form.reloginButton());
+    QTest::mouseClick(form.reloginButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(*closed, 1);
     ASSERT_NE(MMSCMibSingleton<UiDriverManager>::instance()->GetLoginScreen(), nullptr);
     EXPECT_TRUE(MMSCMibSingleton<UiDriverManager>::instance()->GetLoginScreen()->isVisible());
@@ -169,7 +161,7 @@ TEST_F(AgreementTest, ReloadsTheFileAtEveryShowingAndButtonsHide)
     EXPECT_TRUE(dialog->isVisibleTo(&login));
 
     auto confirmed = logintest::Count(dialog, &FormLoginShowAgreement::signal_user_agreement_confirmed, &context);
-    ClickDialog(dialog->agreeButton());
+    QTest::mouseClick(dialog->agreeButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(*confirmed, 1);
     EXPECT_FALSE(dialog->isVisibleTo(&login));
 
@@ -178,7 +170,7 @@ TEST_F(AgreementTest, ReloadsTheFileAtEveryShowingAndButtonsHide)
     EXPECT_EQ(login.agreementDialog(), dialog);  // created once
     EXPECT_EQ(PageText(*dialog), "second text");
     auto closed = logintest::Count(dialog, &FormLoginShowAgreement::signal_close_clicked, &context);
-    ClickDialog(dialog->closeButton());
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(*closed, 1);
     EXPECT_EQ(*confirmed, 1);
     EXPECT_FALSE(dialog->isVisibleTo(&login));

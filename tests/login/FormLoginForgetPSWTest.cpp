@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 using namespace logintest;
 
 namespace {
@@ -60,8 +62,8 @@ TEST_F(ForgetDialogTest, MobileAndCodeStepWarnsAndStaysWhenTheCodeIsRefused)
     // Ten digits: a warning, nothing sent, by either button.
     Type(dialog->mobileEdit(), "1380000000");
     Type(dialog->codeEdit(), "123456");
-    ClickOn(dialog->getCodeButton());
-    ClickOn(dialog->nextButton1());
+    QTest::mouseClick(dialog->getCodeButton(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(dialog->nextButton1(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(asker.texts(), (QStringList{Utf8Text("请填入有效的手机号"), Utf8Text("请填入有效的手机号")}));
     ASSERT_FALSE(asker.questions().isEmpty());
     EXPECT_EQ(asker.questions()[0].title, Utf8Text("提醒"));
@@ -71,16 +73,16 @@ TEST_F(ForgetDialogTest, MobileAndCodeStepWarnsAndStaysWhenTheCodeIsRefused)
     asker.clear();
     Type(dialog->mobileEdit(), kForgetDemoMobile);
     Type(dialog->codeEdit(), "  ");
-    ClickOn(dialog->nextButton1());
+    QTest::mouseClick(dialog->nextButton1(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(asker.texts(), QStringList{Utf8Text("请填入验证码")});
 
     // The code is asked for without a countdown; a wrong one keeps step 1 and
     // is told on the recovery page.
     asker.clear();
-    ClickOn(dialog->getCodeButton());
+    QTest::mouseClick(dialog->getCodeButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(dialog->KeptMobile(), kForgetDemoMobile);
     Type(dialog->codeEdit(), "000000");
-    ClickOn(dialog->nextButton1());
+    QTest::mouseClick(dialog->nextButton1(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(asker.texts().isEmpty());
     EXPECT_EQ(dialog->Step(), FormLoginForgetPSW::StepMobile);
     EXPECT_TRUE(dialog->page(0)->isVisible());
@@ -93,10 +95,10 @@ TEST_F(ForgetDialogTest, MobileAndCodeStepWarnsAndStaysWhenTheCodeIsRefused)
 TEST_F(ForgetDialogTest, NewPasswordMustBeLongerThanSixAndSetTwice)
 {
     Type(dialog->mobileEdit(), kForgetDemoMobile);
-    ClickOn(dialog->getCodeButton());
+    QTest::mouseClick(dialog->getCodeButton(), Qt::LeftButton, {}, QPoint(2, 2));
     const QString code = SmsCode("forget", kForgetDemoMobile);
     Type(dialog->codeEdit(), code);
-    ClickOn(dialog->nextButton1());
+    QTest::mouseClick(dialog->nextButton1(), Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(dialog->Step(), FormLoginForgetPSW::StepNewPassword);
     EXPECT_EQ(Frames(), QList<int>({2, 2, 1}));
     EXPECT_TRUE(dialog->page(1)->isVisible());
@@ -120,7 +122,7 @@ TEST_F(ForgetDialogTest, NewPasswordMustBeLongerThanSixAndSetTwice)
         asker.clear();
         Type(dialog->passwordEdit(), Utf8Text(r.password));
         Type(dialog->confirmEdit(), Utf8Text(r.confirmation));
-        ClickOn(dialog->nextButton2());
+        QTest::mouseClick(dialog->nextButton2(), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(asker.texts(), QStringList{Utf8Text(r.warning)}) << r.password;
     }
     EXPECT_EQ(Sent("/login/forgetPwd"), 0);
@@ -129,7 +131,7 @@ TEST_F(ForgetDialogTest, NewPasswordMustBeLongerThanSixAndSetTwice)
     asker.clear();
     Type(dialog->passwordEdit(), "1234567");
     Type(dialog->confirmEdit(), "1234567");
-    ClickOn(dialog->nextButton2());
+    QTest::mouseClick(dialog->nextButton2(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(asker.texts().isEmpty());
     EXPECT_EQ(dialog->Step(), FormLoginForgetPSW::StepDone);
     EXPECT_EQ(Frames(), QList<int>({2, 3, 2}));
@@ -143,7 +145,7 @@ TEST_F(ForgetDialogTest, NewPasswordMustBeLongerThanSixAndSetTwice)
 
     // "返回登录页" closes the dialog; clearing returns to the first step.
     auto closed = Count(dialog.get(), &FormLoginForgetPSW::signal_close_clicked, dialog.get());
-    ClickOn(dialog->backToLoginButton());
+    QTest::mouseClick(dialog->backToLoginButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(*closed, 1);
     EXPECT_FALSE(dialog->isVisible());
     dialog->ClearInputs();

@@ -13,6 +13,7 @@
 #include "widgets/kit/labels/C_TextButton.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(LoginWindowTest::SetUp());
-        ClickOn(login->forgotLink());
+        QTest::mouseClick(login->forgotLink(), Qt::LeftButton, {}, QPoint(2, 2));
         page = login->findPasswordPage();
         ASSERT_TRUE(page->isVisible());
         QObject::connect(page, &LoginFindPsw::signal_go_to_login_clicked, page,
@@ -84,7 +85,7 @@ TEST_F(FindPasswordPageTest, TheForgottenLinkShowsTheFormWithItsTexts)
     Key(page->mobileEdit(), Qt::Key_Backspace);
     EXPECT_EQ(page->smsButton()->textStyle(), "color: rgb(68,68,68);font:14px;");
 
-    ClickOn(page->backLink());
+    QTest::mouseClick(page->backLink(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(backToLogin, QStringList{QString()});
     EXPECT_TRUE(login->page(LoginScreen::PageLogin)->isVisible());
 }
@@ -110,7 +111,7 @@ TEST_F(FindPasswordPageTest, ChangeChecksStopAtTheFirstFailure)
         SCOPED_TRACE(c.shown);
         login->SwitchPage(LoginScreen::PageFindPassword);
         Fill(c.mobile, c.code, c.password, c.confirmation);
-        ClickOn(page->submitButton());
+        QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(Shown(), QStringList{QString::fromUtf8(c.shown)});
     }
     EXPECT_EQ(Sent("/login/forgetPwd"), 0);
@@ -118,13 +119,13 @@ TEST_F(FindPasswordPageTest, ChangeChecksStopAtTheFirstFailure)
     // Every line on show at once (the program's own setText is no edit);
     // each edit then hides only its own line.
     login->SwitchPage(LoginScreen::PageFindPassword);
-    ClickOn(page->submitButton());
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, QPoint(2, 2));
     page->mobileEdit()->setText(kFindDemoMobile);
-    ClickOn(page->submitButton());
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, QPoint(2, 2));
     page->codeEdit()->setText("1");
-    ClickOn(page->submitButton());
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, QPoint(2, 2));
     page->passwordEdit()->setText("123456");
-    ClickOn(page->submitButton());
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(Shown().size(), 4);
     const struct
     {
@@ -150,15 +151,15 @@ TEST_F(FindPasswordPageTest, ChangeChecksStopAtTheFirstFailure)
 TEST_F(FindPasswordPageTest, CodeRequestAndTheServersAnswers)
 {
     Type(page->mobileEdit(), "1380000000");
-    ClickOn(page->smsButton());
+    QTest::mouseClick(page->smsButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(Shown(), QStringList{QString::fromUtf8("mobile:错误的手机号")});
     EXPECT_EQ(Sent("/login/forgetPwd/sendCode"), 0);
     Type(page->mobileEdit(), "13900000009");
-    ClickOn(page->smsButton());
+    QTest::mouseClick(page->smsButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(Shown(), QStringList{QString::fromUtf8("mobile:该手机号未注册")});
     EXPECT_EQ(page->smsButton()->TimerId(), 0);
     Type(page->mobileEdit(), kFindDemoMobile);
-    ClickOn(page->smsButton());
+    QTest::mouseClick(page->smsButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(Shown().isEmpty());
     EXPECT_NE(page->smsButton()->TimerId(), 0);
     EXPECT_EQ(server->sim().requestsTo("/login/forgetPwd/sendCode").back().body,
@@ -186,7 +187,7 @@ TEST_F(FindPasswordPageTest, CodeRequestAndTheServersAnswers)
         SCOPED_TRACE(a.name);
         Fill(kFindDemoMobile, "000000", "newpass1", "newpass1");
         a.arrange();
-        ClickOn(page->submitButton());
+        QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(Shown(), a.shown);
     }
     EXPECT_EQ(Sent("/login/forgetPwd"), 4);
@@ -208,7 +209,7 @@ TEST_F(FindPasswordPageTest, EachResultReachesOnlyItsOwnPage)
     // A successful change: the recovery page goes back, the registration page stays.
     Fill(kFindDemoMobile, "1", "newpass1", "newpass1");
     server->sim().addFault("/login/forgetPwd", BodyFault(R"({"success":true,"errMsg":""})"));
-    ClickOn(page->submitButton());
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(backToLogin, QStringList{kFindDemoMobile});
     EXPECT_TRUE(registrationBack.isEmpty());
 
@@ -216,7 +217,7 @@ TEST_F(FindPasswordPageTest, EachResultReachesOnlyItsOwnPage)
     login->SwitchPage(LoginScreen::PageFindPassword);
     Fill(kFindDemoMobile, "1", "newpass1", "newpass1");
     server->sim().addFault("/login/forgetPwd", BodyFault(R"({"success":false,"errMsg":"x"})"));
-    ClickOn(page->submitButton());
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(Shown(), QStringList{"code:x"});
     EXPECT_FALSE(resultLineShown());
 
@@ -239,11 +240,11 @@ TEST_F(FindPasswordPageTest, EachResultReachesOnlyItsOwnPage)
 TEST_F(FindPasswordPageTest, NewPasswordReturnsToLoginAndSignsIn)
 {
     Type(page->mobileEdit(), kFindDemoMobile);
-    ClickOn(page->smsButton());
+    QTest::mouseClick(page->smsButton(), Qt::LeftButton, {}, QPoint(2, 2));
     const QString code = SmsCode("forget", kFindDemoMobile);
     ASSERT_FALSE(code.isEmpty());
     Fill(kFindDemoMobile, code, "n&w%pass1", "n&w%pass1");
-    ClickOn(page->submitButton());
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(Shown().isEmpty());
     EXPECT_EQ(backToLogin, QStringList{kFindDemoMobile});
     EXPECT_TRUE(login->page(LoginScreen::PageLogin)->isVisible());

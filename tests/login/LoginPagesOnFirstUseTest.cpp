@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST_F(LoginPagesOnFirstUseTest, RegisterAndFindPasswordPagesAreBuiltByTheirLink
                  {login->forgotLink(), LoginScreen::PageFindPassword}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
-        ClickOn(c.link);
+        QTest::mouseClick(c.link, Qt::LeftButton, {}, QPoint(2, 2));
         QWidget *page = c.key == LoginScreen::PageRegister ? static_cast<QWidget *>(login->registerPage())
                                                             : static_cast<QWidget *>(login->findPasswordPage());
         EXPECT_EQ(login->page(c.key), page);

@@ -23,6 +23,7 @@
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(LoginWindowTest::SetUp());
-        ClickOn(login->registerLink());
+        QTest::mouseClick(login->registerLink(), Qt::LeftButton, {}, QPoint(2, 2));
         page = login->registerPage();
         ASSERT_TRUE(page->isVisible());
         QObject::connect(page, &LoginRegister::signal_go_to_login_clicked, page,
@@ -49,7 +50,7 @@ protected:
     // Loads a captcha in the page's box; the code it shows.
     QString LoadCaptcha()
     {
-        ClickOn(page->captchaBox()->promptLabel());
+        QTest::mouseClick(page->captchaBox()->promptLabel(), Qt::LeftButton, {}, QPoint(2, 2));
         if (!WaitForLoad(page->captchaBox()->webView()))
             return QString();
         // The engine may tell of the page's cookies after its end.
@@ -60,8 +61,8 @@ protected:
 
     void ChooseRole(int row)
     {
-        ClickOn(page->roleChooser());
-        ClickOn(page->roleChooser()->listPopup()->rows().at(row));
+        QTest::mouseClick(page->roleChooser(), Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseClick(page->roleChooser()->listPopup()->rows().at(row), Qt::LeftButton, {}, QPoint(2, 2));
     }
 
     QStringList Shown()
@@ -120,7 +121,7 @@ TEST_F(RegisterPageTest, TheRegisterLinkShowsTheFormWithItsTexts)
     EXPECT_LT(page->smsCodeEdit()->y(), page->passwordEdit()->y());
     EXPECT_LT(page->passwordEdit()->y(), page->registerButton()->y());
 
-    ClickOn(page->loginNowLink());
+    QTest::mouseClick(page->loginNowLink(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(backToLogin, QStringList{QString()});
     EXPECT_TRUE(login->page(LoginScreen::PageLogin)->isVisible());
 }
@@ -156,8 +157,8 @@ TEST_F(RegisterPageTest, RegistrationChecksStopAtTheFirstFailure)
         Type(page->smsCodeEdit(), c.sms);
         Type(page->passwordEdit(), c.password);
         if (c.ticked)
-            ClickOn(page->agreementTick());
-        ClickOn(page->registerButton());
+            QTest::mouseClick(page->agreementTick(), Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseClick(page->registerButton(), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(Shown(), QStringList{QString::fromUtf8(c.shown)});
     }
     EXPECT_EQ(Sent("/maker/nbrl/register"), 0);
@@ -172,14 +173,14 @@ TEST_F(RegisterPageTest, CodeRequestWithThePictureCaptcha)
     Type(page->mobileEdit(), "1371234567");
     Type(page->picCodeEdit(), "ABCDE");
     EXPECT_FALSE(SmsButtonReady());
-    ClickOn(page->smsButton());  // grey, yet it checks
+    QTest::mouseClick(page->smsButton(), Qt::LeftButton, {}, QPoint(2, 2));  // grey, yet it checks
     EXPECT_EQ(Shown(), QStringList{QString::fromUtf8("mobile:错误的手机号")});
     Key(page->mobileEdit(), 0, "8");
     EXPECT_TRUE(Shown().isEmpty());
     EXPECT_TRUE(SmsButtonReady());
     Key(page->picCodeEdit(), Qt::Key_Backspace);
     EXPECT_FALSE(SmsButtonReady());
-    ClickOn(page->smsButton());
+    QTest::mouseClick(page->smsButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(Shown(), QStringList{QString::fromUtf8("picture:图片验证码错误")});
     EXPECT_EQ(Sent("/maker/nbrl/register/sendCode"), 0);
 
@@ -207,7 +208,7 @@ TEST_F(RegisterPageTest, CodeRequestWithThePictureCaptcha)
         Type(page->picCodeEdit(), "ABCDE");
         r.arrange();
         Type(page->mobileEdit(), r.mobile);
-        ClickOn(page->smsButton());
+        QTest::mouseClick(page->smsButton(), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(Shown(), QStringList{r.shown});
         EXPECT_EQ(page->smsButton()->TimerId(), 0);
     }
@@ -216,7 +217,7 @@ TEST_F(RegisterPageTest, CodeRequestWithThePictureCaptcha)
     const QString code = LoadCaptcha();
     Type(page->picCodeEdit(), code.toLower());  // the server reads it in any case
     Type(page->mobileEdit(), "13712345678");
-    ClickOn(page->smsButton());
+    QTest::mouseClick(page->smsButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(Shown().isEmpty());
     EXPECT_NE(page->smsButton()->TimerId(), 0);
     const auto sent = server->sim().requestsTo("/maker/nbrl/register/sendCode");
@@ -233,7 +234,7 @@ TEST_F(RegisterPageTest, PictureCodeWithFormCharactersArrivesWhole)
     LoadCaptcha();
     Type(page->mobileEdit(), "13712345678");
     Type(page->picCodeEdit(), "a&b%c");
-    ClickOn(page->smsButton());
+    QTest::mouseClick(page->smsButton(), Qt::LeftButton, {}, QPoint(2, 2));
     const auto sent = server->sim().requestsTo("/maker/nbrl/register/sendCode");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].param("securityCode"), "a&b%c");
@@ -249,7 +250,7 @@ TEST_F(RegisterPageTest, RefusedRegistrationsAndTheResultLine)
     Type(page->mobileEdit(), "13712345678");
     Type(page->smsCodeEdit(), "123456");
     Type(page->passwordEdit(), "secret1");
-    ClickOn(page->agreementTick());
+    QTest::mouseClick(page->agreementTick(), Qt::LeftButton, {}, QPoint(2, 2));
     const struct
     {
         const char *name;
@@ -269,7 +270,7 @@ TEST_F(RegisterPageTest, RefusedRegistrationsAndTheResultLine)
         SCOPED_TRACE(r.name);
         if (!r.reply.empty())
             server->sim().addFault("/maker/nbrl/register", r.reply[0] == '{' ? BodyFault(r.reply) : NotJsonFault(r.reply));
-        ClickOn(page->registerButton());
+        QTest::mouseClick(page->registerButton(), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(Shown(), r.shown);
     }
     EXPECT_EQ(Sent("/maker/nbrl/register"), 6);
@@ -278,13 +279,13 @@ TEST_F(RegisterPageTest, RefusedRegistrationsAndTheResultLine)
     // Every edit of an input hides the result line; a role or a tick does not.
     const auto refused = [this] {
         server->sim().addFault("/maker/nbrl/register", BodyFault(R"({"success":false,"errMsg":"x"})"));
-        ClickOn(page->registerButton());
+        QTest::mouseClick(page->registerButton(), Qt::LeftButton, {}, QPoint(2, 2));
         return page->errorLine(LoginRegister::ResultError)->isVisible();
     };
     ASSERT_TRUE(refused());
     ChooseRole(2);
-    ClickOn(page->agreementTick());
-    ClickOn(page->agreementTick());
+    QTest::mouseClick(page->agreementTick(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(page->agreementTick(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(page->errorLine(LoginRegister::ResultError)->isVisible());
     const struct
     {
@@ -316,20 +317,20 @@ TEST_F(RegisterPageTest, AgreementViewAndTick)
         QString previous;
     } folder(home.path() + "/app/");
     WriteBytes(AppDir + "etc/agreement.html", "<html><body>our agreement</body></html>");
-    ClickOn(page->agreementLink());
+    QTest::mouseClick(page->agreementLink(), Qt::LeftButton, {}, QPoint(2, 2));
     FormLoginShowAgreement *dialog = login->agreementDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(WaitForLoad(dialog->page()));
     EXPECT_EQ(PageText(dialog->page()), "our agreement");
     EXPECT_TRUE(dialog->isVisible());
-    ClickOn(dialog->agreeButton());
+    QTest::mouseClick(dialog->agreeButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(page->agreementTick()->state(), 2);
     page->Slot_user_agreement_confirmed();
     EXPECT_EQ(page->agreementTick()->state(), 2);
-    ClickOn(page->agreementTick());
+    QTest::mouseClick(page->agreementTick(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(page->agreementTick()->state(), 1);
-    ClickOn(page->agreementTick());
+    QTest::mouseClick(page->agreementTick(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(page->agreementTick()->state(), 2);
 }
 
@@ -342,16 +343,16 @@ TEST_F(RegisterPageTest, SwitchingBackKeepsRoleCaptchaAndCountdown)
     const QList<QNetworkCookie> cookies = page->captchaBox()->GetCookies();
     Type(page->mobileEdit(), "13712345678");
     Type(page->picCodeEdit(), code);
-    ClickOn(page->smsButton());
+    QTest::mouseClick(page->smsButton(), Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_NE(page->smsButton()->TimerId(), 0);
     Type(page->smsCodeEdit(), "1");
     Type(page->passwordEdit(), "secret1");
-    ClickOn(page->agreementTick());
-    ClickOn(page->registerButton());
+    QTest::mouseClick(page->agreementTick(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(page->registerButton(), Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_FALSE(Shown().isEmpty());
 
-    ClickOn(page->loginNowLink());
-    ClickOn(login->registerLink());
+    QTest::mouseClick(page->loginNowLink(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(login->registerLink(), Qt::LeftButton, {}, QPoint(2, 2));
     for (MyQLineEdit_C *input : {page->mobileEdit(), page->picCodeEdit(), page->smsCodeEdit(), page->passwordEdit()})
         EXPECT_TRUE(input->text().isEmpty());
     EXPECT_EQ(page->agreementTick()->state(), 1);
@@ -370,12 +371,12 @@ TEST_F(RegisterPageTest, RegistrationReturnsToLoginAndTheAccountSignsIn)
     ChooseRole(1);
     Type(page->mobileEdit(), mobile);
     Type(page->picCodeEdit(), LoadCaptcha());
-    ClickOn(page->smsButton());
+    QTest::mouseClick(page->smsButton(), Qt::LeftButton, {}, QPoint(2, 2));
     Type(page->smsCodeEdit(), SmsCode("register", mobile));
     Type(page->passwordEdit(), password);
     EXPECT_EQ(page->passwordEdit()->text(), password);
-    ClickOn(page->agreementTick());
-    ClickOn(page->registerButton());
+    QTest::mouseClick(page->agreementTick(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(page->registerButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(Shown().isEmpty());
     EXPECT_EQ(backToLogin, QStringList{mobile});
     EXPECT_TRUE(login->page(LoginScreen::PageLogin)->isVisible());

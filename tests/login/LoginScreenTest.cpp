@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -69,10 +70,7 @@ protected:
 
     void Run(LoginScreen &login)
     {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(login.loginButton(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(login.loginButton(), &release);
+        QTest::mouseClick(login.loginButton(), Qt::LeftButton, {}, QPoint(5, 5));
         Finish(login);
     }
 
@@ -257,10 +255,7 @@ TEST_F(LoginScreenTest, RememberPasswordAndTheSavedLoginAtTheNextStart)
 {
     {
         auto login = Window();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(login->rememberSwitch(), &press);
-        QApplication::sendEvent(login->rememberSwitch(), &release);
+        QTest::mouseClick(login->rememberSwitch(), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(login->rememberSwitch()->state(), 2);
         StringMap stored;
         MMSCMibSingleton<LocalStoreDataDriver>::instance()->LoadUserSettings(stored);

@@ -21,7 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -30,14 +30,6 @@
 void VoqInitResources();
 
 namespace logintest {
-
-inline void ClickOn(QWidget *w)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
 
 inline void Key(QWidget *w, int key, const QString &text = QString())
 {
@@ -134,7 +126,7 @@ protected:
     {
         const int before = sessionStarts;
         Type(login->passwordEdit(), password);
-        ClickOn(login->loginButton());
+        QTest::mouseClick(login->loginButton(), Qt::LeftButton, {}, QPoint(2, 2));
         login->WaitForAttempt();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();

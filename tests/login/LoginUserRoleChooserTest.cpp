@@ -7,6 +7,7 @@
 #include "tests/login/LoginTestSupport.h"
 
 #include <QGridLayout>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -42,11 +43,11 @@ TEST(LoginUserRoleChooser, ChoosingADesignerGivesIdTwoAndASignalEachTime)
     EXPECT_EQ(ids, QList<int>({1, 2, 3, 4, 5, 6}));
 
     for (int time = 1; time <= 2; ++time) {
-        ClickOn(field);
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, 2));
         ASSERT_TRUE(list->isVisible());
         const QPoint corner = field->mapToGlobal(QPoint(0, 0));
         EXPECT_EQ(list->geometry(), QRect(corner.x(), corner.y() + 41, 160, 180));
-        ClickOn(list->rows()[1]);
+        QTest::mouseClick(list->rows()[1], Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_FALSE(list->isVisible());
         EXPECT_EQ(field->valueLabel()->text(), QString::fromUtf8("设计师"));
         EXPECT_EQ(field->GetRoleId(), 2);

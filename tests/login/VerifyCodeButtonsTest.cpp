@@ -12,6 +12,7 @@
 #include "tests/login/LoginTestSupport.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
+#include <QTest>
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
@@ -58,14 +59,14 @@ TEST_F(CountdownTest, SixtySecondsShownThenReadyAgainAndNoClickMeanwhile)
     ASSERT_NE(timer, 0);
     // The first second: the old text, and a click still gets through.
     EXPECT_EQ(button->text(), QString::fromUtf8("获取短信验证码"));
-    ClickOn(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(clicks, 1);
 
     Tick();
     EXPECT_EQ(button->text(), QString::fromUtf8("60s后重新获取"));
     EXPECT_FALSE(button->IsClickable());
     EXPECT_EQ(button->leaveStyle(), "leave");
-    ClickOn(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(clicks, 1);
     // A second start meanwhile changes nothing.
     button->Slot_start_cool_down();
@@ -85,7 +86,7 @@ TEST_F(CountdownTest, SixtySecondsShownThenReadyAgainAndNoClickMeanwhile)
     EXPECT_EQ(button->leaveStyle(), "leave_new");
     EXPECT_EQ(button->enterStyle(), "enter_new");
     EXPECT_EQ(button->textStyle(), "txt_cool");
-    ClickOn(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(clicks, 2);
 
     // A later start counts from 60 again.
@@ -127,7 +128,7 @@ protected:
     bool Load()
     {
         const QList<QNetworkCookie> before = box->GetCookies();
-        ClickOn(box->promptLabel());
+        QTest::mouseClick(box->promptLabel(), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(box->promptLabel()->text(), QString::fromUtf8("正在获取..."));
         if (!WaitForLoad(box->webView()))
             return false;

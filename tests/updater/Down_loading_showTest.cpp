@@ -7,7 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ TEST(Down_loading_show, PercentageBackButtonTrayAndDragging)
 
     // The back button hides the window; a plain click on the tray icon shows it.
     window.show();
-    Click(window.BackButton());
+    QTest::mouseClick(window.BackButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_FALSE(window.isVisible());
     window.iconActivated(QSystemTrayIcon::DoubleClick);
     EXPECT_FALSE(window.isVisible());

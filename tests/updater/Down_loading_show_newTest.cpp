@@ -17,8 +17,8 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QProgressBar>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -81,9 +81,9 @@ TEST_F(UpdateWindowTest, ReleaseNotesFillTheWaitingPage)
 
         // The more-detail button opens and closes the panel.
         EXPECT_TRUE(page->DetailPanel()->isHidden());
-        Click(page->MoreDetailButton());
+        QTest::mouseClick(page->MoreDetailButton(), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_FALSE(page->DetailPanel()->isHidden());
-        Click(page->MoreDetailButton());
+        QTest::mouseClick(page->MoreDetailButton(), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_TRUE(page->DetailPanel()->isHidden());
     }
 }
@@ -135,7 +135,7 @@ TEST_F(UpdateWindowTest, StartEndsTheFirstRunningMainProgramAndBeginsTheDownload
                      [&begin](const QString &url, const QString &md5) { begin << QStringList{url, md5}; });
     EXPECT_EQ(window.Page(), 0);
     EXPECT_FALSE(window.WaitingPage()->isHidden());
-    Click(window.WaitingPage()->StartButton());
+    QTest::mouseClick(window.WaitingPage()->StartButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(table.Terminated(), QList<qint64>{70});
     ASSERT_EQ(begin.size(), 1);
     EXPECT_EQ(begin[0], (QStringList{"http://h/p.zip", "ABC"}));
@@ -154,7 +154,7 @@ TEST_F(UpdateWindowTest, CloseAsksInTheInteractiveModeAndQuitsAtOnceInTheManualM
         window.show();
         for (My_button *close : {window.WaitingPage()->CloseButton(), window.UpdatingPage()->CloseButton()}) {
             quits.clear();
-            Click(close);
+            QTest::mouseClick(close, Qt::LeftButton, {}, QPoint(2, 2));
             if (manual) {
                 EXPECT_EQ(quits, QList<int>{0});
                 EXPECT_TRUE(window.QuitBox()->isHidden());
@@ -162,15 +162,15 @@ TEST_F(UpdateWindowTest, CloseAsksInTheInteractiveModeAndQuitsAtOnceInTheManualM
             }
             // The question; its cancel and close buttons hide it and nothing ends.
             EXPECT_FALSE(window.QuitBox()->isHidden());
-            Click(window.QuitBox()->CancelButton());
+            QTest::mouseClick(window.QuitBox()->CancelButton(), Qt::LeftButton, {}, QPoint(2, 2));
             EXPECT_TRUE(window.QuitBox()->isHidden());
-            Click(close);
-            Click(window.QuitBox()->CloseButton());
+            QTest::mouseClick(close, Qt::LeftButton, {}, QPoint(2, 2));
+            QTest::mouseClick(window.QuitBox()->CloseButton(), Qt::LeftButton, {}, QPoint(2, 2));
             EXPECT_TRUE(window.QuitBox()->isHidden());
             EXPECT_TRUE(quits.isEmpty());
             // OK ends the updater with 0.
-            Click(close);
-            Click(window.QuitBox()->OkButton());
+            QTest::mouseClick(close, Qt::LeftButton, {}, QPoint(2, 2));
+            QTest::mouseClick(window.QuitBox()->OkButton(), Qt::LeftButton, {}, QPoint(2, 2));
             EXPECT_EQ(quits, QList<int>{0});
             EXPECT_FALSE(window.TrayIcon()->isVisible());
             window.TrayIcon()->show();

@@ -20,8 +20,8 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPropertyAnimation>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -147,13 +147,13 @@ protected:
 TEST_F(UpdaterRunTest, ArgumentsAndModes)
 {
     const auto closeQuitsAtOnce = [](Down_loading_show_new *w) {
-        Click(w->WaitingPage()->CloseButton());
+        QTest::mouseClick(w->WaitingPage()->CloseButton(), Qt::LeftButton, {}, QPoint(2, 2));
         return true;
     };
     const auto okInTheQuestion = [](Down_loading_show_new *w) {
         if (w->QuitBox()->isHidden())
             return false;
-        Click(w->QuitBox()->OkButton());
+        QTest::mouseClick(w->QuitBox()->OkButton(), Qt::LeftButton, {}, QPoint(2, 2));
         return true;
     };
     const struct
@@ -215,7 +215,7 @@ TEST_F(UpdaterRunTest, AFailedUpdateAsksThenShowsTheReinstallProgress)
 {
     table.Add(91, "VOQVR");  // the main program, which the start button ends
     WindowDriver driver({[](Down_loading_show_new *w) {
-        Click(w->WaitingPage()->StartButton());
+        QTest::mouseClick(w->WaitingPage()->StartButton(), Qt::LeftButton, {}, QPoint(2, 2));
         return true;
     }});
     UpdaterRun run;
@@ -244,7 +244,7 @@ TEST_F(UpdaterRunTest, AFailedUpdateAsksThenShowsTheReinstallProgress)
     EXPECT_EQ(fades[0]->endValue().toDouble(), 1.0);
     EXPECT_EQ(fades[0]->duration(), 1000);
     EXPECT_TRUE(progress->PercentLabel()->text().contains(">100%<"));
-    Click(progress->BackButton());
+    QTest::mouseClick(progress->BackButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_FALSE(progress->isVisible());
     progress->iconActivated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(progress->isVisible());

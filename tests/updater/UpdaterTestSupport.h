@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QFile>
 #include <QTemporaryFile>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -72,17 +73,6 @@ inline QByteArray Gbk(const QString &text)
 {
     const std::string bytes = QStringToGbk(text);
     return QByteArray(bytes.data(), int(bytes.size()));
-}
-
-// A press and a release of the left button on a widget, as a click.
-inline void Click(QWidget *widget)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QApplication::sendEvent(widget, &release);
 }
 
 // A left-button mouse event at a point of the screen, sent to a window.

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -131,12 +132,8 @@ TEST_F(UserCenterPageAccountTest, ButtonsOpenTheirPopups)
     UserCenterPageAccount page(nullptr);
     page.SetMobile("");
     for (MyButtonAlphaBack *button : {page.mobileButton(), page.nickButton(), page.passwordButton(),
-                                      page.chargeButton(), page.tradeLogButton()}) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(button, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(button, &release);
-    }
+                                      page.chargeButton(), page.tradeLogButton()})
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(2, 2));
     page.avatar()->Slot_clicked_head_pic();
     page.slot_btn_modify_clicked(5);
     EXPECT_EQ(popups, QStringList({"FormUserChangeMobile|", "FormUserChangeNick|", "FormUserChangePassword|",

@@ -19,21 +19,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 void VoqInitResources();
 
 namespace {
-
-void ClickSearchBox(QWidget *widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
-}
 
 TEST(AlbumSearcher, TheSameSearchWithinFiveSecondsIsRefused)
 {
@@ -194,14 +185,14 @@ TEST_F(AlbumTagBars, ChoosingATagUnchoosesThePreviousOneAndAllTagsSendsZero)
     const QList<Top_Page_Hot_Tags_RowItem *> rows = RowsAfterLoad(tags);
     ASSERT_EQ(rows.size(), 4);
 
-    ClickSearchBox(rows[2]->Button());
+    QTest::mouseClick(rows[2]->Button(), Qt::LeftButton);
     EXPECT_TRUE(rows[2]->Button()->isSelected());
     EXPECT_EQ(tags.ChosenId(), rows[2]->Id());
-    ClickSearchBox(rows[1]->Button());
+    QTest::mouseClick(rows[1]->Button(), Qt::LeftButton);
     EXPECT_TRUE(rows[1]->Button()->isSelected());
     EXPECT_FALSE(rows[2]->Button()->isSelected());
     // "全部标签" is never shown chosen; the last tag is unchosen.
-    ClickSearchBox(rows[0]->Button());
+    QTest::mouseClick(rows[0]->Button(), Qt::LeftButton);
     EXPECT_FALSE(rows[0]->Button()->isSelected());
     EXPECT_FALSE(rows[1]->Button()->isSelected());
     EXPECT_EQ(tags.ChosenId(), 0);
@@ -210,7 +201,7 @@ TEST_F(AlbumTagBars, ChoosingATagUnchoosesThePreviousOneAndAllTagsSendsZero)
     EXPECT_EQ(chosen.at(1).value(0).toInt(), TagId("现代"));
     EXPECT_EQ(chosen.at(2).value(0).toInt(), 0);
 
-    ClickSearchBox(rows[3]->Button());
+    QTest::mouseClick(rows[3]->Button(), Qt::LeftButton);
     EXPECT_EQ(tags.ChosenId(), TagId("客厅"));
     tags.Reset();
     EXPECT_EQ(tags.ChosenId(), 0);
@@ -239,7 +230,7 @@ TEST_F(AlbumTagBars, TheTagStripIsBuiltOnceFromTheHotTagsTheDriverHolds)
         EXPECT_EQ(strip.Grid()->columnMinimumWidth(2 * i + 3), i < 4 ? 3 : 0);
         EXPECT_EQ(strip.Grid()->columnStretch(2 * i + 3), i < 4 ? 0 : 1);
     }
-    ClickSearchBox(buttons[1]);
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked.at(0).value(0).toInt(), TagId("北欧"));
 

@@ -40,9 +40,9 @@
 #include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QTextEdit>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QUrl>
 
 #include <memory>
@@ -50,15 +50,6 @@
 void VoqInitResources();
 
 namespace {
-
-void ClickSquare(QWidget *widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
-}
 
 class AlbumSquarePages : public SignedInHubTest
 {
@@ -401,7 +392,7 @@ TEST_F(AlbumSquarePages, AnAlbumOpensItsModelsPageWithItsLinks)
     EXPECT_EQ(onPage(page->TitleDisplay()->editor()), title);
 
     // The creator link: that creator's albums.
-    ClickSquare(page->CreatorButton());
+    QTest::mouseClick(page->CreatorButton(), Qt::LeftButton);
     EXPECT_FALSE(square->Albums()->isHidden());
     EXPECT_TRUE(page->isHidden());
     EXPECT_TRUE(WaitForTarget("/rest//album/api/list/1502?page=1&page_size=100"));
@@ -413,7 +404,7 @@ TEST_F(AlbumSquarePages, AnAlbumOpensItsModelsPageWithItsLinks)
     CardsAfterLoad<PageIndexCollectionsAlbum_RowItem>(square->Albums(), 1);
     SquareCard(album)->slot_this_clicked();
     server->sim().clearRequests();
-    ClickSquare(page->BackButton());
+    QTest::mouseClick(page->BackButton(), Qt::LeftButton);
     EXPECT_TRUE(WaitForTarget("/rest//album/api/topList?page=1&page_size=100"));
     EXPECT_EQ(square->Albums()->Creator(), 0);
     EXPECT_EQ(square->Albums()->Title(), QStringLiteral("网友相册推荐"));
@@ -426,7 +417,7 @@ TEST_F(AlbumSquarePages, AnAlbumOpensItsModelsPageWithItsLinks)
     own->slot_this_clicked();
     Settle();
     server->sim().clearRequests();
-    ClickSquare(page->CreatorButton());
+    QTest::mouseClick(page->CreatorButton(), Qt::LeftButton);
     EXPECT_EQ(hub->GetCurrentPageId(), 316);
     EXPECT_TRUE(square->isHidden());
     Settle();
@@ -522,7 +513,7 @@ TEST_F(AlbumSquarePages, CreatorFiltersAndTheAllAlbumsButton)
     EXPECT_TRUE(WaitUntil([&] { return list->TitleLabel()->text() == QStringLiteral("设计师小王的相册"); }));
     Settle();
     server->sim().clearRequests();
-    ClickSquare(list->AllAlbumsButton());
+    QTest::mouseClick(list->AllAlbumsButton(), Qt::LeftButton);
     EXPECT_EQ(list->Creator(), 0);
     EXPECT_TRUE(WaitForTarget("/rest//album/api/topList?page=1&page_size=100"));
     EXPECT_EQ(list->TitleLabel()->text(), QStringLiteral("网友相册推荐"));
@@ -530,7 +521,7 @@ TEST_F(AlbumSquarePages, CreatorFiltersAndTheAllAlbumsButton)
     Settle();
 
     // Without one it opens the top page, whose hot tags load once.
-    ClickSquare(list->AllAlbumsButton());
+    QTest::mouseClick(list->AllAlbumsButton(), Qt::LeftButton);
     EXPECT_FALSE(top->isHidden());
     EXPECT_TRUE(WaitForTarget("/rest//album/api/list/more?page=1"));
     Settle();
@@ -561,7 +552,7 @@ TEST_F(AlbumSquarePages, SearchesOnTheSquareOpenTheTopPageAndGoToTheRemoteLog)
     // A tag of the strip.
     ASSERT_FALSE(list->TagStrip()->Buttons().isEmpty());
     MyButtonAlphaBack *modern = list->TagStrip()->Buttons().first();
-    ClickSquare(modern);
+    QTest::mouseClick(modern, Qt::LeftButton);
     const int tag = TagId("现代");
     EXPECT_TRUE(WaitForRemoteLog("kw=,t_id=" + std::to_string(tag)));
     EXPECT_TRUE(WaitForTarget("/rest//album/api/list/more?page=1&tag=" + std::to_string(tag)));
@@ -719,7 +710,7 @@ TEST_F(AlbumSquarePages, ShowAlbumsAndSetShownOnTheTopPage)
 
     // The return button only hides the page.
     server->sim().clearRequests();
-    ClickSquare(top->ReturnButton());
+    QTest::mouseClick(top->ReturnButton(), Qt::LeftButton);
     EXPECT_TRUE(top->isHidden());
     Settle();
     EXPECT_TRUE(Targets("/rest//album/api/").empty());
@@ -752,7 +743,7 @@ TEST_F(AlbumSquarePages, AHotTagLoadsAtTheCurrentPageAndReplacesTheKeyword)
     ASSERT_GE(rows.size(), 3);
 
     // A tag chosen on page 3 asks for page 3 of that tag.
-    ClickSquare(rows[2]->Button());
+    QTest::mouseClick(rows[2]->Button(), Qt::LeftButton);
     const int tag = rows[2]->Id();
     EXPECT_TRUE(WaitForTarget("/rest//album/api/list/more?page=3&tag=" + std::to_string(tag)));
     Settle();
@@ -762,7 +753,7 @@ TEST_F(AlbumSquarePages, AHotTagLoadsAtTheCurrentPageAndReplacesTheKeyword)
     box->SetText(QStringLiteral("样板"));
     QMetaObject::invokeMethod(box, "signal_search_key_changed", Q_ARG(QString, QStringLiteral("样板")));
     EXPECT_EQ(top->Albums()->Grid()->Filters(), (StringMap{{"keywords", QStringLiteral("样板")}}));
-    ClickSquare(rows[1]->Button());
+    QTest::mouseClick(rows[1]->Button(), Qt::LeftButton);
     const int other = rows[1]->Id();
     // Still at the grid's page: the page bar's count changed, the page did not.
     EXPECT_TRUE(WaitForTarget("/rest//album/api/list/more?page=3&tag=" + std::to_string(other)));

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST_F(CategoryBarTest, StripWidthsAgainstMoveButtonsAndScrollPositions)
         EXPECT_EQ(bar->Strip()->x(), 0);
         std::vector<int> seen;
         for (size_t i = 0; i < c.rightClicks.size(); ++i) {
-            Click(bar->RightButton());
+            QTest::mouseClick(bar->RightButton(), Qt::LeftButton, {}, QPoint(2, 2));
             seen.push_back(bar->Strip()->x());
         }
         EXPECT_EQ(seen, c.rightClicks);
@@ -198,7 +199,7 @@ TEST_F(CategoryBarTest, AllSendsTheSecondLevelNodeAndAChildItself)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
         QSignalSpy sent(items.at(c.item), &HorizontalBar_ViewTable_RowItem::signal_this_clicked);
-        Click(items.at(c.item));
+        QTest::mouseClick(items.at(c.item), Qt::LeftButton, {}, QPoint(2, 2));
         ASSERT_EQ(sent.count(), 1);
         EXPECT_EQ(sent.last().value(0).toInt(), kPage);
         EXPECT_EQ(sent.last().value(1).toInt(), c.sent->GetId());
@@ -216,14 +217,14 @@ TEST_F(CategoryBarTest, AClickedItemKeepsItsLookUntilAnotherIsClicked)
     ASSERT_EQ(items.size(), 3);
     const QString blue = "color:rgb(255,255,255);";
     Enter(items.at(1));
-    Click(items.at(1));
+    QTest::mouseClick(items.at(1), Qt::LeftButton, {}, QPoint(2, 2));
     Leave(items.at(1));
     EXPECT_EQ(items.at(1)->Label()->styleSheet(), blue);
     Enter(items.at(1));
     Leave(items.at(1));
     EXPECT_EQ(items.at(1)->Label()->styleSheet(), blue);
     Enter(items.at(2));
-    Click(items.at(2));
+    QTest::mouseClick(items.at(2), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(items.at(1)->Label()->styleSheet(), QString("color:rgb(51,51,51);"));
     EXPECT_EQ(items.at(2)->Label()->styleSheet(), blue);
 }
@@ -325,7 +326,7 @@ TEST_F(SideMenuTest, RowsShowTheArrowForSubCategoriesAndTheHubWalksTheLevels)
     }
 
     // 客厅 has sub-categories: the hub enters it and the menu slides page B in.
-    Click(rows.at(0));
+    QTest::mouseClick(rows.at(0), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(menu.State(), 2);
     ASSERT_TRUE(WaitForRows(menu.PageB(), 1));
     EXPECT_TRUE(menu.PageB()->BackButton()->isVisible());
@@ -336,11 +337,11 @@ TEST_F(SideMenuTest, RowsShowTheArrowForSubCategoriesAndTheHubWalksTheLevels)
     EXPECT_EQ(page.reloads, 1);
 
     // A leaf is the filter, not a level.
-    Click(menu.PageB()->BackButton());
+    QTest::mouseClick(menu.PageB()->BackButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(menu.State(), 1);
     ASSERT_TRUE(WaitForRows(menu.PageA(), 2));
     EXPECT_FALSE(menu.PageA()->BackButton()->isVisible());
-    Click(Rows(menu.PageA()).at(1));
+    QTest::mouseClick(Rows(menu.PageA()).at(1), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(menu.State(), 1);
     EXPECT_EQ(myModels->GetQuery().Get_CategoryId(), 4);
     EXPECT_EQ(page.reloads, 3);

@@ -10,6 +10,7 @@
 
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST(KeySearcher, ClearingKeepsTheLastSearchAndReturnSearches)
     EXPECT_EQ(searcher.LastKeyword(), QString("sofa"));
     now = now.addSecs(2);
     searcher.Edit()->setText("sofa");
-    Click(searcher.Button());
+    QTest::mouseClick(searcher.Button(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(runs.count(), 1);
     // Typing passes the text on as typed.
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
@@ -125,7 +126,7 @@ TEST(KeySearcher, TheResultPopupShowsTheModelCountUnderTheBoxAndAsksForPage312)
         list->hide();
     }
     searcher->slot_show_result_list(3, 0);
-    Click(list->ModelLink());
+    QTest::mouseClick(list->ModelLink(), Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(pages.count(), 1);
     EXPECT_EQ(pages.last().value(0).toInt(), 312);
     list->Slot_click_btn_texture_result();

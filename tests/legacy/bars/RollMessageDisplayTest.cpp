@@ -13,6 +13,7 @@
 
 #include <QDesktopServices>
 #include <QPropertyAnimation>
+#include <QTest>
 #include <QTimerEvent>
 #include <QUrl>
 
@@ -133,7 +134,7 @@ TEST_F(RollMessageDisplayTest, ANewTitleEveryElevenTicksAndTheButtonsRestartTheC
         if (c.button != 0) {
             RollMessages_DataDriver *roll = MMSCMibSingleton<RollMessages_DataDriver>::instance();
             const int before = roll->GetCurrentId();
-            Click(c.button > 0 ? ticker.DownButton() : ticker.UpButton());
+            QTest::mouseClick(c.button > 0 ? ticker.DownButton() : ticker.UpButton(), Qt::LeftButton, {}, QPoint(2, 2));
             EXPECT_EQ(ticker.Counter(), 0);
             // Forward always moves on; backward may stay at the lowest id.
             if (c.button > 0) {
@@ -152,10 +153,10 @@ TEST_F(RollMessageDisplayTest, ForwardDropsFromAboveAndBackwardRisesFromBelow)
     ticker.ShowNextMessage(true);
     // The slide starts where it should: above the line, or below it.
     EXPECT_EQ(ticker.TitleLink()->y(), -ticker.TitleLink()->height());
-    Click(ticker.UpButton());
+    QTest::mouseClick(ticker.UpButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(ticker.TitleLink()->y(), ticker.height());
     EXPECT_EQ(ticker.TitleLink()->plainText(), QString("一"));
-    Click(ticker.DownButton());
+    QTest::mouseClick(ticker.DownButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(ticker.TitleLink()->y(), -ticker.TitleLink()->height());
     EXPECT_EQ(ticker.TitleLink()->plainText(), QString("二"));
 }
@@ -178,7 +179,7 @@ TEST_F(RollMessageDisplayTest, QuickClicksEndWithTheTitleInItsStrip)
     EXPECT_GE(rest.y(), 0);
     // Three clicks 100 ms apart: the slides are cut short by the next click.
     for (int click = 0; click < 3; ++click) {
-        Click(ticker.DownButton());
+        QTest::mouseClick(ticker.DownButton(), Qt::LeftButton, {}, QPoint(2, 2));
         ASSERT_NE(ticker.Slide(), nullptr);
         EXPECT_EQ(ticker.Slide()->endValue().toRect().topLeft(), rest);
         ticker.Slide()->setCurrentTime(100);
@@ -226,7 +227,7 @@ TEST_F(RollMessageDisplayTest, OnlyWebLinksReachTheOpener)
         ticker.ShowNextMessage(true);
         EXPECT_EQ(ticker.Link(), QString(c.link));
         opener.opened.clear();
-        Click(ticker.TitleLink());
+        QTest::mouseClick(ticker.TitleLink(), Qt::LeftButton, {}, QPoint(2, 2));
         ASSERT_EQ(opener.opened.size(), c.opened ? 1 : 0);
         if (c.opened) {
             EXPECT_EQ(opener.opened.first(), QUrl(c.link));

@@ -18,7 +18,7 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -173,21 +173,18 @@ TEST_F(BrowseBarsTest, ADoubleClickOnTheTitleStripTogglesTheMainWindowOnce)
     int doubles = 0;
     QObject::connect(strip, &MainMiddleTop::signal_main_middle_top_double_clicked, [&] { ++doubles; });
     const QPoint at(100, 15);
-    QMouseEvent press(QEvent::MouseButtonPress, at, strip->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, strip->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, strip->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
     // A double click comes as press, release, double click, release.
-    for (QMouseEvent *e : {&press, &release, &dbl, &release})
-        QApplication::sendEvent(strip, e);
+    const auto doubleClick = [&] {
+        QTest::mouseClick(strip, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(strip, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(strip, Qt::LeftButton, {}, at);
+    };
+    doubleClick();
     EXPECT_EQ(doubles, 1);
     // Maximised: the work area.
     EXPECT_EQ(window.geometry(), QRect(0, 0, 1366, 728));
     EXPECT_NE(window.geometry(), normal);
-    for (QMouseEvent *e : {&press, &release, &dbl, &release})
-        QApplication::sendEvent(strip, e);
+    doubleClick();
     EXPECT_EQ(doubles, 2);
     EXPECT_NE(window.geometry(), QRect(0, 0, 1366, 728));
     EXPECT_EQ(window.geometry().size(), normal.size());

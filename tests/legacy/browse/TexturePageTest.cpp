@@ -18,6 +18,7 @@
 #include "widgets/kit/KitTestSupport.h"
 
 #include <QGridLayout>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,7 @@ TEST_F(TexturePageTest, APickedCategoryIsTheGridsCategory)
     for (const auto &pick : picks) {
         SCOPED_TRACE(pick.category);
         const size_t before = server->sim().requestsTo(kQuery).size();
-        Click(Rows()[pick.row]);  // on its header
+        QTest::mouseClick(Rows()[pick.row], Qt::LeftButton, {}, QPoint(2, 2));  // on its header
         ASSERT_TRUE(WaitUntil([&] { return Loaded(pick.cards); }));
         EXPECT_EQ(server->sim().requestsTo(kQuery).size(), before + 1);
         EXPECT_EQ(LastQuery(), std::string(kQuery) + "?categoryId=" + std::to_string(pick.category) +

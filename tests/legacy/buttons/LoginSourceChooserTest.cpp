@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 namespace {
 
 class LoginSourceChooserTest : public DataDirTest
@@ -49,10 +51,10 @@ TEST_F(LoginSourceChooserTest, AChoiceIsStoredAndShown)
     EXPECT_EQ(chooser.SourceIconPath(), forum);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Click(&chooser);
+        QTest::mouseClick(&chooser, Qt::LeftButton, {}, QPoint(2, 2));
         ASSERT_TRUE(chooser.List()->isVisible());
         Ui_LoginSourceChooser_List *list = chooser.List();
-        Click(c.ownButton ? list->OwnButton() : list->ForumButton());
+        QTest::mouseClick(c.ownButton ? list->OwnButton() : list->ForumButton(), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_FALSE(list->isVisible());
         EXPECT_EQ(Stored(), c.stored);
         EXPECT_EQ(chooser.SourceIconPath(), c.icon);
@@ -81,13 +83,13 @@ TEST_F(LoginSourceChooserTest, ASecondClickWhileTheListIsOpenDoesNotMoveIt)
     auto *chooser = new Ui_LoginSourceChooser(&host);
     chooser->move(10, 10);
     host.show();
-    Click(chooser);
+    QTest::mouseClick(chooser, Qt::LeftButton, {}, QPoint(2, 2));
     Ui_LoginSourceChooser_List *list = chooser->List();
     ASSERT_TRUE(list->isVisible());
     const QPoint corner = chooser->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(list->geometry(), QRect(corner.x() + 1, corner.y() + 30, 222, 80));
     chooser->move(60, 40);
-    Click(chooser);
+    QTest::mouseClick(chooser, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(list->geometry().topLeft(), QPoint(corner.x() + 1, corner.y() + 30));
     EXPECT_TRUE(list->windowFlags() & Qt::Popup);
 }

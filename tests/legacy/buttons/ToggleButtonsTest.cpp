@@ -13,6 +13,7 @@
 #include <QMovie>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST(Toggles, FirstClicksAndSetStateWithoutAStateChange)
             EXPECT_EQ(state(), c.tick ? 1 : 2);
         }
         for (size_t i = 0; i < c.emitted.size(); ++i) {
-            Click(button);
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(2, 2));
             ASSERT_EQ(log->count(), int(i) + 1);
             EXPECT_EQ(log->last().value(0).toInt(), c.tick ? 9 : 7);
             EXPECT_EQ(log->last().value(1).toInt(), c.emitted[i]);
@@ -79,12 +80,12 @@ TEST(Toggles, ResetMakesTheNextTickClickTwo)
 {
     Ui_Tick_Chooser tick(nullptr, 1);
     QSignalSpy log(&tick, &Ui_Tick_Chooser::signal_btn_clicked);
-    Click(tick.TickButton());
+    QTest::mouseClick(tick.TickButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(tick.State(), 2);
     tick.Reset();
     EXPECT_EQ(tick.State(), 1);
     EXPECT_EQ(tick.TickButton()->state(), 1);
-    Click(tick.TickButton());
+    QTest::mouseClick(tick.TickButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(log.last().value(1).toInt(), 2);
 }
 
@@ -105,7 +106,7 @@ TEST(GroupButton, EveryClickSelectsAndSendsItsIndex)
     } clicks[] = {{true, 1}, {true, 1}, {false, 2}, {false, 2}, {true, 1}};
     for (size_t i = 0; i < std::size(clicks); ++i) {
         SCOPED_TRACE(i);
-        Click(clicks[i].first ? group.FirstButton() : group.SecondButton());
+        QTest::mouseClick(clicks[i].first ? group.FirstButton() : group.SecondButton(), Qt::LeftButton, {}, QPoint(2, 2));
         ASSERT_EQ(log.count(), int(i) + 1);
         EXPECT_EQ(log.last().value(0).toInt(), clicks[i].index);
         EXPECT_EQ(group.SelectedIndex(), clicks[i].index);
@@ -160,7 +161,7 @@ TEST(ButtonLoadingNow, IdleClicksAndTheBusyLook)
         EXPECT_FALSE(button.IsLoading());
         EXPECT_TRUE(button.Button()->isVisible());
         EXPECT_FALSE(button.AnimationLabel()->isVisible());
-        Click(button.Button());
+        QTest::mouseClick(button.Button(), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(clicks.count(), 1);
         EXPECT_EQ(button.Movie()->isValid(), c.movieValid);
         for (int i = 0; i < 2; ++i) {
@@ -175,7 +176,7 @@ TEST(ButtonLoadingNow, IdleClicksAndTheBusyLook)
         EXPECT_TRUE(button.Button()->isVisible());
         EXPECT_FALSE(button.AnimationLabel()->isVisible());
         EXPECT_NE(button.Movie()->state(), QMovie::Running);
-        Click(button.Button());
+        QTest::mouseClick(button.Button(), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(clicks.count(), 2);
     }
 }

@@ -39,10 +39,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextEdit>
 #include <QMenu>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -51,16 +51,6 @@
 void VoqInitResources();
 
 namespace {
-
-// A press and a release on the widget, as a mouse click gives them.
-void ClickContents(QWidget *widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
 
 // The mini window's page as the hub reaches it: records the task-list refreshes.
 class MiniPageRecorder : public QWidget
@@ -467,7 +457,7 @@ TEST_F(AlbumContentsPage, TheCollectButtonTakesTheModelOutOfTheAlbum)
     ASSERT_EQ(cards.size(), 2);
     const int entry = cards[1]->Item().Get_AlbumEntryId();
     ASSERT_NE(entry, 0);
-    ClickContents(cards[1]->CollectButton());
+    QTest::mouseClick(cards[1]->CollectButton(), Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([&] { return Requests("DELETE", "/rest/album/api/pic/" + std::to_string(entry)).size() == 1; }));
     EXPECT_EQ(Bubbles(), QStringList({QStringLiteral("模型收藏删除成功")}));
     // The grid reloads without the model: the upload card alone.
@@ -484,7 +474,7 @@ TEST_F(AlbumContentsPage, TheTagsLinkHandsAlbumTagsAndPageToTheTagForm)
     int living = 0;
     MainPageCollectionsObjects page(nullptr);
     page.SetAlbum(OpenAlbum(QStringLiteral("客厅灵感"), &living));
-    ClickContents(page.TagRow()->TagsLink());
+    QTest::mouseClick(page.TagRow()->TagsLink(), Qt::LeftButton);
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     EXPECT_EQ(cache->GetClickedTagId(), living);
     EXPECT_EQ(cache->GetClickedTagName(), QStringLiteral("现代,客厅"));
@@ -525,7 +515,7 @@ TEST_F(AlbumContentsPage, TheUploadMenuHasThreeEntriesAndSixInDevelopmentMode)
         PageCollectionsObjects_RowItem card(&grid, 316, true);
         card.SetData(0, ShowItemDataModel());
         EXPECT_EQ(card.UploadMenu(), nullptr);
-        ClickContents(card.UploadButton());
+        QTest::mouseClick(card.UploadButton(), Qt::LeftButton);
         ASSERT_TRUE(WaitUntil([&] { return card.UploadMenu() && card.UploadMenu()->isVisible(); }));
         QStringList entries;
         for (QAction *action : card.UploadMenu()->actions()) {
@@ -536,7 +526,7 @@ TEST_F(AlbumContentsPage, TheUploadMenuHasThreeEntriesAndSixInDevelopmentMode)
         card.UploadMenu()->hide();
         // A second click shows the same menu again.
         QMenu *menu = card.UploadMenu();
-        ClickContents(card.UploadButton());
+        QTest::mouseClick(card.UploadButton(), Qt::LeftButton);
         ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
         EXPECT_EQ(card.UploadMenu(), menu);
         menu->hide();
@@ -632,7 +622,7 @@ TEST_F(AlbumContentsPage, ThePluginLinkUnpacksTheProgramsArchiveIntoEverySketchU
         }
         const int before = bubbles->count();
         popup->show();
-        ClickContents(popup->PluginLink());
+        QTest::mouseClick(popup->PluginLink(), Qt::LeftButton);
         ASSERT_TRUE(WaitUntil([&] { return bubbles->count() == before + 1; }));
         EXPECT_EQ(Bubbles().last(), QString::fromUtf8(c.message));
         EXPECT_TRUE(popup->isHidden());
@@ -658,12 +648,12 @@ TEST_F(AlbumContentsPage, TheHelpLinkOpensTheArticleAndThePopupSitsUnderTheFirst
     page.show();
     const QList<PageCollectionsObjects_RowItem *> cards = Cards(page.Grid(), 2);
     ASSERT_FALSE(cards.isEmpty());
-    ClickContents(cards[0]->ThumbHelpButton());
+    QTest::mouseClick(cards[0]->ThumbHelpButton(), Qt::LeftButton);
     PopupWindowToMakeThumb *popup = page.Grid()->ThumbHelp();
     ASSERT_TRUE(WaitUntil([&] { return popup->isVisible(); }));
     const QPoint card = cards[0]->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(popup->geometry(), QRect(card.x() + 12, card.y() + 210, 180, 50));
-    ClickContents(popup->HelpLink());
+    QTest::mouseClick(popup->HelpLink(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return !browser.opened.isEmpty(); }));
     EXPECT_EQ(browser.opened, QList<QUrl>({QUrl(QString::fromStdString(URL_FORUM_THREAD))}));
     EXPECT_TRUE(popup->isHidden());

@@ -29,11 +29,11 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextEdit>
 
 #include <memory>
@@ -55,15 +55,6 @@ public slots:
 namespace {
 
 const int kAlbum = 7;
-
-void ClickForm(QWidget *widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
-}
 
 class CollectionsForms : public SignedInHubTest
 {
@@ -192,7 +183,7 @@ TEST_F(CollectionsForms, TheTagTextGivesTheTagsThatArePosted)
         ASSERT_TRUE(popup.isVisible());
         EXPECT_EQ(popup.CreateForm()->Editor()->toPlainText(), QStringLiteral("旧标签"));
         popup.CreateForm()->Editor()->setPlainText(c.text);
-        ClickForm(popup.CreateForm()->OkButton());
+        QTest::mouseClick(popup.CreateForm()->OkButton(), Qt::LeftButton);
         const std::vector<sim::RecordedRequest> posts = Requests("POST", path);
         EXPECT_FALSE(popup.isVisible());
         if (!c.tags) {
@@ -220,7 +211,7 @@ TEST_F(CollectionsForms, ARefusedTagRequestIsReportedAndTheAskerHearsNothing)
     TagsForms popup(nullptr);
     popup.ShowPage(2);
     popup.CreateForm()->Editor()->setPlainText(QStringLiteral("a,b"));
-    ClickForm(popup.CreateForm()->OkButton());
+    QTest::mouseClick(popup.CreateForm()->OkButton(), Qt::LeftButton);
     EXPECT_EQ(Bubbles(), QStringList{QStringLiteral("设置标签失败")});
     EXPECT_TRUE(asker.heard.isEmpty());
     EXPECT_FALSE(popup.isVisible());
@@ -235,7 +226,7 @@ TEST_F(CollectionsForms, OnlyALiveAskerHearsTheTagsAndOnlyOnce)
     delete gone;
     popup.ShowPage(2);
     popup.CreateForm()->Editor()->setPlainText(QStringLiteral("a"));
-    ClickForm(popup.CreateForm()->OkButton());
+    QTest::mouseClick(popup.CreateForm()->OkButton(), Qt::LeftButton);
     EXPECT_EQ(Bubbles(), QStringList{QStringLiteral("设置标签成功")});
 
     // Asked twice before an answer, by two askers: the newest alone hears it, once.
@@ -247,7 +238,7 @@ TEST_F(CollectionsForms, OnlyALiveAskerHearsTheTagsAndOnlyOnce)
     popup.ShowPage(2);
     popup.ShowPage(2);
     popup.CreateForm()->Editor()->setPlainText(QStringLiteral("b，c"));
-    ClickForm(popup.CreateForm()->OkButton());
+    QTest::mouseClick(popup.CreateForm()->OkButton(), Qt::LeftButton);
     EXPECT_TRUE(first.heard.isEmpty());
     EXPECT_EQ(second.heard, QStringList{QStringLiteral("b,c")});
 }
@@ -272,13 +263,13 @@ TEST_F(CollectionsForms, TagFormCancelByHowItWasOpened)
         popup.ShowPage(c.type);
         if (c.type == 1) {
             // The chooser's "新建标签" link leads to the tag page.
-            ClickForm(popup.GatherForm()->NewAlbumLink());
+            QTest::mouseClick(popup.GatherForm()->NewAlbumLink(), Qt::LeftButton);
             Deliver();
             ASSERT_EQ(popup.CurrentPage(), 2);
             EXPECT_FALSE(popup.CreateForm()->OpenedDirectly());
         }
         ASSERT_TRUE(popup.CreateForm()->isVisible());
-        ClickForm(popup.CreateForm()->CancelButton());
+        QTest::mouseClick(popup.CreateForm()->CancelButton(), Qt::LeftButton);
         Deliver();
         EXPECT_EQ(!popup.isVisible(), c.hidden);
         EXPECT_EQ(popup.CurrentPage(), c.page);
@@ -399,15 +390,15 @@ TEST_F(CollectionsForms, CreateFormOkAndCancelByHowItWasOpened)
             popup.ShowPage(2);
         } else {
             popup.ShowPage(1);
-            ClickForm(popup.GatherForm()->NewAlbumLink());
+            QTest::mouseClick(popup.GatherForm()->NewAlbumLink(), Qt::LeftButton);
             Deliver();
         }
         ASSERT_EQ(popup.CurrentPage(), 2);
         ASSERT_EQ(popup.CreateForm()->OpenedDirectly(), c.directly);
         popup.CreateForm()->NameEditor()->setText(c.typed);
         popup.CreateForm()->BriefEditor()->setPlainText(QStringLiteral("不会发送的简介"));
-        ClickForm(c.ok ? static_cast<QWidget *>(popup.CreateForm()->OkButton())
-                   : static_cast<QWidget *>(popup.CreateForm()->CancelButton()));
+        QTest::mouseClick(c.ok ? static_cast<QWidget *>(popup.CreateForm()->OkButton())
+                   : static_cast<QWidget *>(popup.CreateForm()->CancelButton()), Qt::LeftButton);
         Deliver();
         const std::vector<sim::RecordedRequest> posts = Requests("POST", "/rest//album/api");
         if (c.title) {
@@ -443,7 +434,7 @@ TEST_F(CollectionsForms, ARefusedCreateKeepsTheFormAndSaysSo)
     popup.ShowPage(2);
     server->sim().addFault("/rest//album/api", StatusFault(500, "{}"));
     popup.CreateForm()->NameEditor()->setText(QStringLiteral("书房"));
-    ClickForm(popup.CreateForm()->OkButton());
+    QTest::mouseClick(popup.CreateForm()->OkButton(), Qt::LeftButton);
     Deliver();
     EXPECT_EQ(Requests("POST", "/rest//album/api").size(), 1u);
     EXPECT_TRUE(popup.isVisible());
@@ -468,14 +459,14 @@ TEST_F(CollectionsForms, ChoosingAlbumAThenBLeavesOnlyBChosen)
     EXPECT_EQ(rows[0]->Id(), 0);
     EXPECT_EQ(rows[0]->Button()->text(), QStringLiteral("  新建相册"));
     EXPECT_FALSE(popup.GatherForm()->HintRow()->isVisibleTo(popup.GatherForm()));
-    ClickForm(rows[1]->Button());
+    QTest::mouseClick(rows[1]->Button(), Qt::LeftButton);
     EXPECT_EQ(popup.GatherForm()->ChosenId(), rows[1]->Id());
-    ClickForm(rows[2]->Button());
+    QTest::mouseClick(rows[2]->Button(), Qt::LeftButton);
     EXPECT_EQ(popup.GatherForm()->ChosenId(), rows[2]->Id());
     EXPECT_FALSE(rows[1]->Button()->isSelected());
     EXPECT_TRUE(rows[2]->Button()->isSelected());
     // The "新建相册" card leads to the create page, which was not asked for directly.
-    ClickForm(rows[0]->Button());
+    QTest::mouseClick(rows[0]->Button(), Qt::LeftButton);
     Deliver();
     EXPECT_EQ(popup.CurrentPage(), 2);
     EXPECT_FALSE(popup.CreateForm()->OpenedDirectly());
@@ -513,10 +504,10 @@ TEST_F(CollectionsForms, CollectingPostsTheAlbumAndTheModel)
         if (c.choose) {
             for (MainPageCollections_GatherForm_RowItem *row : popup.GatherForm()->AlbumList()->Rows()) {
                 if (row->Id() == albumB)
-                    ClickForm(row->Button());
+                    QTest::mouseClick(row->Button(), Qt::LeftButton);
             }
         }
-        ClickForm(popup.GatherForm()->OkButton());
+        QTest::mouseClick(popup.GatherForm()->OkButton(), Qt::LeftButton);
         EXPECT_EQ(Bubbles(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(!popup.isVisible(), c.hidden);
         const std::vector<sim::RecordedRequest> posts = Requests("POST", "/rest/album/api/pic");
@@ -560,7 +551,7 @@ TEST_F(CollectionsForms, AUserWithoutAlbumsSeesOnlyTheNewCardAndTheHint)
         // OK with only the new card there.
         ResetLogs();
         MMSCMibSingleton<Cache_DataDriver>::instance()->SetGatherItemId(8002);
-        ClickForm(tags.GatherForm()->OkButton());
+        QTest::mouseClick(tags.GatherForm()->OkButton(), Qt::LeftButton);
         EXPECT_EQ(Bubbles(), QStringList{QStringLiteral("请先选择一个相册")});
         EXPECT_TRUE(tags.isVisible());
     }
@@ -573,11 +564,11 @@ TEST_F(CollectionsForms, TheTagChooserCollectsIntoTheChosenAlbum)
     popup.ShowPage(1);
     WaitForRows(popup.GatherForm()->AlbumList(), 3);
     QList<Tags_GatherForm_RowItem *> rows = popup.GatherForm()->AlbumList()->Rows();
-    ClickForm(rows[1]->Button());
-    ClickForm(rows[2]->Button());
+    QTest::mouseClick(rows[1]->Button(), Qt::LeftButton);
+    QTest::mouseClick(rows[2]->Button(), Qt::LeftButton);
     EXPECT_FALSE(rows[1]->Button()->isSelected());
     EXPECT_TRUE(rows[2]->Button()->isSelected());
-    ClickForm(popup.GatherForm()->OkButton());
+    QTest::mouseClick(popup.GatherForm()->OkButton(), Qt::LeftButton);
     EXPECT_EQ(Bubbles(), QStringList{QStringLiteral("模型收藏成功")});
     EXPECT_FALSE(popup.isVisible());
     const std::vector<sim::RecordedRequest> posts = Requests("POST", "/rest/album/api/pic");

@@ -20,20 +20,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
-
-// A press and a release on the widget, as a mouse click gives them.
-void ClickTag(QWidget *widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
 
 class TagLists : public SignedInHubTest
 {
@@ -139,7 +129,7 @@ TEST_F(TagLists, TheTagsLinkAsksForTheEditorOnlyWhileEditable)
         SCOPED_TRACE(editable);
         row.SetEditable(editable);
         const int before = asks.count();
-        ClickTag(row.TagsLink());
+        QTest::mouseClick(row.TagsLink(), Qt::LeftButton);
         EXPECT_EQ(asks.count(), before + (editable ? 1 : 0));
     }
 }
@@ -153,7 +143,7 @@ TEST_F(TagLists, ATagButtonShowsChosenFromTheSecondPositionOnAndReportsItsPositi
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         QSignalSpy clicks(buttons[i], &Tags_Show_RowItem::signal_this_clicked);
-        ClickTag(buttons[i]->Button());
+        QTest::mouseClick(buttons[i]->Button(), Qt::LeftButton);
         ASSERT_EQ(clicks.count(), 1);
         EXPECT_EQ(clicks.last().value(0).toInt(), i);
         EXPECT_EQ(buttons[i]->Button()->isSelected(), i > 0);
@@ -241,7 +231,7 @@ TEST_F(TagLists, ARowClickChoosesItAloneAndReportsPositionAndTagId)
     for (int position : {2, 0, 3, 3}) {
         SCOPED_TRACE(position);
         const int before = clicks.count();
-        ClickTag(rows[position]);
+        QTest::mouseClick(rows[position], Qt::LeftButton);
         ASSERT_EQ(clicks.count(), before + 1);
         EXPECT_EQ(clicks.last().value(0).toInt(), position);
         EXPECT_EQ(clicks.last().value(1).toInt(), TagId(Names(4)[size_t(position)]));

@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -29,14 +29,6 @@ QMap<int, TagItemDataModel> ListedEntries(const QList<QPair<int, QString>> &list
         entries.insert(entries.size(), entry);
     }
     return entries;
-}
-
-void ClickChooser(QWidget *widget)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QApplication::sendEvent(widget, &release);
 }
 
 TEST(DropChooser, TheListGrowsWithItsEntries)
@@ -95,7 +87,7 @@ TEST(DropChooser, APressAndReleaseOpensTheListBelowIt)
     MyUiDropChooser chooser(nullptr, 1, ListedEntries({{0, "a"}, {1, "b"}, {2, "c"}}), "t");
     chooser.move(200, 100);
     chooser.show();
-    ClickChooser(&chooser);
+    QTest::mouseClick(&chooser, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(chooser.List()->isVisible());
     EXPECT_EQ(chooser.List()->size(), QSize(106, 106));
     chooser.List()->slot_cbtn_clicked(1);
@@ -110,15 +102,15 @@ TEST(DragChooser, AClickReportsTheTypeUntilChosen)
         EXPECT_EQ(chooser.size(), QSize(32, 32));
         EXPECT_EQ(chooser.toolTip(), QString::fromUtf8(type == 2 ? "设置默认拖拽模型为MAX" : "设置默认拖拽模型为SKP"));
         QSignalSpy clicks(&chooser, &MyUiDragEnableChooser::signal_chooser_clicked);
-        ClickChooser(chooser.Button());
+        QTest::mouseClick(chooser.Button(), Qt::LeftButton, {}, QPoint(5, 5));
         ASSERT_EQ(clicks.count(), 1);
         EXPECT_EQ(clicks.last().at(0).toInt(), type);
         chooser.SetChosen(true);
         EXPECT_EQ(chooser.Button()->state(), 3);
-        ClickChooser(chooser.Button());
+        QTest::mouseClick(chooser.Button(), Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_EQ(clicks.count(), 1);
         chooser.SetChosen(false);
-        ClickChooser(chooser.Button());
+        QTest::mouseClick(chooser.Button(), Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_EQ(clicks.count(), 2);
         chooser.ShowUnavailable();
         EXPECT_TRUE(chooser.Button()->isHidden());
@@ -159,7 +151,7 @@ TEST_F(FrontLevelOverlay, ShowsAndHidesWithItsOnePopup)
         EXPECT_EQ(popup->Item(i)->Item().Get_Id(), 8009);
     EXPECT_TRUE(popup->Item(0)->DeleteButton()->isVisibleTo(popup->Item(0)));
 
-    ClickChooser(popup->CloseButton());
+    QTest::mouseClick(popup->CloseButton(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(layer->isVisible());
     hub->Slot_ShowDetailImage("p.png", "x");
     EXPECT_TRUE(layer->isVisible());

@@ -30,25 +30,13 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QTest>
 
 #include <memory>
 
 void VoqInitResources();
 
 namespace {
-
-// A press and a release in the middle of the widget.
-void ClickPart(QWidget *widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QCoreApplication::sendEvent(widget, &release);
-}
 
 // Text as typed into the edit, then Return.
 void TypeAndReturn(QWidget *edit, const QString &text)
@@ -131,7 +119,7 @@ TEST_F(MiniSearchAndTransfer, TheSearcherShowsTheCountOfModelsFoundAndItsLinkThe
     // The link shows the results page again.
     hub->SwitchPage(300);
     ASSERT_FALSE(page->isVisible());
-    ClickPart(results->ModelLink());
+    QTest::mouseClick(results->ModelLink(), Qt::LeftButton);
     EXPECT_TRUE(page->isVisible());
 }
 
@@ -163,7 +151,7 @@ TEST_F(MiniSearchAndTransfer, AModelDownloadedFromTheGridHasItsLineInTheTransfer
     // The transfer window opens on its button; the chair's line is under the
     // downloaded tab, finished, and opens the file's folder.
     MiniMainBottom *bottom = mini->Bottom();
-    ClickPart(bottom->TransferButton());
+    QTest::mouseClick(bottom->TransferButton(), Qt::LeftButton);
     TransferHistoryWidget *window = bottom->TransferWindow();
     ASSERT_FALSE(window->isHidden());
     window->Slot_Menu_changed(2);

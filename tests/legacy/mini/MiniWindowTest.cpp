@@ -32,7 +32,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -51,18 +51,6 @@ public:
 public slots:
     void open(const QUrl &url) { opened << url; }
 };
-
-// A press and a release on the widget, as a mouse click gives them.
-void ClickMini(QWidget *widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QCoreApplication::sendEvent(widget, &release);
-}
 
 class MiniWindow : public SignedInHubTest
 {
@@ -169,7 +157,7 @@ TEST_F(MiniWindow, MenuEntriesLeadToTheirPanelAndPage)
         opener.opened.clear();
         My_button *entry = middle->MainMenu()->Button(row.key);
         ASSERT_NE(entry, nullptr);
-        ClickMini(entry);
+        QTest::mouseClick(entry, Qt::LeftButton);
         EXPECT_EQ(Shown().toStdString(), row.shown);
         EXPECT_EQ(hub->GetCurrentPageId(), row.page ? row.page : pageBefore);
         if (row.chosenRow >= 0) {
@@ -188,9 +176,9 @@ TEST_F(MiniWindow, MenuEntriesLeadToTheirPanelAndPage)
 
 TEST_F(MiniWindow, TheCategoryBackButtonBringsTheMenuAndAsksForPage300)
 {
-    ClickMini(middle->MainMenu()->Button(305));
+    QTest::mouseClick(middle->MainMenu()->Button(305), Qt::LeftButton);
     ASSERT_EQ(Shown(), "C");
-    ClickMini(middle->CategoryBackButton());
+    QTest::mouseClick(middle->CategoryBackButton(), Qt::LeftButton);
     EXPECT_EQ(Shown(), "M");
     EXPECT_EQ(hub->GetCurrentPageId(), 300);
 }
@@ -258,7 +246,7 @@ TEST_F(MiniWindow, ARowSendsItsCollectionsPageCode)
     const QList<std::pair<int, int>> expected{{0, 31601}, {0, 31604}, {0, 31603}, {0, 31603}};
     EXPECT_EQ(sent, expected);
     // The collections menu's back button returns to the main menu.
-    ClickMini(middle->CollectionsMenu()->BackButton());
+    QTest::mouseClick(middle->CollectionsMenu()->BackButton(), Qt::LeftButton);
     EXPECT_EQ(Shown(), "M");
 }
 
@@ -284,7 +272,7 @@ TEST_F(MiniWindow, AChosenTabIsNotClickableAndLeadsToItsPanel)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.code);
         My_button *tab = top->LiveTab(row.code);
-        ClickMini(tab);
+        QTest::mouseClick(tab, Qt::LeftButton);
         EXPECT_EQ(Shown().toStdString(), row.shown);
         EXPECT_EQ(hub->GetCurrentPageId(), row.page);
         EXPECT_FALSE(tab->isClickable());
@@ -297,7 +285,7 @@ TEST_F(MiniWindow, AChosenTabIsNotClickableAndLeadsToItsPanel)
         }
         // A second click on the chosen tab does nothing.
         hub->SetCurrentPageId(pageBefore);
-        ClickMini(tab);
+        QTest::mouseClick(tab, Qt::LeftButton);
         EXPECT_EQ(hub->GetCurrentPageId(), pageBefore);
     }
 }
@@ -359,7 +347,7 @@ TEST_F(MiniWindow, AnOpenTransferWindowStaysWhereItIs)
     MiniMainBottom *bottom = mini->Bottom();
     TransferHistoryWidget *window = bottom->TransferWindow();
     EXPECT_TRUE(window->isHidden());
-    ClickMini(bottom->TransferButton());
+    QTest::mouseClick(bottom->TransferButton(), Qt::LeftButton);
     ASSERT_FALSE(window->isHidden());
     const QPoint origin = bottom->TransferButton()->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(window->pos(), origin - QPoint(680, 505));
@@ -367,7 +355,7 @@ TEST_F(MiniWindow, AnOpenTransferWindowStaysWhereItIs)
 
     window->move(window->pos() + QPoint(30, 40));
     const QPoint moved = window->pos();
-    ClickMini(bottom->TransferButton());
+    QTest::mouseClick(bottom->TransferButton(), Qt::LeftButton);
     EXPECT_FALSE(window->isHidden());
     EXPECT_EQ(window->pos(), moved);
 
@@ -406,7 +394,7 @@ TEST_F(MiniWindow, TheHubReachesTheRealParts)
     hub->Slot_return_album_toplist();
     EXPECT_EQ(Shown(), "M");
     EXPECT_EQ(hub->GetCurrentPageId(), 300);
-    ClickMini(mini->Top()->LiveTab(MiniMainTop::TabTasks));
+    QTest::mouseClick(mini->Top()->LiveTab(MiniMainTop::TabTasks), Qt::LeftButton);
     hub->Slot_mini_middle_page_switch(300, false);
     EXPECT_FALSE(mini->Top()->LiveTab(MiniMainTop::TabModelLibrary)->isClickable());
 

@@ -10,6 +10,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST_F(PlaceholderPagesTest, TempletStartsOnThreeAndCyclesThreeFourOneTwo)
     for (size_t i = 0; i < cycle.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(visible(), cycle[i]);
-        Click(page.Picture(cycle[i].front()));
+        QTest::mouseClick(page.Picture(cycle[i].front()), Qt::LeftButton, {}, QPoint(2, 2));
     }
     for (int outside : {0, 5, -1}) {
         page.ShowOnly(outside);

@@ -37,12 +37,12 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QMouseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 
 void VoqInitResources();
@@ -144,16 +144,6 @@ protected:
     std::unique_ptr<QSignalSpy> bubbles;
     TaskOpener opener;
 };
-
-// A press and a release on the widget, as a mouse click gives them.
-void ClickTask(QWidget *widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
 
 ProjectDataModel Version(int id, int isDefault)
 {
@@ -376,9 +366,9 @@ TEST_F(TaskPages, ReassigningThroughTheChooser)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines.at(0)->NameLabel()->text(), QStringLiteral("单机用户"));
     // The second line chosen: it turns grey, the first stays light.
-    ClickTask(lines.at(0));
+    QTest::mouseClick(lines.at(0), Qt::LeftButton);
     EXPECT_EQ(chooser->ChosenId(), 1003);
-    ClickTask(lines.at(1));
+    QTest::mouseClick(lines.at(1), Qt::LeftButton);
     EXPECT_EQ(lines.at(1)->palette().color(QPalette::Window), QColor(190, 190, 190));
     EXPECT_EQ(lines.at(0)->palette().color(QPalette::Window), QColor(253, 253, 253));
     EXPECT_EQ(chooser->ChosenId(), 1004);

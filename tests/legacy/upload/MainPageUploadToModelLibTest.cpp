@@ -14,29 +14,17 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QProgressBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-// A left click as the desktop delivers it: press, then release.
-void PressUpload(QWidget *widget)
-{
-    const QPoint at(widget->width() / 2, widget->height() / 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QApplication::sendEvent(widget, &release);
-}
 
 class OneLeafTree : public ModelCategoryTree
 {
@@ -106,27 +94,27 @@ TEST_F(BatchUploadPage, TheFolderChoiceAndTheRefusalsOfStart)
 {
     EXPECT_EQ(MMSCMibSingleton<UiDriverManager>::instance()->GetUi(317), page.get());
     AnsweringAsker asker;
-    PressUpload(page->startButton());  // no folder
-    PressUpload(page->chooseDirButton());  // cancelled: nothing changes
+    QTest::mouseClick(page->startButton(), Qt::LeftButton);  // no folder
+    QTest::mouseClick(page->chooseDirButton(), Qt::LeftButton);  // cancelled: nothing changes
     EXPECT_EQ(page->directoryEdit()->text(), "");
     EXPECT_EQ(asked, QStringList{"选择目录:|/"});  // "C:/" is the root file system
     picked = home.path() + "\\models";
     QDir().mkpath(home.path() + "/models");
-    PressUpload(page->chooseDirButton());
+    QTest::mouseClick(page->chooseDirButton(), Qt::LeftButton);
     EXPECT_EQ(page->directoryEdit()->text(), home.path() + "/models/");
-    PressUpload(page->startButton());  // no category
+    QTest::mouseClick(page->startButton(), Qt::LeftButton);  // no category
     page->chooser()->firstLevel()->slot_this_clicked(0, 2);
     tree->Click(&tree->branch);
-    PressUpload(page->startButton());  // not a leaf
+    QTest::mouseClick(page->startButton(), Qt::LeftButton);  // not a leaf
     EXPECT_EQ(asker.texts(), (QStringList{"选择的目录无效，请检查后再试", "请继续选择分类。(分类必须选择到最后一级)",
                                           "请继续选择分类。(分类必须选择到最后一级)"}));
     EXPECT_EQ(State(), "hidden");
-    PressUpload(page->clearButton());
+    QTest::mouseClick(page->clearButton(), Qt::LeftButton);
     EXPECT_EQ(asker.texts().last(), "应该 执行 清空选择 了；测试");
     EXPECT_EQ(page->directoryEdit()->text(), home.path() + "/models/");  // nothing is cleared
 
     tree->Click(tree->leaf);
-    PressUpload(page->startButton());
+    QTest::mouseClick(page->startButton(), Qt::LeftButton);
     EXPECT_EQ(State(), "ready");
     // The overlay covers the page, whatever size the page takes.
     EXPECT_EQ(overlay->geometry(), QRect(QPoint(0, 0), page->size()));
@@ -159,16 +147,16 @@ TEST_F(BatchUploadPage, TheOverlayMovesThroughItsStates)
         const char *status;
     } steps[] = {
         {"start", [this] { overlay->Start("/m/"); }, 0, "ready", "开始", "终止", "正在上传：---"},
-        {"first click", [this] { PressUpload(overlay->pauseButton()); }, 0, "running", "暂停", "终止", "正在上传：---"},
-        {"second click", [this] { PressUpload(overlay->pauseButton()); }, 0, "paused", "继续", "终止", "正在上传：---"},
+        {"first click", [this] { QTest::mouseClick(overlay->pauseButton(), Qt::LeftButton); }, 0, "running", "暂停", "终止", "正在上传：---"},
+        {"second click", [this] { QTest::mouseClick(overlay->pauseButton(), Qt::LeftButton); }, 0, "paused", "继续", "终止", "正在上传：---"},
         {"progress", [this] { overlay->slot_update_progress(2, 5, "b.max"); }, 0, "paused", "继续", "终止",
          "正在上传：b.max"},
-        {"stop declined", [this] { PressUpload(overlay->stopButton()); }, 1, "paused", "继续", "终止", "正在上传：b.max"},
-        {"stop confirmed", [this] { PressUpload(overlay->stopButton()); }, 0, "ended", nullptr, "完成", "上传终止！"},
+        {"stop declined", [this] { QTest::mouseClick(overlay->stopButton(), Qt::LeftButton); }, 1, "paused", "继续", "终止", "正在上传：b.max"},
+        {"stop confirmed", [this] { QTest::mouseClick(overlay->stopButton(), Qt::LeftButton); }, 0, "ended", nullptr, "完成", "上传终止！"},
         {"start again", [this] { overlay->Start("/n/"); }, 0, "ready", "开始", "终止", "正在上传：---"},
         {"progress to the end", [this] { overlay->slot_update_progress(5, 5, "e.max"); }, 0, "ended", nullptr, "完成",
          "上传结束！"},
-        {"finished: stop hides", [this] { PressUpload(overlay->stopButton()); }, 0, "hidden", nullptr, "完成", "上传结束！"},
+        {"finished: stop hides", [this] { QTest::mouseClick(overlay->stopButton(), Qt::LeftButton); }, 0, "hidden", nullptr, "完成", "上传结束！"},
     };
     for (const auto &step : steps) {
         asker.SetAnswer(step.answer);

@@ -24,8 +24,8 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QThread>
 
@@ -59,17 +59,6 @@ MenuItemDataModel *ChooserNode(MenuItemDataModel *parent, int id, const char *na
     if (parent)
         parent->AddChild(node);
     return node;
-}
-
-void ClickCategory(QWidget *widget)
-{
-    const QPoint at(widget->width() / 2, widget->height() / 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QApplication::sendEvent(widget, &release);
 }
 
 class ModelCategoryChooser : public DataDirTest
@@ -154,8 +143,8 @@ TEST_F(ModelCategoryChooser, TheTenSectionsInTheirOrderAndTheFirstView)
 TEST_F(ModelCategoryChooser, ASectionClickReloadsItsTreeNamesLevelZeroAndMarksOnlyItsRow)
 {
     MainPageUploadToModelLibMenu_FirstLevel *list = chooser->firstLevel();
-    ClickCategory(list->Row(6));
-    ClickCategory(list->Row(6));  // the same section again: reloaded and named again
+    QTest::mouseClick(list->Row(6), Qt::LeftButton);
+    QTest::mouseClick(list->Row(6), Qt::LeftButton);  // the same section again: reloaded and named again
     EXPECT_EQ(tree->calls, (QStringList{"new(301)", "SetMenuType(308)", "Reload()", "SetMenuType(308)", "Reload()"}));
     EXPECT_EQ(named, (QList<QPair<int, QString>>{{0, "室内空间"}, {0, "室内空间"}}));
     EXPECT_TRUE(list->isHidden());
@@ -163,13 +152,13 @@ TEST_F(ModelCategoryChooser, ASectionClickReloadsItsTreeNamesLevelZeroAndMarksOn
     EXPECT_FALSE(tree->isHidden());
     EXPECT_FALSE(chooser->backButton()->isHidden());
 
-    ClickCategory(list->Row(2));
+    QTest::mouseClick(list->Row(2), Qt::LeftButton);
     for (int position = 1; position <= 10; ++position)
         EXPECT_EQ(list->Row(position)->IsChoosed(), position == 2) << position;
 
     // The back button leaves everything as it is.
     const auto before = tree->calls;
-    ClickCategory(chooser->backButton());
+    QTest::mouseClick(chooser->backButton(), Qt::LeftButton);
     EXPECT_EQ(tree->calls, before);
     EXPECT_TRUE(list->isHidden());
     // Only the owner takes it back to the sections.
@@ -180,11 +169,11 @@ TEST_F(ModelCategoryChooser, ASectionClickReloadsItsTreeNamesLevelZeroAndMarksOn
 
 TEST_F(ModelCategoryChooser, TheCurrentItemIsTheLastTreeClickAcrossSectionChanges)
 {
-    ClickCategory(chooser->firstLevel()->Row(6));
+    QTest::mouseClick(chooser->firstLevel()->Row(6), Qt::LeftButton);
     tree->Click(leather);
     EXPECT_EQ(chooser->GetCurrentItem(), leather);
     // Another section: the earlier item stays current until the new tree is clicked.
-    ClickCategory(chooser->firstLevel()->Row(7));
+    QTest::mouseClick(chooser->firstLevel()->Row(7), Qt::LeftButton);
     EXPECT_EQ(chooser->GetCurrentItem(), leather);
     tree->Click(lamps);
     EXPECT_EQ(chooser->GetCurrentItem(), lamps);
@@ -221,7 +210,7 @@ TEST_F(ModelCategoryChooser, ThePathDisplayShowsOneIndentedLinePerLevel)
 
 TEST_F(ModelCategoryChooser, TheChooserReachesTheDisplayOnTheNextEventLoopPass)
 {
-    ClickCategory(chooser->firstLevel()->Row(1));
+    QTest::mouseClick(chooser->firstLevel()->Row(1), Qt::LeftButton);
     tree->Click(sofas);
     EXPECT_TRUE(Lines().isEmpty());  // queued
     QCoreApplication::processEvents();
@@ -314,7 +303,7 @@ TEST_F(DefaultCategoryTree, ListsTheSectionsCategoriesAndReportsTheClickedNode)
     auto *bridge = qobject_cast<SideBar_ViewTable_RowItem_Son *>(roads->ChildRows().first());
     ASSERT_NE(bridge, nullptr);
     EXPECT_EQ(bridge->NameLabel()->text(), "立交桥");
-    ClickCategory(bridge);
+    QTest::mouseClick(bridge, Qt::LeftButton);
     EXPECT_EQ(clicked, (QList<int>{304, 654, 3}));
 }
 

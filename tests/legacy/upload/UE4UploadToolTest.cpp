@@ -29,9 +29,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -275,10 +275,7 @@ TEST_F(UE4UploadTools, AnUploadWaitsForAPassingTestThenHandsThePackageOver)
     tool->matEdit()->layerCountEdit()->setText("2");
     server->sim().clearRequests();
     tool->uploadButton()->setFocus();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(tool->uploadButton(), &press);
-    QApplication::sendEvent(tool->uploadButton(), &release);
+    QTest::mouseClick(tool->uploadButton(), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(WaitUntil([&] { return tool->isHidden(); }));
 
     const QString folder = UserDataDir + "vr_tmp/1700000000/";

@@ -19,24 +19,12 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
-
-// A left click as the desktop delivers it: press, then release.
-void PressWindow(QWidget *widget)
-{
-    const QPoint at(widget->width() / 2, widget->height() / 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QApplication::sendEvent(widget, &release);
-}
 
 // A category tree with one section category and one leaf below it.
 class BranchLeafTree : public ModelCategoryTree
@@ -222,7 +210,7 @@ TEST_F(WindowUploadModelTest, OkRefusesWhatCannotBeUploaded)
         AnsweringAsker asker;
         trayLines.clear();
         row.fill();
-        PressWindow(window->okButton());
+        QTest::mouseClick(window->okButton(), Qt::LeftButton);
         WaitUntil([&] { return !window->IsStaging(); });
         QStringList boxes;
         for (const MessageQuestion &q : asker.questions())
@@ -303,7 +291,7 @@ TEST_F(WindowUploadModelTest, ALocalUploadIsStagedPackedPostedAndTheUsersFilesSt
 
     AnsweringAsker asker;
     FillLocal();
-    PressWindow(window->okButton());
+    QTest::mouseClick(window->okButton(), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
     ASSERT_TRUE(WaitForHandOver(1));
     EXPECT_TRUE(asker.questions().isEmpty());

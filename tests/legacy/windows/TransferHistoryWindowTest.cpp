@@ -15,9 +15,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -374,12 +374,7 @@ TEST_F(TransferHistoryWindowTest, TabsSwitchOnClickAndTheChosenOneIgnoresClicks)
     EXPECT_TRUE(window.tab(1)->IsSelected());
     QSignalSpy clicks(window.tab(1), &TransferHistory_LeftRowItem::Iclicked);
     QSignalSpy other(window.tab(2), &TransferHistory_LeftRowItem::Iclicked);
-    auto click = [](QWidget *widget) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &press);
-        QCoreApplication::sendEvent(widget, &release);
-    };
+    auto click = [](QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5)); };
     click(window.tab(1));
     EXPECT_EQ(clicks.count(), 0);
     click(window.tab(2));

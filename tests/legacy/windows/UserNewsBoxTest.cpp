@@ -19,7 +19,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
-#include <QMouseEvent>
+#include <QTest>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -159,10 +159,7 @@ TEST_F(UserNewsBoxTest, AClickOpensWebAddressesOnlyAndMarksTheMessageRead)
         ASSERT_NE(line, nullptr) << row.id;
         EXPECT_EQ(line->Url(), row.url);
         opener.opened.clear();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(line, &press);
-        QCoreApplication::sendEvent(line, &release);
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_EQ(opener.opened, row.opened) << row.id;
         --left;
         EXPECT_EQ(Unread(), left) << row.id;

@@ -26,9 +26,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -44,15 +44,6 @@ public:
 public slots:
     void open(const QUrl &url) { opened << url; }
 };
-
-// A press and a release on the widget, as a mouse click gives them.
-void ClickSetting(QWidget *widget)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QCoreApplication::sendEvent(widget, &release);
-}
 
 const QString kFailure = "变更默认下载目录失败！文件复制失败！";
 const QString kConfirm = "旧目录下的模型文件将被迁移到新目录下，该操作不可逆，是否继续？";
@@ -153,7 +144,7 @@ TEST_F(UserSettingWindowTest, ChoosingAFolderInsideTheOldOneMovesTheModelsBelowI
     EXPECT_EQ(window.folderEdit()->text(), old);
     AnsweringAsker asker(0);
     Pick(home.path() + "/m/sub");
-    ClickSetting(window.changeDirButton());
+    QTest::mouseClick(window.changeDirButton(), Qt::LeftButton, {}, QPoint(3, 3));
     ASSERT_EQ(asker.texts(), QStringList({kConfirm}));
     EXPECT_EQ(asker.questions().at(0).title, "提示");
     EXPECT_EQ(asker.questions().at(0).defaultButton, 1);
@@ -176,7 +167,7 @@ TEST_F(UserSettingWindowTest, TheOldFolderItselfIsRefusedAndNothingMoves)
     for (const QString &picked : {home.path() + "/m", home.path() + "/m/", home.path() + "/m/sub/.."}) {
         AnsweringAsker asker(0);
         Pick(picked);
-        ClickSetting(window.changeDirButton());
+        QTest::mouseClick(window.changeDirButton(), Qt::LeftButton, {}, QPoint(3, 3));
         EXPECT_EQ(asker.texts(), QStringList({kFailure})) << picked.toStdString();
         EXPECT_EQ(asker.questions().at(0).title, "错误");
         EXPECT_EQ(settings->GetModelDownloadDir(), old);
@@ -197,7 +188,7 @@ TEST_F(UserSettingWindowTest, AFailedMoveShowsTheFailureAndKeepsTheOldFolder)
     window.ReloadSettings();
     AnsweringAsker asker(0);
     Pick(home.path() + "/blocker/models");
-    ClickSetting(window.changeDirButton());
+    QTest::mouseClick(window.changeDirButton(), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(asker.texts(), QStringList({kConfirm, kFailure}));
     EXPECT_EQ(settings->GetModelDownloadDir(), old);
     EXPECT_EQ(window.folderEdit()->text(), old);
@@ -211,10 +202,10 @@ TEST_F(UserSettingWindowTest, ACancelledDialogOrAnswerChangesNothing)
     window.ReloadSettings();
     AnsweringAsker asker(1);  // "取消"
     Pick(QString());
-    ClickSetting(window.changeDirButton());
+    QTest::mouseClick(window.changeDirButton(), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_TRUE(asker.texts().isEmpty());
     Pick(home.path() + "/elsewhere");
-    ClickSetting(window.changeDirButton());
+    QTest::mouseClick(window.changeDirButton(), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(asker.texts(), QStringList({kConfirm}));
     EXPECT_EQ(settings->GetModelDownloadDir(), old);
     EXPECT_EQ(Read(old + "chair.skp"), "chair");
@@ -282,11 +273,11 @@ TEST_F(UserSettingWindowTest, ClickingTheChecksStoresTheirFlags)
     // The open-folder button opens the folder, and nothing without one.
     settings->SetModelDownloadDir(home.path() + "/models/");
     window.ReloadSettings();
-    ClickSetting(window.openDirButton());
+    QTest::mouseClick(window.openDirButton(), Qt::LeftButton, {}, QPoint(3, 3));
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_EQ(opener.opened.at(0).toLocalFile(), home.path() + "/models/");
     window.folderEdit()->clear();
-    ClickSetting(window.openDirButton());
+    QTest::mouseClick(window.openDirButton(), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(opener.opened.size(), 1);
 }
 
@@ -332,7 +323,7 @@ TEST_F(UserSettingWindowTest, TheTitleBarKeepsItsSizeInAWiderWindow)
     window.head()->closeButton()->emitClicked();
     EXPECT_TRUE(window.isHidden());
     window.show();
-    ClickSetting(window.closeButton());
+    QTest::mouseClick(window.closeButton(), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_TRUE(window.isHidden());
 }
 

@@ -39,9 +39,9 @@
 #include <QImage>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTextDocument>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -77,19 +77,6 @@ QStringList RowTexts(IF_FoldableTagsFilter_ViewTable *table)
             texts << logo->Name();
     }
     return texts;
-}
-
-// A press and a release of the left button in the middle of the widget, as
-// a person's click reaches it.
-void ClickWidget(QWidget *widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
 }
 
 void Key(QWidget *widget, int key, const QString &text = QString())
@@ -227,7 +214,7 @@ TEST_F(FilterWidgets, FourteenSpacesShowThirteenAndMore)
     // "更多" reports the current choice.
     QSignalSpy more(narrow, &FoldableTagsFilter::sinal_btn_more_clicked);
     narrow->slot_my_item_clicked(3, "餐厅");
-    ClickWidget(narrow->MoreButton());
+    QTest::mouseClick(narrow->MoreButton(), Qt::LeftButton);
     ASSERT_EQ(more.count(), 1);
     EXPECT_EQ(more.last(), QList<QVariant>({3, "餐厅"}));
 }
@@ -245,8 +232,8 @@ TEST_F(FilterWidgets, AChoiceIsReportedOnceAndClearedOnRequest)
 
     auto *row = qobject_cast<FoldableTagsFilter_RowItem *>(filter->ViewTable()->row_list().at(1));
     ASSERT_NE(row, nullptr);
-    ClickWidget(row->Label());
-    ClickWidget(row->Label());  // the same tag again
+    QTest::mouseClick(row->Label(), Qt::LeftButton);
+    QTest::mouseClick(row->Label(), Qt::LeftButton);  // the same tag again
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.last(), QList<QVariant>({2, "北欧"}));
     ASSERT_EQ(value.count(), 1);
@@ -257,7 +244,7 @@ TEST_F(FilterWidgets, AChoiceIsReportedOnceAndClearedOnRequest)
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed.last(), QList<QVariant>({0, ""}));
     EXPECT_EQ(value.count(), 1);
-    ClickWidget(row->Label());  // a change again
+    QTest::mouseClick(row->Label(), Qt::LeftButton);  // a change again
     EXPECT_EQ(changed.count(), 3);
 
     filter->ClearChoose();  // the page's reset: silent
@@ -295,7 +282,7 @@ TEST_F(FilterWidgets, TheChipFollowsTheValue)
             EXPECT_EQ(chip.ValueText(), c.value);
         }
     }
-    ClickWidget(chip.ClearButton());
+    QTest::mouseClick(chip.ClearButton(), Qt::LeftButton);
     EXPECT_FALSE(chip.isVisible());
     EXPECT_EQ(cleared.count(), 1);
 }
@@ -324,13 +311,13 @@ TEST_F(FilterWidgets, TheAllStylesPopupLoadsOnceAndReportsTags)
     Settle();
     EXPECT_EQ(RowTexts(popup.ViewTable()), QStringList({"现代", "北欧"}));
 
-    ClickWidget(popup.SelectAllLink());
+    QTest::mouseClick(popup.SelectAllLink(), Qt::LeftButton);
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.last(), QList<QVariant>({0, ""}));
     EXPECT_TRUE(popup.isVisible());
 
     auto *row = qobject_cast<FoldableTagsFilter_RowItem *>(popup.ViewTable()->row_list().at(1));
-    ClickWidget(row->Label());
+    QTest::mouseClick(row->Label(), Qt::LeftButton);
     ASSERT_EQ(chosen.count(), 2);
     EXPECT_EQ(chosen.last(), QList<QVariant>({2, "北欧"}));
     EXPECT_FALSE(popup.isVisible());
@@ -349,13 +336,13 @@ TEST_F(FilterWidgets, TheBrandPopupNarrowsByLetterAndSelectAllRestores)
     Settle();
     EXPECT_EQ(RowTexts(popup.ViewTable()), QStringList({"品牌演示", "百安居", "贝壳家居"}));
 
-    ClickWidget(popup.Letters()->Button(1));  // B
+    QTest::mouseClick(popup.Letters()->Button(1), Qt::LeftButton);  // B
     Settle();
     EXPECT_EQ(RowTexts(popup.ViewTable()), QStringList({"百安居"}));
     EXPECT_TRUE(popup.Letters()->Button(1)->isSelected());
     EXPECT_EQ(chosen.count(), 0);
 
-    ClickWidget(popup.SelectAllLink());
+    QTest::mouseClick(popup.SelectAllLink(), Qt::LeftButton);
     Settle();
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.last(), QList<QVariant>({0, ""}));
@@ -364,7 +351,7 @@ TEST_F(FilterWidgets, TheBrandPopupNarrowsByLetterAndSelectAllRestores)
 
     // A logo click reports the brand's name.
     auto *logo = qobject_cast<IF_FoldableTagsFilter_RowItem *>(popup.ViewTable()->row_list().at(2));
-    ClickWidget(logo->findChild<Clickable_QLabel *>());
+    QTest::mouseClick(logo->findChild<Clickable_QLabel *>(), Qt::LeftButton);
     EXPECT_EQ(chosen.last(), QList<QVariant>({62, "贝壳家居"}));
 }
 
@@ -425,12 +412,12 @@ TEST_F(FilterWidgets, TheSegmentChooser)
     EXPECT_EQ(price.Segments().value(0)->width(), 52);
     EXPECT_EQ(price.size(), QSize(278, 24));
 
-    ClickWidget(price.Segments().value(1)->TextLabel());
+    QTest::mouseClick(price.Segments().value(1)->TextLabel(), Qt::LeftButton);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.last(), QList<QVariant>({1, "付费"}));
     EXPECT_TRUE(price.Segments().value(1)->IsChosen());
     EXPECT_FALSE(price.Segments().value(0)->IsChosen());
-    ClickWidget(price.Segments().value(1)->Mark());
+    QTest::mouseClick(price.Segments().value(1)->Mark(), Qt::LeftButton);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(price.GetChoosedId(), 1);
 
@@ -468,7 +455,7 @@ TEST_F(FilterWidgets, TheDropDown)
     Settle();
     EXPECT_EQ(menu->LoadedVersion(), 1);
 
-    ClickWidget(button);
+    QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(button->MenuPosition(), button->mapToGlobal(QPoint(0, 0)) + QPoint(0, 32 + 10));
     auto rows = menu->List()->row_list();
@@ -476,7 +463,7 @@ TEST_F(FilterWidgets, TheDropDown)
     auto *all = qobject_cast<DropDownFilterListMenu_ViewTable_RowItem *>(rows[0]);
     EXPECT_EQ(all->NameLabel()->text(), "行业");
     EXPECT_TRUE(all->IsChosenLook());
-    ClickWidget(all->NameLabel());  // already chosen
+    QTest::mouseClick(all->NameLabel(), Qt::LeftButton);  // already chosen
     EXPECT_EQ(changed.count(), 0);
     EXPECT_TRUE(menu->isVisible());
 
@@ -508,7 +495,7 @@ TEST_F(FilterWidgets, TheDropDownChoosesOnceAndClears)
     EXPECT_EQ(row(0)->NameLabel()->text(), "全国");
 
     menu->show();
-    ClickWidget(row(2)->NameLabel());
+    QTest::mouseClick(row(2)->NameLabel(), Qt::LeftButton);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.last(), QList<QVariant>({5, "杭州"}));
     EXPECT_FALSE(menu->isVisible());
@@ -518,14 +505,14 @@ TEST_F(FilterWidgets, TheDropDownChoosesOnceAndClears)
     EXPECT_FALSE(row(0)->IsChosenLook());
 
     menu->show();
-    ClickWidget(row(2)->NameLabel());  // again: nothing, stays open
+    QTest::mouseClick(row(2)->NameLabel(), Qt::LeftButton);  // again: nothing, stays open
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(menu->isVisible());
-    ClickWidget(row(0)->NameLabel());  // the all-entry after another
+    QTest::mouseClick(row(0)->NameLabel(), Qt::LeftButton);  // the all-entry after another
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed.last(), QList<QVariant>({0, "全国"}));
 
-    ClickWidget(row(1)->NameLabel());
+    QTest::mouseClick(row(1)->NameLabel(), Qt::LeftButton);
     ASSERT_EQ(menu->ChosenId(), 1);
     menu->ClearAndHide();
     button->ClearValue();
@@ -613,10 +600,10 @@ TEST_F(FilterWidgets, TheSearcherSkipsTheSameTextWithinFiveSeconds)
         Key(searcher.Box(), Qt::Key_Return);
         EXPECT_EQ(ok.count(), s.emitted) << (s.text ? s.text : "(same)");
     }
-    ClickWidget(searcher.Button());  // the button, same text, same second
+    QTest::mouseClick(searcher.Button(), Qt::LeftButton);  // the button, same text, same second
     EXPECT_EQ(ok.count(), 4);
     now = now.addSecs(6);
-    ClickWidget(searcher.Button());
+    QTest::mouseClick(searcher.Button(), Qt::LeftButton);
     EXPECT_EQ(ok.count(), 5);
 
     searcher.Box()->setText("书房");

@@ -15,8 +15,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -33,17 +33,6 @@ const char kGrey[] = "color:rgb(158,158,158);font:14px;";
 std::string CityParams(const std::string &items)
 {
     return R"({"success":true,"result":{"attrbuteList":[{"id":672,"itemList":)" + items + R"(}],"brandList":[]}})";
-}
-
-void ClickRegion(QWidget *widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
 }
 
 bool UntilRegion(const std::function<bool()> &done)
@@ -127,12 +116,12 @@ TEST_F(RegionFilter, OpeningPlacesThePanelUnderTheButtonAndClosingHidesIt)
     for (const auto &c : cases) {
         SCOPED_TRACE(QString("button at %1,%2").arg(c.at.x()).arg(c.at.y()).toStdString());
         button->move(c.at);
-        ClickRegion(button);
+        QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_FALSE(button->IsClosed());
         EXPECT_EQ(button->leaveStyle(), button->StyleMap().value("leave_style_new"));
         EXPECT_TRUE(panel->isVisible());
         EXPECT_EQ(panel->geometry(), QRect(c.at.x() - 9, c.at.y() + 32 - 10, 265, 188));
-        ClickRegion(button);
+        QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_TRUE(button->IsClosed());
         EXPECT_EQ(button->leaveStyle(), button->StyleMap().value("leave_style"));
         EXPECT_FALSE(panel->isVisible());
@@ -211,9 +200,9 @@ TEST_F(RegionFilter, AChoiceHidesThePanelAndNamesTheButton)
     for (const auto &s : steps) {
         SCOPED_TRACE(s.button.toStdString());
         if (button->IsClosed())
-            ClickRegion(button);
+            QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(panel->isVisible());
-        ClickRegion(Row(s.row)->Label());
+        QTest::mouseClick(Row(s.row)->Label(), Qt::LeftButton);
         EXPECT_EQ(changed.count(), s.reports);
         EXPECT_EQ(changed.last(), QList<QVariant>({Row(s.row)->Id(), s.button}));
         EXPECT_EQ(button->text(), s.button);
@@ -231,11 +220,11 @@ TEST_F(RegionFilter, ClearingLeavesOnlyTheWholeCountryBlue)
     ASSERT_NO_FATAL_FAILURE(LoadCities(R"([{"id":1,"name":"北京"},{"id":5,"name":"杭州"}])", 3));
     page->show();
     QSignalSpy changed(panel, &FoldableFilterRegion::signals_clicked_tag_changed);
-    ClickRegion(button);
-    ClickRegion(Row(2)->Label());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(Row(2)->Label(), Qt::LeftButton);
     ASSERT_EQ(panel->ChosenId(), 5);
     EXPECT_EQ(BlueRows(), QStringList({"杭州"}));
-    ClickRegion(button);
+    QTest::mouseClick(button, Qt::LeftButton);
     panel->ClearChoose();
     button->ResetRegion();
     EXPECT_EQ(changed.count(), 1);
@@ -245,8 +234,8 @@ TEST_F(RegionFilter, ClearingLeavesOnlyTheWholeCountryBlue)
     EXPECT_EQ(Row(2)->Label()->styleSheet(), kGrey);
     EXPECT_EQ(button->text(), "全国");
     EXPECT_TRUE(button->IsClosed());
-    ClickRegion(button);
-    ClickRegion(Row(2)->Label());  // the same region as before the clearing is a change again
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(Row(2)->Label(), Qt::LeftButton);  // the same region as before the clearing is a change again
     EXPECT_EQ(changed.count(), 2);
 }
 
@@ -271,7 +260,7 @@ TEST_F(RegionFilter, OpenPanelPicture)
                                        6));
     page->setStyleSheet("background: rgb(245,245,245);");
     page->show();
-    ClickRegion(button);
+    QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(panel->isVisible());
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
@@ -317,7 +306,7 @@ TEST_F(RegionFilter, ThePanelIsWhiteInsideAndTheArrowShowsOpenAndClosed)
         for (const bool open : {false, true}) {
             SCOPED_TRACE(open ? "open" : "closed");
             if (open)
-                ClickRegion(button);
+                QTest::mouseClick(button, Qt::LeftButton);
             ASSERT_EQ(panel->isVisible(), open);
             QCoreApplication::processEvents();
             const QImage shown = page->grab().toImage();

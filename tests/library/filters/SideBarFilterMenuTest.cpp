@@ -23,8 +23,8 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -74,19 +74,6 @@ void Enter(QWidget *widget)
 {
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(widget, &enter);
-}
-
-// A press and a release in the middle of the widget's top strip (the header
-// of an upper row), delivered as the window system would.
-void ClickMenu(QWidget *widget, int y = 10)
-{
-    const QPointF at(widget->width() / 2.0, y);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
 }
 
 bool UntilMenu(const std::function<bool()> &done)
@@ -305,7 +292,7 @@ TEST_F(SideBarMenu, FoldingAndUnfoldingHeights)
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.what);
-        ClickMenu(s.click);
+        QTest::mouseClick(s.click, Qt::LeftButton, {}, QPoint(s.click->width() / 2, 10));
         EXPECT_EQ(livingRoom->height(), s.top);
         EXPECT_EQ(sofa->height(), s.second);
         EXPECT_EQ(livingRoom->ChildRows().value(0)->parentWidget()->isVisibleTo(livingRoom), s.childrenShown);
@@ -321,12 +308,12 @@ TEST_F(SideBarMenu, ARowWithoutChildrenKeepsItsHeight)
 {
     LoadTree();
     ASSERT_NO_FATAL_FAILURE(Build(kMyModelsPage, 0, 3));
-    ClickMenu(Top(2));  // 厨房: nothing below
+    QTest::mouseClick(Top(2), Qt::LeftButton, {}, QPoint(Top(2)->width() / 2, 10));  // 厨房: nothing below
     EXPECT_EQ(Top(2)->height(), 30);
     EXPECT_FALSE(Top(2)->IsFolded());
-    ClickMenu(Top(0));
+    QTest::mouseClick(Top(0), Qt::LeftButton, {}, QPoint(Top(0)->width() / 2, 10));
     SideBar_ViewTable_RowItem_2 *table = Second(0, 1);  // 茶几: cannot fold
-    ClickMenu(table);
+    QTest::mouseClick(table, Qt::LeftButton, {}, QPoint(table->width() / 2, 10));
     EXPECT_EQ(table->height(), 25);
     EXPECT_EQ(Top(0)->height(), 105);
     EXPECT_TRUE(table->IsFolded());
@@ -337,11 +324,11 @@ TEST_F(SideBarMenu, TheFoldButtonFoldsAsTheRowDoes)
     LoadTree();
     ASSERT_NO_FATAL_FAILURE(Build(kMyModelsPage, 0, 3));
     QSignalSpy reports(menu, &SideBarFilterMenu::signal_side_bar_filter_menu_item_clicked);
-    ClickMenu(Top(0)->FoldButton(), 5);
+    QTest::mouseClick(Top(0)->FoldButton(), Qt::LeftButton, {}, QPoint(Top(0)->FoldButton()->width() / 2, 5));
     EXPECT_EQ(Top(0)->height(), 105);
     EXPECT_EQ(Top(0)->FoldButton()->state(), 2);
     EXPECT_EQ(reports.count(), 1);
-    ClickMenu(Top(0)->FoldButton(), 5);
+    QTest::mouseClick(Top(0)->FoldButton(), Qt::LeftButton, {}, QPoint(Top(0)->FoldButton()->width() / 2, 5));
     EXPECT_EQ(Top(0)->height(), 30);
     EXPECT_EQ(reports.count(), 1);
 }
@@ -374,7 +361,7 @@ TEST_F(SideBarMenu, WhatAClickReports)
     for (const auto &s : steps) {
         SCOPED_TRACE(s.what);
         const int before = reports.count();
-        ClickMenu(s.row());
+        QTest::mouseClick(s.row(), Qt::LeftButton, {}, QPoint(s.row()->width() / 2, 10));
         if (s.id == 0) {
             EXPECT_EQ(reports.count(), before);
             continue;
@@ -397,10 +384,10 @@ TEST_F(SideBarMenu, PickingAnotherRowTakesTheLookOffTheFirst)
 {
     LoadTree();
     ASSERT_NO_FATAL_FAILURE(Build(kMyModelsPage, 0, 3));
-    ClickMenu(Top(0));
-    ClickMenu(Second(0, 0));
-    ClickMenu(Top(1));
-    ClickMenu(Second(1, 0));
+    QTest::mouseClick(Top(0), Qt::LeftButton, {}, QPoint(Top(0)->width() / 2, 10));
+    QTest::mouseClick(Second(0, 0), Qt::LeftButton, {}, QPoint(Second(0, 0)->width() / 2, 10));
+    QTest::mouseClick(Top(1), Qt::LeftButton, {}, QPoint(Top(1)->width() / 2, 10));
+    QTest::mouseClick(Second(1, 0), Qt::LeftButton, {}, QPoint(Second(1, 0)->width() / 2, 10));
     struct Watched
     {
         const char *name;
@@ -428,7 +415,7 @@ TEST_F(SideBarMenu, PickingAnotherRowTakesTheLookOffTheFirst)
     for (const auto &s : steps) {
         SCOPED_TRACE(s.what);
         Enter(s.pick);
-        ClickMenu(s.pick);
+        QTest::mouseClick(s.pick, Qt::LeftButton, {}, QPoint(s.pick->width() / 2, 10));
         // The pointer has left every row but the picked one.
         for (const Watched &w : watched) {
             if (w.row != s.pick) {
@@ -449,12 +436,12 @@ TEST_F(SideBarMenu, UnfoldingAnotherRowUnchoosesTheLeaf)
 {
     LoadTree();
     ASSERT_NO_FATAL_FAILURE(Build(kMyModelsPage, 0, 3));
-    ClickMenu(Top(0));
-    ClickMenu(Second(0, 0));
+    QTest::mouseClick(Top(0), Qt::LeftButton, {}, QPoint(Top(0)->width() / 2, 10));
+    QTest::mouseClick(Second(0, 0), Qt::LeftButton, {}, QPoint(Second(0, 0)->width() / 2, 10));
     SideBar_ViewTable_RowItem_Son *leaf = Leaf(0, 0, 2);
-    ClickMenu(leaf);
+    QTest::mouseClick(leaf, Qt::LeftButton, {}, QPoint(leaf->width() / 2, 10));
     EXPECT_TRUE(leaf->IsChoosed());
-    ClickMenu(Top(2));  // reports 厨房: the leaf is no longer the pick
+    QTest::mouseClick(Top(2), Qt::LeftButton, {}, QPoint(Top(2)->width() / 2, 10));  // reports 厨房: the leaf is no longer the pick
     EXPECT_FALSE(leaf->IsChoosed());
     EXPECT_FALSE(HasBand(leaf));
 }
@@ -526,7 +513,7 @@ TEST_F(SideBarMenu, ARowOfAnotherListIsNotAttached)
         EXPECT_EQ(row->NameLabel()->text(), "我的收藏");
         EXPECT_EQ(row->GetItem(), &node);
         QSignalSpy clicks(row.get(), &SideBar_ViewTable_RowItem_Son::signal_this_clicked);
-        ClickMenu(row.get());
+        QTest::mouseClick(row.get(), Qt::LeftButton, {}, QPoint(row.get()->width() / 2, 10));
         ASSERT_EQ(clicks.count(), 1);
         EXPECT_EQ(clicks.last().value(0).toInt(), 0);
         EXPECT_EQ(clicks.last().value(1).toInt(), 2);
@@ -550,10 +537,10 @@ TEST_F(SideBarMenu, OpenMenuPicture)
     ASSERT_NO_FATAL_FAILURE(Build(kMyModelsPage, 0, 3));
     ThisWidgetCommon::SetBackgroundColor(host.get(), 47, 55, 68, 0);
     host->show();
-    ClickMenu(Top(0));
-    ClickMenu(Second(0, 0));
+    QTest::mouseClick(Top(0), Qt::LeftButton, {}, QPoint(Top(0)->width() / 2, 10));
+    QTest::mouseClick(Second(0, 0), Qt::LeftButton, {}, QPoint(Second(0, 0)->width() / 2, 10));
     Enter(Leaf(0, 0, 1));
-    ClickMenu(Leaf(0, 0, 1));
+    QTest::mouseClick(Leaf(0, 0, 1), Qt::LeftButton, {}, QPoint(Leaf(0, 0, 1)->width() / 2, 10));
     EXPECT_EQ(Top(0)->height(), 201);
     // The host's colour shows through below the rows; the chosen leaf shows
     // the band with its blue edge.

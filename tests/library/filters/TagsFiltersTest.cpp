@@ -12,8 +12,8 @@
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
 
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -47,17 +47,6 @@ QList<bool> Bools(const QSignalSpy &log)
     for (int i = 0; i < log.count(); ++i)
         out << log.at(i).value(0).toBool();
     return out;
-}
-
-void ClickTags(QWidget *widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
 }
 
 class TagsFilters : public PrivateDataDirTest
@@ -123,11 +112,11 @@ TEST_F(TagsFilters, SimpleFilterChoosesTheFirstTagAndKeepsOneChosen)
     EXPECT_EQ(filter->Buttons().value(1)->width(), 52) << "\"单空间\": 6 GBK bytes x 14 / 2 + 10";
     EXPECT_EQ(TagsSimpleFilter::ButtonWidth(QStringLiteral("客厅")), 38);
 
-    ClickTags(filter->Buttons().value(2));
+    QTest::mouseClick(filter->Buttons().value(2), Qt::LeftButton);
     EXPECT_EQ(Ints(emitted), (QList<int>{1, 2}));
     EXPECT_TRUE(filter->Buttons().value(2)->isSelected());
     EXPECT_FALSE(filter->Buttons().value(1)->isSelected());
-    ClickTags(filter->Buttons().value(2));
+    QTest::mouseClick(filter->Buttons().value(2), Qt::LeftButton);
     EXPECT_EQ(Ints(emitted), (QList<int>{1, 2})) << "the selected button ignores clicks";
     filter->slot_my_item_clicked(2);
     EXPECT_EQ(Ints(emitted), (QList<int>{1, 2})) << "no un-choosing without may-cancel";
@@ -165,8 +154,8 @@ TEST_F(TagsFilters, SimpleFilterWithCancelAndBrokenLists)
         EXPECT_EQ(Ints(emitted), c.afterLoad);
         if (MainPageVRSceneLiButtonHottest *one = filter.Buttons().value(1)) {
             one->setClickableWhenSelected(true);
-            ClickTags(one);
-            ClickTags(one);
+            QTest::mouseClick(one, Qt::LeftButton);
+            QTest::mouseClick(one, Qt::LeftButton);
         }
         EXPECT_EQ(Ints(emitted), c.afterSecondClickOnOne);
     }
@@ -182,19 +171,19 @@ TEST_F(TagsFilters, StyleFilterChoosesMovesUnchoosesAndClears)
     ASSERT_EQ(filter.ViewTable()->Rows().size(), 3);
     EXPECT_EQ(filter.GetChoosedId(), 0);
 
-    ClickTags(Pill(filter, 1)->Button());
+    QTest::mouseClick(Pill(filter, 1)->Button(), Qt::LeftButton);
     EXPECT_EQ(Ints(emitted), QList<int>{1});
     EXPECT_EQ(ChosenPills(filter), QList<int>{1});
-    ClickTags(Pill(filter, 2)->Button());
+    QTest::mouseClick(Pill(filter, 2)->Button(), Qt::LeftButton);
     EXPECT_EQ(Ints(emitted), (QList<int>{1, 2}));
     EXPECT_EQ(ChosenPills(filter), QList<int>{2}) << "A is shown unchosen";
     EXPECT_EQ(filter.GetChoosedText(), QStringLiteral("简约"));
-    ClickTags(Pill(filter, 2)->Button());
+    QTest::mouseClick(Pill(filter, 2)->Button(), Qt::LeftButton);
     EXPECT_EQ(Ints(emitted), (QList<int>{1, 2, -1}));
     EXPECT_EQ(ChosenPills(filter), QList<int>{});
     EXPECT_EQ(filter.GetChoosedId(), -1);
 
-    ClickTags(Pill(filter, 3)->Button());
+    QTest::mouseClick(Pill(filter, 3)->Button(), Qt::LeftButton);
     EXPECT_EQ(ChosenPills(filter), QList<int>{3});
     filter.ClearChoose();
     EXPECT_EQ(ChosenPills(filter), QList<int>{});
@@ -242,7 +231,7 @@ TEST_F(TagsFilters, ChosenPillLooksAndStaysClickable)
     EXPECT_FALSE(button.isSelected()) << "never the selected state: a chosen pill stays clickable";
     int clicks = 0;
     QObject::connect(&button, &MyButtonAlphaBack::clicked, [&clicks] { ++clicks; });
-    ClickTags(&button);
+    QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
 }
 

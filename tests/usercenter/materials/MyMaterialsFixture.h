@@ -16,9 +16,9 @@
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
-#include <QMouseEvent>
 
 #include <QEvent>
+#include <QTest>
 #include <QThread>
 #include <QPair>
 
@@ -109,17 +109,6 @@ protected:
         QEvent event(in ? QEvent::Enter : QEvent::Leave);
         QApplication::sendEvent(card, &event);
     }
-    static void Click(QWidget *widget)
-    {
-        const QPoint centre = widget->rect().center();
-        QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &release);
-    }
-
     std::unique_ptr<UserCenterPageMat> page;
     QObject context;
     QList<QPair<QString, QString>> forms;

@@ -18,6 +18,7 @@
 #include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QTextDocument>
 
 #include <cstring>
@@ -52,7 +53,7 @@ protected:
             for (UserCenterMatGroups_RowItem *card : Cards()) {
                 if (TipText(card->NameLabel()).toStdString() == name) {
                     const int id = card->GroupId();
-                    Click(card->CoverArea());
+                    QTest::mouseClick(card->CoverArea(), Qt::LeftButton);
                     Settle();
                     return id;
                 }
@@ -91,7 +92,7 @@ TEST_F(GroupMaterialsTest, OpeningAGroupShowsItsNameAndItsFirstPage)
     List()->PageBar()->setCurrentPage(2, true);
     Settle();
     EXPECT_EQ(MatNames(), QStringList({"碎花壁纸"})) << "the collected one comes last";
-    Click(Materials()->Breadcrumb());
+    QTest::mouseClick(Materials()->Breadcrumb(), Qt::LeftButton);
     Settle();
     EXPECT_EQ(page->CurrentView(), int(UserCenterPageMat::GroupGrid));
     EXPECT_EQ(Groups()->PageBar()->currentPage(), 1);
@@ -199,7 +200,7 @@ TEST_F(GroupMaterialsTest, DeletingAsksAndRemovesTheOwnMaterialOrTheCollection)
         server->sim().clearRequests();
         AnsweringAsker asker(c.answer);
         Hover(card, true);
-        Click(card->DeleteButton());
+        QTest::mouseClick(card->DeleteButton(), Qt::LeftButton);
         EXPECT_EQ(asker.texts(), QStringList({"确定要删除该素材吗?"}));
         EXPECT_EQ(Sent(path).size(), c.answer == 0 ? 1u : 0u);
         Settle();
@@ -253,7 +254,7 @@ TEST_F(GroupMaterialsTest, DeletingTheLastMaterialOfTheLastPageShowsThePageBefor
         server->sim().clearRequests();
         AnsweringAsker asker(0);
         Hover(card, true);
-        Click(card->DeleteButton());
+        QTest::mouseClick(card->DeleteButton(), Qt::LeftButton);
         Settle();
 
         EXPECT_EQ(asker.texts(), QStringList({"确定要删除该素材吗?"}));
@@ -290,7 +291,7 @@ TEST_F(GroupMaterialsTest, StyleAndKeywordReachTheQueryAndResetInAnotherGroup)
     Settle();
     EXPECT_EQ(LastQuery(id), "/rest/material/api/page/" + std::to_string(id) +
                                  "?keywords=%E5%8D%A7%E5%AE%A4&page=1&style=2");
-    Click(Materials()->Breadcrumb());
+    QTest::mouseClick(Materials()->Breadcrumb(), Qt::LeftButton);
     Settle();
     const int other = Open("默认分组");
     EXPECT_EQ(LastQuery(other), "/rest/material/api/page/" + std::to_string(other) + "?page=1");
@@ -302,7 +303,7 @@ TEST_F(GroupMaterialsTest, UploadIntoTheGroupAndTheCardsOwnPopups)
 {
     const int id = Open("卧室材质");
     forms.clear();
-    Click(Materials()->UploadButton());
+    QTest::mouseClick(Materials()->UploadButton(), Qt::LeftButton);
     ASSERT_EQ(forms.size(), 1);
     EXPECT_EQ(forms[0].first, "FormUserUploadMat");
     EXPECT_TRUE(forms[0].second.startsWith("/groupInfo/{"));
@@ -312,9 +313,9 @@ TEST_F(GroupMaterialsTest, UploadIntoTheGroupAndTheCardsOwnPopups)
     EXPECT_EQ(ThisJsonCommon::GetInt(group, "id"), id);
     UserCenterMatCollectionsListView_RowItem *card = MatCards().at(0);
     forms.clear();
-    Click(card->RenameButton());
-    Click(card->EditButton());
-    Click(card->Picture());
+    QTest::mouseClick(card->RenameButton(), Qt::LeftButton);
+    QTest::mouseClick(card->EditButton(), Qt::LeftButton);
+    QTest::mouseClick(card->Picture(), Qt::LeftButton);
     ASSERT_EQ(forms.size(), 3);
     EXPECT_EQ(forms[0], qMakePair(QString("FormUserCreateGroup"), QString("EditMat/%1/%2").arg(id).arg(card->MaterialId())));
     EXPECT_EQ(forms[1], qMakePair(QString("FormUserUploadMat"), "/modifyMode/" + card->MaterialJson()));

@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -148,12 +149,12 @@ TEST_F(MyMaterialsTest, CardClicksOpenTheGroupTheFormOrTheRename)
     SetDesignerGroups(2);
     ShowGrid();
     const int id = Cards().at(1)->GroupId();
-    Click(Cards().at(0)->CreatePicture());
+    QTest::mouseClick(Cards().at(0)->CreatePicture(), Qt::LeftButton);
     EXPECT_EQ(forms, (QList<QPair<QString, QString>>{{"FormUserCreateGroup", ""}}));
     forms.clear();
-    Click(Cards().at(1)->RenameButton());
+    QTest::mouseClick(Cards().at(1)->RenameButton(), Qt::LeftButton);
     EXPECT_EQ(forms, (QList<QPair<QString, QString>>{{"FormUserCreateGroup", QString("modify/%1").arg(id)}}));
-    Click(Cards().at(1)->CoverArea());
+    QTest::mouseClick(Cards().at(1)->CoverArea(), Qt::LeftButton);
     EXPECT_EQ(MMSCMibSingleton<Cache_DataDriver>::instance()->GetCurrentAlbumId(), id);
     EXPECT_EQ(page->CurrentView(), int(UserCenterPageMat::GroupMaterials));
     EXPECT_FALSE(Groups()->isVisibleTo(page.get()));
@@ -193,7 +194,7 @@ TEST_F(MyMaterialsTest, DeletingAGroupAsksFirstAndReloadsAfterTheServerAgreed)
         trays.clear();
         AnsweringAsker asker(c.answer);
         Hover(card, true);
-        Click(card->DeleteButton());
+        QTest::mouseClick(card->DeleteButton(), Qt::LeftButton);
         ASSERT_EQ(asker.texts(), QStringList({"删除分组将同时删除分组下素材!是否删除?"}));
         EXPECT_EQ(Sent(path).size(), c.sent ? 1u : 0u);
         Settle();
@@ -241,7 +242,7 @@ TEST_F(MyMaterialsTest, TheUploadButtonOpensTheFormOrTellsTheQuotaIsUsedUp)
         EXPECT_EQ(look, UserCenterMatGroups::UploadStyles(c.allowed));
         forms.clear();
         notice->limits.clear();
-        Click(Groups()->UploadButton());
+        QTest::mouseClick(Groups()->UploadButton(), Qt::LeftButton);
         if (c.allowed) {
             EXPECT_EQ(forms, (QList<QPair<QString, QString>>{{"FormUserUploadMat", ""}}));
             EXPECT_TRUE(notice->limits.isEmpty());

@@ -9,22 +9,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
-// Mouse and hover events sent straight to a widget, as the window system
-// would deliver them (ignored presses and releases go on to the parent).
-inline void Press(QWidget *w)
-{
-    QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-inline void Release(QWidget *w)
-{
-    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
+// Hover events sent straight to a widget, as the window system would deliver
+// them; clicks go through QTest.
 inline void Enter(QWidget *w)
 {
     QEvent e(QEvent::Enter);
@@ -35,12 +24,6 @@ inline void Leave(QWidget *w)
 {
     QEvent e(QEvent::Leave);
     QApplication::sendEvent(w, &e);
-}
-
-inline void Click(QWidget *w)
-{
-    Press(w);
-    Release(w);
 }
 
 // A strip of `frames` frames of w x h, frame n filled with colours[n-1].

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 namespace {
 
 TEST(Clickable_QLabel, ReleaseClicksWherePointerIsAndLeaveDoesNotDisarm)
@@ -21,16 +23,16 @@ TEST(Clickable_QLabel, ReleaseClicksWherePointerIsAndLeaveDoesNotDisarm)
     QStringList seen;
     QObject::connect(label, &Clickable_QLabel::clicked, &context, [&seen] { seen << "clicked"; });
     QObject::connect(label, &Clickable_QLabel::Iclicked, &context, [&seen](int i) { seen << QString::number(i); });
-    Press(label);
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(2, 2));
     Leave(label);
-    Release(label);
-    Release(label);
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(seen, QStringList({"clicked", "5"}));
     EXPECT_EQ(parent.seen, QStringList({"press", "release", "release"}));
 
     // GN_QLabel hands everything on as well; My_QLabel lets the mouse through.
     parent.seen.clear();
-    Click(new GN_QLabel(&parent));
+    QTest::mouseClick(new GN_QLabel(&parent), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(parent.seen, QStringList({"press", "release"}));
     EXPECT_TRUE(My_QLabel(nullptr).testAttribute(Qt::WA_TransparentForMouseEvents));
 }
@@ -48,19 +50,19 @@ TEST(C_TextButton, UnderlineOnHoverClicksAndDisabledDoesNothing)
     EXPECT_EQ(link.text(), "<u>link</u>");
     link.setText("new");
     EXPECT_EQ(link.text(), "new");  // the plain text until the next enter
-    Click(&link);
+    QTest::mouseClick(&link, Qt::LeftButton, {}, QPoint(2, 2));
     Leave(&link);
     EXPECT_EQ(seen, QStringList({"clicked", "8"}));
-    Press(&link);
+    QTest::mousePress(&link, Qt::LeftButton, {}, QPoint(2, 2));
     Leave(&link);
-    Release(&link);
+    QTest::mouseRelease(&link, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(seen.size(), 2);  // leaving disarmed it
 
     seen.clear();
     link.setClickEnabled(false);
     Enter(&link);
     EXPECT_EQ(link.text(), "new");
-    Click(&link);
+    QTest::mouseClick(&link, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_EQ(link.cursor().shape(), Qt::ArrowCursor);
 
@@ -88,10 +90,10 @@ TEST(MainPageUserCenterButtonMenu, CountsSelectionAndHeldLook)
     EXPECT_EQ(entry.nameLabel()->styleSheet(), nameLeave);
     // Held: a leave keeps the highlighted look; the release clears the flag.
     Enter(&entry);
-    Press(&entry);
+    QTest::mousePress(&entry, Qt::LeftButton, {}, QPoint(2, 2));
     Leave(&entry);
     EXPECT_EQ(entry.nameLabel()->styleSheet(), nameEnter);
-    Release(&entry);
+    QTest::mouseRelease(&entry, Qt::LeftButton, {}, QPoint(2, 2));
     entry.setSelected(true);
     Leave(&entry);
     EXPECT_EQ(entry.nameLabel()->styleSheet(), nameEnter);

@@ -6,6 +6,7 @@
 #include "widgets/kit/KitTestSupport.h"
 
 #include <QFocusEvent>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -84,7 +85,7 @@ TEST(MyQLineEdit_Switchable, ClickSwitchesSaveStoresAndSurplusIsDropped)
     edit->setEditing(false);
     EXPECT_EQ(edit->toolTip(), QString::fromUtf8("鼠标点击修改"));
     EXPECT_FALSE(edit->saveButton()->isVisible());
-    Click(edit);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(edit->isEditing());
     EXPECT_TRUE(edit->saveButton()->isVisible());
     EXPECT_EQ(edit->toolTip(), "");
@@ -98,15 +99,15 @@ TEST(MyQLineEdit_Switchable, ClickSwitchesSaveStoresAndSurplusIsDropped)
     EXPECT_EQ(edit->editor()->textCursor().position(), 4);
 
     edit->editor()->setPlainText("short");
-    Click(edit->saveButton());
+    QTest::mouseClick(edit->saveButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(saved, QStringList({"short"}));
-    Click(edit->saveButton());  // unchanged: nothing new
+    QTest::mouseClick(edit->saveButton(), Qt::LeftButton, {}, QPoint(2, 2));  // unchanged: nothing new
     EXPECT_EQ(saved.size(), 1);
     edit->editor()->setPlainText("draft");
-    Click(edit->cancelButton());
+    QTest::mouseClick(edit->cancelButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(edit->editor()->toPlainText(), "short");
     edit->editor()->setPlainText("draft");
-    Click(edit);  // leaving edit mode puts the stored text back
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(2, 2));  // leaving edit mode puts the stored text back
     EXPECT_FALSE(edit->isEditing());
     EXPECT_EQ(edit->editor()->toPlainText(), "short");
 
@@ -122,10 +123,10 @@ TEST(MyQLineEdit_Switchable, ClickSwitchesSaveStoresAndSurplusIsDropped)
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     EXPECT_TRUE(wide.startsWith(shown.chopped(1)));
     EXPECT_TRUE(edit->toolTip().contains(wide)) << edit->toolTip().toStdString();
-    Click(edit);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(edit->editor()->toPlainText(), wide);
     EXPECT_EQ(edit->toolTip(), "");
-    Click(edit);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(edit->editor()->toPlainText(), shown);
     edit->setText("short");
     EXPECT_EQ(edit->editor()->toPlainText(), "short");
@@ -135,7 +136,7 @@ TEST(MyQLineEdit_Switchable, ClickSwitchesSaveStoresAndSurplusIsDropped)
 
     edit->setNoHint(true);
     EXPECT_EQ(edit->toolTip(), "");
-    Click(edit);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_FALSE(edit->isEditing());
 }
 

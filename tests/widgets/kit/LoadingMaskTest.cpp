@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QMovie>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST_F(LoadingMaskTest, AnErrorKeepsItsCloseButtonThroughTheNextBusyMask)
     EXPECT_EQ(mask.movie()->state(), QMovie::Running);
     EXPECT_FALSE(mask.closeButton()->isHidden()) << "the busy mask leaves the close button as it was";
 
-    Click(mask.closeButton());
+    QTest::mouseClick(mask.closeButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(mask.closeButton()->isHidden());
     EXPECT_TRUE(mask.isHidden());
     EXPECT_EQ(mask.movie()->state(), QMovie::NotRunning);

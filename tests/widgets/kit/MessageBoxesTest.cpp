@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <QValidator>
 
@@ -33,7 +34,7 @@ namespace {
 template <class Box>
 int ExecClicking(Box &box, std::function<QWidget *(Box &)> pick)
 {
-    QTimer::singleShot(0, &box, [&box, pick] { Click(pick(box)); });
+    QTimer::singleShot(0, &box, [&box, pick] { QTest::mouseClick(pick(box), Qt::LeftButton, {}, QPoint(2, 2)); });
     return box.exec();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(MyButtonAlphaBack, HoverSwapsStylesAndSelectedKeepsTheEnterStyle)
     EXPECT_EQ(b.styleSheet(), kEnter);
     Leave(&b);
     EXPECT_EQ(b.styleSheet(), kLeave);
-    Click(&b);
+    QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(clicks.seen, QStringList({"clicked", "I3"}));
 
     // Selected and not clickable when selected: no click, hover ignored.
@@ -48,10 +49,10 @@ TEST(MyButtonAlphaBack, HoverSwapsStylesAndSelectedKeepsTheEnterStyle)
     b.setSelected(true);
     Leave(&b);
     EXPECT_EQ(b.styleSheet(), kEnter);
-    Click(&b);
+    QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(clicks.seen.isEmpty());
     b.setClickableWhenSelected(true);
-    Click(&b);
+    QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(clicks.seen, QStringList({"clicked", "I3"}));
     b.setSelected(false);
     EXPECT_EQ(b.styleSheet(), kLeave);
@@ -102,15 +103,15 @@ TEST(MyButtonAlphaBack, PassEventsAndThrowingSlot)
     QObject context;
     EventSink parent;
     auto *b = new MyButtonAlphaBack(&parent, 1, false, true);
-    Click(b);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(parent.seen, QStringList({"release"}));  // the release is always unhandled
     b->setPassEvents(true);
     parent.seen.clear();
-    Click(b);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(parent.seen.contains("press"));
     QObject::connect(b, &MyButtonAlphaBack::clicked, &context, [] { throw std::runtime_error("x"); });
     testing::internal::CaptureStdout();
-    Click(b);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "catch_error\n");
 }
 
@@ -134,7 +135,7 @@ TEST(MainPageVRSceneLiButtonHottest, DefaultMapDisabledLookAndClicks)
     EXPECT_EQ(b.cursor().shape(), Qt::ArrowCursor);
     Enter(&b);
     EXPECT_EQ(b.textStyle(), "");
-    Click(&b);
+    QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(clicks.seen, QStringList({"clicked", "I0"}));
 
     // Built from a map: the disabled styles apply, and a disabled button does not click.
@@ -150,7 +151,7 @@ TEST(MainPageVRSceneLiButtonHottest, DefaultMapDisabledLookAndClicks)
     mapped.setDisabledState(true);
     EXPECT_EQ(mapped.styleSheet(), "ED");
     EXPECT_EQ(mapped.textStyle(), "LTD");
-    Click(&mapped);
+    QTest::mouseClick(&mapped, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(mappedClicks.seen.isEmpty());
     mapped.setDisabledState(false);
     EXPECT_EQ(mapped.styleSheet(), "L");

@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+#include <QTest>
+
 void VoqInitResources();
 
 namespace {
@@ -136,9 +138,9 @@ TEST(My_button, HoverPressReleaseFramesAndSignals)
     Recorder r(&b, &context);
     Enter(&b);
     EXPECT_EQ(ShownColour(b), QColor(Qt::green));
-    Press(&b);
+    QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(ShownColour(b), QColor(Qt::blue));
-    Release(&b);
+    QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(ShownColour(b), QColor(Qt::green));
     Leave(&b);
     EXPECT_EQ(ShownColour(b), QColor(Qt::red));
@@ -146,11 +148,11 @@ TEST(My_button, HoverPressReleaseFramesAndSignals)
 
     // A leave between press and release disarms; a release without a press emits nothing.
     r.seen.clear();
-    Press(&b);
+    QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(2, 2));
     Leave(&b);
     Enter(&b);
-    Release(&b);
-    Release(&b);
+    QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(r.seen, QStringList({"down", "out", "in"}));
 
     // Not clickable: the frame shown stays and nothing is emitted.
@@ -158,7 +160,7 @@ TEST(My_button, HoverPressReleaseFramesAndSignals)
     b.setClickable(false);
     EXPECT_EQ(b.cursor().shape(), Qt::ArrowCursor);
     Enter(&b);
-    Click(&b);
+    QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(2, 2));
     Leave(&b);
     EXPECT_EQ(ShownColour(b), QColor(Qt::green));
     EXPECT_TRUE(r.seen.isEmpty());
@@ -174,8 +176,8 @@ TEST(My_button, ThrowingSlotIsCaughtAndTheButtonStaysUsable)
         throw std::runtime_error("slot failed");
     });
     testing::internal::CaptureStdout();
-    Click(&b);
-    Click(&b);
+    QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "catch_error\ncatch_error\n");
     EXPECT_EQ(calls, 2);
 }
@@ -184,18 +186,18 @@ TEST(My_button, PassEventsHandsPressAndReleaseToTheParent)
 {
     EventSink parent;
     auto *plain = new My_button(1, &parent);
-    Click(plain);
+    QTest::mouseClick(plain, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(parent.seen.isEmpty());
     plain->setPassEvents(true);
-    Click(plain);
+    QTest::mouseClick(plain, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(parent.seen, QStringList({"press", "release"}));
 
     // Style B: the press never reaches the parent, the release always does.
     parent.seen.clear();
     auto *owned = new My_button_Style_B(2, &parent);
-    Click(owned);
+    QTest::mouseClick(owned, Qt::LeftButton, {}, QPoint(2, 2));
     owned->setPassEvents(true);
-    Click(owned);
+    QTest::mouseClick(owned, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(parent.seen, QStringList({"release", "release"}));
 }
 
@@ -210,16 +212,16 @@ TEST(My_button_Style_B, FrameFollowsOnlyTheOwnerAndClickableIsIgnored)
     b.setClickValue(5);
     Recorder r(&b, &context);
     Enter(&b);
-    Press(&b);
-    Release(&b);
+    QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(2, 2));
     Leave(&b);
     EXPECT_EQ(ShownColour(b), QColor(Qt::green));
     EXPECT_EQ(r.seen, QStringList({"in", "down", "D5", "clicked", "out"}));
     // Leaving does not disarm it.
     r.seen.clear();
-    Press(&b);
+    QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(2, 2));
     Leave(&b);
-    Release(&b);
+    QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(r.seen, QStringList({"down", "out", "D5", "clicked"}));
 }
 
@@ -227,15 +229,15 @@ TEST(My_button_Style_A, ClickTogglesBetweenFramesTwoAndThree)
 {
     My_button_Style_A b(3, nullptr);
     b.setPixmapStrip(ColourStrip(kFrames, 10, 10));
-    Click(&b);  // nothing shown yet by the owner: no toggle
+    QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(2, 2));  // nothing shown yet by the owner: no toggle
     EXPECT_EQ(b.lastShownFrame(), -1);
     b.setStateOnce(2);
-    Click(&b);
+    QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(ShownColour(b), QColor(Qt::blue));
-    Click(&b);
+    QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(ShownColour(b), QColor(Qt::green));
     b.setStateOnce(1);
-    Click(&b);
+    QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(b.lastShownFrame(), 1);
 }
 

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -146,9 +147,9 @@ TEST(SmallControls, CheckBoxAndSystemMenu)
     MyCheckBox box(dir.path() + "/tick.png", nullptr);
     QSignalSpy toggled(&box, &MyCheckBox::signal_btn_clicked);
     EXPECT_TRUE(box.isUnticked());
-    Click(box.tick());
-    Click(box.tick());
-    Click(box.tick());
+    QTest::mouseClick(box.tick(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(box.tick(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(box.tick(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(toggled.count(), 3);
     EXPECT_EQ(toggled.at(0).at(0).toBool(), true);
     EXPECT_EQ(toggled.at(1).at(0).toBool(), false);
@@ -162,7 +163,7 @@ TEST(SmallControls, CheckBoxAndSystemMenu)
     C_System_Menu menu(nullptr);
     EXPECT_TRUE(menu.windowFlags() & Qt::Popup);
     QSignalSpy chosen(&menu, &C_System_Menu::signal_menu_button_click);
-    Click(menu.logoutButton());
+    QTest::mouseClick(menu.logoutButton(), Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toInt(), 1);
 }

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
@@ -275,10 +276,10 @@ TEST(ListTables, ClickingARowSelectsItAndClearsTheOtherSelection)
     QSignalSpy bClicked(b, &ListRowCore::clicked);
     QSignalSpy bPressed(b, &ListRowCore::dowm_clicked);
 
-    Click(a);
+    QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(a->is_selected());
     EXPECT_EQ(aClicked.count(), 1);
-    Click(b);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(bPressed.count(), 1);
     EXPECT_EQ(bClicked.count(), 1);
     EXPECT_TRUE(b->is_selected());
@@ -287,15 +288,15 @@ TEST(ListTables, ClickingARowSelectsItAndClearsTheOtherSelection)
     EXPECT_EQ(c->nullLeaves, 0) << "a row never selected hears nothing";
 
     // A release whose press was dropped by leaving emits nothing.
-    Press(c);
+    QTest::mousePress(c, Qt::LeftButton, {}, QPoint(2, 2));
     Leave(c);
-    Release(c);
+    QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_FALSE(c->is_selected());
 
     // A row without table selects alone.
     AttachedRow loose(nullptr, false);
     QSignalSpy looseClicked(&loose, &ListRowCore::clicked);
-    Click(&loose);
+    QTest::mouseClick(&loose, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(looseClicked.count(), 1);
     EXPECT_TRUE(loose.is_selected());
 }
@@ -307,7 +308,7 @@ TEST(ListTables, RowsIgnoreInputWhileTheirTableBuilds)
     table.rows = 2;
     table.slot_reload();
     QPointer<AttachedRow> old = table.built[0];
-    Press(old);  // accepted before the build: forgotten with the row
+    QTest::mousePress(old, Qt::LeftButton, {}, QPoint(2, 2));  // accepted before the build: forgotten with the row
     int signalsDuringBuild = 0;
     table.beforeBuild = [&] {
         if (!old)
@@ -316,8 +317,8 @@ TEST(ListTables, RowsIgnoreInputWhileTheirTableBuilds)
                             &ListRowCore::dowm_clicked})
             QObject::connect(old.data(), signal, old.data(), [&] { ++signalsDuringBuild; });
         Enter(old);
-        Release(old);
-        Press(old);
+        QTest::mouseRelease(old, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mousePress(old, Qt::LeftButton, {}, QPoint(2, 2));
         Leave(old);
     };
     table.slot_reload();

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTest>
 
 #include <functional>
 
@@ -127,13 +128,13 @@ TEST(SelectPagesBar, ClicksAskForAPageAndLeaveTheHighlightToTheOwner)
     QSignalSpy changed(&bar, &SelectPagesBar::currentPageChanged);
 
     EXPECT_EQ(ItemShowing(bar, 7), nullptr) << "page 7 is behind the ellipsis";
-    Click(ItemShowing(bar, 8));
+    QTest::mouseClick(ItemShowing(bar, 8), Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.last(), (QList<QVariant>{300, 8}));
     EXPECT_EQ(bar.currentPage(), 5);
     EXPECT_TRUE(ItemShowing(bar, 5)->isCurrent());
 
-    Click(ItemShowing(bar, 5));
+    QTest::mouseClick(ItemShowing(bar, 5), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(changed.count(), 1) << "the current page does not click";
     bar.previousItem()->pictureButton()->emitClicked();
     EXPECT_EQ(changed.last(), (QList<QVariant>{300, 4}));
@@ -151,7 +152,7 @@ TEST(SelectPagesBar, ClicksAskForAPageAndLeaveTheHighlightToTheOwner)
     QSignalSpy none(&single, &SelectPagesBar::currentPageChanged);
     single.previousItem()->pictureButton()->emitClicked();
     single.nextItem()->pictureButton()->emitClicked();
-    Click(ItemShowing(single, 1));
+    QTest::mouseClick(ItemShowing(single, 1), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(none.count(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST(NameEditor, SendsChangedNamesUpToTwoHundredCharacters)
         edit.setName(old);
         edit.show();
         QSignalSpy sent(&edit, &C_Name_Edit::signal_edit_name);
-        Click(edit.editButton());
+        QTest::mouseClick(edit.editButton(), Qt::LeftButton, {}, QPoint(2, 2));
         ASSERT_TRUE(edit.isEditing());
         EXPECT_EQ(edit.lineEdit()->text(), old);
         EXPECT_TRUE(edit.lineEdit()->isVisible());

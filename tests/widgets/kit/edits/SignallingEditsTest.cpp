@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -97,8 +98,8 @@ TEST(EventWidget, TurnsMouseEventsIntoSignalsAndKeepsPressesFromItsParent)
                      [&](QEvent *e) { seen << (e->type() == QEvent::Enter ? "enter" : "?"); });
     QObject::connect(child, &C_QWidget::signalsleaveEvent,
                      [&](QEvent *e) { seen << (e->type() == QEvent::Leave ? "leave" : "?"); });
-    Press(child);
-    Release(child);
+    QTest::mousePress(child, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(child, Qt::LeftButton, {}, QPoint(2, 2));
     Enter(child);
     Leave(child);
     EXPECT_EQ(seen, QStringList({"press", "release", "enter", "leave"}));

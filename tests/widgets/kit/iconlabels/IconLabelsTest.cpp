@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -93,7 +94,7 @@ TEST(IconLabelFamily, PressHoverAndLeaveFollowTheSelection)
             t.member->select(w.get());
         auto log = t.member->log(w.get());
         switch (t.event) {
-        case PressIt: Press(w.get()); Release(w.get()); break;
+        case PressIt: QTest::mousePress(w.get(), Qt::LeftButton, {}, QPoint(2, 2)); QTest::mouseRelease(w.get(), Qt::LeftButton, {}, QPoint(2, 2)); break;
         case EnterIt: Enter(w.get()); break;
         case LeaveIt: Leave(w.get()); break;
         }
@@ -113,12 +114,12 @@ TEST(IconLabelFamily, UnselectingRestoresThePressAndTheCurrentId)
     C_Icon_Label_A label("a", 1);
     QSignalSpy clicks(&label, &C_Icon_Label_A::clicked);
     label.select();
-    Press(&label);
+    QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(clicks.count(), 0);
     label.setId(42);
     label.unselect();
     EXPECT_EQ(Background(&label, {kOut, kSel}), kOut);
-    Press(&label);
+    QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(clicks.count(), 1);
     EXPECT_EQ(clicks.last().value(0).toInt(), 42);
     // A card shows nothing until it is unselected or left.
@@ -139,12 +140,12 @@ TEST(IconLabelFamily, MenuEntryAndButtonClickOnThePressAndGreyOnHover)
     QSignalSpy buttonClicks(&button, &C_Icon_Button::clicked);
     QAbstractButton *asButton = &button;
     QSignalSpy ownClicks(asButton, &QAbstractButton::clicked);
-    Press(&entry);
-    Press(&button);
+    QTest::mousePress(&entry, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(entryClicks.count(), 1);
     EXPECT_EQ(buttonClicks.count(), 1) << "the press alone";
-    Release(&entry);
-    Release(&button);
+    QTest::mouseRelease(&entry, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(entryClicks.count(), 1);
     EXPECT_EQ(buttonClicks.count(), 1) << "the release emits nothing";
     EXPECT_EQ(ownClicks.count(), 0) << "the push button's own click handling never runs";
@@ -235,7 +236,7 @@ TEST_F(TileFixture, AClickSendsClickedThenTheIdAndAReplacedButtonIsCutOff)
     QStringList order;
     QObject::connect(&tile, &C_Button_Text::clicked, [&] { order << "clicked"; });
     QObject::connect(&tile, &C_Button_Text::id_clicked, [&](int id) { order << QString("id %1").arg(id); });
-    Click(tile.imageButton());
+    QTest::mouseClick(tile.imageButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(order, QStringList({"clicked", "id 0"})) << "the id is 0 until an owner sets one";
     tile.setId(9);
     QPointer<My_button> old = tile.imageButton();
@@ -243,18 +244,18 @@ TEST_F(TileFixture, AClickSendsClickedThenTheIdAndAReplacedButtonIsCutOff)
     EXPECT_FALSE(tile.setImage(dir.path() + "/missing.png", 2));
     EXPECT_EQ(tile.imageButton(), old.data());
     order.clear();
-    Click(tile.imageButton());
+    QTest::mouseClick(tile.imageButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(order, QStringList({"clicked", "id 9"}));
     // A picture that loads replaces the button; the old one is gone.
     ASSERT_TRUE(tile.setImage(Strip(2, "two.png"), 2));
     EXPECT_TRUE(old.isNull());
     order.clear();
-    Click(tile.imageButton());
+    QTest::mouseClick(tile.imageButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(order, QStringList({"clicked", "id 9"}));
     EXPECT_TRUE(tile.setHint("<b>hint</b>"));
     EXPECT_TRUE(tile.setClickable(false));
     order.clear();
-    Click(tile.imageButton());
+    QTest::mouseClick(tile.imageButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(order.isEmpty()) << "not clickable";
 }
 
@@ -263,7 +264,7 @@ TEST_F(TileFixture, APictureThatDoesNotLoadLeavesAButtonThatStillClicks)
     C_Button_Text tile(3, dir.path() + "/missing.png", "t");
     ASSERT_NE(tile.imageButton(), nullptr);
     QSignalSpy clicks(&tile, &C_Button_Text::clicked);
-    Click(tile.imageButton());
+    QTest::mouseClick(tile.imageButton(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(clicks.count(), 1);
 }
 

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST(UserPopup, OpensAtTheCursorMinusTenAndHidesWhenTheMouseLeaves)
         EXPECT_TRUE(popup.isVisible());
         EXPECT_EQ(popup.geometry(), QRect(cursor - QPoint(10, 10), QSize(100, 80)));
         // Pressing an entry does not hide it; leaving does.
-        Press(popup.entry(3));
+        QTest::mousePress(popup.entry(3), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_TRUE(popup.isVisible());
         Leave(&popup);
         EXPECT_FALSE(popup.isVisible());

@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -95,11 +96,11 @@ TEST(FileItemRow, AReleaseOnAnyTextClicksOnceAndTheRowHandlesEachEventOnce)
     for (PK_Label *label : {row.nameLabel(), row.sizeLabel(), row.detailLabel()}) {
         row.seen.clear();
         const int before = clicks.count();
-        Press(label);
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(clicks.count(), before) << "a press alone";
         Enter(label);
         Leave(label);
-        Release(label);
+        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(clicks.count(), before + 1);
         EXPECT_EQ(row.seen, QStringList({"press", "enter", "leave", "release"}));
     }
@@ -145,10 +146,10 @@ TEST(TableBarLabel, KindZeroTintsUnderThePointerAndAReleaseAfterLeavingStillClic
     Enter(&grey);
     EXPECT_EQ(grey.styleSheet(), "background-color: rgb(219, 225, 219);margin:0;border:0;padding:0;");
     QSignalSpy clicks(&grey, &PK_tableBar::clicked);
-    Press(&grey);
+    QTest::mousePress(&grey, Qt::LeftButton, {}, QPoint(2, 2));
     Leave(&grey);
     EXPECT_EQ(grey.styleSheet(), band);
-    Release(&grey);
+    QTest::mouseRelease(&grey, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(clicks.count(), 1);
 
     for (int kind : {1, 2, 3}) {
@@ -202,19 +203,19 @@ TEST(TabItem, ClicksCarryTheIndexALeaveClearsThePressAndAnUnclickableTabIsSilent
     QSignalSpy in(&tab, &C_TBar::mouseIn);
     QSignalSpy out(&tab, &C_TBar::mouseOut);
 
-    Click(&tab);
+    QTest::mouseClick(&tab, Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(withIndex.count(), 1);
     EXPECT_EQ(withIndex.at(0).at(0).toInt(), -1) << "no index set yet";
     tab.setIndex(4);
     Enter(&tab);
-    Click(&tab);
+    QTest::mouseClick(&tab, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(withIndex.at(1).at(0).toInt(), 4);
     EXPECT_EQ(in.count(), 1);
     EXPECT_EQ(clicked.count(), 2);
 
-    Press(&tab);
+    QTest::mousePress(&tab, Qt::LeftButton, {}, QPoint(2, 2));
     Leave(&tab);
-    Release(&tab);
+    QTest::mouseRelease(&tab, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(clicked.count(), 2) << "the leave cleared the press";
     EXPECT_EQ(out.count(), 1);
     EXPECT_EQ(pressed.count(), 3);
@@ -222,7 +223,7 @@ TEST(TabItem, ClicksCarryTheIndexALeaveClearsThePressAndAnUnclickableTabIsSilent
     tab.setClickable(false);
     EXPECT_EQ(tab.cursor().shape(), Qt::ArrowCursor);
     Enter(&tab);
-    Click(&tab);
+    QTest::mouseClick(&tab, Qt::LeftButton, {}, QPoint(2, 2));
     Leave(&tab);
     EXPECT_EQ(clicked.count(), 2);
     EXPECT_EQ(pressed.count(), 3);
