@@ -8,6 +8,7 @@
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
 #include "support/SimFaults.h"
+#include "support/WaitUntil.h"
 #include "support/WebPageScript.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
@@ -28,17 +29,6 @@
 void VoqInitResources();
 
 namespace {
-
-bool Until(const std::function<bool()> &done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
-}
 
 // What the desktop opener is asked to open, by scheme.
 class OpenedUrls : public QObject
@@ -112,7 +102,7 @@ protected:
     bool ListBuilt(LoginScenePublic &panel)
     {
         panel.show();
-        return Until([&] {
+        return WaitUntil([&] {
             return ListTableCore::running_loads() == 0 && !server->sim().requestsTo("/room/api/room/sceneList").empty()
                    && (panel.sceneList()->row_layout()->count() > 0);
         });
@@ -122,7 +112,7 @@ protected:
     WebView *ShownBanner(LoginScenePublic &panel)
     {
         panel.show();
-        Until([&] { return panel.banner() != nullptr; });
+        WaitUntil([&] { return panel.banner() != nullptr; });
         return panel.banner();
     }
 
@@ -195,7 +185,7 @@ TEST_F(LoginScenePublicTest, TheBannerShowsOnceLoadedAndTheCardsAreTheFirstFourS
         EXPECT_EQ(cards[i]->size(), QSize(183, 178));
     }
     // Each card fetches the first picture of its scene into the cache.
-    ASSERT_TRUE(Until([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         for (LoginPublicSceneList_RowItem *card : cards) {
             if (card->HasDownloader())
                 return false;
@@ -234,11 +224,11 @@ TEST_F(LoginScenePublicTest, BannerLinksOpenOnlyWebAddressesOutsideTheBanner)
     LoginScenePublic panel(nullptr);
     WebView *banner = ShownBanner(panel);
     ASSERT_NE(banner, nullptr);
-    ASSERT_TRUE(Until([&] { return !panel.loadingCover()->isVisibleTo(&panel); }));
+    ASSERT_TRUE(WaitUntil([&] { return !panel.loadingCover()->isVisibleTo(&panel); }));
     // The placeholder "http://#" opens nothing; the clicks are handed on in order.
     RunScript(banner, "document.querySelector('a.more').click();");
     RunScript(banner, "document.querySelector('a.site').click();");
-    ASSERT_TRUE(Until([&] { return !opened.urls.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !opened.urls.isEmpty(); }));
     EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl("https://www.example.com/voqvr/")}));
     EXPECT_EQ(panel.banner()->url(), QUrl(LoginScenePublic::BannerUrl())) << "the banner keeps its page";
 
@@ -255,7 +245,7 @@ TEST_F(LoginScenePublicTest, AFailedBannerStillTakesTheCoverAway)
     LoginScenePublic panel(nullptr);
     WebView *banner = ShownBanner(panel);
     ASSERT_NE(banner, nullptr);
-    ASSERT_TRUE(Until([&] { return !panel.loadingCover()->isVisibleTo(&panel); }));
+    ASSERT_TRUE(WaitUntil([&] { return !panel.loadingCover()->isVisibleTo(&panel); }));
     EXPECT_TRUE(banner->isVisibleTo(&panel));
     panel.Slot_loadFinished(false);
     EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));
@@ -308,7 +298,7 @@ TEST_F(LoginScenePublicTest, RepliesOfAnySizeOrShape)
         LoginScenePublic panel(nullptr);
         QSignalSpy empty(panel.sceneList(), &VRSceneListViewBase_ViewTable::signals_no_result);
         panel.show();
-        ASSERT_TRUE(Until([&] { return ListTableCore::running_loads() == 0 && empty.count() == 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return ListTableCore::running_loads() == 0 && empty.count() == 1; }));
         const QList<LoginPublicSceneList_RowItem *> cards = Cards(panel.sceneList());
         EXPECT_EQ(cards.size(), c.cards) << c.fault.body;
         EXPECT_EQ(empty.at(0).at(0).toBool(), c.cards == 0);
@@ -348,7 +338,7 @@ TEST_F(LoginScenePublicTest, ACardShowsTheFirstPictureOrItsPlaceholders)
         EXPECT_EQ(Picture(card.Picture()), c.shown) << c.json;
         EXPECT_EQ(card.HasDownloader(), c.fetches) << c.json;
         if (c.fetches) {
-            ASSERT_TRUE(Until([&] { return !card.HasDownloader(); }));
+            ASSERT_TRUE(WaitUntil([&] { return !card.HasDownloader(); }));
             EXPECT_EQ(Picture(card.Picture()), AsCardShows(CacheFile("files/scenes/2_1.png")));
         }
     }

@@ -16,6 +16,7 @@
 #include "shell/UiDriverManager.h"
 #include "drivers/news/PushMessage_DataDriver.h"
 #include "support/DataDirTest.h"
+#include "support/WaitUntil.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "store/LocalStoreDataDriver.h"
 
@@ -74,19 +75,6 @@ public slots:
     void ReloadNews() { calls << "ReloadNews()"; }
     void ClearSearch() { calls << "ClearSearch()"; }
 };
-
-bool WaitUntilLegacy(const std::function<bool()> &cond)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!cond()) {
-        if (timer.elapsed() > 30000)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 class UiDriverManagerLegacyTest : public PrivateDataDirTest
 {
@@ -451,12 +439,12 @@ TEST_F(UiDriverManagerLegacyTest, TheThumbnailHelperRunsOnceAStateChange)
     hub->SwitchThumbnailHelper(true);
     hub->SwitchThumbnailHelper(true);
     EXPECT_TRUE(hub->IsThumbnailHelperOn());
-    ASSERT_TRUE(WaitUntilLegacy([&] { return hub->ThumbnailHelperRunsEnded() == ended + 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return hub->ThumbnailHelperRunsEnded() == ended + 1; }));
     hub->SwitchThumbnailHelper(true);
     hub->SwitchThumbnailHelper(false);
-    ASSERT_TRUE(WaitUntilLegacy([&] { return hub->ThumbnailHelperRunsEnded() == ended + 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return hub->ThumbnailHelperRunsEnded() == ended + 2; }));
     hub->SwitchThumbnailHelper(true);
-    ASSERT_TRUE(WaitUntilLegacy([&] { return hub->ThumbnailHelperRunsEnded() == ended + 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return hub->ThumbnailHelperRunsEnded() == ended + 3; }));
     EXPECT_EQ(lines(), QStringList({"0|1|2|voq|", "0|3|2|voq|", "0|1|2|voq|"}));
 
     // Back to off for the next test (synchronously, as the worker would).

@@ -23,6 +23,7 @@
 #include "shell/SignedInHubTest.h"
 #include "support/DataDirTest.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -182,16 +183,12 @@ TEST_F(SessionPagesTest, ALoginWhileTheOldPageIsStillLoadingLeavesItAlone)
     slow.delayMs = 1500;
     server->sim().addFault("/" + API_MATERIAL_PAGE, slow);
     old->Refresh(true, false);
-    QDeadlineTimer started(30000);
-    while (ListTableCore::running_loads() == 0 && !started.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    WaitUntil([] { return ListTableCore::running_loads() > 0; });
     ASSERT_GT(ListTableCore::running_loads(), 0);
 
     hub->OnLoginSucceeded();  // the old page goes while its grid loads
     EXPECT_NE(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage), old);
-    QDeadlineTimer ended(30000);
-    while (ListTableCore::running_loads() > 0 && !ended.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    WaitUntil([] { return ListTableCore::running_loads() == 0; });
     EXPECT_EQ(ListTableCore::running_loads(), 0);
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();

@@ -11,6 +11,7 @@
 #include "support/SimServer.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 #include "tests/updater/UpdaterTestSupport.h"
 
 #include <QCoreApplication>
@@ -72,7 +73,7 @@ protected:
             downloader.start(url);
             out.atOnce = downloader.IsFinishedAtOnce();
             if (!out.atOnce) {
-                EXPECT_TRUE(RunUntil([&out] { return !out.codes.isEmpty(); }));
+                EXPECT_TRUE(WaitUntil([&out] { return !out.codes.isEmpty(); }));
             }
             // Whatever the reply still has to say must not bring a second result.
             QCoreApplication::processEvents();

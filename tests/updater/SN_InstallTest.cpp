@@ -11,6 +11,7 @@
 #include "support/SimServer.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 #include "tests/updater/UpdaterFixture.h"
 #include "tests/updater/UpdaterTestSupport.h"
 
@@ -66,7 +67,7 @@ protected:
             out.atOnce = phase.start(url, md5);
             EXPECT_EQ(phase.Window() != nullptr, !automatic);
             if (!out.atOnce) {
-                EXPECT_TRUE(RunUntil([&out] { return out.overs > 0; }));
+                EXPECT_TRUE(WaitUntil([&out] { return out.overs > 0; }));
             }
             QCoreApplication::processEvents();
             out.output = capture.Text();

@@ -11,6 +11,7 @@
 #include "platform-sim/UpdateRoutes.h"
 #include "platform/ZipLibrary.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 #include "tests/updater/UpdaterFixture.h"
 #include "tests/updater/UpdaterTestSupport.h"
 
@@ -115,7 +116,7 @@ protected:
                 phase.Window()->slot_start_download();
             }
             if (!atOnce || !automatic) {
-                EXPECT_TRUE(RunUntil([&out] { return out.overs > 0; }));
+                EXPECT_TRUE(WaitUntil([&out] { return out.overs > 0; }));
             }
             QCoreApplication::processEvents();
             out.output = capture.Text();

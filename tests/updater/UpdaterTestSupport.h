@@ -4,6 +4,7 @@
 // waiting for a signal with a guard that only keeps a broken run from hanging.
 
 #include "app/helpers/ThisStringCommon.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -82,28 +83,6 @@ inline void Mouse(QWidget *window, QEvent::Type type, const QPoint &global)
     QMouseEvent event(type, local, local, global, Qt::LeftButton,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &event);
-}
-
-// Runs an event loop until done() holds; the limit only keeps a broken run
-// from hanging, nothing is asserted about the time taken.
-template <class Done>
-bool RunUntil(Done done, int limitMs = 30000)
-{
-    QEventLoop loop;
-    QTimer poll;
-    bool expired = false;
-    QTimer::singleShot(limitMs, &loop, [&] {
-        expired = true;
-        loop.quit();
-    });
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    if (!done())
-        loop.exec();
-    return done() && !expired;
 }
 
 } // namespace updatertest

@@ -12,6 +12,7 @@
 #include "support/DataDirTest.h"
 #include "support/SimServer.h"
 #include "support/TempHome.h"
+#include "support/WaitUntil.h"
 #include "tests/app/startup/StartupTestSupport.h"
 
 #include <QCryptographicHash>
@@ -36,21 +37,6 @@ std::string UpperMd5(const std::string &bytes)
         .toHex()
         .toUpper()
         .toStdString();
-}
-
-// Runs the event loop until cond holds; false when it never did. The bound
-// only keeps a broken run from hanging.
-bool RunUntil(const std::function<bool()> &cond, int boundMs = 30000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!cond()) {
-        if (clock.elapsed() > boundMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
 }
 
 // A published package whose files are served with the MD5 the updater
@@ -164,7 +150,7 @@ TEST(LogoLoadRecheck, EachReplyLeadsWhereThePathSays)
         const auto requests = [&] {
             return c.server == Server::Unreachable ? closing.attempts : server->hits("/rest/pub/published/");
         };
-        ASSERT_TRUE(RunUntil([&] {
+        ASSERT_TRUE(WaitUntil([&] {
             if (c.emitted > 0)
                 return emitted > 0;
             if (!c.timerRunning)
@@ -224,7 +210,7 @@ TEST(LogoLoadRecheck, ANameTheUpdaterRefusesIsNotFetched)
     QObject::connect(&check, &LogoLoad::signal_ReadyToSoftUpdate, &check, [&](int) { ++emitted; });
     check.StartRecheckTimer(kTickMs);
     // Refused at once each time round: the path goes on checking.
-    ASSERT_TRUE(RunUntil([&] { return server->hits("/rest/pub/published/") >= 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return server->hits("/rest/pub/published/") >= 3; }));
     EXPECT_EQ(server->hits("/static/client/update/.bashrc"), 0);
     EXPECT_EQ(ReadFile(home.path() + "/.bashrc"), QByteArray("the user's settings"));
     EXPECT_EQ(emitted, 0);
@@ -247,7 +233,7 @@ TEST(LogoLoadRecheck, AStoppedPathStaysStopped)
     int emitted = 0;
     QObject::connect(&check, &LogoLoad::signal_ReadyToSoftUpdate, &check, [&](int) { ++emitted; });
     check.StartRecheckTimer(kTickMs);
-    ASSERT_TRUE(RunUntil([&] { return emitted > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return emitted > 0; }));
     const int requests = server->hits("/rest/pub/published/");
     // Another timer of the same interval has ticked a few times meanwhile.
     QObject context;
@@ -255,7 +241,7 @@ TEST(LogoLoadRecheck, AStoppedPathStaysStopped)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &context, [&] { ++ticks; });
     ticker.start(kTickMs);
-    ASSERT_TRUE(RunUntil([&] { return ticks >= 5; }));
+    ASSERT_TRUE(WaitUntil([&] { return ticks >= 5; }));
     EXPECT_EQ(server->hits("/rest/pub/published/"), requests);
     EXPECT_EQ(emitted, 1);
     UserDataDir.clear();

@@ -3,6 +3,7 @@
 #include "app/ServerConfig.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/SimFaults.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -297,10 +298,7 @@ TEST_F(SessionTest, ReloginRetriesUntilAccepted)
     EXPECT_EQ(l1->GetReloginTimerId(), 0);  // queued: the timer starts on the instance's thread
 
     // A refused retry keeps the timer going.
-    QElapsedTimer waited;
-    waited.start();
-    while (server->sim().hits("/rest/clogin/") < 2 && waited.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    WaitUntil([&] { return server->sim().hits("/rest/clogin/") >= 2; });
     ASSERT_GE(server->sim().hits("/rest/clogin/"), 2);
     EXPECT_NE(l1->GetReloginTimerId(), 0);
     EXPECT_TRUE(succeeded.isEmpty());
@@ -309,9 +307,7 @@ TEST_F(SessionTest, ReloginRetriesUntilAccepted)
         s.findById(1001)->password = "changed1";
         return 0;
     });
-    waited.restart();
-    while (succeeded.isEmpty() && waited.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    WaitUntil([&] { return !succeeded.isEmpty(); });
     QObject::disconnect(connection);
     ASSERT_EQ(succeeded.size(), 1);
     EXPECT_EQ(succeeded[0], QString::fromUtf8("演示设计师室内空间工作室"));

@@ -20,6 +20,7 @@
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
 #include "support/ListLoads.h"
+#include "support/WaitUntil.h"
 #include "widgets/kit/buttons/My_button.h"
 
 #include <QApplication>
@@ -237,17 +238,10 @@ protected:
     QList<QWidget *> Reloaded(ModelCategoryTree *tree, SideBarFilterMenu *menu, int rows)
     {
         tree->Reload();
-        QElapsedTimer waited;
-        waited.start();
-        auto built = [&] {
+        EXPECT_TRUE(WaitUntil([&] {
             return menu->View()->box_layout()->count() > 0 && !menu->View()->is_building()
                    && menu->View()->row_list().size() == rows;
-        };
-        while (!built() && waited.elapsed() < 20000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-        EXPECT_TRUE(built());
+        }));
         return menu->View()->row_list();
     }
     std::unique_ptr<QWidget> host;

@@ -5,6 +5,7 @@
 #include "library/cards/VRSceneListViewBase_ViewTable.h"
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
+#include "support/WaitUntil.h"
 #include "widgets/lists/FlowLayout.h"
 #include "widgets/lists/ListBuilds.h"
 #include "widgets/lists/ListTableCore.h"
@@ -114,17 +115,10 @@ protected:
 
 bool UntilBuilt(CardPageProbeView &view)
 {
-    QElapsedTimer waited;
-    waited.start();
-    const auto done = [&] {
+    return WaitUntil([&] {
         return view.log.contains(QStringLiteral("built")) && ListTableCore::running_loads() == 0
                && PendingListBuilds() == 0;
-    };
-    while (!done() && waited.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
+    });
 }
 
 class CardPageBuild : public DemoPlatformTest

@@ -3,6 +3,7 @@
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
 #include "support/SimFaults.h"
+#include "support/WaitUntil.h"
 #include "widgets/lists/FlowLayout.h"
 #include "widgets/lists/ListTableCore.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
@@ -51,17 +52,6 @@ protected:
     }
 };
 
-bool UntilListed(const std::function<bool()> &done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
-}
-
 QList<int> PageIds(TwoAPageView &view)
 {
     QList<int> ids;
@@ -94,7 +84,7 @@ protected:
     {
         const int before = view.builds;
         start();
-        return UntilListed([&] { return view.builds > before && ListTableCore::running_loads() == 0; });
+        return WaitUntil([&] { return view.builds > before && ListTableCore::running_loads() == 0; });
     }
 
     UiDriverManager *hub = nullptr;
@@ -222,13 +212,13 @@ TEST_F(CardListBaseTest, OverlappingPageLoadsEndOnTheNewestRequest)
                 server->sim().addFault(route, NotJsonFault());
             }
             view.Slot_SelectPageChanged(300, click.page);
-            ASSERT_TRUE(UntilListed([&] { return server->sim().requestsTo(route).size() > sent; }));
+            ASSERT_TRUE(WaitUntil([&] { return server->sim().requestsTo(route).size() > sent; }));
             // A quick answer before a later click is applied before that click.
             if (click.answer == Quick && &click != &c.clicks.last()) {
-                ASSERT_TRUE(UntilListed([] { return ListTableCore::running_loads() == 0; }));
+                ASSERT_TRUE(WaitUntil([] { return ListTableCore::running_loads() == 0; }));
             }
         }
-        ASSERT_TRUE(UntilListed([] { return ListTableCore::running_loads() == 0; }));
+        ASSERT_TRUE(WaitUntil([] { return ListTableCore::running_loads() == 0; }));
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
 
@@ -250,12 +240,12 @@ TEST_F(CardListBaseTest, AViewDeletedWhileItsPageLoadsIsLeftAlone)
     auto *owner = new QWidget;
     auto *view = new TwoAPageView(owner);
     view->ReloadFromFirstPage();
-    ASSERT_TRUE(UntilListed([&] { return server->sim().requestsTo("/room/api/room/sceneList").size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return server->sim().requestsTo("/room/api/room/sceneList").size() == 1; }));
 
     delete owner;  // the page goes while its request is under way
     EXPECT_EQ(ListTableCore::running_loads(), 1) << "deleting did not wait for the request";
 
-    ASSERT_TRUE(UntilListed([] { return ListTableCore::running_loads() == 0; }));
+    ASSERT_TRUE(WaitUntil([] { return ListTableCore::running_loads() == 0; }));
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(starts->count(), 1);

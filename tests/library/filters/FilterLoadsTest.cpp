@@ -8,6 +8,7 @@
 #include "support/DataDirTest.h"
 #include "support/ListLoads.h"
 #include "support/SimFaults.h"
+#include "support/WaitUntil.h"
 #include "widgets/lists/ListTableCore.h"
 
 #include <QCoreApplication>
@@ -22,17 +23,6 @@
 void VoqInitResources();
 
 namespace {
-
-bool UntilLoaded(const std::function<bool()> &done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
-}
 
 QList<int> TagIds(IF_FoldableTagsFilter_ViewTable &table)
 {
@@ -126,9 +116,9 @@ TEST_F(FilterLoads, TheBrandLineEndsOnTheNewestCategory)
             }
             driver->SetMaterialCenterParam("ctg", QString::number(choice.category));
             line.start_load(0);
-            ASSERT_TRUE(UntilLoaded([&] { return server->sim().requestsTo(route).size() > sent; }));
+            ASSERT_TRUE(WaitUntil([&] { return server->sim().requestsTo(route).size() > sent; }));
             if (choice.answer == Quick && &choice != &c.choices.last()) {
-                ASSERT_TRUE(UntilLoaded([] { return ListTableCore::running_loads() == 0; }));
+                ASSERT_TRUE(WaitUntil([] { return ListTableCore::running_loads() == 0; }));
             }
         }
         Settle();

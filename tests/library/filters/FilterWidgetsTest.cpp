@@ -26,6 +26,7 @@
 #include "support/DataDirTest.h"
 #include "support/ListLoads.h"
 #include "support/SimServer.h"
+#include "support/WaitUntil.h"
 #include "tools/layout-check/LayoutCheck.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
@@ -91,17 +92,6 @@ void Type(QWidget *widget, const QString &text)
 {
     for (const QChar c : text)
         Key(widget, 0, QString(c));
-}
-
-bool UntilWidgets(const std::function<bool()> &done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
 }
 
 class FilterWidgets : public PrivateDataDirTest
@@ -390,7 +380,7 @@ TEST_F(FilterWidgets, ABrandLogoDecodesOffTheWindowsThread)
         row.SetItemData(7, QString(R"({"id":7,"name":"品牌演示","logo":"%1"})").arg(url));
         EXPECT_TRUE(row.LogoLabel()->pixmap(Qt::ReturnByValue).isNull()) << "nothing decoded on the window's thread";
         ASSERT_TRUE(
-            UntilWidgets([&] { return !row.LogoLabel()->pixmap(Qt::ReturnByValue).isNull() && !row.Downloader(); }));
+            WaitUntil([&] { return !row.LogoLabel()->pixmap(Qt::ReturnByValue).isNull() && !row.Downloader(); }));
         EXPECT_EQ(row.LogoLabel()->pixmap(Qt::ReturnByValue).size(), QSize(40, 20)) << "never enlarged";
         EXPECT_EQ(server.sim().requestsTo(path).size(), c.requests);
         EXPECT_EQ(row.Name(), QStringLiteral("品牌演示"));
@@ -448,7 +438,7 @@ TEST_F(FilterWidgets, TheDropDown)
 
     menu->Refresh();  // nothing stored yet: the all-entry alone
     Settle();
-    ASSERT_TRUE(UntilWidgets([&] { return menu->List()->row_list().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return menu->List()->row_list().size() == 1; }));
 
     hub->BumpUiVersion("UiVer_Public");
     menu->Refresh();
@@ -490,7 +480,7 @@ TEST_F(FilterWidgets, TheDropDownChoosesOnceAndClears)
     page->show();
     menu->Refresh();
     Settle();
-    ASSERT_TRUE(UntilWidgets([&] { return menu->List()->row_list().size() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return menu->List()->row_list().size() == 3; }));
     auto row = [&](int i) { return qobject_cast<DropDownFilterListMenu_ViewTable_RowItem *>(menu->List()->row_list()[i]); };
     EXPECT_EQ(row(0)->NameLabel()->text(), "全国");
 
@@ -544,7 +534,7 @@ TEST_F(FilterWidgets, TheDropDownShowsFiveWholeRowsWithoutASidewaysBar)
         page->show();
         menu->Refresh();
         Settle();
-        ASSERT_TRUE(UntilWidgets([&] { return menu->List()->row_list().size() == 8; }));
+        ASSERT_TRUE(WaitUntil([&] { return menu->List()->row_list().size() == 8; }));
         menu->show();
         QCoreApplication::processEvents();
         QScrollArea *area = menu->List()->scroll_area();

@@ -10,6 +10,7 @@
 #include "support/DataDirTest.h"
 #include "support/ListLoads.h"
 #include "support/ProgramStyleSheetScope.h"
+#include "support/WaitUntil.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
 #include <QCoreApplication>
@@ -33,17 +34,6 @@ const char kGrey[] = "color:rgb(158,158,158);font:14px;";
 std::string CityParams(const std::string &items)
 {
     return R"({"success":true,"result":{"attrbuteList":[{"id":672,"itemList":)" + items + R"(}],"brandList":[]}})";
-}
-
-bool UntilRegion(const std::function<bool()> &done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
 }
 
 class RegionFilter : public PrivateDataDirTest
@@ -75,7 +65,7 @@ protected:
         ASSERT_TRUE(driver->ParseSceneQueryParams(CityParams(items), "Test"));
         panel->SetUiVersion(-1);
         panel->Refresh();
-        ASSERT_TRUE(UntilRegion([&] { return panel->ViewTable()->row_list().size() == rows; }));
+        ASSERT_TRUE(WaitUntil([&] { return panel->ViewTable()->row_list().size() == rows; }));
     }
     FoldableFilterRegion_RowItem *Row(int i)
     {
@@ -176,7 +166,7 @@ TEST_F(RegionFilter, TheListLoadsOncePerSignIn)
     EXPECT_EQ(panel->UiVersionSeen(), seen);
     MMSCMibSingleton<UiDriverManager>::instance()->BumpUiVersion("UiVer_Public");
     panel->Refresh();
-    ASSERT_TRUE(UntilRegion([&] { return panel->ViewTable()->row_list().size() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return panel->ViewTable()->row_list().size() == 3; }));
     EXPECT_EQ(panel->UiVersionSeen(), seen + 1);
 }
 

@@ -14,6 +14,7 @@
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
 #include "support/ListLoads.h"
+#include "support/WaitUntil.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
 #include "widgets/lists/Father_Table.h"
 
@@ -76,17 +77,6 @@ void Enter(QWidget *widget)
     QCoreApplication::sendEvent(widget, &enter);
 }
 
-bool UntilMenu(const std::function<bool()> &done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
-}
-
 // The row band picture is the chosen (or hovered) look; a transparent brush
 // is the plain one.
 bool HasBand(QWidget *widget)
@@ -121,7 +111,7 @@ protected:
         menu->resize(276, 600);
         menu->Reload();
         // A build always lays out the filler, even with no row.
-        ASSERT_TRUE(UntilMenu([&] {
+        ASSERT_TRUE(WaitUntil([&] {
             return menu->View()->box_layout()->count() > 0 && !menu->View()->is_building();
         }));
         ASSERT_EQ(menu->View()->row_list().size(), rows);
@@ -261,7 +251,7 @@ TEST_F(SideBarMenu, ReloadingAfterANewTypeShowsThatTree)
     EXPECT_EQ(menu->GetMenuType(), kMyModelsPage);
     EXPECT_EQ(menu->View()->GetMenuType(), kMyModelsPage);
     menu->Reload();
-    ASSERT_TRUE(UntilMenu([&] { return menu->View()->row_list().size() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return menu->View()->row_list().size() == 3; }));
 }
 
 // Each step clicks a row (a top row by its index, a second-level row by

@@ -1,6 +1,7 @@
 // The round avatar (cached file, download from the stand-in's static host,
 // an address leading out of its folder) and the QR code widget's geometry.
 #include "support/DataDirTest.h"
+#include "support/WaitUntil.h"
 #include "widgets/kit/avatars/QrcodeGenerate.h"
 #include "widgets/kit/avatars/UI_UserAvatar.h"
 
@@ -39,10 +40,7 @@ protected:
 
     bool WaitForFile()
     {
-        QDeadlineTimer deadline(30000);
-        while (avatar->shownFile().isEmpty() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return !avatar->shownFile().isEmpty();
+        return WaitUntil([&] { return !avatar->shownFile().isEmpty(); });
     }
 
     std::unique_ptr<UI_UserAvatar> avatar;

@@ -11,6 +11,7 @@
 #include "widgets/lists/rows/FatherTable_H_FastReload_Row.h"
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/lists/ListTestSupport.h"
+#include "support/WaitUntil.h"
 
 #include <QEventLoop>
 #include <QLabel>
@@ -412,7 +413,7 @@ TEST(ListTables, ABuildDueDuringABuildIsDeferredNotDeadlocked)
             // request would) while another load finishes and its reload is
             // delivered.
             table.start_load(0);
-            RunUntil([&] { return ListTableCore::running_loads() == 0; });
+            WaitUntil([&] { return ListTableCore::running_loads() == 0; });
             for (int i = 0; i < 5; ++i)
                 QCoreApplication::processEvents();
         }
@@ -420,7 +421,7 @@ TEST(ListTables, ABuildDueDuringABuildIsDeferredNotDeadlocked)
     };
     table.start_load(0);
     ASSERT_TRUE(FinishLoads());
-    ASSERT_TRUE(RunUntil([&] { return script->builds == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return script->builds == 2; }));
     EXPECT_EQ(deepest, 1) << "the second build ran after the first, not inside it";
     EXPECT_EQ(table.row_list().size(), 1);
 
@@ -507,7 +508,7 @@ TEST(ListTables, RowsBuiltInSlicesLetTheEventLoopRunBetweenAndEndWithAClear)
     QMetaObject::invokeMethod(&table, [&] { otherEventRan = true; }, Qt::QueuedConnection);
     QCoreApplication::processEvents();
     EXPECT_TRUE(otherEventRan);
-    ASSERT_TRUE(RunUntil([&] { return done == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return done == 1; }));
     EXPECT_EQ(made, (QList<int>{0, 1, 2, 3}));
 
     // A clear ends a build still going; so does a newer build.
@@ -519,7 +520,7 @@ TEST(ListTables, RowsBuiltInSlicesLetTheEventLoopRunBetweenAndEndWithAClear)
     EXPECT_EQ(made, QList<int>{0});
     table.build_in_slices(3, make, [&] { ++done; });
     table.build_in_slices(2, [&](int i) { made << 10 + i; }, [&] { done += 10; });
-    ASSERT_TRUE(RunUntil([&] { return done == 11; }));
+    ASSERT_TRUE(WaitUntil([&] { return done == 11; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(made, (QList<int>{0, 0, 10, 11}));
     EXPECT_EQ(done, 11);
@@ -562,7 +563,7 @@ TEST(ListTables, RowsMadeInALaterTurnGetWhatCameDuringTheBuild)
     table.apply_to_rows(mark("", "C"));   // every row, now and later
     table.apply_to_rows(mark("2", "D"));
     EXPECT_EQ(texts(), (QStringList{"AC"}));
-    ASSERT_TRUE(RunUntil([&] { return done == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return done == 1; }));
     EXPECT_EQ(texts(), (QStringList{"AC", "C", "BCD", "C", "C"}));
     // After the build, only the rows there are get it.
     table.apply_to_rows(mark("", "E"));
@@ -574,6 +575,6 @@ TEST(ListTables, RowsMadeInALaterTurnGetWhatCameDuringTheBuild)
     table.apply_to_rows(mark("3", "F"));
     table.clear_rows();
     table.build_in_slices(names.size(), make, [&] { ++done; });
-    ASSERT_TRUE(RunUntil([&] { return done == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return done == 2; }));
     EXPECT_EQ(texts(), (QStringList{"", "", "", "", ""}));
 }

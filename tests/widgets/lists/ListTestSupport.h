@@ -3,27 +3,13 @@
 #include "widgets/lists/ListLoadGate.h"
 #include "widgets/lists/ListTableCore.h"
 #include "widgets/lists/rows/ListRowCore.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
 #include <functional>
-
-// Runs the GUI thread's events until done() holds (bounded, so a failing test
-// ends instead of hanging; the bound is not a timing of the code under test).
-inline bool RunUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > 20000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // Waits for every list load of the process without running any event (so
 // the timer tables' real ticks and posted hand-overs wait too).
@@ -42,7 +28,7 @@ inline bool WaitForLoadsOnly()
 // Waits for every list load of the process and delivers what they posted.
 inline bool FinishLoads()
 {
-    const bool ended = RunUntil([] { return ListTableCore::running_loads() == 0; });
+    const bool ended = WaitUntil([] { return ListTableCore::running_loads() == 0; });
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     return ended;
