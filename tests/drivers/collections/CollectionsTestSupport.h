@@ -1,17 +1,11 @@
 #pragma once
 
-#include "app/AppPaths.h"
 #include "data/session/Cache_DataDriver.h"
-#include "data/session/Login2_DataDriver.h"
-#include "data/session/Login_DataDriver.h"
 #include "data/transfers/TransferTestSupport.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
-#include "drivers/transfers/TransferHistory_DataDriver.h"
-#include "platform/MachineIdentity.h"
 #include "platform-sim/CollectionState.h"
 #include "shell/UiDriverManager.h"
-#include "store/LocalStoreDataDriver.h"
-#include "support/DataDirTest.h"
+#include "support/SignedInDemoTest.h"
 #include "support/SimFaults.h"
 #include "support/TestFiles.h"
 
@@ -24,27 +18,16 @@
 #include <string>
 #include <vector>
 
-// The demo designer (id 1001) signed in to both services of the stand-in, a
-// program folder of the test's own, the transfer history and the store in
-// the test's data folder, a record of the task tray's bubbles, and a
+// The signed-in demo designer with a record of the task tray's bubbles and a
 // collections driver of the test's own.
-class CollectionsTest : public DemoPlatformTest
+class CollectionsTest : public SignedInDemoTest
 {
 protected:
+    void BeforeSignIn() override { ASSERT_TRUE(QDir().mkpath(AppDir + "etc")); }
+
     void SetUp() override
     {
-        MachineIdentity::SetSource(std::make_shared<FakeMachineIdentitySource>());
-        ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
-        MMSCMibSingleton<LocalStoreDataDriver>::instance()->Init();
-        AppDir = home.path() + "/program/";
-        ASSERT_TRUE(QDir().mkpath(AppDir + "etc"));
-        l2 = MMSCMibSingleton<Login2_DataDriver>::instance();
-        l1 = MMSCMibSingleton<Login_DataDriver>::instance();
-        ASSERT_TRUE(l2->DoLogin("demo", "demo123"));
-        ASSERT_TRUE(l1->DoLogin(l2->GetName(), "demo123"));
-        history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
-        history->Init();
-        ASSERT_TRUE(history->LoadTransferHistory());
+        ASSERT_NO_FATAL_FAILURE(SignedInDemoTest::SetUp());
         cache = MMSCMibSingleton<Cache_DataDriver>::instance();
         cache->SetCurrentAlbumId(0);
         cache->SetCollectedItemIds({});
@@ -69,17 +52,11 @@ protected:
         driver.reset();
         QObject::disconnect(trayConnection);
         Voq_UserCollections_DataDriver::SetFilePicker(nullptr);
-        cache->SetCurrentAlbumId(0);
-        cache->SetCollectedItemIds({});
-        l1->ClearSession();
-        l2->ClearSession();
-        // The history is process-wide: the next test finds it empty, numbering
-        // from 1 (nobody signed in, so no record is read back).
-        history->LoadTransferHistory();
-        history->Init();
-        AppDir.clear();
-        DemoPlatformTest::TearDown();
-        MachineIdentity::SetSource(nullptr);
+        if (cache) {
+            cache->SetCurrentAlbumId(0);
+            cache->SetCollectedItemIds({});
+        }
+        SignedInDemoTest::TearDown();
     }
 
     sim::PlatformSim &Sim() { return server->sim(); }
@@ -136,9 +113,6 @@ protected:
     // Runs the event loop until the upload queue's timer has stopped.
     bool WaitForQueue() { return transfertest::SpinUntil([this] { return !driver->IsUploadTimerRunning(); }); }
 
-    Login2_DataDriver *l2 = nullptr;
-    Login_DataDriver *l1 = nullptr;
-    TransferHistory_DataDriver *history = nullptr;
     Cache_DataDriver *cache = nullptr;
     UiDriverManager *hub = nullptr;
     QMetaObject::Connection trayConnection;
