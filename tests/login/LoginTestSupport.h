@@ -13,12 +13,12 @@
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
+#include "support/KeyTyping.h"
 #include "support/WebPageScript.h"
 #include "widgets/kit/edits/MyQLineEdit_C.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -30,24 +30,6 @@
 void VoqInitResources();
 
 namespace logintest {
-
-inline void Key(QWidget *w, int key, const QString &text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
-
-// Empties the input as a user would (select all, delete), then types the text.
-inline void Type(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    if (!edit->text().isEmpty())
-        Key(edit, Qt::Key_Backspace);
-    for (const QChar c : text)
-        Key(edit, 0, QString(c));
-}
 
 // Emissions of a signal, counted with a context the test owns.
 template <class Obj, class Signal>

@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-using accounttest::Type;
-
 namespace {
 
 QString CjkForm(int n)
@@ -252,7 +250,7 @@ TEST_F(AccountFormsTest, MobileFormChecksBeforeAsking)
     Type(form.mobileField(), "139a0000b0000999");
     EXPECT_EQ(form.mobileField()->text(), "13900000000") << "digits only, at most 11";
     EXPECT_EQ(form.sendCodeButton()->leaveStyle(), form.sendCodeButton()->Style("leave_style_new"));
-    accounttest::Key(form.mobileField(), Qt::Key_Backspace);
+    Key(form.mobileField(), Qt::Key_Backspace);
     EXPECT_EQ(form.sendCodeButton()->leaveStyle(), form.sendCodeButton()->Style("leave_style"));
 
     form.Slot_mbtn_send_verify_code_clicked();

@@ -11,10 +11,10 @@
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
+#include "support/KeyTyping.h"
 #include "widgets/kit/windows/UI_ActionMsgNotice.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
@@ -23,29 +23,6 @@
 #include <utility>
 
 void VoqInitResources();
-
-namespace accounttest {
-
-inline void Key(QWidget *w, int key, const QString &text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
-
-// Empties the field as a user would, then types the text key by key, so the
-// validator, the length limit and textEdited take part.
-inline void Type(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    if (!edit->text().isEmpty())
-        Key(edit, Qt::Key_Backspace);
-    for (const QChar c : text)
-        Key(edit, 0, QString(c));
-}
-
-} // namespace accounttest
 
 class AccountTest : public DemoPlatformTest
 {

@@ -24,6 +24,7 @@
 #include "library/scenes/MainPageVRSceneLib_Searcher.h"
 #include "shell/UiDriverManager.h"
 #include "support/DataDirTest.h"
+#include "support/KeyTyping.h"
 #include "support/ListLoads.h"
 #include "support/SimServer.h"
 #include "support/WaitUntil.h"
@@ -78,20 +79,6 @@ QStringList RowTexts(IF_FoldableTagsFilter_ViewTable *table)
             texts << logo->Name();
     }
     return texts;
-}
-
-void Key(QWidget *widget, int key, const QString &text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(widget, &release);
-}
-
-void Type(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text)
-        Key(widget, 0, QString(c));
 }
 
 class FilterWidgets : public PrivateDataDirTest
@@ -564,7 +551,7 @@ TEST_F(FilterWidgets, TheSearcherSkipsTheSameTextWithinFiveSeconds)
     EXPECT_EQ(searcher.size(), QSize(208, 32));
     page->show();
 
-    Type(searcher.Box(), "客厅");
+    TypeKeys(searcher.Box(), "客厅");
     EXPECT_EQ(key.count(), 2);
     EXPECT_EQ(key.last(), QList<QVariant>({"客厅"}));
     EXPECT_EQ(ok.count(), 0);

@@ -9,6 +9,7 @@
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "platform-sim/MaterialState.h"
 #include "shell/SignedInHubTest.h"
+#include "support/KeyTyping.h"
 #include "support/NoticeRecorder.h"
 #include "app/helpers/MessageAsker.h"
 
@@ -78,12 +79,7 @@ protected:
     static void Type(QLineEdit *field, const QString &text)
     {
         field->setFocus();
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &release);
-        }
+        TypeKeys(field, text);
     }
 
     std::vector<sim::RecordedRequest> Sent(const std::string &restPath)

@@ -8,6 +8,7 @@
 #include "usercenter/projects/forms/FormUserShare.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/edits/FormMyDialogEdits.h"
+#include "support/KeyTyping.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -46,12 +47,7 @@ protected:
     {
         QLineEdit *field = form->nameField();
         field->setFocus();
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &release);
-        }
+        TypeKeys(field, text);
     }
     void OpenAndType(const QString &ids, const QString &name)
     {
