@@ -2,7 +2,6 @@
 // tree fixture held by the hub's list-page driver of their page: strip widths
 // against the move buttons, scroll positions, what a click sends, and the
 // side menu's two pages over level changes.
-#include "data/records/CategoryDataModel.h"
 #include "data/records/MenuItemDataModel.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "legacy/bars/HorizontalBarFilterMenu.h"
@@ -18,6 +17,7 @@
 #include "support/DataDirTest.h"
 #include "support/ProcessSingletons.h"
 #include "support/WaitUntil.h"
+#include "tools/category-tree/MyModelCategoryTree.h"
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/GN_QLabel.h"
@@ -238,21 +238,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(CategoryBarTest::SetUp());
         // 1 客厅 > 2 沙发 > 3 布艺; 4 卧室 without children.
-        QMap<int, CategoryDataModel> categories;
-        const struct
-        {
-            int id;
-            int parent;
-            const char *name;
-        } rows[] = {{1, 0, "客厅"}, {2, 1, "沙发"}, {3, 2, "布艺"}, {4, 0, "卧室"}};
-        for (const auto &row : rows) {
-            CategoryDataModel c;
-            c.Set_Id(row.id);
-            c.Set_ParentId(row.parent);
-            c.Set_Name(QString::fromUtf8(row.name));
-            categories.insert(row.id, c);
-        }
-        MMSCMibSingleton<SkItem_DataDriver>::instance()->SetMyModelCategories(categories);
+        MMSCMibSingleton<SkItem_DataDriver>::instance()->SetMyModelCategories(
+            CategoryTable({{1, 0, "客厅"}, {2, 1, "沙发"}, {3, 2, "布艺"}, {4, 0, "卧室"}}));
         myModels = hub->GetPageDriver(314);
         ASSERT_NE(myModels, nullptr);
         myModels->LoadCategoryTree();

@@ -2,9 +2,7 @@
 // for "我的模型" (page 314): the rows it builds, the heights of folding and
 // unfolding, what a click reports and which row keeps the chosen look.
 #include "app/helpers/ThisWidgetCommon.h"
-#include "data/records/CategoryDataModel.h"
 #include "data/records/MenuItemDataModel.h"
-#include "drivers/models/SkItem_DataDriver.h"
 #include "legacy/collections/ListPageDriver.h"
 #include "library/filters/sidebar/SideBarFilterMenu.h"
 #include "library/filters/sidebar/SideBar_ViewTable.h"
@@ -15,6 +13,7 @@
 #include "support/DataDirTest.h"
 #include "support/ListLoads.h"
 #include "support/WaitUntil.h"
+#include "tools/category-tree/MyModelCategoryTree.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
 #include "widgets/lists/Father_Table.h"
 
@@ -42,32 +41,13 @@ const int kMyModelsPage = 314;
 
 // 客厅 has three second-level categories, 沙发 with four leaves, 茶几 and
 // 电视柜 with none; 卧室 has one with two leaves; 厨房 has nothing below.
-struct CategoryRow
-{
-    int id;
-    int parent;
-    const char *name;
-};
-const CategoryRow kCategories[] = {
-    {1, 0, "客厅"},    {2, 1, "沙发"},     {3, 2, "布艺沙发"}, {4, 2, "皮沙发"},   {5, 1, "茶几"},
-    {6, 0, "卧室"},    {7, 6, "床"},       {8, 0, "厨房"},     {9, 2, "转角沙发"}, {10, 2, "单人沙发"},
-    {11, 1, "电视柜"}, {12, 7, "双人床"}, {13, 7, "儿童床"},
-};
-
 void LoadTree()
 {
-    QMap<int, CategoryDataModel> categories;
-    for (const CategoryRow &row : kCategories) {
-        CategoryDataModel c;
-        c.Set_Id(row.id);
-        c.Set_ParentId(row.parent);
-        c.Set_Name(QString::fromUtf8(row.name));
-        categories.insert(row.id, c);
-    }
-    MMSCMibSingleton<SkItem_DataDriver>::instance()->SetMyModelCategories(categories);
-    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
-    hub->CreatePageDrivers();
-    hub->GetPageDriver(kMyModelsPage)->LoadCategoryTree();
+    LoadMyModelCategoryTree({
+        {1, 0, "客厅"},    {2, 1, "沙发"},     {3, 2, "布艺沙发"}, {4, 2, "皮沙发"},   {5, 1, "茶几"},
+        {6, 0, "卧室"},    {7, 6, "床"},       {8, 0, "厨房"},     {9, 2, "转角沙发"}, {10, 2, "单人沙发"},
+        {11, 1, "电视柜"}, {12, 7, "双人床"}, {13, 7, "儿童床"},
+    });
 }
 
 // The pointer comes over the widget.

@@ -9,10 +9,8 @@
 #include "GalleryRegistry.h"
 
 #include "app/MMSCMibSingleton.h"
-#include "data/records/CategoryDataModel.h"
 #include "data/records/MenuItemDataModel.h"
 #include "data/records/ShowItemDataModel.h"
-#include "drivers/models/SkItem_DataDriver.h"
 #include "drivers/news/RollMessages_DataDriver.h"
 #include "legacy/bars/HorizontalBarFilterMenu.h"
 #include "legacy/bars/HorizontalBar_ViewTable.h"
@@ -33,6 +31,7 @@
 #include "legacy/placeholders/MainPageTemplet.h"
 #include "legacy/widgets/Ui_BorderWidgetFrame.h"
 #include "shell/UiDriverManager.h"
+#include "tools/category-tree/MyModelCategoryTree.h"
 #include "widgets/kit/buttons/My_button.h"
 
 #include <QFont>
@@ -184,26 +183,9 @@ QWidget *MakeCategoryBar(const QStringList &args)
 // 客厅 > 沙发 > 布艺沙发 and a few more.
 QWidget *MakeSideMenu(const QStringList &)
 {
-    QMap<int, CategoryDataModel> categories;
-    const struct
-    {
-        int id;
-        int parent;
-        const char *name;
-    } rows[] = {{1, 0, "客厅"},  {2, 1, "沙发"},     {3, 2, "布艺沙发"}, {4, 2, "皮沙发"}, {5, 1, "茶几"},
-                {6, 0, "卧室"},  {7, 6, "床"},       {8, 0, "厨房"},     {9, 0, "卫浴"},  {10, 0, "灯具"},
-                {11, 1, "电视柜"}, {12, 6, "衣柜"}};
-    for (const auto &row : rows) {
-        CategoryDataModel c;
-        c.Set_Id(row.id);
-        c.Set_ParentId(row.parent);
-        c.Set_Name(QString::fromUtf8(row.name));
-        categories.insert(row.id, c);
-    }
-    MMSCMibSingleton<SkItem_DataDriver>::instance()->SetMyModelCategories(categories);
-    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
-    hub->CreatePageDrivers();
-    hub->GetPageDriver(314)->LoadCategoryTree();
+    LoadMyModelCategoryTree({{1, 0, "客厅"},  {2, 1, "沙发"},     {3, 2, "布艺沙发"}, {4, 2, "皮沙发"}, {5, 1, "茶几"},
+                             {6, 0, "卧室"},  {7, 6, "床"},       {8, 0, "厨房"},     {9, 0, "卫浴"},  {10, 0, "灯具"},
+                             {11, 1, "电视柜"}, {12, 6, "衣柜"}});
     QWidget *host = BarsHost(210, 604);
     auto *menu = new SideMemuSortBar(host, 314);
     menu->setGeometry(10, 10, 190, 584);

@@ -9,15 +9,13 @@
 #include "../GalleryRegistry.h"
 
 #include "app/helpers/ThisWidgetCommon.h"
-#include "data/records/CategoryDataModel.h"
 #include "data/records/MenuItemDataModel.h"
-#include "drivers/models/SkItem_DataDriver.h"
-#include "legacy/collections/ListPageDriver.h"
 #include "library/filters/sidebar/SideBarFilterMenu.h"
 #include "library/filters/sidebar/SideBar_ViewTable.h"
 #include "library/filters/sidebar/SideBar_ViewTable_RowItem.h"
 #include "library/filters/sidebar/SideBar_ViewTable_RowItem_Son.h"
 #include "shell/UiDriverManager.h"
+#include "tools/category-tree/MyModelCategoryTree.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
 
 #include <QFont>
@@ -31,26 +29,9 @@ namespace {
 
 void LoadDemoTree()
 {
-    const struct
-    {
-        int id;
-        int parent;
-        const char *name;
-    } rows[] = {{1, 0, "客厅"},     {2, 1, "沙发"},     {3, 2, "布艺沙发"}, {4, 2, "皮沙发"},  {5, 1, "茶几"},
-                {6, 0, "卧室"},     {7, 6, "床"},       {8, 0, "厨房"},     {9, 2, "转角沙发"}, {10, 2, "单人沙发"},
-                {11, 1, "电视柜"}, {12, 7, "双人床"}, {13, 7, "儿童床"}, {14, 6, "衣柜"},   {15, 0, "灯具"}};
-    QMap<int, CategoryDataModel> categories;
-    for (const auto &row : rows) {
-        CategoryDataModel c;
-        c.Set_Id(row.id);
-        c.Set_ParentId(row.parent);
-        c.Set_Name(QString::fromUtf8(row.name));
-        categories.insert(row.id, c);
-    }
-    MMSCMibSingleton<SkItem_DataDriver>::instance()->SetMyModelCategories(categories);
-    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
-    hub->CreatePageDrivers();
-    hub->GetPageDriver(314)->LoadCategoryTree();
+    LoadMyModelCategoryTree({{1, 0, "客厅"},     {2, 1, "沙发"},     {3, 2, "布艺沙发"}, {4, 2, "皮沙发"},  {5, 1, "茶几"},
+                             {6, 0, "卧室"},     {7, 6, "床"},       {8, 0, "厨房"},     {9, 2, "转角沙发"}, {10, 2, "单人沙发"},
+                             {11, 1, "电视柜"}, {12, 7, "双人床"}, {13, 7, "儿童床"}, {14, 6, "衣柜"},   {15, 0, "灯具"}});
 }
 
 class SideMenuDemo : public QWidget
