@@ -3,6 +3,7 @@
 // drag by the title bar with the snap back below the screen's top edge, the
 // title bar heights and the close buttons. The pause between fold steps is
 // the test's own, so the runs take no time.
+#include "support/MouseDrag.h"
 #include "support/WaitUntil.h"
 #include "support/Xdotool.h"
 #include "support/XvfbDisplay.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QThread>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -269,18 +269,6 @@ TEST(FoldedPanel, APanelDeletedMidFoldEmitsNothingMore)
     EXPECT_EQ(emissions, 1);
 }
 
-// The title bar hands the mouse to the window; globals as the window system gives them.
-void DragBar(QWidget *bar, const QPoint &from, const QPoint &to)
-{
-    const QPoint local(10, 10);
-    QMouseEvent press(QEvent::MouseButtonPress, local, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(bar, &press);
-    QMouseEvent move(QEvent::MouseMove, local, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(bar, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(bar, &release);
-}
-
 TEST(FramedWindows, ATypeOneWindowFollowsItsBarAndSnapsBackBelowTheTopEdgeAPanelStays)
 {
     VoqInitResources();
@@ -312,7 +300,7 @@ TEST(FramedWindows, ATypeOneWindowFollowsItsBarAndSnapsBackBelowTheTopEdgeAPanel
         window->move(100, 100);
         window->show();
         // Pressed 10 px into the window: released at y = -30 its top is at -40.
-        DragBar(bar, QPoint(110, 110), c.to);
+        MouseDrag(bar, QPoint(110, 110), c.to);
         EXPECT_EQ(window->pos(), c.ends) << c.name;
     }
 }
