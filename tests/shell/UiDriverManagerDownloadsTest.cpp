@@ -16,6 +16,7 @@
 #include "support/NoticeRecorder.h"
 #include "support/ScenePackageBuilder.h"
 #include "support/SelfSignedCertificate.h"
+#include "support/WaitUntil.h"
 
 #include "data/transfers/TransferTestSupport.h"
 
@@ -27,8 +28,6 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
-
-using transfertest::SpinUntil;
 
 namespace {
 
@@ -170,7 +169,7 @@ TEST_F(PackageTransfers, ADemoScenesPackageLandsInTheDownloadFolder)
     EXPECT_TRUE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsModelFileLoading(1));
     EXPECT_EQ(RecordOf(1).Get_TransferType(), 1);
     EXPECT_EQ(newDownloads, 1);
-    ASSERT_TRUE(SpinUntil([&] { return !hubEnds.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty(); }));
     EXPECT_EQ(hubEnds, QStringList{"1:1"});
     EXPECT_EQ(historyEnds, QStringList{"1:1"});
 
@@ -192,7 +191,7 @@ TEST_F(PackageTransfers, ADemoScenesPackageLandsInTheDownloadFolder)
 
     // A ready player package arrives the same way.
     hub->Slot_DownloadSceneFile(22, SceneUri(22));
-    ASSERT_TRUE(SpinUntil([&] { return hubEnds.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return hubEnds.size() == 2; }));
     EXPECT_EQ(hubEnds.last(), "22:1");
     EXPECT_TRUE(QFileInfo(root + "scene_22_v1.pak").isFile());
 }
@@ -204,7 +203,7 @@ TEST_F(PackageTransfers, TheEndReachesTheHubAndTheHistoryQueued)
     // Nothing yet: both connections are queued.
     EXPECT_TRUE(hubEnds.isEmpty());
     EXPECT_TRUE(historyEnds.isEmpty());
-    ASSERT_TRUE(SpinUntil([&] { return !hubEnds.isEmpty() && !historyEnds.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty() && !historyEnds.isEmpty(); }));
     EXPECT_EQ(hubEnds, QStringList{"77:0"});
     EXPECT_EQ(historyEnds, QStringList{"77:0"});
     EXPECT_EQ(RecordOf(77).Get_ResultType(), 3);
@@ -214,7 +213,7 @@ TEST_F(PackageTransfers, AMissingPackageFails)
 {
     const QString uri = QString::fromStdString(server->origin()) + "/static/scenes/scene_404_v1.voqvr";
     hub->Slot_DownloadSceneFile(404, uri);
-    ASSERT_TRUE(SpinUntil([&] { return !hubEnds.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty(); }));
     EXPECT_EQ(hubEnds, QStringList{"404:0"});
     EXPECT_EQ(RecordOf(404).Get_ResultType(), 3);
     EXPECT_FALSE(QFileInfo::exists(root + "scene_404_v1.voqvr"));
@@ -226,11 +225,11 @@ TEST_F(PackageTransfers, ACancelStopsTheRunningDownload)
     // A server that sends a little and then nothing more.
     const QString uri = QString::fromStdString(server->origin()) + "/static/stall/1000000/1000/scene_9_v1.voqvr";
     hub->Slot_DownloadSceneFile(9, uri);
-    ASSERT_TRUE(SpinUntil([&] { return files->HasBusyWorker(); }));
+    ASSERT_TRUE(WaitUntil([&] { return files->HasBusyWorker(); }));
     // What arrived is written as it comes.
-    ASSERT_TRUE(SpinUntil([&] { return QFileInfo(root + "scene_9_v1.voqvr").size() == 1000; }));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(root + "scene_9_v1.voqvr").size() == 1000; }));
     history->CancelDownloading(9);
-    ASSERT_TRUE(SpinUntil([&] { return !hubEnds.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty(); }));
     EXPECT_EQ(hubEnds, QStringList{"9:0"});
     // What arrived stays for a resume by range.
     EXPECT_EQ(QFileInfo(root + "scene_9_v1.voqvr").size(), 1000);
@@ -242,7 +241,7 @@ TEST_F(PackageTransfers, ACancelStopsTheRunningDownload)
     EXPECT_EQ(files->QueuedIds(), QList<int>{3});
     history->CancelDownloading(3);
     EXPECT_TRUE(files->QueuedIds().isEmpty());
-    ASSERT_TRUE(SpinUntil([&] { return hubEnds.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return hubEnds.size() == 2; }));
     EXPECT_EQ(hubEnds.last(), "3:0");
 }
 
@@ -254,11 +253,11 @@ TEST_F(PackageTransfers, AFolderChangedMeanwhileGetsThePackage)
     slow.delayMs = 400;
     server->sim().addFault("/static/scenes/scene_2_v1.voqvr", slow);
     hub->Slot_DownloadSceneFile(2, SceneUri(2));
-    ASSERT_TRUE(SpinUntil([&] { return server->sim().hits("/static/scenes/scene_2_v1.voqvr") == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return server->sim().hits("/static/scenes/scene_2_v1.voqvr") == 1; }));
     const QString other = home.path() + "/other downloads/";
     settings->SetModelDownloadDir(other);
     hub->ChangeSkpDownloaderSavePath();
-    ASSERT_TRUE(SpinUntil([&] { return !hubEnds.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty(); }));
     EXPECT_EQ(hubEnds, QStringList{"2:1"});
     const QByteArray package = transfertest::ReadAll(other + "scene_2_v1.voqvr");
     EXPECT_EQ(package.left(6), QByteArray(ScenePackageBuilder::kServedHead, 6));
@@ -280,7 +279,7 @@ TEST_F(PackageTransfers, AnInstalledPackageFinishesAtOnce)
     // A resume asks for the rest of the package only.
     const QString partial = SceneUri(3);
     hub->Slot_DownloadSceneFile(3, partial, 1000, -1);
-    ASSERT_TRUE(SpinUntil([&] { return hubEnds.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return hubEnds.size() == 2; }));
     const auto request = server->sim().requestsTo("/static/scenes/scene_3_v1.voqvr").back();
     EXPECT_EQ(request.header("Range"), "bytes=1000-");
 }
@@ -330,7 +329,7 @@ TEST_F(PackageTransfers, APackageAddressNamesOneFileFromDownloadToDelete)
 
         const int before = installs.size();
         hub->Slot_DownloadSceneFile(row.id, url);
-        ASSERT_TRUE(SpinUntil([&] { return installs.size() > before; }));
+        ASSERT_TRUE(WaitUntil([&] { return installs.size() > before; }));
         EXPECT_EQ(installs.last(), QString("%1:1").arg(row.id));
         EXPECT_EQ(server->sim().hits(row.served.toStdString()), 1);
         // Installed, loaded, opened from the installed package; the downloaded one is gone.
@@ -371,7 +370,7 @@ TEST_F(PackageTransfers, AFailedInstallLeavesTheSceneToBeDownloadedAgain)
     server->sim().addFault(served.toStdString(), broken);
 
     hub->Slot_DownloadSceneFile(75, url);
-    ASSERT_TRUE(SpinUntil([&] { return !installs.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }));
     EXPECT_EQ(installs, QStringList{"75:0"});
     EXPECT_EQ(hubEnds, QStringList{"75:1"});  // the transfer itself went well
     EXPECT_FALSE(cache->IsSceneLoaded(75));
@@ -387,7 +386,7 @@ TEST_F(PackageTransfers, AFailedInstallLeavesTheSceneToBeDownloadedAgain)
     EXPECT_FALSE(downloading.contains(75));
 
     hub->Slot_DownloadSceneFile(75, url);
-    ASSERT_TRUE(SpinUntil([&] { return installs.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return installs.size() == 2; }));
     EXPECT_EQ(installs.last(), "75:1");
     EXPECT_TRUE(cache->IsSceneLoaded(75));
     EXPECT_TRUE(StoredLoadedScenes().contains(75));
@@ -407,16 +406,16 @@ TEST_F(PackageTransfers, PauseResumeAndFinishLeaveOneRecord)
                              seen = loaded;
                      });
     hub->Slot_DownloadSceneFile(76, url);
-    ASSERT_TRUE(SpinUntil([&] { return seen > 2000; }));
+    ASSERT_TRUE(WaitUntil([&] { return seen > 2000; }));
     // Paused as the user centre (or a logout) does it.
     EXPECT_EQ(hub->PauseSceneDownloads(), QList<int>{76});
-    ASSERT_TRUE(SpinUntil([&] { return !hubEnds.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty(); }));
     EXPECT_EQ(RecordOf(76).Get_ResultType(), 5);
     const qint64 kept = QFileInfo(root + "slow_76.voqvr").size();
     ASSERT_GT(kept, 1001);
 
     hub->Slot_ReDownloadSceneFile(76, url, kept);
-    ASSERT_TRUE(SpinUntil([&] { return !installs.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }));
     EXPECT_EQ(installs, QStringList{"76:1"});
     const auto requests = server->sim().requestsTo(served.toStdString());
     ASSERT_EQ(requests.size(), 2u);
@@ -437,12 +436,12 @@ TEST_F(PackageTransfers, ALogoutPausesTheAccountsDownloadsBeforeTheNextSignIn)
     const int demo = l2->GetUserId();
 
     hub->Slot_DownloadSceneFile(77, url);
-    ASSERT_TRUE(SpinUntil([&] { return files->HasBusyWorker(); }));
+    ASSERT_TRUE(WaitUntil([&] { return files->HasBusyWorker(); }));
     hub->Logout(1);
     EXPECT_FALSE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsModelFileLoading(77));
     ASSERT_NO_FATAL_FAILURE(SignInBoth("brand", "brand123"));
     ASSERT_TRUE(history->LoadTransferHistory());
-    ASSERT_TRUE(SpinUntil([&] { return !hubEnds.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty(); }));
     EXPECT_EQ(hubEnds, QStringList{"77:0"});
     EXPECT_FALSE(files->HasBusyWorker());
     // Nothing of demo's scene under brand.
@@ -482,7 +481,7 @@ TEST_F(PackageTransfers, ACutOffDownloadIsNotRunningAndItsCardResumesIt)
 
     // The checked download takes it up again from what is on disk.
     hub->Slot_DownloadScene(78, url, "cut", -1, -1);
-    ASSERT_TRUE(SpinUntil([&] { return !installs.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }));
     EXPECT_EQ(installs, QStringList{"78:1"});
     const auto requests = server->sim().requestsTo(served.toStdString());
     ASSERT_EQ(requests.size(), 1u);
@@ -506,7 +505,7 @@ TEST_F(PackageTransfers, DownloadsWaitingWhenTheProgramEndedAreQueuedAgainAtSign
     EXPECT_EQ(resume, QList<int>{79});
     hub->ResumeSceneDownloads(resume);
     EXPECT_TRUE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsModelFileLoading(79));
-    ASSERT_TRUE(SpinUntil([&] { return !installs.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }));
     EXPECT_EQ(installs, QStringList{"79:1"});
     EXPECT_EQ(RecordsOf(79).size(), 1);
 }

@@ -16,7 +16,6 @@
 #include "shell/UiDriverManager.h"
 #include "drivers/news/PushMessage_DataDriver.h"
 #include "support/DataDirTest.h"
-#include "support/WaitUntil.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "store/LocalStoreDataDriver.h"
 
@@ -520,3 +519,4 @@ TEST_F(ModelDownloadPermissionTest, TheFileKindPicksThePermission)
 } // namespace
 
 #include "UiDriverManagerLegacyTest.moc"
+#include "support/WaitUntil.h"

@@ -15,6 +15,7 @@
 #include "store/LocalStoreDataDriver.h"
 #include "support/AnsweringAsker.h"
 #include "support/NoticeRecorder.h"
+#include "support/WaitUntil.h"
 #include "widgets/kit/loading/UiLoadingMask.h"
 
 #include "data/transfers/TransferTestSupport.h"
@@ -24,8 +25,6 @@
 #include <json/value.h>
 
 #include <gtest/gtest.h>
-
-using transfertest::SpinUntil;
 
 namespace {
 
@@ -131,7 +130,7 @@ TEST_F(HubNotices, EightDownloadsAreTheLimit)
     // No package request for it, even with the downloader running: once the
     // loop has asked for the eighth, it has taken up what it holds.
     files->StartLoop();
-    ASSERT_TRUE(SpinUntil([&] { return server->sim().hits("/static/scenes/scene_6_v1.voqvr") > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return server->sim().hits("/static/scenes/scene_6_v1.voqvr") > 0; }));
     EXPECT_EQ(server->sim().hits("/static/scenes/scene_7_v1.voqvr"), 0);
 }
 
@@ -275,7 +274,7 @@ TEST_F(HubNotices, AResumeFetchesTheLastThousandBytesAgainAndKeepsTheRedDot)
     hub->Slot_ReDownloadSceneFile(2, Uri(2), 1001);
     EXPECT_EQ(fresh, 1);
     files->StartLoop();
-    ASSERT_TRUE(SpinUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         return server->sim().hits("/static/scenes/scene_3_v1.voqvr") >= 1
                && server->sim().hits("/static/scenes/scene_2_v1.voqvr") >= 1;
     }));
@@ -306,7 +305,7 @@ TEST_F(HubNotices, AResumeStartsFromWhatThePartialFileHoldsWhateverTheRecordSays
     for (const auto &c : cases) {
         SCOPED_TRACE(c.scene);
         const std::string path = QString("/static/scenes/scene_%1_v1.voqvr").arg(c.scene).toStdString();
-        ASSERT_TRUE(SpinUntil([&] { return server->sim().hits(path) >= 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return server->sim().hits(path) >= 1; }));
         EXPECT_EQ(server->sim().requestsTo(path).front().header("Range"), c.range);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "app/AppPaths.h"
 #include "store/LocalStoreDataDriver.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,15 +60,7 @@ inline std::pair<quint16, quint16> FreeUdpPorts()
 // run from hanging; nothing is asserted about the time taken.
 inline bool WaitForFile(const QString &path, int limitMs = 20000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(path)) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
-    return true;
+    return WaitUntil([&] { return QFileInfo::exists(path); }, limitMs);
 }
 
 inline QByteArray ReadFile(const QString &path)

@@ -8,6 +8,7 @@
 #include "data/net/BoundedHttpReply.h"
 
 #include "data/transfers/TransferTestSupport.h"
+#include "support/WaitUntil.h"
 
 #include <QHash>
 #include <QTcpServer>
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 using transfertest::Spin;
-using transfertest::SpinUntil;
 
 namespace {
 
@@ -138,7 +138,7 @@ Got Get(const QString &url, const How &how = How())
         else
             got.body += reply->readAll();
     });
-    EXPECT_TRUE(SpinUntil([&] { return reply->isFinished(); }));
+    EXPECT_TRUE(WaitUntil([&] { return reply->isFinished(); }));
     got.body += reply->readAll();
     got.whole = BoundedHttpReply::ArrivedWhole(reply);
     got.error = reply->error();
@@ -281,7 +281,7 @@ TEST(BoundedConnectionPool, IdleConnectionsAreBoundedAndLeaveWhenTheServerCloses
         QList<QNetworkReply *> replies;
         for (int i = 0; i < parallel; ++i)
             replies.append(manager.get(QNetworkRequest(QUrl(server.Url("/p")))));
-        ASSERT_TRUE(SpinUntil([&] {
+        ASSERT_TRUE(WaitUntil([&] {
             for (QNetworkReply *r : replies) {
                 if (!r->isFinished())
                     return false;
@@ -299,6 +299,6 @@ TEST(BoundedConnectionPool, IdleConnectionsAreBoundedAndLeaveWhenTheServerCloses
     const QList<QTcpSocket *> open = server.findChildren<QTcpSocket *>();
     for (QTcpSocket *socket : open)
         socket->disconnectFromHost();
-    EXPECT_TRUE(SpinUntil([&] { return pool->IdleCount(server.Key()) == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return pool->IdleCount(server.Key()) == 0; }));
     Spin(20);
 }

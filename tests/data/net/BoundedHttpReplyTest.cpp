@@ -6,11 +6,11 @@
 
 #include "data/transfers/TransferTestSupport.h"
 #include "support/HostileServer.h"
+#include "support/WaitUntil.h"
 
 #include <QNetworkCookie>
 
 using transfertest::Spin;
-using transfertest::SpinUntil;
 
 namespace {
 
@@ -53,7 +53,7 @@ ReplyOutcome Fetch(HostileServer &server, const Request &how)
         reply->setReadBufferSize(how.readBuffer);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] { out.body += reply->readAll(); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [&] { ++out.finishedSignals; });
-    out.ended = SpinUntil([&] { return reply->isFinished(); });
+    out.ended = WaitUntil([&] { return reply->isFinished(); });
     out.body += reply->readAll();
     out.whole = BoundedHttpReply::ArrivedWhole(reply);
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -160,7 +160,7 @@ TEST(BoundedHttpReply, RepeatedHeadersAreJoinedAndCookiesKept)
     ASSERT_TRUE(server.start());
     BoundedAccessManager manager;
     QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(QString::fromStdString(server.origin() + "/c"))));
-    ASSERT_TRUE(SpinUntil([&] { return reply->isFinished(); }));
+    ASSERT_TRUE(WaitUntil([&] { return reply->isFinished(); }));
     EXPECT_EQ(reply->rawHeader("X-A"), QByteArray("1, 2"));
     EXPECT_EQ(reply->rawHeader("X-Long"), QByteArray("one two"));
     // A line many times longer than a read's piece arrives whole.
@@ -249,13 +249,13 @@ TEST(BoundedHttpReply, TheReadBufferBoundsWhatIsHeld)
     BoundedAccessManager manager;
     QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(QString::fromStdString(server.origin() + "/b"))));
     reply->setReadBufferSize(100000);
-    ASSERT_TRUE(SpinUntil([&] { return reply->bytesAvailable() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return reply->bytesAvailable() > 0; }));
     Spin(100);
     EXPECT_LE(reply->bytesAvailable(), 100000);
     EXPECT_FALSE(reply->isFinished());
     // Reading makes room, and the rest follows.
     qint64 total = 0;
-    ASSERT_TRUE(SpinUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         total += reply->readAll().size();
         return reply->isFinished();
     }));
@@ -289,7 +289,7 @@ TEST(BoundedHttpReply, AbortEndsOnceAndDropsTheConnection)
     int finished = 0, errors = 0;
     QObject::connect(reply, &QNetworkReply::finished, reply, [&] { ++finished; });
     QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [&] { ++errors; });
-    ASSERT_TRUE(SpinUntil([&] { return reply->bytesAvailable() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return reply->bytesAvailable() > 0; }));
     reply->abort();
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(errors, 1);
@@ -314,7 +314,7 @@ TEST(BoundedHttpReply, ABodyGoesOutWithItsLengthAndProgress)
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 sent, qint64 total) {
         last = qMakePair(sent, total);
     });
-    ASSERT_TRUE(SpinUntil([&] { return reply->isFinished(); }));
+    ASSERT_TRUE(WaitUntil([&] { return reply->isFinished(); }));
     EXPECT_TRUE(BoundedHttpReply::ArrivedWhole(reply));
     EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
     EXPECT_EQ(last, qMakePair(qint64(body.size()), qint64(body.size())));
@@ -335,7 +335,7 @@ TEST(BoundedHttpReply, ASecureAddressIsBoundedToo)
     QNetworkRequest request(QUrl(QString::fromStdString(server.origin()).replace("http:", "https:") + "/s"));
     request.setTransferTimeout(200);
     QNetworkReply *reply = manager.get(request);
-    ASSERT_TRUE(SpinUntil([&] { return reply->isFinished(); }));
+    ASSERT_TRUE(WaitUntil([&] { return reply->isFinished(); }));
     EXPECT_FALSE(BoundedHttpReply::ArrivedWhole(reply));
     EXPECT_NE(reply->error(), QNetworkReply::NoError);
     EXPECT_EQ(reply->readAll(), QByteArray());

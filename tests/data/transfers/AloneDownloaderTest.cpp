@@ -4,6 +4,7 @@
 #include "data/transfers/AloneDownloaderWithProgress.h"
 #include "store/StoreInspector.h"
 #include "support/SimServer.h"
+#include "support/WaitUntil.h"
 
 #include "data/transfers/TransferTestSupport.h"
 
@@ -63,14 +64,14 @@ TEST_F(AloneDownloads, TheFinalFileIsNamedAfterTheTaskOrTheUrl)
         Answers a(&d);
         d.StartDownload(17, Url(c.path));
         EXPECT_TRUE(d.IsLoopRunning());
-        ASSERT_TRUE(SpinUntil([&] { return !a.list.isEmpty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !a.list.isEmpty(); }));
         EXPECT_EQ(a.list, (QList<QPair<int, bool>>{{17, true}}));
         const QString name = QFileInfo(c.path).fileName();
         EXPECT_EQ(FilesBelow(final), QStringList{c.expected});
         EXPECT_EQ(ReadAll(final + c.expected), Generated(name.toStdString(), 0, 3000));
         EXPECT_TRUE(FilesBelow(tmp).isEmpty());
         // Done with its file: the loop is stopped until the next start.
-        ASSERT_TRUE(SpinUntil([&] { return !d.IsLoopRunning(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !d.IsLoopRunning(); }));
     }
 }
 
@@ -82,7 +83,7 @@ TEST_F(AloneDownloads, TheProgressBarFollowsTheCurrentFile)
     d.SetProgressWidget(&bar);
     Answers a(&d);
     d.StartDownload(5, Url("/static/gen/400000/big.bin"));
-    ASSERT_TRUE(SpinUntil([&] { return !a.list.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !a.list.isEmpty(); }));
     EXPECT_EQ(bar.value(), 100);
 
     struct Step
@@ -112,7 +113,7 @@ TEST_F(AloneDownloads, AProgressBarThatIsGoneIsLeftAlone)
     delete bar;
     Answers a(&d);
     d.StartDownload(5, Url("/static/gen/200000/b.bin"));
-    ASSERT_TRUE(SpinUntil([&] { return !a.list.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !a.list.isEmpty(); }));
     EXPECT_TRUE(a.list.first().second);
 }
 
@@ -123,10 +124,10 @@ TEST_F(AloneDownloads, CancelledDownloadsAreAnsweredOnce)
         AloneDownloaderWithProgress d(tmp, final);
         Answers a(&d);
         d.StartDownload(8, Url("/static/stall/100000/100/c.bin"));
-        ASSERT_TRUE(SpinUntil([&] { return server->hits("/static/stall/100000/100/c.bin") > 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return server->hits("/static/stall/100000/100/c.bin") > 0; }));
         Spin(100);
         emit d.signal_CancelDownloading(8);
-        ASSERT_TRUE(SpinUntil([&] { return !a.list.isEmpty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !a.list.isEmpty(); }));
         Spin(100);
         EXPECT_EQ(a.list, (QList<QPair<int, bool>>{{8, false}}));
         EXPECT_TRUE(FilesBelow(final).isEmpty());
@@ -138,7 +139,7 @@ TEST_F(AloneDownloads, CancelledDownloadsAreAnsweredOnce)
         Answers a(&d);
         d.StartDownload(9, Url("/static/gen/10/q.bin"));
         emit d.signal_CancelDownloading(9);
-        ASSERT_TRUE(SpinUntil([&] { return !a.list.isEmpty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !a.list.isEmpty(); }));
         Spin(700);
         EXPECT_EQ(a.list, (QList<QPair<int, bool>>{{9, false}}));
         EXPECT_EQ(server->hits("/static/gen/10/q.bin"), 0);
@@ -154,7 +155,7 @@ TEST_F(AloneDownloads, RefusedAndMisplacedFilesAreFailures)
         for (int i = 0; i < PicLoopDownLoader::kMaxFailuresPerId; ++i)
             d.CountFailure(3);
         d.StartDownload(3, Url("/static/gen/10/r.bin"));
-        ASSERT_TRUE(SpinUntil([&] { return !a.list.isEmpty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !a.list.isEmpty(); }));
         EXPECT_EQ(a.list, (QList<QPair<int, bool>>{{3, false}}));
     }
     {
@@ -163,7 +164,7 @@ TEST_F(AloneDownloads, RefusedAndMisplacedFilesAreFailures)
         AloneDownloaderWithProgress d(tmp, final);
         Answers a(&d);
         d.StartDownload(4, Url("/static/gen/10/f.bin"));
-        ASSERT_TRUE(SpinUntil([&] { return !a.list.isEmpty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !a.list.isEmpty(); }));
         EXPECT_EQ(a.list, (QList<QPair<int, bool>>{{4, false}}));
         EXPECT_TRUE(FilesBelow(tmp).isEmpty());
     }
@@ -185,7 +186,7 @@ TEST_F(AloneDownloads, TheRegistryKeepsDownloadersByKey)
     registry->Remove("NB_MAT_12");
     registry->Remove("NO_SUCH_KEY");
     EXPECT_FALSE(registry->Contains("NB_MAT_12"));
-    ASSERT_TRUE(SpinUntil([&] { return watched.isNull(); }));  // released
+    ASSERT_TRUE(WaitUntil([&] { return watched.isNull(); }));  // released
     AloneDownloaderWithProgress *again = registry->GetOrCreate("NB_MAT_12", tmp, final);
     EXPECT_NE(again, nullptr);
     EXPECT_TRUE(registry->Contains("NB_MAT_12"));
@@ -225,7 +226,7 @@ TEST_F(AloneDownloads, ThePageFlowEndsWithTheKeyReleased)
                      },
                      Qt::QueuedConnection);
     d->StartDownload(77, Url("/static/files/not-there.png"));
-    ASSERT_TRUE(SpinUntil([&] { return answered; }));
+    ASSERT_TRUE(WaitUntil([&] { return answered; }));
     EXPECT_FALSE(registry->Contains(key));
 }
 

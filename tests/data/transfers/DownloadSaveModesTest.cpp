@@ -8,6 +8,7 @@
 #include "data/transfers/OffThreadJob.h"
 #include "data/transfers/TransferTestSupport.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 
 #include <QRunnable>
 #include <QSemaphore>
@@ -65,7 +66,7 @@ TEST_F(DownloadSaveModes, TheTargetIsTheWholeNewFileOrTheOldOne)
             Ends ends(w);
             w.SetTask(5, Url(c.path));
             ASSERT_TRUE(w.StartDownload(QUrl(Url(c.path)), target));
-            ASSERT_TRUE(SpinUntil([&] { return ends.count > 0; }));
+            ASSERT_TRUE(WaitUntil([&] { return ends.count > 0; }));
             Spin(30);
             EXPECT_EQ(ends.count, 1);
             EXPECT_EQ(ends.error, c.fails) << ends.errorText.toStdString();
@@ -114,7 +115,7 @@ TEST_F(DownloadSaveModes, ASyncedSaveIsReportedWhenItIsDoneAndACancelMeanwhileCh
     w.SetTask(9, url);
     ASSERT_TRUE(w.StartDownload(QUrl(url), target));
     // The body arrived; the sync waits for a pool thread, the window does not.
-    ASSERT_TRUE(SpinUntil([&] { return w.IsSaving() || ends.count > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return w.IsSaving() || ends.count > 0; }));
     EXPECT_TRUE(w.IsSaving());
     EXPECT_TRUE(w.IsDownloading());
     EXPECT_EQ(ends.count, 0);
@@ -124,7 +125,7 @@ TEST_F(DownloadSaveModes, ASyncedSaveIsReportedWhenItIsDoneAndACancelMeanwhileCh
     Spin(50);
     EXPECT_EQ(ends.count, 0);
     hold.Release();
-    ASSERT_TRUE(SpinUntil([&] { return ends.count > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return ends.count > 0; }));
     Spin(30);
     EXPECT_EQ(ends.count, 1);
     EXPECT_FALSE(ends.error) << ends.errorText.toStdString();
@@ -144,7 +145,7 @@ TEST_F(DownloadSaveModes, AWorkerDroppedWhileSavingLeavesTheWholeFileAndReportsN
             QObject::connect(&w, &MyHttpDownloader::DownAllFinished, [&] { ++reports; });
             w.SetTask(3, url);
             ASSERT_TRUE(w.StartDownload(QUrl(url), target));
-            ASSERT_TRUE(SpinUntil([&] { return w.IsSaving() || reports > 0; }));
+            ASSERT_TRUE(WaitUntil([&] { return w.IsSaving() || reports > 0; }));
             ASSERT_TRUE(w.IsSaving());
         }
     }

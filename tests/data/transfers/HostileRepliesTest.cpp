@@ -11,6 +11,7 @@
 #include "data/transfers/TransferTestSupport.h"
 #include "support/DataDirTest.h"
 #include "support/HostileServer.h"
+#include "support/WaitUntil.h"
 
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -200,7 +201,7 @@ Download RunWorker(const QString &url, const QString &target, qint64 from = -1, 
         w.StartSliceDownload(QUrl(url), target, from, to);
     else
         w.StartDownload(QUrl(url), target);
-    EXPECT_TRUE(SpinUntil([&] { return out.ended; }));
+    EXPECT_TRUE(WaitUntil([&] { return out.ended; }));
     return out;
 }
 
@@ -300,7 +301,7 @@ TEST_F(HostileDownloads, ProgressPastTwoGibibytesKeepsItsProportion)
     QObject::connect(&d, &iHttpDownloadS::DownloadProgress, &bar,
                      [&bar](qint64 received, qint64 total) { ThisWidgetCommon::SetBarProgress(&bar, received, total); });
     ASSERT_TRUE(d.StartDownload(QUrl(served.Url("/big.bin")), File("big.bin")));
-    ASSERT_TRUE(SpinUntil([&] { return d.last == (1 << 20); }));
+    ASSERT_TRUE(WaitUntil([&] { return d.last == (1 << 20); }));
     EXPECT_GT(bar.maximum(), 0);
     EXPECT_EQ(bar.value(), bar.maximum() / 3072);
     d.CancelDownload();
@@ -364,7 +365,7 @@ TEST_F(HostileLoopDownloads, AFailedPictureIsReportedAndNotSaved)
                          [&](int got, bool ok) { answers.append({got, ok}); });
         ASSERT_TRUE(d.AddUrl(id, url, false));
         d.RunStep();
-        ASSERT_TRUE(SpinUntil([&] { return !answers.isEmpty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !answers.isEmpty(); }));
         EXPECT_EQ(answers, (QList<QPair<int, bool>>{{id, c.ok}}));
         EXPECT_EQ(FilesBelow(final), c.ok ? QStringList{"a.png"} : QStringList{});
         if (c.ok) {

@@ -4,6 +4,7 @@
 #include "data/transfers/TransferTestSupport.h"
 #include "support/SelfSignedCertificate.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 
 #include <QTemporaryDir>
 
@@ -46,7 +47,7 @@ protected:
     {
         w.SetTask(7, url);
         const bool started = w.StartDownload(QUrl(url), path);
-        EXPECT_TRUE(SpinUntil([&] { return probe.ends > 0; }));
+        EXPECT_TRUE(WaitUntil([&] { return probe.ends > 0; }));
         return started;
     }
 };
@@ -186,7 +187,7 @@ TEST_F(HttpDownloadBase, SecureAddressesDownloadOnlyFromATrustedCertificate)
     const QString real = secure + "/static/gen/3000/r.bin";
     w.SetTask(1, real);
     ASSERT_TRUE(w.StartDownload(QUrl("100,599" + real), File("range.bin"))) << w.GetErrorText().toStdString();
-    ASSERT_TRUE(SpinUntil([&] { return probe.ends > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return probe.ends > 0; }));
     EXPECT_FALSE(probe.lastError) << probe.errorText.toStdString();
     QByteArray expected = before;
     expected.replace(100, 500, Generated("r.bin", 100, 500));
@@ -320,7 +321,7 @@ TEST_F(HttpDownloadBase, RangesWriteOnlyTheirBytes)
         else
             started = w.StartSliceDownload(QUrl(real), target, c.from, c.to);
         ASSERT_TRUE(started) << w.GetErrorText().toStdString();
-        ASSERT_TRUE(SpinUntil([&] { return probe.ends > 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return probe.ends > 0; }));
         EXPECT_FALSE(probe.lastError) << probe.errorText.toStdString();
         const qint64 end = c.to < 0 ? 999 : c.to;
         QByteArray expected = before;
@@ -342,7 +343,7 @@ TEST_F(HttpDownloadBase, AServerThatIgnoresRangesCannotSpoilTheFile)
         Probe probe(w);
         w.SetTask(1, "n");
         ASSERT_TRUE(w.StartSliceDownload(QUrl(Url("/static/norange/1000/n.bin")), File("n.bin"), 100, 199));
-        ASSERT_TRUE(SpinUntil([&] { return probe.ends > 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return probe.ends > 0; }));
         EXPECT_TRUE(probe.lastError);
         EXPECT_EQ(ReadAll(File("n.bin")), before);
     }
@@ -352,7 +353,7 @@ TEST_F(HttpDownloadBase, AServerThatIgnoresRangesCannotSpoilTheFile)
         Probe probe(w);
         w.SetTask(1, "n");
         ASSERT_TRUE(w.StartSliceDownload(QUrl(Url("/static/norange/1000/n.bin")), File("n.bin"), 0, 99));
-        ASSERT_TRUE(SpinUntil([&] { return probe.ends > 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return probe.ends > 0; }));
         EXPECT_FALSE(probe.lastError) << probe.errorText.toStdString();
         QByteArray expected = before;
         expected.replace(0, 100, Generated("n.bin", 0, 100));
@@ -423,7 +424,7 @@ TEST_F(HttpDownloadBase, CancelEndsOnceAndLeavesNoFile)
     w.SetTask(9, "s");
     ASSERT_TRUE(w.StartDownload(QUrl(Url("/static/stall/100000/4000/c.bin")), File("c.bin")));
     // Cancelled in the middle: the server has sent part of the file and waits.
-    ASSERT_TRUE(SpinUntil([&] { return server->hits("/static/stall/100000/4000/c.bin") > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return server->hits("/static/stall/100000/4000/c.bin") > 0; }));
     Spin(100);
     EXPECT_EQ(probe.ends, 0);
     w.CancelDownload();
@@ -448,7 +449,7 @@ TEST_F(HttpDownloadBase, TwoWorkersOnOneTargetDoNotMixTheirBytes)
     b.SetTask(2, "b");
     ASSERT_TRUE(a.StartDownload(QUrl(Url("/static/gen/200000/one")), File("same.bin")));
     ASSERT_TRUE(b.StartDownload(QUrl(Url("/static/gen/300000/two")), File("same.bin")));
-    ASSERT_TRUE(SpinUntil([&] { return pa.ends > 0 && pb.ends > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return pa.ends > 0 && pb.ends > 0; }));
     EXPECT_FALSE(pa.lastError);
     EXPECT_FALSE(pb.lastError);
     const QByteArray got = ReadAll(File("same.bin"));

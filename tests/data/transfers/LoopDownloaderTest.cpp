@@ -21,6 +21,7 @@
 #include "support/LocaleCodecScope.h"
 #include "support/SimServer.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 
 #include "data/transfers/TransferTestSupport.h"
 
@@ -93,7 +94,7 @@ TEST_F(LoopDownloaders, AServerRelativePictureLandsAtItsServerPath)
     ASSERT_TRUE(d->AddUrl(31, QString::fromStdString(rel), false));
     EXPECT_EQ(d->PendingUrlCount(), 1);
     d->RunStep();
-    ASSERT_TRUE(SpinUntil([&] { return r.Answers() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() > 0; }));
     EXPECT_EQ(r.succeeded, QList<int>{31});
     const QString final = images + "upload/20160315SK/03/15/chair.png";
     EXPECT_EQ(r.saved, QStringList{final});
@@ -111,14 +112,14 @@ TEST_F(LoopDownloaders, AnEmptyQueueSleepsUntilWoken)
     ModelPicLoopDownloader d(1);
     Reports r(&d);
     d.Start(20);
-    ASSERT_TRUE(SpinUntil([&] { return d.GetSleepCountdown() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return d.GetSleepCountdown() > 0; }));
     EXPECT_LE(d.GetSleepCountdown(), PicLoopDownLoader::kSleepTicks);
     ASSERT_TRUE(d.AddUrl(1, Origin() + "/static/files/w.png", false));
     // Queued while asleep: nothing happens until it is woken.
     Spin(1200);
     EXPECT_EQ(server->hits(Static("/files/w.png")), 0);
     d.Wake();
-    ASSERT_TRUE(SpinUntil([&] { return r.Answers() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() > 0; }));
     EXPECT_EQ(r.succeeded, QList<int>{1});
 }
 
@@ -139,7 +140,7 @@ TEST_F(LoopDownloaders, WithEveryWorkerBusyTheIdKeepsItsPlace)
     EXPECT_EQ(r.failed, QList<int>{1});
     EXPECT_EQ(d->GetFailureCount(1), 1);  // a cancelled download counts as failed
     d->RunStep();
-    ASSERT_TRUE(SpinUntil([&] { return r.succeeded.contains(2); }));
+    ASSERT_TRUE(WaitUntil([&] { return r.succeeded.contains(2); }));
     EXPECT_EQ(d->QueuedIds(), QList<int>{3});
 }
 
@@ -218,7 +219,7 @@ TEST_F(LoopDownloaders, FailedIdsAreCountedAndNotQueuedAgain)
     Reports r(d.get());
     d->AddUrl(4, Origin() + "/static/files/missing.png", false);
     d->RunStep();
-    ASSERT_TRUE(SpinUntil([&] { return r.Answers() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() > 0; }));
     EXPECT_EQ(r.failed, QList<int>{4});
     EXPECT_EQ(d->GetFailureCount(4), 1);
     EXPECT_TRUE(d->QueuedIds().isEmpty());
@@ -234,7 +235,7 @@ TEST_F(LoopDownloaders, ALeftoverAtTheTemporaryPathDoesNotStopTheDownload)
     Reports r(d.get());
     d->AddUrl(1, Origin() + "/static/files/left.png", false);
     d->RunStep();
-    ASSERT_TRUE(SpinUntil([&] { return r.Answers() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() > 0; }));
     EXPECT_EQ(r.succeeded, QList<int>{1});
     EXPECT_EQ(ReadAll(images + "files/left.png"), QByteArray("fresh bytes"));
 }
@@ -264,7 +265,7 @@ TEST_F(LoopDownloaders, UtilityFoldersAndNames)
     flat.AddUrl(1, Origin() + "/static/files/deep/u.png", false);
     keep.Wake();
     flat.Wake();
-    ASSERT_TRUE(SpinUntil([&] { return rk.Answers() > 0 && rf.Answers() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return rk.Answers() > 0 && rf.Answers() > 0; }));
     EXPECT_EQ(FilesBelow(kept), QStringList{"files/deep/u.png"});
     EXPECT_EQ(FilesBelow(bare), QStringList{"u.png"});
 }
@@ -285,7 +286,7 @@ TEST_F(LoopDownloaders, CardsFetchingOnePictureOverOneTemporaryFolderAllGetIt)
     }
     for (auto &card : cards)
         card->Wake();
-    ASSERT_TRUE(SpinUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         for (auto &r : reports)
             if (r->Answers() == 0)
                 return false;
@@ -308,10 +309,10 @@ TEST_F(LoopDownloaders, AOneTimeDownloaderGoesWhenAllItsWorkIsDone)
     d->AddUrl(2, Origin() + "/static/stall/1000/10/two.png", false);
     d->SetWorkerTimeoutMilliseconds(1500);
     d->Wake();
-    ASSERT_TRUE(SpinUntil([&] { return r.Answers() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 1; }));
     Spin(100);
     EXPECT_FALSE(d.isNull());  // the second is still under way
-    ASSERT_TRUE(SpinUntil([&] { return d.isNull(); }));
+    ASSERT_TRUE(WaitUntil([&] { return d.isNull(); }));
     EXPECT_EQ(r.succeeded, QList<int>{1});
     EXPECT_EQ(r.failed, QList<int>{2});
 }
@@ -334,7 +335,7 @@ TEST_F(LoopDownloaders, AOneTimeDownloaderWhoseLastIdCannotStartGoesToo)
             d->AddUrl(id, url, false);
         d->RunStep();
         EXPECT_EQ(r.failed, QList<int>{id});
-        ASSERT_TRUE(SpinUntil([&] { return d.isNull(); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return d.isNull(); }, 5000));
     }
 }
 
@@ -381,7 +382,7 @@ TEST_F(LoopDownloaders, PathsFromServerAddressesStayInsideTheirFolder)
         ++id;
         d.AddUrl(id, Origin() + c.url, false);
         d.RunStep();
-        ASSERT_TRUE(SpinUntil([&] { return r.Answers() == id; }));
+        ASSERT_TRUE(WaitUntil([&] { return r.Answers() == id; }));
         EXPECT_EQ(r.succeeded.contains(id), c.saved);
         EXPECT_EQ(r.failed.contains(id), !c.saved);
     }
@@ -481,7 +482,7 @@ TEST_F(LoopDownloaders, TextureThumbnailsComeFromTheStore)
                      [&](QString p) { saved << p; });
     d->AddId(41);
     d->RunStep();
-    ASSERT_TRUE(SpinUntil([&] { return !saved.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !saved.isEmpty(); }));
     EXPECT_EQ(saved, QStringList{images + "upload/20160315SK/03/15/oak.jpg"});
     EXPECT_EQ(db.Value("select is_thumb_loaded from textures where id=41").toInt(), 1);
 }
@@ -529,7 +530,7 @@ TEST_F(LoopDownloaders, ModelFilesGoStraightIntoTheDownloadFolder)
     FileReports r(d.get());
     d->AddUrl(51, Origin() + "/static/gen/3000/sofa.skp", false);
     d->RunStep();
-    ASSERT_TRUE(SpinUntil([&] { return r.Answers() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 1; }));
     EXPECT_EQ(r.succeeded, QList<int>{51});
     EXPECT_EQ(ReadAll(folder + "sofa.skp"), Generated("sofa.skp", 0, 3000));
     // Marked on the store's writer thread.
@@ -539,7 +540,7 @@ TEST_F(LoopDownloaders, ModelFilesGoStraightIntoTheDownloadFolder)
     // A new download of the same file that fails leaves the good copy whole.
     d->AddUrl(52, Origin() + "/static/short/5000/100/sofa.skp", false);
     d->RunStep();
-    ASSERT_TRUE(SpinUntil([&] { return r.Answers() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 2; }));
     EXPECT_EQ(r.failed, QList<int>{52});
     EXPECT_EQ(ReadAll(folder + "sofa.skp"), Generated("sofa.skp", 0, 3000));
     EXPECT_EQ(d->GetFailureCount(52), 0);  // this downloader does not count
@@ -548,7 +549,7 @@ TEST_F(LoopDownloaders, ModelFilesGoStraightIntoTheDownloadFolder)
     ASSERT_TRUE(WriteAll(folder + "part.bin", QByteArray(1000, 'x')));
     d->AddUrl(53, "100,199" + Origin() + "/static/gen/1000/part.bin", false);
     d->RunStep();
-    ASSERT_TRUE(SpinUntil([&] { return r.Answers() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 3; }));
     EXPECT_EQ(r.succeeded.last(), 53);
     QByteArray expected(1000, 'x');
     expected.replace(100, 100, Generated("part.bin", 100, 100));
@@ -633,7 +634,7 @@ TEST_F(LoopDownloaders, AFailedDownloadIsLoggedWithItsCause)
                     ASSERT_TRUE(full->isActive());
                 }
                 d = kind.start(id, Origin() + QString::fromStdString(c.path));
-                ASSERT_TRUE(SpinUntil([&] { return LogText().mid(logged).contains(QString("%1下载失败:").arg(id)); }));
+                ASSERT_TRUE(WaitUntil([&] { return LogText().mid(logged).contains(QString("%1下载失败:").arg(id)); }));
             }
             EXPECT_EQ(d->GetLastFailure(id).GetCause(), c.cause);
             const QString log = LogText().mid(logged);
@@ -670,7 +671,7 @@ TEST_F(LoopDownloaders, QueuedIdsStartOnEveryFreeWorkerWithoutATick)
     EXPECT_EQ(d.FreeWorkerCount(), 0);
     EXPECT_EQ(d.QueuedIds(), QList<int>{4});
     // Order kept: the first three went, in order, to the workers.
-    ASSERT_TRUE(SpinUntil([&] { return server->requests().size() >= 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return server->requests().size() >= 3; }));
     std::vector<std::string> paths;
     for (const auto &request : server->requests())
         paths.push_back(request.path);
@@ -689,7 +690,7 @@ TEST_F(LoopDownloaders, AWorkerThatComesBackTakesTheNextIdAtOnce)
     for (int id = 1; id <= 6; ++id)
         d.AddUrl(id, Origin() + QString("/static/files/n%1.png").arg(id), false);
     d.Wake();
-    ASSERT_TRUE(SpinUntil([&] { return r.Answers() == 6; }));
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 6; }));
     EXPECT_EQ(r.succeeded.size(), 6);
     EXPECT_EQ(d.FreeWorkerCount(), 2);
     EXPECT_TRUE(d.QueuedIds().isEmpty());

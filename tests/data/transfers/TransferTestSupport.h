@@ -5,6 +5,7 @@
 
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,23 +22,6 @@
 #include <string>
 
 namespace transfertest {
-
-// Runs the event loop until cond() holds; false when it never did. The limit
-// only keeps a broken test from hanging; no test asserts on elapsed time.
-inline bool SpinUntil(const std::function<bool()> &cond, int limitMs = 30000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!cond()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        // Deferred deletes posted outside any event loop wait for this.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // Runs the event loop for a while (to show that nothing more happens).
 inline void Spin(int ms)

@@ -8,6 +8,7 @@
 #include "support/SignedInDemoTest.h"
 #include "support/SimFaults.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ protected:
     }
 
     // Runs the event loop until the upload queue's timer has stopped.
-    bool WaitForQueue() { return transfertest::SpinUntil([this] { return !driver->IsUploadTimerRunning(); }); }
+    bool WaitForQueue() { return WaitUntil([this] { return !driver->IsUploadTimerRunning(); }); }
 
     Cache_DataDriver *cache = nullptr;
     UiDriverManager *hub = nullptr;

@@ -5,6 +5,7 @@
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisFileCommon.h"
 #include "support/SevenZipRunner.h"
+#include "support/WaitUntil.h"
 #include "support/WatchedSevenZip.h"
 
 #include <QCryptographicHash>
@@ -110,7 +111,7 @@ TEST_F(MaxPackingTest, ANoticeLineIsCopiedPackedQueuedUploadedAndCleanedUp)
     EXPECT_EQ(uploads[0].part("max_model")->filename, archive.toStdString());
     EXPECT_EQ(uploads[0].part("max_md5")->content, queue[0].Get_FileMd5().toStdString());
     EXPECT_EQ(uploads[0].part("name")->content, "chair");
-    ASSERT_TRUE(transfertest::SpinUntil([&] { return !looked.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !looked.isEmpty(); }));
     EXPECT_EQ(looked, QList<int>{0});
     // The packing's own files are gone; the model's own stay.
     EXPECT_FALSE(QFileInfo::exists(archive));
@@ -278,7 +279,7 @@ TEST_F(MaxPackingTest, TheWatchedNoticeFileStartsTheRoadAndTheHandOverFolderIsEm
     const QString m = home.path() + "/scene";
     WriteBytes(m + "/desk.max", "desk");
     WriteBytes(notice, ("x|y|" + m + "/desk.max\n").toUtf8());
-    ASSERT_TRUE(transfertest::SpinUntil([&] { return !Requests("/rest//model/api/album/0").empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !Requests("/rest//model/api/album/0").empty(); }));
     EXPECT_TRUE(tray.contains("开始上传MAX新模型到云客户端..."));
     ASSERT_TRUE(WaitForQueue());
 }

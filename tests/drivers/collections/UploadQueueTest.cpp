@@ -4,6 +4,7 @@
 #include "drivers/collections/CollectionsTestSupport.h"
 
 #include "app/helpers/ThisFileCommon.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(UploadQueueTest, AKnownFileIsOnlyAddedAndTheOthersUploadInTurn)
     EXPECT_TRUE(tray.contains("我的模型上传:a,成功"));
     EXPECT_TRUE(tray.contains("我的模型上传:c,成功"));
     // Each upload finished its own record.
-    ASSERT_TRUE(transfertest::SpinUntil([&] { return ResultOf(queue[1].Get_Id()) == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return ResultOf(queue[1].Get_Id()) == 2; }));
     EXPECT_EQ(ResultOf(queue[0].Get_Id()), 2);
 }
 

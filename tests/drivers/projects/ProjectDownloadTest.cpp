@@ -2,6 +2,7 @@
 // components below the project's folder, files already there left alone,
 // names from the server kept inside the folder; and one version saved.
 #include "drivers/projects/ProjectsTestSupport.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 
@@ -37,7 +38,7 @@ protected:
     // Waits until the tray has told the end of the download titled title.
     bool WaitForEnd(const QString &title)
     {
-        return transfertest::SpinUntil([&] { return tray.contains(title + "完成"); });
+        return WaitUntil([&] { return tray.contains(title + "完成"); });
     }
 
     QString StoredFolder(int projectId)

@@ -3,6 +3,7 @@
 #include "drivers/projects/ProjectsTestSupport.h"
 
 #include "app/helpers/ThisFileCommon.h"
+#include "support/WaitUntil.h"
 
 #include <QFile>
 
@@ -54,7 +55,7 @@ TEST_F(ProjectPluginTest, ANoticePostsTheTaskWhichUploadsTheWholeProject)
 
     // The plug-in writes the main model's path as the last line.
     WriteBytes(NoticePath(), ("an older line\n" + QString(mainSkp).replace('/', '\\') + "\n").toUtf8());
-    ASSERT_TRUE(transfertest::SpinUntil([&] { return queue->QueuedCodes().contains(900); }));
+    ASSERT_TRUE(WaitUntil([&] { return queue->QueuedCodes().contains(900); }));
     QString posted;
     queue->TaskArg(900, "main_skp_path", &posted, true);
     EXPECT_EQ(posted, QString(mainSkp).replace('/', '\\'));
@@ -107,7 +108,7 @@ TEST_F(ProjectPluginTest, ANoticePostsTheTaskWhichUploadsTheWholeProject)
     EXPECT_EQ(records.first().Get_TransferType(), 3);
     EXPECT_EQ(records.first().Get_FileSizes().size(), 4);
     const int recordId = records.firstKey();
-    ASSERT_TRUE(transfertest::SpinUntil([&] { return Records().value(recordId).Get_ResultType() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return Records().value(recordId).Get_ResultType() == 2; }));
     // The upload task is gone; the download folder is kept.
     EXPECT_TRUE(UploadTasks().empty());
     QString local;

@@ -12,14 +12,13 @@
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QPointer>
 
 namespace {
-
-using transfertest::SpinUntil;
 
 class ProjectTransfersTest : public DemoPlatformTest
 {
@@ -117,14 +116,14 @@ TEST_F(ProjectTransfersTest, AllFilesArriveLastUrlFirstAndTheEndIsToldOnce)
     EXPECT_EQ(tasks[1], tasks[0] + 1);
     EXPECT_EQ(tasks[2], tasks[0] + 2);
 
-    ASSERT_TRUE(SpinUntil([&] { return loader.isNull(); }));  // it released itself
+    ASSERT_TRUE(WaitUntil([&] { return loader.isNull(); }));  // it released itself
     EXPECT_EQ(Fetched(), (QStringList{"c.skp", "b.skp", "a.skp"}));
     EXPECT_EQ(tray, QStringList{"1|Quorvan云设计_我的任务:|项目:客厅完成|"});
     EXPECT_FALSE(cache->IsProjectDownloading(42));
     EXPECT_EQ(ReadBytes(home.path() + "/project/main/a.skp"), "bytes of a.skp");
     EXPECT_EQ(ReadBytes(home.path() + "/project/parts/b.skp"), "bytes of b.skp");
     EXPECT_EQ(ReadBytes(home.path() + "/project/c.skp"), "bytes of c.skp");
-    ASSERT_TRUE(SpinUntil([&] { return OnlyRecord().Get_ResultType() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return OnlyRecord().Get_ResultType() == 2; }));
     EXPECT_EQ(OnlyRecord().Get_TransferType(), 2);
     transfertest::Spin(50);
     EXPECT_EQ(tray.size(), 1);
@@ -136,7 +135,7 @@ TEST_F(ProjectTransfersTest, WhenTheLastFileFailsNoEndIsToldAndTheDownloaderWait
     const QMap<QString, ProjectFileEntry> files = {
         {Url("0-missing.skp"), {"m.skp", 1}}, {Url("b.skp"), {"b.skp", 1}}, {Url("c.skp"), {"c.skp", 1}}};
     QPointer<Voq_UserProject_LoopDownloader> loader = Start(files);
-    ASSERT_TRUE(SpinUntil([&] { return ends.size() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return ends.size() == 3; }));
     EXPECT_FALSE(ends.last().second);
     transfertest::Spin(100);
     EXPECT_FALSE(loader.isNull());
@@ -150,7 +149,7 @@ TEST_F(ProjectTransfersTest, AUrlOutsideTheFileMapHasNoPlaceToGo)
 {
     QPointer<Voq_UserProject_LoopDownloader> loader = Start({{Url("a.skp"), {"a.skp", 1}}});
     ASSERT_TRUE(loader->AddUrl(99, Url("b.skp"), true));  // fetched first, and no name for it
-    ASSERT_TRUE(SpinUntil([&] { return loader.isNull(); }));
+    ASSERT_TRUE(WaitUntil([&] { return loader.isNull(); }));
     ASSERT_EQ(ends.size(), 2);
     EXPECT_EQ(ends.first(), qMakePair(99, false));
     // The final folder stays a folder; the stray file went nowhere.
@@ -182,7 +181,7 @@ TEST_F(ProjectTransfersTest, AnUploaderIsBoundToOneRecord)
     emit bound.Signal_ProgressChanged(made, 5, 10);
     EXPECT_EQ(progress, QStringList{QString("%1:5/10").arg(made)});
     emit bound.Signal_one_thing_load_finished(made, true);
-    ASSERT_TRUE(SpinUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         TransferDataModel r;
         return history->GetTransferRecord(made, &r) && r.Get_TransferType() == 4;
     }));
@@ -195,7 +194,7 @@ TEST_F(ProjectTransfersTest, AnUploaderIsBoundToOneRecord)
     EXPECT_EQ(part.GetTaskId(), task);
     emit part.Signal_ProgressChanged(task, 4, 4);
     emit part.Signal_one_thing_load_finished(task, true);
-    ASSERT_TRUE(SpinUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         QMap<int, TransferDataModel> all;
         history->GetTransferRecords(&all);
         return all.size() == 2 && all.last().Get_ResultType() == 2;

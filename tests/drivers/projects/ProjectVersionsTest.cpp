@@ -4,6 +4,7 @@
 
 #include "app/helpers/ThisFileCommon.h"
 #include "drivers/projects/Voq_UserProject_Uploader.h"
+#include "support/WaitUntil.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -89,7 +90,7 @@ TEST_F(ProjectVersionsTest, AVersionTravelsAsOneMultipartFormAndIsRecorded)
     const int recordId = records.firstKey();
     EXPECT_EQ(records.first().Get_Name(), "组件:门,上传");
     EXPECT_EQ(records.first().Get_LocalPath(), skp);
-    ASSERT_TRUE(transfertest::SpinUntil([&] { return Records().value(recordId).Get_TransferType() == 4; }));
+    ASSERT_TRUE(WaitUntil([&] { return Records().value(recordId).Get_TransferType() == 4; }));
 }
 
 TEST_F(ProjectVersionsTest, AnInteractiveUploadChecksTheFileAndItsThumbnail)
@@ -142,7 +143,7 @@ TEST_F(ProjectVersionsTest, AnInteractiveUploadChecksTheFileAndItsThumbnail)
         }
     }
     // The refused empty file's record shows the failure.
-    ASSERT_TRUE(transfertest::SpinUntil([&] { return Records().last().Get_ResultType() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return Records().last().Get_ResultType() == 3; }));
 }
 
 TEST_F(ProjectVersionsTest, TheDialogStartsWhereTheProjectWasDownloadedAndMayBeCancelled)

@@ -10,6 +10,7 @@
 #include "platform-sim/FileRoutes.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 #include <functional>
 
 namespace {
-
-using transfertest::SpinUntil;
 
 const char kFinishes[] = "[{\"id\": 1, \"name\": \"高亮\"}, {\"id\": 2, \"name\": \"哑光\"}, {\"id\": 3, \"name\": \"普通\"}]";
 
@@ -317,7 +316,7 @@ TEST_F(MaterialFilters, TagsAndTheirIcons)
     EXPECT_EQ(Voq_VR_DataDriver::TagIconFolder(), folder);
     WriteBytes(folder + "png/24x24/tag-new.png", "kept");
     ASSERT_TRUE(driver->DownloadTagIcons());
-    ASSERT_TRUE(SpinUntil([&] { return QFileInfo(folder + "png/24x24/tag-hot.png").isFile(); }));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(folder + "png/24x24/tag-hot.png").isFile(); }));
     EXPECT_EQ(Sim().hits("/static/png/24x24/tag-new.png"), 0);
     EXPECT_EQ(Sim().hits("/static/png/24x24/tag-hot.png"), 1);
     EXPECT_EQ(ReadBytes(folder + "png/24x24/tag-new.png"), QByteArray("kept"));
@@ -422,7 +421,7 @@ TEST_F(MaterialFiltersInSession, LoginLoadsFiltersTagsAndGroupsThenFetchesTheIco
 
     const QString folder = UserDataDir + "HeadImage/tags/png/24x24/";
     hub->OnLoginSucceeded();
-    ASSERT_TRUE(SpinUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         return QFileInfo(folder + "tag-new.png").isFile() && QFileInfo(folder + "tag-hot.png").isFile();
     }));
     EXPECT_TRUE(QDir(UserDataDir + "HeadImage/tmp/").entryList(QDir::Files).isEmpty());

@@ -6,6 +6,7 @@
 #include "library/cards/VRSceneListViewBase_ViewTable.h"
 #include "shell/SignedInHubTest.h"
 #include "support/ListLoads.h"
+#include "support/WaitUntil.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
 
@@ -48,7 +49,7 @@ TEST_F(AlbumCards, TheNewAlbumCardLeadsPageOneOnly)
     auto load = [&](const std::function<void()> &start) {
         const int before = empty.count();
         start();
-        return transfertest::SpinUntil(
+        return WaitUntil(
             [&] { return empty.count() > before && ListTableCore::running_loads() == 0; });
     };
     ASSERT_TRUE(load([&] { view->ReloadFromFirstPage(); }));
@@ -63,7 +64,7 @@ TEST_F(AlbumCards, TheNewAlbumCardLeadsPageOneOnly)
     // Page 2 of a one-page list: the server's answer without the new-album
     // card (an empty answer builds the filler alone, without a signal).
     view->Slot_SelectPageChanged(0, 2);
-    ASSERT_TRUE(transfertest::SpinUntil([] { return ListTableCore::running_loads() == 0; }));
+    ASSERT_TRUE(WaitUntil([] { return ListTableCore::running_loads() == 0; }));
     WaitForListLoads();
     EXPECT_EQ(view->CurrentPage(), 2);
     EXPECT_FALSE(view->PageItems().contains(0));
@@ -107,7 +108,7 @@ TEST_F(AlbumCards, CoversAndTheTagLink)
         EXPECT_EQ(card.TagLink()->text(), QStringLiteral("标签：客厅"));
         // At most the four thumbnail places wait for pictures.
         EXPECT_LE(card.PendingPictures().size(), 4);
-        ASSERT_TRUE(transfertest::SpinUntil([&] { return card.PendingPictures().isEmpty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return card.PendingPictures().isEmpty(); }));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "library/scenes/FormSceneItemDetailAlpha.h"
 #include "library/scenes/SceneDetailFixture.h"
 
+#include "support/WaitUntil.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
@@ -21,8 +22,6 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
-
-using transfertest::SpinUntil;
 
 namespace {
 
@@ -152,7 +151,7 @@ TEST_F(OlderSceneDetailPopups, TheWideOneShowsACachedCoverAndNeverFetchesOne)
     wide->Slot_ReloadThisUI("FormSceneItemDetail", SceneJson(47));
     EXPECT_EQ(wide->ShownPicture(), ":images/voq/collections/bg_default_album.png");
     EXPECT_EQ(wide->findChild<UtilityLoopDownloader *>(), nullptr);
-    SpinUntil([] { return false; }, 200);
+    WaitUntil([] { return false; }, 200);
     EXPECT_EQ(PictureRequests(cover), 0);
     EXPECT_FALSE(QFileInfo(file).exists());
 
@@ -171,7 +170,7 @@ TEST_F(OlderSceneDetailPopups, TheWideOneShowsACachedCoverAndNeverFetchesOne)
 TEST_F(OlderSceneDetailPopups, TheLargeOneLoadsItsHeadPictureAsTheNewerPopupDoes)
 {
     large->Slot_ReloadThisUI("FormSceneItemDetail", SceneJson(47));
-    ASSERT_TRUE(SpinUntil([&] { return !large->HasHeadPictureDownloader(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !large->HasHeadPictureDownloader(); }));
     EXPECT_TRUE(QFileInfo(large->ExpectedHeadPicture()).isFile());
     EXPECT_EQ(large->ShownPicture(), large->ExpectedHeadPicture());
     const QString earlier = large->ExpectedHeadPicture();
@@ -254,7 +253,7 @@ TEST_F(OlderSceneDetailPopups, TheButtonDownloadsThenOpensAndCloses)
     EXPECT_EQ(largeCloses.count(), 1);
     wide->slot_btn_operation_clicked();
     EXPECT_EQ(wideCloses.count(), 2);
-    ASSERT_TRUE(SpinUntil([&] { return wide->IsLoaded() && large->IsLoaded(); }));
+    ASSERT_TRUE(WaitUntil([&] { return wide->IsLoaded() && large->IsLoaded(); }));
     EXPECT_EQ(wide->OperationPicture(), ":images/voqvr/item/btn_open_2.png");
     EXPECT_EQ(large->OperationPicture(), ":images/voqvr/item/btn_open_2.png");
     // Another scene's end changes nothing.
@@ -267,7 +266,7 @@ TEST_F(OlderSceneDetailPopups, Pictures)
     const QString shots = qEnvironmentVariable("VOQ_SHOTS_DIR");
     wide->Slot_ReloadThisUI("FormSceneItemDetail", SceneJson(44));
     large->Slot_ReloadThisUI("FormSceneItemDetail", SceneJson(47));
-    ASSERT_TRUE(SpinUntil([&] { return !large->HasHeadPictureDownloader(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !large->HasHeadPictureDownloader(); }));
     large->Fade()->setCurrentTime(500);
     EXPECT_DOUBLE_EQ(large->opacity(), 1.0);
     if (!shots.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "app/UserConfig.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
+#include "support/WaitUntil.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
 #include <QFileInfo>
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 using transfertest::ReadAll;
-using transfertest::SpinUntil;
 using transfertest::WriteAll;
 
 namespace {
@@ -33,7 +33,7 @@ TEST_F(SceneGridTest, ACutOrUnreadableCachedPictureIsFetchedAgain)
     ASSERT_TRUE(Load([&] { grid->Reload(); }));
     PageVRSceneLibListView_RowItem *card = Card(41);
     ASSERT_TRUE(card);
-    ASSERT_TRUE(SpinUntil([&] { return !card->HasPictureDownloader() && Shows(card); }));
+    ASSERT_TRUE(WaitUntil([&] { return !card->HasPictureDownloader() && Shows(card); }));
     Json::Value scene;
     ASSERT_TRUE(ThisJsonCommon::Parse(card->Item().GetJson(), &scene));
     const QString picture = ThisJsonCommon::GetString(scene, "pic").split(',').value(0);
@@ -60,7 +60,7 @@ TEST_F(SceneGridTest, ACutOrUnreadableCachedPictureIsFetchedAgain)
         ASSERT_TRUE(Load([&] { grid->Reload(); }));
         card = Card(41);
         ASSERT_TRUE(card);
-        EXPECT_TRUE(SpinUntil([&] { return ReadAll(path) == whole && !card->HasPictureDownloader() && Shows(card); }));
+        EXPECT_TRUE(WaitUntil([&] { return ReadAll(path) == whole && !card->HasPictureDownloader() && Shows(card); }));
         EXPECT_EQ(server->sim().requestsTo(serverPath).size(), before + 1);
     }
 }

@@ -9,6 +9,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "support/SimFaults.h"
+#include "support/WaitUntil.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "data/transfers/UtilityLoopDownloader.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
@@ -23,8 +24,6 @@
 #include "engine/UE4_Caller.h"
 
 #include <gtest/gtest.h>
-
-using transfertest::SpinUntil;
 
 namespace {
 
@@ -175,7 +174,7 @@ TEST_F(SceneDetailPopupTest, TheHeadPictureIsTheLargeOneAndALateOneOfAnEarlierSc
     // The cover thumbnail stands for the large picture.
     popup->ThumbStrip()->slot_thumb_item_click(0);
     EXPECT_EQ(popup->ExpectedHeadPicture(), images + ThisUrlCommon::ToRelativePath(large));
-    ASSERT_TRUE(SpinUntil([&] { return !popup->HasHeadPictureDownloader(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !popup->HasHeadPictureDownloader(); }));
     EXPECT_TRUE(QFileInfo(popup->ExpectedHeadPicture()).isFile());
 
     // A picture of an earlier scene arrives after the next one is shown: left alone.
@@ -232,7 +231,7 @@ TEST_F(SceneDetailPopupTest, TheButtonDownloadsOrOpensAndClosesThePopup)
     popup->slot_btn_operation_clicked();
     EXPECT_EQ(closes.count(), 1);
     // Downloaded and installed: the scene is a loaded one now.
-    ASSERT_TRUE(SpinUntil([&] { return !ends.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !ends.isEmpty(); }));
     EXPECT_EQ(ends, QStringList{"1:1"});
     EXPECT_TRUE(popup->IsLoaded());
     EXPECT_EQ(popup->OperationPicture(), ":images/voqvr/item/v1_160721/btn_open_2.png");

@@ -10,6 +10,7 @@
 #include "library/scenes/PageVRSceneLibListView_ViewTable.h"
 #include "shell/SignedInHubTest.h"
 #include "support/ListLoads.h"
+#include "support/WaitUntil.h"
 #include "widgets/lists/ListTableCore.h"
 
 #include <QCoreApplication>
@@ -49,7 +50,7 @@ protected:
     {
         const int before = builds->count();
         start();
-        return transfertest::SpinUntil(
+        return WaitUntil(
             [&] { return builds->count() > before && ListTableCore::running_loads() == 0; });
     }
 

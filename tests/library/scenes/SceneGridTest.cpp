@@ -16,6 +16,7 @@
 #include "support/NoticeRecorder.h"
 #include "support/SimFaults.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
@@ -39,8 +40,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-
-using transfertest::SpinUntil;
 
 namespace {
 
@@ -111,7 +110,7 @@ TEST_F(SceneGridTest, CardsShowTheirPictureNamePriceAndTag)
     Voq_VR_DataDriver *vr = MMSCMibSingleton<Voq_VR_DataDriver>::instance();
     ASSERT_TRUE(vr->ApiGetTagList());
     vr->DownloadTagIcons();
-    ASSERT_TRUE(SpinUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         for (const char *tag : {"1", "2"}) {
             const QString icon = Voq_VR_DataDriver::TagIconPath(
                 QString::fromStdString(vr->GetJson("tag/api/list", tag).get("pic", "").asString()));
@@ -123,7 +122,7 @@ TEST_F(SceneGridTest, CardsShowTheirPictureNamePriceAndTag)
     ASSERT_TRUE(Load([&] { grid->Reload(); }));
     ASSERT_EQ(CardIds(), kPage1);
     // Pictures arrive through the temporary folder into the picture cache.
-    ASSERT_TRUE(SpinUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         for (PageVRSceneLibListView_RowItem *card : grid->View()->Cards()) {
             if (card->HasPictureDownloader())
                 return false;
@@ -306,7 +305,7 @@ TEST_F(SceneGridTest, ACardBuiltInALaterTurnShowsADownloadStartedMeanwhile)
     emit hub->Signal_NewDownloadingSceneNotice(42);
     emit hub->signals_ItemDownloadFinished(42, false);
 
-    ASSERT_TRUE(SpinUntil([&] { return builds->count() > before; }));
+    ASSERT_TRUE(WaitUntil([&] { return builds->count() > before; }));
     ASSERT_EQ(CardIds(), kPage1);
     PageVRSceneLibListView_RowItem *running = Card(43);
     ASSERT_TRUE(running->Ring()) << "the ring of the download";
@@ -368,7 +367,7 @@ TEST_F(SceneGridTest, ADownloadFromTheCardEndsInOpen)
                      });
     card->slot_btn_operation_clicked();
     ASSERT_TRUE(card->Ring()) << "the ring shows at the start";
-    ASSERT_TRUE(SpinUntil([&] { return !ends.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !ends.isEmpty(); }));
     EXPECT_EQ(ends, QStringList{"1:1"});
     EXPECT_TRUE(percents.isEmpty() || percents.last() == "100") << percents.join(',').toStdString();
     EXPECT_TRUE(card->IsDownloaded());
@@ -466,7 +465,7 @@ TEST_F(SceneGridTest, AFailedDownloadOffersItAgainAndSaysWhy)
             const std::shared_ptr<void> failing = c.arrange();
             card->slot_btn_operation_clicked();
             ASSERT_TRUE(card->Ring());
-            ASSERT_TRUE(SpinUntil([&] { return !ends.isEmpty(); }));
+            ASSERT_TRUE(WaitUntil([&] { return !ends.isEmpty(); }));
         }
         EXPECT_EQ(ends, QStringList{QString("%1:0").arg(c.id)});
         EXPECT_FALSE(card->Ring()) << "the card does not stay at its last percentage";
@@ -480,14 +479,14 @@ TEST_F(SceneGridTest, AFailedDownloadOffersItAgainAndSaysWhy)
         const QString line = log.mid(log.indexOf(QString("%1下载失败:").arg(c.id))).section('\r', 0, 0);
         EXPECT_TRUE(line.contains(c.logged)) << line.toStdString() << "\n" << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("tmp_file已经不存在"))) << log.toStdString();
-        ASSERT_TRUE(SpinUntil([&] { return RecordOf(c.id).Get_ResultType() == 3; })) << "stored failed";
+        ASSERT_TRUE(WaitUntil([&] { return RecordOf(c.id).Get_ResultType() == 3; })) << "stored failed";
     }
     // "下载" on the cut one takes it up from what arrived, and it arrives whole.
     const int requests = server->sim().hits("/static/scenes/scene_1_v1.voqvr");
     ends.clear();
     notice.texts.clear();
     Card(1)->slot_btn_operation_clicked();
-    ASSERT_TRUE(SpinUntil([&] { return !ends.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !ends.isEmpty(); }));
     EXPECT_EQ(ends, QStringList{"1:1"});
     ASSERT_EQ(server->sim().hits("/static/scenes/scene_1_v1.voqvr"), requests + 1);
     EXPECT_NE(server->sim().requestsTo("/static/scenes/scene_1_v1.voqvr").back().header("Range"), "");
@@ -549,7 +548,7 @@ TEST_F(SceneGridTest, TheMaterialCounterCountsAndFetchesTheMissingFiles)
     EXPECT_TRUE(card->MaterialsDownloading());
     EXPECT_FALSE(card->MaterialBar()->isHidden());
     EXPECT_TRUE(card->MaterialButton()->hintWidget()->isHidden());
-    ASSERT_TRUE(SpinUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         const QString text = card->MaterialButton()->text();
         if (counts.isEmpty() || counts.last() != text)
             counts << text;

@@ -5,10 +5,10 @@
 
 #include "login/LoginErrorInfo.h"
 #include "shell/StageLevelWidgetsContainer.h"
+#include "support/KeyTyping.h"
 #include "usercenter/projects/forms/FormUserShare.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/edits/FormMyDialogEdits.h"
-#include "support/KeyTyping.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,6 +2,7 @@
 // state with its badge, what opening it says and what OK does, deleting with
 // its question, hostile package addresses, and the pages of eight.
 #include "engine/UE4_Caller.h"
+#include "support/WaitUntil.h"
 #include "usercenter/scenes/SceneLoadedListView.h"
 #include "usercenter/scenes/SceneLoadedListView_RowItem.h"
 #include "usercenter/scenes/SceneLoadedListView_ViewTable.h"
@@ -16,8 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using transfertest::SpinUntil;
 
 class SceneLoadedList : public UserCenterScenesTest
 {
@@ -41,7 +40,7 @@ protected:
     {
         const int before = builds->count();
         list->Reload();
-        return SpinUntil([&] { return builds->count() > before && ListTableCore::running_loads() == 0; });
+        return WaitUntil([&] { return builds->count() > before && ListTableCore::running_loads() == 0; });
     }
     // A card of the stored record, built on the list's view.
     std::unique_ptr<SceneLoadedListView_RowItem> Card(int id)
@@ -106,7 +105,7 @@ TEST_F(SceneLoadedList, EachStateShowsItsBadgeAndAnswersOpenAsThePartSays)
             EXPECT_EQ(card->Badge()->text(), c.badge);
         }
         if (c.installing)
-            SpinUntil([&] { return !player->IsSceneInstalling(id); });
+            WaitUntil([&] { return !player->IsSceneInstalling(id); });
 
         asker->clear();
         asker->SetAnswer(0);  // OK
@@ -228,7 +227,7 @@ TEST_F(SceneLoadedList, EightCardsAPage)
         if (c.pages > 1) {
             const int before = builds->count();
             list->View()->Slot_SelectPageChanged(300, 2);
-            ASSERT_TRUE(SpinUntil([&] { return builds->count() > before && ListTableCore::running_loads() == 0; }));
+            ASSERT_TRUE(WaitUntil([&] { return builds->count() > before && ListTableCore::running_loads() == 0; }));
             Settle();
             EXPECT_EQ(list->View()->Cards().size(), c.cardsPerPage.value(1));
         }

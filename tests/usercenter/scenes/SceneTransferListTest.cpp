@@ -5,6 +5,7 @@
 #include "data/transfers/SkpFileLoopDownloader2.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 #include "usercenter/scenes/SceneTransferHistoryListView.h"
 #include "usercenter/scenes/SceneTransferHistory_RowItem.h"
 #include "usercenter/scenes/SceneTransferHistory_ViewTable.h"
@@ -16,8 +17,6 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
-
-using transfertest::SpinUntil;
 
 namespace {
 
@@ -321,7 +320,7 @@ TEST_F(SceneTransferList, DeleteLeavesNoCardAndNoPartialPackage)
     others.Set_LoadedSize(4000);
     others.Set_TotalSize(1000000);
     ASSERT_TRUE(store->SaveTransferHistoryData(others, l2->GetUserId() + 1));
-    ASSERT_TRUE(SpinUntil([&] { return QFileInfo(DownloadedPath(running)).size() == 300000; }));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(DownloadedPath(running)).size() == 300000; }));
     ReloadList();
 
     const struct
@@ -344,7 +343,7 @@ TEST_F(SceneTransferList, DeleteLeavesNoCardAndNoPartialPackage)
         };
         // Every turn until the cancelled download has ended and its end is heard.
         visibleCard();
-        SpinUntil([&] {
+        WaitUntil([&] {
             visibleCard();
             return !cache->IsModelFileLoading(c.id);
         });

@@ -6,6 +6,7 @@
 #include "library/filters/tags/TagsStyleFilter_ItemButton.h"
 #include "library/filters/tags/TagsStyleFilter_RowItem.h"
 #include "library/filters/tags/TagsStyleFilter_ViewTable.h"
+#include "support/WaitUntil.h"
 #include "tools/layout-check/LayoutCheck.h"
 #include "library/scenes/MainPageVRSceneLib_Searcher.h"
 #include "usercenter/frame/MainPageUserCenter.h"
@@ -25,8 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using transfertest::SpinUntil;
 
 class SceneLibPage : public UserCenterScenesTest
 {
@@ -50,7 +49,7 @@ protected:
     {
         const int before = builds->count();
         step();
-        const bool built = SpinUntil([&] { return builds->count() > before && ListTableCore::running_loads() == 0; });
+        const bool built = WaitUntil([&] { return builds->count() > before && ListTableCore::running_loads() == 0; });
         Settle();
         return built;
     }
@@ -185,7 +184,7 @@ TEST_F(SceneLibPage, EveryPillOfALongLineShowsWithoutAScrollBar)
     centre->show();
     ASSERT_TRUE(Loads([&] { centre->ReloadCurrentPage(true); }));
     TagsStyleFilter *space = page->Filter(0, 1);
-    ASSERT_TRUE(SpinUntil([&] { return space->ViewTable()->Rows().size() == 12; }));
+    ASSERT_TRUE(WaitUntil([&] { return space->ViewTable()->Rows().size() == 12; }));
     Settle();
     EXPECT_EQ(page->Filter(0, 0)->height(), 70) << "the style line keeps its height";
     EXPECT_GE(space->height(), 35);

@@ -1,3 +1,4 @@
+#include "support/WaitUntil.h"
 #include "widgets/lists/FatherTableFastReload.h"
 #include "widgets/lists/FatherTable_H_FastReload.h"
 #include "widgets/lists/Father_Table.h"
@@ -11,7 +12,6 @@
 #include "widgets/lists/rows/FatherTable_H_FastReload_Row.h"
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/lists/ListTestSupport.h"
-#include "support/WaitUntil.h"
 
 #include <QEventLoop>
 #include <QLabel>

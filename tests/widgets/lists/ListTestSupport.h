@@ -1,9 +1,9 @@
 #pragma once
 
+#include "support/WaitUntil.h"
 #include "widgets/lists/ListLoadGate.h"
 #include "widgets/lists/ListTableCore.h"
 #include "widgets/lists/rows/ListRowCore.h"
-#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
