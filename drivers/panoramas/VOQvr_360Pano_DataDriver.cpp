@@ -19,8 +19,6 @@ using namespace ThisJsonCommon;
 
 namespace {
 
-const char kListGroup[] = "ApiGetMy360List";
-
 // A text as a JavaScript string literal: quoted and escaped, so it can never
 // end the string or the script it is put into.
 QString JsLiteral(const QString &text)

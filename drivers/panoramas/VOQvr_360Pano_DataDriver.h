@@ -42,6 +42,9 @@ class VOQvr_360Pano_DataDriver : public QObject,
 public:
     enum Operation { OpQuery = 0, OpUpdate = 1, OpDelete = 2 };
 
+    // The blackboard group of the panorama page's list query and choice.
+    static constexpr char kListGroup[] = "ApiGetMy360List";
+
     VOQvr_360Pano_DataDriver();
     ~VOQvr_360Pano_DataDriver() override;
 

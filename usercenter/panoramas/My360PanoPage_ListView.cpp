@@ -4,12 +4,6 @@
 #include "usercenter/panoramas/My360PanoPage_RowItem.h"
 #include "widgets/lists/FlowLayout.h"
 
-namespace {
-
-const char kPanoListGroup[] = "ApiGetMy360List";
-
-} // namespace
-
 My360PanoPage_ListView::My360PanoPage_ListView(QWidget *owner) : VRSceneListViewBase_ViewTable(owner)
 {
     // The service decides how many rows a page has: the cards come a turn at
@@ -24,9 +18,10 @@ My360PanoPage_ListView::~My360PanoPage_ListView()
 
 QString My360PanoPage_ListView::QueryNow()
 {
-    return VOQvr_360Pano_DataDriver::instance()->GetText(kPanoListGroup, "state") + '\n'
-           + VOQvr_360Pano_DataDriver::instance()->GetText(kPanoListGroup, "keywords") + '\n'
-           + VOQvr_360Pano_DataDriver::instance()->GetText(kPanoListGroup, "completeRefresh");
+    auto *driver = VOQvr_360Pano_DataDriver::instance();
+    const char *group = VOQvr_360Pano_DataDriver::kListGroup;
+    return driver->GetText(group, "state") + '\n' + driver->GetText(group, "keywords") + '\n'
+           + driver->GetText(group, "completeRefresh");
 }
 
 void My360PanoPage_ListView::RequestLoad()
@@ -40,9 +35,10 @@ void My360PanoPage_ListView::RequestLoad()
     }
     load_pending = true;
     // The reset to page 1 is taken here, on the GUI thread, with the request.
-    if (VOQvr_360Pano_DataDriver::instance()->GetText(kPanoListGroup, "completeRefresh").toInt() == 1) {
+    auto *driver = VOQvr_360Pano_DataDriver::instance();
+    if (driver->GetText(VOQvr_360Pano_DataDriver::kListGroup, "completeRefresh").toInt() == 1) {
         m_currentPage = 1;
-        VOQvr_360Pano_DataDriver::instance()->SetText(kPanoListGroup, "completeRefresh", "0");
+        driver->SetText(VOQvr_360Pano_DataDriver::kListGroup, "completeRefresh", "0");
     }
     pending_query = QueryNow();
     start_load(0);
@@ -105,7 +101,7 @@ void My360PanoPage_ListView::SetAllChosenExcept(int id, bool chosen)
     // Cards still to come in the build take it too.
     apply_to_rows([id, chosen](QWidget *row) {
         if (auto *card = qobject_cast<My360PanoPage_RowItem *>(row))
-            card->SetChosen(chosen, id);
+            card->SetChosenExcept(chosen, id);
         return false;
     });
 }

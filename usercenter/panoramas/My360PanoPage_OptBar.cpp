@@ -11,8 +11,6 @@
 
 namespace {
 
-const char kPanoOptBarGroup[] = "ApiGetMy360List";
-
 bool AskName(QWidget *, QString *name)
 {
     MyMsgBox_A_Input box(400, 188);
@@ -24,9 +22,14 @@ bool AskName(QWidget *, QString *name)
     return true;
 }
 
+QString ListText(const char *key)
+{
+    return VOQvr_360Pano_DataDriver::instance()->GetText(VOQvr_360Pano_DataDriver::kListGroup, key);
+}
+
 int StateNow()
 {
-    return int(VOQvr_360Pano_DataDriver::instance()->GetText(kPanoOptBarGroup, "state").toUInt());
+    return int(ListText("state").toUInt());
 }
 
 } // namespace
@@ -70,8 +73,7 @@ void My360PanoPage_OptBar::Slot_btn_item_delete_clicked()
     if (btn_item_delete->isDisabledState())
         return;
     UiDriverManager::ApiStartLoading();
-    VOQvr_360Pano_DataDriver::instance()->ApiDelete360Pano(
-        VOQvr_360Pano_DataDriver::instance()->GetText(kPanoOptBarGroup, "current_ids"));
+    VOQvr_360Pano_DataDriver::instance()->ApiDelete360Pano(ListText("current_ids"));
     UiDriverManager::ApiCloseLoading();
     emit signal_need_refresh(StateNow());
 }
@@ -90,8 +92,7 @@ void My360PanoPage_OptBar::Slot_btn_item_rename_clicked()
         return;
     }
     UiDriverManager::ApiStartLoading();
-    VOQvr_360Pano_DataDriver::instance()->ApiRename360Pano(
-        VOQvr_360Pano_DataDriver::instance()->GetText(kPanoOptBarGroup, "current_ids"), name);
+    VOQvr_360Pano_DataDriver::instance()->ApiRename360Pano(ListText("current_ids"), name);
     UiDriverManager::ApiCloseLoading();
     emit signal_need_refresh(StateNow());
 }

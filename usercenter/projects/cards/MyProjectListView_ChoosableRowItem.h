@@ -10,9 +10,9 @@ class My_button;
 class My_button_Style_B;
 class UtilityLoopDownloader;
 
-// A plan card with a tick box, as the plans pages show them: the tick box and
-// a blue border appear while the pointer is on the card or while it is
-// ticked; the list keeps at most one card ticked by hand. The picture comes
+// A card with a tick box, as the plans pages and the panorama page show
+// them: the tick box and a blue border appear while the pointer is on the
+// card or while it is ticked; the list keeps at most one card ticked by hand. The picture comes
 // from an address, through the picture cache.
 class MyProjectListView_ChoosableRowItem : public MyProjectListView_RowItem
 {

@@ -1,37 +1,17 @@
 #include "usercenter/projects/common/MyProjectPagePlanPage.h"
 
-#include "app/helpers/ThisWidgetCommon.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "library/filters/tags/TagsSimpleFilter.h"
 #include "library/scenes/MainPageVRSceneLib_Searcher.h"
-#include "shell/UiDriverManager.h"
 #include "usercenter/projects/common/MyProjectPagePlanFrame.h"
 #include "usercenter/projects/common/MyProjectPageSaleOptBar.h"
 
-#include <QGridLayout>
-#include <QLabel>
-
 MyProjectPagePlanPage::MyProjectPagePlanPage(QWidget *parent, const char *key, const char *group,
                                              bool reload_same_state)
-    : QWidget(parent), owner(parent), key_name(key), group(group), reload_same_state(reload_same_state)
+    : UserCenterListPage(parent, key), group(group), reload_same_state(reload_same_state)
 {
-    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     setFocusPolicy(Qt::StrongFocus);
-    layout = new QGridLayout(this);
-    ThisWidgetCommon::ZeroGridLayout(layout);
-
-    layout_top = new QGridLayout();
-    layout_top->setColumnMinimumWidth(1, 20);
-    layout_top->setColumnStretch(3, 1);
-    searcher = new MainPageVRSceneLib_Searcher(this);
     searcher->hide();
-}
-
-// A top layout kept aside sits in no layout, so nothing else deletes it.
-MyProjectPagePlanPage::~MyProjectPagePlanPage()
-{
-    if (!layout_top->parent())
-        delete layout_top;
 }
 
 void MyProjectPagePlanPage::AddSaleFilter()
@@ -47,33 +27,9 @@ void MyProjectPagePlanPage::PlaceParts(MyProjectPageSaleOptBar *bar, MyProjectPa
 {
     opt_bar = bar;
     frame = list_frame;
-    layout->setColumnMinimumWidth(0, 40);
-    layout->setColumnStretch(1, 1);
-    layout->setColumnMinimumWidth(2, 48);
-    auto *border = new QLabel(this);
-    border->setStyleSheet("border:1px solid rgb(187,187,187);");
-    layout->addWidget(border, border_top, 1, 4 - border_top, 1);
-    if (top_filter)
-        layout->addWidget(top_filter, 1, 1);
-    layout->addWidget(filter_sale, 3, 1);
-    layout->addWidget(opt_bar, 4, 1);
-    layout->addWidget(frame, 5, 1, 1, 2);
-    border->lower();
-
-    connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::Signal_GenericReloadUIByKeyName, this,
-            &MyProjectPagePlanPage::Slot_ReloadUI_2);
-    connect(filter_sale, &TagsSimpleFilter::signals_clicked_tag_changed, this,
-            &MyProjectPagePlanPage::Slot_SceneSaleTypeFilterChanged);
-    connect(searcher, &MainPageVRSceneLib_Searcher::signal_click_btn_ok, this, &MyProjectPagePlanPage::Slot_Searcher_Clicked);
-    connect(searcher, &MainPageVRSceneLib_Searcher::signal_search_key_changed, this,
-            &MyProjectPagePlanPage::Slot_SearcherKeyChanged);
-    connect(frame, &MyProjectPagePlanFrame::signal_item_choosed, this, &MyProjectPagePlanPage::slot_item_choosed);
+    PlaceFilterBarAndFrame(filter_sale, opt_bar, frame, border_top, top_filter);
     // Another page shows other cards: nothing on it is chosen yet.
     connect(frame, &MyProjectPagePlanFrame::signal_page_changed, opt_bar, &MyProjectPageSaleOptBar::ResetButtons);
-    connect(opt_bar, &MyProjectPageSaleOptBar::signal_btn_choose_all_clicked, this,
-            &MyProjectPagePlanPage::slot_all_choosed);
-    connect(opt_bar, &MyProjectPageSaleOptBar::signal_need_refresh, this,
-            &MyProjectPagePlanPage::Slot_SceneSaleTypeFilterChanged);
 }
 
 void MyProjectPagePlanPage::LoadFiltersOnce()
@@ -90,13 +46,14 @@ void MyProjectPagePlanPage::Refresh(bool clear_search)
     frame->Reload();
 }
 
+void MyProjectPagePlanPage::RefreshPage()
+{
+    Refresh(false);
+}
+
 void MyProjectPagePlanPage::ClearSearch()
 {
     searcher->ClearSearchKey();
-}
-
-void MyProjectPagePlanPage::Slot_ReloadUI(QString, QString)
-{
 }
 
 void MyProjectPagePlanPage::Slot_ReloadUI_2(QString key, QString text)
@@ -110,11 +67,6 @@ void MyProjectPagePlanPage::Slot_ReloadUI_2(QString key, QString text)
     opt_bar->ResetButtons();
 }
 
-void MyProjectPagePlanPage::Slot_SceneStyleFilterChanged(int)
-{
-    Refresh(false);
-}
-
 void MyProjectPagePlanPage::Slot_SceneSaleTypeFilterChanged(int id)
 {
     opt_bar->ResetButtons();
@@ -122,28 +74,9 @@ void MyProjectPagePlanPage::Slot_SceneSaleTypeFilterChanged(int id)
     frame->Reload();
 }
 
-void MyProjectPagePlanPage::Slot_SceneSpaceFilterChanged(int)
-{
-    Refresh(false);
-}
-
-void MyProjectPagePlanPage::Slot_SceneAttrFilterChanged(int)
-{
-    Refresh(false);
-}
-
-void MyProjectPagePlanPage::Slot_Searcher_Clicked()
-{
-    Refresh(false);
-}
-
 void MyProjectPagePlanPage::Slot_SearcherKeyChanged(QString text)
 {
     Voq_VR_DataDriver::instance()->SetUserMaterialParam("keywords", text);
-}
-
-void MyProjectPagePlanPage::slot_my_item_clicked(int, QString)
-{
 }
 
 void MyProjectPagePlanPage::slot_item_choosed(int id)

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "usercenter/common/UserCenterListPage.h"
 
-class MainPageVRSceneLib_Searcher;
 class MyProjectPagePlanFrame;
 class MyProjectPageSaleOptBar;
-class QGridLayout;
 class TagsSimpleFilter;
 
 // A plans page of the user centre: the sale-state filter, the option bar and
@@ -14,13 +11,11 @@ class TagsSimpleFilter;
 // Shares its choices with the driver through the page's blackboard group and
 // reloads on the page's key. The standard and the custom plan pages derive
 // from it and add what is theirs above the sale filter.
-class MyProjectPagePlanPage : public QWidget
+class MyProjectPagePlanPage : public UserCenterListPage
 {
     Q_OBJECT
 
 public:
-    ~MyProjectPagePlanPage() override;
-
     // The filters loaded once, the bar reset, then the list reloaded.
     void Refresh(bool clear_search);
     void ClearSearch();
@@ -29,18 +24,11 @@ public:
     TagsSimpleFilter *SaleFilter() const { return filter_sale; }
 
 public slots:
-    // Nothing here.
-    virtual void Slot_ReloadUI(QString key_name, QString str_json);
-    void Slot_ReloadUI_2(QString key_name, QString str_json);
-    virtual void Slot_SceneStyleFilterChanged(int id);
-    void Slot_SceneSaleTypeFilterChanged(int id);
-    void Slot_SceneSpaceFilterChanged(int id);
-    void Slot_SceneAttrFilterChanged(int id);
-    void Slot_Searcher_Clicked();
-    void Slot_SearcherKeyChanged(QString text);
-    void slot_my_item_clicked(int id, QString text);
-    void slot_item_choosed(int id);
-    void slot_all_choosed(bool all);
+    void Slot_ReloadUI_2(QString key_name, QString str_json) override;
+    void Slot_SceneSaleTypeFilterChanged(int id) override;
+    void Slot_SearcherKeyChanged(QString text) override;
+    void slot_item_choosed(int id) override;
+    void slot_all_choosed(bool all) override;
 
 protected:
     // key: the reload key; group: the blackboard group; reload_same_state: a
@@ -48,6 +36,7 @@ protected:
     // it only chooses that state again).
     MyProjectPagePlanPage(QWidget *parent, const char *key, const char *group, bool reload_same_state);
 
+    void RefreshPage() override;
     // Loads the page's filters once; the sale filter here.
     virtual void LoadFiltersOnce();
     // The sale filter, built after what stands above it.
@@ -60,15 +49,10 @@ protected:
 
     QString Group() const { return QString::fromLatin1(group); }
 
-    QWidget *owner = nullptr;
-    QGridLayout *layout = nullptr;
-    QGridLayout *layout_top = nullptr;
-    MainPageVRSceneLib_Searcher *searcher = nullptr;
     TagsSimpleFilter *filter_sale = nullptr;
     MyProjectPageSaleOptBar *opt_bar = nullptr;
     MyProjectPagePlanFrame *frame = nullptr;
     int project_id = 0;
-    QString key_name;
 
 private:
     const char *group;
