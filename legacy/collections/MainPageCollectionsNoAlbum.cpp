@@ -35,18 +35,11 @@ MainPageCollectionsNoAlbum::MainPageCollectionsNoAlbum(QWidget *host)
     ThisImageCommon::SetLabelPicture(m_noResult, 411, 117, ":/images/voq/others/pic_no_search_result.png", false,
                                      false, true, false);
     m_mainGrid->addWidget(m_noResult, 4, 1, Qt::AlignCenter);
-    m_noResult->hide();
+    UseNoResult(m_noResult);
 
-    m_pageBar = new SelectPagesBar(300, 3, this);
-    m_pageBar->setGeometry(12, 613, 765, 30);
-    m_pageBar->setPageCount(1);
-    m_pageBar->raise();
-
-    connect(m_grid, &PageCollectionsNoAlbum_ViewTable::signals_no_result, this, &MainPageCollectionsNoAlbum::slot_no_result);
-    connect(m_pageBar, &SelectPagesBar::currentPageChanged, m_grid,
-            &PageCollectionsNoAlbum_ViewTable::Slot_SelectPageChanged);
-    connect(m_grid, &PageCollectionsNoAlbum_ViewTable::signals_SelectBarNeedChanged, this,
-            &MainPageCollectionsNoAlbum::Slot_SelectBarNeedChange);
+    AddPageBar(true)->setGeometry(12, 613, 765, 30);
+    PageBar()->raise();
+    ConnectPaging(m_grid);
 }
 
 void MainPageCollectionsNoAlbum::SetMode(int mode)

@@ -7,9 +7,9 @@
 #include "widgets/kit/loading/Ui_ShowNoResult.h"
 
 #include <QGridLayout>
-#include <QResizeEvent>
 
-VRSceneListViewBase::VRSceneListViewBase(QWidget *parent) : QWidget(parent), m_owner(parent)
+VRSceneListViewBase::VRSceneListViewBase(QWidget *parent)
+    : PagedListFrame(parent, BarAlongBottomRaised), m_owner(parent)
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     m_grid = new QGridLayout(this);
@@ -24,45 +24,14 @@ VRSceneListViewBase::VRSceneListViewBase(QWidget *parent) : QWidget(parent), m_o
 void VRSceneListViewBase::PlaceView(VRSceneListViewBase_ViewTable *view)
 {
     m_view = view;
-    m_noResult = new Ui_ShowNoResult(this);
-    m_noResult->hide();
-    m_pageBar = new SelectPagesBar(300, 3, this);
-    m_pageBar->setPageCount(1);
-
-    m_grid->setRowStretch(0, 0);
-    m_grid->setRowStretch(1, 0);
-    m_grid->setRowStretch(2, 1);
-    m_grid->setRowMinimumHeight(3, 14);
-    m_grid->setRowMinimumHeight(4, SelectPagesBar::BarHeight);
-    m_grid->addWidget(m_view, 2, 0);
-    m_grid->addWidget(m_noResult, 2, 0, Qt::AlignCenter);
-
-    connect(m_view, &VRSceneListViewBase_ViewTable::signals_no_result, this, &VRSceneListViewBase::slot_no_result);
+    m_noResult = AddNoResult(true);
+    AddPageBar(true);
+    PlaceListAboveBottomBar(m_grid, m_view);
 }
 
 void VRSceneListViewBase::Reload()
 {
     m_view->ReloadFromFirstPage();
-}
-
-void VRSceneListViewBase::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_pageBar->placeAlongBottom();
-    m_pageBar->raise();
-}
-
-void VRSceneListViewBase::slot_no_result(bool empty)
-{
-    m_noResult->setVisible(empty);
-    if (empty)
-        m_noResult->raise();
-}
-
-void VRSceneListViewBase::Slot_SelectBarNeedChange(int page, int pageCount)
-{
-    m_pageBar->setPageCount(pageCount);
-    m_pageBar->setCurrentPage(page, false);
 }
 
 void VRSceneListViewBase::slot_my_item_clicked(int id, QString json)

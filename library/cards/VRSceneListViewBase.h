@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/lists/paging/SelectPagesBar.h"
+#include "widgets/lists/paging/PagedListFrame.h"
 
 #include <QString>
 #include <QWidget>
@@ -16,7 +16,7 @@ class VRSceneListViewBase_ViewTable;
 // the paging between them, and the album and search slots the cards and the
 // page reach by name. A derived list makes its own view and connects what
 // only it hears.
-class VRSceneListViewBase : public QWidget
+class VRSceneListViewBase : public PagedListFrame
 {
     Q_OBJECT
 
@@ -24,7 +24,6 @@ public:
     // The first page again.
     void Reload();
 
-    SelectPagesBar *PageBar() const { return m_pageBar; }
     Ui_ShowNoResult *NoResult() const { return m_noResult; }
 
 signals:
@@ -33,9 +32,7 @@ signals:
 
 public slots:
     void slot_my_item_clicked(int id, QString json);
-    void slot_no_result(bool empty);
     virtual void slot_album_delete(int id);
-    void Slot_SelectBarNeedChange(int page, int pageCount);
     void Slot_mbtn_goto_toplist_clicked();
     void slot_recv_data(QString json);
     void slot_search_keywords_changed(QString keywords);
@@ -52,13 +49,11 @@ protected:
     {
         PlaceView(view);
         connect(view, &View::signal_send_data, this, &VRSceneListViewBase::slot_recv_data, Qt::QueuedConnection);
-        connect(m_pageBar, &SelectPagesBar::currentPageChanged, view, &View::Slot_SelectPageChanged);
-        connect(view, &View::signals_SelectBarNeedChanged, this, &VRSceneListViewBase::Slot_SelectBarNeedChange);
+        ConnectPaging(view);
         m_setKeywords = [view](const QString &keywords) { return view->SetKeywords(keywords); };
         m_setTag = [view](int tag) { return view->SetTag(tag); };
     }
 
-    void resizeEvent(QResizeEvent *event) override;
     // The new-album card (id 0) was clicked.
     virtual void NewAlbumClicked() {}
     // The top-list button outside the album mode.
@@ -72,7 +67,6 @@ private:
     QGridLayout *m_innerGrid = nullptr;
     VRSceneListViewBase_ViewTable *m_view = nullptr;
     Ui_ShowNoResult *m_noResult = nullptr;
-    SelectPagesBar *m_pageBar = nullptr;
     bool m_albumMode = false;
     bool m_keywordsChanged = false;
     std::function<bool(const QString &)> m_setKeywords;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/lists/paging/PagedListFrame.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -7,14 +9,13 @@
 
 class PageMatCenterListView_ViewTable;
 class QGridLayout;
-class SelectPagesBar;
 class Ui_ShowNoResult;
 
 // The material grid of the ordinary material centre page: the cards of one
 // page, the no-result picture over an empty page and the page bar. The
 // collect and uncollect requests come back as a reload under the grid's own
 // key, which turns the one card of the material.
-class PageMatCenterListView : public QWidget
+class PageMatCenterListView : public PagedListFrame
 {
     Q_OBJECT
 
@@ -25,21 +26,17 @@ public:
     void Reload();
 
     PageMatCenterListView_ViewTable *View() const { return m_view; }
-    SelectPagesBar *PageBar() const { return m_pageBar; }
     Ui_ShowNoResult *NoResult() const { return m_noResult; }
     QString ReloadKey() const { return m_reloadKey; }
 
 public slots:
     // Only the grid's own key: "id" and "isCollected" of the JSON turn that card.
     void Slot_ReloadUI(QString key_name, QString str_json);
-    void slot_no_result(bool empty);
-    void Slot_SelectBarNeedChange(int page, int pageCount);
 
 protected:
     // The brand grid: its own key and view.
     using ViewMaker = std::function<PageMatCenterListView_ViewTable *(QWidget *owner)>;
     PageMatCenterListView(QWidget *parent, const QString &reloadKey, const ViewMaker &makeView);
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void BuildUi();
@@ -48,7 +45,6 @@ private:
     QGridLayout *m_spareGrid = nullptr;
     PageMatCenterListView_ViewTable *m_view = nullptr;
     Ui_ShowNoResult *m_noResult = nullptr;
-    SelectPagesBar *m_pageBar = nullptr;
     QWidget *m_host = nullptr;
     QString m_reloadKey;
 };

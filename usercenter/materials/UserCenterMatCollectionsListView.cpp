@@ -7,40 +7,28 @@
 #include "usercenter/materials/UserCenterMatCollectionsListView_ViewTable.h"
 #include "widgets/kit/boxes/MyMsgBox.h"
 #include "widgets/kit/loading/Ui_ShowNoResult.h"
-#include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QGridLayout>
 
-UserCenterMatCollectionsListView::UserCenterMatCollectionsListView(QWidget *parent) : QWidget(parent), m_parent(parent)
+UserCenterMatCollectionsListView::UserCenterMatCollectionsListView(QWidget *parent)
+    : PagedListFrame(parent, BarAlongBottomRaised), m_parent(parent)
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);
     m_view = new UserCenterMatCollectionsListView_ViewTable(this);
-    m_noResult = new Ui_ShowNoResult(this);
-    m_noResult->hide();
-    m_pageBar = new SelectPagesBar(300, 3, this);
-    m_grid->setRowStretch(2, 1);
-    m_grid->setRowMinimumHeight(3, 14);
-    m_grid->addWidget(m_view, 2, 0);
-    m_grid->addWidget(m_noResult, 2, 0, Qt::AlignCenter);
-    // Row 4 keeps the bar's place below the cards; the bar follows the size.
-    m_grid->setRowMinimumHeight(4, SelectPagesBar::BarHeight);
+    m_noResult = AddNoResult(true);
+    AddPageBar(true);
+    PlaceListAboveBottomBar(m_grid, m_view);
 
-    connect(m_view, &VRSceneListViewBase_ViewTable::signals_no_result, this,
-            &UserCenterMatCollectionsListView::slot_no_result);
+    ConnectPaging(m_view);
     connect(m_view, &UserCenterMatCollectionsListView_ViewTable::signal_send_data, this,
             &UserCenterMatCollectionsListView::slot_recv_data, Qt::QueuedConnection);
-    connect(m_pageBar, &SelectPagesBar::currentPageChanged, m_view,
-            &UserCenterMatCollectionsListView_ViewTable::Slot_SelectPageChanged);
-    connect(m_view, &UserCenterMatCollectionsListView_ViewTable::signals_SelectBarNeedChanged, this,
-            &UserCenterMatCollectionsListView::Slot_SelectBarNeedChange);
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
     connect(hub, &UiDriverManager::signals_ItemDownloadFinished, m_view,
             &UserCenterMatCollectionsListView_ViewTable::Slot_change_item_to_loaded_state);
     connect(hub, &UiDriverManager::Signal_GenericReloadUIByKeyName, this,
             &UserCenterMatCollectionsListView::Slot_ReloadUI);
-    m_pageBar->setPageCount(1);
 }
 
 void UserCenterMatCollectionsListView::ReloadFromFirstPage()
@@ -59,13 +47,6 @@ void UserCenterMatCollectionsListView::slot_my_item_clicked(int, QString)
 {
 }
 
-void UserCenterMatCollectionsListView::slot_no_result(bool empty)
-{
-    m_noResult->setVisible(empty);
-    if (empty)
-        m_noResult->raise();
-}
-
 void UserCenterMatCollectionsListView::slot_item_delete(bool collected, int materialId)
 {
     MyMsgBox box(400, 240, this);
@@ -80,12 +61,6 @@ void UserCenterMatCollectionsListView::slot_item_delete(bool collected, int mate
     UiDriverManager::ApiCloseLoading();
     if (ok)
         m_view->start_load(0);
-}
-
-void UserCenterMatCollectionsListView::Slot_SelectBarNeedChange(int page, int pageCount)
-{
-    m_pageBar->setPageCount(pageCount);
-    m_pageBar->setCurrentPage(page, false);
 }
 
 void UserCenterMatCollectionsListView::Slot_mbtn_goto_toplist_clicked()
@@ -106,11 +81,4 @@ void UserCenterMatCollectionsListView::slot_search_keywords_clicked()
 
 void UserCenterMatCollectionsListView::slot_choosed_tag_changed(int)
 {
-}
-
-void UserCenterMatCollectionsListView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_pageBar->placeAlongBottom();
-    m_pageBar->raise();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "widgets/lists/paging/PagedListFrame.h"
+
 #include <QString>
 #include <QWidget>
 
 class QGridLayout;
-class SelectPagesBar;
 class Ui_ShowNoResult;
 class UserCenterMatCollectionsListView_ViewTable;
 
@@ -12,7 +13,7 @@ class UserCenterMatCollectionsListView_ViewTable;
 // the page bar. Reloads from page 1 on the key
 // "UserCenterMatCollectionsListView" naming the open group; deleting a
 // material asks first and loads the same page again.
-class UserCenterMatCollectionsListView : public QWidget
+class UserCenterMatCollectionsListView : public PagedListFrame
 {
     Q_OBJECT
 
@@ -23,7 +24,6 @@ public:
 
     UserCenterMatCollectionsListView_ViewTable *ViewTable() const { return m_view; }
     Ui_ShowNoResult *NoResult() const { return m_noResult; }
-    SelectPagesBar *PageBar() const { return m_pageBar; }
 
 signals:
     void signal_LoadListPage(QString json);
@@ -32,23 +32,17 @@ signals:
 public slots:
     void Slot_ReloadUI(QString key, QString args);
     void slot_my_item_clicked(int id, QString json);
-    void slot_no_result(bool empty);
     void slot_item_delete(bool collected, int materialId);
-    void Slot_SelectBarNeedChange(int page, int pageCount);
     void Slot_mbtn_goto_toplist_clicked();
     void slot_recv_data(QString json);
     void slot_search_keywords_changed(QString text);
     void slot_search_keywords_clicked();
     void slot_choosed_tag_changed(int id);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     QGridLayout *m_grid = nullptr;
     UserCenterMatCollectionsListView_ViewTable *m_view = nullptr;
     Ui_ShowNoResult *m_noResult = nullptr;
-    SelectPagesBar *m_pageBar = nullptr;
     QWidget *m_parent = nullptr;
     int m_unusedMode = 0;
     bool m_unusedFlag = false;

@@ -10,11 +10,10 @@
 #include "widgets/kit/boxes/MyMsgBox.h"
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
 #include "widgets/kit/loading/Ui_ShowNoResult.h"
-#include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QGridLayout>
 
-UserCenterMatGroups::UserCenterMatGroups(UserCenterPageMat *page) : QWidget(page), m_page(page)
+UserCenterMatGroups::UserCenterMatGroups(UserCenterPageMat *page) : PagedListFrame(page, BarInGrid), m_page(page)
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     m_grid = new QGridLayout(this);
@@ -31,37 +30,26 @@ UserCenterMatGroups::UserCenterMatGroups(UserCenterPageMat *page) : QWidget(page
     m_create->setTextStyle("color: rgb(136,136,136);font:14px;");
     m_create->hide();
     m_view = new UserCenterMatGroups_ViewTable(this);
-    m_noResult = new Ui_ShowNoResult(this);
-    m_noResult->hide();
-    m_pageBar = new SelectPagesBar(300, 3, this);
+    m_noResult = AddNoResult(true);
+    AddPageBar(true);
 
     m_grid->setRowMinimumHeight(0, 120);
-    m_grid->setRowStretch(2, 1);
-    m_grid->setRowMinimumHeight(3, 35);
     m_grid->setRowMinimumHeight(4, 25);
     m_grid->setColumnMinimumWidth(0, 38);
-    m_grid->setColumnStretch(1, 1);
     m_grid->setColumnMinimumWidth(2, 18);
-    m_grid->addWidget(m_view, 2, 1);
-    m_grid->addWidget(m_noResult, 2, 1, Qt::AlignCenter);
-    m_grid->addWidget(m_pageBar, 3, 1, Qt::AlignCenter);
+    PlaceListAboveBar(m_grid, m_view);
     m_upload->move(40, 25);
     m_create->move(150, 25);
     m_upload->raise();
     m_create->raise();
 
-    connect(m_view, &VRSceneListViewBase_ViewTable::signals_no_result, this, &UserCenterMatGroups::slot_no_result);
+    ConnectPaging(m_view);
     connect(this, &UserCenterMatGroups::signal_LoadListPage, page, &UserCenterPageMat::Slot_LoadListPage);
     connect(m_upload, &MyButtonAlphaBack::clicked, this, &UserCenterMatGroups::Slot_mbtn_upload_mat_clicked);
-    connect(m_pageBar, &SelectPagesBar::currentPageChanged, m_view,
-            &VRSceneListViewBase_ViewTable::Slot_SelectPageChanged);
-    connect(m_view, &VRSceneListViewBase_ViewTable::signals_SelectBarNeedChanged, this,
-            &UserCenterMatGroups::Slot_SelectBarNeedChange);
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
     connect(hub, &UiDriverManager::Signal_GenericReloadUIByKeyName, this, &UserCenterMatGroups::Slot_ReloadUI);
     connect(this, &UserCenterMatGroups::Signal_ShowFormUserUploadMat, hub,
             &UiDriverManager::Signal_ShowFormOnStageLevelByKeyName);
-    m_pageBar->setPageCount(1);
 }
 
 StringMap UserCenterMatGroups::UploadStyles(bool allowed)
@@ -110,13 +98,6 @@ void UserCenterMatGroups::slot_my_item_clicked(int groupId, QString groupJson)
         Slot_mbtn_create_group_clicked();
 }
 
-void UserCenterMatGroups::slot_no_result(bool empty)
-{
-    m_noResult->setVisible(empty);
-    if (empty)
-        m_noResult->raise();
-}
-
 void UserCenterMatGroups::slot_album_delete(int groupId)
 {
     MyMsgBox box(400, 240, this);
@@ -128,12 +109,6 @@ void UserCenterMatGroups::slot_album_delete(int groupId)
     UiDriverManager::ApiCloseLoading();
     MMSCMibSingleton<UiDriverManager>::instance()->ShowAppTrayMessage(
         ok ? QStringLiteral("分组删除成功") : QStringLiteral("分组删除失败"), true);
-}
-
-void UserCenterMatGroups::Slot_SelectBarNeedChange(int page, int pageCount)
-{
-    m_pageBar->setPageCount(pageCount);
-    m_pageBar->setCurrentPage(page, false);
 }
 
 void UserCenterMatGroups::Slot_mbtn_upload_mat_clicked()
@@ -152,8 +127,4 @@ void UserCenterMatGroups::Slot_mbtn_upload_mat_clicked()
 void UserCenterMatGroups::Slot_mbtn_create_group_clicked()
 {
     emit Signal_ShowFormUserUploadMat("FormUserCreateGroup", "");
-}
-
-void UserCenterMatGroups::resizeEvent(QResizeEvent *)
-{
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/net/StringMap.h"
+#include "widgets/lists/paging/PagedListFrame.h"
 
 #include <QString>
 #include <QWidget>
@@ -8,7 +9,6 @@
 class MainPageVRSceneLiButtonHottest;
 class MyButtonAlphaBack;
 class QGridLayout;
-class SelectPagesBar;
 class Ui_ShowNoResult;
 class UserCenterMatGroups_ViewTable;
 class UserCenterPageMat;
@@ -18,7 +18,7 @@ class UserCenterPageMat;
 // opens that group's materials in the page; the create card opens the group
 // form; deleting a group asks first. Reloads on the exact key
 // "UserCenterMatGroups".
-class UserCenterMatGroups : public QWidget
+class UserCenterMatGroups : public PagedListFrame
 {
     Q_OBJECT
 
@@ -36,7 +36,6 @@ public:
     MyButtonAlphaBack *CreateButton() const { return m_create; }
     UserCenterMatGroups_ViewTable *ViewTable() const { return m_view; }
     Ui_ShowNoResult *NoResult() const { return m_noResult; }
-    SelectPagesBar *PageBar() const { return m_pageBar; }
 
 signals:
     void signal_LoadListPage(QString groupJson);
@@ -46,14 +45,9 @@ signals:
 public slots:
     void Slot_ReloadUI(QString key, QString args);
     void slot_my_item_clicked(int groupId, QString groupJson);
-    void slot_no_result(bool empty);
     void slot_album_delete(int groupId);
-    void Slot_SelectBarNeedChange(int page, int pageCount);
     void Slot_mbtn_upload_mat_clicked();
     void Slot_mbtn_create_group_clicked();
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QGridLayout *m_grid = nullptr;
@@ -61,7 +55,6 @@ private:
     MyButtonAlphaBack *m_create = nullptr;
     UserCenterMatGroups_ViewTable *m_view = nullptr;
     Ui_ShowNoResult *m_noResult = nullptr;
-    SelectPagesBar *m_pageBar = nullptr;
     UserCenterPageMat *m_page = nullptr;
     QString m_className = "UserCenterMatGroups";
 };

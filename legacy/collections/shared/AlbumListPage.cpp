@@ -15,7 +15,7 @@
 #include <QLabel>
 
 AlbumListPage::AlbumListPage(QWidget *parent)
-    : QWidget(parent)
+    : PagedListFrame(parent, BarAlongBottom)
     , m_parent(parent)
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
@@ -45,7 +45,7 @@ void AlbumListPage::LayOut(PageCollectionsIndex_ViewTable *grid, const QString &
     m_listGrid = grid;
     m_noResult = new QLabel(noResultText, this);
     m_noResult->setStyleSheet("color:rgb(68,68,68);font:16px;");
-    m_noResult->hide();
+    UseNoResult(m_noResult);
 
     m_pageGrid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_pageGrid);
@@ -72,16 +72,10 @@ void AlbumListPage::AddAllAlbumsButton(QWidget *holder)
 
 void AlbumListPage::AddPageBar()
 {
-    m_pageBar = new SelectPagesBar(300, 3, this);
-    m_pageBar->setPageCount(1);
-    m_pageBar->setGeometry(12, 613, 765, 30);
-    m_pageBar->raise();
+    PagedListFrame::AddPageBar(true)->setGeometry(12, 613, 765, 30);
+    PageBar()->raise();
 
-    connect(m_listGrid, &PageCollectionsIndex_ViewTable::signals_no_result, this, &AlbumListPage::slot_no_result);
-    connect(m_pageBar, &SelectPagesBar::currentPageChanged, m_listGrid,
-            &PageCollectionsIndex_ViewTable::Slot_SelectPageChanged);
-    connect(m_listGrid, &PageCollectionsIndex_ViewTable::signals_SelectBarNeedChanged, this,
-            &AlbumListPage::Slot_SelectBarNeedChange);
+    ConnectPaging(m_listGrid);
     if (m_parent && m_parent->metaObject()->indexOfSlot("Slot_LoadListPage(QString)") >= 0)
         connect(this, SIGNAL(signal_LoadListPage(QString)), m_parent, SLOT(Slot_LoadListPage(QString)));
 }
@@ -120,11 +114,6 @@ void AlbumListPage::slot_my_item_clicked(int id, QString albumJson)
     MMSCMibSingleton<UiDriverManager>::instance()->Slot_ShowTheCollectionsPopForm(2);
 }
 
-void AlbumListPage::slot_no_result(bool is_no_result)
-{
-    m_noResult->setVisible(is_no_result);
-}
-
 void AlbumListPage::slot_album_delete(int _id)
 {
     if (_id == 0)
@@ -137,15 +126,8 @@ void AlbumListPage::slot_album_delete(int _id)
     m_listGrid->start_load(0);
 }
 
-void AlbumListPage::Slot_SelectBarNeedChange(int page, int pageCount)
-{
-    m_pageBar->setPageCount(pageCount);
-    m_pageBar->setCurrentPage(page, false);
-}
-
 void AlbumListPage::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
-    m_pageBar->placeAlongBottom();
+    PagedListFrame::resizeEvent(event);
     m_allAlbums->move(width() - m_allAlbums->width(), 25);
 }

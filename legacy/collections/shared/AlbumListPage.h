@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/lists/paging/PagedListFrame.h"
+
 #include <QWidget>
 
 class My_Label_Tabs;
@@ -7,20 +9,18 @@ class My_button;
 class PageCollectionsIndex_ViewTable;
 class QGridLayout;
 class QLabel;
-class SelectPagesBar;
 
 // A page of album cards: a strip along the top (a tab label), the paged card
 // grid with its no-result text in its place, the all-albums button and the
 // page bar. The user's own albums, the album square's album list and its top
 // page's results are this page. A click on an album opens it (the "新建相册"
 // card opens the new-album form); an album's delete button deletes it.
-class AlbumListPage : public QWidget
+class AlbumListPage : public PagedListFrame
 {
     Q_OBJECT
 
 public:
     My_button *AllAlbumsButton() const { return m_allAlbums; }
-    SelectPagesBar *PageBar() const { return m_pageBar; }
 
 signals:
     void signal_LoadListPage(QString albumJson);
@@ -28,15 +28,12 @@ signals:
 
 public slots:
     void slot_my_item_clicked(int id, QString albumJson);
-    void slot_no_result(bool is_no_result);
     void slot_album_delete(int _id);
-    virtual void Slot_SelectBarNeedChange(int page, int pageCount);
 
 private:
     QGridLayout *m_pageGrid = nullptr;
     QGridLayout *m_stripGrid = nullptr;
     PageCollectionsIndex_ViewTable *m_listGrid = nullptr;
-    SelectPagesBar *m_pageBar = nullptr;
     QWidget *const m_parent;
 
 protected:

@@ -74,15 +74,9 @@ void AlbumModelsPage::BuildBody(const Look &look, const std::function<AlbumModel
     m_noResult = new QLabel(this);
     ThisImageCommon::SetLabelPicture(m_noResult, 411, 117, ":/images/voq/others/pic_no_search_result.png", false,
                                      false, false, false);
-    m_noResult->hide();
-
-    m_pageBar = new SelectPagesBar(300, 3, this);
-    m_pageBar->setPageCount(1);
-
-    connect(grid, &AlbumModels_ViewTable::signals_no_result, this, &AlbumModelsPage::slot_no_result);
-    connect(m_pageBar, &SelectPagesBar::currentPageChanged, grid, &AlbumModels_ViewTable::Slot_SelectPageChanged);
-    connect(grid, &AlbumModels_ViewTable::signals_SelectBarNeedChanged, this,
-            &AlbumModelsPage::Slot_SelectBarNeedChange);
+    UseNoResult(m_noResult);
+    AddPageBar(true);
+    ConnectPaging(grid);
 }
 
 void AlbumModelsPage::LayOut(const QList<QPair<QWidget *, Qt::Alignment>> &topLine, QWidget *tagRow)
@@ -127,8 +121,8 @@ void AlbumModelsPage::LayOut(const QList<QPair<QWidget *, Qt::Alignment>> &topLi
     // Under the 100-pixel QR picture at y 7, not over its bottom rows.
     m_qrcodeCaption->move(730, 107);
     m_qrcodeCaption->raise();
-    m_pageBar->setGeometry(12, 613, 765, 30);
-    m_pageBar->raise();
+    PageBar()->setGeometry(12, 613, 765, 30);
+    PageBar()->raise();
 }
 
 bool AlbumModelsPage::ShowAlbum(const QString &albumJson, MyButtonAlphaBack *nameLink, int nameChars,

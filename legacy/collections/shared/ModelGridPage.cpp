@@ -3,12 +3,11 @@
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
 #include "legacy/browse/BrowseModeSmall_ViewTable.h"
 #include "shell/UiDriverManager.h"
-#include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QLabel>
 
 ModelGridPage::ModelGridPage(QWidget *parent, int downloadCode)
-    : QWidget(parent)
+    : PagedListFrame(parent, BarAlongBottom)
     , m_downloadCode(downloadCode)
 {
 }
@@ -37,18 +36,6 @@ void ModelGridPage::slot_remove_collection(int _key_id)
 
 void ModelGridPage::slot_no_result(bool empty)
 {
-    m_noResult->setVisible(empty);
+    PagedListFrame::slot_no_result(empty);
     m_modelGrid->setVisible(!empty);
-}
-
-void ModelGridPage::Slot_SelectBarNeedChange(int page, int pageCount)
-{
-    m_pageBar->setPageCount(pageCount);
-    m_pageBar->setCurrentPage(page, false);
-}
-
-void ModelGridPage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_pageBar->placeAlongBottom();
 }

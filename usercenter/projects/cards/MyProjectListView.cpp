@@ -7,13 +7,11 @@
 #include "shell/UiDriverManager.h"
 #include "usercenter/projects/cards/MyProjectListView_ViewTable.h"
 #include "widgets/kit/loading/Ui_ShowNoResult.h"
-#include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QGridLayout>
-#include <QResizeEvent>
 
 MyProjectListView::MyProjectListView(QWidget *owner)
-    : QWidget(owner), owner(owner), key_name(QStringLiteral("MyProjectListView"))
+    : PagedListFrame(owner, BarAlongBottom), owner(owner), key_name(QStringLiteral("MyProjectListView"))
 {
     setupUi();
 }
@@ -29,27 +27,18 @@ void MyProjectListView::setupUi()
     unused_layout->setColumnMinimumWidth(0, 5);
     unused_layout->setColumnStretch(1, 1);
     table = new MyProjectListView_ViewTable(this);
-    no_result = new Ui_ShowNoResult(this);
-    no_result->hide();
-    page_bar = new SelectPagesBar(300, 3, this);
+    no_result = AddNoResult(false);
+    AddPageBar(true);
 
-    layout->setRowStretch(0, 0);
-    layout->setRowStretch(1, 0);
+    // The bar has row 4 of the grid and lies along the bottom edge.
     layout->setRowStretch(2, 1);
-    layout->setRowStretch(3, 0);
     layout->setRowMinimumHeight(3, 14);
-    layout->setRowStretch(4, 0);
-    layout->addWidget(table, 2, 0);
-    layout->addWidget(no_result, 2, 0, Qt::AlignCenter);
-    layout->addWidget(page_bar, 4, 0);
-    page_bar->setPageCount(1);
+    PlaceListAt(layout, table, 2, 0);
+    layout->addWidget(PageBar(), 4, 0);
 
-    connect(table, &MyProjectListView_ViewTable::signals_no_result, this, &MyProjectListView::slot_no_result);
+    ConnectPaging(table);
     connect(table, &MyProjectListView_ViewTable::signal_send_data, this, &MyProjectListView::slot_recv_data,
             Qt::QueuedConnection);
-    connect(page_bar, &SelectPagesBar::currentPageChanged, table, &MyProjectListView_ViewTable::Slot_SelectPageChanged);
-    connect(table, &MyProjectListView_ViewTable::signals_SelectBarNeedChanged, this,
-            &MyProjectListView::Slot_SelectBarNeedChange);
     connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::Signal_GenericReloadUIByKeyName, this,
             &MyProjectListView::Slot_ReloadUI);
 }
@@ -75,11 +64,6 @@ void MyProjectListView::slot_my_item_clicked(int id, QString text)
     emit signal_LoadListPage(text);
 }
 
-void MyProjectListView::slot_no_result(bool empty)
-{
-    no_result->setVisible(empty);
-}
-
 void MyProjectListView::slot_album_delete(int id)
 {
     if (id == 0)
@@ -90,12 +74,6 @@ void MyProjectListView::slot_album_delete(int id)
     MMSCMibSingleton<UiDriverManager>::instance()->ShowCollectionTrayMessage(
         deleted ? QStringLiteral("相册删除成功") : QStringLiteral("相册删除失败"));
     table->start_load(0);
-}
-
-void MyProjectListView::Slot_SelectBarNeedChange(int page, int count)
-{
-    page_bar->setPageCount(count);
-    page_bar->setCurrentPage(page, false);
 }
 
 void MyProjectListView::Slot_mbtn_goto_toplist_clicked()
@@ -132,10 +110,4 @@ void MyProjectListView::slot_choosed_tag_changed(int id)
 {
     if (table->SetTag(id))
         table->start_load(0);
-}
-
-void MyProjectListView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    page_bar->placeAlongBottom();
 }

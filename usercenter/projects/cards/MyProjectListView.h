@@ -1,16 +1,17 @@
 #pragma once
 
+#include "widgets/lists/paging/PagedListFrame.h"
+
 #include <QString>
 #include <QWidget>
 
 class MyProjectListView_ViewTable;
 class QGridLayout;
-class SelectPagesBar;
 class Ui_ShowNoResult;
 
 // The paged list of the user's locally saved project scenes (page key
 // "MyProjectListView"): the grid, its no-result label and its page bar.
-class MyProjectListView : public QWidget
+class MyProjectListView : public PagedListFrame
 {
     Q_OBJECT
 
@@ -20,7 +21,6 @@ public:
 
     MyProjectListView_ViewTable *Table() const { return table; }
     Ui_ShowNoResult *NoResultLabel() const { return no_result; }
-    SelectPagesBar *PageBar() const { return page_bar; }
 
 signals:
     void signal_LoadListPage(QString);
@@ -29,17 +29,12 @@ signals:
 public slots:
     void Slot_ReloadUI(QString key_name, QString str_json);
     void slot_my_item_clicked(int id, QString text);
-    void slot_no_result(bool empty);
     void slot_album_delete(int id);
-    void Slot_SelectBarNeedChange(int page, int count);
     void Slot_mbtn_goto_toplist_clicked();
     void slot_recv_data(QString text);
     void slot_search_keywords_changed(QString text);
     void slot_search_keywords_clicked();
     void slot_choosed_tag_changed(int id);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setupUi();
@@ -48,7 +43,6 @@ private:
     QGridLayout *unused_layout = nullptr;
     MyProjectListView_ViewTable *table = nullptr;
     Ui_ShowNoResult *no_result = nullptr;
-    SelectPagesBar *page_bar = nullptr;
     QWidget *owner = nullptr;
     int album_mode = 0;
     bool keywords_changed = false;

@@ -1,22 +1,20 @@
 #pragma once
 
 #include "library/cards/VRSceneListViewBase_ViewTable.h"
-#include "widgets/lists/paging/SelectPagesBar.h"
+#include "widgets/lists/paging/PagedListFrame.h"
 
 #include <QString>
-#include <QWidget>
 
 class QGridLayout;
 class Ui_ShowNoResult;
 
 // The list frame of a user-centre plans page: the paged card list, the
 // picture for an empty result over it and the page bar below.
-class MyProjectPageFrameBase : public QWidget
+class MyProjectPageFrameBase : public PagedListFrame
 {
     Q_OBJECT
 
 public:
-    SelectPagesBar *PageBar() const { return page_bar; }
     Ui_ShowNoResult *NoResultLabel() const { return label_no_result; }
 
 signals:
@@ -25,8 +23,6 @@ signals:
     void signal_page_changed();
 
 public slots:
-    void slot_no_result(bool empty);
-    void Slot_SelectBarNeedChange(int page, int count);
     void slot_my_item_clicked(int id, QString text);
 
 protected:
@@ -39,16 +35,13 @@ protected:
     void PlaceList(List *list, bool one_page)
     {
         AddWidgets(list, one_page);
-        connect(list, &VRSceneListViewBase_ViewTable::signals_no_result, this, &MyProjectPageFrameBase::slot_no_result);
-        connect(page_bar, &SelectPagesBar::currentPageChanged, list, &List::Slot_SelectPageChanged);
-        connect(page_bar, &SelectPagesBar::currentPageChanged, this, &MyProjectPageFrameBase::signal_page_changed);
-        connect(list, &List::signals_SelectBarNeedChanged, this, &MyProjectPageFrameBase::Slot_SelectBarNeedChange);
+        ConnectPaging(list);
+        connect(PageBar(), &SelectPagesBar::currentPageChanged, this, &MyProjectPageFrameBase::signal_page_changed);
     }
 
     QWidget *owner = nullptr;
     QGridLayout *layout = nullptr;
     Ui_ShowNoResult *label_no_result = nullptr;
-    SelectPagesBar *page_bar = nullptr;
 
 private:
     void AddWidgets(QWidget *list, bool one_page);

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "widgets/lists/paging/PagedListFrame.h"
+
 #include <QString>
-#include <QWidget>
 
 class MyProjectPageCustomGroups_ViewTable;
 class QGridLayout;
-class SelectPagesBar;
 class Ui_ShowNoResult;
 
 // The user's sibling-tool projects as cards, eight a page with a page bar.
 // Opening a card asks the owner to show that project's plans
 // (signal_LoadListPage with the project id). Reloads on the key
 // "MyProjectPageCustomGroups".
-class MyProjectPageCustomGroups : public QWidget
+class MyProjectPageCustomGroups : public PagedListFrame
 {
     Q_OBJECT
 
@@ -24,7 +24,6 @@ public:
 
     MyProjectPageCustomGroups_ViewTable *ViewTable() const { return view_table; }
     Ui_ShowNoResult *NoResultLabel() const { return label_no_result; }
-    SelectPagesBar *PageBar() const { return page_bar; }
 
 signals:
     void signal_LoadListPage(QString projectId);
@@ -36,20 +35,15 @@ signals:
 public slots:
     void Slot_ReloadUI(QString key, QString text);
     void slot_my_item_clicked(int id, QString text);
-    void slot_no_result(bool is_no_result);
     void slot_album_delete(int _id);
-    void Slot_SelectBarNeedChange(int page, int count);
+    void Slot_SelectBarNeedChange(int page, int count) override;
     void Slot_mbtn_upload_mat_clicked();
     void Slot_mbtn_create_group_clicked();
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QGridLayout *layout = nullptr;
     MyProjectPageCustomGroups_ViewTable *view_table = nullptr;
     Ui_ShowNoResult *label_no_result = nullptr;
-    SelectPagesBar *page_bar = nullptr;
     QWidget *owner = nullptr;
     QString key_name;
 };
