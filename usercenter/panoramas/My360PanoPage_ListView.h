@@ -7,8 +7,9 @@
 class My360PanoPage_RowItem;
 
 // The grid of the panorama page, eight cards a page. The query lives on the
-// panorama driver's blackboard (group "ApiGetMy360List"): "state" the type,
-// "keywords" the search text, "completeRefresh" "1" to start from page 1.
+// panorama driver's blackboard (group VOQvr_360Pano_DataDriver::kListGroup):
+// "state" the type, "keywords" the search text, "completeRefresh" "1" to
+// start from page 1.
 // The page is fetched on the list's worker, so the window stays responsive
 // while the outside service answers. A load asked for while one runs is
 // dropped unless the query changed meanwhile; then it runs once more after.

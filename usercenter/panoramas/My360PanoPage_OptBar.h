@@ -6,8 +6,8 @@
 
 // The option bar of the panorama page: select-all, "删除" and "重命名". The
 // panoramas they act on are the blackboard's "current_ids" (group
-// "ApiGetMy360List"). Delete asks no question; rename asks for a name of 4
-// to 18 characters. Both reload the list afterwards, whatever the answer.
+// VOQvr_360Pano_DataDriver::kListGroup). Delete asks no question; rename
+// asks for a name of 4 to 18 characters. Both reload the list afterwards, whatever the answer.
 class My360PanoPage_OptBar : public UserCenterOptBar
 {
     Q_OBJECT
