@@ -43,6 +43,7 @@
 #include "data/transfers/UtilityLoopDownloader.h"
 #include "bench/BenchChild.h"
 #include "bench/support/BenchPairs.h"
+#include "bench/support/LargePackage.h"
 #include "bench/support/SceneDownloadRig.h"
 #include "bench/support/StallMeter.h"
 #include "platform-sim/FileRoutes.h"
@@ -377,13 +378,8 @@ int main(int argc, char **argv)
     QDir().mkpath(UserConfig().tempImagesDir);
     sim::PlatformSim server;
     server.loadDemoData();
-    std::printf("building a %lld MiB scene package ...\n", static_cast<long long>(mib));
-    std::fflush(stdout);
-    std::string error;
-    if (!sim::putLargeScenePackage(server, kSceneId, uint64_t(mib) << 20, &error)) {
-        std::fprintf(stderr, "the scene package could not be built: %s\n", error.c_str());
+    if (!bench::BuildLargeScenePackage(server, kSceneId, static_cast<long long>(mib)))
         return 1;
-    }
     if (!server.start(0))
         return 1;
     const std::string packageUrl =

@@ -35,6 +35,8 @@
 
 #include "app/ServerConfig.h"
 #include "bench/support/BenchPairs.h"
+#include "bench/support/LargePackage.h"
+#include "bench/support/PressClock.h"
 #include "bench/support/SignedInProgram.h"
 #include "bench/support/StallMeter.h"
 #include "bench/support/SyncHooks.h"
@@ -96,22 +98,6 @@ const char kPakName[] = "scene_1_large.pak";
 
 // ----- the child: the program's path -----
 
-// The time the first mouse press reached the program, once armed.
-class PressClock : public QObject
-{
-public:
-    double pressed = -1;
-    bool armed = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (armed && pressed < 0 && event->type() == QEvent::MouseButtonPress)
-            pressed = bench::Now();
-        return false;
-    }
-};
-
 bool PakInstalledBelow(const QString &folder)
 {
     QDirIterator it(folder, {QString::fromLatin1(kPakName)}, QDir::Files, QDirIterator::Subdirectories);
@@ -155,7 +141,7 @@ int RunClient(int argc, char **argv)
                              installedOk = ok;
                          }
                      });
-    PressClock press;
+    bench::PressClock press;
     app.installEventFilter(&press);
     // The window settles before the click.
     bench::LongestStall([] { return false; }, 500);
@@ -317,13 +303,8 @@ int main(int argc, char **argv)
     sim::PlatformSim server;
     server.loadDemoData();
     server.server().set_tcp_nodelay(true);
-    std::printf("building a %lld MiB scene package ...\n", static_cast<long long>(mib));
-    std::fflush(stdout);
-    std::string error;
-    if (!sim::putLargeScenePackage(server, kSceneId, uint64_t(mib) << 20, &error)) {
-        std::fprintf(stderr, "the scene package could not be built: %s\n", error.c_str());
+    if (!bench::BuildLargeScenePackage(server, kSceneId, static_cast<long long>(mib)))
         return 1;
-    }
     if (!server.start(0)) {
         std::fprintf(stderr, "cannot start the stand-in platform\n");
         return 1;

@@ -37,6 +37,7 @@
 
 #include "bench/support/BenchPairs.h"
 #include "bench/support/ListenBacklog.h"
+#include "bench/support/PressClock.h"
 #include "bench/support/SignedInProgram.h"
 #include "bench/support/StallMeter.h"
 #include "library/scenes/PageVRSceneLibListView.h"
@@ -88,22 +89,6 @@ const int kParallel = PageVRSceneLibListView_ViewTable::PageSize;
 const char kSceneListPath[] = "/room/api/room/sceneList";
 
 // ----- the child: the program's path -----
-
-// The time the first mouse press reached the program, once armed.
-class PressClock : public QObject
-{
-public:
-    double pressed = -1;
-    bool armed = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (armed && pressed < 0 && event->type() == QEvent::MouseButtonPress)
-            pressed = bench::Now();
-        return false;
-    }
-};
 
 // A card of the page shown before the click (a new card may take the
 // address of a deleted one, so the cards are marked, not remembered).
@@ -175,7 +160,7 @@ int RunClient(int argc, char **argv)
     for (PageVRSceneLibListView_RowItem *card : grid->View()->Cards())
         card->setProperty(kOldCard, true);
     app.installEventFilter(&paints);
-    PressClock press;
+    bench::PressClock press;
     app.installEventFilter(&press);
     press.armed = true;
     const double clicked = bench::Now();

@@ -10,6 +10,7 @@
 //   bench_update_download_child <url> <md5> <home>
 
 #include "app/startup/AppStartup.h"
+#include "bench/BenchChild.h"
 #include "formats/FormatsEntry.h"
 #include "platform/Formats.h"
 #include "updater/DownUrlFile.h"
@@ -24,29 +25,6 @@
 #include <cstring>
 
 void VoqInitResources();
-
-namespace {
-
-// kB of a line ("VmRSS:", "VmHWM:") of /proc/self/status.
-long StatusKb(const char *key)
-{
-    FILE *f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char line[256];
-    long value = -1;
-    const size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f)) {
-        if (std::strncmp(line, key, n) == 0) {
-            value = std::strtol(line + n, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(f);
-    return value;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -63,7 +41,7 @@ int main(int argc, char **argv)
     std::FILE *saved = fdopen(dup(STDOUT_FILENO), "w");
     if (!saved || !std::freopen("/dev/null", "w", stdout))
         return 1;
-    const long idleKb = StatusKb("VmRSS:");
+    const long idleKb = bench::StatusKb("VmRSS:");
     // As SN_Updata::BeginDownload wires it.
     DownUrlFile downloader;
     int code = 0;
@@ -79,7 +57,7 @@ int main(int argc, char **argv)
         std::fprintf(saved, "failed %d\n", code);
         return 1;
     }
-    std::fprintf(saved, "ok %ld %ld\n", idleKb, StatusKb("VmHWM:"));
+    std::fprintf(saved, "ok %ld %ld\n", idleKb, bench::StatusKb("VmHWM:"));
     std::fclose(saved);
     return 0;
 }

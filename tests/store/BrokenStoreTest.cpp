@@ -8,6 +8,7 @@
 #include "store/LocalStore.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/AnsweringAsker.h"
+#include "support/StoreNewsRows.h"
 #include "support/TestFiles.h"
 #include "tests/store/StoreInspector.h"
 
@@ -35,22 +36,7 @@ int Count(const QString &text, const QString &what)
 QByteArray TruncatedStore(StoreInspector &db)
 {
     { LocalStoreDataDriver first; }
-    {
-        // A connection of its own, closed before the file is cut.
-        QSqlDatabase fill = QSqlDatabase::addDatabase("QSQLITE", "fill");
-        fill.setDatabaseName(db.StoreFile());
-        EXPECT_TRUE(fill.open());
-        fill.transaction();
-        QSqlQuery insert(fill);
-        for (int i = 0; i < 400; ++i)
-            insert.exec(QString("insert into user_news (id,title,url,uid,is_del) values (%1,'%2','u',1,0)")
-                            .arg(i + 1)
-                            .arg(QString(200, QChar('n'))));
-        insert.finish();
-        fill.commit();
-        fill.close();
-    }
-    QSqlDatabase::removeDatabase("fill");
+    EXPECT_TRUE(FillStoreWithNewsRows(db.StoreFile()));
     QByteArray whole = ReadBytes(db.StoreFile());
     EXPECT_GT(whole.size(), 8 * 4096);
     whole.truncate(whole.size() / 2);

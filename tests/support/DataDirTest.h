@@ -15,15 +15,16 @@
 // Derived fixtures call SetUp() of the base first and TearDown() last.
 class DataDirTest : public ::testing::Test
 {
+public:
+    // Everything the program wrote to its log folder, decoded from GBK.
+    static QString LogText();
+
 protected:
     // privateDir: the folder is made private, as start-up makes it.
     explicit DataDirTest(bool privateDir = false) : m_privateDir(privateDir) {}
 
     void SetUp() override;
     void TearDown() override;
-
-    // Everything the program wrote to its log folder, decoded from GBK.
-    static QString LogText();
 
     // Writes a file below the test's HOME and answers its path.
     QString MakeFile(const QString &relative, const QByteArray &bytes);

@@ -6,6 +6,7 @@
 
 #include "app/AppPaths.h"
 #include "store/LocalStoreDataDriver.h"
+#include "support/StoreNewsRows.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
@@ -212,22 +213,7 @@ inline QByteArray MakeCutShortStore(const QString &dataDir)
     { LocalStoreDataDriver maker; }
     UserDataDir = oldDataDir;
     const QString path = dataDir + "u";
-    {
-        QSqlDatabase fill = QSqlDatabase::addDatabase("QSQLITE", "cut-short-fill");
-        fill.setDatabaseName(path);
-        if (fill.open()) {
-            fill.transaction();
-            QSqlQuery insert(fill);
-            for (int i = 0; i < 400; ++i)
-                insert.exec(QString("insert into user_news (id,title,url,uid,is_del) values (%1,'%2','u',1,0)")
-                                .arg(i + 1)
-                                .arg(QString(200, QChar('n'))));
-            insert.finish();
-            fill.commit();
-            fill.close();
-        }
-    }
-    QSqlDatabase::removeDatabase("cut-short-fill");
+    FillStoreWithNewsRows(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         return QByteArray();

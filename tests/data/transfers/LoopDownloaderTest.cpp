@@ -18,6 +18,7 @@
 #include "platform-sim/SimRoles.h"
 #include "store/LocalStoreDataDriver.h"
 #include "store/StoreInspector.h"
+#include "support/DataDirTest.h"
 #include "support/LocaleCodecScope.h"
 #include "support/SimServer.h"
 #include "support/TestFiles.h"
@@ -556,19 +557,6 @@ TEST_F(LoopDownloaders, ModelFilesGoStraightIntoTheDownloadFolder)
     EXPECT_EQ(ReadAll(folder + "part.bin"), expected);
 }
 
-// What the program logged, decoded from GBK.
-QString LogText()
-{
-    QString all;
-    const QDir dir(UserDataDir + "LOG_TEXT");
-    for (const QString &name : dir.entryList(QDir::Files)) {
-        QFile f(dir.filePath(name));
-        if (f.open(QIODevice::ReadOnly))
-            all += GbkToQString(f.readAll().toStdString());
-    }
-    return all;
-}
-
 // A download that fails on this machine is logged with its cause, by the
 // base, the model-file downloader and the single-file downloader alike, and
 // the downloader keeps that cause for whoever tells the user: the disk full
@@ -625,7 +613,7 @@ TEST_F(LoopDownloaders, AFailedDownloadIsLoggedWithItsCause)
         for (const auto &c : causes) {
             SCOPED_TRACE(std::string(kind.what) + ", " + c.what);
             ++id;
-            const int logged = LogText().size();
+            const int logged = DataDirTest::LogText().size();
             std::unique_ptr<PicLoopDownLoader> d;
             {
                 std::unique_ptr<FileSizeLimit> full;
@@ -634,10 +622,10 @@ TEST_F(LoopDownloaders, AFailedDownloadIsLoggedWithItsCause)
                     ASSERT_TRUE(full->isActive());
                 }
                 d = kind.start(id, Origin() + QString::fromStdString(c.path));
-                ASSERT_TRUE(WaitUntil([&] { return LogText().mid(logged).contains(QString("%1下载失败:").arg(id)); }));
+                ASSERT_TRUE(WaitUntil([&] { return DataDirTest::LogText().mid(logged).contains(QString("%1下载失败:").arg(id)); }));
             }
             EXPECT_EQ(d->GetLastFailure(id).GetCause(), c.cause);
-            const QString log = LogText().mid(logged);
+            const QString log = DataDirTest::LogText().mid(logged);
             const int at = log.indexOf(QString("%1下载失败:").arg(id));
             ASSERT_GE(at, 0) << log.toStdString();
             const QString line = log.mid(at).section('\r', 0, 0);
