@@ -19,12 +19,17 @@ program="$1" picture="$2" secs="$3"
 shift 3
 shooter="${VOQ_SCREENSHOT:-$(dirname "$program")/voq-screenshot}"
 log="$(mktemp)"
-trap 'rm -f "$log"' EXIT
+# What the program itself ended with, written inside the Xvfb run: xvfb-run
+# returns the command's code, unless its own clean-up fails afterwards (it
+# then answers 5 whatever the program did).
+status="$(mktemp)"
+trap 'rm -f "$log" "$status"' EXIT
 rm -f "$picture"
 
+code=0
 xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
-  program="$1" picture="$2" secs="$3" shooter="$4" log="$5"
-  shift 5
+  program="$1" picture="$2" secs="$3" shooter="$4" log="$5" status="$6"
+  shift 6
   trayer --edge top --align right --widthtype request --height 24 --SetDockType true > /dev/null 2>&1 &
   tray=$!
   "$program" "$@" > "$log" 2>&1 &
@@ -47,10 +52,16 @@ xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
     echo "run: $(basename "$program") ended (exit code $code) before its window was pictured; its last lines:" >&2
     tail -n 20 "$log" >&2
     [ "$code" -ne 0 ] || code=1
+    echo "$code" > "$status"
     exit "$code"
   fi
   QT_QPA_PLATFORM=xcb "$shooter" "$picture" || true
   kill "$app" "$tray" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
   wait "$shown" 2>/dev/null || true
-' _ "$program" "$picture" "$secs" "$shooter" "$log" "$@"
+  echo 0 > "$status"
+' _ "$program" "$picture" "$secs" "$shooter" "$log" "$status" "$@" || code=$?
+if [ -s "$status" ]; then
+  exit "$(cat "$status")"
+fi
+exit "$code"
