@@ -175,8 +175,12 @@ hover_card 4 0 "03-card-11-again.png"
 click_card
 wait_loaded 11 30
 installed 11 "scene_11_v1.pak"
-grep -q '"target":"/static/scenes/scene_11_v1.voqvr".*"range":"bytes=[1-9]\|"range":"bytes=[1-9][0-9]*-[0-9]*".*"target":"/static/scenes/scene_11_v1.voqvr"' \
-  "$record.live" || fail "scene 11 was not taken up by byte range"
+# The stand-in rewrites its live record every 200 ms: an install this quick
+# may be over before the resumed request is in it.
+resumed_by_range() {
+  grep -q '"target":"/static/scenes/scene_11_v1.voqvr".*"range":"bytes=[1-9]\|"range":"bytes=[1-9][0-9]*-[0-9]*".*"target":"/static/scenes/scene_11_v1.voqvr"' <<< "$(xs_record_now)"
+}
+xs_wait_for 20 "scene 11 was not taken up by byte range" resumed_by_range
 step "下载 took scene 11 up by byte range"
 
 # ----- 3. kill -9 during a slow download, restart, resume -----
