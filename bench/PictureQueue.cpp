@@ -12,7 +12,8 @@
 //     its first page (bench/support/SignedInProgram.h). Then the page bar's
 //     "2" is clicked as a person clicks it (the X pointer moved there and
 //     pressed: xdotool). Timed from the press reaching the program to the
-//     last of the new page's card pictures painted: the list asked for and
+//     last of the new page's card pictures painted (its own picture, not the
+//     placeholder a card shows until it comes): the list asked for and
 //     answered, its rows handed to the GUI thread, the cards built, each
 //     card's picture fetched by its own downloader (the grid starts them
 //     all, ten), saved into the picture cache, reported to the picture
@@ -35,6 +36,7 @@
 //
 //   bench_PictureQueue [pairs, default 9]
 
+#include "app/helpers/ThisImageCommon.h"
 #include "bench/support/BenchPairs.h"
 #include "bench/support/ListenBacklog.h"
 #include "bench/support/PressClock.h"
@@ -58,6 +60,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -99,10 +102,16 @@ bool IsOld(const QObject *card)
     return card->property(kOldCard).toBool();
 }
 
-// The first paint of each new card's picture with a picture in it.
+// The picture a card shows until its own has come (taken from the pixmap
+// cache, so every card's copy has the same cache key).
+const char kCardPlaceholder[] = ":images/voqvr/other/bg_item_no_pic.png";
+
+// The first paint of each new card's picture with its own picture in it (the
+// placeholder a card shows until then does not count).
 class PicturePaints : public QObject
 {
 public:
+    qint64 placeholder = 0;
     QHash<QObject *, double> painted;  // picture label -> when
     QHash<QObject *, double> cards;    // new card -> its first paint
     QHash<QObject *, double> built;    // new card -> its polish (made and about to show)
@@ -125,7 +134,10 @@ protected:
         }
         auto *label = qobject_cast<Clickable_QLabel *>(watched);
         auto *card = label ? qobject_cast<PageVRSceneLibListView_RowItem *>(label->parentWidget()) : nullptr;
-        if (card && !IsOld(card) && card->Picture() == label && !label->pixmap(Qt::ReturnByValue).isNull())
+        if (!card || IsOld(card) || card->Picture() != label)
+            return false;
+        const QPixmap shown = label->pixmap(Qt::ReturnByValue);
+        if (!shown.isNull() && shown.cacheKey() != placeholder)
             painted.insert(label, bench::Now());
         return false;
     }
@@ -157,6 +169,16 @@ int RunClient(int argc, char **argv)
     bench::LongestStall([] { return false; }, 500);
 
     PicturePaints paints;
+    {
+        QLabel scratch;
+        if (!ThisImageCommon::SetLabelPicture(&scratch, PageVRSceneLibListView_RowItem::PictureWidth,
+                                              PageVRSceneLibListView_RowItem::PictureHeight, kCardPlaceholder, false,
+                                              false, false, false)) {
+            std::fprintf(stderr, "the child could not read the cards' placeholder picture\n");
+            return 1;
+        }
+        paints.placeholder = scratch.pixmap(Qt::ReturnByValue).cacheKey();
+    }
     for (PageVRSceneLibListView_RowItem *card : grid->View()->Cards())
         card->setProperty(kOldCard, true);
     app.installEventFilter(&paints);
