@@ -592,6 +592,8 @@ void DownloadTransfer::ReportEnd()
     SendProgress();
     m_ended = DownloadEnd{m_error, m_errorText, m_failure, m_announcedTotal};
     m_endedId = m_id;
+    if (!m_error && !m_isSlice && m_options.onSaved)
+        m_options.onSaved(m_filePath);
     m_reportEnd(m_id, m_ended);
 }
 

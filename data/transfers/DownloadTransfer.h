@@ -25,6 +25,10 @@ struct DownloadOptions
     bool keepPartial = false;
     bool syncOnSave = true;
     qint64 writeAhead = 0;
+    // Called on the transfer's thread once a whole file (not a range) is
+    // saved at its path, before the end is reported: work that needs only
+    // the file can begin without waiting for the owner's thread.
+    std::function<void(const QString &filePath)> onSaved;
 };
 
 // What a download ended with.

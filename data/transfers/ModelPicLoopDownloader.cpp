@@ -37,6 +37,18 @@ bool ModelPicLoopDownloader::LoadPendingIds(QList<int> &ids)
     return ok;
 }
 
+namespace {
+
+// A path of the static host is fetched from it.
+QString WithStaticHost(const QString &url)
+{
+    if (url.isEmpty() || TransferPaths::AddressStart(url) >= 0)
+        return url;  // no address is answered as such, not fetched from the bare host
+    return QString::fromStdString(HOST_STATIC) + url;
+}
+
+} // namespace
+
 QString ModelPicLoopDownloader::GetUrl(int id)
 {
     QString url;
@@ -44,11 +56,7 @@ QString ModelPicLoopDownloader::GetUrl(int id)
         QMutexLocker guard(&m_urlLock);
         url = m_urls.value(id);
     }
-    if (url.isEmpty())
-        return url;  // no address: answered as such, not fetched from the bare host
-    if (TransferPaths::AddressStart(url) < 0)
-        url = QString::fromStdString(HOST_STATIC) + url;
-    return url;
+    return WithStaticHost(url);
 }
 
 void ModelPicLoopDownloader::OnDownloadSucceeded(int id)
@@ -65,7 +73,11 @@ void ModelPicLoopDownloader::FinishUrl(int id, bool success)
 {
     {
         QMutexLocker guard(&m_urlLock);
-        m_urls.remove(id);
+        // An address queued again under the id while an earlier one ran
+        // keeps its place for its own turn.
+        const QString finished = FinishingUrl();
+        if (finished.isEmpty() || WithStaticHost(m_urls.value(id)) == finished)
+            m_urls.remove(id);
     }
     emit Signal_one_thing_download_finished(id, success);
 }

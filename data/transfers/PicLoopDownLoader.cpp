@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QThread>
 #include <QTimerEvent>
 
 #include <atomic>
@@ -97,6 +98,16 @@ void PicLoopDownLoader::Wake()
 {
     m_sleepCountdown = 0;
     RequestStart();
+}
+
+void PicLoopDownLoader::WakeNow()
+{
+    m_sleepCountdown = 0;
+    if (m_inside > 0 || m_timerId == 0 || QThread::currentThread() != thread()) {
+        RequestStart();
+        return;
+    }
+    RunSteps();
 }
 
 void PicLoopDownLoader::Sleep()
@@ -318,10 +329,12 @@ void PicLoopDownLoader::RunSteps()
     // An answer may stop the loop (a one-time downloader that is done): then
     // nothing more starts.
     const bool running = m_timerId != 0;
+    ++m_inside;
     for (int steps = FreeWorkerCount(); steps > 0; --steps) {
         if (!RunStep() || (running && m_timerId == 0))
-            return;
+            break;
     }
+    --m_inside;
 }
 
 bool PicLoopDownLoader::RunStep()
@@ -386,6 +399,10 @@ bool PicLoopDownLoader::RunStep()
     worker->SetTask(id, url);
     worker->SetKeepPartial(m_keepsPartialFiles);
     worker->SetSyncOnSave(m_syncsFiles);
+    if (m_onSaved)
+        worker->SetOnSaved([hook = m_onSaved, url](const QString &file) { hook(url, file); });
+    else
+        worker->SetOnSaved(nullptr);
     m_startingWorker = worker;
     const bool started = worker->StartDownload(QUrl(url), tmp);
     m_startingWorker = nullptr;
@@ -417,16 +434,20 @@ void PicLoopDownLoader::AfterPicDownFinished(int id, QString url, bool _is_has_e
     ReturnWorker(_loader);
     // Kept before the answer, so its receivers can ask why.
     KeepFailure(id, failure);
+    ++m_inside;
     {
         QMutexLocker guard(&m_finishLock);
         m_finishingError = error;
         m_finishingFailure = failure;
+        m_finishingUrl = url;
         BeforeFinish();
         const QString finalPath = GetFinalPath(url);
         AfterDownload(written, finalPath, id, url, _is_has_error);
         m_finishingError.clear();
         m_finishingFailure = DownloadFailure();
+        m_finishingUrl.clear();
     }
+    --m_inside;
     // The worker is free: the next id need not wait for a tick.
     RequestStart();
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 class MyHttpDownloader;
 
@@ -50,10 +51,20 @@ public:
     // place (iHttpDownloadS::SetSyncOnSave). On by default; the picture cache
     // turns it off.
     void SetSyncsFiles(bool on) { m_syncsFiles = on; }
+    // Called on a worker's download thread when an address's file has come
+    // whole into the temporary folder (the file's path there), before the
+    // loop hears of it and moves it into place; see iHttpDownloadS::SetOnSaved.
+    using SavedHook = std::function<void(const QString &url, const QString &tmpFile)>;
+    void SetOnSaved(SavedHook hook) { m_onSaved = std::move(hook); }
     void StartLoop();
     void StopLoop();
     bool IsLoopRunning() const { return m_timerId != 0; }
     void Wake();
+    // Wake, and the queued ids start on free workers before this returns
+    // instead of at the event loop's next turn (which a window's build may
+    // hold for a while). For callers on the downloader's thread; inside one
+    // of its own steps or answers it is Wake.
+    void WakeNow();
     void Sleep();
     int GetSleepCountdown() const { return m_sleepCountdown; }
     bool HasBusyWorker();
@@ -131,6 +142,9 @@ protected:
     // place and that failed: the worker's error and its cause, or, when the
     // worker knew none, that nothing was left at the temporary path.
     QString FailureReason() const;
+    // The address of the download AfterDownload is putting in place (empty
+    // outside of it, under the finish lock).
+    QString FinishingUrl() const { return m_finishingUrl; }
     // What a log line says of a file that could not be moved into place, by
     // the errno of the move (0: the file was not there).
     static QString MoveFailureReason(int error);
@@ -161,15 +175,18 @@ private:
     void StartRequested();
 
     std::atomic<bool> m_startRequested{false};
+    int m_inside = 0;  // steps or an answer under way: WakeNow does not nest in them
     MyHttpDownloader *m_startingWorker = nullptr;  // the worker whose start is under way
     QList<MyHttpDownloader *> m_allWorkers;
     // Keeps (or, after a success, forgets) why the id's download failed.
     void KeepFailure(int id, const DownloadFailure &failure);
 
+    SavedHook m_onSaved;
     bool m_keepsPartialFiles = false;
     bool m_syncsFiles = true;
     // The worker's error and its cause while its download is put in place
     // (under the finish lock).
     QString m_finishingError;
     DownloadFailure m_finishingFailure;
+    QString m_finishingUrl;
 };

@@ -88,6 +88,10 @@ public:
     // Bytes the writer thread may lag behind the reply (kWriteAheadBytes;
     // tests make it lag at once). Takes effect at the next start.
     void SetWriteAheadBytes(qint64 bytes) { m_options.writeAhead = bytes; }
+    // Called on the download's own thread when a whole file was saved at the
+    // path it was started with, before its end reaches this object (see
+    // DownloadOptions::onSaved). Applies to the downloads started after it.
+    void SetOnSaved(std::function<void(const QString &filePath)> hook) { m_options.onSaved = std::move(hook); }
 
     // Ends the running download as a failure and reports it before
     // returning; nothing when idle, and nothing when the download arrived
@@ -135,7 +139,7 @@ private:
 
     std::unique_ptr<QThread> m_thread;
     DownloadTransfer *m_transfer = nullptr;  // lives on m_thread; deleted there when it ends
-    DownloadOptions m_options{kDefaultTimeoutSeconds * 1000, false, true, kWriteAheadBytes};
+    DownloadOptions m_options{kDefaultTimeoutSeconds * 1000, false, true, kWriteAheadBytes, {}};
     QString m_errorText;
     DownloadFailure m_failure;
     QString m_filePath;

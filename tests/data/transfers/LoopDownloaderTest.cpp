@@ -26,9 +26,11 @@
 
 #include "data/transfers/TransferTestSupport.h"
 
+#include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimerEvent>
 
 #include <sys/stat.h>
@@ -708,6 +710,100 @@ TEST_F(LoopDownloaders, AStoppedOrSleepingLoopStartsNothingWhenIdsAreQueued)
     QCoreApplication::sendPostedEvents(&d, QEvent::MetaCall);
     EXPECT_EQ(d.FreeWorkerCount(), 0);
     EXPECT_TRUE(d.QueuedIds().isEmpty());
+}
+
+TEST_F(LoopDownloaders, WakeNowStartsQueuedIdsAtOnceButNeverInsideItsOwnAnswers)
+{
+    sim::putStaticFile(server.sim(), Static("/files/now1.png"), "first");
+    sim::putStaticFile(server.sim(), Static("/files/now2.png"), "second");
+    TicklessDownloader d(1);
+    Reports r(&d);
+    d.Start(20);
+    ASSERT_TRUE(d.AddUrl(1, Origin() + "/static/files/now1.png", false));
+    d.WakeNow();
+    // Started before the call returned: no event of this thread ran.
+    EXPECT_EQ(d.FreeWorkerCount(), 0);
+    EXPECT_TRUE(d.QueuedIds().isEmpty());
+
+    // Woken inside the answer of the first, the second starts after it.
+    int freeInside = -1;
+    QList<int> queuedInside;
+    QObject context;
+    QObject::connect(&d, &ModelPicLoopDownloader::Signal_one_thing_download_finished, &context, [&](int id, bool) {
+        if (id != 1)
+            return;
+        d.AddUrl(2, Origin() + "/static/files/now2.png", false);
+        d.WakeNow();
+        freeInside = d.FreeWorkerCount();
+        queuedInside = d.QueuedIds();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 2; }));
+    EXPECT_EQ(freeInside, 1);
+    EXPECT_EQ(queuedInside, QList<int>{2});
+    EXPECT_EQ(r.succeeded, (QList<int>{1, 2}));
+}
+
+TEST_F(LoopDownloaders, AnIdQueuedAgainWithANewAddressWhileItRunsFetchesTheNewOneInItsTurn)
+{
+    sim::putStaticFile(server.sim(), Static("/files/again/old.png"), "old picture");
+    sim::putStaticFile(server.sim(), Static("/files/again/new.png"), "new picture");
+    UtilityLoopDownloader d(temp, images, true, 1, 20);
+    Reports r(&d);
+    ASSERT_TRUE(d.AddUrl(1, Origin() + "/static/files/again/old.png", true));
+    d.WakeNow();
+    ASSERT_EQ(d.FreeWorkerCount(), 0) << "the old address runs";
+    ASSERT_TRUE(d.AddUrl(1, Origin() + "/static/files/again/new.png", true));
+    d.WakeNow();
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 2; }));
+    EXPECT_TRUE(r.failed.isEmpty()) << "the newer address was lost with the older one's end";
+    ASSERT_EQ(r.saved.size(), 2);
+    EXPECT_TRUE(r.saved.at(0).endsWith("again/old.png"));
+    EXPECT_TRUE(r.saved.at(1).endsWith("again/new.png"));
+    EXPECT_EQ(ReadAll(r.saved.at(1)), QByteArray("new picture"));
+    EXPECT_EQ(d.PendingUrlCount(), 0);
+}
+
+TEST_F(LoopDownloaders, TheSavedHookSeesEachWholeFileOnItsDownloadThreadBeforeTheAnswer)
+{
+    sim::putStaticFile(server.sim(), Static("/files/hook.png"), "hooked picture");
+    UtilityLoopDownloader d(temp, images, true, 2, 20);
+    struct Seen
+    {
+        QString url, file;
+        QByteArray bytes;
+        bool onAnotherThread = false;
+    };
+    QMutex lock;
+    QList<Seen> seen;
+    QThread *mine = QThread::currentThread();
+    d.SetOnSaved([&](const QString &url, const QString &file) {
+        const Seen one{url, file, ReadAll(file), QThread::currentThread() != mine};
+        QMutexLocker guard(&lock);
+        seen.append(one);
+    });
+    int seenAtTheAnswer = -1;
+    QList<int> succeeded, failed;
+    QObject::connect(&d, &ModelPicLoopDownloader::Signal_one_thing_download_finished, [&](int id, bool ok) {
+        (ok ? succeeded : failed).append(id);
+        if (ok) {
+            QMutexLocker guard(&lock);
+            seenAtTheAnswer = seen.size();
+        }
+    });
+    const QString hooked = Origin() + "/static/files/hook.png";
+    ASSERT_TRUE(d.AddUrl(1, hooked, false));
+    ASSERT_TRUE(d.AddUrl(2, Origin() + "/static/files/missing.png", false));
+    d.WakeNow();
+    ASSERT_TRUE(WaitUntil([&] { return succeeded.size() + failed.size() == 2; }));
+    EXPECT_EQ(succeeded, QList<int>{1});
+    EXPECT_EQ(failed, QList<int>{2}) << "a failed download calls no hook";
+    QMutexLocker guard(&lock);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.at(0).url, hooked);
+    EXPECT_TRUE(seen.at(0).file.startsWith(temp)) << seen.at(0).file.toStdString();
+    EXPECT_EQ(seen.at(0).bytes, QByteArray("hooked picture"));
+    EXPECT_TRUE(seen.at(0).onAnotherThread);
+    EXPECT_EQ(seenAtTheAnswer, 1) << "the hook runs before the loop hears of the end";
 }
 
 TEST_F(LoopDownloaders, ATickStartsAtMostOneIdPerFreeWorker)
