@@ -11,11 +11,85 @@
 #include "drivers/models/SkItem_DataDriver.h"
 
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QMutex>
 #include <QPixmap>
+#include <QPointer>
+#include <QRunnable>
 
+#include <memory>
 #include <utility>
+#include <vector>
+
+namespace {
+
+// Pictures decoded as their downloads saved them, by cache file and fit, until
+// a ShowFitted of the same takes them (a few dozen at most: a download whose
+// file the loop then refused is never asked for, and the oldest go first).
+struct DecodedAhead
+{
+    bool done = false;
+    QImage picture;
+    std::vector<std::function<void(const QImage &)>> waiting;
+};
+
+const int kMostDecodedAhead = 64;
+
+QMutex g_aheadLock;
+QHash<QString, std::shared_ptr<DecodedAhead>> g_ahead;
+QList<QString> g_aheadOrder;
+
+QString AheadKey(const QString &path, int width, int height, const PictureCacheFile::Fit &fit)
+{
+    return QStringLiteral("%1|%2x%3|%4%5%6")
+        .arg(path)
+        .arg(width)
+        .arg(height)
+        .arg(int(fit.enlargeSmall))
+        .arg(int(fit.fitInside))
+        .arg(int(fit.cropCentre));
+}
+
+QImage DecodeFitted(const QString &file, int width, int height, const PictureCacheFile::Fit &fit)
+{
+    QImage picture;
+    if (!ThisImageCommon::LoadImageToCover(file, width, height, picture))
+        return QImage();
+    return ThisImageCommon::FitPicture(picture, width, height, fit.enlargeSmall, fit.fitInside, fit.cropCentre);
+}
+
+// Any thread. A newer download of the same file replaces an earlier result.
+void StartDecodeAhead(const QString &path, const QString &file, int width, int height, PictureCacheFile::Fit fit)
+{
+    auto ahead = std::make_shared<DecodedAhead>();
+    const QString key = AheadKey(path, width, height, fit);
+    {
+        QMutexLocker lock(&g_aheadLock);
+        g_ahead.insert(key, ahead);
+        g_aheadOrder.removeAll(key);
+        g_aheadOrder.append(key);
+        while (g_aheadOrder.size() > kMostDecodedAhead)
+            g_ahead.remove(g_aheadOrder.takeFirst());
+    }
+    OffThreadJob::Pool()->start(QRunnable::create([ahead, file, width, height, fit] {
+        // The file may have been moved into place meanwhile: then it is not
+        // read here, and the one who asks decodes the cache file itself.
+        const QImage fitted = DecodeFitted(file, width, height, fit);
+        std::vector<std::function<void(const QImage &)>> waiting;
+        {
+            QMutexLocker lock(&g_aheadLock);
+            ahead->done = true;
+            ahead->picture = fitted;
+            waiting.swap(ahead->waiting);
+        }
+        for (const auto &deliver : waiting)
+            deliver(fitted);
+    }));
+}
+
+} // namespace
 
 QString PictureCacheFile::LocalPath(const QString &url)
 {
@@ -46,7 +120,8 @@ bool PictureCacheFile::Fetch(UtilityLoopDownloader *downloader, const QString &u
 {
     if (!downloader->AddUrl(1, url, true))
         return false;
-    downloader->Wake();
+    // At once: a card's picture need not wait for the rest of its page's build.
+    downloader->WakeNow();
     return true;
 }
 
@@ -83,19 +158,75 @@ void PictureCacheFile::ShowCovering(QLabel *label, int width, int height, const 
     ShowFitted(label, width, height, path, Fit(), std::move(undecodable));
 }
 
+void PictureCacheFile::DecodeWhenSaved(UtilityLoopDownloader *downloader, const QString &url, const QString &path,
+                                       int width, int height, Fit fit)
+{
+    if (!downloader || path.isEmpty() || width <= 0 || height <= 0)
+        return;
+    downloader->SetOnSaved([url, path, width, height, fit](const QString &savedUrl, const QString &file) {
+        if (savedUrl == url)
+            StartDecodeAhead(path, file, width, height, fit);
+    });
+}
+
+bool PictureCacheFile::ShowDecodedAhead(QLabel *label, int width, int height, const QString &path, Fit fit)
+{
+    if (!label || path.isEmpty())
+        return false;
+    QImage picture;
+    {
+        QMutexLocker lock(&g_aheadLock);
+        const QString key = AheadKey(path, width, height, fit);
+        const auto found = g_ahead.constFind(key);
+        if (found == g_ahead.constEnd() || !found.value()->done || found.value()->picture.isNull())
+            return false;
+        picture = found.value()->picture;
+        g_ahead.remove(key);
+        g_aheadOrder.removeAll(key);
+    }
+    label->setPixmap(QPixmap::fromImage(picture));
+    return true;
+}
+
 void PictureCacheFile::ShowFitted(QLabel *label, int width, int height, const QString &path, Fit fit,
                                   std::function<void()> undecodable)
 {
     if (!label || width <= 0 || height <= 0 || path.isEmpty())
         return;
+    std::shared_ptr<DecodedAhead> ahead;
+    {
+        QMutexLocker lock(&g_aheadLock);
+        const QString key = AheadKey(path, width, height, fit);
+        ahead = g_ahead.take(key);
+        if (ahead) {
+            g_aheadOrder.removeAll(key);
+            if (!ahead->done) {
+                // Decoding still: the result comes to the label's thread.
+                QPointer<QLabel> shown(label);
+                ahead->waiting.push_back([shown, width, height, path, fit, undecodable](const QImage &fitted) {
+                    QMetaObject::invokeMethod(
+                        shown.data(),
+                        [shown, fitted, width, height, path, fit, undecodable] {
+                            if (!shown)
+                                return;
+                            if (fitted.isNull())
+                                ShowFitted(shown, width, height, path, fit, undecodable);
+                            else
+                                shown->setPixmap(QPixmap::fromImage(fitted));
+                        },
+                        Qt::QueuedConnection);
+                });
+                return;
+            }
+        }
+    }
+    if (ahead && !ahead->picture.isNull()) {
+        label->setPixmap(QPixmap::fromImage(ahead->picture));
+        return;
+    }
     OffThreadJob::Run(
         label,
-        [path, width, height, fit] {
-            QImage picture;
-            if (!ThisImageCommon::LoadImageToCover(path, width, height, picture))
-                return QImage();
-            return ThisImageCommon::FitPicture(picture, width, height, fit.enlargeSmall, fit.fitInside, fit.cropCentre);
-        },
+        [path, width, height, fit] { return DecodeFitted(path, width, height, fit); },
         [label, path, undecodable](const QImage &fitted) {
             if (fitted.isNull()) {
                 Discard(path);

@@ -57,30 +57,44 @@ public:
     // downloader (made at the first need, a child of the card) whose finished
     // picture reaches the card's loaded slot. A cached picture that turns out
     // not to decode is fetched again the same way.
+    // Answers the cache file (empty when the address has none).
     template <class Card>
-    static void ShowOrFetch(Card *card, QPointer<UtilityLoopDownloader> &loader, const QString &url, QLabel *label,
-                            int width, int height, void (Card::*loaded)(QString), Fit fit = Fit())
+    static QString ShowOrFetch(Card *card, QPointer<UtilityLoopDownloader> &loader, const QString &url, QLabel *label,
+                               int width, int height, void (Card::*loaded)(QString), Fit fit = Fit())
     {
         const QString path = LocalPath(url);
         if (path.isEmpty())
-            return;
+            return path;
         // The loader member lives as long as the card, and the label (a child
         // of the card) as well: the fetch below never outlives either.
         QPointer<UtilityLoopDownloader> *slot = &loader;
-        auto fetch = [card, slot, url, loaded] {
+        auto fetch = [card, slot, url, path, width, height, fit, loaded] {
             if (!*slot) {
                 *slot = NewDownloader(card);
                 QObject::connect(slot->data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, card, loaded);
             }
+            DecodeWhenSaved(*slot, url, path, width, height, fit);
             Fetch(*slot, url);
         };
         if (IsWhole(path)) {
             ShowFitted(label, width, height, path, fit, fetch);
-            return;
+            return path;
         }
         Discard(path);
         fetch();
+        return path;
     }
+    // Shows the picture DecodeWhenSaved decoded from the cache file's
+    // download when it is ready now (before the downloader has told of its
+    // end); false when it is not.
+    static bool ShowDecodedAhead(QLabel *label, int width, int height, const QString &path, Fit fit);
+    // The picture of the address is decoded and fitted as soon as its
+    // download has saved it, on a pool thread, while the downloader's end
+    // still travels to the window's thread; ShowFitted of that cache file at
+    // that size takes the result instead of decoding the file again.
+    static void DecodeWhenSaved(UtilityLoopDownloader *downloader, const QString &url, const QString &path, int width,
+                                int height, Fit fit);
+
     // Lets a card's downloader go once its picture has come.
     static void Release(QPointer<UtilityLoopDownloader> &loader);
 };
