@@ -3,8 +3,10 @@
 FatherTableFastReload::FatherTableFastReload(QWidget *parent, int scrollStyle)
     : Father_Table(parent, scrollStyle, false)
 {
+    // Emitted on the GUI thread only (the load's answer has already crossed
+    // over to it): the build runs at once, not a turn of the event loop later.
     connect(this, &FatherTableFastReload::signal_reload, this, &FatherTableFastReload::slot_reload,
-            Qt::QueuedConnection);
+            Qt::DirectConnection);
 }
 
 void FatherTableFastReload::request_reload()

@@ -4,8 +4,9 @@
 
 #include <QMutex>
 
-// The vertical list whose finished load reaches the GUI thread as a queued
-// signal_reload() instead of the timer: every finished load gives one build.
+// The vertical list whose finished load reaches the GUI thread and emits
+// signal_reload() there instead of the timer: every finished load gives one
+// build, at once.
 class FatherTableFastReload : public Father_Table
 {
     Q_OBJECT

@@ -9,8 +9,10 @@ FatherTable_H_FastReload::FatherTable_H_FastReload(QWidget *parent, int) : ListT
     auto *box = new QHBoxLayout;
     ThisWidgetCommon::ZeroBoxLayout(box);
     build_tree(box, false);
+    // Emitted on the GUI thread only (the load's answer has already crossed
+    // over to it): the build runs at once, not a turn of the event loop later.
     connect(this, &FatherTable_H_FastReload::signal_reload, this, &FatherTable_H_FastReload::slot_reload,
-            Qt::QueuedConnection);
+            Qt::DirectConnection);
 }
 
 QHBoxLayout *FatherTable_H_FastReload::box_layout() const

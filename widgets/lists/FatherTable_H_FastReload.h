@@ -8,7 +8,7 @@ class QHBoxLayout;
 
 // The horizontal strip: rows in a box layout on an inner widget placed
 // straight in the table (no scroll area, no scroll style); every finished
-// load reaches the GUI thread as a queued signal_reload() and gives one build.
+// load reaches the GUI thread, emits signal_reload() there and gives one build.
 class FatherTable_H_FastReload : public ListTableCore
 {
     Q_OBJECT

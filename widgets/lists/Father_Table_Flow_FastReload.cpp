@@ -13,8 +13,10 @@ Father_Table_Flow_FastReload::Father_Table_Flow_FastReload(QWidget *parent, int 
     build_tree(flow, true);
     m_scrollToTopOnClear = true;
     ListScrollStyle::Apply(m_scrollArea, ListScrollStyle::FlowFastReloadTable, scrollStyle);
+    // Emitted on the GUI thread only (the load's answer has already crossed
+    // over to it): the build runs at once, not a turn of the event loop later.
     connect(this, &Father_Table_Flow_FastReload::signal_reload, this, &Father_Table_Flow_FastReload::slot_reload,
-            Qt::QueuedConnection);
+            Qt::DirectConnection);
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &Father_Table_Flow_FastReload::slot_scroll_value_changed);
 }

@@ -7,8 +7,8 @@
 class FlowLayout;
 
 // The card grid of the running pages: cards in a FlowLayout inside a scroll
-// area; every finished load reaches the GUI thread as a queued
-// signal_reload() and gives one build. Scrolling onto the end emits
+// area; every finished load reaches the GUI thread, emits signal_reload()
+// there and gives one build. Scrolling onto the end emits
 // signal_collide_bottom(). Scroll styles 1 to 3.
 class Father_Table_Flow_FastReload : public ListTableCore
 {
