@@ -20,6 +20,8 @@ public:
     QLabel *textLabel() const { return m_text; }
 
 private:
+    void SetSheet(const QString &sheet);
+
     QGridLayout *m_grid = nullptr;
     QWidget *m_icon = nullptr;
     QLabel *m_text = nullptr;
