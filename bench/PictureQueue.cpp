@@ -14,10 +14,12 @@
 //     pressed: xdotool). Timed from the press reaching the program to the
 //     last of the new page's card pictures painted (its own picture, not the
 //     placeholder a card shows until it comes): the list asked for and
-//     answered, its rows handed to the GUI thread, the cards built, each
-//     card's picture fetched by its own downloader (the grid starts them
-//     all, ten), saved into the picture cache, reported to the picture
-//     janitor, decoded and scaled off the GUI thread, shown and painted.
+//     answered, its rows handed to the GUI thread, the cards built (from the
+//     spare cards the grid made while the window was idle after its first
+//     page), each card's picture fetched by its own downloader (the grid
+//     starts them all, ten, before it fills the cards in), saved into the
+//     picture cache, reported to the picture janitor, decoded and scaled off
+//     the GUI thread as its download saves it, shown and painted.
 //     The longest stall of the GUI thread over that time is printed beside.
 //   - The reference, timed the same way (inside each program, its own start
 //     not counted, as the running program's is not): curl posting the same
@@ -114,12 +116,12 @@ public:
     qint64 placeholder = 0;
     QHash<QObject *, double> painted;  // picture label -> when
     QHash<QObject *, double> cards;    // new card -> its first paint
-    QHash<QObject *, double> built;    // new card -> its polish (made and about to show)
+    QHash<QObject *, double> built;    // new card -> its show (made, filled and about to paint)
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Polish) {
+        if (event->type() == QEvent::Show) {
             auto *made = qobject_cast<PageVRSceneLibListView_RowItem *>(watched);
             if (made && !IsOld(made) && !built.contains(made))
                 built.insert(made, bench::Now());

@@ -43,7 +43,9 @@
 #include "app/startup/WindowStartup.h"
 #include "drivers/AllDataDriverManager.h"
 #include "drivers/settings/QSS_DataDriver.h"
+#include "library/scenes/PageVRSceneLibListView.h"
 #include "library/scenes/PageVRSceneLibListView_RowItem.h"
+#include "library/scenes/PageVRSceneLibListView_ViewTable.h"
 #include "login/LoginScreen.h"
 #include "shell/MainWindow.h"
 #include "shell/UiDriverManager.h"
@@ -118,10 +120,12 @@ public:
         });
     }
 
+    // The cards of the library's page (not the spare cards made ahead, which are hidden and in no page).
     QList<PageVRSceneLibListView_RowItem *> Cards() const
     {
         MainWindow *window = MMSCMibSingleton<UiDriverManager>::instance()->GetMainWindow();
-        return window ? window->findChildren<PageVRSceneLibListView_RowItem *>() : QList<PageVRSceneLibListView_RowItem *>();
+        auto *grid = window ? window->findChild<PageVRSceneLibListView *>() : nullptr;
+        return grid && grid->View() ? grid->View()->Cards() : QList<PageVRSceneLibListView_RowItem *>();
     }
 
     PageVRSceneLibListView_RowItem *Card(int sceneId) const

@@ -53,6 +53,8 @@ bool VRSceneRowItemBase::ReadScene(const ListItemDataModel &item, const QString 
     const QString pictures = ThisJsonCommon::GetString(*scene, "pic");
     m_packageUrl = ThisJsonCommon::GetString(*scene, "ue4Uri");
     m_materials->SetConfigUrl(ThisJsonCommon::GetString(*scene, "configUrl"));
+    if (!m_askedPictures.isNull() && m_askedPictures == pictures)
+        return true;  // asked for already
     if (pictures.isEmpty())
         ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kDefaultAlbumPicture, false, false,
                                          false, false);
@@ -61,15 +63,43 @@ bool VRSceneRowItemBase::ReadScene(const ListItemDataModel &item, const QString 
     return true;
 }
 
+void VRSceneRowItemBase::AskPicture(const ListItemDataModel &item)
+{
+    Json::Value scene;
+    if (!ThisJsonCommon::Parse(item.GetJson(), &scene) || !scene.isObject())
+        return;
+    const QString pictures = ThisJsonCommon::GetString(scene, "pic");
+    if (pictures.isEmpty())
+        return;
+    m_askedPictures = pictures;
+    LoadPicture(pictures, QString());
+}
+
 void VRSceneRowItemBase::LoadPicture(QString pictures, QString base)
 {
-    PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0), m_picture, PictureWidth,
-                                  PictureHeight, &VRSceneRowItemBase::Slot_head_pic_loaded);
+    const QString path = PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0),
+                                                       m_picture, PictureWidth, PictureHeight,
+                                                       &VRSceneRowItemBase::Slot_head_pic_loaded);
+    m_fetchedPicture = m_picLoader ? path : QString();
+    m_shownAhead.clear();
+}
+
+void VRSceneRowItemBase::ShowPictureIfDecoded()
+{
+    if (!m_picLoader || m_fetchedPicture.isEmpty() || m_shownAhead == m_fetchedPicture)
+        return;
+    if (PictureCacheFile::ShowDecodedAhead(m_picture, PictureWidth, PictureHeight, m_fetchedPicture,
+                                           PictureCacheFile::Fit()))
+        m_shownAhead = m_fetchedPicture;
 }
 
 void VRSceneRowItemBase::Slot_head_pic_loaded(QString path)
 {
-    // Decoded and scaled off the window's thread; shown when it comes.
+    if (path == m_shownAhead) {
+        // Shown already, decoded as its download saved it.
+        PictureCacheFile::Release(m_picLoader);
+        return;
+    }
     PictureCacheFile::ShowCovering(m_picture, PictureWidth, PictureHeight, path);
     PictureCacheFile::Release(m_picLoader);
 }

@@ -34,6 +34,14 @@ public:
     // The first picture of a comma-separated list (after base), from the
     // picture cache or fetched into it.
     void LoadPicture(QString pictures, QString base);
+    // Asks for the record's picture ahead of the rest of the card (its
+    // download runs meanwhile); ReadScene of the same record then leaves the
+    // picture as it is.
+    void AskPicture(const ListItemDataModel &item);
+    // Shows the picture being fetched when it has already been decoded from
+    // its download (its end not yet told to the card): the card's first
+    // paint then holds it.
+    void ShowPictureIfDecoded();
     // "已下载素材(n/m)"; true when every material is on disk.
     bool UpdateMaterialCounter();
     void StartMaterialDownload();
@@ -78,6 +86,12 @@ protected:
     Clickable_QLabel *m_picture = nullptr;
     // Lives while a picture is fetched.
     QPointer<UtilityLoopDownloader> m_picLoader;
+    // The "pic" list AskPicture asked for; null when none was asked.
+    QString m_askedPictures;
+    // The cache file of the picture being fetched, and the one shown ahead
+    // of its downloader's end (whose report then only lets the downloader go).
+    QString m_fetchedPicture;
+    QString m_shownAhead;
     int m_sceneId = 0;
     // The record as the list gave it: the detail popup's argument.
     QString m_sceneJson;

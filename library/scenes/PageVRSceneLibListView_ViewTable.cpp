@@ -5,6 +5,7 @@
 #include "library/scenes/PageVRSceneLibListView_RowItem.h"
 #include "widgets/lists/FlowLayout.h"
 #include "widgets/lists/ListLoadGate.h"
+#include "widgets/lists/SpareRows.h"
 
 namespace {
 
@@ -61,7 +62,25 @@ void PageVRSceneLibListView_ViewTable::LoadPageData()
 
 void PageVRSceneLibListView_ViewTable::BuildRows()
 {
+    // Every card's picture is asked for first, on spare cards: the pictures
+    // come and are decoded while the cards are filled in.
+    DropPrepared();  // of a build that a newer one cut short
+    const QMap<int, ListItemDataModel> items = PageItems();
+    for (auto it = items.constBegin(); it != items.constEnd() && m_prepared.size() < PageSize; ++it) {
+        auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(Spares()->Take());
+        if (!card)
+            break;
+        card->AskPicture(it.value());
+        m_prepared.insert(it.key(), Prepared{card, it.value().GetJson()});
+    }
     BuildCardPage();
+}
+
+void PageVRSceneLibListView_ViewTable::DropPrepared()
+{
+    for (const Prepared &left : qAsConst(m_prepared))
+        delete left.card.data();
+    m_prepared.clear();
 }
 
 QMap<int, ListItemDataModel> PageVRSceneLibListView_ViewTable::TakePage()
@@ -73,12 +92,48 @@ QMap<int, ListItemDataModel> PageVRSceneLibListView_ViewTable::TakePage()
     return m_items;
 }
 
-QWidget *PageVRSceneLibListView_ViewTable::MakeCard(int, const ListItemDataModel &item)
+QWidget *PageVRSceneLibListView_ViewTable::MakeCard(int key, const ListItemDataModel &item)
 {
-    auto *card = new PageVRSceneLibListView_RowItem(this);
+    // A spare is hidden until its data is in: its first paint is the whole card.
+    const Prepared prepared = m_prepared.take(key);
+    PageVRSceneLibListView_RowItem *spare = prepared.card.data();
+    if (spare && prepared.record != item.GetJson()) {
+        // A newer load changed the record meanwhile: its picture is another.
+        delete spare;
+        spare = nullptr;
+    }
+    if (!spare)
+        spare = qobject_cast<PageVRSceneLibListView_RowItem *>(Spares()->Take());
+    auto *card = spare ? spare : new PageVRSceneLibListView_RowItem(this);
     flow_layout()->addWidget(card);
     card->SetItemData(item);
+    // Shown with the rest of the page once it is built: one layout and one
+    // paint for the page, and every card's picture asked for before.
+    if (spare)
+        m_unshown.append(card);
     return card;
+}
+
+void PageVRSceneLibListView_ViewTable::CardsBuilt()
+{
+    // The pictures decoded by now go into the cards' first paint.
+    for (const QPointer<QWidget> &shown : qAsConst(m_unshown)) {
+        if (auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(shown.data())) {
+            card->ShowPictureIfDecoded();
+            card->show();
+        }
+    }
+    m_unshown.clear();
+    DropPrepared();  // of records the page no longer holds
+    Spares()->Refill();
+}
+
+SpareRows *PageVRSceneLibListView_ViewTable::Spares()
+{
+    if (!m_spares)
+        m_spares = new SpareRows(flow_layout()->parentWidget(), PageSize,
+                                 [this] { return new PageVRSceneLibListView_RowItem(this); });
+    return m_spares;
 }
 
 void PageVRSceneLibListView_ViewTable::ConnectCard(QWidget *row)

@@ -3,12 +3,16 @@
 #include "data/records/TransferDataModel.h"
 #include "library/cards/VRSceneListViewBase_ViewTable.h"
 
+#include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <string>
 
 class PageVRSceneLibListView_RowItem;
+class SpareRows;
 
 // The view of the VR scene grid: one page of the scene library (ten scenes)
 // as PageVRSceneLibListView_RowItem cards, and the user's scene transfers of
@@ -49,8 +53,15 @@ protected:
     // The download ring of the card's scene when it is being fetched.
     void ConnectCard(QWidget *card) override;
     void FirstItemShown(const ListItemDataModel &item) override;
+    // Makes the next page's cards ahead once the window is idle again.
+    void CardsBuilt() override;
 
 private:
+    // The page's cards made ahead (made at the first need).
+    SpareRows *Spares();
+    // Deletes the prepared cards no build took.
+    void DropPrepared();
+
     // The cards, now and those the running build makes later, until one
     // takes it (returns true).
     void ApplyToCards(const std::function<bool(PageVRSceneLibListView_RowItem *)> &apply);
@@ -59,4 +70,15 @@ private:
     QMap<int, TransferDataModel> m_transfers;
     // The transfers of the page being built (GUI thread).
     QMap<int, TransferDataModel> m_builtTransfers;
+    SpareRows *m_spares = nullptr;
+    // Spare cards whose pictures the running build asked for, by item key,
+    // with the record each asked for, until the build fills them in.
+    struct Prepared
+    {
+        QPointer<PageVRSceneLibListView_RowItem> card;
+        std::string record;
+    };
+    QMap<int, Prepared> m_prepared;
+    // Spare cards of the running build, shown together when it ends.
+    QList<QPointer<QWidget>> m_unshown;
 };

@@ -40,6 +40,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -559,6 +560,61 @@ TEST_F(SceneGridTest, TheMaterialCounterCountsAndFetchesTheMissingFiles)
     EXPECT_TRUE(card->MaterialBar()->isHidden());
     for (Json::ArrayIndex i = 0; i < list.size(); ++i)
         EXPECT_TRUE(QFileInfo(QString::fromStdString(list[i]["targetfile"].asString())).isFile());
+}
+
+// The cards after the first page are made ahead while the window is idle
+// and their pictures asked for before the page is filled in: every picture
+// is fetched once however the pages are walked, every card shows its own,
+// and no card made ahead is left behind.
+TEST_F(SceneGridTest, CardsMadeAheadFetchEachPictureOnceAndLeaveNoCardBehind)
+{
+    owner->show();
+    // Hidden cards under the grid that no page holds: the spares.
+    const auto spares = [&] {
+        int hidden = 0;
+        const QList<PageVRSceneLibListView_RowItem *> shown = grid->View()->Cards();
+        for (PageVRSceneLibListView_RowItem *card : grid->findChildren<PageVRSceneLibListView_RowItem *>()) {
+            if (!shown.contains(card)) {
+                EXPECT_TRUE(card->isHidden());
+                ++hidden;
+            }
+        }
+        return hidden;
+    };
+    const auto picturePath = [](PageVRSceneLibListView_RowItem *card) {
+        Json::Value scene;
+        EXPECT_TRUE(ThisJsonCommon::Parse(card->Item().GetJson(), &scene));
+        return QUrl(ThisJsonCommon::GetString(scene, "pic").split(',').value(0)).path().toStdString();
+    };
+    std::set<std::string> pictures;
+    const std::vector<int> walk = {0, 2, 3, 1, 2, 3};
+    for (int page : walk) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(Load([&] {
+            if (page)
+                emit grid->PageBar()->currentPageChanged(300, page);
+            else
+                grid->Reload();
+        }));
+        const QList<PageVRSceneLibListView_RowItem *> cards = grid->View()->Cards();
+        ASSERT_FALSE(cards.isEmpty());
+        ASSERT_TRUE(WaitUntil([&] {
+            return std::none_of(cards.begin(), cards.end(), [](PageVRSceneLibListView_RowItem *card) {
+                return card->HasPictureDownloader() || card->Picture()->pixmap(Qt::ReturnByValue).isNull();
+            });
+        }));
+        for (PageVRSceneLibListView_RowItem *card : cards) {
+            EXPECT_TRUE(card->isVisible()) << card->SceneId();
+            const std::string picture = picturePath(card);
+            if (!picture.empty())  // a scene without a picture shows the default one
+                pictures.insert(picture);
+        }
+        // The spares come back while the page rests; never more than a page.
+        ASSERT_TRUE(WaitUntil([&] { return spares() == PageVRSceneLibListView_ViewTable::PageSize; }));
+    }
+    EXPECT_GE(pictures.size(), 20u);
+    for (const std::string &picture : pictures)
+        EXPECT_EQ(server->sim().requestsTo(picture).size(), 1u) << picture;
 }
 
 } // namespace
