@@ -1,6 +1,7 @@
 #include "app/helpers/ThisImageCommon.h"
 
 #include <QBitmap>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -36,20 +37,15 @@ bool ThisImageCommon::LoadImage(const QString &path, QImage &image)
     return image.load(path, "JPG") || image.load(path, "PNG");
 }
 
-bool ThisImageCommon::LoadImageToCover(const QString &path, int width, int height, QImage &image)
+namespace {
+
+// The reader has the decoder scale by the largest of 1/8 .. 8/8 that the
+// size asked for fits in; a side rounded up would not fit in a half (a
+// quarter, an eighth) and would get 5/8 (3/8, 2/8) and a smooth scaling
+// afterwards, slower than the whole decode. Rounded down it gets the
+// fraction itself, and at most one pixel is scaled away.
+QSize CoverDecodeSize(const QSize &whole, int width, int height)
 {
-    if (path.isEmpty() || width <= 0 || height <= 0)
-        return false;
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QSize whole = reader.size();
-    if (reader.format() != "jpeg" || !whole.isValid())
-        return LoadImage(path, image);
-    // The reader has the decoder scale by the largest of 1/8 .. 8/8 that the
-    // size asked for fits in; a side rounded up would not fit in a half (a
-    // quarter, an eighth) and would get 5/8 (3/8, 2/8) and a smooth scaling
-    // afterwards, slower than the whole decode. Rounded down it gets the
-    // fraction itself, and at most one pixel is scaled away.
     QSize reduced = whole;
     for (int denominator = 2; denominator <= 8; denominator *= 2) {
         const QSize next(whole.width() / denominator, whole.height() / denominator);
@@ -57,11 +53,46 @@ bool ThisImageCommon::LoadImageToCover(const QString &path, int width, int heigh
             break;
         reduced = next;
     }
+    return reduced;
+}
+
+// A JPEG decoded at the size CoverDecodeSize gives; false for any other
+// picture or a failed read, which the caller decodes whole.
+bool ReadJpegToCover(QImageReader &reader, int width, int height, QImage &image)
+{
+    reader.setDecideFormatFromContent(true);
+    const QSize whole = reader.size();
+    if (reader.format() != "jpeg" || !whole.isValid())
+        return false;
+    const QSize reduced = CoverDecodeSize(whole, width, height);
     if (reduced != whole)
         reader.setScaledSize(reduced);
-    if (reader.read(&image))
+    return reader.read(&image);
+}
+
+} // namespace
+
+bool ThisImageCommon::LoadImageToCover(const QString &path, int width, int height, QImage &image)
+{
+    if (path.isEmpty() || width <= 0 || height <= 0)
+        return false;
+    QImageReader reader(path);
+    if (ReadJpegToCover(reader, width, height, image))
         return true;
     return LoadImage(path, image);
+}
+
+bool ThisImageCommon::LoadImageToCover(const QByteArray &bytes, int width, int height, QImage &image)
+{
+    if (bytes.isEmpty() || width <= 0 || height <= 0)
+        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (ReadJpegToCover(reader, width, height, image))
+        return true;
+    return image.loadFromData(bytes) || image.loadFromData(bytes, "JPG") || image.loadFromData(bytes, "PNG");
 }
 
 QImage ThisImageCommon::FitPicture(const QImage &picture, int width, int height, bool enlargeSmall, bool fitInside,

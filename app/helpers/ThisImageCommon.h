@@ -43,6 +43,8 @@ public:
     // covers it (the decoder's own scaling, a fraction of a whole decode).
     // Any thread.
     static bool LoadImageToCover(const QString &path, int width, int height, QImage &image);
+    // The same of a picture's bytes (a file read already).
+    static bool LoadImageToCover(const QByteArray &bytes, int width, int height, QImage &image);
     // The picture as SetLabelPicture shows it (without fixing the label's
     // size); a null image when it is empty. Any thread.
     static QImage FitPicture(const QImage &picture, int width, int height, bool enlargeSmall, bool fitInside,

@@ -109,15 +109,24 @@ TEST_F(ImageHelpersTest, PictureToCoverIsDecodedNoLargerThanItNeeds)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        const QString path = Picture(c.w, c.h, c.name, c.format);
         QImage image;
-        ASSERT_TRUE(ThisImageCommon::LoadImageToCover(Picture(c.w, c.h, c.name, c.format), 173, 138, image));
+        ASSERT_TRUE(ThisImageCommon::LoadImageToCover(path, 173, 138, image));
         EXPECT_EQ(image.size(), c.loaded);
         const QImage fitted = ThisImageCommon::FitPicture(image, 173, 138, true, false, true);
         EXPECT_EQ(fitted.size(), QSize(173, 138));
         EXPECT_EQ(QColor(fitted.pixel(86, 69)).red() > 200, true);
+        // The file's bytes, read already, decode the same way.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QImage fromBytes;
+        ASSERT_TRUE(ThisImageCommon::LoadImageToCover(file.readAll(), 173, 138, fromBytes));
+        EXPECT_EQ(fromBytes.convertToFormat(QImage::Format_RGB32), image.convertToFormat(QImage::Format_RGB32));
     }
     QImage image;
     EXPECT_FALSE(ThisImageCommon::LoadImageToCover(dir.path() + "/missing.jpg", 173, 138, image));
+    EXPECT_FALSE(ThisImageCommon::LoadImageToCover(QByteArray(), 173, 138, image));
+    EXPECT_FALSE(ThisImageCommon::LoadImageToCover(QByteArray("not a picture"), 173, 138, image));
     QFile junk(dir.path() + "/junk.jpg");
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a picture");

@@ -37,10 +37,15 @@ public:
 class PictureDecodeAhead : public DemoPlatformTest
 {
 protected:
-    QString Url(const std::string &path) { return QString::fromStdString(server->origin()) + "/static" + QString::fromStdString(path); }
-    void Put(const std::string &path, const std::string &bytes)
+    // The stand-in serves `bytes` under /static/files/ahead/<name>; the card
+    // asks for it into the label. Answers the cache file.
+    QString Fetch(const std::string &name, const std::string &bytes, PictureCard &card, QLabel &label)
     {
-        sim::putStaticFile(server->sim(), "/static" + path, bytes);
+        const std::string served = "/static/files/ahead/" + name;
+        sim::putStaticFile(server->sim(), served, bytes);
+        return PictureCacheFile::ShowOrFetch(&card, card.loader,
+                                             QString::fromStdString(server->origin() + served), &label, kWidth,
+                                             kHeight, &PictureCard::Loaded);
     }
     // The colour in the middle of what the label shows.
     static QRgb Middle(const QLabel &label)
@@ -52,11 +57,9 @@ protected:
 
 TEST_F(PictureDecodeAhead, APictureIsReadyBeforeItsDownloadersEndReachesTheWindow)
 {
-    Put("/files/ahead/green.png", sim::makePng(120, 96, 0x22aa44));
     PictureCard card;
     QLabel label;
-    const QString path = PictureCacheFile::ShowOrFetch(&card, card.loader, Url("/files/ahead/green.png"), &label,
-                                                       kWidth, kHeight, &PictureCard::Loaded);
+    const QString path = Fetch("green.png", sim::makePng(120, 96, 0x22aa44), card, label);
     ASSERT_FALSE(path.isEmpty());
     ASSERT_TRUE(card.loader);
     // This thread runs no event loop here: the downloader's end cannot reach
@@ -82,11 +85,9 @@ TEST_F(PictureDecodeAhead, APictureIsReadyBeforeItsDownloadersEndReachesTheWindo
 
 TEST_F(PictureDecodeAhead, ShowingTheSavedFileTakesWhatItsDownloadDecoded)
 {
-    Put("/files/ahead/blue.png", sim::makePng(120, 96, 0x2244cc));
     PictureCard card;
     QLabel label;
-    const QString path = PictureCacheFile::ShowOrFetch(&card, card.loader, Url("/files/ahead/blue.png"), &label,
-                                                       kWidth, kHeight, &PictureCard::Loaded);
+    const QString path = Fetch("blue.png", sim::makePng(120, 96, 0x2244cc), card, label);
     ASSERT_TRUE(WaitUntil([&] { return card.loaded.size() == 1; }));
     // The cache file changes after the download: what is shown is what the
     // download brought, decoded as it was saved, not the file read again.
@@ -106,12 +107,9 @@ TEST_F(PictureDecodeAhead, ShowingTheSavedFileTakesWhatItsDownloadDecoded)
 
 TEST_F(PictureDecodeAhead, ADownloadThatDoesNotDecodeIsStillDiscardedAndReported)
 {
-    Put("/files/ahead/broken.png", "these bytes are no picture");
     PictureCard card;
     QLabel label;
-    const QString url = Url("/files/ahead/broken.png");
-    const QString path =
-        PictureCacheFile::ShowOrFetch(&card, card.loader, url, &label, kWidth, kHeight, &PictureCard::Loaded);
+    const QString path = Fetch("broken.png", "these bytes are no picture", card, label);
     bool undecodable = false;
     ASSERT_TRUE(WaitUntil([&] { return card.loaded.size() == 1; }));
     PictureCacheFile::ShowCovering(&label, kWidth, kHeight, path, [&] { undecodable = true; });

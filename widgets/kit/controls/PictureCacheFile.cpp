@@ -52,17 +52,29 @@ QString AheadKey(const QString &path, int width, int height, const PictureCacheF
         .arg(int(fit.cropCentre));
 }
 
-QImage DecodeFitted(const QString &file, int width, int height, const PictureCacheFile::Fit &fit)
+// Pictures larger than this are left to the usual decode.
+const qint64 kMostBytesDecodedAhead = 32 * 1024 * 1024;
+
+// A file's path or its bytes.
+template <class Source>
+QImage DecodeFitted(const Source &source, int width, int height, const PictureCacheFile::Fit &fit)
 {
     QImage picture;
-    if (!ThisImageCommon::LoadImageToCover(file, width, height, picture))
+    if (!ThisImageCommon::LoadImageToCover(source, width, height, picture))
         return QImage();
     return ThisImageCommon::FitPicture(picture, width, height, fit.enlargeSmall, fit.fitInside, fit.cropCentre);
 }
 
-// Any thread. A newer download of the same file replaces an earlier result.
+// The download's thread, the file just saved. Its bytes are read here, before
+// the loop moves the file into place, and decoded on a pool thread. A newer
+// download of the same file replaces an earlier result.
 void StartDecodeAhead(const QString &path, const QString &file, int width, int height, PictureCacheFile::Fit fit)
 {
+    QFile saved(file);
+    if (saved.size() > kMostBytesDecodedAhead || !saved.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = saved.readAll();
+    saved.close();
     auto ahead = std::make_shared<DecodedAhead>();
     const QString key = AheadKey(path, width, height, fit);
     {
@@ -73,10 +85,10 @@ void StartDecodeAhead(const QString &path, const QString &file, int width, int h
         while (g_aheadOrder.size() > kMostDecodedAhead)
             g_ahead.remove(g_aheadOrder.takeFirst());
     }
-    OffThreadJob::Pool()->start(QRunnable::create([ahead, file, width, height, fit] {
-        // The file may have been moved into place meanwhile: then it is not
-        // read here, and the one who asks decodes the cache file itself.
-        const QImage fitted = DecodeFitted(file, width, height, fit);
+    OffThreadJob::Pool()->start(QRunnable::create([ahead, bytes, width, height, fit] {
+        // Bytes that do not decode leave the asker to decode the cache file
+        // itself (and to discard it).
+        const QImage fitted = DecodeFitted(bytes, width, height, fit);
         std::vector<std::function<void(const QImage &)>> waiting;
         {
             QMutexLocker lock(&g_aheadLock);
