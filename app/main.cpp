@@ -4,6 +4,7 @@
 #include "app/startup/StartupHousekeeping.h"
 #include "app/startup/StartupAfterPaint.h"
 #include "app/startup/StartupPreparations.h"
+#include "app/startup/StartupWarmUp.h"
 #include "app/startup/WindowStartup.h"
 #include "app/MMSCMibSingleton.h"
 #include "drivers/settings/QSS_DataDriver.h"
@@ -27,6 +28,10 @@ int main(int argc, char **argv)
     // share is made with the engine's load (WebEngine), after the first
     // paint, which does not wait for a context it does not draw with.
     QApplication app(argc, argv);
+    // The font database and, on X, the OpenGL driver of the first window's
+    // surface start on workers; this ends (waiting for them) before the
+    // application object.
+    StartupWarmUp warmUp;
     VoqInitResources();
 #ifdef VOQ_TEST_HOOKS
     ApplyTestExecutableName();
@@ -48,6 +53,9 @@ int main(int argc, char **argv)
 
     // The first window's large pictures decode on workers meanwhile.
     PrepareFirstWindowPictures();
+    // Their threads started, the OpenGL driver of the first window's surface
+    // starts loading (on X).
+    warmUp.StartOpenGL();
 
     // 5. A command line from outside is kept for the UI hub.
     AppStartup::StoreExternalArgs(args);

@@ -6,6 +6,7 @@
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/helpers/ThisStringCommon.h"
+#include "app/startup/StartupWarmUp.h"
 #include "app/UserConfig.h"
 #include "drivers/AllDataDriverManager.h"
 #include "data/session/Cache_DataDriver.h"
@@ -53,8 +54,11 @@ void UiDriverManager::showAutoLogin()
     const bool autoStart = m_mainWindow && m_mainWindow->IsAutoStart();
     if (autoStart)
         login->hide();
-    else if (created || !login->isHidden())
+    else if (created || !login->isHidden()) {
+        // The start-up's OpenGL driver is started before a window is created.
+        StartupWarmUp::BeforeFirstWindow(login);
         login->show();
+    }
 
     CommonDataDriver *identity = GetCommonDataDriver();
     RememberedPassword *kept = identity ? identity->GetRememberedPassword() : nullptr;

@@ -1,5 +1,7 @@
 #include "app/helpers/MessageAsker.h"
 
+#include "app/startup/StartupWarmUp.h"
+
 #include "app/FileLogger.h"
 #include "app/MMSCMibSingleton.h"
 
@@ -84,6 +86,8 @@ int MessageAsker::Ask(const MessageQuestion &question, const std::function<int()
 {
     if (RefusedWhileBuilding(question.title))
         return question.escapeButton;
+    // A box is a window: the start-up's OpenGL driver is started first.
+    StartupWarmUp::BeforeFirstWindow();
     // A copy: the answerer may install another one while it answers.
     const Answerer answerer = Installed();
     if (answerer)

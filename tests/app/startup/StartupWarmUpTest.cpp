@@ -1,0 +1,140 @@
+// The start-up's warm-up: on the offscreen platform there is no OpenGL driver
+// to start and a window is shown as before; on X (this program again, on a
+// private Xvfb) the driver of Qt's own connection is loaded before the first
+// window is created, the window is polished and its texts laid out while the
+// driver loads, and a warm-up that ends at once waits for its workers.
+#include "app/startup/OpenGLDriver.h"
+#include "app/startup/StartupWarmUp.h"
+#include "support/WaitUntil.h"
+#include "support/XvfbDisplay.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Set in the environment of the copy of this program that runs the X cases.
+const char kOnXChild[] = "VOQ_WARM_UP_ON_X";
+
+// A window with a text, not yet shown.
+struct TextWindow
+{
+    TextWindow()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        label = new QLabel(QString::fromUtf8("登录 Sign in"), &window);
+        layout->addWidget(label);
+    }
+    QWidget window;
+    QLabel *label = nullptr;
+};
+
+// Whether a DRI driver (Mesa's OpenGL drivers) is mapped into this process.
+bool DriverMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("_dri.so");
+}
+
+TEST(StartupWarmUp, OffscreenNoDriverIsStartedAndTheWindowIsLeftToItsShowing)
+{
+    if (qEnvironmentVariableIsSet(kOnXChild))
+        GTEST_SKIP() << "the offscreen case";
+    ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
+    int screen = -1;
+    EXPECT_EQ(OpenGLDriver::WindowDisplay(&screen), nullptr);
+
+    StartupWarmUp warmUp;
+    warmUp.StartOpenGL();
+    TextWindow shown;
+    StartupWarmUp::BeforeFirstWindow(&shown.window);
+    // Nothing to wait for: nothing done ahead.
+    EXPECT_FALSE(shown.label->testAttribute(Qt::WA_WState_Polished));
+    shown.window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+}
+
+// The X cases run in a copy of this program on a private Xvfb.
+TEST(StartupWarmUp, OnXTheDriverIsStartedBeforeTheFirstWindow)
+{
+    if (qEnvironmentVariableIsSet(kOnXChild))
+        GTEST_SKIP() << "the parent case";
+    XvfbDisplay xvfb;
+    if (!xvfb.isInstalled())
+        GTEST_SKIP() << xvfb.whyNot().toStdString();
+    ASSERT_TRUE(xvfb.isRunning()) << xvfb.whyNot().toStdString();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kOnXChild, "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", QString::fromLatin1(xvfb.name()));
+    env.remove("QT_XCB_GL_INTEGRATION");
+    // The OpenGL driver's own allocations are none of these tests' leaks.
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StartupWarmUpOnX.*"});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 2 tests")) << output.toStdString();
+}
+
+TEST(StartupWarmUpOnX, TheWindowFindsTheDriverStartedAndIsPreparedWhileItLoads)
+{
+    if (!qEnvironmentVariableIsSet(kOnXChild))
+        GTEST_SKIP() << "runs on X, in the copy of this program the X case starts";
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    int screen = -1;
+    ASSERT_NE(OpenGLDriver::WindowDisplay(&screen), nullptr);
+    EXPECT_GE(screen, 0);
+
+    // No window yet, no driver.
+    ASSERT_FALSE(DriverMapped());
+
+    StartupWarmUp warmUp;
+    warmUp.StartOpenGL();
+    TextWindow shown;
+    StartupWarmUp::BeforeFirstWindow(&shown.window);
+    // Prepared while the driver loaded, and not created yet.
+    EXPECT_TRUE(shown.window.testAttribute(Qt::WA_WState_Polished));
+    EXPECT_TRUE(shown.label->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_FALSE(shown.window.testAttribute(Qt::WA_WState_Created));
+    // The driver is there before any window was made.
+    EXPECT_TRUE(DriverMapped());
+
+    shown.window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+    // Waited for once: a later window does nothing ahead.
+    TextWindow later;
+    StartupWarmUp::BeforeFirstWindow(&later.window);
+    EXPECT_FALSE(later.label->testAttribute(Qt::WA_WState_Polished));
+}
+
+TEST(StartupWarmUpOnX, AWarmUpThatEndsAtOnceWaitsForItsWorkers)
+{
+    if (!qEnvironmentVariableIsSet(kOnXChild))
+        GTEST_SKIP() << "runs on X, in the copy of this program the X case starts";
+    {
+        StartupWarmUp warmUp;
+        warmUp.StartOpenGL();
+    }
+    // Ended with its workers joined (a thread left running would have ended
+    // the program), and the connection they used is still whole.
+    TextWindow shown;
+    shown.window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+}
+
+} // namespace
