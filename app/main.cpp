@@ -109,6 +109,9 @@ int main(int argc, char **argv)
     // check, the single-instance listener, the catalogue driver.
     StartAfterFirstPaintWork(startedByAutoStart);
 
+    // The first widget (the client identity's) asks for a font next.
+    warmUp.WaitForFonts();
+
     // 20. The process-wide singletons, in this order.
     MMSCMibSingleton<AppPaths>::instance();
     StartUiHub();

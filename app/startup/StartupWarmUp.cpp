@@ -88,6 +88,11 @@ StartupWarmUp::~StartupWarmUp()
     Join(m_fonts);
 }
 
+void StartupWarmUp::WaitForFonts()
+{
+    Join(m_fonts);
+}
+
 void StartupWarmUp::StartOpenGL()
 {
     if (m_openGL.joinable())

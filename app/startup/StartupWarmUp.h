@@ -8,9 +8,8 @@ class QWidget;
 // on the GUI thread, done on worker threads while the GUI thread goes on with
 // the start-up:
 //   - the font database: fontconfig reads its configuration and lists the
-//     fonts when the first widget asks for a font. Qt's database is shared
-//     by all threads and built under its own lock, so a widget that asks
-//     while the worker builds it waits for that build;
+//     fonts when the first widget asks for a font. Both are shared by all
+//     threads; the GUI thread waits for the worker before its first widget;
 //   - on X, the connection to the session bus, which the first window's
 //     widgets ask for (Qt's accessibility bridge on X) and wait for: without
 //     a bus the attempt starts a program that looks for one;
@@ -35,6 +34,11 @@ public:
     ~StartupWarmUp();
     StartupWarmUp(const StartupWarmUp &) = delete;
     StartupWarmUp &operator=(const StartupWarmUp &) = delete;
+
+    // Waits for the font database's worker; called before the first widget.
+    // Fontconfig's own start-up is not shared: a thread that asks for a font
+    // while the worker reads fontconfig's configuration reads all of it again.
+    void WaitForFonts();
 
     // On X (with Qt's GLX integration), starts the OpenGL driver's worker;
     // elsewhere nothing. While the driver's libraries load, a library load or

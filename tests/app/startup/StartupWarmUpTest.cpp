@@ -1,5 +1,6 @@
-// The start-up's warm-up: on the offscreen platform there is no OpenGL driver
-// to start and a window is shown as before; on X (this program again, on a
+// The start-up's warm-up: on the offscreen platform the font database's
+// worker is waited for once, there is no OpenGL driver to start and a window
+// is shown as before; on X (this program again, on a
 // private Xvfb) the driver of Qt's own connection is loaded before the first
 // window is created, the window is polished and its texts laid out while the
 // driver loads, and a warm-up that ends at once waits for its workers.
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
@@ -53,6 +55,11 @@ TEST(StartupWarmUp, OffscreenNoDriverIsStartedAndTheWindowIsLeftToItsShowing)
     EXPECT_EQ(OpenGLDriver::WindowDisplay(&screen), nullptr);
 
     StartupWarmUp warmUp;
+    // Waited for before the first widget, and again (the end waits too):
+    // a worker is joined once.
+    warmUp.WaitForFonts();
+    warmUp.WaitForFonts();
+    EXPECT_FALSE(QFontDatabase().families().isEmpty());
     warmUp.StartOpenGL();
     TextWindow shown;
     StartupWarmUp::BeforeFirstWindow(&shown.window);
