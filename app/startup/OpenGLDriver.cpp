@@ -32,15 +32,9 @@ void Load(void *display, int screen)
     int eventBase = 0;
     if (!glXQueryExtension(x, &errorBase, &eventBase))
         return;
-    // What Qt asks before it gives a window its surface: the screen's GLX
-    // extensions, then a double-buffered RGBA window config. The first of
-    // them loads the driver and starts it for the display.
+    // What Qt asks first when it gives a window its surface: the screen's
+    // GLX extensions, which loads the driver and starts it for the display.
     glXQueryExtensionsString(x, screen);
-    const int attributes[] = {GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
-                              GLX_DOUBLEBUFFER, True, None};
-    int count = 0;
-    if (GLXFBConfig *configs = glXChooseFBConfig(x, screen, attributes, &count))
-        XFree(configs);
 }
 
 } // namespace OpenGLDriver

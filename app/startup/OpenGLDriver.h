@@ -11,8 +11,8 @@ namespace OpenGLDriver {
 void *WindowDisplay(int *screen);
 
 // Loads and starts the driver for that display and screen as the first
-// window's creation would: the GLX extensions asked for, a window config
-// chosen. Any thread; nothing when the display has no GLX.
+// window's creation would, asking for the screen's GLX extensions. Any
+// thread; nothing when the display has no GLX.
 void Load(void *display, int screen);
 
 } // namespace OpenGLDriver
