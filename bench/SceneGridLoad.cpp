@@ -198,12 +198,18 @@ int main(int argc, char **argv)
     g_clock.start();
     PaintWatch watch;
     app.installEventFilter(&watch);
-    // The rows reach the GUI thread with the list's reload signal (the build
-    // follows through the event loop).
-    QObject::connect(grid->View(), &Father_Table_Flow_FastReload::signal_reload, &window, [&watch] {
+    // The rows reach the GUI thread with the list's reload signal, whose
+    // build runs inside it: the watch is put before the table's own build
+    // (taken off and put back behind it, as the table makes it).
+    Father_Table_Flow_FastReload *view = grid->View();
+    QObject::disconnect(view, &Father_Table_Flow_FastReload::signal_reload, view,
+                        &Father_Table_Flow_FastReload::slot_reload);
+    QObject::connect(view, &Father_Table_Flow_FastReload::signal_reload, &window, [&watch] {
         if (watch.load && watch.load->rowsArrived < 0)
             watch.load->rowsArrived = g_clock.elapsed();
     });
+    QObject::connect(view, &Father_Table_Flow_FastReload::signal_reload, view,
+                     &Father_Table_Flow_FastReload::slot_reload, Qt::DirectConnection);
     QObject::connect(grid->View(), &VRSceneListViewBase_ViewTable::signals_no_result, &window, [&watch](bool) {
         if (watch.load && watch.load->rowsArrived >= 0)
             watch.load->built = g_clock.elapsed();
