@@ -18,6 +18,7 @@ Button_PriceOrFree::Button_PriceOrFree(QWidget *parent) : QLabel(parent)
     // Both parts are made here, styled once: a badge whose price changes
     // only shows or hides the icon and sets its text.
     m_text = new QLabel(this);
+    m_text->setTextFormat(Qt::PlainText);  // the price the server gives
     m_text->setStyleSheet("color: rgb(255,255,255);font:12px;");
     m_grid->addWidget(m_text, 0, 2, Qt::AlignCenter);
     m_icon = new QWidget(this);
