@@ -23,8 +23,10 @@
 //      costs the GUI thread a share of its own (printed beside, and for
 //      the idle loop with the idle figure).
 // A person notices a stall above 50 ms. Each case prints its longest stall
-// and what the GUI thread did in it; the last line is the longest of all
-// over 50 ms (target: <= 1). An idle event loop is measured first for as
+// and what the GUI thread did in it; the last line is the larger of the
+// longest stall of all over 50 ms and the GUI thread's share during the two
+// downloads over 10 % (target: <= 1, the share below 10 %; the exit code is
+// 3 when either is missed). An idle event loop is measured first for as
 // long: on a loaded machine the scheduler alone stalls it, and that figure is
 // printed beside the cases. The cases are a table (Case below): a new one is
 // a name and a function that runs it and returns its stalls.
@@ -44,6 +46,7 @@
 #include "bench/BenchChild.h"
 #include "bench/support/BenchPairs.h"
 #include "bench/support/LargePackage.h"
+#include "bench/support/ListenBacklog.h"
 #include "bench/support/SceneDownloadRig.h"
 #include "bench/support/StallMeter.h"
 #include "platform-sim/FileRoutes.h"
@@ -382,6 +385,9 @@ int main(int argc, char **argv)
         return 1;
     if (!server.start(0))
         return 1;
+    // Ten cards' pictures at once: see ListenBacklog.h.
+    if (!bench::WidenListenBacklog(server.port()))
+        std::printf("note: the stand-in's listening backlog could not be widened\n");
     const std::string packageUrl =
         server.origin() + "/static/scenes/scene_" + std::to_string(kSceneId) + "_large.voqvr";
     QTemporaryDir work;
@@ -449,10 +455,12 @@ int main(int argc, char **argv)
     server.stop();
     if (failed)
         return 1;
-    std::printf("target: no stall above 50 ms; the last line is the longest over 50 ms\n");
+    std::printf("target: no stall above 50 ms, and the GUI thread below 10 %% of a processor during the two "
+                "downloads; the last line is the larger of the longest stall over 50 ms and the share over 10 %%\n");
     if (shareOver)
         std::printf("the GUI thread's share during the two downloads is over its target\n");
     bench::PrintLoad();
-    std::printf("ratio=%.2f\n", double(worst) / 50.0);
-    return 0;
+    const double stallRatio = double(worst) / 50.0;
+    std::printf("ratio=%.2f\n", std::max(stallRatio, twoDownloads.Percent() / 10.0));
+    return stallRatio > 1.0 || shareOver ? 3 : 0;
 }

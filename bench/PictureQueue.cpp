@@ -1,7 +1,7 @@
 // A page of the scene library's pictures as a person waits for them: from
 // the click on the page bar to the last picture painted in the main window's
 // grid, against curl fetching the same list and pictures with the grid's
-// parallelism and a plain program decoding them.
+// parallelism and a plain program decoding each as curl finishes it.
 //
 // The stand-in platform runs in this process with its demo data; every scene
 // on sale gets a JPEG picture of 20-100 KiB (0.2 to 0.6 megapixels, real
@@ -14,32 +14,42 @@
 //     pressed: xdotool). Timed from the press reaching the program to the
 //     last of the new page's card pictures painted (its own picture, not the
 //     placeholder a card shows until it comes): the list asked for and
-//     answered, its rows handed to the GUI thread, the cards built (from the
-//     spare cards the grid made while the window was idle after its first
-//     page), each card's picture fetched by its own downloader (the grid
+//     answered, its rows handed to the GUI thread, the cards built (taken
+//     from the spare cards the grid makes while the window is idle after a
+//     page, or made then when there are none), each card's picture fetched by its own downloader (the grid
 //     starts them all, ten, before it fills the cards in), saved into the
 //     picture cache, reported to the picture janitor, decoded and scaled off
 //     the GUI thread as its download saves it, shown and painted.
 //     The longest stall of the GUI thread over that time is printed beside.
-//   - The reference, timed the same way (inside each program, its own start
-//     not counted, as the running program's is not): curl posting the same
-//     list request (the body and headers our run sent, recorded by the
-//     stand-in; curl's own time_total), curl fetching that page's pictures
-//     ten at once (--parallel --parallel-immediate --parallel-max 10; the
-//     longest transfer's time_total), and a plain program decoding each to
-//     cover the card's picture (support/PlainPictureDecode.cpp; its own time
-//     from the first read to the last cut). Their whole processes' time is
-//     printed beside.
+//     Two cases, each a child process of its own per run: the click made
+//     once the window has settled for 500 ms (the grid's spare cards made
+//     meanwhile), and the click made as soon as page 1 is painted with its
+//     pictures (before the spare cards are made: the cards are built then
+//     as the page needs them). Each run prints how many spare cards were
+//     ready when the press reached the program.
+//   - The reference, timed the same way (inside the program that runs it,
+//     the tools' own starts not counted, as the running program's is not):
+//     support/PlainPictureQueue.cpp starts curl for the same list request
+//     (the body and headers our run sent, recorded by the stand-in) and
+//     curl for the pictures ten at once (--parallel --parallel-immediate
+//     --parallel-max 10), both waiting for their input; from the list
+//     request's start, it reads the list's answer, hands the page's picture
+//     addresses to the second curl and decodes each picture to cover the
+//     card's picture as soon as curl reports its transfer finished, a
+//     thread a picture, to the last picture cut. Its whole process's time
+//     and its steps are printed beside.
 // Windows are shown on the X display when there is one (DISPLAY), else on an
 // Xvfb this benchmark starts (a display number no other server holds), else
-// on the offscreen platform. Pairs alternate which side runs first. Each pair
-// prints as it comes; then the median of the per-pair ratios (target <= 1.5),
-// which is the last line's ratio=.
+// on the offscreen platform. Each case's pairs alternate which side runs
+// first (each pair its own reference run). Each pair prints as it comes; then
+// each case's median of the per-pair ratios (target <= 1.5 for both); the
+// last line's ratio= is the larger of the two medians.
 //
 //   bench_PictureQueue [pairs, default 9]
 
-#include "app/helpers/ThisImageCommon.h"
 #include "bench/support/BenchPairs.h"
+#include "bench/support/CardPaints.h"
+#include "bench/support/ListRequestReplay.h"
 #include "bench/support/ListenBacklog.h"
 #include "bench/support/PressClock.h"
 #include "bench/support/SignedInProgram.h"
@@ -50,7 +60,6 @@
 #include "platform-sim/PlatformSim.h"
 #include "platform-sim/RuntimeState.h"
 #include "support/XvfbDisplay.h"
-#include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 #include "widgets/lists/paging/SelectPagesBar_Item.h"
@@ -58,18 +67,12 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QHash>
 #include <QImage>
-#include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <json/json.h>
 
@@ -78,6 +81,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,60 +93,40 @@ namespace {
 
 // The page clicked on the page bar.
 const int kPage = 2;
-// The grid starts every card's picture at once.
-const int kParallel = PageVRSceneLibListView_ViewTable::PageSize;
 const char kSceneListPath[] = "/room/api/room/sceneList";
+
+// The two cases: when the click comes after page 1 has shown.
+struct ClickCase
+{
+    const char *mode;  // the child's argument
+    const char *name;
+};
+const ClickCase kCases[] = {
+    {"settled", "click after 500 ms settled"},
+    {"early", "click at page 1's paint"},
+};
 
 // ----- the child: the program's path -----
 
-// A card of the page shown before the click (a new card may take the
-// address of a deleted one, so the cards are marked, not remembered).
-const char kOldCard[] = "benchShownBeforeTheClick";
-
-bool IsOld(const QObject *card)
-{
-    return card->property(kOldCard).toBool();
-}
-
-// The picture a card shows until its own has come (taken from the pixmap
-// cache, so every card's copy has the same cache key).
-const char kCardPlaceholder[] = ":images/voqvr/other/bg_item_no_pic.png";
-
-// The first paint of each new card's picture with its own picture in it (the
-// placeholder a card shows until then does not count).
-class PicturePaints : public QObject
+// How many spare cards the grid held when the first armed press came: every
+// card of the grid that is not on its page.
+class SparesAtPress : public QObject
 {
 public:
-    qint64 placeholder = 0;
-    QHash<QObject *, double> painted;  // picture label -> when
-    QHash<QObject *, double> cards;    // new card -> its first paint
-    QHash<QObject *, double> built;    // new card -> its show (made, filled and about to paint)
+    explicit SparesAtPress(PageVRSceneLibListView *grid) : m_grid(grid) {}
+    bool armed = false;
+    int count = -1;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
-            auto *made = qobject_cast<PageVRSceneLibListView_RowItem *>(watched);
-            if (made && !IsOld(made) && !built.contains(made))
-                built.insert(made, bench::Now());
-            return false;
-        }
-        if (event->type() != QEvent::Paint || painted.contains(watched))
-            return false;
-        if (auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(watched)) {
-            if (!IsOld(card) && !cards.contains(card))
-                cards.insert(card, bench::Now());
-            return false;
-        }
-        auto *label = qobject_cast<Clickable_QLabel *>(watched);
-        auto *card = label ? qobject_cast<PageVRSceneLibListView_RowItem *>(label->parentWidget()) : nullptr;
-        if (!card || IsOld(card) || card->Picture() != label)
-            return false;
-        const QPixmap shown = label->pixmap(Qt::ReturnByValue);
-        if (!shown.isNull() && shown.cacheKey() != placeholder)
-            painted.insert(label, bench::Now());
+        if (armed && count < 0 && event->type() == QEvent::MouseButtonPress)
+            count = m_grid->findChildren<PageVRSceneLibListView_RowItem *>().size() - m_grid->View()->Cards().size();
         return false;
     }
+
+private:
+    PageVRSceneLibListView *m_grid;
 };
 
 int RunClient(int argc, char **argv)
@@ -150,6 +134,14 @@ int RunClient(int argc, char **argv)
     QApplication app(argc, argv);
     VoqInitResources();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    const bool early = argc >= 4 && std::strcmp(argv[3], "early") == 0;
+    // Page 1's cards are watched too: the early click waits for their paint.
+    bench::CardPaints paints;
+    if (!paints.ReadPlaceholder()) {
+        std::fprintf(stderr, "the child could not read the cards' placeholder picture\n");
+        return 1;
+    }
+    app.installEventFilter(&paints);
     bench::SignedInProgram program;
     if (!program.Start(argv[2])) {
         std::fprintf(stderr, "the child could not sign in and show the library\n");
@@ -167,26 +159,24 @@ int RunClient(int argc, char **argv)
         std::fprintf(stderr, "the child found no page %d on the library's page bar\n", kPage);
         return 1;
     }
-    // The window settles before the click.
-    bench::LongestStall([] { return false; }, 500);
-
-    PicturePaints paints;
-    {
-        QLabel scratch;
-        if (!ThisImageCommon::SetLabelPicture(&scratch, PageVRSceneLibListView_RowItem::PictureWidth,
-                                              PageVRSceneLibListView_RowItem::PictureHeight, kCardPlaceholder, false,
-                                              false, false, false)) {
-            std::fprintf(stderr, "the child could not read the cards' placeholder picture\n");
+    if (early) {
+        // As soon as page 1 is painted with its pictures.
+        if (!bench::SignedInProgram::Wait([&] { return paints.AllPainted(grid->View()->Cards()); }, 10000)) {
+            std::fprintf(stderr, "the child's page 1 was not painted with its pictures\n");
             return 1;
         }
-        paints.placeholder = scratch.pixmap(Qt::ReturnByValue).cacheKey();
+    } else {
+        // The window settles before the click.
+        bench::LongestStall([] { return false; }, 500);
     }
-    for (PageVRSceneLibListView_RowItem *card : grid->View()->Cards())
-        card->setProperty(kOldCard, true);
-    app.installEventFilter(&paints);
+
+    paints.MarkOld(grid->View()->Cards());
     bench::PressClock press;
     app.installEventFilter(&press);
+    SparesAtPress spares(grid);
+    app.installEventFilter(&spares);
     press.armed = true;
+    spares.armed = true;
     const double clicked = bench::Now();
     if (!program.Click(item)) {
         std::fprintf(stderr, "the child could not click\n");
@@ -197,10 +187,7 @@ int RunClient(int argc, char **argv)
         const QList<PageVRSceneLibListView_RowItem *> shown = grid->View()->Cards();
         cards = shown.size();
         return ListTableCore::running_loads() == 0 && shown.size() == PageVRSceneLibListView_ViewTable::PageSize
-               && std::none_of(shown.begin(), shown.end(),
-                               [&](PageVRSceneLibListView_RowItem *card) {
-                                   return IsOld(card) || !paints.painted.contains(card->Picture());
-                               });
+               && paints.AllPainted(shown);
     };
     const bench::Stalls stalls = bench::LongestStall(whole, 60000);
     if (stalls.longest < 0) {
@@ -210,34 +197,24 @@ int RunClient(int argc, char **argv)
             if (paints.painted.contains(card->Picture()))
                 continue;
             const QRect shown = card->visibleRegion().boundingRect();
-            std::fprintf(stderr, "  scene %d: new %d, picture %s, downloading %d, visible part %dx%d\n", card->SceneId(),
-                         !IsOld(card),
+            std::fprintf(stderr, "  scene %d: new %d, picture %s, downloading %d, visible part %dx%d\n",
+                         card->SceneId(), !bench::CardPaints::IsOld(card),
                          card->Picture()->pixmap(Qt::ReturnByValue).isNull() ? "none" : "set, not painted",
                          card->HasPictureDownloader(), shown.width(), shown.height());
         }
         return 1;
     }
-    double last = 0, firstCard = 1e300, lastCard = 0, firstPicture = 1e300;
-    for (double at : paints.painted) {
-        last = std::max(last, at);
-        firstPicture = std::min(firstPicture, at);
-    }
-    for (double at : paints.cards) {
-        firstCard = std::min(firstCard, at);
-        lastCard = std::max(lastCard, at);
-    }
-    double firstBuilt = 1e300, lastBuilt = 0;
-    for (double at : paints.built) {
-        firstBuilt = std::min(firstBuilt, at);
-        lastBuilt = std::max(lastBuilt, at);
-    }
+    using bench::CardPaints;
     const double start = press.pressed > 0 ? press.pressed : clicked;
-    std::printf("steps: cards built %.1f to %.1f ms, first painted %.1f ms, last %.1f ms; pictures painted %.1f to "
-                "%.1f ms\n",
-                (firstBuilt - start) * 1000, (lastBuilt - start) * 1000, (firstCard - start) * 1000,
-                (lastCard - start) * 1000, (firstPicture - start) * 1000, (last - start) * 1000);
+    const double last = CardPaints::Latest(paints.painted);
+    const auto ms = [start](double at) { return (at - start) * 1000; };
+    std::printf("steps: cards shown %.1f to %.1f ms, first painted %.1f ms, last %.1f ms; pictures painted %.1f to "
+                "%.1f ms; %d spare cards ready at the press\n",
+                ms(CardPaints::Earliest(paints.shown)), ms(CardPaints::Latest(paints.shown)),
+                ms(CardPaints::Earliest(paints.cards)), ms(CardPaints::Latest(paints.cards)),
+                ms(CardPaints::Earliest(paints.painted)), ms(last), spares.count);
     std::printf("stall: %s\n", stalls.what.c_str());
-    std::printf("ok %.6f %d %lld\n", last - start, cards, static_cast<long long>(stalls.longest));
+    std::printf("ok %.6f %d %lld %d\n", last - start, cards, static_cast<long long>(stalls.longest), spares.count);
     std::fflush(stdout);
     // The program's process-wide objects are not taken down one by one.
     _exit(0);
@@ -249,22 +226,23 @@ struct OursRun
     double seconds = 0;
     int cards = 0;
     long long stall = 0;
+    int spares = -1;
     std::string what;
     std::string steps;
 };
 
-OursRun RunOurs(const std::string &origin, const QString &folder, const std::vector<std::string> &env)
+OursRun RunOurs(const std::string &origin, const char *mode, const QString &folder, const std::vector<std::string> &env)
 {
     OursRun run;
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     std::vector<std::string> environment = env;
     environment.push_back("HOME=" + folder.toStdString());
-    const bench::ChildResult r = bench::RunChild({bench::SelfPath(), "--client", origin}, environment);
+    const bench::ChildResult r = bench::RunChild({bench::SelfPath(), "--client", origin, mode}, environment);
     run.ok = r.ok
-             && std::sscanf(bench::LastLineStarting(r.allOutput, "ok ").c_str(), "ok %lf %d %lld", &run.seconds,
-                            &run.cards, &run.stall)
-                    == 3;
+             && std::sscanf(bench::LastLineStarting(r.allOutput, "ok ").c_str(), "ok %lf %d %lld %d", &run.seconds,
+                            &run.cards, &run.stall, &run.spares)
+                    == 4;
     run.what = bench::LastLineStarting(r.allOutput, "stall: ");
     run.steps = bench::LastLineStarting(r.allOutput, "steps: ");
     if (!run.ok)
@@ -337,39 +315,6 @@ int PutPictures(sim::PlatformSim &server)
     return int(ids.size());
 }
 
-// The list request of our last run, to be sent again by curl.
-struct ListRequest
-{
-    std::string url;
-    std::string body;
-    std::vector<std::string> headers;  // "Name: value"
-};
-
-bool LastListRequest(const sim::PlatformSim &server, ListRequest *list)
-{
-    const std::vector<sim::RecordedRequest> lists = server.requestsTo(kSceneListPath);
-    if (lists.empty())
-        return false;
-    const sim::RecordedRequest &last = lists.back();
-    if (last.param("currentPage") != std::to_string(kPage)) {
-        std::fprintf(stderr, "the last list request is not for page %d: %s\n", kPage, last.body.c_str());
-        return false;
-    }
-    list->url = server.origin() + last.target;
-    list->body = last.body;
-    list->headers.clear();
-    for (const auto &header : last.headers) {
-        std::string name = header.first;
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        // What curl sets itself, or what belongs to that one connection.
-        if (name == "host" || name == "content-length" || name == "connection" || name == "accept-encoding"
-            || name == "remote_addr" || name == "remote_port" || name == "local_addr" || name == "local_port")
-            continue;
-        list->headers.push_back(header.first + ": " + header.second);
-    }
-    return true;
-}
-
 // The pictures the list's answer names, as its cards would take them.
 std::vector<std::string> PicturesOf(const std::string &answer, const std::string &origin)
 {
@@ -390,16 +335,6 @@ std::vector<std::string> PicturesOf(const std::string &answer, const std::string
     return urls;
 }
 
-std::vector<std::string> CurlListArgs(const ListRequest &list, const QString &work, const std::string &output)
-{
-    std::vector<std::string> args{"curl", "-s", "-f", "-o", output, "--data-binary",
-                                  "@" + (work + QStringLiteral("/list-body")).toStdString()};
-    for (const std::string &header : list.headers)
-        args.insert(args.end(), {"-H", header});
-    args.push_back(list.url);
-    return args;
-}
-
 // How many of the page's pictures our run fetched after its list request
 // (all of them: none was fetched before the click), from the stand-in's
 // record of the requests since `from`.
@@ -418,79 +353,53 @@ int FetchedAfterTheList(const sim::PlatformSim &server, size_t from, const std::
     return fetched;
 }
 
-// The largest of the "%{time_total}" lines curl wrote (one a transfer), or -1.
-double LongestTransfer(const bench::ChildResult &curl)
+// The reference's list request (our run's, sent again by curl) and the
+// page's pictures its answer names; false when either is missing.
+bool PrepareReference(const sim::PlatformSim &server, const QString &work, std::vector<std::string> *listArgs,
+                      std::vector<std::string> *pictureUrls)
 {
-    double longest = -1;
-    size_t at = 0;
-    while (at < curl.allOutput.size()) {
-        const size_t end = curl.allOutput.find('\n', at);
-        const std::string line = curl.allOutput.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (!line.empty())
-            longest = std::max(longest, std::atof(line.c_str()));
-        if (end == std::string::npos)
-            break;
-        at = end + 1;
-    }
-    return longest;
+    bench::ListRequest list;
+    if (!bench::LastListRequest(server, kSceneListPath, kPage, &list))
+        return false;
+    *listArgs = bench::CurlListArgs(list, work + QStringLiteral("/list-body"));
+    std::vector<std::string> args{"curl"};
+    args.insert(args.end(), listArgs->begin(), listArgs->end());
+    const bench::ChildResult answer = bench::RunChild(args);
+    *pictureUrls = PicturesOf(answer.allOutput, server.origin());
+    return answer.ok && !listArgs->empty() && !pictureUrls->empty();
 }
 
-// The reference's run, timed as ours is: inside each program, from its
-// first request to its last picture decoded, their own starts not counted
-// (a running program's is not): curl's own time of the list request, then
-// of the longest of the pictures it fetched at once, then the plain
-// program's own time to decode them. Seconds, or -1.
-double RunReference(const ListRequest &list, const QString &work, int pictures)
+// The value after "name=" in a line of "name=value" words, or -1.
+double Field(const std::string &line, const std::string &name)
+{
+    const size_t at = line.find(name + "=");
+    return at == std::string::npos ? -1 : std::atof(line.c_str() + at + name.size() + 1);
+}
+
+// The reference's run (support/PlainPictureQueue.cpp), timed inside it from
+// the list request's start to the last picture decoded, the tools' own
+// starts not counted (a running program's is not). Seconds, or -1.
+double RunReference(const std::vector<std::string> &listArgs, const QString &work, const std::string &origin,
+                    int pictures)
 {
     const QString dir = work + QStringLiteral("/curl");
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
     bench::SettleDisk(work.toStdString());
-    std::vector<std::string> listArgs = CurlListArgs(list, work, (dir + QStringLiteral("/list.json")).toStdString());
-    listArgs.insert(listArgs.end() - 1, {"-w", "%{time_total}\n"});
-    const bench::ChildResult listed = bench::RunChild(listArgs);
-    // All at once, as the grid starts its cards' downloads: no waiting to see
-    // whether one connection could carry several.
-    const bench::ChildResult fetched = bench::RunChild(
-        {"curl", "-s", "-f", "--no-progress-meter", "--parallel", "--parallel-immediate", "--parallel-max",
-         std::to_string(kParallel), "-w", "%{time_total}\n", "--output-dir", dir.toStdString(), "-K",
-         (work + QStringLiteral("/pictures.cfg")).toStdString()});
-    const bench::ChildResult decoded = bench::RunChild({VOQ_PLAIN_DECODE, dir.toStdString(), std::to_string(pictures)});
-    const std::string decodeLine = bench::LastLineStarting(decoded.allOutput, "decode_s=");
-    if (!listed.ok || !fetched.ok || !decoded.ok || decodeLine.empty())
+    std::vector<std::string> args{VOQ_PLAIN_QUEUE, dir.toStdString(), origin};
+    args.insert(args.end(), listArgs.begin(), listArgs.end());
+    const bench::ChildResult run = bench::RunChild(args);
+    const std::string line = bench::LastLineStarting(run.allOutput, "list_s=");
+    if (!run.ok || line.empty() || int(Field(line, "pictures")) != pictures) {
+        std::fprintf(stderr, "the reference failed (exit code %d): %s\n", run.exitCode, run.allOutput.c_str());
         return -1;
-    const double list_s = LongestTransfer(listed);
-    const double pictures_s = LongestTransfer(fetched);
-    const double decode_s = std::atof(decodeLine.c_str() + std::strlen("decode_s="));
-    std::printf("  reference: the list %.3f s, the pictures %.3f s, their decode %.3f s (whole processes %.3f s)\n",
-                list_s, pictures_s, decode_s, listed.seconds + fetched.seconds + decoded.seconds);
-    return list_s < 0 || pictures_s < 0 ? -1 : list_s + pictures_s + decode_s;
-}
-
-// Writes the list's body and the pictures' curl configuration for the
-// reference; the pictures' count, or -1.
-int PrepareReference(const ListRequest &list, const QString &work, const std::string &origin,
-                     std::vector<std::string> *pictureUrls)
-{
-    QFile body(work + QStringLiteral("/list-body"));
-    if (!body.open(QIODevice::WriteOnly) || body.write(list.body.data(), qint64(list.body.size())) != qint64(list.body.size()))
-        return -1;
-    body.close();
-    const std::string answerPath = (work + QStringLiteral("/list-answer.json")).toStdString();
-    if (!bench::RunChild(CurlListArgs(list, work, answerPath)).ok)
-        return -1;
-    QFile answer(QString::fromStdString(answerPath));
-    if (!answer.open(QIODevice::ReadOnly))
-        return -1;
-    const std::vector<std::string> urls = PicturesOf(answer.readAll().toStdString(), origin);
-    *pictureUrls = urls;
-    QFile config(work + QStringLiteral("/pictures.cfg"));
-    if (urls.empty() || !config.open(QIODevice::WriteOnly))
-        return -1;
-    QTextStream lines(&config);
-    for (size_t i = 0; i < urls.size(); ++i)
-        lines << "url = \"" << QString::fromStdString(urls[i]) << "\"\noutput = \"p" << (i + 1) << ".jpg\"\n";
-    return int(urls.size());
+    }
+    const double decoded = Field(line, "decoded_s");
+    std::printf("  reference: the list answered %.1f ms, the pictures' transfers finished %.1f to %.1f ms, the last "
+                "decoded %.1f ms (whole process %.3f s)\n",
+                Field(line, "list_s") * 1000, Field(line, "first_s") * 1000, Field(line, "fetched_s") * 1000,
+                decoded * 1000, run.seconds);
+    return decoded;
 }
 
 } // namespace
@@ -539,62 +448,85 @@ int main(int argc, char **argv)
         std::printf("note: the stand-in's listening backlog could not be widened\n");
     std::printf("%d scenes on sale with JPEG covers of 20-100 KiB; page %d of the library clicked, %d pictures "
                 "fetched at a time\n",
-                covers, kPage, kParallel);
+                covers, kPage, int(PageVRSceneLibListView_ViewTable::PageSize));
     std::fflush(stdout);
 
     QTemporaryDir work;
     const QString home = work.path() + QStringLiteral("/home");
-    bench::Pairs page("page " + std::to_string(kPage) + ", click to last picture", "s");
-    long long longestStall = 0;
-    ListRequest list;
+    struct CaseFigures
+    {
+        bench::Pairs page;
+        long long longestStall = 0;
+        int sparesLeast = 1 << 30;
+        int sparesMost = -1;
+    };
+    std::vector<CaseFigures> figures;
+    for (const ClickCase &c : kCases)
+        figures.push_back({bench::Pairs(std::string(c.name) + ", to the last picture", "s")});
+    std::vector<std::string> listArgs;
     int pictures = -1;
     std::vector<std::string> pictureUrls;
     for (int i = 0; i < pairs; ++i) {
-        double ours = -1, reference = -1;
-        // The first pair runs ours first: the reference sends our list request again.
-        for (int side = 0; side < 2; ++side) {
-            bench::SettleDisk(work.path().toStdString());
-            if ((side == 0) == bench::Pairs::OursFirst(i)) {
+        for (size_t c = 0; c < figures.size(); ++c) {
+            CaseFigures &figure = figures[c];
+            // The first pair runs ours first: the reference sends our list request again.
+            const auto ours = [&]() -> double {
+                bench::SettleDisk(work.path().toStdString());
                 const size_t requestsBefore = server.requests().size();
-                const OursRun run = RunOurs(server.origin(), home, env);
+                const OursRun run = RunOurs(server.origin(), kCases[c].mode, home, env);
                 if (!run.ok)
-                    return 1;
-                ours = run.seconds;
-                longestStall = std::max(longestStall, run.stall);
-                std::printf("  ours: %.3f s, %d cards; longest GUI stall %lld ms (%s)\n    %s\n", run.seconds, run.cards,
-                            run.stall, run.what.substr(run.what.find(' ') + 1).c_str(), run.steps.c_str());
-                if (pictures < 0
-                    && (!LastListRequest(server, &list)
-                        || (pictures = PrepareReference(list, work.path(), server.origin(), &pictureUrls)) <= 0)) {
+                    return -1;
+                figure.longestStall = std::max(figure.longestStall, run.stall);
+                figure.sparesLeast = std::min(figure.sparesLeast, run.spares);
+                figure.sparesMost = std::max(figure.sparesMost, run.spares);
+                std::printf("  ours (%s): %.3f s, %d cards; longest GUI stall %lld ms (%s)\n    %s\n", kCases[c].name,
+                            run.seconds, run.cards, run.stall, run.what.substr(run.what.find(' ') + 1).c_str(),
+                            run.steps.c_str());
+                if (pictures < 0 && !PrepareReference(server, work.path(), &listArgs, &pictureUrls)) {
                     std::fprintf(stderr, "cannot prepare the reference from our list request\n");
-                    return 1;
+                    return -1;
                 }
+                pictures = int(pictureUrls.size());
                 // What is timed must include every picture's fetch.
                 const int fetched = FetchedAfterTheList(server, requestsBefore, pictureUrls);
                 if (fetched < pictures) {
                     std::fprintf(stderr, "our run fetched %d of the page's %d pictures after its list request\n",
                                  fetched, pictures);
-                    return 1;
+                    return -1;
                 }
-            } else {
-                reference = RunReference(list, work.path(), pictures);
+                return run.seconds;
+            };
+            const auto reference = [&]() -> double {
+                bench::SettleDisk(work.path().toStdString());
+                return RunReference(listArgs, work.path(), server.origin(), pictures);
+            };
+            const auto [oursSeconds, referenceSeconds] = bench::Pairs::Run(i, ours, reference);
+            if (oursSeconds < 0 || referenceSeconds < 0) {
+                std::fprintf(stderr, "pair %d (%s): a side failed (ours %.3f, reference %.3f)\n", i + 1,
+                             kCases[c].name, oursSeconds, referenceSeconds);
+                return 1;
             }
+            figure.page.Add(oursSeconds, referenceSeconds);
         }
-        if (ours < 0 || reference < 0) {
-            std::fprintf(stderr, "pair %d: a side failed (ours %.3f, reference %.3f)\n", i + 1, ours, reference);
-            return 1;
-        }
-        page.Add(ours, reference);
     }
     QDir(home).removeRecursively();
     server.stop();
     std::printf("\n");
-    page.PrintSummary();
-    std::printf("longest GUI stall of our runs: %lld ms\n", longestStall);
-    std::printf("page %d, the click to the last picture painted: %.3f of curl's list and pictures and a plain "
-                "decode (target <= 1.5): %s\n",
-                kPage, page.MedianRatio(), page.MedianRatio() <= 1.5 ? "target met" : "target missed");
+    double worst = 0;
+    for (size_t c = 0; c < figures.size(); ++c) {
+        const CaseFigures &figure = figures[c];
+        figure.page.PrintSummary();
+        std::printf("  longest GUI stall %lld ms; %d to %d spare cards ready at the press\n", figure.longestStall,
+                    figure.sparesLeast, figure.sparesMost);
+        worst = std::max(worst, figure.page.MedianRatio());
+    }
+    std::printf("page %d, the click to the last picture painted, over curl's list and pictures with each picture "
+                "decoded as it came (target <= 1.5 in both cases): %.3f after 500 ms settled, %.3f at page 1's "
+                "paint: %s\n",
+                kPage, figures[0].page.MedianRatio(), figures[1].page.MedianRatio(),
+                worst <= 1.5 ? "target met" : "target missed");
     bench::PrintLoad();
-    bench::PrintRatio(page.MedianRatio());
+    // The worse of the two cases counts.
+    bench::PrintRatio(worst);
     return 0;
 }

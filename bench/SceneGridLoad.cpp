@@ -1,244 +1,278 @@
-// The VR scene grid as a person sees it load: the grid shown in a window of
-// the client's size against the in-process stand-in, its scene list answered
-// 2 s late. From the moment the list's rows reach the GUI thread (the list's
-// worker hands them over) to the last card of the page painted, counting the
-// cards painted: first with a cold picture cache (the cards' pictures are
-// downloaded, decoded and scaled), then again with the pictures cached (the
-// cards of the first load taken down and built anew). Beside it, the
-// longest gap of the GUI event loop (a 1 ms timer) during each load, and when
-// the cards' last picture was painted.
+// The VR scene grid as a person sees it load, in the program's main window:
+// the program's windows as the program starts them, signed in through the
+// login window, the main window with the scene library's grid showing page 1
+// (bench/support/SignedInProgram.h), against the stand-in in the same
+// process. Then the scene list is answered 2 s late for two loads:
+//   1. page 2, asked for through the page bar as its click asks for it (a
+//      cold picture cache: the cards' pictures are downloaded, decoded and
+//      scaled);
+//   2. page 1 again, the grid's reload (its pictures cached at the sign-in).
+// Each load is timed from the call that sends its list request to the last
+// card of the new page painted (the cards of the page before are not
+// counted), counting the cards painted; printed beside: when the rows reached
+// the GUI thread, when the build ended, when the cards' own pictures were
+// painted (not the placeholder a card shows until its picture comes), and
+// the longest gap of the GUI event loop (a 1 ms timer) during the load, with
+// what the GUI thread did in it.
 //
-// Windows are shown on the X display when there is one (DISPLAY, or an Xvfb
-// this benchmark starts when Xvfb is installed), else on the offscreen
-// platform.
+// The reference, measured in the same run beside each load (after the first,
+// before the second): curl posting the same list request (the body and
+// headers the load sent, as the stand-in recorded them; for the second, the
+// page-1 request of the sign-in), answered as late; curl's own time_total.
+//
+// Windows are shown on the X display when there is one (DISPLAY), else on an
+// Xvfb this benchmark starts (a display number no other server holds), else
+// on the offscreen platform. All of it runs in a child process, which ends
+// without taking the program's windows down, while this one keeps the Xvfb.
 //
 //   bench_SceneGridLoad [list delay in ms, default 2000]
 //
-// Target: the last card of the page painted at most 50 ms after the rows
-// arrive, and no gap above 50 ms, in both loads; ratio= the worst of these
-// over 50 ms.
+// Target: in both loads, the last card of the page painted at most 50 ms
+// after curl had the same list's answer (ours over curl's time), and no gap
+// above 50 ms; ratio= the worst of these over 50 ms.
 
-#include "app/AppPaths.h"
-#include "app/ServerConfig.h"
 #include "bench/support/BenchPairs.h"
-#include "data/session/Login2_DataDriver.h"
-#include "data/session/Login_DataDriver.h"
+#include "bench/support/CardPaints.h"
+#include "bench/support/ListRequestReplay.h"
+#include "bench/support/ListenBacklog.h"
+#include "bench/support/SignedInProgram.h"
+#include "bench/support/StallMeter.h"
 #include "library/scenes/PageVRSceneLibListView.h"
 #include "library/scenes/PageVRSceneLibListView_RowItem.h"
 #include "library/scenes/PageVRSceneLibListView_ViewTable.h"
 #include "platform-sim/PlatformSim.h"
-#include "shell/UiDriverManager.h"
 #include "support/XvfbDisplay.h"
 #include "widgets/lists/ListTableCore.h"
+#include "widgets/lists/paging/SelectPagesBar.h"
+#include "widgets/lists/paging/SelectPagesBar_Item.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QHash>
-#include <QLabel>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
-#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 void VoqInitResources();
 
 namespace {
 
-QElapsedTimer g_clock;
+const char kSceneListPath[] = "/room/api/room/sceneList";
 
 int PageSize()
 {
     return PageVRSceneLibListView_ViewTable::PageSize;
 }
 
-// What one load showed, in ms on g_clock.
+// What one load showed, in seconds on bench::Now().
 struct GridLoad
 {
-    qint64 rowsArrived = -1;
-    qint64 built = -1;  // the build's last turn ended
-    QHash<QObject *, qint64> cardPainted;     // each card of this load: its first paint
-    QHash<QObject *, qint64> picturePainted;  // each card's picture label: its first paint with a picture
-    qint64 longestGap = 0;
+    double requested = -1;    // the call that sends the list request
+    double rowsArrived = -1;  // the rows handed to the GUI thread
+    double built = -1;        // the build's last turn ended
+    int cards = 0;            // new cards painted
+    double lastCard = -1;
+    double lastPicture = -1;
+    bench::Stalls stalls;
 
-    qint64 LastCard() const { return Latest(cardPainted); }
-    qint64 LastPicture() const { return Latest(picturePainted); }
-    static qint64 Latest(const QHash<QObject *, qint64> &times)
-    {
-        qint64 latest = -1;
-        for (qint64 t : times)
-            latest = std::max(latest, t);
-        return latest;
-    }
+    double Ms(double at) const { return at < 0 ? -1 : (at - requested) * 1000; }
 };
 
-// Watches the paints of the cards made after the rows arrived.
-class PaintWatch : public QObject
-{
-public:
-    GridLoad *load = nullptr;
+// Rows' arrival and build's end, for the load under way.
+GridLoad *g_load = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!load || load->rowsArrived < 0 || event->type() != QEvent::Paint)
-            return false;
-        if (auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(watched)) {
-            if (!load->cardPainted.contains(card))
-                load->cardPainted.insert(card, g_clock.elapsed());
-            return false;
-        }
-        auto *label = qobject_cast<QLabel *>(watched);
-        if (label && qobject_cast<PageVRSceneLibListView_RowItem *>(label->parentWidget())
-            && !label->pixmap(Qt::ReturnByValue).isNull() && !load->picturePainted.contains(label)
-            && load->cardPainted.contains(label->parentWidget()))
-            load->picturePainted.insert(label, g_clock.elapsed());
-        return false;
-    }
-};
-
-// Runs the event loop until done() or 60 s, ticking a 1 ms timer: the time
-// between two ticks is how long the loop was blocked.
-qint64 LongestGap(const std::function<bool()> &done)
-{
-    qint64 longest = 0;
-    qint64 last = g_clock.elapsed();
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = g_clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    tick.start();
-    const qint64 begin = g_clock.elapsed();
-    while (!done() && g_clock.elapsed() - begin < 60000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    // The stretch that ends with the last paint is measured by the next tick.
-    const qint64 settle = g_clock.elapsed();
-    while (g_clock.elapsed() - settle < 50)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    return longest;
-}
-
-// One load of the grid's first page, until every card and its picture painted.
-GridLoad Load(PageVRSceneLibListView *grid, PaintWatch &watch)
+// One load: request() sends the list request; until every new card and its
+// own picture is painted.
+GridLoad Load(PageVRSceneLibListView *grid, bench::CardPaints &paints, const std::function<void()> &request)
 {
     GridLoad load;
-    watch.load = &load;
+    paints.MarkOld(grid->View()->Cards());
+    g_load = &load;
     const auto whole = [&] {
         const QList<PageVRSceneLibListView_RowItem *> cards = grid->View()->Cards();
         return load.rowsArrived >= 0 && ListTableCore::running_loads() == 0 && cards.size() == PageSize()
-               && load.cardPainted.size() == cards.size() && load.picturePainted.size() == cards.size();
+               && paints.AllPainted(cards)
+               && std::all_of(cards.begin(), cards.end(), [&](QObject *card) { return paints.cards.contains(card); });
     };
-    grid->Reload();
-    load.longestGap = LongestGap(whole);
-    watch.load = nullptr;
+    load.requested = bench::Now();
+    request();
+    load.stalls = bench::LongestStall(whole, 60000);
+    g_load = nullptr;
+    load.cards = paints.cards.size();
+    load.lastCard = bench::CardPaints::Latest(paints.cards);
+    load.lastPicture = bench::CardPaints::Latest(paints.painted);
     return load;
 }
 
-void Print(const char *name, const GridLoad &load, int cards)
+// curl's own time for the list request, answered as late as ours; -1 when it
+// failed.
+double CurlListSeconds(const bench::ListRequest &list, const QString &work)
 {
-    std::printf("%s: %d of %d cards painted, the last %lld ms after the rows arrived (built in %lld ms; their "
-                "pictures %lld ms after); longest GUI event-loop gap %lld ms\n",
-                name, load.cardPainted.size(), cards, static_cast<long long>(load.LastCard() - load.rowsArrived),
-                static_cast<long long>(load.built - load.rowsArrived),
-                static_cast<long long>(load.LastPicture() - load.rowsArrived), static_cast<long long>(load.longestGap));
+    const std::vector<std::string> args = bench::CurlListArgs(list, work + QStringLiteral("/list-body"));
+    if (args.empty())
+        return -1;
+    std::vector<std::string> curl{"curl", "-o", "/dev/null", "-w", "%{time_total}\n"};
+    curl.insert(curl.end(), args.begin(), args.end());
+    const bench::ChildResult run = bench::RunChild(curl);
+    return run.ok ? std::atof(run.output.c_str()) : -1;
+}
+
+// The load's time over curl's, in ms, printed with its steps.
+double Print(const char *name, const GridLoad &load, double curlSeconds)
+{
+    const double over = load.Ms(load.lastCard) - curlSeconds * 1000;
+    std::printf("%s: %d of %d cards painted, the last %.1f ms after the request, curl's same request %.1f ms: "
+                "%.1f ms over it\n"
+                "  the rows reached the GUI thread at %.1f ms, the build ended at %.1f ms, the cards' pictures "
+                "painted by %.1f ms; longest GUI event-loop gap %lld ms (%s)\n",
+                name, load.cards, PageSize(), load.Ms(load.lastCard), curlSeconds * 1000, over,
+                load.Ms(load.rowsArrived), load.Ms(load.built), load.Ms(load.lastPicture),
+                static_cast<long long>(load.stalls.longest), load.stalls.what.empty() ? "-" : load.stalls.what.c_str());
+    return over;
+}
+
+// The benchmark in a child process of its own, which ends without taking
+// the program's windows and singletons down (as the program's own end does
+// not) while this process keeps the Xvfb it started until then.
+int RunOnItsDisplay(int argc, char **argv)
+{
+    std::unique_ptr<XvfbDisplay> xvfb;
+    std::vector<std::string> env;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        // A screen of a laptop's size: the main window (1130 x 760) fits whole.
+        xvfb = std::make_unique<XvfbDisplay>("1366x768x24");
+        if (!xvfb->isRunning())
+            xvfb.reset();
+        env.push_back(xvfb ? "VOQ_BENCH_OWN_XVFB=1" : "QT_QPA_PLATFORM=offscreen");
+    }
+    std::vector<std::string> args{bench::SelfPath(), "--run"};
+    args.insert(args.end(), argv + 1, argv + argc);
+    const bench::ChildResult run = bench::RunChild(args, env);
+    std::fputs(run.allOutput.c_str(), stdout);
+    return run.exitCode < 0 ? 1 : run.exitCode;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Where a user sees the window: the X display, or an Xvfb of this run.
-    std::unique_ptr<XvfbDisplay> xvfb;
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        xvfb = std::make_unique<XvfbDisplay>("1366x768x24");
-        if (!xvfb->isRunning()) {
-            xvfb.reset();
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-    }
+    if (argc < 2 || std::strcmp(argv[1], "--run") != 0)
+        return RunOnItsDisplay(argc, argv);
+    const bool ownXvfb = !qEnvironmentVariableIsEmpty("VOQ_BENCH_OWN_XVFB");
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
     qputenv("HOME", home.path().toUtf8());
+    // What the program's windows need in this process (see SignedInProgram).
+    for (const std::string &entry : bench::SignedInProgram::Environment(qEnvironmentVariableIsEmpty("DISPLAY"))) {
+        const size_t equals = entry.find('=');
+        qputenv(entry.substr(0, equals).c_str(), QByteArray::fromStdString(entry.substr(equals + 1)));
+    }
     QApplication app(argc, argv);
     VoqInitResources();
-    const int delayMs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 2000;
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    const int delayMs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 2000;
     bench::PrintLoad();
-    std::printf("windows on %s\n", QGuiApplication::platformName() == QLatin1String("xcb")
-                                       ? (xvfb ? "an Xvfb of this run" : "the X display")
-                                       : "the offscreen platform");
+    std::printf("windows on %s\n", bench::SignedInProgram::OnX() ? (ownXvfb ? "an Xvfb of this run" : "the X display")
+                                                                 : "the offscreen platform");
 
-    UserDataDir = DefaultUserDataDir();
-    MakePrivateDir(UserDataDir);
     sim::PlatformSim server;
     server.loadDemoData();
+    // Each answer leaves at once, for both clients (see bench_PictureQueue).
+    server.server().set_tcp_nodelay(true);
     if (!server.start(0))
         return 1;
-    ServerConfig::UseOrigin(server.origin());
-    Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::instance();
-    Login_DataDriver *session = MMSCMibSingleton<Login_DataDriver>::instance();
-    MMSCMibSingleton<UiDriverManager>::instance()->Init();
-    if (!account->DoLogin("demo", "demo123") || !session->DoLogin(account->GetName(), "demo123")) {
-        std::fprintf(stderr, "sign-in on the stand-in failed\n");
+    // A page's ten pictures at once: see ListenBacklog.h.
+    if (!bench::WidenListenBacklog(server.port()))
+        std::printf("note: the stand-in's listening backlog could not be widened\n");
+
+    bench::CardPaints paints;
+    if (!paints.ReadPlaceholder()) {
+        std::fprintf(stderr, "cannot read the cards' placeholder picture\n");
         return 1;
     }
-
-    // The client's window, the grid filling it.
-    QWidget window;
-    window.resize(1130, 760);
-    auto *grid = new PageVRSceneLibListView(&window);
-    grid->resize(window.size());
-    window.show();
-    g_clock.start();
-    PaintWatch watch;
-    app.installEventFilter(&watch);
+    bench::SignedInProgram program;
+    if (!program.Start(server.origin())) {
+        std::fprintf(stderr, "cannot sign in and show the library\n");
+        return 1;
+    }
+    MainWindow *window = MMSCMibSingleton<UiDriverManager>::instance()->GetMainWindow();
+    auto *grid = window ? window->findChild<PageVRSceneLibListView *>() : nullptr;
+    SelectPagesBar *bar = grid ? grid->findChild<SelectPagesBar *>() : nullptr;
+    bench::ListRequest firstPage;
+    if (!bar || !bench::LastListRequest(server, kSceneListPath, 1, &firstPage)) {
+        std::fprintf(stderr, "the main window shows no scene grid with a page bar\n");
+        return 1;
+    }
+    app.installEventFilter(&paints);
     // The rows reach the GUI thread with the list's reload signal, whose
-    // build runs inside it: the watch is put before the table's own build
+    // build runs inside it: the mark is put before the table's own build
     // (taken off and put back behind it, as the table makes it).
     Father_Table_Flow_FastReload *view = grid->View();
     QObject::disconnect(view, &Father_Table_Flow_FastReload::signal_reload, view,
                         &Father_Table_Flow_FastReload::slot_reload);
-    QObject::connect(view, &Father_Table_Flow_FastReload::signal_reload, &window, [&watch] {
-        if (watch.load && watch.load->rowsArrived < 0)
-            watch.load->rowsArrived = g_clock.elapsed();
+    QObject::connect(view, &Father_Table_Flow_FastReload::signal_reload, grid, [] {
+        if (g_load && g_load->rowsArrived < 0)
+            g_load->rowsArrived = bench::Now();
     });
     QObject::connect(view, &Father_Table_Flow_FastReload::signal_reload, view,
                      &Father_Table_Flow_FastReload::slot_reload, Qt::DirectConnection);
-    QObject::connect(grid->View(), &VRSceneListViewBase_ViewTable::signals_no_result, &window, [&watch](bool) {
-        if (watch.load && watch.load->rowsArrived >= 0)
-            watch.load->built = g_clock.elapsed();
+    QObject::connect(grid->View(), &VRSceneListViewBase_ViewTable::signals_no_result, grid, [](bool) {
+        if (g_load && g_load->rowsArrived >= 0)
+            g_load->built = bench::Now();
     });
+    // The window settles (its spare cards made) before the loads.
+    bench::LongestStall([] { return false; }, 500);
 
-    // Both loads: the list answers late.
+    // Both loads, and curl's same requests: the list answers late.
     sim::Fault slow;
     slow.kind = sim::Fault::Kind::Slow;
     slow.delayMs = delayMs;
     slow.times = -1;
-    server.addFault("/room/api/room/sceneList", slow);
+    server.addFault(kSceneListPath, slow);
 
-    const GridLoad first = Load(grid, watch);
-    const GridLoad again = Load(grid, watch);
+    const GridLoad first =
+        Load(grid, paints, [bar] { bar->slot_currentPageChanged(SelectPagesBar_Item::Numbered, 2); });
+    bench::ListRequest secondPage;
+    const double firstCurl =
+        bench::LastListRequest(server, kSceneListPath, 2, &secondPage) ? CurlListSeconds(secondPage, home.path()) : -1;
+    bench::LongestStall([] { return false; }, 500);
+    const double againCurl = CurlListSeconds(firstPage, home.path());
+    const GridLoad again = Load(grid, paints, [grid] { grid->Reload(); });
+    bench::ListRequest reloaded;
+    const bool sameRequest =
+        bench::LastListRequest(server, kSceneListPath, 1, &reloaded) && reloaded.body == firstPage.body;
     server.stop();
-    if (first.rowsArrived < 0 || again.rowsArrived < 0 || first.LastPicture() < 0 || again.LastPicture() < 0) {
-        std::fprintf(stderr, "a load did not paint its page\n");
+    if (first.stalls.longest < 0 || again.stalls.longest < 0 || first.cards != PageSize()
+        || again.cards != PageSize()) {
+        std::fprintf(stderr, "a load did not paint its page with its pictures (%d and %d cards)\n", first.cards,
+                     again.cards);
+        return 1;
+    }
+    if (firstCurl < 0 || againCurl < 0) {
+        std::fprintf(stderr, "curl's list request failed\n");
         return 1;
     }
     std::printf("the scene list answered %d ms late\n", delayMs);
-    Print("first load (cold picture cache)", first, PageSize());
-    Print("load again (pictures cached)   ", again, PageSize());
-    const qint64 cards = std::max(first.LastCard() - first.rowsArrived, again.LastCard() - again.rowsArrived);
-    const qint64 gaps = std::max(first.longestGap, again.longestGap);
-    std::printf("the last card painted at most %lld ms after the rows arrived (target <= 50): %s\n",
-                static_cast<long long>(cards), cards <= 50 ? "target met" : "target missed");
+    const double firstOver = Print("page 2 (cold picture cache)", first, firstCurl);
+    const double againOver = Print("page 1 again (pictures cached)", again, againCurl);
+    if (!sameRequest)
+        std::printf("note: the reload's list request differs from the sign-in's that curl sent\n");
+    const double over = std::max(firstOver, againOver);
+    const qint64 gaps = std::max(first.stalls.longest, again.stalls.longest);
+    std::printf("the last card painted at most %.1f ms after curl had the same list (target <= 50): %s\n", over,
+                over <= 50 ? "target met" : "target missed");
     std::printf("longest gap of both loads %lld ms (target <= 50; a busy machine's scheduling shows here too): %s\n",
                 static_cast<long long>(gaps), gaps <= 50 ? "target met" : "target missed");
     bench::PrintLoad();
-    bench::PrintRatio(std::max(cards, gaps) / 50.0);
-    return 0;
+    bench::PrintRatio(std::max(over, double(gaps)) / 50.0);
+    // The program's process-wide objects are not taken down one by one.
+    std::fflush(stdout);
+    _exit(0);
 }

@@ -1,4 +1,5 @@
-// The updater's package download with its MD5 check against curl + md5sum.
+// The updater's package download with its MD5 check against curl piped into
+// tee and md5sum.
 //
 // Starts the stand-in platform in this process and publishes one generated
 // package of the given size (default 1 GiB), then in the same run:
@@ -6,11 +7,15 @@
 //     its own linked as the updater is (support/UpdateDownloadChild.cpp: the
 //     updater's start, then the download as its update phase starts it), as
 //     a whole process;
-//   - downloads it with curl and digests the file with md5sum, as whole
-//     processes.
+//   - the reference: one pipeline that writes the file and digests the bytes
+//     as they come, as ours does (curl -s -f <url> | tee <file> | md5sum,
+//     in bash with pipefail), from its start to both the file written and
+//     the digest printed (the pipeline's end); neither side syncs the file
+//     (the updater's download closes it unsynced). Its digest must be the
+//     package's.
 // in pairs whose order alternates (ours first, then the reference first, ...).
 // Prints each pair's times, the median of their ratios (target: within 1.5 x
-// curl + md5sum; every pair within 1.2 x is the steadiness asked of it: the
+// the pipeline; every pair within 1.2 x is the steadiness asked of it: the
 // worst pair is printed too) and the downloader's highest peak resident
 // memory above its idle footprint (target: under 64 MiB whatever the size).
 //
@@ -26,6 +31,7 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -79,7 +85,7 @@ int main(int argc, char **argv)
     const int pairs = argc >= 3 ? std::max(2, std::atoi(argv[2])) : 4;
     bench::PrintLoad();
     std::printf("update package of %lld MiB over loopback: download + MD5, %d pairs\n", (long long)mib, pairs);
-    bench::Pairs timing("updater vs curl + md5sum", "s");
+    bench::Pairs timing("updater vs curl | tee | md5sum", "s");
     long idle = 0, peakKb = 0;
     auto runOurs = [&]() -> double {
         bench::SettleDisk(dir.path().toStdString());
@@ -101,14 +107,22 @@ int main(int argc, char **argv)
     };
     auto runReference = [&]() -> double {
         bench::SettleDisk(dir.path().toStdString());
-        const ChildResult curl = RunChild({"curl", "-s", "-f", "-o", target.toStdString(), url});
-        const ChildResult sum = RunChild({"md5sum", target.toStdString()});
+        // The file and its digest from one pass over the bytes, as the
+        // updater's download makes them; the arguments reach the shell as
+        // its positional parameters, never as part of its script.
+        const char script[] = "set -o pipefail; curl -s -f -- \"$1\" | tee -- \"$2\" | md5sum";
+        const ChildResult piped = RunChild({"bash", "-c", script, "reference", url, target.toStdString()});
+        const qint64 written = QFileInfo(target).size();
         QFile::remove(target);
-        if (!curl.ok || !sum.ok) {
-            std::fprintf(stderr, "curl or md5sum failed\n");
+        const std::string digest = QString::fromStdString(piped.output.substr(0, piped.output.find(' ')))
+                                       .toUpper()
+                                       .toStdString();
+        if (!piped.ok || digest != md5 || written != size) {
+            std::fprintf(stderr, "the reference pipeline failed (exit %d, digest %s, %lld bytes written)\n",
+                         piped.exitCode, digest.c_str(), (long long)written);
             return -1;
         }
-        return curl.seconds + sum.seconds;
+        return piped.seconds;
     };
     for (int i = 0; i < pairs; ++i) {
         const auto [ours, reference] = bench::Pairs::Run(i, runOurs, runReference);

@@ -5,8 +5,12 @@
 // finished or deleted, so they are read past) and 5,000 of another user, on
 // page 1 and on the last page, without and with a name filter.
 //
-// The cards go into a window that is shown, laid out and painted, as the tab
-// shows them; the worst run of each case counts.
+// The cards go into a real window, shown, laid out and painted as the tab
+// shows them, each run to the X server having drawn it (a round trip to it
+// after the paint); the worst run of each case counts. The window is on the
+// X display when there is one (DISPLAY), else on an Xvfb this benchmark
+// starts (a display number no other server holds); only when neither is
+// there on the offscreen platform (said so first).
 //
 // Target: one reload (query, build, layout and paint) under 50 ms, the
 // longest the GUI thread may be kept; the query and the reload are printed
@@ -20,6 +24,7 @@
 #include "app/startup/WindowStartup.h"
 #include "bench/support/BenchPairs.h"
 #include "bench/support/BenchStore.h"
+#include "support/XvfbDisplay.h"
 #include "drivers/AllDataDriverManager.h"
 #include "login/LoginScenePublic.h"
 #include "shell/UiDriverManager.h"
@@ -41,6 +46,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 void VoqInitResources();
@@ -99,13 +105,23 @@ bool FillTransfers(const QString &dbPath, int records)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Where a user sees the tab: the X display, or an Xvfb of this run (it
+    // outlives the application object).
+    std::unique_ptr<XvfbDisplay> xvfb;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        xvfb = std::make_unique<XvfbDisplay>("1366x768x24");
+        if (!xvfb->isRunning())
+            xvfb.reset();
+    }
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
     QApplication app(argc, argv);
     VoqInitResources();
     const int records = argc > 1 ? std::max(100, std::atoi(argv[1])) : 5000;
     const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : 15;
     bench::PrintLoad();
+    std::printf("the window on %s\n", QGuiApplication::platformName() == QLatin1String("xcb")
+                                           ? (xvfb ? "an Xvfb of this run" : "the X display")
+                                           : "the offscreen platform (no X display, no Xvfb)");
 
     QTemporaryDir work;
     UserDataDir = work.path() + QStringLiteral("/VOQVR_Data/");
@@ -163,6 +179,7 @@ int main(int argc, char **argv)
         for (int wait = 0; wait < 500 && !(host.windowHandle() && host.windowHandle()->isExposed()); ++wait)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         host.repaint();
+        QGuiApplication::sync();
         QCoreApplication::processEvents();
         for (int i = 0; i < runs; ++i) {
             double start = bench::Now();
@@ -177,9 +194,11 @@ int main(int argc, char **argv)
                 column->addWidget(card);
                 cards.push_back(card);
             }
-            // Laid out and painted before the next event, as a person sees them.
+            // Laid out and painted before the next event, and drawn by the X
+            // server, as a person sees them.
             QCoreApplication::processEvents();
             host.repaint();
+            QGuiApplication::sync();
             reloads.push_back(queries.back() + bench::Now() - start);
             for (SceneTransferHistory_RowItem *card : cards)
                 delete card;
