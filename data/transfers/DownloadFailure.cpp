@@ -69,6 +69,9 @@ QString DownloadFailure::LogText() const
     case Refused:
         text = QStringLiteral("服务器未提供文件");
         break;
+    case RangeRefused:
+        text = QStringLiteral("服务器未提供所需的文件片段");
+        break;
     case Stopped:
         text = QStringLiteral("已停止");
         break;
@@ -92,6 +95,8 @@ QString DownloadFailure::UserText() const
         return QStringLiteral("网络连接中断");
     case NoConnection:
         return QStringLiteral("无法连接服务器");
+    case RangeRefused:
+        return QStringLiteral("服务器不支持分段下载");
     default:
         return QString();
     }

@@ -157,8 +157,28 @@ class RangeInPlace : public DownloadTarget
 {
 public:
     RangeInPlace(const QString &path, qint64 from) : m_file(path), m_from(from) {}
-    bool Open() { return m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) && m_file.seek(m_from); }
+    bool Open()
+    {
+        if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+            return false;
+        m_kept = m_file.size();
+        return m_file.seek(m_from);
+    }
     QFileDevice *Device() override { return &m_file; }
+    qint64 KeptSize() const override { return m_kept; }
+    bool HoldsAt(qint64 offset, const QByteArray &bytes) override
+    {
+        // Read where the range will be written; the writing place stays.
+        const qint64 writingAt = m_file.pos();
+        QByteArray held(bytes.size(), Qt::Uninitialized);
+        const bool same = m_file.seek(offset) && m_file.read(held.data(), held.size()) == held.size() && held == bytes;
+        return m_file.seek(writingAt) && same;
+    }
+    bool RestartFromFirstByte() override
+    {
+        m_from = 0;
+        return m_file.resize(0) && m_file.seek(0);
+    }
     bool Commit(qint64) override
     {
         const bool flushed = m_file.flush();
@@ -176,6 +196,7 @@ public:
 private:
     QFile m_file;
     qint64 m_from;
+    qint64 m_kept = 0;
 };
 
 template <typename Target, typename... Args>

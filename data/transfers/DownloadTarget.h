@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -16,7 +17,10 @@ class QThread;
 //     arrived whatever happens;
 //   - a range: gathered beside the target and copied into its place only
 //     once it is complete;
-//   - a range kept partial: straight into its place in the target.
+//   - a range kept partial: straight into its place in the target, which
+//     holds the bytes kept from an earlier download; when the server gives
+//     the whole file instead (or another file), the target takes it from its
+//     first byte and the kept bytes go once that byte is at hand.
 // The owner writes into Device(), then either commits or aborts, once. Both
 // leave the device closed; errno tells why a commit failed. A target dropped
 // before either aborts as one to which nothing arrived.
@@ -49,6 +53,21 @@ public:
     // Hands the target's files to another thread (null: to whichever uses
     // them next); called on the thread that has them.
     virtual void MoveToThread(QThread *thread) = 0;
+    // The size of the file a range kept partial found when it was opened
+    // (the bytes kept from an earlier download); -1 for the other targets.
+    virtual qint64 KeptSize() const { return -1; }
+    // Whether the file holds `bytes` from byte `offset` on (a range kept partial).
+    virtual bool HoldsAt(qint64 offset, const QByteArray &bytes)
+    {
+        Q_UNUSED(offset);
+        Q_UNUSED(bytes);
+        return false;
+    }
+    // Takes the whole file from its first byte instead of the range: the file
+    // is cut to nothing and written from its start. Called when that first
+    // byte is at hand, so the kept bytes stay until then. False when the file
+    // cannot be cut, or this way of saving takes no whole file.
+    virtual bool RestartFromFirstByte() { return false; }
     // What the download's error says when Commit failed.
     virtual QString CommitFailureText() const { return QStringLiteral("Error:Cannot save file."); }
 

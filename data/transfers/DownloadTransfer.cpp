@@ -66,7 +66,7 @@ void DownloadTransfer::Start(quint64 id, const QUrl &url, const QString &filePat
         // over another is refused as the owner refuses it.
         target->Abort(0);
         m_reportEnd(id, DownloadEnd{true, QStringLiteral("Error:the last download is still being saved."),
-                                    DownloadFailure(), 0});
+                                    DownloadFailure(), 0, {}});
         return;
     }
     m_id = id;
@@ -87,7 +87,22 @@ void DownloadTransfer::Start(quint64 id, const QUrl &url, const QString &filePat
     m_target = std::move(target);
     m_currentUrl = url;
     m_filePath = filePath;
+    BeginResume(options.resumeValidator);
     SendRequest();
+}
+
+void DownloadTransfer::BeginResume(const QByteArray &validator)
+{
+    // A range into a file kept from an earlier download, from inside it to
+    // the end: the bytes it asks again below the kept file's end are the
+    // overlap that shows whether the server still has the same file.
+    const qint64 kept = m_target ? m_target->KeptSize() : -1;
+    m_resume = m_isSlice && kept >= 0 && m_sliceFrom > 0 && m_sliceTo <= m_sliceFrom;
+    m_keptEnd = m_resume && kept > m_sliceFrom ? kept : 0;
+    m_wholeFile = false;
+    m_cutPending = false;
+    // A whole file starts anew; a range leaves the file's version as it was.
+    m_validator = m_isSlice ? validator : QByteArray();
 }
 
 bool DownloadTransfer::CheckUrl(const QUrl &url, const QString &filePath, QString *errorText)
@@ -120,12 +135,7 @@ void DownloadTransfer::SendRequest()
     // The bytes as stored: no transparent decompression, whose sizes and
     // ranges would not match the file's.
     request.setRawHeader("Accept-Encoding", "identity");
-    if (m_isSlice) {
-        QByteArray range = "bytes=" + QByteArray::number(m_sliceFrom) + "-";
-        if (m_sliceTo > m_sliceFrom)
-            range += QByteArray::number(m_sliceTo);
-        request.setRawHeader("Range", range);
-    }
+    AddRangeHeaders(request);
     m_redirect = false;
     m_replyEnded = false;
     m_sliceChecked = false;
@@ -141,6 +151,20 @@ void DownloadTransfer::SendRequest()
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &DownloadTransfer::slotMetaDataChanged);
     connect(m_reply, &QNetworkReply::finished, this, &DownloadTransfer::httpFinished);
     RestartTimer();
+}
+
+void DownloadTransfer::AddRangeHeaders(QNetworkRequest &request) const
+{
+    if (!m_isSlice || m_wholeFile)
+        return;
+    QByteArray range = "bytes=" + QByteArray::number(m_sliceFrom) + "-";
+    if (m_sliceTo > m_sliceFrom)
+        range += QByteArray::number(m_sliceTo);
+    request.setRawHeader("Range", range);
+    // A server whose file changed since the kept bytes came answers with the
+    // whole new file rather than a range of it.
+    if (m_resume && !m_validator.isEmpty())
+        request.setRawHeader("If-Range", m_validator);
 }
 
 void DownloadTransfer::RestartTimer()
@@ -170,8 +194,13 @@ void DownloadTransfer::slotMetaDataChanged()
     // Only a redirect status sends the download elsewhere; a "Location" on any
     // other answer is not a reason to save another address's content.
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 300 || status > 399)
+    if (status < 300 || status > 399) {
+        // A range's answer is judged by its head, before an error its
+        // status raises (416) ends the reply.
+        if (m_isSlice && !m_error)
+            CheckSliceReply();
         return;
+    }
     const auto headers = m_reply->rawHeaderPairs();
     for (const auto &header : headers) {
         if (header.first.toLower() != "location")
@@ -187,14 +216,13 @@ void DownloadTransfer::slotMetaDataChanged()
 
 void DownloadTransfer::replayDownloadProgress(qint64 received, qint64 total)
 {
-    if (!m_running || sender() != m_reply || m_redirect)
+    // A whole file that takes a resume's place counts once its first byte
+    // is at hand: until then the kept bytes are what the file holds.
+    if (!m_running || sender() != m_reply || m_redirect || m_cutPending)
         return;
-    m_announcedTotal = total;
+    HoldProgress(received, total);
     // Held back and sent at most every kProgressPaceMs: a reply reports
     // every piece it reads, and each report would cost the owner's thread.
-    m_heldReceived = received;
-    m_heldTotal = total;
-    m_progressHeld = true;
     if (m_paceTimer->isActive())
         return;
     const qint64 since = m_paceClock.isValid() ? m_paceClock.elapsed() : qint64(kProgressPaceMs);
@@ -202,6 +230,15 @@ void DownloadTransfer::replayDownloadProgress(qint64 received, qint64 total)
         SendProgress();
     else
         m_paceTimer->start(int(kProgressPaceMs - since));
+}
+
+void DownloadTransfer::HoldProgress(qint64 received, qint64 total)
+{
+    m_announcedTotal = total;
+    m_heldReceived = received;
+    m_heldTotal = total;
+    m_heldFrom = m_isSlice ? m_sliceFrom : 0;
+    m_progressHeld = true;
 }
 
 void DownloadTransfer::slotError(QNetworkReply::NetworkError code)
@@ -299,6 +336,8 @@ void DownloadTransfer::ReadBody()
         AfterReading();
         return;
     }
+    if (m_replyWritten == 0 && status.toInt() >= 200 && status.toInt() <= 299)
+        m_validator = RangeAnswer::Validator(m_reply);  // this answer starts the file
     while (MayRead() && m_reply->bytesAvailable() > 0) {
         const QByteArray piece = m_reply->read(qMin<qint64>(m_reply->bytesAvailable(), kWritePiece));
         if (piece.isEmpty() || !WriteChunk(piece))
@@ -324,11 +363,13 @@ bool DownloadTransfer::CheckSliceReply()
         return true;
     m_sliceChecked = true;
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_resume && !m_wholeFile)
+        return CheckResumeReply(status);
     if (status == 206) {
         if (!RangeAnswer::Covers(m_reply, m_sliceFrom, m_sliceTo > m_sliceFrom ? m_sliceTo : -1, -1,
                                  &m_sliceExpected)) {
             Fail(QStringLiteral("Error:range answer does not match the request."),
-                 DownloadFailure(DownloadFailure::Refused));
+                 DownloadFailure(DownloadFailure::RangeRefused));
             return false;
         }
         return true;
@@ -336,16 +377,74 @@ bool DownloadTransfer::CheckSliceReply()
     // A whole-file answer only fits a range that starts at the first byte;
     // the range then ends at its own end or at the file's.
     if (status == 200 && m_sliceFrom == 0) {
-        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        const qint64 total = length.isValid() ? length.toLongLong() : -1;
+        const qint64 total = WholeAnswerLength();
         if (m_sliceTo > m_sliceFrom)
             m_sliceExpected = total >= 0 ? qMin(m_sliceTo + 1, total) : m_sliceTo + 1;
         else
             m_sliceExpected = total;  // -1: the whole body, however long
         return true;
     }
-    Fail(QStringLiteral("Error:server ignored the byte range."), DownloadFailure(DownloadFailure::Refused));
+    if (status < 200 || status > 299) {
+        Fail(QStringLiteral("Error:NetworkError code:%1").arg(status), DownloadFailure(DownloadFailure::Refused));
+        return false;
+    }
+    // Gathered or partial ranges need these bytes and no others.
+    Fail(QStringLiteral("Error:server ignored the byte range."), DownloadFailure(DownloadFailure::RangeRefused));
     return false;
+}
+
+bool DownloadTransfer::CheckResumeReply(int status)
+{
+    // The whole file: a server that ignores ranges, or one whose file changed
+    // since the version named by "If-Range". Taken from its first byte.
+    if (status == 200) {
+        TakeWholeFile();
+        m_sliceExpected = WholeAnswerLength();
+        return true;
+    }
+    if (status == 206 && ResumeAnswerFits())
+        return true;
+    // Another range, a file shorter than the kept one (416 when it ends
+    // before the range starts) or another version: the range cannot go on
+    // what is kept, the whole file is asked for.
+    if (status == 206 || status == 416) {
+        RestartWholeFile();
+        return false;
+    }
+    Fail(QStringLiteral("Error:NetworkError code:%1").arg(status), DownloadFailure(DownloadFailure::Refused));
+    return false;
+}
+
+bool DownloadTransfer::ResumeAnswerFits()
+{
+    return RangeAnswer::Covers(m_reply, m_sliceFrom, -1, -1, &m_sliceExpected)
+           && m_sliceExpected >= m_keptEnd - m_sliceFrom && !RangeAnswer::NamesOtherVersion(m_reply, m_validator);
+}
+
+qint64 DownloadTransfer::WholeAnswerLength() const
+{
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() ? length.toLongLong() : -1;
+}
+
+void DownloadTransfer::TakeWholeFile()
+{
+    m_wholeFile = true;
+    m_cutPending = true;
+    m_sliceFrom = 0;
+    m_sliceTo = -1;
+    m_sliceWritten = 0;
+    m_sliceExpected = -1;
+    m_keptEnd = 0;
+}
+
+void DownloadTransfer::RestartWholeFile()
+{
+    qDebug() << "the kept bytes do not fit the server's file: the whole file is asked for";
+    DetachReply();
+    TakeWholeFile();
+    m_announcedTotal = 0;
+    SendRequest();
 }
 
 void DownloadTransfer::slotReadyRead_Slice()
@@ -367,17 +466,70 @@ void DownloadTransfer::ReadSliceBody()
         if (n <= 0)
             break;
         const QByteArray piece = m_reply->read(n);
-        if (piece.isEmpty() || !WriteChunk(piece))
+        if (piece.isEmpty() || !TakeSlicePiece(piece))
             return;
-        m_sliceWritten += piece.size();
     }
     if (m_running && m_sliceExpected >= 0 && m_sliceWritten == m_sliceExpected) {
         // Every byte of the range is written; what else the server sends
-        // (a whole-file answer runs on past it) is not ours.
+        // (a whole-file answer runs on past it) is not ours. The reply's own
+        // last progress may not have come yet: the end reports it.
+        HoldProgress(m_sliceWritten, m_sliceExpected);
         EndDownload(false);
         return;
     }
     AfterReading();
+}
+
+bool DownloadTransfer::TakeSlicePiece(const QByteArray &piece)
+{
+    const qint64 at = m_sliceFrom + m_sliceWritten;
+    const int compared = int(qBound<qint64>(0, m_keptEnd - at, piece.size()));
+    if (compared > 0 && !CompareKept(at, piece.left(compared)))
+        return false;
+    if (compared == piece.size())
+        return true;
+    if (m_cutPending && !CutForWholeFile())
+        return false;
+    const QByteArray rest = compared > 0 ? piece.mid(compared) : piece;
+    if (!WriteChunk(rest))
+        return false;
+    m_sliceWritten += rest.size();
+    return true;
+}
+
+bool DownloadTransfer::CompareKept(qint64 at, const QByteArray &bytes)
+{
+    if (!m_target->HoldsAt(at, bytes)) {
+        // Another file under the same address: the kept bytes are no part of it.
+        RestartWholeFile();
+        return false;
+    }
+    // Already in the file: counted as the range's, not written again.
+    m_sliceWritten += bytes.size();
+    m_replyWritten += bytes.size();
+    m_replyReceived += bytes.size();
+    if (at + bytes.size() < m_keptEnd)
+        return true;
+    // The same file: what follows is written from the kept file's end.
+    if (m_validator.isEmpty())
+        m_validator = RangeAnswer::Validator(m_reply);
+    if (!m_target->Device()->seek(m_keptEnd)) {
+        Fail(QStringLiteral("Error:Cannot write file."), DownloadFailure::OfFile(errno));
+        return false;
+    }
+    return true;
+}
+
+bool DownloadTransfer::CutForWholeFile()
+{
+    // The whole answer's first byte is here: the kept bytes give way to it.
+    m_cutPending = false;
+    if (!m_target->RestartFromFirstByte()) {
+        Fail(QStringLiteral("Error:Cannot write file."), DownloadFailure::OfFile(errno));
+        return false;
+    }
+    m_validator = RangeAnswer::Validator(m_reply);
+    return true;
 }
 
 void DownloadTransfer::replyFinished(QNetworkReply *reply)
@@ -582,7 +734,7 @@ void DownloadTransfer::SendProgress()
         return;
     m_progressHeld = false;
     m_paceClock.start();
-    m_reportProgress(m_id, m_heldReceived, m_heldTotal);
+    m_reportProgress(m_id, m_heldReceived, m_heldTotal, m_heldFrom);
 }
 
 void DownloadTransfer::ReportEnd()
@@ -590,7 +742,7 @@ void DownloadTransfer::ReportEnd()
     // The last progress goes before the end.
     m_paceTimer->stop();
     SendProgress();
-    m_ended = DownloadEnd{m_error, m_errorText, m_failure, m_announcedTotal};
+    m_ended = DownloadEnd{m_error, m_errorText, m_failure, m_announcedTotal, m_validator};
     m_endedId = m_id;
     if (!m_error && !m_isSlice && m_options.onSaved)
         m_options.onSaved(m_filePath);

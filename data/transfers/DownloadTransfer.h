@@ -15,6 +15,7 @@
 
 class DownloadTarget;
 class DownloadWriter;
+class QNetworkRequest;
 class QTimer;
 
 // How a download saves its file and how long it waits for a byte; fixed when
@@ -29,6 +30,10 @@ struct DownloadOptions
     // saved at its path, before the end is reported: work that needs only
     // the file can begin without waiting for the owner's thread.
     std::function<void(const QString &filePath)> onSaved;
+    // The validator of the answer that started the kept file a range kept
+    // partial resumes (RangeAnswer::Validator), sent as "If-Range"; empty
+    // when not known.
+    QByteArray resumeValidator;
 };
 
 // What a download ended with.
@@ -38,6 +43,9 @@ struct DownloadEnd
     QString errorText;
     DownloadFailure failure;
     qint64 announcedTotal = 0;
+    // The validator of the answer that started the file as it now is (what
+    // a failed download kept included); empty when not known.
+    QByteArray validator;
 };
 
 // The network side of one download (iHttpDownloadS), on a thread of its own:
@@ -46,6 +54,13 @@ struct DownloadEnd
 // owner opened. The thread of the window hears only the progress, paced to
 // one report every kProgressPaceMs, and the end; a large download no longer
 // costs it a processor.
+//
+// A resume (a range kept partial from inside the file to its end) asks again
+// for some of the bytes the file keeps: those are compared, not written, and
+// a server that answers with the whole file (200), with bytes other than
+// the kept ones, with another version or with no range that fits, gets the
+// file from its first byte instead: the whole answer, or a new request for
+// it. The kept bytes go only when that answer's first byte is at hand.
 //
 // Every method but CheckUrl and IsSaving runs on the transfer's thread. The
 // reports are called there too, with the id of the download they belong to;
@@ -66,7 +81,10 @@ public:
     // Progress reaches the owner at most this often; the last one before the end.
     static constexpr int kProgressPaceMs = 40;
 
-    using ProgressReport = std::function<void(quint64 id, qint64 received, qint64 total)>;
+    // received and total count the answer's bytes, which land in the file
+    // from byte fromByte on (a range's start; 0 for a whole file, and for a
+    // resume once it took the whole file).
+    using ProgressReport = std::function<void(quint64 id, qint64 received, qint64 total, qint64 fromByte)>;
     using EndReport = std::function<void(quint64 id, const DownloadEnd &end)>;
 
     DownloadTransfer(ProgressReport progress, EndReport end);
@@ -113,6 +131,31 @@ private:
     // Whether the reply may be read now: not while the writer lags behind.
     bool MayRead() const;
     bool CheckSliceReply();
+    // The range and, for a resume, the kept file's validator as "If-Range".
+    void AddRangeHeaders(QNetworkRequest &request) const;
+    // Whether this download resumes a kept file, and how many of its bytes
+    // the range asks again; at the start.
+    void BeginResume(const QByteArray &validator);
+    // The first look at a resume's answer: the range, the whole file, or a
+    // new request for the whole file.
+    bool CheckResumeReply(int status);
+    // Whether a 206 fits the resume: the range asked, at least the kept bytes
+    // asked again, and no other version than the kept file's.
+    bool ResumeAnswerFits();
+    // Bytes a whole-file answer brings (-1: all it has).
+    qint64 WholeAnswerLength() const;
+    // The download takes the whole file from byte 0 instead of the range.
+    void TakeWholeFile();
+    // Ends the current reply and asks for the whole file.
+    void RestartWholeFile();
+    // Takes one piece of a range's answer: the bytes asked again compared
+    // with the kept ones, the rest written.
+    bool TakeSlicePiece(const QByteArray &piece);
+    // Compares bytes asked again from file offset `at` with the kept ones; a
+    // mismatch restarts the whole file.
+    bool CompareKept(qint64 at, const QByteArray &bytes);
+    // Cuts the kept file at the whole answer's first byte.
+    bool CutForWholeFile();
     // Whether the reply's waiting bytes belong to the file; skips them when not.
     bool TakesReadyBody();
     void ReadBody();
@@ -133,6 +176,8 @@ private:
     // Keeps the first cause a download met: what follows it (an end cut
     // short, a file closed half-written) is its consequence.
     void NoteFailure(const DownloadFailure &failure);
+    // Keeps a progress report to be sent at the pace (or with the end).
+    void HoldProgress(qint64 received, qint64 total);
     // Sends the progress held back, if any.
     void SendProgress();
     void ReportEnd();
@@ -156,6 +201,7 @@ private:
     bool m_progressHeld = false;
     qint64 m_heldReceived = 0;
     qint64 m_heldTotal = 0;
+    qint64 m_heldFrom = 0;
     QString m_filePath;
     QUrl m_currentUrl;
     qint64 m_announcedTotal = 0;
@@ -174,5 +220,10 @@ private:
     qint64 m_replyWritten = 0;    // bytes of the current (non-redirect) reply kept
     qint64 m_replyReceived = 0;   // bytes of it read, kept or (beyond a range) dropped
     qint64 m_totalWritten = 0;    // bytes written (or handed to the writer) by this download
+    bool m_resume = false;        // a range kept partial from inside the file to its end
+    qint64 m_keptEnd = 0;         // bytes of a resume below this offset are compared with the kept ones
+    bool m_wholeFile = false;     // the resume gave way to the whole file from byte 0
+    bool m_cutPending = false;    // ... whose first byte has not arrived: the kept bytes are still there
+    QByteArray m_validator;       // of the answer that started the file as it now is
     bool m_replyEnded = false;    // the reply finished with bytes still unread
 };

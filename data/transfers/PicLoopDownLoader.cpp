@@ -67,6 +67,8 @@ void PicLoopDownLoader::Start(int timeoutSeconds)
         connect(worker, &MyHttpDownloader::DownAllFinished, this, &PicLoopDownLoader::AfterPicDownFinished);
         connect(worker, &MyHttpDownloader::Signal_ProgressChanged, this,
                 &PicLoopDownLoader::signal_download_progress_changed);
+        connect(worker, &iHttpDownloadS::DownloadFromFirstByte, this,
+                [this, worker] { emit signal_download_from_first_byte(worker->GetTaskId()); });
         m_allWorkers.append(worker);
         QMutexLocker guard(&m_freeLock);
         m_freeWorkers.append(worker);
@@ -243,6 +245,16 @@ void PicLoopDownLoader::KeepFailure(int id, const DownloadFailure &failure)
         m_lastFailures.remove(id);
 }
 
+void PicLoopDownLoader::KeepFileValidator(const QString &file, bool failed, const QByteArray &validator)
+{
+    // A finished file is not resumed; a failed one keeps its part only where
+    // partial files are kept.
+    if (!m_keepsPartialFiles || !failed || validator.isEmpty())
+        m_fileValidators.remove(file);
+    else
+        m_fileValidators.insert(file, validator);
+}
+
 bool PicLoopDownLoader::IsDownloading(int id)
 {
     QMutexLocker guard(&m_busyLock);
@@ -399,6 +411,7 @@ bool PicLoopDownLoader::RunStep()
     worker->SetTask(id, url);
     worker->SetKeepPartial(m_keepsPartialFiles);
     worker->SetSyncOnSave(m_syncsFiles);
+    worker->SetResumeValidator(m_fileValidators.value(tmp));
     if (m_onSaved)
         worker->SetOnSaved([hook = m_onSaved, url](const QString &file) { hook(url, file); });
     else
@@ -434,6 +447,7 @@ void PicLoopDownLoader::AfterPicDownFinished(int id, QString url, bool _is_has_e
     ReturnWorker(_loader);
     // Kept before the answer, so its receivers can ask why.
     KeepFailure(id, failure);
+    KeepFileValidator(written, _is_has_error, _loader ? _loader->GetFileValidator() : QByteArray());
     ++m_inside;
     {
         QMutexLocker guard(&m_finishLock);

@@ -109,6 +109,10 @@ public:
 
 signals:
     void signal_download_progress_changed(int id, qint64 received, qint64 total);
+    // The id's range download took its whole file instead (see
+    // iHttpDownloadS::DownloadFromFirstByte): its progress counts from the
+    // file's first byte from the next report on.
+    void signal_download_from_first_byte(int id);
 
 public slots:
     void AfterPicDownFinished(int id, QString url, bool _is_has_error, MyHttpDownloader *_loader);
@@ -180,9 +184,17 @@ private:
     QList<MyHttpDownloader *> m_allWorkers;
     // Keeps (or, after a success, forgets) why the id's download failed.
     void KeepFailure(int id, const DownloadFailure &failure);
+    // Keeps the validator of a partial file a failed download left (see
+    // iHttpDownloadS::GetFileValidator), for its resume's "If-Range";
+    // forgets it when nothing is kept.
+    void KeepFileValidator(const QString &file, bool failed, const QByteArray &validator);
 
     SavedHook m_onSaved;
     bool m_keepsPartialFiles = false;
+    // Per kept partial file (its path), the validator of the answer that
+    // started it; on the owning thread. Not kept across runs: a resume then
+    // goes by the comparison of the bytes it asks again alone.
+    QHash<QString, QByteArray> m_fileValidators;
     bool m_syncsFiles = true;
     // The worker's error and its cause while its download is put in place
     // (under the finish lock).

@@ -4,6 +4,38 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 
+namespace {
+
+constexpr int kMaxValidatorBytes = 256;
+
+// Printable ASCII only: a server's text that goes into a request header.
+QByteArray PlainHeaderText(const QByteArray &value)
+{
+    const QByteArray text = value.trimmed();
+    if (text.isEmpty() || text.size() > kMaxValidatorBytes)
+        return QByteArray();
+    for (const char c : text) {
+        if (c < 0x20 || c > 0x7e)
+            return QByteArray();
+    }
+    return text;
+}
+
+bool IsEntityTag(const QByteArray &validator)
+{
+    return validator.startsWith('"');
+}
+
+// The answer's strong entity tag; a weak one ("W/...") may stand for other
+// bytes and cannot vouch for a range.
+QByteArray StrongTag(const QNetworkReply *reply)
+{
+    const QByteArray tag = PlainHeaderText(reply->rawHeader("ETag"));
+    return IsEntityTag(tag) && tag.size() >= 2 && tag.endsWith('"') ? tag : QByteArray();
+}
+
+} // namespace
+
 bool RangeAnswer::Covers(const QNetworkReply *reply, qint64 from, qint64 to, qint64 fileSize, qint64 *bytes)
 {
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 206)
@@ -28,4 +60,19 @@ bool RangeAnswer::Covers(const QNetworkReply *reply, qint64 from, qint64 to, qin
     if (bytes)
         *bytes = last - first + 1;
     return true;
+}
+
+QByteArray RangeAnswer::Validator(const QNetworkReply *reply)
+{
+    const QByteArray tag = StrongTag(reply);
+    return !tag.isEmpty() ? tag : PlainHeaderText(reply->rawHeader("Last-Modified"));
+}
+
+bool RangeAnswer::NamesOtherVersion(const QNetworkReply *reply, const QByteArray &validator)
+{
+    if (validator.isEmpty())
+        return false;
+    const QByteArray own =
+        IsEntityTag(validator) ? StrongTag(reply) : PlainHeaderText(reply->rawHeader("Last-Modified"));
+    return !own.isEmpty() && own != validator;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 class QNetworkReply;
@@ -15,4 +16,12 @@ public:
     // fileSize (else -1) the Content-Range must name that size. `bytes`
     // receives the number of bytes the answer must deliver.
     static bool Covers(const QNetworkReply *reply, qint64 from, qint64 to, qint64 fileSize, qint64 *bytes);
+    // What names the version of the file an answer carries, to be sent back
+    // as "If-Range": its ETag when that is a strong one, else its
+    // Last-Modified date; empty when it has neither, or one that is no plain
+    // header text (it goes back into a request as it stands).
+    static QByteArray Validator(const QNetworkReply *reply);
+    // Whether the answer names a version other than `validator` (one taken by
+    // Validator): it carries a validator of the same kind with another value.
+    static bool NamesOtherVersion(const QNetworkReply *reply, const QByteArray &validator);
 };

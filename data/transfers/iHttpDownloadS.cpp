@@ -122,9 +122,10 @@ DownloadTransfer *iHttpDownloadS::Transfer()
     // The reports come from the transfer's thread and are heard on this
     // object's; one of a download that ended meanwhile is dropped there.
     m_transfer = new DownloadTransfer(
-        [this](quint64 id, qint64 received, qint64 total) {
+        [this](quint64 id, qint64 received, qint64 total, qint64 fromByte) {
             QMetaObject::invokeMethod(
-                this, [this, id, received, total] { TakeProgress(id, received, total); }, Qt::QueuedConnection);
+                this, [this, id, received, total, fromByte] { TakeProgress(id, received, total, fromByte); },
+                Qt::QueuedConnection);
         },
         [this](quint64 id, const DownloadEnd &end) {
             QMetaObject::invokeMethod(this, [this, id, end] { TakeEnd(id, end); }, Qt::QueuedConnection);
@@ -162,6 +163,7 @@ bool iHttpDownloadS::BeginRequest(const QUrl &url, const QString &filePath, bool
         return false;
     }
     m_failure = DownloadFailure();
+    m_fileValidator = m_options.resumeValidator;  // the file is as it was until the download says otherwise
     m_announcedTotal = 0;
     if (!DownloadTransfer::CheckUrl(url, filePath, &m_errorText)) {
         OnFinished(true);
@@ -194,6 +196,7 @@ bool iHttpDownloadS::BeginRequest(const QUrl &url, const QString &filePath, bool
     m_running = true;
     m_runningId = id;
     m_filePath = filePath;
+    m_progressFrom = isSlice ? from : 0;
     return true;
 }
 
@@ -213,10 +216,14 @@ void iHttpDownloadS::CancelDownload()
         Finish(end);
 }
 
-void iHttpDownloadS::TakeProgress(quint64 id, qint64 received, qint64 total)
+void iHttpDownloadS::TakeProgress(quint64 id, qint64 received, qint64 total, qint64 fromByte)
 {
     if (!m_running || id != m_runningId)
         return;
+    const bool fromFirstByte = fromByte == 0 && m_progressFrom > 0;
+    m_progressFrom = fromByte;
+    if (fromFirstByte)
+        emit DownloadFromFirstByte();
     m_announcedTotal = total;
     OnProgress(received, total);
     emit DownloadProgress(received, total);
@@ -234,6 +241,7 @@ void iHttpDownloadS::Finish(const DownloadEnd &end)
     m_errorText = end.errorText;
     m_failure = end.failure;
     m_announcedTotal = end.announcedTotal;
+    m_fileValidator = end.validator;
     OnFinished(end.hasError);
 }
 

@@ -25,8 +25,12 @@ class QThread;
 // byte of the range has arrived (it is gathered beside the target until then):
 // a range answer that is short, cut or of another range fails and changes
 // nothing. With SetKeepPartial the range goes straight into place, as what
-// arrived of it is kept anyway. "Location" is followed only on a redirect
-// status (3xx).
+// arrived of it is kept anyway; a range from inside such a file to its end
+// resumes it (see DownloadTransfer): the bytes asked again are compared with
+// the kept ones, and a server that gives the whole file, another file or
+// another version has the file fetched from its first byte instead, the kept
+// bytes staying until that answer's first byte is at hand. "Location" is
+// followed only on a redirect status (3xx).
 //
 // The reply is made and read on a thread of this object's own (a
 // DownloadTransfer there), made at the first start: the thread that owns the
@@ -92,6 +96,10 @@ public:
     // path it was started with, before its end reaches this object (see
     // DownloadOptions::onSaved). Applies to the downloads started after it.
     void SetOnSaved(std::function<void(const QString &filePath)> hook) { m_options.onSaved = std::move(hook); }
+    // The validator (GetFileValidator of the download that started the kept
+    // file) a resume sends as "If-Range", so that a server whose file changed
+    // answers with the whole new file; empty: none. Takes effect at the next start.
+    void SetResumeValidator(const QByteArray &validator) { m_options.resumeValidator = validator; }
 
     // Ends the running download as a failure and reports it before
     // returning; nothing when idle, and nothing when the download arrived
@@ -101,6 +109,10 @@ public:
     // Why the last download failed: no room, no right to write, the
     // connection cut ...; not known (None) after a success.
     DownloadFailure GetFailure() const { return m_failure; }
+    // The validator (a strong ETag, else a Last-Modified date) of the answer
+    // that started the file as the last download left it, kept part
+    // included; empty when the server gave none.
+    QByteArray GetFileValidator() const { return m_fileValidator; }
     void ResetBase();
 
     bool IsDownloading() const { return m_running; }
@@ -116,6 +128,10 @@ public:
 signals:
     // Every progress report, after OnProgress (total: -1 when not announced).
     void DownloadProgress(qint64 received, qint64 total);
+    // A range download took the whole file instead (a resume whose server
+    // gave the whole file, or another one): from the next report on the
+    // progress counts from the file's first byte. Before that report.
+    void DownloadFromFirstByte();
 
 protected:
     // Called exactly once per download that was started, successful or not.
@@ -133,17 +149,19 @@ private:
     // application object's end).
     static void EndTransfersOfThisThread();
     // Reports of the transfer's thread, queued to this object's.
-    void TakeProgress(quint64 id, qint64 received, qint64 total);
+    void TakeProgress(quint64 id, qint64 received, qint64 total, qint64 fromByte);
     void TakeEnd(quint64 id, const DownloadEnd &end);
     void Finish(const DownloadEnd &end);
 
     std::unique_ptr<QThread> m_thread;
     DownloadTransfer *m_transfer = nullptr;  // lives on m_thread; deleted there when it ends
-    DownloadOptions m_options{kDefaultTimeoutSeconds * 1000, false, true, kWriteAheadBytes, {}};
+    DownloadOptions m_options{kDefaultTimeoutSeconds * 1000, false, true, kWriteAheadBytes, {}, {}};
     QString m_errorText;
     DownloadFailure m_failure;
+    QByteArray m_fileValidator;
     QString m_filePath;
     qint64 m_announcedTotal = 0;
+    qint64 m_progressFrom = 0;    // the file's byte the running download's progress counts from
     quint64 m_lastId = 0;         // ids of downloads, so a late report of an earlier one is told apart
     quint64 m_runningId = 0;
     bool m_running = false;       // a download was started and has not reported its end

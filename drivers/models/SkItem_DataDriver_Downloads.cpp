@@ -61,6 +61,8 @@ void SkItem_DataDriver::SetupFileDownloader()
                      &TransferHistory_DataDriver::slot_ModelFile_Finishedloading, Qt::QueuedConnection);
     QObject::connect(m_skpFiles.get(), &PicLoopDownLoader::signal_download_progress_changed, history,
                      &TransferHistory_DataDriver::slot_DownloadProgressChanged);
+    QObject::connect(m_skpFiles.get(), &PicLoopDownLoader::signal_download_from_first_byte, history,
+                     &TransferHistory_DataDriver::slot_DownloadFromFirstByte);
     QObject::connect(history, &TransferHistory_DataDriver::signal_CancelDownloading, m_skpFiles.get(),
                      &PicLoopDownLoader::Slot_CancelDownload);
     // The file loop sleeps until a download is queued.

@@ -460,6 +460,15 @@ void TransferHistory_DataDriver::slot_DownloadProgressChanged(int id, qint64 loa
     emit signal_DownloadProgressChanged(id, loaded + already, total + already);
 }
 
+void TransferHistory_DataDriver::slot_DownloadFromFirstByte(int id)
+{
+    TransferDataModel record;
+    if (!FindUnfinishedRecord(id, &record) || record.Get_TransferType() != DownloadRunning)
+        return;
+    record.Set_LoadedSize(0);
+    InsertAndSave(record);
+}
+
 void TransferHistory_DataDriver::SetProgressSink(int sceneId, I_TransferHistory_P_Bar *sink)
 {
     if (!sink) {

@@ -106,6 +106,9 @@ public slots:
     // Single-file transfers, by item id.
     void slot_ModelFile_Finishedloading(int id, bool ok);
     void slot_DownloadProgressChanged(int id, qint64 loaded, qint64 total);
+    // The id's download took the whole file in place of the kept bytes it
+    // was resuming: its reports count from the first byte, not from them.
+    void slot_DownloadFromFirstByte(int id);
     // Files of a folder transfer, by file task id.
     void slot_FolderFile_Finishedloading(int taskId, bool ok);
     void slot_FolderFile_DownloadProgressChanged(int taskId, qint64 loaded, qint64 total);

@@ -510,4 +510,51 @@ TEST_F(PackageTransfers, DownloadsWaitingWhenTheProgramEndedAreQueuedAgainAtSign
     EXPECT_EQ(RecordsOf(79).size(), 1);
 }
 
+// A package cut off and resumed after the platform put a new version under
+// the same address: the resume names the version its kept part came from,
+// the server answers with the whole new package, and that is what installs,
+// byte for byte, with the record counting the new package from its first byte.
+TEST_F(PackageTransfers, AResumeOfAPackageChangedMeanwhileInstallsTheNewOne)
+{
+    Installer();
+    const QString served = "/static/scenes/changed_80.voqvr";
+    const QString url = QString::fromStdString(server->origin()) + served;
+    const QByteArray first = ServePackage(served);
+    CacheScene(80, url);
+    sim::Fault cut;
+    cut.kind = sim::Fault::Kind::CutBody;
+    cut.cutAfter = uint64_t(first.size() / 2);
+    server->sim().addFault(served.toStdString(), cut);
+    hub->Slot_DownloadSceneFile(80, url);
+    ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty(); }));
+    EXPECT_EQ(hubEnds, QStringList{"80:0"});
+    const qint64 kept = QFileInfo(root + "changed_80.voqvr").size();
+    ASSERT_EQ(kept, first.size() / 2);
+
+    const std::string pak = ScenePackageBuilder::GeneratedContent("changed_80, second version", 200000);
+    const QString built = home.path() + "/built/second/changed_80.voqvr";
+    QDir().mkpath(home.path() + "/built/second");
+    ASSERT_TRUE(ScenePackageBuilder::Scene("changed_80.voqvr", ServerConfig::ScenePackagePassphrase(), pak)
+                    .Build(built.toStdString()));
+    const QByteArray second = transfertest::ReadAll(built);
+    ASSERT_NE(second.left(int(kept)), first.left(int(kept)));
+    sim::putStaticFile(server->sim(), served.toStdString(), second.toStdString());
+
+    hub->Slot_ReDownloadSceneFile(80, url, kept);
+    ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }));
+    EXPECT_EQ(installs, QStringList{"80:1"});
+    const QString installed = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url);
+    EXPECT_TRUE(transfertest::ReadAll(installed) == QByteArray::fromStdString(pak));
+    const auto requests = server->sim().requestsTo(served.toStdString());
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].header("Range"), QString("bytes=%1-").arg(kept - 1000).toStdString());
+    EXPECT_FALSE(requests[1].header("If-Range").empty());
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
+    const QList<TransferDataModel> records = RecordsOf(80);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().Get_ResultType(), 2);
+    EXPECT_EQ(records.first().Get_LoadedSize(), second.size());
+    EXPECT_EQ(StoredSizes(80), QString("%1|%1").arg(second.size()));
+}
+
 } // namespace

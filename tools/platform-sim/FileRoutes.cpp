@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -109,22 +112,24 @@ bool requestedRange(const httplib::Request &req, uint64_t size, uint64_t &from, 
 }
 
 // Serves bytes [0, size) of a file through `piece` (offset, length -> bytes),
-// honouring a single Range. httplib would cut ranges out of the answer on its
-// own (without cutting their end to the file), so the request's parsed ranges
-// are cleared once this handler has answered them.
+// honouring a single Range unless told not to (then the whole file, 200).
+// httplib would cut ranges out of the answer on its own (without cutting
+// their end to the file), so the request's parsed ranges are cleared once
+// this handler has answered them.
 void serveBytes(const httplib::Request &req, httplib::Response &res, uint64_t size, const char *type,
-                std::function<std::string(uint64_t, size_t)> piece)
+                std::function<std::string(uint64_t, size_t)> piece, bool honourRange = true)
 {
     uint64_t from = 0, to = size ? size - 1 : 0;
     bool unsatisfiable = false;
-    const bool ranged = requestedRange(req, size, from, to, unsatisfiable);
+    const bool ranged = honourRange && requestedRange(req, size, from, to, unsatisfiable);
     const_cast<httplib::Request &>(req).ranges.clear();
     if (unsatisfiable) {
         res.status = 416;
         res.set_header("Content-Range", "bytes */" + std::to_string(size));
         return;
     }
-    res.set_header("Accept-Ranges", "bytes");
+    if (honourRange)
+        res.set_header("Accept-Ranges", "bytes");
     if (ranged) {
         res.status = 206;
         res.set_header("Content-Range",
@@ -156,8 +161,82 @@ void serveGenerated(const httplib::Request &req, httplib::Response &res, const s
     });
 }
 
-// A file on the disk, read piece by piece as the answer goes out.
-void serveDiskFile(const httplib::Request &req, httplib::Response &res, const std::string &file)
+// What a stored file's answers carry and how they take a range: its rules and
+// its version's validators.
+struct FileAnswer
+{
+    FileAnswerRules rules;
+    std::string etag;          // "\"...\"", or empty when not sent
+    std::string lastModified;  // an HTTP date, or empty when not sent
+};
+
+uint64_t hashOf(const std::string &bytes, uint64_t h = 1469598103934665603ull)
+{
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string httpDate(int64_t seconds)
+{
+    const time_t t = time_t(seconds);
+    struct tm parts = {};
+    gmtime_r(&t, &parts);
+    char text[64];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
+    return text;
+}
+
+// The answer of the file at `path` whose version is told by `identity` (its
+// bytes, or what stands for them); under the state's lock.
+FileAnswer answerOf(StaticFilesState &state, const std::string &path, const std::string &identity)
+{
+    FileAnswer answer;
+    const auto rules = state.rules.find(path);
+    if (rules != state.rules.end())
+        answer.rules = rules->second;
+    char tag[40];
+    std::snprintf(tag, sizeof tag, "\"%016llx\"", static_cast<unsigned long long>(hashOf(identity)));
+    if (answer.rules.sendETag)
+        answer.etag = tag;
+    const auto modified = state.modified.find(path);
+    if (answer.rules.sendLastModified && modified != state.modified.end())
+        answer.lastModified = httpDate(modified->second);
+    return answer;
+}
+
+// Whether a Range of the request is served: the rules take ranges, and an
+// "If-Range" names the version served (an entity tag compared strongly, a
+// date exactly); a validator the answer does not carry never matches.
+bool takesRange(const httplib::Request &req, const FileAnswer &answer)
+{
+    if (!answer.rules.honourRanges)
+        return false;
+    if (!req.has_header("If-Range") || !answer.rules.honourIfRange)
+        return true;
+    const std::string named = req.get_header_value("If-Range");
+    if (!named.empty() && (named[0] == '"' || named.compare(0, 2, "W/") == 0))
+        return !answer.etag.empty() && named == answer.etag;
+    return !answer.lastModified.empty() && named == answer.lastModified;
+}
+
+// Serves a stored file's bytes with its validators, by its rules.
+void serveVersion(const httplib::Request &req, httplib::Response &res, const FileAnswer &answer, uint64_t size,
+                  const char *type, std::function<std::string(uint64_t, size_t)> piece)
+{
+    if (!answer.etag.empty())
+        res.set_header("ETag", answer.etag);
+    if (!answer.lastModified.empty())
+        res.set_header("Last-Modified", answer.lastModified);
+    serveBytes(req, res, size, type, std::move(piece), takesRange(req, answer));
+}
+
+// A file on the disk, read piece by piece as the answer goes out; its version
+// is told by its size and time.
+void serveDiskFile(const httplib::Request &req, httplib::Response &res, const std::string &file, PlatformSim &sim,
+                   const std::string &path)
 {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -165,18 +244,36 @@ void serveDiskFile(const httplib::Request &req, httplib::Response &res, const st
         res.set_content("<html>404 Not Found</html>", "text/html");
         return;
     }
+    struct stat info = {};
+    ::fstat(fd, &info);
     const off_t size = ::lseek(fd, 0, SEEK_END);
     auto shared = std::shared_ptr<int>(new int(fd), [](int *f) {
         ::close(*f);
         delete f;
     });
-    serveBytes(req, res, uint64_t(std::max<off_t>(0, size)), "application/octet-stream",
-               [shared](uint64_t offset, size_t length) {
-                   std::string bytes(length, '\0');
-                   const ssize_t n = ::pread(*shared, &bytes[0], length, off_t(offset));
-                   bytes.resize(n > 0 ? size_t(n) : 0);
-                   return bytes;
-               });
+    FileAnswer answer;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        answer = answerOf(sim.area<StaticFilesState>(), path,
+                          std::to_string(size) + "-" + std::to_string(info.st_mtim.tv_sec) + "."
+                              + std::to_string(info.st_mtim.tv_nsec));
+    }
+    serveVersion(req, res, answer, uint64_t(std::max<off_t>(0, size)), "application/octet-stream",
+                 [shared](uint64_t offset, size_t length) {
+                     std::string bytes(length, '\0');
+                     const ssize_t n = ::pread(*shared, &bytes[0], length, off_t(offset));
+                     bytes.resize(n > 0 ? size_t(n) : 0);
+                     return bytes;
+                 });
+}
+
+// A new version of the file at `path` (under the state's lock): a later
+// Last-Modified than any before.
+void registered(StaticFilesState &state, const std::string &path)
+{
+    constexpr int64_t kFirstVersion = 1700000000;  // a fixed date, so answers repeat from run to run
+    state.lastModified = std::max(state.lastModified + 1, kFirstVersion);
+    state.modified[path] = state.lastModified;
 }
 
 void putBE32(std::string &out, uint32_t v)
@@ -212,7 +309,10 @@ void putStaticFile(PlatformSim &sim, const std::string &path, const std::string 
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     auto &state = sim.area<StaticFilesState>();
     state.generated.erase(path);
+    state.lazy.erase(path);
+    state.onDisk.erase(path);
     state.files[path] = bytes;
+    registered(state, path);
 }
 
 void putGeneratedFile(PlatformSim &sim, const std::string &path, uint64_t size)
@@ -220,7 +320,10 @@ void putGeneratedFile(PlatformSim &sim, const std::string &path, uint64_t size)
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     auto &state = sim.area<StaticFilesState>();
     state.files.erase(path);
+    state.lazy.erase(path);
+    state.onDisk.erase(path);
     state.generated[path] = size;
+    registered(state, path);
 }
 
 void putLazyFile(PlatformSim &sim, const std::string &path, std::function<std::string()> make)
@@ -229,7 +332,9 @@ void putLazyFile(PlatformSim &sim, const std::string &path, std::function<std::s
     auto &state = sim.area<StaticFilesState>();
     state.files.erase(path);
     state.generated.erase(path);
+    state.onDisk.erase(path);
     state.lazy[path] = std::move(make);
+    registered(state, path);
 }
 
 void putDiskFile(PlatformSim &sim, const std::string &path, const std::string &file)
@@ -240,6 +345,13 @@ void putDiskFile(PlatformSim &sim, const std::string &path, const std::string &f
     state.generated.erase(path);
     state.lazy.erase(path);
     state.onDisk[path] = file;
+    registered(state, path);
+}
+
+void setFileAnswerRules(PlatformSim &sim, const std::string &path, const FileAnswerRules &rules)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    sim.area<StaticFilesState>().rules[path] = rules;
 }
 
 StaticFilesState::~StaticFilesState()
@@ -264,8 +376,11 @@ std::string storedFileBytes(PlatformSim &sim, const std::string &path)
         make = lazy->second;
     }
     const std::string bytes = make();
-    if (!bytes.empty())
-        putStaticFile(sim, path, bytes);
+    if (!bytes.empty()) {
+        // The lazy file's own bytes, built now: the same version as served.
+        std::lock_guard<std::recursive_mutex> guard(sim.lock());
+        sim.area<StaticFilesState>().files.emplace(path, bytes);
+    }
     return bytes;
 }
 
@@ -484,7 +599,7 @@ void installFileRoutes(PlatformSim &sim)
                 make = l->second;
         }
         if (!onDisk.empty())
-            return serveDiskFile(req, res, onDisk);
+            return serveDiskFile(req, res, onDisk, sim, path);
         if (make) {
             // Built outside the lock: other requests go on meanwhile.
             const std::string built = make();
@@ -518,10 +633,24 @@ void installFileRoutes(PlatformSim &sim)
         }
         const std::string lower = req.path.size() >= 4 ? req.path.substr(req.path.size() - 4) : std::string();
         const char *type = lower == ".png" ? "image/png" : lower == ".jpg" ? "image/jpeg" : "application/octet-stream";
-        if (isGenerated)
-            return serveGenerated(req, res, path, generated, type);
+        FileAnswer answer;
+        {
+            std::lock_guard<std::recursive_mutex> guard(sim.lock());
+            auto &state = sim.area<StaticFilesState>();
+            answer = isGenerated ? answerOf(state, path, path + "/" + std::to_string(generated))
+                                 : answerOf(state, path, bytes);
+        }
+        if (isGenerated) {
+            const size_t seed = seedOf(path);
+            return serveVersion(req, res, answer, generated, type, [seed](uint64_t offset, size_t length) {
+                std::string out;
+                out.reserve(length);
+                appendGenerated(out, seed, offset, length);
+                return out;
+            });
+        }
         auto shared = std::make_shared<const std::string>(std::move(bytes));
-        serveBytes(req, res, shared->size(), type, [shared](uint64_t offset, size_t length) {
+        serveVersion(req, res, answer, shared->size(), type, [shared](uint64_t offset, size_t length) {
             return shared->substr(size_t(offset), length);
         });
     };

@@ -14,7 +14,12 @@
 // putLazyFile below one of the served roots ("/static/upload/", "/static/client/",
 // "/static/files/", "/static/scenes/", "/static/plans/", "/static/materials/",
 // "/static/meshes/", "/images/", "/images2/") is served with its
-// Content-Length; byte ranges are honoured (206 with Content-Range).
+// Content-Length; byte ranges are honoured (206 with Content-Range). As a
+// plain web server does, each answer carries a strong ETag (of the file's
+// bytes, or of its size and time on the disk) and a Last-Modified date that
+// a new version of the file (registered again) moves on, and "If-Range" is
+// honoured: a range whose If-Range names another version is answered with
+// the whole file (200). setFileAnswerRules changes that per file.
 //
 // Behaviour routes (no registration needed; <name> is any file name and seeds
 // the generated content, so two names give different bytes):
@@ -38,6 +43,16 @@
 // Every request is recorded, so sim.hits(path) counts them per path.
 namespace sim {
 
+// How the stand-in answers for one stored file; the defaults are a plain web
+// server's.
+struct FileAnswerRules
+{
+    bool honourRanges = true;      // false: every answer is 200 with the whole file, whatever was asked
+    bool sendETag = true;          // a strong ETag of the version
+    bool sendLastModified = true;  // the version's Last-Modified date
+    bool honourIfRange = true;     // false: a range is served whatever version If-Range names
+};
+
 struct StaticFilesState
 {
     std::map<std::string, std::string> files;     // full path -> bytes
@@ -50,6 +65,12 @@ struct StaticFilesState
     std::map<std::string, std::string> onDisk;
     // Folders of files made for onDisk, removed with the server.
     std::vector<std::string> madeFolders;
+    // full path -> when its current version was registered, in seconds since
+    // the epoch: each registration gets a later second than any before.
+    std::map<std::string, int64_t> modified;
+    int64_t lastModified = 0;
+    // full path -> how its answers differ from a plain web server's.
+    std::map<std::string, FileAnswerRules> rules;
     ~StaticFilesState();
 };
 
@@ -67,6 +88,9 @@ void putGeneratedFile(PlatformSim &sim, const std::string &path, uint64_t size);
 void putLazyFile(PlatformSim &sim, const std::string &path, std::function<std::string()> make);
 // Registers a file on the disk under a full path; it is read at each request.
 void putDiskFile(PlatformSim &sim, const std::string &path, const std::string &file);
+// How the answers for the stored file at `path` differ from a plain web
+// server's (kept when the file is registered again, as a new version).
+void setFileAnswerRules(PlatformSim &sim, const std::string &path, const FileAnswerRules &rules);
 // The bytes of a registered file, built now (and kept) when it is a lazy one;
 // "" when there is no such file or it cannot be made.
 std::string storedFileBytes(PlatformSim &sim, const std::string &path);

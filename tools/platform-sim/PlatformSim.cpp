@@ -407,7 +407,7 @@ void PlatformSim::clearFaults()
     m_faults.clear();
 }
 
-bool PlatformSim::applyFault(const httplib::Request &req, httplib::Response &res)
+bool PlatformSim::applyFault(const httplib::Request &req, httplib::Response &res, int64_t *cutAfter)
 {
     Fault fault;
     {
@@ -419,6 +419,10 @@ bool PlatformSim::applyFault(const httplib::Request &req, httplib::Response &res
         }
         if (it == m_faults.end())
             return false;
+        if (it->second.skip > 0) {
+            --it->second.skip;
+            return false;
+        }
         fault = it->second;
         if (it->second.times > 0 && --it->second.times == 0)
             m_faults.erase(it);
@@ -427,6 +431,9 @@ bool PlatformSim::applyFault(const httplib::Request &req, httplib::Response &res
     case Fault::Kind::Slow:
         pause(fault.delayMs);
         return false;  // then the real handler answers
+    case Fault::Kind::CutBody:
+        *cutAfter = int64_t(fault.cutAfter);
+        return false;  // the real handler answers, and its body is cut
     case Fault::Kind::Status:
         res.status = fault.status;
         res.set_content(fault.body, fault.contentType.c_str());
@@ -476,6 +483,39 @@ bool PlatformSim::applyFault(const httplib::Request &req, httplib::Response &res
     return false;
 }
 
+void PlatformSim::cutBody(httplib::Response &res, uint64_t keep)
+{
+    // A body of known length, from a provider or as a string, goes out
+    // through a provider that stops after `keep` bytes: the connection then
+    // closes short of the announced length.
+    if (res.is_chunked_content_provider_)
+        return;
+    httplib::ContentProvider inner = res.content_provider_;
+    const uint64_t length = inner ? res.content_length_ : res.body.size();
+    if (!inner) {
+        auto body = std::make_shared<const std::string>(std::move(res.body));
+        res.body.clear();
+        inner = [body](size_t offset, size_t, httplib::DataSink &sink) {
+            return sink.write(body->data() + offset, body->size() - offset);
+        };
+    }
+    res.content_length_ = size_t(length);
+    res.content_provider_ = [inner, keep](size_t offset, size_t length, httplib::DataSink &sink) {
+        if (offset >= keep)
+            return false;
+        httplib::DataSink limited;
+        size_t allowed = size_t(keep - offset);
+        limited.write = [&sink, &allowed](const char *data, size_t size) {
+            const size_t n = std::min(size, allowed);
+            allowed -= n;
+            return n == 0 || sink.write(data, n);
+        };
+        limited.is_writable = sink.is_writable;
+        limited.done = sink.done;
+        return inner(offset, length, limited);
+    };
+}
+
 bool PlatformSim::routedWithBody(const std::string &method, const std::string &path)
 {
     std::lock_guard<std::mutex> guard(m_routeMutex);
@@ -511,9 +551,12 @@ void PlatformSim::serve(const httplib::Request &req, httplib::Response &res, std
     }
     record(full);
     const_cast<httplib::Request &>(req).headers.emplace(kRecordedMark, "1");
-    if (applyFault(full, res))
+    int64_t cutAfter = -1;
+    if (applyFault(full, res, &cutAfter))
         return;
     handler(full, res);
+    if (cutAfter >= 0)
+        cutBody(res, uint64_t(cutAfter));
     if (m_markedTexts)
         markTexts(res);
     // A handler that answered a byte range itself clears the parsed ranges of

@@ -74,6 +74,8 @@ struct Fault
         NotJson,      // answer 200 with a body that is not JSON
         Body,         // answer `status` (200 by default) with `body` as given (e.g. JSON with a wrong member type)
         Trickle,      // serve `body` in small pieces with `delayMs` between them
+        CutBody,      // the route's own answer, its head whole and its body closed after
+                      // `cutAfter` bytes, short of its length
     };
     Kind kind = Kind::Status;
     int status = 500;
@@ -81,6 +83,8 @@ struct Fault
     std::string body;
     std::string contentType = "application/json";
     int times = 1;        // how many requests it applies to; -1 for every one
+    int skip = 0;         // matching requests served as usual before it applies
+    uint64_t cutAfter = 0;  // CutBody: body bytes sent before the connection closes
 };
 
 class PlatformSim
@@ -152,8 +156,12 @@ public:
     bool markedTexts() const { return m_markedTexts; }
 
 private:
-    bool applyFault(const httplib::Request &req, httplib::Response &res);
+    // Answers the request as a fault says, or leaves it to the route (false);
+    // *cutAfter is set when the route's answer is to be cut (CutBody).
+    bool applyFault(const httplib::Request &req, httplib::Response &res, int64_t *cutAfter);
     void record(const httplib::Request &req);
+    // Makes the answer's body stop after `keep` bytes (Fault::Kind::CutBody).
+    static void cutBody(httplib::Response &res, uint64_t keep);
     void serve(const httplib::Request &req, httplib::Response &res, std::string body,
                const httplib::Server::Handler &handler);
     bool routedWithBody(const std::string &method, const std::string &path);

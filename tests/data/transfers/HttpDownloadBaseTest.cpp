@@ -338,7 +338,8 @@ TEST_F(HttpDownloadBase, AServerThatIgnoresRangesCannotSpoilTheFile)
     const QByteArray before(1000, 'x');
     ASSERT_TRUE(WriteAll(File("n.bin"), before));
     {
-        // From byte 100 on, a whole-file answer would land at the wrong place.
+        // From byte 100 on, a whole-file answer would land at the wrong place:
+        // the range cannot be had, and the user is told so.
         MyHttpDownloader w;
         Probe probe(w);
         w.SetTask(1, "n");
@@ -346,6 +347,8 @@ TEST_F(HttpDownloadBase, AServerThatIgnoresRangesCannotSpoilTheFile)
         ASSERT_TRUE(WaitUntil([&] { return probe.ends > 0; }));
         EXPECT_TRUE(probe.lastError);
         EXPECT_EQ(ReadAll(File("n.bin")), before);
+        EXPECT_EQ(w.GetFailure().GetCause(), DownloadFailure::RangeRefused);
+        EXPECT_EQ(w.GetFailure().UserText(), QStringLiteral("服务器不支持分段下载"));
     }
     {
         // From byte 0 the answer fits, but only the range is written.

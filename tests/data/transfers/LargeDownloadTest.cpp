@@ -179,7 +179,7 @@ TEST_F(LargeDownloads, AKeptRangeGoesStraightIntoPlace)
         const char *name;
         std::string path;
         bool viaCarrier;  // "<from>,-1http://..." as a resume asks for it
-        bool fits;
+        bool ranged;      // the server answers with the range (else with the whole file, rewritten from byte 0)
     };
     const std::vector<Case> cases = {
         {"range", "/static/gen/" + std::to_string(size) + "/r.bin", false, true},
@@ -202,15 +202,13 @@ TEST_F(LargeDownloads, AKeptRangeGoesStraightIntoPlace)
         ASSERT_TRUE(started) << w.GetErrorText().toStdString();
         ASSERT_TRUE(WaitUntil([&] { return ends.count > 0; }));
         EXPECT_EQ(ends.count, 1);
-        EXPECT_EQ(ends.error, !c.fits) << ends.errorText.toStdString();
-        if (c.fits) {
-            EXPECT_TRUE(ends.content == Generated("r.bin", 0, size)) << ends.content.size() << " bytes";
-            const auto seen = server->requestsTo(c.path);
-            ASSERT_EQ(seen.size(), 1u);
-            EXPECT_EQ(seen[0].header("Range"), "bytes=" + std::to_string(from) + "-");
-        } else {
-            EXPECT_TRUE(ReadAll(target) == before);
-        }
+        EXPECT_FALSE(ends.error) << ends.errorText.toStdString();
+        EXPECT_TRUE(ends.content == Generated("r.bin", 0, size)) << ends.content.size() << " bytes";
+        // Reported as far as the answer went: the range, or the whole file.
+        EXPECT_EQ(ends.received, c.ranged ? size - from : size);
+        const auto seen = server->requestsTo(c.path);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].header("Range"), "bytes=" + std::to_string(from) + "-");
         // Nothing was gathered beside the file.
         EXPECT_EQ(FilesBelow(dir.path()), QStringList{"r.bin"});
     }

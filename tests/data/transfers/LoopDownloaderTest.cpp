@@ -26,6 +26,8 @@
 
 #include "data/transfers/TransferTestSupport.h"
 
+#include <httplib.h>
+
 #include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
@@ -557,6 +559,53 @@ TEST_F(LoopDownloaders, ModelFilesGoStraightIntoTheDownloadFolder)
     QByteArray expected(1000, 'x');
     expected.replace(100, 100, Generated("part.bin", 100, 100));
     EXPECT_EQ(ReadAll(folder + "part.bin"), expected);
+}
+
+// A model file cut off half-way and resumed by range: the resume names the
+// version its kept part came from (the validator of the first answer) as
+// "If-Range", so a server whose file changed meanwhile answers with the
+// whole new one; either way the file ends as the server has it.
+TEST_F(LoopDownloaders, AResumedFileNamesTheVersionItsKeptPartCameFrom)
+{
+    const QString folder = MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
+    const std::string path = Static("/files/resume/m.skp");
+    const QString url = Origin() + QString::fromStdString(path);
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed meanwhile" : "unchanged");
+        const std::string first = sim::generatedContent("m-1", 0, 20000);
+        sim::putStaticFile(server.sim(), path, first);
+        httplib::Client client("127.0.0.1", server->port());
+        const auto plain = client.Get(path.c_str());
+        ASSERT_TRUE(plain);
+        const std::string tag = plain->get_header_value("ETag");
+        ASSERT_FALSE(tag.empty());
+        sim::Fault cut;
+        cut.kind = sim::Fault::Kind::CutBody;
+        cut.cutAfter = 8000;
+        server->addFault(path, cut);
+
+        auto d = Manual(std::make_unique<SkpFileLoopDownloader2>(1));
+        d->SetKeepsPartialFiles(true);
+        FileReports r(d.get());
+        d->AddUrl(61, url, false);
+        d->RunStep();
+        ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 1; }));
+        EXPECT_EQ(r.failed, QList<int>{61});
+        EXPECT_EQ(ReadAll(folder + "m.skp"), QByteArray::fromStdString(first.substr(0, 8000)));
+
+        const std::string served = changed ? sim::generatedContent("m-2", 0, 25000) : first;
+        sim::putStaticFile(server.sim(), path, served);
+        d->AddUrl(61, "7000,-1" + url, false);
+        d->RunStep();
+        ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 2; }));
+        EXPECT_EQ(r.succeeded, QList<int>{61});
+        EXPECT_EQ(ReadAll(folder + "m.skp"), QByteArray::fromStdString(served));
+        const auto seen = server->requestsTo(path);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().header("Range"), "bytes=7000-");
+        EXPECT_EQ(seen.back().header("If-Range"), tag);
+        QFile::remove(folder + "m.skp");
+    }
 }
 
 // A download that fails on this machine is logged with its cause, by the
