@@ -140,6 +140,8 @@ TEST_F(LoopDownloaders, WithEveryWorkerBusyTheIdKeepsItsPlace)
     d->RunStep();
     EXPECT_EQ(d->QueuedIds(), (QList<int>{2, 3}));
     d->Slot_CancelDownload(1);
+    // The worker is free once the cancelled download's end is heard.
+    ASSERT_TRUE(WaitUntil([&] { return !r.failed.isEmpty(); }));
     EXPECT_EQ(r.failed, QList<int>{1});
     EXPECT_EQ(d->GetFailureCount(1), 1);  // a cancelled download counts as failed
     d->RunStep();
