@@ -9,12 +9,7 @@
 #include "data/transfers/TransferTestSupport.h"
 #include "support/WaitUntil.h"
 
-#include <QAtomicInt>
-#include <QSemaphore>
-
-#include <atomic>
 #include <memory>
-#include <thread>
 
 using namespace transfertest;
 
@@ -42,57 +37,6 @@ struct EndProbe
     QString errorText;
     QStringList filesAtEnd;  // named or open (a temporary file without a name yet)
     qint64 received = 0;
-};
-
-// Keeps the download thread busy in a call of its own until released (or,
-// so that a run of the old waiting code ends at all, until the bound has
-// passed: `releasedByBound` then tells).
-class ThreadBlock
-{
-public:
-    explicit ThreadBlock(QThread *thread)
-    {
-        auto *onThread = new QObject();
-        onThread->moveToThread(thread);
-        QMetaObject::invokeMethod(
-            onThread,
-            [this, onThread] {
-                m_entered.release();
-                m_gate.acquire();
-                onThread->deleteLater();
-            },
-            Qt::QueuedConnection);
-        m_bound = std::thread([this] {
-            if (!m_done.tryAcquire(1, 20000)) {
-                releasedByBound = true;
-                m_gate.release();
-            }
-        });
-        m_entered.acquire();
-    }
-    ~ThreadBlock()
-    {
-        Release();
-        m_bound.join();
-    }
-    void Release()
-    {
-        if (m_released)
-            return;
-        m_released = true;
-        m_done.release();
-        if (!releasedByBound)
-            m_gate.release();
-    }
-
-    std::atomic<bool> releasedByBound{false};
-
-private:
-    QSemaphore m_entered;
-    QSemaphore m_gate;
-    QSemaphore m_done;
-    bool m_released = false;
-    std::thread m_bound;
 };
 
 class DownloadThreads : public SimFolderTest

@@ -20,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace transfertest {
 
@@ -101,6 +103,57 @@ public:
 private:
     std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
     bool m_released = false;
+};
+
+// Keeps a thread (the download thread) busy in a call of its own until released (or,
+// so that a run of the old waiting code ends at all, until the bound has
+// passed: `releasedByBound` then tells).
+class ThreadBlock
+{
+public:
+    explicit ThreadBlock(QThread *thread)
+    {
+        auto *onThread = new QObject();
+        onThread->moveToThread(thread);
+        QMetaObject::invokeMethod(
+            onThread,
+            [this, onThread] {
+                m_entered.release();
+                m_gate.acquire();
+                onThread->deleteLater();
+            },
+            Qt::QueuedConnection);
+        m_bound = std::thread([this] {
+            if (!m_done.tryAcquire(1, 20000)) {
+                releasedByBound = true;
+                m_gate.release();
+            }
+        });
+        m_entered.acquire();
+    }
+    ~ThreadBlock()
+    {
+        Release();
+        m_bound.join();
+    }
+    void Release()
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        m_done.release();
+        if (!releasedByBound)
+            m_gate.release();
+    }
+
+    std::atomic<bool> releasedByBound{false};
+
+private:
+    QSemaphore m_entered;
+    QSemaphore m_gate;
+    QSemaphore m_done;
+    bool m_released = false;
+    std::thread m_bound;
 };
 
 // Files below a folder this process holds open, by the paths the system
