@@ -9,7 +9,10 @@
 #include "data/transfers/TransferTestSupport.h"
 #include "support/WaitUntil.h"
 
+#include <QTimer>
+
 #include <memory>
+#include <random>
 
 using namespace transfertest;
 
@@ -226,6 +229,64 @@ TEST_F(DownloadThreads, DownloadObjectsReuseOneKeptAliveConnection)
     EXPECT_NE(ports[0], 0);
     EXPECT_EQ(ports[1], ports[0]);
     EXPECT_EQ(ports[2], ports[0]);
+}
+
+TEST_F(DownloadThreads, DownloadsCancelledAndDeletedAtRandomMomentsEndCleanly)
+{
+    // Many downloads at once in every way of saving, each cancelled or
+    // deleted at a random moment while its reports are on their way (the
+    // sanitized run watches the posts between the threads): a cancelled one
+    // ends once, a deleted one never, and nothing is left open or behind.
+    const int count = 48;
+    std::mt19937 random(7u);
+    std::uniform_int_distribution<int> moment(0, 40);
+    std::vector<QPointer<MyHttpDownloader>> workers;
+    std::vector<int> ends(count, 0);
+    int settled = 0;
+    for (int i = 0; i < count; ++i) {
+        auto *w = new MyHttpDownloader();
+        workers.emplace_back(w);
+        w->SetSyncOnSave(i % 3 == 0);
+        w->SetWriteAheadBytes(i % 2 == 0 ? iHttpDownloadS::kWriteAheadBytes : 1);
+        QObject::connect(w, &MyHttpDownloader::DownAllFinished, [&ends, &settled, i] {
+            ++ends[size_t(i)];
+            ++settled;
+        });
+        const std::string path = "/static/gen/3000000/r" + std::to_string(i) + ".bin";
+        w->SetTask(i + 1, Url(path));
+        ASSERT_TRUE(w->StartDownload(QUrl(Url(path)), File(QString("r%1.bin").arg(i))));
+        const bool deletes = i % 2 == 1;
+        QTimer::singleShot(moment(random), [w = workers.back(), deletes, &settled] {
+            if (!w || !w->IsDownloading())
+                return;  // ended on its own: its end was heard
+            if (deletes) {
+                delete w.data();
+                ++settled;
+            } else {
+                w->CancelDownload();
+            }
+        });
+    }
+    ASSERT_TRUE(WaitUntil([&] { return settled == count; }));
+    Spin(100);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(ends[size_t(i)], 1);
+        if (i % 2 == 0) {
+            EXPECT_EQ(ends[size_t(i)], 1);
+        }
+    }
+    for (const QPointer<MyHttpDownloader> &w : workers)
+        delete w.data();
+    // What the deleted and cancelled ones wrote is gone; a download that
+    // ended whole before its moment left its file.
+    ASSERT_TRUE(WaitUntil([&] { return OpenFilesIn(dir.path()).isEmpty(); }));
+    OffThreadJob::WaitForAll();
+    for (const QString &name : FilesBelow(dir.path())) {
+        const int i = name.mid(1).section('.', 0, 0).toInt();
+        EXPECT_EQ(ends[size_t(i)], 1) << name.toStdString();
+        EXPECT_TRUE(ReadAll(File(name)) == Generated(name.toStdString(), 0, 3000000)) << name.toStdString();
+    }
 }
 
 } // namespace
