@@ -14,7 +14,7 @@ class DownloadLink;
 class QThread;
 
 // Downloads one URL into one local file over HTTP without blocking: a GET
-// through its own network access manager, every chunk written as it arrives, a
+// through the download thread's access manager, every chunk written as it arrives, a
 // read time-out restarted after each chunk, "Location" redirects followed, an
 // optional byte range, and a completeness check at the end. The end and the
 // progress are reported through the two pure virtual hooks, queued, exactly
@@ -45,7 +45,10 @@ class QThread;
 // The owner's thread never waits for the download thread: a cancel asks and
 // returns, and the cancelled download's end (its partial file gone, or kept)
 // is reported later like every end; deleting the object asks the transfer to
-// drop the download and returns, and nothing is reported after that.
+// drop the download and returns, and nothing is reported after that. A
+// download that arrived whole is saved all the same, and a file kept partial
+// keeps all that arrived, also when the program ends under it (see
+// DownloadThread).
 //
 // The progress goes to OnProgress and then to DownloadProgress, which a
 // caller with a progress bar connects to.
