@@ -21,7 +21,12 @@
 //      target below 10 %). The share is taken in a run on a plain event
 //      loop, the stalls in a second run: the stall meter's 1 ms ticking
 //      costs the GUI thread a share of its own (printed beside, and for
-//      the idle loop with the idle figure).
+//      the idle loop with the idle figure);
+//   5. 300 downloads of a 256 MiB file, at most two at a time in every way
+//      of saving (synced, unsynced, kept partial, a range), each cancelled
+//      (150) or deleted (150) at a random moment of its first 150 ms: every
+//      cancel and every delete is timed where the GUI thread makes it
+//      (target: none over 10 ms), and the loop's stalls meanwhile.
 // A person notices a stall above 50 ms. Each case prints its longest stall
 // and what the GUI thread did in it; the last line is the larger of the
 // longest stall of all over 50 ms and the GUI thread's share during the two
@@ -35,12 +40,15 @@
 // one (DISPLAY), else on an Xvfb this benchmark starts (a display number no
 // other server holds), else on the offscreen platform (said so first).
 //
-//   bench_GuiStalls [download MiB, default 1024] [small files, default 20000]
+//   bench_GuiStalls [download MiB, default 1024] [small files, default 20000] [--only=TEXT]
+//
+// With --only, only the cases whose name holds TEXT run.
 
 #include "app/AppPaths.h"
 #include "app/UserConfig.h"
 #include "data/transfers/AloneDownloaderWithProgress.h"
 #include "data/transfers/Format7zHandler.h"
+#include "data/transfers/MyHttpDownloader.h"
 #include "data/transfers/OffThreadJob.h"
 #include "data/transfers/UtilityLoopDownloader.h"
 #include "bench/BenchChild.h"
@@ -65,6 +73,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QRunnable>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -79,6 +88,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -336,6 +346,90 @@ bench::Stalls TwoDownloadsCase(sim::PlatformSim &server, const QString &work, qi
     return ok ? stalls : Failed();
 }
 
+// How long the GUI thread took for each cancel and each delete, in ms.
+struct CallTimes
+{
+    std::vector<double> cancels;
+    std::vector<double> deletes;
+};
+
+// The longest and the mean of some call times, for the printed line.
+std::string Summary(const std::vector<double> &times)
+{
+    if (times.empty())
+        return "none";
+    double sum = 0.0;
+    for (double t : times)
+        sum += t;
+    char line[128];
+    std::snprintf(line, sizeof line, "%zu calls, mean %.3f ms, longest %.3f ms", times.size(),
+                  sum / double(times.size()), *std::max_element(times.begin(), times.end()));
+    return line;
+}
+
+// Downloads of a 256 MiB file, two at a time, cancelled or deleted at a
+// random moment: each cancel and delete timed where the GUI thread makes it.
+bench::Stalls CancelAndDeleteCase(sim::PlatformSim &server, const QString &work, CallTimes *times)
+{
+    const int total = 300;
+    const int together = 2;
+    const QString folder = work + QStringLiteral("/cancelled");
+    QDir().mkpath(folder);
+    const QUrl url(QString::fromStdString(server.origin() + "/static/gen/" + std::to_string(256LL << 20) + "/c.bin"));
+    std::mt19937 random(20240611u);
+    std::uniform_int_distribution<int> moment(0, 150);
+    int started = 0;
+    int over = 0;
+    std::function<void()> startNext = [&] {
+        if (started >= total)
+            return;
+        const int index = started++;
+        const bool cancels = index % 2 == 0;
+        const QString target = QStringLiteral("%1/c%2.bin").arg(folder).arg(index);
+        QPointer<MyHttpDownloader> w = new MyHttpDownloader();
+        // The ways of saving in turn: synced, unsynced, kept partial, a range.
+        const int way = (index / 2) % 4;
+        w->SetSyncOnSave(way == 0);
+        w->SetKeepPartial(way == 2);
+        // An end of its own (before the moment came, or the cancel's). What
+        // a kept partial one left goes on a pool thread, as the disk needs.
+        QObject::connect(w.data(), &MyHttpDownloader::DownAllFinished, w.data(), [&, w, target] {
+            w->deleteLater();
+            OffThreadJob::Pool()->start(QRunnable::create([target] { QFile::remove(target); }));
+            ++over;
+            startNext();
+        });
+        w->SetTask(index + 1, url.toString());
+        const bool ok = way == 3 ? w->StartSliceDownload(url, target, 1 << 20, -1) : w->StartDownload(url, target);
+        if (!ok)
+            return;
+        QTimer::singleShot(moment(random), [&, w, cancels] {
+            if (!w || !w->IsDownloading())
+                return;
+            QElapsedTimer call;
+            call.start();
+            if (cancels) {
+                w->CancelDownload();
+                times->cancels.push_back(double(call.nsecsElapsed()) / 1e6);
+                return;
+            }
+            delete w.data();
+            times->deletes.push_back(double(call.nsecsElapsed()) / 1e6);
+            ++over;
+            startNext();
+        });
+    };
+    bench::SettleDisk(work.toStdString());
+    for (int i = 0; i < together; ++i)
+        startNext();
+    const bench::Stalls stalls = bench::LongestStall([&] { return over >= total; });
+    // The files the deleted ones leave go on the download thread; the kept
+    // partial ones stay for this folder's removal.
+    OffThreadJob::WaitForAll();
+    QDir(folder).removeRecursively();
+    return stalls;
+}
+
 // One case of the table: what it is, and the run that returns its stalls
 // (longest -1 when it failed).
 struct Case
@@ -348,6 +442,22 @@ struct Case
 
 int main(int argc, char **argv)
 {
+    std::vector<std::string> positional;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::printf("usage: bench_GuiStalls [download MiB, default 1024] [small files, default 20000] "
+                        "[--only=TEXT: only the cases whose name holds TEXT]\n");
+            return 0;
+        }
+        if (arg.rfind("--only=", 0) == 0)
+            only = arg.substr(7);
+        else
+            positional.push_back(arg);
+    }
+    const qint64 mib = positional.size() > 0 ? std::max(1LL, std::atoll(positional[0].c_str())) : 1024;
+    const int files = positional.size() > 1 ? std::max(1, std::atoi(positional[1].c_str())) : 20000;
     // Where a user sees the window: the X display, or an Xvfb of this run.
     std::unique_ptr<XvfbDisplay> xvfb;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -364,8 +474,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     VoqInitResources();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    const qint64 mib = argc > 1 ? std::max(1LL, std::atoll(argv[1])) : 1024;
-    const int files = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20000;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("7zz"));
     if (program.isEmpty()) {
         std::fprintf(stderr, "needs 7zz on the PATH; usage: bench_GuiStalls [download MiB] [small files]\n");
@@ -381,7 +489,9 @@ int main(int argc, char **argv)
     QDir().mkpath(UserConfig().tempImagesDir);
     sim::PlatformSim server;
     server.loadDemoData();
-    if (!bench::BuildLargeScenePackage(server, kSceneId, static_cast<long long>(mib)))
+    const auto runs = [&only](const std::string &name) { return only.empty() || name.find(only) != std::string::npos; };
+    const std::string installName = "download and install of " + std::to_string(mib) + " MiB";
+    if (runs(installName) && !bench::BuildLargeScenePackage(server, kSceneId, static_cast<long long>(mib)))
         return 1;
     if (!server.start(0))
         return 1;
@@ -418,17 +528,21 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     Share twoDownloads;
+    CallTimes calls;
     const std::vector<Case> cases = {
-        {"download and install of " + std::to_string(mib) + " MiB",
-         [&] { return DownloadAndInstallCase(rig, packageUrl); }},
+        {installName, [&] { return DownloadAndInstallCase(rig, packageUrl); }},
         {"unpacking " + std::to_string(files) + " small files", [&] { return UnpackCase(program, work.path(), files); }},
         {"ten cards, cold picture cache", [&] { return CardsCase(server); }},
         {"two downloads of " + std::to_string(mib) + " MiB at once beside four busy cores",
          [&] { return TwoDownloadsCase(server, work.path(), mib, &twoDownloads); }},
+        {"300 downloads of 256 MiB cancelled or deleted at random moments",
+         [&] { return CancelAndDeleteCase(server, work.path(), &calls); }},
     };
     qint64 worst = 0;
     bool failed = false;
     for (const Case &c : cases) {
+        if (!runs(c.name))
+            continue;
         const bench::Stalls stalls = c.run();
         if (stalls.longest < 0) {
             std::fprintf(stderr, "%s: failed\n", c.name.c_str());
@@ -442,6 +556,18 @@ int main(int argc, char **argv)
             std::printf("  the GUI thread in that stall (kernel's view, every 2 ms): %s\n", stalls.what.c_str());
         std::fflush(stdout);
         worst = std::max(worst, stalls.longest);
+    }
+    bool callsOver = false;
+    if (!calls.cancels.empty() || !calls.deletes.empty()) {
+        double longest = 0.0;
+        for (const auto *list : {&calls.cancels, &calls.deletes}) {
+            for (double t : *list)
+                longest = std::max(longest, t);
+        }
+        callsOver = longest > 10.0;
+        std::printf("the GUI thread in CancelDownload: %s\n", Summary(calls.cancels).c_str());
+        std::printf("the GUI thread in deleting a download: %s\n", Summary(calls.deletes).c_str());
+        std::printf("no cancel or delete over 10 ms: %s\n", callsOver ? "missed" : "met");
     }
     bool shareOver = false;
     if (twoDownloads.wallMs > 0) {
@@ -459,6 +585,8 @@ int main(int argc, char **argv)
                 "downloads; the last line is the larger of the longest stall over 50 ms and the share over 10 %%\n");
     if (shareOver)
         std::printf("the GUI thread's share during the two downloads is over its target\n");
+    if (callsOver)
+        std::printf("a cancel or a delete of a download held the GUI thread over 10 ms\n");
     bench::PrintLoad();
     const double stallRatio = double(worst) / 50.0;
     std::printf("ratio=%.2f\n", std::max(stallRatio, twoDownloads.Percent() / 10.0));

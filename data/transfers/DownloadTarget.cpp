@@ -102,7 +102,8 @@ private:
 };
 
 // A range gathered beside the target and copied into its place only when it
-// is complete.
+// is complete. A target that is not there yet is made only then: a range that
+// fails leaves no file under its name.
 class SpooledRange : public DownloadTarget
 {
 public:
@@ -110,12 +111,23 @@ public:
         : m_file(path), m_spool(path + QStringLiteral(".range-XXXXXX")), m_from(from)
     {
     }
-    bool Open() { return m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) && m_spool.open(); }
+    bool Open()
+    {
+        // A target that is there is opened now, so a start without the right
+        // to write it is refused at once.
+        if (m_file.exists() && !m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::ExistingOnly))
+            return false;
+        return m_spool.open();
+    }
     QFileDevice *Device() override { return &m_spool; }
     bool Commit(qint64 bodyBytes) override
     {
         const bool placed = CopyIntoPlace(bodyBytes);
-        KeepingErrno([this] { CloseBoth(); });
+        KeepingErrno([this, placed] {
+            CloseBoth();
+            if (m_made && !placed)
+                m_file.remove();  // made for this range, which did not go in
+        });
         return placed;
     }
     void Abort(qint64) override { CloseBoth(); }
@@ -129,6 +141,11 @@ public:
 private:
     bool CopyIntoPlace(qint64 bytes)
     {
+        if (!m_file.isOpen()) {
+            if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::NewOnly))
+                return false;
+            m_made = true;
+        }
         if (!m_spool.flush() || !m_spool.seek(0) || !m_file.seek(m_from))
             return false;
         QByteArray piece(int(qBound<qint64>(1, bytes, kCopyPiece)), Qt::Uninitialized);
@@ -150,6 +167,7 @@ private:
     QFile m_file;
     QTemporaryFile m_spool;
     qint64 m_from;
+    bool m_made = false;  // the target was made by the commit
 };
 
 // A range written straight into its place, as what arrives of it is kept anyway.

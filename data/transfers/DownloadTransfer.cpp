@@ -1,7 +1,7 @@
 #include "data/transfers/DownloadTransfer.h"
 
-#include "data/net/BoundedAccessManager.h"
 #include "data/transfers/DownloadTarget.h"
+#include "data/transfers/DownloadThread.h"
 #include "data/transfers/DownloadWriter.h"
 #include "data/transfers/OffThreadJob.h"
 #include "data/transfers/RangeAnswer.h"
@@ -29,25 +29,27 @@ DownloadTransfer::DownloadTransfer(ProgressReport progress, EndReport end)
 
 DownloadTransfer::~DownloadTransfer()
 {
-    // Dropped with a download under way: the request and the partial data go
-    // without a report (the owner is going).
+    // Deleted with a download under way only when its thread ended first
+    // (the program's end ran out of time): the request and the partial data
+    // go without a report.
     m_running = false;
     DetachReply();
     m_writer.reset();
     CloseFile(false);
+    DownloadThread::Forget(this);
 }
 
 void DownloadTransfer::MakeParts()
 {
-    // Made on the transfer's own thread, where they are used.
+    // Made on the transfer's own thread, where they are used; the access
+    // manager is the thread's, shared with the other transfers there.
     if (m_manager)
         return;
-    m_manager = new BoundedAccessManager(this);
+    m_manager = DownloadThread::AccessManager();
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_paceTimer = new QTimer(this);
     m_paceTimer->setSingleShot(true);
-    connect(m_manager, &QNetworkAccessManager::finished, this, &DownloadTransfer::replyFinished);
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
     connect(m_manager, &QNetworkAccessManager::networkAccessibleChanged, this,
@@ -61,18 +63,18 @@ void DownloadTransfer::Start(quint64 id, const QUrl &url, const QString &filePat
                              qint64 to, const DownloadOptions &options, std::unique_ptr<DownloadTarget> target)
 {
     MakeParts();
-    if (m_running) {
-        // The owner ends one download before it starts the next; one started
-        // over another is refused as the owner refuses it.
+    if (m_running || m_detached) {
+        // The owner starts a download only once the last one reported its
+        // end, and none once it is gone.
         target->Abort(0);
-        m_reportEnd(id, DownloadEnd{true, QStringLiteral("Error:the last download is still being saved."),
-                                    DownloadFailure(), 0, {}});
         return;
     }
     m_id = id;
     m_options = options;
     m_running = true;
+    m_ending = false;
     m_error = false;
+    m_errorText.clear();
     m_failure = DownloadFailure();
     m_isSlice = isSlice;
     m_sliceFrom = from;
@@ -532,13 +534,6 @@ bool DownloadTransfer::CutForWholeFile()
     return true;
 }
 
-void DownloadTransfer::replyFinished(QNetworkReply *reply)
-{
-    // The manager reports before the reply itself; both end up in one place.
-    if (reply == m_reply && m_running)
-        httpFinished();
-}
-
 void DownloadTransfer::httpFinished()
 {
     if (!m_running || !m_reply)
@@ -608,22 +603,50 @@ void DownloadTransfer::slot_networkAccessibleChanged(QNetworkAccessManager::Netw
 }
 QT_WARNING_POP
 
-bool DownloadTransfer::Cancel(quint64 id, DownloadEnd *end)
+void DownloadTransfer::Cancel(quint64 id)
 {
-    // A download that is being saved has arrived whole: it ends as it is.
-    if (id == m_id && m_running && !m_saving) {
-        qDebug() << "cancelDownload...";
-        Fail(QStringLiteral("Error:NetworkError code:%1").arg(QStringLiteral("user cancel...")),
-             DownloadFailure(DownloadFailure::Stopped));
-    }
-    if (id == 0 || m_endedId != id)
+    // A download whose end is under way has arrived whole (or failed): it
+    // ends as it is.
+    if (id != m_id || !m_running || m_ending)
+        return;
+    qDebug() << "cancelDownload...";
+    Fail(QStringLiteral("Error:NetworkError code:%1").arg(QStringLiteral("user cancel...")),
+         DownloadFailure(DownloadFailure::Stopped));
+}
+
+void DownloadTransfer::Detach()
+{
+    m_detached = true;
+    m_reportProgress = nullptr;
+    m_reportEnd = nullptr;
+    m_options.onSaved = nullptr;
+}
+
+void DownloadTransfer::Drop()
+{
+    EndWithProgram();
+}
+
+bool DownloadTransfer::EndWithProgram()
+{
+    Detach();
+    if (!m_running) {
+        deleteLater();
         return false;
-    *end = m_ended;
+    }
+    // A download being saved finishes its save. Of one under way, what
+    // arrived is written out before a file kept partial closes (it stays for
+    // a resume); the others' temporary files go.
+    End(true, m_options.keepPartial);
     return true;
 }
 
 void DownloadTransfer::Fail(const QString &text, const DownloadFailure &failure)
 {
+    // Once its end is under way a download takes no further failure: one that
+    // arrived whole and is being saved keeps its success.
+    if (!m_running || m_ending)
+        return;
     NoteFailure(failure);
     m_errorText = text;
     EndDownload(true);
@@ -640,74 +663,80 @@ void DownloadTransfer::CloseFile(bool keep)
     if (!m_target)
         return;
     const std::unique_ptr<DownloadTarget> target = std::move(m_target);
-    // A range counts what it kept of the reply; a whole file what it wrote.
-    const qint64 bodyBytes = m_isSlice ? m_sliceWritten : m_totalWritten;
     if (!keep) {
-        target->Abort(bodyBytes);
+        target->Abort(BodyBytes());
         return;
     }
-    if (!target->Commit(bodyBytes)) {
+    if (!target->Commit(BodyBytes())) {
         NoteFailure(DownloadFailure::OfFile(errno));
         m_errorText = target->CommitFailureText();
         m_error = true;
     }
 }
 
-void DownloadTransfer::SaveOffThread()
+void DownloadTransfer::CloseOffThread(bool keep)
 {
-    // Syncing a large file takes as long as the disk needs; the thread of the
-    // window goes on meanwhile and hears of the end, queued.
-    m_saving = true;
+    // Syncing, copying or removing a large file takes as long as the disk
+    // needs; the other transfers on this thread go on meanwhile, and the end
+    // is reported when it is done.
     DownloadTarget *target = m_target.release();
     target->MoveToThread(nullptr);  // used and deleted by the pool thread alone
-    const qint64 bodyBytes = m_totalWritten;
+    const qint64 bodyBytes = BodyBytes();
+    const QString failureText = target->CommitFailureText();
     OffThreadJob::Run(
         this,
-        [target, bodyBytes] {
+        [target, bodyBytes, keep] {
             // Whether it was saved and, when not, the system's error, taken
             // on this thread (a job that throws answers "not saved").
-            const bool saved = target->Commit(bodyBytes);
+            bool saved = true;
+            if (keep)
+                saved = target->Commit(bodyBytes);
+            else
+                target->Abort(bodyBytes);
             const int error = saved ? 0 : errno;
             delete target;
             return std::make_pair(saved, error);
         },
-        [this](std::pair<bool, int> result) {
-            m_saving = false;
-            if (!result.first) {
+        [this, keep, failureText](std::pair<bool, int> result) {
+            if (keep && !result.first) {
                 NoteFailure(DownloadFailure::OfFile(result.second));
-                m_errorText = QStringLiteral("Error:Cannot save file.");
+                m_errorText = failureText;
                 m_error = true;
             }
-            m_running = false;
-            ReportEnd();
+            Finished();
         });
 }
 
 void DownloadTransfer::EndDownload(bool hasError)
 {
-    if (!m_running || m_saving)
+    End(hasError, !hasError);
+}
+
+void DownloadTransfer::End(bool hasError, bool writeBacklog)
+{
+    if (!m_running || m_ending)
         return;
     m_timer->stop();
     DetachReply();
     m_error = hasError;
-    if (m_writer && !hasError) {
+    if (m_writer && writeBacklog) {
         EndAfterWriter();
         return;
     }
-    // A failure drops what still waits for the disk.
     m_writer.reset();
     EndWithFile();
 }
 
 void DownloadTransfer::EndAfterWriter()
 {
-    m_saving = true;
+    m_ending = true;
+    *m_saving = !m_error;
     m_writer->Finish([this](bool written) {
         // Saving still: IsSaving, read from the owner's thread, stays true
         // until the end, through the synced commit that may follow.
         const int error = m_writer->ErrorNumber();
         m_writer.reset();
-        if (!written) {
+        if (!written && !m_error) {
             NoteFailure(DownloadFailure::OfFile(error));
             m_errorText = QStringLiteral("Error:Cannot write file.");
             m_error = true;
@@ -718,13 +747,26 @@ void DownloadTransfer::EndAfterWriter()
 
 void DownloadTransfer::EndWithFile()
 {
-    if (!m_error && m_target && m_target->SyncsOnCommit()) {
-        SaveOffThread();
+    m_ending = true;
+    const bool keep = !m_error;
+    *m_saving = keep;
+    if (m_target && ((keep && m_target->SyncsOnCommit()) || BodyBytes() > kInlineBytes)) {
+        CloseOffThread(keep);
         return;
     }
+    CloseFile(keep);
+    Finished();
+}
+
+void DownloadTransfer::Finished()
+{
     m_running = false;
-    CloseFile(!m_error);
-    m_saving = false;
+    m_ending = false;
+    *m_saving = false;
+    if (m_detached) {
+        deleteLater();
+        return;
+    }
     ReportEnd();
 }
 
@@ -734,7 +776,8 @@ void DownloadTransfer::SendProgress()
         return;
     m_progressHeld = false;
     m_paceClock.start();
-    m_reportProgress(m_id, m_heldReceived, m_heldTotal, m_heldFrom);
+    if (m_reportProgress)
+        m_reportProgress(m_id, m_heldReceived, m_heldTotal, m_heldFrom);
 }
 
 void DownloadTransfer::ReportEnd()
@@ -742,11 +785,14 @@ void DownloadTransfer::ReportEnd()
     // The last progress goes before the end.
     m_paceTimer->stop();
     SendProgress();
-    m_ended = DownloadEnd{m_error, m_errorText, m_failure, m_announcedTotal, m_validator};
-    m_endedId = m_id;
+    // A success carries no error: a failure noted on the way (and not taken)
+    // is not its cause.
+    const DownloadEnd end{m_error, m_error ? m_errorText : QString(), m_error ? m_failure : DownloadFailure(),
+                          m_announcedTotal, m_validator};
     if (!m_error && !m_isSlice && m_options.onSaved)
         m_options.onSaved(m_filePath);
-    m_reportEnd(m_id, m_ended);
+    if (m_reportEnd)
+        m_reportEnd(m_id, end);
 }
 
 #include "moc_DownloadTransfer.cpp"

@@ -48,12 +48,12 @@ struct DownloadEnd
     QByteArray validator;
 };
 
-// The network side of one download (iHttpDownloadS), on a thread of its own:
-// the access manager, the reply and every read of it, the time-out, the
-// redirects, the range checks, and the writing and saving of the target the
-// owner opened. The thread of the window hears only the progress, paced to
-// one report every kProgressPaceMs, and the end; a large download no longer
-// costs it a processor.
+// The network side of one download object (iHttpDownloadS), on the download
+// thread that every transfer shares (DownloadThread): the reply and every
+// read of it, the time-out, the redirects, the range checks, and the writing
+// and saving of the target the owner opened. The owner's thread hears only
+// the progress, paced to one report every kProgressPaceMs, and the end; a
+// large download no longer costs it a processor.
 //
 // A resume (a range kept partial from inside the file to its end) asks again
 // for some of the bytes the file keeps: those are compared, not written, and
@@ -62,10 +62,15 @@ struct DownloadEnd
 // file from its first byte instead: the whole answer, or a new request for
 // it. The kept bytes go only when that answer's first byte is at hand.
 //
-// Every method but CheckUrl and IsSaving runs on the transfer's thread. The
+// Every method but CheckUrl and SavingFlag runs on the transfer's thread. The
 // reports are called there too, with the id of the download they belong to;
-// the owner queues them to its own thread. Deleted on its thread (when that
-// thread ends), a transfer drops what it was doing without reporting.
+// the owner posts them to its own thread. Nothing the owner asks for is
+// waited for: a cancel ends the download here and the end is reported once
+// it is over (the partial file gone, or kept); Drop (the owner is gone) ends
+// it unreported and deletes the transfer when that is done. Writing out or
+// syncing a large file, copying a range into place and removing a large
+// temporary file run on a pool thread (OffThreadJob), so the transfers that
+// share the thread go on meanwhile.
 class DownloadTransfer : public QObject
 {
     Q_OBJECT
@@ -97,15 +102,24 @@ public:
     // this thread.
     void Start(quint64 id, const QUrl &url, const QString &filePath, bool isSlice, qint64 from, qint64 to,
                const DownloadOptions &options, std::unique_ptr<DownloadTarget> target);
-    // Ends download `id` as a failure unless it is being saved. True when it
-    // is over, now or before (its end is reported as well), with its end.
-    bool Cancel(quint64 id, DownloadEnd *end);
-    // A finished download whose file is being written out, synced or renamed
-    // into place. Any thread.
-    bool IsSaving() const { return m_saving.load(); }
+    // Ends download `id` as a failure unless it is over or its end is under
+    // way (a download that arrived whole and is being saved ends as it is).
+    // Its end is reported as every end is.
+    void Cancel(quint64 id);
+    // The owner is gone: nothing is reported any more. A download being
+    // saved finishes its save; one under way ends (a file kept partial keeps
+    // all that arrived, written out first; the other ways of saving drop
+    // their temporary files), and the transfer deletes itself once that is
+    // done.
+    void Drop();
+    // The program ends: as Drop. True when a download was under way.
+    bool EndWithProgram();
+    // Set while a finished download's file is being written out, synced or
+    // renamed into place; read from any thread, also once the transfer is gone.
+    std::shared_ptr<const std::atomic<bool>> SavingFlag() const { return m_saving; }
+    bool IsSaving() const { return m_saving->load(); }
 
 private slots:
-    void replyFinished(QNetworkReply *reply);
     void replayDownloadProgress(qint64 received, qint64 total);
     void slotMetaDataChanged();
     void slotError(QNetworkReply::NetworkError code);
@@ -165,13 +179,22 @@ private:
     void AfterReading();
     // Commits the target (keep) or aborts it; a failed commit fails the download.
     void CloseFile(bool keep);
-    // Commits a target that syncs on a pool thread; the end is reported when
-    // that is done.
-    void SaveOffThread();
+    // The same on a pool thread; the end follows when it is done.
+    void CloseOffThread(bool keep);
+    // Bytes of the body kept: a range counts what it kept of the reply, a
+    // whole file what it wrote.
+    qint64 BodyBytes() const { return m_isSlice ? m_sliceWritten : m_totalWritten; }
     void EndDownload(bool hasError);
-    // Writes out what the writer holds, then ends as EndDownload does.
+    // Ends the download: the reply goes; what the writer holds is written
+    // out first when writeBacklog, else dropped; then the file is closed.
+    void End(bool hasError, bool writeBacklog);
+    // Writes out what the writer holds, then closes the file.
     void EndAfterWriter();
     void EndWithFile();
+    // The download is over: reported, or, with the owner gone, the transfer goes.
+    void Finished();
+    // Nothing is reported from now on.
+    void Detach();
     void Fail(const QString &text, const DownloadFailure &failure);
     // Keeps the first cause a download met: what follows it (an end cut
     // short, a file closed half-written) is its consequence.
@@ -185,8 +208,6 @@ private:
     ProgressReport m_reportProgress;
     EndReport m_reportEnd;
     quint64 m_id = 0;             // the download under way or last ended
-    quint64 m_endedId = 0;        // the last download whose end was reported
-    DownloadEnd m_ended;          // and that end
     DownloadOptions m_options;
 
     QNetworkAccessManager *m_manager = nullptr;
@@ -211,9 +232,12 @@ private:
     qint64 m_sliceFrom = 0;
     qint64 m_sliceTo = -1;
     bool m_error = false;
-    std::atomic<bool> m_saving{false};  // the finished file is being written out or synced off the thread
+    // The finished file is being written out, synced or renamed into place.
+    std::shared_ptr<std::atomic<bool>> m_saving = std::make_shared<std::atomic<bool>>(false);
 
-    bool m_running = false;       // a download was started and has not reported its end
+    bool m_running = false;       // a download was started and has not ended
+    bool m_ending = false;        // its end is under way: the writer finishing, the file closing off the thread
+    bool m_detached = false;      // the owner is gone or the program ends: nothing is reported
     bool m_isSlice = false;
     bool m_sliceChecked = false;  // the current reply's range answer was looked at
     qint64 m_sliceExpected = -1;  // bytes the range answer must deliver; -1: all the reply has

@@ -15,8 +15,9 @@ class QFileDevice;
 
 // Writes a download's bytes into its file on a thread of its own, in the
 // order they are handed over, so the thread that reads the reply (the
-// window's) never waits for the disk: a write into the page cache blocks for
-// as long as the kernel holds back a writer that has dirtied too much.
+// download thread, which every download shares) never waits for the disk: a
+// write into the page cache blocks for as long as the kernel holds back a
+// writer that has dirtied too much.
 //
 // The file is the writer's from the constructor until Finish has reported or
 // Stop has returned; the owner touches it only after that. Reports reach the

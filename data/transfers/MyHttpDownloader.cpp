@@ -8,6 +8,10 @@ MyHttpDownloader::MyHttpDownloader()
 
 void MyHttpDownloader::SetTask(int id, const QString &url)
 {
+    // The task of a download that has not ended stays until its end names
+    // it; a start now is refused anyway.
+    if (IsDownloading())
+        return;
     m_taskId = id;
     m_taskUrl = url;
     m_lastPercent = 0.0;

@@ -13,6 +13,7 @@ class MyHttpDownloader : public iHttpDownloadS
 public:
     MyHttpDownloader();
 
+    // Ignored while a download has not reported its end.
     void SetTask(int id, const QString &url);
     void Reset();
 

@@ -2,6 +2,7 @@
 
 #include "app/helpers/ThisSystemCommon.h"
 
+#include <QCoreApplication>
 #include <QFutureInterface>
 #include <QFutureWatcher>
 #include <QObject>
@@ -19,19 +20,27 @@
 class OffThreadJob
 {
 public:
+    // How long the application object's end waits for the jobs still running.
+    static constexpr int kProgramEndWaitMs = 3000;
+
     // The pool of these jobs: a few threads, apart from Qt's global pool.
+    // Never deleted; the application object's end waits for its jobs (at
+    // most kProgramEndWaitMs), so a save handed to it is done before the
+    // program's statics go.
     static QThreadPool *Pool()
     {
         static QThreadPool *pool = [] {
             auto *made = new QThreadPool();
             made->setMaxThreadCount(4);
             made->setExpiryTimeout(30000);
+            if (QCoreApplication::instance())
+                qAddPostRoutine(&OffThreadJob::WaitAtProgramEnd);
             return made;
         }();
         return pool;
     }
 
-    // Waits until every job started so far has ended (tests, the end of the program).
+    // Waits until every job started so far has ended (tests).
     static void WaitForAll() { Pool()->waitForDone(); }
 
     template <typename Job, typename Done>
@@ -62,5 +71,12 @@ public:
             future.reportResult(result);
             future.reportFinished();
         });
+    }
+
+private:
+    static void WaitAtProgramEnd()
+    {
+        if (!Pool()->waitForDone(kProgramEndWaitMs))
+            qWarning("OffThreadJob: jobs still running at the program's end after %d ms", kProgramEndWaitMs);
     }
 };

@@ -41,6 +41,11 @@ int SkpFileLoopDownloader2::PendingUrlCount()
 
 bool SkpFileLoopDownloader2::TakeUrl(int id)
 {
+    // An id queued again while its last download was ending (a pause, then
+    // a resume before the pause's end came back) keeps its URL: it is the
+    // queued request's now.
+    if (QueuedIds().contains(id))
+        return false;
     QMutexLocker guard(&m_urlLock);
     return m_urls.remove(id) > 0;
 }

@@ -34,7 +34,8 @@ protected:
     QString GetFinalPath(QString url) override;
     void AfterDownload(QString tmpPath, QString finalPath, int id, QString url, bool hasError) override;
 
-    // Takes the id's URL out of the map; true when it was there.
+    // Takes the id's URL out of the map, unless the id is queued again; true
+    // when it was taken.
     bool TakeUrl(int id);
 
     QMap<int, QString> m_urls;

@@ -1,32 +1,11 @@
 #include "data/transfers/iHttpDownloadS.h"
 
+#include "data/transfers/DownloadLink.h"
 #include "data/transfers/DownloadTarget.h"
+#include "data/transfers/DownloadThread.h"
 #include "data/transfers/TransferPaths.h"
 
-#include <QCoreApplication>
-#include <QMutex>
-#include <QSet>
 #include <QThread>
-
-namespace {
-
-// The download objects with a transfer thread: the threads end with the
-// application object, before the program's statics go, for the objects that
-// are never deleted (those of the process-wide drivers).
-// Never deleted: an object that goes during the program's end still finds them.
-QMutex &LiveLock()
-{
-    static auto *lock = new QMutex();
-    return *lock;
-}
-
-QSet<iHttpDownloadS *> &LiveDownloads()
-{
-    static auto *live = new QSet<iHttpDownloadS *>();
-    return *live;
-}
-
-} // namespace
 
 iHttpDownloadS::iHttpDownloadS(QObject *parent)
     : QObject(parent)
@@ -36,40 +15,12 @@ iHttpDownloadS::iHttpDownloadS(QObject *parent)
 iHttpDownloadS::~iHttpDownloadS()
 {
     // Dying with a download under way: the transfer drops the request and the
-    // partial data without reporting (nobody is left to hear it), on its own
-    // thread as that thread ends.
-    {
-        QMutexLocker guard(&LiveLock());
-        LiveDownloads().remove(this);
-    }
-    EndTransfer();
-}
-
-void iHttpDownloadS::EndTransfer()
-{
-    m_running = false;
-    if (!m_thread)
+    // partial data on its own thread, without a report (nobody is left to
+    // hear it), and goes; nothing here waits for that.
+    if (!m_link)
         return;
-    m_thread->quit();
-    m_thread->wait();
-    m_thread.reset();
-    m_transfer = nullptr;  // deleted on its thread as that thread ended
-}
-
-void iHttpDownloadS::EndTransfersOfThisThread()
-{
-    // Called as the application object goes: downloads under way are dropped
-    // as a deleted object drops them, without a report.
-    QList<iHttpDownloadS *> ending;
-    {
-        QMutexLocker guard(&LiveLock());
-        for (iHttpDownloadS *download : qAsConst(LiveDownloads())) {
-            if (download->thread() == QThread::currentThread())
-                ending << download;
-        }
-    }
-    for (iHttpDownloadS *download : qAsConst(ending))
-        download->EndTransfer();
+    m_link->PostToTransfer([](DownloadTransfer *transfer) { transfer->Drop(); });
+    m_link->CutOwner();
 }
 
 void iHttpDownloadS::SetTimeoutSeconds(int seconds)
@@ -113,59 +64,52 @@ bool iHttpDownloadS::StartSliceDownload(const QUrl &url, const QString &filePath
     return BeginRequest(url, filePath, true, qMax<qint64>(0, from), to);
 }
 
-DownloadTransfer *iHttpDownloadS::Transfer()
+void iHttpDownloadS::MakeTransfer(QThread *thread)
 {
-    if (m_transfer)
-        return m_transfer;
-    m_thread = std::make_unique<QThread>();
-    m_thread->setObjectName(QStringLiteral("download"));
-    // The reports come from the transfer's thread and are heard on this
-    // object's; one of a download that ended meanwhile is dropped there.
-    m_transfer = new DownloadTransfer(
-        [this](quint64 id, qint64 received, qint64 total, qint64 fromByte) {
-            QMetaObject::invokeMethod(
-                this, [this, id, received, total, fromByte] { TakeProgress(id, received, total, fromByte); },
-                Qt::QueuedConnection);
+    if (m_link)
+        return;
+    auto link = std::make_shared<DownloadLink>(this);
+    // The reports come from the download thread and are heard on this
+    // object's; one of a download that ended meanwhile is dropped there, and
+    // none is made once this object is gone.
+    auto *transfer = new DownloadTransfer(
+        [link](quint64 id, qint64 received, qint64 total, qint64 fromByte) {
+            link->PostToOwner([id, received, total, fromByte](iHttpDownloadS *owner) {
+                owner->TakeProgress(id, received, total, fromByte);
+            });
         },
-        [this](quint64 id, const DownloadEnd &end) {
-            QMetaObject::invokeMethod(this, [this, id, end] { TakeEnd(id, end); }, Qt::QueuedConnection);
+        [link](quint64 id, const DownloadEnd &end) {
+            link->PostToOwner([id, end](iHttpDownloadS *owner) { owner->TakeEnd(id, end); });
         });
-    m_transfer->moveToThread(m_thread.get());
-    // Deleted on its own thread as that thread ends, with its reply and files.
-    DownloadTransfer *transfer = m_transfer;
-    connect(m_thread.get(), &QThread::finished, [transfer] { delete transfer; });
-    m_thread->start();
-    {
-        QMutexLocker guard(&LiveLock());
-        LiveDownloads().insert(this);
-    }
-    static const bool endsWithTheApplication = [] {
-        if (QCoreApplication::instance())
-            qAddPostRoutine(&iHttpDownloadS::EndTransfersOfThisThread);
-        return true;
-    }();
-    Q_UNUSED(endsWithTheApplication);
-    return m_transfer;
+    m_saving = transfer->SavingFlag();
+    link->Attach(transfer);
+    // Emitted on the download thread, as the transfer goes there.
+    connect(transfer, &QObject::destroyed, [link] { link->CutTransfer(); });
+    DownloadThread::Adopt(transfer);
+    m_link = link;
+    m_thread = thread;
 }
 
 bool iHttpDownloadS::BeginRequest(const QUrl &url, const QString &filePath, bool isSlice, qint64 from, qint64 to)
 {
     if (m_running) {
-        // Not done by the loop downloaders, which start idle workers only; the
-        // old download still gets its one report.
-        CancelDownload();
-    }
-    if (m_running) {
-        // The last download arrived whole and is being saved; it reports its
-        // end soon, and this one is refused.
-        m_errorText = QStringLiteral("Error:the last download is still being saved.");
-        OnFinished(true);
+        // Not done by the loop downloaders, which start idle workers only.
+        // The last download (under way, cancelled, or being saved) reports
+        // its own end later; reporting one for this start as well would give
+        // the caller two ends to tell apart.
+        m_errorText = QStringLiteral("Error:the last download has not ended yet.");
         return false;
     }
     m_failure = DownloadFailure();
     m_fileValidator = m_options.resumeValidator;  // the file is as it was until the download says otherwise
     m_announcedTotal = 0;
     if (!DownloadTransfer::CheckUrl(url, filePath, &m_errorText)) {
+        OnFinished(true);
+        return false;
+    }
+    QThread *thread = DownloadThread::Get();
+    if (!thread) {
+        m_errorText = QStringLiteral("Error:no thread for the download.");
         OnFinished(true);
         return false;
     }
@@ -180,19 +124,23 @@ bool iHttpDownloadS::BeginRequest(const QUrl &url, const QString &filePath, bool
         OnFinished(true);
         return false;
     }
-    DownloadTransfer *transfer = Transfer();
-    target->MoveToThread(m_thread.get());
+    MakeTransfer(thread);
+    target->MoveToThread(thread);
     const quint64 id = ++m_lastId;
     const DownloadOptions options = m_options;
-    // Held by the call: a call that never runs (this object went first)
-    // drops the target with it.
+    // Held by the call: a call that never runs (the transfer went first, at
+    // the program's end) drops the target with it.
     auto handed = std::make_shared<std::unique_ptr<DownloadTarget>>(std::move(target));
-    QMetaObject::invokeMethod(
-        transfer,
-        [transfer, id, url, filePath, isSlice, from, to, options, handed] {
+    const bool posted = m_link->PostToTransfer(
+        [id, url, filePath, isSlice, from, to, options, handed](DownloadTransfer *transfer) {
             transfer->Start(id, url, filePath, isSlice, from, to, options, std::move(*handed));
-        },
-        Qt::QueuedConnection);
+        });
+    if (!posted) {
+        handed.reset();
+        m_errorText = QStringLiteral("Error:no thread for the download.");
+        OnFinished(true);
+        return false;
+    }
     m_running = true;
     m_runningId = id;
     m_filePath = filePath;
@@ -202,18 +150,11 @@ bool iHttpDownloadS::BeginRequest(const QUrl &url, const QString &filePath, bool
 
 void iHttpDownloadS::CancelDownload()
 {
-    if (!m_running || !m_transfer)
+    if (!m_running || !m_link)
         return;
-    // Waits for the transfer's thread to end the download (or to say it ended
-    // already, its end still on the way here), so the end is heard and the
-    // partial file gone before this returns.
-    DownloadTransfer *transfer = m_transfer;
+    // Asked, not waited for: the end comes back like every end.
     const quint64 id = m_runningId;
-    DownloadEnd end;
-    bool over = false;
-    QMetaObject::invokeMethod(transfer, [&] { over = transfer->Cancel(id, &end); }, Qt::BlockingQueuedConnection);
-    if (over && m_running && m_runningId == id)
-        Finish(end);
+    m_link->PostToTransfer([id](DownloadTransfer *transfer) { transfer->Cancel(id); });
 }
 
 void iHttpDownloadS::TakeProgress(quint64 id, qint64 received, qint64 total, qint64 fromByte)

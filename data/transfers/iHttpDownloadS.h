@@ -7,15 +7,19 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
 
+class DownloadLink;
 class QThread;
 
 // Downloads one URL into one local file over HTTP without blocking: a GET
-// through its own network access manager, every chunk written as it arrives, a
+// through the download thread's access manager, every chunk written as it arrives, a
 // read time-out restarted after each chunk, "Location" redirects followed, an
 // optional byte range, and a completeness check at the end. The end and the
-// progress are reported through the two pure virtual hooks.
+// progress are reported through the two pure virtual hooks, queued, exactly
+// once per download that was started. One download at a time: a start
+// before the last download reported its end is refused.
 //
 // A whole-file download is written under a private temporary name beside the
 // target and renamed over the target only when it is complete, so a failed or
@@ -32,16 +36,23 @@ class QThread;
 // bytes staying until that answer's first byte is at hand. "Location" is
 // followed only on a redirect status (3xx).
 //
-// The reply is made and read on a thread of this object's own (a
-// DownloadTransfer there), made at the first start: the thread that owns the
-// object, the window's, hears only the progress, paced, and the end. A large
-// file is written from its first kInlineBytes on by a DownloadWriter on a
-// thread of its own, and the reply is not read while that writer lags
-// kWriteAheadBytes behind; the end is reported once every byte is written.
-// The target is opened at the start, on this object's thread and with its
-// rights to the folder, so a refused start is reported before it returns. A
-// cancel waits for the transfer's thread (a moment: between two reads) and is
-// reported before it returns as well.
+// The reply is made and read on the download thread that every download
+// shares (DownloadThread), by a DownloadTransfer of this object made at the
+// first start: the thread that owns the object, the window's, hears only the
+// progress, paced, and the end. A large file is written from its first
+// kInlineBytes on by a DownloadWriter on a thread of its own, and the reply
+// is not read while that writer lags kWriteAheadBytes behind; the end is
+// reported once every byte is written. The target is opened at the start, on
+// this object's thread and with its rights to the folder, so a refused start
+// is reported before it returns.
+//
+// The owner's thread never waits for the download thread: a cancel asks and
+// returns, and the cancelled download's end (its partial file gone, or kept)
+// is reported later like every end; deleting the object asks the transfer to
+// drop the download and returns, and nothing is reported after that. A
+// download that arrived whole is saved all the same, and a file kept partial
+// keeps all that arrived, also when the program ends under it (see
+// DownloadThread).
 //
 // The progress goes to OnProgress and then to DownloadProgress, which a
 // caller with a progress bar connects to.
@@ -60,12 +71,16 @@ public:
     static constexpr int kMaxRedirects = DownloadTransfer::kMaxRedirects;
 
     explicit iHttpDownloadS(QObject *parent = nullptr);
-    // Drops a download under way without reporting it; waits for the
-    // transfer's thread to end.
+    // Drops a download under way without reporting it: the transfer ends it
+    // on its own thread (a download that arrived whole is still saved)
+    // after this returns.
     ~iHttpDownloadS() override;
 
     // Starts a download; true when a request was sent. On false the end has
-    // already been reported (OnFinished with true).
+    // already been reported (OnFinished with true), except when the last
+    // download has not reported its end yet: then nothing is reported for
+    // this start (the last download's own end follows), and GetErrorText
+    // says why until then.
     bool StartDownload(const QUrl &url, const QString &filePath);
     // Starts a range download of bytes from..to (to -1 or not above from: to the end).
     bool StartSliceDownload(const QUrl &url, const QString &filePath, qint64 from, qint64 to);
@@ -101,9 +116,10 @@ public:
     // answers with the whole new file; empty: none. Takes effect at the next start.
     void SetResumeValidator(const QByteArray &validator) { m_options.resumeValidator = validator; }
 
-    // Ends the running download as a failure and reports it before
-    // returning; nothing when idle, and nothing when the download arrived
-    // whole and is being saved (its end follows).
+    // Asks the transfer to end the running download as a failure and
+    // returns; the end is reported later, once the partial file is gone (or,
+    // kept partial, closed). Nothing when idle, and nothing when the download
+    // arrived whole and is being saved (its own end follows).
     void CancelDownload();
     QString GetErrorText() const { return m_errorText; }
     // Why the last download failed: no room, no right to write, the
@@ -115,15 +131,18 @@ public:
     QByteArray GetFileValidator() const { return m_fileValidator; }
     void ResetBase();
 
+    // A download was started and has not reported its end (a cancelled one
+    // until its end is heard).
     bool IsDownloading() const { return m_running; }
     // A finished download whose file is being written out, synced or
     // renamed into place.
-    bool IsSaving() const { return m_transfer && m_transfer->IsSaving(); }
+    bool IsSaving() const { return m_saving && m_saving->load(); }
     // The file the current (or last) download writes to.
     QString GetTargetPath() const { return m_filePath; }
     qint64 GetAnnouncedTotal() const { return m_announcedTotal; }
-    // The thread the replies are made and read on; null before the first start.
-    QThread *TransferThread() const { return m_thread.get(); }
+    // The thread the replies are made and read on (the download thread,
+    // shared); null before the first start.
+    QThread *TransferThread() const { return m_thread; }
 
 signals:
     // Every progress report, after OnProgress (total: -1 when not announced).
@@ -140,21 +159,19 @@ protected:
 
 private:
     bool BeginRequest(const QUrl &url, const QString &filePath, bool isSlice, qint64 from, qint64 to);
-    // The transfer, with its thread started, made on first use.
-    DownloadTransfer *Transfer();
-    // Ends the transfer's thread, and with it the transfer and whatever it
-    // was doing, unreported.
-    void EndTransfer();
-    // EndTransfer for every download object of the calling thread (the
-    // application object's end).
-    static void EndTransfersOfThisThread();
-    // Reports of the transfer's thread, queued to this object's.
+    // Makes the transfer on the download thread and the link to it, at the
+    // first start.
+    void MakeTransfer(QThread *thread);
+    // Reports of the transfer's thread, posted to this object's.
     void TakeProgress(quint64 id, qint64 received, qint64 total, qint64 fromByte);
     void TakeEnd(quint64 id, const DownloadEnd &end);
     void Finish(const DownloadEnd &end);
 
-    std::unique_ptr<QThread> m_thread;
-    DownloadTransfer *m_transfer = nullptr;  // lives on m_thread; deleted there when it ends
+    // The way to the transfer (on the download thread, never touched here)
+    // and back; made at the first start.
+    std::shared_ptr<DownloadLink> m_link;
+    std::shared_ptr<const std::atomic<bool>> m_saving;  // the transfer's SavingFlag
+    QThread *m_thread = nullptr;
     DownloadOptions m_options{kDefaultTimeoutSeconds * 1000, false, true, kWriteAheadBytes, {}, {}};
     QString m_errorText;
     DownloadFailure m_failure;

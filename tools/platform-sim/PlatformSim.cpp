@@ -341,6 +341,7 @@ void PlatformSim::record(const httplib::Request &req)
                    ? req.get_header_value(SimHttpServer::kOriginalTargetHeader)
                    : req.target;
     r.body = req.body;
+    r.remotePort = req.remote_port;
     for (const auto &kv : req.headers) {
         if (strcasecmp(kv.first.c_str(), SimHttpServer::kOriginalTargetHeader) != 0)
             r.headers.insert(kv);

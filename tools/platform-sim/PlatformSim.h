@@ -53,6 +53,8 @@ struct RecordedRequest
     // Multipart bodies: the parts, and whether the body was well formed.
     std::vector<MultipartPart> parts;
     bool multipartOk = false;
+    // The client's port: requests that share it came over one connection.
+    int remotePort = 0;
 
     std::string header(const std::string &name) const;
     bool hasHeader(const std::string &name) const;

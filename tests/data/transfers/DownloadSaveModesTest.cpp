@@ -3,6 +3,8 @@
 // without a sync (the picture cache). Both must keep the target whole: the
 // complete file or the old one, nothing of a failed download, one report.
 
+#include "data/transfers/DownloadTarget.h"
+#include "data/transfers/DownloadTransfer.h"
 #include "data/transfers/MyHttpDownloader.h"
 
 #include "data/transfers/OffThreadJob.h"
@@ -10,8 +12,6 @@
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
-#include <QRunnable>
-#include <QSemaphore>
 #include <QTemporaryDir>
 
 using namespace transfertest;
@@ -82,29 +82,6 @@ TEST_F(DownloadSaveModes, TheTargetIsTheWholeNewFileOrTheOldOne)
     }
 }
 
-// Holds every thread of the save pool until released, so a save waits
-// where a test can see it.
-class PoolHold
-{
-public:
-    PoolHold()
-    {
-        for (int i = 0; i < OffThreadJob::Pool()->maxThreadCount(); ++i)
-            OffThreadJob::Pool()->start(QRunnable::create([this] { m_gate.acquire(); }));
-    }
-    ~PoolHold() { Release(); }
-    void Release()
-    {
-        if (!m_released)
-            m_gate.release(OffThreadJob::Pool()->maxThreadCount());
-        m_released = true;
-    }
-
-private:
-    QSemaphore m_gate;
-    bool m_released = false;
-};
-
 TEST_F(DownloadSaveModes, ASyncedSaveIsReportedWhenItIsDoneAndACancelMeanwhileChangesNothing)
 {
     PoolHold hold;
@@ -154,6 +131,76 @@ TEST_F(DownloadSaveModes, AWorkerDroppedWhileSavingLeavesTheWholeFileAndReportsN
     EXPECT_EQ(reports, 0);
     EXPECT_EQ(ReadAll(target), Generated("gone.bin", 0, 500000));
     EXPECT_EQ(FilesBelow(dir.path()), QStringList{"gone.bin"});
+}
+
+TEST_F(DownloadSaveModes, AFailureMetWhileSavingLeavesTheSuccessAlone)
+{
+    // The network side on this thread, its synced save held on the pool: the
+    // network is then reported lost, which ends a download under way but not
+    // one that arrived whole, nor names a cause for it.
+    std::vector<DownloadEnd> ends;
+    DownloadTransfer transfer([](quint64, qint64, qint64, qint64) {},
+                              [&ends](quint64, const DownloadEnd &end) { ends.push_back(end); });
+    const QString target = File("s.bin");
+    int error = 0;
+    std::unique_ptr<DownloadTarget> opened = DownloadTarget::Open(target, false, 0, false, true, &error);
+    ASSERT_TRUE(opened);
+    DownloadOptions options;
+    options.timeoutMs = 20000;
+    options.writeAhead = iHttpDownloadS::kWriteAheadBytes;
+    PoolHold hold;
+    transfer.Start(1, QUrl(Url("/static/gen/300000/s.bin")), target, false, 0, -1, options, std::move(opened));
+    ASSERT_TRUE(WaitUntil([&] { return transfer.IsSaving() || !ends.empty(); }));
+    ASSERT_TRUE(transfer.IsSaving());
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+    ASSERT_TRUE(QMetaObject::invokeMethod(&transfer, "slot_networkAccessibleChanged", Qt::DirectConnection,
+                                          Q_ARG(QNetworkAccessManager::NetworkAccessibility,
+                                                QNetworkAccessManager::NotAccessible)));
+QT_WARNING_POP
+    hold.Release();
+    ASSERT_TRUE(WaitUntil([&] { return !ends.empty(); }));
+    Spin(30);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_FALSE(ends[0].hasError);
+    EXPECT_EQ(ends[0].errorText.toStdString(), "");
+    EXPECT_FALSE(ends[0].failure.IsKnown());
+    EXPECT_EQ(ReadAll(target), Generated("s.bin", 0, 300000));
+}
+
+TEST_F(DownloadSaveModes, ARangeThatFailsLeavesNoFileUnderItsName)
+{
+    struct Case
+    {
+        const char *name;
+        std::string path;
+        qint64 from;
+        qint64 to;
+        bool fails;
+    };
+    const std::vector<Case> cases = {
+        {"server ignores the range", "/static/norange/1000/r.bin", 100, 199, true},
+        {"not found", "/static/files/none.bin", 100, 199, true},
+        {"nothing there yet, from the first byte", "/static/gen/1000/r.bin", 0, 99, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        const QString target = File("r.bin");
+        MyHttpDownloader w;
+        Ends ends(w);
+        w.SetTask(1, Url(c.path));
+        ASSERT_TRUE(w.StartSliceDownload(QUrl(Url(c.path)), target, c.from, c.to));
+        ASSERT_TRUE(WaitUntil([&] { return ends.count > 0; }));
+        EXPECT_EQ(ends.error, c.fails) << ends.errorText.toStdString();
+        if (c.fails) {
+            EXPECT_TRUE(FilesBelow(dir.path()).isEmpty()) << FilesBelow(dir.path()).join(",").toStdString();
+        } else {
+            EXPECT_EQ(FilesBelow(dir.path()), QStringList{"r.bin"});
+            EXPECT_EQ(ReadAll(target), Generated("r.bin", 0, 100));
+        }
+    }
 }
 
 } // namespace

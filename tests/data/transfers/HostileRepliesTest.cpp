@@ -305,7 +305,7 @@ TEST_F(HostileDownloads, ProgressPastTwoGibibytesKeepsItsProportion)
     EXPECT_GT(bar.maximum(), 0);
     EXPECT_EQ(bar.value(), bar.maximum() / 3072);
     d.CancelDownload();
-    EXPECT_TRUE(d.ended);
+    ASSERT_TRUE(WaitUntil([&] { return d.ended; }));
     EXPECT_FALSE(QFile::exists(File("big.bin")));
 }
 

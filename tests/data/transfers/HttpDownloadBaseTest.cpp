@@ -431,7 +431,13 @@ TEST_F(HttpDownloadBase, CancelEndsOnceAndLeavesNoFile)
     Spin(100);
     EXPECT_EQ(probe.ends, 0);
     w.CancelDownload();
+    // Asked, not waited for: the end comes later, queued.
+    EXPECT_EQ(probe.ends, 0);
+    EXPECT_TRUE(w.IsDownloading());
+    ASSERT_TRUE(WaitUntil([&] { return probe.ends > 0; }));
+    Spin(50);
     EXPECT_EQ(probe.ends, 1);
+    EXPECT_FALSE(w.IsDownloading());
     EXPECT_TRUE(probe.lastError);
     EXPECT_EQ(probe.lastId, 9);
     EXPECT_EQ(probe.errorText.toStdString(), "Error:NetworkError code:user cancel...");

@@ -150,7 +150,9 @@ TEST_F(LargeDownloads, ACancelWhileTheWriterLagsEndsAtOnce)
         ASSERT_TRUE(WaitUntil([&] { return ends.received >= 3000000; }));
         EXPECT_EQ(ends.count, 0);
         w.CancelDownload();
-        // Heard before the cancel returned, once.
+        // Heard after the cancel returned, once, with the file already closed.
+        EXPECT_EQ(ends.count, 0);
+        ASSERT_TRUE(WaitUntil([&] { return ends.count > 0; }));
         EXPECT_EQ(ends.count, 1);
         EXPECT_TRUE(ends.error);
         EXPECT_EQ(ends.errorText.toStdString(), "Error:NetworkError code:user cancel...");
@@ -230,6 +232,12 @@ TEST_F(LargeDownloads, AWorkerDroppedHalfWayReportsNothing)
             ASSERT_TRUE(w.StartDownload(QUrl(Url(path)), File("d.bin")));
             ASSERT_TRUE(WaitUntil([&] { return probe.received >= 3000000; }));
         }
+        // Dropped on the download thread after the worker went: what it
+        // leaves is settled once its temporary files are gone.
+        WaitUntil([&] {
+            const QStringList files = FilesBelow(dir.path());
+            return files.isEmpty() || files == QStringList{"d.bin"};
+        });
         Spin(50);
         EXPECT_EQ(ends, 0);
         const QStringList left = FilesBelow(dir.path());
@@ -299,6 +307,8 @@ TEST_F(LargeDownloads, AWorkerDroppedAtItsStartLeavesNothing)
             w.SetTask(8, Url(path));
             ASSERT_TRUE(w.StartDownload(QUrl(Url(path)), File("s.bin")));
         }
+        // Dropped on the download thread after the worker went.
+        WaitUntil([&] { return FilesBelow(dir.path()).isEmpty(); });
         Spin(50);
         EXPECT_EQ(ends, 0);
         EXPECT_TRUE(FilesBelow(dir.path()).isEmpty()) << FilesBelow(dir.path()).join(",").toStdString();

@@ -7,6 +7,7 @@
 #include "app/UserConfig.h"
 #include "data/transfers/AloneDownloaderWithProgress.h"
 #include "data/transfers/DownloadFailure.h"
+#include "data/transfers/DownloadThread.h"
 #include "data/transfers/ModelPicLoopDownloader.h"
 #include "data/transfers/SkpFileLoopDownloader2.h"
 #include "data/transfers/TexturePicLoopDownloader.h"
@@ -142,6 +143,8 @@ TEST_F(LoopDownloaders, WithEveryWorkerBusyTheIdKeepsItsPlace)
     d->RunStep();
     EXPECT_EQ(d->QueuedIds(), (QList<int>{2, 3}));
     d->Slot_CancelDownload(1);
+    // The worker is free once the cancelled download's end is heard.
+    ASSERT_TRUE(WaitUntil([&] { return !r.failed.isEmpty(); }));
     EXPECT_EQ(r.failed, QList<int>{1});
     EXPECT_EQ(d->GetFailureCount(1), 1);  // a cancelled download counts as failed
     d->RunStep();
@@ -606,6 +609,31 @@ TEST_F(LoopDownloaders, AResumedFileNamesTheVersionItsKeptPartCameFrom)
         EXPECT_EQ(seen.back().header("If-Range"), tag);
         QFile::remove(folder + "m.skp");
     }
+}
+
+TEST_F(LoopDownloaders, APackageResumedBeforeItsPausesEndCameBackKeepsItsAddress)
+{
+    // The pause's cancel is asked of a download thread held busy here, and
+    // the resume queued before its end came back: the end of the paused
+    // download is answered, and then the resume runs from its own address.
+    const QString folder = MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
+    auto d = Manual(std::make_unique<SkpFileLoopDownloader2>(1));
+    d->SetKeepsPartialFiles(true);
+    FileReports r(d.get());
+    d->AddUrl(61, Origin() + "/static/stall/6000/1000/pkg.skp", false);
+    d->RunStep();
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(folder + "pkg.skp").size() == 1000; }));
+    {
+        ThreadBlock block(DownloadThread::Get());
+        d->Slot_CancelDownload(61);
+        d->AddUrl(61, "1000,-1" + Origin() + "/static/gen/6000/pkg.skp", true);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 1; }));
+    EXPECT_EQ(r.failed, QList<int>{61});
+    d->RunStep();
+    ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 2; }));
+    EXPECT_EQ(r.succeeded, QList<int>{61});
+    EXPECT_EQ(ReadAll(folder + "pkg.skp"), Generated("pkg.skp", 0, 6000));
 }
 
 // A download that fails on this machine is logged with its cause, by the

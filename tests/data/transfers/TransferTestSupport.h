@@ -3,6 +3,7 @@
 // Shared pieces of the transfer tests: a stand-in platform on an ephemeral
 // port, waiting on the event loop, and file helpers.
 
+#include "data/transfers/OffThreadJob.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
 #include "support/WaitUntil.h"
@@ -11,15 +12,19 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRunnable>
+#include <QSemaphore>
 #include <QString>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace transfertest {
 
@@ -71,6 +76,106 @@ inline QStringList FilesBelow(const QString &folder)
     }
     out.sort();
     return out;
+}
+
+// Holds every thread of the job pool (OffThreadJob) until released, so a
+// save, a removal or a decoding handed to it waits where a test can see it.
+class PoolHold
+{
+public:
+    PoolHold()
+    {
+        // The held jobs keep the gate: they may take it after this is gone.
+        const std::shared_ptr<QSemaphore> gate = m_gate;
+        for (int i = 0; i < OffThreadJob::Pool()->maxThreadCount(); ++i)
+            OffThreadJob::Pool()->start(QRunnable::create([gate] { gate->acquire(); }));
+    }
+    ~PoolHold() { Release(); }
+    PoolHold(const PoolHold &) = delete;
+    PoolHold &operator=(const PoolHold &) = delete;
+    void Release()
+    {
+        if (!m_released)
+            m_gate->release(OffThreadJob::Pool()->maxThreadCount());
+        m_released = true;
+    }
+
+private:
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+    bool m_released = false;
+};
+
+// Keeps a thread (the download thread) busy in a call of its own until released (or,
+// so that a run of the old waiting code ends at all, until the bound has
+// passed: `releasedByBound` then tells).
+class ThreadBlock
+{
+public:
+    explicit ThreadBlock(QThread *thread)
+    {
+        auto *onThread = new QObject();
+        onThread->moveToThread(thread);
+        QMetaObject::invokeMethod(
+            onThread,
+            [this, onThread] {
+                m_entered.release();
+                m_gate.acquire();
+                onThread->deleteLater();
+            },
+            Qt::QueuedConnection);
+        m_bound = std::thread([this] {
+            if (!m_done.tryAcquire(1, 20000)) {
+                releasedByBound = true;
+                m_gate.release();
+            }
+        });
+        m_entered.acquire();
+    }
+    ~ThreadBlock()
+    {
+        Release();
+        m_bound.join();
+    }
+    void Release()
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        m_done.release();
+        if (!releasedByBound)
+            m_gate.release();
+    }
+
+    std::atomic<bool> releasedByBound{false};
+
+private:
+    QSemaphore m_entered;
+    QSemaphore m_gate;
+    QSemaphore m_done;
+    bool m_released = false;
+    std::thread m_bound;
+};
+
+// Files below a folder this process holds open, by the paths the system
+// gives them: a temporary file without a name yet shows as "<folder>/#<n>
+// (deleted)" until it is closed.
+inline QStringList OpenFilesIn(const QString &folder)
+{
+    QStringList open;
+    const QString prefix = QDir(folder).canonicalPath() + QLatin1Char('/');
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.startsWith(prefix))
+            open << target.mid(prefix.size());
+    }
+    return open;
+}
+
+// The threads of this process now.
+inline int ThreadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
 class SimTest : public ::testing::Test

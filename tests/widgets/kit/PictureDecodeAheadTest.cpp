@@ -4,6 +4,7 @@
 // discarded and reported as before.
 
 #include "app/UserConfig.h"
+#include "data/transfers/TransferTestSupport.h"
 #include "platform-sim/FileRoutes.h"
 #include "support/DataDirTest.h"
 #include "support/WaitUntil.h"
@@ -11,6 +12,7 @@
 #include "widgets/kit/controls/PictureCacheFile.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -19,6 +21,10 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -117,6 +123,57 @@ TEST_F(PictureDecodeAhead, ADownloadThatDoesNotDecodeIsStillDiscardedAndReported
     EXPECT_FALSE(QFileInfo(path).exists()) << "discarded, so the next ask fetches it again";
     EXPECT_TRUE(Shown(&label).isNull());
     EXPECT_EQ(server->sim().requestsTo("/static/files/ahead/broken.png").size(), 1u);
+}
+
+TEST_F(PictureDecodeAhead, LabelsThatGoWhileTheirPicturesDecodeAreLeftAlone)
+{
+    // Cards fetch their pictures, whose decoding waits on the held pool; their
+    // labels ask for them meanwhile, and half of the labels go: some before
+    // the pool is let go, some while the decoded pictures come back. The
+    // labels left show their pictures; the others are not reached (a post
+    // through a label that went would be a use after free, which the
+    // sanitized run reports).
+    const int count = 24;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<PictureCard>> cards;
+        std::vector<QPointer<QLabel>> labels;
+        QStringList paths;
+        transfertest::PoolHold hold;
+        for (int i = 0; i < count; ++i) {
+            cards.push_back(std::make_unique<PictureCard>());
+            labels.emplace_back(new QLabel());
+            const std::string name = "gone_" + std::to_string(round) + "_" + std::to_string(i) + ".png";
+            paths << Fetch(name, sim::makePng(120, 96, 0x102030 + i), *cards.back(), *labels.back());
+        }
+        ASSERT_TRUE(WaitUntil([&] {
+            return std::all_of(cards.begin(), cards.end(), [](const auto &card) { return card->loaded.size() == 1; });
+        }));
+        for (int i = 0; i < count; ++i)
+            PictureCacheFile::ShowCovering(labels[size_t(i)], kWidth, kHeight, paths.at(i));
+        for (int i = 0; i < count; i += 4)
+            delete labels[size_t(i)].data();
+        hold.Release();
+        for (int i = 2; i < count; i += 4) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            delete labels[size_t(i)].data();
+        }
+        ASSERT_TRUE(WaitUntil([&] {
+            for (int i = 1; i < count; i += 2) {
+                if (Shown(labels[size_t(i)]).isNull())
+                    return false;
+            }
+            return true;
+        }));
+        for (int i = 0; i < count; ++i) {
+            if (i % 2 == 0)
+                EXPECT_TRUE(labels[size_t(i)].isNull());
+            else
+                EXPECT_EQ(Middle(*labels[size_t(i)]), QRgb(0x102030 + i));
+        }
+        for (const QPointer<QLabel> &label : labels)
+            delete label.data();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "data/transfers/UtilityLoopDownloader.h"
 #include "drivers/models/SkItem_DataDriver.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -37,9 +38,20 @@ struct DecodedAhead
 
 const int kMostDecodedAhead = 64;
 
-QMutex g_aheadLock;
-QHash<QString, std::shared_ptr<DecodedAhead>> g_ahead;
-QList<QString> g_aheadOrder;
+struct Ahead
+{
+    QMutex lock;
+    QHash<QString, std::shared_ptr<DecodedAhead>> pictures;
+    QList<QString> order;
+};
+
+// Never deleted: a decode on a pool thread may still run as the program's
+// statics go.
+Ahead &TheAhead()
+{
+    static auto *ahead = new Ahead();
+    return *ahead;
+}
 
 QString AheadKey(const QString &path, int width, int height, const PictureCacheFile::Fit &fit)
 {
@@ -77,13 +89,14 @@ void StartDecodeAhead(const QString &path, const QString &file, int width, int h
     saved.close();
     auto ahead = std::make_shared<DecodedAhead>();
     const QString key = AheadKey(path, width, height, fit);
+    Ahead &all = TheAhead();
     {
-        QMutexLocker lock(&g_aheadLock);
-        g_ahead.insert(key, ahead);
-        g_aheadOrder.removeAll(key);
-        g_aheadOrder.append(key);
-        while (g_aheadOrder.size() > kMostDecodedAhead)
-            g_ahead.remove(g_aheadOrder.takeFirst());
+        QMutexLocker lock(&all.lock);
+        all.pictures.insert(key, ahead);
+        all.order.removeAll(key);
+        all.order.append(key);
+        while (all.order.size() > kMostDecodedAhead)
+            all.pictures.remove(all.order.takeFirst());
     }
     OffThreadJob::Pool()->start(QRunnable::create([ahead, bytes, width, height, fit] {
         // Bytes that do not decode leave the asker to decode the cache file
@@ -91,7 +104,7 @@ void StartDecodeAhead(const QString &path, const QString &file, int width, int h
         const QImage fitted = DecodeFitted(bytes, width, height, fit);
         std::vector<std::function<void(const QImage &)>> waiting;
         {
-            QMutexLocker lock(&g_aheadLock);
+            QMutexLocker lock(&TheAhead().lock);
             ahead->done = true;
             ahead->picture = fitted;
             waiting.swap(ahead->waiting);
@@ -187,14 +200,15 @@ bool PictureCacheFile::ShowDecodedAhead(QLabel *label, int width, int height, co
         return false;
     QImage picture;
     {
-        QMutexLocker lock(&g_aheadLock);
+        Ahead &all = TheAhead();
+        QMutexLocker lock(&all.lock);
         const QString key = AheadKey(path, width, height, fit);
-        const auto found = g_ahead.constFind(key);
-        if (found == g_ahead.constEnd() || !found.value()->done || found.value()->picture.isNull())
+        const auto found = all.pictures.constFind(key);
+        if (found == all.pictures.constEnd() || !found.value()->done || found.value()->picture.isNull())
             return false;
         picture = found.value()->picture;
-        g_ahead.remove(key);
-        g_aheadOrder.removeAll(key);
+        all.pictures.remove(key);
+        all.order.removeAll(key);
     }
     label->setPixmap(QPixmap::fromImage(picture));
     return true;
@@ -207,24 +221,32 @@ void PictureCacheFile::ShowFitted(QLabel *label, int width, int height, const QS
         return;
     std::shared_ptr<DecodedAhead> ahead;
     {
-        QMutexLocker lock(&g_aheadLock);
+        Ahead &all = TheAhead();
+        QMutexLocker lock(&all.lock);
         const QString key = AheadKey(path, width, height, fit);
-        ahead = g_ahead.take(key);
+        ahead = all.pictures.take(key);
         if (ahead) {
-            g_aheadOrder.removeAll(key);
+            all.order.removeAll(key);
             if (!ahead->done) {
-                // Decoding still: the result comes to the label's thread.
-                QPointer<QLabel> shown(label);
+                // Decoding still: the result is posted to the application
+                // object, on the window's thread, which alone reads the
+                // label's guard (labels are deleted there); the pool thread
+                // only hands the guard on.
+                auto shown = std::make_shared<const QPointer<QLabel>>(label);
                 ahead->waiting.push_back([shown, width, height, path, fit, undecodable](const QImage &fitted) {
+                    QCoreApplication *app = QCoreApplication::instance();
+                    if (!app)
+                        return;
                     QMetaObject::invokeMethod(
-                        shown.data(),
+                        app,
                         [shown, fitted, width, height, path, fit, undecodable] {
-                            if (!shown)
+                            QLabel *target = shown->data();
+                            if (!target)
                                 return;
                             if (fitted.isNull())
-                                ShowFitted(shown, width, height, path, fit, undecodable);
+                                ShowFitted(target, width, height, path, fit, undecodable);
                             else
-                                shown->setPixmap(QPixmap::fromImage(fitted));
+                                target->setPixmap(QPixmap::fromImage(fitted));
                         },
                         Qt::QueuedConnection);
                 });

@@ -1,0 +1,133 @@
+// What a download keeps when the program ends under it: a small program
+// (support/program/DownloadAtProgramEnd.cpp) downloads from the stand-in of
+// this test and ends at a chosen moment, and the test looks at what it left.
+
+#include "data/transfers/TransferTestSupport.h"
+
+#include <QMap>
+#include <QProcess>
+
+#include <sys/resource.h>
+
+using namespace transfertest;
+
+namespace {
+
+struct ChildRun
+{
+    bool ended = false;  // on its own, within the bound
+    int exitCode = -1;
+    QString output;
+    QMap<QString, QString> values;  // its "result key=value" lines
+};
+
+class DownloadsAtTheProgramsEnd : public SimFolderTest
+{
+protected:
+    // Runs the program with HOME in the test's folder; with threadless, where
+    // the system gives it no thread: every thread it asks for would need an
+    // impossible stack (its main thread runs as ever).
+    ChildRun Run(const QStringList &args, bool threadless = false)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        rlimit before{};
+        getrlimit(RLIMIT_STACK, &before);
+        if (threadless) {
+            rlimit huge = before;
+            huge.rlim_cur = rlim_t(1) << 46;
+            if (huge.rlim_max != RLIM_INFINITY && huge.rlim_max < huge.rlim_cur)
+                huge.rlim_cur = huge.rlim_max;
+            setrlimit(RLIMIT_STACK, &huge);
+        }
+        child.start(VOQ_DOWNLOAD_AT_PROGRAM_END, args);
+        const bool started = child.waitForStarted(30000);
+        if (threadless)
+            setrlimit(RLIMIT_STACK, &before);
+        ChildRun run;
+        run.ended = started && child.waitForFinished(90000);
+        if (!run.ended) {
+            child.kill();
+            child.waitForFinished(5000);
+        }
+        run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+        run.output = QString::fromUtf8(child.readAll());
+        for (const QString &line : run.output.split('\n')) {
+            if (line.startsWith("result "))
+                run.values.insert(line.mid(7).section('=', 0, 0), line.section('=', 1));
+        }
+        return run;
+    }
+
+    QTemporaryDir home;
+};
+
+TEST_F(DownloadsAtTheProgramsEnd, AFileBeingSavedIsSavedWhole)
+{
+    // Ended while the file that arrived whole is synced and renamed into
+    // place: with a slow sync (the save pool held longer than the program
+    // runs), and as it comes.
+    struct Case
+    {
+        const char *name;
+        int holdMs;
+        qint64 size;
+    };
+    const std::vector<Case> cases = {
+        {"slow sync", 1500, 3 * 1024 * 1024},
+        {"a sync as it comes", 0, 32 * 1024 * 1024},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = File("saved.bin");
+        QFile::remove(target);
+        const std::string path = "/static/gen/" + std::to_string(c.size) + "/saved.bin";
+        const ChildRun run = Run({"saving", Url(path), target, QString::number(c.holdMs)});
+        ASSERT_TRUE(run.ended) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        if (c.holdMs > 0) {
+            EXPECT_EQ(run.values.value("state"), "saving") << run.output.toStdString();
+            // Said in the log (echoed to the output).
+            EXPECT_TRUE(run.output.contains("downloads saved or kept at the program's end")) << run.output.toStdString();
+        }
+        EXPECT_EQ(QFileInfo(target).size(), c.size);
+        EXPECT_TRUE(ReadAll(target) == Generated("saved.bin", 0, c.size));
+        EXPECT_EQ(FilesBelow(dir.path()), QStringList{"saved.bin"});
+    }
+}
+
+TEST_F(DownloadsAtTheProgramsEnd, WhatArrivedOfAPartialFileIsKept)
+{
+    // The server sends 4,000,000 of 6,000,000 bytes and waits; the program
+    // ends once 3,000,000 have arrived, its writer behind the reply.
+    const std::string path = "/static/stall/6000000/4000000/part.bin";
+    const QString target = File("part.bin");
+    const ChildRun run = Run({"partial", Url(path), target, "3000000"});
+    ASSERT_TRUE(run.ended) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    ASSERT_EQ(run.values.value("state"), "receiving") << run.output.toStdString();
+    const qint64 received = run.values.value("received").toLongLong();
+    const QByteArray kept = ReadAll(target);
+    // Everything that had arrived is in the file, for a resume by range.
+    EXPECT_GE(kept.size(), received);
+    EXPECT_LE(kept.size(), 4000000);
+    EXPECT_TRUE(kept == Generated("part.bin", 0, kept.size()));
+    EXPECT_EQ(FilesBelow(dir.path()), QStringList{"part.bin"});
+}
+
+TEST_F(DownloadsAtTheProgramsEnd, AStartWithoutAThreadIsRefusedAndACancelReturns)
+{
+    const ChildRun run = Run({"refused", Url("/static/gen/1000/r.bin"), File("r.bin")}, true);
+    ASSERT_TRUE(run.ended) << "a cancel waited for a thread that never ran: " << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(run.values.value("started"), "no");
+    EXPECT_EQ(run.values.value("ends"), "1");
+    EXPECT_EQ(run.values.value("error"), "Error:no thread for the download.");
+    EXPECT_EQ(run.values.value("cancel"), "returned");
+    EXPECT_TRUE(FilesBelow(dir.path()).isEmpty());
+}
+
+} // namespace
