@@ -20,6 +20,8 @@
 
 #include "app/AppPaths.h"
 #include "app/ServerConfig.h"
+#include "app/UserConfig.h"
+#include "app/startup/StartupHousekeeping.h"
 #include "bench/support/BenchPairs.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
@@ -176,6 +178,9 @@ int main(int argc, char **argv)
 
     UserDataDir = DefaultUserDataDir();
     MakePrivateDir(UserDataDir);
+    // As the program's start-up leaves them: the picture cache's folders
+    // exist (empty: the pictures are still cold).
+    CreatePictureFolders(UserConfig());
     sim::PlatformSim server;
     server.loadDemoData();
     if (!server.start(0))
