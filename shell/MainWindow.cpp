@@ -30,7 +30,8 @@ MainWindow::MainWindow(QWidget *parent, bool startedAutomatically)
     m_shadowed = ScreenBlending::Available();
     const int margin = FramelessShadow::Margin(m_shadowed);
     m_normalWidth = UiHub::MainPanelWidth + 2 * margin;
-    m_normalHeight = UiHub::MainPanelHeight + 2 * margin;
+    // Without the border, the plate's top row above the panel takes a row of its own.
+    m_normalHeight = UiHub::MainPanelHeight + (m_shadowed ? 2 * margin : 1);
     setFixedSize(m_normalWidth, m_normalHeight);
     UiDriverManager::instance()->SetMainWindow(this);
 }

@@ -18,9 +18,10 @@ class UiLoadingMask;
 
 // The one main window: frameless and translucent, 1130 x 760, with its own
 // soft shadow in a 5-pixel border around a rounded 1120 x 750 panel (where the
-// screen cannot blend a translucent window: opaque, 1120 x 750, the panel's
-// rounded corners cut from the window; FramelessShadow) that holds
-// the title bar over the page host, the popup overlay and the loading mask;
+// screen cannot blend a translucent window: opaque, 1120 x 751 with the
+// plate's top row, the rounded corners cut from the window; FramelessShadow)
+// that holds the title bar over the page host, the popup overlay and the
+// loading mask;
 // the action notice floats over it. It owns the tray icon with its menu
 // ("帮助 (&H)", "关于 (&A)", "退出 (&Q)") and balloon messages. Closing from the
 // title bar only hides the window; the program runs on in the tray until Quit.
