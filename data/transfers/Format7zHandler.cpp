@@ -290,6 +290,9 @@ public:
     }
 
 private:
+    // The unpacking's first step: the archive listed before anything is written.
+    bool InListing() const { return !m_compress && !m_inMainStep; }
+
     ConsoleProcess *NewProcess()
     {
         m_decoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
@@ -480,8 +483,6 @@ private:
     const QString m_program;
     const QString m_password;
     ConsoleProcess *m_process = nullptr;
-    bool InListing() const { return !m_compress && !m_inMainStep; }
-
     std::unique_ptr<QTextDecoder> m_decoder;
     QString m_output;
     QByteArray m_listing;  // the listing step's output, not yet decoded
