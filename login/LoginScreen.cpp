@@ -35,8 +35,6 @@
 
 namespace {
 
-const int kWidth = 1130;
-const int kHeight = 760;
 
 const char kFieldStyle[] =
     ".MyQLineEdit_C {border: 1px solid rgb(255,255,255);border-radius: 2px;padding: 0px 25px;background: "
@@ -109,21 +107,28 @@ void LoginScreen::WaitForAttempt()
 
 void LoginScreen::BuildWindow()
 {
-    setFixedSize(kWidth, kHeight);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // The shadow's border only where the screen blends it; elsewhere the
+    // window is its opaque body.
+    m_shadowed = FramelessShadow::Dress(this);
+    const int margin = FramelessShadow::Margin(m_shadowed);
+    const int width = UiHub::MainPanelWidth + 2 * margin;
+    const int height = UiHub::MainPanelHeight + 2 * margin;
+    setFixedSize(width, height);
+    if (!m_shadowed)
+        FramelessShadow::CutCorners(this, 5.0);
     setFocusPolicy(Qt::StrongFocus);
     setWindowIcon(QIcon(":/images/voqvr/icon/voqvr.ico"));
     m_available = WorkArea::Available();
-    move((m_available.width() - kWidth) / 2, (m_available.height() - kHeight) / 2);
+    move((m_available.width() - width) / 2, (m_available.height() - height) / 2);
 
     m_outerGrid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_outerGrid);
     for (int i : {0, 2}) {
         m_outerGrid->setRowStretch(i, 0);
-        m_outerGrid->setRowMinimumHeight(i, 5);
+        m_outerGrid->setRowMinimumHeight(i, margin);
         m_outerGrid->setColumnStretch(i, 0);
-        m_outerGrid->setColumnMinimumWidth(i, 5);
+        m_outerGrid->setColumnMinimumWidth(i, margin);
     }
     m_outerGrid->setRowStretch(1, 1);
     m_outerGrid->setColumnStretch(1, 1);
@@ -532,7 +537,8 @@ void LoginScreen::m_show_mini()
 
 void LoginScreen::paintEvent(QPaintEvent *)
 {
-    FramelessShadow::Paint(this);
+    if (m_shadowed)
+        FramelessShadow::Paint(this);
 }
 
 void LoginScreen::showEvent(QShowEvent *event)

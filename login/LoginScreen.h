@@ -29,7 +29,10 @@ class QLabel;
 // registration, password recovery). A login attempt signs in to the account
 // service and then to the session service on a worker thread while a busy
 // panel hides the form; on success the UI hub takes over and opens the main
-// window. Created once by the UI hub and kept.
+// window. Created once by the UI hub and kept. Translucent, 1130 x 760, its
+// shadow in a 5-pixel border around the 1120 x 750 body; where the screen
+// cannot blend a translucent window, opaque and the body alone
+// (FramelessShadow).
 class LoginScreen : public QWidget
 {
     Q_OBJECT
@@ -39,6 +42,8 @@ public:
 
     LoginScreen();
     ~LoginScreen() override;
+
+    bool isShadowed() const { return m_shadowed; }
 
     // Fills the account field, then the password field (filling the account
     // clears the password). Texts are the local 8-bit (GBK) form.
@@ -114,6 +119,7 @@ private:
 
     QMap<int, QWidget *> m_pages;
     QRect m_available;
+    bool m_shadowed = true;  // translucent, the shadow in a border of its own
     FramelessDrag m_drag;
     int m_busyCounter = 0;
     int m_timerId = 0;

@@ -12,6 +12,7 @@
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/loading/UiLoadingMask.h"
 #include "widgets/kit/windows/FramelessShadow.h"
+#include "widgets/kit/windows/ScreenBlending.h"
 #include "widgets/kit/windows/UI_ActionMsgNotice.h"
 
 #include <QAction>
@@ -25,6 +26,12 @@
 MainWindow::MainWindow(QWidget *parent, bool startedAutomatically)
     : QWidget(parent), m_startedAutomatically(startedAutomatically)
 {
+    // Its size follows: the shadow's border is left out where it would show black.
+    m_shadowed = ScreenBlending::Available();
+    const int margin = FramelessShadow::Margin(m_shadowed);
+    m_normalWidth = UiHub::MainPanelWidth + 2 * margin;
+    // Without the border, the plate's top row above the panel takes a row of its own.
+    m_normalHeight = UiHub::MainPanelHeight + (m_shadowed ? 2 * margin : 1);
     setFixedSize(m_normalWidth, m_normalHeight);
     UiDriverManager::instance()->SetMainWindow(this);
 }
@@ -51,7 +58,8 @@ bool MainWindow::InitWindow()
     setWindowTitle("Nimbrel");
     m_maximised = false;
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    if (m_shadowed)
+        setAttribute(Qt::WA_TranslucentBackground);
     m_workArea = WorkArea::Available();
     m_normalRect = CentredRect();
     SetFixedGeometry(m_normalRect);
@@ -99,16 +107,18 @@ void MainWindow::BuildUi()
 {
     m_frameGrid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_frameGrid);
-    const int rowMin[] = {5, 1, 0, 5};
+    // The shadow's border, where there is one.
+    const int margin = FramelessShadow::Margin(m_shadowed);
+    const int rowMin[] = {margin, 1, 0, margin};
     for (int row = 0; row < 4; ++row) {
         m_frameGrid->setRowStretch(row, row == 2 ? 1 : 0);
         m_frameGrid->setRowMinimumHeight(row, rowMin[row]);
     }
     m_frameGrid->setColumnStretch(0, 0);
-    m_frameGrid->setColumnMinimumWidth(0, 5);
+    m_frameGrid->setColumnMinimumWidth(0, margin);
     m_frameGrid->setColumnStretch(1, 1);
     m_frameGrid->setColumnStretch(2, 0);
-    m_frameGrid->setColumnMinimumWidth(2, 5);
+    m_frameGrid->setColumnMinimumWidth(2, margin);
 
     // A translucent plate under the panel, its top row showing above it.
     auto *back = new QWidget(this);
@@ -254,7 +264,15 @@ void MainWindow::Slot_ShowMessageToTrayIconBubble(int type, QString _title, QStr
 
 void MainWindow::paintEvent(QPaintEvent *)
 {
-    FramelessShadow::Paint(this);
+    if (m_shadowed)
+        FramelessShadow::Paint(this);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_shadowed)
+        FramelessShadow::CutCorners(this, 5);
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -17,8 +17,11 @@ class UI_ActionMsgNotice;
 class UiLoadingMask;
 
 // The one main window: frameless and translucent, 1130 x 760, with its own
-// soft shadow in a 5-pixel border around a rounded 1120 x 750 panel that holds
-// the title bar over the page host, the popup overlay and the loading mask;
+// soft shadow in a 5-pixel border around a rounded 1120 x 750 panel (where the
+// screen cannot blend a translucent window: opaque, 1120 x 751 with the
+// plate's top row, the rounded corners cut from the window; FramelessShadow)
+// that holds the title bar over the page host, the popup overlay and the
+// loading mask;
 // the action notice floats over it. It owns the tray icon with its menu
 // ("帮助 (&H)", "关于 (&A)", "退出 (&Q)") and balloon messages. Closing from the
 // title bar only hides the window; the program runs on in the tray until Quit.
@@ -65,6 +68,8 @@ public:
     TrayIcon *trayIcon() const { return m_tray; }
     QMenu *trayMenu() const { return m_trayMenu; }
     bool isMaximised() const { return m_maximised; }
+    // Translucent with the shadow in its border (decided when it is made).
+    bool isShadowed() const { return m_shadowed; }
 
 public slots:
     // Quit from the tray menu: as Qclose.
@@ -87,6 +92,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -109,6 +115,7 @@ private:
     QRect m_restoreRect;
     FramelessDrag m_drag;
     bool m_maximised = false;
+    bool m_shadowed = true;
     bool m_startedAutomatically = false;
     bool m_inited = false;
     bool m_contentBuilt = false;

@@ -113,7 +113,7 @@ download_card() {  # column row id: "下载" on the card
 served() { grep -c '"target":"/static/scenes/'"$1"'"' "$record" || true; }
 
 sign_in demo demo123
-shot "$out/01-library.png" "$mx" "$my" 1130 760
+shot "$out/01-library.png" $(xs_main_box)
 
 # ----- 1. escaped package addresses -----
 download_card 2 1 41
@@ -132,7 +132,7 @@ for _ in $(seq 1 100); do
   sleep 0.2
 done
 sleep 1
-shot "$out/02-broken-43.png" "$mx" "$my" 1130 760
+shot "$out/02-broken-43.png" $(xs_main_box)
 sleep 2
 loaded 43 && fail "the broken package of scene 43 reads as downloaded"
 grep -qs "ExtractScenePackage failed for scene 43" "$work/app.log" "$HOME/VOQVR_Data/LOG_TEXT/"* ||
@@ -163,7 +163,7 @@ for _ in $(seq 1 100); do
 done
 [ "$(row_of 11 1001 | cut -d, -f2)" = 3 ] || fail "the cut transfer of scene 11 is not stored failed: $(row_of 11 1001)"
 sleep 1
-shot "$out/03-cut-11.png" "$mx" "$my" 1130 760
+shot "$out/03-cut-11.png" $(xs_main_box)
 ring_area "$work/ring-11-after.png"
 cmp -s "$work/ring-11-before.png" "$work/ring-11-after.png" ||
   fail "scene 11's card still shows its ring after the cut transfer ($out/03-cut-11.png)"
@@ -206,8 +206,8 @@ log_out() {
   local at
   xdotool mousemove --sync $((mx + 838)) $((my + 36)) click 1
   sleep 1.5
-  shot "$out/account-$1.png" "$mx" "$my" 1130 760
-  shot "$work/account.ppm" "$mx" "$my" 1130 760
+  shot "$out/account-$1.png" $(xs_main_box)
+  shot "$work/account.ppm" $(xs_main_box)
   at="$(xs_ppm_button "$work/account.ppm" 20,172,213 200 240 30 46)"
   [ -n "$at" ] || fail "no 退出登录 button on the account page ($out/account-$1.png)"
   set -- "$1" $at
@@ -216,7 +216,7 @@ log_out() {
   win="$(xs_wait_window '^登录$' 200 --onlyvisible)"
   [ -n "$win" ] || fail "logging out ($1, 退出登录 clicked at $2,$3) did not bring the login window back within 20 s"
   eval "$(xdotool getwindowgeometry --shell "$win")"
-  wx=$X; wy=$Y
+  wi=$(xs_frame_inset); wx=$((X - wi)); wy=$((Y - wi))
   step "logged out ($1, 退出登录 at $2,$3)"
 }
 log_in_again() {  # account password: in the login window that is shown
@@ -236,7 +236,7 @@ log_out brand
 log_in_again demo demo123
 [ "$(row_of 1 1001 | cut -d, -f2)" = 5 ] || fail "demo's record of scene 1 is not paused after signing in again: $(row_of 1 1001)"
 step "demo's record of scene 1 reads paused"
-shot "$out/05-demo-again.png" "$mx" "$my" 1130 760
+shot "$out/05-demo-again.png" $(xs_main_box)
 
 # ----- 5. what the stand-in got (it writes its record when it ends) -----
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true

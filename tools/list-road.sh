@@ -114,7 +114,7 @@ overlapped() {  # what start seen
 search_while_loading() {  # what pattern count start picture
   local searches seen
   wait_list "$2" "$3" > /dev/null
-  shot "$out/$5" "$mx" "$my" 1130 760
+  shot "$out/$5" $(xs_main_box)
   searches="$(count_lists "name=$key")"
   search "$key"
   seen="$(wait_list "name=$key" $((searches + 1)))"
@@ -124,7 +124,7 @@ search_while_loading() {  # what pattern count start picture
 
 # ----- the first page -----
 settle "$quick"
-shot "$out/00-library.png" "$mx" "$my" 1130 760
+shot "$out/00-library.png" $(xs_main_box)
 step "library shown ($out/00-library.png)"
 focus_search
 

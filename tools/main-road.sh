@@ -36,7 +36,7 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 sleep 3
-shot "$out/01-library.png" "$mx" "$my" 1130 760
+shot "$out/01-library.png" $(xs_main_box)
 xs_check_layout "the scene library"
 step "library shown and whole ($out/01-library.png)"
 
@@ -129,7 +129,7 @@ read -r px py < <(card_xy 0 1)
 detail_button() {  # picture name
   xdotool mousemove --sync $((px + 80)) $((py + 70)) click 1
   sleep 1.5
-  shot "$out/$1" "$mx" "$my" 1130 760
+  shot "$out/$1" $(xs_main_box)
   xs_check_layout "the detail popup ($1)"
   xdotool mousemove --sync $((mx + 830)) $((my + 132)) click 1
 }

@@ -53,7 +53,7 @@ shows_text() {  # png width what
 sleep 3
 kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended"
 rest
-shot "$out/00-library.png" "$mx" "$my" 1130 760
+shot "$out/00-library.png" $(xs_main_box)
 shot "$out/01-styles.png" $((mx + 110)) $((my + 134)) 890 22
 shows_text "$out/01-styles.png" 890 "the \"风格\" line"
 shot "$out/02-spaces.png" $((mx + 110)) $((my + 171)) 890 22

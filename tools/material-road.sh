@@ -60,7 +60,7 @@ shot() { "$build/voq-screenshot" "$@" || fail "no screenshot $1"; }
 # The README's picture of the main window (half size), with --pictures.
 doc_shot() {  # name
   [ -n "${VOQ_ROAD_PICTURES:-}" ] || return 0
-  shot "$VOQ_ROAD_PICTURES/$1" "$mx" "$my" 1130 760 565
+  shot "$VOQ_ROAD_PICTURES/$1" $(xs_main_box) 565
   xs_wrote "$VOQ_ROAD_PICTURES/$1"
 }
 
@@ -114,7 +114,7 @@ sign_in() {  # account password
   main="$(xs_sign_in "$1" "$2" 600)"
   [ -n "$main" ] || fail "the main window did not show after signing in as $1"
   eval "$(xdotool getwindowgeometry --shell "$main")"
-  mx=$X; my=$Y
+  mi=$(xs_frame_inset); mx=$((X - mi)); my=$((Y - mi))
   sleep 2
   step "signed in as $1"
 }
@@ -138,7 +138,7 @@ done
 [ "$(count /rest/material/api/pageb)" = 0 ] || fail "the ordinary account asked for the brand list"
 wait_request /rest/material/api/ctg/3/brand 0 "the brands of the first subcategory" > /dev/null
 sleep 3
-shot "$out/01-material.png" "$mx" "$my" 1130 760
+shot "$out/01-material.png" $(xs_main_box)
 doc_shot main-material.png
 xs_check_layout "the material centre"
 step "tab 320: $t"
@@ -161,7 +161,7 @@ expect_field "$t" style "$style" "the brand"
 [ -n "$(field "$t" obrand)" ] || fail "the brand sent no \"obrand\" ($t)"
 step "a brand: $t"
 sleep 1
-shot "$out/02-style-brand.png" "$mx" "$my" 1130 760
+shot "$out/02-style-brand.png" $(xs_main_box)
 n=$(count "$page?")
 click 49 205
 t="$(wait_request "$page?" "$n" "the category")"
@@ -184,7 +184,7 @@ n=$(count /rest/material/api/detail/4020)
 click 850 350
 wait_request /rest/material/api/detail/4020 "$n" "the detail of the clicked card" > /dev/null
 sleep 1.5
-shot "$out/03-detail.png" "$mx" "$my" 1130 760
+shot "$out/03-detail.png" $(xs_main_box)
 doc_shot material-detail.png
 xs_check_layout "the white detail popup"
 step "the white popup of material 4020"
@@ -193,7 +193,7 @@ step "the white popup of material 4020"
 # The popup stands at 140,128 (850 x 506); its collect button 530,420 into it.
 click 735 568
 sleep 1
-shot "$out/04-collect-to.png" "$mx" "$my" 1130 760
+shot "$out/04-collect-to.png" $(xs_main_box)
 n=$(count /rest/material/api/coll/4020)
 click 646 459
 wait_request /rest/material/api/coll/4020 "$n" "the collect request" > /dev/null
@@ -233,7 +233,7 @@ for kv in page=1 sort=newest style= space= keywords= ctg= obrand=; do
   expect_field "$t" "${kv%%=*}" "${kv#*=}" "the brand page"
 done
 sleep 3
-shot "$out/07-brand.png" "$mx" "$my" 1130 760
+shot "$out/07-brand.png" $(xs_main_box)
 doc_shot material-brand.png
 xs_check_layout "the brand page"
 step "the brand page: $t"
@@ -244,13 +244,13 @@ click 114 350
 wait_request /rest/material/api/detail/ 0 "the detail of the brand card" > /dev/null
 wait_request /rest/brand/api/custom/number/9023 "$n" "the brand number of the first card" > /dev/null
 sleep 1.5
-shot "$out/08-brand-detail.png" "$mx" "$my" 1130 760
+shot "$out/08-brand-detail.png" $(xs_main_box)
 doc_shot material-detail-brand.png
 xs_check_layout "the dark detail popup"
 step "the dark popup with brand number 9023"
 # Its next button (right of the values) shows the brand's story.
 click 868 380
 sleep 0.5
-shot "$out/09-brand-story.png" "$mx" "$my" 1130 760
+shot "$out/09-brand-story.png" $(xs_main_box)
 quit_app
 step "done (pictures and logs in $out)"

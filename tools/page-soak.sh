@@ -113,7 +113,7 @@ step "load average at the start: $(cat /proc/loadavg)"
 main="$(xs_sign_in demo demo123 300)"
 [ -n "$main" ] || fail "the main window did not show after signing in"
 eval "$(xdotool getwindowgeometry --shell "$main")"
-mx=$X; my=$Y
+mi=$(xs_frame_inset); mx=$((X - mi)); my=$((Y - mi))
 step "signed in; main window $main at $mx,$my"
 sleep 4
 
@@ -201,7 +201,7 @@ while [ "$n" -lt "$switches" ]; do
 done
 sleep 3
 kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended after the last switch"
-"$build/voq-screenshot" "$out/last.png" "$mx" "$my" 1130 760 || true
+"$build/voq-screenshot" "$out/last.png" $(xs_main_box) || true
 touch "$work/stop"
 meter_rc=0
 wait "$meter_pid" || meter_rc=$?

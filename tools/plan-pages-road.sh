@@ -38,7 +38,7 @@ sleep 2
 # The plans entry is the project page; the standard plans are its second tab.
 TAB_STANDARD="${TAB_STANDARD:-425 111}"
 xs_click_main $TAB_STANDARD 2
-shot "$out/01-standard.png" "$mx" "$my" 1130 760
+shot "$out/01-standard.png" $(xs_main_box)
 step "the plans entry is open ($out/01-standard.png)"
 
 # Places in the main window (from its top left corner), read off 01-standard.png
@@ -49,7 +49,7 @@ CARD_TICK="${CARD_TICK:-278 338}"  # the first card's tick box
 BTN_OFF="${BTN_OFF:-410 290}"      # "下架"
 BTN_SHARE="${BTN_SHARE:-463 290}"  # "分享"
 if [ "${VOQ_ROAD_CALIBRATE:-}" = 1 ]; then
-  xs_click_main $SALE_ON 2; xs_hover_main $CARD; shot "$out/cal.png" "$mx" "$my" 1130 760; exit 0
+  xs_click_main $SALE_ON 2; xs_hover_main $CARD; shot "$out/cal.png" $(xs_main_box); exit 0
 fi
 for v in "$SALE_ON" "$CARD" "$CARD_TICK" "$BTN_OFF" "$BTN_SHARE"; do
   [ "$v" != "0 0" ] || fail "a place on the page is not set"
@@ -65,14 +65,14 @@ xs_wait_for 100 "no list of on-sale standard scenes was asked for" grep -q '"tar
 sleep 1
 xs_hover_main $CARD
 xs_click_main $CARD_TICK
-shot "$out/02-on-sale-ticked.png" "$mx" "$my" 1130 760
-[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/standard-plans.png" "$mx" "$my" 1130 760 565
+shot "$out/02-on-sale-ticked.png" $(xs_main_box)
+[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/standard-plans.png" $(xs_main_box) 565
 xs_check_layout "the standard plans, a scene ticked"
 step "scene 21 ticked ($out/02-on-sale-ticked.png)"
 
 # ----- 4. share: a blank name is refused, "  single " is sent as "single" -----
 xs_click_main $BTN_SHARE 1.5
-shot "$out/03-share-form.png" "$mx" "$my" 1130 760
+shot "$out/03-share-form.png" $(xs_main_box)
 xs_click_main $FORM_NAME 0.5
 xdotool type --delay 30 '   '
 xs_click_main $FORM_OK 1
@@ -81,22 +81,22 @@ step "a blank name was refused"
 xs_click_main $FORM_NAME 0.5
 xdotool key ctrl+a BackSpace
 xdotool type --delay 30 '  single '
-shot "$out/04-share-typed.png" "$mx" "$my" 1130 760
+shot "$out/04-share-typed.png" $(xs_main_box)
 xs_click_main $FORM_OK 2
 xs_wait_for 50 "the share did not reach the stand-in" grep -q '"target":"/room/api/roomShare/add' "$record.live"
 xs_received /room/api/roomShare/add | grep -q 'userName=single\(\\u0026\|"\|&\)' || fail "the share did not name single: $(xs_received /room/api/roomShare/add)"
 xs_received /room/api/roomShare/add | grep -q 'roomIds=21' || fail "the share did not name scene 21"
-shot "$out/05-shared.png" "$mx" "$my" 1130 760
+shot "$out/05-shared.png" $(xs_main_box)
 step "scene 21 shared with single ($out/05-shared.png)"
 
 # ----- 5. take it off sale (the card is still ticked) -----
 xs_click_main $BTN_OFF 1.5
-shot "$out/06-question.png" "$mx" "$my" 1130 760
+shot "$out/06-question.png" $(xs_main_box)
 xs_check_layout "the off-sale question"
 xs_click_main $BOX_OK 2
 xs_wait_for 50 "no soldOut request" grep -q '"target":"/room/api/room/soldOut' "$record.live"
 xs_received /room/api/room/soldOut | grep -q 'roomId=21' || fail "soldOut did not name scene 21"
 sleep 1
-shot "$out/07-off-sale.png" "$mx" "$my" 1130 760
+shot "$out/07-off-sale.png" $(xs_main_box)
 step "scene 21 taken off sale ($out/07-off-sale.png)"
 step "done (pictures in $out)"

@@ -41,7 +41,7 @@ road_on_fail() {
 xs_fail_tails="$out/voqvr-log.txt"
 doc_shot() {  # name: the page's README picture, when asked
   [ -n "$pictures" ] || return 0
-  shot "$pictures/$1" "$mx" "$my" 1130 760 565
+  shot "$pictures/$1" $(xs_main_box) 565
 }
 xs_copy_app
 xs_start_sim
@@ -76,7 +76,7 @@ done
 cache="$(dirname "$(dirname "$(config_of 书房方案)")")"
 step "configurations in $cache"
 sleep 2
-shot "$out/01-plans.png" "$mx" "$my" 1130 760
+shot "$out/01-plans.png" $(xs_main_box)
 step "plan cards shown ($out/01-plans.png)"
 
 # Card i's picture starts at (267 + 212 i, 237) in the window (the project's
@@ -118,7 +118,7 @@ for _ in $(seq 1 100); do [ -n "$(material 15)" ] && break; sleep 0.1; done
 step "书房方案's material arrived"
 : > "$cache/502.pak"
 sleep 1
-shot "$out/04-complete.png" "$mx" "$my" 1130 760
+shot "$out/04-complete.png" $(xs_main_box)
 doc_shot plan-cards.png
 card_click 0 31 122
 step "clicked 打开 on 书房方案"
@@ -174,7 +174,7 @@ xdotool windowactivate --sync "$main" 2>/dev/null || true
 sleep 0.5
 card_click 0 13 11
 xs_click_main $BTN_ON_CUSTOM 2
-shot "$out/05-form-custom.png" "$mx" "$my" 1130 760
+shot "$out/05-form-custom.png" $(xs_main_box)
 step "the publishing form of 书房方案 is open ($out/05-form-custom.png)"
 form_type $F_NAME "abc"
 ok_refused "请填入有效的名称(4-20个字符)"
@@ -188,7 +188,7 @@ form_type $F_DEPTH "4200"
 ok_refused "请填入有效的场景价格"
 form_type $F_PRICE "99"
 ok_refused "请选择附加缩略图(至少一张)"
-shot "$out/06-form-refused.png" "$mx" "$my" 1130 760
+shot "$out/06-form-refused.png" $(xs_main_box)
 form_at $F_CANCEL
 sleep 1
 
@@ -211,10 +211,10 @@ set -e
 sleep 2
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xs_click_main $TAB_STANDARD 2
-shot "$out/07-standard.png" "$mx" "$my" 1130 760
+shot "$out/07-standard.png" $(xs_main_box)
 xs_click_main $STANDARD_TICK
 xs_click_main $BTN_ON_STANDARD 2
-shot "$out/08-form-standard.png" "$mx" "$my" 1130 760
+shot "$out/08-form-standard.png" $(xs_main_box)
 doc_shot plan-publish-form.png
 step "the publishing form of the saved plan is open ($out/08-form-standard.png)"
 form_type $F_WIDTH "3600"
@@ -227,7 +227,7 @@ for _ in $(seq 1 100); do [ "$(saves)" -ge 1 ] && break; sleep 0.1; done
 grep -q '"target":"/rest/*soft/api/scene/cfile"' "$record.live" || fail "the plan's configuration file was not uploaded"
 expect_notice "$before" "您上架的场景已经进入审核状态，我们会尽快完成审核。"
 sleep 0.5
-shot "$out/09-published.png" "$mx" "$my" 1130 760
+shot "$out/09-published.png" $(xs_main_box)
 step "the saved plan was published for review ($out/09-published.png)"
 
 step "done: configurations fetched, materials downloaded one plan at a time, the plan opened in the stand-in player, the publishing form refused and published (pictures in $out)"

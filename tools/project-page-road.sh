@@ -38,11 +38,10 @@ xs_start_app
 xs_sign_in_main demo demo123
 sleep 3
 
-W=1130 H=760
-page_shot() { shot "$1" "$mx" "$my" "$W" "$H"; }
+page_shot() { shot "$1" $(xs_main_box); }
 save_shot() {  # the tab whole (the layout check), and its README picture when asked for
   xs_check_layout "${1%.png}"
-  [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/$1" "$mx" "$my" "$W" "$H" 565
+  [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/$1" $(xs_main_box) 565
   return 0
 }
 

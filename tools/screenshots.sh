@@ -87,7 +87,7 @@ sleep 0.5
 # below it fetch their first pictures into the picture cache.
 start_app
 sleep 2.5
-shot "$out/login.png" "$wx" "$wy" 1130 760 565
+shot "$out/login.png" $(xs_login_box) 565
 xs_check_layout "the login window"
 for n in 1 2 3 4; do
   [ -f "$HOME/VOQVR_Data/Images/files/scenes/${n}_1.png" ] || fail "card $n has no cached picture"
@@ -132,16 +132,16 @@ stored="$(sqlite3 "$HOME/VOQVR_Data/u" "select value from kv_user_setting where 
 # material centre tab; its close button only hides it, a click on the tray
 # icon brings it back, and the tray menu's Quit ends the program with code 0.
 eval "$(xdotool getwindowgeometry --shell "$main")"
-mx=$X; my=$Y
-[ "$WIDTH" = 1130 ] && [ "$HEIGHT" = 760 ] || fail "the main window is ${WIDTH}x${HEIGHT}"
+mi=$(xs_frame_inset); mx=$((X - mi)); my=$((Y - mi))
+[ "$WIDTH $HEIGHT" = "$(xs_main_box | cut -d' ' -f3-)" ] || fail "the main window is ${WIDTH}x${HEIGHT}"
 # The session opens on the scene library: time for its first page of cards
 # and their pictures.
 sleep 3
-shot "$out/main.png" "$mx" "$my" 1130 760 565
+shot "$out/main.png" $(xs_main_box) 565
 xs_check_layout "the main window"
 xdotool mousemove --sync $((mx + 479)) $((my + 36)) click 1
 sleep 0.5
-shot "$out/main-material.png" "$mx" "$my" 1130 760 565
+shot "$out/main-material.png" $(xs_main_box) 565
 xs_check_layout "the material centre"
 xdotool mousemove --sync $((mx + 1104)) $((my + 21)) click 1
 sleep 0.5
@@ -268,7 +268,7 @@ xdotool key Return
 main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
 [ -n "$main" ] || fail "the main window did not show for nomobile"
 eval "$(xdotool getwindowgeometry --shell "$main")"
-mx=$X; my=$Y
+mi=$(xs_frame_inset); mx=$((X - mi)); my=$((Y - mi))
 main_at() {  # x y inside the main window
   xdotool mousemove --sync $((mx + $1)) $((my + $2)) click 1
   sleep "${3:-0.4}"
@@ -276,7 +276,7 @@ main_at() {  # x y inside the main window
 sleep 1.5
 main_at 589 360; xdotool type --delay 30 1391111000
 main_at 635 396 0.5
-shot "$out/account-bind.png" "$mx" "$my" 1130 760 565
+shot "$out/account-bind.png" $(xs_main_box) 565
 xs_check_layout "the bind-only form"
 main_at 589 360; xdotool key End; xdotool type 0
 main_at 635 396 0.5
@@ -284,12 +284,12 @@ sms="$(code_from_log "SMS code (bind) for 13911110000")"
 main_at 551 396; xdotool type --delay 30 "$sms"
 main_at 565 461 2.5
 main_at 838 36 1.5
-shot "$out/account.png" "$mx" "$my" 1130 760 565
+shot "$out/account.png" $(xs_main_box) 565
 xs_check_layout "the account page"
 main_at 593 150 0.8
 main_at 587 352; xdotool key ctrl+a; xdotool type --delay 30 13912345678
 main_at 630 421 0.5
-shot "$out/account-nick.png" "$mx" "$my" 1130 760 565
+shot "$out/account-nick.png" $(xs_main_box) 565
 xs_check_layout "the nick form"
 main_at 587 352; xdotool key ctrl+a; xdotool type --delay 30 'nomobile-2'
 main_at 630 421 1
@@ -305,7 +305,7 @@ pick_avatar
 main_at 646 639 1
 mkdir -p "$HOME/VOQVR_Data/HeadImage"
 pick_avatar
-shot "$out/account-avatar.png" "$mx" "$my" 1130 760 565
+shot "$out/account-avatar.png" $(xs_main_box) 565
 main_at 646 639 2.5
 ls "$HOME"/VOQVR_Data/HeadImage/ | grep -Eq '^[0-9]{14}\.jpg$' || fail "no avatar kept in HeadImage/"
 # 6b. "充值" opens the top-up form: the payment site's login page inside it
@@ -313,7 +313,7 @@ ls "$HOME"/VOQVR_Data/HeadImage/ | grep -Eq '^[0-9]{14}\.jpg$' || fail "no avata
 #     the site's "/pay" page shows, signed in. Its close button leaves it.
 #     (The requests are checked below, once the stand-in has written them.)
 main_at 605 372 6
-shot "$out/topup.png" "$mx" "$my" 1130 760 565
+shot "$out/topup.png" $(xs_main_box) 565
 main_at 1085 30 1
 main_at 468 510 1.5
 xdotool search --sync --onlyvisible --name '^登录$' > /dev/null || fail "log out did not bring the login window back"
@@ -363,12 +363,13 @@ kicked_in() {  # signs the demo user in and waits for the popup; sets kx, ky (th
   main="$(xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
   [ -n "$main" ] || fail "the main window did not show"
   eval "$(xdotool getwindowgeometry --shell "$main")"
+  mi=$(xs_frame_inset); mx=$((X - mi)); my=$((Y - mi))
   # The overlay centres the 400 x 168 popup over the window's content.
-  kx=$((X + (1130 - 400) / 2)); ky=$((Y + (760 - 168) / 2))
+  kx=$((mx + (1130 - 400) / 2)); ky=$((my + (760 - 168) / 2))
   sleep 3
 }
 kicked_in
-shot "$out/kicked.png" "$X" "$Y" 1130 760 565
+shot "$out/kicked.png" $(xs_main_box) 565
 xs_check_layout "the kick-out popup"
 xdotool mousemove --sync $((kx + 257)) $((ky + 135)) click 1
 code=0

@@ -90,7 +90,7 @@ main_window() {
   main="$(timeout 30 xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -1)"
   [ -n "$main" ] || fail "the main window did not show after signing in"
   eval "$(xdotool getwindowgeometry --shell "$main")"
-  mx=$X; my=$Y
+  mi=$(xs_frame_inset); mx=$((X - mi)); my=$((Y - mi))
   sleep 1.5
 }
 main_at() {  # x y [pause] inside the main window
@@ -129,12 +129,12 @@ sign_in demo demo123
 step "signed in as demo"
 set_password demo 'changed-elsewhere1'
 account_page
-shot "$out/01-account-demo.png" "$mx" "$my" 1130 760
+shot "$out/01-account-demo.png" $(xs_main_box)
 main_at 605 372 1
 wait_visit '^POST /paylogin/login ' || fail "the top-up form made no automatic sign-in"
 # Long enough for a loop to have sent dozens more.
 sleep 4
-shot "$out/02-refused.png" "$mx" "$my" 1130 760
+shot "$out/02-refused.png" $(xs_main_box)
 posts="$(sign_in_posts)"
 [ "$posts" = 1 ] || fail "the top-up form sent $posts automatic sign-ins"
 step "one automatic sign-in, refused ($out/02-refused.png)"
@@ -142,11 +142,11 @@ step "one automatic sign-in, refused ($out/02-refused.png)"
 # top left of the page, the sign-in button after them.
 web_type 80 18 demo
 web_type 250 18 'changed-elsewhere1'
-shot "$out/03-typed.png" "$mx" "$my" 1130 760
+shot "$out/03-typed.png" $(xs_main_box)
 web_at 392 18
 wait_visit '^GET /paysite/pay demo$' || fail "the typed sign-in did not reach the payment page"
 sleep 1
-shot "$out/04-paid-page.png" "$mx" "$my" 1130 760
+shot "$out/04-paid-page.png" $(xs_main_box)
 posts="$(sign_in_posts)"
 [ "$posts" = 2 ] || fail "$posts sign-ins for one automatic and one typed"
 step "the typed sign-in reached the payment page ($out/04-paid-page.png)"
@@ -164,7 +164,7 @@ account_page
 main_at 605 372 1
 wait_visit '^GET /paysite/pay brand$' || fail "brand's top-up page did not open"
 sleep 1
-shot "$out/05-brand-page.png" "$mx" "$my" 1130 760
+shot "$out/05-brand-page.png" $(xs_main_box)
 if pay_visits | tail -n +$((seen_before + 1)) | grep -q ' demo$'; then
   fail "the payment site got demo's cookie after the log-out: $(pay_visits | tail -n +$((seen_before + 1)) | tr '\n' ';')"
 fi
@@ -174,7 +174,7 @@ sleep 0.8
 
 # ----- 3. a changed password is what "记住密码" remembers -----
 main_at 593 244 1
-shot "$out/06-password-form.png" "$mx" "$my" 1130 760
+shot "$out/06-password-form.png" $(xs_main_box)
 # The password form's three fields and its OK button, from its layout.
 pw_form() {  # x y inside the main window, for the password form
   main_at "$1" "$2" 0.3
@@ -182,10 +182,10 @@ pw_form() {  # x y inside the main window, for the password form
 pw_form 589 338; xdotool type --delay 30 brand123
 pw_form 589 373; xdotool type --delay 30 'brand-new9'
 pw_form 589 409; xdotool type --delay 30 'brand-new9'
-shot "$out/07-password-typed.png" "$mx" "$my" 1130 760
+shot "$out/07-password-typed.png" $(xs_main_box)
 pw_form 641 446
 sleep 1.5
-shot "$out/08-password-changed.png" "$mx" "$my" 1130 760
+shot "$out/08-password-changed.png" $(xs_main_box)
 step "password changed on the account page"
 # Quit from the tray menu, start again.
 xs_tray_click 3
@@ -195,7 +195,7 @@ wait "$app_pid" || code=$?
 app_pid=""
 [ "$code" = 0 ] || fail "Quit in the tray menu ended the program with $code"
 xs_start_app
-shot "$out/09-next-start.png" "$wx" "$wy" 1130 760
+shot "$out/09-next-start.png" $(xs_login_box)
 store_db="$HOME/VOQVR_Data/u"
 remembered="$(sqlite3 "$store_db" "select value from kv_user_setting where key='s_lastpassword'" 2>/dev/null || true)"
 [ "$remembered" = 'brand-new9' ] || fail "the store remembers '$remembered' as the password"

@@ -72,7 +72,7 @@ xs_main_shot "$out/01-usercentre.png"
 xs_check_layout "the user centre, 下载场景库"
 [ "$(pixel 10 "$(entry_y 1)")" = "51,57,61" ] || fail "no dark side menu beside the pages"
 [ "$(pixel 10 "$(entry_y 0)")" = "41,46,49" ] || fail "the first entry (下载场景库) is not marked"
-[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-frame.png" "$mx" "$my" 1130 760 565
+[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-frame.png" $(xs_main_box) 565
 step "the user centre opens on 下载场景库 beside its side menu ($out/01-usercentre.png)"
 
 # ----- 3. 帐号管理 asks for the balance at every click -----
@@ -102,7 +102,7 @@ sleep 1
 xs_hover_main 1000 700
 xs_main_shot "$out/03-panoramas.png"
 xs_check_layout "我的全景图"
-[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-panoramas.png" "$mx" "$my" 1130 760 565
+[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-panoramas.png" $(xs_main_box) 565
 step "我的全景图 lists page 1 of 单空间, 8 a page, signed ($out/03-panoramas.png)"
 
 # Places on the panorama page, the popup and the help page, read off the pictures.
@@ -201,7 +201,7 @@ xs_click_main $CARD_PIC 2
 xs_main_shot "$out/08-popup.png"
 xs_check_layout "the panorama popup, its code small"
 small="$(dark_run $POP_CODE_ROW $POP_CODE_X0 $POP_CODE_X1)"
-[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-panorama-popup.png" "$mx" "$my" 1130 760 565
+[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-panorama-popup.png" $(xs_main_box) 565
 xs_click_main $POP_ZOOM 1
 xs_main_shot "$out/09-popup-large.png"
 xs_check_layout "the panorama popup, its code large"
@@ -218,7 +218,7 @@ xs_click_main $POP_CLOSE 1
 click_entry 5 1.5
 xs_main_shot "$out/10-help.png"
 xs_check_layout "帮助中心"
-[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-help.png" "$mx" "$my" 1130 760 565
+[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-help.png" $(xs_main_box) 565
 xs_click_main $LINK_HELP 1
 xs_wait_for 30 "帮助中心 opened nothing" opened_has "/help/help.html#master_intro"
 xs_click_main $LINK_LOG 1

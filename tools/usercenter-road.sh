@@ -75,17 +75,17 @@ step "scene 1 is downloading (record waiting/running)"
 
 # ----- 3. the user centre opens on the downloading tab -----
 xs_click_main $UC_TAB 1.5
-shot "$out/01-downloading.png" "$mx" "$my" 1130 760
+shot "$out/01-downloading.png" $(xs_main_box)
 xs_wait_for 300 "scene 1 did not get 3000 bytes" bytes_over 1 3000
-shot "$out/02-progress.png" "$mx" "$my" 1130 760
-[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-downloading.png" "$mx" "$my" 1130 760 565
+shot "$out/02-progress.png" $(xs_main_box)
+[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-downloading.png" $(xs_main_box) 565
 xs_check_layout "the downloading tab"
 step "the downloading tab shows scene 1 with its bar ($out/02-progress.png)"
 
 # ----- 4. pause, then start -----
 uc_card_button $OPEN_BTN
 xs_wait_for 50 "pause did not store scene 1 paused" result_is 1 5
-shot "$out/03-paused.png" "$mx" "$my" 1130 760
+shot "$out/03-paused.png" $(xs_main_box)
 step "paused: stored result 5 at $(loaded_bytes 1) bytes"
 sleep 0.8
 uc_card_button $OPEN_BTN
@@ -98,8 +98,8 @@ sleep 2
 # ----- 5. the downloaded tab, open -----
 xs_click_main $UC_TAB 1.5
 xs_click_main $TAB_LOADED 1.5
-shot "$out/04-downloaded.png" "$mx" "$my" 1130 760
-[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-scenes.png" "$mx" "$my" 1130 760 565
+shot "$out/04-downloaded.png" $(xs_main_box)
+[ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-scenes.png" $(xs_main_box) 565
 xs_check_layout "the downloaded tab"
 uc_card_button $OPEN_BTN 2
 for _ in $(seq 1 100); do
@@ -122,13 +122,13 @@ card_crop() { shot "$1" $((mx + UC_CARD_X + 20)) $((my + UC_CARD_Y + 40)) 80 60;
 xs_hover_main 600 600
 card_crop "$out/05-card-before.png"
 xs_click_main $STYLE_PILL 1.5
-shot "$out/05-style.png" "$mx" "$my" 1130 760
+shot "$out/05-style.png" $(xs_main_box)
 card_crop "$out/05-card-style.png"
 cmp -s "$out/05-card-before.png" "$out/05-card-style.png" && fail "the style 北欧 kept scene 1 in the list"
 xs_click_main $STYLE_PILL 1.5
 xs_hover_main 600 600
 card_crop "$out/05-card-after.png"
-shot "$out/06-style-off.png" "$mx" "$my" 1130 760
+shot "$out/06-style-off.png" $(xs_main_box)
 cmp -s "$out/05-card-before.png" "$out/05-card-after.png" || fail "a second click on 北欧 did not bring scene 1 back"
 step "style 北欧 narrows the downloaded list, a second click widens it ($out/05-style.png)"
 
@@ -139,7 +139,7 @@ xs_click_main $LIB_TAB 2.5
 lib_card_download 0 1
 xs_wait_for 200 "the broken download of scene 21 is not stored failed" result_is 21 3
 xs_click_main $UC_TAB 1.5
-shot "$out/07-failed.png" "$mx" "$my" 1130 760
+shot "$out/07-failed.png" $(xs_main_box)
 step "the broken download reads 传输失败 (stored result 3)"
 
 # ----- 7b. its delete in the downloading tab -----
@@ -150,7 +150,7 @@ xs_wait_for 50 "delete in 正在下载 did not store scene 21 deleted" result_is
 no_part_of_21() { ! part_of_21; }
 xs_wait_for 50 "the part of scene 21's package stayed after its delete" no_part_of_21
 xs_hover_main 600 600
-shot "$out/07-deleted-download.png" "$mx" "$my" 1130 760
+shot "$out/07-deleted-download.png" $(xs_main_box)
 step "delete in 正在下载: scene 21's record reads deleted and the part of its package is gone"
 
 # ----- 8. delete asks -----
@@ -188,7 +188,7 @@ xs_wait_for 50 "确定 in the delete box did not remove scene 1" not_loaded 1
 pak_gone() { [ -z "$(find "$HOME" -name 'scene_1_v1.pak')" ]; }
 xs_wait_for 50 "the installed package of scene 1 stayed" pak_gone
 sleep 1
-shot "$out/09-deleted.png" "$mx" "$my" 1130 760
+shot "$out/09-deleted.png" $(xs_main_box)
 step "delete, 确定: scene 1 and its package are gone"
 
 step "done (pictures and logs in $out)"

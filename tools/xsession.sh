@@ -126,9 +126,19 @@ xs_check_layout() {  # page
   fi
 }
 
+# The frameless main and login windows are 1130 x 760 with their shadow in a
+# 5-pixel border only where a compositing manager blends it; on an X server
+# without one (Xvfb) they are their opaque body (1120 x 750; the main window
+# 1120 x 751 with its plate's top row). The roads' places count from the
+# corner of the shadowed window: after getwindowgeometry, xs_frame_inset
+# prints how far the window lies inside that corner, and xs_main_box /
+# xs_login_box the window itself (x y width height) for a shot.
+xs_frame_inset() { echo $(( (1130 - WIDTH) / 2 )); }
+xs_main_box() { echo $((mx + mi)) $((my + mi)) $((1130 - 2 * mi)) $((mi > 0 ? 751 : 760)); }
+xs_login_box() { echo $((wx + wi)) $((wy + wi)) $((1130 - 2 * wi)) $((760 - 2 * wi)); }
+
 # Starts the program and waits for its login window; sets app_pid, win and
-# the window's top left corner wx, wy (the window paints its own 5-pixel
-# shadow border).
+# the corner wx, wy of the shadowed window (xs_frame_inset).
 xs_start_app() {
   xs_probe_env
   env "${probe_env[@]}" "$app" > "$work/app.log" 2>&1 &
@@ -137,7 +147,7 @@ xs_start_app() {
   win="$(xs_wait_window '^登录$' 200)"
   [ -n "$win" ] || fail "no login window"
   eval "$(xdotool getwindowgeometry --shell "$win")"
-  wx=$X; wy=$Y
+  wi=$(xs_frame_inset); wx=$((X - wi)); wy=$((Y - wi))
   sleep 1
 }
 
@@ -413,12 +423,13 @@ xs_start_tray() {
 
 # ----- steps the roads share -----
 # Signs in in the login window shown (at wx, wy) and waits for the main
-# window (30 s at most); sets main and its top left corner mx, my.
+# window (30 s at most); sets main and the corner mx, my of the shadowed
+# window (xs_frame_inset), mi the window's inset from it.
 xs_sign_in_main() {  # account password
   main="$(xs_sign_in "$1" "$2" 300)"
   [ -n "$main" ] || fail "the main window did not show within 30 s of signing in as $1"
   eval "$(xdotool getwindowgeometry --shell "$main")"
-  mx=$X; my=$Y
+  mi=$(xs_frame_inset); mx=$((X - mi)); my=$((Y - mi))
   step "signed in as $1; main window at $mx,$my"
 }
 
@@ -440,7 +451,7 @@ xs_wait_for() {  # tenths what command...
 xs_click_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)) click 1; sleep "${3:-0.8}"; }
 xs_hover_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)); sleep 0.5; }
 # The main window as a picture.
-xs_main_shot() { shot "$1" "$mx" "$my" 1130 760; }
+xs_main_shot() { shot "$1" $(xs_main_box); }
 
 # The stand-in's record of requests so far, one compact JSON line each. The
 # live record is rewritten every 200 ms while the stand-in runs: it is read

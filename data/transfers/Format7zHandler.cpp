@@ -277,6 +277,12 @@ public:
         const QByteArray bytes = m_process->readAll();
         if (bytes.isEmpty())
             return;
+        if (InListing()) {
+            // Megabytes for a package of many files: kept as they come and
+            // decoded with the check, off this thread.
+            m_listing += bytes;
+            return;
+        }
         const QString text = m_decoder->toUnicode(bytes);
         m_output += text;
         if (m_inMainStep && m_handler)
@@ -284,10 +290,14 @@ public:
     }
 
 private:
+    // The unpacking's first step: the archive listed before anything is written.
+    bool InListing() const { return !m_compress && !m_inMainStep; }
+
     ConsoleProcess *NewProcess()
     {
         m_decoder.reset(QTextCodec::codecForName("UTF-8")->makeDecoder());
         m_output.clear();
+        m_listing.clear();
         auto *process = new ConsoleProcess(this);
         // A fixed UTF-8 locale gives the program one encoding for file names
         // and for what it prints, whatever the user's locale is.
@@ -343,27 +353,31 @@ private:
     void ListingEnded(int code, QProcess::ExitStatus status)
     {
         ReadPending();
-        const QString listing = m_output;
+        QByteArray bytes;
+        bytes.swap(m_listing);
         if (status != QProcess::NormalExit || code != 0) {
             Finish(false, status == QProcess::NormalExit ? code : -1,
-                   listing + QStringLiteral("\nthe archive cannot be listed; nothing was unpacked\n"));
+                   m_decoder->toUnicode(bytes)
+                       + QStringLiteral("\nthe archive cannot be listed; nothing was unpacked\n"));
             return;
         }
         m_process->deleteLater();
         m_process = nullptr;
-        // The program runs with a UTF-8 locale and writes names to disk as it
-        // prints them; bytes that are not UTF-8 would be judged as other text.
-        const bool notUtf8 = m_decoder->hasFailure();
         // A package lists tens of thousands of entries, each checked against
-        // the disk: that is done on a pool thread, and the job goes on here
-        // when the verdict comes back.
+        // the disk: the listing is decoded and checked on a pool thread, and
+        // the job goes on here when the verdict comes back.
         const QString target = m_b;
         OffThreadJob::Run(
             this,
-            [listing, target, notUtf8] {
+            [bytes, target] {
                 ListingVerdict verdict;
                 QVector<ListedEntry> entries;
-                if (notUtf8)
+                // The program runs with a UTF-8 locale and writes names to
+                // disk as it prints them; bytes that are not UTF-8 would be
+                // judged as other text.
+                const std::unique_ptr<QTextDecoder> decoder(QTextCodec::codecForName("UTF-8")->makeDecoder());
+                const QString listing = decoder->toUnicode(bytes);
+                if (decoder->hasFailure())
                     verdict.why = QStringLiteral("the listing holds names that are not UTF-8");
                 verdict.ok = verdict.why.isEmpty() && ParseListing(listing, &entries, &verdict.why)
                              && CheckListedEntries(entries, target, ArchiveEntryGuard::UserUmask(),
@@ -471,6 +485,7 @@ private:
     ConsoleProcess *m_process = nullptr;
     std::unique_ptr<QTextDecoder> m_decoder;
     QString m_output;
+    QByteArray m_listing;  // the listing step's output, not yet decoded
     QStringList m_linkPaths;
     QStringList m_untidyPaths; // listed entries (normalised) the program leaves with an unordinary mode
     bool m_inMainStep = false;

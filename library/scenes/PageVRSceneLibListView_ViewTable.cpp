@@ -7,6 +7,8 @@
 #include "widgets/lists/ListLoadGate.h"
 #include "widgets/lists/SpareRows.h"
 
+#include <QTimer>
+
 namespace {
 
 const int kTransferFailed = 3;  // a transfer record's result: failed or cut off
@@ -22,6 +24,9 @@ PageVRSceneLibListView_ViewTable::PageVRSceneLibListView_ViewTable(QWidget *owne
     // The "no result" label goes once the whole page is built.
     m_cardPage.inSlices = true;
     m_cardPage.noResultAfterCards = true;
+    // The first page's cards are made ahead too, while its list is on its
+    // way (once the owner has placed the view).
+    QTimer::singleShot(0, this, [this] { Spares()->Refill(); });
 }
 
 PageVRSceneLibListView_ViewTable::~PageVRSceneLibListView_ViewTable()

@@ -57,7 +57,7 @@ protected:
     void CardsBuilt() override;
 
 private:
-    // The page's cards made ahead (made at the first need).
+    // The page's cards made ahead, from shortly after the view is made.
     SpareRows *Spares();
     // Deletes the prepared cards no build took.
     void DropPrepared();

@@ -13,6 +13,7 @@
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
+#include "support/ScreenBlendingAnswer.h"
 #include "support/SimFaults.h"
 #include "tests/login/LoginTestSupport.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -416,6 +417,41 @@ TEST_F(LoginScreenTest, AChangedPasswordIsTheOneRemembered)
     Attempt(*login, "demo", login->passwordEdit()->text());
     EXPECT_EQ(sessionStarts, 2);
     EXPECT_TRUE(account->IsLoggedIn());
+}
+
+// Where the screen blends translucent windows the login window is 1130 x 760
+// with the shadow in its 5-pixel border; where it cannot it is its opaque
+// 1120 x 750 body, everything in it 5 pixels up and left, the body's rounded
+// corners cut from the window itself.
+TEST_F(LoginScreenTest, TheShadowsBorderIsThereOnlyWhereTheScreenBlends)
+{
+    const struct
+    {
+        bool blends;
+        QSize size;
+        QPoint close;
+    } cases[] = {{true, {1130, 760}, {5, 5}}, {false, {1120, 750}, {0, 0}}};
+    QPoint closeAt[2];
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.blends);
+        ScreenBlendingAnswer answer(c.blends);
+        auto login = Window();
+        login->show();
+        QApplication::processEvents();
+        EXPECT_EQ(login->isShadowed(), c.blends);
+        EXPECT_EQ(login->size(), c.size);
+        EXPECT_EQ(login->testAttribute(Qt::WA_TranslucentBackground), c.blends);
+        closeAt[c.blends ? 0 : 1] = login->closeButton()->mapTo(login.get(), QPoint());
+        const QRegion mask = login->mask();
+        EXPECT_EQ(mask.isEmpty(), c.blends);
+        if (!c.blends) {
+            EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+            EXPECT_TRUE(mask.contains(QPoint(5, 5)));
+            EXPECT_TRUE(mask.contains(QPoint(1119, 375)));
+        }
+        login->hide();
+    }
+    EXPECT_EQ(closeAt[0] - closeAt[1], QPoint(5, 5));
 }
 
 } // namespace

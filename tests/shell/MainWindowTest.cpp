@@ -14,6 +14,7 @@
 #include "support/DataDirTest.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/QuitRequest.h"
+#include "support/ScreenBlendingAnswer.h"
 #include "widgets/kit/buttons/MyButtonStyleHint.h"
 
 #include <QAction>
@@ -331,6 +332,54 @@ TEST_F(MainWindowTrayTest, TheTitleBarHearsItsNickAndAvatarKeys)
     // The default picture and the round mask are pictures of the resource set.
     EXPECT_TRUE(QFile::exists(bar->avatar()->defaultPicture())) << bar->avatar()->defaultPicture().toStdString();
     EXPECT_TRUE(QFile::exists(bar->avatar()->maskPicture())) << bar->avatar()->maskPicture().toStdString();
+}
+
+// Where the screen blends translucent windows the main window is 1130 x 760
+// with the shadow in its 5-pixel border; where it cannot (an X server without
+// a compositing manager shows the shadow black) it is its opaque 1120 x 750
+// panel and the plate's top row above it, the rounded corners cut from the
+// window itself.
+TEST_F(MainWindowTest, TheShadowsBorderIsThereOnlyWhereTheScreenBlends)
+{
+    const struct
+    {
+        bool blends;
+        QSize size;
+        int margin;
+    } cases[] = {{true, {1130, 760}, 5}, {false, {1120, 751}, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.blends);
+        ScreenBlendingAnswer answer(c.blends);
+        MainWindow window(nullptr, false);
+        EXPECT_TRUE(window.InitWindow());
+        EXPECT_TRUE(window.BuildContent());
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(window.isShadowed(), c.blends);
+        EXPECT_EQ(window.size(), c.size);
+        EXPECT_EQ(window.GetRestoreRect().size(), c.size);
+        EXPECT_EQ(window.testAttribute(Qt::WA_TranslucentBackground), c.blends);
+        EXPECT_EQ(window.topBar()->mapTo(&window, QPoint()).x(), c.margin);
+        // The plate's top row above the panel, the panel whole in the window.
+        const QWidget *plate = window.findChild<QWidget *>("mainBackPlate");
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(plate->pos(), QPoint(c.margin, c.margin));
+        const QRect panel(window.topBar()->mapTo(&window, QPoint()), QSize(1120, 750));
+        EXPECT_EQ(panel.topLeft(), QPoint(c.margin, c.margin + 1));
+        EXPECT_TRUE(QRect(QPoint(), window.size()).contains(panel));
+        const QRegion mask = window.mask();
+        if (c.blends) {
+            EXPECT_TRUE(mask.isEmpty());
+        } else {
+            EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+            EXPECT_FALSE(mask.contains(QPoint(1119, 750)));
+            EXPECT_TRUE(mask.contains(QPoint(5, 5)));
+            EXPECT_TRUE(mask.contains(QPoint(560, 0)));
+            EXPECT_TRUE(mask.contains(QPoint(1119, 375)));
+        }
+        window.hide();
+        DropLoginWindow();
+    }
 }
 
 } // namespace

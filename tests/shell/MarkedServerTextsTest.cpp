@@ -394,7 +394,8 @@ const std::vector<Row> &Rows()
              auto *frameA = new TitledFrameA();
              kept.emplace_back(frameA);
              frameA->setTitle(Marked("窗口"));
-             return QList<QWidget *>{owner, frame, frameA};
+             // The notice's text is a widget of its content.
+             return QList<QWidget *>{owner, notice->content(), frame, frameA};
          },
          17, 1},
         {"the shell's, login's and updater's texts",

@@ -9,6 +9,7 @@
 #include "updater/windows/Down_loading_show_waiting.h"
 #include "updater/windows/Down_loading_show_waiting_detail.h"
 #include "platform/ProcessTable.h"
+#include "support/ScreenBlendingAnswer.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "tests/updater/UpdaterFixture.h"
@@ -16,6 +17,7 @@
 #include "widgets/kit/buttons/My_button.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -220,6 +222,40 @@ TEST_F(UpdateWindowTest, ButtonsAndPanelsTakeTheSizesOfTheirPictures)
     EXPECT_EQ(window.QuitBox()->OkButton()->pos(), QPoint(229, 129));
     EXPECT_EQ(window.QuitBox()->CancelButton()->pos(), QPoint(165, 129));
     EXPECT_FALSE(window.windowIcon().isNull());
+}
+
+// Where the screen blends translucent windows the update window is its whole
+// picture, 488 x 328 with the panel's shadow; where it cannot it is the
+// opaque 480 x 320 panel within it, its rounded corners cut from the window.
+TEST_F(UpdateWindowTest, ThePicturesShadowIsThereOnlyWhereTheScreenBlends)
+{
+    const QImage picture = QImage(":/images/bg_downloading.png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(picture.size(), QSize(488, 328));
+    const struct
+    {
+        bool blends;
+        QSize size;
+        int inset;
+    } cases[] = {{true, {488, 328}, 0}, {false, {480, 320}, 4}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.blends);
+        ScreenBlendingAnswer answer(c.blends);
+        Down_loading_show_new window(false);
+        EXPECT_EQ(window.isShadowed(), c.blends);
+        EXPECT_EQ(window.size(), c.size);
+        EXPECT_EQ(window.testAttribute(Qt::WA_TranslucentBackground), c.blends);
+        const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        // A point of the panel beside the top band, left of the pages.
+        const QPoint inside(20, 60);
+        EXPECT_EQ(shown.pixel(inside), picture.pixel(inside + QPoint(c.inset, c.inset)));
+        const QRegion mask = window.mask();
+        EXPECT_EQ(mask.isEmpty(), c.blends);
+        if (!c.blends) {
+            EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+            EXPECT_TRUE(mask.contains(QPoint(6, 6)));
+            EXPECT_TRUE(mask.contains(QPoint(240, 0)));
+        }
+    }
 }
 
 } // namespace

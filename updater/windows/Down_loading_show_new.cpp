@@ -8,21 +8,46 @@
 #include "updater/windows/Down_loading_show_updating.h"
 #include "updater/windows/Down_loading_show_waiting.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/windows/FramelessShadow.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QGridLayout>
+#include <QPalette>
+#include <QPixmap>
 #include <QTextStream>
+
+namespace {
+
+// The window's picture: a panel with rounded corners within a shadow.
+const QSize kPicture(488, 328);
+const int kPictureShadow = 4;
+const qreal kPanelRadius = 6;
+
+} // namespace
 
 Down_loading_show_new::Down_loading_show_new(bool manual, QWidget *parent)
     : UpdaterTrayWindow(parent), m_manual(manual), m_quitter(UpdaterHooks::Quit)
 {
-    SetUpWindow(QSize(488, 328));
-    setAttribute(Qt::WA_TranslucentBackground);
-
+    SetUpWindow(kPicture);
+    m_shadowed = FramelessShadow::Dress(this);
     m_background = new QWidget(this);
-    m_background->setFixedSize(488, 328);
-    ThisWidgetCommon::SetBackgroundPixmap(m_background, QStringLiteral(":/images/bg_downloading.png"), 0, false);
+    if (m_shadowed) {
+        m_background->setFixedSize(kPicture);
+        ThisWidgetCommon::SetBackgroundPixmap(m_background, QStringLiteral(":/images/bg_downloading.png"), 0, false);
+    } else {
+        // Where the screen cannot blend the picture's shadow, the window is
+        // the panel within it, its rounded corners cut from the window.
+        const QRect panel = QRect(QPoint(), kPicture).adjusted(kPictureShadow, kPictureShadow, -kPictureShadow,
+                                                                -kPictureShadow);
+        setFixedSize(panel.size());
+        m_background->setFixedSize(panel.size());
+        QPalette palette;
+        palette.setBrush(QPalette::Window, QPixmap(QStringLiteral(":/images/bg_downloading.png")).copy(panel));
+        m_background->setPalette(palette);
+        m_background->setAutoFillBackground(true);
+        FramelessShadow::CutCorners(this, kPanelRadius);
+    }
     m_waiting = new Down_loading_show_waiting(this);
     m_updating = new Down_loading_show_updating(this);
     m_msgBox = new Down_loading_show_msg_box(this);

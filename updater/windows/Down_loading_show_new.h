@@ -12,7 +12,9 @@ class Down_loading_show_waiting;
 // The update window of the interactive and manual modes: first the new
 // version with its release notes and the start button, then the download's
 // progress. It owns the updater's tray icon and the question whether to quit.
-// Frameless, dragged by any point; GUI thread only.
+// Frameless, dragged by any point; GUI thread only. Translucent, 488 x 328,
+// its picture's shadow around the panel; where the screen cannot blend a
+// translucent window, opaque and the 480 x 320 panel alone (FramelessShadow).
 class Down_loading_show_new : public UpdaterTrayWindow
 {
     Q_OBJECT
@@ -36,6 +38,7 @@ public:
     Down_loading_show_waiting *WaitingPage() const { return m_waiting; }
     Down_loading_show_updating *UpdatingPage() const { return m_updating; }
     Down_loading_show_msg_box *QuitBox() const { return m_msgBox; }
+    bool isShadowed() const { return m_shadowed; }
 
 signals:
     void signal_begin_downloading(const QString &url, const QString &md5);
@@ -49,6 +52,7 @@ public slots:
 
 private:
     bool m_manual = false;
+    bool m_shadowed = true;
     QWidget *m_background = nullptr;
     Down_loading_show_waiting *m_waiting = nullptr;
     Down_loading_show_updating *m_updating = nullptr;

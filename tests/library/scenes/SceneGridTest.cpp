@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSet>
 #include <QThread>
 #include <QUrl>
 
@@ -615,6 +616,28 @@ TEST_F(SceneGridTest, CardsMadeAheadFetchEachPictureOnceAndLeaveNoCardBehind)
     EXPECT_GE(pictures.size(), 20u);
     for (const std::string &picture : pictures)
         EXPECT_EQ(server->sim().requestsTo(picture).size(), 1u) << picture;
+}
+
+// The first page's cards are made ahead too, while the grid waits for its
+// first list: the page is filled in on them.
+TEST_F(SceneGridTest, TheFirstPageIsBuiltOnCardsMadeBeforeItsList)
+{
+    owner->show();
+    const auto hiddenCards = [&] {
+        QSet<PageVRSceneLibListView_RowItem *> hidden;
+        for (PageVRSceneLibListView_RowItem *card : grid->findChildren<PageVRSceneLibListView_RowItem *>()) {
+            if (card->isHidden())
+                hidden.insert(card);
+        }
+        return hidden;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return hiddenCards().size() == PageVRSceneLibListView_ViewTable::PageSize; }));
+    const QSet<PageVRSceneLibListView_RowItem *> madeAhead = hiddenCards();
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    const QList<PageVRSceneLibListView_RowItem *> cards = grid->View()->Cards();
+    EXPECT_EQ(CardIds(), kPage1);
+    for (PageVRSceneLibListView_RowItem *card : cards)
+        EXPECT_TRUE(madeAhead.contains(card)) << card->SceneId();
 }
 
 } // namespace

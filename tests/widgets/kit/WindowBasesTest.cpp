@@ -78,8 +78,9 @@ TEST_F(NoticeTest, ATextsWidthFollowsItsGbkBytesBetweenTheLimitsAndEveryShowEnds
     for (const Case &c : cases) {
         notice->ShowNotice(c.text, c.offset);
         EXPECT_TRUE(notice->isVisible()) << c.width;
-        EXPECT_TRUE(notice->panel()->isVisibleTo(notice));
-        EXPECT_FALSE(notice->picture()->isVisibleTo(notice));
+        EXPECT_TRUE(notice->panel()->isVisibleTo(notice->content()));
+        EXPECT_FALSE(notice->picture()->isVisibleTo(notice->content()));
+        EXPECT_FALSE(notice->linkButton()->isVisibleTo(notice));
         EXPECT_EQ(notice->textLabel()->text(), c.text);
         EXPECT_EQ(notice->size(), QSize(c.width, 80));
         EXPECT_EQ(notice->pos(), QPoint(c.x, (760 - 80) / 2)) << c.width;
@@ -107,8 +108,9 @@ TEST_F(NoticeTest, EachLimitKindShowsItsPictureWithItsLinkSpotAnUnknownOneTheFir
     };
     for (const Case &c : cases) {
         notice->ShowLimitNotice(c.kind, 220);
-        EXPECT_TRUE(notice->picture()->isVisibleTo(notice)) << c.kind.toStdString();
-        EXPECT_FALSE(notice->panel()->isVisibleTo(notice));
+        EXPECT_TRUE(notice->picture()->isVisibleTo(notice->content())) << c.kind.toStdString();
+        EXPECT_FALSE(notice->panel()->isVisibleTo(notice->content()));
+        EXPECT_TRUE(notice->linkButton()->isVisibleTo(notice));
         EXPECT_EQ(notice->picturePath(), c.picture) << c.kind.toStdString();
         EXPECT_EQ(notice->linkButton()->pos(), c.link) << c.kind.toStdString();
         EXPECT_EQ(notice->size(), c.size) << c.kind.toStdString();
@@ -134,6 +136,84 @@ TEST_F(NoticeTest, TheHubDrivesTheNoticeByItsSlots)
     EXPECT_EQ(notice->pos().x(), (1130 + 220 - 256) / 2);
     hub->Slot_hide_msg_notice();
     EXPECT_FALSE(notice->isVisible());
+}
+
+// What the notice draws, on a transparent ground.
+QImage Drawn(QWidget *notice)
+{
+    QImage image(notice->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    notice->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// Counts the events of one type that reach the widgets it watches.
+class EventCount : public QObject
+{
+public:
+    explicit EventCount(QEvent::Type type) : m_type(type) {}
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
+// A frame of the fade paints a picture of the notice taken once a show: its
+// text is not drawn again, and nothing else of the window is prepared for it
+// (a hidden page of the host, resized while hidden, still has its resize to
+// come). The picture is what the notice's widgets draw, at the opacity; a new
+// text is a new picture.
+TEST_F(NoticeTest, AFadePaintsAPictureTakenOnceAShow)
+{
+    auto *page = new QWidget(&host);
+    page->hide();
+    page->resize(400, 300);
+    EventCount resizes(QEvent::Resize);
+    page->installEventFilter(&resizes);
+    EventCount textPaints(QEvent::Paint);
+    notice->textLabel()->installEventFilter(&textPaints);
+
+    notice->ShowNotice(QString::fromUtf8("开始下载"), 0);
+    const int taken = notice->picturesTaken();
+    for (int frame = 0; frame < 8; ++frame) {
+        clock.Advance(UI_ActionMsgNotice::TextFadeMs / 10);
+        host.repaint();
+    }
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->picturesTaken(), taken + 1);
+    EXPECT_EQ(textPaints.count, 1);
+    EXPECT_EQ(resizes.count, 0);
+
+    // The band's ground (alpha 200) at the opacity of the moment.
+    for (const qreal opacity : {1.0, 0.5, 0.1}) {
+        notice->setOpacity(opacity);
+        const QImage shown = Drawn(notice);
+        EXPECT_NEAR(qAlpha(shown.pixel(3, 3)), 200 * opacity, 2) << opacity;
+    }
+    notice->setOpacity(1.0);
+    const QImage first = Drawn(notice);
+    notice->ShowNotice(QString::fromUtf8("传输失败"), 0);
+    notice->setOpacity(1.0);  // the new fade starts dim
+    const QImage second = Drawn(notice);
+    EXPECT_EQ(notice->picturesTaken(), taken + 2);
+    EXPECT_EQ(textPaints.count, 2);
+    EXPECT_NE(first, second);
+    // The text's own pixels: lighter than the band.
+    const QRect text(notice->textLabel()->mapTo(notice->content(), QPoint()), notice->textLabel()->size());
+    int light = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x)
+            light += qGray(second.pixel(x, y)) > 128 ? 1 : 0;
+    EXPECT_GT(light, 20);
+
 }
 
 // A concrete form as the account forms make them: its own key, counting hooks.

@@ -1,5 +1,8 @@
 #include "widgets/kit/windows/FramelessShadow.h"
 
+#include "app/helpers/ThisImageCommon.h"
+#include "widgets/kit/windows/ScreenBlending.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,6 +53,19 @@ void FillWithStrip(QPainter &painter, const QRect &place, const QImage &strip)
 }
 
 } // namespace
+
+bool FramelessShadow::Dress(QWidget *window)
+{
+    if (!ScreenBlending::Available())
+        return false;
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    return true;
+}
+
+void FramelessShadow::CutCorners(QWidget *window, qreal radius)
+{
+    ThisImageCommon::SetRoundedMask(window, radius);
+}
 
 int FramelessShadow::RingAlpha(int i)
 {

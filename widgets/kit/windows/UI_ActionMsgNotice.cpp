@@ -41,7 +41,9 @@ QString UI_ActionMsgNotice::ChatUrl()
 void UI_ActionMsgNotice::BuildNotice()
 {
     setFixedSize(MinWidth, Height);
-    m_panel = new QWidget(this);
+    // What the notice shows is built on the content, whose picture fades.
+    QWidget *look = content();
+    m_panel = new QWidget(look);
     m_text = new QLabel(m_panel);
     m_text->setTextFormat(Qt::PlainText);  // notices carry the servers' messages
     m_text->setStyleSheet("color:rgb(253,253,253);font:18px;");
@@ -51,14 +53,16 @@ void UI_ActionMsgNotice::BuildNotice()
     ThisWidgetCommon::SetBackgroundColorAlpha(m_backing, 3, 3, 3, 200, 0);
     m_icon = new QWidget(m_panel);
     SetNoticeIcon(kIconOk);
-    m_picture = new QWidget(this);
+    m_picture = new QWidget(look);
     m_picturePath = LimitLookOf(QString()).picture;
     ThisWidgetCommon::SetBackgroundPixmap(m_picture, m_picturePath, 0, true);
-    // An invisible hot spot over the picture's link text.
-    m_link = new My_button(2, m_picture);
+    // An invisible hot spot over the picture's link text: on the notice
+    // itself, which takes the pointer (the picture, at the notice's corner,
+    // only shows).
+    m_link = new My_button(2, this);
     m_link->setFixedSize(32, 17);
 
-    m_outerGrid = new QGridLayout(this);
+    m_outerGrid = new QGridLayout(look);
     ThisWidgetCommon::ZeroGridLayout(m_outerGrid);
     m_outerGrid->addWidget(m_panel, 0, 0);
     m_outerGrid->addWidget(m_picture, 0, 0);
@@ -86,18 +90,22 @@ void UI_ActionMsgNotice::BuildNotice()
     hide();
     m_modes.insert(1, m_panel);
     m_modes.insert(2, m_picture);
+    m_link->hide();
 }
 
 void UI_ActionMsgNotice::ShowMode(int mode)
 {
     for (auto it = m_modes.constBegin(); it != m_modes.constEnd(); ++it)
         it.value()->setVisible(it.key() == mode);
+    m_link->setVisible(mode == 2);
+    RenewPicture();
 }
 
 void UI_ActionMsgNotice::SetNoticeIcon(QString path)
 {
     m_iconPath = path;
     ThisWidgetCommon::SetBackgroundPixmap(m_icon, path, 0, true);
+    RenewPicture();
 }
 
 void UI_ActionMsgNotice::ShowNotice(QString text, int xOffset)
@@ -107,6 +115,7 @@ void UI_ActionMsgNotice::ShowNotice(QString text, int xOffset)
     const int bytes = ThisStringCommon::Local8BitLength(text);
     const int width = qBound(int(MinWidth), 9 * bytes + 90, int(MaxWidth));
     setFixedSize(width, Height);
+    RenewPicture();
     PlaceAndFade(xOffset, TextFadeMs);
 }
 
@@ -118,6 +127,7 @@ void UI_ActionMsgNotice::ShowLimitNotice(QString kind, int xOffset)
     ThisWidgetCommon::SetBackgroundPixmap(m_picture, look.picture, 0, true);
     m_link->move(look.link);
     setFixedSize(m_picture->size());
+    RenewPicture();
     PlaceAndFade(xOffset, LimitFadeMs);
 }
 

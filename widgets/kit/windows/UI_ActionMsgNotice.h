@@ -18,7 +18,9 @@ class QPropertyAnimation;
 // chat. Centred in its host (the main window) with a horizontal offset; each
 // show brightens, stays and dims (2000 ms for a text, 5000 ms for a picture)
 // and ends hidden. Made once by the main window, hidden at first; the UI hub
-// drives it by name (SetNoticeIcon, ShowNotice, ShowLimitNotice).
+// drives it by name (SetNoticeIcon, ShowNotice, ShowLimitNotice). The band,
+// icon, text and picture are widgets of its content (WidgetAlphaBase), whose
+// picture fades; the link spot lies on the notice itself, over the picture.
 class UI_ActionMsgNotice : public WidgetAlphaBase
 {
     Q_OBJECT

@@ -1,17 +1,60 @@
 #include "widgets/kit/windows/WidgetAlphaBase.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QPainter>
 
-WidgetAlphaBase::WidgetAlphaBase(QWidget *parent) : QWidget(parent), m_effect(new QGraphicsOpacityEffect(this))
+WidgetAlphaBase::WidgetAlphaBase(QWidget *parent) : QWidget(parent), m_content(std::make_unique<QWidget>())
 {
-    m_effect->setOpacity(m_opacity);
-    setGraphicsEffect(m_effect);
+    // A window of its own, never on the screen: rendering it prepares its
+    // own few widgets only.
+    m_content->setAttribute(Qt::WA_DontShowOnScreen);
+    m_content->setFixedSize(size());
 }
+
+WidgetAlphaBase::~WidgetAlphaBase() = default;
 
 void WidgetAlphaBase::setOpacity(qreal value)
 {
+    if (qFuzzyCompare(m_opacity, value))
+        return;
     m_opacity = value;
-    m_effect->setOpacity(value);
+    update();
+}
+
+void WidgetAlphaBase::RenewPicture()
+{
+    m_pictureStale = true;
+    update();
+}
+
+void WidgetAlphaBase::TakePicture()
+{
+    m_pictureStale = false;
+    ++m_picturesTaken;
+    // A resize while hidden reaches resizeEvent only at the show.
+    if (m_content->size() != size())
+        m_content->setFixedSize(size());
+    const qreal ratio = devicePixelRatioF();
+    m_picture = QPixmap(size() * ratio);
+    m_picture.setDevicePixelRatio(ratio);
+    m_picture.fill(Qt::transparent);
+    // The children as they draw over the widget's own transparent ground.
+    m_content->render(&m_picture, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+void WidgetAlphaBase::paintEvent(QPaintEvent *)
+{
+    if (m_pictureStale)
+        TakePicture();
+    QPainter painter(this);
+    painter.setOpacity(m_opacity);
+    painter.drawPixmap(0, 0, m_picture);
+}
+
+void WidgetAlphaBase::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_content->setFixedSize(size());
+    RenewPicture();
 }
 
 #include "moc_WidgetAlphaBase.cpp"

@@ -1,11 +1,23 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
-class QGraphicsOpacityEffect;
+#include <memory>
 
 // A widget whose whole drawing fades through the animatable property
-// `opacity` (1.0 at construction), carried out by an opacity effect.
+// `opacity` (1.0 at construction). Its look is built on content(): a widget
+// of its own, the widget's size, never shown; the widget paints a picture of
+// it at the opacity. A frame of a fade paints that picture and nothing else.
+// Rendering the widgets themselves (an opacity effect does, at every frame)
+// first brings the whole window they sit in up to date: every pending move,
+// resize and layout of its hidden pages, tens of milliseconds in the main
+// window, and a walk of all its widgets each frame after.
+//
+// The picture is taken at the first paint after RenewPicture(), which the
+// subclass calls whenever it changed the content; a resize renews it too.
+// Widgets that must take the pointer (a link spot) stay on the widget itself,
+// over the picture, and draw nothing of their own.
 class WidgetAlphaBase : public QWidget
 {
     Q_OBJECT
@@ -13,12 +25,25 @@ class WidgetAlphaBase : public QWidget
 
 public:
     explicit WidgetAlphaBase(QWidget *parent);
+    ~WidgetAlphaBase() override;
 
     qreal opacity() const { return m_opacity; }
     void setOpacity(qreal value);
-    QGraphicsOpacityEffect *opacityEffect() const { return m_effect; }
+    QWidget *content() const { return m_content.get(); }
+    // How many pictures of the content were taken so far.
+    int picturesTaken() const { return m_picturesTaken; }
+
+protected:
+    void RenewPicture();
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void TakePicture();
+
     qreal m_opacity = 1.0;
-    QGraphicsOpacityEffect *m_effect = nullptr;
+    std::unique_ptr<QWidget> m_content;
+    QPixmap m_picture;
+    bool m_pictureStale = true;
+    int m_picturesTaken = 0;
 };
