@@ -177,7 +177,10 @@ public:
     RangeInPlace(const QString &path, qint64 from) : m_file(path), m_from(from) {}
     bool Open()
     {
-        if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        // Made here, or there before: only a file this download made goes
+        // again when nothing arrived.
+        m_made = m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::NewOnly);
+        if (!m_made && !m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
             return false;
         m_kept = m_file.size();
         return m_file.seek(m_from);
@@ -203,10 +206,13 @@ public:
         KeepingErrno([this] { m_file.close(); });
         return flushed;
     }
-    void Abort(qint64) override
+    void Abort(qint64 bodyBytes) override
     {
         m_file.flush();
+        const bool empty = m_file.size() == 0;
         m_file.close();
+        if (m_made && bodyBytes == 0 && empty)
+            m_file.remove();
     }
     void MoveToThread(QThread *thread) override { m_file.moveToThread(thread); }
     QString CommitFailureText() const override { return QStringLiteral("Error:Cannot write file."); }
@@ -215,6 +221,7 @@ private:
     QFile m_file;
     qint64 m_from;
     qint64 m_kept = 0;
+    bool m_made = false;  // no file was there before this download
 };
 
 template <typename Target, typename... Args>

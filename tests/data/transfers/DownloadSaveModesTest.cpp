@@ -170,6 +170,8 @@ QT_WARNING_POP
 
 TEST_F(DownloadSaveModes, ARangeThatFailsLeavesNoFileUnderItsName)
 {
+    // Gathered beside the target or written straight into it (kept partial):
+    // a range that brings nothing leaves no file where there was none.
     struct Case
     {
         const char *name;
@@ -183,24 +185,45 @@ TEST_F(DownloadSaveModes, ARangeThatFailsLeavesNoFileUnderItsName)
         {"not found", "/static/files/none.bin", 100, 199, true},
         {"nothing there yet, from the first byte", "/static/gen/1000/r.bin", 0, 99, false},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        QDir(dir.path()).removeRecursively();
-        QDir().mkpath(dir.path());
-        const QString target = File("r.bin");
-        MyHttpDownloader w;
-        Ends ends(w);
-        w.SetTask(1, Url(c.path));
-        ASSERT_TRUE(w.StartSliceDownload(QUrl(Url(c.path)), target, c.from, c.to));
-        ASSERT_TRUE(WaitUntil([&] { return ends.count > 0; }));
-        EXPECT_EQ(ends.error, c.fails) << ends.errorText.toStdString();
-        if (c.fails) {
-            EXPECT_TRUE(FilesBelow(dir.path()).isEmpty()) << FilesBelow(dir.path()).join(",").toStdString();
-        } else {
-            EXPECT_EQ(FilesBelow(dir.path()), QStringList{"r.bin"});
-            EXPECT_EQ(ReadAll(target), Generated("r.bin", 0, 100));
+    for (const bool keepPartial : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (keepPartial ? ", kept partial" : ", gathered beside"));
+            QDir(dir.path()).removeRecursively();
+            QDir().mkpath(dir.path());
+            const QString target = File("r.bin");
+            MyHttpDownloader w;
+            w.SetKeepPartial(keepPartial);
+            Ends ends(w);
+            w.SetTask(1, Url(c.path));
+            ASSERT_TRUE(w.StartSliceDownload(QUrl(Url(c.path)), target, c.from, c.to));
+            ASSERT_TRUE(WaitUntil([&] { return ends.count > 0; }));
+            EXPECT_EQ(ends.error, c.fails) << ends.errorText.toStdString();
+            if (c.fails) {
+                EXPECT_TRUE(FilesBelow(dir.path()).isEmpty()) << FilesBelow(dir.path()).join(",").toStdString();
+            } else {
+                EXPECT_EQ(FilesBelow(dir.path()), QStringList{"r.bin"});
+                EXPECT_EQ(ReadAll(target), Generated("r.bin", 0, 100));
+            }
         }
     }
+    // A kept partial file that was there stays as it was when its range fails.
+    QDir(dir.path()).removeRecursively();
+    QDir().mkpath(dir.path());
+    const QString kept = File("r.bin");
+    const QByteArray before = Generated("r.bin", 0, 100);
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    MyHttpDownloader w;
+    w.SetKeepPartial(true);
+    Ends ends(w);
+    w.SetTask(1, Url("/static/files/none.bin"));
+    ASSERT_TRUE(w.StartSliceDownload(QUrl(Url("/static/files/none.bin")), kept, 100, -1));
+    ASSERT_TRUE(WaitUntil([&] { return ends.count > 0; }));
+    EXPECT_TRUE(ends.error);
+    EXPECT_EQ(ReadAll(kept), before);
 }
 
 } // namespace
