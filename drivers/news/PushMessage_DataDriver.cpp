@@ -15,9 +15,27 @@
 PushMessage_DataDriver::PushMessage_DataDriver()
     : m_pictureLoader(new MyHttpDownloader())
 {
-    // The toast opens when the picture's download ends, whether it worked or not.
-    QObject::connect(m_pictureLoader, &MyHttpDownloader::DownAllFinished, UiHub::Instance(),
-                     &UiHub::Slot_push_message_box_show, Qt::QueuedConnection);
+    // The toast opens when the picture's download ends, whether it worked or
+    // not; the end of a picture given up for a newer message's starts that one.
+    QObject::connect(m_pictureLoader, &MyHttpDownloader::DownAllFinished, m_pictureLoader,
+                     [this] { PictureEnded(); }, Qt::QueuedConnection);
+}
+
+void PushMessage_DataDriver::PictureEnded()
+{
+    if (m_newerPicture) {
+        m_newerPicture = false;
+        StartPicture();
+        return;
+    }
+    UiHub::Instance()->Slot_push_message_box_show();
+}
+
+void PushMessage_DataDriver::StartPicture()
+{
+    QFile::remove(m_picturePath);
+    // An address that cannot be fetched still ends in DownAllFinished.
+    m_pictureLoader->StartDownload(QUrl(m_picture), m_picturePath);
 }
 
 PushMessage_DataDriver::~PushMessage_DataDriver()
@@ -53,15 +71,21 @@ bool PushMessage_DataDriver::ApiGetPushMessages()
     UserConfig config;
     const QString path = config.tempImagesDir + QStringLiteral("web_push_message.jpg");
     MakeFolderPath(config.tempImagesDir);
-    QFile::remove(path);
     if (!m_pictureLoader || m_picture.isEmpty()) {
+        QFile::remove(path);
         m_picturePath.clear();
         UiHub::Instance()->Slot_push_message_box_show();
         return true;
     }
     m_picturePath = path;
-    // An address that cannot be fetched still ends in DownAllFinished.
-    m_pictureLoader->StartDownload(QUrl(m_picture), path);
+    if (m_pictureLoader->IsDownloading()) {
+        // An older message's picture is still on its way: it is given up, and
+        // this one's starts once its end is heard (one toast, the newest).
+        m_newerPicture = true;
+        m_pictureLoader->CancelDownload();
+        return true;
+    }
+    StartPicture();
     return true;
 }
 

@@ -36,6 +36,11 @@ public:
     bool SetNewsRead(int newsId);
 
 private:
+    // The picture's download ended: the toast, or the newer message's picture.
+    void PictureEnded();
+    void StartPicture();
+
+    bool m_newerPicture = false;  // a newer message's picture waits for the older one's end
     int m_messageId = 0;
     QString m_title;
     QString m_summary;

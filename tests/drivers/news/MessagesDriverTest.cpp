@@ -96,6 +96,29 @@ TEST_F(MessagesDriverTest, ANewerPushMessageBringsItsPictureAndTheToast)
     EXPECT_FALSE(QFileInfo::exists(PicturePath()));
 }
 
+TEST_F(MessagesDriverTest, ANewerMessageWhileAPictureIsOnItsWayShowsTheNewerOne)
+{
+    // The first message's picture stalls after its first bytes (it never
+    // ends by itself); a newer message comes meanwhile: the older picture is given up, the newer one fetched, and
+    // one toast shows it.
+    PushMessage_DataDriver *push = MMSCMibSingleton<PushMessage_DataDriver>::instance();
+    const std::string origin = server->origin();
+    WithRuntime([&origin](sim::RuntimeState &state) {
+        state.news.insert(state.news.begin(), {30, "图片很慢", "", "", origin + "/static/stall/6000/1000/slow.jpg"});
+    });
+    ASSERT_TRUE(push->ApiGetPushMessages());
+    WithRuntime([&origin](sim::RuntimeState &state) {
+        state.news.insert(state.news.begin(), {31, "新图片", "", "", origin + "/static/files/news/12.jpg"});
+    });
+    ASSERT_TRUE(push->ApiGetPushMessages());
+    EXPECT_EQ(push->GetMessageId(), 31);
+    ASSERT_TRUE(WaitUntil([&] { return toast.refreshes == 1; }));
+    EXPECT_TRUE(ReadBytes(PicturePath()).startsWith("\x89PNG"));
+    EXPECT_EQ(push->GetTitle(), "新图片");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toast.refreshes, 1);
+}
+
 TEST_F(MessagesDriverTest, RollingMessagesTurnForwardAndStepBack)
 {
     RollMessages_DataDriver *roll = MMSCMibSingleton<RollMessages_DataDriver>::instance();
