@@ -2,10 +2,7 @@
 // sent one a tick after the next opening.
 #include "engine/UE4_Caller.h"
 
-#include "app/helpers/ThisStringCommon.h"
 #include "data/session/Login2_DataDriver.h"
-
-#include <QDebug>
 
 void UE4_Caller::Slot_RequestUE4ToDeleteProject(QString scene_info, QString user_project_name)
 {
