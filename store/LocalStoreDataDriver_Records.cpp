@@ -22,6 +22,19 @@ bool LoggedIfFailed(bool ok, const char *line)
     return ok;
 }
 
+// A scene of the scene cache from a row that begins with its id, name and
+// stored JSON text.
+ItemDataModel CachedScene(const QVector<QVariant> &row)
+{
+    ItemDataModel scene;
+    scene.Set_Kind(1);
+    scene.Set_Id(row.at(0).toInt());
+    scene.Set_Name(row.at(1).toString());
+    QString json = row.at(2).toString();
+    scene.Set_ExpandJson(LocalStoreDataDriver::UnescapeJsonText(json));
+    return scene;
+}
+
 // Result types of a transfer record.
 enum TransferResult { ResultRunning = 0, ResultFinished = 2, ResultFailed = 3, ResultPaused = 5, ResultRemoved = 6 };
 enum TransferKind { TransferDownload = 1, TransferUpload = 3 };
@@ -385,12 +398,7 @@ bool LocalStoreDataDriver::GetCacheScenes(QMap<int, ItemDataModel> &scenes)
     if (!SelectRows("select b.id,b.name,b.expand_json from cache_scenes b", QVariantList(), rows))
         return false;
     for (const StoreRow &row : rows) {
-        ItemDataModel scene;
-        scene.Set_Kind(1);
-        scene.Set_Id(row.at(0).toInt());
-        scene.Set_Name(row.at(1).toString());
-        QString json = row.at(2).toString();
-        scene.Set_ExpandJson(UnescapeJsonText(json));
+        const ItemDataModel scene = CachedScene(row);
         scenes.insert(scene.Get_Id(), scene);
     }
     return true;
@@ -421,12 +429,7 @@ bool LocalStoreDataDriver::GetLoadedScenes(int userId, QMap<int, ItemDataModel> 
                     {userId}, rows))
         return false;
     for (const StoreRow &row : rows) {
-        ItemDataModel scene;
-        scene.Set_Kind(1);
-        scene.Set_Id(row.at(0).toInt());
-        scene.Set_Name(row.at(1).toString());
-        QString json = row.at(2).toString();
-        scene.Set_ExpandJson(UnescapeJsonText(json));
+        ItemDataModel scene = CachedScene(row);
         scene.Set_Status(row.at(3).toInt());
         scenes.insert(scene.Get_Id(), scene);
     }
