@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     // Before anything is written: a console or reader that went away must
     // not end the program.
     AppStartup::IgnoreBrokenPipes();
-    // 1. The application object. The OpenGL context the web engine's pages
+    // The application object. The OpenGL context the web engine's pages
     // share is made with the engine's load (WebEngine), after the first
     // paint, which does not wait for a context it does not draw with.
     QApplication app(argc, argv);
@@ -41,11 +41,11 @@ int main(int argc, char **argv)
     // The open time goes into tmp.ini after the first paint (see below).
     AppPaths::SetOpenTimeRecordedLater(true);
 
-    // 2-3. Arguments and the start flags.
+    // Arguments and the start flags.
     const QStringList args = AppStartup::BuildArgumentList(argc, argv);
     const bool startedByAutoStart = AppStartup::ReadStartupFlags(args);
 
-    // 4. First count of running copies; a second copy forwards its command
+    // First count of running copies; a second copy forwards its command
     //    line and returns 1. The named mutex, taken here, picks the copy that
     //    stays when copies start at the same moment.
     if (ForwardToRunningCopy(args, startedByAutoStart))
@@ -57,14 +57,14 @@ int main(int argc, char **argv)
     // starts loading (on X).
     warmUp.StartOpenGL();
 
-    // 5. A command line from outside is kept for the UI hub.
+    // A command line from outside is kept for the UI hub.
     AppStartup::StoreExternalArgs(args);
 
-    // 6. GBK for every 8-bit text, converted explicitly; file names,
+    // GBK for every 8-bit text, converted explicitly; file names,
     //    arguments and the environment keep the system's encoding.
     AppStartup::PrepareTextCodecs();
 
-    // 7. The user data folder, with the data of older versions moved out of
+    // The user data folder, with the data of older versions moved out of
     //    the program folder when the folder is new.
     MigrateUserDataFolder();
     AppStartup::SetUserDataDir();
@@ -72,30 +72,30 @@ int main(int argc, char **argv)
     // Server addresses: the defaults, or servers.ini beside the program and
     // the file named by VOQVR_SERVERS_INI. Read before anything talks to a server.
     ServerConfig::LoadOnce();
-    // 8. DNS check of the platform's hosts.
+    // DNS check of the platform's hosts.
     CheckApiHostsDns();
-    // 9. Crash handler.
+    // Crash handler.
     InstallStartupCrashHandler();
 #ifdef VOQ_TEST_HOOKS
     CrashIfTestAsks();
 #endif
-    // 10. Named mutex.
+    // Named mutex.
     CreateProgramMutex();
 
-    // 11. The program folder.
+    // The program folder.
     AppStartup::SetAppDir();
 
-    // 13. Start-up housekeeping.
+    // Start-up housekeeping.
     StartupHousekeeping();
-    // 14. Firewall exceptions.
+    // Firewall exceptions.
     AddStartupFirewallExceptions(args.value(0));
-    // 15. Qt translation.
+    // Qt translation.
     InstallQtTranslation(app);
-    // 16. Second count of running copies: the already-running dialog, then 1.
+    // Second count of running copies: the already-running dialog, then 1.
     if (SecondCountFindsRunningCopy(startedByAutoStart))
         return 1;
 
-    // 17. Application style sheet; the program keeps running without windows.
+    // Application style sheet; the program keeps running without windows.
     AppStartup::ApplyStyleSheet(app);
 
     // The local store comes into being on its first use (the UI hub's drivers
@@ -104,25 +104,25 @@ int main(int argc, char **argv)
     // wait runs can reach the store.
     CheckLocalStoreFile();
 
-    // 12, 18, 19 after the first window's first paint (StartupAfterPaint):
-    // the install path records and the open time in tmp.ini, the update
+    // After the first window's first paint (StartupAfterPaint): the
+    // install path records and the open time in tmp.ini, the update
     // check, the single-instance listener, the catalogue driver.
     StartAfterFirstPaintWork(startedByAutoStart);
 
     // The first widget (the client identity's) asks for a font next.
     warmUp.WaitForFonts();
 
-    // 20. The process-wide singletons, in this order.
+    // The process-wide singletons, in this order.
     MMSCMibSingleton<AppPaths>::instance();
     StartUiHub();
     MMSCMibSingleton<QSS_DataDriver>::instance();
 
-    // 21. The main window, never deleted.
+    // The main window, never deleted.
     OpenMainWindow(startedByAutoStart);
 
-    // 22. Application font.
+    // Application font.
     QApplication::setFont(AppStartup::ApplicationFont());
 
-    // 23. The event loop.
+    // The event loop.
     return app.exec();
 }

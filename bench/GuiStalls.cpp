@@ -1,5 +1,5 @@
 // The longest stall of the GUI thread's event loop (the time between two
-// ticks of a 1 ms timer) while the window's thread drives three kinds of work:
+// ticks of a 1 ms timer) while the GUI thread drives three kinds of work:
 //   1. a scene package (one large player package in a 7z archive, as the
 //      platform serves them) downloaded from the in-process stand-in and
 //      installed through the program's wiring: the card's "下载" (the hub's

@@ -2,14 +2,23 @@
 
 #include "app/FileLogger.h"
 #include "app/helpers/ThisStringCommon.h"
+#include "data/session/SessionSecrets.h"
+#include "engine/PlayerEnvelope.h"
+#include "engine/PlayerReadiness.h"
 
+#include <QDebug>
 #include <QHostAddress>
 #include <QTimerEvent>
 #include <QUdpSocket>
 
-PlayerChannel::PlayerChannel(const QString &owner, int outboxCmd, std::function<QString()> processName,
-                             const QObject *bridge)
-    : m_owner(owner), m_processName(std::move(processName)), m_outbox(outboxCmd), m_trust(owner)
+PlayerChannel::PlayerChannel(const QString &owner, int outboxCmd, Encoding encoding,
+                             std::function<QString()> processName, const QObject *bridge, SentTrace traceSent)
+    : m_owner(owner)
+    , m_encoding(encoding)
+    , m_processName(std::move(processName))
+    , m_traceSent(std::move(traceSent))
+    , m_outbox(outboxCmd)
+    , m_trust(owner)
 {
     // A bridge made on a worker thread has moved itself to the GUI thread
     // already; its channel follows it there, where the outbox's timer runs.
@@ -43,6 +52,50 @@ void PlayerChannel::Send(const QByteArray &datagram)
     if (!m_sendSocket)
         m_sendSocket = new QUdpSocket();
     m_sendSocket->writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), quint16(m_playerPort));
+    qDebug().noquote() << m_owner + QLatin1String("::SendMsgToUE4Client,port=") << m_playerPort;
+    // The log shows the message as text; the player gets the bytes above.
+    if (m_traceSent)
+        m_traceSent(SessionSecrets::Masked(Decode(datagram)));
+}
+
+QByteArray PlayerChannel::BuildMessage(int cmd, const Json::Value &body)
+{
+    return QByteArray::fromStdString(PlayerEnvelope::Write(cmd, body));
+}
+
+QByteArray PlayerChannel::Encode(const QString &text) const
+{
+    return m_encoding == Encoding::Gbk ? QByteArray::fromStdString(QStringToGbk(text)) : text.toUtf8();
+}
+
+QString PlayerChannel::Decode(const QByteArray &datagram) const
+{
+    return m_encoding == Encoding::Gbk ? GbkToQString(datagram.toStdString()) : QString::fromUtf8(datagram);
+}
+
+void PlayerChannel::SendOrKeep(const QByteArray &datagram, const QString &planId, const QString &account,
+                               const std::function<bool()> &playerTakesIt)
+{
+    if (playerTakesIt()) {
+        Send(datagram);
+        return;
+    }
+    // The store keeps texts: the message read back as text.
+    m_outbox.Store(planId, account, Decode(datagram));
+}
+
+bool PlayerChannel::StartPlayer(const std::function<bool()> &ready, const std::function<void()> &start,
+                                const std::function<void(int)> &wait, const std::function<void()> &whenUp)
+{
+    if (ready()) {
+        if (whenUp)
+            whenUp();
+        isUE4ReadyToCommunicate = true;
+    } else {
+        start();
+        ResetState();
+    }
+    return PlayerReadiness::PollUntilUp(ready, wait);
 }
 
 void PlayerChannel::ReadPending(const DatagramHandler &handle)
@@ -84,6 +137,7 @@ bool PlayerChannel::StartOutbox(const QString &account, int tickMs)
         return false;
     m_outbox.Load(account);
     m_outboxTimerId = startTimer(tickMs);
+    qDebug().noquote() << QStringLiteral("go=%1::StartLoopHandleMsg").arg(m_owner);
     return true;
 }
 
@@ -101,6 +155,13 @@ bool PlayerChannel::TakeQueued(const std::function<bool()> &playerTakesIt, QStri
         return false;
     }
     return true;
+}
+
+void PlayerChannel::SendQueued(const std::function<bool()> &playerTakesIt)
+{
+    QString text;
+    if (TakeQueued(playerTakesIt, text))
+        Send(Encode(text));
 }
 
 void PlayerChannel::timerEvent(QTimerEvent *event)

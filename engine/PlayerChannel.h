@@ -13,13 +13,18 @@ class QHostAddress;
 class QTimerEvent;
 class QUdpSocket;
 
+namespace Json {
+class Value;
+}
+
 // A bridge's loopback UDP channel to its player program, as both player
 // bridges hold one (UE4_Caller to the scene player, VRFrandle_Caller to the
 // sibling tool's): the receiving socket on 127.0.0.1 and the sending one, the
-// player's port, what the bridge knows of the player, the outbox of messages
-// that wait for the player, and the trust that decides which datagrams are
-// the player's. What differs between the channels stays with the bridge: the
-// encoding of what is sent, the commands and the log lines.
+// player's port, the messages sent and their traces, the start of the player,
+// what the bridge knows of the player, the outbox of messages that wait for
+// the player, and the trust that decides which datagrams are the player's.
+// The channels differ in the encoding of what they send and in the trace of
+// a sent text; the commands stay with the bridge.
 //
 // Owned by its bridge, in whose thread it lives; GUI thread only.
 class PlayerChannel : public QObject
@@ -27,10 +32,19 @@ class PlayerChannel : public QObject
     Q_OBJECT
 
 public:
+    // The 8-bit encoding of the texts sent: the scene player reads GBK, the
+    // sibling tool's player UTF-8.
+    enum class Encoding { Gbk, Utf8 };
+    // Writes the text of a sent message (secrets masked) to the log.
+    using SentTrace = std::function<void(const QString &)>;
+
     // owner: the bridge's name in the log lines ("UE4_Caller"); outboxCmd: the
-    // command its outbox keeps; processName: the player's executable name,
-    // asked again for every datagram received; bridge: whose thread it lives in.
-    PlayerChannel(const QString &owner, int outboxCmd, std::function<QString()> processName, const QObject *bridge);
+    // command its outbox keeps; encoding: of what is sent; processName: the
+    // player's executable name, asked again for every datagram received;
+    // bridge: whose thread it lives in; traceSent: the sent texts' log line
+    // (none when empty).
+    PlayerChannel(const QString &owner, int outboxCmd, Encoding encoding, std::function<QString()> processName,
+                  const QObject *bridge, SentTrace traceSent = {});
     ~PlayerChannel() override;
 
     // ----- Sockets -----
@@ -43,8 +57,33 @@ public:
     // Where Send goes; 0 before the bridge knows it.
     int PlayerPort() const { return m_playerPort; }
     void SetPlayerPort(int port) { m_playerPort = port; }
-    // Writes one datagram to 127.0.0.1 at the player's port.
+    // Writes one datagram, as it stands, to 127.0.0.1 at the player's port;
+    // traces the port on the debug output and the text through traceSent.
     void Send(const QByteArray &datagram);
+
+    // ----- Messages -----
+
+    // A player message: the styled JSON of the envelope, its strings the
+    // body's bytes as they stand (the channel's encoding where the bridge
+    // made them so).
+    static QByteArray BuildMessage(int cmd, const Json::Value &body);
+    // A message's text in the channel's encoding, and back.
+    QByteArray Encode(const QString &text) const;
+    QString Decode(const QByteArray &datagram) const;
+    // A message that waits for the player when it cannot take it now: sent
+    // at once when playerTakesIt(), else kept in the outbox (and the store)
+    // under planId for the account.
+    void SendOrKeep(const QByteArray &datagram, const QString &planId, const QString &account,
+                    const std::function<bool()> &playerTakesIt);
+
+    // ----- The player program -----
+
+    // Starts the player with start() unless ready() finds it up already
+    // (then whenUp(), when given, and the player counts as listening; else
+    // the state is reset after the start), then polls ready() with wait()
+    // between the checks until it is up (PlayerReadiness::PollUntilUp).
+    bool StartPlayer(const std::function<bool()> &ready, const std::function<void()> &start,
+                     const std::function<void(int)> &wait, const std::function<void()> &whenUp = {});
 
     // Reads every pending datagram of the receiving socket (GBK, up to its
     // first zero byte) and hands each text with its sender's address and port on.
@@ -79,6 +118,8 @@ public:
     // store, when there is one and playerTakesIt() (asked only then) says the
     // player can take it. Else the ticking stops and the result is false.
     bool TakeQueued(const std::function<bool()> &playerTakesIt, QString &text);
+    // One tick: the message TakeQueued gives, sent.
+    void SendQueued(const std::function<bool()> &playerTakesIt);
 
 signals:
     // Datagrams wait on the receiving socket.
@@ -91,7 +132,9 @@ protected:
 
 private:
     QString m_owner;
+    Encoding m_encoding;
     std::function<QString()> m_processName;
+    SentTrace m_traceSent;
     QUdpSocket *m_listenSocket = nullptr;
     QUdpSocket *m_sendSocket = nullptr;
     int m_listenPort = 0;

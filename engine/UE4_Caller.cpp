@@ -72,8 +72,9 @@ Json::Value ScenePackageBody(const Json::Value &scene, const QString &pakPath)
 } // namespace
 
 UE4_Caller::UE4_Caller()
-    : channel(std::make_unique<PlayerChannel>(QStringLiteral("UE4_Caller"), 6, [this] { return GetUE4ProcessName(); },
-                                              this))
+    : channel(std::make_unique<PlayerChannel>(
+          QStringLiteral("UE4_Caller"), 6, PlayerChannel::Encoding::Gbk, [this] { return GetUE4ProcessName(); }, this,
+          [](const QString &text) { qDebug().noquote() << "UE4_Caller::SendMsgToUE4Client=" + text; }))
 {
     connect(channel.get(), &PlayerChannel::datagramsPending, this, &UE4_Caller::slotReceiveMessage);
     connect(channel.get(), &PlayerChannel::outboxTick, this, &UE4_Caller::HandleOneQueuedMsg);
@@ -185,23 +186,14 @@ bool UE4_Caller::IsStorablePlan(const Json::Value &plan, const char *channel)
     return true;
 }
 
-QByteArray UE4_Caller::BuildMessage(int cmd, const Json::Value &body)
-{
-    return QByteArray::fromStdString(PlayerEnvelope::Write(cmd, body));
-}
-
 void UE4_Caller::Send(int cmd, const Json::Value &body)
 {
-    SendMsgToUE4Client(BuildMessage(cmd, body));
+    SendMsgToUE4Client(PlayerChannel::BuildMessage(cmd, body));
 }
 
 void UE4_Caller::SendMsgToUE4Client(const QByteArray &datagram)
 {
     channel->Send(datagram);
-    qDebug().noquote() << "UE4_Caller::SendMsgToUE4Client,port=" << channel->PlayerPort();
-    // The log shows the message as text; the player gets the bytes above.
-    const QString text = GbkToQString(datagram.toStdString());
-    qDebug().noquote() << "UE4_Caller::SendMsgToUE4Client=" + SessionSecrets::Masked(text);
 }
 
 Json::Value UE4_Caller::Local(const QString &text)
@@ -408,22 +400,19 @@ void UE4_Caller::Wait(int ms)
 
 bool UE4_Caller::StartUE4Client(const QString &program, bool toFront)
 {
-    if (CheckUE4ClientReady(toFront)) {
-        // Running since an earlier run of the client: the port it announced then.
-        if (channel->PlayerPort() == 0) {
-            QString stored;
-            MMSCMibSingleton<AppPaths>::instance()->GetValue("uePort", stored);
-            bool ok = false;
-            const uint port = stored.toUInt(&ok);
-            channel->SetPlayerPort(ok && port >= 1 && port <= 65535 ? int(port) : 0);
-        }
-        channel->isUE4ReadyToCommunicate = true;
-    } else {
-        RunUE4ClientByShell(program);
-        ResetState();
-    }
-    return PlayerReadiness::PollUntilUp([this, toFront] { return CheckUE4ClientReady(toFront); },
-                                        [this](int ms) { Wait(ms); });
+    // Running since an earlier run of the client: the port it announced then.
+    const auto restorePort = [this] {
+        if (channel->PlayerPort() != 0)
+            return;
+        QString stored;
+        MMSCMibSingleton<AppPaths>::instance()->GetValue("uePort", stored);
+        bool ok = false;
+        const uint port = stored.toUInt(&ok);
+        channel->SetPlayerPort(ok && port >= 1 && port <= 65535 ? int(port) : 0);
+    };
+    return channel->StartPlayer([this, toFront] { return CheckUE4ClientReady(toFront); },
+                                [this, program] { RunUE4ClientByShell(program); }, [this](int ms) { Wait(ms); },
+                                restorePort);
 }
 
 int UE4_Caller::KillUE4Client()

@@ -84,11 +84,9 @@ public:
     static bool IsStorablePlan(const Json::Value &plan, const char *channel);
     // Who may talk on the channel; tests set its clock.
     PlayerDatagramTrust &DatagramTrust() { return channel->Trust(); }
-    // Sends one message, as it stands (GBK), to 127.0.0.1 at the player's port.
+    // Sends one message, as it stands (GBK where Local and ParseLocal made
+    // its strings), to 127.0.0.1 at the player's port.
     void SendMsgToUE4Client(const QByteArray &datagram);
-    // A player message: the styled JSON of the envelope, its strings the
-    // body's bytes as they stand (GBK where Local and ParseLocal made them).
-    static QByteArray BuildMessage(int cmd, const Json::Value &body);
     // An integer member as the players' messages are read (null is 0, numbers
     // and booleans convert); false for the kinds that cannot be read so.
     static bool ReadInt(const Json::Value &value, int &out);
@@ -220,6 +218,8 @@ private:
     void OnHello(const Json::Value &body);
     void OnPlanSaved(Json::Value body);
     void Send(int cmd, const Json::Value &body);
+    // The player runs and said it listens.
+    bool PlayerTakesMessages();
     void Wait(int ms);
 
     // The commands' bodies from parsed records (the slots parse their texts

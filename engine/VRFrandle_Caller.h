@@ -125,9 +125,6 @@ public:
     PlayerDatagramTrust &DatagramTrust() { return channel->Trust(); }
     // Sends one message, as it stands (UTF-8), to 127.0.0.1 at the player's port.
     void SendMsgToUE4Client(const QByteArray &datagram);
-    // A message of this channel: the styled JSON of the envelope, its
-    // strings the body's bytes as they stand (UTF-8).
-    static QByteArray BuildMessage(int cmd, const Json::Value &body);
 
     // Opens a plan ("proId" its project, "id" the plan) in the tool's player:
     // false when another opening runs, the tool is not installed or the
@@ -208,6 +205,8 @@ public slots:
 private:
     void RunSetup(const QString &setupPath);
     void Send(int cmd, const Json::Value &body);
+    // The player runs and said it listens.
+    bool PlayerTakesMessages();
     void HandlePlayerMessage(const QString &text);
     void OnHello(const Json::Value &body);
     // Opening: clears the busy flag and says why, silently.

@@ -99,21 +99,14 @@ void VRFrandle_Caller::OnHello(const Json::Value &body)
     channel->isUE4ReadyToCommunicate = true;
 }
 
-QByteArray VRFrandle_Caller::BuildMessage(int cmd, const Json::Value &body)
-{
-    return QByteArray::fromStdString(PlayerEnvelope::Write(cmd, body));
-}
-
 void VRFrandle_Caller::Send(int cmd, const Json::Value &body)
 {
-    SendMsgToUE4Client(BuildMessage(cmd, body));
+    SendMsgToUE4Client(PlayerChannel::BuildMessage(cmd, body));
 }
 
 void VRFrandle_Caller::SendMsgToUE4Client(const QByteArray &datagram)
 {
     channel->Send(datagram);
-    qDebug().noquote() << "VRFrandle_Caller::SendMsgToUE4Client,port=" << channel->PlayerPort();
-    LogWarn(QStringLiteral("$$$send=%1").arg(SessionSecrets::Masked(QString::fromUtf8(datagram))));
 }
 
 // ----- Commands ----------------------------------------------------------------
@@ -184,13 +177,13 @@ void VRFrandle_Caller::Slot_RequestUE4ToDeleteProject(QString scene_info, QStrin
     Json::Value attributes;
     ThisJsonCommon::Parse(scene_info, &attributes);
     body["attrbuteList"] = attributes;
-    const QByteArray datagram = BuildMessage(109, body);
-    if (IsUE4ClientRunning() && channel->isUE4ReadyToCommunicate) {
-        SendMsgToUE4Client(datagram);
-        return;
-    }
-    channel->Outbox().Store(PlayerOutbox::PlanId(scene_info, user_project_name),
-                            Login2_DataDriver::instance()->GetAccount(), QString::fromUtf8(datagram));
+    channel->SendOrKeep(PlayerChannel::BuildMessage(109, body), PlayerOutbox::PlanId(scene_info, user_project_name),
+                        Login2_DataDriver::instance()->GetAccount(), [this] { return PlayerTakesMessages(); });
+}
+
+bool VRFrandle_Caller::PlayerTakesMessages()
+{
+    return IsUE4ClientRunning() && channel->isUE4ReadyToCommunicate;
 }
 
 // ----- The player program ------------------------------------------------------
@@ -242,14 +235,8 @@ void VRFrandle_Caller::RunUE4Client(const QString &program)
 
 bool VRFrandle_Caller::StartUE4Client(const QString &program, bool toFront)
 {
-    if (CheckUE4ClientReady(toFront)) {
-        channel->isUE4ReadyToCommunicate = true;
-    } else {
-        RunUE4ClientByShell(program);
-        ResetState();
-    }
-    return PlayerReadiness::PollUntilUp([this, toFront] { return CheckUE4ClientReady(toFront); },
-                                        [this](int ms) { Wait(ms); });
+    return channel->StartPlayer([this, toFront] { return CheckUE4ClientReady(toFront); },
+                                [this, program] { RunUE4ClientByShell(program); }, [this](int ms) { Wait(ms); });
 }
 
 // ----- Opening -----------------------------------------------------------------
@@ -314,9 +301,7 @@ bool VRFrandle_Caller::OpenScene(int id, Json::Value sceneInfo)
 
 void VRFrandle_Caller::StartLoopHandleMsg()
 {
-    if (!channel->StartOutbox(Login2_DataDriver::instance()->GetAccount(), kOutboxTickMs))
-        return;
-    qDebug() << "go=VRFrandle_Caller::StartLoopHandleMsg";
+    channel->StartOutbox(Login2_DataDriver::instance()->GetAccount(), kOutboxTickMs);
 }
 
 void VRFrandle_Caller::StopLoopHandleMsg()
@@ -326,11 +311,7 @@ void VRFrandle_Caller::StopLoopHandleMsg()
 
 void VRFrandle_Caller::HandleOneQueuedMsg()
 {
-    QString text;
-    const auto playerTakesIt = [this] { return IsUE4ClientRunning() && channel->isUE4ReadyToCommunicate; };
-    if (!channel->TakeQueued(playerTakesIt, text))
-        return;
-    SendMsgToUE4Client(text.toUtf8());
+    channel->SendQueued([this] { return PlayerTakesMessages(); });
 }
 
 // ----- Package installation ------------------------------------------------------

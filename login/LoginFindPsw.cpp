@@ -14,16 +14,13 @@
 
 using namespace LoginFormParts;
 
-LoginFindPsw::LoginFindPsw(QWidget *parent) : QWidget(parent)
+LoginFindPsw::LoginFindPsw(QWidget *parent) : LoginFormPage(parent, ErrorLineCount)
 {
     BuildPage();
-    connect(Login2_DataDriver::instance(), &Login2_DataDriver::signal_send_result, this,
-            &LoginFindPsw::Slot_RecvResult);
 }
 
 void LoginFindPsw::BuildPage()
 {
-    m_grid = PageGrid(this);
     for (int row : {2, 5, 8, 11, 14, 15, 18})
         m_grid->setRowMinimumHeight(row, 20);
     m_grid->setColumnMinimumWidth(1, 116);
@@ -42,8 +39,6 @@ void LoginFindPsw::BuildPage()
     m_back = new C_TextButton(this);
     m_back->setFixedSize(60, 18);
     m_back->setRichText(Font12("#14acd5", QString::fromUtf8("返回登录")));
-    for (LoginErrorInfo *&line : m_errors)
-        line = HiddenErrorLine(this);
 
     auto *title = new QLabel(this);
     title->setFixedSize(80, 18);
@@ -51,14 +46,14 @@ void LoginFindPsw::BuildPage()
     title->setText(QString::fromUtf8("找回密码"));
     m_grid->addWidget(title, 1, 1, 1, 2);
     m_grid->addWidget(m_mobile, 3, 1, 1, 2);
-    m_grid->addWidget(m_errors[MobileError], 4, 1, 1, 2);
+    m_grid->addWidget(errorLine(MobileError), 4, 1, 1, 2);
     m_grid->addWidget(m_code, 6, 1);
     m_grid->addWidget(m_smsButton, 6, 2);
-    m_grid->addWidget(m_errors[CodeError], 7, 1, 1, 2);
+    m_grid->addWidget(errorLine(CodeError), 7, 1, 1, 2);
     m_grid->addWidget(m_password, 9, 1, 1, 2);
-    m_grid->addWidget(m_errors[PasswordError], 10, 1, 1, 2);
+    m_grid->addWidget(errorLine(PasswordError), 10, 1, 1, 2);
     m_grid->addWidget(m_confirm, 12, 1, 1, 2);
-    m_grid->addWidget(m_errors[ConfirmError], 13, 1, 1, 2);
+    m_grid->addWidget(errorLine(ConfirmError), 13, 1, 1, 2);
     m_grid->addWidget(m_submit, 16, 1, 1, 2);
     m_grid->addWidget(m_back, 19, 1);
 
@@ -71,54 +66,43 @@ void LoginFindPsw::BuildPage()
     connect(m_back, &C_TextButton::clicked, this, &LoginFindPsw::Slot_btn_login_now_clicked);
 }
 
-void LoginFindPsw::ShowError(ErrorLine which, const QString &text)
-{
-    ShowErrorLine(m_errors[which], text);
-}
-
 void LoginFindPsw::ClearInputs()
 {
     m_mobile->clear();
     m_password->clear();
     m_confirm->clear();
     m_code->clear();
-    for (LoginErrorInfo *line : m_errors)
-        line->hide();
+    HideErrorLines();
 }
 
 // ----- Inputs: each hides its own line only -----------------------------------
 
 void LoginFindPsw::Slot_input_mobie_changed(QString)
 {
-    m_errors[MobileError]->hide();
+    HideError(MobileError);
     m_smsButton->SetStyleSet(m_mobile->text().size() == MobileLength);
 }
 
 void LoginFindPsw::Slot_input_verify_code_changed(QString)
 {
-    m_errors[CodeError]->hide();
+    HideError(CodeError);
 }
 
 void LoginFindPsw::Slot_input_PSW_changed(QString)
 {
-    m_errors[PasswordError]->hide();
+    HideError(PasswordError);
 }
 
 void LoginFindPsw::Slot_input_PSW_2_changed(QString)
 {
-    m_errors[ConfirmError]->hide();
-}
-
-void LoginFindPsw::Slot_btn_login_now_clicked()
-{
-    emit signal_go_to_login_clicked(QString());
+    HideError(ConfirmError);
 }
 
 // ----- Requests --------------------------------------------------------------
 
 void LoginFindPsw::Slot_mbtn_send_verify_code_clicked()
 {
-    if (RefuseShortMobile(m_mobile, m_errors[MobileError]))
+    if (RefuseShortMobile(m_mobile, errorLine(MobileError)))
         return;
     if (Login2_DataDriver::instance()->APIRequestIdentifyingCode(m_mobile->text())) {
         m_smsButton->Slot_start_cool_down();
@@ -129,7 +113,7 @@ void LoginFindPsw::Slot_mbtn_send_verify_code_clicked()
 
 void LoginFindPsw::AfterBtnOkClicked()
 {
-    if (RefuseShortMobile(m_mobile, m_errors[MobileError]))
+    if (RefuseShortMobile(m_mobile, errorLine(MobileError)))
         return;
     if (m_code->text().isEmpty()) {
         ShowError(CodeError, QString::fromUtf8("请填入验证码"));
@@ -160,13 +144,6 @@ void LoginFindPsw::Slot_RecvResult(QString requester, QString requestType, QStri
     }
     if (requestType != "SetForgetPwd")
         return;
-    bool success = false;
-    QString errMsg;
-    if (!ReadReply(reply, &success, &errMsg))
-        return;
-    if (success) {
-        emit signal_go_to_login_clicked(m_mobile->text());
-        return;
-    }
-    ShowError(CodeError, errMsg.isEmpty() ? QString::fromUtf8("未知错误") : errMsg);
+    FinishRequest(reply, m_mobile->text(), CodeError,
+                  [](const QString &errMsg) { return errMsg.isEmpty() ? QString::fromUtf8("未知错误") : errMsg; });
 }

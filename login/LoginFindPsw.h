@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "login/controls/LoginFormPage.h"
 
 class C_TextButton;
-class LoginErrorInfo;
 class LoginScreen_LoginButton;
 class MyQLineEdit_C;
-class QGridLayout;
 class UI_SendVerifyCodeButton;
 
 // The password-recovery page of the login window: the account's mobile
@@ -15,7 +12,7 @@ class UI_SendVerifyCodeButton;
 // a fixed order, the first failure shown on the red line under its field; the
 // code request and the new password go through the account service. Success
 // hands the mobile number back to the login window.
-class LoginFindPsw : public QWidget
+class LoginFindPsw : public LoginFormPage
 {
     Q_OBJECT
 
@@ -34,12 +31,6 @@ public:
     UI_SendVerifyCodeButton *smsButton() const { return m_smsButton; }
     LoginScreen_LoginButton *submitButton() const { return m_submit; }
     C_TextButton *backLink() const { return m_back; }
-    LoginErrorInfo *errorLine(ErrorLine which) const { return m_errors[which]; }
-
-signals:
-    // Back to the login page; the mobile number after a change, empty from
-    // the back link.
-    void signal_go_to_login_clicked(QString);
 
 public slots:
     void Slot_input_mobie_changed(QString text);
@@ -47,15 +38,12 @@ public slots:
     void Slot_input_PSW_changed(QString text);
     void Slot_input_PSW_2_changed(QString text);
     void Slot_mbtn_send_verify_code_clicked();
-    void Slot_btn_login_now_clicked();
     void AfterBtnOkClicked();
-    void Slot_RecvResult(QString requester, QString requestType, QString reply);
+    void Slot_RecvResult(QString requester, QString requestType, QString reply) override;
 
 private:
     void BuildPage();
-    void ShowError(ErrorLine which, const QString &text);
 
-    QGridLayout *m_grid = nullptr;
     MyQLineEdit_C *m_mobile = nullptr;
     MyQLineEdit_C *m_password = nullptr;
     MyQLineEdit_C *m_confirm = nullptr;
@@ -63,5 +51,4 @@ private:
     UI_SendVerifyCodeButton *m_smsButton = nullptr;
     LoginScreen_LoginButton *m_submit = nullptr;
     C_TextButton *m_back = nullptr;
-    LoginErrorInfo *m_errors[ErrorLineCount] = {};
 };

@@ -33,16 +33,13 @@ QLabel *FixedLabel(QWidget *parent, QSize size, const QString &style, const QStr
 
 } // namespace
 
-LoginRegister::LoginRegister(QWidget *parent) : QWidget(parent)
+LoginRegister::LoginRegister(QWidget *parent) : LoginFormPage(parent, ErrorLineCount)
 {
     BuildPage();
-    connect(Login2_DataDriver::instance(), &Login2_DataDriver::signal_send_result, this,
-            &LoginRegister::Slot_RecvResult);
 }
 
 void LoginRegister::BuildPage()
 {
-    m_grid = PageGrid(this);
     for (int row : {2, 17, 19, 22})
         m_grid->setRowMinimumHeight(row, 20);
     for (int row : {5, 8, 11, 14})
@@ -79,32 +76,30 @@ void LoginRegister::BuildPage()
     m_loginNow = new C_TextButton(this);
     m_loginNow->setFixedSize(60, 18);
     m_loginNow->setRichText(Font12("#14acd5", QString::fromUtf8("立即登录")));
-    for (LoginErrorInfo *&line : m_errors)
-        line = HiddenErrorLine(this);
 
     m_grid->addWidget(FixedLabel(this, {40, 18}, "color:rgb(51,51,51);font:20px;", QString::fromUtf8("注册")), 1, 1,
                       1, 2);
     m_grid->addWidget(FixedLabel(this, {40, 18}, "color:rgb(102,102,102);font:20px;", QString::fromUtf8("我是")), 3,
                       1);
     m_grid->addWidget(m_role, 3, 2, 1, 2);
-    m_grid->addWidget(m_errors[IdentityError], 4, 1, 1, 3);
+    m_grid->addWidget(errorLine(IdentityError), 4, 1, 1, 3);
     m_grid->addWidget(m_mobile, 6, 1, 1, 3);
-    m_grid->addWidget(m_errors[MobileError], 7, 1, 1, 3);
+    m_grid->addWidget(errorLine(MobileError), 7, 1, 1, 3);
     m_grid->addWidget(m_picCode, 9, 1, 1, 2);
     m_grid->addWidget(m_captcha, 9, 3);
-    m_grid->addWidget(m_errors[PicCodeError], 10, 1, 1, 3);
+    m_grid->addWidget(errorLine(PicCodeError), 10, 1, 1, 3);
     m_grid->addWidget(m_smsCode, 12, 1, 1, 2);
     m_grid->addWidget(m_smsButton, 12, 3);
-    m_grid->addWidget(m_errors[SmsCodeError], 13, 1, 1, 3);
+    m_grid->addWidget(errorLine(SmsCodeError), 13, 1, 1, 3);
     m_grid->addWidget(m_password, 15, 1, 1, 3);
-    m_grid->addWidget(m_errors[PasswordError], 16, 1, 1, 3);
+    m_grid->addWidget(errorLine(PasswordError), 16, 1, 1, 3);
     m_grid->addWidget(m_tick, 18, 1, Qt::AlignLeft);
     m_grid->addWidget(FixedLabel(this, {36, 18}, "color:rgb(68,68,68);font:12px;", QString::fromUtf8("我同意")), 18,
                       1, Qt::AlignRight);
     m_grid->addWidget(m_agreementLink, 18, 2, 1, 2);
-    m_grid->addWidget(m_errors[AgreementError], 19, 1, 1, 3);
+    m_grid->addWidget(errorLine(AgreementError), 19, 1, 1, 3);
     m_grid->addWidget(m_registerButton, 20, 1, 1, 3);
-    m_grid->addWidget(m_errors[ResultError], 21, 1, 1, 3);
+    m_grid->addWidget(errorLine(ResultError), 21, 1, 1, 3);
     auto *accountPrompt = new QLabel(this);
     accountPrompt->setFixedSize(60, 18);
     accountPrompt->setText(Font12("#444444", QString::fromUtf8("已有账号？")));
@@ -123,16 +118,6 @@ void LoginRegister::BuildPage()
     connect(m_loginNow, &C_TextButton::clicked, this, &LoginRegister::Slot_btn_login_now_clicked);
 }
 
-void LoginRegister::ShowError(ErrorLine which, const QString &text)
-{
-    ShowErrorLine(m_errors[which], text);
-}
-
-void LoginRegister::HideError(ErrorLine which)
-{
-    m_errors[which]->hide();
-}
-
 void LoginRegister::ClearInputs()
 {
     m_mobile->clear();
@@ -140,8 +125,7 @@ void LoginRegister::ClearInputs()
     m_picCode->clear();
     m_smsCode->clear();
     m_tick->setState(1);
-    for (LoginErrorInfo *line : m_errors)
-        line->hide();
+    HideErrorLines();
 }
 
 // ----- Inputs ----------------------------------------------------------------
@@ -203,16 +187,11 @@ void LoginRegister::Slot_user_agreement_confirmed()
     HideError(AgreementError);
 }
 
-void LoginRegister::Slot_btn_login_now_clicked()
-{
-    emit signal_go_to_login_clicked(QString());
-}
-
 // ----- Requests --------------------------------------------------------------
 
 void LoginRegister::Slot_mbtn_send_verify_code_clicked()
 {
-    if (RefuseShortMobile(m_mobile, m_errors[MobileError]))
+    if (RefuseShortMobile(m_mobile, errorLine(MobileError)))
         return;
     if (m_picCode->text().size() < kPicCodeLength) {
         ShowError(PicCodeError, QString::fromUtf8("图片验证码错误"));
@@ -238,7 +217,7 @@ void LoginRegister::AfterBtnOkClicked()
         ShowError(IdentityError, QString::fromUtf8("请告诉我们您的身份"));
         return;
     }
-    if (RefuseShortMobile(m_mobile, m_errors[MobileError]))
+    if (RefuseShortMobile(m_mobile, errorLine(MobileError)))
         return;
     if (m_smsCode->text().isEmpty()) {
         ShowError(SmsCodeError, QString::fromUtf8("请填入短信验证码"));
@@ -262,13 +241,6 @@ void LoginRegister::Slot_RecvResult(QString requester, QString requestType, QStr
     // The recovery page shares the signal.
     if (requester != "Register" || requestType != "Register")
         return;
-    bool success = false;
-    QString errMsg;
-    if (!ReadReply(reply, &success, &errMsg))
-        return;
-    if (success) {
-        emit signal_go_to_login_clicked(m_mobile->text());
-        return;
-    }
-    ShowError(ResultError, ThisStringCommon::ElideText(errMsg, kElideWidth));
+    FinishRequest(reply, m_mobile->text(), ResultError,
+                  [](const QString &errMsg) { return ThisStringCommon::ElideText(errMsg, kElideWidth); });
 }

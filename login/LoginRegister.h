@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "login/controls/LoginFormPage.h"
 
 class C_TextButton;
-class LoginErrorInfo;
 class LoginScreen_LoginButton;
 class LoginUserRoleChooser;
 class MyQLineEdit_C;
 class My_button_Style_B;
-class QGridLayout;
 class UI_SendVerifyCodeButton;
 class UI_SendVerifyPicCodeButton;
 
@@ -19,7 +16,7 @@ class UI_SendVerifyPicCodeButton;
 // on the red line under its field; the code request and the registration go
 // through the account service. A successful registration hands the mobile
 // number back to the login window.
-class LoginRegister : public QWidget
+class LoginRegister : public LoginFormPage
 {
     Q_OBJECT
 
@@ -44,12 +41,8 @@ public:
     C_TextButton *agreementLink() const { return m_agreementLink; }
     LoginScreen_LoginButton *registerButton() const { return m_registerButton; }
     C_TextButton *loginNowLink() const { return m_loginNow; }
-    LoginErrorInfo *errorLine(ErrorLine which) const { return m_errors[which]; }
 
 signals:
-    // Back to the login page; the mobile number after a registration, empty
-    // from the log-in-now link.
-    void signal_go_to_login_clicked(QString);
     void signal_show_user_agreement();
 
 public slots:
@@ -62,18 +55,14 @@ public slots:
     void Slot_btn_accept_user_agreement_clicked();
     void Slot_ql_user_agreement_clicked();
     void Slot_user_agreement_confirmed();
-    void Slot_btn_login_now_clicked();
     void AfterBtnOkClicked();
-    void Slot_RecvResult(QString requester, QString requestType, QString reply);
+    void Slot_RecvResult(QString requester, QString requestType, QString reply) override;
 
 private:
     void BuildPage();
-    void ShowError(ErrorLine which, const QString &text);
-    void HideError(ErrorLine which);
     // Ready look exactly when a code may be asked for.
     void UpdateSmsButtonLook();
 
-    QGridLayout *m_grid = nullptr;
     LoginUserRoleChooser *m_role = nullptr;
     MyQLineEdit_C *m_mobile = nullptr;
     MyQLineEdit_C *m_password = nullptr;
@@ -85,5 +74,4 @@ private:
     LoginScreen_LoginButton *m_registerButton = nullptr;
     C_TextButton *m_loginNow = nullptr;
     C_TextButton *m_agreementLink = nullptr;
-    LoginErrorInfo *m_errors[ErrorLineCount] = {};
 };

@@ -221,7 +221,7 @@ void LocalStoreDataDriver::Stop()
     WaitForPostedJobs();
 }
 
-// ----- Work handed off the window's thread -----
+// ----- Work handed off the GUI thread -----
 
 namespace {
 
@@ -322,33 +322,53 @@ bool LocalStoreDataDriver::SelectRows(const QString &sql, const QVariantList &va
     return true;
 }
 
+namespace {
+
+enum class KeptRun { Ran, Failed, NotPrepared };
+
+// Runs the kept statement of sql with values, preparing and keeping it on its
+// first use (all kept ones are dropped when there are too many); one whose
+// run fails is dropped. Not prepared: the caller runs sql as usual, which
+// says why it fails. `query` is the statement that ran; under the store lock.
+KeptRun RunKept(QHash<QString, QSqlQuery> &kept, LocalStore &store, const QString &sql, const QVariantList &values,
+                QSqlQuery *&query)
+{
+    auto it = kept.find(sql);
+    if (it == kept.end()) {
+        QSqlQuery prepared = store.NewQuery();
+        if (!store.IsOpen() || !prepared.prepare(sql))
+            return KeptRun::NotPrepared;
+        if (kept.size() >= FILE_LOCAL::kKeptStatements)
+            kept.clear();
+        it = kept.insert(sql, prepared);
+    }
+    if (!store.ExeBoundAgain(it.value(), values)) {
+        kept.erase(it);
+        return KeptRun::Failed;
+    }
+    query = &it.value();
+    return KeptRun::Ran;
+}
+
+} // namespace
+
 bool LocalStoreDataDriver::SelectKeptRows(const QString &sql, const QVariantList &values, StoreRows &rows)
 {
     StoreLock lock(this);
-    auto it = keptReads.find(sql);
-    if (it == keptReads.end()) {
-        QSqlQuery query = store->NewQuery();
-        if (!store->IsOpen() || !query.prepare(sql))
-            return SelectRows(sql, values, rows);  // runs it as usual, and says why it fails
-        if (keptReads.size() >= FILE_LOCAL::kKeptStatements)
-            keptReads.clear();
-        it = keptReads.insert(sql, query);
-    }
-    QSqlQuery &query = it.value();
-    if (!store->ExeBoundAgain(query, values)) {
-        keptReads.erase(it);
-        return false;
-    }
-    const int columns = query.record().count();
-    while (query.next()) {
+    QSqlQuery *query = nullptr;
+    const KeptRun run = RunKept(keptReads, *store, sql, values, query);
+    if (run != KeptRun::Ran)
+        return run == KeptRun::NotPrepared && SelectRows(sql, values, rows);
+    const int columns = query->record().count();
+    while (query->next()) {
         StoreRow row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
-            row << query.value(i);
+            row << query->value(i);
         rows.push_back(row);
     }
     // Reset now, so the kept statement holds no read open on the file.
-    query.finish();
+    query->finish();
     return true;
 }
 
@@ -357,23 +377,13 @@ bool LocalStoreDataDriver::ExecKept(const QString &sql, const QVariantList &valu
     if (rowsAffected)
         *rowsAffected = -1;
     StoreLock lock(this);
-    auto it = keptReads.find(sql);
-    if (it == keptReads.end()) {
-        QSqlQuery query = store->NewQuery();
-        if (!store->IsOpen() || !query.prepare(sql))
-            return ExecBound(sql, values, rowsAffected);  // runs it as usual, and says why it fails
-        if (keptReads.size() >= FILE_LOCAL::kKeptStatements)
-            keptReads.clear();
-        it = keptReads.insert(sql, query);
-    }
-    QSqlQuery &query = it.value();
-    if (!store->ExeBoundAgain(query, values)) {
-        keptReads.erase(it);
-        return false;
-    }
+    QSqlQuery *query = nullptr;
+    const KeptRun run = RunKept(keptReads, *store, sql, values, query);
+    if (run != KeptRun::Ran)
+        return run == KeptRun::NotPrepared && ExecBound(sql, values, rowsAffected);
     if (rowsAffected)
-        *rowsAffected = query.numRowsAffected();
-    query.finish();
+        *rowsAffected = query->numRowsAffected();
+    query->finish();
     return true;
 }
 

@@ -14,6 +14,27 @@
 
 namespace {
 
+// A write's result; its debug line when it failed.
+bool LoggedIfFailed(bool ok, const char *line)
+{
+    if (!ok)
+        LogDebug(QString::fromUtf8(line));
+    return ok;
+}
+
+// A scene of the scene cache from a row that begins with its id, name and
+// stored JSON text.
+ItemDataModel CachedScene(const QVector<QVariant> &row)
+{
+    ItemDataModel scene;
+    scene.Set_Kind(1);
+    scene.Set_Id(row.at(0).toInt());
+    scene.Set_Name(row.at(1).toString());
+    QString json = row.at(2).toString();
+    scene.Set_ExpandJson(LocalStoreDataDriver::UnescapeJsonText(json));
+    return scene;
+}
+
 // Result types of a transfer record.
 enum TransferResult { ResultRunning = 0, ResultFinished = 2, ResultFailed = 3, ResultPaused = 5, ResultRemoved = 6 };
 enum TransferKind { TransferDownload = 1, TransferUpload = 3 };
@@ -125,9 +146,7 @@ bool LocalStoreDataDriver::SaveUserNews(const Json::Value &news)
     const bool ok = ExecBound("insert into user_news (id,title,summary,url,pic,create_time,uid,is_del) "
                               "values (?,?,?,?,?,?,?,?)",
                               values);
-    if (!ok)
-        LogDebug("@LocalStoreDataDriver::SaveUserNews:error");
-    return ok;
+    return LoggedIfFailed(ok, "@LocalStoreDataDriver::SaveUserNews:error");
 }
 
 bool LocalStoreDataDriver::ReadUserNews(QMap<int, StringMap> &items)
@@ -162,9 +181,7 @@ bool LocalStoreDataDriver::GetUserNewsCount(int &count)
 bool LocalStoreDataDriver::SetUserNewsRead(int newsId)
 {
     const bool ok = ExecBound("update user_news set is_del = 1 where id = ?", {newsId});
-    if (!ok)
-        LogDebug("@LocalStoreDataDriver::SetUserNewsRead:error");
-    return ok;
+    return LoggedIfFailed(ok, "@LocalStoreDataDriver::SetUserNewsRead:error");
 }
 
 // ===================== Project tasks =====================
@@ -180,27 +197,21 @@ bool LocalStoreDataDriver::MyTasks_SaveUploadingProject(int projectId, const QSt
         ok = ExecBound("update my_tasks set pid = ? where title = ? and type = ? and uid = ?",
                        {projectId, title, int(TaskUpload), uid});
     }
-    if (!ok)
-        LogDebug("@LocalStoreDataDriver::MyTasks_SaveUploadingProject:error");
-    return ok;
+    return LoggedIfFailed(ok, "@LocalStoreDataDriver::MyTasks_SaveUploadingProject:error");
 }
 
 bool LocalStoreDataDriver::MyTasks_CancelUploadingProject(const QString &title)
 {
     const bool ok = ExecBound("delete from my_tasks where title = ? and type = ? and uid = ?",
                               {title, int(TaskUpload), SessionUserId()});
-    if (!ok)
-        LogDebug("@LocalStoreDataDriver::MyTasks_CancelUploadingProject:error");
-    return ok;
+    return LoggedIfFailed(ok, "@LocalStoreDataDriver::MyTasks_CancelUploadingProject:error");
 }
 
 bool LocalStoreDataDriver::MyTasks_UpdateUploadingProjectStatus(const QString &title, int failMark)
 {
     const bool ok = ExecBound("update my_tasks set is_fail = ? where title = ? and type = ? and uid = ?",
                               {failMark, title, int(TaskUpload), SessionUserId()});
-    if (!ok)
-        LogDebug("@LocalStoreDataDriver::MyTasks_UpdateUploadingProjectStatus:error");
-    return ok;
+    return LoggedIfFailed(ok, "@LocalStoreDataDriver::MyTasks_UpdateUploadingProjectStatus:error");
 }
 
 bool LocalStoreDataDriver::MyTasks_GetProjectDownLoadLocalPathById(int projectId, QString &localPath)
@@ -272,9 +283,7 @@ bool LocalStoreDataDriver::UpdateTransferingProgress(int itemId, qint64 loadedSi
     WaitForPostedJobs();
     const bool ok = ExecBound("update my_transfer_history set total_size = ? where id = ? and uid = ?",
                               {SizePair(loadedSize, totalSize), itemId, userId});
-    if (!ok)
-        LogDebug("@LocalStoreDataDriver::UpdateTransferingProgress:error 0");
-    return ok;
+    return LoggedIfFailed(ok, "@LocalStoreDataDriver::UpdateTransferingProgress:error 0");
 }
 
 bool LocalStoreDataDriver::DeleteTransferHistoryData(int recordId, int resultType, qint64 loadedSize, qint64 totalSize)
@@ -289,9 +298,7 @@ bool LocalStoreDataDriver::DeleteTransferHistoryData(int recordId, int resultTyp
     const bool ok = ExecBound("update my_transfer_history set result_type = ?, total_size = ? "
                               "where record_id = ? and uid = ?",
                               {resultType, SizePair(loadedSize, totalSize), recordId, userId});
-    if (!ok)
-        LogDebug("@LocalStoreDataDriver::DeleteTransferHistoryData:error 0");
-    return ok;
+    return LoggedIfFailed(ok, "@LocalStoreDataDriver::DeleteTransferHistoryData:error 0");
 }
 
 bool LocalStoreDataDriver::ReadTransferHistoryData(QMap<int, TransferDataModel> &records, int &maxRecordId,
@@ -391,12 +398,7 @@ bool LocalStoreDataDriver::GetCacheScenes(QMap<int, ItemDataModel> &scenes)
     if (!SelectRows("select b.id,b.name,b.expand_json from cache_scenes b", QVariantList(), rows))
         return false;
     for (const StoreRow &row : rows) {
-        ItemDataModel scene;
-        scene.Set_Kind(1);
-        scene.Set_Id(row.at(0).toInt());
-        scene.Set_Name(row.at(1).toString());
-        QString json = row.at(2).toString();
-        scene.Set_ExpandJson(UnescapeJsonText(json));
+        const ItemDataModel scene = CachedScene(row);
         scenes.insert(scene.Get_Id(), scene);
     }
     return true;
@@ -415,9 +417,7 @@ bool LocalStoreDataDriver::AddLoadedScene(const ItemDataModel &scene, int uid)
     DeleteLoadedScene(scene.Get_Id());
     const bool ok = ExecBound("insert into loaded_scenes (scene_id,status,uid) values (?,?,?)",
                               {scene.Get_Id(), scene.Get_Status(), uid});
-    if (!ok)
-        LogDebug("error");
-    return ok;
+    return LoggedIfFailed(ok, "error");
 }
 
 bool LocalStoreDataDriver::GetLoadedScenes(int userId, QMap<int, ItemDataModel> &scenes)
@@ -429,12 +429,7 @@ bool LocalStoreDataDriver::GetLoadedScenes(int userId, QMap<int, ItemDataModel> 
                     {userId}, rows))
         return false;
     for (const StoreRow &row : rows) {
-        ItemDataModel scene;
-        scene.Set_Kind(1);
-        scene.Set_Id(row.at(0).toInt());
-        scene.Set_Name(row.at(1).toString());
-        QString json = row.at(2).toString();
-        scene.Set_ExpandJson(UnescapeJsonText(json));
+        ItemDataModel scene = CachedScene(row);
         scene.Set_Status(row.at(3).toInt());
         scenes.insert(scene.Get_Id(), scene);
     }
@@ -445,9 +440,7 @@ bool LocalStoreDataDriver::DeleteLoadedScene(int sceneId)
 {
     WaitForPostedJobs();
     const bool ok = ExecBound("delete from loaded_scenes where scene_id = ?", {sceneId});
-    if (!ok)
-        LogDebug("error");
-    return ok;
+    return LoggedIfFailed(ok, "error");
 }
 
 bool LocalStoreDataDriver::RemoveLoadedScene(int sceneId)
@@ -664,17 +657,13 @@ bool LocalStoreDataDriver::SaveLoadedScene(const Json::Value &plan)
                               {createTime, LocalMember(plan, "account"), LocalMember(plan, "planName"),
                                LocalMember(plan, "img"), LocalMember(plan, "planStyle"), status, QString(""),
                                createTime, LocalMember(plan, "time"), sceneId, LocalMember(plan, "sceneName"), json});
-    if (!ok)
-        LogDebug("error:LocalStoreDataDriver::SaveLoadedScene");
-    return ok;
+    return LoggedIfFailed(ok, "error:LocalStoreDataDriver::SaveLoadedScene");
 }
 
 bool LocalStoreDataDriver::RemoveMyProjectScene(const QString &planId)
 {
     const bool ok = ExecBound("delete from user_project_scene where id = ?", {planId});
-    if (!ok)
-        LogDebug("error:LocalStoreDataDriver::RemoveMyProjectScene");
-    return ok;
+    return LoggedIfFailed(ok, "error:LocalStoreDataDriver::RemoveMyProjectScene");
 }
 
 bool LocalStoreDataDriver::GetMyProjectSceneByRow(int row, StringMap &plan)
@@ -735,26 +724,20 @@ bool LocalStoreDataDriver::SaveUE4UnhandledMsg(const StringMap &message)
     RemoveUE4UnhandledMsg(id, cmd, userId);
     const bool ok = ExecBound("insert into ue4_unhandled_msg (id,cmd,userId,msg_json) values (?,?,?,?)",
                               {id, cmd, userId, EscapeJsonText(message.value("msg_json"))});
-    if (!ok)
-        LogDebug("error:LocalStoreDataDriver::SaveUE4UnhandledMsg");
-    return ok;
+    return LoggedIfFailed(ok, "error:LocalStoreDataDriver::SaveUE4UnhandledMsg");
 }
 
 bool LocalStoreDataDriver::RemoveUE4UnhandledMsg(const QString &messageId, int cmd, const QString &userId)
 {
     const bool ok = ExecBound("delete from ue4_unhandled_msg where id = ? and cmd = ? and userId = ?",
                               {messageId, cmd, userId});
-    if (!ok)
-        LogDebug("error:LocalStoreDataDriver::RemoveUE4UnhandledMsg");
-    return ok;
+    return LoggedIfFailed(ok, "error:LocalStoreDataDriver::RemoveUE4UnhandledMsg");
 }
 
 bool LocalStoreDataDriver::RemoveUE4UnhandledMsgByRow(int row)
 {
     const bool ok = ExecBound("delete from ue4_unhandled_msg where rowid = ?", {row});
-    if (!ok)
-        LogDebug("error:LocalStoreDataDriver::RemoveUE4UnhandledMsgByRow");
-    return ok;
+    return LoggedIfFailed(ok, "error:LocalStoreDataDriver::RemoveUE4UnhandledMsgByRow");
 }
 
 bool LocalStoreDataDriver::ReadUE4UnhandledMsgs(const QString &userId, QMap<int, QString> &messages)

@@ -264,7 +264,7 @@ QString ThisStringCommon::Local8BitAsUtf8(const QString &text)
 namespace {
 
 // The pattern is compiled once: a card's picture asks for its path on the
-// window's thread, and a compile costs more than the match.
+// GUI thread, and a compile costs more than the match.
 QString RelativeByPattern(const QString &url, const QString &base, const QRegularExpression &re)
 {
     const QRegularExpressionMatch match = re.match(url);

@@ -25,38 +25,39 @@ QString RunningCopyName();
 // usual name, the name's own for a renamed copy (as the counts go by name).
 QString ProgramMutexName();
 
-// Step 4. True when another copy runs: the command line was then forwarded to
-// it (unless started with "/autoStart") and main returns 1 at once. The
-// named mutex decides which copy that is: this one takes it here and keeps it
-// when no other copy holds it, so of copies started at the same moment
-// exactly one stays. Where the mutex cannot be had, the count of running
-// copies decides.
+// The first count of running copies. True when another copy runs: the
+// command line was then forwarded to it (unless started with "/autoStart")
+// and main returns 1 at once. The named mutex decides which copy that is:
+// this one takes it here and keeps it when no other copy holds it, so of
+// copies started at the same moment exactly one stays. Where the mutex
+// cannot be had, the count of running copies decides.
 bool ForwardToRunningCopy(const QStringList &arguments, bool startedByAutoStart);
 
-// Step 9. Installs the crash handler.
+// Installs the crash handler.
 void InstallStartupCrashHandler();
 
-// Step 10. The named mutex (ProgramMutexName()), kept for the life of the process.
+// The named mutex (ProgramMutexName()), kept for the life of the process.
 void CreateProgramMutex();
 
-// Step 12. "install_path" = AppDir + the executable, in the registry key
+// "install_path" = AppDir + the executable, in the registry key
 // "HKEY_LOCAL_MACHINE\SOFTWARE\Wow6432Node\VOQVR" and in Documents +
 // "/VOQVR/VOQVR.ini". Failures are ignored.
 void RecordInstallPath();
 QString InstallPathValue();
 
-// Step 14. The program (as the command line names it) and the current updater
+// The program (as the command line names it) and the current updater
 // as firewall exceptions; the codes are ignored.
 void AddStartupFirewallExceptions(const QString &programArgument);
 // AppDir + "VOQVR_Updater_" + dotted version + "exe", as this system names it.
 QString CurrentUpdaterPath();
 
-// Step 15. The Qt translation ":qt_zh_CN" from the resources; a failed load is ignored.
+// The Qt translation ":qt_zh_CN" from the resources; a failed load is ignored.
 void InstallQtTranslation(QCoreApplication &app);
 
-// Step 16. True when another copy runs; the already-running dialog was shown
-// (unless started with "/autoStart") and main returns 1. A copy that owns the
-// named mutex is the one that runs: false at once.
+// The second count of running copies. True when another copy runs; the
+// already-running dialog was shown (unless started with "/autoStart") and
+// main returns 1. A copy that owns the named mutex is the one that runs:
+// false at once.
 bool SecondCountFindsRunningCopy(bool startedByAutoStart);
 
 // The message box that tells the user the store's file cannot be used and

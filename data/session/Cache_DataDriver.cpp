@@ -281,7 +281,7 @@ void Cache_DataDriver::LoadLocalScenes(int userId, QList<int> *resume)
 void Cache_DataDriver::UpdateSceneCounts()
 {
     // Counted on the store's writer thread, after the writes handed off
-    // before; the page hears of them on the window's thread.
+    // before; the page hears of them on the GUI thread.
     UiHub *hub = UiHub::Instance();
     if (!hub)
         return;

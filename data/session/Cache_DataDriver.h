@@ -89,8 +89,8 @@ public:
     using ScenesByIds = bool (*)(const QStringList &ids, std::string *reply);
     static void SetSceneSource(WaitingSceneIds waiting, ScenesByIds byIds);
     // Sends "<downloaded>,<downloading>" to the user centre's scene counter:
-    // counted off the window's thread after the store writes handed off
-    // before, and sent on the window's thread (nothing without a hub).
+    // counted off the GUI thread after the store writes handed off
+    // before, and sent on the GUI thread (nothing without a hub).
     void UpdateSceneCounts();
     // withFailed false: without the downloads that failed or were cut off.
     bool GetDownloadingSceneIds(QList<int> *out, bool onlyUser, bool withFailed = true);

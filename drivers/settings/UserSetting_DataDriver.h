@@ -30,7 +30,7 @@ public:
     // with the most free space (up to F:) unless that is the drive of the
     // home folder, otherwise "VOQVR_Store/" in the user data folder (beside the
     // picture cache, not in it). The stored folder is read from the store
-    // once and kept (the window's thread asks at every step of a transfer and
+    // once and kept (the GUI thread asks at every step of a transfer and
     // must not wait for the store); the folder is tested at every call.
     QString GetModelDownloadDir();
     // Stores the folder (a final "/" is added when missing) and creates it.

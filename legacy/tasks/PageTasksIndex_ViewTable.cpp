@@ -1,20 +1,10 @@
 #include "legacy/tasks/PageTasksIndex_ViewTable.h"
 
-#include "app/helpers/ThisWidgetCommon.h"
 #include "legacy/tasks/PageTasksIndex_RowItem.h"
 #include "widgets/lists/FlowLayout.h"
 
-PageTasksIndex_ViewTable::PageTasksIndex_ViewTable(QWidget *owner, int)
-    : Father_Table_Flow_FastReload(owner, 2)
-    , m_owner(owner)
+PageTasksIndex_ViewTable::PageTasksIndex_ViewTable(QWidget *owner, int) : TaskCardTable(owner)
 {
-    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
-    ThisWidgetCommon::SetBackgroundColor(inner_widget(), 255, 255, 255, 0);
-}
-
-PageTasksIndex_ViewTable::~PageTasksIndex_ViewTable()
-{
-    close_loads();
 }
 
 void PageTasksIndex_ViewTable::SetProject(const ProjectDataModel &project)
@@ -22,11 +12,6 @@ void PageTasksIndex_ViewTable::SetProject(const ProjectDataModel &project)
     m_projectId = project.Get_Id();
     QMutexLocker lock(&m_componentsMutex);
     m_components = project.GetChildren();
-}
-
-void PageTasksIndex_ViewTable::load_data(int)
-{
-    request_reload();
 }
 
 void PageTasksIndex_ViewTable::build_rows()
@@ -44,8 +29,4 @@ void PageTasksIndex_ViewTable::build_rows()
         QMutexLocker rows(&m_rowMutex);
         m_rows.append(card);
     }
-}
-
-void PageTasksIndex_ViewTable::slot_collide_bottom()
-{
 }

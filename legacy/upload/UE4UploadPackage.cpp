@@ -75,7 +75,7 @@ QString GbkString(const Json::Value &value)
     return value.isString() ? GbkCodec()->toUnicode(QByteArray::fromStdString(value.asString())) : QString();
 }
 
-// Step 3 of the mesh package: the editor's materials with their files as
+// The mesh package's material layers: the editor's materials with their files as
 // object paths; their files go to `extra`, their references into `refs`.
 Json::Value MaterialData(const QMap<QString, QString> &mats, std::set<QString> &extra,
                          UE4UploadPackage::RefMap &refs)
@@ -144,19 +144,22 @@ QString UE4UploadPackage::ObjectPath(const QString &file)
     return base.isEmpty() ? QString() : QLatin1Char('/') + base + QLatin1Char('.') + base;
 }
 
-void UE4UploadPackage::ScanAssetReferences(const QString &root, const QString &relative, RefMap &map)
+QString UE4UploadPackage::KeyOf(const QString &relative)
 {
-    QString ownKey = relative;
-    const int dot = ownKey.lastIndexOf(QLatin1Char('.'));
-    if (dot > ownKey.lastIndexOf(QLatin1Char('/')))
-        ownKey.truncate(dot);
-    // An asset reached again, by a cycle or by another route, adds nothing
-    // new: searching it once keeps a graph of shared assets linear.
-    QSet<QString> searched{ownKey};
-    Scan(root, relative, map, searched);
+    const int dot = relative.lastIndexOf(QLatin1Char('.'));
+    return dot > relative.lastIndexOf(QLatin1Char('/')) ? relative.left(dot) : relative;
 }
 
-void UE4UploadPackage::Scan(const QString &root, const QString &relative, RefMap &map, QSet<QString> &searched)
+void UE4UploadPackage::ScanAssetReferences(const QString &root, const QString &relative, RefMap &map)
+{
+    // An asset reached again, by a cycle or by another route, is not searched
+    // again: searching it once keeps a graph of shared assets linear.
+    ScanState state;
+    state.searched.insert(KeyOf(relative));
+    Scan(root, relative, map, state);
+}
+
+void UE4UploadPackage::Scan(const QString &root, const QString &relative, RefMap &map, ScanState &state)
 {
     QFile file(root + relative);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -173,6 +176,7 @@ void UE4UploadPackage::Scan(const QString &root, const QString &relative, RefMap
         return;
     const QByteArray g = hex.mid(s, e + 12 - s);
     const QString ownBase = BaseName(relative);
+    const QString ownKey = KeyOf(relative);
 
     for (int v = g.indexOf(kStartMarker); v >= 0; v = g.indexOf(kStartMarker, v + 1)) {
         const QString name = NameAt(g, v + 6);
@@ -183,14 +187,20 @@ void UE4UploadPackage::Scan(const QString &root, const QString &relative, RefMap
             continue;
         }
         if (BaseName(name) != ownBase) {
-            map.insert(key, RefEntry{root + key, texture});
-            if (!searched.contains(key)) {
-                searched.insert(key);
-                Scan(root, key + QLatin1String(".uasset"), map, searched);
+            // A texture that named itself when it was searched stays a
+            // texture, whoever names it afterwards; it is not searched again
+            // to set its mark back.
+            map.insert(key, RefEntry{root + key, texture || state.textures.contains(key)});
+            if (!state.searched.contains(key)) {
+                state.searched.insert(key);
+                Scan(root, key + QLatin1String(".uasset"), map, state);
             }
         }
-        if (texture)
+        if (texture) {
             map.insert(key, RefEntry{root + key, true});
+            if (key == ownKey)
+                state.textures.insert(key);
+        }
     }
 }
 
@@ -235,7 +245,7 @@ Json::Value UE4UploadPackage::Description(const UE4UploadInputs &in, qint64 seco
 
 UE4UploadResult UE4UploadPackage::Build(const UE4UploadInputs &in)
 {
-    // 2-3: the references of the main file and of the editor's materials.
+    // The references of the main file and of the editor's materials.
     RefMap refs;
     QString root, relative;
     SplitContentPath(in.mainFile, root, relative);
@@ -245,7 +255,7 @@ UE4UploadResult UE4UploadPackage::Build(const UE4UploadInputs &in)
     if (in.mesh && in.hasMatEditor)
         matData = MaterialData(in.mats, extra, refs);
 
-    // 4: the package folder, named after the seconds.
+    // The package folder, named after the seconds.
     UE4UploadResult result;
     result.seconds = Seconds();
     result.folder = in.dataDir + QLatin1String("vr_tmp/") + QString::number(result.seconds) + QLatin1Char('/');
@@ -253,7 +263,7 @@ UE4UploadResult UE4UploadPackage::Build(const UE4UploadInputs &in)
     const QString stem = result.folder.left(result.folder.size() - 1);
     result.archive = stem + QLatin1String(".zip");
 
-    // 5-6: the chosen files and the combo folder.
+    // The chosen files and the combo folder.
     CopyInto(in.mainFile, result.folder);
     CopyInto(in.iconFile, result.folder);
     CopyInto(in.descFile, result.folder);
@@ -268,14 +278,14 @@ UE4UploadResult UE4UploadPackage::Build(const UE4UploadInputs &in)
             ThisFileCommon::CopyDirRecursive(comboDir, result.folder + QLatin1String("combo_files"), true, false);
     }
 
-    // 7-8: the materials' files and every referenced asset.
+    // The materials' files and every referenced asset.
     for (const QString &path : extra)
         CopyInto(path, result.folder);
     for (auto it = refs.constBegin(); it != refs.constEnd(); ++it)
         QFile::copy(it.value().source + QLatin1String(".uasset"),
                     result.folder + BaseName(it.key()) + QLatin1String(".uasset"));
 
-    // 9: the description file.
+    // The description file.
     QFile desc(result.folder + QLatin1String("desc.txt"));
     if (desc.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         desc.write(QByteArray::fromStdString(ThisJsonCommon::StyledBytes(Description(in, result.seconds, refs, matData))));
@@ -285,7 +295,7 @@ UE4UploadResult UE4UploadPackage::Build(const UE4UploadInputs &in)
         LogWarn(QStringLiteral("UE4UploadPackage: create desc.txt error"));
     }
 
-    // 10-11: the archive with the folder as its top entry, the thumbnail beside it.
+    // The archive with the folder as its top entry, the thumbnail beside it.
     ThisZipCommon().ZipCompress(stem.toStdWString().c_str(), result.archive.toStdWString().c_str(), true);
     if (!in.thumbFile.isEmpty()) {
         result.thumbnail = stem + QLatin1Char('.') + in.thumbFile.mid(in.thumbFile.lastIndexOf(QLatin1Char('.')) + 1);

@@ -61,8 +61,10 @@ public:
     // The head of root + relative (its first 10000 bytes) searched for the
     // assets it names; each lands in map under its key below the root and is
     // searched in turn. Each asset is searched once, however many assets
-    // name it (assets that name each other, or many routes to one asset),
-    // and a key that would lead out of the content root is skipped.
+    // name it (assets that name each other, or many routes to one asset);
+    // a texture whose head names itself lands in the map as a texture
+    // whichever asset reached it first or last. A key that would lead out of
+    // the content root is skipped.
     static void ScanAssetReferences(const QString &root, const QString &relative, RefMap &map);
 
     // The content root (up to and including "/Content") and the rest of a path.
@@ -80,5 +82,12 @@ public:
     static UE4UploadResult Build(const UE4UploadInputs &in);
 
 private:
-    static void Scan(const QString &root, const QString &relative, RefMap &map, QSet<QString> &searched);
+    struct ScanState
+    {
+        QSet<QString> searched;  // keys entered, each once
+        QSet<QString> textures;  // keys whose own head marked and named them as a texture
+    };
+    // The key of a relative path: without its extension.
+    static QString KeyOf(const QString &relative);
+    static void Scan(const QString &root, const QString &relative, RefMap &map, ScanState &state);
 };

@@ -110,7 +110,7 @@ void PageMatCenterListView_RowItem::LoadPicture(QString pictures, QString prefix
 
 void PageMatCenterListView_RowItem::ShowPictureFile(const QString &path)
 {
-    // Decoded and scaled off the window's thread; shown when it comes.
+    // Decoded and scaled off the GUI thread; shown when it comes.
     PictureCacheFile::ShowCovering(m_picture, PictureSize, PictureSize, path);
 }
 

@@ -20,7 +20,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(BridgeTest::SetUp());
         channel = std::make_unique<PlayerChannel>(
-            QStringLiteral("TestBridge"), 77, [] { return QStringLiteral("Nimbrel-Win32-Shipping.exe"); }, nullptr);
+            QStringLiteral("TestBridge"), 77, PlayerChannel::Encoding::Gbk,
+            [] { return QStringLiteral("Nimbrel-Win32-Shipping.exe"); }, nullptr);
         channel->Bind(0);
         ASSERT_GT(channel->ListenPort(), 0);
         channel->SetPlayerPort(player.port());
@@ -131,7 +132,8 @@ TEST_F(PlayerChannelAlone, AChannelMadeOnAWorkerThreadLivesWithItsBridge)
     QObject bridge;
     std::unique_ptr<PlayerChannel> made;
     std::unique_ptr<QThread> worker(QThread::create([&] {
-        made = std::make_unique<PlayerChannel>(QStringLiteral("Worker"), 78, [] { return QString(); }, &bridge);
+        made = std::make_unique<PlayerChannel>(QStringLiteral("Worker"), 78, PlayerChannel::Encoding::Gbk,
+                                               [] { return QString(); }, &bridge);
     }));
     worker->start();
     ASSERT_TRUE(worker->wait(5000));

@@ -197,9 +197,9 @@ TEST_F(SiblingPlayerTest, BothChannelsSendTheSameEnvelopeOnlyEncodedTheirOwnWay)
         Json::Value utf8Body;
         ASSERT_TRUE(ThisJsonCommon::Parse(bodyText.toStdString(), &utf8Body));
         fake.received.clear();
-        caller->SendMsgToUE4Client(UE4_Caller::BuildMessage(row.cmd, gbkBody));
+        caller->SendMsgToUE4Client(PlayerChannel::BuildMessage(row.cmd, gbkBody));
         ASSERT_TRUE(fake.WaitFor(1));
-        tool->SendMsgToUE4Client(VRFrandle_Caller::BuildMessage(row.cmd, utf8Body));
+        tool->SendMsgToUE4Client(PlayerChannel::BuildMessage(row.cmd, utf8Body));
         ASSERT_TRUE(fake.WaitFor(2));
         const QByteArray gbk = fake.received.at(0);
         const QByteArray utf8 = fake.received.at(1);

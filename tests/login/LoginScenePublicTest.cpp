@@ -15,12 +15,12 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QLayout>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <QWebEngineView>
 
@@ -258,10 +258,7 @@ TEST_F(LoginScenePublicTest, TheListIsAskedForOnlyAfterTheFirstPaint)
 {
     LoginScenePublic panel(nullptr);
     FirstPaintWatch watch(&panel);
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qWait(300);
     EXPECT_TRUE(server->sim().requestsTo("/room/api/room/sceneList").empty());
     EXPECT_EQ(ListTableCore::running_loads(), 0);
     ASSERT_TRUE(ListBuilt(panel));
@@ -314,7 +311,7 @@ TEST_F(LoginScenePublicTest, ACardShowsTheFirstPictureOrItsPlaceholders)
 {
     QWidget owner;
     LoginPublicSceneList_ViewTable table(&owner);
-    const QImage album = AsCardShows(":images/voq/collections/bg_default_album.png");
+    const QImage album = AsCardShows(kDefaultAlbumPicture);
     const QImage waiting = AsCardShows(":images/voqvr/other/bg_item_no_pic.png");
     const QString origin = Origin();
     const std::string first = (origin + "/static/files/scenes/2_1.png").toStdString();

@@ -148,22 +148,5 @@ TEST_F(WindowFinderTest, WithoutADisplayNothingIsFound)
 
 } // namespace
 
-// Xlib's plain-word macros end with this file: Qt and our own code use those words.
-#undef Always
-#undef Bool
-#undef Complex
-#undef CursorShape
-#undef DestroyAll
-#undef Expose
-#undef False
-#undef FocusIn
-#undef FocusOut
-#undef FontChange
-#undef GrayScale
-#undef KeyPress
-#undef KeyRelease
-#undef None
-#undef Status
-#undef Success
-#undef True
-#undef Unsorted
+// Xlib's plain-word macros end with this file.
+#include "platform/XlibMacrosEnd.h"

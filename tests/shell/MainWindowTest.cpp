@@ -22,8 +22,9 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
+#include <QTest>
 #include <QUrl>
-#include <QMouseEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -120,25 +121,29 @@ TEST_F(MainWindowTest, ForwardedWindowCommands)
 {
     MainWindow window(nullptr, false);
     window.InitWindow();
+    window.BuildContent();
     window.show();
-    // Dragging by the overlay through the hub; a top above the screen comes back to 0.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Dragging by the overlay, which hands its mouse to the hub; a top above
+    // the screen comes back to 0.
+    window.overlay()->show();
+    QWindow *handle = window.windowHandle();
+    const QPoint grip = window.overlay()->mapTo(&window, QPoint(10, 10));
     const QPoint start = window.pos();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(start + QPoint(10, 10)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(start + QPoint(60, -400)), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    UiDriverManager::instance()->MainWindowMousePress(&press);
-    UiDriverManager::instance()->MainWindowMouseMove(&move);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(50, -410));
     EXPECT_EQ(window.pos(), start + QPoint(50, -410));
-    UiDriverManager::instance()->MainWindowMouseRelease(&move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip);
     EXPECT_EQ(window.pos(), QPoint(start.x() + 50, 0));
     // Maximised, a drag does not move the window.
     window.switch_normal_max_size();
     const QPoint maxPos = window.pos();
-    UiDriverManager::instance()->MainWindowMousePress(&press);
-    UiDriverManager::instance()->MainWindowMouseMove(&move);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(50, -410));
     EXPECT_EQ(window.pos(), maxPos);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip);
     window.switch_normal_max_size();
+    window.overlay()->hide();
 
     UiDriverManager::instance()->WindowCloseHide();
     EXPECT_FALSE(window.isVisible());

@@ -1,4 +1,4 @@
-// The store's writer thread: the jobs the window's thread hands off run in
+// The store's writer thread: the jobs the GUI thread hands off run in
 // order on a thread of their own, and whoever reads what they wrote sees it.
 #include "app/AppPaths.h"
 #include "data/records/TransferDataModel.h"

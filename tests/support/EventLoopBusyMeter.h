@@ -7,12 +7,12 @@
 
 #include <time.h>
 
-// The longest stretch the window's thread worked without coming back to its
+// The longest stretch the GUI thread worked without coming back to its
 // event loop while the meter lives: a 5 ms timer ticks on that thread, and
 // between two ticks the thread's own CPU time is taken. CPU time rather than
 // the clock: on a loaded machine the scheduler delays the ticks too, but only
-// work done on the window's thread (a picture decoded there) adds to its CPU
-// time. Create it on the window's thread.
+// work done on the GUI thread (a picture decoded there) adds to its CPU
+// time. Create it on the GUI thread.
 class EventLoopBusyMeter : public QObject
 {
 public:

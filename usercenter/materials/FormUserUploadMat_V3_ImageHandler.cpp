@@ -117,7 +117,7 @@ void FormUserUploadMat_V3_ImageHandler::Slot_MbtnOkClicked()
     const QString folder = CropFolder();
     QDir().mkpath(folder);
     const QString path = folder + QDateTime::currentDateTime().toString("yyyyMMddhhmmss") + ".jpg";
-    // The full-size part is read and written off the window's thread; OK
+    // The full-size part is read and written off the GUI thread; OK
     // stays off until it is done.
     m_ok->setEnabled(false);
     m_chooser->saveCropOffThread(path, [this, path](bool saved) {

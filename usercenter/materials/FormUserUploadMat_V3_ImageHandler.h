@@ -25,11 +25,11 @@ public:
 
     // The forms' "choose a picture": the open-file dialog with form as parent
     // and the remembered folder; the file is then checked and read off the
-    // window's thread, and an accepted picture is shown here over the form. A
+    // GUI thread, and an accepted picture is shown here over the form. A
     // refused one is told in a box and changes nothing.
     void ChoosePicture(QWidget *form);
     // Shows a crop file in a form's picture box, fitted into side x side
-    // (smaller ones enlarged), read off the window's thread at that size.
+    // (smaller ones enlarged), read off the GUI thread at that size.
     static void ShowCropIn(QLabel *box, int side, const QString &path);
 
     MyButtonAlphaBack *okButton() const { return m_ok; }

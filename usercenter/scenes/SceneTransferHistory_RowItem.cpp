@@ -231,7 +231,7 @@ void SceneTransferHistory_RowItem::LoadPicture(QString pictures, QString base)
 
 void SceneTransferHistory_RowItem::ShowPictureFile(const QString &path)
 {
-    // Decoded and scaled off the window's thread; shown when it comes.
+    // Decoded and scaled off the GUI thread; shown when it comes.
     PictureCacheFile::ShowCovering(m_picture, PictureWidth, PictureHeight, path);
 }
 

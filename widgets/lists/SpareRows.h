@@ -8,14 +8,16 @@
 
 #include <functional>
 
-// Rows made ahead, while the window has nothing else to do: a list whose
-// page is replaced takes its new rows ready-made (built, styled, their own
-// layouts set) instead of making them while the user waits for the page.
+// Rows made ahead on the GUI thread, a little after a list has shown its
+// page: a list whose page is replaced takes its new rows ready-made (built,
+// styled, their own layouts set) instead of making them while the user waits
+// for the page.
 //
 // A spare is a hidden child of the rows' parent widget, in no layout and in
 // no table's row list; a taken one belongs to its taker, who adds it to the
-// layout, gives it its data and shows it. Spares are made one a turn of the
-// event loop, `delayMs` after Refill, so the window is never held for them.
+// layout, gives it its data and shows it. A timer makes the spares: the first
+// `delayMs` after the latest Refill, then one a turn of the event loop, so
+// the GUI thread is held for one row at a time, never for all of them.
 class SpareRows : public QObject
 {
     Q_OBJECT

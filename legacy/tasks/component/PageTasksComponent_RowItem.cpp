@@ -3,10 +3,8 @@
 #include "app/MMSCMibSingleton.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/transfers/UtilityLoopDownloader.h"
 #include "drivers/projects/Voq_UserProject_DataDriver.h"
 #include "legacy/tasks/TaskPageStyles.h"
-#include "legacy/tasks/TaskPictureLoader.h"
 #include "widgets/kit/buttons/My_button.h"
 
 #include <QGridLayout>
@@ -36,24 +34,9 @@ QLabel *CardLabel(const QString &placeholder, QWidget *parent)
 } // namespace
 
 PageTasksComponent_RowItem::PageTasksComponent_RowItem(QWidget *table, int)
-    : Father_Table_Flow_FastReload_Row(table)
-    , m_table(table)
+    : TaskCard(table, 128, 128, "border:1px solid rgb(218,218,218);")
 {
-    setFixedSize(170, 200);
-    setAutoFillBackground(true);
-    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
-
-    m_pictureBox = new QWidget(this);
-    m_pictureBox->setFixedSize(128, 128);
-    m_picture = new QLabel(m_pictureBox);
-    m_picture->setFixedSize(128, 128);
-    m_picture->setAlignment(Qt::AlignCenter);
-    m_picture->setStyleSheet("border:1px solid rgb(218,218,218);");
-    m_pictureGrid = new QGridLayout(m_pictureBox);
-    ThisWidgetCommon::ZeroGridLayout(m_pictureGrid);
-    m_pictureGrid->addWidget(m_picture, 0, 0);
-
-    m_overlay = new QWidget(m_pictureBox);
+    m_overlay = new QWidget(PictureBox());
     m_overlay->setGeometry(1, 1, 126, 126);
     m_overlay->setAutoFillBackground(true);
     ThisWidgetCommon::SetBackgroundColorAlpha(m_overlay, 5, 5, 5, 30, 0);
@@ -62,16 +45,13 @@ PageTasksComponent_RowItem::PageTasksComponent_RowItem(QWidget *table, int)
     m_setDefault = OverlayButton(m_overlay, 91, QStringLiteral("设为默认"), ":images/voq/tasks/btn_set_default.png");
     m_overlay->raise();
     m_overlay->hide();
+    SetHoverWidget(m_overlay);
 
     m_time = CardLabel(QStringLiteral("2000-00-00 00:00:00"), this);
     m_user = CardLabel(QStringLiteral("用户"), this);
 
-    m_grid = new QGridLayout(this);
-    ThisWidgetCommon::ZeroGridLayout(m_grid);
-    m_grid->setRowStretch(0, 1);
     m_grid->setRowMinimumHeight(1, 23);
     m_grid->setRowMinimumHeight(2, 23);
-    m_grid->addWidget(m_pictureBox, 0, 0, Qt::AlignHCenter | Qt::AlignBottom);
     m_grid->addWidget(m_time, 1, 0, Qt::AlignHCenter | Qt::AlignBottom);
     m_grid->addWidget(m_user, 2, 0, Qt::AlignHCenter | Qt::AlignBottom);
 
@@ -96,13 +76,6 @@ void PageTasksComponent_RowItem::SetSkp(int projectId, int componentId, const Pr
     m_setDefault->setVisible(!m_isDefault);
 }
 
-void PageTasksComponent_RowItem::LoadPicture(const QString &text)
-{
-    if (UtilityLoopDownloader *downloader =
-            TaskPictureLoader::Load(m_picture, text, this, SLOT(Slot_head_pic_loaded(QString))))
-        m_downloader = downloader;
-}
-
 void PageTasksComponent_RowItem::slot_clicked_mbtn_download()
 {
     MMSCMibSingleton<Voq_UserProject_DataDriver>::instance()->DownloadComponentFiles(m_projectId, m_componentId,
@@ -121,24 +94,6 @@ void PageTasksComponent_RowItem::slot_clicked_mbtn_set_default()
 
 void PageTasksComponent_RowItem::Slot_head_pic_loaded(QString path)
 {
-    TaskPictureLoader::Show(m_picture, path);
+    TaskCard::Slot_head_pic_loaded(path);
     emit signal_head_pic_loaded();
-    if (m_downloader)
-        m_downloader->deleteLater();
-    m_downloader = nullptr;
-}
-
-void PageTasksComponent_RowItem::enterEvent(QEvent *event)
-{
-    Father_Table_Flow_FastReload_Row::enterEvent(event);
-    if (!is_selected())
-        m_overlay->show();
-}
-
-void PageTasksComponent_RowItem::leaveEvent(QEvent *event)
-{
-    if (event)
-        Father_Table_Flow_FastReload_Row::leaveEvent(event);
-    if (!is_selected())
-        m_overlay->hide();
 }

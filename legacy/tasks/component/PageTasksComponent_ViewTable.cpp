@@ -1,20 +1,10 @@
 #include "legacy/tasks/component/PageTasksComponent_ViewTable.h"
 
-#include "app/helpers/ThisWidgetCommon.h"
 #include "legacy/tasks/component/PageTasksComponent_RowItem.h"
 #include "widgets/lists/FlowLayout.h"
 
-PageTasksComponent_ViewTable::PageTasksComponent_ViewTable(QWidget *owner, int)
-    : Father_Table_Flow_FastReload(owner, 2)
-    , m_owner(owner)
+PageTasksComponent_ViewTable::PageTasksComponent_ViewTable(QWidget *owner, int) : TaskCardTable(owner)
 {
-    ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
-    ThisWidgetCommon::SetBackgroundColor(inner_widget(), 255, 255, 255, 0);
-}
-
-PageTasksComponent_ViewTable::~PageTasksComponent_ViewTable()
-{
-    close_loads();
 }
 
 void PageTasksComponent_ViewTable::SetComponent(int projectId, const ProjectDataModel &component)
@@ -47,11 +37,6 @@ QList<int> PageTasksComponent_ViewTable::CardOrder(const QMap<int, ProjectDataMo
     return order;
 }
 
-void PageTasksComponent_ViewTable::load_data(int)
-{
-    request_reload();
-}
-
 void PageTasksComponent_ViewTable::build_rows()
 {
     clear_rows();
@@ -75,8 +60,4 @@ void PageTasksComponent_ViewTable::build_rows()
                 Qt::QueuedConnection);
         connect(card, SIGNAL(signal_head_pic_loaded()), m_owner, SLOT(slot_reload_component_pic()));
     }
-}
-
-void PageTasksComponent_ViewTable::slot_collide_bottom()
-{
 }

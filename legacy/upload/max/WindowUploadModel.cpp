@@ -336,7 +336,7 @@ void WindowUploadModel::slot_qpb_choose_model_thumb_path_clicked()
     if (path.isEmpty())
         return;
     paths->SetLastDialogDir(path);
-    // Checked, and read at the thumbnail's size, off the window's thread; the
+    // Checked, and read at the thumbnail's size, off the GUI thread; the
     // form keeps nothing for the upload until the picture has passed.
     const int ticket = ++m_thumbTicket;
     const PicturePicker::Reading reading{m_thumbPicture->size(), Qt::KeepAspectRatioByExpanding};

@@ -61,7 +61,7 @@ void FoldableTagsFilterBrand_RowItem::LoadLogo(const QString &logo)
 {
     const QString url = logo.section(',', 0, 0).trimmed();
     m_pendingPath = PictureCacheFile::LocalPath(url);
-    // Decoded off the window's thread: a line of brands is built at once.
+    // Decoded off the GUI thread: a line of brands is built at once.
     PictureCacheFile::ShowOrFetch(this, m_loader, url, m_logo, m_logo->width(), m_logo->height(),
                                   &FoldableTagsFilterBrand_RowItem::Slot_head_pic_loaded, kLogoFit);
 }

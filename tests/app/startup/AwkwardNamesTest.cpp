@@ -119,7 +119,7 @@ TEST(AwkwardNames, EveryHomeGetsItsDataFolderStoreAndLog)
         ASSERT_TRUE(QDir().mkpath(home));
         HomeAt at(home);
 
-        // Steps 6 and 7: the codec step, then the data folder, into which
+        // The codec step, then the data folder, into which
         // the older data of a program folder moves.
         ASSERT_TRUE(AppStartup::PrepareTextCodecs());
         QTemporaryDir program;

@@ -349,7 +349,7 @@ TEST_F(Cache_DataDriverTest, SceneCountsReachTheUserCentre)
     running.Set_ResultType(1);
     ASSERT_TRUE(store->SaveTransferHistoryData(running));
     cache->UpdateSceneCounts();
-    // Counted off the window's thread; told on it.
+    // Counted off the GUI thread; told on it.
     EXPECT_TRUE(texts.isEmpty());
     ASSERT_TRUE(WaitUntil([&] { return !texts.isEmpty(); }));
     EXPECT_EQ(texts, QStringList{"3,1"});

@@ -206,12 +206,12 @@ TEST_F(CommonDataDriverTest, StateFileMissingIsNotCreated)
 
 TEST_F(CommonDataDriverTest, StateFileIsRewrittenWithTheFlag)
 {
-    // A file as the Part's example writes it (archive version 10, CR LF).
+    // A file of an older Boost (archive version 10) with Windows line ends.
     WriteState("22 serialization::archive 10 3 7 5 hello\r\n");
     CommonDataDriver driver;
     ASSERT_TRUE(driver.LoadStateFile(true));
     // Boost 1.74 writes its own archive version, 18; the rest of the layout
-    // is the example's, with this system's line end.
+    // stays as it was, with this system's line end.
     EXPECT_EQ(ReadState(), QByteArray("22 serialization::archive 18 3 7 5 hello 1\n"));
 
     // The rewritten file reads back: the values survive, the flag follows the argument.

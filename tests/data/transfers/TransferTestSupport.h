@@ -16,6 +16,7 @@
 #include <QSemaphore>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -31,10 +32,7 @@ namespace transfertest {
 // Runs the event loop for a while (to show that nothing more happens).
 inline void Spin(int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTest::qWait(ms);
 }
 
 inline QByteArray ReadAll(const QString &path)

@@ -47,13 +47,19 @@ protected:
         return requests.empty() ? std::string() : requests.back().target;
     }
 
+    // The list's filter as the page writes it on the driver's blackboard.
+    void SetFilter(const QString &state, const QString &keywords)
+    {
+        driver->SetText(VOQvr_360Pano_DataDriver::kListGroup, "state", state);
+        driver->SetText(VOQvr_360Pano_DataDriver::kListGroup, "keywords", keywords);
+    }
+
     std::vector<std::string> HeldNames()
     {
         std::vector<std::string> names;
         QMap<int, ListItemDataModel> rows;
         int pages = 0;
-        driver->SetText("ApiGetMy360List", "state", "");
-        driver->SetText("ApiGetMy360List", "keywords", "");
+        SetFilter("", "");
         EXPECT_TRUE(driver->ApiGetMy360List(rows, pages, 1, 50));
         for (const ListItemDataModel &row : rows)
             names.push_back(row.Get_Name().toStdString());
@@ -89,8 +95,7 @@ TEST_F(PanoramaDriverTest, ParametersGoInKeyOrderEncodedAndSigned)
 TEST_F(PanoramaDriverTest, TheListFollowsThePagesFilter)
 {
     driver->SetClock([] { return qint64(1700000001); });
-    driver->SetText("ApiGetMy360List", "state", "2");
-    driver->SetText("ApiGetMy360List", "keywords", "漫游");
+    SetFilter("2", "漫游");
     QMap<int, ListItemDataModel> rows;
     int pages = -1;
     ASSERT_TRUE(driver->ApiGetMy360List(rows, pages, 1, 8));
@@ -105,8 +110,7 @@ TEST_F(PanoramaDriverTest, TheListFollowsThePagesFilter)
 
     // A state that is no number above 0 sends no type; rows are keyed in order.
     for (const char *state : {"0", "x", ""}) {
-        driver->SetText("ApiGetMy360List", "state", state);
-        driver->SetText("ApiGetMy360List", "keywords", "");
+        SetFilter(state, "");
         ASSERT_TRUE(driver->ApiGetMy360List(rows, pages, 1, 2)) << state;
         EXPECT_EQ(LastTarget().find("type="), std::string::npos) << state;
         EXPECT_EQ(rows.keys(), (QList<int>{0, 1})) << state;

@@ -25,6 +25,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QTest>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,30 @@
 void VoqInitResources();
 
 namespace {
+
+// The moves a widget gets with the left button held.
+struct HeldMoves : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove && (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton))
+            ++count;
+        return false;
+    }
+};
+
+// A point of the widget that none of its children covers; null when none does.
+QPoint BarePoint(const QWidget &widget)
+{
+    for (int y = 2; y < widget.height(); y += 4) {
+        for (int x = 2; x < widget.width(); x += 4) {
+            if (!widget.childAt(x, y))
+                return QPoint(x, y);
+        }
+    }
+    return QPoint();
+}
 
 // The grid with a page of n items of its own instead of a list driver's.
 class FixedGrid : public BrowseModeSmall_ViewTable
@@ -260,14 +286,24 @@ TEST_F(BrowseGridTest, ADragStartsOnlyOverADownloadedFile)
         item.Set_SkpLoaded(1);  // marked downloaded, but the file is not there
         card.SetItemData(0, item);
         card.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
         int drags = 0;
         QObject::connect(&card, &BrowseModeSmall_RowItem::signal_drag_starting, [&] { ++drags; });
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), card.mapToGlobal(QPoint(50, 50)), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&card, &press);
-        const QPoint far(50 + QApplication::startDragDistance() + 5, 50);
-        QMouseEvent move(QEvent::MouseMove, far, card.mapToGlobal(far), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&card, &move);
+        HeldMoves held;
+        card.installEventFilter(&held);
+        // Pressed on the card itself (none of its buttons) and moved further
+        // than a drag needs, the button held.
+        const QPoint from = BarePoint(card);
+        ASSERT_FALSE(from.isNull());
+        const QPoint far = from + QPoint(QApplication::startDragDistance() + 5, 0);
+        QTest::mousePress(card.windowHandle(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(card.windowHandle(), far);
+        {
+            // The release is a click on the card, which this test leaves out.
+            const QSignalBlocker quiet(&card);
+            QTest::mouseRelease(card.windowHandle(), Qt::LeftButton, {}, far);
+        }
+        EXPECT_EQ(held.count, 1);
         EXPECT_EQ(drags, 0);
     }
 }

@@ -13,10 +13,13 @@
 #include <QFileInfo>
 #include <QTextCodec>
 
+#include <json/json.h>
 #include <zip.h>
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace ue4test;
 
@@ -109,6 +112,82 @@ TEST_F(UE4UploadPackageTest, TheSearchFollowsNamedAssetsAndStopsAtACycle)
     UE4UploadPackage::SplitContentPath(outside, root, relative);
     EXPECT_EQ(root, outside.left(7));
     EXPECT_EQ(Scan(root, relative), (std::map<std::string, std::string>{{"/Textures/T_Wood_D", "m"}}));
+}
+
+// The "mat" and "tex" lists of the description for small asset graphs whose
+// texture is reached more than once. Following the search step by step, each
+// time an asset names the texture its entry is written with the naming
+// asset's mark and the texture is searched again, where it names itself with
+// the texture mark: the last word is always the texture's own. The search
+// reads each asset once and must come to the same lists.
+TEST_F(UE4UploadPackageTest, ATextureReachedAgainStaysInTheTexList)
+{
+    using Keys = std::vector<std::string>;
+    const AssetHead grain{{"/Textures/T_Grain"}, TextureForm1};
+    const struct
+    {
+        const char *name;
+        std::vector<std::pair<QString, AssetHead>> assets;  // the first is searched
+        Keys mat, tex;
+    } rows[] = {
+        {"two materials share a texture",
+         {{"/Meshes/Chair", {{"/Materials/M_Wood", "/Materials/M_Oak"}}},
+          {"/Materials/M_Wood", {{"/Textures/T_Grain"}}},
+          {"/Materials/M_Oak", {{"/Textures/T_Grain"}}},
+          {"/Textures/T_Grain", grain}},
+         {"/Materials/M_Oak", "/Materials/M_Wood"},
+         {"/Textures/T_Grain"}},
+        {"a mesh names the texture, then its material names it",
+         {{"/Meshes/Chair", {{"/Textures/T_Grain", "/Materials/M_Wood"}}},
+          {"/Materials/M_Wood", {{"/Textures/T_Grain"}}},
+          {"/Textures/T_Grain", grain}},
+         {"/Materials/M_Wood"},
+         {"/Textures/T_Grain"}},
+        {"a texture reached first as a material's reference, then by the mesh",
+         {{"/Meshes/Chair", {{"/Materials/M_Wood", "/Textures/T_Grain"}}},
+          {"/Materials/M_Wood", {{"/Textures/T_Grain"}}},
+          {"/Textures/T_Grain", grain}},
+         {"/Materials/M_Wood"},
+         {"/Textures/T_Grain"}},
+        // M_Oak names M_Wood and the mesh, both on the way to it: entered
+        // again they would never end, so they only stand in the map.
+        {"a cycle back to a material and to the searched mesh",
+         {{"/Meshes/Chair", {{"/Materials/M_Wood"}}},
+          {"/Materials/M_Wood", {{"/Materials/M_Oak", "/Textures/T_Grain"}}},
+          {"/Materials/M_Oak", {{"/Materials/M_Wood", "/Textures/T_Grain", "/Meshes/Chair"}}},
+          {"/Textures/T_Grain", grain}},
+         {"/Materials/M_Oak", "/Materials/M_Wood", "/Meshes/Chair"},
+         {"/Textures/T_Grain"}},
+        // A texture that cannot be opened keeps the mark of what named it.
+        {"a missing texture named by two materials",
+         {{"/Meshes/Chair", {{"/Materials/M_Wood", "/Materials/M_Oak"}}},
+          {"/Materials/M_Wood", {{"/Textures/T_Grain"}}},
+          {"/Materials/M_Oak", {{"/Textures/T_Grain"}}}},
+         {"/Materials/M_Oak", "/Materials/M_Wood", "/Textures/T_Grain"},
+         {}},
+    };
+    // The keys of one list in order, checking that "idx" counts from 1.
+    auto keys = [](const Json::Value &list) {
+        Keys out;
+        for (Json::ArrayIndex i = 0; list.isArray() && i < list.size(); ++i) {
+            EXPECT_EQ(list[i]["idx"].asInt(), int(i) + 1);
+            out.push_back(list[i]["file"].asString());
+        }
+        return out;
+    };
+    for (const auto &row : rows) {
+        for (const auto &asset : row.assets)
+            Put(asset.first + ".uasset", asset.second);
+        UE4UploadPackage::RefMap refs;
+        UE4UploadPackage::ScanAssetReferences(content, row.assets.front().first + ".uasset", refs);
+        UE4UploadInputs in;
+        in.mainFile = content + row.assets.front().first + ".uasset";
+        const Json::Value package = UE4UploadPackage::Description(in, kSeconds, refs, Json::Value())[0];
+        EXPECT_EQ(keys(package["mat"]), row.mat) << row.name;
+        EXPECT_EQ(keys(package["tex"]), row.tex) << row.name;
+        EXPECT_EQ(package["tex"].isNull(), row.tex.empty()) << row.name;
+        QDir(content).removeRecursively();
+    }
 }
 
 // Thirty levels of two assets, each naming both assets of the next level:

@@ -97,7 +97,7 @@ protected:
         window->chooseModelButton()->click();
         picks["选择模型缩略图"] = user + "/pic.png";
         window->chooseThumbButton()->click();
-        // The thumbnail is checked and read off the window's thread.
+        // The thumbnail is checked and read off the GUI thread.
         ASSERT_TRUE(WaitUntil([&] { return window->thumbEdit()->text() == user + "/pic.png"; }));
         window->addTexturesButton()->click();
         textures = QStringList{user + "/maps/wood.jpg", home.path() + "/elsewhere/x.jpg"};

@@ -332,7 +332,7 @@ TEST_F(FilterWidgets, TheBrandPopupNarrowsByLetterAndSelectAllRestores)
     EXPECT_EQ(chosen.last(), QList<QVariant>({62, "贝壳家居"}));
 }
 
-// A brand's logo from the picture cache is decoded off the window's thread (a
+// A brand's logo from the picture cache is decoded off the GUI thread (a
 // line of brands is built at once) and shown as it is, never enlarged; a
 // cached logo that does not decode is fetched again.
 TEST_F(FilterWidgets, ABrandLogoDecodesOffTheWindowsThread)
@@ -365,7 +365,7 @@ TEST_F(FilterWidgets, ABrandLogoDecodesOffTheWindowsThread)
 
         FoldableTagsFilterBrand_RowItem row(page.get());
         row.SetItemData(7, QString(R"({"id":7,"name":"品牌演示","logo":"%1"})").arg(url));
-        EXPECT_TRUE(row.LogoLabel()->pixmap(Qt::ReturnByValue).isNull()) << "nothing decoded on the window's thread";
+        EXPECT_TRUE(row.LogoLabel()->pixmap(Qt::ReturnByValue).isNull()) << "nothing decoded on the GUI thread";
         ASSERT_TRUE(
             WaitUntil([&] { return !row.LogoLabel()->pixmap(Qt::ReturnByValue).isNull() && !row.Downloader(); }));
         EXPECT_EQ(row.LogoLabel()->pixmap(Qt::ReturnByValue).size(), QSize(40, 20)) << "never enlarged";

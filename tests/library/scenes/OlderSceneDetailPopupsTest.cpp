@@ -2,6 +2,7 @@
 // sizes, what each argument shows, the cover from the picture cache alone in
 // the wide one, the fade and the detail link of the large one.
 #include "library/scenes/FormSceneItemDetail.h"
+#include "app/helpers/ThisImageCommon.h"
 #include "library/scenes/FormSceneItemDetailAlpha.h"
 #include "library/scenes/SceneDetailFixture.h"
 
@@ -149,7 +150,7 @@ TEST_F(OlderSceneDetailPopups, TheWideOneShowsACachedCoverAndNeverFetchesOne)
     QFile::remove(file);
     server->sim().clearRequests();
     wide->Slot_ReloadThisUI("FormSceneItemDetail", SceneJson(47));
-    EXPECT_EQ(wide->ShownPicture(), ":images/voq/collections/bg_default_album.png");
+    EXPECT_EQ(wide->ShownPicture(), kDefaultAlbumPicture);
     EXPECT_EQ(wide->findChild<UtilityLoopDownloader *>(), nullptr);
     WaitUntil([] { return false; }, 200);
     EXPECT_EQ(PictureRequests(cover), 0);
@@ -164,7 +165,7 @@ TEST_F(OlderSceneDetailPopups, TheWideOneShowsACachedCoverAndNeverFetchesOne)
     EXPECT_EQ(wide->ShownPicture(), file);
     // An address that leads out of the picture folder is no file of the cache.
     wide->Slot_ReloadThisUI("FormSceneItemDetail", With(47, "pic", "http://127.0.0.1/../../x.png"));
-    EXPECT_EQ(wide->ShownPicture(), ":images/voq/collections/bg_default_album.png");
+    EXPECT_EQ(wide->ShownPicture(), kDefaultAlbumPicture);
 }
 
 TEST_F(OlderSceneDetailPopups, TheLargeOneLoadsItsHeadPictureAsTheNewerPopupDoes)

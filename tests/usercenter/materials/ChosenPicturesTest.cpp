@@ -1,6 +1,6 @@
 // A picture a person chooses, through both forms that take one (the material
 // upload form and a picture slot of the scene publishing form): checked
-// before it is decoded, read off the window's thread at the size it is shown
+// before it is decoded, read off the GUI thread at the size it is shown
 // at, a refused one told in a box and never kept for upload, and the window's
 // event loop never held up for more than 50 ms meanwhile.
 #include "MaterialFormsFixture.h"
@@ -111,7 +111,7 @@ TEST_F(ChosenPicturesTest, EachIsCheckedBeforeItIsDecodedThroughBothForms)
         }
     }
     EXPECT_LT(meter.LongestMs(), 50.0 * EventLoopBusyMeter::BuildSlowdown())
-        << "the window's thread worked that long without its event loop";
+        << "the GUI thread worked that long without its event loop";
 }
 
 } // namespace

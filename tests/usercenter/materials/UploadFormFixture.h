@@ -58,7 +58,7 @@ protected:
     void ChoosePicture()
     {
         // The picture is checked and read, and the crop written and shown,
-        // off the window's thread.
+        // off the GUI thread.
         const qint64 shown = form->pictureBox()->pixmap(Qt::ReturnByValue).cacheKey();
         form->choosePictureButton()->click();
         ASSERT_TRUE(WaitUntil([&] { return form->imageHandler()->isVisible(); }));

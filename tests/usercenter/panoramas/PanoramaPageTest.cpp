@@ -34,7 +34,7 @@ void VoqInitResources();
 
 namespace {
 
-const char kPanoramaGroup[] = "ApiGetMy360List";
+const char *const kPanoramaGroup = VOQvr_360Pano_DataDriver::kListGroup;
 const char kQuery[] = "/pano360/pano/query";
 
 class PanoramaPageTest : public SignedInHubTest

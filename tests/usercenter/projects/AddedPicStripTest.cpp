@@ -44,7 +44,7 @@ protected:
         MessageAsker::SetFilePicker([path](const QString &, const QString &, const QString &) { return path; });
     }
     // Chooses a picture into the slot and waits until the slot holds it (the
-    // picture is checked and read off the window's thread).
+    // picture is checked and read off the GUI thread).
     void PickInto(IntPopupModelUploadEditor_AddedPic_Item *slot, const QString &path)
     {
         Choose(path);

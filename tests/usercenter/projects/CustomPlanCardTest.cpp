@@ -35,7 +35,7 @@ QImage ShownCard(QLabel *label)
 QImage DefaultPicture()
 {
     QLabel label;
-    ThisImageCommon::SetLabelPicture(&label, 173, 138, ":images/voq/collections/bg_default_album.png", false, false,
+    ThisImageCommon::SetLabelPicture(&label, 173, 138, kDefaultAlbumPicture, false, false,
                                      false, false);
     return ShownCard(&label);
 }

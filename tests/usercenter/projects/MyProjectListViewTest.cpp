@@ -77,7 +77,7 @@ TEST_F(PlanRowTest, ThePictureOfAPlanIsTakenFromThePlayersFolderWhenItIsRelative
         EXPECT_EQ(MyProjectListView_RowItem::PlanPicturePath(c.img ? c.img : ""), c.path);
         MyProjectListView_RowItem card(nullptr);
         card.SetItemData(1, Item(3, "客厅方案", ThisJsonCommon::Styled(plan)));
-        const QString file = c.path.isEmpty() ? QString(":images/voq/collections/bg_default_album.png") : c.path;
+        const QString file = c.path.isEmpty() ? QString(kDefaultAlbumPicture) : c.path;
         EXPECT_EQ(ShownRow(card.PictureLabel()), Expected(file));
         EXPECT_EQ(card.CreateTime(), "2026-01-02 03:04:05");
         EXPECT_EQ(card.PlanName(), "客厅方案");

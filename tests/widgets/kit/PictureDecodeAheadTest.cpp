@@ -1,5 +1,5 @@
 // A fetched picture is decoded as its download saves it, on a pool thread,
-// before the downloader's end reaches the window's thread; showing the cache
+// before the downloader's end reaches the GUI thread; showing the cache
 // file then takes that result, and one that did not decode is still
 // discarded and reported as before.
 

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include "support/WaitUntil.h"
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -131,10 +130,7 @@ TEST(SmallControls, RoundBarPaintsNewTextsThroughTheEventLoopAtItsPace)
     // The same text again is not a reason to paint.
     painted.texts.clear();
     bar.setValueText("6");
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 2 * MyRoundPBar::kRepaintIntervalMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTest::qWait(2 * MyRoundPBar::kRepaintIntervalMs);
     EXPECT_TRUE(painted.texts.isEmpty()) << painted.texts.join(",").toStdString();
 }
 

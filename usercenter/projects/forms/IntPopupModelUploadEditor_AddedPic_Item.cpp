@@ -113,7 +113,7 @@ void IntPopupModelUploadEditor_AddedPic_Item::Slot_ql_state_wait_upload_clicked(
                                                     QStringLiteral("Images (*.jpg *.jpeg *.png )"));
     if (file.isEmpty())
         return;
-    // Checked, and read at the slot's size, off the window's thread; the slot
+    // Checked, and read at the slot's size, off the GUI thread; the slot
     // keeps nothing until the picture has passed.
     const int ticket = ++m_ticket;
     const PicturePicker::Reading reading{ql_pic->size(), Qt::KeepAspectRatioByExpanding};

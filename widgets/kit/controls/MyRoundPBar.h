@@ -17,7 +17,7 @@ class QTimer;
 //
 // A new text is painted through the event loop, at most once every
 // kRepaintIntervalMs: a download reports its progress far more often than
-// anyone reads it, and the window's thread has better things to do.
+// anyone reads it, and the GUI thread has better things to do.
 class MyRoundPBar : public QProgressBar
 {
     Q_OBJECT

@@ -21,7 +21,7 @@ class QWidget;
 //
 // Both picture choosers take their file through Pick: the open-file dialog
 // (through MessageAsker, so tests can choose), the remembered folder, the
-// check off the window's thread, and a reminder box for a refused picture.
+// check off the GUI thread, and a reminder box for a refused picture.
 class PicturePicker
 {
 public:
@@ -77,7 +77,7 @@ public:
     // is no picture.
     static Texts ChooserTexts();
 
-    // The checks and the decoding, blocking: call it off the window's thread.
+    // The checks and the decoding, blocking: call it off the GUI thread.
     static Checked Check(const QString &path, const Reading &reading = Reading(), const Limits &limits = Limits());
     // Check on a worker thread; done gets the result on context's thread
     // (never when context is gone by then).
@@ -90,7 +90,7 @@ public:
 
     // The open-file dialog with the chooser as parent; once a file is chosen
     // the chooser is shown, the folder remembered, and the file checked off
-    // the window's thread with the choosers' limits. done gets the result
+    // the GUI thread with the choosers' limits. done gets the result
     // after a refused one was told (ChooserTexts); nothing when no file was
     // chosen.
     static void Pick(QWidget *chooser, const Reading &reading, std::function<void(const Checked &)> done);

@@ -20,7 +20,7 @@ class ShowPhotoDialog;
 // free crop frame over it, the tiled preview beside it, "重置" and
 // "重新上传". saveCrop writes the framed part at the picture's full size.
 //
-// A picture is checked and decoded off the window's thread (PicturePicker),
+// A picture is checked and decoded off the GUI thread (PicturePicker),
 // read at the size it is shown at; the full-size pixels are read again, only
 // the framed part of them, when the crop is saved.
 class SelectUploadPic_Custom : public QWidget
