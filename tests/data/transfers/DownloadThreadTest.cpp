@@ -285,8 +285,9 @@ TEST_F(DownloadThreads, DownloadsCancelledAndDeletedAtRandomMomentsEndCleanly)
     OffThreadJob::WaitForAll();
     for (const QString &name : FilesBelow(dir.path())) {
         const int i = name.mid(1).section('.', 0, 0).toInt();
-        if (i % 2 == 0)
+        if (i % 2 == 0) {
             EXPECT_EQ(ends[size_t(i)], 1) << name.toStdString();
+        }
         EXPECT_TRUE(ReadAll(File(name)) == Generated(name.toStdString(), 0, 3000000)) << name.toStdString();
     }
 }
