@@ -197,7 +197,29 @@ QString BrokenStoreText(const QString &file, const QString &reason, bool canMove
     return text;
 }
 
+QString StoreInUseText(const QString &file)
+{
+    return QString::fromUtf8("本地数据文件正被另一个程序使用：\n%1\n\n"
+                             "请关闭使用它的程序后选择“重试”。\n"
+                             "选择“取消”则不再等待，文件保持原样；它仍被占用时，本次运行不使用本地数据。")
+        .arg(file);
+}
+
 } // namespace
+
+bool AskAboutStoreInUse(const QString &file)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication *>(app) || QThread::currentThread() != app->thread())
+        return false;
+    MessageQuestion question;
+    question.title = QString::fromUtf8("提示");
+    question.text = StoreInUseText(file);
+    question.buttons << QString::fromUtf8("重试") << QString::fromUtf8("取消");
+    question.defaultButton = 0;
+    question.escapeButton = 1;
+    return MessageAsker::Ask(question) == 0;
+}
 
 bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMoveAside)
 {
@@ -222,7 +244,18 @@ bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMov
 bool CheckLocalStoreFile()
 {
     const QString path = UserDataDir + "u";
-    const LocalStore::FileVerdict verdict = LocalStore::Examine(path);
+    LocalStore::FileVerdict verdict = LocalStore::Examine(path);
+    // Another program's lock: the file is whole and stays where it is; the
+    // user may end that program and look again, or go on without it.
+    while (verdict.inUse) {
+        LogWarn("CheckLocalStoreFile: the local data file " + path + " cannot be used now (" + verdict.detail + ")");
+        if (!AskAboutStoreInUse(path)) {
+            LogWarn("CheckLocalStoreFile: " + path + " is left to the program that uses it; this run goes without "
+                    "local data while it does");
+            return false;
+        }
+        verdict = LocalStore::Examine(path);
+    }
     if (verdict.usable)
         return true;
     LogWarn("CheckLocalStoreFile: the local data file " + path + " cannot be used (" + verdict.detail + ")");
