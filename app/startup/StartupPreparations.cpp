@@ -22,6 +22,7 @@
 #include <QThread>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTranslator>
@@ -46,21 +47,47 @@ QString MutexNameOf(const QString &copyName)
     return ProcessTable::NativeExecutableName(copyName) + "_Mutex";
 }
 
+// Where the mutex lives, and why not where it usually does, for the log.
+QString MutexPlace(const QString &name)
+{
+    const NamedMutex *mutex = NamedMutex::Current();
+    const QString where = mutex->Where(name);
+    const QString refusal = mutex->Refusal(name);
+    if (where.isEmpty())
+        return QString();
+    return " (" + where + (refusal.isEmpty() ? QString() : "; " + refusal) + ")";
+}
+
 // Copies started at the same moment each count the other: the named mutex
 // picks the one that stays, the copy that owns it. Only where no mutex can be
-// had at all does the count decide alone.
-bool AnotherCopyIsFirst()
+// had at all does the count decide alone. why: what decided, for the log.
+bool AnotherCopyIsFirst(QString *why)
 {
     const QString copyName = RunningCopyName();
-    switch (NamedMutex::Current()->Own(MutexNameOf(copyName))) {
+    const QString name = MutexNameOf(copyName);
+    switch (NamedMutex::Current()->Own(name)) {
     case NamedMutex::Claim::Owned:
         return false;
     case NamedMutex::Claim::HeldElsewhere:
+        *why = "another copy holds the mutex " + name + MutexPlace(name);
         return true;
     case NamedMutex::Claim::Unavailable:
         break;
     }
-    return CountFindsAnotherCopy(copyName);
+    if (!CountFindsAnotherCopy(copyName))
+        return false;
+    *why = "the mutex " + name + " cannot be had" + MutexPlace(name) + " and another process named " + copyName
+           + " runs";
+    return true;
+}
+
+// A copy that ends at the first count has no data folder set yet (step 7):
+// its log goes to the folder when there is one. A copy that ends makes
+// nothing of the user's; without the folder the line is on the console alone.
+void PrepareLogOfEarlyEnd()
+{
+    if (UserDataDir.isEmpty() && QFileInfo(DefaultUserDataDir()).isDir())
+        UserDataDir = DefaultUserDataDir();
 }
 
 // Copies the text into a buffer of 1024 wide characters, as the firewall
@@ -105,8 +132,13 @@ QString ProgramMutexName()
 
 bool ForwardToRunningCopy(const QStringList &arguments, bool startedByAutoStart)
 {
-    if (!AnotherCopyIsFirst())
+    QString why;
+    if (!AnotherCopyIsFirst(&why))
         return false;
+    PrepareLogOfEarlyEnd();
+    LogInfo("ForwardToRunningCopy: this copy ends: " + why
+            + (startedByAutoStart ? QStringLiteral("; started with /autoStart, it forwards nothing")
+                                  : QStringLiteral("; its command line goes to that copy")));
     if (!startedByAutoStart)
         Twins_Process_Caller::SendMessage(TwinsForwardText(arguments));
     return true;
@@ -120,7 +152,14 @@ void InstallStartupCrashHandler()
 void CreateProgramMutex()
 {
     // Kept already when the first count took it; otherwise made now, as a mark.
-    NamedMutex::Current()->Create(ProgramMutexName());
+    const QString name = ProgramMutexName();
+    NamedMutex *mutex = NamedMutex::Current();
+    const bool made = mutex->Create(name);
+    // Said here, the data folder set: the first count came before it.
+    const QString refusal = mutex->Refusal(name);
+    if (!refusal.isEmpty())
+        LogWarn("CreateProgramMutex: the usual lock file of " + name + " is not used: " + refusal
+                + (made ? "; the mutex lives in " + mutex->Where(name) : QStringLiteral("; there is none")));
 }
 
 QString InstallPathValue()
@@ -179,6 +218,9 @@ bool SecondCountFindsRunningCopy(bool startedByAutoStart)
         return false;
     if (!CountFindsAnotherCopy(copyName))
         return false;
+    LogInfo("SecondCountFindsRunningCopy: this copy ends: another process named " + copyName
+            + " runs and the mutex " + MutexNameOf(copyName) + " is not this copy's" + MutexPlace(MutexNameOf(copyName))
+            + (startedByAutoStart ? QString() : QStringLiteral("; the already-running box is shown first")));
     if (!startedByAutoStart)
         ShowKillProcessQMessage();
     return true;
