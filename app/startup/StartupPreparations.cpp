@@ -4,6 +4,7 @@
 #include "app/startup/CrashHandling.h"
 #include "app/startup/PK_ProcessCout.h"
 #include "app/startup/StartupHousekeeping.h"
+#include "app/startup/StartupWarmUp.h"
 #include "app/helpers/ThisLogCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/ToolConstants.h"
@@ -221,8 +222,11 @@ bool SecondCountFindsRunningCopy(bool startedByAutoStart)
     LogInfo("SecondCountFindsRunningCopy: this copy ends: another process named " + copyName
             + " runs and the mutex " + MutexNameOf(copyName) + " is not this copy's" + MutexPlace(MutexNameOf(copyName))
             + (startedByAutoStart ? QString() : QStringLiteral("; the already-running box is shown first")));
-    if (!startedByAutoStart)
+    if (!startedByAutoStart) {
+        // A box is a window: the start-up's workers it would race come first.
+        StartupWarmUp::BeforeFirstWindow();
         ShowKillProcessQMessage();
+    }
     return true;
 }
 
@@ -286,6 +290,8 @@ bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMov
 bool CheckLocalStoreFile()
 {
     const QString path = UserDataDir + "u";
+    // The look is the GUI thread's first use of the SQL driver registry.
+    StartupWarmUp::BeforeSqlDriver();
     LocalStore::FileVerdict verdict = LocalStore::Examine(path);
     // Another program's lock: the file is whole and stays where it is; the
     // user may end that program and look again, or go on without it.
