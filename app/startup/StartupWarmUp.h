@@ -54,9 +54,9 @@ public:
     // Before the GUI thread first uses an SQL driver (the store's file
     // check): waits for the SQL step of the OpenGL driver's worker of the
     // warm-up main() holds, when it runs one. Qt's SQL driver registry takes
-    // no lock, so the two threads use it one after the other; the step is
-    // done long before, and the driver's load goes on. Nothing when no
-    // worker runs.
+    // no lock, so the two threads use it one after the other. The step is the
+    // worker's first, started long before the check, and the driver's load
+    // after it is not waited for. Nothing when no worker runs.
     static void BeforeSqlDriver();
 
     // Right before a window is created: waits for the font database's worker
