@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMutex>
+#include <QMutexLocker>
 
 #include <atomic>
 
@@ -12,6 +13,8 @@
 // instance pointer is published only after the constructor has returned, so
 // the unlocked first test sees either null or the finished object. T's
 // constructor runs under T's mutex and so must never ask for its own instance.
+// A constructor that throws lets go of the mutex and publishes nothing: the
+// exception reaches the caller, and a later call tries to build T again.
 //
 // SingletonTestAccess is declared here and defined only by the tests, which
 // start each test from fresh objects; the program itself has no such access.
@@ -54,14 +57,13 @@ public:
         T *existing = s_instance.load(std::memory_order_acquire);
         if (existing)
             return existing;
-        s_mutex->lock();
+        const QMutexLocker lock(s_mutex);
         existing = s_instance.load(std::memory_order_relaxed);
         if (!existing) {
             const SingletonConstruction::Scope building;
             existing = new T();
             s_instance.store(existing, std::memory_order_release);
         }
-        s_mutex->unlock();
         return existing;
     }
 

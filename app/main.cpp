@@ -101,7 +101,8 @@ int main(int argc, char **argv)
     // The local store comes into being on its first use (the UI hub's drivers
     // below, the update check). A file it cannot use is put to the user here,
     // first: no object is being built yet, and nothing that the question's
-    // wait runs can reach the store.
+    // wait runs can reach the store. Its look waits for the warm-up's SQL
+    // step, which is done by then.
     CheckLocalStoreFile();
 
     // After the first window's first paint (StartupAfterPaint): the
@@ -109,7 +110,8 @@ int main(int argc, char **argv)
     // check, the single-instance listener, the catalogue driver.
     StartAfterFirstPaintWork(startedByAutoStart);
 
-    // The first widget (the client identity's) asks for a font next.
+    // The first widget of the windows (the client identity's) asks for a font
+    // next; a question box before it waited for the fonts itself.
     warmUp.WaitForFonts();
 
     // The process-wide singletons, in this order.

@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::atomic<NamedMutex *> NamedMutex::s_current{nullptr};
@@ -26,15 +29,29 @@ void NamedMutex::SetCurrent(NamedMutex *mutex)
     s_current.store(mutex);
 }
 
-LockFileNamedMutex::LockFileNamedMutex(const QString &folder) : m_folder(folder)
+LockFileNamedMutex::LockFileNamedMutex(const QString &folder, const QString &ownFolder)
+    : m_folder(folder), m_ownFolder(ownFolder)
 {
     if (!m_folder.isEmpty())
         return;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     m_folder = (!runtime.isEmpty() && QFileInfo(runtime).isDir()) ? runtime : QDir::tempPath();
+    if (m_ownFolder.isEmpty())
+        m_ownFolder = DefaultOwnFolder();
+}
+
+QString LockFileNamedMutex::DefaultOwnFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : cache + "/VOQVR";
 }
 
 QString LockFileNamedMutex::LockFilePath(const QString &name) const
+{
+    return PathIn(m_folder, name);
+}
+
+QString LockFileNamedMutex::PathIn(const QString &folder, const QString &name) const
 {
     QString safe;
     safe.reserve(name.size());
@@ -45,18 +62,112 @@ QString LockFileNamedMutex::LockFilePath(const QString &name) const
     if (safe.isEmpty() || safe.startsWith('.'))
         safe.prepend('_');
     // The temp folder is shared between users: the user id keeps names apart.
-    return m_folder + "/" + safe + "." + QString::number(::getuid()) + ".lock";
+    return folder + "/" + safe + "." + QString::number(::getuid()) + ".lock";
 }
 
 namespace {
 
-int OpenLockFile(const QString &path)
+QString ErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Why what `fd` leads to is not this user's own to lock: another user who
+// may write it, or who owns it, may hold its lock for good. Empty when it is.
+QString NotOurOwn(int fd, bool folder)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return "cannot be examined (" + ErrorText(errno) + ")";
+    if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
+        return folder ? QStringLiteral("is not a folder") : QStringLiteral("is not a plain file");
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("belongs to user %1").arg(st.st_uid);
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return QStringLiteral("may be written by others (mode %1)").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    if (!folder && st.st_nlink != 1)
+        return QStringLiteral("has other names (%1 links)").arg(st.st_nlink);
+    return QString();
+}
+
+// Opens the lock file, never through a link, and keeps it only when it is
+// this user's own; -1 with the reason otherwise.
+int OpenOwnFile(const QString &path, QString *why)
 {
     const QByteArray native = QFile::encodeName(path);
-    return ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        *why = path + " cannot be opened (" + ErrorText(errno) + ")";
+        return -1;
+    }
+    const QString notOurs = NotOurOwn(fd, false);
+    if (!notOurs.isEmpty()) {
+        ::close(fd);
+        *why = path + " " + notOurs;
+        return -1;
+    }
+    return fd;
+}
+
+// Makes the folder (0700) when missing; true when it is this user's own and
+// nobody else may write to it.
+bool IsOwnFolder(const QString &folder, QString *why)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(QFileInfo(folder).absolutePath())) {
+        *why = "the folder of " + folder + " cannot be made";
+        return false;
+    }
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        *why = folder + " cannot be made (" + ErrorText(errno) + ")";
+        return false;
+    }
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        *why = folder + " cannot be opened (" + ErrorText(errno) + ")";
+        return false;
+    }
+    const QString notOurs = NotOurOwn(fd, true);
+    ::close(fd);
+    if (!notOurs.isEmpty()) {
+        *why = folder + " " + notOurs;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
+
+int LockFileNamedMutex::OpenLockFile(const QString &name) const
+{
+    QString refusal;
+    QString where = LockFilePath(name);
+    int fd = OpenOwnFile(where, &refusal);
+    if (fd < 0 && !m_ownFolder.isEmpty() && m_ownFolder != m_folder) {
+        QString why;
+        where = PathIn(m_ownFolder, name);
+        if (IsOwnFolder(m_ownFolder, &why))
+            fd = OpenOwnFile(where, &why);
+        if (fd < 0)
+            refusal += "; " + why;
+    }
+    QMutexLocker notes(&m_notesMutex);
+    m_where.insert(name, where);
+    m_refusals.insert(name, refusal);
+    return fd;
+}
+
+QString LockFileNamedMutex::Where(const QString &name) const
+{
+    QMutexLocker notes(&m_notesMutex);
+    return m_where.value(name, LockFilePath(name));
+}
+
+QString LockFileNamedMutex::Refusal(const QString &name) const
+{
+    QMutexLocker notes(&m_notesMutex);
+    return m_refusals.value(name);
+}
 
 LockFileNamedMutex::~LockFileNamedMutex()
 {
@@ -69,7 +180,7 @@ bool LockFileNamedMutex::Create(const QString &name)
     QMutexLocker guard(&m_mutex);
     if (m_descriptors.contains(name))
         return true;
-    const int fd = OpenLockFile(LockFilePath(name));
+    const int fd = OpenLockFile(name);
     if (fd < 0)
         return false;
     // A shared lock: every copy may mark itself; the descriptor is kept open on
@@ -93,7 +204,7 @@ NamedMutex::Claim LockFileNamedMutex::Own(const QString &name)
         ::close(marked.value());
         m_descriptors.erase(marked);
     }
-    const int fd = OpenLockFile(LockFilePath(name));
+    const int fd = OpenLockFile(name);
     if (fd < 0)
         return Claim::Unavailable;
     // The kernel grants the exclusive lock to one open file at a time, so of
@@ -117,7 +228,7 @@ bool LockFileNamedMutex::OwnedHere(const QString &name) const
 
 bool LockFileNamedMutex::IsHeld(const QString &name) const
 {
-    const int fd = OpenLockFile(LockFilePath(name));
+    const int fd = OpenLockFile(name);
     if (fd < 0)
         return false;
     // An exclusive lock succeeds only when nobody holds one (this object's

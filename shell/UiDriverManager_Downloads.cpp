@@ -9,6 +9,7 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "data/transfers/DownloadFailure.h"
+#include "data/transfers/ScenePackagePaths.h"
 #include "data/transfers/SkpFileLoopDownloader2.h"
 #include "data/transfers/ScenePlayerPaths.h"
 #include "data/transfers/TransferPaths.h"
@@ -109,6 +110,16 @@ void UiDriverManager::Slot_DownloadScene(int p_id_, QString file_url_, QString s
     if (downloading.size() >= kMaxSceneDownloads) {
         TellInBox(QStringLiteral("亲，当前下载任务过多，超过限制(%1个)，去[用户中心]可以看到下载任务记录，请删一些再试。")
                       .arg(kMaxSceneDownloads));
+        return;
+    }
+    // The package is saved under the name its address ends with: a name that
+    // cannot be a file here (a control character, a separator, "..") is
+    // refused before anything is paid for.
+    if (ScenePackagePaths::FileName(file_url_).isEmpty()) {
+        LogWarn(QStringLiteral("UiDriverManager::Slot_DownloadScene: refused scene %1: its package address names no "
+                               "plain file name (%2)")
+                    .arg(QString::number(p_id_), file_url_));
+        TellInBox(QStringLiteral("亲，[%1]的场景文件名无效，无法下载。").arg(sceneName));
         return;
     }
     if (price > 0 && !PayBeforeDownload(p_id_, sceneName, price, message))

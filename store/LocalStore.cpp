@@ -52,18 +52,19 @@ namespace FILE_LOCAL {
 const int kKeptStatements = 32;
 } // namespace FILE_LOCAL
 
-// SQLite opens a file lazily and takes any file for a database until it reads
-// it; a file cut short is noticed only when a missing page is read. Both are
-// checked once here, so that a broken file is reported once, not by every
-// statement that fails on it.
-QString CheckFile(QSqlDatabase &database, const QString &path)
+// A failure because another connection holds the file's lock.
+bool IsLockError(const QSqlError &error)
 {
-    QSqlQuery probe(database);
-    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
-        return probe.lastError().text();
-    probe.finish();
-    // The header names the size the file must have (when its "valid for"
-    // counter matches the change counter, as every SQLite since 3.7 keeps it).
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number) & 0xff;
+    return number && (code == SQLITE_BUSY || code == SQLITE_LOCKED);
+}
+
+// Whether the file holds the size its header names (when its "valid for"
+// counter matches the change counter, as every SQLite since 3.7 keeps it);
+// empty when it does or cannot tell.
+QString CheckSize(const QString &path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
@@ -85,6 +86,53 @@ QString CheckFile(QSqlDatabase &database, const QString &path)
     return QString();
 }
 
+// SQLite opens a file lazily and takes any file for a database until it reads
+// it; a file cut short is noticed only when a missing page is read. Both are
+// checked once here, so that a broken file is reported once, not by every
+// statement that fails on it. Both looks run in one read transaction: while
+// it holds the file's read lock no other program's write changes the file
+// between them, and a lock another program holds (waited for as long as the
+// connection's busy time-out) makes the file in use, not broken.
+QString CheckFile(QSqlDatabase &database, const QString &path, bool *inUse)
+{
+    *inUse = false;
+    QSqlQuery probe(database);
+    if (!probe.exec(QStringLiteral("BEGIN")))
+        return probe.lastError().text();
+    QString found;
+    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+        *inUse = IsLockError(probe.lastError());
+        found = probe.lastError().text();
+    } else {
+        probe.finish();
+        found = CheckSize(path);
+    }
+    probe.finish();
+    probe.exec(QStringLiteral("ROLLBACK"));
+    return found;
+}
+
+// The connection's SQLite handle; null when it has none.
+sqlite3 *SqliteHandle(const QSqlDatabase &database)
+{
+    if (!database.isOpen())
+        return nullptr;
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// The look and the opening wait only briefly for another program's lock
+// (LocalStore::kInUseWaitMs); the store's statements wait as long as Qt's
+// connections always have.
+const int kStatementWaitMs = 5000;
+
+QString ShortWaitOption()
+{
+    return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(LocalStore::kInUseWaitMs);
+}
+
 // Each store has a connection of its own name: with Qt's default name a
 // second store would take the first one's connection from under it (Qt drops
 // the old driver, and SQLite cannot close a handle with statements kept on it).
@@ -102,6 +150,16 @@ QString NoFileReason()
 QString BrokenFileReason()
 {
     return QString::fromUtf8("它不是完整的本地数据文件（已损坏或不完整）");
+}
+
+QString InUseReason()
+{
+    return QString::fromUtf8("另一个程序正在使用它");
+}
+
+QString InUseDetail(const QString &error)
+{
+    return QStringLiteral("in use by another program: ") + error;
 }
 
 QString FolderReason()
@@ -147,17 +205,26 @@ LocalStore::FileVerdict LocalStore::Examine(const QString &path)
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         database.setDatabaseName(path);
+        database.setConnectOptions(ShortWaitOption());
         if (!database.open()) {
             verdict.usable = false;
             verdict.reason = NoFileReason();
             verdict.detail = database.lastError().text();
         } else {
-            const QString broken = CheckFile(database, path);
+            bool inUse = false;
+            const QString found = CheckFile(database, path, &inUse);
             database.close();
-            if (!broken.isEmpty()) {
+            if (inUse) {
+                // Another program's, and whole as far as anyone can tell.
+                verdict.usable = false;
+                verdict.inUse = true;
+                verdict.canMoveAside = false;
+                verdict.reason = InUseReason();
+                verdict.detail = InUseDetail(found);
+            } else if (!found.isEmpty()) {
                 verdict.usable = false;
                 verdict.reason = BrokenFileReason();
-                verdict.detail = broken;
+                verdict.detail = found;
             }
         }
     }
@@ -223,19 +290,23 @@ bool LocalStore::OpenFile(QString &reason, QString &detail)
         MakePrivateFile(filePath);
 
     database.setDatabaseName(filePath);
+    database.setConnectOptions(ShortWaitOption());
     if (!database.open()) {
         reason = NoFileReason();
         detail = database.lastError().text();
         return false;
     }
-    const QString broken = CheckFile(database, filePath);
-    if (!broken.isEmpty()) {
+    bool inUse = false;
+    const QString found = CheckFile(database, filePath, &inUse);
+    if (!found.isEmpty()) {
         DropKeptStatements();
         database.close();
-        reason = BrokenFileReason();
-        detail = broken;
+        reason = inUse ? InUseReason() : BrokenFileReason();
+        detail = inUse ? InUseDetail(found) : found;
         return false;
     }
+    if (sqlite3 *handle = SqliteHandle(database))
+        sqlite3_busy_timeout(handle, kStatementWaitMs);
     if (!existed) {
         QSqlQuery query(database);
         QCoreApplication *app = QCoreApplication::instance();
@@ -439,12 +510,7 @@ QSqlQuery LocalStore::NewQuery() const
 
 sqlite3 *LocalStore::Handle() const
 {
-    if (!isOpen || !database.isOpen())
-        return nullptr;
-    const QVariant handle = database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
+    return isOpen ? SqliteHandle(database) : nullptr;
 }
 
 sqlite3_stmt *LocalStore::KeptStatement(const QString &sql)

@@ -39,6 +39,10 @@ struct sqlite3_stmt;
 // and whatever ran while a question waited could ask for the driver again.
 // Start-up looks at the file first (Examine) and asks there, and moves the
 // file aside (MoveAside) when the user agrees.
+//
+// A file whose lock another program holds is in use, not broken: the look and
+// the store's opening wait kInUseWaitMs for the lock and then say so; such a
+// file is never offered to be moved aside.
 class LocalStore : public QObject
 {
     Q_OBJECT
@@ -47,13 +51,18 @@ public:
     struct FileVerdict
     {
         bool usable = true;
+        bool inUse = false;         // another program holds its lock: not broken
         QString reason;             // why not, in the user's words
         QString detail;             // why not, for the log
         bool canMoveAside = false;  // it is there, and its folder takes another name
     };
+    // How long the look and the store's opening wait for another program's
+    // lock on the file before they call it in use: long enough for another
+    // program's write to end, short enough for the start-up that waits.
+    static constexpr int kInUseWaitMs = 250;
     // Looks at the file as the store would open it, without making it when it
     // is not there and without writing to it: a missing file is usable when
-    // its folder can take it.
+    // its folder can take it; one whose lock another program holds is in use.
     static FileVerdict Examine(const QString &path);
     // Renames the file (or folder, or link) to "<path>.broken-<time>" beside
     // it, never over anything; the new name, or "" when it could not be moved.

@@ -8,7 +8,13 @@
 #      the login window. "是" keeps the broken file beside it under another
 #      name and starts with a new store (a later start asks nothing); "否"
 #      leaves the file byte for byte and the run goes on without local data;
-#   2. three copies started at the same moment: exactly one shows its login
+#   2. the program's own store while another program (the sqlite3 shell)
+#      holds it locked: the question says another program uses the local
+#      data, never that it is broken; "重试" while it is held asks again,
+#      "重试" after the other program let go opens the store, "取消" leads on to
+#      the login window without local data and the file byte for byte;
+#      nothing is put beside it either way;
+#   3. three copies started at the same moment: exactly one shows its login
 #      window and stays, the others leave with exit code 1.
 # Exits non-zero with a message at the first step that fails. Pictures taken
 # on the way stay in $VOQ_ROAD_DIR (default: a new temp folder, printed).
@@ -85,11 +91,12 @@ for run, top, bottom in sorted(found):
 PY
 }
 # Waits for the question, takes its picture and presses the button with the
-# given text ("是" the first, "否" the second) with the pointer.
+# given text ("是" or "重试" the first, "否" or "取消" the second) with the
+# pointer.
 answer_box() {  # button picture-name
   local box X Y WIDTH HEIGHT SCREEN WINDOW bx by
-  box="$(xs_wait_window '^提示$' 300)"
-  [ -n "$box" ] || fail "no question about the broken store"
+  box="$(xs_wait_window '^提示$' 300 --onlyvisible)"
+  [ -n "$box" ] || fail "no question about the store"
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$box")"
   shot "$out/$2.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
@@ -97,12 +104,17 @@ answer_box() {  # button picture-name
   mapfile -t buttons < <(box_buttons "$work/box.ppm")
   [ "${#buttons[@]}" = 2 ] || fail "the question does not show two buttons (${#buttons[@]} found; $out/$2.png)"
   case "$1" in
-    是) read -r bx by <<< "${buttons[0]}" ;;
-    否) read -r bx by <<< "${buttons[1]}" ;;
+    是|重试) read -r bx by <<< "${buttons[0]}" ;;
+    否|取消) read -r bx by <<< "${buttons[1]}" ;;
   esac
   xdotool mousemove --sync $((X + bx)) $((Y + by))
   sleep 0.3
   xdotool click 1
+  # Gone before the next look: a question asked again is a new window.
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name '^提示$' 2>/dev/null | grep -qx "$box" || break
+    sleep 0.1
+  done
   step "pressed $1 on the question ($out/$2.png)"
 }
 # Waits for the login window after the question; the question must be gone.
@@ -168,7 +180,64 @@ expect_login "login-again"
 xdotool search --name '^提示$' > /dev/null 2>&1 && fail "asked again about the new store"
 step "a later start asks nothing"
 
-# ----- 3. three copies at the same moment -----
+# ----- 3. the store while another program holds it locked -----
+# The sqlite3 shell holds the file's exclusive lock until its input ends: a
+# writer of its own feeds it (the program must not inherit the pipe's end).
+hold_store() {
+  rm -f "$work/hold" "$work/let-go"
+  mkfifo "$work/hold"
+  sqlite3 "$data/u" < "$work/hold" > /dev/null 2>&1 &
+  holder=$!
+  (
+    echo "BEGIN EXCLUSIVE;"
+    while [ ! -e "$work/let-go" ]; do sleep 0.1; done
+  ) > "$work/hold" &
+  feeder=$!
+  xs_own holder feeder
+  for _ in $(seq 1 100); do
+    sqlite3 "$data/u" "select count(*) from sqlite_master" > /dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the sqlite3 shell did not take the store's lock"
+}
+let_go() {
+  touch "$work/let-go"
+  wait "$feeder" 2>/dev/null || true
+  wait "$holder" 2>/dev/null || true
+  rm -f "$work/hold"
+}
+in_use_text="本地数据文件正被另一个程序使用"
+for way in cancel retry; do
+  end_app
+  fresh_home
+  cp "$work/whole.u" "$data/u"
+  hold_store
+  start_app "in-use-$way"
+  xs_wait_window '^提示$' 300 --onlyvisible > /dev/null
+  log_has "cannot be used now (in use by another program: " || fail "in-use-$way: the log does not say the store is in use"
+  if [ "$way" = cancel ]; then
+    answer_box 重试 "question-in-use-$way"
+    answer_box 取消 "question-in-use-$way-again"
+    expect_login "login-in-use-$way"
+    log_has "is left to the program that uses it; this run goes without local data while it does" \
+      || fail "in-use-$way: the log does not say the run goes without local data"
+    let_go
+    cmp -s "$data/u" "$work/whole.u" || fail "in-use-$way: the store file was changed"
+    step "in-use-cancel: asked again after 重试, 取消 led on to the login window without local data"
+  else
+    let_go
+    answer_box 重试 "question-in-use-$way"
+    expect_login "login-in-use-$way"
+    log_has "is left to the program that uses it" && fail "in-use-$way: the run went on without local data"
+    [ "$(tables "$data/u")" = 22 ] || fail "in-use-$way: the store is not whole"
+    step "in-use-retry: 重试 after the other program let go opened the store"
+  fi
+  log_has "is left as it is; this run goes without local data" && fail "in-use-$way: the store was called broken"
+  aside=( "$data"/u.broken-* )
+  [ ! -e "${aside[0]}" ] || fail "in-use-$way: something was put beside the store: ${aside[*]}"
+done
+
+# ----- 4. three copies at the same moment -----
 end_app
 "$app" > "$work/copy-1.log" 2>&1 &
 copy1=$!

@@ -4,6 +4,7 @@
 #include "app/startup/CrashHandling.h"
 #include "app/startup/PK_ProcessCout.h"
 #include "app/startup/StartupHousekeeping.h"
+#include "app/startup/StartupWarmUp.h"
 #include "app/helpers/ThisLogCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/ToolConstants.h"
@@ -22,6 +23,7 @@
 #include <QThread>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTranslator>
@@ -46,21 +48,47 @@ QString MutexNameOf(const QString &copyName)
     return ProcessTable::NativeExecutableName(copyName) + "_Mutex";
 }
 
+// Where the mutex lives, and why not where it usually does, for the log.
+QString MutexPlace(const QString &name)
+{
+    const NamedMutex *mutex = NamedMutex::Current();
+    const QString where = mutex->Where(name);
+    const QString refusal = mutex->Refusal(name);
+    if (where.isEmpty())
+        return QString();
+    return " (" + where + (refusal.isEmpty() ? QString() : "; " + refusal) + ")";
+}
+
 // Copies started at the same moment each count the other: the named mutex
 // picks the one that stays, the copy that owns it. Only where no mutex can be
-// had at all does the count decide alone.
-bool AnotherCopyIsFirst()
+// had at all does the count decide alone. why: what decided, for the log.
+bool AnotherCopyIsFirst(QString *why)
 {
     const QString copyName = RunningCopyName();
-    switch (NamedMutex::Current()->Own(MutexNameOf(copyName))) {
+    const QString name = MutexNameOf(copyName);
+    switch (NamedMutex::Current()->Own(name)) {
     case NamedMutex::Claim::Owned:
         return false;
     case NamedMutex::Claim::HeldElsewhere:
+        *why = "another copy holds the mutex " + name + MutexPlace(name);
         return true;
     case NamedMutex::Claim::Unavailable:
         break;
     }
-    return CountFindsAnotherCopy(copyName);
+    if (!CountFindsAnotherCopy(copyName))
+        return false;
+    *why = "the mutex " + name + " cannot be had" + MutexPlace(name) + " and another process named " + copyName
+           + " runs";
+    return true;
+}
+
+// A copy that ends at the first count has no data folder set yet (step 7):
+// its log goes to the folder when there is one. A copy that ends makes
+// nothing of the user's; without the folder the line is on the console alone.
+void PrepareLogOfEarlyEnd()
+{
+    if (UserDataDir.isEmpty() && QFileInfo(DefaultUserDataDir()).isDir())
+        UserDataDir = DefaultUserDataDir();
 }
 
 // Copies the text into a buffer of 1024 wide characters, as the firewall
@@ -105,8 +133,13 @@ QString ProgramMutexName()
 
 bool ForwardToRunningCopy(const QStringList &arguments, bool startedByAutoStart)
 {
-    if (!AnotherCopyIsFirst())
+    QString why;
+    if (!AnotherCopyIsFirst(&why))
         return false;
+    PrepareLogOfEarlyEnd();
+    LogInfo("ForwardToRunningCopy: this copy ends: " + why
+            + (startedByAutoStart ? QStringLiteral("; started with /autoStart, it forwards nothing")
+                                  : QStringLiteral("; its command line goes to that copy")));
     if (!startedByAutoStart)
         Twins_Process_Caller::SendMessage(TwinsForwardText(arguments));
     return true;
@@ -120,7 +153,14 @@ void InstallStartupCrashHandler()
 void CreateProgramMutex()
 {
     // Kept already when the first count took it; otherwise made now, as a mark.
-    NamedMutex::Current()->Create(ProgramMutexName());
+    const QString name = ProgramMutexName();
+    NamedMutex *mutex = NamedMutex::Current();
+    const bool made = mutex->Create(name);
+    // Said here, the data folder set: the first count came before it.
+    const QString refusal = mutex->Refusal(name);
+    if (!refusal.isEmpty())
+        LogWarn("CreateProgramMutex: the usual lock file of " + name + " is not used: " + refusal
+                + (made ? "; the mutex lives in " + mutex->Where(name) : QStringLiteral("; there is none")));
 }
 
 QString InstallPathValue()
@@ -179,8 +219,14 @@ bool SecondCountFindsRunningCopy(bool startedByAutoStart)
         return false;
     if (!CountFindsAnotherCopy(copyName))
         return false;
-    if (!startedByAutoStart)
+    LogInfo("SecondCountFindsRunningCopy: this copy ends: another process named " + copyName
+            + " runs and the mutex " + MutexNameOf(copyName) + " is not this copy's" + MutexPlace(MutexNameOf(copyName))
+            + (startedByAutoStart ? QString() : QStringLiteral("; the already-running box is shown first")));
+    if (!startedByAutoStart) {
+        // A box is a window: the start-up's workers it would race come first.
+        StartupWarmUp::BeforeFirstWindow();
         ShowKillProcessQMessage();
+    }
     return true;
 }
 
@@ -197,7 +243,29 @@ QString BrokenStoreText(const QString &file, const QString &reason, bool canMove
     return text;
 }
 
+QString StoreInUseText(const QString &file)
+{
+    return QString::fromUtf8("本地数据文件正被另一个程序使用：\n%1\n\n"
+                             "请关闭使用它的程序后选择“重试”。\n"
+                             "选择“取消”则不再等待，文件保持原样；它仍被占用时，本次运行不使用本地数据。")
+        .arg(file);
+}
+
 } // namespace
+
+bool AskAboutStoreInUse(const QString &file)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication *>(app) || QThread::currentThread() != app->thread())
+        return false;
+    MessageQuestion question;
+    question.title = QString::fromUtf8("提示");
+    question.text = StoreInUseText(file);
+    question.buttons << QString::fromUtf8("重试") << QString::fromUtf8("取消");
+    question.defaultButton = 0;
+    question.escapeButton = 1;
+    return MessageAsker::Ask(question) == 0;
+}
 
 bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMoveAside)
 {
@@ -222,7 +290,20 @@ bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMov
 bool CheckLocalStoreFile()
 {
     const QString path = UserDataDir + "u";
-    const LocalStore::FileVerdict verdict = LocalStore::Examine(path);
+    // The look is the GUI thread's first use of the SQL driver registry.
+    StartupWarmUp::BeforeSqlDriver();
+    LocalStore::FileVerdict verdict = LocalStore::Examine(path);
+    // Another program's lock: the file is whole and stays where it is; the
+    // user may end that program and look again, or go on without it.
+    while (verdict.inUse) {
+        LogWarn("CheckLocalStoreFile: the local data file " + path + " cannot be used now (" + verdict.detail + ")");
+        if (!AskAboutStoreInUse(path)) {
+            LogWarn("CheckLocalStoreFile: " + path + " is left to the program that uses it; this run goes without "
+                    "local data while it does");
+            return false;
+        }
+        verdict = LocalStore::Examine(path);
+    }
     if (verdict.usable)
         return true;
     LogWarn("CheckLocalStoreFile: the local data file " + path + " cannot be used (" + verdict.detail + ")");

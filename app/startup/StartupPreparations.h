@@ -65,11 +65,19 @@ bool SecondCountFindsRunningCopy(bool startedByAutoStart);
 // a widget program only (false elsewhere, nobody asked).
 bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMoveAside);
 
+// The message box that tells the user another program is using the store's
+// file; true = "重试" (look again), false = "取消" (go on without it while it
+// is in use). Asks on the GUI thread of a widget program only (false
+// elsewhere, nobody asked).
+bool AskAboutStoreInUse(const QString &file);
+
 // Before the first use of the local store (the UI hub's drivers, the update
 // check), on the GUI thread and outside the construction of any process-wide
 // object: a store file that cannot be used is told to the user, and moved
 // aside when the user agrees, so the store starts empty; otherwise it is left
 // as it is and the store runs without it. The store itself never asks: what
-// runs while a question waits could ask for the store being built. True when
-// the store can start (a usable file, or none, or the broken one moved aside).
+// runs while a question waits could ask for the store being built. A file
+// another program holds locked is never called broken nor moved: the user is
+// told it is in use and may look again. True when the store can start (a
+// usable file, or none, or the broken one moved aside).
 bool CheckLocalStoreFile();

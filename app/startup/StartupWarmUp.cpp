@@ -11,6 +11,8 @@
 
 #include <exception>
 #include <functional>
+#include <future>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -101,15 +103,33 @@ void StartupWarmUp::StartOpenGL()
     void *display = OpenGLDriver::WindowDisplay(&screen);
     if (!display)
         return;
-    m_openGL = StartWorker([display, screen] {
-        LoadSqlDriver();
+    auto sqlStep = std::make_shared<std::promise<void>>();
+    std::shared_future<void> sqlDone = sqlStep->get_future().share();
+    m_openGL = StartWorker([display, screen, sqlStep] {
+        // Done also when it failed: the GUI thread then loads the plug-in itself.
+        try {
+            LoadSqlDriver();
+        } catch (...) {
+        }
+        sqlStep->set_value();
         OpenGLDriver::Load(display, screen);
     });
+    if (m_openGL.joinable())
+        m_sqlStep = sqlDone;
+}
+
+void StartupWarmUp::BeforeSqlDriver()
+{
+    if (g_running && g_running->m_sqlStep.valid())
+        g_running->m_sqlStep.wait();
 }
 
 void StartupWarmUp::BeforeFirstWindow(QWidget *window)
 {
-    if (!g_running || !g_running->m_openGL.joinable())
+    if (!g_running)
+        return;
+    g_running->WaitForFonts();
+    if (!g_running->m_openGL.joinable())
         return;
     if (window)
         PrepareToShow(window);

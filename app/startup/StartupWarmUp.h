@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <thread>
 
 class QWidget;
@@ -39,6 +40,8 @@ public:
     // Fontconfig's own start-up is not shared: a thread that asks for a font
     // while the worker reads fontconfig's configuration reads all of it again.
     void WaitForFonts();
+    // Whether the font database's worker was waited for (or never ran).
+    bool FontsWaitedFor() const { return !m_fonts.joinable(); }
 
     // On X (with Qt's GLX integration), starts the OpenGL driver's worker;
     // elsewhere nothing. While the driver's libraries load, a library load or
@@ -48,15 +51,25 @@ public:
     // started after the picture decoders' threads.
     void StartOpenGL();
 
-    // Right before a window is created: when the OpenGL driver's worker of
-    // the warm-up main() holds is still running, polishes the window (when
-    // one is given) and lays out its texts, which loads their fonts, as its
-    // showing would after the wait; then waits for the worker. Nothing when
-    // no worker runs.
+    // Before the GUI thread first uses an SQL driver (the store's file
+    // check): waits for the SQL step of the OpenGL driver's worker of the
+    // warm-up main() holds, when it runs one. Qt's SQL driver registry takes
+    // no lock, so the two threads use it one after the other. The step is the
+    // worker's first, started long before the check, and the driver's load
+    // after it is not waited for. Nothing when no worker runs.
+    static void BeforeSqlDriver();
+
+    // Right before a window is created: waits for the font database's worker
+    // of the warm-up main() holds when it was not waited for yet (a question
+    // box can come before main's wait). Then, when the OpenGL driver's worker
+    // is still running, polishes the window (when one is given) and lays out
+    // its texts, which loads their fonts, as its showing would after the wait;
+    // then waits for that worker. Nothing when no worker runs.
     static void BeforeFirstWindow(QWidget *window = nullptr);
 
 private:
     std::thread m_fonts;
     std::thread m_sessionBus;
     std::thread m_openGL;
+    std::shared_future<void> m_sqlStep;  // ready once the worker's SQL step is done
 };

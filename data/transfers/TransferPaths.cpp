@@ -64,7 +64,18 @@ QString TransferPaths::JoinInsideAsText(const QString &folder, const QString &re
 bool TransferPaths::IsPlainFileName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && !name.contains(QLatin1String("..")) && ArchiveEntryGuard::FaithfulComponent(name);
+           && !name.contains(QLatin1String("..")) && !HasControlCharacter(name)
+           && ArchiveEntryGuard::FaithfulComponent(name);
+}
+
+bool TransferPaths::HasControlCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029)
+            return true;
+    }
+    return false;
 }
 
 bool TransferPaths::RemoveFileInside(const QString &folder, const QString &path)
@@ -95,7 +106,7 @@ bool TransferPaths::IsInside(const QString &folder, const QString &path)
     // must reach the disk under the name the text shows.
     const QStringList below = full.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &component : below) {
-        if (!ArchiveEntryGuard::FaithfulComponent(component))
+        if (HasControlCharacter(component) || !ArchiveEntryGuard::FaithfulComponent(component))
             return false;
     }
     return true;

@@ -10,7 +10,8 @@ class TransferPaths
 public:
     // folder + relative, when relative names a file inside folder: not empty,
     // not absolute, no segment that starts with a drive letter ("C:"), no ".."
-    // segment ("\" counts as a separator), every segment reaching the disk
+    // segment ("\" counts as a separator), no control character
+    // (HasControlCharacter), every segment reaching the disk
     // under the name its text shows (ArchiveEntryGuard::FaithfulComponent: no
     // ".." hidden behind invisible characters or a name the file-name encoding
     // changes), and, when folder exists, no existing level of the path a link
@@ -23,13 +24,19 @@ public:
 
     // True when path lies strictly inside folder (both cleaned; no ".."), its
     // file-name bytes decode back to the same text, and every component below
-    // folder passes ArchiveEntryGuard::FaithfulComponent.
+    // folder passes ArchiveEntryGuard::FaithfulComponent and holds no control
+    // character.
     static bool IsInside(const QString &folder, const QString &path);
 
     // A file name taken from a server address that may be used as it stands:
-    // not empty, no "/", "\" or "..", and reaching the disk under its own
-    // name (ArchiveEntryGuard::FaithfulComponent).
+    // not empty, no "/", "\" or "..", no control character, and reaching the
+    // disk under its own name (ArchiveEntryGuard::FaithfulComponent).
     static bool IsPlainFileName(const QString &name);
+    // Whether text holds a character that breaks or steers a line: C0 controls,
+    // DEL, C1 controls (U+0085 among them), and the line and paragraph
+    // separators U+2028 and U+2029. Windows takes none of the C0 ones in a
+    // file name, and in a log or a list a name with one starts a line of its own.
+    static bool HasControlCharacter(const QString &text);
     // Deletes path only when it names a file directly inside folder under a
     // plain name. True when the file is gone afterwards because it was removed;
     // false when the path was refused or the removal failed.

@@ -72,6 +72,53 @@ TEST_F(FileLoggerTest, InfoAndWarnWriteTheExactEntry)
     }
 }
 
+// Texts from outside (a server's package name, a reply) may hold control
+// characters: each is written escaped, so one call is one text line and no
+// outside text starts a line of its own, in the file and on the console.
+TEST_F(FileLoggerTest, ControlCharactersAreWrittenEscapedSoOneCallIsOneLine)
+{
+    const struct
+    {
+        const char *what;
+        QString text;
+        QString logged;
+    } cases[] = {
+        {"a line break from a package name", "bad\nname4.voqvr", "bad\\nname4.voqvr"},
+        {"a forged entry", "ok\r\n01-01 00:00:00:000\r\n[Warn]forged", "ok\\r\\n01-01 00:00:00:000\\r\\n[Warn]forged"},
+        {"a tab", "a\tb", "a\\tb"},
+        {"other C0 and DEL", QString("x") + QChar(0x01) + QChar(0x1B) + "[31m" + QChar(0x7F) + QChar(0x0B) + QChar(0x0C),
+         "x\\x01\\x1b[31m\\x7f\\x0b\\x0c"},
+        {"a NUL", QString("a") + QChar(0) + "b", "a\\x00b"},
+        {"next line, line and paragraph separators",
+         QString("a") + QChar(0x85) + "b" + QChar(0x2028) + "c" + QChar(0x2029) + "d" + QChar(0x9B),
+         "a\\u0085b\\u2028c\\u2029d\\u009b"},
+        {"Chinese around a break", QString::fromUtf8("场景\n名称"), QString::fromUtf8("场景\\n名称")},
+        {"plain text stays", QString::fromUtf8("下载失败 C:\\path é"), QString::fromUtf8("下载失败 C:\\path é")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(EscapedLogText(c.text), c.logged);
+        QFile::remove(LogDir() + "/test_log.pk");
+        testing::internal::CaptureStdout();
+        logger.Log(c.text, 2);
+        const QByteArray echoed = QByteArray::fromStdString(testing::internal::GetCapturedStdout());
+        const QByteArray gbk = QByteArray::fromStdString("[Warn]" + QStringToGbk(c.logged));
+        const QByteArray bytes = Read("test_log.pk");
+        EXPECT_TRUE(bytes.endsWith("\r\n" + gbk + "\r\n")) << bytes.toStdString();
+        EXPECT_EQ(bytes.count('\n'), 2) << bytes.toStdString();
+        EXPECT_EQ(bytes.count('\r'), 2) << bytes.toStdString();
+        EXPECT_EQ(echoed.count('\n'), 1) << echoed.toStdString();
+        EXPECT_TRUE(echoed.endsWith("#####@" + gbk + "\n")) << echoed.toStdString();
+    }
+
+    // A line handed over as bytes is escaped the same way.
+    QFile::remove(LogDir() + "/test_log.pk");
+    testing::internal::CaptureStdout();
+    logger.WriteLine("[Info]a\r\nb\x01" "c");
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(IsEntry(Read("test_log.pk"), "[Info]a\\r\\nb\\x01c")) << Read("test_log.pk").toStdString();
+}
+
 TEST_F(FileLoggerTest, DebugAndUnknownLevelsWriteAndPrintNothing)
 {
     for (int level : {0, 3, -1, 100}) {

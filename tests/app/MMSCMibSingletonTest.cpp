@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -45,7 +50,53 @@ struct Outer : MMSCMibSingleton<Outer>
     Inner *inner = nullptr;
 };
 
+// Its first construction fails; the next one succeeds.
+std::atomic<int> g_failingTries{0};
+
+struct FailsFirst : MMSCMibSingleton<FailsFirst>
+{
+    FailsFirst()
+    {
+        if (++g_failingTries == 1)
+            throw std::runtime_error("first construction fails");
+    }
+};
+
+// Runs f on a thread of its own and waits for it at most `limit`: a call that
+// hangs leaves the thread behind (detached) instead of hanging the test.
+// True when f returned in time.
+bool ReturnsWithin(std::function<void()> f, std::chrono::seconds limit)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    std::thread runner([f = std::move(f), done] {
+        f();
+        done->set_value();
+    });
+    if (finished.wait_for(limit) != std::future_status::ready) {
+        runner.detach();
+        return false;
+    }
+    runner.join();
+    return true;
+}
+
 } // namespace
+
+TEST(MMSCMibSingleton, AConstructorThatThrowsLeavesTheNextCallFree)
+{
+    EXPECT_THROW(FailsFirst::instance(), std::runtime_error);
+    EXPECT_EQ(FailsFirst::existing(), nullptr);
+    // Another thread (as any later caller) gets the object built anew; with
+    // the creation lock left taken it would wait for ever.
+    // Kept apart from this frame: a thread left hanging outlives it.
+    auto result = std::make_shared<std::atomic<FailsFirst *>>(nullptr);
+    ASSERT_TRUE(ReturnsWithin([result] { result->store(FailsFirst::instance()); }, std::chrono::seconds(30)));
+    FailsFirst *built = result->load();
+    EXPECT_NE(built, nullptr);
+    EXPECT_EQ(FailsFirst::instance(), built);
+    EXPECT_EQ(g_failingTries.load(), 2);
+}
 
 TEST(MMSCMibSingleton, ConcurrentFirstUseBuildsOneObject)
 {

@@ -105,7 +105,8 @@ protected:
     static QStringList LoggedSteps()
     {
         QStringList steps;
-        const QRegularExpression step(R"(\$\$\$send=\{\s*"CMD" : (\d+)|test-wait (\d+))");
+        // The command's JSON is one log line, its line breaks written "\n".
+        const QRegularExpression step(R"(\$\$\$send=\{(?:\s|\\n)*"CMD" : (\d+)|test-wait (\d+))");
         auto it = step.globalMatch(LogText());
         while (it.hasNext()) {
             const auto m = it.next();

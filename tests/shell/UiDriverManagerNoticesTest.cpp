@@ -350,6 +350,36 @@ TEST_F(HubNotices, PackagePathsAndDeletion)
     EXPECT_FALSE(QFileInfo::exists(package));
 }
 
+// A package whose name in its address holds a control character would be a
+// file with, say, a line break in its name: the download is refused with a
+// box and a log line before any payment is asked for.
+TEST_F(HubNotices, APackageNameWithAControlCharacterIsRefusedBeforePayment)
+{
+    const char *const names[] = {"bad%0Aname4.voqvr", "bad%0D.voqvr", "bad%09.voqvr", "bad%1B.voqvr",
+                                 "bad%7F.voqvr",      "bad%C2%85.voqvr", "bad%E2%80%A8.voqvr"};
+    int id = 900;
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        ++id;
+        WithSession([&](sim::SessionState &state) { state.scenePrices[id] = 20; });
+        CacheScene(id, 20);
+        AnsweringAsker asker(0);
+        const int paymentsBefore = Payments();
+        hub->Slot_DownloadScene(id, QString::fromStdString(server->origin()) + "/static/scenes/" + name,
+                                QString("场景%1").arg(id));
+        files->StopLoop();
+        EXPECT_EQ(asker.texts(), QStringList{QString("亲，[场景%1]的场景文件名无效，无法下载。").arg(id)});
+        EXPECT_FALSE(Started(id));
+        EXPECT_EQ(Payments(), paymentsBefore);
+        bool recorded = true;
+        RecordOf(id, &recorded);
+        EXPECT_FALSE(recorded);
+        EXPECT_TRUE(LogText().contains(QString("Slot_DownloadScene: refused scene %1: ").arg(id)))
+            << LogText().toStdString();
+    }
+    EXPECT_TRUE(notice.texts.isEmpty());
+}
+
 TEST_F(HubNotices, MaskTextsForReplyCodes)
 {
     QWidget window;

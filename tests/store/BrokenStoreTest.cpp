@@ -8,6 +8,7 @@
 #include "store/LocalStore.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/AnsweringAsker.h"
+#include "support/StoreLockHolder.h"
 #include "support/StoreNewsRows.h"
 #include "support/TestFiles.h"
 #include "tests/store/StoreInspector.h"
@@ -233,4 +234,50 @@ TEST(BrokenStore, AGoodStoreAsksNothing)
     EXPECT_TRUE(again.IsStoreOpen());
     EXPECT_TRUE(asker.questions().isEmpty());
     EXPECT_EQ(Count(LogOf(db), "[Warn]"), 0);
+}
+
+// A sound store whose lock another program holds is in use, not broken: the
+// look says so and offers no move, the store made meanwhile runs without it
+// and logs why, and once the lock is let go the file is whole and opens with
+// its data.
+TEST(BrokenStore, AStoreAnotherProgramHoldsIsInUseAndNeverCalledBroken)
+{
+    StoreInspector db;
+    {
+        LocalStoreDataDriver first;
+        ASSERT_TRUE(first.SaveUserSettings({{"k", "v"}}));
+    }
+    const QByteArray bytes = ReadBytes(db.StoreFile());
+    {
+        StoreLockHolder holder(db.StoreFile());
+        ASSERT_TRUE(holder.IsHolding()) << holder.WhyNot();
+
+        const LocalStore::FileVerdict verdict = LocalStore::Examine(db.StoreFile());
+        EXPECT_FALSE(verdict.usable);
+        EXPECT_TRUE(verdict.inUse);
+        EXPECT_FALSE(verdict.canMoveAside);
+        EXPECT_TRUE(verdict.reason.contains(QString::fromUtf8("另一个程序"))) << verdict.reason.toStdString();
+        EXPECT_FALSE(verdict.reason.contains(QString::fromUtf8("损坏"))) << verdict.reason.toStdString();
+        EXPECT_TRUE(verdict.detail.startsWith("in use by another program: ")) << verdict.detail.toStdString();
+
+        AnsweringAsker asker(0);
+        LocalStoreDataDriver meanwhile;
+        EXPECT_FALSE(meanwhile.IsStoreOpen());
+        EXPECT_TRUE(asker.questions().isEmpty());
+        const QString log = LogOf(db);
+        EXPECT_EQ(Count(log, "[Warn]LocalStore::Open: the local data file " + db.StoreFile()
+                                 + " cannot be used (in use by another program: "),
+                  1)
+            << log.toStdString();
+        EXPECT_EQ(Count(log, "[Warn]"), 1) << log.toStdString();
+    }
+    EXPECT_EQ(ReadBytes(db.StoreFile()), bytes);
+    EXPECT_TRUE(QDir(db.DataDir()).entryList({"u.*"}, QDir::AllEntries | QDir::System).isEmpty());
+
+    EXPECT_TRUE(LocalStore::Examine(db.StoreFile()).usable);
+    LocalStoreDataDriver after;
+    ASSERT_TRUE(after.IsStoreOpen());
+    StringMap settings;
+    ASSERT_TRUE(after.LoadUserSettings(settings));
+    EXPECT_EQ(settings.value("k"), "v");
 }

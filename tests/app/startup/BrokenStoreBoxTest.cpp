@@ -8,6 +8,7 @@
 #include "store/LocalStoreDataDriver.h"
 #include "support/AnsweringAsker.h"
 #include "support/DataDirTest.h"
+#include "support/StoreLockHolder.h"
 #include "support/TestFiles.h"
 #include "tests/app/startup/StartupTestSupport.h"
 
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <memory>
 
 #include <unistd.h>
 
@@ -184,4 +186,75 @@ TEST_F(CheckStoreFile, AFolderThatCannotHoldTheFileIsToldWithoutAnOffer)
     EXPECT_EQ(asker.questions().front().buttons, QStringList({"确定"}));
     EXPECT_TRUE(asker.questions().front().text.contains(notAFolder + "/u"));
     EXPECT_EQ(ReadBytes(notAFolder), "plain");
+}
+
+// A sound store that another program holds locked is in use, not broken: the
+// user is told so and may look again or go on; nothing is moved, and going on
+// runs without local data as the broken store's "否" does.
+TEST_F(CheckStoreFile, AStoreAnotherProgramHoldsIsToldInUseAndNeverMoved)
+{
+    {
+        LocalStoreDataDriver maker;
+        ASSERT_TRUE(maker.SaveUserSettings({{"k", "v"}}));
+    }
+    const QByteArray bytes = ReadBytes(StorePath());
+    const QString inUse = QString::fromUtf8("本地数据文件正被另一个程序使用");
+    const struct
+    {
+        const char *label;
+        QList<int> answers;  // one a question; the last one repeats
+        int releaseAt;       // the question at which the other program lets go; -1 never
+        bool usable;
+    } cases[] = {
+        {"取消", {1}, -1, false},
+        {"closed", {-1}, -1, false},
+        {"重试 while held, then 取消", {0, 0, 1}, -1, false},
+        {"重试 after the other program let go", {0}, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(UserDataDir + "LOG_TEXT/test_log.pk");
+        auto holder = std::make_unique<StoreLockHolder>(StorePath());
+        ASSERT_TRUE(holder->IsHolding()) << holder->WhyNot();
+        QList<MessageQuestion> questions;
+        const MessageAsker::Answerer previous = MessageAsker::SetAnswerer([&](const MessageQuestion &q) {
+            if (questions.size() == c.releaseAt)
+                holder->Release();
+            questions << q;
+            return c.answers.value(questions.size() - 1, c.answers.last());
+        });
+
+        EXPECT_EQ(CheckLocalStoreFile(), c.usable);
+        // The store made afterwards, as the start-up makes it.
+        LocalStoreDataDriver store;
+        MessageAsker::SetAnswerer(previous);
+
+        ASSERT_EQ(questions.size(), c.answers.size());
+        for (const MessageQuestion &q : questions) {
+            EXPECT_EQ(q.buttons, QStringList({"重试", "取消"}));
+            EXPECT_EQ(q.escapeButton, 1);
+            EXPECT_TRUE(q.text.startsWith(inUse + "：\n" + StorePath())) << q.text.toStdString();
+            EXPECT_FALSE(q.text.contains(QString::fromUtf8("损坏"))) << q.text.toStdString();
+        }
+        EXPECT_EQ(store.IsStoreOpen(), c.usable);
+        StringMap settings;
+        EXPECT_EQ(store.LoadUserSettings(settings), c.usable);
+        const QString log = LogText();
+        EXPECT_EQ(log.count("CheckLocalStoreFile: the local data file " + StorePath()
+                            + " cannot be used now (in use by another program: "),
+                  c.releaseAt < 0 ? c.answers.size() : 1)
+            << log.toStdString();
+        if (!c.usable) {
+            EXPECT_TRUE(log.contains(StorePath() + " is left to the program that uses it; this run goes without local "
+                                                   "data while it does"))
+                << log.toStdString();
+            // The store too finds it held, and says so.
+            EXPECT_TRUE(log.contains("LocalStore::Open: the local data file " + StorePath()
+                                     + " cannot be used (in use by another program: "))
+                << log.toStdString();
+        }
+        holder.reset();
+        EXPECT_TRUE(Aside().isEmpty()) << Aside().join(",").toStdString();
+        EXPECT_EQ(ReadBytes(StorePath()), bytes);
+    }
 }

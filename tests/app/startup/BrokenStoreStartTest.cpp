@@ -10,6 +10,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "platform-sim/UpdateRoutes.h"
 #include "support/SimServer.h"
+#include "support/StoreLockHolder.h"
 #include "tests/app/startup/StartupTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -84,4 +85,56 @@ TEST(BrokenStoreAtStart, EitherAnswerLeadsOnAndTheStoreFollowsIt)
                 << log.toStdString();
         }
     }
+}
+
+// A sound store that another program (this test, from outside the program)
+// holds locked: the program tells the user it is in use, never that it is
+// broken, and on "取消" goes on to the end of start-up without local data,
+// the file where it was, byte for byte.
+TEST(BrokenStoreAtStart, AStoreAnotherProgramHoldsIsInUseAndTheRunGoesOnWithoutIt)
+{
+    SimServer server;
+    ASSERT_TRUE(server.isRunning());
+    sim::publishUpdate(server.sim(), 1, 1, 7, 6, 0, 0, "same");
+    ProgramRun run;
+    ASSERT_TRUE(run.Prepare(server.origin()));
+    const QString store = run.Data() + "u";
+    {
+        // A whole store, made as the program makes it.
+        ASSERT_TRUE(QDir().mkpath(run.Data()));
+        const QString oldDataDir = UserDataDir;
+        UserDataDir = run.Data();
+        { LocalStoreDataDriver maker; }
+        UserDataDir = oldDataDir;
+    }
+    const QByteArray bytes = ReadFile(store);
+    ASSERT_FALSE(bytes.isEmpty());
+    StoreLockHolder holder(store);
+    ASSERT_TRUE(holder.IsHolding()) << holder.WhyNot();
+    const QString questions = run.dir.path() + "/questions.txt";
+    run.extraEnvironment.insert("VOQVR_TEST_ANSWER", "1");
+    run.extraEnvironment.insert("VOQVR_TEST_ANSWER_WAIT_MS", "100");
+    run.extraEnvironment.insert("VOQVR_TEST_QUESTIONS", questions);
+
+    QProcess program;
+    run.Start(program);
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(run.WaitUntilListening(program)) << "start-up did not go on after the answer";
+    program.kill();
+    program.waitForFinished();
+    holder.Release();
+
+    const QStringList asked = QString::fromUtf8(ReadFile(questions)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(asked.size(), 2) << asked.join("\n").toStdString();
+    EXPECT_TRUE(asked.at(1).startsWith(QString::fromUtf8("本地数据文件正被另一个程序使用：\\n") + store))
+        << asked.at(1).toStdString();
+    EXPECT_FALSE(asked.at(1).contains(QString::fromUtf8("损坏"))) << asked.at(1).toStdString();
+    EXPECT_TRUE(QDir(run.Data()).entryList({"u.*"}, QDir::AllEntries | QDir::System | QDir::Hidden).isEmpty());
+    EXPECT_EQ(ReadFile(store), bytes);
+    const QString log = GbkToQString(ReadFile(run.Data() + "LOG_TEXT/test_log.pk").toStdString());
+    EXPECT_TRUE(log.contains(store + " is left to the program that uses it; this run goes without local data"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("LocalStore::Open: the local data file " + store + " cannot be used (in use by another "
+                             "program: "))
+        << log.toStdString();
 }

@@ -13,6 +13,7 @@
 #include "platform/NamedMutex.h"
 #include "platform/ProcessTable.h"
 #include "platform/Registry.h"
+#include "support/DataDirTest.h"
 #include "support/SimServer.h"
 #include "support/TempHome.h"
 #include "tests/app/startup/StartupTestSupport.h"
@@ -230,6 +231,96 @@ TEST(StartupPreparations, TheMutexPicksTheCopyThatStays)
         table.Add(200, exe);
         EXPECT_EQ(SecondCountFindsRunningCopy(true), c.unavailable);
     }
+}
+
+class StepAside : public DataDirTest
+{
+};
+
+// A copy that ends because another copy is first says why in its log: the
+// first count (the mutex held by another copy, or none to be had and another
+// process of the name counted) and the second count. At the first count the
+// data folder is not set yet; the log goes to the folder that is there.
+TEST_F(StepAside, ACopyThatEndsSaysWhyInItsLog)
+{
+    const QByteArray exe = ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8());
+    QTemporaryDir dir;
+    const QString lockFolder = dir.path() + "/run";
+    const QString missing = dir.path() + "/missing";
+    QDir().mkpath(lockFolder);
+    const QString dataDir = UserDataDir;
+    const QString lockFile = LockFileNamedMutex(lockFolder).LockFilePath("VOQVR_Mutex");
+    const struct
+    {
+        const char *label;
+        int copies;
+        QString folder;
+        bool heldElsewhere;
+        bool firstCount;
+        QString line;
+    } cases[] = {
+        {"another copy holds the mutex", 1, lockFolder, true, true,
+         "[Info]ForwardToRunningCopy: this copy ends: another copy holds the mutex VOQVR_Mutex (" + lockFile
+             + "); started with /autoStart, it forwards nothing"},
+        {"no mutex, another copy counted", 2, missing, false, true,
+         "[Info]ForwardToRunningCopy: this copy ends: the mutex VOQVR_Mutex cannot be had ("
+             + LockFileNamedMutex(missing).LockFilePath("VOQVR_Mutex") + "; "
+             + LockFileNamedMutex(missing).LockFilePath("VOQVR_Mutex")
+             + " cannot be opened (No such file or directory)) and another process named VOQVR.exe runs; started "
+               "with /autoStart, it forwards nothing"},
+        {"the second count", 2, lockFolder, false, false,
+         "[Info]SecondCountFindsRunningCopy: this copy ends: another process named VOQVR.exe runs and the mutex "
+         "VOQVR_Mutex is not this copy's ("
+             + lockFile + ")"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(dataDir + "LOG_TEXT/test_log.pk");
+        FakeProcessTable table;
+        for (int i = 0; i < c.copies; ++i)
+            table.Add(100 + i, exe);
+        UsePreparationTable use(&table);
+        LockFileNamedMutex running(c.folder);
+        if (c.heldElsewhere) {
+            ASSERT_EQ(running.Own("VOQVR_Mutex"), NamedMutex::Claim::Owned);
+        }
+        LockFileNamedMutex mine(c.folder);
+        UseMutex useMutex(&mine);
+        // As at the first count: no data folder set yet.
+        UserDataDir.clear();
+        if (c.firstCount) {
+            EXPECT_TRUE(ForwardToRunningCopy({"/opt/voq/VOQVR"}, true));
+        } else {
+            UserDataDir = dataDir;
+            EXPECT_TRUE(SecondCountFindsRunningCopy(true));
+        }
+        EXPECT_EQ(UserDataDir, dataDir);
+        const QStringList lines = LogText().split("\r\n", Qt::SkipEmptyParts);
+        EXPECT_TRUE(lines.contains(c.line)) << LogText().toStdString();
+    }
+}
+
+// A usual lock file that is not this user's own is passed over, and the log
+// says so once the data folder is there (the mutex is made after it).
+TEST_F(StepAside, ALockFileThatIsNotThisUsersOwnIsNamedInTheLog)
+{
+    FakeProcessTable table;
+    table.Add(100, ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8()));
+    UsePreparationTable use(&table);
+    QTemporaryDir dir;
+    LockFileNamedMutex mine(dir.path() + "/shared", dir.path() + "/own");
+    QDir().mkpath(dir.path() + "/shared");
+    const QString usual = mine.LockFilePath("VOQVR_Mutex");
+    ASSERT_TRUE(WriteFile(usual, ""));
+    ASSERT_EQ(::chmod(QFile::encodeName(usual).constData(), 0666), 0);
+    UseMutex useMutex(&mine);
+    EXPECT_FALSE(ForwardToRunningCopy({"/opt/voq/VOQVR"}, true));
+    CreateProgramMutex();
+    EXPECT_TRUE(LogText().contains("[Warn]CreateProgramMutex: the usual lock file of VOQVR_Mutex is not used: " + usual
+                                   + " may be written by others (mode 0666); the mutex lives in " + dir.path()
+                                   + "/own/" + QFileInfo(usual).fileName()))
+        << LogText().toStdString();
+    EXPECT_TRUE(mine.OwnedHere("VOQVR_Mutex"));
 }
 
 TEST(StartupPreparations, SecondCountAtLogOnLeavesSilently)
