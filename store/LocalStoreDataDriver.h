@@ -295,6 +295,14 @@ public:
     // failed or paused), with its cached JSON when there is one (none: an
     // empty list): a package file on this computer serves every account.
     bool GetUnfinishedSceneDownloads(QMap<int, QStringList> &scenes);
+    // The single-file download records of every user (running, finished,
+    // failed, paused or removed) with their package file and install outcome:
+    // which files of the download folder the program wrote. The package URL
+    // of each, from its cached scene, when there is one ("" otherwise).
+    bool GetSceneDownloadRecords(QList<QPair<TransferDataModel, QString>> &records);
+    // Writes the record's package file and install outcome into its row (of
+    // whichever user), leaving the rest of the row as it is.
+    bool SaveTransferOwnFields(const TransferDataModel &record);
     bool GetOperationSum(int userId, int &total);
     bool IncOperationSum(int userId);
     bool GetSceneTotal(int userId, int &total);
