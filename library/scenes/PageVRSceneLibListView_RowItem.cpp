@@ -235,10 +235,12 @@ bool PageVRSceneLibListView_RowItem::FinishInstallIfId(int id, bool ok)
         delete m_installingMask;
         m_installingMask = nullptr;
     }
-    if (!ok) {
-        m_downloaded = false;
+    // Installed again from a kept package, no download end came before.
+    m_downloaded = ok;
+    if (ok)
+        SetOperationState(StateOpen);
+    else
         ShowNotDownloadedState();
-    }
     return false;
 }
 

@@ -39,8 +39,9 @@ public:
     // offers to take it up again.
     bool StartDownloadIfId(int id);
     bool SetLoadedIfId(int id, bool ok);
-    // Always false, so every card of the scene is visited. A failed install
-    // turns the card to "安装" when its package was kept, else back to "下载".
+    // Always false, so every card of the scene is visited. An install turns
+    // the card to "打开"; a failed one to "安装" when its package was kept,
+    // else back to "下载".
     bool FinishInstallIfId(int id, bool ok = true);
     bool OnConfigInstalled(QString path);
 

@@ -201,7 +201,7 @@ bool SceneTransferHistory_RowItem::ShowInstallFailure()
     if (m_record.Get_ResultType() != Failed || !failure.IsFailure())
         return false;
     ShowBadge(QStringLiteral("安装失败"));
-    m_badge->setToolTip(ThisWidgetCommon::PlainToolTip(failure.NoticeText()));
+    m_badge->setToolTip(failure.NoticeText());
     // A kept package installs again; a broken or lost one downloads again.
     m_installAgain = !ScenePackageFiles::KeptPackageOf(m_record, m_packageUrl).isEmpty();
     if (m_installAgain)
