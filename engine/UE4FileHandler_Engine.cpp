@@ -136,7 +136,7 @@ void DeleteUnusedScenePackages()
             continue;
         }
         QString own = download.Get_PackageFile();
-        if (own.isEmpty()) {
+        if (!download.IsPackageNamed()) {
             // A record from before names were kept writes its address's name.
             std::string text;
             MMSCMibSingleton<Cache_DataDriver>::instance()->GetItemJsonText(download.Get_Id(), &text);

@@ -43,16 +43,17 @@ void ReadSizePair(const QString &text, TransferDataModel &record)
 }
 
 // What a transfer row keeps of its own in its expand_json column: the scene
-// package's file name ("packageFile") and why its install failed
-// ("installFailure"). NULL when there is neither, as in rows written before
-// they were kept.
+// package's file name ("packageFile", "" when it names none any more) and why
+// its install failed ("installFailure"). NULL when there is neither, as in
+// rows written before they were kept.
 QVariant TransferOwnJson(const TransferDataModel &record)
 {
     const QString failure = InstallFailure::FromCode(record.Get_InstallFailure()).Key();
-    if (record.Get_PackageFile().isEmpty() && failure.isEmpty())
+    if (!record.IsPackageNamed() && failure.isEmpty())
         return QVariant(QVariant::String);
     Json::Value own(Json::objectValue);
-    if (!record.Get_PackageFile().isEmpty())
+    // Present, even empty: the record says which file is its own.
+    if (record.IsPackageNamed())
         own["packageFile"] = record.Get_PackageFile().toStdString();
     if (!failure.isEmpty())
         own["installFailure"] = failure.toStdString();
@@ -66,7 +67,8 @@ void ReadTransferOwnJson(const QVariant &value, TransferDataModel &record)
     Json::Value own;
     if (value.isNull() || !ThisJsonCommon::ParseObject(value.toString(), &own))
         return;
-    record.Set_PackageFile(ThisJsonCommon::GetString(own, "packageFile"));
+    if (own.isMember("packageFile"))
+        record.Set_PackageFile(ThisJsonCommon::GetString(own, "packageFile"));
     record.Set_InstallFailure(InstallFailure::FromKey(ThisJsonCommon::GetString(own, "installFailure")).Code());
 }
 

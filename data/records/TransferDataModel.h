@@ -43,10 +43,17 @@ public:
     QMap<QString, QMap<QString, qint64>> Get_FileSizes() const { return m_fileSizes; }
 
     // A scene download's package: its file name in the model download folder,
-    // the file the program itself writes and installs from; "" names none (a
-    // record kept before names were).
+    // the file the program itself writes and installs from. A record kept
+    // since names are says so (IsPackageNamed), "" then naming no file (the
+    // program removed it); one kept before has no say (false).
     QString Get_PackageFile() const { return m_packageFile; }
-    void Set_PackageFile(const QString &v) { m_packageFile = v; }
+    void Set_PackageFile(const QString &v)
+    {
+        m_packageFile = v;
+        m_packageNamed = true;
+    }
+    bool IsPackageNamed() const { return m_packageNamed; }
+    void Set_PackageNamed(bool v) { m_packageNamed = v; }
     // Why the downloaded package could not be installed (InstallFailure::Cause);
     // 0 when no install failed.
     int Get_InstallFailure() const { return m_installFailure; }
@@ -62,6 +69,7 @@ private:
     QString m_localPath;
     std::string m_expandJson;
     QString m_packageFile;
+    bool m_packageNamed = false;
     int m_installFailure = 0;
     // Per file: "is_real_total_size", "loaded_size", "total_size". Memory only.
     QMap<QString, QMap<QString, qint64>> m_fileSizes;

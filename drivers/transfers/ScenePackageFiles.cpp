@@ -55,7 +55,7 @@ bool ScenePackageFiles::IsUnfinishedDownload(const TransferDataModel &record)
 QString ScenePackageFiles::OwnPathOf(const TransferDataModel &record, const QString &url)
 {
     QString name = record.Get_PackageFile();
-    if (name.isEmpty() && record.Get_FileType() == 0 && record.Get_TransferType() == kUnfinishedDownload)
+    if (!record.IsPackageNamed() && record.Get_FileType() == 0 && record.Get_TransferType() == kUnfinishedDownload)
         name = ScenePackagePaths::FileName(url);
     // The stored name is read back from a file: it must still be a plain one.
     if (name.isEmpty() || !TransferPaths::IsPlainFileName(name))
@@ -99,12 +99,15 @@ QString ScenePackageFiles::NameForDownload(int sceneId, const QString &url, bool
     TransferDataModel record;
     if (MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetUnfinishedDownload(sceneId, &record)) {
         // A record from before names were kept wrote the address's own name.
-        const QString own = record.Get_PackageFile().isEmpty() ? plain : record.Get_PackageFile();
-        if (IsNameOf(own, url)) {
+        const QString own = record.IsPackageNamed() ? record.Get_PackageFile() : plain;
+        const QFileInfo part(TransferPaths::JoinInside(folder, own));
+        if (IsNameOf(own, url) && part.isFile() && !part.isSymLink()) {
             if (resumes)
                 *resumes = true;
             return own;
         }
+        // Its file is gone (or was never written): a name is chosen afresh,
+        // as the one it had may be anyone's by now.
     }
     const QSet<QString> held = NamesHeldByOthers(sceneId);
     const QFileInfo info(plain);

@@ -10,11 +10,12 @@ class TransferDataModel;
 // download record names it (TransferDataModel::Get_PackageFile), and only such
 // a file is ever written into, installed from or removed.
 //
-// A record kept before names were has none; as long as its download never
-// finished (transfer type 1: running, failed, paused, or removed before it
-// finished) it was writing the address's own name, which counts as its file.
-// A finished record without a name names no file: the program removed that
-// package after its install.
+// A record kept before names were has no say (TransferDataModel::
+// IsPackageNamed); as long as its download never finished (transfer type 1:
+// running, failed, paused, or removed before it finished) it was writing the
+// address's own name, which counts as its file. A finished one names no file:
+// the program removed that package after its install. A record that names ""
+// names no file: the program removed it.
 class ScenePackageFiles
 {
 public:
@@ -30,8 +31,8 @@ public:
     static QString OwnPathOf(const TransferDataModel &record, const QString &url);
 
     // The file name a download of the scene writes. A download that goes on
-    // (an unfinished record naming a name of this address) keeps its file, and
-    // *resumes is set. A new one takes the address's own name when nothing is
+    // (an unfinished record naming a name of this address, its file there)
+    // keeps its file, and *resumes is set. A new one takes the address's own name when nothing is
     // there, else the first free "name (n)" (n from 1; a file, folder or link
     // of that name, or a name another unfinished download holds, is taken).
     // "" when the address names no plain file or no name is free.

@@ -439,6 +439,7 @@ bool TransferHistory_DataDriver::SetDownloadRecordAndSave(int recordId, const Tr
     TransferDataModel own;
     if (GetTransferRecord(recordId, &own)) {
         kept.Set_PackageFile(own.Get_PackageFile());
+        kept.Set_PackageNamed(own.IsPackageNamed());
         kept.Set_InstallFailure(own.Get_InstallFailure());
     }
     UpdateTransferRecord(recordId, kept);

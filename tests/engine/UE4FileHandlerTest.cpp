@@ -425,7 +425,8 @@ protected:
         record.Set_RecordId(sceneId);
         record.Set_TransferType(result == 2 ? 2 : 1);
         record.Set_ResultType(result);
-        record.Set_PackageFile(packageFile);
+        if (!packageFile.isEmpty())
+            record.Set_PackageFile(packageFile);
         ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveTransferHistoryData(record));
         ItemDataModel scene;
         scene.Set_Kind(1);

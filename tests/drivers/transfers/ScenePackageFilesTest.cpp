@@ -106,6 +106,22 @@ TEST_F(ScenePackageFilesTest, ANewDownloadNeverTakesTheNameOfAFileThatIsNotItsOw
              Record(scene, 1, 5, QString());
          },
          kAddress, "scene_4_large.voqvr", true},
+        {"its own record's file is gone: a free name again",
+         [this](int scene) {
+             WriteBytes(root + "scene_4_large.voqvr", "mine");
+             Record(scene, 1, 3, "scene_4_large (2).voqvr");
+         },
+         kAddress, "scene_4_large (1).voqvr", false},
+        {"its own record names no file any more (the program removed it)",
+         [this](int scene) {
+             WriteBytes(root + "scene_4_large.voqvr", "mine");
+             Record(scene, 1, 3, "scene_4_large (1).voqvr");
+             TransferDataModel record;
+             history->GetNewestDownload(scene, &record);
+             record.Set_PackageFile(QString());
+             history->UpdateTransferRecord(record.Get_RecordId(), record);
+         },
+         kAddress, "scene_4_large (1).voqvr", false},
         {"a finished record's name is no claim on the file",
          [this](int scene) {
              WriteBytes(root + "scene_4_large.voqvr", "mine");
@@ -173,6 +189,7 @@ TEST_F(ScenePackageFilesTest, OnlyAFileItsRecordNamesIsTheScenesOwn)
         {"install failed for a broken package", 1, 3, "scene_4_large (1).voqvr", "scene_4_large (1).voqvr", 7,
          InstallFailure::BrokenPackage, false},
         {"a name that leads out of the folder", 1, 3, "../scene_4_large.voqvr", "", 7, InstallFailure::NoRoom, false},
+        {"failed, naming no file any more", 1, 3, "-", "", 7, InstallFailure::NoRoom, false},
     };
     WriteBytes(root + "scene_4_large.voqvr", "mine");
     WriteBytes(root + "scene_4_large (1).voqvr", "package");  // 7 bytes
@@ -180,7 +197,13 @@ TEST_F(ScenePackageFilesTest, OnlyAFileItsRecordNamesIsTheScenesOwn)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
         ++scene;
-        Record(scene, row.transferType, row.result, row.named, row.total, row.failure);
+        Record(scene, row.transferType, row.result, row.named == "-" ? QString() : row.named, row.total, row.failure);
+        if (row.named == "-") {
+            TransferDataModel record;
+            history->GetNewestDownload(scene, &record);
+            record.Set_PackageFile(QString());  // the program removed it
+            history->UpdateTransferRecord(record.Get_RecordId(), record);
+        }
         EXPECT_EQ(ScenePackageFiles::OwnPath(scene, kAddress), row.own.isEmpty() ? QString() : root + row.own);
         EXPECT_EQ(ScenePackageFiles::KeptPackage(scene, kAddress), row.kept ? root + row.own : QString());
     }

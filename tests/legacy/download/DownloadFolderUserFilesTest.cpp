@@ -26,6 +26,7 @@
 #include "legacy/download/UiDownloadItem_UE4.h"
 #include "shell/SignedInHubTest.h"
 #include "support/OwnScenePackage.h"
+#include "support/QStringPrinter.h"
 #include "support/ScenePackageBuilder.h"
 #include "support/SevenZipRunner.h"
 #include "support/TestFiles.h"
