@@ -4,7 +4,6 @@
 
 #include "app/FileLogger.h"
 #include "app/helpers/ThisStringCommon.h"
-#include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"

@@ -619,26 +619,6 @@ bool LocalStoreDataDriver::CountScenes(int userId, int &loaded, int &downloading
     return ok;
 }
 
-bool LocalStoreDataDriver::GetUnfinishedSceneDownloads(QMap<int, QStringList> &scenes)
-{
-    scenes.clear();
-    WaitForPostedJobs();
-    StoreLock lock(this);
-    StoreRows rows;
-    if (!SelectRows("select a.id,b.expand_json from my_transfer_history a left join cache_scenes b on a.id = b.id "
-                    "where a.transfer_type = ? and a.file_type = 0 and a.result_type <> ? and a.result_type <> ?",
-                    {int(TransferDownload), int(ResultFinished), int(ResultRemoved)}, rows))
-        return false;
-    for (const StoreRow &row : rows) {
-        QStringList &texts = scenes[row.at(0).toInt()];
-        if (row.at(1).isNull())
-            continue;
-        QString stored = row.at(1).toString();
-        texts << QString::fromStdString(UnescapeJsonText(stored));
-    }
-    return true;
-}
-
 bool LocalStoreDataDriver::GetSceneDownloadRecords(QList<QPair<TransferDataModel, QString>> &records)
 {
     records.clear();
