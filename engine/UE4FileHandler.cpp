@@ -11,6 +11,9 @@
 #include "data/transfers/ScenePlayerPaths.h"
 #include "data/transfers/TransferPaths.h"
 #include "data/session/UiHub.h"
+#include "data/transfers/ScenePackagePaths.h"
+#include "drivers/transfers/ScenePackageFiles.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -20,6 +23,7 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -46,15 +50,16 @@ UE4FileHandler::UE4FileHandler(QObject *owner, int sceneId) : QObject(owner), m_
         connect(this, SIGNAL(Signal_FinishSceneInstall(int, bool)), m_owner, SLOT(Slot_SceneFinishedInstall(int, bool)));
 }
 
-QString UE4FileHandler::DownloadedPackagePath(const QString &url)
+QString UE4FileHandler::DownloadedPackagePath(const QString &url) const
 {
-    // The file name comes from the server's address: it must name a file
-    // inside the download folder.
-    return UiHub::Instance()->GetUE4SceneFilePathFromUrlInDowmloadDir(url);
+    // The file name comes from the scene's record (or, for an older one, the
+    // server's address): it must name a file inside the download folder.
+    return ScenePackageFiles::OwnPath(m_sceneId, url);
 }
 
 void UE4FileHandler::InstallScenePackage(const QString &url)
 {
+    m_url = url;
     if (IsScenePackageInstalled(url)) {
         qDebug() << "已经下载过了";
         Report(true);
@@ -66,13 +71,15 @@ void UE4FileHandler::InstallScenePackage(const QString &url)
     }
     const QString path = DownloadedPackagePath(url);
     if (path.isEmpty()) {
-        LogWarn(QStringLiteral("UE4FileHandler::InstallScenePackage refused the package address of scene %1").arg(m_sceneId));
-        Report(false);
+        LogWarn(QStringLiteral("UE4FileHandler::InstallScenePackage found no package of its own for scene %1").arg(m_sceneId));
+        Fail(InstallFailure(InstallFailure::NoPackage));
         return;
     }
+    errno = 0;
     if (!RestoreArchiveSignature(path)) {
+        const int error = errno;
         LogWarn(QStringLiteral("UE4FileHandler::InstallScenePackage found no package of scene %1 at %2").arg(m_sceneId).arg(path));
-        Report(false);
+        Fail(QFileInfo(path).isFile() ? InstallFailure::OfFile(error) : InstallFailure(InstallFailure::NoPackage));
         return;
     }
     ExtractScenePackage(path);
@@ -94,9 +101,11 @@ void UE4FileHandler::ExtractScenePackage(const QString &filePath)
 {
     const QString target = UiHub::Instance()->GetUE4SceneDirInEngineDir();
     MakeFolderPath(target);
-    QString pakName = QFileInfo(filePath).fileName();
+    // The archive holds the player package under the address's name, also
+    // when it was downloaded as "name (1).voqvr".
+    QString pakName = m_url.isEmpty() ? QFileInfo(filePath).fileName() : ScenePackagePaths::PakName(m_url);
     pakName.replace(QString::fromStdString(SCENE_PACKAGE_EXT), QLatin1String(kPakSuffix), Qt::CaseInsensitive);
-    m_pakOfRunningUnpack = TransferPaths::JoinInside(target, pakName);
+    m_pakOfRunningUnpack = pakName.isEmpty() ? QString() : TransferPaths::JoinInside(target, pakName);
 
     // The shipped program's name; the wrapper falls back to the configured
     // 7-Zip program when there is none beside the client.
@@ -116,9 +125,12 @@ void UE4FileHandler::CopyPakPackage(const QString &url)
         source.isEmpty() ? QString() : ScenePlayerPaths::InstalledPackage(UiHub::Instance()->GetModelDownloadDir(), url);
     // One step: the player never sees a half-copied package, and the
     // downloaded file goes only once the package is in place.
+    errno = 0;
     if (target.isEmpty() || !TransferPaths::MoveReplacing(source, target)) {
+        const int error = errno;
         LogWarn(QStringLiteral("UE4FileHandler::CopyPakPackage cannot install the package of scene %1").arg(m_sceneId));
-        Report(false);
+        Fail(source.isEmpty() || !QFileInfo(source).isFile() ? InstallFailure(InstallFailure::NoPackage)
+                                                              : InstallFailure::OfFile(error));
         return;
     }
     Report(true);
@@ -135,15 +147,26 @@ void UE4FileHandler::slot_CalledProcessLog(QString _outLog)
 
 void UE4FileHandler::slot_ExtractFinished(bool success, QString output)
 {
-    Q_UNUSED(output);
-    if (!success) {
-        // What a failed run wrote may be cut short; a ".pak" left behind would
-        // count as installed.
-        if (!m_pakOfRunningUnpack.isEmpty())
-            QFile::remove(m_pakOfRunningUnpack);
-        LogWarn(QStringLiteral("UE4FileHandler::ExtractScenePackage failed for scene %1").arg(m_sceneId));
+    if (success) {
+        Report(true);
+        return;
     }
-    Report(success);
+    // What a failed run wrote may be cut short; a ".pak" left behind would
+    // count as installed.
+    if (!m_pakOfRunningUnpack.isEmpty())
+        QFile::remove(m_pakOfRunningUnpack);
+    const InstallFailure failure = InstallFailure::OfUnpack(output);
+    LogWarn(QStringLiteral("UE4FileHandler::ExtractScenePackage failed for scene %1: %2")
+                .arg(m_sceneId)
+                .arg(failure.UserText()));
+    Fail(failure);
+}
+
+void UE4FileHandler::Fail(const InstallFailure &failure)
+{
+    if (!m_reported)
+        m_failure = failure.IsFailure() ? failure : InstallFailure(InstallFailure::Other);
+    Report(false);
 }
 
 void UE4FileHandler::Report(bool ok)
@@ -151,6 +174,8 @@ void UE4FileHandler::Report(bool ok)
     if (m_reported)
         return;
     m_reported = true;
+    if (!ok && !m_failure.IsFailure())
+        m_failure = InstallFailure(InstallFailure::Other);
     emit Signal_FinishSceneInstall(m_sceneId, ok);
 }
 
@@ -200,16 +225,27 @@ QString UE4FileHandler::CachedPackageUrl(int sceneId)
     return ThisJsonCommon::ToText(ThisJsonCommon::Member(item, "ue4Uri"));
 }
 
-void UE4FileHandler::AfterInstall(const QString &url, bool ok, const QString &trace)
+void UE4FileHandler::AfterInstall(int sceneId, const QString &url, bool ok, const InstallFailure &failure,
+                                  const QString &trace)
 {
     UiHub *hub = UiHub::Instance();
-    hub->ShowAppTrayMessage(ok ? QStringLiteral("场景文件安装完毕") : QStringLiteral("场景文件安装失败"), true);
-    // Installed or not, the downloaded package goes.
-    const QString package = hub->GetUE4SceneFilePathFromUrlInDowmloadDir(url);
-    if (!package.isEmpty() && QFileInfo(package).isFile()) {
+    const InstallFailure cause = ok ? InstallFailure() : failure.IsFailure() ? failure : InstallFailure(InstallFailure::Other);
+    hub->ShowAppTrayMessage(ok ? QStringLiteral("场景文件安装完毕") : cause.NoticeText(), true);
+    // The package goes once installed, or when another try could not do
+    // better with it; only the scene's own package is ever removed.
+    const bool kept = !ok && cause.KeepsPackage();
+    const QString package = sceneId > 0 && !url.isEmpty() ? ScenePackageFiles::OwnPath(sceneId, url) : QString();
+    const bool removed = !kept && !package.isEmpty() && QFileInfo(package).isFile();
+    if (removed) {
         RemoveOffThread(package);
         qDebug().noquote() << trace + ",delete=" + package;
     }
+    // Recorded after the transfer's own end, which was posted before this
+    // install could end.
+    TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
+    QMetaObject::invokeMethod(
+        history, [history, sceneId, cause, kept] { history->SetSceneInstallOutcome(sceneId, cause.Code(), kept); },
+        Qt::QueuedConnection);
 }
 
 #include "moc_UE4FileHandler.cpp"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/transfers/InstallFailure.h"
+
 #include <QObject>
 #include <QString>
 
@@ -10,11 +12,16 @@
 // served with its first six bytes overwritten: the signature is written back
 // and the archive unpacked there with the scene-package pass phrase.
 //
+// The downloaded package is the one the scene's download record names as the
+// program's own (ScenePackageFiles), "name (1).voqvr" when a file of the
+// user's held the address's name: a file the program did not write is never
+// written into (the signature), installed from or removed.
+//
 // A bridge creates one handler per finished download, as its Qt child; the
 // handler reports exactly once with Signal_FinishSceneInstall: at once for an
 // installed package or a ".pak", once the 7-Zip program has ended for an
 // archive. A failed unpacking leaves no ".pak" of the scene behind, so the
-// scene does not count as installed.
+// scene does not count as installed, and GetFailure says why.
 class UE4FileHandler : public QObject
 {
     Q_OBJECT
@@ -24,6 +31,9 @@ public:
     UE4FileHandler(QObject *owner, int sceneId);
 
     void InstallScenePackage(const QString &url);
+    // Why the install failed, once it has reported failure (None before, and
+    // after a success).
+    InstallFailure GetFailure() const { return m_failure; }
     // Writes the 7z signature over the first six bytes; false when there is no
     // such file (none is created) or it cannot be opened for writing.
     bool RestoreArchiveSignature(const QString &filePath);
@@ -37,10 +47,15 @@ public:
 
     // What the player bridges do around an installation: the package address
     // of a cached scene ("ue4Uri"; "" when there is none), and after the end
-    // the silent tray text and the removal of the downloaded package (traced
-    // with the caller's name).
+    // the silent tray text ("场景文件安装失败：" with the cause), the removal of
+    // the downloaded package (traced with the caller's name) and the record of
+    // the outcome. An installed package goes; so does a broken or missing one
+    // (InstallFailure::KeepsPackage), while one that failed for room, rights
+    // or the program stays for another install. The record follows through
+    // the event loop, after the transfer's own end has been recorded.
     static QString CachedPackageUrl(int sceneId);
-    static void AfterInstall(const QString &url, bool ok, const QString &trace);
+    static void AfterInstall(int sceneId, const QString &url, bool ok, const InstallFailure &failure,
+                             const QString &trace);
     // Removes a downloaded package on a pool thread (the name goes at once).
     static void RemoveOffThread(const QString &package);
     // Removes from folder the packages that a run other than pid's left while
@@ -59,14 +74,17 @@ private slots:
     void slot_ExtractFinished(bool success, QString output);
 
 private:
-    // The downloaded package file of an address, or "" when the address
-    // names no file inside the download folder.
-    static QString DownloadedPackagePath(const QString &url);
+    // The scene's own downloaded package (ScenePackageFiles::OwnPath), or ""
+    // when the program wrote none.
+    QString DownloadedPackagePath(const QString &url) const;
     void Report(bool ok);
+    void Fail(const InstallFailure &failure);
 
     QObject *m_owner = nullptr;
     int m_sceneId = 0;
+    QString m_url;                // the package address being installed
     QString m_pakOfRunningUnpack; // removed again when the unpacking fails
+    InstallFailure m_failure;
     bool m_reported = false;
 };
 
@@ -81,9 +99,10 @@ void CheckAndUpdateUE4Engine();
 // from the shipped one's; the copy keeps the times, so the next login finds
 // it current.
 void UpdateEngineToLocal();
-// Deletes the downloaded ".voqvr" packages that no unfinished scene download
-// (running, failed or paused) still names; nothing when a scene's record
-// cannot be read.
+// Deletes the downloaded ".voqvr" packages that a finished or removed download
+// record (of any user) names as the program's own and that no unfinished scene
+// download (running, failed or paused) still writes; a file no record names is
+// the user's and stays. Nothing when the records cannot be read.
 void DeleteUnusedScenePackages();
 // On a first run: the engine's runtime library and prerequisites.
 void CheckAndFixUE4EngineerDependency();

@@ -10,7 +10,10 @@
 #include "app/helpers/ThisSystemCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/transfers/ScenePackagePaths.h"
 #include "data/transfers/ScenePlayerPaths.h"
+#include "drivers/transfers/ScenePackageFiles.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "platform/ProcessTable.h"
 #include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
@@ -109,40 +112,56 @@ void DeleteUnusedScenePackages()
     QDir dir(root);
     if (!dir.exists())
         return;
-    // Lower-case name -> the names on disk: names compare without case, as on
-    // the file system the packages were named for, but a file is deleted by
-    // its own name.
-    QMultiMap<QString, QString> candidates;
     const QFileInfoList entries = dir.entryInfoList(QStringList{QStringLiteral("*") + Text(SCENE_PACKAGE_EXT)},
                                                     QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
-    for (const QFileInfo &entry : entries) {
-        if (entry.suffix().compare(Text(SCENE_PACKAGE_EXT).mid(1), Qt::CaseInsensitive) == 0)
-            candidates.insert(entry.fileName().toLower(), entry.fileName());
-    }
-    if (candidates.isEmpty())
+    if (entries.isEmpty())
         return;
 
-    QList<int> ids;
-    if (!MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetDownloadingSceneIds(0, ids, false)) {
-        LogWarn(QStringLiteral("DeleteUnusedScenePackages: the unfinished downloads cannot be read; nothing deleted"));
+    QList<QPair<TransferDataModel, QString>> records;
+    if (!MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetSceneDownloadRecords(records)) {
+        LogWarn(QStringLiteral("DeleteUnusedScenePackages: the download records cannot be read; nothing deleted"));
         return;
     }
+    // Names compare without case for what an unfinished download (of any
+    // user) still writes, as on the file system the packages were named for;
+    // a file goes only when a record names it as the program's own, by its
+    // own name. A package of the user's, named by no record, stays.
     QSet<QString> keep;
-    for (int id : qAsConst(ids)) {
-        std::string text;
-        MMSCMibSingleton<Cache_DataDriver>::instance()->GetItemJsonText(id, &text);
-        Json::Value scene;
-        if (!ThisJsonCommon::Parse(text, &scene)) {
-            LogWarn(QStringLiteral("DeleteUnusedScenePackages: the record of scene %1 cannot be read; nothing deleted").arg(id));
-            return;
+    QMultiMap<QString, TransferDataModel> named;
+    for (const auto &record : qAsConst(records)) {
+        const TransferDataModel &download = record.first;
+        if (!ScenePackageFiles::IsUnfinishedDownload(download)) {
+            if (!download.Get_PackageFile().isEmpty())
+                named.insert(download.Get_PackageFile(), download);
+            continue;
         }
-        // The name the package was downloaded under.
-        const QString uri = ThisJsonCommon::GetString(scene, "ue4Uri");
-        keep.insert(QFileInfo(UiHub::Instance()->GetUE4SceneFilePathFromUrlInDowmloadDir(uri)).fileName().toLower());
+        QString own = download.Get_PackageFile();
+        if (!download.IsPackageNamed()) {
+            // A record from before names were kept writes its address's name.
+            std::string text;
+            MMSCMibSingleton<Cache_DataDriver>::instance()->GetItemJsonText(download.Get_Id(), &text);
+            Json::Value scene;
+            if (!ThisJsonCommon::Parse(text, &scene)) {
+                LogWarn(QStringLiteral("DeleteUnusedScenePackages: the record of scene %1 cannot be read; nothing deleted")
+                            .arg(download.Get_Id()));
+                return;
+            }
+            own = ScenePackagePaths::FileName(ThisJsonCommon::GetString(scene, "ue4Uri"));
+        }
+        if (!own.isEmpty())
+            keep.insert(own.toLower());
     }
-    for (auto it = candidates.constBegin(); it != candidates.constEnd(); ++it) {
-        if (!keep.contains(it.key()))
-            QFile::remove(root + it.value());
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (keep.contains(name.toLower()) || !named.contains(name) || !QFile::remove(root + name))
+            continue;
+        // Gone: the records name it no more, so a file of that name found
+        // later is not taken for the program's.
+        for (TransferDataModel record : named.values(name)) {
+            record.Set_PackageFile(QString());
+            MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveTransferOwnFields(record);
+            MMSCMibSingleton<TransferHistory_DataDriver>::instance()->ForgetScenePackage(record.Get_Id(), root + name);
+        }
     }
 }
 

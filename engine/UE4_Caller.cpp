@@ -12,6 +12,7 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "data/session/SessionSecrets.h"
+#include "data/transfers/InstallFailure.h"
 #include "data/transfers/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/PlayerEnvelope.h"
@@ -443,28 +444,56 @@ void UE4_Caller::Slot_SceneFinishedDownloadToInstall(int _id, bool _is_result_ok
     const int source = ThisJsonCommon::GetInt(item, "source");
     if (source == 2 || source == 3)
         StartPlanConfigDownload(_id, item);
-    installingScenes[_id] = url;
-    auto *handler = new UE4FileHandler(this, _id);
+    StartInstall(_id, url);
+}
+
+bool UE4_Caller::InstallDownloadedPackage(int sceneId)
+{
+    const QString url = UE4FileHandler::CachedPackageUrl(sceneId);
+    if (url.isEmpty()) {
+        LogWarn(QStringLiteral("UE4_Caller::InstallDownloadedPackage: scene %1 has no package address").arg(sceneId));
+        return false;
+    }
+    StartInstall(sceneId, url);
+    return true;
+}
+
+void UE4_Caller::StartInstall(int sceneId, const QString &url)
+{
+    installingScenes[sceneId] = url;
+    auto *handler = new UE4FileHandler(this, sceneId);
     handler->InstallScenePackage(url);
 }
 
 void UE4_Caller::Slot_SceneFinishedInstall(int _id, bool _is_result_ok)
 {
     // The handler has reported once and for all.
-    if (auto *handler = qobject_cast<UE4FileHandler *>(sender()))
+    InstallFailure failure;
+    if (auto *handler = qobject_cast<UE4FileHandler *>(sender())) {
+        failure = handler->GetFailure();
         handler->deleteLater();
-    UE4FileHandler::AfterInstall(installingScenes.take(_id), _is_result_ok,
+    }
+    UE4FileHandler::AfterInstall(_id, installingScenes.take(_id), _is_result_ok, failure,
                                  QStringLiteral("UE4_Caller::Slot_SceneFinishedInstall"));
+    // After the outcome is recorded (AfterInstall posted it): the cards then
+    // find a kept package to offer installing again.
+    QMetaObject::invokeMethod(this, [this, _id, _is_result_ok, failure] { FinishInstall(_id, _is_result_ok, failure); },
+                              Qt::QueuedConnection);
+}
+
+void UE4_Caller::FinishInstall(int sceneId, bool ok, const InstallFailure &failure)
+{
     // A scene counts as loaded once its package is installed, and only then:
-    // a failed install leaves it to be downloaded again.
+    // a failed install leaves it to be installed or downloaded again.
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
-    if (_is_result_ok)
-        cache->AddLoadedScene(_id);
+    if (ok)
+        cache->AddLoadedScene(sceneId);
     else
-        UiHub::Instance()->Slot_show_msg_notice(QStringLiteral("场景文件安装失败"), false);
+        UiHub::Instance()->Slot_show_msg_notice(
+            (failure.IsFailure() ? failure : InstallFailure(InstallFailure::Other)).NoticeText(), false);
     cache->UpdateSceneCounts();
     UiHub::Instance()->Slot_GenericReloadUIByKeyName(QStringLiteral("SceneLoadedListView"), QString());
-    emit signalSceneFinishedInstall(_id, _is_result_ok);
+    emit signalSceneFinishedInstall(sceneId, ok);
 }
 
 #include "moc_UE4_Caller.cpp"

@@ -11,6 +11,8 @@
 
 #include <json/value.h>
 
+class InstallFailure;
+
 #include <functional>
 #include <memory>
 
@@ -165,6 +167,11 @@ public:
     int GetSceneMatDownloadProgress(QString configRef, int &present, int &total, Json::Value &firstMissing);
 
     bool IsSceneInstalling(int sceneId) const { return installingScenes.contains(sceneId); }
+    // Installs the scene's downloaded package (its address from the cached
+    // scene) and nothing else: no configuration download, no request at all;
+    // the end arrives at Slot_SceneFinishedInstall. False when the scene has
+    // no package address.
+    bool InstallDownloadedPackage(int sceneId);
     bool IsScenePackageInstalled(const QString &packageUrl) const;
 
     bool IsCallingUE4Now() const { return channel->isCallingUE4Now; }
@@ -203,8 +210,11 @@ public slots:
     void Slot_RequestUE4ToReLoadUserMat(int group_id);
     // A finished download of a scene package goes to its installation.
     void Slot_SceneFinishedDownloadToInstall(int _id, bool _is_result_ok);
-    // The end of an installation: the package file goes, the downloaded-scene
-    // list reloads and signalSceneFinishedInstall follows.
+    // The end of an installation: the package file goes (or stays for
+    // another install, UE4FileHandler::AfterInstall); through the event loop,
+    // once the outcome is recorded, the scene becomes a loaded one or the
+    // notice tells the failure with its cause, the downloaded-scene list
+    // reloads and signalSceneFinishedInstall follows.
     void Slot_SceneFinishedInstall(int _id, bool _is_result_ok);
     // A fetched configuration (its path in the picture folder): of a
     // sibling-tool scene, copied to FR/planConfig/; of a standard scene, its
@@ -254,6 +264,9 @@ private:
     // Plan configurations: the download of a scene's configuration, the
     // configuration downloaders' ends, the start of a scene's file downloads.
     void StartPlanConfigDownload(int sceneId, const Json::Value &scene);
+    // A handler of its own installs the package of the address.
+    void StartInstall(int sceneId, const QString &url);
+    void FinishInstall(int sceneId, bool ok, const InstallFailure &failure);
     UtilityLoopDownloader *ConfigDownloader(UtilityLoopDownloader *&member, bool standard);
     void OnConfigDownloadEnded(UtilityLoopDownloader *downloader, int sceneId, bool ok);
     void StartSceneMatDownload(const QString &configName);

@@ -332,8 +332,11 @@ void VRFrandle_Caller::Slot_SceneFinishedDownloadToInstall(int _id, bool _is_res
 
 void VRFrandle_Caller::Slot_SceneFinishedInstall(int _id, bool _is_result_ok)
 {
-    if (auto *handler = qobject_cast<UE4FileHandler *>(sender()))
+    InstallFailure failure;
+    if (auto *handler = qobject_cast<UE4FileHandler *>(sender())) {
+        failure = handler->GetFailure();
         handler->deleteLater();
-    UE4FileHandler::AfterInstall(installingScenes.take(_id), _is_result_ok,
+    }
+    UE4FileHandler::AfterInstall(_id, installingScenes.take(_id), _is_result_ok, failure,
                                  QStringLiteral("VRFrandle_Caller::Slot_SceneFinishedInstall"));
 }

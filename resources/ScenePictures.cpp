@@ -35,6 +35,26 @@ void DrawRoundBadge(QPainter &p, const QRect &r, int frame, bool open)
     p.drawLine(QPointF(c.x() - 7, c.y() + 8), QPointF(c.x() + 7, c.y() + 8));
 }
 
+// The card's "安装" badge (install again from the kept package): a parcel
+// with a tick, frame 0 at rest, frame 1 hovered.
+void DrawInstallBadge(QPainter &p, const QRect &r, int frame)
+{
+    Smooth(p);
+    p.setPen(Qt::NoPen);
+    p.setBrush(frame == 0 ? PrimaryColour() : PrimaryColour().darker(125));
+    const QRectF disc = QRectF(r).adjusted(1, 1, -1, -1);
+    p.drawEllipse(disc);
+    const QPointF c = disc.center();
+    p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const QRectF box(c.x() - 7, c.y() - 5, 14, 12);
+    p.drawRect(box);
+    p.drawLine(QPointF(box.left(), box.top() + 3.5), QPointF(box.right(), box.top() + 3.5));
+    QPolygonF tick;
+    tick << QPointF(c.x() - 3.5, c.y() + 2.5) << QPointF(c.x() - 1, c.y() + 5) << QPointF(c.x() + 4, c.y() - 0.5);
+    p.drawPolyline(tick);
+}
+
 void DrawSceneProgressChunk(QPainter &p, const QRect &r, int)
 {
     p.fillRect(r, PrimaryColour());
@@ -132,6 +152,7 @@ std::vector<Picture> ScenePictures()
          [](QPainter &p, const QRect &r, int f) { DrawRoundBadge(p, r, f, false); }},
         {"images/voqvr/item/btn_open.png", {2 * 30, 30}, 2,
          [](QPainter &p, const QRect &r, int f) { DrawRoundBadge(p, r, f, true); }},
+        {"images/voqvr/item/btn_install.png", {2 * 30, 30}, 2, DrawInstallBadge},
         {"images/voqvr/item/bg_progress_chunk.png", {12, 15}, 1, DrawSceneProgressChunk},
         {"images/voqvr/other/bg_no_pic.png", {400, 400}, 1, DrawBigNoPicture},
         // 20 high: at its place (y 13) it ends above the operation button at y 34.

@@ -185,6 +185,7 @@ public:
     QString GetModelDownloadDir() const override;
     QString GetUE4SceneDirInEngineDir() const override;
     QString GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const override;
+    QString GetOwnScenePackagePath(int sceneId, const QString &url) const override;
     // The 4.8 engine copy's folder below the model download folder.
     QString GetUE4EngineDirPath() const;
 
@@ -456,8 +457,15 @@ public slots:
     void Slot_ReDownloadSceneFile(int _id, QString _skp_url, qint64 loaded_size);
     // Deletes a downloaded scene's package and, when no loaded-scene row of
     // any user still names the address, its installed .pak. A file name that
-    // is not plain deletes nothing.
+    // is not plain deletes nothing. The downloaded package goes only when the
+    // scene's record names it as the program's (ScenePackageFiles); without
+    // a scene id no downloaded file is the program's.
     void DeleteLoadedSceneFile(QString _url);
+    void DeleteLoadedSceneFile(int sceneId, QString _url);
+    // When the scene's package was kept from a failed install and is whole:
+    // installs it again from the disk (no download, no payment) and returns
+    // true; false otherwise.
+    bool InstallKeptScenePackage(int sceneId, const QString &url);
     // After a scene's download was deleted: the part of its package that
     // arrived goes, unless a download on this computer still needs it (an
     // unfinished one of any account of the scene or of the same package, the
@@ -583,8 +591,9 @@ private:
     bool PayBeforeDownload(int id, const QString &sceneName, double price, QString &message);
     // "充值" opens the top-up form.
     void ShowRechargeBox(const QString &reply);
-    // The bytes of a package address already in the download folder (0 when none).
-    qint64 PartialPackageSize(const QString &url) const;
+    // The bytes of the scene's own partial package in the download folder:
+    // the file its unfinished record names (0 when none).
+    qint64 PartialPackageSize(int sceneId, const QString &url) const;
     // A scene download that failed on its own (not paused, deleted or ended
     // with the session) is told in the notice, with its cause where the user
     // can act on it.

@@ -4,7 +4,6 @@
 
 #include "app/FileLogger.h"
 #include "app/helpers/ThisStringCommon.h"
-#include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
@@ -15,6 +14,7 @@
 #include "data/transfers/TransferPaths.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "drivers/transfers/ScenePackageFiles.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "engine/UE4FileHandler.h"
 #include "engine/UE4_Caller.h"
@@ -107,6 +107,10 @@ void UiDriverManager::Slot_DownloadScene(int p_id_, QString file_url_, QString s
         TellInBox(QStringLiteral("亲，[%1]已经在下载中了，去[用户中心]可以看到下载任务记录。").arg(sceneName));
         return;
     }
+    // A package kept from a failed install installs again: paid for and
+    // downloaded already.
+    if (InstallKeptScenePackage(p_id_, file_url_))
+        return;
     if (downloading.size() >= kMaxSceneDownloads) {
         TellInBox(QStringLiteral("亲，当前下载任务过多，超过限制(%1个)，去[用户中心]可以看到下载任务记录，请删一些再试。")
                       .arg(kMaxSceneDownloads));
@@ -126,7 +130,7 @@ void UiDriverManager::Slot_DownloadScene(int p_id_, QString file_url_, QString s
         return;
 
     if (startPoint < 0 && unfinished.contains(p_id_))
-        Slot_ReDownloadSceneFile(p_id_, file_url_, PartialPackageSize(file_url_));
+        Slot_ReDownloadSceneFile(p_id_, file_url_, PartialPackageSize(p_id_, file_url_));
     else
         Slot_DownloadSceneFile(p_id_, file_url_, startPoint, endPoint);
     Slot_show_msg_notice(message, true);
@@ -186,11 +190,27 @@ bool UiDriverManager::PayBeforeDownload(int id, const QString &sceneName, double
     return true;
 }
 
-qint64 UiDriverManager::PartialPackageSize(const QString &url) const
+qint64 UiDriverManager::PartialPackageSize(int sceneId, const QString &url) const
 {
-    const QString path = GetUE4SceneFilePathFromUrlInDowmloadDir(url);
-    const QFileInfo partial(path);
-    return !path.isEmpty() && partial.isFile() ? partial.size() : 0;
+    // Only the program's own partial file goes on (its unfinished record names it).
+    bool resumes = false;
+    const QString name = ScenePackageFiles::NameForDownload(sceneId, url, &resumes);
+    if (!resumes)
+        return 0;
+    const QFileInfo partial(TransferPaths::JoinInside(GetModelDownloadDir(), name));
+    return partial.isFile() && !partial.isSymLink() ? partial.size() : 0;
+}
+
+bool UiDriverManager::InstallKeptScenePackage(int sceneId, const QString &url)
+{
+    if (ScenePackageFiles::KeptPackage(sceneId, url).isEmpty())
+        return false;
+    UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
+    if (!caller->IsSceneInstalling(sceneId)) {
+        Slot_show_msg_notice(QStringLiteral("开始安装"), true);
+        caller->InstallDownloadedPackage(sceneId);
+    }
+    return true;
 }
 
 void UiDriverManager::Slot_ReDownloadSceneFile(int _id, QString _skp_url, qint64 loaded_size)
@@ -200,7 +220,9 @@ void UiDriverManager::Slot_ReDownloadSceneFile(int _id, QString _skp_url, qint64
     // a crash's last second) or, after the machine went down, run ahead of
     // it; a resume beyond the file's end would leave a hole in the package.
     Q_UNUSED(loaded_size);
-    const qint64 kept = PartialPackageSize(_skp_url);
+    if (InstallKeptScenePackage(_id, _skp_url))
+        return;
+    const qint64 kept = PartialPackageSize(_id, _skp_url);
     // The last 1000 bytes are fetched again.
     const qint64 start = kept > 1001 ? kept - 1000 : -1;
     Slot_DownloadSceneFile(_id, _skp_url, start, -1);
@@ -216,7 +238,7 @@ void UiDriverManager::ResumeSceneDownloads(const QList<int> &sceneIds)
             continue;
         }
         cache->AddLoadingModelFile(id);
-        Slot_ReDownloadSceneFile(id, url, PartialPackageSize(url));
+        Slot_ReDownloadSceneFile(id, url, PartialPackageSize(id, url));
     }
 }
 
@@ -233,6 +255,11 @@ QList<int> UiDriverManager::PauseSceneDownloads()
 }
 
 void UiDriverManager::DeleteLoadedSceneFile(QString _url)
+{
+    DeleteLoadedSceneFile(0, _url);
+}
+
+void UiDriverManager::DeleteLoadedSceneFile(int sceneId, QString _url)
 {
     if (_url.isEmpty())
         return;
@@ -252,10 +279,15 @@ void UiDriverManager::DeleteLoadedSceneFile(QString _url)
             LogWarn(QStringLiteral("SceneLoadedListView_RowItem::slot_btn_operation_delete_clicked():_url_file_name:"
                                    "delete fail-%1").arg(pak));
     }
-    const QString package = GetUE4SceneFilePathFromUrlInDowmloadDir(_url);
+    // Only a downloaded package the scene's record names is the program's.
+    const QString package = sceneId > 0 ? ScenePackageFiles::OwnPath(sceneId, _url) : QString();
+    if (package.isEmpty() || !QFileInfo::exists(package))
+        return;
     if (!TransferPaths::RemoveFileInside(GetModelDownloadDir(), package))
         LogWarn(QStringLiteral("SceneLoadedListView_RowItem::slot_btn_operation_delete_clicked():_url_down_file_name:"
                                "delete fail-%1").arg(package));
+    else
+        MMSCMibSingleton<TransferHistory_DataDriver>::instance()->ForgetScenePackage(sceneId, package);
 }
 
 void UiDriverManager::Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 startPoint, qint64 endPoint)
@@ -263,13 +295,26 @@ void UiDriverManager::Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 s
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     const bool installed = MMSCMibSingleton<UE4_Caller>::instance()->IsScenePackageInstalled(_skp_url);
     if (!installed) {
+        // The file the download writes is chosen before it starts: the
+        // program's own partial file goes on, and a new download never
+        // takes the name of a file that is not the program's.
+        bool resumes = false;
+        const QString file = ScenePackageFiles::NameForDownload(_id, _skp_url, &resumes);
+        if (file.isEmpty() && !ScenePackagePaths::FileName(_skp_url).isEmpty()) {
+            LogWarn(QStringLiteral("UiDriverManager::Slot_DownloadSceneFile: no free file name for scene %1").arg(_id));
+            Slot_show_msg_notice(QStringLiteral("传输失败：下载目录中没有可用的文件名"), false);
+            return;
+        }
+        if (!resumes)
+            startPoint = -1;
         cache->AddLoadingModelFile(_id);
         // A resume goes on in the scene's record, from the bytes it keeps.
-        MMSCMibSingleton<TransferHistory_DataDriver>::instance()->AddSceneDownloadRecord(_id, qMax<qint64>(0, startPoint));
+        MMSCMibSingleton<TransferHistory_DataDriver>::instance()->AddSceneDownloadRecord(_id, qMax<qint64>(0, startPoint),
+                                                                                         file);
         // A resume fetches from startPoint on: the range goes in front of the address.
         const QString url = startPoint >= 0 ? QStringLiteral("%1,%2%3").arg(startPoint).arg(endPoint).arg(_skp_url)
                                             : _skp_url;
-        MMSCMibSingleton<SkItem_DataDriver>::instance()->EnqueueSkpDownload(_id, url, false);
+        MMSCMibSingleton<SkItem_DataDriver>::instance()->EnqueueSkpDownload(_id, url, false, file);
     }
     cache->UpdateSceneCounts();
     if (startPoint < 0) {
@@ -320,27 +365,24 @@ void UiDriverManager::TellFailedSceneDownload(int sceneId)
 
 void UiDriverManager::RemoveUnusedPartialPackage(int sceneId, const QString &url)
 {
-    const QString package = GetUE4SceneFilePathFromUrlInDowmloadDir(url);
+    const QString package = ScenePackageFiles::OwnPath(sceneId, url);
     if (url.isEmpty() || package.isEmpty() || !QFileInfo(package).isFile())
         return;
     const QString folder = GetModelDownloadDir();
     MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
         this,
         [](LocalStoreDataDriver *store) {
-            QMap<int, QStringList> scenes;
-            store->GetUnfinishedSceneDownloads(scenes);
-            return scenes;
+            QList<QPair<TransferDataModel, QString>> records;
+            store->GetSceneDownloadRecords(records);
+            return records;
         },
-        [this, sceneId, url, package, folder](const QMap<int, QStringList> &scenes) {
-            if (scenes.contains(sceneId))
-                return;
-            for (const QStringList &texts : scenes) {
-                for (const QString &text : texts) {
-                    Json::Value scene;
-                    if (ThisJsonCommon::Parse(text.toStdString(), &scene)
-                        && GetUE4SceneFilePathFromUrlInDowmloadDir(ThisJsonCommon::GetString(scene, "ue4Uri")) == package)
-                        return;
-                }
+        [this, sceneId, url, package, folder](const QList<QPair<TransferDataModel, QString>> &records) {
+            // Another unfinished download of any user (or this scene's own,
+            // started again) that writes the same file keeps it.
+            for (const auto &record : records) {
+                if (ScenePackageFiles::IsUnfinishedDownload(record.first)
+                    && ScenePackageFiles::OwnPathOf(record.first, record.second) == package)
+                    return;
             }
             if (MMSCMibSingleton<UE4_Caller>::instance()->IsSceneInstalling(sceneId))
                 return;
@@ -350,6 +392,8 @@ void UiDriverManager::RemoveUnusedPartialPackage(int sceneId, const QString &url
             }
             if (!TransferPaths::RemoveFileInside(folder, package))
                 LogWarn(QStringLiteral("UiDriverManager::RemoveUnusedPartialPackage: delete fail-%1").arg(package));
+            else
+                MMSCMibSingleton<TransferHistory_DataDriver>::instance()->ForgetScenePackage(sceneId, package);
         });
 }
 

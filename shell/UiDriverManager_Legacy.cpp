@@ -725,15 +725,14 @@ QString UiDriverManager::CopyModelToFolder(const ShowItemDataModel &item)
     // free name ("Chair (2).skp"). A file that already holds the same bytes
     // is an earlier copy of this model and serves again.
     for (int n = 1; n <= kMaxNumberedCopies; ++n) {
-        const QString numbered = n == 1 ? name : QStringLiteral("%1 (%2)").arg(name).arg(n);
+        const QString numbered = TransferPaths::NumberedName(name, suffix, n == 1 ? 0 : n);
         // A name whose text is refused is refused under every number.
-        const QString target = TransferPaths::JoinInsideAsText(source.absolutePath(), numbered + suffix);
+        const QString target = TransferPaths::JoinInsideAsText(source.absolutePath(), numbered);
         if (target.isEmpty())
             return QString();
-        // Taken in any form (a file, a folder, a link, a link to nothing):
-        // that name stays the user's, and the next is tried.
-        const QFileInfo taken(target);
-        if (taken.exists() || taken.isSymLink()) {
+        // Taken in any form: that name stays the user's, and the next is tried.
+        if (TransferPaths::IsTaken(target)) {
+            const QFileInfo taken(target);
             if (!taken.isSymLink() && taken.isFile() && ThisFileCommon::IsSameFile(downloaded, target))
                 return target;
             continue;

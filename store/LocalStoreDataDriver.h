@@ -291,10 +291,15 @@ public:
     // those that failed or were cut off (they are downloaded again by hand).
     bool GetDownloadingSceneIds(int userId, QList<int> &ids, bool onlyUser, bool withFailed = true);
     bool CountScenes(int userId, int &loaded, int &downloading);
-    // Every scene that an unfinished download of any user names (running,
-    // failed or paused), with its cached JSON when there is one (none: an
-    // empty list): a package file on this computer serves every account.
-    bool GetUnfinishedSceneDownloads(QMap<int, QStringList> &scenes);
+    // The single-file download records of every user (running, finished,
+    // failed, paused or removed) with their package file and install outcome:
+    // which files of the download folder the program wrote (a package file on
+    // this computer serves every account). The package URL of each, from its
+    // cached scene, when there is one ("" otherwise).
+    bool GetSceneDownloadRecords(QList<QPair<TransferDataModel, QString>> &records);
+    // Writes the record's package file and install outcome into its row (of
+    // whichever user), leaving the rest of the row as it is.
+    bool SaveTransferOwnFields(const TransferDataModel &record);
     bool GetOperationSum(int userId, int &total);
     bool IncOperationSum(int userId);
     bool GetSceneTotal(int userId, int &total);

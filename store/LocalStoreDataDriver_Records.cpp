@@ -7,6 +7,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/transfers/InstallFailure.h"
 #include "store/LikePattern.h"
 
 #include <QDateTime>
@@ -62,9 +63,40 @@ void ReadSizePair(const QString &text, TransferDataModel &record)
     record.Set_TotalSize(parts.at(1).toLongLong());
 }
 
+// What a transfer row keeps of its own in its expand_json column: the scene
+// package's file name ("packageFile", "" when it names none any more) and why
+// its install failed ("installFailure"). NULL when there is neither, as in
+// rows written before they were kept.
+QVariant TransferOwnJson(const TransferDataModel &record)
+{
+    const QString failure = InstallFailure::FromCode(record.Get_InstallFailure()).Key();
+    if (!record.IsPackageNamed() && failure.isEmpty())
+        return QVariant(QVariant::String);
+    Json::Value own(Json::objectValue);
+    // Present, even empty: the record says which file is its own.
+    if (record.IsPackageNamed())
+        own["packageFile"] = record.Get_PackageFile().toStdString();
+    if (!failure.isEmpty())
+        own["installFailure"] = failure.toStdString();
+    return QString::fromStdString(ThisJsonCommon::Compact(own)).trimmed();
+}
+
+// The fields of TransferOwnJson; a row without them (or with text that is
+// no object) leaves the record's as they are.
+void ReadTransferOwnJson(const QVariant &value, TransferDataModel &record)
+{
+    Json::Value own;
+    if (value.isNull() || !ThisJsonCommon::ParseObject(value.toString(), &own))
+        return;
+    if (own.isMember("packageFile"))
+        record.Set_PackageFile(ThisJsonCommon::GetString(own, "packageFile"));
+    record.Set_InstallFailure(InstallFailure::FromKey(ThisJsonCommon::GetString(own, "installFailure")).Code());
+}
+
 // A transfer record from the columns record_id, title, local_path, total_size,
-// file_type, transfer_type, result_type, id (in that order).
-TransferDataModel TransferFromRow(const QVector<QVariant> &row)
+// file_type, transfer_type, result_type, id (in that order), and, at
+// ownColumn when given, the row's own expand_json.
+TransferDataModel TransferFromRow(const QVector<QVariant> &row, int ownColumn = -1)
 {
     TransferDataModel record;
     record.Set_RecordId(row.at(0).toInt());
@@ -75,6 +107,8 @@ TransferDataModel TransferFromRow(const QVector<QVariant> &row)
     record.Set_TransferType(row.at(5).toInt());
     record.Set_ResultType(row.at(6).toInt());
     record.Set_Id(row.at(7).toInt());
+    if (ownColumn >= 0 && ownColumn < row.size())
+        ReadTransferOwnJson(row.at(ownColumn), record);
     return record;
 }
 
@@ -260,11 +294,12 @@ bool LocalStoreDataDriver::SaveTransferHistoryData(const TransferDataModel &reco
     if (!ExecBound("delete from my_transfer_history where id = ? and uid = ?", {record.Get_Id(), uid}))
         LogDebug("@LocalStoreDataDriver::SaveTransferHistoryData:error 0");
     const bool ok = ExecBound("insert into my_transfer_history "
-                              "(record_id,title,local_path,total_size,file_type,transfer_type,result_type,uid,id) "
-                              "values (?,?,?,?,?,?,?,?,?)",
+                              "(record_id,title,local_path,total_size,file_type,transfer_type,result_type,uid,id,"
+                              "expand_json) values (?,?,?,?,?,?,?,?,?,?)",
                               {record.Get_RecordId(), record.Get_Name(), record.Get_LocalPath(),
                                SizePair(record.Get_LoadedSize(), record.Get_TotalSize()), record.Get_FileType(),
-                               record.Get_TransferType(), record.Get_ResultType(), uid, record.Get_Id()});
+                               record.Get_TransferType(), record.Get_ResultType(), uid, record.Get_Id(),
+                               TransferOwnJson(record)});
     if (!ok) {
         LogDebug("@LocalStoreDataDriver::SaveTransferHistoryData:error 1");
         // Keep the earlier record of the item rather than none.
@@ -327,12 +362,12 @@ bool LocalStoreDataDriver::ReadTransferHistoryData(QMap<int, TransferDataModel> 
               {int(ResultFailed), int(ResultFinished), int(ResultRemoved), int(ResultPaused), uid});
 
     StoreRows rows;
-    if (SelectRows("select record_id,title,local_path,total_size,file_type,transfer_type,result_type,id "
+    if (SelectRows("select record_id,title,local_path,total_size,file_type,transfer_type,result_type,id,expand_json "
                    "from my_transfer_history where uid = ?",
                    {uid}, rows)) {
         records.clear();
         for (const StoreRow &row : rows) {
-            TransferDataModel record = TransferFromRow(row);
+            TransferDataModel record = TransferFromRow(row, 8);
             const int stored = record.Get_ResultType();
             int result = stored;
             if (record.Get_TransferType() == TransferDownload || record.Get_TransferType() == TransferUpload) {
@@ -515,7 +550,7 @@ bool LocalStoreDataDriver::QueryDownloadingScenes(int userId, const StringMap &f
     WaitForPostedJobs();
     PagedRead read;
     read.columns = "a.record_id,a.title,a.local_path,a.total_size,a.file_type,a.transfer_type,a.result_type,"
-                   "a.id,b.expand_json";
+                   "a.id,b.expand_json,a.expand_json";
     read.from = "from my_transfer_history a,cache_scenes b "
                 "where a.transfer_type = ? and a.result_type <> ? and a.result_type <> ? and a.id = b.id "
                 "and a.uid = ?";
@@ -530,7 +565,7 @@ bool LocalStoreDataDriver::QueryDownloadingScenes(int userId, const StringMap &f
     read.jsonColumn = 8;
     if (ReadPage(read, filters.value("ue4_type").toInt(), pageNo, pageSize, pageCount,
                  [&page](int, const StoreRow &row, std::string &json) {
-                     TransferDataModel record = TransferFromRow(row);
+                     TransferDataModel record = TransferFromRow(row, 9);
                      record.Set_ExpandJson(std::move(json));
                      page.insert(record.Get_RecordId(), record);
                  }))
@@ -577,24 +612,36 @@ bool LocalStoreDataDriver::CountScenes(int userId, int &loaded, int &downloading
     return ok;
 }
 
-bool LocalStoreDataDriver::GetUnfinishedSceneDownloads(QMap<int, QStringList> &scenes)
+bool LocalStoreDataDriver::GetSceneDownloadRecords(QList<QPair<TransferDataModel, QString>> &records)
 {
-    scenes.clear();
+    records.clear();
     WaitForPostedJobs();
     StoreLock lock(this);
     StoreRows rows;
-    if (!SelectRows("select a.id,b.expand_json from my_transfer_history a left join cache_scenes b on a.id = b.id "
-                    "where a.transfer_type = ? and a.file_type = 0 and a.result_type <> ? and a.result_type <> ?",
-                    {int(TransferDownload), int(ResultFinished), int(ResultRemoved)}, rows))
+    if (!SelectRows("select a.record_id,a.title,a.local_path,a.total_size,a.file_type,a.transfer_type,a.result_type,"
+                    "a.id,a.expand_json,b.expand_json from my_transfer_history a left join cache_scenes b "
+                    "on a.id = b.id where a.file_type = 0 and (a.transfer_type = ? or a.transfer_type = ?)",
+                    {int(TransferDownload), int(TransferDownload) + 1}, rows))
         return false;
     for (const StoreRow &row : rows) {
-        QStringList &texts = scenes[row.at(0).toInt()];
-        if (row.at(1).isNull())
-            continue;
-        QString stored = row.at(1).toString();
-        texts << QString::fromStdString(UnescapeJsonText(stored));
+        QString url;
+        Json::Value scene;
+        QString stored = row.at(9).toString();
+        if (!row.at(9).isNull() && ThisJsonCommon::Parse(UnescapeJsonText(stored), &scene))
+            url = ThisJsonCommon::GetString(scene, "ue4Uri");
+        records.append(qMakePair(TransferFromRow(row, 8), url));
     }
     return true;
+}
+
+bool LocalStoreDataDriver::SaveTransferOwnFields(const TransferDataModel &record)
+{
+    WaitForPostedJobs();
+    const bool ok = ExecBound("update my_transfer_history set expand_json = ? where record_id = ? and id = ?",
+                              {TransferOwnJson(record), record.Get_RecordId(), record.Get_Id()});
+    if (!ok)
+        LogDebug("@LocalStoreDataDriver::SaveTransferOwnFields:error");
+    return ok;
 }
 
 bool LocalStoreDataDriver::GetOperationSum(int userId, int &total)

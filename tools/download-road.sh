@@ -4,8 +4,17 @@
 # stand-in scene player (set up as tools/main-road.sh does):
 #   - two scenes whose package addresses hold escapes (a blank "%20" and a
 #     Chinese name) download, install and open;
-#   - a package the stand-in serves broken once: the install fails, the card
-#     offers "下载" again, and the second download installs and opens it;
+#   - a file of the user's under a package's name in the download folder:
+#     the download writes "name (1).voqvr" beside it, the scene installs and
+#     opens from that, and the user's file stays byte for byte;
+#   - a package the stand-in serves broken once: the install fails, its record
+#     reads failed with "场景包已损坏", the card offers "下载" again, and the
+#     second download installs and opens it;
+#   - a disk without room for what a package unpacks to (a 7-Zip program set
+#     in settings.ini fails once as the real one does, "errno=28"): the notice
+#     says "场景文件安装失败：磁盘空间不足", the record reads failed with the
+#     cause, the package stays, the card offers "安装" (and the user centre's
+#     card "安装失败"), and "安装" installs it without asking the stand-in;
 #   - a package whose transfer the stand-in cuts off half-way: the card drops
 #     its ring and offers "下载" at once, the notice says "传输失败：网络连接中断",
 #     the log names the cut connection, and "下载" resumes the package by byte
@@ -110,6 +119,7 @@ download_card() {  # column row id: "下载" on the card
   click_card
   step "clicked 下载 on scene $3"
 }
+app_log() { iconv -f GBK -t UTF-8 -c "$HOME"/VOQVR_Data/LOG_TEXT/* 2>/dev/null || true; }
 served() { grep -c '"target":"/static/scenes/'"$1"'"' "$record" || true; }
 
 sign_in demo demo123
@@ -125,20 +135,44 @@ wait_loaded 42 30
 installed 42 "海边客厅_42.pak"
 open_and_check 3 1 42 "海边客厅_42.pak"
 
+# ----- 1b. a file of the user's under a package's name stays -----
+# The download folder is where section 1 installed its scenes.
+scene_dir="$(find "$HOME" -type d -path '*/nbEngine/WindowsNoEditor/Nimbrel/Content/download/vray_scene' | head -1)"
+[ -n "$scene_dir" ] || fail "no scene folder after section 1"
+dl="${scene_dir%/nbEngine/*}"
+head -c 5000 /dev/urandom > "$dl/scene_31_v1.voqvr"
+cp "$dl/scene_31_v1.voqvr" "$work/users-scene_31_v1.voqvr"
+download_card 1 1 31
+wait_loaded 31 30
+installed 31 "scene_31_v1.pak"
+cmp -s "$dl/scene_31_v1.voqvr" "$work/users-scene_31_v1.voqvr" ||
+  fail "the user's scene_31_v1.voqvr in the download folder changed"
+grep -q 'Slot_SceneFinishedInstall,delete=.*/scene_31_v1 (1)\.voqvr' "$work/app.log" ||
+  fail "scene 31 was not installed from scene_31_v1 (1).voqvr"
+xs_wait_for 50 "scene_31_v1 (1).voqvr is still there after the install" test ! -e "$dl/scene_31_v1 (1).voqvr"
+xs_received /static/scenes/scene_31_v1.voqvr | grep -q '"range":"bytes=' &&
+  fail "scene 31 was asked for by byte range: the user's file was taken up"
+step "scene 31 downloaded as scene_31_v1 (1).voqvr and installed; the user's scene_31_v1.voqvr stayed as it was"
+open_and_check 1 1 31 "scene_31_v1.pak"
+
 # ----- 2. a broken package, then the whole one from the same card -----
 download_card 4 1 43
 for _ in $(seq 1 100); do
-  [ "$(row_of 43 1001 | cut -d, -f1,2)" = "2,2" ] && break
+  [ "$(row_of 43 1001 | cut -d, -f1,2)" = "1,3" ] && break
   sleep 0.2
 done
+[ "$(row_of 43 1001 | cut -d, -f1,2)" = "1,3" ] || fail "the failed install of scene 43 does not read failed: $(row_of 43 1001)"
+sql "select expand_json from my_transfer_history where id=43 and uid=1001" | grep -q '"installFailure":"brokenPackage"' ||
+  fail "the record of scene 43 names no broken package"
 sleep 1
 shot "$out/02-broken-43.png" $(xs_main_box)
 sleep 2
 loaded 43 && fail "the broken package of scene 43 reads as downloaded"
 grep -qs "ExtractScenePackage failed for scene 43" "$work/app.log" "$HOME/VOQVR_Data/LOG_TEXT/"* ||
   fail "no failed install of scene 43 in the log"
+app_log | grep -q 'notice|场景文件安装失败：场景包已损坏' || fail "no notice told the broken package of scene 43"
 hover_card 4 1 "02-card-43-again.png"
-step "the install of scene 43 failed; the card offers 下载 again"
+step "the install of scene 43 failed (场景包已损坏); the card offers 下载 again"
 click_card
 wait_loaded 43 30
 installed 43 "scene_43_v1.pak"
@@ -154,7 +188,6 @@ ring_area() {  # file: the middle of scene 11's picture, where a ring shows, wit
   sleep 0.5
   shot "$1" $((px + 36)) $((py + 19)) 100 100
 }
-app_log() { iconv -f GBK -t UTF-8 -c "$HOME"/VOQVR_Data/LOG_TEXT/* 2>/dev/null || true; }
 ring_area "$work/ring-11-before.png"
 download_card 4 0 11
 for _ in $(seq 1 100); do
@@ -182,6 +215,82 @@ resumed_by_range() {
 }
 xs_wait_for 20 "scene 11 was not taken up by byte range" resumed_by_range
 step "下载 took scene 11 up by byte range"
+
+# ----- 2c. no room for what a package unpacks to; "安装" installs the kept package -----
+# A 7-Zip program that fails its next unpacking as the real one does on a
+# full disk, then is the real one; settings.ini names it.
+fake7z="$work/7zz-full"
+: > "$work/7zz-full.once"
+cat > "$fake7z" <<EOF
+#!/bin/sh
+if [ "\$1" = x ] && [ -e "$work/7zz-full.once" ]; then
+  rm -f "$work/7zz-full.once"
+  printf '\nSystem ERROR:\nerrno=28 : No space left on device\n' >&2
+  exit 2
+fi
+exec "$(command -v 7zz)" "\$@"
+EOF
+chmod 700 "$fake7z"
+python3 - "$HOME/VOQVR_Data/settings.ini" "$fake7z" <<'PY'
+import configparser, sys
+c = configparser.ConfigParser(interpolation=None)
+c.optionxform = str
+c.read(sys.argv[1])
+if not c.has_section("tools"):
+    c.add_section("tools")
+c.set("tools", "7zip_program", sys.argv[2])
+with open(sys.argv[1], "w") as f:
+    c.write(f, space_around_delimiters=False)
+PY
+button_of() {  # column row file: the inside of the card's round button (at 138,5 of the picture, 30 x 30), the pointer on it
+  local px py
+  read -r px py < <(card_xy "$1" "$2")
+  xdotool mousemove --sync $((mx + 600)) $((my + 740))
+  sleep 0.3
+  xdotool mousemove --sync $((px + 80)) $((py + 70))
+  sleep 0.4
+  xdotool mousemove --sync $((px + 153)) $((py + 20))
+  sleep 0.6
+  shot "$3" $((px + 145)) $((py + 12)) 16 16
+}
+download_card 0 1 21
+row_is() { [ "$(row_of "$1" 1001 | cut -d, -f1,2)" = "$2" ]; }  # id "type,result"
+xs_wait_for 300 "the failed install of scene 21 does not read failed" row_is 21 1,3
+own21="$(sql "select expand_json from my_transfer_history where id=21 and uid=1001")"
+grep -q '"installFailure":"noRoom"' <<< "$own21" || fail "the record of scene 21 names no lack of room: $own21"
+[ -e "$work/7zz-full.once" ] && fail "the 7-Zip program of settings.ini was not run"
+kept21="$dl/$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["packageFile"])' "$own21")"
+[ -f "$kept21" ] || fail "the package of scene 21 was not kept ($kept21)"
+sizes21="$(row_of 21 1001 | cut -d, -f3)"
+[ "$(stat -c %s "$kept21")|$(stat -c %s "$kept21")" = "$sizes21" ] ||
+  fail "the kept package of scene 21 is not whole: $(stat -c %s "$kept21") bytes, record $sizes21"
+loaded 21 && fail "scene 21 reads as downloaded after its install failed"
+sleep 1
+app_log | grep -q 'notice|场景文件安装失败：磁盘空间不足' || fail "no notice told the lack of room for scene 21"
+shot "$out/04-no-room-21.png" $(xs_main_box)
+step "scene 21's install failed for room: the notice says 场景文件安装失败：磁盘空间不足, the record reads failed (noRoom), the package ($(basename "$kept21")) stays whole"
+# Its card's button is neither "下载" (scene 2, never downloaded) nor "打开" (scene 41).
+button_of 0 1 "$out/04-card-21-install.png"
+button_of 1 0 "$work/button-download.png"
+button_of 2 1 "$work/button-open.png"
+cmp -s "$out/04-card-21-install.png" "$work/button-download.png" && fail "scene 21's card still offers 下载"
+cmp -s "$out/04-card-21-install.png" "$work/button-open.png" && fail "scene 21's card offers 打开"
+hover_card 0 1 "04-card-21.png"
+# The user centre's downloading list: the card reads "安装失败".
+xs_click_main 629 36 1.5
+xs_click_main 463 111 1.5
+shot "$out/04-usercenter-21.png" $(xs_main_box)
+xs_click_main 329 36 2
+step "scene 21's card offers 安装 ($out/04-card-21-install.png); the user centre shows its failed install ($out/04-usercenter-21.png)"
+hover_card 0 1 "04-card-21-again.png"
+click_card
+wait_loaded 21 30
+installed 21 "scene_21_v1.pak"
+xs_wait_for 50 "the kept package of scene 21 is still there after the install" test ! -e "$kept21"
+[ "$(row_of 21 1001 | cut -d, -f1,2)" = "2,2" ] || fail "scene 21's record does not read finished: $(row_of 21 1001)"
+[ "$(xs_count_of /static/scenes/scene_21_v1.voqvr)" = 1 ] || fail "安装 asked the stand-in for scene 21 again"
+step "安装 installed scene 21 from the kept package without a new download"
+open_and_check 0 1 21 "scene_21_v1.pak"
 
 # ----- 3. kill -9 during a slow download, restart, resume -----
 download_card 3 0 4
@@ -236,6 +345,9 @@ log_out brand
 log_in_again demo demo123
 [ "$(row_of 1 1001 | cut -d, -f2)" = 5 ] || fail "demo's record of scene 1 is not paused after signing in again: $(row_of 1 1001)"
 step "demo's record of scene 1 reads paused"
+# The sign-ins' clean-up of unused packages left the user's file alone.
+cmp -s "$dl/scene_31_v1.voqvr" "$work/users-scene_31_v1.voqvr" ||
+  fail "the user's scene_31_v1.voqvr changed after the later sign-ins"
 shot "$out/05-demo-again.png" $(xs_main_box)
 
 # ----- 5. what the stand-in got (it writes its record when it ends) -----
@@ -245,7 +357,8 @@ kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true
 sim_pid=""
 cp "$record" "$players" "$work/app.log" "$out/" 2>/dev/null || true
 for name in "My%20Scene%2041.voqvr:1" "%E6%B5%B7%E8%BE%B9%E5%AE%A2%E5%8E%85_42.voqvr:1" "scene_43_v1.voqvr:2" \
-            "scene_11_v1.voqvr:2" "scene_4_v1.voqvr:2" "scene_1_v1.voqvr:1"; do
+            "scene_11_v1.voqvr:2" "scene_4_v1.voqvr:2" "scene_1_v1.voqvr:1" "scene_31_v1.voqvr:1" \
+            "scene_21_v1.voqvr:1"; do
   got="$(served "${name%:*}")"
   [ "$got" = "${name##*:}" ] || fail "the package ${name%:*} was asked for $got times, not ${name##*:}"
 done

@@ -42,6 +42,23 @@ public:
     void Set_ExpandJson(std::string &&v) { m_expandJson = std::move(v); }
     QMap<QString, QMap<QString, qint64>> Get_FileSizes() const { return m_fileSizes; }
 
+    // A scene download's package: its file name in the model download folder,
+    // the file the program itself writes and installs from. A record kept
+    // since names are says so (IsPackageNamed), "" then naming no file (the
+    // program removed it); one kept before has no say (false).
+    QString Get_PackageFile() const { return m_packageFile; }
+    void Set_PackageFile(const QString &v)
+    {
+        m_packageFile = v;
+        m_packageNamed = true;
+    }
+    bool IsPackageNamed() const { return m_packageNamed; }
+    void Set_PackageNamed(bool v) { m_packageNamed = v; }
+    // Why the downloaded package could not be installed (InstallFailure::Cause);
+    // 0 when no install failed.
+    int Get_InstallFailure() const { return m_installFailure; }
+    void Set_InstallFailure(int v) { m_installFailure = v; }
+
 private:
     int m_recordId = 0;
     int m_fileType = 0;      // 0 a single file, 1 a folder
@@ -51,6 +68,9 @@ private:
     qint64 m_totalSize = 0;
     QString m_localPath;
     std::string m_expandJson;
+    QString m_packageFile;
+    bool m_packageNamed = false;
+    int m_installFailure = 0;
     // Per file: "is_real_total_size", "loaded_size", "total_size". Memory only.
     QMap<QString, QMap<QString, qint64>> m_fileSizes;
 };

@@ -191,12 +191,16 @@ QMap<int, ItemDataModel> Cache_DataDriver::GetLoadedScenes()
     return m_loadedScenes;
 }
 
-void Cache_DataDriver::DeleteScenePackageFiles(const QString &storedUri)
+void Cache_DataDriver::DeleteScenePackageFiles(int sceneId, const QString &storedUri)
 {
     UiHub *hub = UiHub::Instance();
     RemoveInsideFolder(hub->GetUE4SceneDirInEngineDir(),
                        ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), storedUri));
-    RemoveInsideFolder(hub->GetModelDownloadDir(), hub->GetUE4SceneFilePathFromUrlInDowmloadDir(storedUri));
+    // A downloaded package left of the scene goes only when its record names
+    // it: a file of that name the program did not write is the user's.
+    const QString own = hub->GetOwnScenePackagePath(sceneId, storedUri);
+    if (!own.isEmpty())
+        RemoveInsideFolder(hub->GetModelDownloadDir(), own);
 }
 
 void Cache_DataDriver::SetSceneSource(WaitingSceneIds waiting, ScenesByIds byIds)
@@ -263,7 +267,7 @@ void Cache_DataDriver::LoadLocalScenes(int userId, QList<int> *resume)
             found->Set_Status(next);
             store->AddLoadedScene(*found);
             if (deleteFiles)
-                DeleteScenePackageFiles(storedUri);
+                DeleteScenePackageFiles(id, storedUri);
         }
     }
 

@@ -150,7 +150,7 @@ signals:
 
 private:
     // Deletes the old package files of a scene whose package changed.
-    static void DeleteScenePackageFiles(const QString &storedUri);
+    static void DeleteScenePackageFiles(int sceneId, const QString &storedUri);
 
     int m_modelType = -1;
     int m_clickedTagId = 0;

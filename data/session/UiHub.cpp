@@ -88,6 +88,11 @@ QPoint UiHub::GetMainWindowGlobalPos() const
     return QPoint();
 }
 
+QString UiHub::GetOwnScenePackagePath(int, const QString &) const
+{
+    return QString();
+}
+
 void UiHub::ApiStartLoading()
 {
     emit Instance()->signal_api_start_loading();

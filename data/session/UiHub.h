@@ -117,6 +117,9 @@ public:
     virtual QString GetModelDownloadDir() const = 0;
     virtual QString GetUE4SceneDirInEngineDir() const = 0;
     virtual QString GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const = 0;
+    // The downloaded package of a scene that is the program's own (its
+    // download record names it); "" when none is, as without a hub.
+    virtual QString GetOwnScenePackagePath(int sceneId, const QString &url) const;
 
     // The player bridges: a plan the player saved, the sibling tool's set-up
     // progress.

@@ -24,11 +24,15 @@ void SkpFileLoopDownloader2::RefreshFolders()
     m_finalFolder = folder;
 }
 
-bool SkpFileLoopDownloader2::AddUrl(int id, const QString &url, bool first)
+bool SkpFileLoopDownloader2::AddUrl(int id, const QString &url, bool first, const QString &fileName)
 {
     {
         QMutexLocker guard(&m_urlLock);
         m_urls.insert(id, url);
+        if (fileName.isEmpty())
+            m_fileNames.remove(id);
+        else
+            m_fileNames.insert(id, fileName);
     }
     return first ? AddIdFirst(id) : AddId(id);
 }
@@ -47,6 +51,7 @@ bool SkpFileLoopDownloader2::TakeUrl(int id)
     if (QueuedIds().contains(id))
         return false;
     QMutexLocker guard(&m_urlLock);
+    m_fileNames.remove(id);
     return m_urls.remove(id) > 0;
 }
 
@@ -80,7 +85,21 @@ bool SkpFileLoopDownloader2::ResumeFromTmpFile()
 
 QString SkpFileLoopDownloader2::GetTmpPath(QString url)
 {
-    return ScenePackagePaths::DownloadedPath(m_tmpFolder, url);
+    // The loop asks by address: the id's given name is the one of the id
+    // whose address this is.
+    QString fileName;
+    {
+        QMutexLocker guard(&m_urlLock);
+        for (auto it = m_urls.constBegin(); it != m_urls.constEnd(); ++it) {
+            if (it.value() == url) {
+                fileName = m_fileNames.value(it.key());
+                break;
+            }
+        }
+    }
+    if (fileName.isEmpty())
+        return ScenePackagePaths::DownloadedPath(m_tmpFolder, url);
+    return TransferPaths::IsPlainFileName(fileName) ? TransferPaths::JoinInside(m_tmpFolder, fileName) : QString();
 }
 
 QString SkpFileLoopDownloader2::GetFinalPath(QString url)

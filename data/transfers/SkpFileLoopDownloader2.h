@@ -18,7 +18,9 @@ class SkpFileLoopDownloader2 : public SkpFileLoopDownloader
 public:
     explicit SkpFileLoopDownloader2(int workerCount);
 
-    bool AddUrl(int id, const QString &url, bool first);
+    // fileName: the file in the download folder the download writes; "" is
+    // the address's own name (ScenePackagePaths::FileName).
+    bool AddUrl(int id, const QString &url, bool first, const QString &fileName = QString());
     int PendingUrlCount();
 
     // Both folders become the model download folder.
@@ -29,7 +31,8 @@ protected:
     void OnDownloadSucceeded(int id) override;
     void OnDownloadFailed(int id) override;
     bool ResumeFromTmpFile() override;
-    // The package's name from ScenePackagePaths, as its users look for it.
+    // The file name given with the id, else the package's name from
+    // ScenePackagePaths, as its users look for it.
     QString GetTmpPath(QString url) override;
     QString GetFinalPath(QString url) override;
     void AfterDownload(QString tmpPath, QString finalPath, int id, QString url, bool hasError) override;
@@ -39,5 +42,6 @@ protected:
     bool TakeUrl(int id);
 
     QMap<int, QString> m_urls;
+    QMap<int, QString> m_fileNames;  // by id, when one was given; under m_urlLock
     QMutex m_urlLock;
 };

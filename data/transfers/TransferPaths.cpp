@@ -89,6 +89,17 @@ bool TransferPaths::RemoveFileInside(const QString &folder, const QString &path)
     return QFile::remove(path);
 }
 
+QString TransferPaths::NumberedName(const QString &baseName, const QString &suffix, int number)
+{
+    return number == 0 ? baseName + suffix : QStringLiteral("%1 (%2)").arg(baseName).arg(number) + suffix;
+}
+
+bool TransferPaths::IsTaken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 bool TransferPaths::IsInside(const QString &folder, const QString &path)
 {
     if (folder.isEmpty() || path.isEmpty())

@@ -42,6 +42,14 @@ public:
     // false when the path was refused or the removal failed.
     static bool RemoveFileInside(const QString &folder, const QString &path);
 
+    // The name a copy takes beside a file of the user's: number 0 gives
+    // baseName + suffix, any other "baseName (number)" + suffix ("Chair (2).skp").
+    // suffix is "" or starts with ".".
+    static QString NumberedName(const QString &baseName, const QString &suffix, int number);
+    // Whether a path is taken in any form: a file, a folder, a link, a link
+    // to nothing. A taken name is never written over.
+    static bool IsTaken(const QString &path);
+
     // Moves a finished file over the destination in one step, so the old file
     // stays whole until the new one replaces it. Falls back to a copy through a
     // temporary file beside the destination when the two lie on different

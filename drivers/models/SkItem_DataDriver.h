@@ -150,7 +150,9 @@ public:
     // (a queued id keeps its place and takes the new address), then the loop
     // runs and is woken. The address may carry a byte range ("from,to" in
     // front of it).
-    void EnqueueSkpDownload(int id, const QString &url, bool first);
+    // fileName: the file in the model download folder it writes ("": the
+    // address's own name).
+    void EnqueueSkpDownload(int id, const QString &url, bool first, const QString &fileName = QString());
     void SetSkpLoopRunning(bool on);
     bool HasSkpQueueRoom();
     // The file downloader takes the current model download folder.

@@ -96,11 +96,11 @@ bool SkItem_DataDriver::HasThumbQueueRoom()
     return m_modelPics && m_texturePics && (m_modelPics->IsQueueShort() || m_texturePics->IsQueueShort());
 }
 
-void SkItem_DataDriver::EnqueueSkpDownload(int id, const QString &url, bool first)
+void SkItem_DataDriver::EnqueueSkpDownload(int id, const QString &url, bool first, const QString &fileName)
 {
     if (!m_skpFiles)
         return;
-    m_skpFiles->AddUrl(id, url, first);
+    m_skpFiles->AddUrl(id, url, first, fileName);
     SetSkpLoopRunning(true);
     m_skpFiles->Wake();
 }

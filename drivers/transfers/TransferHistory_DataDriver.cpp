@@ -6,6 +6,7 @@
 #include "store/LocalStoreDataDriver.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -201,7 +202,7 @@ bool TransferHistory_DataDriver::FindUnfinishedRecord(int id, TransferDataModel 
 }
 
 void TransferHistory_DataDriver::StartDownloadRecord(int id, qint64 keptBytes, const QString &title,
-                                                     const QString &localPath)
+                                                     const QString &localPath, const QString &packageFile)
 {
     // A download of the id that has not finished (running, failed or paused)
     // goes on in its own record; otherwise a new one starts.
@@ -217,6 +218,10 @@ void TransferHistory_DataDriver::StartDownloadRecord(int id, qint64 keptBytes, c
         record.Set_Name(title);
     if (!localPath.isEmpty())
         record.Set_LocalPath(localPath);
+    if (!packageFile.isEmpty())
+        record.Set_PackageFile(packageFile);
+    // This run's package is installed afresh once it has arrived.
+    record.Set_InstallFailure(0);
     record.Set_ResultType(ResultRunning);
     // What is on disk when this run starts: the downloader counts from there.
     record.Set_LoadedSize(qMax<qint64>(0, keptBytes));
@@ -233,12 +238,64 @@ void TransferHistory_DataDriver::AddModelDownloadRecord(int modelId, const QStri
     StartDownloadRecord(modelId, 0, title, localPath);
 }
 
-void TransferHistory_DataDriver::AddSceneDownloadRecord(int sceneId, qint64 keptBytes)
+void TransferHistory_DataDriver::AddSceneDownloadRecord(int sceneId, qint64 keptBytes, const QString &packageFile)
 {
-    StartDownloadRecord(sceneId, keptBytes, QString(), QString());
+    StartDownloadRecord(sceneId, keptBytes, QString(), QString(), packageFile);
     // The list of downloads joins the scene's record.
     const ItemDataModel scene = MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(sceneId);
     LocalStoreDataDriver::instance()->PostJob([scene](LocalStoreDataDriver *store) { store->SaveCacheScene(scene); });
+}
+
+bool TransferHistory_DataDriver::GetNewestDownload(int id, TransferDataModel *out)
+{
+    QMutexLocker guard(&m_recordsMutex);
+    for (auto it = m_records.constEnd(); it != m_records.constBegin();) {
+        --it;
+        const int type = it->Get_TransferType();
+        if (it->Get_Id() == id && it->Get_FileType() == 0 && (type == DownloadRunning || type == DownloadFinished)) {
+            if (out)
+                *out = *it;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TransferHistory_DataDriver::SetSceneInstallOutcome(int sceneId, int installFailure, bool packageKept)
+{
+    TransferDataModel record;
+    if (!GetNewestDownload(sceneId, &record))
+        return;
+    if (installFailure == 0) {
+        // An install again after a failed one ends the record's download too.
+        if (record.Get_InstallFailure() != 0) {
+            MarkFinished(record);
+            record.Set_InstallFailure(0);
+        }
+        record.Set_PackageFile(QString());
+    } else {
+        // Not complete: the scene is still to be had, from the kept package
+        // or by downloading it again.
+        record.Set_TransferType(DownloadRunning);
+        record.Set_ResultType(ResultFailed);
+        record.Set_InstallFailure(installFailure);
+        if (!packageKept)
+            record.Set_PackageFile(QString());
+    }
+    DropUnsavedProgress(sceneId);
+    UpdateTransferRecord(record.Get_RecordId(), record);
+    SaveLater(record);
+}
+
+void TransferHistory_DataDriver::ForgetScenePackage(int sceneId, const QString &path)
+{
+    TransferDataModel record;
+    if (!GetNewestDownload(sceneId, &record) || record.Get_PackageFile().isEmpty()
+        || record.Get_PackageFile() != QFileInfo(path).fileName())
+        return;
+    record.Set_PackageFile(QString());
+    UpdateTransferRecord(record.Get_RecordId(), record);
+    SaveLater(record);
 }
 
 void TransferHistory_DataDriver::AddUploadRecord(int &recordId, const QString &title, const QString &localPath)
@@ -378,8 +435,15 @@ bool TransferHistory_DataDriver::SetDownloadRecordAndSave(int recordId, const Tr
     qDebug().noquote() << QString("@@@TransferHistory_DataDriver::SetDownloadRecordAndSave=_t_dm.Get_LoadedSize()=%1,id=%2")
                               .arg(record.Get_LoadedSize())
                               .arg(recordId);
-    UpdateTransferRecord(recordId, record);
-    SaveLater(record);
+    TransferDataModel kept = record;
+    TransferDataModel own;
+    if (GetTransferRecord(recordId, &own)) {
+        kept.Set_PackageFile(own.Get_PackageFile());
+        kept.Set_PackageNamed(own.IsPackageNamed());
+        kept.Set_InstallFailure(own.Get_InstallFailure());
+    }
+    UpdateTransferRecord(recordId, kept);
+    SaveLater(kept);
     return true;
 }
 

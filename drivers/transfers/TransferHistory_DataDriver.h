@@ -50,7 +50,24 @@ public:
     // A scene download record; an unfinished download of the scene (running,
     // failed or paused) continues its record. keptBytes: what is already on
     // disk when the run starts (a resume), from which the downloader counts.
-    void AddSceneDownloadRecord(int sceneId, qint64 keptBytes = 0);
+    // packageFile: the file the download writes, which the record names from
+    // now on (ScenePackageFiles); "" keeps the name the record has. A start
+    // clears an earlier install's failure.
+    void AddSceneDownloadRecord(int sceneId, qint64 keptBytes = 0, const QString &packageFile = QString());
+    // The newest single-file download record of the item, finished or not
+    // (a cancelled one too); false when there is none.
+    bool GetNewestDownload(int id, TransferDataModel *out);
+    // The end of the install of the scene's downloaded package, on its newest
+    // download record. Installed: the record reads finished and names no file
+    // any more (the package is gone). Failed: the record reads failed with the
+    // cause (transfer type 1, result 3), and keeps naming the package only when
+    // it is kept (packageKept). Nothing without a record. The counts are the
+    // caller's to update (the bridge does once the end is told).
+    void SetSceneInstallOutcome(int sceneId, int installFailure, bool packageKept);
+    // The program removed the scene's package file at path: its newest
+    // download record names it no more (a file of that name found later is
+    // not the program's). Nothing when the record names another file.
+    void ForgetScenePackage(int sceneId, const QString &path);
     // A model file download of the older catalogue, named by title (the file
     // it becomes) with where it lands; it goes on in an unfinished download
     // record of the id as a scene's does.
@@ -75,7 +92,9 @@ public:
     void SetTransferResultWithSizes(const TransferDataModel &record, int result);
     void CancelDownloading(int id);
     void UpdateTransferRecord(int recordId, const TransferDataModel &record);
-    // True: the record is kept and handed to the store.
+    // True: the record is kept and handed to the store. The package file and
+    // the install's failure stay the driver's own: a list's copy of the
+    // record may be older than they are.
     bool SetDownloadRecordAndSave(int recordId, const TransferDataModel &record);
 
     // Progress reaches the store at most once per interval (1000 ms; tests
@@ -126,7 +145,8 @@ private:
     void InsertAndSave(const TransferDataModel &record);
     // The single-file download record of the id, running from keptBytes:
     // an unfinished download of the id goes on in its record, else a new one.
-    void StartDownloadRecord(int id, qint64 keptBytes, const QString &title, const QString &localPath);
+    void StartDownloadRecord(int id, qint64 keptBytes, const QString &title, const QString &localPath,
+                             const QString &packageFile = QString());
     // The newest single-file record of the id that has not finished and is
     // not cancelled.
     bool FindUnfinishedRecord(int id, TransferDataModel *out);

@@ -9,6 +9,7 @@
 #include "data/transfers/AloneDownloaderManager.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
+#include "drivers/transfers/ScenePackageFiles.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "engine/UE4_Caller.h"
 #include "engine/UtilitySceneMatDownloader.h"
@@ -33,6 +34,7 @@ namespace {
 namespace FILE_LOCAL {
 const char kDownloadPicture[] = ":images/voqvr/item/btn_download.png";
 const char kOpenPicture[] = ":images/voqvr/item/btn_open.png";
+const char kInstallPicture[] = ":images/voqvr/item/btn_install.png";
 } // namespace FILE_LOCAL
 
 const char kNoPicture[] = ":images/voqvr/other/bg_item_no_pic.png";
@@ -87,7 +89,9 @@ void PageVRSceneLibListView_RowItem::SetItemData(ListItemDataModel item)
 
     m_downloaded = MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(m_sceneId);
     if (m_downloaded)
-        SetOperationState(1);
+        SetOperationState(StateOpen);
+    else
+        ShowNotDownloadedState();
 
     m_price->setPrice(int(ThisJsonCommon::GetDouble(scene, "price")), 2);
     m_price->move(0, 0);
@@ -114,8 +118,33 @@ void PageVRSceneLibListView_RowItem::SetItemData(ListItemDataModel item)
 
 void PageVRSceneLibListView_RowItem::SetOperationState(int state)
 {
-    m_operation->setImage(state == 1 ? FILE_LOCAL::kOpenPicture : FILE_LOCAL::kDownloadPicture);
-    m_operation->setToolTip(state == 1 ? QStringLiteral("打开") : QStringLiteral("下载"));
+    m_state = state;
+    switch (state) {
+    case StateOpen:
+        m_operation->setImage(FILE_LOCAL::kOpenPicture);
+        m_operation->setToolTip(QStringLiteral("打开"));
+        break;
+    case StateInstall:
+        m_operation->setImage(FILE_LOCAL::kInstallPicture);
+        m_operation->setToolTip(QStringLiteral("安装"));
+        break;
+    default:
+        m_state = StateDownload;
+        m_operation->setImage(FILE_LOCAL::kDownloadPicture);
+        m_operation->setToolTip(QStringLiteral("下载"));
+        break;
+    }
+}
+
+void PageVRSceneLibListView_RowItem::ShowNotDownloadedState()
+{
+    // Only a scene whose install failed has a record that can say so: the
+    // file is looked at for those alone.
+    TransferDataModel record;
+    const bool kept = MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetUnfinishedDownload(m_sceneId, &record)
+                      && record.Get_InstallFailure() != 0
+                      && !ScenePackageFiles::KeptPackageOf(record, m_packageUrl).isEmpty();
+    SetOperationState(kept ? StateInstall : StateDownload);
 }
 
 void PageVRSceneLibListView_RowItem::ShowDownloadProgress(const TransferDataModel &transfer)
@@ -164,7 +193,7 @@ bool PageVRSceneLibListView_RowItem::SetLoadedIfId(int id, bool ok)
     if (id != m_sceneId)
         return false;
     m_downloaded = ok;
-    SetOperationState(ok ? 1 : 0);
+    SetOperationState(ok ? StateOpen : StateDownload);
     if (!m_ring)
         return true;
     if (!ok) {
@@ -178,6 +207,12 @@ bool PageVRSceneLibListView_RowItem::SetLoadedIfId(int id, bool ok)
         return true;
     }
     RemoveRing();
+    ShowInstallingMask();
+    return true;
+}
+
+void PageVRSceneLibListView_RowItem::ShowInstallingMask()
+{
     if (!m_installingMask) {
         m_installingMask = new QLabel(m_picture);
         m_installingMask->setFixedSize(100, 20);
@@ -189,7 +224,6 @@ bool PageVRSceneLibListView_RowItem::SetLoadedIfId(int id, bool ok)
     }
     m_installingMask->show();
     m_installingMask->raise();
-    return true;
 }
 
 bool PageVRSceneLibListView_RowItem::FinishInstallIfId(int id, bool ok)
@@ -201,10 +235,12 @@ bool PageVRSceneLibListView_RowItem::FinishInstallIfId(int id, bool ok)
         delete m_installingMask;
         m_installingMask = nullptr;
     }
-    if (!ok) {
-        m_downloaded = false;
-        SetOperationState(0);
-    }
+    // Installed again from a kept package, no download end came before.
+    m_downloaded = ok;
+    if (ok)
+        SetOperationState(StateOpen);
+    else
+        ShowNotDownloadedState();
     return false;
 }
 
@@ -216,10 +252,17 @@ bool PageVRSceneLibListView_RowItem::OnConfigInstalled(QString path)
 void PageVRSceneLibListView_RowItem::slot_btn_operation_clicked()
 {
     UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
-    if (m_downloaded)
+    if (m_downloaded) {
         hub->Slot_OpenScene(m_sceneId, m_packageUrl);
-    else
-        hub->Slot_DownloadScene(m_sceneId, m_packageUrl, m_name->text(), -1, -1);
+        return;
+    }
+    // The kept package installs again; gone meanwhile, the scene downloads.
+    if (m_state == StateInstall && hub->InstallKeptScenePackage(m_sceneId, m_packageUrl)) {
+        m_operation->hide();
+        ShowInstallingMask();
+        return;
+    }
+    hub->Slot_DownloadScene(m_sceneId, m_packageUrl, m_name->text(), -1, -1);
 }
 
 void PageVRSceneLibListView_RowItem::enterEvent(QEvent *event)

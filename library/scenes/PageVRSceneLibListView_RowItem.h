@@ -14,7 +14,9 @@ class PageVRSceneLibListView_RowItem_RoundPBar;
 // tag picture, and the scene's download life: not downloaded ("下载" on
 // hover), downloading (a ring with the percentage), installing (a mask with
 // a text), downloaded ("打开" on hover, and a counter of the scene's
-// materials on disk whose click fetches the missing ones).
+// materials on disk whose click fetches the missing ones), or arrived but not
+// installed, its package kept after the install failed ("安装" on hover,
+// which installs it again from the disk).
 class PageVRSceneLibListView_RowItem : public VRSceneRowItemBase
 {
     Q_OBJECT
@@ -24,8 +26,11 @@ public:
     ~PageVRSceneLibListView_RowItem() override;
 
     void SetItemData(ListItemDataModel item);
-    // 0 the download picture ("下载"), 1 the open picture ("打开").
+    // 0 the download picture ("下载"), 1 the open picture ("打开"), 2 the
+    // install picture ("安装").
+    enum { StateDownload = 0, StateOpen = 1, StateInstall = 2 };
     void SetOperationState(int state);
+    int OperationState() const { return m_state; }
     // The ring with the transfer's percentage, bound to the scene's progress.
     void ShowDownloadProgress(const TransferDataModel &transfer);
     // The state slots of the grid, by scene id; true when this card took it.
@@ -34,8 +39,9 @@ public:
     // offers to take it up again.
     bool StartDownloadIfId(int id);
     bool SetLoadedIfId(int id, bool ok);
-    // Always false, so every card of the scene is visited. A failed install
-    // turns the card back to "下载".
+    // Always false, so every card of the scene is visited. An install turns
+    // the card to "打开"; a failed one to "安装" when its package was kept,
+    // else back to "下载".
     bool FinishInstallIfId(int id, bool ok = true);
     bool OnConfigInstalled(QString path);
 
@@ -58,6 +64,9 @@ protected:
 private:
     // Takes the download ring away; "下载" or "打开" shows under the pointer.
     void RemoveRing();
+    void ShowInstallingMask();
+    // "安装" when the scene's package was kept from a failed install, else "下载".
+    void ShowNotDownloadedState();
 
     My_button *m_operation = nullptr;
     GN_QLabel *m_tagPicture = nullptr;
@@ -66,6 +75,7 @@ private:
     QLabel *m_installingMask = nullptr;
     ListItemDataModel m_item;
     bool m_downloaded = false;
+    int m_state = StateDownload;
     // The pointer rests on the card (between its enter and leave events).
     bool m_hovered = false;
 };

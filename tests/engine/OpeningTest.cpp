@@ -8,6 +8,7 @@
 #include "data/records/ListItemDataModel.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "platform-sim/FrandleState.h"
+#include "support/OwnScenePackage.h"
 #include "support/ScenePackageBuilder.h"
 #include "app/ServerConfig.h"
 #include "data/records/ItemDataModel.h"
@@ -110,6 +111,7 @@ TEST_F(SceneOpeningTest, AScenePackageBeingInstalledIsRefusedFirst)
     item.Set_Id(41);
     item.Set_ExpandJson(R"({"id":41,"source":1,"ue4Uri":"http://127.0.0.1/static/scenes/scene_41_v1.voqvr"})");
     MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(item);
+    RecordOwnScenePackage(41, name);
     bool installed = false;
     QObject::connect(caller, &UE4_Caller::signalSceneFinishedInstall, &context, [&](int, bool) { installed = true; });
     emit hub->signals_ItemDownloadFinished(41, true);

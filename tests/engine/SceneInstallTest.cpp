@@ -6,6 +6,7 @@
 #include "data/records/ItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/transfers/OffThreadJob.h"
+#include "support/OwnScenePackage.h"
 #include "support/ScenePackageBuilder.h"
 #include "support/TestFiles.h"
 
@@ -39,7 +40,8 @@ protected:
         MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(scene);
     }
 
-    // A served package "scene_<id>_v1.voqvr" in the download folder; its address.
+    // A served package "scene_<id>_v1.voqvr" in the download folder, as the
+    // scene's download left it; its address.
     QString DownloadedPackage(int id, bool damaged = false)
     {
         const QString name = QString("scene_%1_v1.voqvr").arg(id);
@@ -47,6 +49,7 @@ protected:
         EXPECT_TRUE(ScenePackageBuilder::Scene(name.toStdString(), phrase).Build((root + name).toStdString()));
         const QString url = "http://127.0.0.1/static/scenes/" + name;
         CacheScene(id, QString(R"({"id":%1,"ue4Uri":"%2","source":1})").arg(id).arg(url).toStdString());
+        RecordOwnScenePackage(id, name);
         return url;
     }
 

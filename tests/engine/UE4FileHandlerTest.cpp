@@ -12,6 +12,8 @@
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
+#include "support/FailingSevenZip.h"
+#include "support/OwnScenePackage.h"
 #include "support/ScenePackageBuilder.h"
 #include "support/SevenZipRunner.h"
 #include "support/TestFiles.h"
@@ -89,11 +91,15 @@ class InstallTest : public EngineFolderTest
 {
 protected:
     // Installs and waits for the handler's one report.
-    QList<QPair<int, bool>> Install(int sceneId, const QString &url, bool *reportedAtOnce)
+    QList<QPair<int, bool>> Install(int sceneId, const QString &url, bool *reportedAtOnce,
+                                    InstallFailure *failure = nullptr)
     {
         InstallOwner owner;
         auto *handler = new UE4FileHandler(&owner, sceneId);
         EXPECT_EQ(handler->parent(), &owner);
+        if (failure)
+            QObject::connect(handler, &UE4FileHandler::Signal_FinishSceneInstall, &owner,
+                             [handler, failure] { *failure = handler->GetFailure(); });
         handler->InstallScenePackage(url);
         *reportedAtOnce = !owner.reports.isEmpty();
         if (owner.reports.isEmpty()) {
@@ -127,62 +133,85 @@ protected:
 TEST_F(InstallTest, PackagesOfEveryKind)
 {
     const QString http = "http://127.0.0.1/static/scenes/";
+    const std::string sevenZip = SevenZipRunner::Program();
+    using Cause = InstallFailure::Cause;
     const struct
     {
         const char *what;
         QString file; // name of the downloaded file and of the address
         std::function<void(const QString &downloaded)> prepare;
         bool ok;
+        Cause cause;              // why it failed, as the handler says
         bool atOnce;
         QStringList sceneFolder;  // afterwards
         bool downloadedKept;
         QByteArray installed;     // the player package's content afterwards
+        bool recorded = true;     // the scene's download record names the file
     } rows[] = {
         {"a player package", "scene_5.pak",
          [](const QString &f) { ASSERT_TRUE(ScenePackageBuilder::WritePak(f.toStdString(), "pak bytes")); }, true,
-         true, {"scene_5.pak"}, false, "pak bytes"},
+         Cause::None, true, {"scene_5.pak"}, false, "pak bytes"},
         {"a player package in capitals is copied, not unpacked", "scene_6.PAK",
          [](const QString &f) { ASSERT_TRUE(ScenePackageBuilder::WritePak(f.toStdString(), "PAK bytes")); }, true,
-         true, {"scene_6.PAK"}, false, "PAK bytes"},
+         Cause::None, true, {"scene_6.PAK"}, false, "PAK bytes"},
         {"a good archive package", "scene_7_v1.voqvr",
          [this](const QString &f) {
              std::string error;
              ASSERT_TRUE(ScenePackageBuilder::Scene("scene_7_v1.voqvr", Phrase(), "scene seven").Build(f.toStdString(), &error))
                  << error;
          },
-         true, false, {"scene_7_v1.pak", "thumbs", "thumbs/scene_7_v1.pak.png"}, true, "scene seven"},
+         true, Cause::None, false, {"scene_7_v1.pak", "thumbs", "thumbs/scene_7_v1.pak.png"}, true, "scene seven"},
         {"a package with another pass phrase", "scene_8_v1.voqvr",
          [](const QString &f) {
              ASSERT_TRUE(ScenePackageBuilder::Scene("scene_8_v1.voqvr", "not the phrase").Build(f.toStdString()));
          },
-         false, false, {}, true, {}},
+         false, Cause::BrokenPackage, false, {}, true, {}},
         {"a damaged package", "scene_9_v1.voqvr",
          [this](const QString &f) {
              ASSERT_TRUE(ScenePackageBuilder::Scene("scene_9_v1.voqvr", Phrase()).Build(f.toStdString()));
              Damage(f);
          },
-         false, false, {}, true, {}},
+         false, Cause::BrokenPackage, false, {}, true, {}},
         {"a package with an entry leading out", "scene_10_v1.voqvr",
          [this](const QString &f) {
              ScenePackageBuilder builder(Phrase());
              builder.Add("scene_10_v1.pak", "pak").Add("evil.txt", "evil").Rename("evil.txt", "../../../escaped.txt");
              ASSERT_TRUE(builder.Build(f.toStdString()));
          },
-         false, false, {}, true, {}},
+         false, Cause::BrokenPackage, false, {}, true, {}},
         {"no 7-Zip program", "scene_11_v1.voqvr",
          [this](const QString &f) {
              ASSERT_TRUE(ScenePackageBuilder::Scene("scene_11_v1.voqvr", Phrase()).Build(f.toStdString()));
              SevenZipProgram::SetPath(home.path() + "/no 7-zip here/7zz");
          },
-         false, false, {}, true, {}},
+         false, Cause::Other, false, {}, true, {}},
         {"an installed package in capitals", "scene_12_v1.VOQVR",
          [this](const QString &f) {
              WriteBytes(f, "never read");
              WriteBytes(sceneDir + "scene_12_v1.pak", "installed before");
          },
-         true, true, {"scene_12_v1.pak"}, true, "installed before"},
+         true, Cause::None, true, {"scene_12_v1.pak"}, true, "installed before"},
         {"a package that is no archive", "scene_13_v1.voqvr", [](const QString &f) { WriteBytes(f, "plain text"); },
-         false, false, {}, true, {}},
+         false, Cause::BrokenPackage, false, {}, true, {}},
+        {"a disk without room for what it unpacks to", "scene_14_v1.voqvr",
+         [this, sevenZip](const QString &f) {
+             ASSERT_TRUE(ScenePackageBuilder::Scene("scene_14_v1.voqvr", Phrase()).Build(f.toStdString()));
+             FailingSevenZip full(home.path() + "/full/7zz", QString::fromStdString(sevenZip), FailingSevenZip::kNoSpace);
+             SevenZipProgram::SetPath(full.Path());
+         },
+         false, Cause::NoRoom, false, {}, true, {}},
+        {"a scene folder it may not write", "scene_15_v1.voqvr",
+         [this, sevenZip](const QString &f) {
+             ASSERT_TRUE(ScenePackageBuilder::Scene("scene_15_v1.voqvr", Phrase()).Build(f.toStdString()));
+             FailingSevenZip denied(home.path() + "/denied/7zz", QString::fromStdString(sevenZip), FailingSevenZip::kNoRight);
+             SevenZipProgram::SetPath(denied.Path());
+         },
+         false, Cause::NoRight, false, {}, true, {}},
+        {"a package of the address's name that no record names", "scene_16_v1.voqvr",
+         [this](const QString &f) {
+             ASSERT_TRUE(ScenePackageBuilder::Scene("scene_16_v1.voqvr", Phrase()).Build(f.toStdString()));
+         },
+         false, Cause::NoPackage, true, {}, true, {}, false},
     };
     int sceneId = 100;
     for (const auto &row : rows) {
@@ -190,10 +219,16 @@ TEST_F(InstallTest, PackagesOfEveryKind)
         QDir(root + "nbEngine").removeRecursively();
         const QString downloaded = root + row.file;
         ASSERT_NO_FATAL_FAILURE(row.prepare(downloaded));
+        const QByteArray before = ReadBytes(downloaded);
+        ++sceneId;
+        if (row.recorded)
+            RecordOwnScenePackage(sceneId, row.file);
 
         bool atOnce = false;
-        const auto reports = Install(++sceneId, http + row.file, &atOnce);
+        InstallFailure failure;
+        const auto reports = Install(sceneId, http + row.file, &atOnce, &failure);
         EXPECT_EQ(reports, (QList<QPair<int, bool>>{qMakePair(sceneId, row.ok)}));
+        EXPECT_EQ(failure.GetCause(), row.cause);
         EXPECT_EQ(atOnce, row.atOnce);
         if (row.ok) {
             EXPECT_EQ(TreeOf(sceneDir), row.sceneFolder);
@@ -201,6 +236,10 @@ TEST_F(InstallTest, PackagesOfEveryKind)
             EXPECT_FALSE(QFileInfo::exists(sceneDir + QString::fromStdString(ScenePackageBuilder::PakNameOf(row.file.toStdString()))));
         }
         EXPECT_EQ(QFileInfo::exists(downloaded), row.downloadedKept);
+        // A file the program did not write is not even opened for writing.
+        if (!row.recorded) {
+            EXPECT_EQ(ReadBytes(downloaded), before);
+        }
         EXPECT_EQ(IsScenePackageInstalled(http + row.file), row.ok);
         if (row.ok) {
             EXPECT_EQ(ReadBytes(sceneDir + row.sceneFolder.first()), row.installed);
@@ -218,6 +257,7 @@ TEST_F(InstallTest, AnUnpackedArchiveFillsTheSceneFolderOnceAndASecondInstallIsI
     std::string error;
     ASSERT_TRUE(ScenePackageBuilder::Scene("scene_3_v2.voqvr", Phrase(), "three").Build((root + "scene_3_v2.voqvr").toStdString(), &error))
         << error;
+    RecordOwnScenePackage(3, "scene_3_v2.voqvr");
     EXPECT_FALSE(IsScenePackageInstalled(url));
     bool atOnce = true;
     EXPECT_EQ(Install(3, url, &atOnce), (QList<QPair<int, bool>>{qMakePair(3, true)}));
@@ -376,14 +416,17 @@ TEST_F(EngineCopyTest, AFailedCopyIsQuietAndTriedAgainAtTheNextLogin)
 class PackageCleanUpTest : public EngineFolderTest
 {
 protected:
-    // A scene download record of the given result, and its scene in the item cache.
-    void Download(int sceneId, int result, const QString &jsonText)
+    // A scene download record of the given result (naming its package file
+    // when one is given), and its scene in the item cache.
+    void Download(int sceneId, int result, const QString &jsonText, const QString &packageFile = QString())
     {
         TransferDataModel record;
         record.Set_Id(sceneId);
         record.Set_RecordId(sceneId);
         record.Set_TransferType(result == 2 ? 2 : 1);
         record.Set_ResultType(result);
+        if (!packageFile.isEmpty())
+            record.Set_PackageFile(packageFile);
         ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveTransferHistoryData(record));
         ItemDataModel scene;
         scene.Set_Kind(1);
@@ -394,47 +437,69 @@ protected:
     static QString Scene(const QString &uri) { return "{\"ue4Uri\": \"" + uri + "\"}"; }
 };
 
-TEST_F(PackageCleanUpTest, KeepsThePackagesOfUnfinishedDownloadsOnly)
+TEST_F(PackageCleanUpTest, RemovesOnlyPackagesItsRecordsNameAndNoUnfinishedDownloadWrites)
 {
     const struct
     {
         const char *what;
         int sceneId;
         int result; // -1: no record
+        const char *named; // the file the record names ("": none, as records kept before names were)
         const char *onDisk;
         const char *uri;
         bool kept;
     } rows[] = {
-        {"running", 9010, 0, "scene_9010.voqvr", "http://h/static/scenes/scene_9010.voqvr", true},
-        {"finished", 9012, 2, "SCENE_9012.voqvr", "http://h/static/scenes/scene_9012.voqvr", false},
-        {"failed, name in other letters", 9013, 3, "Scene_9013.VOQVR", "http://h/static/scenes/scene_9013.voqvr", true},
-        {"paused", 9015, 5, "scene_9015.voqvr", "http://h/static/scenes/scene_9015.voqvr", true},
-        {"cancelled", 9016, 6, "scene_9016.voqvr", "http://h/static/scenes/scene_9016.voqvr", false},
-        {"paused, address without host", 9017, 5, "scene_9017.voqvr", "/static/scenes/scene_9017.voqvr", true},
-        {"no record", 0, -1, "orphan.voqvr", "", false},
+        {"running", 9010, 0, "", "scene_9010.voqvr", "http://h/static/scenes/scene_9010.voqvr", true},
+        {"finished, naming its package", 9011, 2, "scene_9011.voqvr", "scene_9011.voqvr",
+         "http://h/static/scenes/scene_9011.voqvr", false},
+        {"finished, naming none", 9012, 2, "", "SCENE_9012.voqvr", "http://h/static/scenes/scene_9012.voqvr", true},
+        {"failed, name in other letters", 9013, 3, "", "Scene_9013.VOQVR", "http://h/static/scenes/scene_9013.voqvr", true},
+        {"failed install, its package kept", 9014, 3, "scene_9014 (1).voqvr", "scene_9014 (1).voqvr",
+         "http://h/static/scenes/scene_9014.voqvr", true},
+        {"the user's file beside it", 0, -1, "", "scene_9014.voqvr", "", true},
+        {"paused", 9015, 5, "", "scene_9015.voqvr", "http://h/static/scenes/scene_9015.voqvr", true},
+        {"cancelled, naming none", 9016, 6, "", "scene_9016.voqvr", "http://h/static/scenes/scene_9016.voqvr", true},
+        {"paused, address without host", 9017, 5, "", "scene_9017.voqvr", "/static/scenes/scene_9017.voqvr", true},
+        {"cancelled, naming its package", 9018, 6, "scene_9018 (2).voqvr", "scene_9018 (2).voqvr",
+         "http://h/static/scenes/scene_9018.voqvr", false},
+        {"finished, naming a package a running download writes", 9019, 2, "shared.voqvr", "shared.voqvr",
+         "http://h/static/scenes/shared.voqvr", true},
+        {"running, writing it", 9020, 0, "SHARED.voqvr", "", "http://h/static/scenes/shared.voqvr", true},
+        {"no record", 0, -1, "", "orphan.voqvr", "", true},
     };
     for (const auto &row : rows) {
         if (row.result >= 0) {
-            ASSERT_NO_FATAL_FAILURE(Download(row.sceneId, row.result, Scene(row.uri)));
+            ASSERT_NO_FATAL_FAILURE(Download(row.sceneId, row.result, Scene(row.uri), row.named));
         }
-        WriteBytes(root + row.onDisk, "package");
+        if (*row.onDisk)
+            WriteBytes(root + row.onDisk, "package");
     }
     WriteBytes(root + "notes.txt", "not a package");
     WriteBytes(root + "sub/scene_9010.voqvr", "below the root");
 
     DeleteUnusedScenePackages();
-    for (const auto &row : rows)
-        EXPECT_EQ(QFileInfo::exists(root + row.onDisk), row.kept) << row.what;
+    for (const auto &row : rows) {
+        if (*row.onDisk) {
+            EXPECT_EQ(QFileInfo::exists(root + row.onDisk), row.kept) << row.what;
+        }
+    }
     EXPECT_TRUE(QFileInfo::exists(root + "notes.txt"));
     EXPECT_TRUE(QFileInfo::exists(root + "sub/scene_9010.voqvr"));
+
+    // What went is named no more: a file of that name made later stays.
+    WriteBytes(root + "scene_9011.voqvr", "the user's own, made later");
+    WriteBytes(root + "scene_9018 (2).voqvr", "the user's own, made later");
+    DeleteUnusedScenePackages();
+    EXPECT_EQ(ReadBytes(root + "scene_9011.voqvr"), "the user's own, made later");
+    EXPECT_EQ(ReadBytes(root + "scene_9018 (2).voqvr"), "the user's own, made later");
 }
 
 TEST_F(PackageCleanUpTest, AnUnreadableSceneTextStopsTheCleanUp)
 {
     ASSERT_NO_FATAL_FAILURE(Download(9020, 0, "{not json"));
-    ASSERT_NO_FATAL_FAILURE(Download(9021, 2, Scene("http://h/scene_9021.voqvr")));
+    ASSERT_NO_FATAL_FAILURE(Download(9021, 2, Scene("http://h/scene_9021.voqvr"), "scene_9021.voqvr"));
     WriteBytes(root + "scene_9021.voqvr", "finished, would go");
-    WriteBytes(root + "orphan.voqvr", "would go");
+    WriteBytes(root + "orphan.voqvr", "no record names it");
     DeleteUnusedScenePackages();
     EXPECT_TRUE(QFileInfo::exists(root + "scene_9021.voqvr"));
     EXPECT_TRUE(QFileInfo::exists(root + "orphan.voqvr"));
@@ -447,6 +512,7 @@ TEST_F(PackageCleanUpTest, AnUnreadableSceneTextStopsTheCleanUp)
     uncached.Set_TransferType(1);
     ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveTransferHistoryData(uncached));
     DeleteUnusedScenePackages();
+    EXPECT_TRUE(QFileInfo::exists(root + "scene_9021.voqvr"));
     EXPECT_TRUE(QFileInfo::exists(root + "orphan.voqvr"));
 }
 

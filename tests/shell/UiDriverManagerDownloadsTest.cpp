@@ -13,9 +13,16 @@
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/RuntimeState.h"
 #include "shell/SignedInHubTest.h"
+#include "data/transfers/InstallFailure.h"
+#include "platform/SevenZipProgram.h"
+#include "store/LocalStoreDataDriver.h"
+#include "support/FailingSevenZip.h"
 #include "support/NoticeRecorder.h"
+#include "support/QStringPrinter.h"
+#include "support/OwnScenePackage.h"
 #include "support/ScenePackageBuilder.h"
 #include "support/SelfSignedCertificate.h"
+#include "support/SevenZipRunner.h"
 #include "support/WaitUntil.h"
 
 #include "data/transfers/TransferTestSupport.h"
@@ -276,8 +283,10 @@ TEST_F(PackageTransfers, AnInstalledPackageFinishesAtOnce)
     EXPECT_EQ(RecordOf(4).Get_RecordId(), 0);
     EXPECT_TRUE(files->QueuedIds().isEmpty());
 
-    // A resume asks for the rest of the package only.
+    // A resume of the scene's own partial file asks for the rest of the package only.
     const QString partial = SceneUri(3);
+    transfertest::WriteAll(root + "scene_3_v1.voqvr", QByteArray(1000, 'x'));
+    RecordOwnScenePackage(3, "scene_3_v1.voqvr", false);
     hub->Slot_DownloadSceneFile(3, partial, 1000, -1);
     ASSERT_TRUE(WaitUntil([&] { return hubEnds.size() == 2; }));
     const auto request = server->sim().requestsTo("/static/scenes/scene_3_v1.voqvr").back();
@@ -375,7 +384,13 @@ TEST_F(PackageTransfers, AFailedInstallLeavesTheSceneToBeDownloadedAgain)
     EXPECT_EQ(hubEnds, QStringList{"75:1"});  // the transfer itself went well
     EXPECT_FALSE(cache->IsSceneLoaded(75));
     EXPECT_FALSE(StoredLoadedScenes().contains(75));
-    EXPECT_TRUE(notice.texts.contains("场景文件安装失败"));
+    EXPECT_TRUE(notice.texts.contains("场景文件安装失败：场景包已损坏")) << notice.texts.join('|').toStdString();
+    // Failed, with its cause; a broken package is not kept, and the scene is
+    // downloaded again.
+    EXPECT_EQ(RecordOf(75).Get_TransferType(), 1);
+    EXPECT_EQ(RecordOf(75).Get_ResultType(), 3);
+    EXPECT_EQ(RecordOf(75).Get_InstallFailure(), int(InstallFailure::BrokenPackage));
+    EXPECT_TRUE(RecordOf(75).Get_PackageFile().isEmpty());
     // No file is left, and none was made up by the installer (the package
     // leaves its name at once and goes on a pool thread).
     OffThreadJob::WaitForAll();
@@ -390,6 +405,99 @@ TEST_F(PackageTransfers, AFailedInstallLeavesTheSceneToBeDownloadedAgain)
     EXPECT_EQ(installs.last(), "75:1");
     EXPECT_TRUE(cache->IsSceneLoaded(75));
     EXPECT_TRUE(StoredLoadedScenes().contains(75));
+}
+
+// The stored row of the user's record of a scene: transfer and result type
+// and its own fields (expand_json), read as they are.
+QString StoredRow(int sceneId)
+{
+    const QString name = "transfer-row";
+    QString row;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(UserDataDir + "u");
+        QSqlQuery query(db);
+        if (db.open()
+            && query.exec(QString("select transfer_type, result_type, expand_json from my_transfer_history where id=%1")
+                              .arg(sceneId))
+            && query.next())
+            row = QString("%1,%2,%3").arg(query.value(0).toInt()).arg(query.value(1).toInt()).arg(query.value(2).toString());
+    }
+    QSqlDatabase::removeDatabase(name);
+    return row;
+}
+
+TEST_F(PackageTransfers, AFailedInstallIsRecordedWithItsCauseAndInstallsAgainFromTheKeptPackage)
+{
+    Installer();
+    Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+    NoticeRecorder notice;
+    hub->RegisterUi(&notice, UiDriverManager::UiActionNotice);
+    const std::string sevenZip = SevenZipRunner::Program();
+    ASSERT_FALSE(sevenZip.empty());
+    const struct
+    {
+        const char *what;
+        int id;
+        const char *error;  // what the 7-Zip program writes when it fails
+        const char *key;    // the stored cause
+        const char *notice;
+    } rows[] = {
+        {"no room on the disk", 81, FailingSevenZip::kNoSpace, "noRoom", "场景文件安装失败：磁盘空间不足"},
+        {"no right to write", 82, FailingSevenZip::kNoRight, "noRight", "场景文件安装失败：没有写入场景目录的权限"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string served = QString("/static/scenes/kept_%1.voqvr").arg(row.id).toStdString();
+        const QByteArray bytes = ServePackage(QString::fromStdString(served));
+        const QString url = QString::fromStdString(server->origin() + served);
+        CacheScene(row.id, url);
+        // The first unpacking fails, as the real program does on a full disk.
+        FailingSevenZip failing(home.path() + QString("/7zz-%1").arg(row.id), QString::fromStdString(sevenZip), row.error);
+        SevenZipProgram::SetPath(failing.Path());
+        installs.clear();
+        notice.texts.clear();
+
+        hub->Slot_DownloadSceneFile(row.id, url);
+        ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }, 60000));
+        EXPECT_EQ(installs, QStringList{QString("%1:0").arg(row.id)});
+        EXPECT_EQ(failing.Failures(), 1);
+        EXPECT_TRUE(notice.texts.contains(QString::fromUtf8(row.notice))) << notice.texts.join('|').toStdString();
+        EXPECT_FALSE(cache->IsSceneLoaded(row.id));
+        // Failed, not complete, with its cause; the package that arrived
+        // whole is kept under the name the record gives it.
+        const TransferDataModel record = RecordOf(row.id);
+        EXPECT_EQ(record.Get_TransferType(), 1);
+        EXPECT_EQ(record.Get_ResultType(), 3);
+        EXPECT_EQ(InstallFailure::FromCode(record.Get_InstallFailure()).Key(), row.key);
+        ASSERT_EQ(record.Get_PackageFile(), QString("kept_%1.voqvr").arg(row.id));
+        EXPECT_EQ(transfertest::ReadAll(root + record.Get_PackageFile()).mid(6), bytes.mid(6));
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
+        EXPECT_EQ(StoredRow(row.id), QString(R"(1,3,{"installFailure":"%1","packageFile":"kept_%2.voqvr"})")
+                                         .arg(row.key)
+                                         .arg(row.id));
+        EXPECT_EQ(server->sim().hits(served), 1);
+
+        // "下载" on the card installs the kept package again, and nothing is
+        // asked of the stand-in for it.
+        const size_t asked = server->sim().requests().size();
+        hub->Slot_DownloadScene(row.id, url, "kept", -1, -1);
+        ASSERT_TRUE(WaitUntil([&] { return installs.size() == 2; }, 60000));
+        EXPECT_EQ(installs.last(), QString("%1:1").arg(row.id));
+        EXPECT_EQ(server->sim().requests().size(), asked);
+        EXPECT_EQ(server->sim().hits(served), 1);
+        EXPECT_TRUE(cache->IsSceneLoaded(row.id));
+        EXPECT_TRUE(MMSCMibSingleton<UE4_Caller>::instance()->IsScenePackageInstalled(url));
+        // Installed: complete, no cause, and the package is gone.
+        const TransferDataModel after = RecordOf(row.id);
+        EXPECT_EQ(after.Get_TransferType(), 2);
+        EXPECT_EQ(after.Get_ResultType(), 2);
+        EXPECT_EQ(after.Get_InstallFailure(), 0);
+        EXPECT_TRUE(after.Get_PackageFile().isEmpty());
+        OffThreadJob::WaitForAll();
+        EXPECT_FALSE(QFileInfo::exists(root + record.Get_PackageFile()));
+        SevenZipProgram::SetPath(QString());
+    }
 }
 
 TEST_F(PackageTransfers, PauseResumeAndFinishLeaveOneRecord)

@@ -15,6 +15,8 @@
 #include "store/LocalStoreDataDriver.h"
 #include "support/AnsweringAsker.h"
 #include "support/NoticeRecorder.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "support/OwnScenePackage.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/loading/UiLoadingMask.h"
 
@@ -268,9 +270,11 @@ TEST_F(HubNotices, AResumeFetchesTheLastThousandBytesAgainAndKeepsTheRedDot)
     int fresh = 0;
     QObject::connect(hub, &UiDriverManager::Signal_NewDownloadingSceneNotice, &context, [&](int) { ++fresh; });
     transfertest::WriteAll(root + "scene_3_v1.voqvr", QByteArray(5000, 'x'));
+    RecordOwnScenePackage(3, "scene_3_v1.voqvr", false);
     hub->Slot_ReDownloadSceneFile(3, Uri(3), 5000);
     EXPECT_EQ(fresh, 0);
     transfertest::WriteAll(root + "scene_2_v1.voqvr", QByteArray(1001, 'x'));
+    RecordOwnScenePackage(2, "scene_2_v1.voqvr", false);
     hub->Slot_ReDownloadSceneFile(2, Uri(2), 1001);
     EXPECT_EQ(fresh, 1);
     files->StartLoop();
@@ -290,15 +294,23 @@ TEST_F(HubNotices, AResumeStartsFromWhatThePartialFileHoldsWhateverTheRecordSays
         int onDisk;  // bytes of the partial file; -1: none
         qint64 recorded;
         const char *range;
+        const char *writes;  // the file the download writes
+        bool ours = true;    // the scene's unfinished record names the file on disk
     } cases[] = {
-        {3, 6000, 3000, "bytes=5000-"},  // the stored figure lags behind the file
-        {4, 2000, 9000, "bytes=1000-"},  // it runs ahead of the file (beyond it lies no byte)
-        {5, 900, 5000, ""},              // too little on disk: from the start
-        {6, -1, 5000, ""},               // nothing on disk
+        {3, 6000, 3000, "bytes=5000-", "scene_3_v1.voqvr"},  // the stored figure lags behind the file
+        {4, 2000, 9000, "bytes=1000-", "scene_4_v1.voqvr"},  // it runs ahead of the file (beyond it lies no byte)
+        {5, 900, 5000, "", "scene_5_v1.voqvr"},              // too little on disk: from the start
+        {6, -1, 5000, "", "scene_6_v1.voqvr"},               // nothing on disk
+        // A file no record of ours names is the user's: never taken up,
+        // written into or cut; the download writes a name of its own.
+        {7, 6000, 3000, "", "scene_7_v1 (1).voqvr", false},
     };
     for (const auto &c : cases) {
+        const QString name = QString("scene_%1_v1.voqvr").arg(c.scene);
         if (c.onDisk >= 0)
-            transfertest::WriteAll(root + QString("scene_%1_v1.voqvr").arg(c.scene), QByteArray(c.onDisk, 'x'));
+            transfertest::WriteAll(root + name, QByteArray(c.onDisk, 'x'));
+        if (c.ours)
+            RecordOwnScenePackage(c.scene, name, false);
         hub->Slot_ReDownloadSceneFile(c.scene, Uri(c.scene), c.recorded);
     }
     files->StartLoop();
@@ -307,6 +319,12 @@ TEST_F(HubNotices, AResumeStartsFromWhatThePartialFileHoldsWhateverTheRecordSays
         const std::string path = QString("/static/scenes/scene_%1_v1.voqvr").arg(c.scene).toStdString();
         ASSERT_TRUE(WaitUntil([&] { return server->sim().hits(path) >= 1; }));
         EXPECT_EQ(server->sim().requestsTo(path).front().header("Range"), c.range);
+        TransferDataModel record;
+        ASSERT_TRUE(MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetNewestDownload(c.scene, &record));
+        EXPECT_EQ(record.Get_PackageFile(), c.writes);
+        if (!c.ours) {
+            EXPECT_EQ(transfertest::ReadAll(root + QString("scene_%1_v1.voqvr").arg(c.scene)), QByteArray(c.onDisk, 'x'));
+        }
     }
 }
 
@@ -344,10 +362,19 @@ TEST_F(HubNotices, PackagePathsAndDeletion)
     hub->DeleteLoadedSceneFile(uri.toUpper().replace("HTTP", "http"));
     EXPECT_TRUE(QFileInfo::exists(pak));
     ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->DeleteLoadedScene(4));
-    transfertest::WriteAll(package, "package");
-    hub->DeleteLoadedSceneFile(uri);
+    // A file of the package's name that no record of the scene names is the user's.
+    transfertest::WriteAll(package, "the user's package");
+    hub->DeleteLoadedSceneFile(4, uri);
     EXPECT_FALSE(QFileInfo::exists(pak));
-    EXPECT_FALSE(QFileInfo::exists(package));
+    EXPECT_EQ(transfertest::ReadAll(package), "the user's package");
+    // The scene's own package goes, under the name its record gives it.
+    transfertest::WriteAll(pak, "pak");
+    transfertest::WriteAll(root + "scene_4_v1 (1).voqvr", "package");
+    RecordOwnScenePackage(4, "scene_4_v1 (1).voqvr");
+    hub->DeleteLoadedSceneFile(4, uri);
+    EXPECT_FALSE(QFileInfo::exists(pak));
+    EXPECT_FALSE(QFileInfo::exists(root + "scene_4_v1 (1).voqvr"));
+    EXPECT_EQ(transfertest::ReadAll(package), "the user's package");
 }
 
 // A package whose name in its address holds a control character would be a

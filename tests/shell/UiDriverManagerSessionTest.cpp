@@ -17,6 +17,7 @@
 #include "login/LoginScreen.h"
 #include "shell/UiDriverManager.h"
 #include "app/ApiPaths.h"
+#include "support/OwnScenePackage.h"
 #include "support/SimFaults.h"
 #include "widgets/lists/ListTableCore.h"
 #include "store/LocalStoreDataDriver.h"
@@ -123,13 +124,18 @@ TEST_F(SessionStartTest, EachSignInBringsTheEngineUpToDateAndClearsUnusedPackage
     const QString content = root + "nbEngine/WindowsNoEditor/Nimbrel/Content/Paks/base.pak";
     WriteBytes(shipped, "engine");
     WriteBytes(AppDir + "nbEngine/WindowsNoEditor/Nimbrel/Content/Paks/base.pak", "base");
-    WriteBytes(root + "left over.voqvr", "no download names it");
+    // A package the program downloaded and never removed, and a file of the
+    // user's that no record names.
+    WriteBytes(root + "left over.voqvr", "a finished download names it");
+    RecordOwnScenePackage(45, "left over.voqvr");
+    WriteBytes(root + "the user's.voqvr", "no download names it");
     ASSERT_EQ(ScenePlayerPaths::Program(hub->GetModelDownloadDir(), ProgramDir(), "4.8"), installed);
 
     hub->OnLoginSucceeded();
     EXPECT_EQ(ReadBytes(installed), QByteArray("engine"));
     EXPECT_EQ(QFileInfo(installed).lastModified(), QFileInfo(shipped).lastModified());
     EXPECT_FALSE(QFileInfo::exists(root + "left over.voqvr"));
+    EXPECT_EQ(ReadBytes(root + "the user's.voqvr"), QByteArray("no download names it"));
 
     // Unchanged engine: the next sign-in copies nothing.
     WriteBytes(content, "kept");

@@ -178,7 +178,7 @@ void SceneLoadedListView_RowItem::ReDownload()
 void SceneLoadedListView_RowItem::DeleteScene()
 {
     MMSCMibSingleton<Cache_DataDriver>::instance()->RemoveLoadedScene(m_sceneId);
-    MMSCMibSingleton<UiDriverManager>::instance()->DeleteLoadedSceneFile(m_packageUrl);
+    MMSCMibSingleton<UiDriverManager>::instance()->DeleteLoadedSceneFile(m_sceneId, m_packageUrl);
 }
 
 void SceneLoadedListView_RowItem::slot_btn_operation_clicked()

@@ -4,7 +4,10 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/transfers/InstallFailure.h"
+#include "drivers/transfers/ScenePackageFiles.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "engine/UE4_Caller.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
@@ -183,9 +186,27 @@ void SceneTransferHistory_RowItem::SetData(int, TransferDataModel record)
     m_name->setText(ThisStringCommon::ElideChars(name, 0, 11));
     m_name->setToolTip(ThisWidgetCommon::PlainToolTip(name));
     m_packageUrl = ThisJsonCommon::GetString(scene, "ue4Uri");
+    ShowInstallFailure();
     const QString pictures = ThisJsonCommon::GetString(scene, "pic");
     if (!pictures.isEmpty())
         LoadPicture(pictures, QString());
+}
+
+bool SceneTransferHistory_RowItem::ShowInstallFailure()
+{
+    const InstallFailure failure = InstallFailure::FromCode(m_record.Get_InstallFailure());
+    m_installAgain = false;
+    m_badge->setToolTip(QString());
+    m_start->setToolTip(QStringLiteral("开始"));
+    if (m_record.Get_ResultType() != Failed || !failure.IsFailure())
+        return false;
+    ShowBadge(QStringLiteral("安装失败"));
+    m_badge->setToolTip(failure.NoticeText());
+    // A kept package installs again; a broken or lost one downloads again.
+    m_installAgain = !ScenePackageFiles::KeptPackageOf(m_record, m_packageUrl).isEmpty();
+    if (m_installAgain)
+        m_start->setToolTip(QStringLiteral("安装"));
+    return true;
 }
 
 void SceneTransferHistory_RowItem::UpdateButtons(int result)
@@ -333,6 +354,10 @@ void SceneTransferHistory_RowItem::slot_clicked_btn_row_start()
     qDebug() << "slot_clicked_btn_row_start";
     if (!PassGuard())
         return;
+    if (m_installAgain) {
+        StartInstallAgain();
+        return;
+    }
     m_record.Set_ResultType(Running);
     UpdateButtons(Running);
     const int type = m_record.Get_TransferType();
@@ -340,6 +365,51 @@ void SceneTransferHistory_RowItem::slot_clicked_btn_row_start()
         ConnectDriver();
     MMSCMibSingleton<UiDriverManager>::instance()->Slot_ReDownloadSceneFile(m_sceneId, m_packageUrl,
                                                                            m_record.Get_LoadedSize());
+}
+
+void SceneTransferHistory_RowItem::StartInstallAgain()
+{
+    UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
+    connect(caller, &UE4_Caller::signalSceneFinishedInstall, this, &SceneTransferHistory_RowItem::slot_InstallFinished,
+            Qt::UniqueConnection);
+    if (!MMSCMibSingleton<UiDriverManager>::instance()->InstallKeptScenePackage(m_sceneId, m_packageUrl)) {
+        // The package went meanwhile: the scene downloads again.
+        disconnect(caller, &UE4_Caller::signalSceneFinishedInstall, this, &SceneTransferHistory_RowItem::slot_InstallFinished);
+        m_installAgain = false;
+        m_record.Set_InstallFailure(0);
+        m_start->setToolTip(QStringLiteral("开始"));
+        slot_clicked_btn_row_start();
+        return;
+    }
+    m_start->hide();
+    m_pause->hide();
+    ShowBadge(QStringLiteral("正在安装"));
+    m_badge->setToolTip(QString());
+}
+
+void SceneTransferHistory_RowItem::slot_InstallFinished(int id, bool ok)
+{
+    if (id != m_sceneId)
+        return;
+    disconnect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, this,
+               &SceneTransferHistory_RowItem::slot_InstallFinished);
+    // The driver's record says how it ended (recorded before this report).
+    TransferDataModel stored;
+    if (TransferHistory_DataDriver::instance()->GetTransferRecord(m_record.Get_RecordId(), &stored)) {
+        m_record.Set_TransferType(stored.Get_TransferType());
+        m_record.Set_ResultType(stored.Get_ResultType());
+        m_record.Set_InstallFailure(stored.Get_InstallFailure());
+        m_record.Set_PackageFile(stored.Get_PackageFile());
+    }
+    if (ok) {
+        m_installAgain = false;
+        m_start->hide();
+        m_pause->hide();
+        ShowBadge(QStringLiteral("安装完成"));
+        return;
+    }
+    UpdateButtons(-1);
+    ShowInstallFailure();
 }
 
 void SceneTransferHistory_RowItem::slot_clicked_btn_row_pause()

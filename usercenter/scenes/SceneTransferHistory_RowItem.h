@@ -21,6 +21,10 @@ class QProgressBar;
 // driver's progress and end reports for its scene from its build (or its last
 // start) until the transfer ends.
 //
+// A download whose package arrived but could not be installed reads "安装失败"
+// (its tool tip the cause); when the package was kept, start reads "安装" and
+// installs it again from the disk ("正在安装", then "安装完成" or "安装失败").
+//
 // Result codes of the card: 0 waiting (also what the store keeps for a
 // running download), 1 running (started from this card, never stored), 2
 // finished, 3 failed, 5 paused, 6 deleted.
@@ -82,6 +86,8 @@ public slots:
     void slot_clicked_btn_row_start();
     void slot_clicked_mbtn_choose();
     void slot_row_pause_for_logout();
+    // The end of an install this card started again.
+    void slot_InstallFinished(int id, bool ok);
 
 private:
     // False when the last pause or start was less than the guard ago; else
@@ -89,6 +95,9 @@ private:
     static bool PassGuard();
     void DoPause();
     void ShowBadge(const QString &text);
+    // The badge and start of a record whose install failed; false for others.
+    bool ShowInstallFailure();
+    void StartInstallAgain();
     void ShowPictureFile(const QString &path);
 
     QGridLayout *m_grid = nullptr;
@@ -108,4 +117,5 @@ private:
     QString m_packageUrl;
     TransferDataModel m_record;
     qint64 m_loaded = 0;
+    bool m_installAgain = false;  // start installs the kept package
 };

@@ -9,6 +9,7 @@
 #include "platform-sim/RuntimeState.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
+#include "support/OwnScenePackage.h"
 #include "support/DataDirTest.h"
 #include "support/SimFaults.h"
 
@@ -163,6 +164,9 @@ TEST_F(Cache_DataDriverTest, SignInSetsEveryDownloadedScenesState)
         for (const QString &path : PackageFiles(Uri(id, 1)))
             Touch(path);
     }
+    // Scene 2's downloaded package was left by its own download (its record
+    // names it); the others' files of that name are the user's.
+    RecordOwnScenePackage(2, QFileInfo(PackageFiles(Uri(2, 1)).last()).fileName());
 
     cache->LoadLocalScenes(kDemoId);
 
@@ -197,10 +201,20 @@ TEST_F(Cache_DataDriverTest, AChangedPackageNamedInCapitalsLosesItsInstalledFile
     ServerScene(6, Uri(6, 2));
     Touch(sceneDir + "Scene7.pak");
     Touch(downloadDir + "Scene7.VOQVR");
+    RecordOwnScenePackage(6, "Scene7.VOQVR");
+    // A changed scene whose downloaded package no record names: the file of
+    // that name is the user's and stays.
+    Downloaded(8, 0, "/static/scenes/Scene8.voqvr");
+    ServerScene(8, Uri(8, 2));
+    Touch(sceneDir + "Scene8.pak");
+    Touch(downloadDir + "Scene8.voqvr");
     cache->LoadLocalScenes(kDemoId);
     EXPECT_EQ(cache->GetLoadedScenes().value(6).Get_Status(), 1);
     EXPECT_FALSE(QFile::exists(sceneDir + "Scene7.pak"));
     EXPECT_FALSE(QFile::exists(downloadDir + "Scene7.VOQVR"));
+    EXPECT_EQ(cache->GetLoadedScenes().value(8).Get_Status(), 1);
+    EXPECT_FALSE(QFile::exists(sceneDir + "Scene8.pak"));
+    EXPECT_TRUE(QFile::exists(downloadDir + "Scene8.voqvr"));
 }
 
 TEST_F(Cache_DataDriverTest, FailedStateRequestKeepsTheStoredStates)

@@ -3,7 +3,8 @@
 // place uses: the 3ds Max zip and .3vq archives (unpacked, opened, downloaded
 // again, deleted), a UE4 package imported and deleted, refused UE4 packages,
 // the SketchUp and texture files' deletes, a scene package installed and
-// deleted, the clean-up of unused scene packages, and the folder's move. The
+// deleted, a scene downloaded and installed beside a package of the user's
+// under its name, the clean-up of unused scene packages, and the folder's move. The
 // user's files and folders stay byte for byte (names, bytes, modes, times),
 // and what an archive's entries of modes 04777, 06777 and 01777 (files and
 // folders) become carries the user's umask and no set-id, sticky or
@@ -12,13 +13,20 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisZipCommon.h"
 #include "app/helpers/UnpackFolders.h"
+#include "data/records/ItemDataModel.h"
+#include "data/session/Cache_DataDriver.h"
+#include "data/transfers/OffThreadJob.h"
+#include "drivers/models/SkItem_DataDriver.h"
 #include "engine/UE4FileHandler.h"
+#include "engine/UE4_Caller.h"
 #include "legacy/browse/BrowseModeSmall_RowItem.h"
 #include "legacy/browse/BrowseModeSmall_ViewTable.h"
 #include "legacy/download/PopupDetailAndDownload.h"
 #include "legacy/download/UiDownloadItem.h"
 #include "legacy/download/UiDownloadItem_UE4.h"
 #include "shell/SignedInHubTest.h"
+#include "support/OwnScenePackage.h"
+#include "support/QStringPrinter.h"
 #include "support/ScenePackageBuilder.h"
 #include "support/SevenZipRunner.h"
 #include "support/TestFiles.h"
@@ -372,6 +380,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(WriteEntries(staging, kModelEntries, std::size(kModelEntries)));
         WriteBytes(staging + "/" + name + ".pak", "the scene's player package");
         ASSERT_NO_FATAL_FAILURE(Pack7z(staging, package, ServerConfig::ScenePackagePassphrase(), true));
+        RecordOwnScenePackage(7, name + ".voqvr");
         {
             UmaskScope mask(0);
             UE4FileHandler handler(nullptr, 7);
@@ -383,9 +392,48 @@ protected:
         EXPECT_EQ(ReadBytes(sceneDir + name + ".pak"), "the scene's player package");
         EXPECT_EQ(UnordinaryModes(sceneDir, PathsOf(kModelEntries, std::size(kModelEntries)) << name + ".pak", 0),
                   QStringList());
-        hub->DeleteLoadedSceneFile(url);
+        hub->DeleteLoadedSceneFile(7, url);
         EXPECT_FALSE(QFileInfo::exists(package));
         EXPECT_FALSE(QFileInfo::exists(sceneDir + name + ".pak"));
+    }
+
+    // A demo scene downloaded from the stand-in and installed by the player
+    // bridge while a file of the user's holds its package's name: the
+    // download writes "name (1).voqvr", the install unpacks that, and only
+    // that goes afterwards.
+    void SceneBesideUsersPackage(int id)
+    {
+        const QString url = QString::fromStdString(server->origin()) + QString("/static/scenes/scene_%1_v1.voqvr").arg(id);
+        ItemDataModel scene;
+        scene.Set_Kind(1);
+        scene.Set_Id(id);
+        scene.Set_ExpandJson(QString(R"({"id":%1,"ue4Uri":"%2","source":1})").arg(id).arg(url).toStdString());
+        MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(scene);
+        hub->ChangeSkpDownloaderSavePath();
+        UE4_Caller *bridge = MMSCMibSingleton<UE4_Caller>::instance();
+        bridge->ResetState();
+        QObject context;
+        QString written;
+        QList<bool> installs;
+        QObject::connect(hub, &UiDriverManager::signals_ItemDownloadFinished, &context, [&](int sceneId, bool) {
+            if (sceneId == id)
+                written = RecordOf(id).Get_PackageFile();
+        });
+        QObject::connect(bridge, &UE4_Caller::signalSceneFinishedInstall, &context, [&](int sceneId, bool ok) {
+            if (sceneId == id)
+                installs << ok;
+        });
+        hub->Slot_DownloadSceneFile(id, url);
+        ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }, 60000));
+        MMSCMibSingleton<SkItem_DataDriver>::instance()->SetSkpLoopRunning(false);
+        EXPECT_EQ(installs, QList<bool>{true});
+        EXPECT_EQ(written, QString("scene_%1_v1 (1).voqvr").arg(id));
+        EXPECT_EQ(server->sim().requestsTo(QString("/static/scenes/scene_%1_v1.voqvr").arg(id).toStdString()).front().header("Range"),
+                  "");
+        EXPECT_TRUE(IsScenePackageInstalled(url));
+        EXPECT_TRUE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(id));
+        OffThreadJob::WaitForAll();
+        EXPECT_FALSE(QFileInfo::exists(root + written));
     }
 
     QString content;
@@ -439,12 +487,16 @@ TEST_F(DownloadFolderUserFiles, EveryPlaceLeavesTheUsersFilesAsTheyWere)
          [&] { CardDelete(302, "8003.jpg"); }},
         {"a scene package installed and deleted", {root + "scene_7_v1"}, {root + "scene_7_v1.pak"}, true,
          [&] { ScenePackage("scene_7_v1"); }},
-        {"a scene package left from an earlier run", {root + "scene_9_v1"}, {root + "scene_9_v1.pak"}, false,
+        {"a scene package left from an earlier run", {root + "scene_9_v1"},
+         {root + "scene_9_v1.pak", root + "scene_9_v1.voqvr"}, false,
          [&] {
-             WriteBytes(root + "scene_9_v1.voqvr", "a package no download waits for");
+             WriteBytes(root + "scene_9_v1 (1).voqvr", "a package no download waits for");
+             RecordOwnScenePackage(9, "scene_9_v1 (1).voqvr");
              DeleteUnusedScenePackages();
-             EXPECT_FALSE(QFileInfo::exists(root + "scene_9_v1.voqvr"));
+             EXPECT_FALSE(QFileInfo::exists(root + "scene_9_v1 (1).voqvr"));
          }},
+        {"a scene downloaded and installed beside the user's package of its name", {root + "scene_4_v1"},
+         {root + "scene_4_v1.voqvr", root + "scene_4_v1.pak"}, true, [&] { SceneBesideUsersPackage(4); }},
         {"the download folder moved", {root + "705", newStore + "705"}, {newStore + "voq-gallery-chair.max"}, false,
          [&] {
              ShowItemDataModel item;

@@ -13,7 +13,10 @@
 #include "shell/TopBar.h"
 #include "platform-sim/RuntimeState.h"
 #include "platform-sim/UserCenterSceneRoutes.h"
+#include "platform/SevenZipProgram.h"
+#include "support/FailingSevenZip.h"
 #include "support/NoticeRecorder.h"
+#include "support/SevenZipRunner.h"
 #include "support/SimFaults.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
@@ -493,6 +496,57 @@ TEST_F(SceneGridTest, AFailedDownloadOffersItAgainAndSaysWhy)
     ASSERT_EQ(server->sim().hits("/static/scenes/scene_1_v1.voqvr"), requests + 1);
     EXPECT_NE(server->sim().requestsTo("/static/scenes/scene_1_v1.voqvr").back().header("Range"), "");
     EXPECT_FALSE(notice.texts.contains(QStringLiteral("[现代客厅]传输失败：网络连接中断")));
+}
+
+// A package that arrived whole but could not be installed (no room for what
+// it unpacks to): the card offers "安装", which installs it again from the
+// disk, without asking the stand-in for it again.
+TEST_F(SceneGridTest, AFailedInstallOffersInstallingAgainWithoutADownload)
+{
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    hub->ChangeSkpDownloaderSavePath();
+    const std::string sevenZip = SevenZipRunner::Program();
+    ASSERT_FALSE(sevenZip.empty());
+    FailingSevenZip full(home.path() + "/full/7zz", QString::fromStdString(sevenZip), FailingSevenZip::kNoSpace);
+    SevenZipProgram::SetPath(full.Path());
+    NoticeRecorder notice;
+    hub->RegisterUi(&notice, UiDriverManager::UiActionNotice);
+    QList<QPair<int, bool>> installs;
+    QObject::connect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, grid,
+                     [&](int id, bool ok) { installs << qMakePair(id, ok); });
+    const std::string package = "/static/scenes/scene_1_v1.voqvr";
+
+    Card(1)->slot_btn_operation_clicked();
+    ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }, 60000));
+    QCoreApplication::processEvents();  // the grid hears of it queued
+    EXPECT_EQ(installs, (QList<QPair<int, bool>>{qMakePair(1, false)}));
+    PageVRSceneLibListView_RowItem *card = Card(1);
+    EXPECT_FALSE(card->IsDownloaded());
+    EXPECT_FALSE(card->InstallingMask());
+    EXPECT_EQ(card->OperationState(), int(PageVRSceneLibListView_RowItem::StateInstall));
+    EXPECT_EQ(card->OperationButton()->toolTip(), QStringLiteral("安装"));
+    EXPECT_TRUE(notice.texts.contains(QStringLiteral("场景文件安装失败：磁盘空间不足"))) << notice.texts.join('|').toStdString();
+    EXPECT_EQ(server->sim().hits(package), 1);
+
+    // A page built again offers it as well.
+    ASSERT_TRUE(Load([&] { emit grid->PageBar()->currentPageChanged(300, 2); }));
+    ASSERT_TRUE(Load([&] { emit grid->PageBar()->currentPageChanged(300, 1); }));
+    card = Card(1);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->OperationButton()->toolTip(), QStringLiteral("安装"));
+
+    card->slot_btn_operation_clicked();
+    ASSERT_TRUE(card->InstallingMask());
+    EXPECT_EQ(card->InstallingMask()->text(), QStringLiteral("正在安装场景中…"));
+    ASSERT_TRUE(WaitUntil([&] { return installs.size() == 2; }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(installs.last(), qMakePair(1, true));
+    EXPECT_EQ(card->OperationButton()->toolTip(), QStringLiteral("打开"));
+    EXPECT_FALSE(card->InstallingMask());
+    EXPECT_TRUE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(1));
+    EXPECT_EQ(server->sim().hits(package), 1);
+    EXPECT_EQ(full.Failures(), 1);
+    SevenZipProgram::SetPath(QString());
 }
 
 TEST_F(SceneGridTest, ARingClickSwitchesToTheUserCentre)

@@ -2,6 +2,7 @@
 // state with its badge, what opening it says and what OK does, deleting with
 // its question, hostile package addresses, and the pages of eight.
 #include "engine/UE4_Caller.h"
+#include "support/OwnScenePackage.h"
 #include "support/WaitUntil.h"
 #include "usercenter/scenes/SceneLoadedListView.h"
 #include "usercenter/scenes/SceneLoadedListView_RowItem.h"
@@ -92,9 +93,12 @@ TEST_F(SceneLoadedList, EachStateShowsItsBadgeAndAnswersOpenAsThePartSays)
             ASSERT_TRUE(Touch(InstalledPath(uri)));
         }
         UE4_Caller *player = MMSCMibSingleton<UE4_Caller>::instance();
+        QSignalSpy installEnds(player, &UE4_Caller::signalSceneFinishedInstall);
         if (c.installing) {
-            // A package that is no archive: its unpacking runs and then fails.
+            // A package that is no archive, as its download left it: its
+            // unpacking runs and then fails.
             ASSERT_TRUE(Touch(DownloadedPath(uri)));
+            RecordOwnScenePackage(id, QFileInfo(DownloadedPath(uri)).fileName());
             player->Slot_SceneFinishedDownloadToInstall(id, true);
             ASSERT_TRUE(player->IsSceneInstalling(id));
         }
@@ -105,7 +109,7 @@ TEST_F(SceneLoadedList, EachStateShowsItsBadgeAndAnswersOpenAsThePartSays)
             EXPECT_EQ(card->Badge()->text(), c.badge);
         }
         if (c.installing)
-            WaitUntil([&] { return !player->IsSceneInstalling(id); });
+            WaitUntil([&] { return installEnds.count() > 0; });
 
         asker->clear();
         asker->SetAnswer(0);  // OK
@@ -118,7 +122,8 @@ TEST_F(SceneLoadedList, EachStateShowsItsBadgeAndAnswersOpenAsThePartSays)
         ASSERT_FALSE(asker->texts().isEmpty());
         EXPECT_EQ(asker->texts().first(), c.box);
         EXPECT_EQ(LoadedIds().contains(id), !c.reDownloads) << "the record goes only with a started download";
-        EXPECT_EQ(DownloadingIds().contains(id), c.reDownloads);
+        // A failed install reads failed among the downloads.
+        EXPECT_EQ(DownloadingIds().contains(id), c.reDownloads || c.installing);
 
         // Cancel never acts.
         if (c.reDownloads)
@@ -152,6 +157,11 @@ TEST_F(SceneLoadedList, DeleteAsksThenRemovesRecordAndBothPackages)
     const QString uri = Uri(id);
     ASSERT_NO_FATAL_FAILURE(Loaded(id, 0, uri));
     ASSERT_TRUE(Touch(InstalledPath(uri)));
+    // The program's own package of the scene (its record names it), and a
+    // file of the user's under the address's name.
+    const QString own = QFileInfo(DownloadedPath(uri)).completeBaseName() + " (1).voqvr";
+    ASSERT_TRUE(Touch(hub->GetModelDownloadDir() + own));
+    RecordOwnScenePackage(id, own);
     ASSERT_TRUE(Touch(DownloadedPath(uri)));
     auto card = Card(id);
     QSignalSpy reloads(hub, &UiDriverManager::Signal_GenericReloadUIByKeyName);
@@ -167,7 +177,8 @@ TEST_F(SceneLoadedList, DeleteAsksThenRemovesRecordAndBothPackages)
     card->slot_btn_operation_delete_clicked();
     EXPECT_FALSE(LoadedIds().contains(id));
     EXPECT_FALSE(QFileInfo(InstalledPath(uri)).exists());
-    EXPECT_FALSE(QFileInfo(DownloadedPath(uri)).exists());
+    EXPECT_FALSE(QFileInfo(hub->GetModelDownloadDir() + own).exists());
+    EXPECT_TRUE(QFileInfo(DownloadedPath(uri)).isFile());
     bool reloaded = false;
     for (int i = 0; i < reloads.count(); ++i)
         reloaded = reloaded || reloads.at(i).value(0).toString() == "SceneLoadedListView";

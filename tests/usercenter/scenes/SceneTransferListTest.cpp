@@ -3,7 +3,12 @@
 // with the half-second guard, logout, and which record a download's end
 // belongs to.
 #include "data/transfers/SkpFileLoopDownloader2.h"
+#include "app/ServerConfig.h"
+#include "data/transfers/InstallFailure.h"
 #include "drivers/models/SkItem_DataDriver.h"
+#include "engine/UE4_Caller.h"
+#include "support/QStringPrinter.h"
+#include "support/ScenePackageBuilder.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 #include "usercenter/scenes/SceneTransferHistoryListView.h"
@@ -12,6 +17,7 @@
 #include "usercenter/scenes/UserCenterScenesFixture.h"
 #include "widgets/kit/buttons/My_button.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -147,6 +153,82 @@ TEST_F(SceneTransferList, CardByResultAndFileType)
         EXPECT_EQ(card.NameLabel()->text(), QStringLiteral("海边客厅"));
         EXPECT_EQ(card.PackageUrl(), "/static/scenes/x.voqvr");
     }
+}
+
+// A download whose package arrived but did not install reads so, with the
+// cause as the badge's tool tip; a kept package offers "安装", which installs
+// it again from the disk and asks the stand-in nothing.
+TEST_F(SceneTransferList, AFailedInstallReadsSoAndStartInstallsTheKeptPackage)
+{
+    const int id = 950;
+    const QString url = Uri(id);
+    const QString kept = QString("uc_scene_%1 (1).voqvr").arg(id);
+    const QString folder = hub->GetModelDownloadDir();
+    std::string error;
+    ASSERT_TRUE(ScenePackageBuilder::Scene(QString("uc_scene_%1.voqvr").arg(id).toStdString(),
+                                           ServerConfig::ScenePackagePassphrase())
+                    .Build((folder + kept).toStdString(), &error))
+        << error;
+    const qint64 size = QFileInfo(folder + kept).size();
+    Started(id);
+    history->AddSceneDownloadRecord(id, 0, kept);
+    TransferDataModel record = Newest(id);
+    record.Set_LoadedSize(size);
+    record.Set_TotalSize(size);
+    history->SetDownloadRecordAndSave(record.Get_RecordId(), record);
+
+    const struct
+    {
+        const char *what;
+        InstallFailure::Cause cause;
+        qint64 total;
+        QString tip;    // the badge's
+        QString start;  // the start button's
+    } rows[] = {
+        {"no room, the package whole", InstallFailure::NoRoom, size, QStringLiteral("场景文件安装失败：磁盘空间不足"),
+         QStringLiteral("安装")},
+        {"no room, the package not whole", InstallFailure::NoRoom, size + 1,
+         QStringLiteral("场景文件安装失败：磁盘空间不足"), QStringLiteral("开始")},
+        {"a broken package", InstallFailure::BrokenPackage, size, QStringLiteral("场景文件安装失败：场景包已损坏"),
+         QStringLiteral("开始")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TransferDataModel shown = record;
+        shown.Set_TransferType(1);
+        shown.Set_ResultType(3);
+        shown.Set_InstallFailure(row.cause);
+        shown.Set_TotalSize(row.total);
+        shown.Set_ExpandJson(QString(R"({"name":"海边客厅","ue4Uri":"%1","pic":""})").arg(url).toStdString());
+        SceneTransferHistory_RowItem card(1, list->View());
+        card.SetData(1, shown);
+        EXPECT_EQ(card.Badge()->text(), QStringLiteral("安装失败"));
+        EXPECT_TRUE(card.Badge()->isVisibleTo(&card));
+        EXPECT_EQ(card.Badge()->toolTip(), row.tip);
+        EXPECT_TRUE(card.StartButton()->isVisibleTo(&card));
+        EXPECT_EQ(card.StartButton()->toolTip(), row.start);
+    }
+
+    // The list's card of the failed install, then "安装" on it.
+    history->SetSceneInstallOutcome(id, InstallFailure::NoRoom, true);
+    ReloadList();
+    SceneTransferHistory_RowItem *card = CardOf(id);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->Badge()->text(), QStringLiteral("安装失败"));
+    ASSERT_EQ(card->StartButton()->toolTip(), QStringLiteral("安装"));
+    QSignalSpy installs(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall);
+    const size_t asked = server->sim().requests().size();
+    card->slot_clicked_btn_row_start();
+    EXPECT_EQ(card->Badge()->text(), QStringLiteral("正在安装"));
+    EXPECT_FALSE(card->StartButton()->isVisibleTo(card));
+    ASSERT_TRUE(WaitUntil([&] { return installs.count() > 0; }, 60000));
+    EXPECT_TRUE(installs.first().at(1).toBool());
+    EXPECT_EQ(card->Badge()->text(), QStringLiteral("安装完成"));
+    EXPECT_FALSE(card->StartButton()->isVisibleTo(card));
+    EXPECT_EQ(server->sim().requests().size(), asked);
+    EXPECT_TRUE(cache->IsSceneLoaded(id));
+    EXPECT_EQ(Newest(id).Get_ResultType(), 2);
+    EXPECT_EQ(Newest(id).Get_InstallFailure(), 0);
 }
 
 TEST_F(SceneTransferList, ProgressReplacesTheBadgeAndCountsFrom1001Bytes)

@@ -118,7 +118,7 @@ void MyProjectPageShareMe_OptBar::Slot_btn_item_delete_clicked()
         if (ThisJsonCommon::Parse(cache->GetItem(sceneId).Get_ExpandJson(), &item))
             uri = ThisJsonCommon::GetString(item, "ue4Uri");
         LogInfo(QStringLiteral("MyProjectPageShareMe_OptBar: scene %1 no longer shared, its download goes").arg(id));
-        UiDriverManager::instance()->DeleteLoadedSceneFile(uri);
+        UiDriverManager::instance()->DeleteLoadedSceneFile(sceneId, uri);
     }
 }
 

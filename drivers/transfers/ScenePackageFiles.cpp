@@ -1,0 +1,145 @@
+#include "drivers/transfers/ScenePackageFiles.h"
+
+#include "data/records/TransferDataModel.h"
+#include "data/session/UiHub.h"
+#include "data/transfers/InstallFailure.h"
+#include "data/transfers/ScenePackagePaths.h"
+#include "data/transfers/TransferPaths.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
+
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+// A record's codes: a download that has not finished, its results finished and removed.
+const int kUnfinishedDownload = 1;
+const int kResultFinished = 2;
+const int kResultRemoved = 6;
+
+QString DownloadFolder()
+{
+    UiHub *hub = UiHub::Instance();
+    return hub ? hub->GetModelDownloadDir() : QString();
+}
+
+bool IsUnfinished(const TransferDataModel &record)
+{
+    return ScenePackageFiles::IsUnfinishedDownload(record);
+}
+
+// The names the session's other unfinished scene downloads write.
+QSet<QString> NamesHeldByOthers(int sceneId)
+{
+    QMap<int, TransferDataModel> records;
+    MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetTransferRecords(&records);
+    QSet<QString> held;
+    for (const TransferDataModel &record : qAsConst(records)) {
+        if (record.Get_Id() != sceneId && record.Get_FileType() == 0 && IsUnfinished(record)
+            && !record.Get_PackageFile().isEmpty())
+            held.insert(record.Get_PackageFile());
+    }
+    return held;
+}
+
+} // namespace
+
+bool ScenePackageFiles::IsUnfinishedDownload(const TransferDataModel &record)
+{
+    return record.Get_FileType() == 0 && record.Get_TransferType() == kUnfinishedDownload
+           && record.Get_ResultType() != kResultFinished && record.Get_ResultType() != kResultRemoved;
+}
+
+QString ScenePackageFiles::OwnPathOf(const TransferDataModel &record, const QString &url)
+{
+    QString name = record.Get_PackageFile();
+    if (!record.IsPackageNamed() && record.Get_FileType() == 0 && record.Get_TransferType() == kUnfinishedDownload)
+        name = ScenePackagePaths::FileName(url);
+    // The stored name is read back from a file: it must still be a plain one.
+    if (name.isEmpty() || !TransferPaths::IsPlainFileName(name))
+        return QString();
+    const QString folder = DownloadFolder();
+    return folder.isEmpty() ? QString() : TransferPaths::JoinInside(folder, name);
+}
+
+QString ScenePackageFiles::OwnPath(int sceneId, const QString &url)
+{
+    TransferDataModel record;
+    if (!MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetNewestDownload(sceneId, &record))
+        return QString();
+    return OwnPathOf(record, url);
+}
+
+bool ScenePackageFiles::IsNameOf(const QString &fileName, const QString &url)
+{
+    const QString plain = ScenePackagePaths::FileName(url);
+    if (plain.isEmpty() || fileName.isEmpty())
+        return false;
+    if (fileName == plain)
+        return true;
+    const QFileInfo info(plain);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+    const QRegularExpression numbered(QStringLiteral("^%1 \\(([1-9][0-9]*)\\)%2$")
+                                          .arg(QRegularExpression::escape(info.completeBaseName()),
+                                               QRegularExpression::escape(suffix)));
+    const QRegularExpressionMatch match = numbered.match(fileName);
+    return match.hasMatch() && match.captured(1).toInt() <= kMaxNumber;
+}
+
+QString ScenePackageFiles::NameForDownload(int sceneId, const QString &url, bool *resumes)
+{
+    if (resumes)
+        *resumes = false;
+    const QString plain = ScenePackagePaths::FileName(url);
+    const QString folder = DownloadFolder();
+    if (plain.isEmpty() || folder.isEmpty())
+        return QString();
+    TransferDataModel record;
+    if (MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetUnfinishedDownload(sceneId, &record)) {
+        // A record from before names were kept wrote the address's own name.
+        const QString own = record.IsPackageNamed() ? record.Get_PackageFile() : plain;
+        const QFileInfo part(TransferPaths::JoinInside(folder, own));
+        if (IsNameOf(own, url) && part.isFile() && !part.isSymLink()) {
+            if (resumes)
+                *resumes = true;
+            return own;
+        }
+        // Its file is gone (or was never written): a name is chosen afresh,
+        // as the one it had may be anyone's by now.
+    }
+    const QSet<QString> held = NamesHeldByOthers(sceneId);
+    const QFileInfo info(plain);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+    for (int n = 0; n <= kMaxNumber; ++n) {
+        const QString name = n == 0 ? plain : TransferPaths::NumberedName(info.completeBaseName(), suffix, n);
+        const QString path = TransferPaths::JoinInside(folder, name);
+        if (path.isEmpty())
+            return QString();
+        if (!held.contains(name) && !TransferPaths::IsTaken(path))
+            return name;
+    }
+    return QString();
+}
+
+QString ScenePackageFiles::KeptPackageOf(const TransferDataModel &record, const QString &url)
+{
+    if (!IsUnfinished(record) || !InstallFailure::FromCode(record.Get_InstallFailure()).KeepsPackage())
+        return QString();
+    const QString path = OwnPathOf(record, url);
+    const QFileInfo file(path);
+    if (path.isEmpty() || file.isSymLink() || !file.isFile())
+        return QString();
+    const qint64 total = record.Get_TotalSize();
+    const bool whole = total > 0 ? file.size() == total : file.size() > 0;
+    return whole ? path : QString();
+}
+
+QString ScenePackageFiles::KeptPackage(int sceneId, const QString &url)
+{
+    TransferDataModel record;
+    if (!MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetUnfinishedDownload(sceneId, &record))
+        return QString();
+    return KeptPackageOf(record, url);
+}

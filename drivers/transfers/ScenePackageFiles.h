@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+class TransferDataModel;
+
+// Which scene package files in the model download folder are the program's
+// own. The download folder is one the user chose, and may hold files of the
+// user's under a package's name: a file is the program's only when a scene's
+// download record names it (TransferDataModel::Get_PackageFile), and only such
+// a file is ever written into, installed from or removed.
+//
+// A record kept before names were has no say (TransferDataModel::
+// IsPackageNamed); as long as its download never finished (transfer type 1:
+// running, failed, paused, or removed before it finished) it was writing the
+// address's own name, which counts as its file. A finished one names no file:
+// the program removed that package after its install. A record that names ""
+// names no file: the program removed it.
+class ScenePackageFiles
+{
+public:
+    // A download that has not finished: type 1 and neither finished nor
+    // removed (running, failed, paused, or installed without success).
+    static bool IsUnfinishedDownload(const TransferDataModel &record);
+
+    // The session's package file of the scene: the one its newest download
+    // record names, or, for an unfinished record without a name, the address's
+    // own name (ScenePackagePaths::FileName); "" when no file is the program's.
+    // OwnPathOf judges the given record (of any user) with its address.
+    static QString OwnPath(int sceneId, const QString &url);
+    static QString OwnPathOf(const TransferDataModel &record, const QString &url);
+
+    // The file name a download of the scene writes. A download that goes on
+    // (an unfinished record naming a name of this address, its file there)
+    // keeps its file, and *resumes is set. A new one takes the address's own name when nothing is
+    // there, else the first free "name (n)" (n from 1; a file, folder or link
+    // of that name, or a name another unfinished download holds, is taken).
+    // "" when the address names no plain file or no name is free.
+    static QString NameForDownload(int sceneId, const QString &url, bool *resumes);
+
+    // Whether fileName is the address's own name or a numbered one of it.
+    static bool IsNameOf(const QString &fileName, const QString &url);
+
+    // The package of the scene whose install failed and which was kept for
+    // another try, when it is whole (its size is the record's total): its
+    // path; "" otherwise.
+    static QString KeptPackage(int sceneId, const QString &url);
+    // The same, judged on the given record.
+    static QString KeptPackageOf(const TransferDataModel &record, const QString &url);
+
+    // The highest number tried for "name (n)".
+    static const int kMaxNumber = 99;
+};
