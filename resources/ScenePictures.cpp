@@ -9,16 +9,22 @@
 
 namespace {
 
-
-// A round badge on the card picture: frame 0 at rest, frame 1 hovered (darker).
-void DrawRoundBadge(QPainter &p, const QRect &r, int frame, bool open)
+// The disc of a card's round badge, frame 0 at rest, frame 1 hovered
+// (darker); its centre.
+QPointF DrawBadgeDisc(QPainter &p, const QRect &r, int frame)
 {
     Smooth(p);
     p.setPen(Qt::NoPen);
     p.setBrush(frame == 0 ? PrimaryColour() : PrimaryColour().darker(125));
     const QRectF disc = QRectF(r).adjusted(1, 1, -1, -1);
     p.drawEllipse(disc);
-    const QPointF c = disc.center();
+    return disc.center();
+}
+
+// A round badge on the card picture: open (a play sign) or download (an arrow).
+void DrawRoundBadge(QPainter &p, const QRect &r, int frame, bool open)
+{
+    const QPointF c = DrawBadgeDisc(p, r, frame);
     p.setBrush(Qt::white);
     if (open) {
         QPolygonF play;
@@ -39,12 +45,7 @@ void DrawRoundBadge(QPainter &p, const QRect &r, int frame, bool open)
 // with a tick, frame 0 at rest, frame 1 hovered.
 void DrawInstallBadge(QPainter &p, const QRect &r, int frame)
 {
-    Smooth(p);
-    p.setPen(Qt::NoPen);
-    p.setBrush(frame == 0 ? PrimaryColour() : PrimaryColour().darker(125));
-    const QRectF disc = QRectF(r).adjusted(1, 1, -1, -1);
-    p.drawEllipse(disc);
-    const QPointF c = disc.center();
+    const QPointF c = DrawBadgeDisc(p, r, frame);
     p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     const QRectF box(c.x() - 7, c.y() - 5, 14, 12);

@@ -62,14 +62,16 @@ sign_in() {  # account password: a new start of the program, then the login wind
 # from the window's corner, 212 pixels apart; the button sits 153,20 into the
 # picture once the pointer is over the card.
 card_xy() { echo "$((mx + 56 + $1 * 212)) $((my + 315 + $2 * 184))"; }
-hover_card() {  # column row picture-name: pointer over the card's button, a picture
-  local px py
+point_at_button() {  # column row: the pointer onto the card, then its button; sets px, py (the picture's corner)
   read -r px py < <(card_xy "$1" "$2")
   xdotool mousemove --sync $((mx + 600)) $((my + 740))
   sleep 0.3
   xdotool mousemove --sync $((px + 80)) $((py + 70))
   sleep 0.4
   xdotool mousemove --sync $((px + 153)) $((py + 20))
+}
+hover_card() {  # column row picture-name: pointer over the card's button, a picture
+  point_at_button "$1" "$2"
   sleep 0.4
   shot "$out/$3" "$px" "$py" 173 138
 }
@@ -243,13 +245,7 @@ with open(sys.argv[1], "w") as f:
     c.write(f, space_around_delimiters=False)
 PY
 button_of() {  # column row file: the inside of the card's round button (at 138,5 of the picture, 30 x 30), the pointer on it
-  local px py
-  read -r px py < <(card_xy "$1" "$2")
-  xdotool mousemove --sync $((mx + 600)) $((my + 740))
-  sleep 0.3
-  xdotool mousemove --sync $((px + 80)) $((py + 70))
-  sleep 0.4
-  xdotool mousemove --sync $((px + 153)) $((py + 20))
+  point_at_button "$1" "$2"
   sleep 0.6
   shot "$3" $((px + 145)) $((py + 12)) 16 16
 }

@@ -21,6 +21,22 @@
 
 using namespace startuptest;
 
+namespace {
+
+// Starts the program and ends it once it listens: the last step of start-up,
+// after the store's question and the update check.
+void RunUntilListening(ProgramRun &run)
+{
+    QProcess program;
+    run.Start(program);
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(run.WaitUntilListening(program)) << "start-up did not go on after the answer";
+    program.kill();
+    program.waitForFinished();
+}
+
+} // namespace
+
 TEST(BrokenStoreAtStart, EitherAnswerLeadsOnAndTheStoreFollowsIt)
 {
     SimServer server;
@@ -54,13 +70,7 @@ TEST(BrokenStoreAtStart, EitherAnswerLeadsOnAndTheStoreFollowsIt)
         run.extraEnvironment.insert("VOQVR_TEST_ANSWER", QString::number(c.answer));
         run.extraEnvironment.insert("VOQVR_TEST_QUESTIONS", questions);
 
-        QProcess program;
-        run.Start(program);
-        ASSERT_TRUE(program.waitForStarted());
-        // Listening is the last step of start-up, after the update check.
-        ASSERT_TRUE(run.WaitUntilListening(program)) << "start-up did not go on after the answer";
-        program.kill();
-        program.waitForFinished();
+        ASSERT_NO_FATAL_FAILURE(RunUntilListening(run));
 
         // Asked once, naming the file.
         const QStringList asked = QString::fromUtf8(ReadFile(questions)).split('\n', Qt::SkipEmptyParts);
@@ -116,12 +126,7 @@ TEST(BrokenStoreAtStart, AStoreAnotherProgramHoldsIsInUseAndTheRunGoesOnWithoutI
     run.extraEnvironment.insert("VOQVR_TEST_ANSWER_WAIT_MS", "100");
     run.extraEnvironment.insert("VOQVR_TEST_QUESTIONS", questions);
 
-    QProcess program;
-    run.Start(program);
-    ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(run.WaitUntilListening(program)) << "start-up did not go on after the answer";
-    program.kill();
-    program.waitForFinished();
+    ASSERT_NO_FATAL_FAILURE(RunUntilListening(run));
     holder.Release();
 
     const QStringList asked = QString::fromUtf8(ReadFile(questions)).split('\n', Qt::SkipEmptyParts);
