@@ -42,9 +42,9 @@
 
 #include "app/AppPaths.h"
 #include "app/MMSCMibSingleton.h"
-#include "data/transfers/AloneDownloaderWithProgress.h"
-#include "data/transfers/UtilityLoopDownloader.h"
-#include "data/transfers/iHttpDownloadS.h"
+#include "data/transfers/files/AloneDownloaderWithProgress.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
+#include "data/transfers/base/iHttpDownloadS.h"
 #include "platform-sim/PlatformSim.h"
 #include "bench/support/BenchPairs.h"
 #include "bench/support/SceneDownloadRig.h"

@@ -16,7 +16,7 @@
 //   bench_Format7zUnpack [large size in MiB] [pairs] [small files]
 
 #include "app/AppPaths.h"
-#include "data/transfers/Format7zHandler.h"
+#include "platform/archives/Format7zHandler.h"
 #include "bench/support/BenchPairs.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "data/session/CommonDataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
-#include "data/transfers/ModelDownloadFolder.h"
+#include "data/transfers/paths/ModelDownloadFolder.h"
 #include "drivers/news/HotNews_DataDriver.h"
 #include "drivers/news/PushMessage_DataDriver.h"
 #include "drivers/news/RollMessages_DataDriver.h"

@@ -2,7 +2,7 @@
 
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/transfers/TransferPaths.h"
+#include "data/transfers/paths/TransferPaths.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/transfers/SkpFileLoopDownloader2.h"
+#include "data/transfers/loops/SkpFileLoopDownloader2.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/transfers/InstallFailure.h"
+#include "platform/archives/InstallFailure.h"
 
 #include <QObject>
 #include <QString>

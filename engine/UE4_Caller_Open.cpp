@@ -9,7 +9,7 @@
 #include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/transfers/ScenePlayerPaths.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/FR_SceneMatDownloader.h"
 #include "engine/ScenePlanFiles.h"

@@ -2,8 +2,8 @@
 
 #include "app/AppPaths.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/transfers/AloneDownloaderManager.h"
-#include "data/transfers/TransferPaths.h"
+#include "data/transfers/files/AloneDownloaderManager.h"
+#include "data/transfers/paths/TransferPaths.h"
 #include "engine/StandardSceneMatDownloader.h"
 
 #include <QFileInfo>

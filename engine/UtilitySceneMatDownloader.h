@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/transfers/AloneDownloaderWithProgress.h"
+#include "data/transfers/files/AloneDownloaderWithProgress.h"
 
 #include <QHash>
 #include <QString>

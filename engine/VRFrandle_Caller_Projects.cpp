@@ -5,7 +5,7 @@
 
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login2_DataDriver.h"
-#include "data/transfers/TransferPaths.h"
+#include "data/transfers/paths/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 
 #include <QDir>

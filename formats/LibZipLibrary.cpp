@@ -1,7 +1,7 @@
 #include "formats/LibZipLibrary.h"
 
 #include "formats/FormatsWarn.h"
-#include "platform/ArchiveEntryGuard.h"
+#include "platform/archives/ArchiveEntryGuard.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ZipLibrary.h"
+#include "platform/archives/ZipLibrary.h"
 
 // The zip library on libzip. Packed entries keep their Unix file modes and their
 // modification times (to the second, in the extended timestamp field; the

@@ -8,7 +8,7 @@
 class Clickable_QLabel;
 class QGridLayout;
 class QLabel;
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 
 // One public scene card beside the login form: the scene's first picture
 // (from the local picture cache, else a placeholder until it is fetched) and

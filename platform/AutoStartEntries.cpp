@@ -1,6 +1,6 @@
 #include "platform/AutoStartEntries.h"
 
-#include "platform/ArchiveEntryGuard.h"
+#include "platform/archives/ArchiveEntryGuard.h"
 
 #include <QDir>
 #include <QFile>

@@ -16,7 +16,7 @@
 #include "data/records/ShowItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
-#include "data/transfers/TransferPaths.h"
+#include "data/transfers/paths/TransferPaths.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "drivers/models/Voq_Item_DataDriver.h"

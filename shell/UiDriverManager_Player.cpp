@@ -6,7 +6,7 @@
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "data/session/Cache_DataDriver.h"
-#include "data/transfers/AloneDownloaderManager.h"
+#include "data/transfers/files/AloneDownloaderManager.h"
 #include "engine/SceneOpenRequest.h"
 #include "engine/UE4_Caller.h"
 #include "engine/VRFrandle_Caller.h"

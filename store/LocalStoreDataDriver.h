@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/net/DataDriver.h"
-#include "data/transfers/OffThreadJob.h"
+#include "app/OffThreadJob.h"
 #include "data/records/ItemDataModel.h"
 #include "data/records/ListItemDataModel.h"
 #include "data/records/TransferDataModel.h"
@@ -71,8 +71,8 @@ public:
     // True when the database file could be opened at start.
     bool IsStoreOpen() const;
 
-    // ===== Work handed off the window's thread (LocalStoreDataDriver.cpp) =====
-    // A write commits with the disk's syncs; the window's thread hands off the
+    // ===== Work handed off the GUI thread (LocalStoreDataDriver.cpp) =====
+    // A write commits with the disk's syncs; the GUI thread hands off the
     // writes of the transfer history and of the downloaded scenes (and the
     // reads that must see them) as jobs, which run on the store's writer
     // thread one after another, in the order they were posted. Every read and

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-// Store work that the window's thread hands off: the writes of the transfer
+// Store work that the GUI thread hands off: the writes of the transfer
 // history and of the downloaded scenes, and the reads that must follow them.
 // The jobs run one after another, in the order they were posted, on a thread
 // of the queue's own; each does its work through the store driver's own

@@ -3,7 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/startup/UpdatePackageDigest.h"
 #include "app/startup/UpdatePackageName.h"
-#include "data/transfers/TransferPaths.h"
+#include "data/transfers/paths/TransferPaths.h"
 #include "updater/PieceDigest.h"
 #include "updater/UpdaterConsole.h"
 

@@ -3,7 +3,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/startup/PK_ProcessCout.h"
 #include "platform/ProcessTable.h"
-#include "platform/ZipLibrary.h"
+#include "platform/archives/ZipLibrary.h"
 #include "updater/DownUrlFile.h"
 #include "updater/UpdaterConsole.h"
 #include "updater/windows/Down_loading_show_new.h"

@@ -1,7 +1,7 @@
 #include "app/helpers/ThisZipCommon.h"
 
 #include "app/helpers/ThisStringCommon.h"
-#include "platform/ZipLibrary.h"
+#include "platform/archives/ZipLibrary.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "app/helpers/ThisFileCommon.h"
-#include "platform/ArchiveEntryGuard.h"
+#include "platform/archives/ArchiveEntryGuard.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "app/FileLogger.h"
 #include "app/startup/UpdatePackageDigest.h"
-#include "data/transfers/MyHttpDownloader.h"
-#include "data/transfers/TransferPaths.h"
+#include "data/transfers/base/MyHttpDownloader.h"
+#include "data/transfers/paths/TransferPaths.h"
 
 #include <QFile>
 #include <QUrl>

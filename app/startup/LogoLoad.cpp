@@ -10,7 +10,7 @@
 #include "app/startup/UpdatePackageName.h"
 #include "data/net/DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/transfers/TransferPaths.h"
+#include "data/transfers/paths/TransferPaths.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
 

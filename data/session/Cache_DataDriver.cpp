@@ -3,8 +3,8 @@
 #include "app/FileLogger.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/transfers/ScenePlayerPaths.h"
-#include "data/transfers/TransferPaths.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
+#include "data/transfers/paths/TransferPaths.h"
 #include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
 

@@ -11,8 +11,8 @@
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/session/Cache_DataDriver.h"
-#include "data/transfers/Format7zHandler.h"
-#include "data/transfers/TransferPaths.h"
+#include "platform/archives/Format7zHandler.h"
+#include "data/transfers/paths/TransferPaths.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "data/session/UiHub.h"
 

@@ -4,10 +4,10 @@
 #include "drivers/models/SkItem_DataDriver.h"
 
 #include "data/records/ItemQueryDataModel.h"
-#include "data/transfers/ModelPicLoopDownloader.h"
-#include "data/transfers/MyPicAdministrator.h"
-#include "data/transfers/SkpFileLoopDownloader2.h"
-#include "data/transfers/TexturePicLoopDownloader.h"
+#include "data/transfers/loops/ModelPicLoopDownloader.h"
+#include "data/transfers/pictures/MyPicAdministrator.h"
+#include "data/transfers/loops/SkpFileLoopDownloader2.h"
+#include "data/transfers/loops/TexturePicLoopDownloader.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "data/session/UiHub.h"
 

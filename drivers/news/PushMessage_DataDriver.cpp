@@ -3,7 +3,7 @@
 #include "app/ApiPaths.h"
 #include "app/AppPaths.h"
 #include "app/UserConfig.h"
-#include "data/transfers/MyHttpDownloader.h"
+#include "data/transfers/base/MyHttpDownloader.h"
 #include "data/session/UiHub.h"
 
 #include <QFile>

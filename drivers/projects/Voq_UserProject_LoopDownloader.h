@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/transfers/ModelPicLoopDownloader.h"
+#include "data/transfers/loops/ModelPicLoopDownloader.h"
 
 #include <QMap>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "data/records/TransferDataModel.h"
 #include "data/session/UiHub.h"
-#include "data/transfers/InstallFailure.h"
-#include "data/transfers/ScenePackagePaths.h"
-#include "data/transfers/TransferPaths.h"
+#include "platform/archives/InstallFailure.h"
+#include "data/transfers/paths/ScenePackagePaths.h"
+#include "data/transfers/paths/TransferPaths.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 
 #include <QFileInfo>

@@ -8,8 +8,8 @@
 #include "app/helpers/ThisZipCommon.h"
 #include "app/helpers/UnpackFolders.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/transfers/TransferPaths.h"
-#include "platform/ArchiveEntryGuard.h"
+#include "data/transfers/paths/TransferPaths.h"
+#include "platform/archives/ArchiveEntryGuard.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
 

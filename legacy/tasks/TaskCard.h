@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "widgets/lists/rows/Father_Table_Flow_FastReload_Row.h"
 
 #include <QPointer>

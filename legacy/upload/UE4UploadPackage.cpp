@@ -5,7 +5,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisZipCommon.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/transfers/TransferPaths.h"
+#include "data/transfers/paths/TransferPaths.h"
 
 #include <QDateTime>
 #include <QDebug>

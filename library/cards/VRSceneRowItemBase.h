@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/ListItemDataModel.h"
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "widgets/lists/rows/Father_Table_Flow_FastReload_Row.h"
 
 #include <QPointer>

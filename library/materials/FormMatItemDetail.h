@@ -7,7 +7,7 @@
 
 #include <json/value.h>
 
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 
 class Clickable_QLabel;
 class My_button;

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 
 class Clickable_QLabel;
 class GN_QLabel;

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 
 #include <json/value.h>
 

@@ -3,7 +3,7 @@
 #include "data/records/TransferDataModel.h"
 #include "library/cards/VRSceneRowItemBase.h"
 
-#include "data/transfers/AloneDownloaderWithProgress.h"
+#include "data/transfers/files/AloneDownloaderWithProgress.h"
 
 class Button_PriceOrFree;
 class GN_QLabel;

@@ -2,7 +2,7 @@
 
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/transfers/AloneDownloaderManager.h"
+#include "data/transfers/files/AloneDownloaderManager.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "engine/UE4_Caller.h"

@@ -7,7 +7,7 @@
 
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/transfers/ScenePlayerPaths.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
 #include "engine/VRFrandle_Caller.h"
 #include "support/NoticeRecorder.h"
 #include "support/TestFiles.h"

@@ -4,7 +4,7 @@
 #include "engine/OpeningFixture.h"
 
 #include "data/records/ListItemDataModel.h"
-#include "data/transfers/ScenePlayerPaths.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QRegularExpression>

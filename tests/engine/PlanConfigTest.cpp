@@ -7,7 +7,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/records/ItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
-#include "data/transfers/AloneDownloaderManager.h"
+#include "data/transfers/files/AloneDownloaderManager.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/VRFrandle_Caller.h"
 #include "platform-sim/FileRoutes.h"

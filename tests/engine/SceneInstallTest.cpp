@@ -5,7 +5,7 @@
 #include "app/ServerConfig.h"
 #include "data/records/ItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
-#include "data/transfers/OffThreadJob.h"
+#include "app/OffThreadJob.h"
 #include "support/OwnScenePackage.h"
 #include "support/ScenePackageBuilder.h"
 #include "support/TestFiles.h"

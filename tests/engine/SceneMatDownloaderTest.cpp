@@ -3,7 +3,7 @@
 // files that are missing, and the one-at-a-time downloader of a scene.
 #include "engine/BridgeFixture.h"
 
-#include "data/transfers/AloneDownloaderManager.h"
+#include "data/transfers/files/AloneDownloaderManager.h"
 #include "engine/FR_SceneMatDownloader.h"
 #include "engine/StandardSceneMeshDownloader.h"
 #include "engine/UtilitySceneMatDownloader.h"

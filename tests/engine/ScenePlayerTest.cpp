@@ -6,7 +6,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/records/ListItemDataModel.h"
-#include "data/transfers/ScenePlayerPaths.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
 #include "platform/ProcessStarter.h"
 #include "platform/SocketOwnerTable.h"
 #include "player-sim/PlayerSimFiles.h"

@@ -3,7 +3,7 @@
 // set-up installs the stand-in tool), and the tool's start.
 #include "engine/BridgeFixture.h"
 
-#include "data/transfers/AloneDownloaderManager.h"
+#include "data/transfers/files/AloneDownloaderManager.h"
 #include "engine/VRFrandle_Caller.h"
 #include "platform-sim/FrandleState.h"
 #include "player-sim/PlayerSimFiles.h"

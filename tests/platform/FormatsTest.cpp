@@ -7,7 +7,7 @@
 #include "formats/FormatsEntry.h"
 #include "platform/Formats.h"
 #include "platform/FormatsFace.h"
-#include "platform/ZipLibrary.h"
+#include "platform/archives/ZipLibrary.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // pictures, and what its buttons do.
 #include "engine/BridgeFixture.h"
 
-#include "data/transfers/AloneDownloaderManager.h"
+#include "data/transfers/files/AloneDownloaderManager.h"
 #include "shell/FormIntroduceFrandle.h"
 #include "shell/FormIntroduceFrandleV1.h"
 #include "engine/VRFrandle_Caller.h"

@@ -4,8 +4,8 @@
 
 #include "app/AppPaths.h"
 #include "data/session/Cache_DataDriver.h"
-#include "data/transfers/ScenePlayerPaths.h"
-#include "data/transfers/SkpFileLoopDownloader2.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
+#include "data/transfers/loops/SkpFileLoopDownloader2.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "engine/UE4_Caller.h"
 #include "platform-sim/RuntimeState.h"

@@ -2,11 +2,11 @@
 // steps on the GUI thread, with the demo user signed in on the stand-in.
 #include "app/AppPaths.h"
 #include "data/records/TransferDataModel.h"
-#include "data/transfers/ScenePlayerPaths.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
 #include "drivers/AllDataDriverManager.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
-#include "data/transfers/SkpFileLoopDownloader2.h"
+#include "data/transfers/loops/SkpFileLoopDownloader2.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"

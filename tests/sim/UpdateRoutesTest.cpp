@@ -5,7 +5,7 @@
 #include "platform-sim/PlatformSim.h"
 #include "platform-sim/SessionState.h"
 #include "platform-sim/UpdateRoutes.h"
-#include "platform/ZipLibrary.h"
+#include "platform/archives/ZipLibrary.h"
 #include "support/TestFiles.h"
 
 #include <QFileInfo>

@@ -32,7 +32,7 @@ public:
     double LongestMs() const { return m_longest; }
 
     // How many times dearer the thread's work is in this build: under the
-    // sanitizers every step carries their checks. A bound on the window's
+    // sanitizers every step carries their checks. A bound on the GUI
     // thread is multiplied by it; the work a bound is there to catch (a
     // picture decoded on that thread) takes seconds either way.
     static constexpr double BuildSlowdown()

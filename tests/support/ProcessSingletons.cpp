@@ -7,7 +7,7 @@
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
-#include "data/transfers/AloneDownloaderManager.h"
+#include "data/transfers/files/AloneDownloaderManager.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "drivers/models/SkRecord_DataDriver.h"

@@ -9,7 +9,7 @@
 #include "updater/windows/Down_loading_show_new.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/UpdateRoutes.h"
-#include "platform/ZipLibrary.h"
+#include "platform/archives/ZipLibrary.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 #include "tests/updater/UpdaterFixture.h"

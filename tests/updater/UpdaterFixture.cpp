@@ -1,6 +1,6 @@
 #include "tests/updater/UpdaterFixture.h"
 
-#include "platform/ZipLibrary.h"
+#include "platform/archives/ZipLibrary.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

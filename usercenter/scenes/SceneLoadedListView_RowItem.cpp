@@ -6,7 +6,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
-#include "data/transfers/ScenePlayerPaths.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
 #include "engine/UE4_Caller.h"
 #include "library/scenes/SceneMaterialCounter.h"
 #include "shell/UiDriverManager.h"

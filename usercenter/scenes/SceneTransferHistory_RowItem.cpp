@@ -4,7 +4,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/transfers/InstallFailure.h"
+#include "platform/archives/InstallFailure.h"
 #include "drivers/transfers/ScenePackageFiles.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "engine/UE4_Caller.h"

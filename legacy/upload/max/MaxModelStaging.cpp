@@ -4,7 +4,7 @@
 #include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisStringCommon.h"
-#include "data/transfers/TransferPaths.h"
+#include "data/transfers/paths/TransferPaths.h"
 
 #include <QDir>
 #include <QFileInfo>

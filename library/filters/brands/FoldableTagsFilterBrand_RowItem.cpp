@@ -2,7 +2,7 @@
 
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 

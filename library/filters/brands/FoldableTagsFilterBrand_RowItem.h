@@ -7,7 +7,7 @@
 class Clickable_QLabel;
 class QGridLayout;
 class QLabel;
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 
 // A brand logo in a thin frame, 106 x 54; its text is the brand's whole JSON
 // object. The logo comes from the picture cache, or is fetched once by a

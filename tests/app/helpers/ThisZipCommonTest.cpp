@@ -1,7 +1,7 @@
 #include "app/AppPaths.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisZipCommon.h"
-#include "platform/ZipLibrary.h"
+#include "platform/archives/ZipLibrary.h"
 #include "support/DataDirTest.h"
 
 #include <QDir>

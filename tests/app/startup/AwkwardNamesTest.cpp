@@ -13,7 +13,7 @@
 #include "app/startup/AppStartup.h"
 #include "app/startup/StartupHousekeeping.h"
 #include "data/session/Login2_DataDriver.h"
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/SimRoles.h"
 #include "platform-sim/UpdateRoutes.h"

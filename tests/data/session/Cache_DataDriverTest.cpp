@@ -4,7 +4,7 @@
 #include "app/AppPaths.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
-#include "data/transfers/ScenePlayerPaths.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "platform-sim/RuntimeState.h"
 #include "shell/UiDriverManager.h"

@@ -3,7 +3,7 @@
 // Shared pieces of the transfer tests: a stand-in platform on an ephemeral
 // port, waiting on the event loop, and file helpers.
 
-#include "data/transfers/OffThreadJob.h"
+#include "app/OffThreadJob.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
 #include "support/WaitUntil.h"

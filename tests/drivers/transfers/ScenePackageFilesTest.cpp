@@ -3,7 +3,7 @@
 // record names for its install and removal, and a kept package of a failed
 // install. A real store and real files in a temporary HOME.
 #include "data/records/TransferDataModel.h"
-#include "data/transfers/InstallFailure.h"
+#include "platform/archives/InstallFailure.h"
 #include "drivers/transfers/ScenePackageFiles.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "store/LocalStoreDataDriver.h"

@@ -9,7 +9,7 @@
 #include "legacy/download/PopupDetailAndDownload.h"
 #include "legacy/download/UiDownloadItem.h"
 #include "legacy/widgets/MyUiDragEnableChooser.h"
-#include "platform/SevenZipProgram.h"
+#include "platform/archives/SevenZipProgram.h"
 #include "shell/SignedInHubTest.h"
 #include "support/WebPageScript.h"
 #include "support/SevenZipRunner.h"

@@ -15,7 +15,7 @@
 #include "app/helpers/UnpackFolders.h"
 #include "data/records/ItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
-#include "data/transfers/OffThreadJob.h"
+#include "app/OffThreadJob.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "engine/UE4FileHandler.h"
 #include "engine/UE4_Caller.h"

@@ -11,7 +11,7 @@
 #include "support/SimFaults.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/My_button.h"
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 

@@ -13,7 +13,7 @@
 #include "shell/TopBar.h"
 #include "platform-sim/RuntimeState.h"
 #include "platform-sim/UserCenterSceneRoutes.h"
-#include "platform/SevenZipProgram.h"
+#include "platform/archives/SevenZipProgram.h"
 #include "support/FailingSevenZip.h"
 #include "support/NoticeRecorder.h"
 #include "support/SevenZipRunner.h"

@@ -6,7 +6,7 @@
 #include "usercenter/projects/PlanCardsFixture.h"
 
 #include "app/helpers/ThisImageCommon.h"
-#include "data/transfers/AloneDownloaderManager.h"
+#include "data/transfers/files/AloneDownloaderManager.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/FrandleState.h"
 #include "support/AnsweringAsker.h"

@@ -5,7 +5,7 @@
 #include "usercenter/projects/PlanCardsFixture.h"
 
 #include "data/session/Cache_DataDriver.h"
-#include "data/transfers/AloneDownloaderManager.h"
+#include "data/transfers/files/AloneDownloaderManager.h"
 #include "library/filters/tags/TagsSimpleFilter.h"
 #include "library/filters/tags/TagsStyleFilter.h"
 #include "library/scenes/MainPageVRSceneLib_Searcher.h"

@@ -2,9 +2,9 @@
 // record, its progress and the end of its transfer, pause, start and delete
 // with the half-second guard, logout, and which record a download's end
 // belongs to.
-#include "data/transfers/SkpFileLoopDownloader2.h"
+#include "data/transfers/loops/SkpFileLoopDownloader2.h"
 #include "app/ServerConfig.h"
-#include "data/transfers/InstallFailure.h"
+#include "platform/archives/InstallFailure.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "engine/UE4_Caller.h"
 #include "support/QStringPrinter.h"

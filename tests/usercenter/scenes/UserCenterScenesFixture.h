@@ -7,7 +7,7 @@
 
 #include "data/records/ItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
-#include "data/transfers/ScenePlayerPaths.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
 #include "data/transfers/TransferTestSupport.h"
 #include "shell/SignedInHubTest.h"
 #include "support/AnsweringAsker.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/net/StringMap.h"
-#include "data/transfers/AloneDownloaderWithProgress.h"
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/files/AloneDownloaderWithProgress.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "usercenter/projects/cards/MyProjectListView_ChoosableRowItem.h"
 
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "app/FileLogger.h"
 #include "data/net/ThisJsonCommon.h"
-#include "data/transfers/AloneDownloaderManager.h"
-#include "data/transfers/AloneDownloaderWithProgress.h"
+#include "data/transfers/files/AloneDownloaderManager.h"
+#include "data/transfers/files/AloneDownloaderWithProgress.h"
 #include "engine/VRFrandle_Caller.h"
 #include "shell/UiDriverManager.h"
 #include "usercenter/common/GroupCardStyles.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 
 #include <QPointer>
 #include <QString>

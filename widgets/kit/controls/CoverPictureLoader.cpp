@@ -1,6 +1,6 @@
 #include "widgets/kit/controls/CoverPictureLoader.h"
 
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 
 #include <QFileInfo>

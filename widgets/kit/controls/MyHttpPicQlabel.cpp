@@ -1,7 +1,7 @@
 #include "widgets/kit/controls/MyHttpPicQlabel.h"
 
 #include "app/helpers/ThisImageCommon.h"
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 
 #include <QDebug>

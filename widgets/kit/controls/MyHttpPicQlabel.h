@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 
 // A clickable label that shows the picture of an address: from the local
 // picture cache when it is there, else after fetching it into the cache. Only

@@ -4,10 +4,10 @@
 #include "app/UserConfig.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisStringCommon.h"
-#include "data/transfers/MyPicAdministrator.h"
-#include "data/transfers/OffThreadJob.h"
-#include "data/transfers/TransferPaths.h"
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/pictures/MyPicAdministrator.h"
+#include "app/OffThreadJob.h"
+#include "data/transfers/paths/TransferPaths.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "drivers/models/SkItem_DataDriver.h"
 
 #include <QCoreApplication>
@@ -229,7 +229,7 @@ void PictureCacheFile::ShowFitted(QLabel *label, int width, int height, const QS
             all.order.removeAll(key);
             if (!ahead->done) {
                 // Decoding still: the result is posted to the application
-                // object, on the window's thread, which alone reads the
+                // object, on the GUI thread, which alone reads the
                 // label's guard (labels are deleted there); the pool thread
                 // only hands the guard on.
                 auto shown = std::make_shared<const QPointer<QLabel>>(label);

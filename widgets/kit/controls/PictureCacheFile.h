@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/transfers/UtilityLoopDownloader.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -52,7 +52,7 @@ public:
     static void ShowFitted(QLabel *label, int width, int height, const QString &path, Fit fit,
                            std::function<void()> undecodable = {});
 
-    // A card's picture: shown (decoded off the window's thread, fitted as
+    // A card's picture: shown (decoded off the GUI thread, fitted as
     // given) when the cache holds it whole, else fetched by the card's own
     // downloader (made at the first need, a child of the card) whose finished
     // picture reaches the card's loaded slot. A cached picture that turns out
@@ -90,7 +90,7 @@ public:
     static bool ShowDecodedAhead(QLabel *label, int width, int height, const QString &path, Fit fit);
     // The picture of the address is decoded and fitted as soon as its
     // download has saved it, on a pool thread, while the downloader's end
-    // still travels to the window's thread; ShowFitted of that cache file at
+    // still travels to the GUI thread; ShowFitted of that cache file at
     // that size takes the result instead of decoding the file again.
     static void DecodeWhenSaved(UtilityLoopDownloader *downloader, const QString &url, const QString &path, int width,
                                 int height, Fit fit);

@@ -3,7 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/MMSCMibSingleton.h"
-#include "data/transfers/OffThreadJob.h"
+#include "app/OffThreadJob.h"
 #include "app/helpers/MessageAsker.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
-#include "data/transfers/OffThreadJob.h"
+#include "app/OffThreadJob.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/pictures/PicturePicker.h"
 #include "widgets/kit/pictures/SelectUploadPic_PreviewWidget.h"

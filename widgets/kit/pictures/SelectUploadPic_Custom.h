@@ -33,7 +33,7 @@ public:
     // How a picture is read for this chooser: fitted into 402 x 394.
     static PicturePicker::Reading ShownReading();
 
-    // Checks the picture file and, once it has been read off the window's
+    // Checks the picture file and, once it has been read off the GUI
     // thread, shows it with the crop frame over all of it; a refused file
     // changes nothing. done (when given) gets the check's result on this
     // thread; only the newest call's picture is shown and told.

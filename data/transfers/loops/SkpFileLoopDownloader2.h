@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/transfers/loops/SkpFileLoopDownloader.h"
+
+#include <QMap>
+#include <QMutex>
+
+// Model files (and, in the running program, scene packages) by id from its own
+// id-to-URL map, written straight into the model download folder under the
+// URL's file name. The download is not moved afterwards: it is written under a
+// private name and renamed over that path when complete, so an older copy of
+// the file stays whole until the new one has fully arrived. Only when the model
+// download folder changed while it ran is the finished file moved into the
+// folder that is current at its end.
+class SkpFileLoopDownloader2 : public SkpFileLoopDownloader
+{
+    Q_OBJECT
+public:
+    explicit SkpFileLoopDownloader2(int workerCount);
+
+    // fileName: the file in the download folder the download writes; "" is
+    // the address's own name (ScenePackagePaths::FileName).
+    bool AddUrl(int id, const QString &url, bool first, const QString &fileName = QString());
+    int PendingUrlCount();
+
+    // Both folders become the model download folder.
+    void RefreshFolders() override;
+
+protected:
+    QString GetUrl(int id) override;
+    void OnDownloadSucceeded(int id) override;
+    void OnDownloadFailed(int id) override;
+    bool ResumeFromTmpFile() override;
+    // The file name given with the id, else the package's name from
+    // ScenePackagePaths, as its users look for it.
+    QString GetTmpPath(QString url) override;
+    QString GetFinalPath(QString url) override;
+    void AfterDownload(QString tmpPath, QString finalPath, int id, QString url, bool hasError) override;
+
+    // Takes the id's URL out of the map, unless the id is queued again; true
+    // when it was taken.
+    bool TakeUrl(int id);
+
+    QMap<int, QString> m_urls;
+    QMap<int, QString> m_fileNames;  // by id, when one was given; under m_urlLock
+    QMutex m_urlLock;
+};
