@@ -42,13 +42,13 @@
 
 #include "app/AppPaths.h"
 #include "app/MMSCMibSingleton.h"
-#include "data/transfers/files/AloneDownloaderWithProgress.h"
-#include "data/transfers/loops/UtilityLoopDownloader.h"
-#include "data/transfers/base/iHttpDownloadS.h"
-#include "platform-sim/PlatformSim.h"
 #include "bench/support/BenchPairs.h"
 #include "bench/support/SceneDownloadRig.h"
 #include "bench/support/SyncHooks.h"
+#include "data/transfers/base/iHttpDownloadS.h"
+#include "data/transfers/files/AloneDownloaderWithProgress.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
+#include "platform-sim/PlatformSim.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -16,8 +16,8 @@
 //   bench_Format7zUnpack [large size in MiB] [pairs] [small files]
 
 #include "app/AppPaths.h"
-#include "platform/archives/Format7zHandler.h"
 #include "bench/support/BenchPairs.h"
+#include "platform/archives/Format7zHandler.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -34,16 +34,16 @@
 //   bench_PackageToInstalled [size in MiB, default 1024] [pairs, default 3]
 
 #include "app/ServerConfig.h"
+#include "app/OffThreadJob.h"
 #include "bench/support/BenchPairs.h"
 #include "bench/support/LargePackage.h"
 #include "bench/support/PressClock.h"
 #include "bench/support/SignedInProgram.h"
 #include "bench/support/StallMeter.h"
 #include "bench/support/SyncHooks.h"
-#include "platform/archives/Format7zHandler.h"
-#include "app/OffThreadJob.h"
 #include "engine/UE4_Caller.h"
 #include "platform-sim/PlatformSim.h"
+#include "platform/archives/Format7zHandler.h"
 #include "support/XvfbDisplay.h"
 
 #include <QApplication>

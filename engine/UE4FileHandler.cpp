@@ -4,16 +4,16 @@
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "app/ServerConfig.h"
 #include "app/ToolConstants.h"
-#include "platform/archives/Format7zHandler.h"
-#include "app/OffThreadJob.h"
-#include "data/transfers/paths/ScenePlayerPaths.h"
-#include "data/transfers/paths/TransferPaths.h"
 #include "data/session/UiHub.h"
 #include "data/transfers/paths/ScenePackagePaths.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
+#include "data/transfers/paths/TransferPaths.h"
 #include "drivers/transfers/ScenePackageFiles.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "platform/archives/Format7zHandler.h"
 
 #include <QCoreApplication>
 #include <QDebug>

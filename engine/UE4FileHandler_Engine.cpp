@@ -10,12 +10,12 @@
 #include "app/helpers/ThisSystemCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/session/UiHub.h"
 #include "data/transfers/paths/ScenePackagePaths.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
 #include "drivers/transfers/ScenePackageFiles.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "platform/ProcessTable.h"
-#include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QDateTime>

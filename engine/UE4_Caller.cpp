@@ -12,7 +12,7 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "data/session/SessionSecrets.h"
-#include "platform/archives/InstallFailure.h"
+#include "data/session/UiHub.h"
 #include "data/transfers/paths/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/PlayerEnvelope.h"
@@ -22,7 +22,7 @@
 #include "engine/UE4FileHandler.h"
 #include "engine/VRFrandle_Caller.h"
 #include "platform/ProcessStarter.h"
-#include "data/session/UiHub.h"
+#include "platform/archives/InstallFailure.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -9,13 +9,13 @@
 #include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/session/UiHub.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/FR_SceneMatDownloader.h"
 #include "engine/ScenePlanFiles.h"
 #include "engine/StandardSceneMeshDownloader.h"
 #include "engine/VRFrandle_Caller.h"
-#include "data/session/UiHub.h"
 
 #include <QDebug>
 #include <QFileInfo>

@@ -10,13 +10,13 @@
 #include "app/UserConfig.h"
 #include "app/helpers/ThisFileCommon.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/session/UiHub.h"
 #include "data/transfers/files/AloneDownloaderManager.h"
 #include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/FR_SceneMatDownloader.h"
 #include "engine/ScenePlanFiles.h"
 #include "engine/UtilitySceneMatDownloader.h"
-#include "data/session/UiHub.h"
 
 #include <QFile>
 #include <QFileInfo>

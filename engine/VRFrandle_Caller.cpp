@@ -8,13 +8,13 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "data/session/SessionSecrets.h"
+#include "data/session/UiHub.h"
 #include "data/transfers/files/AloneDownloaderManager.h"
 #include "data/transfers/files/AloneDownloaderWithProgress.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
 #include "platform/Registry.h"
-#include "data/session/UiHub.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

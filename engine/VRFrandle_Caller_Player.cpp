@@ -12,6 +12,7 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "data/session/SessionSecrets.h"
+#include "data/session/UiHub.h"
 #include "data/transfers/paths/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/PlayerEnvelope.h"
@@ -20,7 +21,6 @@
 #include "engine/UE4_Caller.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
-#include "data/session/UiHub.h"
 
 #include <QDebug>
 #include <QFile>

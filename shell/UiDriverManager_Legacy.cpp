@@ -32,9 +32,9 @@
 #include "legacy/windows/WindowUserSetting.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
-#include "store/LocalStoreDataDriver.h"
 #include "shell/MainWindow.h"
 #include "shell/TopBar.h"
+#include "store/LocalStoreDataDriver.h"
 
 #include <QCursor>
 #include <QDir>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "data/net/DataDriver.h"
+#include "app/MMSCMibSingleton.h"
 #include "app/OffThreadJob.h"
+#include "data/net/DataDriver.h"
+#include "data/net/StringMap.h"
 #include "data/records/ItemDataModel.h"
 #include "data/records/ListItemDataModel.h"
 #include "data/records/TransferDataModel.h"
-#include "app/MMSCMibSingleton.h"
-#include "data/net/StringMap.h"
 #include "store/LocalStore.h"
 #include "store/StorePageCache.h"
 #include "store/StoreWriteQueue.h"

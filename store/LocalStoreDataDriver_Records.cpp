@@ -5,8 +5,8 @@
 
 #include "app/FileLogger.h"
 #include "app/helpers/ThisStringCommon.h"
-#include "data/session/Login2_DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/session/Login2_DataDriver.h"
 #include "platform/archives/InstallFailure.h"
 #include "store/LikePattern.h"
 

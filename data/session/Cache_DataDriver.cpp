@@ -1,11 +1,11 @@
 #include "data/session/Cache_DataDriver.h"
 
 #include "app/FileLogger.h"
-#include "data/session/Login2_DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/session/Login2_DataDriver.h"
+#include "data/session/UiHub.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
 #include "data/transfers/paths/TransferPaths.h"
-#include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QFile>

@@ -11,10 +11,10 @@
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/session/Cache_DataDriver.h"
-#include "platform/archives/Format7zHandler.h"
+#include "data/session/UiHub.h"
 #include "data/transfers/paths/TransferPaths.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
-#include "data/session/UiHub.h"
+#include "platform/archives/Format7zHandler.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -5,11 +5,11 @@
 #include "app/ApiPaths.h"
 #include "app/FileLogger.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/session/Login_DataDriver.h"
 #include "data/transfers/loops/ModelPicLoopDownloader.h"
-#include "data/transfers/pictures/MyPicAdministrator.h"
 #include "data/transfers/loops/SkpFileLoopDownloader2.h"
 #include "data/transfers/loops/TexturePicLoopDownloader.h"
-#include "data/session/Login_DataDriver.h"
+#include "data/transfers/pictures/MyPicAdministrator.h"
 #include "drivers/models/Voq_Item_DataDriver.h"
 #include "store/LocalStoreDataDriver.h"
 

@@ -4,12 +4,12 @@
 #include "drivers/models/SkItem_DataDriver.h"
 
 #include "data/records/ItemQueryDataModel.h"
+#include "data/session/UiHub.h"
 #include "data/transfers/loops/ModelPicLoopDownloader.h"
-#include "data/transfers/pictures/MyPicAdministrator.h"
 #include "data/transfers/loops/SkpFileLoopDownloader2.h"
 #include "data/transfers/loops/TexturePicLoopDownloader.h"
+#include "data/transfers/pictures/MyPicAdministrator.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
-#include "data/session/UiHub.h"
 
 #include <QObject>
 

@@ -3,13 +3,13 @@
 #include "app/ApiPaths.h"
 #include "app/AppPaths.h"
 #include "app/UserConfig.h"
-#include "data/transfers/base/MyHttpDownloader.h"
 #include "data/session/UiHub.h"
+#include "data/transfers/base/MyHttpDownloader.h"
 
 #include <QFile>
 #include <QUrl>
-#include "data/session/Login_DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/session/Login_DataDriver.h"
 #include "store/LocalStoreDataDriver.h"
 
 PushMessage_DataDriver::PushMessage_DataDriver()

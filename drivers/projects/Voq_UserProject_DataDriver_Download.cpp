@@ -8,9 +8,9 @@
 #include "app/UserConfig.h"
 #include "app/helpers/ThisFileCommon.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/session/UiHub.h"
 #include "data/transfers/paths/TransferPaths.h"
 #include "drivers/projects/Voq_UserProject_LoopDownloader.h"
-#include "data/session/UiHub.h"
 
 #include <QDir>
 #include <QFileDialog>

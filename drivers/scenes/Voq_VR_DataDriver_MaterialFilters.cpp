@@ -9,9 +9,9 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login_DataDriver.h"
-#include "data/transfers/paths/TransferPaths.h"
-#include "data/transfers/loops/UtilityOneTimeLoopDownloader.h"
 #include "data/session/SessionSecrets.h"
+#include "data/transfers/loops/UtilityOneTimeLoopDownloader.h"
+#include "data/transfers/paths/TransferPaths.h"
 
 #include <QFileInfo>
 

@@ -2,10 +2,10 @@
 
 #include "data/records/TransferDataModel.h"
 #include "data/session/UiHub.h"
-#include "platform/archives/InstallFailure.h"
 #include "data/transfers/paths/ScenePackagePaths.h"
 #include "data/transfers/paths/TransferPaths.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "platform/archives/InstallFailure.h"
 
 #include <QFileInfo>
 #include <QMap>

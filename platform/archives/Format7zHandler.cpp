@@ -2,9 +2,9 @@
 
 #include "app/FileLogger.h"
 #include "app/OffThreadJob.h"
-#include "platform/archives/ArchiveEntryGuard.h"
 #include "platform/ConsoleProcess.h"
 #include "platform/ProcessStarter.h"
+#include "platform/archives/ArchiveEntryGuard.h"
 #include "platform/archives/SevenZipProgram.h"
 
 #include <QDebug>

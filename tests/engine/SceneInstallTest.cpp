@@ -2,10 +2,10 @@
 // which installs the real 7z package with the 7-Zip program and reports.
 #include "engine/BridgeFixture.h"
 
+#include "app/OffThreadJob.h"
 #include "app/ServerConfig.h"
 #include "data/records/ItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
-#include "app/OffThreadJob.h"
 #include "support/OwnScenePackage.h"
 #include "support/ScenePackageBuilder.h"
 #include "support/TestFiles.h"

@@ -4,9 +4,9 @@
 #include "engine/BridgeFixture.h"
 
 #include "data/transfers/files/AloneDownloaderManager.h"
+#include "engine/VRFrandle_Caller.h"
 #include "shell/FormIntroduceFrandle.h"
 #include "shell/FormIntroduceFrandleV1.h"
-#include "engine/VRFrandle_Caller.h"
 #include "shell/StageLevelWidgetsContainer.h"
 #include "widgets/kit/buttons/My_button.h"
 

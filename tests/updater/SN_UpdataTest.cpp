@@ -6,7 +6,6 @@
 
 #include "updater/SN_Updata.h"
 #include "app/AppPaths.h"
-#include "updater/windows/Down_loading_show_new.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/UpdateRoutes.h"
 #include "platform/archives/ZipLibrary.h"
@@ -14,6 +13,7 @@
 #include "support/WaitUntil.h"
 #include "tests/updater/UpdaterFixture.h"
 #include "tests/updater/UpdaterTestSupport.h"
+#include "updater/windows/Down_loading_show_new.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "data/transfers/base/DownloadThread.h"
 
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "data/net/BoundedAccessManager.h"
 #include "data/transfers/base/DownloadTransfer.h"
-#include "app/OffThreadJob.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

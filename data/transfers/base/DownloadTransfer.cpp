@@ -1,9 +1,9 @@
 #include "data/transfers/base/DownloadTransfer.h"
 
+#include "app/OffThreadJob.h"
 #include "data/transfers/base/DownloadTarget.h"
 #include "data/transfers/base/DownloadThread.h"
 #include "data/transfers/base/DownloadWriter.h"
-#include "app/OffThreadJob.h"
 #include "data/transfers/base/RangeAnswer.h"
 
 #include <QDebug>

@@ -1,8 +1,8 @@
 #include "data/transfers/files/MultiDownloadsMaster.h"
 
+#include "app/OffThreadJob.h"
 #include "data/net/BoundedAccessManager.h"
 #include "data/transfers/files/MultiDownloads.h"
-#include "app/OffThreadJob.h"
 
 #include <QDebug>
 #include <QEventLoop>

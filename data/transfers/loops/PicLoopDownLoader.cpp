@@ -2,9 +2,9 @@
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
-#include "app/helpers/ThisStringCommon.h"
-#include "app/UserConfig.h"
 #include "app/MMSCMibSingleton.h"
+#include "app/UserConfig.h"
+#include "app/helpers/ThisStringCommon.h"
 #include "data/transfers/base/MyHttpDownloader.h"
 #include "data/transfers/paths/TransferPaths.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
+#include "app/MMSCMibSingleton.h"
 #include "app/ToolConstants.h"
 #include "app/UserConfig.h"
-#include "app/MMSCMibSingleton.h"
 #include "data/transfers/paths/ModelDownloadFolder.h"
 #include "data/transfers/paths/TransferPaths.h"
 

@@ -9,8 +9,8 @@
 #include "platform-sim/RuntimeState.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
-#include "support/OwnScenePackage.h"
 #include "support/DataDirTest.h"
+#include "support/OwnScenePackage.h"
 #include "support/SimFaults.h"
 
 #include "support/WaitUntil.h"

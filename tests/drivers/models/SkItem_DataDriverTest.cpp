@@ -1,6 +1,7 @@
 // The catalogue driver's tables, filters, menus and downloaders, with the
 // stand-in platform's catalogue and a real store.
 #include "app/AppPaths.h"
+#include "data/records/ItemQueryDataModel.h"
 #include "data/records/MenuItemDataModel.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
@@ -8,7 +9,6 @@
 #include "data/transfers/loops/SkpFileLoopDownloader2.h"
 #include "data/transfers/loops/TexturePicLoopDownloader.h"
 #include "drivers/models/SkItem_DataDriver.h"
-#include "data/records/ItemQueryDataModel.h"
 #include "platform-sim/CatalogueRoutes.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"

@@ -3,9 +3,9 @@
 // record names for its install and removal, and a kept package of a failed
 // install. A real store and real files in a temporary HOME.
 #include "data/records/TransferDataModel.h"
-#include "platform/archives/InstallFailure.h"
 #include "drivers/transfers/ScenePackageFiles.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "platform/archives/InstallFailure.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
 #include "support/QStringPrinter.h"

@@ -11,11 +11,11 @@
 #include "legacy/widgets/MyUiDragEnableChooser.h"
 #include "platform/archives/SevenZipProgram.h"
 #include "shell/SignedInHubTest.h"
-#include "support/WebPageScript.h"
 #include "support/SevenZipRunner.h"
 #include "support/TestFiles.h"
-#include "support/WatchedSevenZip.h"
 #include "support/WaitUntil.h"
+#include "support/WatchedSevenZip.h"
+#include "support/WebPageScript.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/windows/BridgingDragWidget.h"
 

@@ -10,12 +10,12 @@
 // folders) become carries the user's umask and no set-id, sticky or
 // world-writable bit. Real zips, real 7z archives and the real 7-Zip program.
 #include "app/ServerConfig.h"
+#include "app/OffThreadJob.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisZipCommon.h"
 #include "app/helpers/UnpackFolders.h"
 #include "data/records/ItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
-#include "app/OffThreadJob.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "engine/UE4FileHandler.h"
 #include "engine/UE4_Caller.h"

@@ -7,11 +7,11 @@
 #include "app/UserConfig.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "support/SimFaults.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/My_button.h"
-#include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 

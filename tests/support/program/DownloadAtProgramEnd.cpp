@@ -12,8 +12,8 @@
 // It prints "result key=value" lines, then ends by returning from main.
 // Run with HOME set to a folder of the test's: the log goes below it.
 #include "app/AppPaths.h"
-#include "data/transfers/base/MyHttpDownloader.h"
 #include "app/OffThreadJob.h"
+#include "data/transfers/base/MyHttpDownloader.h"
 
 #include <QCoreApplication>
 #include <QRunnable>

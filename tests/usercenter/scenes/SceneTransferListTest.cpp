@@ -4,9 +4,9 @@
 // belongs to.
 #include "data/transfers/loops/SkpFileLoopDownloader2.h"
 #include "app/ServerConfig.h"
-#include "platform/archives/InstallFailure.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "engine/UE4_Caller.h"
+#include "platform/archives/InstallFailure.h"
 #include "support/QStringPrinter.h"
 #include "support/ScenePackageBuilder.h"
 #include "support/TestFiles.h"

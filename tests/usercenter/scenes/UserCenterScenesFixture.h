@@ -7,8 +7,8 @@
 
 #include "data/records/ItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
-#include "data/transfers/paths/ScenePlayerPaths.h"
 #include "data/transfers/TransferTestSupport.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
 #include "shell/SignedInHubTest.h"
 #include "support/AnsweringAsker.h"
 #include "support/ListLoads.h"

@@ -2,6 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "app/UserConfig.h"
+#include "app/helpers/MessageAsker.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/transfers/files/AloneDownloaderManager.h"
@@ -11,7 +12,6 @@
 #include "engine/UE4_Caller.h"
 #include "engine/VRFrandle_Caller.h"
 #include "shell/UiDriverManager.h"
-#include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/PictureCacheFile.h"

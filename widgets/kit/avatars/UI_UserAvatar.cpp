@@ -5,8 +5,8 @@
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
-#include "data/transfers/paths/TransferPaths.h"
 #include "data/transfers/loops/UtilityLoopDownloader.h"
+#include "data/transfers/paths/TransferPaths.h"
 #include "widgets/kit/buttons/My_button.h"
 
 #include <QFileInfo>

@@ -1,120 +1,25 @@
 #include "widgets/kit/controls/PictureCacheFile.h"
 
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "app/UserConfig.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisStringCommon.h"
-#include "data/transfers/pictures/MyPicAdministrator.h"
-#include "app/OffThreadJob.h"
-#include "data/transfers/paths/TransferPaths.h"
 #include "data/transfers/loops/UtilityLoopDownloader.h"
+#include "data/transfers/paths/TransferPaths.h"
+#include "data/transfers/pictures/MyPicAdministrator.h"
+#include "data/transfers/pictures/PicturesDecodedAhead.h"
 #include "drivers/models/SkItem_DataDriver.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHash>
 #include <QImage>
 #include <QLabel>
-#include <QMutex>
 #include <QPixmap>
 #include <QPointer>
-#include <QRunnable>
 
 #include <memory>
 #include <utility>
-#include <vector>
-
-namespace {
-
-// Pictures decoded as their downloads saved them, by cache file and fit, until
-// a ShowFitted of the same takes them (a few dozen at most: a download whose
-// file the loop then refused is never asked for, and the oldest go first).
-struct DecodedAhead
-{
-    bool done = false;
-    QImage picture;
-    std::vector<std::function<void(const QImage &)>> waiting;
-};
-
-const int kMostDecodedAhead = 64;
-
-struct Ahead
-{
-    QMutex lock;
-    QHash<QString, std::shared_ptr<DecodedAhead>> pictures;
-    QList<QString> order;
-};
-
-// Never deleted: a decode on a pool thread may still run as the program's
-// statics go.
-Ahead &TheAhead()
-{
-    static auto *ahead = new Ahead();
-    return *ahead;
-}
-
-QString AheadKey(const QString &path, int width, int height, const PictureCacheFile::Fit &fit)
-{
-    return QStringLiteral("%1|%2x%3|%4%5%6")
-        .arg(path)
-        .arg(width)
-        .arg(height)
-        .arg(int(fit.enlargeSmall))
-        .arg(int(fit.fitInside))
-        .arg(int(fit.cropCentre));
-}
-
-// Pictures larger than this are left to the usual decode.
-const qint64 kMostBytesDecodedAhead = 32 * 1024 * 1024;
-
-// A file's path or its bytes.
-template <class Source>
-QImage DecodeFitted(const Source &source, int width, int height, const PictureCacheFile::Fit &fit)
-{
-    QImage picture;
-    if (!ThisImageCommon::LoadImageToCover(source, width, height, picture))
-        return QImage();
-    return ThisImageCommon::FitPicture(picture, width, height, fit.enlargeSmall, fit.fitInside, fit.cropCentre);
-}
-
-// The download's thread, the file just saved. Its bytes are read here, before
-// the loop moves the file into place, and decoded on a pool thread. A newer
-// download of the same file replaces an earlier result.
-void StartDecodeAhead(const QString &path, const QString &file, int width, int height, PictureCacheFile::Fit fit)
-{
-    QFile saved(file);
-    if (saved.size() > kMostBytesDecodedAhead || !saved.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = saved.readAll();
-    saved.close();
-    auto ahead = std::make_shared<DecodedAhead>();
-    const QString key = AheadKey(path, width, height, fit);
-    Ahead &all = TheAhead();
-    {
-        QMutexLocker lock(&all.lock);
-        all.pictures.insert(key, ahead);
-        all.order.removeAll(key);
-        all.order.append(key);
-        while (all.order.size() > kMostDecodedAhead)
-            all.pictures.remove(all.order.takeFirst());
-    }
-    OffThreadJob::Pool()->start(QRunnable::create([ahead, bytes, width, height, fit] {
-        // Bytes that do not decode leave the asker to decode the cache file
-        // itself (and to discard it).
-        const QImage fitted = DecodeFitted(bytes, width, height, fit);
-        std::vector<std::function<void(const QImage &)>> waiting;
-        {
-            QMutexLocker lock(&TheAhead().lock);
-            ahead->done = true;
-            ahead->picture = fitted;
-            waiting.swap(ahead->waiting);
-        }
-        for (const auto &deliver : waiting)
-            deliver(fitted);
-    }));
-}
-
-} // namespace
 
 QString PictureCacheFile::LocalPath(const QString &url)
 {
@@ -190,7 +95,7 @@ void PictureCacheFile::DecodeWhenSaved(UtilityLoopDownloader *downloader, const 
         return;
     downloader->SetOnSaved([url, path, width, height, fit](const QString &savedUrl, const QString &file) {
         if (savedUrl == url)
-            StartDecodeAhead(path, file, width, height, fit);
+            PicturesDecodedAhead::Start(path, file, width, height, fit);
     });
 }
 
@@ -199,17 +104,8 @@ bool PictureCacheFile::ShowDecodedAhead(QLabel *label, int width, int height, co
     if (!label || path.isEmpty())
         return false;
     QImage picture;
-    {
-        Ahead &all = TheAhead();
-        QMutexLocker lock(&all.lock);
-        const QString key = AheadKey(path, width, height, fit);
-        const auto found = all.pictures.constFind(key);
-        if (found == all.pictures.constEnd() || !found.value()->done || found.value()->picture.isNull())
-            return false;
-        picture = found.value()->picture;
-        all.pictures.remove(key);
-        all.order.removeAll(key);
-    }
+    if (!PicturesDecodedAhead::TakeDecoded(path, width, height, fit, &picture))
+        return false;
     label->setPixmap(QPixmap::fromImage(picture));
     return true;
 }
@@ -219,48 +115,38 @@ void PictureCacheFile::ShowFitted(QLabel *label, int width, int height, const QS
 {
     if (!label || width <= 0 || height <= 0 || path.isEmpty())
         return;
-    std::shared_ptr<DecodedAhead> ahead;
-    {
-        Ahead &all = TheAhead();
-        QMutexLocker lock(&all.lock);
-        const QString key = AheadKey(path, width, height, fit);
-        ahead = all.pictures.take(key);
-        if (ahead) {
-            all.order.removeAll(key);
-            if (!ahead->done) {
-                // Decoding still: the result is posted to the application
-                // object, on the GUI thread, which alone reads the
-                // label's guard (labels are deleted there); the pool thread
-                // only hands the guard on.
-                auto shown = std::make_shared<const QPointer<QLabel>>(label);
-                ahead->waiting.push_back([shown, width, height, path, fit, undecodable](const QImage &fitted) {
-                    QCoreApplication *app = QCoreApplication::instance();
-                    if (!app)
-                        return;
-                    QMetaObject::invokeMethod(
-                        app,
-                        [shown, fitted, width, height, path, fit, undecodable] {
-                            QLabel *target = shown->data();
-                            if (!target)
-                                return;
-                            if (fitted.isNull())
-                                ShowFitted(target, width, height, path, fit, undecodable);
-                            else
-                                target->setPixmap(QPixmap::fromImage(fitted));
-                        },
-                        Qt::QueuedConnection);
-                });
+    // Still decoding: the result is posted to the application object, on the
+    // GUI thread, which alone reads the label's guard (labels are deleted
+    // there); the pool thread only hands the guard on.
+    auto shown = std::make_shared<const QPointer<QLabel>>(label);
+    QImage ahead;
+    const PicturesDecodedAhead::Taken taken = PicturesDecodedAhead::Take(
+        path, width, height, fit, &ahead, [shown, width, height, path, fit, undecodable](const QImage &fitted) {
+            QCoreApplication *app = QCoreApplication::instance();
+            if (!app)
                 return;
-            }
-        }
-    }
-    if (ahead && !ahead->picture.isNull()) {
-        label->setPixmap(QPixmap::fromImage(ahead->picture));
+            QMetaObject::invokeMethod(
+                app,
+                [shown, fitted, width, height, path, fit, undecodable] {
+                    QLabel *target = shown->data();
+                    if (!target)
+                        return;
+                    if (fitted.isNull())
+                        ShowFitted(target, width, height, path, fit, undecodable);
+                    else
+                        target->setPixmap(QPixmap::fromImage(fitted));
+                },
+                Qt::QueuedConnection);
+        });
+    if (taken == PicturesDecodedAhead::Taken::Decoding)
+        return;
+    if (taken == PicturesDecodedAhead::Taken::Decoded && !ahead.isNull()) {
+        label->setPixmap(QPixmap::fromImage(ahead));
         return;
     }
     OffThreadJob::Run(
         label,
-        [path, width, height, fit] { return DecodeFitted(path, width, height, fit); },
+        [path, width, height, fit] { return PicturesDecodedAhead::DecodeFitted(path, width, height, fit); },
         [label, path, undecodable](const QImage &fitted) {
             if (fitted.isNull()) {
                 Discard(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/transfers/loops/UtilityLoopDownloader.h"
+#include "data/transfers/pictures/PicturesDecodedAhead.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -18,14 +19,9 @@ class QLabel;
 class PictureCacheFile
 {
 public:
-    // How a picture fills its label (see ThisImageCommon::FitPicture); by
-    // default it covers it: a smaller picture enlarged, the centre cut out.
-    struct Fit
-    {
-        bool enlargeSmall = true;
-        bool fitInside = false;
-        bool cropCentre = true;
-    };
+    // How a picture fills its label; by default it covers it: a smaller
+    // picture enlarged, the centre cut out.
+    using Fit = PicturesDecodedAhead::Fit;
 
     // The cache file of the address; empty when the address escapes the folder.
     static QString LocalPath(const QString &url);

@@ -1,8 +1,8 @@
 #include "widgets/kit/pictures/SelectUploadPic_Custom.h"
 
+#include "app/OffThreadJob.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
-#include "app/OffThreadJob.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/pictures/PicturePicker.h"
 #include "widgets/kit/pictures/SelectUploadPic_PreviewWidget.h"

@@ -4,8 +4,8 @@
 // needs one), with nothing committed and the old file kept; its twin succeeds.
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/DataDriver.h"
-#include "data/transfers/files/MultiDownloadsMaster.h"
 #include "data/transfers/base/MyHttpDownloader.h"
+#include "data/transfers/files/MultiDownloadsMaster.h"
 #include "data/transfers/loops/UtilityLoopDownloader.h"
 
 #include "data/transfers/TransferTestSupport.h"

@@ -1,0 +1,144 @@
+#include "data/transfers/pictures/PicturesDecodedAhead.h"
+
+#include "app/OffThreadJob.h"
+#include "app/helpers/ThisImageCommon.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QRunnable>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct DecodedAhead
+{
+    bool done = false;
+    QImage picture;
+    std::vector<std::function<void(const QImage &)>> waiting;
+};
+
+const int kMostDecodedAhead = 64;
+
+// Pictures larger than this are left to the usual decode.
+const qint64 kMostBytesDecodedAhead = 32 * 1024 * 1024;
+
+struct Ahead
+{
+    QMutex lock;
+    QHash<QString, std::shared_ptr<DecodedAhead>> pictures;
+    QList<QString> order;
+};
+
+// Never deleted: a decode on a pool thread may still run as the program's
+// statics go.
+Ahead &TheAhead()
+{
+    static auto *ahead = new Ahead();
+    return *ahead;
+}
+
+QString AheadKey(const QString &path, int width, int height, const PicturesDecodedAhead::Fit &fit)
+{
+    return QStringLiteral("%1|%2x%3|%4%5%6")
+        .arg(path)
+        .arg(width)
+        .arg(height)
+        .arg(int(fit.enlargeSmall))
+        .arg(int(fit.fitInside))
+        .arg(int(fit.cropCentre));
+}
+
+template <class Source>
+QImage Decode(const Source &source, int width, int height, const PicturesDecodedAhead::Fit &fit)
+{
+    QImage picture;
+    if (!ThisImageCommon::LoadImageToCover(source, width, height, picture))
+        return QImage();
+    return ThisImageCommon::FitPicture(picture, width, height, fit.enlargeSmall, fit.fitInside, fit.cropCentre);
+}
+
+} // namespace
+
+QImage PicturesDecodedAhead::DecodeFitted(const QString &file, int width, int height, const Fit &fit)
+{
+    return Decode(file, width, height, fit);
+}
+
+QImage PicturesDecodedAhead::DecodeFitted(const QByteArray &bytes, int width, int height, const Fit &fit)
+{
+    return Decode(bytes, width, height, fit);
+}
+
+void PicturesDecodedAhead::Start(const QString &path, const QString &file, int width, int height, Fit fit)
+{
+    // The bytes are read here, before the loop moves the file into place.
+    QFile saved(file);
+    if (saved.size() > kMostBytesDecodedAhead || !saved.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = saved.readAll();
+    saved.close();
+    auto ahead = std::make_shared<DecodedAhead>();
+    const QString key = AheadKey(path, width, height, fit);
+    Ahead &all = TheAhead();
+    {
+        QMutexLocker lock(&all.lock);
+        all.pictures.insert(key, ahead);
+        all.order.removeAll(key);
+        all.order.append(key);
+        while (all.order.size() > kMostDecodedAhead)
+            all.pictures.remove(all.order.takeFirst());
+    }
+    OffThreadJob::Pool()->start(QRunnable::create([ahead, bytes, width, height, fit] {
+        // Bytes that do not decode leave the asker to decode the cache file
+        // itself (and to discard it).
+        const QImage fitted = Decode(bytes, width, height, fit);
+        std::vector<std::function<void(const QImage &)>> waiting;
+        {
+            QMutexLocker lock(&TheAhead().lock);
+            ahead->done = true;
+            ahead->picture = fitted;
+            waiting.swap(ahead->waiting);
+        }
+        for (const auto &deliver : waiting)
+            deliver(fitted);
+    }));
+}
+
+PicturesDecodedAhead::Taken PicturesDecodedAhead::Take(const QString &path, int width, int height, const Fit &fit,
+                                                       QImage *picture,
+                                                       std::function<void(const QImage &)> whenDecoded)
+{
+    Ahead &all = TheAhead();
+    QMutexLocker lock(&all.lock);
+    const QString key = AheadKey(path, width, height, fit);
+    const std::shared_ptr<DecodedAhead> ahead = all.pictures.take(key);
+    if (!ahead)
+        return Taken::None;
+    all.order.removeAll(key);
+    if (!ahead->done) {
+        ahead->waiting.push_back(std::move(whenDecoded));
+        return Taken::Decoding;
+    }
+    *picture = ahead->picture;
+    return Taken::Decoded;
+}
+
+bool PicturesDecodedAhead::TakeDecoded(const QString &path, int width, int height, const Fit &fit, QImage *picture)
+{
+    Ahead &all = TheAhead();
+    QMutexLocker lock(&all.lock);
+    const QString key = AheadKey(path, width, height, fit);
+    const auto found = all.pictures.constFind(key);
+    if (found == all.pictures.constEnd() || !found.value()->done || found.value()->picture.isNull())
+        return false;
+    *picture = found.value()->picture;
+    all.pictures.remove(key);
+    all.order.removeAll(key);
+    return true;
+}

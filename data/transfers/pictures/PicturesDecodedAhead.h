@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+
+class QByteArray;
+
+// Pictures decoded as their downloads saved them, kept for the label that
+// shows them. A picture downloader hands over the file it has just saved; its
+// bytes are read there and decoded and fitted on a pool thread, while the
+// downloader's end still travels to the GUI thread. The label that then shows
+// the same file at the same size takes the result instead of decoding the
+// file again. Process-wide, bounded (a download whose file the loop then
+// refused is never asked for, and the oldest go first), safe from any thread.
+class PicturesDecodedAhead
+{
+public:
+    // How a picture fills its box (see ThisImageCommon::FitPicture); by
+    // default it covers it: a smaller picture enlarged, the centre cut out.
+    struct Fit
+    {
+        bool enlargeSmall = true;
+        bool fitInside = false;
+        bool cropCentre = true;
+    };
+
+    // The picture of a file's path or of its bytes, fitted to width x height;
+    // a null picture when it does not decode.
+    static QImage DecodeFitted(const QString &file, int width, int height, const Fit &fit);
+    static QImage DecodeFitted(const QByteArray &bytes, int width, int height, const Fit &fit);
+
+    // The downloader's thread, `file` just saved for the cache file `path`:
+    // reads its bytes now and decodes them on a pool thread. A newer start
+    // for the same path and fit replaces an earlier result.
+    static void Start(const QString &path, const QString &file, int width, int height, Fit fit);
+
+    enum class Taken { None, Decoded, Decoding };
+    // Takes what was started for the path and fit: Decoded with the picture
+    // (null when the bytes did not decode), Decoding when the decode still
+    // runs (`whenDecoded` then gets its picture on the pool thread, once), or
+    // None.
+    static Taken Take(const QString &path, int width, int height, const Fit &fit, QImage *picture,
+                      std::function<void(const QImage &)> whenDecoded);
+    // Takes the picture only when it has been decoded, and decoded to a
+    // picture; false (and nothing taken) otherwise.
+    static bool TakeDecoded(const QString &path, int width, int height, const Fit &fit, QImage *picture);
+};
