@@ -29,7 +29,9 @@
 // (target <= 1.1) and the longest stall of all runs (target <= 50 ms). Last,
 // ours once more with four other processes keeping four cores busy, its
 // longest stall printed beside (no target: what a busy machine does to it).
-// ratio= is the median time ratio.
+// Each of ours prints its split (the download, the listing, the unpacking and
+// the rest to installed, placed by the unpacker's log lines) and each
+// reference its curl and its head and 7zz x. ratio= is the median time ratio.
 //
 //   bench_PackageToInstalled [size in MiB, default 1024] [pairs, default 3]
 
