@@ -134,8 +134,10 @@ int RunSceneClient(int argc, char **argv, const QString &folder)
     const long idleKb = bench::StatusKb("VmRSS:");
     start = bench::Now();
     rig.Click();
+    // Sleeps until an event comes (the download's end is one): the
+    // time-limited processEvents never waits and kept this thread spinning.
     while (!rig.Arrived())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     end = bench::Now() - start;
     if (!rig.ArrivedOk()) {
         std::fprintf(stderr, "the scene path's download failed\n");

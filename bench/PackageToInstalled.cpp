@@ -29,7 +29,9 @@
 // (target <= 1.1) and the longest stall of all runs (target <= 50 ms). Last,
 // ours once more with four other processes keeping four cores busy, its
 // longest stall printed beside (no target: what a busy machine does to it).
-// ratio= is the median time ratio.
+// Each of ours prints its split (the download, the listing, the unpacking and
+// the rest to installed, placed by the unpacker's log lines) and each
+// reference its curl and its head and 7zz x. ratio= is the median time ratio.
 //
 //   bench_PackageToInstalled [size in MiB, default 1024] [pairs, default 3]
 
@@ -53,6 +55,7 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTime>
 
 #include <pthread.h>
 #include <signal.h>
@@ -168,11 +171,30 @@ int RunClient(int argc, char **argv)
         return 1;
     }
     std::printf("stall: %s\n", stalls.what.c_str());
+    // The press on the log's clock (milliseconds since midnight): the parent
+    // places the unpacker's log lines against it.
+    std::printf("press-clock %.3f\n",
+                QTime::currentTime().msecsSinceStartOfDay() - (bench::Now() - start) * 1000.0);
     std::printf("ok %.6f %lld %lld %.6f %d %d\n", end - start, static_cast<long long>(stalls.longest),
                 static_cast<long long>(stalls.at), arrivedAt - start, g_syncs.load(), g_guiSyncs.load());
     std::fflush(stdout);
     // The program's process-wide objects are not taken down one by one.
     _exit(0);
+}
+
+// Milliseconds since midnight of the last log line of the child's output
+// holding marker ("hh:mm:ss:zzz" after "MM-dd "), -1 when there is none.
+double LastLogLineAt(const std::string &output, const std::string &marker)
+{
+    const size_t at = output.rfind(marker);
+    if (at == std::string::npos)
+        return -1;
+    const size_t line = output.rfind('\n', at);
+    const size_t begin = line == std::string::npos ? 0 : line + 1;
+    int month = 0, day = 0, h = 0, m = 0, sec = 0, ms = 0;
+    if (std::sscanf(output.c_str() + begin, "%d-%d %d:%d:%d:%d", &month, &day, &h, &m, &sec, &ms) != 6)
+        return -1;
+    return ((h * 60.0 + m) * 60.0 + sec) * 1000.0 + ms;
 }
 
 struct OursRun
@@ -185,6 +207,10 @@ struct OursRun
     double arrived = 0;
     int syncs = 0;
     int guiSyncs = 0;
+    // Seconds from the press: the listing's start, the unpacking's start and
+    // the unpacker's end (after the modes it tidies), from its log lines; -1
+    // when a line is missing.
+    double listed = -1, unpacking = -1, unpacked = -1;
 };
 
 OursRun RunOurs(const std::string &origin, const QString &folder, const std::vector<std::string> &env)
@@ -199,6 +225,19 @@ OursRun RunOurs(const std::string &origin, const QString &folder, const std::vec
                             &run.seconds, &run.stall, &run.stallAt, &run.arrived, &run.syncs, &run.guiSyncs)
                     == 6;
     run.what = bench::LastLineStarting(r.allOutput, "stall: ");
+    double press = -1;
+    if (std::sscanf(bench::LastLineStarting(r.allOutput, "press-clock ").c_str(), "press-clock %lf", &press) == 1) {
+        const auto since = [&](const char *marker) {
+            const double at = LastLogLineAt(r.allOutput, marker);
+            if (at < 0)
+                return -1.0;
+            const double ms = at - press;
+            return (ms < -12 * 3600e3 ? ms + 24 * 3600e3 : ms) / 1000.0;  // past midnight
+        };
+        run.listed = since("Format7zHandler::Call7zWithArgs list ");
+        run.unpacking = since("Format7zHandler::Call7zWithArgs start ");
+        run.unpacked = since("Format7zHandler::Call7zWithArgs ended");
+    }
     return run;
 }
 
@@ -207,6 +246,11 @@ void PrintOurs(const OursRun &run)
     std::printf("  ours: %.2f s (arrived at %.2f s), longest GUI stall %lld ms at %lld ms, "
                 "%d syncs (%d on the GUI thread)\n",
                 run.seconds, run.arrived, run.stall, run.stallAt, run.syncs, run.guiSyncs);
+    if (run.listed >= 0 && run.unpacking >= 0 && run.unpacked >= 0)
+        std::printf("    split: download %.2f s, to the listing %.2f s, listing %.2f s, unpacking %.2f s, "
+                    "to installed %.2f s\n",
+                    run.arrived, run.listed - run.arrived, run.unpacking - run.listed, run.unpacked - run.unpacking,
+                    run.seconds - run.unpacked);
     std::printf("    the GUI thread in that stall (kernel's view, every 2 ms): %s\n",
                 run.what.substr(run.what.find(' ') + 1).c_str());
     std::fflush(stdout);
@@ -220,6 +264,7 @@ double RunReference(const std::string &url, const QString &folder, const QString
     const double start = bench::Now();
     if (!bench::RunChild({"curl", "-s", "-f", "-o", package.toStdString(), url}).ok)
         return -1;
+    const double downloaded = bench::Now();
     QFile file(package);
     if (!file.open(QIODevice::ReadWrite) || file.write(QByteArray::fromHex("377ABCAF271C")) != 6)
         return -1;
@@ -232,6 +277,9 @@ double RunReference(const std::string &url, const QString &folder, const QString
     if (!bench::RunChild(args, {}, ServerConfig::ScenePackagePassphrase() + "\n").ok)
         return -1;
     const double seconds = bench::Now() - start;
+    std::printf("  reference: %.2f s: curl %.2f s, the head and 7zz x %.2f s\n", seconds, downloaded - start,
+                seconds - (downloaded - start));
+    std::fflush(stdout);
     return QFile::exists(target + QStringLiteral("/") + QString::fromLatin1(kPakName)) ? seconds : -1;
 }
 

@@ -54,6 +54,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QHostAddress>
@@ -199,14 +200,19 @@ public:
     }
 
     // Runs the event loop until done() or limitMs.
+    // The loop sleeps until an event comes, a 5 ms tick at the latest (for a
+    // condition no event tells, such as a child's end): the time-limited
+    // processEvents never waits and kept this thread spinning on a processor.
     static bool Wait(const std::function<bool()> &done, int limitMs = 60000)
     {
         QElapsedTimer clock;
         clock.start();
+        QTimer tick;
+        tick.start(5);
         while (!done()) {
             if (clock.elapsed() > limitMs)
                 return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         return true;
     }

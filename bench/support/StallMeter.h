@@ -130,18 +130,22 @@ inline Stalls LongestStall(const std::function<bool()> &done, qint64 limitMs = 2
         lastTick = now;
     });
     tick.start();
+    // The loop sleeps until an event comes, the tick at the latest: the
+    // overload with a time limit never waits (Qt drops WaitForMoreEvents
+    // there), and spinning on it kept the thread on a processor the whole
+    // time, taking one from the work it measured on a busy machine.
     bool ended = true;
     while (!done()) {
         if (clock.elapsed() > limitMs) {
             ended = false;
             break;
         }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const qint64 end = clock.elapsed();
     if (ended) {
         while (clock.elapsed() - end < 30)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     tick.stop();
     watching = false;

@@ -8,8 +8,13 @@
 
 namespace {
 
-// Bytes one write call takes at most: a Stop waits for one of them.
-constexpr qint64 kWriteStep = 256 * 1024;
+// Bytes one write call takes at most: a Stop waits for one of them. The
+// kernel keeps a file's cached pages in pieces as large as the writes that
+// made them; a package written 256 KiB at a time made the unpacking that
+// reads it next about a fifth slower (0.7 s a GiB on a busy machine) than one
+// written as curl writes, 16 KiB at a time, and 64 KiB unpacks as fast while
+// the writes still keep up with the download.
+constexpr qint64 kWriteStep = 64 * 1024;
 
 } // namespace
 
