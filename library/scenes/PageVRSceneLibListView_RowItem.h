@@ -22,7 +22,8 @@ class PageVRSceneLibListView_RowItem : public VRSceneRowItemBase
     Q_OBJECT
 
 public:
-    explicit PageVRSceneLibListView_RowItem(QWidget *table);
+    // Made hidden in parent (the grid's card area) when given.
+    explicit PageVRSceneLibListView_RowItem(QWidget *table, QWidget *parent = nullptr);
     ~PageVRSceneLibListView_RowItem() override;
 
     void SetItemData(ListItemDataModel item);
