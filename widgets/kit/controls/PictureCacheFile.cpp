@@ -31,6 +31,7 @@ namespace {
 // file the loop then refused is never asked for, and the oldest go first).
 struct DecodedAhead
 {
+    bool started = false;  // its file saved and handed to a decode
     bool done = false;
     QImage picture;
     std::vector<std::function<void(const QImage &)>> waiting;
@@ -87,11 +88,16 @@ void StartDecodeAhead(const QString &path, const QString &file, int width, int h
         return;
     const QByteArray bytes = saved.readAll();
     saved.close();
-    auto ahead = std::make_shared<DecodedAhead>();
+    std::shared_ptr<DecodedAhead> ahead;
     const QString key = AheadKey(path, width, height, fit);
     Ahead &all = TheAhead();
     {
         QMutexLocker lock(&all.lock);
+        // One waited for before its file was saved keeps its waiters.
+        ahead = all.pictures.value(key);
+        if (!ahead || ahead->done)
+            ahead = std::make_shared<DecodedAhead>();
+        ahead->started = true;
         all.pictures.insert(key, ahead);
         all.order.removeAll(key);
         all.order.append(key);
@@ -214,6 +220,51 @@ bool PictureCacheFile::ShowDecodedAhead(QLabel *label, int width, int height, co
     return true;
 }
 
+void PictureCacheFile::WhenDecodedAhead(QObject *owner, int width, int height, const QString &path, Fit fit,
+                                        std::function<void(const QImage &)> shown)
+{
+    if (!owner || path.isEmpty() || width <= 0 || height <= 0)
+        return;
+    // Delivered through the application object, on the window's thread,
+    // which alone reads the owner's guard; the pool thread only hands it on.
+    auto guard = std::make_shared<const QPointer<QObject>>(owner);
+    auto deliver = [guard, shown](const QImage &fitted) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app || fitted.isNull())
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [guard, shown, fitted] {
+                if (guard->data())
+                    shown(fitted);
+            },
+            Qt::QueuedConnection);
+    };
+    QImage decoded;
+    {
+        Ahead &all = TheAhead();
+        QMutexLocker lock(&all.lock);
+        const QString key = AheadKey(path, width, height, fit);
+        std::shared_ptr<DecodedAhead> ahead = all.pictures.value(key);
+        if (!ahead) {
+            // Its file is not saved yet: the decode that comes takes it up.
+            ahead = std::make_shared<DecodedAhead>();
+            all.pictures.insert(key, ahead);
+            all.order.removeAll(key);
+            all.order.append(key);
+            while (all.order.size() > kMostDecodedAhead)
+                all.pictures.remove(all.order.takeFirst());
+        }
+        if (!ahead->done) {
+            ahead->waiting.push_back(deliver);
+            return;
+        }
+        decoded = ahead->picture;
+    }
+    if (!decoded.isNull())
+        shown(decoded);
+}
+
 void PictureCacheFile::ShowFitted(QLabel *label, int width, int height, const QString &path, Fit fit,
                                   std::function<void()> undecodable)
 {
@@ -225,6 +276,8 @@ void PictureCacheFile::ShowFitted(QLabel *label, int width, int height, const QS
         QMutexLocker lock(&all.lock);
         const QString key = AheadKey(path, width, height, fit);
         ahead = all.pictures.take(key);
+        if (ahead && !ahead->started)
+            ahead.reset();  // only waited for: its file is decoded here
         if (ahead) {
             all.order.removeAll(key);
             if (!ahead->done) {
