@@ -257,6 +257,12 @@ bool PageVRSceneLibListView_RowItem::FinishInstallIfId(int id, bool ok)
     return false;
 }
 
+void PageVRSceneLibListView_RowItem::LeavePage()
+{
+    if (m_ring)
+        m_ring->Unbind();
+}
+
 bool PageVRSceneLibListView_RowItem::OnConfigInstalled(QString path)
 {
     return m_materials->OnConfigInstalled(path, false);

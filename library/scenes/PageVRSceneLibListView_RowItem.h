@@ -45,6 +45,9 @@ public:
     // else back to "下载".
     bool FinishInstallIfId(int id, bool ok = true);
     bool OnConfigInstalled(QString path);
+    // The card leaves its page (it is deleted later): its ring follows the
+    // scene's transfer no more.
+    void LeavePage();
 
     ListItemDataModel Item() const { return m_item; }
     bool IsDownloaded() const { return m_downloaded; }

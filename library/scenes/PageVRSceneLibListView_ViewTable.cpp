@@ -82,6 +82,10 @@ void PageVRSceneLibListView_ViewTable::BuildRows()
     // decoded while the cards are filled in.
     DropPrepared();  // of a build that a newer one cut short
     m_unshown.clear();
+    // The page's cards stay on the screen until the new ones come, and are
+    // deleted later: their rings let their transfers go now.
+    for (PageVRSceneLibListView_RowItem *card : Cards())
+        card->LeavePage();
     // No spare is made while the page is built: it takes the GUI thread's
     // turns from the page's own cards (they are made again once it is built).
     Spares()->Hold();
