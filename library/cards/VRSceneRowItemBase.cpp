@@ -9,11 +9,13 @@
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 
-VRSceneRowItemBase::VRSceneRowItemBase(QWidget *table, const QString &nameStyle)
-    : Father_Table_Flow_FastReload_Row(table)
+VRSceneRowItemBase::VRSceneRowItemBase(QWidget *table, const QString &nameStyle, QWidget *parent)
+    : Father_Table_Flow_FastReload_Row(table, parent)
     , m_table(table)
 {
     setFixedSize(Width, Height);
@@ -39,7 +41,7 @@ void VRSceneRowItemBase::MakeMaterialCounter()
 {
     m_materials = new SceneMaterialCounter(m_picture, this, PictureWidth);
     connect(m_materials, &SceneMaterialCounter::signal_file_finished, this, &VRSceneRowItemBase::slot_FileFinishedloading);
-    connect(m_materials->Button(), &MyButtonAlphaBack::clicked, this, &VRSceneRowItemBase::slot_btn_down_mat_clicked);
+    connect(m_materials, &SceneMaterialCounter::signal_button_clicked, this, &VRSceneRowItemBase::slot_btn_down_mat_clicked);
 }
 
 bool VRSceneRowItemBase::ReadScene(const ListItemDataModel &item, const QString &shownName, Json::Value *scene)
@@ -89,8 +91,20 @@ void VRSceneRowItemBase::ShowPictureIfDecoded()
     if (!m_picLoader || m_fetchedPicture.isEmpty() || m_shownAhead == m_fetchedPicture)
         return;
     if (PictureCacheFile::ShowDecodedAhead(m_picture, PictureWidth, PictureHeight, m_fetchedPicture,
-                                           PictureCacheFile::Fit()))
+                                           PictureCacheFile::Fit())) {
         m_shownAhead = m_fetchedPicture;
+        return;
+    }
+    const QString path = m_fetchedPicture;
+    PictureCacheFile::WhenDecodedAhead(this, PictureWidth, PictureHeight, path, PictureCacheFile::Fit(),
+                                       [this, path](const QImage &fitted) {
+                                           // Not when the downloader's end showed it first, nor for
+                                           // a picture the card no longer fetches.
+                                           if (!m_picLoader || m_fetchedPicture != path || m_shownAhead == path)
+                                               return;
+                                           m_picture->setPixmap(QPixmap::fromImage(fitted));
+                                           m_shownAhead = path;
+                                       });
 }
 
 void VRSceneRowItemBase::Slot_head_pic_loaded(QString path)

@@ -40,7 +40,8 @@ public:
     void AskPicture(const ListItemDataModel &item);
     // Shows the picture being fetched when it has already been decoded from
     // its download (its end not yet told to the card): the card's first
-    // paint then holds it.
+    // paint then holds it. Otherwise it is shown as soon as it is decoded,
+    // not when the downloader's end reaches the card.
     void ShowPictureIfDecoded();
     // "已下载素材(n/m)"; true when every material is on disk.
     bool UpdateMaterialCounter();
@@ -67,8 +68,8 @@ public slots:
 
 protected:
     // Sizes the card and makes its picture and name label (nameStyle is the
-    // label's style sheet).
-    VRSceneRowItemBase(QWidget *table, const QString &nameStyle);
+    // label's style sheet), as a child of parent when given.
+    VRSceneRowItemBase(QWidget *table, const QString &nameStyle, QWidget *parent = nullptr);
 
     // The counter of the scene's materials, over the picture; its button and
     // finished files reach this card's slots.

@@ -285,3 +285,11 @@ void MainPageVRSceneLib::Slot_SearcherKeyChanged(QString text)
 {
     Scenes()->SetSceneListParam("name", text);
 }
+
+void MainPageVRSceneLib::focusInEvent(QFocusEvent *)
+{
+}
+
+void MainPageVRSceneLib::focusOutEvent(QFocusEvent *)
+{
+}

@@ -61,6 +61,13 @@ public slots:
     void Slot_Searcher_Clicked();
     void Slot_SearcherKeyChanged(QString text);
 
+protected:
+    // The page takes the focus from its search edit on a click, and shows
+    // nothing for it: a change of focus repaints nothing (the whole page,
+    // as QWidget's own would, on the click that changes the grid's page).
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
 private:
     void BuildUi();
     void Connect();

@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QTextCodec>
 #include <QUrl>
 
@@ -39,13 +40,17 @@ const char kInstallPicture[] = ":images/voqvr/item/btn_install.png";
 
 const char kNoPicture[] = ":images/voqvr/other/bg_item_no_pic.png";
 const int kRingSize = 100;
+const int kPriceCorner = 2;  // the price badge's corner radius
 const int kTransferPaused = 5;  // a transfer record's result: paused by the user or the logout
 
 } // namespace
 
-PageVRSceneLibListView_RowItem::PageVRSceneLibListView_RowItem(QWidget *table)
-    : VRSceneRowItemBase(table, "QLabel{color:rgb(137,150,163);font:14px;}")
+PageVRSceneLibListView_RowItem::PageVRSceneLibListView_RowItem(QWidget *table, QWidget *parent)
+    : VRSceneRowItemBase(table, "QLabel{color:rgb(137,150,163);font:14px;}", parent)
 {
+    // Hidden on purpose: a layout it joins leaves its showing to the grid.
+    if (parent)
+        hide();
     ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kNoPicture, false, false, false, false);
 
     m_grid = new QGridLayout(this);
@@ -67,6 +72,9 @@ PageVRSceneLibListView_RowItem::PageVRSceneLibListView_RowItem(QWidget *table)
 
     m_price = new Button_PriceOrFree(m_picture);
     m_price->hide();
+    // Styled while the card is made (spares are made while the window is
+    // idle): a free scene's card is not styled again when it is filled in.
+    m_price->setPrice(0, kPriceCorner);
 
     MakeMaterialCounter();
     connect(m_operation, &My_button::clicked, this, &PageVRSceneLibListView_RowItem::slot_btn_operation_clicked);
@@ -93,7 +101,7 @@ void PageVRSceneLibListView_RowItem::SetItemData(ListItemDataModel item)
     else
         ShowNotDownloadedState();
 
-    m_price->setPrice(int(ThisJsonCommon::GetDouble(scene, "price")), 2);
+    m_price->setPrice(int(ThisJsonCommon::GetDouble(scene, "price")), kPriceCorner);
     m_price->move(0, 0);
     m_price->show();
     m_price->raise();
@@ -102,9 +110,14 @@ void PageVRSceneLibListView_RowItem::SetItemData(ListItemDataModel item)
         const Json::Value record =
             MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetJson("tag/api/list", QString::number(tag));
         const QString icon = Voq_VR_DataDriver::TagIconPath(ThisJsonCommon::GetString(record, "pic"));
-        if (!icon.isEmpty() && QFileInfo(icon).isFile()) {
+        QPixmap picture;
+        if (!icon.isEmpty() && QFileInfo(icon).isFile() && picture.load(icon)) {
+            // The icon as the label's picture at its own size (a style sheet
+            // would style the label for it): loaded once, then from the
+            // pixmap cache.
             m_tagPicture = new GN_QLabel(m_picture);
-            ThisWidgetCommon::SetBackgroundImageStyle(m_tagPicture, icon, true);
+            m_tagPicture->setPixmap(picture);
+            m_tagPicture->setFixedSize(picture.size());
             m_tagPicture->move(m_price->width() + 5, 0);
             m_tagPicture->show();
             m_tagPicture->raise();
@@ -242,6 +255,12 @@ bool PageVRSceneLibListView_RowItem::FinishInstallIfId(int id, bool ok)
     else
         ShowNotDownloadedState();
     return false;
+}
+
+void PageVRSceneLibListView_RowItem::LeavePage()
+{
+    if (m_ring)
+        m_ring->Unbind();
 }
 
 bool PageVRSceneLibListView_RowItem::OnConfigInstalled(QString path)

@@ -22,7 +22,8 @@ class PageVRSceneLibListView_RowItem : public VRSceneRowItemBase
     Q_OBJECT
 
 public:
-    explicit PageVRSceneLibListView_RowItem(QWidget *table);
+    // Made hidden in parent (the grid's card area) when given.
+    explicit PageVRSceneLibListView_RowItem(QWidget *table, QWidget *parent = nullptr);
     ~PageVRSceneLibListView_RowItem() override;
 
     void SetItemData(ListItemDataModel item);
@@ -44,6 +45,9 @@ public:
     // else back to "下载".
     bool FinishInstallIfId(int id, bool ok = true);
     bool OnConfigInstalled(QString path);
+    // The card leaves its page (it is deleted later): its ring follows the
+    // scene's transfer no more.
+    void LeavePage();
 
     ListItemDataModel Item() const { return m_item; }
     bool IsDownloaded() const { return m_downloaded; }

@@ -7,6 +7,7 @@
 #include "widgets/lists/ListLoadGate.h"
 #include "widgets/lists/SpareRows.h"
 
+#include <QScrollArea>
 #include <QTimer>
 
 namespace {
@@ -24,6 +25,12 @@ PageVRSceneLibListView_ViewTable::PageVRSceneLibListView_ViewTable(QWidget *owne
     // The "no result" label goes once the whole page is built.
     m_cardPage.inSlices = true;
     m_cardPage.noResultAfterCards = true;
+    // A page's old cards go once the window is idle, not inside the click.
+    set_retire_rows_at_idle(true);
+    // The card area is see-through by a rule for the area's own widgets: the
+    // cards and their parts get no background of their own to style and
+    // paint (a rule without a selector reaches every one of them).
+    scroll_area()->viewport()->setStyleSheet(QStringLiteral(".QWidget{background-color:transparent;}"));
     // The first page's cards are made ahead too, while its list is on its
     // way (once the owner has placed the view).
     QTimer::singleShot(0, this, [this] { Spares()->Refill(); });
@@ -48,6 +55,9 @@ QList<PageVRSceneLibListView_RowItem *> PageVRSceneLibListView_ViewTable::Cards(
 void PageVRSceneLibListView_ViewTable::Slot_SelectPageChanged(int type, int page)
 {
     VRSceneListViewBase_ViewTable::Slot_SelectPageChanged(type, page);
+    // The page's cards are wanted now: the missing spares are made while
+    // its list is on its way, not after the usual pause.
+    Spares()->MakeNow();
 }
 
 void PageVRSceneLibListView_ViewTable::LoadPageData()
@@ -67,14 +77,23 @@ void PageVRSceneLibListView_ViewTable::LoadPageData()
 
 void PageVRSceneLibListView_ViewTable::BuildRows()
 {
-    // Every card's picture is asked for first, on spare cards: the pictures
-    // come and are decoded while the cards are filled in.
+    // Every card's picture is asked for first, on spare cards or on cards
+    // made now when too few spares are ready: the pictures come and are
+    // decoded while the cards are filled in.
     DropPrepared();  // of a build that a newer one cut short
+    m_unshown.clear();
+    // The page's cards stay on the screen until the new ones come, and are
+    // deleted later: their rings let their transfers go now.
+    for (PageVRSceneLibListView_RowItem *card : Cards())
+        card->LeavePage();
+    // No spare is made while the page is built: it takes the GUI thread's
+    // turns from the page's own cards (they are made again once it is built).
+    Spares()->Hold();
     const QMap<int, ListItemDataModel> items = PageItems();
     for (auto it = items.constBegin(); it != items.constEnd() && m_prepared.size() < PageSize; ++it) {
         auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(Spares()->Take());
         if (!card)
-            break;
+            card = NewCard();
         card->AskPicture(it.value());
         m_prepared.insert(it.key(), Prepared{card, it.value().GetJson()});
     }
@@ -109,18 +128,19 @@ QWidget *PageVRSceneLibListView_ViewTable::MakeCard(int key, const ListItemDataM
     }
     if (!spare)
         spare = qobject_cast<PageVRSceneLibListView_RowItem *>(Spares()->Take());
-    auto *card = spare ? spare : new PageVRSceneLibListView_RowItem(this);
+    auto *card = spare ? spare : NewCard();
     flow_layout()->addWidget(card);
     card->SetItemData(item);
     // Shown with the rest of the page once it is built: one layout and one
     // paint for the page, and every card's picture asked for before.
-    if (spare)
-        m_unshown.append(card);
+    m_unshown.append(card);
     return card;
 }
 
 void PageVRSceneLibListView_ViewTable::CardsBuilt()
 {
+    // The old page's cards go as the new ones come, in one paint.
+    hide_retired_rows();
     // The pictures decoded by now go into the cards' first paint.
     for (const QPointer<QWidget> &shown : qAsConst(m_unshown)) {
         if (auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(shown.data())) {
@@ -130,15 +150,23 @@ void PageVRSceneLibListView_ViewTable::CardsBuilt()
     }
     m_unshown.clear();
     DropPrepared();  // of records the page no longer holds
-    Spares()->Refill();
+    // The next page's cards are made from the next turn on, one a turn: the
+    // window stays free for the page's pictures and a click between them,
+    // and a click soon after the page finds its cards made.
+    Spares()->MakeNow();
 }
 
 SpareRows *PageVRSceneLibListView_ViewTable::Spares()
 {
     if (!m_spares)
-        m_spares = new SpareRows(flow_layout()->parentWidget(), PageSize,
-                                 [this] { return new PageVRSceneLibListView_RowItem(this); });
+        m_spares = new SpareRows(flow_layout()->parentWidget(), PageSize, [this] { return NewCard(); });
     return m_spares;
+}
+
+PageVRSceneLibListView_RowItem *PageVRSceneLibListView_ViewTable::NewCard()
+{
+    // Made where it is shown, hidden: no move into the card area restyles it.
+    return new PageVRSceneLibListView_RowItem(this, flow_layout()->parentWidget());
 }
 
 void PageVRSceneLibListView_ViewTable::ConnectCard(QWidget *row)

@@ -59,6 +59,8 @@ protected:
 private:
     // The page's cards made ahead, from shortly after the view is made.
     SpareRows *Spares();
+    // A card made hidden in the card area.
+    PageVRSceneLibListView_RowItem *NewCard();
     // Deletes the prepared cards no build took.
     void DropPrepared();
 

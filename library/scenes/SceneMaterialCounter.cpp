@@ -21,49 +21,66 @@ const char kRedDot[] = ":images/control_common/ic_dot_red.png";
 
 SceneMaterialCounter::SceneMaterialCounter(QWidget *picture, QWidget *card, int pictureWidth)
     : QObject(card)
+    , m_picture(picture)
+    , m_card(card)
+    , m_pictureWidth(pictureWidth)
 {
-    m_button = new MyButtonAlphaBack(picture, 1, false);
+}
+
+MyButtonAlphaBack *SceneMaterialCounter::Button() const
+{
+    if (m_button)
+        return m_button;
+    m_button = new MyButtonAlphaBack(m_picture, 1, false);
+    m_button->hide();
     m_button->setFixedSize(100, 20);
-    SetButtonLook(false);
+    const_cast<SceneMaterialCounter *>(this)->SetButtonLook(false);
     m_button->setText(QStringLiteral("已下载素材(0/5)"));
     m_button->setHint(kRedDot, 14, 14, -5, -5);
     m_button->move(170 - m_button->width(), 120 - m_button->height());
-    m_button->hide();
+    connect(m_button, &MyButtonAlphaBack::clicked, this, &SceneMaterialCounter::signal_button_clicked);
+    return m_button;
+}
 
-    m_bar = new QProgressBar(card);
-    m_bar->setRange(0, 100);
-    m_bar->setFixedSize(pictureWidth, 15);
-    m_bar->move(2, 120);
-    SetBarPaused(false);
+QProgressBar *SceneMaterialCounter::Bar() const
+{
+    if (m_bar)
+        return m_bar;
+    m_bar = new QProgressBar(m_card);
     m_bar->hide();
+    m_bar->setRange(0, 100);
+    m_bar->setFixedSize(m_pictureWidth, 15);
+    m_bar->move(2, 120);
+    const_cast<SceneMaterialCounter *>(this)->SetBarPaused(false);
+    return m_bar;
 }
 
 void SceneMaterialCounter::SetButtonLook(bool white)
 {
     if (white) {
-        m_button->setStyles(".MyButtonAlphaBack{background: rgb(253,253,253);border:1px solid rgb(20,150,185);"
+        Button()->setStyles(".MyButtonAlphaBack{background: rgb(253,253,253);border:1px solid rgb(20,150,185);"
                             "border-radius: 2px;}",
                             ".MyButtonAlphaBack{background: rgb(253,253,253 );border:1px solid rgb(20,172,213 );"
                             "border-radius: 2px;}");
-        m_button->setTextStyle("color: rgb(20,172,213);font:12px;");
+        Button()->setTextStyle("color: rgb(20,172,213);font:12px;");
         return;
     }
-    m_button->setStyles(".MyButtonAlphaBack{background: rgb(20,150,185);border:1px solid rgb(20,150,185);"
+    Button()->setStyles(".MyButtonAlphaBack{background: rgb(20,150,185);border:1px solid rgb(20,150,185);"
                         "border-radius: 2px;}",
                         ".MyButtonAlphaBack{background: rgb(20,172,213 );border:1px solid rgb(20,172,213 );"
                         "border-radius: 2px;}");
-    m_button->setTextStyle("color: rgb(253,253,253);font:12px;");
+    Button()->setTextStyle("color: rgb(253,253,253);font:12px;");
 }
 
 void SceneMaterialCounter::SetBarPaused(bool paused)
 {
     if (paused)
-        m_bar->setStyleSheet("QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;"
+        Bar()->setStyleSheet("QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;"
                              "background-image:url(:images/voqvr/item/bg_progress.png);text-align:center;"
                              "color:black;font:12px;}QProgressBar::chunk {background-image:url(:images/voqvr/"
                              "item/bg_progress_chunk_pause.png);}");
     else
-        m_bar->setStyleSheet("QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;"
+        Bar()->setStyleSheet("QProgressBar{border:0px solid rgb(20,172,213);border-radius:0px;"
                              "background:rgba(253,253,253,150);text-align:center;color:black;font:12px;}"
                              "QProgressBar::chunk {background-image:url(:images/voqvr/item/bg_progress_chunk.png);}");
 }
@@ -75,13 +92,17 @@ QString SceneMaterialCounter::TaskKey() const
 
 void SceneMaterialCounter::Attach(bool downloaded)
 {
-    m_bar->hide();
-    m_button->hide();
+    // Parts not made yet are hidden already.
+    if (m_bar)
+        m_bar->hide();
+    if (m_button)
+        m_button->hide();
     if (!downloaded || m_configUrl.isEmpty() || !QUrl(m_configUrl).isValid())
         return;
     Update();
     if (ThisJsonCommon::GetInt(m_firstMissing, "id") <= 0) {
-        m_button->hide();
+        if (m_button)
+            m_button->hide();
         return;
     }
     m_taskKey = TaskKey();
@@ -99,12 +120,14 @@ bool SceneMaterialCounter::Update()
     m_firstMissing = Json::Value();
     MMSCMibSingleton<UE4_Caller>::instance()->GetSceneMatDownloadProgress(m_configUrl, present, total, m_firstMissing);
     if (total < 1) {
-        m_button->hide();
-        m_bar->hide();
+        if (m_button)
+            m_button->hide();
+        if (m_bar)
+            m_bar->hide();
         return false;
     }
     const QString text = QStringLiteral("已下载素材(%1/%2)").arg(present).arg(total);
-    m_button->setText(text);
+    Button()->setText(text);
     m_button->setFixedSize(ThisStringCommon::Local8BitLength(text) * 12 / 2 + 6, 20);
     m_button->move(170 - m_button->width(), 120 - m_button->height());
     m_button->show();
@@ -112,7 +135,8 @@ bool SceneMaterialCounter::Update()
     if (present != total)
         return false;
     m_button->setHintHidden(true);
-    m_bar->hide();
+    if (m_bar)
+        m_bar->hide();
     return true;
 }
 
@@ -136,11 +160,11 @@ void SceneMaterialCounter::Start()
         connect(m_loader.data(), &SkpFileLoopDownloader::Signal_one_file_download_finished, this,
                 &SceneMaterialCounter::signal_file_finished,
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-        m_loader->SetProgressWidget(m_bar);
+        m_loader->SetProgressWidget(Bar());
     }
-    m_button->setHintHidden(true);
+    Button()->setHintHidden(true);
     m_button->show();
-    m_bar->show();
+    Bar()->show();
     m_bar->raise();
     m_downloading = true;
 }

@@ -18,6 +18,9 @@ class QWidget;
 // it is kept by task key ("NB_MAT_" + the config file's name) in the
 // single-file downloader registry, and a new card of the same scene (on the
 // scene grid or the downloaded list) attaches to it.
+//
+// The button and the bar are made on their first need (most cards are of
+// scenes not downloaded and never show either): a card is made quicker.
 class SceneMaterialCounter : public QObject
 {
     Q_OBJECT
@@ -47,18 +50,24 @@ public:
     // The white (true) or the blue face of the counter button.
     void SetButtonLook(bool white);
 
-    MyButtonAlphaBack *Button() const { return m_button; }
-    QProgressBar *Bar() const { return m_bar; }
+    // Made when first asked for (hidden until the counter shows them).
+    MyButtonAlphaBack *Button() const;
+    QProgressBar *Bar() const;
     bool IsDownloading() const { return m_downloading; }
     Json::Value FirstMissing() const { return m_firstMissing; }
 
 signals:
     // Each finished file of the attached download (queued, GUI thread).
     void signal_file_finished(int index, bool ok);
+    // The counter button was clicked.
+    void signal_button_clicked();
 
 private:
-    MyButtonAlphaBack *m_button = nullptr;
-    QProgressBar *m_bar = nullptr;
+    QWidget *m_picture = nullptr;
+    QWidget *m_card = nullptr;
+    int m_pictureWidth = 0;
+    mutable MyButtonAlphaBack *m_button = nullptr;
+    mutable QProgressBar *m_bar = nullptr;
     QString m_configUrl;
     QString m_taskKey;
     QPointer<AloneDownloaderWithProgress> m_loader;

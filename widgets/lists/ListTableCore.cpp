@@ -276,11 +276,58 @@ void ListTableCore::clear_rows()
         while (!m_rows.isEmpty()) {
             QWidget *row = m_rows.takeFirst();
             m_rowLayout->removeWidget(row);
-            delete row;
+            if (!m_retireRowsAtIdle) {
+                delete row;
+                continue;
+            }
+            m_retired.append(row);
         }
     }
     if (m_filler)
         m_rowLayout->removeWidget(m_filler);
+    if (!m_retired.isEmpty()) {
+        if (!m_retireTimer) {
+            m_retireTimer = new QTimer(this);
+            m_retireTimer->setSingleShot(true);
+            connect(m_retireTimer, &QTimer::timeout, this, &ListTableCore::delete_retired_row);
+        }
+        m_retireTimer->start(kRetireDelayMs);
+    }
+}
+
+void ListTableCore::hide_retired_rows()
+{
+    for (const QPointer<QWidget> &row : qAsConst(m_retired)) {
+        if (row)
+            row->hide();
+    }
+    // Their deletion waits for the window to be idle again.
+    if (m_retireTimer && !m_retired.isEmpty())
+        m_retireTimer->start(kRetireDelayMs);
+}
+
+int ListTableCore::retired_rows() const
+{
+    int count = 0;
+    for (const QPointer<QWidget> &row : m_retired)
+        count += row ? 1 : 0;
+    return count;
+}
+
+void ListTableCore::delete_retired_row()
+{
+    while (!m_retired.isEmpty()) {
+        QWidget *row = m_retired.first().data();
+        if (row && !row->isHidden())
+            return;  // on the screen until the new rows come (hide_retired_rows)
+        m_retired.removeFirst();
+        if (!row)
+            continue;
+        delete row;
+        break;
+    }
+    if (!m_retired.isEmpty())
+        m_retireTimer->start(0);
 }
 
 void ListTableCore::run_build()

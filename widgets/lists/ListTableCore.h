@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMutex>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -11,6 +12,7 @@ class ListLoadGate;
 class QGridLayout;
 class QLayout;
 class QScrollArea;
+class QTimer;
 
 namespace boost {
 class mutex;
@@ -57,8 +59,19 @@ public:
     virtual void build_rows() = 0;
 
     // Flow tables scroll to the top first; then every row is taken out of the
-    // row layout and deleted at once, and the filler leaves the layout (kept).
+    // row layout and deleted at once (or hidden and retired, see
+    // set_retire_rows_at_idle), and the filler leaves the layout (kept).
     void clear_rows();
+    // Cleared rows leave the layout and the row list at once, stay on the
+    // screen until hide_retired_rows (the new rows shown in their place: no
+    // blank page is painted meanwhile), and are deleted later, one a turn of
+    // the event loop from kRetireDelayMs after the last clear: a page's
+    // change does not wait for its old rows' deletion.
+    void set_retire_rows_at_idle(bool on) { m_retireRowsAtIdle = on; }
+    // Rows cleared and not yet deleted.
+    int retired_rows() const;
+    // Hides the rows cleared so far.
+    void hide_retired_rows();
     bool is_building() const { return m_building; }
     // A copy of the row list (GUI thread).
     QList<QWidget *> row_list() const;
@@ -101,6 +114,7 @@ protected:
     // before the window system's events (the window manager's ping, input);
     // a short pause lets those in between.
     static constexpr int kBuildPauseMs = 2;
+    static constexpr int kRetireDelayMs = 400;
     // Hands the rows, in order, to apply until one takes it (apply returns
     // true). While a build in slices is going and no row took it, the rows
     // its later turns make get it too, after what came before it: a row made
@@ -155,6 +169,8 @@ private:
     void post_reload_call(const std::function<void(QWidget *)> &emitReload);
 
     void run_build();
+    // Deletes one retired row, and comes again for the next.
+    void delete_retired_row();
     struct Slices;
     void run_slices(quint64 serial, const std::shared_ptr<Slices> &slices);
     // Hands the rows from index first on what the running build kept for them.
@@ -166,6 +182,9 @@ private:
     // The build in slices still going; it owns itself through its next turn.
     std::weak_ptr<Slices> m_slices;
     bool m_buildDeferred = false;
+    bool m_retireRowsAtIdle = false;
+    QList<QPointer<QWidget>> m_retired;
+    QTimer *m_retireTimer = nullptr;
     std::shared_ptr<ListLoadGate> m_gate;
     // Guards the newest-request check together with the answer it lets in.
     QMutex m_answerMutex;

@@ -34,6 +34,17 @@ void SpareRows::Refill()
         m_timer.start(m_delayMs);
 }
 
+void SpareRows::MakeNow()
+{
+    if (Ready() < m_count)
+        m_timer.start(0);
+}
+
+void SpareRows::Hold()
+{
+    m_timer.stop();
+}
+
 int SpareRows::Ready() const
 {
     int ready = 0;

@@ -33,6 +33,10 @@ public:
     QWidget *Take();
     // Makes the missing spares, from `delayMs` on.
     void Refill();
+    // Makes the missing spares from the next turn on, without the pause.
+    void MakeNow();
+    // Makes none until the next Refill or MakeNow.
+    void Hold();
     int Ready() const;
 
 private:

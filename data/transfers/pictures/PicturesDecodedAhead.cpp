@@ -18,6 +18,7 @@ namespace {
 
 struct DecodedAhead
 {
+    bool started = false;  // its file saved and handed to a decode
     bool done = false;
     QImage picture;
     std::vector<std::function<void(const QImage &)>> waiting;
@@ -54,6 +55,23 @@ QString AheadKey(const QString &path, int width, int height, const PicturesDecod
         .arg(int(fit.cropCentre));
 }
 
+// The entry of the key, made (and the oldest dropped) when there is none;
+// the newest in the order either way. Under the lock.
+std::shared_ptr<DecodedAhead> Entry(const QString &key)
+{
+    Ahead &all = TheAhead();
+    std::shared_ptr<DecodedAhead> ahead = all.pictures.value(key);
+    if (!ahead) {
+        ahead = std::make_shared<DecodedAhead>();
+        all.pictures.insert(key, ahead);
+    }
+    all.order.removeAll(key);
+    all.order.append(key);
+    while (all.order.size() > kMostDecodedAhead)
+        all.pictures.remove(all.order.takeFirst());
+    return ahead;
+}
+
 template <class Source>
 QImage Decode(const Source &source, int width, int height, const PicturesDecodedAhead::Fit &fit)
 {
@@ -83,16 +101,17 @@ void PicturesDecodedAhead::Start(const QString &path, const QString &file, int w
         return;
     const QByteArray bytes = saved.readAll();
     saved.close();
-    auto ahead = std::make_shared<DecodedAhead>();
+    std::shared_ptr<DecodedAhead> ahead;
     const QString key = AheadKey(path, width, height, fit);
-    Ahead &all = TheAhead();
     {
-        QMutexLocker lock(&all.lock);
-        all.pictures.insert(key, ahead);
-        all.order.removeAll(key);
-        all.order.append(key);
-        while (all.order.size() > kMostDecodedAhead)
-            all.pictures.remove(all.order.takeFirst());
+        QMutexLocker lock(&TheAhead().lock);
+        // One waited for before its file was saved keeps its waiters.
+        ahead = Entry(key);
+        if (ahead->done) {
+            ahead = std::make_shared<DecodedAhead>();
+            TheAhead().pictures.insert(key, ahead);
+        }
+        ahead->started = true;
     }
     OffThreadJob::Pool()->start(QRunnable::create([ahead, bytes, width, height, fit] {
         // Bytes that do not decode leave the asker to decode the cache file
@@ -121,6 +140,10 @@ PicturesDecodedAhead::Taken PicturesDecodedAhead::Take(const QString &path, int 
     if (!ahead)
         return Taken::None;
     all.order.removeAll(key);
+    // Only waited for, its file not saved by a download: it is decoded by
+    // the taker (its waiters hear nothing; they wait for a download's decode).
+    if (!ahead->started)
+        return Taken::None;
     if (!ahead->done) {
         ahead->waiting.push_back(std::move(whenDecoded));
         return Taken::Decoding;
@@ -140,5 +163,20 @@ bool PicturesDecodedAhead::TakeDecoded(const QString &path, int width, int heigh
     *picture = found.value()->picture;
     all.pictures.remove(key);
     all.order.removeAll(key);
+    return true;
+}
+
+bool PicturesDecodedAhead::WhenDecoded(const QString &path, int width, int height, const Fit &fit, QImage *picture,
+                                       std::function<void(const QImage &)> whenDecoded)
+{
+    QMutexLocker lock(&TheAhead().lock);
+    // An entry made here, before the file is saved, is taken up by the
+    // decode its download starts.
+    const std::shared_ptr<DecodedAhead> ahead = Entry(AheadKey(path, width, height, fit));
+    if (!ahead->done) {
+        ahead->waiting.push_back(std::move(whenDecoded));
+        return false;
+    }
+    *picture = ahead->picture;
     return true;
 }

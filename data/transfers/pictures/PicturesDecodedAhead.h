@@ -40,9 +40,17 @@ public:
     // Takes what was started for the path and fit: Decoded with the picture
     // (null when the bytes did not decode), Decoding when the decode still
     // runs (`whenDecoded` then gets its picture on the pool thread, once), or
-    // None.
+    // None (nothing started, or only waited for by WhenDecoded: the taker
+    // decodes the file itself).
     static Taken Take(const QString &path, int width, int height, const Fit &fit, QImage *picture,
                       std::function<void(const QImage &)> whenDecoded);
+    // Leaves what was started for the path and fit in place and answers its
+    // picture (true, null when the bytes did not decode) when it has been
+    // decoded; otherwise `whenDecoded` gets the picture on the pool thread as
+    // soon as a download's decode of the file ends, including a download that
+    // has not saved it yet (false).
+    static bool WhenDecoded(const QString &path, int width, int height, const Fit &fit, QImage *picture,
+                            std::function<void(const QImage &)> whenDecoded);
     // Takes the picture only when it has been decoded, and decoded to a
     // picture; false (and nothing taken) otherwise.
     static bool TakeDecoded(const QString &path, int width, int height, const Fit &fit, QImage *picture);

@@ -289,14 +289,16 @@ TEST_F(SceneGridTest, ACardBuiltInALaterTurnShowsADownloadStartedMeanwhile)
     const int before = builds->count();
     QPointer<PageVRSceneLibListView_RowItem> oldCard = Card(1);
     grid->Reload();
-    // One pass of the event loop at a time, until the new build's first turn.
+    // One pass of the event loop at a time, until the new build's first turn
+    // (the old card has left the page; it is deleted once the window is idle).
+    const auto onPage = [&] { return oldCard && grid->View()->Cards().contains(oldCard.data()); };
     QElapsedTimer clock;
     clock.start();
-    while ((oldCard || grid->View()->Cards().isEmpty()) && clock.elapsed() < 30000) {
+    while ((onPage() || grid->View()->Cards().isEmpty()) && clock.elapsed() < 30000) {
         QCoreApplication::processEvents();
         QThread::msleep(1);
     }
-    ASSERT_FALSE(oldCard);
+    ASSERT_FALSE(onPage());
     ASSERT_FALSE(grid->View()->Cards().isEmpty());
     ASSERT_EQ(builds->count(), before) << "the build is still going";
     ASSERT_FALSE(Card(43)) << "the page's last cards are still to come";

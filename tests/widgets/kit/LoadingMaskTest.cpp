@@ -5,6 +5,7 @@
 #include "widgets/kit/loading/UiLoadingMask.h"
 #include "widgets/kit/loading/Ui_ShowNoResult.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMovie>
 #include <QTest>
@@ -23,6 +24,63 @@ protected:
     void SetUp() override { VoqInitResources(); }
     QWidget window;
 };
+
+// Counts the paints of a widget.
+class Paints : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// The veil is shown at once and painted a frame of the screen later: a load
+// that ends before that never paints it, nor what lies beneath it again; a
+// longer one shows it, and its end repaints what was beneath.
+TEST_F(LoadingMaskTest, AVeilTakenAwayBeforeItsFirstFrameRepaintsNothing)
+{
+    window.resize(300, 200);
+    auto *beneath = new QLabel(QStringLiteral("a page"), &window);
+    beneath->setGeometry(0, 0, 300, 200);
+    UiLoadingMask mask(&window);
+    mask.setGeometry(0, 0, 300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    Paints underneath;
+    Paints veil;
+    beneath->installEventFilter(&underneath);
+    mask.installEventFilter(&veil);
+    struct Case
+    {
+        const char *name;
+        int heldMs;  // between the veil's on and off
+        bool painted;
+    } cases[] = {
+        {"a quick load", 0, false},
+        {"a slow load", 120, true},
+        {"a quick load again", 0, false},
+    };
+    for (const Case &c : cases) {
+        underneath.count = 0;
+        veil.count = 0;
+        mask.slot_turn_on_mask(true);
+        EXPECT_FALSE(mask.isHidden()) << c.name << ": shown at once";
+        if (c.heldMs > 0)
+            QTest::qWait(c.heldMs);
+        EXPECT_EQ(veil.count > 0, c.painted) << c.name;
+        mask.slot_turn_on_mask(false);
+        EXPECT_TRUE(mask.isHidden()) << c.name;
+        QTest::qWait(80);
+        EXPECT_EQ(underneath.count > 0, c.painted) << c.name << ": what was beneath painted again";
+        EXPECT_EQ(veil.count > 0, c.painted) << c.name;
+    }
+}
 
 TEST_F(LoadingMaskTest, AnErrorKeepsItsCloseButtonThroughTheNextBusyMask)
 {

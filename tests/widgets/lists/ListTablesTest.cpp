@@ -488,6 +488,7 @@ public:
     using ListTableCore::apply_to_rows;
     using ListTableCore::build_in_slices;
     using ListTableCore::kBuildSliceMs;
+    using ListTableCore::kRetireDelayMs;
 };
 
 } // namespace
@@ -577,4 +578,50 @@ TEST(ListTables, RowsMadeInALaterTurnGetWhatCameDuringTheBuild)
     table.build_in_slices(names.size(), make, [&] { ++done; });
     ASSERT_TRUE(WaitUntil([&] { return done == 2; }));
     EXPECT_EQ(texts(), (QStringList{"", "", "", "", ""}));
+}
+
+// A table whose cleared rows are retired: they stay on the screen until the
+// new rows are shown (no blank page painted between), then go hidden, and
+// are deleted only once the window is idle, never inside the clear.
+TEST(ListTables, RetiredRowsStayShownUntilTheNewOnesAndGoWhenIdle)
+{
+    SlicedTable table;
+    table.set_retire_rows_at_idle(true);
+    table.resize(400, 300);
+    table.show();
+    QList<QPointer<QWidget>> old;
+    for (int i = 0; i < 3; ++i) {
+        auto *row = new QWidget(table.inner_widget());
+        table.add_row(row);
+        old << row;
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    ASSERT_TRUE(WaitUntil([&] { return old.last()->isVisible(); }));
+
+    table.clear_rows();
+    EXPECT_TRUE(table.row_list().isEmpty());
+    EXPECT_EQ(table.retired_rows(), 3);
+    for (const QPointer<QWidget> &row : old) {
+        ASSERT_FALSE(row.isNull()) << "not deleted inside the clear";
+        EXPECT_TRUE(row->isVisible()) << "shown until the new rows come";
+        EXPECT_EQ(table.row_layout()->indexOf(row), -1);
+    }
+    // Held past the idle pause while still on the screen.
+    QTest::qWait(SlicedTable::kRetireDelayMs + 100);
+    EXPECT_EQ(table.retired_rows(), 3);
+
+    table.hide_retired_rows();
+    for (const QPointer<QWidget> &row : old)
+        EXPECT_TRUE(row->isHidden());
+    ASSERT_TRUE(WaitUntil([&] { return table.retired_rows() == 0; }, 5000));
+    for (const QPointer<QWidget> &row : old)
+        EXPECT_TRUE(row.isNull());
+
+    // Without retiring, a clear deletes its rows at once.
+    table.set_retire_rows_at_idle(false);
+    QPointer<QWidget> row = new QWidget(table.inner_widget());
+    table.add_row(row);
+    table.clear_rows();
+    EXPECT_TRUE(row.isNull());
+    EXPECT_EQ(table.retired_rows(), 0);
 }

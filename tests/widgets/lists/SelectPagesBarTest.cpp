@@ -4,6 +4,8 @@
 #include "widgets/kit/buttons/My_button.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QMap>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -192,3 +194,56 @@ TEST(SelectPagesBar, ABarHoldsItsItemsWhole)
 }
 
 } // namespace
+
+namespace {
+
+// Counts the style changes of the items' text and background labels.
+class StyleChanges : public QObject
+{
+public:
+    QMap<QObject *, int> count;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count[watched];
+        return false;
+    }
+};
+
+} // namespace
+
+// A page change restyles the items whose look changed (the old and the new
+// current page), not the whole bar: each restyle is a style sheet set again.
+TEST(SelectPagesBar, APageChangeRestylesOnlyTheItemsWhoseLookChanged)
+{
+    SelectPagesBar bar(300, 3, nullptr);
+    bar.setPageCount(9);
+    StyleChanges changes;
+    for (SelectPagesBar_Item *item : bar.numberedItems()) {
+        item->textLabel()->installEventFilter(&changes);
+        item->backgroundLabel()->installEventFilter(&changes);
+    }
+    struct Case
+    {
+        int page;
+        QList<int> restyled;  // the pages whose labels changed style
+    } cases[] = {
+        {4, {1, 4}},
+        {4, {}},
+        {9, {4, 9}},
+        {2, {2, 9}},
+    };
+    for (const Case &c : cases) {
+        changes.count.clear();
+        bar.setCurrentPage(c.page, false);
+        for (SelectPagesBar_Item *item : bar.numberedItems()) {
+            const bool expected = c.restyled.contains(item->page());
+            EXPECT_EQ(changes.count.value(item->textLabel()) > 0, expected) << "page " << c.page << ", item " << item->page();
+            EXPECT_EQ(changes.count.value(item->backgroundLabel()) > 0, expected)
+                << "page " << c.page << ", item " << item->page();
+            EXPECT_EQ(item->isCurrent(), item->page() == c.page);
+        }
+    }
+}

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -123,4 +124,39 @@ TEST(SpareRows, RowsDeletedByOthersAreSkippedAndTheParentsEndStopsTheMaking)
     EXPECT_TRUE(spares.isNull());
     QTest::qWait(20);
     EXPECT_EQ(made, before);
+}
+
+TEST(SpareRows, MadeNowWithoutThePauseAndHeldUntilTheNextRefill)
+{
+    Rig rig;
+    // A pause no test waits out: only MakeNow makes rows in time.
+    auto spares = std::make_unique<SpareRows>(&rig.parent, 3, [&] {
+        ++rig.made;
+        return new NotedRow();
+    }, 60 * 60 * 1000);
+    struct Case
+    {
+        const char *name;
+        std::function<void()> start;
+        int ready;  // after a few turns of the event loop
+    } cases[] = {
+        {"a refill waits for its pause", [&] { spares->Refill(); }, 0},
+        {"made now, one a turn", [&] { spares->MakeNow(); }, 3},
+        {"held at once: none made", [&] {
+             while (spares->Take()) {
+             }
+             spares->MakeNow();
+             spares->Hold();
+         }, 0},
+    };
+    for (const Case &c : cases) {
+        c.start();
+        EXPECT_EQ(spares->Ready(), 0) << c.name << ": nothing within the call";
+        if (c.ready > 0)
+            EXPECT_TRUE(WaitUntil([&] { return spares->Ready() == c.ready; })) << c.name;
+        else
+            QTest::qWait(30);
+        EXPECT_EQ(spares->Ready(), c.ready) << c.name;
+    }
+    EXPECT_EQ(rig.made, 3);
 }

@@ -110,6 +110,32 @@ bool PictureCacheFile::ShowDecodedAhead(QLabel *label, int width, int height, co
     return true;
 }
 
+void PictureCacheFile::WhenDecodedAhead(QObject *owner, int width, int height, const QString &path, Fit fit,
+                                        std::function<void(const QImage &)> shown)
+{
+    if (!owner || path.isEmpty() || width <= 0 || height <= 0)
+        return;
+    // Delivered through the application object, on the GUI thread, which
+    // alone reads the owner's guard; the pool thread only hands it on.
+    auto guard = std::make_shared<const QPointer<QObject>>(owner);
+    QImage decoded;
+    const bool ready = PicturesDecodedAhead::WhenDecoded(path, width, height, fit, &decoded,
+                                                         [guard, shown](const QImage &fitted) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app || fitted.isNull())
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [guard, shown, fitted] {
+                if (guard->data())
+                    shown(fitted);
+            },
+            Qt::QueuedConnection);
+    });
+    if (ready && !decoded.isNull())
+        shown(decoded);
+}
+
 void PictureCacheFile::ShowFitted(QLabel *label, int width, int height, const QString &path, Fit fit,
                                   std::function<void()> undecodable)
 {

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QImage;
 class QLabel;
 
 // Where a picture of the platform lands in the local picture cache and how a
@@ -84,6 +85,12 @@ public:
     // download when it is ready now (before the downloader has told of its
     // end); false when it is not.
     static bool ShowDecodedAhead(QLabel *label, int width, int height, const QString &path, Fit fit);
+    // Hands the picture DecodeWhenSaved decodes from the cache file to
+    // shown (on the GUI thread, while owner lives) as soon as it is decoded,
+    // before the downloader's end has travelled to the window; nothing when
+    // it does not decode (the downloader's end then decodes the file).
+    static void WhenDecodedAhead(QObject *owner, int width, int height, const QString &path, Fit fit,
+                                 std::function<void(const QImage &)> shown);
     // The picture of the address is decoded and fitted as soon as its
     // download has saved it, on a pool thread, while the downloader's end
     // still travels to the GUI thread; ShowFitted of that cache file at

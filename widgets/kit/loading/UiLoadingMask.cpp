@@ -7,9 +7,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMovie>
+#include <QTimer>
 
 namespace {
 const char *const kIdleText = "loading...";
+// A frame of a 60 Hz screen.
+const int kFirstPaintMs = 16;
 }
 
 UiLoadingMask::UiLoadingMask(QWidget *parent) : QWidget(parent), m_parent(parent)
@@ -24,6 +27,12 @@ UiLoadingMask::UiLoadingMask(QWidget *parent) : QWidget(parent), m_parent(parent
     m_text->setTextFormat(Qt::PlainText);  // error texts carry the server's message
     m_text->setStyleSheet("color:rgb(51,51,51);font:bold 12px;");
     m_text->setText(QString::fromUtf8("skp文件下载中..."));
+
+    m_firstPaint = new QTimer(this);
+    m_firstPaint->setSingleShot(true);
+    m_firstPaint->setTimerType(Qt::PreciseTimer);
+    m_firstPaint->setInterval(kFirstPaintMs);
+    connect(m_firstPaint, &QTimer::timeout, this, &UiLoadingMask::LetPaint);
 
     m_close = new My_button_Style_B(2, this);
     m_close->setImage(":images/voq/common/btn_close_window_2.png");
@@ -51,16 +60,46 @@ UiLoadingMask::UiLoadingMask(QWidget *parent) : QWidget(parent), m_parent(parent
     UiHub::Instance()->RegisterUi(this, UiHub::UiLoadingMask);
 }
 
+void UiLoadingMask::ShowVeil()
+{
+    if (isHidden()) {
+        // Shown at once, painted from a frame of the screen later on: a load
+        // that ends before (a page of a quick server) takes the veil away
+        // before it was ever painted, and the whole window beneath it is not
+        // painted twice for a veil no screen would have shown.
+        setUpdatesEnabled(false);
+        show();
+        m_unpainted = true;
+        m_firstPaint->start();
+    }
+    m_movie->start();
+}
+
+void UiLoadingMask::HideVeil()
+{
+    // Hidden before its first paint, it leaves nothing beneath to repaint.
+    hide();
+    LetPaint();
+    m_movie->stop();
+}
+
+void UiLoadingMask::LetPaint()
+{
+    m_firstPaint->stop();
+    if (!m_unpainted)
+        return;
+    m_unpainted = false;
+    setUpdatesEnabled(true);
+}
+
 void UiLoadingMask::slot_turn_on_mask(bool on, QString text)
 {
     if (on) {
         m_text->setText(text);
-        show();
-        m_movie->start();
+        ShowVeil();
         return;
     }
-    hide();
-    m_movie->stop();
+    HideVeil();
 }
 
 void UiLoadingMask::slot_turn_on_mask(bool on)
@@ -95,8 +134,7 @@ void UiLoadingMask::slot_show_load(int id)
         count = m_loads.size();
     }
     m_text->setText(QString::fromUtf8("%1个skp文件正在下载中").arg(count));
-    show();
-    m_movie->start();
+    ShowVeil();
 }
 
 void UiLoadingMask::slot_done_load(int id)
@@ -108,8 +146,7 @@ void UiLoadingMask::slot_done_load(int id)
         count = m_loads.size();
     }
     if (count < 1) {
-        hide();
-        m_movie->stop();
+        HideVeil();
         return;
     }
     m_text->setText(QString::fromUtf8("%1个skp文件正在下载中...").arg(count));

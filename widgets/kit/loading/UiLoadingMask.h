@@ -8,6 +8,7 @@ class My_button_Style_B;
 class QGridLayout;
 class QLabel;
 class QMovie;
+class QTimer;
 
 // The translucent veil with a waiting animation over the main window's
 // content while a server request runs; on a failure it shows the error text
@@ -45,6 +46,11 @@ public slots:
     void slot_done_load(int id);
 
 private:
+    void ShowVeil();
+    void HideVeil();
+    // Lets the veil shown last paint (m_firstPaint, after its show).
+    void LetPaint();
+
     QGridLayout *m_outer = nullptr;
     QGridLayout *m_inner = nullptr;
     QLabel *m_animation = nullptr;
@@ -53,5 +59,8 @@ private:
     My_button_Style_B *m_close = nullptr;
     QWidget *m_parent = nullptr;
     QList<int> m_loads;
+    // Shown, its first paint held for a frame of the screen.
+    bool m_unpainted = false;
+    QTimer *m_firstPaint = nullptr;
     QMutex m_loadsMutex;
 };

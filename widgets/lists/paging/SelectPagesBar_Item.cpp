@@ -68,6 +68,7 @@ void SelectPagesBar_Item::setPage(int page, int kind)
     }
     if (kind == Ellipsis) {
         m_text->setStyleSheet(QString("background-image:url(%1);").arg(":images/voqvr/main/select_page_ellipsis.png"));
+        m_look = -1;  // the text's look is the ellipsis now
         setEnabled(false);
     }
 }
@@ -80,6 +81,11 @@ void SelectPagesBar_Item::setCurrent(bool current)
 
 void SelectPagesBar_Item::applyLook(int look)
 {
+    // A style sheet set again restyles the labels all the same: a click
+    // restyles only the items whose look changed.
+    if (look == m_look)
+        return;
+    m_look = look;
     m_text->setStyleSheet(kTextLooks[look]);
     m_background->setStyleSheet(kBackgroundLooks[look]);
 }

@@ -52,6 +52,8 @@ private:
     QWidget *m_bar = nullptr;
     int m_page = 0;
     int m_kind = Numbered;
+    // The look last applied; -1 before the first.
+    int m_look = -1;
     bool m_current = false;
     bool m_pressed = false;
 };

@@ -3,8 +3,8 @@
 #include "widgets/lists/Father_Table_Flow_FastReload.h"
 
 // A table of another family reads as none: its building flag is not ours to read.
-Father_Table_Flow_FastReload_Row::Father_Table_Flow_FastReload_Row(QWidget *table)
-    : ListRowCore(qobject_cast<Father_Table_Flow_FastReload *>(table))
+Father_Table_Flow_FastReload_Row::Father_Table_Flow_FastReload_Row(QWidget *table, QWidget *parent)
+    : ListRowCore(qobject_cast<Father_Table_Flow_FastReload *>(table), parent)
 {
 }
 

@@ -2,7 +2,7 @@
 
 #include "widgets/lists/ListTableCore.h"
 
-ListRowCore::ListRowCore(ListTableCore *table) : QWidget(nullptr), m_table(table)
+ListRowCore::ListRowCore(ListTableCore *table, QWidget *parent) : QWidget(parent), m_table(table)
 {
 }
 

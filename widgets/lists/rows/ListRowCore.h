@@ -33,7 +33,9 @@ signals:
 
 protected:
     // table may be null: such a row is never guarded and selects alone.
-    explicit ListRowCore(ListTableCore *table);
+    // parent: where the row is made (a row made where it is shown is not
+    // restyled by a move there).
+    explicit ListRowCore(ListTableCore *table, QWidget *parent = nullptr);
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
