@@ -102,7 +102,9 @@ TEST(MMSCMibSingleton, ConcurrentFirstUseBuildsOneObject)
 {
     constexpr int kThreads = 16;
     std::vector<SlowSingleton *> seen(kThreads, nullptr);
-    std::vector<bool> readyFlags(kThreads, false);
+    // One byte a thread: std::vector<bool> packs the flags into shared words,
+    // so threads setting neighbouring flags would write the same memory.
+    std::vector<char> readyFlags(kThreads, 0);
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i) {
         threads.emplace_back([&, i] {

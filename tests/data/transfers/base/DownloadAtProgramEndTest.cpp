@@ -120,6 +120,12 @@ TEST_F(DownloadsAtTheProgramsEnd, WhatArrivedOfAPartialFileIsKept)
 
 TEST_F(DownloadsAtTheProgramsEnd, AStartWithoutAThreadIsRefusedAndACancelReturns)
 {
+#if defined(__SANITIZE_THREAD__)
+    // The stack limit that leaves the child no thread also makes the kernel
+    // lay its memory out the old way, where ThreadSanitizer cannot start
+    // ("unexpected memory mapping"); the other builds run this test.
+    GTEST_SKIP() << "ThreadSanitizer cannot run a program under this stack limit";
+#endif
     const ChildRun run = Run({"refused", Url("/static/gen/1000/r.bin"), File("r.bin")}, true);
     ASSERT_TRUE(run.ended) << "a cancel waited for a thread that never ran: " << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
