@@ -16,17 +16,20 @@
 //     placeholder a card shows until it comes): the list asked for and
 //     answered, its rows handed to the GUI thread, the cards built (taken
 //     from the spare cards the grid makes while the window is idle after a
-//     page, or made then when there are none), each card's picture fetched by its own downloader (the grid
-//     starts them all, ten, before it fills the cards in), saved into the
+//     page, or made then when there are none), each card's picture fetched
+//     by its own downloader (the grid starts them all, ten, before it fills
+//     the cards in), saved into the
 //     picture cache, reported to the picture janitor, decoded and scaled off
 //     the GUI thread as its download saves it, shown and painted.
 //     The longest stall of the GUI thread over that time is printed beside.
 //     Two cases, each a child process of its own per run: the click made
 //     once the window has settled for 500 ms (the grid's spare cards made
 //     meanwhile), and the click made as soon as page 1 is painted with its
-//     pictures (before the spare cards are made: the cards are built then
-//     as the page needs them). Each run prints how many spare cards were
-//     ready when the press reached the program.
+//     pictures, while page 1's own tail work (its picture downloaders'
+//     ends, the spare cards made one a turn from the page's build on) still
+//     runs; cards the page needs and no spare holds are made at once. Each
+//     run prints how many spare cards were ready when the press reached the
+//     program.
 //   - The reference, timed the same way (inside the program that runs it,
 //     the tools' own starts not counted, as the running program's is not):
 //     support/PlainPictureQueue.cpp starts curl for the same list request
