@@ -19,9 +19,10 @@ VOQ_TSAN_NO_ASLR=1 and the program runs with address randomisation off
 import os
 import platform
 import re
-import subprocess
 import sys
 import tempfile
+
+from sanitized_run import run_and_read_reports
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPRESSIONS = os.path.join(HERE, "tsan.supp")
@@ -87,17 +88,8 @@ def main():
         # tools/test-threads.sh finds out once, with a program of the build.
         if os.environ.get("VOQ_TSAN_NO_ASLR") == "1":
             command = ["setarch", platform.machine(), "-R"] + command
-        proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
-        for raw in proc.stdout:
-            sys.stdout.buffer.write(raw)
-            sys.stdout.buffer.flush()
-        rc = proc.wait()
-        if rc != 0:
-            print(f"run-threads: the program failed (exit {rc})")
-            failed = True
-        for name in sorted(os.listdir(reports)):
-            with open(os.path.join(reports, name), encoding="utf-8", errors="replace") as f:
-                lines = f.read().splitlines()
+        failed, found = run_and_read_reports(command, env, reports, "run-threads")
+        for name, lines in found:
             for used in suppressions_used(lines):
                 print(f"run-threads: {name}: suppressed (reports, name): {used}")
             why = judge_report(lines)

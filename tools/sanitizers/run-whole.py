@@ -31,6 +31,8 @@ import subprocess
 import sys
 import tempfile
 
+from sanitized_run import run_and_read_reports
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 KNOWN = os.path.join(HERE, "foreign-leaks.txt")
 
@@ -219,17 +221,8 @@ def main():
         env = dict(os.environ)
         for var in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
             env[var] = env.get(var, "") + f":log_path={reports}/report:exitcode=0"
-        proc = subprocess.Popen(sys.argv[1:], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
-        for raw in proc.stdout:
-            sys.stdout.buffer.write(raw)
-            sys.stdout.buffer.flush()
-        rc = proc.wait()
-        if rc != 0:
-            print(f"run-whole: the program failed (exit {rc})")
-            failed = True
-        for name in sorted(os.listdir(reports)):
-            with open(os.path.join(reports, name), encoding="utf-8", errors="replace") as f:
-                lines = f.read().splitlines()
+        failed, found = run_and_read_reports(sys.argv[1:], env, reports, "run-whole")
+        for name, lines in found:
             set_aside = []
             why, unknown = judge_report(lines, set_aside)
             for used in suppressions_used(lines):

@@ -17,6 +17,7 @@
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 
@@ -308,10 +309,8 @@ void ListTableCore::hide_retired_rows()
 
 int ListTableCore::retired_rows() const
 {
-    int count = 0;
-    for (const QPointer<QWidget> &row : m_retired)
-        count += row ? 1 : 0;
-    return count;
+    return int(std::count_if(m_retired.cbegin(), m_retired.cend(),
+                             [](const QPointer<QWidget> &row) { return !row.isNull(); }));
 }
 
 void ListTableCore::delete_retired_row()

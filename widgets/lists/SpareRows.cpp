@@ -2,6 +2,8 @@
 
 #include <QLayout>
 
+#include <algorithm>
+
 SpareRows::SpareRows(QWidget *parent, int count, Maker make, int delayMs)
     : QObject(parent)
     , m_parent(parent)
@@ -47,10 +49,8 @@ void SpareRows::Hold()
 
 int SpareRows::Ready() const
 {
-    int ready = 0;
-    for (const QPointer<QWidget> &row : m_spares)
-        ready += row ? 1 : 0;
-    return ready;
+    return int(std::count_if(m_spares.cbegin(), m_spares.cend(),
+                             [](const QPointer<QWidget> &row) { return !row.isNull(); }));
 }
 
 void SpareRows::MakeOne()
