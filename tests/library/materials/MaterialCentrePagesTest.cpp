@@ -43,6 +43,19 @@ protected:
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
         QCoreApplication::sendEvent(searcher->Box(), &key);
     }
+    // A page of the class in the owner window, opened as the tab opens it:
+    // the styles (and the first category's brands) are in its lines then.
+    template <class Page>
+    Page *OpenPage()
+    {
+        auto *page = new Page();
+        page->setParent(owner.get());
+        page->resize(1200, 900);
+        owner->show();
+        page->Refresh(true, false);
+        Settle();
+        return page;
+    }
     void Walk(const std::string &path, const std::vector<Step> &steps)
     {
         for (const Step &step : steps) {
@@ -61,13 +74,7 @@ protected:
 
 TEST_F(MaterialCentrePages, OrdinaryPageQueries)
 {
-    auto *page = new MainPageMatCenter();
-    page->setParent(owner.get());
-    page->resize(1200, 900);
-    owner->show();
-    // The styles and the first category's brands are in the lines once loaded.
-    page->Refresh(true, false);
-    Settle();
+    auto *page = OpenPage<MainPageMatCenter>();
     MatCtgFilter *ctg = page->CategoryFilter();
     ASSERT_NE(ctg->CurrentTopLevel(), nullptr);
     const Fields opened = {{"page", "1"}, {"sort", "newest"}, {"ctg", "3"}, {"style", ""}, {"obrand", ""},
@@ -138,12 +145,7 @@ TEST_F(MaterialCentrePages, BrandPageQueries)
 // not fetched again.
 TEST_F(MaterialCentrePages, OrdinaryPageResetKeepsCategoryAndBrand)
 {
-    auto *page = new MainPageMatCenter();
-    page->setParent(owner.get());
-    page->resize(1200, 900);
-    owner->show();
-    page->Refresh(true, false);
-    Settle();
+    auto *page = OpenPage<MainPageMatCenter>();
     const int brands = Posts("/rest/material/api/ctg/3/brand");
     const std::vector<Step> steps = {
         {"a style", [&] { page->StyleFilter()->slot_my_item_clicked(2, QStringLiteral("中式")); }, true,
@@ -165,12 +167,7 @@ TEST_F(MaterialCentrePages, OrdinaryPageResetKeepsCategoryAndBrand)
 TEST_F(MaterialCentrePages, BrandPageKeepsTheSpaceOnlyAtACategoryChange)
 {
     ASSERT_NO_FATAL_FAILURE(SignInAgain("brand", "brand123"));
-    auto *page = new MainPageMatCenterForBrand();
-    page->setParent(owner.get());
-    page->resize(1200, 900);
-    owner->show();
-    page->Refresh(true, false);
-    Settle();
+    auto *page = OpenPage<MainPageMatCenterForBrand>();
     const std::vector<Step> steps = {
         {"a style", [&] { page->StyleFilter()->slot_my_item_clicked(2, QStringLiteral("中式")); }, true,
          {{"style", "2"}}},
