@@ -5,6 +5,13 @@
 # (tools/run-under-xvfb.sh), and exits non-zero with the program's last lines
 # when the program ended before the picture (another copy already running, a
 # start that failed); with a display the program's exit code is the command's.
+#
+# What the run needs for itself (the servers file pointing the program at
+# the stand-in, the opener that records instead of opening, its record) lives
+# in a temporary folder of the run, removed when it ends: the build folder
+# keeps only the program and the screenshot, and a later start of
+# build/VOQVR by hand reads its own configuration (the built-in addresses, or
+# a servers.ini put beside it) as before.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
@@ -18,9 +25,20 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR UpDate platform-sim player-sim voq-screenshot
 
+run_dir="$(mktemp -d "${TMPDIR:-/tmp}/voq-run.XXXXXX")"
+sim=""
+finish() {
+  [ -z "$sim" ] || kill "$sim" 2>/dev/null || true
+  if [ -s "$run_dir/opened.txt" ]; then
+    echo "run: the program asked the desktop to open:"
+    sed 's/^/  /' "$run_dir/opened.txt"
+  fi
+  rm -rf "$run_dir"
+}
+trap finish EXIT
+
 "$build/tools/platform-sim/platform-sim" --port "$port" &
 sim=$!
-trap 'kill $sim 2>/dev/null || true' EXIT
 
 # Start the client only once the stand-in answers (the start-up update check
 # talks to it).
@@ -34,21 +52,26 @@ done
 # this run through the engine's own variable (the program never does).
 if [ "$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 
-# Point every server role at the stand-in for this run.
-servers="$build/servers.ini"
+# Point every server role at the stand-in for this run: the file named by
+# VOQVR_SERVERS_INI is read after the one beside the program, and wins.
+servers="$run_dir/servers.ini"
 printf '[servers]\norigin=http://127.0.0.1:%s\n' "$port" > "$servers"
 export VOQVR_SERVERS_INI="$servers"
+if [ -f "$build/servers.ini" ]; then
+  echo "run: note: $build/servers.ini is read by every start of $build/VOQVR (this run replaces its" \
+    "addresses, its other settings still apply); an earlier run command left one there: remove it unless you wrote it" >&2
+fi
 # The stand-in set-up of the sibling tool has this program install the tool.
 export VOQ_PLAYER_SIM="$build/tools/player-sim/player-sim"
 
 # What the program hands to the desktop's opener (links of the login banner,
 # web pages) is recorded instead of opened: Qt finds our recorder first as
 # xdg-open on the PATH, and as $BROWSER where there is no xdg-open.
-opener="$build/opener"
+opener="$run_dir/opener"
 mkdir -p "$opener"
-ln -sf "$root/tools/record-open.sh" "$opener/xdg-open"
-export PATH="$opener:$PATH" BROWSER="$opener/xdg-open" VOQ_OPENED_FILE="$build/opened.txt"
-echo "run: addresses the program asks to open are recorded in $VOQ_OPENED_FILE"
+ln -s "$root/tools/record-open.sh" "$opener/xdg-open"
+export PATH="$opener:$PATH" BROWSER="$opener/xdg-open" VOQ_OPENED_FILE="$run_dir/opened.txt"
+echo "run: addresses the program asks to open are recorded, and shown when the run ends"
 
 if [ -n "${DISPLAY:-}" ]; then
   "$build/VOQVR" "$@"

@@ -11,28 +11,21 @@
 
 namespace {
 
-MessageAsker::Answerer &Installed()
+// The one installed answerer or picker of each kind (none: the user answers).
+template <class Replacement>
+Replacement &Installed()
 {
-    static MessageAsker::Answerer answerer;
-    return answerer;
+    static Replacement installed;
+    return installed;
 }
 
-MessageAsker::FilePicker &InstalledPicker()
+// Installs next in the place of its kind and returns the one it replaces.
+template <class Replacement>
+Replacement Install(Replacement next)
 {
-    static MessageAsker::FilePicker picker;
-    return picker;
-}
-
-MessageAsker::FilesPicker &InstalledFilesPicker()
-{
-    static MessageAsker::FilesPicker picker;
-    return picker;
-}
-
-MessageAsker::FolderPicker &InstalledFolderPicker()
-{
-    static MessageAsker::FolderPicker picker;
-    return picker;
+    Replacement previous = std::move(Installed<Replacement>());
+    Installed<Replacement>() = std::move(next);
+    return previous;
 }
 
 QMessageBox::Icon BoxIcon(MessageQuestion::Icon icon)
@@ -73,13 +66,25 @@ bool RefusedWhileBuilding(const QString &what)
     return true;
 }
 
+// A file or folder dialog: nothing while a process-wide object is being built,
+// the installed picker's choice when there is one, else the desktop's dialog.
+template <class Picker, class Desktop, class... Arguments>
+auto Pick(const QString &caption, const Desktop &desktop, const Arguments &...arguments) -> decltype(desktop())
+{
+    if (RefusedWhileBuilding(caption))
+        return {};
+    // A copy: the picker may install another one while it chooses.
+    const Picker picker = Installed<Picker>();
+    if (picker)
+        return picker(caption, arguments...);
+    return desktop();
+}
+
 } // namespace
 
 MessageAsker::Answerer MessageAsker::SetAnswerer(Answerer answerer)
 {
-    Answerer previous = std::move(Installed());
-    Installed() = std::move(answerer);
-    return previous;
+    return Install(std::move(answerer));
 }
 
 int MessageAsker::Ask(const MessageQuestion &question, const std::function<int()> &show)
@@ -89,7 +94,7 @@ int MessageAsker::Ask(const MessageQuestion &question, const std::function<int()
     // A box is a window: the start-up's OpenGL driver is started first.
     StartupWarmUp::BeforeFirstWindow();
     // A copy: the answerer may install another one while it answers.
-    const Answerer answerer = Installed();
+    const Answerer answerer = Installed<Answerer>();
     if (answerer)
         return answerer(question);
     return show ? show() : question.escapeButton;
@@ -113,54 +118,37 @@ void MessageAsker::Warn(const QString &title, const QString &text)
 
 MessageAsker::FilePicker MessageAsker::SetFilePicker(FilePicker picker)
 {
-    FilePicker previous = std::move(InstalledPicker());
-    InstalledPicker() = std::move(picker);
-    return previous;
+    return Install(std::move(picker));
 }
 
 QString MessageAsker::PickOpenFile(QWidget *parent, const QString &caption, const QString &folder,
                                    const QString &filter)
 {
-    if (RefusedWhileBuilding(caption))
-        return QString();
-    const FilePicker picker = InstalledPicker();
-    if (picker)
-        return picker(caption, folder, filter);
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    return Pick<FilePicker>(
+        caption, [&] { return QFileDialog::getOpenFileName(parent, caption, folder, filter); }, folder, filter);
 }
 
 MessageAsker::FilesPicker MessageAsker::SetFilesPicker(FilesPicker picker)
 {
-    FilesPicker previous = std::move(InstalledFilesPicker());
-    InstalledFilesPicker() = std::move(picker);
-    return previous;
+    return Install(std::move(picker));
 }
 
 QStringList MessageAsker::PickOpenFiles(QWidget *parent, const QString &caption, const QString &folder,
                                         const QString &filter)
 {
-    if (RefusedWhileBuilding(caption))
-        return QStringList();
-    const FilesPicker picker = InstalledFilesPicker();
-    if (picker)
-        return picker(caption, folder, filter);
-    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+    return Pick<FilesPicker>(
+        caption, [&] { return QFileDialog::getOpenFileNames(parent, caption, folder, filter); }, folder, filter);
 }
 
 MessageAsker::FolderPicker MessageAsker::SetFolderPicker(FolderPicker picker)
 {
-    FolderPicker previous = std::move(InstalledFolderPicker());
-    InstalledFolderPicker() = std::move(picker);
-    return previous;
+    return Install(std::move(picker));
 }
 
 QString MessageAsker::PickFolder(QWidget *parent, const QString &caption, const QString &folder)
 {
-    if (RefusedWhileBuilding(caption))
-        return QString();
-    const FolderPicker picker = InstalledFolderPicker();
-    if (picker)
-        return picker(caption, folder);
-    return QFileDialog::getExistingDirectory(parent, caption, folder,
-                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    return Pick<FolderPicker>(caption, [&] {
+        return QFileDialog::getExistingDirectory(parent, caption, folder,
+                                                 QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    }, folder);
 }

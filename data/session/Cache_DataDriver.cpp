@@ -312,26 +312,22 @@ bool Cache_DataDriver::GetDownloadingSceneIds(QList<int> *out, bool onlyUser, bo
 
 StringMap Cache_DataDriver::SceneFilter()
 {
-    QMutexLocker guard(&m_sceneFilterMutex);
-    return m_sceneFilter;
+    return m_sceneFilter.Copy();
 }
 
 StringMap Cache_DataDriver::ProjectFilter()
 {
-    QMutexLocker guard(&m_projectFilterMutex);
-    return m_projectFilter;
+    return m_projectFilter.Copy();
 }
 
 void Cache_DataDriver::SetLoadedSceneFilter(const QString &key, const QString &value)
 {
-    QMutexLocker guard(&m_sceneFilterMutex);
-    m_sceneFilter.insert(key, value);
+    m_sceneFilter.Insert(key, value);
 }
 
 void Cache_DataDriver::SetDownloadingSceneFilter(const QString &key, const QString &value)
 {
-    QMutexLocker guard(&m_sceneFilterMutex);
-    m_sceneFilter.insert(key, value);
+    m_sceneFilter.Insert(key, value);
 }
 
 bool Cache_DataDriver::QueryLoadedScenes(QMap<int, ListItemDataModel> *out, int *pageCount, int page, int pageSize)
@@ -350,14 +346,12 @@ bool Cache_DataDriver::QueryDownloadingScenes(QMap<int, TransferDataModel> *out,
 
 void Cache_DataDriver::SetMyProjectFilter(const QString &key, const QString &value)
 {
-    QMutexLocker guard(&m_projectFilterMutex);
-    m_firstProjectFilter.insert(key, value);
+    m_firstProjectFilter.Insert(key, value);
 }
 
 void Cache_DataDriver::SetMyProjectStyleFilter(const QString &key, const QString &value)
 {
-    QMutexLocker guard(&m_projectFilterMutex);
-    m_projectFilter.insert(key, value);
+    m_projectFilter.Insert(key, value);
 }
 
 bool Cache_DataDriver::QueryMyProjectScenes(QMap<int, ListItemDataModel> *out, int *pageCount, int page, int pageSize)
@@ -372,107 +366,83 @@ bool Cache_DataDriver::QueryMyProjectScenes(QMap<int, ListItemDataModel> *out, i
 
 void Cache_DataDriver::AddLoadingModelFile(int id)
 {
-    QMutexLocker guard(&m_loadingModelFilesMutex);
-    m_loadingModelFiles.insert(id, id);
+    m_loadingModelFiles.Insert(id, id);
 }
 
 void Cache_DataDriver::RemoveLoadingModelFile(int id)
 {
-    QMutexLocker guard(&m_loadingModelFilesMutex);
-    m_loadingModelFiles.remove(id);
+    m_loadingModelFiles.Remove(id);
 }
 
 bool Cache_DataDriver::IsModelFileLoading(int id)
 {
-    QMutexLocker guard(&m_loadingModelFilesMutex);
-    return m_loadingModelFiles.contains(id);
+    return m_loadingModelFiles.Contains(id);
 }
 
 void Cache_DataDriver::AddDownloadingProjectId(int id)
 {
-    QMutexLocker guard(&m_downloadingProjectsMutex);
-    m_downloadingProjects.insert(id, id);
+    m_downloadingProjects.Insert(id, id);
 }
 
 void Cache_DataDriver::RemoveDownloadingProjectId(int id)
 {
-    {
-        QMutexLocker guard(&m_downloadingProjectsMutex);
-        m_downloadingProjects.remove(id);
-    }
+    m_downloadingProjects.Remove(id);
     emit signal_DeleteDownloadingProjectId(id);
 }
 
 bool Cache_DataDriver::IsProjectDownloading(int id)
 {
-    QMutexLocker guard(&m_downloadingProjectsMutex);
-    return m_downloadingProjects.contains(id);
+    return m_downloadingProjects.Contains(id);
 }
 
 void Cache_DataDriver::AddUploadingComponentId(int id)
 {
-    QMutexLocker guard(&m_uploadingComponentsMutex);
-    m_uploadingComponents.insert(id, id);
+    m_uploadingComponents.Insert(id, id);
 }
 
 void Cache_DataDriver::RemoveUploadingComponentId(int id)
 {
-    {
-        QMutexLocker guard(&m_uploadingComponentsMutex);
-        m_uploadingComponents.remove(id);
-    }
+    m_uploadingComponents.Remove(id);
     emit signal_DeleteUploadingComponentId(id);
 }
 
 bool Cache_DataDriver::IsComponentUploading(int id)
 {
-    QMutexLocker guard(&m_uploadingComponentsMutex);
-    return m_uploadingComponents.contains(id);
+    return m_uploadingComponents.Contains(id);
 }
 
 // ----- Collected items -----
 
 void Cache_DataDriver::SetCollectedItemIds(const QMap<QPair<int, int>, int> &items)
 {
-    QMutexLocker guard(&m_collectedItemsMutex);
-    m_collectedItems = items;
+    m_collectedItems.Assign(items);
 }
 
 void Cache_DataDriver::AddCollectedItemId(int contentType, int objectId)
 {
-    QMutexLocker guard(&m_collectedItemsMutex);
-    m_collectedItems.insert(qMakePair(contentType, objectId), objectId);
+    m_collectedItems.Insert(qMakePair(contentType, objectId), objectId);
 }
 
 void Cache_DataDriver::RemoveCollectedItemId(int contentType, int objectId)
 {
-    QMutexLocker guard(&m_collectedItemsMutex);
-    m_collectedItems.remove(qMakePair(contentType, objectId));
+    m_collectedItems.Remove(qMakePair(contentType, objectId));
 }
 
 bool Cache_DataDriver::IsItemCollected(int contentType, int objectId)
 {
-    QMutexLocker guard(&m_collectedItemsMutex);
-    return m_collectedItems.contains(qMakePair(contentType, objectId));
+    return m_collectedItems.Contains(qMakePair(contentType, objectId));
 }
 
 // ----- Category attributes -----
 
 void Cache_DataDriver::SetCategoryAttributes(int categoryId, const QMap<int, AttributeDataModel> &attributes)
 {
-    QMutexLocker guard(&m_attributesMutex);
-    m_categoryAttributes.insert(categoryId, attributes);
+    m_categoryAttributes.Insert(categoryId, attributes);
 }
 
 bool Cache_DataDriver::GetCategoryAttributes(int categoryId, QMap<int, AttributeDataModel> *out)
 {
-    QMutexLocker guard(&m_attributesMutex);
-    auto it = m_categoryAttributes.constFind(categoryId);
-    if (it == m_categoryAttributes.constEnd())
-        return false;
-    if (out)
-        *out = *it;
-    return true;
+    return m_categoryAttributes.Find(categoryId, out);
 }
 
 // ----- Choices -----
@@ -502,14 +472,12 @@ void Cache_DataDriver::SetClickedTag(int tagId, const QString &tagName, QWidget 
 
 void Cache_DataDriver::SetIntValue(int key, int value)
 {
-    QMutexLocker guard(&m_spareMutex);
-    m_spare.insert(key, value);
+    m_spare.Insert(key, value);
 }
 
 int Cache_DataDriver::GetIntValue(int key)
 {
-    QMutexLocker guard(&m_spareMutex);
-    return m_spare.value(key, 0);
+    return m_spare.Get(key, 0);
 }
 
 #include "moc_Cache_DataDriver.cpp"

@@ -6,6 +6,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "data/records/ShowItemDataModel.h"
 #include "data/net/StringMap.h"
+#include "data/session/LockedMap.h"
 #include "data/records/TransferDataModel.h"
 
 #include <QList>
@@ -162,29 +163,20 @@ private:
     QMutex m_itemsMutex;
     QMap<int, ItemDataModel> m_loadedScenes;
     QMutex m_loadedScenesMutex;
-    QMap<int, QMap<int, AttributeDataModel>> m_categoryAttributes;
-    QMutex m_attributesMutex;
-    QMap<int, int> m_downloadingProjects;
-    QMutex m_downloadingProjectsMutex;
-    QMap<int, int> m_uploadingComponents;
-    QMutex m_uploadingComponentsMutex;
+    LockedMap<int, QMap<int, AttributeDataModel>> m_categoryAttributes;
+    LockedMap<int, int> m_downloadingProjects;
+    LockedMap<int, int> m_uploadingComponents;
     int m_gatherItemId = 0;
     int m_currentAlbumId = 0;
-    QMap<int, int> m_spare;
-    QMutex m_spareMutex;
-    QMap<QPair<int, int>, int> m_collectedItems;
-    QMutex m_collectedItemsMutex;
-    QMap<int, int> m_loadingModelFiles;
-    QMutex m_loadingModelFilesMutex;
+    LockedMap<int, int> m_spare;
+    LockedMap<QPair<int, int>, int> m_collectedItems;
+    LockedMap<int, int> m_loadingModelFiles;
     int m_sceneListMode = 0;
     // Pages set the filters on the GUI thread while list loads copy them on
     // theirs.
     StringMap SceneFilter();
     StringMap ProjectFilter();
-    QMutex m_sceneFilterMutex;
-    StringMap m_sceneFilter;
-    // Guards both project filter maps.
-    QMutex m_projectFilterMutex;
-    StringMap m_firstProjectFilter;
-    StringMap m_projectFilter;
+    LockedMap<QString, QString> m_sceneFilter;
+    LockedMap<QString, QString> m_firstProjectFilter;
+    LockedMap<QString, QString> m_projectFilter;
 };

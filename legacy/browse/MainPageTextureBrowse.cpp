@@ -2,28 +2,21 @@
 
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/records/MenuItemDataModel.h"
-#include "legacy/browse/BrowseModeSmall.h"
 #include "legacy/browse/Ui_BrowseFrame.h"
-#include "legacy/browse/filters/Ui_FilterBar.h"
 #include "library/filters/sidebar/SideBarFilterMenu.h"
 #include "shell/UiDriverManager.h"
 
 #include <QGridLayout>
 
 MainPageTextureBrowse::MainPageTextureBrowse(int kept)
-    : QWidget(nullptr)
+    : BrowseFramePage(2)
     , m_kept(kept)
 {
     setAutoFillBackground(true);
     m_sideBar = new SideBarFilterMenu(2, this, false);
     // The menu's rows are drawn for the dark side panel of the older window.
     ThisWidgetCommon::SetBackgroundPixmap(m_sideBar, ":/images/voq/mini/bg_midd_ex.png", 0, false);
-    m_frame = new Ui_BrowseFrame(this, 2);
-    m_grid = new QGridLayout(this);
-    ThisWidgetCommon::ZeroGridLayout(m_grid);
-    m_grid->setColumnStretch(0, 0);
     m_grid->setColumnMinimumWidth(0, 160);
-    m_grid->setColumnStretch(1, 1);
     m_grid->addWidget(m_sideBar, 0, 0);
     m_grid->addWidget(m_frame, 0, 1);
     // The menu reports its type, which is this page's type: the hub hands the
@@ -34,34 +27,4 @@ MainPageTextureBrowse::MainPageTextureBrowse(int kept)
             MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::Slot_ThirdCtgMenuClick,
             Qt::DirectConnection);
     MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, 302);
-}
-
-void MainPageTextureBrowse::ReloadAsync()
-{
-    m_frame->ReloadAsync();
-}
-
-BrowseModeSmall *MainPageTextureBrowse::GetBrowseList() const
-{
-    return m_frame->GetBrowseList();
-}
-
-SelectPagesBar *MainPageTextureBrowse::GetPageBar() const
-{
-    return m_frame->GetBrowseList()->GetPageBar();
-}
-
-Ui_FilterBar *MainPageTextureBrowse::GetFilterBar() const
-{
-    return m_frame->GetFilterBar();
-}
-
-void MainPageTextureBrowse::ReloadPage()
-{
-    m_frame->ReloadAsync(true);
-}
-
-void MainPageTextureBrowse::ReloadList()
-{
-    m_frame->ReloadAsync(false);
 }

@@ -5,7 +5,6 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login2_DataDriver.h"
-#include "library/cards/AlbumCardTags.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/C_TextButton.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
@@ -35,8 +34,7 @@ void ShowPicture(QLabel *label, int width, int height, const QString &path)
 
 } // namespace
 
-PageCollectionsIndex_RowItem::PageCollectionsIndex_RowItem(QWidget *table, int)
-    : Father_Table_Flow_FastReload_Row(table)
+PageCollectionsIndex_RowItem::PageCollectionsIndex_RowItem(QWidget *table, int) : AlbumRowItemBase(table)
 {
     BuildCard();
     BuildPanel();
@@ -166,8 +164,7 @@ void PageCollectionsIndex_RowItem::SetData(int, const ListItemDataModel &item)
     const QString mediaUrl = ThisJsonCommon::GetString(album, "media_url");
     const QString cover = ThisJsonCommon::GetString(album, "cover");
     m_modelCount->setText(QStringLiteral("%1 个模型").arg(ThisJsonCommon::GetInt(album, "model_num")));
-    m_tagsText = ThisJsonCommon::GetString(album, "tags_name");
-    m_tags->setText(AlbumCardTags::LinkText(m_tagsText));
+    ShowTags(ThisJsonCommon::GetString(album, "tags_name"));
     m_creatorId = ThisJsonCommon::GetInt(ThisJsonCommon::Member(album, "creator"), "id", -1);
     if (m_creatorId == MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId()) {
         m_tags->setEnabled(true);
@@ -194,11 +191,11 @@ void PageCollectionsIndex_RowItem::LoadCovers(const QString &cover, const QStrin
         QString path;
         switch (m_covers.Request(j + 1, mediaUrl + parts.at(j), true, &path)) {
         case CoverPictureLoader::Cached:
-            ShowCover(j + 1, path);
+            ShowCoverPicture(j + 1, path);
             break;
         case CoverPictureLoader::Refused:
             // An address that would leave the picture folder is not fetched.
-            ShowCover(j + 1, kDefaultAlbumPicture);
+            ShowCoverPicture(j + 1, kDefaultAlbumPicture);
             break;
         case CoverPictureLoader::Queued:
             break;
@@ -215,7 +212,7 @@ void PageCollectionsIndex_RowItem::ShowSingleCover(const QString &path)
         thumb->hide();
 }
 
-void PageCollectionsIndex_RowItem::ShowCover(int key, const QString &path)
+void PageCollectionsIndex_RowItem::ShowCoverPicture(int key, const QString &path)
 {
     if (m_coverCount < 2) {
         ShowSingleCover(path);
@@ -225,33 +222,9 @@ void PageCollectionsIndex_RowItem::ShowCover(int key, const QString &path)
         ShowPicture(thumb, kThumbSide, kThumbSide, path);
 }
 
-void PageCollectionsIndex_RowItem::Slot_head_pic_loaded(QString path)
+void PageCollectionsIndex_RowItem::ShowTagLink(const QString &text)
 {
-    int key = 0;
-    if (m_covers.Take(path, &key))
-        ShowCover(key, path);
-}
-
-void PageCollectionsIndex_RowItem::slot_this_clicked()
-{
-    emit signal_this_clicked(m_albumId, m_albumJson);
-}
-
-void PageCollectionsIndex_RowItem::slot_btn_album_delete_clicked()
-{
-    emit signal_album_delete(m_albumId);
-}
-
-void PageCollectionsIndex_RowItem::slot_ql_tags_clicked()
-{
-    AlbumCardTags::OpenForm(m_albumId, m_tagsText, this);
-}
-
-void PageCollectionsIndex_RowItem::slot_ql_tags_reset(QString tags)
-{
-    m_tagsText = tags;
-    m_tags->setText(AlbumCardTags::LinkText(tags));
-    m_albumJson = AlbumCardTags::WithTags(m_albumJson, tags);
+    m_tags->setText(text);
 }
 
 void PageCollectionsIndex_RowItem::enterEvent(QEvent *event)

@@ -5,7 +5,6 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login2_DataDriver.h"
-#include "library/cards/AlbumCardTags.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
@@ -22,7 +21,7 @@ const int kCoverH = 138;
 
 } // namespace
 
-VRSceneListViewBase_RowItem::VRSceneListViewBase_RowItem(QWidget *table) : Father_Table_Flow_FastReload_Row(table)
+VRSceneListViewBase_RowItem::VRSceneListViewBase_RowItem(QWidget *table) : AlbumRowItemBase(table)
 {
     setFixedSize(Width, Height);
     ThisWidgetCommon::SetBackgroundColor(this, 249, 249, 249, 0);
@@ -102,8 +101,7 @@ void VRSceneListViewBase_RowItem::SetItemData(const ListItemDataModel &item)
     const QString mediaUrl = ThisJsonCommon::GetString(album, "media_url");
     const QString cover = ThisJsonCommon::GetString(album, "cover");
     m_modelCount->setText(QString("%1 个模型").arg(ThisJsonCommon::GetInt(album, "model_num")));
-    m_tagsText = ThisJsonCommon::GetString(album, "tags_name");
-    m_tagLink->setText(AlbumCardTags::LinkText(m_tagsText));
+    ShowTags(ThisJsonCommon::GetString(album, "tags_name"));
     m_creatorId = ThisJsonCommon::GetInt(ThisJsonCommon::Member(album, "creator"), "id", -1);
     const bool mine = m_creatorId == MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
     m_tagLink->setVisible(mine);
@@ -125,11 +123,11 @@ void VRSceneListViewBase_RowItem::SetItemData(const ListItemDataModel &item)
             break;
         QString path;
         if (m_covers.Request(slot, mediaUrl + entries.at(i), false, &path) == CoverPictureLoader::Cached)
-            ShowPictureInSlot(slot, path);
+            ShowCoverPicture(slot, path);
     }
 }
 
-void VRSceneListViewBase_RowItem::ShowPictureInSlot(int slot, const QString &path)
+void VRSceneListViewBase_RowItem::ShowCoverPicture(int slot, const QString &path)
 {
     if (slot == 0) {
         ThisImageCommon::SetLabelPicture(m_cover, kCoverW, kCoverH, path, false, true, false, true);
@@ -142,33 +140,9 @@ void VRSceneListViewBase_RowItem::ShowPictureInSlot(int slot, const QString &pat
     thumb->show();
 }
 
-void VRSceneListViewBase_RowItem::Slot_head_pic_loaded(QString path)
+void VRSceneListViewBase_RowItem::ShowTagLink(const QString &text)
 {
-    int slot = 0;
-    if (m_covers.Take(path, &slot))
-        ShowPictureInSlot(slot, path);
-}
-
-void VRSceneListViewBase_RowItem::slot_this_clicked()
-{
-    emit signal_this_clicked(m_albumId, m_albumJson);
-}
-
-void VRSceneListViewBase_RowItem::slot_btn_album_delete_clicked()
-{
-    emit signal_album_delete(m_albumId);
-}
-
-void VRSceneListViewBase_RowItem::slot_ql_tags_clicked()
-{
-    AlbumCardTags::OpenForm(m_albumId, m_tagsText, this);
-}
-
-void VRSceneListViewBase_RowItem::slot_ql_tags_reset(QString tags)
-{
-    m_tagsText = tags;
-    m_tagLink->setText(AlbumCardTags::LinkText(tags));
-    m_albumJson = AlbumCardTags::WithTags(m_albumJson, tags);
+    m_tagLink->setText(text);
 }
 
 void VRSceneListViewBase_RowItem::enterEvent(QEvent *event)

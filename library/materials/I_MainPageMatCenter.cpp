@@ -5,6 +5,7 @@
 #include "library/filters/foldable/TagsFilterMenuTitle.h"
 #include "library/filters/tags/FoldableTagsFilterStyle.h"
 #include "library/filters/tags/FoldableTagsFilter_AllItemsList_Style.h"
+#include "library/materials/PageMatCenterListView.h"
 #include "library/scenes/MainPageVRSceneLib_Searcher.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
@@ -78,8 +79,18 @@ void I_MainPageMatCenter::WireFilter(FoldableTagsFilter *filter, TagsFilterMenuT
     popup->hide();
 }
 
-QGridLayout *I_MainPageMatCenter::BuildRightColumn(TagsFilterMenuTitle *secondChip, QWidget *secondLine, QWidget *grid)
+void I_MainPageMatCenter::WireSecondLine(FoldableTagsFilter *line, TagsFilterMenuTitle *chip,
+                                         IF_FoldableTagsFilter_AllItemsList *popup)
 {
+    m_secondPopup = popup;
+    WireFilter(line, chip, popup, true);
+}
+
+QGridLayout *I_MainPageMatCenter::BuildRightColumn(TagsFilterMenuTitle *secondChip, QWidget *secondLine,
+                                                   PageMatCenterListView *grid)
+{
+    m_secondChip = secondChip;
+    m_grid = grid;
     m_rightGrid = new QGridLayout();
     ThisWidgetCommon::ZeroGridLayout(m_rightGrid);
     m_rightGrid->setColumnMinimumWidth(0, 40);
@@ -131,6 +142,53 @@ void I_MainPageMatCenter::ClearStyleChoice()
     m_styleFilter->ClearChoose();
     m_stylePopup->hide();
     m_styleChip->hide();
+}
+
+void I_MainPageMatCenter::HideSecondChoice()
+{
+    if (m_secondPopup)
+        m_secondPopup->hide();
+    m_secondChip->hide();
+}
+
+void I_MainPageMatCenter::ClearSecondChoice()
+{
+    HideSecondChoice();
+}
+
+void I_MainPageMatCenter::Refresh(bool resetFilters, bool keepSortAndCategory)
+{
+    RefreshFilterLines();
+    if (resetFilters)
+        ResetFilters(keepSortAndCategory);
+    // Every parameter is written before the load copies them.
+    BuildQueryParams();
+    m_grid->Reload();
+}
+
+void I_MainPageMatCenter::ResetFilters(bool keepSortAndCategory)
+{
+    if (!keepSortAndCategory) {
+        Slot_SceneOrderBy(0);
+        ResetCategory();
+        // The parameters name the new category before the second line follows it.
+        BuildQueryParams();
+        SecondLineFollowsCategory();
+    }
+    ClearStyleChoice();
+    ClearSecondChoice();
+    m_searcher->ClearSearchKey();
+}
+
+void I_MainPageMatCenter::Slot_SceneSpaceFilterChanged(int)
+{
+    Slot_SceneOrderBy(0);
+    ClearStyleChoice();
+    HideSecondChoice();
+    m_searcher->ClearSearchKey();
+    BuildQueryParams();
+    SecondLineFollowsCategory();
+    Refresh(false, false);
 }
 
 void I_MainPageMatCenter::Slot_SceneOrderBy(int order)

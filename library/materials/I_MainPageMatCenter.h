@@ -9,6 +9,7 @@ class FoldableTagsFilter_AllItemsList_StyleMat;
 class IF_FoldableTagsFilter_AllItemsList;
 class MainPageVRSceneLiButtonHottest;
 class MainPageVRSceneLib_Searcher;
+class PageMatCenterListView;
 class QGridLayout;
 class QLabel;
 class TagsFilterMenuTitle;
@@ -21,7 +22,10 @@ class TagsFilterMenuTitle;
 // (WriteParam), and the grid's page request reads them there.
 //
 // Both pages share the hidden newest and hottest buttons, the searcher, the
-// style line with its popup and chip, the choice line and the filter box.
+// style line with its popup and chip, the choice line and the filter box, a
+// second filter line with its chip (the ordinary page's brands, the brand
+// page's spaces) and the grid, and what a refresh, a reset and a new
+// category do with them; each page adds what it has of its own.
 class I_MainPageMatCenter : public QWidget
 {
     Q_OBJECT
@@ -38,11 +42,18 @@ public:
     MainPageVRSceneLiButtonHottest *NewestButton() const { return m_newest; }
     MainPageVRSceneLiButtonHottest *HottestButton() const { return m_hottest; }
 
+    // The choices back to their start: newest first and the first category
+    // (unless keepSortAndCategory), no style, second choice or keyword.
+    void ResetFilters(bool keepSortAndCategory);
+
 public slots:
-    // resetFilters: the choices back to their start (keepSortAndCategory keeps
-    // the sort and the category); then the parameters are written and the
-    // grid shows page 1.
-    virtual void Refresh(bool resetFilters, bool keepSortAndCategory) = 0;
+    // The filter lines load what they still lack; resetFilters: the choices
+    // back to their start (ResetFilters); then the parameters are written
+    // and the grid shows page 1.
+    void Refresh(bool resetFilters, bool keepSortAndCategory);
+    // A new category: newest first, without style or keyword, the second
+    // line following the category; then a refresh.
+    void Slot_SceneSpaceFilterChanged(int id);
     // 0 newest ("newest"), 1 hottest ("hotest"); no refresh.
     void Slot_SceneOrderBy(int order);
     void Slot_Btn_Hottest_Clicked(int order);
@@ -55,17 +66,30 @@ protected:
     // Writes one query parameter of this page's list into the driver.
     virtual void WriteParam(const QString &key, const QString &value) = 0;
     virtual void BuildQueryParams() = 0;
+    // What a refresh has the filter lines load.
+    virtual void RefreshFilterLines() = 0;
+    // The page's own category back to its first (none by default).
+    virtual void ResetCategory() {}
+    // The second line after a new category (nothing by default).
+    virtual void SecondLineFollowsCategory() {}
+    // The second choice at a reset: its popup and chip hidden by default.
+    virtual void ClearSecondChoice();
 
     // The shared widgets: style line (its width) and its popup (geometry).
     void BuildSharedWidgets(int styleLineWidth, const QRect &stylePopupGeometry);
     // Filter to chip (and popup) and back, as every filter line of the page.
     void WireFilter(FoldableTagsFilter *filter, TagsFilterMenuTitle *chip, IF_FoldableTagsFilter_AllItemsList *popup,
                     bool refreshPopup);
+    // The second filter line wired as WireFilter does, a popup (if any)
+    // refreshed when it opens.
+    void WireSecondLine(FoldableTagsFilter *line, TagsFilterMenuTitle *chip, IF_FoldableTagsFilter_AllItemsList *popup);
     // The right column: choice line (style chip, second chip, searcher), the
     // framed filter box (style line, second line) and the grid below.
-    QGridLayout *BuildRightColumn(TagsFilterMenuTitle *secondChip, QWidget *secondLine, QWidget *grid);
+    QGridLayout *BuildRightColumn(TagsFilterMenuTitle *secondChip, QWidget *secondLine, PageMatCenterListView *grid);
     // The style choice cleared, its popup and chip hidden.
     void ClearStyleChoice();
+    // The second line's popup and chip hidden; its choice stays.
+    void HideSecondChoice();
     static QString IdParam(int id);
 
     QWidget *m_host = nullptr;
@@ -81,4 +105,7 @@ protected:
     FoldableTagsFilterStyle *m_styleFilter = nullptr;
     FoldableTagsFilter_AllItemsList_StyleMat *m_stylePopup = nullptr;
     TagsFilterMenuTitle *m_styleChip = nullptr;
+    TagsFilterMenuTitle *m_secondChip = nullptr;
+    IF_FoldableTagsFilter_AllItemsList *m_secondPopup = nullptr;
+    PageMatCenterListView *m_grid = nullptr;
 };

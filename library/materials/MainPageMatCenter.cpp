@@ -37,7 +37,7 @@ MainPageMatCenter::MainPageMatCenter() : I_MainPageMatCenter(nullptr)
             &MainPageMatCenter::Slot_SceneAttrFilterChanged);
     connect(m_ctgFilter, &MatCtgFilter::signals_clicked_tag_changed, this,
             &MainPageMatCenter::Slot_SceneSpaceFilterChanged);
-    WireFilter(m_brandFilter, m_brandChip, m_brandPopup, true);
+    WireSecondLine(m_brandFilter, m_brandChip, m_brandPopup);
     m_stylePopup->raise();
     Slot_SceneOrderBy(0);
 }
@@ -54,41 +54,19 @@ void MainPageMatCenter::BuildQueryParams()
     WriteParam(QStringLiteral("ctg"), IdParam(m_ctgFilter->GetChoosedId()));
 }
 
-void MainPageMatCenter::Refresh(bool resetFilters, bool keepSortAndCategory)
+void MainPageMatCenter::RefreshFilterLines()
 {
     m_ctgFilter->LoadTreeOnce();
     m_styleFilter->Refresh();
-    if (resetFilters)
-        ResetFilters(keepSortAndCategory);
-    // Every parameter is written before the load copies them.
-    BuildQueryParams();
-    m_list->Reload();
 }
 
-void MainPageMatCenter::ResetFilters(bool keepSortAndCategory)
+void MainPageMatCenter::ResetCategory()
 {
-    if (!keepSortAndCategory) {
-        Slot_SceneOrderBy(0);
-        m_ctgFilter->ResetToFirst();
-        // "ctg" names the new category before the brands are fetched.
-        BuildQueryParams();
-        m_brandFilter->Slot_RefreshAlways();
-    }
-    ClearStyleChoice();
-    m_brandPopup->hide();
-    m_brandChip->hide();
-    m_searcher->ClearSearchKey();
+    m_ctgFilter->ResetToFirst();
 }
 
-void MainPageMatCenter::Slot_SceneSpaceFilterChanged(int)
+void MainPageMatCenter::SecondLineFollowsCategory()
 {
-    Slot_SceneOrderBy(0);
-    ClearStyleChoice();
-    m_brandPopup->hide();
-    m_brandChip->hide();
-    m_searcher->ClearSearchKey();
-    BuildQueryParams();
     m_brandPopup->hide();
     m_brandFilter->Slot_RefreshAlways();
-    Refresh(false, false);
 }

@@ -10,7 +10,8 @@ class PageMatCenterListView;
 // The material centre page (UI id 320) of an ordinary account: the category
 // panel on the left; the choice line, the style and brand lines and the
 // material grid on the right. A category change starts again from newest,
-// without style, brand or keyword; a style or brand keeps the rest.
+// without style, brand or keyword (the category panel's pick reaches
+// Slot_SceneSpaceFilterChanged); a style or brand keeps the rest.
 class MainPageMatCenter : public I_MainPageMatCenter
 {
     Q_OBJECT
@@ -19,7 +20,6 @@ public:
     MainPageMatCenter();
 
     void BuildQueryParams() override;
-    void ResetFilters(bool keepSortAndCategory);
 
     MatCtgFilter *CategoryFilter() const { return m_ctgFilter; }
     FoldableTagsFilterBrandMat *BrandFilter() const { return m_brandFilter; }
@@ -27,13 +27,13 @@ public:
     TagsFilterMenuTitle *BrandChip() const { return m_brandChip; }
     PageMatCenterListView *ListView() const { return m_list; }
 
-public slots:
-    void Refresh(bool resetFilters, bool keepSortAndCategory) override;
-    // The category panel's pick.
-    void Slot_SceneSpaceFilterChanged(int id);
-
 protected:
     void WriteParam(const QString &key, const QString &value) override;
+    // The category tree (once) and the styles.
+    void RefreshFilterLines() override;
+    void ResetCategory() override;
+    // The brands are the category's: the brand line loads them again.
+    void SecondLineFollowsCategory() override;
 
 private:
     MatCtgFilter *m_ctgFilter = nullptr;

@@ -27,7 +27,7 @@ MainPageMatCenterForBrand::MainPageMatCenterForBrand() : I_MainPageMatCenter(nul
 
     connect(m_spaceFilter, &FoldableTagsFilter::signals_clicked_tag_changed, this,
             &MainPageMatCenterForBrand::Slot_S_SpaceFilterChanged);
-    WireFilter(m_spaceFilter, m_spaceChip, nullptr, false);
+    WireSecondLine(m_spaceFilter, m_spaceChip, nullptr);
     m_stylePopup->raise();
     Slot_SceneOrderBy(0);
 }
@@ -43,36 +43,16 @@ void MainPageMatCenterForBrand::BuildQueryParams()
     WriteParam(QStringLiteral("space"), IdParam(m_spaceFilter->GetChoosedId()));
 }
 
-void MainPageMatCenterForBrand::Refresh(bool resetFilters, bool keepSortAndCategory)
+void MainPageMatCenterForBrand::RefreshFilterLines()
 {
     m_styleFilter->Refresh();
     m_spaceFilter->Refresh();
-    if (resetFilters)
-        ResetFilters(keepSortAndCategory);
-    BuildQueryParams();
-    m_list->Reload();
 }
 
-void MainPageMatCenterForBrand::ResetFilters(bool keepSortAndCategory)
+void MainPageMatCenterForBrand::ClearSecondChoice()
 {
-    if (!keepSortAndCategory) {
-        Slot_SceneOrderBy(0);
-        BuildQueryParams();
-    }
-    ClearStyleChoice();
     m_spaceFilter->ClearChoose();
-    m_spaceChip->hide();
-    m_searcher->ClearSearchKey();
-}
-
-void MainPageMatCenterForBrand::Slot_SceneSpaceFilterChanged(int)
-{
-    Slot_SceneOrderBy(0);
-    ClearStyleChoice();
-    m_spaceChip->hide();
-    m_searcher->ClearSearchKey();
-    BuildQueryParams();
-    Refresh(false, false);
+    HideSecondChoice();
 }
 
 void MainPageMatCenterForBrand::Slot_S_SpaceFilterChanged(int)

@@ -15,19 +15,20 @@ public:
     MainPageMatCenterForBrand();
 
     void BuildQueryParams() override;
-    void ResetFilters(bool keepSortAndCategory);
 
     FoldableTagsFilterStyle *SpaceFilter() const { return m_spaceFilter; }
     TagsFilterMenuTitle *SpaceChip() const { return m_spaceChip; }
     PageMatCenterListViewForBrand *ListView() const { return m_list; }
 
 public slots:
-    void Refresh(bool resetFilters, bool keepSortAndCategory) override;
-    void Slot_SceneSpaceFilterChanged(int id);
     void Slot_S_SpaceFilterChanged(int id);
 
 protected:
     void WriteParam(const QString &key, const QString &value) override;
+    // The styles and the brand's spaces.
+    void RefreshFilterLines() override;
+    // A reset clears the space choice too.
+    void ClearSecondChoice() override;
 
 private:
     FoldableTagsFilterStyle *m_spaceFilter = nullptr;

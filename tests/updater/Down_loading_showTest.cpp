@@ -19,8 +19,8 @@ namespace {
 QStringList Pieces(const PK_Schedule &bar)
 {
     const auto state = [](QWidget *w) { return QString(w->isHidden() ? "hidden" : "shown"); };
-    const QString middle = bar.FillMiddle()->isHidden() ? "hidden" : QString::number(bar.FillMiddleWidth());
-    return {state(bar.FillLeft()), middle, state(bar.FillRight())};
+    const QString middle = bar.fillMiddle()->isHidden() ? "hidden" : QString::number(bar.fillMiddleWidth());
+    return {state(bar.fillLeft()), middle, state(bar.fillRight())};
 }
 
 } // namespace
@@ -68,7 +68,7 @@ TEST(Down_loading_show, PercentageBackButtonTrayAndDragging)
 
     window.SetPercent(37);
     EXPECT_EQ(window.PercentLabel()->text(), "<font color='#ffffff' style=' font-weight:600; font-size:12px; '>37%</font>");
-    EXPECT_EQ(window.Bar()->FillMiddleWidth(), 37 * 380 / 100 - 6);
+    EXPECT_EQ(window.Bar()->fillMiddleWidth(), 37 * 380 / 100 - 6);
 
     // The back button hides the window; a plain click on the tray icon shows it.
     window.show();

@@ -3,38 +3,15 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/controls/ScheduleBarPieces.h"
 
-#include <QGridLayout>
-
-PK_Schedule::PK_Schedule(QWidget *parent, int length, int height) : QWidget(parent), m_length(length), m_height(height)
+PK_Schedule::PK_Schedule(QWidget *parent, int length, int height)
+    : ScheduleBar(parent)
+    , m_length(length)
+    , m_height(height)
 {
     setFixedHeight(height);
     setFixedWidth(length + kExtraWidth);
     ThisWidgetCommon::SetBackgroundPixmap(this, QString(), 0, false);
-    m_pieces = std::make_unique<ScheduleBarPieces>(this, ScheduleBarPieces::BareGrid(this),
-                                                   QStringLiteral(":/images/jindu/"), length + kExtraWidth, height,
-                                                   length - 6);
-}
-
-PK_Schedule::~PK_Schedule() = default;
-
-QWidget *PK_Schedule::FillLeft() const
-{
-    return m_pieces->fillLeft();
-}
-
-QWidget *PK_Schedule::FillMiddle() const
-{
-    return m_pieces->fillMiddle();
-}
-
-QWidget *PK_Schedule::FillRight() const
-{
-    return m_pieces->fillRight();
-}
-
-int PK_Schedule::FillMiddleWidth() const
-{
-    return m_pieces->middleWidth();
+    BuildPieces(QStringLiteral(":/images/jindu/"), length + kExtraWidth, height, length - 6);
 }
 
 void PK_Schedule::SetValue(int percent)

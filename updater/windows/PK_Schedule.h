@@ -1,20 +1,16 @@
 #pragma once
 
-#include <QWidget>
-#include <memory>
-
-class ScheduleBarPieces;
+#include "widgets/kit/controls/ScheduleBar.h"
 
 // A progress bar drawn from pictures: a grey track of two caps and a
 // stretching middle, and over it a fill row of two caps and a middle whose
 // width follows the value. Fixed to (length + 18) x height.
-class PK_Schedule : public QWidget
+class PK_Schedule : public ScheduleBar
 {
     Q_OBJECT
 
 public:
     PK_Schedule(QWidget *parent, int length, int height);
-    ~PK_Schedule() override;
 
     // Shows percent of the length filled; a value looks the same whatever
     // came before it.
@@ -24,16 +20,9 @@ public:
     void SetLength(int length);
     void SetLengthWithFill(int length);
 
-    QWidget *FillLeft() const;
-    QWidget *FillMiddle() const;
-    QWidget *FillRight() const;
-    // The minimum width of the fill row's middle column.
-    int FillMiddleWidth() const;
-
 private:
     static const int kExtraWidth = 18;
 
     int m_length = 0;
     int m_height = 0;
-    std::unique_ptr<ScheduleBarPieces> m_pieces;
 };

@@ -1,11 +1,11 @@
 #include "usercenter/materials/UserCenterMatCollectionsListView_RowItem.h"
 
 #include "app/helpers/ThisImageCommon.h"
-#include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
 #include "shell/UiDriverManager.h"
+#include "usercenter/common/UserCenterCard.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
@@ -48,24 +48,14 @@ UserCenterMatCollectionsListView_RowItem::UserCenterMatCollectionsListView_RowIt
     m_name->setStyleSheet(".QLabel{color:rgb(137,150,163);font:14px;}");
     grid->addWidget(m_name, 2, 0, Qt::AlignLeft);
 
-    m_rename = new My_button(2, this);
-    m_rename->setImage(":images/voqvr/item/btn_make_remark.png");
-    m_rename->setToolTip(QStringLiteral("改名"));
-    m_delete = new My_button(2, this);
-    m_delete->setImage(":images/voqvr/item/btn_delete.png");
-    m_delete->setToolTip(QStringLiteral("删除"));
-    m_edit = new My_button(2, this);
-    m_edit->setImage(":images/voqvr/item/btn_modify.png");
-    m_edit->setToolTip(QStringLiteral("编辑"));
+    m_delete = UserCenterCard::CornerButton(this, ":images/voqvr/item/btn_delete.png", QStringLiteral("删除"));
+    m_rename = UserCenterCard::CornerButton(this, ":images/voqvr/item/btn_make_remark.png", QStringLiteral("改名"));
+    m_edit = UserCenterCard::CornerButton(this, ":images/voqvr/item/btn_modify.png", QStringLiteral("编辑"));
     m_rename->move(133 - m_rename->width(), 5);
     m_delete->move(128 - 2 * m_delete->width(), 5);
     // The delete picture is wider than the others: the edit button keeps
     // the 5-pixel gap to it rather than its own width's share.
     m_edit->move(m_delete->x() - 5 - m_edit->width(), 5);
-    for (My_button *button : {m_delete, m_rename, m_edit}) {
-        button->hide();
-        button->raise();
-    }
 
     connect(m_pic, &Clickable_QLabel::clicked, this, &UserCenterMatCollectionsListView_RowItem::slot_this_clicked);
     connect(m_delete, &My_button::clicked, this, &UserCenterMatCollectionsListView_RowItem::slot_btn_operation_clicked);
@@ -79,8 +69,7 @@ UserCenterMatCollectionsListView_RowItem::~UserCenterMatCollectionsListView_RowI
 void UserCenterMatCollectionsListView_RowItem::SetItemData(int, const ListItemDataModel &item)
 {
     m_materialId = item.Get_Id();
-    m_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, FILE_LOCAL::kNameChars));
-    m_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
+    UserCenterCard::ShowName(m_name, item.Get_Name(), FILE_LOCAL::kNameChars);
     m_materialJson = QString::fromStdString(item.GetJson());
     Json::Value material;
     if (!ThisJsonCommon::Parse(item.GetJson(), &material) || !material.isObject())

@@ -1,11 +1,11 @@
 #include "usercenter/materials/UserCenterMatGroups_RowItem.h"
 
 #include "app/helpers/ThisImageCommon.h"
-#include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "shell/UiDriverManager.h"
 #include "usercenter/common/GroupCardStyles.h"
+#include "usercenter/common/UserCenterCard.h"
 #include "usercenter/materials/UserCenterMatGroups_ViewTable.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
@@ -95,20 +95,13 @@ UserCenterMatGroups_RowItem::UserCenterMatGroups_RowItem(UserCenterMatGroups_Vie
     m_name->setText(QStringLiteral("这是一个测试相册"));
     grid->addWidget(m_name, 3, 0);
 
-    m_delete = new My_button(2, this);
-    m_delete->setImage(kDeletePicture);
-    m_delete->setToolTip(QStringLiteral("删除分组"));
-    m_rename = new My_button(2, this);
-    m_rename->setImage(kRenamePicture);
-    m_rename->setToolTip(QStringLiteral("修改别名"));
+    m_delete = UserCenterCard::CornerButton(this, kDeletePicture, QStringLiteral("删除分组"));
+    m_rename = UserCenterCard::CornerButton(this, kRenamePicture, QStringLiteral("修改别名"));
     m_rename->move(168 - m_rename->width(), 5);
     m_delete->move(163 - 2 * m_delete->width(), 5);
-    for (My_button *button : {m_delete, m_rename}) {
-        // On the cover's top right, over it.
+    // On the cover's top right, over it.
+    for (My_button *button : {m_delete, m_rename})
         button->setObjectName(QStringLiteral("coverBadge"));
-        button->hide();
-        button->raise();
-    }
 
     connect(m_createPic, &Clickable_QLabel::clicked, this, &UserCenterMatGroups_RowItem::slot_this_clicked);
     connect(m_coverArea, &Clickable_QLabel::clicked, this, &UserCenterMatGroups_RowItem::slot_this_clicked);
@@ -122,8 +115,7 @@ UserCenterMatGroups_RowItem::~UserCenterMatGroups_RowItem() = default;
 void UserCenterMatGroups_RowItem::SetItemData(int, const ListItemDataModel &item)
 {
     m_groupId = item.Get_Id();
-    m_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, FILE_LOCAL::kNameChars));
-    m_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
+    UserCenterCard::ShowName(m_name, item.Get_Name(), FILE_LOCAL::kNameChars);
     if (m_groupId == 0) {
         ThisImageCommon::SetLabelPicture(m_createPic, m_createPic->width(), m_createPic->height(), kCreatePicture,
                                          false, true, true, false);

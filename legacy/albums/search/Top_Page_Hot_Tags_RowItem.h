@@ -14,7 +14,7 @@ class Top_Page_Hot_Tags_RowItem : public TagButton_RowItem
 public:
     explicit Top_Page_Hot_Tags_RowItem(QWidget *table);
 
-    void SetData(int id, QString name);
+    void SetData(int id, QString name) override;
 
     int Id() const { return m_key; }
 };

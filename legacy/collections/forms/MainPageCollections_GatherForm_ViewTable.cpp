@@ -1,9 +1,7 @@
 #include "legacy/collections/forms/MainPageCollections_GatherForm_ViewTable.h"
 
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
-#include "legacy/collections/forms/MainPageCollections_GatherForm_RowItem.h"
 #include "shell/UiDriverManager.h"
-#include "widgets/lists/FlowLayout.h"
 #include "widgets/lists/ListLoadGate.h"
 
 MainPageCollections_GatherForm_ViewTable::MainPageCollections_GatherForm_ViewTable(QWidget *form)
@@ -13,9 +11,7 @@ MainPageCollections_GatherForm_ViewTable::MainPageCollections_GatherForm_ViewTab
 
 MainPageCollections_GatherForm_ViewTable::MainPageCollections_GatherForm_ViewTable(QWidget *form,
                                                                                    const QString &newItemName)
-    : Father_Table_Flow_FastReload(form, 3)
-    , m_newItemName(newItemName)
-    , m_form(form)
+    : TagButton_ViewTable(form, newItemName)
 {
 }
 
@@ -31,12 +27,7 @@ MainPageCollections_GatherForm_ViewTable::~MainPageCollections_GatherForm_ViewTa
 
 QList<MainPageCollections_GatherForm_RowItem *> MainPageCollections_GatherForm_ViewTable::Rows() const
 {
-    QList<MainPageCollections_GatherForm_RowItem *> rows;
-    for (QWidget *widget : row_list()) {
-        if (auto *row = qobject_cast<MainPageCollections_GatherForm_RowItem *>(widget))
-            rows << row;
-    }
-    return rows;
+    return RowsOf<MainPageCollections_GatherForm_RowItem>();
 }
 
 void MainPageCollections_GatherForm_ViewTable::load_data(int)
@@ -54,46 +45,7 @@ void MainPageCollections_GatherForm_ViewTable::load_data(int)
             UiDriverManager::ApiCloseLoading();
         }))
         return;
-    apply_if_newest([&] {
-        QMutexLocker lock(&m_albumsMutex);
-        m_albums = albums;
-    });
+    KeepTags(albums);
     if (gate->IsOpen())
         request_reload();
-}
-
-void MainPageCollections_GatherForm_ViewTable::build_rows()
-{
-    clear_rows();
-    bool noAlbum = true;
-    {
-        QMutexLocker lock(&m_albumsMutex);
-        m_albums.prepend(TagItemDataModel(0, m_newItemName));
-        for (const TagItemDataModel &album : qAsConst(m_albums)) {
-            MainPageCollections_GatherForm_RowItem *row = NewRow();
-            flow_layout()->addWidget(row);
-            row->SetData(album.Get_Id(), album.Get_Name());
-            {
-                QMutexLocker rows(&m_rowMutex);
-                m_rows.append(row);
-            }
-            if (m_form)
-                connect(row, SIGNAL(signal_this_clicked(int)), m_form, SLOT(slot_my_item_clicked(int)));
-        }
-        noAlbum = m_albums.size() < 2;
-        // A later build (without a load) starts from the loaded albums again.
-        m_albums.removeFirst();
-    }
-    flow_layout()->addWidget(filler_widget());
-    emit signals_no_result(noAlbum);
-}
-
-void MainPageCollections_GatherForm_ViewTable::slot_view_table_item_clicked(int id)
-{
-    if (id == 0)
-        return;
-    for (MainPageCollections_GatherForm_RowItem *row : Rows()) {
-        if (row->UnChooseIfId(id))
-            return;
-    }
 }

@@ -9,12 +9,7 @@ Tags_GatherForm_ViewTable::Tags_GatherForm_ViewTable(QWidget *form)
 
 QList<Tags_GatherForm_RowItem *> Tags_GatherForm_ViewTable::Rows() const
 {
-    QList<Tags_GatherForm_RowItem *> rows;
-    for (MainPageCollections_GatherForm_RowItem *row : MainPageCollections_GatherForm_ViewTable::Rows()) {
-        if (auto *tag = qobject_cast<Tags_GatherForm_RowItem *>(row))
-            rows << tag;
-    }
-    return rows;
+    return RowsOf<Tags_GatherForm_RowItem>();
 }
 
 MainPageCollections_GatherForm_RowItem *Tags_GatherForm_ViewTable::NewRow()

@@ -2,13 +2,16 @@
 
 #include "widgets/lists/rows/Father_Table_Flow_FastReload_Row.h"
 
+#include <QString>
+
 class MyButtonAlphaBack;
 class QGridLayout;
 
 // One tag of a tag strip as a rounded button whose width follows its text:
-// the hot tags of the album square's top page and the tags of an album are
-// this row, in two sizes. The row keeps a key (a tag id or a position); a
-// click on the button shows it chosen (keys from 1 on) and reports the key.
+// the hot tags of the album square's top page, the cards of the album and tag
+// choosers and the tags of an album are this row, in two sizes. The row keeps
+// a key (a tag id or a position); a click on the button shows it chosen (keys
+// from 1 on) and reports the key.
 class TagButton_RowItem : public Father_Table_Flow_FastReload_Row
 {
     Q_OBJECT
@@ -27,6 +30,8 @@ public:
         bool arrowCursor;
     };
 
+    // The row's key and the button's text (and the width that follows it).
+    virtual void SetData(int key, QString name) = 0;
     // When key is this row's: shown unchosen, true.
     bool UnChooseIfId(int key);
 

@@ -14,7 +14,7 @@ class Tags_Show_RowItem : public TagButton_RowItem
 public:
     explicit Tags_Show_RowItem(QWidget *table);
 
-    void SetData(int position, QString tag);
+    void SetData(int position, QString tag) override;
 
     int Position() const { return m_key; }
 };

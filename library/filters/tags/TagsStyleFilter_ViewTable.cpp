@@ -9,8 +9,7 @@
 #include <string>
 
 TagsStyleFilter_ViewTable::TagsStyleFilter_ViewTable(QWidget *owner, int listKey)
-    : Father_Table_Flow_FastReload(owner, 3)
-    , m_owner(owner)
+    : TagFlow_ViewTable(owner)
     , m_listKey(listKey)
 {
 }
@@ -20,20 +19,9 @@ TagsStyleFilter_ViewTable::~TagsStyleFilter_ViewTable()
     close_loads();
 }
 
-QList<TagItemDataModel> TagsStyleFilter_ViewTable::Tags()
-{
-    QMutexLocker lock(&m_tagsMutex);
-    return m_tags;
-}
-
 QList<TagsStyleFilter_RowItem *> TagsStyleFilter_ViewTable::Rows() const
 {
-    QList<TagsStyleFilter_RowItem *> rows;
-    for (QWidget *widget : row_list()) {
-        if (auto *row = qobject_cast<TagsStyleFilter_RowItem *>(widget))
-            rows << row;
-    }
-    return rows;
+    return RowsOf<TagsStyleFilter_RowItem>();
 }
 
 void TagsStyleFilter_ViewTable::load_data(int listKey)
@@ -50,10 +38,7 @@ void TagsStyleFilter_ViewTable::load_data(int listKey)
                 tags.append(TagItemDataModel(ThisJsonCommon::GetInt(list[i], "id"),
                                              ThisJsonCommon::GetString(list[i], "name")));
         }
-        apply_if_newest([&] {
-            QMutexLocker lock(&m_tagsMutex);
-            m_tags = tags;
-        });
+        KeepTags(tags);
     }
     if (gate->IsOpen())
         request_reload();

@@ -3,6 +3,7 @@
 #include "library/materials/MaterialCentreFixture.h"
 
 #include "library/filters/brands/FoldableTagsFilterBrandMat.h"
+#include "library/filters/foldable/TagsFilterMenuTitle.h"
 #include "library/filters/tags/FoldableTagsFilterStyle.h"
 #include "library/materials/MainPageMatCenter.h"
 #include "library/materials/MainPageMatCenterForBrand.h"
@@ -42,6 +43,19 @@ protected:
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
         QCoreApplication::sendEvent(searcher->Box(), &key);
     }
+    // A page of the class in the owner window, opened as the tab opens it:
+    // the styles (and the first category's brands) are in its lines then.
+    template <class Page>
+    Page *OpenPage()
+    {
+        auto *page = new Page();
+        page->setParent(owner.get());
+        page->resize(1200, 900);
+        owner->show();
+        page->Refresh(true, false);
+        Settle();
+        return page;
+    }
     void Walk(const std::string &path, const std::vector<Step> &steps)
     {
         for (const Step &step : steps) {
@@ -60,13 +74,7 @@ protected:
 
 TEST_F(MaterialCentrePages, OrdinaryPageQueries)
 {
-    auto *page = new MainPageMatCenter();
-    page->setParent(owner.get());
-    page->resize(1200, 900);
-    owner->show();
-    // The styles and the first category's brands are in the lines once loaded.
-    page->Refresh(true, false);
-    Settle();
+    auto *page = OpenPage<MainPageMatCenter>();
     MatCtgFilter *ctg = page->CategoryFilter();
     ASSERT_NE(ctg->CurrentTopLevel(), nullptr);
     const Fields opened = {{"page", "1"}, {"sort", "newest"}, {"ctg", "3"}, {"style", ""}, {"obrand", ""},
@@ -129,6 +137,53 @@ TEST_F(MaterialCentrePages, BrandPageQueries)
     };
     Walk(kBrandPage, steps);
     EXPECT_EQ(Posts(kPage), 0);
+}
+
+// What the two pages do alike and where they differ, through the one refresh,
+// reset and category change they share. The ordinary page: the sort button's
+// reset keeps the category and the brand (its chip hidden), the brands are
+// not fetched again.
+TEST_F(MaterialCentrePages, OrdinaryPageResetKeepsCategoryAndBrand)
+{
+    auto *page = OpenPage<MainPageMatCenter>();
+    const int brands = Posts("/rest/material/api/ctg/3/brand");
+    const std::vector<Step> steps = {
+        {"a style", [&] { page->StyleFilter()->slot_my_item_clicked(2, QStringLiteral("中式")); }, true,
+         {{"style", "2"}}},
+        {"a brand", [&] { page->BrandFilter()->slot_my_item_clicked(7, QStringLiteral("品牌演示")); }, true,
+         {{"style", "2"}, {"obrand", "7"}}},
+        {"a keyword", [&] { Type(page->Searcher(), QStringLiteral("壁纸")); }, false, {}},
+        {"the hottest button", [&] { page->Slot_Btn_Hottest_Clicked(1); }, true,
+         {{"sort", "hotest"}, {"ctg", "3"}, {"style", ""}, {"obrand", "7"}, {"keywords", ""}, {"page", "1"}}},
+    };
+    Walk(kPage, steps);
+    EXPECT_TRUE(page->BrandChip()->isHidden());
+    EXPECT_TRUE(page->StyleChip()->isHidden());
+    EXPECT_EQ(Posts("/rest/material/api/ctg/3/brand"), brands) << "the brands stay the category's";
+}
+
+// The brand page: a category change keeps the space (its chip hidden) and
+// drops style and keyword; the sort button's reset clears the space too.
+TEST_F(MaterialCentrePages, BrandPageKeepsTheSpaceOnlyAtACategoryChange)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInAgain("brand", "brand123"));
+    auto *page = OpenPage<MainPageMatCenterForBrand>();
+    const std::vector<Step> steps = {
+        {"a style", [&] { page->StyleFilter()->slot_my_item_clicked(2, QStringLiteral("中式")); }, true,
+         {{"style", "2"}}},
+        {"a space", [&] { page->SpaceFilter()->slot_my_item_clicked(1, QStringLiteral("客厅")); }, true,
+         {{"style", "2"}, {"space", "1"}}},
+        {"a keyword", [&] { Type(page->Searcher(), QStringLiteral("定制")); }, false, {}},
+        {"a category change", [&] { page->Slot_SceneSpaceFilterChanged(0); }, true,
+         {{"sort", "newest"}, {"style", ""}, {"space", "1"}, {"keywords", ""}}},
+        {"a style again", [&] { page->StyleFilter()->slot_my_item_clicked(2, QStringLiteral("中式")); }, true,
+         {{"style", "2"}, {"space", "1"}}},
+        {"the hottest button", [&] { page->Slot_Btn_Hottest_Clicked(1); }, true,
+         {{"sort", "hotest"}, {"style", ""}, {"space", ""}, {"keywords", ""}, {"page", "1"}}},
+    };
+    Walk(kBrandPage, steps);
+    EXPECT_TRUE(page->SpaceChip()->isHidden());
+    EXPECT_EQ(page->SpaceFilter()->GetChoosedId(), 0);
 }
 
 } // namespace

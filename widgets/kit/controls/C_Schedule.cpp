@@ -6,17 +6,15 @@
 #include <QGridLayout>
 #include <QLabel>
 
-C_Schedule::C_Schedule() : QWidget(nullptr)
+C_Schedule::C_Schedule() : ScheduleBar(nullptr)
 {
     m_percent = new QLabel(QStringLiteral("%"));
     m_percent->setTextFormat(Qt::PlainText);
     setFixedHeight(m_height);
     setFixedWidth(m_trackWidth + m_leftWidth + m_rightWidth);
 
-    m_track = ScheduleBarPieces::BareGrid(this);
-    m_pieces = std::make_unique<ScheduleBarPieces>(this, m_track, QStringLiteral(":/images/"),
-                                                   m_trackWidth + m_leftWidth + m_rightWidth, m_height,
-                                                   m_trackWidth - 6);
+    m_track = BuildPieces(QStringLiteral(":/images/"), m_trackWidth + m_leftWidth + m_rightWidth, m_height,
+                          m_trackWidth - 6);
     m_track->addWidget(m_percent, 0, 3);
     m_track->setColumnStretch(3, 0);
     m_track->setColumnMinimumWidth(3, m_rightWidth);
@@ -24,28 +22,6 @@ C_Schedule::C_Schedule() : QWidget(nullptr)
     ThisWidgetCommon::SetBackgroundPixmap(this, QString(), 0, false);
     setAutoFillBackground(true);
     m_pieces->layer()->setAutoFillBackground(true);
-}
-
-C_Schedule::~C_Schedule() = default;
-
-QWidget *C_Schedule::fillLeft() const
-{
-    return m_pieces->fillLeft();
-}
-
-QWidget *C_Schedule::fillMiddle() const
-{
-    return m_pieces->fillMiddle();
-}
-
-QWidget *C_Schedule::fillRight() const
-{
-    return m_pieces->fillRight();
-}
-
-int C_Schedule::fillMiddleWidth() const
-{
-    return m_pieces->middleWidth();
 }
 
 void C_Schedule::setValue(int value)

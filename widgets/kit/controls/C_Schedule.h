@@ -1,24 +1,22 @@
 #pragma once
 
+#include "widgets/kit/controls/ScheduleBar.h"
+
 #include <QString>
-#include <QWidget>
-#include <memory>
 
 class QGridLayout;
 class QLabel;
-class ScheduleBarPieces;
 
 // A small progress bar of the older kit drawn from pictures: a track of two
 // caps and a stretching middle, a fill of the same kinds laid over it that
 // grows one pixel per unit of the value, and the percentage at the right
 // end. Track width 100 at first: (100 + 18 + 36) x 11.
-class C_Schedule : public QWidget
+class C_Schedule : public ScheduleBar
 {
     Q_OBJECT
 
 public:
     C_Schedule();
-    ~C_Schedule() override;
 
     // Percentage = value x 100 / track width (truncated), shown from 0 to 100.
     void setValue(int value);
@@ -30,10 +28,6 @@ public:
     int trackWidth() const { return m_trackWidth; }
 
     QLabel *percentLabel() const { return m_percent; }
-    QWidget *fillLeft() const;
-    QWidget *fillMiddle() const;
-    QWidget *fillRight() const;
-    int fillMiddleWidth() const;
 
 private:
     int m_leftWidth = 18;
@@ -41,6 +35,5 @@ private:
     int m_trackWidth = 100;
     int m_height = 11;
     QGridLayout *m_track = nullptr;
-    std::unique_ptr<ScheduleBarPieces> m_pieces;
     QLabel *m_percent = nullptr;
 };
