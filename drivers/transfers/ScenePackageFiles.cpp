@@ -160,7 +160,7 @@ QString ScenePackageFiles::FileForDownload(int sceneId, const QString &url, bool
         refusal->clear();
     if (!IsWritableFolder(DownloadFolder())) {
         if (refusal)
-            *refusal = QStringLiteral("下载目录无法写入");
+            *refusal = QStringLiteral("没有写入下载目录的权限");
         return QString();
     }
     const QString name = NameForDownload(sceneId, url, resumes);

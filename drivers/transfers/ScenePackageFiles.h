@@ -41,7 +41,7 @@ public:
 
     // NameForDownload after the check of the download folder itself: "" when
     // the download cannot be written, with *refusal the reason the user reads
-    // ("下载目录无法写入", "下载目录中没有可用的文件名", "场景文件名无效").
+    // ("没有写入下载目录的权限", "下载目录中没有可用的文件名", "场景文件名无效").
     // Every check here is local and comes before anything is paid, reported
     // or announced.
     static QString FileForDownload(int sceneId, const QString &url, bool *resumes, QString *refusal);

@@ -459,7 +459,7 @@ TEST_F(HubNotices, ADownloadTheFolderRefusesIsNeitherPaidNorReportedNorAnnounced
              noRight = std::make_unique<NoWriteRight>(folder);
              EXPECT_TRUE(noRight->isActive());
          },
-         [&](int) { noRight.reset(); }, "传输失败：下载目录无法写入"},
+         [&](int) { noRight.reset(); }, "传输失败：没有写入下载目录的权限"},
     };
     WithSession([&](sim::SessionState &state) {
         sim::SimAccount *demo = state.findById(1001);
