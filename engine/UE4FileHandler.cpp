@@ -268,14 +268,20 @@ bool UE4FileHandler::RemoveSetAsideFolder(const QString &aside)
     mark.close();
     if (lines.isEmpty() || lines.first() != kSetAsideHead)
         return false;
+    bool allGone = true;
     for (int i = 1; i < lines.size(); ++i) {
         const QString name = QFile::decodeName(lines.at(i));
         if (name.isEmpty() || !TransferPaths::IsPlainFileName(name) || name == QLatin1String(kSetAsideMark))
             continue;
         const QString path = aside + QLatin1Char('/') + name;
-        if (ScenePackageFiles::IsPlainFileOnDisk(path) && !QFile::remove(path))
+        if (ScenePackageFiles::IsPlainFileOnDisk(path) && !QFile::remove(path)) {
+            allGone = false;
             LogWarn(QStringLiteral("UE4FileHandler: %1, set aside for removal, could not be removed").arg(path));
+        }
     }
+    // The mark stays with what could not be removed, for the next start.
+    if (!allGone)
+        return true;
     QFile::remove(markPath);
     // Anything else put there stays, and so does the folder then.
     if (::rmdir(folder.constData()) != 0)

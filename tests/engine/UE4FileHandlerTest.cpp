@@ -629,6 +629,18 @@ TEST_F(PackageCleanUpTest, OnlyWhatTheProgramsMarkNamesAsSetAsideIsRemoved)
         }
     }
     EXPECT_EQ(TreeSnapshot(outside), outsideBefore);
+
+    // A package that cannot be removed yet keeps its mark, and goes at a
+    // later start.
+    const QString stuck = root + setAside("scene_12_v1.voqvr", "package");
+    {
+        NoWriteRight locked(stuck);
+        ASSERT_TRUE(locked.isActive());
+        UE4FileHandler::RemoveSetAsidePackages(hub->GetModelDownloadDir());
+    }
+    EXPECT_EQ(TreeOf(stuck), (QStringList{".voq-removing", "scene_12_v1.voqvr"}));
+    UE4FileHandler::RemoveSetAsidePackages(hub->GetModelDownloadDir());
+    EXPECT_FALSE(QFileInfo::exists(stuck));
 }
 
 // ----- First run -----
