@@ -7,6 +7,7 @@
 #include "app/OffThreadJob.h"
 #include "app/ServerConfig.h"
 #include "app/ToolConstants.h"
+#include "app/helpers/ThisSystemCommon.h"
 #include "data/session/UiHub.h"
 #include "data/transfers/paths/ScenePackagePaths.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
@@ -20,16 +21,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QRunnable>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const char kPakSuffix[] = ".pak";
 const char kSuccessText[] = "Everything is Ok";
+// A package being removed is first set aside in a folder of the program's
+// own beside it: "<folder>/.voqvr-removing-XXXXXX", holding the mark
+// ".voq-removing" (its first line kSetAsideHead, then the names set aside).
+const char kSetAsidePrefix[] = ".voqvr-removing-";
+const char kSetAsideMark[] = ".voq-removing";
+const char kSetAsideHead[] = "VOQVR: set aside for removal";
+const qint64 kSetAsideMarkMax = 64 * 1024;
 
 bool IsPakAddress(const QString &url)
 {
@@ -181,39 +193,122 @@ void UE4FileHandler::Report(bool ok)
 
 void UE4FileHandler::RemoveOffThread(const QString &package)
 {
-    // Freeing a package's gigabyte takes the file system a while, which is
-    // not the window's to wait for. The file leaves its name at once, so a
-    // new download of the scene never meets it. A file left under such a
-    // name by a run that ended first goes with the next package's removal.
-    static std::atomic<int> counter{0};
-    const QFileInfo info(package);
-    const QString suffix = info.suffix();
-    const qint64 pid = QCoreApplication::applicationPid();
-    const QString doomed = info.path() + QLatin1Char('/') + info.completeBaseName()
-                           + QStringLiteral(".removing-%1-%2").arg(pid).arg(++counter)
-                           + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-    if (std::rename(QFile::encodeName(package).constData(), QFile::encodeName(doomed).constData()) != 0) {
-        QFile::remove(package);
+    // Freeing a package's gigabyte takes the file system a while, and
+    // renaming on a slow disk may too: neither is the window's to wait for.
+    // The record no longer names the package by the time the worker runs, so
+    // no new download takes it up meanwhile.
+    if (package.isEmpty())
         return;
-    }
-    const QString folder = info.path();
-    OffThreadJob::Pool()->start(QRunnable::create([doomed, folder, pid] {
-        QFile::remove(doomed);
-        RemoveEarlierRunsLeftovers(folder, pid);
+    OffThreadJob::Pool()->start(QRunnable::create([package] {
+        ThisSystemCommon::RunCaught("UE4FileHandler::RemoveOffThread", [&] { RemovePackage(package); });
     }));
 }
 
-void UE4FileHandler::RemoveEarlierRunsLeftovers(const QString &folder, qint64 pid)
+void UE4FileHandler::RemovePackage(const QString &package)
 {
-    // Only names this removal makes, of another process: this run's own are
-    // each being removed by their own job.
-    static const QRegularExpression doomedName(QStringLiteral("\\.removing-(\\d+)-\\d+(\\.[^.]*)?$"));
-    const QFileInfoList entries = QDir(folder).entryInfoList({QStringLiteral("*.removing-*")}, QDir::Files | QDir::Hidden);
-    for (const QFileInfo &entry : entries) {
-        const QRegularExpressionMatch match = doomedName.match(entry.fileName());
-        if (match.hasMatch() && match.captured(1).toLongLong() != pid && !entry.isSymLink())
-            QFile::remove(entry.absoluteFilePath());
+    // A link or folder of the user's under the package's name is not the package.
+    if (!ScenePackageFiles::IsPlainFileOnDisk(package))
+        return;
+    const QFileInfo info(package);
+    const QString folder = info.path();
+    // Set aside first, in a folder made new for it whose mark names it: a
+    // removal that does not get through is finished at the next start, from
+    // the mark, and nothing else ever is.
+    const QString aside = MakeSetAsideFolder(folder, info.fileName());
+    if (aside.isEmpty()
+        || std::rename(QFile::encodeName(package).constData(),
+                       QFile::encodeName(aside + QLatin1Char('/') + info.fileName()).constData()) != 0) {
+        if (!TransferPaths::RemoveFileInside(folder, package))
+            LogWarn(QStringLiteral("UE4FileHandler::RemovePackage: %1 could not be removed").arg(package));
     }
+    if (!aside.isEmpty())
+        RemoveSetAsideFolder(aside);
+}
+
+QString UE4FileHandler::MakeSetAsideFolder(const QString &folder, const QString &fileName)
+{
+    if (!TransferPaths::IsPlainFileName(fileName) || fileName == QLatin1String(kSetAsideMark))
+        return QString();
+    // mkdtemp makes the folder new, readable by the program's user alone:
+    // no folder that was there before is ever taken for it.
+    QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kSetAsidePrefix) + "XXXXXX");
+    if (!::mkdtemp(path.data()))
+        return QString();
+    const QString made = QFile::decodeName(path);
+    const QByteArray mark = QFile::encodeName(made + QLatin1Char('/') + QLatin1String(kSetAsideMark));
+    // The name as the disk has it, as it is read back.
+    const QByteArray text = QByteArray(kSetAsideHead) + '\n' + QFile::encodeName(fileName) + '\n';
+    const int fd = ::open(mark.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const bool written = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    if (fd >= 0)
+        ::close(fd);
+    if (!written) {
+        ::unlink(mark.constData());
+        ::rmdir(path.constData());
+        return QString();
+    }
+    return made;
+}
+
+bool UE4FileHandler::RemoveSetAsideFolder(const QString &aside)
+{
+    struct stat info;
+    const QByteArray folder = QFile::encodeName(aside);
+    if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    // The mark: a file (not a link) the program wrote, its first line the
+    // program's own, then the names of the files it set aside there.
+    const QString markPath = aside + QLatin1Char('/') + QLatin1String(kSetAsideMark);
+    if (!ScenePackageFiles::IsPlainFileOnDisk(markPath))
+        return false;
+    QFile mark(markPath);
+    if (!mark.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = mark.read(kSetAsideMarkMax).split('\n');
+    mark.close();
+    if (lines.isEmpty() || lines.first() != kSetAsideHead)
+        return false;
+    bool allGone = true;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QString name = QFile::decodeName(lines.at(i));
+        if (name.isEmpty() || !TransferPaths::IsPlainFileName(name) || name == QLatin1String(kSetAsideMark))
+            continue;
+        const QString path = aside + QLatin1Char('/') + name;
+        if (ScenePackageFiles::IsPlainFileOnDisk(path) && !QFile::remove(path)) {
+            allGone = false;
+            LogWarn(QStringLiteral("UE4FileHandler: %1, set aside for removal, could not be removed").arg(path));
+        }
+    }
+    // The mark stays with what could not be removed, for the next start.
+    if (!allGone)
+        return true;
+    QFile::remove(markPath);
+    // Anything else put there stays, and so does the folder then.
+    if (::rmdir(folder.constData()) != 0)
+        LogWarn(QStringLiteral("UE4FileHandler: %1 holds files the program did not set aside; left").arg(aside));
+    return true;
+}
+
+void UE4FileHandler::RemoveSetAsidePackages(const QString &folder)
+{
+    // Only a folder holding the program's mark is its own: a name that
+    // merely looks like one is the user's and stays.
+    const QFileInfoList entries = QDir(folder).entryInfoList({QLatin1String(kSetAsidePrefix) + QLatin1Char('*')},
+                                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (!RemoveSetAsideFolder(entry.absoluteFilePath()))
+            LogInfo(QStringLiteral("UE4FileHandler: %1 holds no mark of the program's; left as it is")
+                        .arg(entry.absoluteFilePath()));
+    }
+}
+
+void UE4FileHandler::RemoveSetAsidePackagesOffThread(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    OffThreadJob::Pool()->start(QRunnable::create([folder] {
+        ThisSystemCommon::RunCaught("UE4FileHandler::RemoveSetAsidePackages", [&] { RemoveSetAsidePackages(folder); });
+    }));
 }
 
 QString UE4FileHandler::CachedPackageUrl(int sceneId)

@@ -56,11 +56,28 @@ public:
     static QString CachedPackageUrl(int sceneId);
     static void AfterInstall(int sceneId, const QString &url, bool ok, const InstallFailure &failure,
                              const QString &trace);
-    // Removes a downloaded package on a pool thread (the name goes at once).
+    // Removes a downloaded package on a pool thread (RemovePackage); this
+    // thread touches no file for it.
     static void RemoveOffThread(const QString &package);
-    // Removes from folder the packages that a run other than pid's left while
-    // removing them (its end came first).
-    static void RemoveEarlierRunsLeftovers(const QString &folder, qint64 pid);
+    // Removes the package when it is a file (a link or folder under its name
+    // is left): first set aside in a folder made new beside it
+    // (".voqvr-removing-XXXXXX") whose mark (".voq-removing") names it, then
+    // removed with the mark and the folder. A removal that does not get
+    // through leaves the marked folder for RemoveSetAsidePackages.
+    static void RemovePackage(const QString &package);
+    // Removes what the marked folders of the program's own in folder name,
+    // their marks, and the folders when nothing else is in them: what an
+    // earlier run set aside and did not get to remove. A folder without the
+    // mark, and any file merely named like something set aside, stays. The
+    // sign-in runs it for the download folder on a pool thread.
+    static void RemoveSetAsidePackages(const QString &folder);
+    static void RemoveSetAsidePackagesOffThread(const QString &folder);
+    // The folder RemovePackage sets a file aside in, made new in folder with
+    // its mark naming fileName; "" when it could not be made.
+    static QString MakeSetAsideFolder(const QString &folder, const QString &fileName);
+    // Clears one such folder; false when it is no folder with the program's
+    // mark (nothing is touched then).
+    static bool RemoveSetAsideFolder(const QString &aside);
 
 signals:
     void Signal_FinishSceneInstall(int id, bool ret);
@@ -92,7 +109,8 @@ private:
 // (ScenePackagePaths::InstalledPath) as a regular file.
 bool IsScenePackageInstalled(const QString &url);
 
-// After each login: UpdateEngineToLocal, then DeleteUnusedScenePackages.
+// After each login: UpdateEngineToLocal, DeleteUnusedScenePackages, then
+// UE4FileHandler::RemoveSetAsidePackages on a pool thread.
 void CheckAndUpdateUE4Engine();
 // Copies the program folder's engine into the download folder when the
 // installed player executable is missing or its modification time differs

@@ -88,6 +88,8 @@ void CheckAndUpdateUE4Engine()
 {
     UpdateEngineToLocal();
     DeleteUnusedScenePackages();
+    // What an earlier run set aside for removal and did not get to remove.
+    UE4FileHandler::RemoveSetAsidePackagesOffThread(UiHub::Instance()->GetModelDownloadDir());
 }
 
 void UpdateEngineToLocal()

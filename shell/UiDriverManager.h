@@ -458,8 +458,11 @@ public slots:
     // Deletes a downloaded scene's package and, when no loaded-scene row of
     // any user still names the address, its installed .pak. A file name that
     // is not plain deletes nothing. The downloaded package goes only when the
-    // scene's record names it as the program's (ScenePackageFiles); without
-    // a scene id no downloaded file is the program's.
+    // scene's record names it as the program's (ScenePackageFiles) and it is
+    // a file (not a link or folder of the user's); without a scene id no
+    // downloaded file is the program's. The call asks and returns: a pool
+    // worker removes the files, and the record forgets the package (and a
+    // failure is logged) on this thread once the worker has reported.
     void DeleteLoadedSceneFile(QString _url);
     void DeleteLoadedSceneFile(int sceneId, QString _url);
     // When the scene's package was kept from a failed install and is whole:
@@ -591,6 +594,22 @@ private:
     bool PayBeforeDownload(int id, const QString &sceneName, double price, QString &message);
     // "充值" opens the top-up form.
     void ShowRechargeBox(const QString &reply);
+    // Whether the scene player holds the address's .pak and no delete is
+    // removing it.
+    bool IsPackageInstalledNow(const QString &url) const;
+    // The local checks of a scene download that can refuse it, before
+    // anything is paid, reported or announced: a name of its own free in the
+    // download folder and a folder that can be written
+    // (ScenePackageFiles::FileForDownload). True, with the log line and the
+    // notice "传输失败：" and the reason, when it is refused.
+    bool RefusedSceneDownload(int sceneId, const QString &url);
+    // Slot_DownloadSceneFile, true when the transfer started (or the package
+    // is installed and the scene finished at once); false, with the notice,
+    // when the download folder refused it.
+    bool StartSceneDownload(int _id, const QString &_skp_url, qint64 startPoint, qint64 endPoint);
+    // Slot_ReDownloadSceneFile, true when it started (an install of the kept
+    // package counts).
+    bool ResumeSceneDownload(int sceneId, const QString &url);
     // The bytes of the scene's own partial package in the download folder:
     // the file its unfinished record names (0 when none).
     qint64 PartialPackageSize(int sceneId, const QString &url) const;
@@ -650,6 +669,9 @@ private:
     // Scene downloads deleted while a worker still wrote them, with their
     // package address: the part goes when the download has ended.
     QMap<int, QString> m_deletedDownloads;
+    // Installed .pak files a delete's worker is removing (how many deletes
+    // of each): no longer counted as installed by a download started meanwhile.
+    QMap<QString, int> m_removingPaks;
     // The news window and the push toast, made on first use and kept.
     QPointer<QWidget> m_hotNews;
     QPointer<QWidget> m_pushToast;

@@ -3,6 +3,7 @@
 #include "shell/UiDriverManager.h"
 
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
@@ -32,6 +33,25 @@ const int kMaxSceneDownloads = 8;
 const int kTransferPaused = 5;  // a transfer record's result: paused by the user or the logout
 const char kDownloadTitle[] = "下载场景";
 const char kPaymentFailed[] = "远程错误-下载验证失败";
+
+// What a delete's worker did with a file: none there (or not the
+// program's: a link or folder of the user's under its name), removed, or
+// failed to remove.
+enum class RemovedFile { None, Gone, Failed };
+
+// The worker's part of removing a file of the program's inside folder.
+RemovedFile RemoveOwnFile(const QString &folder, const QString &path)
+{
+    if (!ScenePackageFiles::IsPlainFileOnDisk(path))
+        return RemovedFile::None;
+    return TransferPaths::RemoveFileInside(folder, path) ? RemovedFile::Gone : RemovedFile::Failed;
+}
+
+struct DeleteOutcome
+{
+    RemovedFile pak = RemovedFile::None;
+    RemovedFile package = RemovedFile::None;
+};
 
 // A box of 400 x 240 with one line; the answer is not needed.
 void TellInBox(const QString &text)
@@ -126,15 +146,45 @@ void UiDriverManager::Slot_DownloadScene(int p_id_, QString file_url_, QString s
         TellInBox(QStringLiteral("亲，[%1]的场景文件名无效，无法下载。").arg(sceneName));
         return;
     }
+    // So is a download the folder cannot take (no room for a name of its
+    // own, a folder that cannot be written): nothing is paid, reported or
+    // announced for it, and the notice says only why.
+    if (RefusedSceneDownload(p_id_, file_url_))
+        return;
     if (price > 0 && !PayBeforeDownload(p_id_, sceneName, price, message))
         return;
 
-    if (startPoint < 0 && unfinished.contains(p_id_))
-        Slot_ReDownloadSceneFile(p_id_, file_url_, PartialPackageSize(p_id_, file_url_));
-    else
-        Slot_DownloadSceneFile(p_id_, file_url_, startPoint, endPoint);
+    // The checks ran again as it starts (a box may have been open meanwhile):
+    // a download that did not start is neither announced nor reported.
+    const bool started = startPoint < 0 && unfinished.contains(p_id_)
+                             ? ResumeSceneDownload(p_id_, file_url_)
+                             : StartSceneDownload(p_id_, file_url_, startPoint, endPoint);
+    if (!started)
+        return;
     Slot_show_msg_notice(message, true);
     Slot_Upload_Record(1, p_id_, 1);
+}
+
+bool UiDriverManager::IsPackageInstalledNow(const QString &url) const
+{
+    return MMSCMibSingleton<UE4_Caller>::instance()->IsScenePackageInstalled(url)
+           && !m_removingPaks.contains(ScenePlayerPaths::InstalledPackage(GetModelDownloadDir(), url));
+}
+
+bool UiDriverManager::RefusedSceneDownload(int sceneId, const QString &url)
+{
+    // An installed package is not downloaded: no file is written for it.
+    if (IsPackageInstalledNow(url))
+        return false;
+    QString refusal;
+    bool resumes = false;
+    if (!ScenePackageFiles::FileForDownload(sceneId, url, &resumes, &refusal).isEmpty()
+        || ScenePackagePaths::FileName(url).isEmpty())
+        return false;
+    LogWarn(QStringLiteral("UiDriverManager: refused the download of scene %1: %2 (%3)")
+                .arg(QString::number(sceneId), refusal, GetModelDownloadDir()));
+    Slot_show_msg_notice(QStringLiteral("传输失败：") + refusal, false);
+    return true;
 }
 
 bool UiDriverManager::PayBeforeDownload(int id, const QString &sceneName, double price, QString &message)
@@ -220,12 +270,17 @@ void UiDriverManager::Slot_ReDownloadSceneFile(int _id, QString _skp_url, qint64
     // a crash's last second) or, after the machine went down, run ahead of
     // it; a resume beyond the file's end would leave a hole in the package.
     Q_UNUSED(loaded_size);
-    if (InstallKeptScenePackage(_id, _skp_url))
-        return;
-    const qint64 kept = PartialPackageSize(_id, _skp_url);
+    ResumeSceneDownload(_id, _skp_url);
+}
+
+bool UiDriverManager::ResumeSceneDownload(int sceneId, const QString &url)
+{
+    if (InstallKeptScenePackage(sceneId, url))
+        return true;
+    const qint64 kept = PartialPackageSize(sceneId, url);
     // The last 1000 bytes are fetched again.
     const qint64 start = kept > 1001 ? kept - 1000 : -1;
-    Slot_DownloadSceneFile(_id, _skp_url, start, -1);
+    return StartSceneDownload(sceneId, url, start, -1);
 }
 
 void UiDriverManager::ResumeSceneDownloads(const QList<int> &sceneIds)
@@ -238,7 +293,9 @@ void UiDriverManager::ResumeSceneDownloads(const QList<int> &sceneIds)
             continue;
         }
         cache->AddLoadingModelFile(id);
-        Slot_ReDownloadSceneFile(id, url, PartialPackageSize(id, url));
+        // One the folder cannot take is not downloading: the notice said why.
+        if (!ResumeSceneDownload(id, url))
+            cache->RemoveLoadingModelFile(id);
     }
 }
 
@@ -273,37 +330,64 @@ void UiDriverManager::DeleteLoadedSceneFile(int sceneId, QString _url)
     bool inUse = false;
     for (auto it = scenes.cbegin(); it != scenes.cend() && !inUse; ++it)
         inUse = QString::fromStdString(it.value().GetJson()).contains(_url, Qt::CaseInsensitive);
-    if (!inUse) {
-        const QString pak = ScenePlayerPaths::InstalledPackage(GetModelDownloadDir(), _url);
-        if (!TransferPaths::RemoveFileInside(GetUE4SceneDirInEngineDir(), pak))
-            LogWarn(QStringLiteral("SceneLoadedListView_RowItem::slot_btn_operation_delete_clicked():_url_file_name:"
-                                   "delete fail-%1").arg(pak));
-    }
+    const QString sceneDir = GetUE4SceneDirInEngineDir();
+    const QString folder = GetModelDownloadDir();
+    const QString pak = inUse ? QString() : ScenePlayerPaths::InstalledPackage(folder, _url);
     // Only a downloaded package the scene's record names is the program's.
     const QString package = sceneId > 0 ? ScenePackageFiles::OwnPath(sceneId, _url) : QString();
-    if (package.isEmpty() || !QFileInfo::exists(package))
+    if (pak.isEmpty() && package.isEmpty())
         return;
-    if (!TransferPaths::RemoveFileInside(GetModelDownloadDir(), package))
-        LogWarn(QStringLiteral("SceneLoadedListView_RowItem::slot_btn_operation_delete_clicked():_url_down_file_name:"
-                               "delete fail-%1").arg(package));
-    else
-        MMSCMibSingleton<TransferHistory_DataDriver>::instance()->ForgetScenePackage(sceneId, package);
+    // Freeing a package's gigabytes is the disk's work, not the window's: a
+    // worker removes both files, and the record forgets the package once
+    // it is gone.
+    if (!pak.isEmpty())
+        ++m_removingPaks[pak];
+    OffThreadJob::Run(
+        this,
+        [sceneDir, pak, folder, package] {
+            DeleteOutcome outcome;
+            // The scene folder is the player's, filled by the program alone.
+            if (!pak.isEmpty() && TransferPaths::IsTaken(pak))
+                outcome.pak = TransferPaths::RemoveFileInside(sceneDir, pak) ? RemovedFile::Gone : RemovedFile::Failed;
+            if (!package.isEmpty())
+                outcome.package = RemoveOwnFile(folder, package);
+            return outcome;
+        },
+        [this, sceneId, pak, package](const DeleteOutcome &outcome) {
+            if (!pak.isEmpty() && --m_removingPaks[pak] <= 0)
+                m_removingPaks.remove(pak);
+            if (outcome.pak == RemovedFile::Failed)
+                LogWarn(QStringLiteral("SceneLoadedListView_RowItem::slot_btn_operation_delete_clicked():_url_file_name:"
+                                       "delete fail-%1").arg(pak));
+            if (outcome.package == RemovedFile::Failed)
+                LogWarn(QStringLiteral("SceneLoadedListView_RowItem::slot_btn_operation_delete_clicked():"
+                                       "_url_down_file_name:delete fail-%1").arg(package));
+            else if (outcome.package == RemovedFile::Gone)
+                MMSCMibSingleton<TransferHistory_DataDriver>::instance()->ForgetScenePackage(sceneId, package);
+        });
 }
 
 void UiDriverManager::Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 startPoint, qint64 endPoint)
 {
+    StartSceneDownload(_id, _skp_url, startPoint, endPoint);
+}
+
+bool UiDriverManager::StartSceneDownload(int _id, const QString &_skp_url, qint64 startPoint, qint64 endPoint)
+{
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
-    const bool installed = MMSCMibSingleton<UE4_Caller>::instance()->IsScenePackageInstalled(_skp_url);
+    const bool installed = IsPackageInstalledNow(_skp_url);
     if (!installed) {
         // The file the download writes is chosen before it starts: the
         // program's own partial file goes on, and a new download never
         // takes the name of a file that is not the program's.
         bool resumes = false;
-        const QString file = ScenePackageFiles::NameForDownload(_id, _skp_url, &resumes);
+        QString refusal;
+        const QString file = ScenePackageFiles::FileForDownload(_id, _skp_url, &resumes, &refusal);
         if (file.isEmpty() && !ScenePackagePaths::FileName(_skp_url).isEmpty()) {
-            LogWarn(QStringLiteral("UiDriverManager::Slot_DownloadSceneFile: no free file name for scene %1").arg(_id));
-            Slot_show_msg_notice(QStringLiteral("传输失败：下载目录中没有可用的文件名"), false);
-            return;
+            LogWarn(QStringLiteral("UiDriverManager::Slot_DownloadSceneFile: scene %1 not downloaded: %2 (%3)")
+                        .arg(QString::number(_id), refusal, GetModelDownloadDir()));
+            Slot_show_msg_notice(QStringLiteral("传输失败：") + refusal, false);
+            return false;
         }
         if (!resumes)
             startPoint = -1;
@@ -324,6 +408,7 @@ void UiDriverManager::Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 s
     }
     if (installed)
         Slot_SkpFile_Finishedloading(_id, true);
+    return true;
 }
 
 void UiDriverManager::Slot_SkpFile_Finishedloading(int _id, bool _is_result_ok)
@@ -390,10 +475,15 @@ void UiDriverManager::RemoveUnusedPartialPackage(int sceneId, const QString &url
                 m_deletedDownloads.insert(sceneId, url);
                 return;
             }
-            if (!TransferPaths::RemoveFileInside(folder, package))
-                LogWarn(QStringLiteral("UiDriverManager::RemoveUnusedPartialPackage: delete fail-%1").arg(package));
-            else
-                MMSCMibSingleton<TransferHistory_DataDriver>::instance()->ForgetScenePackage(sceneId, package);
+            // Removed by a worker; the record forgets the file once it is gone.
+            OffThreadJob::Run(
+                this, [folder, package] { return RemoveOwnFile(folder, package); },
+                [sceneId, package](RemovedFile removed) {
+                    if (removed == RemovedFile::Failed)
+                        LogWarn(QStringLiteral("UiDriverManager::RemoveUnusedPartialPackage: delete fail-%1").arg(package));
+                    else if (removed == RemovedFile::Gone)
+                        MMSCMibSingleton<TransferHistory_DataDriver>::instance()->ForgetScenePackage(sceneId, package);
+                });
         });
 }
 

@@ -7,6 +7,10 @@
 #   - a file of the user's under a package's name in the download folder:
 #     the download writes "name (1).voqvr" beside it, the scene installs and
 #     opens from that, and the user's file stays byte for byte;
+#   - every name of a paid scene's package ("name.voqvr" and "name (1)" ..
+#     "name (99)") a file of the user's: 下载 shows only "传输失败：下载目录中
+#     没有可用的文件名"; nothing is asked of the stand-in's purchase or report
+#     routes, nothing says "开始下载", and the user's files stay byte for byte;
 #   - a package the stand-in serves broken once: the install fails, its record
 #     reads failed with "场景包已损坏", the card offers "下载" again, and the
 #     second download installs and opens it;
@@ -156,6 +160,40 @@ xs_received /static/scenes/scene_31_v1.voqvr | grep -q '"range":"bytes=' &&
   fail "scene 31 was asked for by byte range: the user's file was taken up"
 step "scene 31 downloaded as scene_31_v1 (1).voqvr and installed; the user's scene_31_v1.voqvr stayed as it was"
 open_and_check 1 1 31 "scene_31_v1.pak"
+
+# ----- 1c. every name of a paid scene's package the user's: refused, nothing paid or reported -----
+# Scene 2 (20 points) on the card at column 1, row 0; the package's name and
+# "name (1)" .. "name (99)" are files of the user's in the download folder.
+refused_name_case() {
+  local n f sums before_pay before_report before_started
+  for n in $(seq 0 99); do
+    if [ "$n" = 0 ]; then f="$dl/scene_2_v1.voqvr"; else f="$dl/scene_2_v1 ($n).voqvr"; fi
+    head -c $((1000 + n)) /dev/urandom > "$f"
+  done
+  sums="$work/users-scene_2.sha256"
+  (cd "$dl" && sha256sum scene_2_v1*.voqvr) > "$sums"
+  before_pay="$(xs_count_of /legacy/pay/nimbrelPay)"
+  before_report="$(xs_count_of /room/api/room/sceneDownload)"
+  before_started="$(app_log | grep -c 'notice|开始下载' || true)"
+  download_card 1 0 2
+  refused_told() { app_log | grep -q 'notice|传输失败：下载目录中没有可用的文件名'; }
+  xs_wait_for 50 "no notice told that scene 2 has no free name in the download folder" refused_told
+  shot "$out/01c-refused-2.png" $(xs_main_box)
+  # The task queue sends a report within a second; give it three.
+  sleep 3
+  [ "$(xs_count_of /legacy/pay/nimbrelPay)" = "$before_pay" ] || fail "the refused download of scene 2 asked the purchase route"
+  [ "$(xs_count_of /room/api/room/sceneDownload)" = "$before_report" ] ||
+    fail "the refused download of scene 2 was reported (room/sceneDownload)"
+  [ "$(app_log | grep -c 'notice|开始下载' || true)" = "$before_started" ] ||
+    fail "the refused download of scene 2 was announced (开始下载)"
+  [ "$(sql "select count(*) from my_transfer_history where id=2 and uid=1001")" = 0 ] ||
+    fail "the refused download of scene 2 left a transfer record"
+  (cd "$dl" && sha256sum --quiet -c "$sums") || fail "the user's files named as scene 2's package changed"
+  [ "$(cd "$dl" && ls -d scene_2_v1*.voqvr | wc -l)" = 100 ] || fail "a file of scene 2's package's name was added"
+  step "下载 on paid scene 2 with its package's name and (1)..(99) the user's: 传输失败：下载目录中没有可用的文件名, no purchase, no report, no 开始下载, the user's 100 files as they were ($out/01c-refused-2.png)"
+  (cd "$dl" && rm -f scene_2_v1*.voqvr)
+}
+refused_name_case
 
 # ----- 2. a broken package, then the whole one from the same card -----
 download_card 4 1 43

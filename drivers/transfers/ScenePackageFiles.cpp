@@ -7,10 +7,16 @@
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "platform/archives/InstallFailure.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,13 +120,61 @@ QString ScenePackageFiles::NameForDownload(int sceneId, const QString &url, bool
     const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
     for (int n = 0; n <= kMaxNumber; ++n) {
         const QString name = n == 0 ? plain : TransferPaths::NumberedName(info.completeBaseName(), suffix, n);
-        const QString path = TransferPaths::JoinInside(folder, name);
-        if (path.isEmpty())
+        if (TransferPaths::JoinInsideAsText(folder, name).isEmpty())
             return QString();
-        if (!held.contains(name) && !TransferPaths::IsTaken(path))
+        // A link of the user's that leads out of the folder takes its name
+        // like any entry of theirs: the next number is tried, the link and
+        // what it points to stay as they are.
+        const QString path = TransferPaths::JoinInside(folder, name);
+        if (!path.isEmpty() && !held.contains(name) && !TransferPaths::IsTaken(path))
             return name;
     }
     return QString();
+}
+
+bool ScenePackageFiles::IsWritableFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    // The folder, or the nearest level of it that is there: the download
+    // makes the levels that are missing.
+    QString level = QDir::cleanPath(QDir(folder).absolutePath());
+    QFileInfo info(level);
+    while (!info.exists() && !info.isSymLink()) {
+        const QString parent = info.absolutePath();
+        if (parent == level)
+            return false;
+        level = parent;
+        info = QFileInfo(level);
+    }
+    // Judged with the program's own rights as they are now.
+    return info.isDir()
+           && ::faccessat(AT_FDCWD, QFile::encodeName(level).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+QString ScenePackageFiles::FileForDownload(int sceneId, const QString &url, bool *resumes, QString *refusal)
+{
+    if (resumes)
+        *resumes = false;
+    if (refusal)
+        refusal->clear();
+    if (!IsWritableFolder(DownloadFolder())) {
+        if (refusal)
+            *refusal = QStringLiteral("没有写入下载目录的权限");
+        return QString();
+    }
+    const QString name = NameForDownload(sceneId, url, resumes);
+    if (name.isEmpty() && refusal)
+        *refusal = ScenePackagePaths::FileName(url).isEmpty() ? QStringLiteral("场景文件名无效")
+                                                              : QStringLiteral("下载目录中没有可用的文件名");
+    return name;
+}
+
+bool ScenePackageFiles::IsPlainFileOnDisk(const QString &path)
+{
+    // lstat: a link is never followed to the file it names.
+    struct stat info;
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 QString ScenePackageFiles::KeptPackageOf(const TransferDataModel &record, const QString &url)

@@ -34,9 +34,24 @@ public:
     // (an unfinished record naming a name of this address, its file there)
     // keeps its file, and *resumes is set. A new one takes the address's own name when nothing is
     // there, else the first free "name (n)" (n from 1; a file, folder or link
-    // of that name, or a name another unfinished download holds, is taken).
+    // of that name, a link leading out of the folder among them, or a name
+    // another unfinished download holds, is taken).
     // "" when the address names no plain file or no name is free.
     static QString NameForDownload(int sceneId, const QString &url, bool *resumes);
+
+    // NameForDownload after the check of the download folder itself: "" when
+    // the download cannot be written, with *refusal the reason the user reads
+    // ("没有写入下载目录的权限", "下载目录中没有可用的文件名", "场景文件名无效").
+    // Every check here is local and comes before anything is paid, reported
+    // or announced.
+    static QString FileForDownload(int sceneId, const QString &url, bool *resumes, QString *refusal);
+    // Whether the program may write into folder: it is a folder (a link to
+    // one counts) or, when it is not there yet, the nearest level of it that
+    // is there is one, and the program's rights let it make files there.
+    static bool IsWritableFolder(const QString &folder);
+    // Whether path is a regular file on disk, judged without following a
+    // link: a link under a name a record gives is the user's, not the package.
+    static bool IsPlainFileOnDisk(const QString &path);
 
     // Whether fileName is the address's own name or a numbered one of it.
     static bool IsNameOf(const QString &fileName, const QString &url);

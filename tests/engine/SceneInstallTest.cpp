@@ -75,7 +75,8 @@ TEST_F(SceneInstallTest, AFinishedDownloadIsInstalledAndItsPackageRemoved)
     EXPECT_FALSE(caller->IsSceneInstalling(32));
     EXPECT_TRUE(caller->IsScenePackageInstalled(good));
     EXPECT_FALSE(caller->IsScenePackageInstalled(bad));
-    // Installed or not, the downloaded package goes.
+    // Installed or not, the downloaded package goes (on a pool thread).
+    OffThreadJob::WaitForAll();
     EXPECT_FALSE(QFileInfo::exists(root + "scene_31_v1.voqvr"));
     EXPECT_FALSE(QFileInfo::exists(root + "scene_32_v1.voqvr"));
     EXPECT_EQ(reloads.filter("SceneLoadedListView"), (QStringList{"SceneLoadedListView=", "SceneLoadedListView="}));
@@ -87,24 +88,32 @@ TEST_F(SceneInstallTest, AFinishedDownloadIsInstalledAndItsPackageRemoved)
     EXPECT_TRUE(bubbles.isEmpty());
 }
 
-TEST_F(SceneInstallTest, AnInstalledPackageGoesOffTheWindowsThreadWithWhatAnEarlierRunLeftRemoving)
+// The installed package goes on a pool thread, set aside first in a folder of
+// the program's own that goes with it. Files of the user's that are merely
+// named like what a removal once set aside ("<name>.removing-<number>-<n>")
+// stay as they are, whatever number they hold.
+TEST_F(SceneInstallTest, AnInstalledPackageGoesOffTheWindowsThreadAndFilesNamedLikeLeftoversStay)
 {
-    // An earlier run ended while it removed a package; files of other names stay.
     const QString other = QString::number(QCoreApplication::applicationPid() + 1);
-    const QStringList left{"scene_7_v1.removing-" + other + "-3.voqvr", "scene_8_v1.removing-" + other + "-4"};
-    const QStringList kept{"notes.removing-draft.voqvr", "scene_9_v1.voqvr"};
-    for (const QString &name : left + kept)
-        WriteBytes(root + name, QByteArray(100, 'x'));
+    const QStringList users{"scene_7_v1.removing-" + other + "-3.voqvr", "scene_8_v1.removing-" + other + "-4",
+                            "notes.removing-draft.voqvr", "plan.removing-2024-12.txt",
+                            "scene_31_v1.removing-1-1.voqvr", "scene_9_v1.voqvr"};
+    QStringList before;
+    for (const QString &name : users) {
+        WriteBytes(root + name, "the user's " + name.toUtf8());
+        before << TreeSnapshot(root + name);
+    }
     DownloadedPackage(34);
     emit hub->signals_ItemDownloadFinished(34, true);
     ASSERT_TRUE(WaitUntil([&] { return ends.size() == 1; }));
     EXPECT_EQ(ends.front(), qMakePair(34, true));
-    // The package left its name at once; its removal runs on a pool thread.
-    EXPECT_FALSE(QFileInfo::exists(root + "scene_34_v1.voqvr"));
     OffThreadJob::WaitForAll();
-    EXPECT_TRUE(QDir(root).entryList({"*.removing-*-*"}, QDir::Files).isEmpty());
-    for (const QString &name : kept)
-        EXPECT_TRUE(QFileInfo::exists(root + name)) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root + "scene_34_v1.voqvr"));
+    EXPECT_TRUE(QDir(root).entryList({".voqvr-removing-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    QStringList after;
+    for (const QString &name : users)
+        after << TreeSnapshot(root + name);
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(SceneInstallTest, AMissingPackageFailsWithoutMakingAFile)

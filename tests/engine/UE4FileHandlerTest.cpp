@@ -1,6 +1,7 @@
 // Scene package installation, the engine copy and the package clean-up, over a
 // real store, real 7z packages and the real 7-Zip program in a temporary HOME.
 #include "app/AppPaths.h"
+#include "app/OffThreadJob.h"
 #include "app/ServerConfig.h"
 #include "data/records/ItemDataModel.h"
 #include "data/records/TransferDataModel.h"
@@ -514,6 +515,132 @@ TEST_F(PackageCleanUpTest, AnUnreadableSceneTextStopsTheCleanUp)
     DeleteUnusedScenePackages();
     EXPECT_TRUE(QFileInfo::exists(root + "scene_9021.voqvr"));
     EXPECT_TRUE(QFileInfo::exists(root + "orphan.voqvr"));
+}
+
+// What a removal set aside and did not get to remove goes at the next sign-in
+// by the mark the program wrote, and by nothing else: an entry merely named
+// like one (or like the older ".removing-<pid>-<n>" names) stays whole, and a
+// link is never followed.
+TEST_F(PackageCleanUpTest, OnlyWhatTheProgramsMarkNamesAsSetAsideIsRemoved)
+{
+    const QString outside = home.path() + "/outside/";
+    WriteBytes(outside + "notes.txt", "the user's notes outside");
+    const auto setAside = [this](const QString &name, const QByteArray &bytes) {
+        const QString aside = UE4FileHandler::MakeSetAsideFolder(QDir::cleanPath(root), name);
+        EXPECT_TRUE(aside.startsWith(root + ".voqvr-removing-")) << aside.toStdString();
+        if (!bytes.isNull())
+            WriteBytes(aside + "/" + name, bytes);
+        return QFileInfo(aside).fileName();
+    };
+    enum Outcome { Gone, Partly, Whole };
+    const struct
+    {
+        const char *what;
+        std::function<QString()> make;  // makes the entry; its name below root
+        Outcome outcome;                 // Partly: what the mark names goes, the rest stays
+        QStringList stays;               // Partly: what is left below the entry
+    } rows[] = {
+        {"a package an earlier run set aside", [&] { return setAside("scene_5_v1.voqvr", "package"); }, Gone, {}},
+        {"set aside, the package gone already", [&] { return setAside("scene_6_v1.voqvr", QByteArray()); }, Gone, {}},
+        {"set aside, with a file the mark does not name",
+         [&] {
+             const QString aside = setAside("scene_7_v1.voqvr", "package");
+             WriteBytes(root + aside + "/mine.txt", "put there by the user");
+             return aside;
+         },
+         Partly, {"mine.txt"}},
+        {"set aside, a link leading out under the name the mark gives",
+         [&] {
+             const QString aside = setAside("scene_8_v1.voqvr", QByteArray());
+             QFile::link(outside + "notes.txt", root + aside + "/scene_8_v1.voqvr");
+             return aside;
+         },
+         Partly, {"scene_8_v1.voqvr"}},
+        {"a folder of that name without a mark",
+         [&] {
+             WriteBytes(root + ".voqvr-removing-Ab12Cd/scene_9_v1.voqvr", "the user's package");
+             return QString(".voqvr-removing-Ab12Cd");
+         },
+         Whole, {}},
+        {"a folder whose mark is not the program's",
+         [&] {
+             WriteBytes(root + ".voqvr-removing-Xy34Zw/.voq-removing", "notes\nscene_10_v1.voqvr\n");
+             WriteBytes(root + ".voqvr-removing-Xy34Zw/scene_10_v1.voqvr", "the user's package");
+             return QString(".voqvr-removing-Xy34Zw");
+         },
+         Whole, {}},
+        {"a folder whose mark is a link to a mark",
+         [&] {
+             WriteBytes(outside + "mark", "VOQVR: set aside for removal\nscene_11_v1.voqvr\n");
+             WriteBytes(root + ".voqvr-removing-Lk56Mn/scene_11_v1.voqvr", "the user's package");
+             QFile::link(outside + "mark", root + ".voqvr-removing-Lk56Mn/.voq-removing");
+             return QString(".voqvr-removing-Lk56Mn");
+         },
+         Whole, {}},
+        {"a link of that name to a folder outside",
+         [&] {
+             QFile::link(QDir::cleanPath(outside), root + ".voqvr-removing-Qr78St");
+             return QString(".voqvr-removing-Qr78St");
+         },
+         Whole, {}},
+        {"a file of that name",
+         [&] {
+             WriteBytes(root + ".voqvr-removing-file", "the user's file");
+             return QString(".voqvr-removing-file");
+         },
+         Whole, {}},
+        {"a file named as an older removal named what it set aside",
+         [&] {
+             WriteBytes(root + "plan.removing-2024-12.txt", "the user's plan");
+             return QString("plan.removing-2024-12.txt");
+         },
+         Whole, {}},
+        {"another such file",
+         [&] {
+             WriteBytes(root + "scene_31_v1.removing-1-1.voqvr", "the user's file");
+             return QString("scene_31_v1.removing-1-1.voqvr");
+         },
+         Whole, {}},
+    };
+    QStringList made;
+    QList<QStringList> before;
+    for (const auto &row : rows) {
+        made << row.make();
+        before.append(TreeSnapshot(root + made.last()));
+    }
+    const QStringList outsideBefore = TreeSnapshot(outside);
+
+    // As the sign-in starts it.
+    UE4FileHandler::RemoveSetAsidePackagesOffThread(hub->GetModelDownloadDir());
+    OffThreadJob::WaitForAll();
+    for (int i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(rows[i].what);
+        const QString entry = root + made[i];
+        switch (rows[i].outcome) {
+        case Gone:
+            EXPECT_FALSE(QFileInfo::exists(entry) || QFileInfo(entry).isSymLink());
+            break;
+        case Partly:
+            EXPECT_EQ(TreeOf(entry), rows[i].stays);
+            break;
+        case Whole:
+            EXPECT_EQ(TreeSnapshot(entry), before[i]);
+            break;
+        }
+    }
+    EXPECT_EQ(TreeSnapshot(outside), outsideBefore);
+
+    // A package that cannot be removed yet keeps its mark, and goes at a
+    // later start.
+    const QString stuck = root + setAside("scene_12_v1.voqvr", "package");
+    {
+        NoWriteRight locked(stuck);
+        ASSERT_TRUE(locked.isActive());
+        UE4FileHandler::RemoveSetAsidePackages(hub->GetModelDownloadDir());
+    }
+    EXPECT_EQ(TreeOf(stuck), (QStringList{".voq-removing", "scene_12_v1.voqvr"}));
+    UE4FileHandler::RemoveSetAsidePackages(hub->GetModelDownloadDir());
+    EXPECT_FALSE(QFileInfo::exists(stuck));
 }
 
 // ----- First run -----

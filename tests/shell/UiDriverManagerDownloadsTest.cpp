@@ -23,10 +23,14 @@
 #include "support/ScenePackageBuilder.h"
 #include "support/SelfSignedCertificate.h"
 #include "support/SevenZipRunner.h"
+#include "support/AnsweringAsker.h"
+#include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
 #include "data/transfers/TransferTestSupport.h"
 
+#include <QRunnable>
+#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -347,17 +351,135 @@ TEST_F(PackageTransfers, APackageAddressNamesOneFileFromDownloadToDelete)
         EXPECT_TRUE(QFileInfo(pak).isFile());
         EXPECT_TRUE(cache->IsSceneLoaded(row.id));
         EXPECT_TRUE(StoredLoadedScenes().contains(row.id));
-        EXPECT_FALSE(QFileInfo::exists(root + row.file));
-        // The package leaves its name at once and goes on a pool thread.
+        // The package goes on a pool thread, and with it the folder it was
+        // set aside in.
         OffThreadJob::WaitForAll();
+        EXPECT_FALSE(QFileInfo::exists(root + row.file));
         EXPECT_TRUE(QDir(root).entryList(QDir::Files | QDir::Hidden).isEmpty()) << QDir(root).entryList().join(' ').toStdString();
+        EXPECT_TRUE(QDir(root).entryList({".voqvr-removing-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
 
-        // Deleted once no loaded row names it: both files go.
+        // Deleted once no loaded row names it: both files go (on a worker).
         cache->RemoveLoadedScene(row.id);
         hub->DeleteLoadedSceneFile(url);
-        EXPECT_FALSE(QFileInfo::exists(pak));
+        ASSERT_TRUE(WaitUntil([&] { return !QFileInfo::exists(pak); }));
         EXPECT_FALSE(caller->IsScenePackageInstalled(url));
     }
+}
+
+// Keeps every worker of the job pool busy while it lives (so what is handed
+// to the pool waits), and lets them go when it goes.
+class BusyJobPool
+{
+public:
+    BusyJobPool() : m_workers(OffThreadJob::Pool()->maxThreadCount())
+    {
+        OffThreadJob::WaitForAll();
+        for (int i = 0; i < m_workers; ++i)
+            OffThreadJob::Pool()->start(QRunnable::create([this] {
+                ++m_waiting;
+                m_release.acquire();
+            }));
+        m_busy = WaitUntil([this] { return m_waiting == m_workers; });
+    }
+    ~BusyJobPool()
+    {
+        m_release.release(m_workers);
+        OffThreadJob::WaitForAll();
+    }
+    BusyJobPool(const BusyJobPool &) = delete;
+    BusyJobPool &operator=(const BusyJobPool &) = delete;
+    bool isBusy() const { return m_busy; }
+
+private:
+    const int m_workers;
+    QSemaphore m_release;
+    std::atomic<int> m_waiting{0};
+    bool m_busy = false;
+};
+
+// A delete asks and returns: the .pak and the downloaded package are removed
+// by a pool worker, never on this thread, and the record forgets the package
+// only once the worker has reported it gone. Meanwhile the scene does not
+// count as installed for a download started again.
+TEST_F(PackageTransfers, ADeleteReturnsAtOnceAndAWorkerRemovesTheFiles)
+{
+    const QString uri = SceneUri(4);
+    const QString pak = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), uri);
+    const QString package = root + "scene_4_v1 (1).voqvr";
+    transfertest::WriteAll(pak, "pak");
+    transfertest::WriteAll(package, "package");
+    transfertest::WriteAll(root + "scene_4_v1.voqvr", "the user's package");
+    RecordOwnScenePackage(4, "scene_4_v1 (1).voqvr");
+    ASSERT_EQ(RecordOf(4).Get_PackageFile(), "scene_4_v1 (1).voqvr");
+    {
+        BusyJobPool busy;
+        ASSERT_TRUE(busy.isBusy());
+        hub->DeleteLoadedSceneFile(4, uri);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QFileInfo::exists(pak));
+        EXPECT_TRUE(QFileInfo::exists(package));
+        EXPECT_EQ(RecordOf(4).Get_PackageFile(), "scene_4_v1 (1).voqvr");
+    }
+    ASSERT_TRUE(WaitUntil([&] { return RecordOf(4).Get_PackageFile().isEmpty(); }));
+    EXPECT_FALSE(QFileInfo::exists(pak));
+    EXPECT_FALSE(QFileInfo::exists(package));
+    EXPECT_EQ(transfertest::ReadAll(root + "scene_4_v1.voqvr"), "the user's package");
+
+    // A download pressed while the .pak is still being removed downloads.
+    transfertest::WriteAll(pak, "pak");
+    files->StopLoop();
+    {
+        BusyJobPool busy;
+        ASSERT_TRUE(busy.isBusy());
+        hub->DeleteLoadedSceneFile(4, uri);
+        hub->Slot_DownloadSceneFile(4, uri);
+        EXPECT_TRUE(hubEnds.isEmpty());
+        EXPECT_EQ(files->QueuedIds(), QList<int>{4});
+        history->CancelDownloading(4);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty() && !QFileInfo::exists(pak); }));
+    EXPECT_EQ(hubEnds, QStringList{"4:0"});
+}
+
+// A link of the user's that replaced the package kept from a failed install
+// (leading out of the folder) is never followed: the card's 下载 downloads the
+// scene anew under a name of its own, and the link and its file stay.
+TEST_F(PackageTransfers, AKeptPackageReplacedByALinkIsDownloadedAgainBesideIt)
+{
+    Installer();
+    const std::string sevenZip = SevenZipRunner::Program();
+    ASSERT_FALSE(sevenZip.empty());
+    const std::string served = "/static/scenes/kept_83.voqvr";
+    ServePackage(QString::fromStdString(served));
+    const QString url = QString::fromStdString(server->origin() + served);
+    CacheScene(83, url);
+    FailingSevenZip failing(home.path() + "/7zz-83", QString::fromStdString(sevenZip), FailingSevenZip::kNoSpace);
+    SevenZipProgram::SetPath(failing.Path());
+    hub->Slot_DownloadSceneFile(83, url);
+    ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }, 60000));
+    ASSERT_EQ(installs, QStringList{"83:0"});
+    ASSERT_EQ(RecordOf(83).Get_PackageFile(), "kept_83.voqvr");
+    SevenZipProgram::SetPath(QString());
+
+    const QString notes = home.path() + "/outside/notes.txt";
+    transfertest::WriteAll(notes, "the user's notes");
+    ASSERT_TRUE(QFile::remove(root + "kept_83.voqvr"));
+    ASSERT_TRUE(QFile::link(notes, root + "kept_83.voqvr"));
+    const QStringList before = TreeSnapshot(home.path() + "/outside") << TreeSnapshot(root + "kept_83.voqvr");
+    NoticeRecorder notice;
+    hub->RegisterUi(&notice, UiDriverManager::UiActionNotice);
+    AnsweringAsker asker(0);
+    hub->Slot_DownloadScene(83, url, "kept", -1, -1);
+    ASSERT_TRUE(WaitUntil([&] { return installs.size() == 2; }, 60000));
+    EXPECT_EQ(installs.last(), "83:1");
+    EXPECT_FALSE(notice.texts.join('|').contains("没有可用的文件名")) << notice.texts.join('|').toStdString();
+    const auto requests = server->sim().requestsTo(served);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests.back().header("Range"), "");
+    OffThreadJob::WaitForAll();
+    EXPECT_FALSE(QFileInfo::exists(root + "kept_83 (1).voqvr"));
+    EXPECT_EQ(TreeSnapshot(home.path() + "/outside") << TreeSnapshot(root + "kept_83.voqvr"), before);
+    EXPECT_EQ(transfertest::ReadAll(notes), "the user's notes");
 }
 
 TEST_F(PackageTransfers, AFailedInstallLeavesTheSceneToBeDownloadedAgain)
@@ -392,9 +514,10 @@ TEST_F(PackageTransfers, AFailedInstallLeavesTheSceneToBeDownloadedAgain)
     EXPECT_EQ(RecordOf(75).Get_InstallFailure(), int(InstallFailure::BrokenPackage));
     EXPECT_TRUE(RecordOf(75).Get_PackageFile().isEmpty());
     // No file is left, and none was made up by the installer (the package
-    // leaves its name at once and goes on a pool thread).
+    // goes on a pool thread, with the folder it was set aside in).
     OffThreadJob::WaitForAll();
     EXPECT_TRUE(QDir(root).entryList(QDir::Files | QDir::Hidden).isEmpty()) << QDir(root).entryList().join(' ').toStdString();
+    EXPECT_TRUE(QDir(root).entryList({".voqvr-removing-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
     // Not downloading any more: the card's download starts it again.
     QList<int> downloading;
     cache->GetDownloadingSceneIds(&downloading, true, false);

@@ -3,6 +3,7 @@
 // outside commands, against the stand-in platform.
 
 #include "app/AppPaths.h"
+#include "app/OffThreadJob.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/transfers/loops/SkpFileLoopDownloader2.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
@@ -17,16 +18,21 @@
 #include "support/AnsweringAsker.h"
 #include "support/NoticeRecorder.h"
 #include "support/OwnScenePackage.h"
+#include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/loading/UiLoadingMask.h"
 
 #include "data/transfers/TransferTestSupport.h"
 
+#include <QDir>
 #include <QLabel>
 
 #include <json/value.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -337,6 +343,11 @@ TEST_F(HubNotices, PackagePathsAndDeletion)
     EXPECT_EQ(installed("http://h/s/a.VoqVr"), installed("http://h/s/a.voqvr"));
     EXPECT_TRUE(installed("http://h/s/shared.pak").endsWith("/shared.pak"));
     EXPECT_EQ(hub->GetUE4EngineDirPath(), root + "nbEngine/WindowsNoEditor/");
+    // A delete's files go on a worker; its end comes back through the event loop.
+    const auto settle = [] {
+        OffThreadJob::WaitForAll();
+        QCoreApplication::processEvents();
+    };
 
     // Hostile names delete nothing, not even a file of that very name.
     const QString hostile = root + "a\\..\\b.voqvr";
@@ -345,6 +356,7 @@ TEST_F(HubNotices, PackagePathsAndDeletion)
     for (const QString &url : {QString("http://h/s/a\\..\\b.voqvr"), QString("http://h/s/.."), QString("http://h/s/"),
                                QString("http://h/s/..%2Fvictim.voqvr")})
         hub->DeleteLoadedSceneFile(url);
+    settle();
     EXPECT_TRUE(QFileInfo::exists(hostile));
     EXPECT_TRUE(QFileInfo::exists(home.path() + "/victim.voqvr"));
 
@@ -360,11 +372,13 @@ TEST_F(HubNotices, PackagePathsAndDeletion)
     transfertest::WriteAll(pak, "pak");
     transfertest::WriteAll(package, "package");
     hub->DeleteLoadedSceneFile(uri.toUpper().replace("HTTP", "http"));
+    settle();
     EXPECT_TRUE(QFileInfo::exists(pak));
     ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->DeleteLoadedScene(4));
     // A file of the package's name that no record of the scene names is the user's.
     transfertest::WriteAll(package, "the user's package");
     hub->DeleteLoadedSceneFile(4, uri);
+    settle();
     EXPECT_FALSE(QFileInfo::exists(pak));
     EXPECT_EQ(transfertest::ReadAll(package), "the user's package");
     // The scene's own package goes, under the name its record gives it.
@@ -372,6 +386,7 @@ TEST_F(HubNotices, PackagePathsAndDeletion)
     transfertest::WriteAll(root + "scene_4_v1 (1).voqvr", "package");
     RecordOwnScenePackage(4, "scene_4_v1 (1).voqvr");
     hub->DeleteLoadedSceneFile(4, uri);
+    settle();
     EXPECT_FALSE(QFileInfo::exists(pak));
     EXPECT_FALSE(QFileInfo::exists(root + "scene_4_v1 (1).voqvr"));
     EXPECT_EQ(transfertest::ReadAll(package), "the user's package");
@@ -405,6 +420,106 @@ TEST_F(HubNotices, APackageNameWithAControlCharacterIsRefusedBeforePayment)
             << LogText().toStdString();
     }
     EXPECT_TRUE(notice.texts.isEmpty());
+}
+
+// A download the download folder cannot take (every name of the package's
+// the user's, a folder that cannot be written) is refused before anything else happens: no box, no purchase, no
+// download report reaches the stand-in, no "开始下载", only the notice of why;
+// the user's files stay as they were. Once the folder can take it, the same
+// press pays, starts, announces and reports.
+TEST_F(HubNotices, ADownloadTheFolderRefusesIsNeitherPaidNorReportedNorAnnounced)
+{
+    const QString folder = root;
+    const auto fillNames = [folder](int id) {
+        for (int n = 0; n <= 99; ++n) {
+            const QString name = n == 0 ? QString("scene_%1_v1.voqvr").arg(id)
+                                        : QString("scene_%1_v1 (%2).voqvr").arg(id).arg(n);
+            WriteBytes(folder + name, "the user's file " + name.toUtf8());
+        }
+    };
+    std::unique_ptr<NoWriteRight> noRight;
+    const struct
+    {
+        const char *what;
+        int id;
+        int price;
+        std::function<void(int)> refuse;  // makes the folder refuse the scene's download
+        std::function<void(int)> allow;   // and take it again
+        QString refusal;
+    } rows[] = {
+        {"a free scene, every name taken", 1, 0, fillNames,
+         [folder](int id) { QFile::remove(folder + QString("scene_%1_v1 (57).voqvr").arg(id)); },
+         "传输失败：下载目录中没有可用的文件名"},
+        {"a paid scene, every name taken", 2, 20, fillNames,
+         [folder](int id) { QFile::remove(folder + QString("scene_%1_v1.voqvr").arg(id)); },
+         "传输失败：下载目录中没有可用的文件名"},
+        {"a paid scene, a folder that cannot be written", 3, 20,
+         [&](int) {
+             WriteBytes(folder + "notes.txt", "the user's notes");
+             noRight = std::make_unique<NoWriteRight>(folder);
+             EXPECT_TRUE(noRight->isActive());
+         },
+         [&](int) { noRight.reset(); }, "传输失败：没有写入下载目录的权限"},
+    };
+    WithSession([&](sim::SessionState &state) {
+        sim::SimAccount *demo = state.findById(1001);
+        demo->points = 220;
+        demo->freeScenes = 0;
+        for (const auto &row : rows)
+            state.scenePrices[row.id] = row.price;
+    });
+    // The download reports wait in the task queue: they are sent here, as
+    // its timer would.
+    const auto sendQueued = [&] {
+        for (int i = 0; i < 20 && !queue->QueuedCodes().isEmpty(); ++i)
+            queue->RunNextTask();
+    };
+    const auto purchases = [&](int id) {
+        int count = 0;
+        for (const auto &request : server->sim().requests())
+            count += request.path.rfind("/legacy/pay/", 0) == 0 && request.param("payType") == "5"
+                     && request.param("objId") == std::to_string(id);
+        return count;
+    };
+    const auto reports = [&](int id) {
+        int count = 0;
+        for (const auto &request : server->sim().requestsTo("/room/api/room/sceneDownload"))
+            count += request.param("id") == std::to_string(id);
+        return count;
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QDir().mkpath(root);
+        CacheScene(row.id, row.price);
+        sendQueued();
+        row.refuse(row.id);
+        const QStringList before = TreeSnapshot(QDir::cleanPath(root));
+        AnsweringAsker asker(0);
+        notice.texts.clear();
+        Download(row.id, QString("场景%1").arg(row.id));
+        sendQueued();
+        EXPECT_TRUE(asker.texts().isEmpty()) << asker.texts().join('|').toStdString();
+        EXPECT_EQ(notice.texts, QStringList{row.refusal});
+        EXPECT_FALSE(Started(row.id));
+        EXPECT_EQ(purchases(row.id), 0);
+        EXPECT_EQ(reports(row.id), 0);
+        bool recorded = true;
+        RecordOf(row.id, &recorded);
+        EXPECT_FALSE(recorded);
+        EXPECT_TRUE(LogText().contains(QString("refused the download of scene %1: ").arg(row.id))) << LogText().toStdString();
+        EXPECT_EQ(TreeSnapshot(QDir::cleanPath(root)), before);
+
+        row.allow(row.id);
+        notice.texts.clear();
+        Download(row.id, QString("场景%1").arg(row.id));
+        sendQueued();
+        EXPECT_TRUE(Started(row.id));
+        ASSERT_EQ(notice.texts.size(), 1);
+        EXPECT_TRUE(notice.texts[0].startsWith("开始下载")) << notice.texts[0].toStdString();
+        EXPECT_EQ(purchases(row.id), row.price > 0 ? 1 : 0);
+        EXPECT_EQ(reports(row.id), 1);
+        EXPECT_EQ(asker.texts().size(), row.price > 0 ? 1 : 0);
+    }
 }
 
 TEST_F(HubNotices, MaskTextsForReplyCodes)

@@ -87,6 +87,27 @@ TEST_F(ScenePackageFilesTest, ANewDownloadNeverTakesTheNameOfAFileThatIsNotItsOw
         {"a link to nothing under the name",
          [this](int) { QFile::link(root + "gone", root + "scene_4_large.voqvr"); }, kAddress, "scene_4_large (1).voqvr",
          false},
+        {"a link of the user's leading out of the folder under the name",
+         [this](int) {
+             WriteBytes(home.path() + "/outside/notes.txt", "the user's notes");
+             QFile::link(home.path() + "/outside/notes.txt", root + "scene_4_large.voqvr");
+         },
+         kAddress, "scene_4_large (1).voqvr", false},
+        {"links leading out under the name and the first number, a folder under the second",
+         [this](int) {
+             WriteBytes(home.path() + "/outside/notes.txt", "the user's notes");
+             QFile::link(home.path() + "/outside/notes.txt", root + "scene_4_large.voqvr");
+             QFile::link(home.path() + "/outside", root + "scene_4_large (1).voqvr");
+             QDir().mkpath(root + "scene_4_large (2).voqvr");
+         },
+         kAddress, "scene_4_large (3).voqvr", false},
+        {"its own unfinished download's file replaced by a link leading out",
+         [this](int scene) {
+             WriteBytes(home.path() + "/outside/notes.txt", "the user's notes");
+             QFile::link(home.path() + "/outside/notes.txt", root + "scene_4_large.voqvr");
+             Record(scene, 1, 3, "scene_4_large.voqvr");
+         },
+         kAddress, "scene_4_large (1).voqvr", false},
         {"a name another scene's unfinished download holds, its file not there yet",
          [this](int scene) {
              WriteBytes(root + "scene_4_large.voqvr", "mine");
@@ -145,9 +166,12 @@ TEST_F(ScenePackageFilesTest, ANewDownloadNeverTakesTheNameOfAFileThatIsNotItsOw
         QDir().mkpath(root);
         ++scene;
         row.before(scene);
+        const QStringList before = TreeSnapshot(root) + TreeSnapshot(home.path() + "/outside");
         bool resumes = !row.resumes;
         EXPECT_EQ(ScenePackageFiles::NameForDownload(scene, row.url, &resumes), row.name);
         EXPECT_EQ(resumes, row.resumes);
+        // Choosing a name changes nothing of the user's, nor what a link points to.
+        EXPECT_EQ(TreeSnapshot(root) + TreeSnapshot(home.path() + "/outside"), before);
         if (!row.name.isEmpty()) {
             EXPECT_TRUE(ScenePackageFiles::IsNameOf(row.name, row.url));
         }
@@ -190,9 +214,17 @@ TEST_F(ScenePackageFilesTest, OnlyAFileItsRecordNamesIsTheScenesOwn)
          InstallFailure::BrokenPackage, false},
         {"a name that leads out of the folder", 1, 3, "../scene_4_large.voqvr", "", 7, InstallFailure::NoRoom, false},
         {"failed, naming no file any more", 1, 3, "-", "", 7, InstallFailure::NoRoom, false},
+        // The kept package replaced by a link of the user's: never followed.
+        {"install failed for room, a link leading out under its name", 1, 3, "scene_4_large (2).voqvr", "", 7,
+         InstallFailure::NoRoom, false},
+        {"install failed for room, a link to a whole package beside it under its name", 1, 3,
+         "scene_4_large (3).voqvr", "scene_4_large (3).voqvr", 7, InstallFailure::NoRoom, false},
     };
     WriteBytes(root + "scene_4_large.voqvr", "mine");
     WriteBytes(root + "scene_4_large (1).voqvr", "package");  // 7 bytes
+    WriteBytes(home.path() + "/elsewhere.voqvr", "package");
+    QFile::link(home.path() + "/elsewhere.voqvr", root + "scene_4_large (2).voqvr");
+    QFile::link(root + "scene_4_large (1).voqvr", root + "scene_4_large (3).voqvr");
     int scene = 200;
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);

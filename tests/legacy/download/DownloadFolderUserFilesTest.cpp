@@ -393,6 +393,9 @@ protected:
         EXPECT_EQ(UnordinaryModes(sceneDir, PathsOf(kModelEntries, std::size(kModelEntries)) << name + ".pak", 0),
                   QStringList());
         hub->DeleteLoadedSceneFile(7, url);
+        // The files go on a worker, whose end comes back through the event loop.
+        OffThreadJob::WaitForAll();
+        QCoreApplication::processEvents();
         EXPECT_FALSE(QFileInfo::exists(package));
         EXPECT_FALSE(QFileInfo::exists(sceneDir + name + ".pak"));
     }
@@ -447,6 +450,8 @@ TEST_F(DownloadFolderUserFiles, EveryPlaceLeavesTheUsersFilesAsTheyWere)
 {
     const bool sevenZip = !SevenZipRunner::Program().empty();
     const QString newStore = home.path() + "/new store/";
+    // Outside the download folder, where the user's links lead.
+    const QString notes = home.path() + "/outside/notes.txt";
     const struct
     {
         const char *what;
@@ -454,6 +459,7 @@ TEST_F(DownloadFolderUserFiles, EveryPlaceLeavesTheUsersFilesAsTheyWere)
         QStringList userFiles;    // absolute
         bool needs7z;
         std::function<void()> act;
+        QStringList userLinks = {};  // absolute: links to the user's notes outside the folder
     } places[] = {
         {"a 3ds Max zip", {root + "701"}, {root + "voq-gallery-chair.max", root + "701.unpack-Ab12Cd"}, false,
          [&] { MaxArchive(701, "701.zip"); }},
@@ -497,6 +503,14 @@ TEST_F(DownloadFolderUserFiles, EveryPlaceLeavesTheUsersFilesAsTheyWere)
          }},
         {"a scene downloaded and installed beside the user's package of its name", {root + "scene_4_v1"},
          {root + "scene_4_v1.voqvr", root + "scene_4_v1.pak"}, true, [&] { SceneBesideUsersPackage(4); }},
+        {"a scene downloaded and installed beside the user's link (leading out) under its package's name", {},
+         {notes}, true, [&] { SceneBesideUsersPackage(1); }, {root + "scene_1_v1.voqvr"}},
+        {"files of the user's named like what a removal once set aside, through a download, an install and the "
+         "package's removal",
+         {},
+         {root + "scene_3_v1.voqvr", root + "plan.removing-2024-12.txt", root + "scene_31_v1.removing-1-1.voqvr",
+          root + "scene_3_v1.removing-" + QString::number(QCoreApplication::applicationPid() + 1) + "-3.voqvr"},
+         true, [&] { SceneBesideUsersPackage(3); }},
         {"the download folder moved", {root + "705", newStore + "705"}, {newStore + "voq-gallery-chair.max"}, false,
          [&] {
              ShowItemDataModel item;
@@ -532,12 +546,14 @@ TEST_F(DownloadFolderUserFiles, EveryPlaceLeavesTheUsersFilesAsTheyWere)
             PutUsersFolder(folder);
         for (const QString &file : place.userFiles)
             WriteBytes(file, "the user's file " + QFileInfo(file).fileName().toUtf8());
+        for (const QString &link : place.userLinks)
+            ASSERT_TRUE(QFile::link(notes, link)) << link.toStdString();
         QStringList before;
-        for (const QString &path : place.userFolders + place.userFiles)
+        for (const QString &path : place.userFolders + place.userFiles + place.userLinks)
             before << TreeSnapshot(path);
         place.act();
         QStringList after;
-        for (const QString &path : place.userFolders + place.userFiles)
+        for (const QString &path : place.userFolders + place.userFiles + place.userLinks)
             after << TreeSnapshot(path);
         EXPECT_EQ(after, before);
     }

@@ -176,8 +176,10 @@ TEST_F(SceneLoadedList, DeleteAsksThenRemovesRecordAndBothPackages)
     asker->SetAnswer(0);  // OK
     card->slot_btn_operation_delete_clicked();
     EXPECT_FALSE(LoadedIds().contains(id));
-    EXPECT_FALSE(QFileInfo(InstalledPath(uri)).exists());
-    EXPECT_FALSE(QFileInfo(hub->GetModelDownloadDir() + own).exists());
+    // The files go on a worker of the job pool.
+    EXPECT_TRUE(WaitUntil([&] {
+        return !QFileInfo(InstalledPath(uri)).exists() && !QFileInfo(hub->GetModelDownloadDir() + own).exists();
+    }));
     EXPECT_TRUE(QFileInfo(DownloadedPath(uri)).isFile());
     bool reloaded = false;
     for (int i = 0; i < reloads.count(); ++i)

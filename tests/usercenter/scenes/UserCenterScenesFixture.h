@@ -5,6 +5,7 @@
 // install writes them, installed packages placed where the player looks, and
 // every box answered in the user's place.
 
+#include "app/OffThreadJob.h"
 #include "data/records/ItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/transfers/TransferTestSupport.h"
@@ -52,6 +53,10 @@ protected:
         // The store's handed-off jobs (the scene counts among them) end,
         // and what they send back arrives.
         MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        // So do the job pool's (a delete's files), and their ends arrive.
+        OffThreadJob::WaitForAll();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     }
