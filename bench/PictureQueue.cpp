@@ -362,7 +362,7 @@ bool PrepareReference(const sim::PlatformSim &server, const QString &work, std::
                       std::vector<std::string> *pictureUrls)
 {
     bench::ListRequest list;
-    if (!bench::LastListRequest(server, kSceneListPath, kPage, &list))
+    if (!bench::LastListRequest(server, kSceneListPath, kPage, &list, PageVRSceneLibListView_ViewTable::PageSize))
         return false;
     *listArgs = bench::CurlListArgs(list, work + QStringLiteral("/list-body"));
     std::vector<std::string> args{"curl"};
