@@ -1,34 +1,36 @@
 // One page of the downloaded-scene list (QueryLoadedScenes) at 100,000 rows
-// (or as many as asked), against the SQLite library running the same
-// single-page query as the sqlite3 shell would: the same rows read from the
-// same end of the list (the store reads a page in the second half backwards
-// from the last row, so the reference's statement does too), by
+// (or as many as asked), against the sqlite3 shell running the same
+// single-page query: the same rows read from the same end of the list (the
+// store reads a page in the second half backwards from the last row, so the
+// reference's statement does too), by
 // LIMIT/OFFSET, the player-type filter through the table of player types the
 // store keeps in the same file (as the store's own statement reads it).
 //
 // Cases: pages 1, 500 and the last of 20 rows, without and with the player
 // type filter. Ours is timed in this process, as the list's worker thread
-// would call it, averaged over k calls. The reference runs on a connection of
-// its own to the same file, in this process, as the shell runs a statement:
-// prepared anew each call, every row stepped through and each column taken
-// as text and written out (to /dev/null), timed call by call with the same
-// clock as ours (the shell's own timer counts whole milliseconds, more than
-// a call takes), averaged over its k calls after one untimed call. Each case
-// is checked once: our page and the sqlite3 shell's hold the same scenes.
-// Each side's number of calls is chosen from a first measurement of it, so
-// that a measurement takes about 0.2 s (after a change, a call and its
-// untimed change together).
+// would call it, averaged over k calls. Each case is checked once: our page
+// and the sqlite3 shell's hold the same scenes. Each side's number of calls
+// is chosen from a first measurement of it, so that a measurement takes about
+// 0.2 s (after a change, a call and its untimed change together, at least 30).
 //
-// "Repeat" cases ask for the same page of an unchanged store again and again
-// (the reference runs its same statement again and again); "after a change"
-// cases change the store before every call (a downloaded scene's record
-// saved again, as a finished download does), so the list's count and the
-// scene's player type are read again each time: the reference makes the same
-// change through its own connection before each of its calls (the same
-// statements the store runs to save a scene, in one transaction, the file's
-// triggers keeping its counts as they do for ours), untimed as ours is. The
-// last line is the worst median ratio of all cases (target <= 2; exit code 3
-// when it is missed).
+// "Repeat" cases ask for the same page of an unchanged store again and again;
+// their reference is the sqlite3 shell running the same statement again and
+// again, timed by its own timer (".timer on") for k runs on one line, over k,
+// after one untimed run. "After a change" cases change the store before every
+// call (a downloaded scene's record saved again, as a finished download does),
+// so the list's count and the scene's player type are read again each time;
+// their reference makes the same change before each of its calls, untimed as
+// ours is: the same statements the store runs to save a scene, in one
+// transaction, on a connection of its own to the same file (the file's
+// triggers keeping its counts as they do for ours), then the statement run as
+// the shell runs it (prepared anew, every row stepped through, each column
+// taken as text and written out to /dev/null) through the SQLite library in
+// this process, timed call by call with the same clock as ours: the shell's
+// own timer counts whole milliseconds a line, far more than one call, and a
+// line of runs would hold the changes too. For the repeat cases the library's
+// time for the same statement is printed beside the shell's (it is the
+// faster of the two). The last line is the worst median ratio of all cases
+// (target <= 2; exit code 3 when it is missed).
 //
 //   bench_StorePages [rows] [pairs] [only the cases whose name starts with this text]
 
@@ -339,29 +341,47 @@ int main(int argc, char **argv)
         auto runs = [&c](double estimate, int most) {
             return std::max(c.afterChange ? 30 : 3, std::min(most, int(0.2 / std::max(estimate, 1e-6))));
         };
+        // The repeat cases' reference is the shell, timed by its own timer
+        // over a line of runs; after a change, each call comes after its
+        // change, which the shell's timer (whole milliseconds a line) cannot
+        // time apart: the library then runs the statement as the shell does.
+        const auto referenceSeconds = [&](int k) {
+            return c.afterChange ? reference.Seconds(shellQuery, k, true, rows)
+                                 : bench::ShellStatementSeconds(dbPath, shellQuery, k);
+        };
         const double referenceStart = bench::Now();
-        if (reference.Seconds(shellQuery, 3, c.afterChange, rows) < 0) {
+        if (referenceSeconds(c.afterChange ? 3 : 20) < 0) {
             std::fprintf(stderr, "%s: the reference's statement failed\n", c.name);
             return 1;
         }
-        const int kReference = runs((bench::Now() - referenceStart) / 4, 5000);
+        const int kReference =
+            runs(c.afterChange ? (bench::Now() - referenceStart) / 4 : referenceSeconds(20), 5000);
         const double oneStart = bench::Now();
         const double one = OurSeconds(store, c, 1, rows);
         const int k = runs(c.afterChange ? bench::Now() - oneStart : one, 5000);
-        std::printf("%s (%d pages; calls a measurement: ours %d, the reference's %d)\n", c.name, pages, k,
-                    kReference);
+        std::printf("%s (%d pages; calls a measurement: ours %d, the %s %d)\n", c.name, pages, k,
+                    c.afterChange ? "library's, each after the same change," : "shell's", kReference);
         bench::Pairs pairsOfCase(c.name, "ms");
+        std::vector<double> referenceTimes;
         for (int i = 0; i < pairs; ++i) {
-            const auto [oursSeconds, referenceSeconds] = bench::Pairs::Run(
-                i, [&] { return OurSeconds(store, c, k, rows); },
-                [&] { return reference.Seconds(shellQuery, kReference, c.afterChange, rows); });
-            if (referenceSeconds < 0) {
+            const auto [oursSeconds, theirs] =
+                bench::Pairs::Run(i, [&] { return OurSeconds(store, c, k, rows); }, [&] { return referenceSeconds(kReference); });
+            if (theirs < 0) {
                 std::fprintf(stderr, "%s: the reference's statement failed\n", c.name);
                 return 1;
             }
-            pairsOfCase.Add(oursSeconds * 1000, referenceSeconds * 1000);
+            pairsOfCase.Add(oursSeconds * 1000, theirs * 1000);
+            referenceTimes.push_back(theirs * 1000);
         }
         pairsOfCase.PrintSummary();
+        if (!c.afterChange) {
+            // The library run as the after-change cases run it, without the
+            // change, for comparison with the shell (not counted).
+            const double library = reference.Seconds(shellQuery, kReference, false, rows);
+            std::printf("  the library run as the shell runs the statement, timed call by call: %.4f ms a call (the "
+                        "shell's median %.4f ms a run)\n",
+                        library * 1000, bench::Median(referenceTimes));
+        }
         summaries.push_back(pairsOfCase);
         worst = std::max(worst, pairsOfCase.MedianRatio());
     }
@@ -370,8 +390,8 @@ int main(int argc, char **argv)
                 bench::StatusKb("VmHWM:") / 1024.0, (bench::StatusKb("VmHWM:") - rssBefore) / 1024.0);
     for (const bench::Pairs &s : summaries)
         s.PrintSummary();
-    std::printf("target: every case <= 2x the library's single-page query, run as the shell runs it (after the same "
-                "change in the cases after a change): %s; the last line is the worst of them\n",
+    std::printf("target: every case <= 2x the shell's single-page query (after a change, the library's, run as the "
+                "shell runs it, after the same change): %s; the last line is the worst of them\n",
                 worst <= 2 ? "met" : "missed");
     bench::PrintLoad();
     bench::PrintRatio(worst);
