@@ -64,8 +64,8 @@
 //
 //   bench_GuiStalls [download MiB, default 1024] [small files, default 20000] [--only=TEXT]
 //
-// With --only, only the cases whose name holds TEXT run (the delete needs the
-// install before it, and runs it).
+// With --only, only the cases whose name holds TEXT run (several texts
+// separated by commas; the delete needs the install before it, and runs it).
 
 #include "app/AppPaths.h"
 #include "app/OffThreadJob.h"
@@ -220,12 +220,22 @@ public:
         TopBar *bar = Bar();
         if (!grid || !bar || (!grid->isVisible() && !Press(bar->tab(319), [grid] { return grid->isVisible(); })))
             return false;
-        return bench::SignedInProgram::Wait([this] {
+        // Held for 300 ms: a reload the program asked for meanwhile (after a
+        // delete, say) builds its cards a turn at a time.
+        double heldSince = -1;
+        return bench::SignedInProgram::Wait([this, grid, &heldSince] {
             const QList<PageVRSceneLibListView_RowItem *> cards = windows.Cards();
-            return ListTableCore::running_loads() == 0 && cards.size() == PageVRSceneLibListView_ViewTable::PageSize
-                   && std::none_of(cards.begin(), cards.end(), [](PageVRSceneLibListView_RowItem *card) {
-                          return card->HasPictureDownloader() || !card->isVisible();
-                      });
+            const bool whole =
+                ListTableCore::running_loads() == 0 && !grid->View()->is_building()
+                && cards.size() == PageVRSceneLibListView_ViewTable::PageSize
+                && std::none_of(cards.begin(), cards.end(), [](PageVRSceneLibListView_RowItem *card) {
+                       return card->HasPictureDownloader() || !card->isVisible();
+                   });
+            if (!whole)
+                heldSince = -1;
+            else if (heldSince < 0)
+                heldSince = bench::Now();
+            return whole && bench::Now() - heldSince >= 0.3;
         });
     }
 
@@ -791,7 +801,7 @@ int main(int argc, char **argv)
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::printf("usage: bench_GuiStalls [download MiB, default 1024] [small files, default 20000] "
-                        "[--only=TEXT: only the cases whose name holds TEXT]\n");
+                        "[--only=TEXT[,TEXT]: only the cases whose name holds a TEXT]\n");
             return 0;
         }
         if (arg.rfind("--only=", 0) == 0)
@@ -818,7 +828,18 @@ int main(int argc, char **argv)
     bench::PrintLoad();
     std::printf("windows on %s\n", bench::SignedInProgram::OnX() ? (ownXvfb ? "an Xvfb of this run" : "the X display")
                                                                  : "the offscreen platform (no X display, no Xvfb)");
-    const auto runs = [&only](const std::string &name) { return only.empty() || name.find(only) != std::string::npos; };
+    // --only=A,B: the cases whose name holds A or B.
+    const auto runs = [&only](const std::string &name) {
+        if (only.empty())
+            return true;
+        for (size_t at = 0; at <= only.size();) {
+            const size_t comma = std::min(only.find(',', at), only.size());
+            if (comma > at && name.find(only.substr(at, comma - at)) != std::string::npos)
+                return true;
+            at = comma + 1;
+        }
+        return false;
+    };
     const std::string size = std::to_string(mib) + " MiB";
     const std::string installName = "download and install of " + size;
     const std::string deleteName = "an installed " + (mib == 1024 ? std::string("1 GiB") : size) + " scene deleted";
