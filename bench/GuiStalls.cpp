@@ -120,6 +120,7 @@
 
 #include <dlfcn.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -749,6 +750,32 @@ void PutLargeCovers(sim::PlatformSim &server, const std::vector<int> &onSale)
 
 // ----- the parent: the display, the slow disk, the child -----
 
+// Runs the cases' process with env added to this one's environment, its
+// output passed through as it comes (a run takes minutes); its exit code, or
+// -1 when a signal ended it.
+int RunPassingThrough(const std::vector<std::string> &args, const std::vector<std::string> &env)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (const std::string &entry : env)
+            putenv(strdup(entry.c_str()));
+        std::vector<char *> argv;
+        for (const std::string &arg : args)
+            argv.push_back(strdup(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    if (WIFSIGNALED(status))
+        std::fprintf(stderr, "the cases' process ended by signal %d\n", WTERMSIG(status));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int RunOnItsDisplay(int argc, char **argv)
 {
     std::unique_ptr<XvfbDisplay> xvfb;
@@ -782,11 +809,8 @@ int RunOnItsDisplay(int argc, char **argv)
     }
     std::vector<std::string> args{bench::SelfPath(), "--run"};
     args.insert(args.end(), argv + 1, argv + argc);
-    const bench::ChildResult run = bench::RunChild(args, env);
-    std::fputs(run.allOutput.c_str(), stdout);
-    if (run.signal)
-        std::fprintf(stderr, "the cases' process ended by signal %d\n", run.signal);
-    return run.exitCode < 0 ? 1 : run.exitCode;
+    const int code = RunPassingThrough(args, env);
+    return code < 0 ? 1 : code;
 }
 
 } // namespace
