@@ -50,7 +50,8 @@
 // on the offscreen platform. Each case's pairs alternate which side runs
 // first (each pair its own reference run). Each pair prints as it comes; then
 // each case's median of the per-pair ratios (target <= 1.5 for both); the
-// last line's ratio= is the larger of the two medians.
+// last line's ratio= is the larger of the two medians (exit code 3 when it is
+// over 1.5).
 //
 //   bench_PictureQueue [pairs, default 9]
 
@@ -573,5 +574,5 @@ int main(int argc, char **argv)
     bench::PrintLoad();
     // The worse of the two cases counts.
     bench::PrintRatio(worst);
-    return 0;
+    return worst <= 1.5 ? 0 : bench::kTargetMissed;
 }
