@@ -125,6 +125,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1007,6 +1008,15 @@ int main(int argc, char **argv)
     }
     OffThreadJob::WaitForAll();
     server.stop();
+    // The process ends without its destructors (below): the packages the
+    // stand-in built and this run's folder go first.
+    {
+        std::lock_guard<std::recursive_mutex> guard(server.lock());
+        std::error_code ignored;
+        for (const std::string &folder : server.area<sim::StaticFilesState>().madeFolders)
+            std::filesystem::remove_all(folder, ignored);
+    }
+    work.remove();
     bench::PrintLoad();
     const int code = targets.Finish();
     std::fflush(stdout);
