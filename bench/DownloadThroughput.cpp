@@ -36,7 +36,10 @@
 //
 // Pairs alternate which side runs first. Each path's line gives the median of
 // ours / curl throughput (target >= 0.95) and its peak memory above idle
-// (target < 64 MiB); the last line is the lowest median of the four paths.
+// (target < 64 MiB). ratio= is the worst of every target (each path's
+// throughput and memory, the first byte), each over its target: 0.95 over a
+// throughput ratio, the memory over 64 MiB, the first byte's ratio over 2
+// (<= 1: every target met; exit code 3 when one is missed).
 //
 //   bench_DownloadThroughput [size in MiB] [pairs]
 
@@ -331,6 +334,7 @@ int main(int argc, char **argv)
 
     double worst = 1e9;
     std::vector<bench::Pairs> summaries;
+    bench::Targets targets;
     for (const char *path : {"base", "loop", "single", "scene"}) {
         bench::Pairs throughput(std::string(path) + " path, MiB/s", "MiB/s");
         long aboveIdleKb = 0;
@@ -377,6 +381,9 @@ int main(int argc, char **argv)
                     throughput.Name().c_str(), fileSyncs, otherSyncs);
         worst = std::min(worst, throughput.MedianRatio());
         summaries.push_back(throughput);
+        targets.AtLeast(std::string(path) + " path: throughput of curl's (median of the pairs)", throughput.MedianRatio(),
+                        0.95);
+        targets.Below(std::string(path) + " path: peak memory above idle", aboveIdleKb / 1024.0, 64, "MiB");
     }
 
     bench::Pairs firstByte("first byte, loop path, ms", "ms");
@@ -410,7 +417,6 @@ int main(int argc, char **argv)
     std::printf("first byte: %.3f of curl's (target <= 2): %s\n", firstByte.MedianRatio(),
                 firstByte.MedianRatio() <= 2 ? "target met" : "target missed");
     bench::PrintLoad();
-    // The last line is the lowest path's throughput ratio.
-    bench::PrintRatio(worst);
-    return 0;
+    targets.AtMost("first byte over curl's (median of the pairs)", firstByte.MedianRatio(), 2);
+    return targets.Finish();
 }

@@ -1,96 +1,138 @@
 // The longest stall of the GUI thread's event loop (the time between two
-// ticks of a 1 ms timer) while the GUI thread drives three kinds of work:
+// ticks of a 1 ms timer) while the program's own windows drive their work:
+// the program's windows as the program starts them (its style sheet, its
+// work after the first paint, its web engine), signed in through the login
+// window, the main window showing the scene library's grid
+// (bench/support/SignedInProgram.h), against the stand-in platform in the
+// same process; a card's "下载" pressed as a person presses it (on an X
+// display the pointer moved over the card and pressed there: xdotool). Cases:
 //   1. a scene package (one large player package in a 7z archive, as the
-//      platform serves them) downloaded from the in-process stand-in and
-//      installed through the program's wiring: the card's "下载" (the hub's
-//      checked download), the catalogue driver's package downloader writing
-//      the kept partial file, the transfer history with its store, the card's
-//      ring following the progress, the package's arrival, then the player
-//      bridge's install (the listing checked, the package unpacked into the
-//      player's scene folder, the scene stored as downloaded);
-//   2. a package of many small files unpacked through the 7-Zip wrapper
+//      platform serves them) of the grid's first card downloaded and
+//      installed: the card's "下载" (the hub's checked download), the
+//      catalogue driver's package downloader writing the kept partial file,
+//      the transfer history with its store, the card's ring following the
+//      progress, the package's arrival, then the player bridge's install
+//      (the listing checked, the package unpacked into the player's scene
+//      folder, the scene stored as downloaded);
+//   2. that installed scene deleted as a person deletes it: the user centre
+//      opened from the title bar, its "下载场景库", the scene's card hovered
+//      and its delete pressed, the question answered "OK" (through the
+//      program's question hook, in the person's place), to its package files
+//      gone from the disk;
+//   3. two more cards' packages downloaded at once and installed, while four
+//      busy loops keep four other cores busy (cores the program does not run
+//      on: bench/support/BusyCores.h, which says which): besides its longest
+//      stall, the share of a processor the GUI thread took from the first
+//      press to both packages' arrival (its user and system time from
+//      /proc/self/task/<tid>/stat over the wall time; target below 10 %),
+//      with the stall meter ticking (its own share, measured on the idle
+//      loop, is printed beside and left in: the figure is the worse for it);
+//   4. a slow disk: another card's package downloaded and installed while
+//      every open, truncate, sync, rename and removal the program makes under
+//      its home folder (its data, its downloads, its player) takes 200 ms, as
+//      on a network share (bench/support/SlowDisk.c, preloaded into the
+//      process that runs the cases and let loose for this case only; the
+//      programs the program starts, the unpacker among them, are not slowed);
+//      the calls it delayed are counted, and those of the GUI thread;
+//   5. a package of many small files unpacked through the 7-Zip wrapper
 //      (the listing is read and every entry checked before unpacking);
-//   3. a page of ten cards loading their pictures with a cold picture cache,
-//      through the cards' own routine (one picture downloader per card, the
-//      picture decoded and scaled for the card);
-//   4. two large files downloaded at once, each through a single-file
-//      downloader with its progress bar on the window, while four threads
-//      keep four processors busy: besides its longest stall, the share of a
-//      processor the GUI thread took during the downloads (its user and
-//      system time from /proc/self/task/<tid>/stat over the wall time;
-//      target below 10 %). The share is taken in a run on a plain event
-//      loop, the stalls in a second run: the stall meter's 1 ms ticking
-//      costs the GUI thread a share of its own (printed beside, and for
-//      the idle loop with the idle figure);
-//   5. 300 downloads of a 256 MiB file, at most two at a time in every way
-//      of saving (synced, unsynced, kept partial, a range), each cancelled
-//      (150) or deleted (150) at a random moment of its first 150 ms: every
-//      cancel and every delete is timed where the GUI thread makes it
-//      (target: none over 10 ms), and the loop's stalls meanwhile.
+//   6. the grid's page 2 pressed on its page bar with a cold picture cache:
+//      its ten cards built and each card's own picture (a 1600 x 1000 JPEG)
+//      fetched, decoded, scaled and painted;
+//   7. 300 downloads of a 256 MiB file through the download base, at most
+//      two at a time in every way of saving (synced, unsynced, kept partial,
+//      a range), each cancelled (150) or deleted (150) at a random moment of
+//      its first 150 ms: every cancel and every delete is timed where the GUI
+//      thread makes it (target: none over 10 ms), and the loop's stalls
+//      meanwhile.
 // A person notices a stall above 50 ms. Each case prints its longest stall
-// and what the GUI thread did in it; the last line is the larger of the
-// longest stall of all over 50 ms and the GUI thread's share during the two
-// downloads over 10 % (target: <= 1, the share below 10 %; the exit code is
-// 3 when either is missed). An idle event loop is measured first for as
-// long: on a loaded machine the scheduler alone stalls it, and that figure is
-// printed beside the cases. The cases are a table (Case below): a new one is
-// a name and a function that runs it and returns its stalls.
+// and what the GUI thread did in it, and each is a target (<= 50 ms), as are
+// the share during the two downloads (< 10 %) and the longest cancel or
+// delete (<= 10 ms): ratio= is the worst of them, each over its target (<= 1:
+// every target met; exit code 3 when one is missed, 1 when a case failed).
+// An idle event loop is measured first for 10 s: on a loaded machine the
+// scheduler alone stalls it, and that figure is printed beside the cases. The
+// cases are a table (Case below): a new one is a name and a function that
+// runs it and returns its stalls.
 //
-// The window is shown where a person sees it: on the X display when there is
-// one (DISPLAY), else on an Xvfb this benchmark starts (a display number no
-// other server holds), else on the offscreen platform (said so first).
+// The windows are shown where a person sees them: on the X display when there
+// is one (DISPLAY), else on an Xvfb this benchmark starts (a display number no
+// other server holds), else on the offscreen platform (said so first). The
+// cases run in a child process of this one (the slow disk preloaded into it,
+// held until its case), which ends without taking the program's windows
+// down, while this one keeps the Xvfb.
 //
 //   bench_GuiStalls [download MiB, default 1024] [small files, default 20000] [--only=TEXT]
 //
-// With --only, only the cases whose name holds TEXT run.
+// With --only, only the cases whose name holds TEXT run (several texts
+// separated by commas; the delete needs the install before it, and runs it).
 
 #include "app/AppPaths.h"
 #include "app/OffThreadJob.h"
 #include "app/UserConfig.h"
+#include "app/helpers/MessageAsker.h"
 #include "bench/BenchChild.h"
 #include "bench/support/BenchPairs.h"
-#include "bench/support/LargePackage.h"
+#include "bench/support/BusyCores.h"
+#include "bench/support/CardPaints.h"
 #include "bench/support/ListenBacklog.h"
-#include "bench/support/SceneDownloadRig.h"
+#include "bench/support/PressClock.h"
+#include "bench/support/SignedInProgram.h"
 #include "bench/support/StallMeter.h"
 #include "data/transfers/base/MyHttpDownloader.h"
-#include "data/transfers/files/AloneDownloaderWithProgress.h"
-#include "data/transfers/loops/UtilityLoopDownloader.h"
+#include "engine/UE4_Caller.h"
+#include "library/scenes/PageVRSceneLibListView.h"
+#include "library/scenes/PageVRSceneLibListView_ViewTable.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
+#include "platform-sim/RuntimeState.h"
 #include "platform/archives/Format7zHandler.h"
+#include "shell/MainWindow.h"
+#include "shell/TopBar.h"
+#include "shell/UiDriverManager.h"
 #include "support/XvfbDisplay.h"
-#include "widgets/kit/controls/PictureCacheFile.h"
+#include "usercenter/frame/MainPageUserCenter.h"
+#include "usercenter/scenes/SceneLoadedListView.h"
+#include "usercenter/scenes/SceneLoadedListView_RowItem.h"
+#include "usercenter/scenes/SceneLoadedListView_ViewTable.h"
+#include "usercenter/scenes/UserCenterPageSceneLib.h"
+#include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
+#include "widgets/kit/buttons/MyButtonStyleHint.h"
+#include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/labels/MainPageUserCenterButtonMenu.h"
+#include "widgets/lists/ListTableCore.h"
+#include "widgets/lists/paging/SelectPagesBar.h"
+#include "widgets/lists/paging/SelectPagesBar_Item.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
-#include <QLabel>
 #include <QLoggingCategory>
-#include <QPainter>
 #include <QPointer>
-#include <QProgressBar>
 #include <QRunnable>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QVBoxLayout>
 
+#include <dlfcn.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 // The pictures the windows draw are compiled into a static library.
@@ -100,24 +142,396 @@ namespace {
 
 const QString kPhrase = QStringLiteral("bench-phrase");
 
-// The demo scene whose card downloads and installs the large package.
-const int kSceneId = 1;
+// The library's scene ids the cases download: the first six scenes on sale
+// (the first page of the grid, made free), chosen before the stand-in starts.
+struct Scenes
+{
+    int installed = 0;     // downloaded, installed, then deleted
+    int two[4] = {0, 0, 0, 0};  // downloaded two at once, twice
+    int slowDisk = 0;      // downloaded and installed on the slow disk
+};
 
 bench::Stalls Failed()
 {
     return bench::Stalls();
 }
 
-bench::Stalls DownloadAndInstallCase(bench::SceneDownloadRig &rig, const std::string &packageUrl)
+// ----- the slow disk's controls (bench/support/SlowDisk.c, preloaded) -----
+
+using HoldFunction = void (*)(int);
+using DelayedFunction = long (*)(int, int);
+
+HoldFunction SlowDiskHold()
 {
-    rig.ShowCard(kSceneId, QString::fromStdString(packageUrl));
-    bench::SettleDisk(UserDataDir.toStdString());
-    rig.Click();
-    const bench::Stalls stalls = bench::LongestStall([&] { return rig.Installed(); });
+    return reinterpret_cast<HoldFunction>(dlsym(RTLD_DEFAULT, "voq_slow_disk_hold"));
+}
+
+DelayedFunction SlowDiskDelayed()
+{
+    return reinterpret_cast<DelayedFunction>(dlsym(RTLD_DEFAULT, "voq_slow_disk_delayed"));
+}
+
+// ----- the program's windows -----
+
+// The program signed in, with what the cases wait for: each scene's arrival
+// and install as the hub and the player bridge report them.
+class Program
+{
+public:
+    bench::SignedInProgram windows;
+    QHash<int, bool> arrived;    // scene -> arrived whole
+    QHash<int, bool> installed;  // scene -> installed
+    QHash<int, double> arrivedAt;
+
+    bool Start(const std::string &origin)
+    {
+        if (!windows.Start(origin))
+            return false;
+        qApp->installEventFilter(&m_releases);
+        QObject::connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signals_ItemDownloadFinished,
+                         &m_context, [this](int id, bool ok) {
+                             if (!arrived.contains(id)) {
+                                 arrived.insert(id, ok);
+                                 arrivedAt.insert(id, bench::Now());
+                             }
+                         });
+        QObject::connect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall,
+                         &m_context, [this](int id, bool ok) { installed.insert(id, ok); });
+        return true;
+    }
+
+    MainWindow *Window() const { return MMSCMibSingleton<UiDriverManager>::instance()->GetMainWindow(); }
+    TopBar *Bar() const { return Window() ? Window()->findChild<TopBar *>() : nullptr; }
+    PageVRSceneLibListView *Grid() const
+    {
+        return Window() ? Window()->findChild<PageVRSceneLibListView *>() : nullptr;
+    }
+
+    // A press as a person makes it, then the event loop until shown().
+    bool Press(QWidget *widget, const std::function<bool()> &shown)
+    {
+        return widget && widget->isVisible() && Click(widget) && bench::SignedInProgram::Wait(shown, 30000)
+               && bench::SignedInProgram::Wait([] { return ListTableCore::running_loads() == 0; }, 30000);
+    }
+
+    // The scene library's grid shown (from the user centre, say), its page
+    // built with every card's picture.
+    bool ToLibrary()
+    {
+        PageVRSceneLibListView *grid = Grid();
+        TopBar *bar = Bar();
+        if (!grid || !bar || (!grid->isVisible() && !Press(bar->tab(319), [grid] { return grid->isVisible(); })))
+            return false;
+        // Held for 300 ms: a reload the program asked for meanwhile (after a
+        // delete, say) builds its cards a turn at a time.
+        double heldSince = -1;
+        return bench::SignedInProgram::Wait([this, grid, &heldSince] {
+            const QList<PageVRSceneLibListView_RowItem *> cards = windows.Cards();
+            const bool whole =
+                ListTableCore::running_loads() == 0 && !grid->View()->is_building()
+                && cards.size() == PageVRSceneLibListView_ViewTable::PageSize
+                && std::none_of(cards.begin(), cards.end(), [](PageVRSceneLibListView_RowItem *card) {
+                       return card->HasPictureDownloader() || !card->isVisible();
+                   });
+            if (!whole)
+                heldSince = -1;
+            else if (heldSince < 0)
+                heldSince = bench::Now();
+            return whole && bench::Now() - heldSince >= 0.3;
+        });
+    }
+
+    // The pointer over the scene's card and its "下载" pressed and let go;
+    // false when the grid shows no such card.
+    bool PressDownload(int sceneId)
+    {
+        PageVRSceneLibListView_RowItem *card = windows.Card(sceneId);
+        if (!card) {
+            std::string shown;
+            for (PageVRSceneLibListView_RowItem *other : windows.Cards())
+                shown += " " + std::to_string(other->SceneId());
+            std::fprintf(stderr, "the grid shows no card of scene %d (its cards:%s)\n", sceneId, shown.c_str());
+            return false;
+        }
+        return windows.Hover(card) && Click(card->OperationButton());
+    }
+
+    // A press and release as a person makes them, to the release reaching
+    // the program: the pointer is not moved on before the click is made.
+    bool Click(QWidget *widget)
+    {
+        const int before = m_releases.count;
+        return windows.Click(widget)
+               && bench::SignedInProgram::Wait([this, before] { return m_releases.count > before; }, 20000);
+    }
+
+private:
+    // The mouse releases that reached the program's widgets.
+    class Releases : public QObject
+    {
+    public:
+        int count = 0;
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType())
+                ++count;
+            return false;
+        }
+    };
+
+    QObject m_context;
+    Releases m_releases;
+};
+
+// Runs start() inside the stall meter's event loop, then the loop until
+// done() holds: what start() does (a pointer moved, a press made) is measured
+// with what follows.
+bench::Stalls Measure(const std::function<bool()> &start, const std::function<bool()> &done, bool *started,
+                      qint64 limitMs = 20 * 60 * 1000)
+{
+    *started = false;
+    bool startEnded = false;
+    QTimer::singleShot(0, [&] {
+        *started = start();
+        startEnded = true;
+    });
+    return bench::LongestStall([&] { return startEnded && (!*started || done()); }, limitMs);
+}
+
+// The scene's package downloaded and installed from its card's "下载".
+bench::Stalls DownloadAndInstallCase(Program &program, int sceneId, qint64 limitMs = 20 * 60 * 1000,
+                                     bench::Stalls *seen = nullptr)
+{
+    if (!program.ToLibrary())
+        return Failed();
+    bench::SettleDisk(QDir::homePath().toStdString());
+    bool started = false;
+    const bench::Stalls stalls = Measure([&] { return program.PressDownload(sceneId); },
+                                         [&] { return program.installed.contains(sceneId); }, &started, limitMs);
+    if (seen)
+        *seen = stalls;
     // What the program handed off (the package's removal, the store's
     // writes) ends before the next case.
     OffThreadJob::WaitForAll();
-    return rig.ArrivedOk() && rig.InstalledOk() ? stalls : Failed();
+    const bool ok = started && program.arrived.value(sceneId) && program.installed.value(sceneId);
+    if (started && !ok)
+        std::fprintf(stderr, "scene %d: %s, %s\n", sceneId,
+                     !program.arrived.contains(sceneId) ? "not arrived"
+                     : program.arrived.value(sceneId)   ? "arrived"
+                                                        : "arrived failed",
+                     !program.installed.contains(sceneId) ? "not installed"
+                     : program.installed.value(sceneId)   ? "installed"
+                                                          : "install failed");
+    return ok ? stalls : Failed();
+}
+
+// The files under HOME named so (the installed player package, the
+// downloaded package), found before the delete.
+QStringList FilesNamed(const QString &name)
+{
+    QStringList found;
+    QDirIterator it(QDir::homePath(), {name}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+// The installed scene deleted from the user centre's downloaded scenes, as a
+// person deletes it; to its package files gone.
+bench::Stalls DeleteCase(Program &program, int sceneId, const std::string &packageName)
+{
+    const QString base = QString::fromStdString(packageName.substr(0, packageName.rfind('.')));
+    QStringList files = FilesNamed(base + QStringLiteral(".pak")) + FilesNamed(QString::fromStdString(packageName));
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "scene %d's installed package is nowhere under the home folder\n", sceneId);
+        return Failed();
+    }
+    qint64 bytes = 0;
+    for (const QString &file : files)
+        bytes += QFileInfo(file).size();
+    std::printf("  deleting scene %d: %d file(s), %.0f MiB\n", sceneId, int(files.size()), bytes / 1048576.0);
+    // To the user centre's downloaded scenes, as a person goes there.
+    TopBar *bar = program.Bar();
+    MainWindow *window = program.Window();
+    MainPageUserCenter *centre = window ? window->findChild<MainPageUserCenter *>() : nullptr;
+    UserCenterPageSceneLib *page = centre ? centre->sceneLibPage() : nullptr;
+    SceneLoadedListView *list = page ? page->LoadedList() : nullptr;
+    if (!bar || !list
+        || !program.Press(bar->userCenterTab(), [centre] { return centre->isVisible(); })
+        || !program.Press(centre->menuEntry(MainPageUserCenter::PageSceneLib), [page] { return page->isVisible(); })
+        || !program.Press(page->DownloadedTab(), [list] { return list->isVisible() && !list->View()->Cards().isEmpty(); })) {
+        std::fprintf(stderr, "cannot open the user centre's downloaded scenes\n");
+        return Failed();
+    }
+    const QList<SceneLoadedListView_RowItem *> cards = list->View()->Cards();
+    if (cards.size() != 1) {
+        std::fprintf(stderr, "the downloaded scenes show %d cards, not the one installed\n", int(cards.size()));
+        return Failed();
+    }
+    SceneLoadedListView_RowItem *card = cards.front();
+    if (!program.windows.Hover(card, [card] { return card->DeleteButton()->isVisible(); })) {
+        std::fprintf(stderr, "the downloaded scene's delete does not show\n");
+        return Failed();
+    }
+    // "确定要将场景从我的场景库删除吗?" answered OK in the person's place.
+    const MessageAsker::Answerer before = MessageAsker::SetAnswerer([](const MessageQuestion &) { return 0; });
+    bench::SettleDisk(QDir::homePath().toStdString());
+    bool started = false;
+    const bench::Stalls stalls = Measure([&] { return program.Click(card->DeleteButton()); },
+                                         [&files] {
+                                             return std::none_of(files.begin(), files.end(), [](const QString &f) {
+                                                 return QFileInfo::exists(f);
+                                             });
+                                         },
+                                         &started, 120000);
+    MessageAsker::SetAnswerer(before);
+    OffThreadJob::WaitForAll();
+    if (!program.ToLibrary()) {
+        std::fprintf(stderr, "cannot go back to the scene library\n");
+        return Failed();
+    }
+    return started ? stalls : Failed();
+}
+
+// Processor time (user and system) the calling thread has used so far, in ms.
+qint64 ThreadProcessorMs()
+{
+    const long tid = long(::syscall(SYS_gettid));
+    std::string stat = bench::stalls::ReadFirstLine("/proc/self/task/" + std::to_string(tid) + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    // After the name: state (field 3) ... utime (14), stime (15).
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::atoll(field.c_str());
+        else if (i == 15)
+            stime = std::atoll(field.c_str());
+    }
+    return (utime + stime) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// The GUI thread's share of a processor while work runs, in per cent.
+struct Share
+{
+    qint64 processorMs = 0;
+    qint64 wallMs = 0;
+    double Percent() const { return wallMs > 0 ? 100.0 * double(processorMs) / double(wallMs) : 0.0; }
+};
+
+// Runs start() on a plain event loop (no stall meter) until done() holds.
+void PlainLoop(const std::function<bool()> &start, const std::function<bool()> &done, bool *started)
+{
+    *started = false;
+    bool startEnded = false;
+    QTimer::singleShot(0, [&] {
+        *started = start();
+        startEnded = true;
+    });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (startEnded && (!*started || done()))
+            loop.quit();
+    });
+    poll.start(20);
+    QTimer::singleShot(20 * 60 * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Two cards' packages downloaded at once and installed, beside four busy
+// cores; the GUI thread's share from the first press to both arrivals. With
+// metered false the event loop runs plain (the share), with it true under
+// the stall meter (the stalls; its own ticking would count in the share).
+bench::Stalls TwoDownloads(Program &program, int a, int b, bool metered, Share *share)
+{
+    if (!program.ToLibrary())
+        return Failed();
+    bench::SettleDisk(QDir::homePath().toStdString());
+    bench::BusyCores busy(4);
+    std::printf("  %s, scenes %d and %d, %s\n", busy.Describe().c_str(), a, b,
+                metered ? "the stall meter ticking" : "a plain event loop");
+    std::fflush(stdout);
+    double from = -1;
+    qint64 processorFrom = 0;
+    bool started = false;
+    bool shareTaken = false;
+    const auto start = [&] {
+        from = bench::Now();
+        processorFrom = ThreadProcessorMs();
+        return program.PressDownload(a) && program.PressDownload(b);
+    };
+    const auto done = [&] {
+        if (!shareTaken && program.arrived.contains(a) && program.arrived.contains(b)) {
+            shareTaken = true;
+            share->processorMs = ThreadProcessorMs() - processorFrom;
+            share->wallMs = qint64((bench::Now() - from) * 1000);
+        }
+        return program.installed.contains(a) && program.installed.contains(b);
+    };
+    bench::Stalls stalls;
+    if (metered)
+        stalls = Measure(start, done, &started);
+    else
+        PlainLoop(start, done, &started);
+    OffThreadJob::WaitForAll();
+    const bool ok = started && program.arrived.value(a) && program.arrived.value(b) && program.installed.value(a)
+                    && program.installed.value(b);
+    if (!ok)
+        return Failed();
+    if (!metered)
+        stalls.longest = 0;
+    return stalls;
+}
+
+// The share on a plain event loop, then the stalls under the meter, each
+// with two packages of their own.
+bench::Stalls TwoDownloadsCase(Program &program, const Scenes &scenes, Share *share)
+{
+    if (TwoDownloads(program, scenes.two[0], scenes.two[1], false, share).longest < 0)
+        return Failed();
+    Share metered;
+    const bench::Stalls stalls = TwoDownloads(program, scenes.two[2], scenes.two[3], true, &metered);
+    std::printf("  (with the stall meter ticking: the GUI thread on a processor %.1f %% of %lld ms)\n",
+                metered.Percent(), static_cast<long long>(metered.wallMs));
+    return stalls;
+}
+
+// A card's package downloaded and installed with the disk slow: the case's
+// stall so far counts also when it did not end in time.
+bench::Stalls SlowDiskCase(Program &program, int sceneId, bool *ended)
+{
+    *ended = false;
+    const HoldFunction hold = SlowDiskHold();
+    const DelayedFunction delayed = SlowDiskDelayed();
+    if (!hold || !delayed) {
+        std::fprintf(stderr, "the slow disk is not loaded (%s)\n", VOQ_SLOW_DISK);
+        return Failed();
+    }
+    if (!program.ToLibrary())
+        return Failed();
+    bench::SettleDisk(QDir::homePath().toStdString());
+    const qint64 limitMs = 15 * 60 * 1000;
+    hold(0);
+    bench::Stalls seen;
+    const bench::Stalls stalls = DownloadAndInstallCase(program, sceneId, limitMs, &seen);
+    hold(1);
+    *ended = seen.longest >= 0;
+    std::printf("  the slow disk delayed %ld calls (%ld opens, %ld truncates, %ld syncs, %ld renames, %ld removals), "
+                "%ld of them on the GUI thread%s\n",
+                delayed(31, 0), delayed(1, 0), delayed(2, 0), delayed(4, 0), delayed(8, 0), delayed(16, 0),
+                delayed(31, 1), *ended ? "" : "; the case did not end in 15 minutes");
+    if (stalls.longest < 0 && seen.seen > 0) {
+        bench::Stalls partial = seen;
+        partial.longest = seen.seen;
+        return partial;
+    }
+    return stalls;
 }
 
 bench::Stalls UnpackCase(const QString &program, const QString &work, int files)
@@ -150,34 +564,9 @@ bench::Stalls UnpackCase(const QString &program, const QString &work, int files)
     handler.Call7zWithArgs(false, archive, target);
     const bench::Stalls stalls = bench::LongestStall([&] { return ended; });
     QDir(target).removeRecursively();
+    QFile::remove(archive);
     return success ? stalls : Failed();
 }
-
-// A card as the scene and material cards are: its picture shown through the
-// picture cache's card routine, the downloader let go once it came.
-class BenchCard : public QWidget
-{
-public:
-    explicit BenchCard(QWidget *parent)
-        : QWidget(parent), m_picture(new QLabel(this))
-    {
-        m_picture->setGeometry(0, 0, 230, 150);
-    }
-    void LoadPicture(const QString &url)
-    {
-        PictureCacheFile::ShowOrFetch(this, m_loader, url, m_picture, 230, 150, &BenchCard::Loaded);
-    }
-    void Loaded(QString path)
-    {
-        PictureCacheFile::ShowCovering(m_picture, 230, 150, path);
-        PictureCacheFile::Release(m_loader);
-    }
-    bool Shows() const { return !m_picture->pixmap(Qt::ReturnByValue).isNull(); }
-
-private:
-    QLabel *m_picture;
-    QPointer<UtilityLoopDownloader> m_loader;
-};
 
 // A 1600 x 1000 photograph-like JPEG (gradients and noise), different per index.
 std::string MakePicture(int index)
@@ -199,151 +588,36 @@ std::string MakePicture(int index)
     return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
-bench::Stalls CardsCase(sim::PlatformSim &server)
+// The grid's page 2 pressed on the page bar, to its ten cards painted with
+// their own pictures (a cold picture cache).
+bench::Stalls CardsCase(Program &program, bench::CardPaints &paints)
 {
-    QWidget page;
-    page.resize(1200, 400);
-    QList<BenchCard *> cards;
-    for (int i = 0; i < 10; ++i) {
-        const std::string path = "/static/files/bench/card_" + std::to_string(i) + ".jpg";
-        sim::putStaticFile(server, path, MakePicture(i));
-        auto *card = new BenchCard(&page);
-        card->setGeometry((i % 5) * 240, (i / 5) * 160, 230, 150);
-        cards << card;
-    }
-    page.show();
-    QCoreApplication::processEvents();
-    for (int i = 0; i < cards.size(); ++i)
-        cards[i]->LoadPicture(QString::fromStdString(server.origin() + "/static/files/bench/card_" + std::to_string(i) + ".jpg"));
-    return bench::LongestStall([&] {
-        return std::all_of(cards.begin(), cards.end(), [](BenchCard *card) { return card->Shows(); });
-    });
-}
-
-// Processor time (user and system) the calling thread has used so far, in ms.
-qint64 ThreadProcessorMs()
-{
-    const long tid = long(::syscall(SYS_gettid));
-    std::string stat = bench::stalls::ReadFirstLine("/proc/self/task/" + std::to_string(tid) + "/stat");
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    // After the name: state (field 3) ... utime (14), stime (15).
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            utime = std::atoll(field.c_str());
-        else if (i == 15)
-            stime = std::atoll(field.c_str());
-    }
-    return (utime + stime) * 1000 / sysconf(_SC_CLK_TCK);
-}
-
-// The GUI thread's share of a processor while work runs, in per cent.
-struct Share
-{
-    qint64 processorMs = 0;
-    qint64 wallMs = 0;
-    double Percent() const { return wallMs > 0 ? 100.0 * double(processorMs) / double(wallMs) : 0.0; }
-};
-
-// Downloads two files of mib MiB at once, each through a single-file
-// downloader with its progress bar on a shown window, while four threads keep
-// four processors busy; wait(done) runs the event loop until done() holds.
-// The GUI thread's processor time over the wall time of the downloads goes to
-// *share. True when both files arrived whole.
-bool RunTwoDownloads(sim::PlatformSim &server, const QString &work, qint64 mib,
-                     const std::function<void(const std::function<bool()> &)> &wait, Share *share)
-{
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    std::vector<std::unique_ptr<AloneDownloaderWithProgress>> downloaders;
-    int ended = 0;
-    bool ok = true;
-    QStringList finals;
-    for (int i = 0; i < 2; ++i) {
-        auto *bar = new QProgressBar(&window);
-        layout->addWidget(bar);
-        const QString folder = QStringLiteral("%1/two-%2").arg(work).arg(i);
-        QDir().mkpath(folder + QStringLiteral("/tmp"));
-        auto downloader =
-            std::make_unique<AloneDownloaderWithProgress>(folder + QStringLiteral("/tmp/"), folder + QStringLiteral("/"));
-        downloader->SetProgressWidget(bar);
-        downloader->SetKeepUrlFileName(true);
-        QObject::connect(downloader.get(), &SkpFileLoopDownloader::Signal_one_file_download_finished,
-                         [&ended, &ok](int, bool success) {
-                             ++ended;
-                             ok = ok && success;
-                         });
-        finals << folder + QStringLiteral("/file%1.bin").arg(i);
-        downloaders.push_back(std::move(downloader));
-    }
-    window.resize(500, 120);
-    window.show();
-    QCoreApplication::processEvents();
-    bench::SettleDisk(work.toStdString());
-    // Four processors kept busy, as other programs would.
-    std::atomic<bool> busy{true};
-    std::vector<std::thread> spinners;
-    for (int i = 0; i < 4; ++i) {
-        spinners.emplace_back([&busy] {
-            volatile unsigned long long n = 0;
-            while (busy.load(std::memory_order_relaxed))
-                n = n + 1;
-        });
-    }
-    const qint64 size = mib << 20;
-    QElapsedTimer wall;
-    wall.start();
-    const qint64 processorFrom = ThreadProcessorMs();
-    for (int i = 0; i < 2; ++i) {
-        downloaders[size_t(i)]->StartDownload(
-            i + 1, QString::fromStdString(server.origin() + "/static/gen/" + std::to_string(size) + "/file"
-                                          + std::to_string(i) + ".bin"));
-    }
-    wait([&] { return ended == 2; });
-    share->processorMs = ThreadProcessorMs() - processorFrom;
-    share->wallMs = wall.elapsed();
-    busy = false;
-    for (std::thread &spinner : spinners)
-        spinner.join();
-    for (const QString &path : finals) {
-        ok = ok && ended == 2 && QFileInfo(path).size() == size;
-        QFile::remove(path);
-    }
-    downloaders.clear();
-    OffThreadJob::WaitForAll();
-    return ok;
-}
-
-// The share is taken on a plain event loop (the stall meter's 1 ms ticking
-// costs the GUI thread a share of its own, printed with the idle loop); the
-// stalls in a second run of the same downloads.
-bench::Stalls TwoDownloadsCase(sim::PlatformSim &server, const QString &work, qint64 mib, Share *share)
-{
-    const auto plainLoop = [](const std::function<bool()> &done) {
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (done())
-                loop.quit();
-        });
-        poll.start(100);
-        QTimer::singleShot(20 * 60 * 1000, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
-    if (!RunTwoDownloads(server, work, mib, plainLoop, share))
+    if (!program.ToLibrary())
         return Failed();
-    bench::Stalls stalls;
-    Share metered;
-    const bool ok = RunTwoDownloads(
-        server, work, mib, [&stalls](const std::function<bool()> &done) { stalls = bench::LongestStall(done); },
-        &metered);
-    std::printf("  (with the stall meter ticking: the GUI thread on a processor %.1f %% of %lld ms)\n",
-                metered.Percent(), static_cast<long long>(metered.wallMs));
-    return ok ? stalls : Failed();
+    PageVRSceneLibListView *grid = program.Grid();
+    SelectPagesBar *bar = grid ? grid->findChild<SelectPagesBar *>() : nullptr;
+    SelectPagesBar_Item *item = nullptr;
+    for (SelectPagesBar_Item *numbered : bar ? bar->numberedItems() : QList<SelectPagesBar_Item *>()) {
+        if (numbered->kind() == SelectPagesBar_Item::Numbered && numbered->page() == 2 && numbered->isVisible())
+            item = numbered;
+    }
+    if (!item) {
+        std::fprintf(stderr, "the library's page bar shows no page 2\n");
+        return Failed();
+    }
+    paints.MarkOld(grid->View()->Cards());
+    qApp->installEventFilter(&paints);
+    bool started = false;
+    const bench::Stalls stalls = Measure([&] { return program.Click(item); },
+                                         [&] {
+                                             const QList<PageVRSceneLibListView_RowItem *> cards = grid->View()->Cards();
+                                             return ListTableCore::running_loads() == 0
+                                                    && cards.size() == PageVRSceneLibListView_ViewTable::PageSize
+                                                    && paints.AllPainted(cards);
+                                         },
+                                         &started, 120000);
+    qApp->removeEventFilter(&paints);
+    return started ? stalls : Failed();
 }
 
 // How long the GUI thread took for each cancel and each delete, in ms.
@@ -438,17 +712,121 @@ struct Case
     std::function<bench::Stalls()> run;
 };
 
+// The free scenes on sale in the stand-in's order (the grid's first page
+// first); the ones the cases download get the first one's player version
+// and type, and no price.
+std::vector<int> FreeScenesOnSale(sim::PlatformSim &server, int count)
+{
+    std::lock_guard<std::recursive_mutex> guard(server.lock());
+    auto &scenes = server.area<sim::RuntimeState>().scenes;
+    std::vector<int> ids;
+    const sim::SimScene *first = nullptr;
+    for (auto &entry : scenes) {
+        if (entry.second.status != 0 || entry.second.isDeleted)
+            continue;
+        if (int(ids.size()) < count) {
+            if (!first)
+                first = &entry.second;
+            entry.second.price = 0;
+            entry.second.ue4Version = first->ue4Version;
+            entry.second.ue4Type = first->ue4Type;
+        }
+        ids.push_back(entry.first);
+    }
+    return ids;
+}
+
+// The scenes of the grid's page 2 (on sale, 11th to 20th) get a large cover
+// each, fetched for the first time when the page is pressed.
+void PutLargeCovers(sim::PlatformSim &server, const std::vector<int> &onSale)
+{
+    const size_t page = size_t(PageVRSceneLibListView_ViewTable::PageSize);
+    for (size_t i = page; i < std::min(onSale.size(), 2 * page); ++i) {
+        const std::string path = "/static/files/bench/cover_" + std::to_string(onSale[i]) + ".jpg";
+        sim::putStaticFile(server, path, MakePicture(int(i)));
+        std::lock_guard<std::recursive_mutex> guard(server.lock());
+        server.area<sim::RuntimeState>().scenes[onSale[i]].pic = path;
+    }
+}
+
+// ----- the parent: the display, the slow disk, the child -----
+
+// Runs the cases' process with env added to this one's environment, its
+// output passed through as it comes (a run takes minutes); its exit code, or
+// -1 when a signal ended it.
+int RunPassingThrough(const std::vector<std::string> &args, const std::vector<std::string> &env)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (const std::string &entry : env)
+            putenv(strdup(entry.c_str()));
+        std::vector<char *> argv;
+        for (const std::string &arg : args)
+            argv.push_back(strdup(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    if (WIFSIGNALED(status))
+        std::fprintf(stderr, "the cases' process ended by signal %d\n", WTERMSIG(status));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunOnItsDisplay(int argc, char **argv)
+{
+    std::unique_ptr<XvfbDisplay> xvfb;
+    std::vector<std::string> env;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        // A screen of a laptop's size: the main window (1130 x 760) fits whole.
+        xvfb = std::make_unique<XvfbDisplay>("1366x768x24");
+        if (!xvfb->isRunning())
+            xvfb.reset();
+        if (xvfb)
+            env.push_back("VOQ_BENCH_OWN_XVFB=1");
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+    else if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        std::fprintf(stderr, "needs xdotool on the PATH to press on the X display\n");
+        return 2;
+    }
+    // The child's home folder, which the slow disk slows (when it is let loose).
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    env.push_back("HOME=" + home.path().toStdString());
+    if (QFileInfo::exists(QStringLiteral(VOQ_SLOW_DISK))) {
+        const QByteArray preloaded = qgetenv("LD_PRELOAD");
+        env.push_back("LD_PRELOAD=" + std::string(VOQ_SLOW_DISK) + (preloaded.isEmpty() ? "" : ":" + preloaded.toStdString()));
+        env.push_back("VOQ_SLOW_DISK_HELD=1");
+        env.push_back("VOQ_SLOW_DISK_MS=200");
+        env.push_back("VOQ_SLOW_DISK_CALLS=open,truncate,sync,rename,remove");
+        env.push_back("VOQ_SLOW_DISK_UNDER=" + home.path().toStdString());
+    }
+    std::vector<std::string> args{bench::SelfPath(), "--run"};
+    args.insert(args.end(), argv + 1, argv + argc);
+    const int code = RunPassingThrough(args, env);
+    return code < 0 ? 1 : code;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc < 2 || std::strcmp(argv[1], "--run") != 0)
+        return RunOnItsDisplay(argc, argv);
     std::vector<std::string> positional;
     std::string only;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::printf("usage: bench_GuiStalls [download MiB, default 1024] [small files, default 20000] "
-                        "[--only=TEXT: only the cases whose name holds TEXT]\n");
+                        "[--only=TEXT[,TEXT]: only the cases whose name holds a TEXT]\n");
             return 0;
         }
         if (arg.rfind("--only=", 0) == 0)
@@ -458,54 +836,90 @@ int main(int argc, char **argv)
     }
     const qint64 mib = positional.size() > 0 ? std::max(1LL, std::atoll(positional[0].c_str())) : 1024;
     const int files = positional.size() > 1 ? std::max(1, std::atoi(positional[1].c_str())) : 20000;
-    // Where a user sees the window: the X display, or an Xvfb of this run.
-    std::unique_ptr<XvfbDisplay> xvfb;
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        xvfb = std::make_unique<XvfbDisplay>("1366x768x24");
-        if (!xvfb->isRunning())
-            xvfb.reset();
+    const bool ownXvfb = !qEnvironmentVariableIsEmpty("VOQ_BENCH_OWN_XVFB");
+    // What the program's windows need in this process (see SignedInProgram).
+    for (const std::string &entry : bench::SignedInProgram::Environment(qEnvironmentVariableIsEmpty("DISPLAY"))) {
+        const size_t equals = entry.find('=');
+        qputenv(entry.substr(0, equals).c_str(), QByteArray::fromStdString(entry.substr(equals + 1)));
     }
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     VoqInitResources();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("7zz"));
-    if (program.isEmpty()) {
+    const QString unpacker = QStandardPaths::findExecutable(QStringLiteral("7zz"));
+    if (unpacker.isEmpty()) {
         std::fprintf(stderr, "needs 7zz on the PATH; usage: bench_GuiStalls [download MiB] [small files]\n");
         return 2;
     }
     bench::PrintLoad();
-    std::printf("windows on %s\n", QGuiApplication::platformName() == QLatin1String("xcb")
-                                       ? (xvfb ? "an Xvfb of this run" : "the X display")
-                                       : "the offscreen platform (no X display, no Xvfb)");
-    UserDataDir = DefaultUserDataDir();
-    MakePrivateDir(UserDataDir);
-    QDir().mkpath(UserConfig().imagesDir);
-    QDir().mkpath(UserConfig().tempImagesDir);
+    std::printf("windows on %s\n", bench::SignedInProgram::OnX() ? (ownXvfb ? "an Xvfb of this run" : "the X display")
+                                                                 : "the offscreen platform (no X display, no Xvfb)");
+    // --only=A,B: the cases whose name holds A or B.
+    const auto runs = [&only](const std::string &name) {
+        if (only.empty())
+            return true;
+        for (size_t at = 0; at <= only.size();) {
+            const size_t comma = std::min(only.find(',', at), only.size());
+            if (comma > at && name.find(only.substr(at, comma - at)) != std::string::npos)
+                return true;
+            at = comma + 1;
+        }
+        return false;
+    };
+    const std::string size = std::to_string(mib) + " MiB";
+    const std::string installName = "download and install of " + size;
+    const std::string deleteName = "an installed " + (mib == 1024 ? std::string("1 GiB") : size) + " scene deleted";
+    const std::string twoName = "two downloads of " + size + " at once beside four busy cores";
+    const std::string slowName = "a slow disk: download and install of " + size
+                                 + ", every open, truncate, sync, rename and removal 200 ms";
+
     sim::PlatformSim server;
     server.loadDemoData();
-    const auto runs = [&only](const std::string &name) { return only.empty() || name.find(only) != std::string::npos; };
-    const std::string installName = "download and install of " + std::to_string(mib) + " MiB";
-    if (runs(installName) && !bench::BuildLargeScenePackage(server, kSceneId, static_cast<long long>(mib)))
+    server.server().set_tcp_nodelay(true);
+    const std::vector<int> onSale = FreeScenesOnSale(server, 6);
+    if (onSale.size() < 2 * size_t(PageVRSceneLibListView_ViewTable::PageSize)) {
+        std::fprintf(stderr, "the stand-in has too few scenes on sale\n");
         return 1;
+    }
+    Scenes scenes;
+    scenes.installed = onSale[0];
+    for (int i = 0; i < 4; ++i)
+        scenes.two[i] = onSale[size_t(1 + i)];
+    scenes.slowDisk = onSale[5];
+    std::vector<int> packaged;
+    if (runs(installName) || runs(deleteName))
+        packaged.push_back(scenes.installed);
+    if (runs(twoName))
+        packaged.insert(packaged.end(), std::begin(scenes.two), std::end(scenes.two));
+    if (runs(slowName))
+        packaged.push_back(scenes.slowDisk);
+    for (int id : packaged) {
+        std::printf("scene %d: ", id);
+        std::string error;
+        std::printf("building a %lld MiB scene package ...\n", static_cast<long long>(mib));
+        std::fflush(stdout);
+        if (!sim::putLargeScenePackage(server, id, uint64_t(mib) << 20, &error)) {
+            std::fprintf(stderr, "the scene package could not be built: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    PutLargeCovers(server, onSale);
     if (!server.start(0))
         return 1;
     // Ten cards' pictures at once: see ListenBacklog.h.
     if (!bench::WidenListenBacklog(server.port()))
         std::printf("note: the stand-in's listening backlog could not be widened\n");
-    const std::string packageUrl =
-        server.origin() + "/static/scenes/scene_" + std::to_string(kSceneId) + "_large.voqvr";
-    QTemporaryDir work;
-    bench::SceneDownloadRig rig;
-    if (!rig.SignIn(server.origin(), work.path() + QStringLiteral("/downloads/"))) {
-        std::fprintf(stderr, "cannot sign in on the stand-in\n");
+    bench::CardPaints paints;
+    if (!paints.ReadPlaceholder()) {
+        std::fprintf(stderr, "cannot read the cards' placeholder picture\n");
         return 1;
     }
+    Program program;
+    if (!program.Start(server.origin())) {
+        std::fprintf(stderr, "cannot sign in and show the library\n");
+        return 1;
+    }
+    QTemporaryDir work;
+    const std::string packageName = "scene_" + std::to_string(scenes.installed) + "_large.voqvr";
 
     QElapsedTimer idleClock;
     idleClock.start();
@@ -529,66 +943,83 @@ int main(int argc, char **argv)
 
     Share twoDownloads;
     CallTimes calls;
+    bool slowEnded = true;
+    bool installedOnce = false;
+    const auto install = [&] {
+        const bench::Stalls stalls = DownloadAndInstallCase(program, scenes.installed);
+        installedOnce = stalls.longest >= 0;
+        return stalls;
+    };
     const std::vector<Case> cases = {
-        {installName, [&] { return DownloadAndInstallCase(rig, packageUrl); }},
-        {"unpacking " + std::to_string(files) + " small files", [&] { return UnpackCase(program, work.path(), files); }},
-        {"ten cards, cold picture cache", [&] { return CardsCase(server); }},
-        {"two downloads of " + std::to_string(mib) + " MiB at once beside four busy cores",
-         [&] { return TwoDownloadsCase(server, work.path(), mib, &twoDownloads); }},
+        {installName, install},
+        {deleteName,
+         [&] {
+             if (!installedOnce && install().longest < 0)
+                 return Failed();
+             return DeleteCase(program, scenes.installed, packageName);
+         }},
+        {twoName, [&] { return TwoDownloadsCase(program, scenes, &twoDownloads); }},
+        {slowName, [&] { return SlowDiskCase(program, scenes.slowDisk, &slowEnded); }},
+        {"unpacking " + std::to_string(files) + " small files",
+         [&] { return UnpackCase(unpacker, work.path(), files); }},
+        {"ten cards of page 2, cold picture cache", [&] { return CardsCase(program, paints); }},
         {"300 downloads of 256 MiB cancelled or deleted at random moments",
          [&] { return CancelAndDeleteCase(server, work.path(), &calls); }},
     };
-    qint64 worst = 0;
+    bench::Targets targets;
     bool failed = false;
     for (const Case &c : cases) {
         if (!runs(c.name))
             continue;
+        std::printf("%s:\n", c.name.c_str());
+        std::fflush(stdout);
         const bench::Stalls stalls = c.run();
-        if (stalls.longest < 0) {
+        const bool slowCase = c.name == slowName;
+        if (stalls.longest < 0 || (slowCase && !slowEnded)) {
             std::fprintf(stderr, "%s: failed\n", c.name.c_str());
             failed = true;
-            continue;
+            if (stalls.longest < 0)
+                continue;
         }
-        std::printf("%s: longest stall %lld ms (at %lld of %lld ms)\n", c.name.c_str(),
-                    static_cast<long long>(stalls.longest), static_cast<long long>(stalls.at),
-                    static_cast<long long>(stalls.ran));
+        std::printf("  longest stall %lld ms (at %lld of %lld ms)\n", static_cast<long long>(stalls.longest),
+                    static_cast<long long>(stalls.at), static_cast<long long>(stalls.ran));
         if (!stalls.what.empty())
             std::printf("  the GUI thread in that stall (kernel's view, every 2 ms): %s\n", stalls.what.c_str());
         std::fflush(stdout);
-        worst = std::max(worst, stalls.longest);
+        targets.AtMost(c.name + ": longest stall", double(stalls.longest), 50, "ms");
     }
-    bool callsOver = false;
     if (!calls.cancels.empty() || !calls.deletes.empty()) {
         double longest = 0.0;
         for (const auto *list : {&calls.cancels, &calls.deletes}) {
             for (double t : *list)
                 longest = std::max(longest, t);
         }
-        callsOver = longest > 10.0;
         std::printf("the GUI thread in CancelDownload: %s\n", Summary(calls.cancels).c_str());
         std::printf("the GUI thread in deleting a download: %s\n", Summary(calls.deletes).c_str());
-        std::printf("no cancel or delete over 10 ms: %s\n", callsOver ? "missed" : "met");
+        targets.AtMost("the longest cancel or delete of a download on the GUI thread", longest, 10, "ms");
     }
-    bool shareOver = false;
     if (twoDownloads.wallMs > 0) {
-        shareOver = twoDownloads.Percent() >= 10.0;
-        std::printf("two downloads at once: the GUI thread on a processor %lld of %lld ms, %.1f %% "
-                    "(target below 10 %%: %s)\n",
+        std::printf("two downloads at once, on a plain event loop: the GUI thread on a processor %lld of %lld ms, "
+                    "%.1f %%\n",
                     static_cast<long long>(twoDownloads.processorMs), static_cast<long long>(twoDownloads.wallMs),
-                    twoDownloads.Percent(), shareOver ? "missed" : "met");
+                    twoDownloads.Percent());
+        targets.Below("the GUI thread's share of a processor during the two downloads", twoDownloads.Percent(), 10,
+                      "%");
     }
     OffThreadJob::WaitForAll();
     server.stop();
-    if (failed)
-        return 1;
-    std::printf("target: no stall above 50 ms, and the GUI thread below 10 %% of a processor during the two "
-                "downloads; the last line is the larger of the longest stall over 50 ms and the share over 10 %%\n");
-    if (shareOver)
-        std::printf("the GUI thread's share during the two downloads is over its target\n");
-    if (callsOver)
-        std::printf("a cancel or a delete of a download held the GUI thread over 10 ms\n");
+    // The process ends without its destructors (below): the packages the
+    // stand-in built and this run's folder go first.
+    {
+        std::lock_guard<std::recursive_mutex> guard(server.lock());
+        std::error_code ignored;
+        for (const std::string &folder : server.area<sim::StaticFilesState>().madeFolders)
+            std::filesystem::remove_all(folder, ignored);
+    }
+    work.remove();
     bench::PrintLoad();
-    const double stallRatio = double(worst) / 50.0;
-    std::printf("ratio=%.2f\n", std::max(stallRatio, twoDownloads.Percent() / 10.0));
-    return stallRatio > 1.0 || shareOver ? 3 : 0;
+    const int code = targets.Finish();
+    std::fflush(stdout);
+    // The program's process-wide objects are not taken down one by one.
+    _exit(failed ? 1 : code);
 }

@@ -27,17 +27,21 @@
 // platform. Pairs alternate which side runs first; the disk is settled before
 // each run. Each pair prints as it comes; then the median ratio of the times
 // (target <= 1.1) and the longest stall of all runs (target <= 50 ms). Last,
-// ours once more with four other processes keeping four cores busy, its
-// longest stall printed beside (no target: what a busy machine does to it).
+// ours once more with four other processes keeping four cores busy (cores
+// the program is not run on: bench/support/BusyCores.h, which says which),
+// its longest stall printed beside (no target: what a busy machine does to it).
 // Each of ours prints its split (the download, the listing, the unpacking and
 // the rest to installed, placed by the unpacker's log lines) and each
-// reference its curl and its head and 7zz x. ratio= is the median time ratio.
+// reference its curl and its head and 7zz x. ratio= is the worse of the time
+// ratio over 1.1 and the longest stall over 50 ms (<= 1: both targets met;
+// exit code 3 when either is missed).
 //
 //   bench_PackageToInstalled [size in MiB, default 1024] [pairs, default 3]
 
 #include "app/ServerConfig.h"
 #include "app/OffThreadJob.h"
 #include "bench/support/BenchPairs.h"
+#include "bench/support/BusyCores.h"
 #include "bench/support/LargePackage.h"
 #include "bench/support/PressClock.h"
 #include "bench/support/SignedInProgram.h"
@@ -283,34 +287,6 @@ double RunReference(const std::string &url, const QString &folder, const QString
     return QFile::exists(target + QStringLiteral("/") + QString::fromLatin1(kPakName)) ? seconds : -1;
 }
 
-// Processes that keep a core each busy until they are ended.
-class BusyCores
-{
-public:
-    explicit BusyCores(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            const pid_t pid = fork();
-            if (pid == 0) {
-                for (volatile unsigned long spin = 0;; spin = spin + 1) {
-                }
-            }
-            if (pid > 0)
-                m_pids.push_back(pid);
-        }
-    }
-    ~BusyCores()
-    {
-        for (pid_t pid : m_pids) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-private:
-    std::vector<pid_t> m_pids;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -398,7 +374,9 @@ int main(int argc, char **argv)
     freshFolder();
     OursRun busy;
     {
-        BusyCores cores(4);
+        bench::BusyCores cores(4);
+        std::printf("  %s\n", cores.Describe().c_str());
+        std::fflush(stdout);
         busy = RunOurs(server.origin(), folder, env);
     }
     QDir(folder).removeRecursively();
@@ -415,12 +393,10 @@ int main(int argc, char **argv)
     std::printf("the download took %.0f %% of ours on average\n", 100 * arrivedShare);
     std::printf("syncs per second of ours, at most: %.1f, of them on the GUI thread: %.1f\n", syncsPerSecond,
                 guiSyncsPerSecond);
-    std::printf("time: %.3f of curl + 7zz x (target <= 1.1): %s\n", timeRatio,
-                timeRatio <= 1.1 ? "target met" : "target missed");
-    std::printf("longest GUI stall of the paired runs: %lld ms (target <= 50): %s\n", longestStall,
-                longestStall <= 50 ? "target met" : "target missed");
     std::printf("longest GUI stall beside four busy cores: %lld ms (no target)\n", busy.stall);
     bench::PrintLoad();
-    bench::PrintRatio(timeRatio);
-    return 0;
+    bench::Targets targets;
+    targets.AtMost("time over curl + 7zz x (median of the pairs)", timeRatio, 1.1);
+    targets.AtMost("longest GUI stall of the paired runs", double(longestStall), 50, "ms");
+    return targets.Finish();
 }

@@ -21,7 +21,11 @@
 //     the cards in), saved into the
 //     picture cache, reported to the picture janitor, decoded and scaled off
 //     the GUI thread as its download saves it, shown and painted.
-//     The longest stall of the GUI thread over that time is printed beside.
+//     The longest stall of the GUI thread over that time is printed beside,
+//     with the steps: when the rows reached the GUI thread and the build
+//     ended (and the GUI thread's processor time between), when the cards
+//     were shown and painted, and the GUI thread's processor time from the
+//     click to the last picture.
 //     Two cases, each a child process of its own per run: the click made
 //     once the window has settled for 500 ms (the grid's spare cards made
 //     meanwhile), and the click made as soon as page 1 is painted with its
@@ -46,7 +50,8 @@
 // on the offscreen platform. Each case's pairs alternate which side runs
 // first (each pair its own reference run). Each pair prints as it comes; then
 // each case's median of the per-pair ratios (target <= 1.5 for both); the
-// last line's ratio= is the larger of the two medians.
+// last line's ratio= is the larger of the two medians (exit code 3 when it is
+// over 1.5).
 //
 //   bench_PictureQueue [pairs, default 9]
 
@@ -63,6 +68,7 @@
 #include "platform-sim/PlatformSim.h"
 #include "platform-sim/RuntimeState.h"
 #include "support/XvfbDisplay.h"
+#include "widgets/lists/Father_Table_Flow_FastReload.h"
 #include "widgets/lists/ListTableCore.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 #include "widgets/lists/paging/SelectPagesBar_Item.h"
@@ -173,6 +179,34 @@ int RunClient(int argc, char **argv)
         bench::LongestStall([] { return false; }, 500);
     }
 
+    // When the rows reach the GUI thread (the list's reload signal, whose
+    // build runs inside it: the mark goes before the table's own build, taken
+    // off and put back behind it as the table makes it) and when the build
+    // ended, on the press's clock.
+    double rowsAt = -1, builtAt = -1;
+    double rowsCpu = -1, builtCpu = -1;  // the GUI thread's processor time then, ms
+    const auto guiCpuMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    };
+    Father_Table_Flow_FastReload *view = grid->View();
+    QObject::disconnect(view, &Father_Table_Flow_FastReload::signal_reload, view,
+                        &Father_Table_Flow_FastReload::slot_reload);
+    QObject::connect(view, &Father_Table_Flow_FastReload::signal_reload, grid, [&] {
+        if (rowsAt < 0) {
+            rowsAt = bench::Now();
+            rowsCpu = guiCpuMs();
+        }
+    });
+    QObject::connect(view, &Father_Table_Flow_FastReload::signal_reload, view,
+                     &Father_Table_Flow_FastReload::slot_reload, Qt::DirectConnection);
+    QObject::connect(grid->View(), &VRSceneListViewBase_ViewTable::signals_no_result, grid, [&](bool) {
+        if (rowsAt >= 0 && builtAt < 0) {
+            builtAt = bench::Now();
+            builtCpu = guiCpuMs();
+        }
+    });
     paints.MarkOld(grid->View()->Cards());
     bench::PressClock press;
     app.installEventFilter(&press);
@@ -181,6 +215,8 @@ int RunClient(int argc, char **argv)
     press.armed = true;
     spares.armed = true;
     const double clicked = bench::Now();
+    timespec guiFrom{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &guiFrom);
     if (!program.Click(item)) {
         std::fprintf(stderr, "the child could not click\n");
         return 1;
@@ -207,15 +243,22 @@ int RunClient(int argc, char **argv)
         }
         return 1;
     }
+    timespec guiTo{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &guiTo);
+    const double guiMs = (double(guiTo.tv_sec - guiFrom.tv_sec) * 1e9 + double(guiTo.tv_nsec - guiFrom.tv_nsec)) / 1e6;
     using bench::CardPaints;
     const double start = press.pressed > 0 ? press.pressed : clicked;
     const double last = CardPaints::Latest(paints.painted);
     const auto ms = [start](double at) { return (at - start) * 1000; };
-    std::printf("steps: cards shown %.1f to %.1f ms, first painted %.1f ms, last %.1f ms; pictures painted %.1f to "
-                "%.1f ms; %d spare cards ready at the press\n",
+    std::printf("steps: the rows on the GUI thread %.1f ms, built %.1f ms (the GUI thread on a processor %.1f ms of "
+                "it), cards shown %.1f to %.1f ms, first painted "
+                "%.1f ms, last %.1f ms; pictures painted %.1f to %.1f ms; %d spare cards ready at the press; the GUI "
+                "thread on a processor %.1f ms from the click to the end (the pointer's move included)\n",
+                rowsAt > 0 ? ms(rowsAt) : -1.0, builtAt > 0 ? ms(builtAt) : -1.0,
+                builtCpu >= 0 && rowsCpu >= 0 ? builtCpu - rowsCpu : -1.0,
                 ms(CardPaints::Earliest(paints.shown)), ms(CardPaints::Latest(paints.shown)),
                 ms(CardPaints::Earliest(paints.cards)), ms(CardPaints::Latest(paints.cards)),
-                ms(CardPaints::Earliest(paints.painted)), ms(last), spares.count);
+                ms(CardPaints::Earliest(paints.painted)), ms(last), spares.count, guiMs);
     std::printf("stall: %s\n", stalls.what.c_str());
     std::printf("ok %.6f %d %lld %d\n", last - start, cards, static_cast<long long>(stalls.longest), spares.count);
     std::fflush(stdout);
@@ -362,7 +405,7 @@ bool PrepareReference(const sim::PlatformSim &server, const QString &work, std::
                       std::vector<std::string> *pictureUrls)
 {
     bench::ListRequest list;
-    if (!bench::LastListRequest(server, kSceneListPath, kPage, &list))
+    if (!bench::LastListRequest(server, kSceneListPath, kPage, &list, PageVRSceneLibListView_ViewTable::PageSize))
         return false;
     *listArgs = bench::CurlListArgs(list, work + QStringLiteral("/list-body"));
     std::vector<std::string> args{"curl"};
@@ -531,5 +574,5 @@ int main(int argc, char **argv)
     bench::PrintLoad();
     // The worse of the two cases counts.
     bench::PrintRatio(worst);
-    return 0;
+    return worst <= 1.5 ? 0 : bench::kTargetMissed;
 }

@@ -21,8 +21,9 @@
 // Cold: a new home folder every run (the first start: data folder, store and
 // settings made). Warm: the home folder of an earlier run. Pairs alternate
 // which side runs first. Targets: cold and warm <= 3x the empty program on
-// the offscreen platform, <= 1.3x on a real X server; the last line is the
-// worst of those medians, each over its target (<= 1: every target met).
+// the offscreen platform, <= 1.3x on a real X server, a first start's syncs
+// <= 10; the last line is the worst of those figures, each over its target
+// (<= 1: every target met; exit code 3 when one is missed).
 //
 // Second figure: the complete login window, its banner page shown (or its
 // failure notice) after the web engine started and loaded it from the
@@ -313,8 +314,12 @@ int main(int argc, char **argv)
         std::printf("%s\n", line.c_str());
     for (const std::string &line : verdicts)
         std::printf("%s\n", line.c_str());
-    std::printf("targets: cold and warm <= 3x the empty program offscreen, <= 1.3x on X; the last line is the worst of "
-                "those medians, each over its target (<= 1: every target met)\n");
+    std::printf("targets: cold and warm <= 3x the empty program offscreen, <= 1.3x on X, a first start's syncs <= 10; "
+                "the last line is the worst of those figures, each over its target (<= 1: every target met)\n");
+    std::printf("a first start's fsync/fdatasync calls: %d (target <= 10): %s\n", first.syncs,
+                first.syncs <= 10 ? "target met" : "target missed");
+    worst = std::max(worst, first.syncs / 10.0);
+    bench::PrintLoad();
     bench::PrintRatio(worst);
-    return 0;
+    return worst <= 1.0 ? 0 : bench::kTargetMissed;
 }

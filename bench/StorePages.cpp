@@ -2,25 +2,35 @@
 // (or as many as asked), against the sqlite3 shell running the same
 // single-page query: the same rows read from the same end of the list (the
 // store reads a page in the second half backwards from the last row, so the
-// shell's statement does too), by LIMIT/OFFSET, the player-type filter
-// through the table of player types the store keeps in the same file (as the
-// store's own statement reads it).
+// reference's statement does too), by
+// LIMIT/OFFSET, the player-type filter through the table of player types the
+// store keeps in the same file (as the store's own statement reads it).
 //
 // Cases: pages 1, 500 and the last of 20 rows, without and with the player
 // type filter. Ours is timed in this process, as the list's worker thread
-// would call it, averaged over k calls; the shell's time is its own timer's
-// (".timer on") for k runs of the statement on one line, over k, after one
-// untimed run. Each case is checked once: our page and the shell's hold the
-// same scenes. Each side's number of runs is chosen from a first measurement
-// of it, so that a measurement takes about 0.2 s (after a change, a call and
-// its untimed change together).
+// would call it, averaged over k calls. Each case is checked once: our page
+// and the sqlite3 shell's hold the same scenes. Each side's number of calls
+// is chosen from a first measurement of it, so that a measurement takes about
+// 0.2 s (after a change, a call and its untimed change together, at least 30).
 //
-// "Repeat" cases ask for the same page of an unchanged store again and again
-// (the shell runs its same statement again and again); "after a change"
-// cases change the store before every call (a downloaded scene's record
-// saved again, as a finished download does), so the list's count and the
-// scene's player type are read again each time. The last line is the worst
-// median ratio of all cases.
+// "Repeat" cases ask for the same page of an unchanged store again and again;
+// their reference is the sqlite3 shell running the same statement again and
+// again, timed by its own timer (".timer on") for k runs on one line, over k,
+// after one untimed run. "After a change" cases change the store before every
+// call (a downloaded scene's record saved again, as a finished download does),
+// so the list's count and the scene's player type are read again each time;
+// their reference makes the same change before each of its calls, untimed as
+// ours is: the same statements the store runs to save a scene, in one
+// transaction, on a connection of its own to the same file (the file's
+// triggers keeping its counts as they do for ours), then the statement run as
+// the shell runs it (prepared anew, every row stepped through, each column
+// taken as text and written out to /dev/null) through the SQLite library in
+// this process, timed call by call with the same clock as ours: the shell's
+// own timer counts whole milliseconds a line, far more than one call, and a
+// line of runs would hold the changes too. For the repeat cases the library's
+// time for the same statement is printed beside the shell's (it is the
+// faster of the two). The last line is the worst median ratio of all cases
+// (target <= 2; exit code 3 when it is missed).
 //
 //   bench_StorePages [rows] [pairs] [only the cases whose name starts with this text]
 
@@ -34,6 +44,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -142,6 +154,111 @@ void ChangeStore(LocalStoreDataDriver *store, int rows)
         std::fprintf(stderr, "the change failed\n");
 }
 
+// The reference: the SQLite library on a connection of its own, running a
+// statement as the sqlite3 shell runs it, and changing the store as the
+// store's SaveCacheScene does.
+class LibraryReference
+{
+public:
+    explicit LibraryReference(const QString &dbPath)
+    {
+        if (sqlite3_open_v2(dbPath.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+        }
+        m_sink = std::fopen("/dev/null", "w");
+    }
+    ~LibraryReference()
+    {
+        sqlite3_close(m_db);
+        if (m_sink)
+            std::fclose(m_sink);
+    }
+    bool Ok() const { return m_db && m_sink; }
+
+    // Seconds of one call of the statement, averaged over k (after one
+    // untimed call); after a change, the store is changed (untimed) before
+    // each call. Negative when a call failed.
+    double Seconds(const QString &statement, int k, bool afterChange, int rows)
+    {
+        const QByteArray sql = statement.toUtf8();
+        if (Run(sql) < 0)
+            return -1;
+        double total = 0;
+        for (int i = 0; i < k; ++i) {
+            if (afterChange && !Change(rows))
+                return -1;
+            const double start = bench::Now();
+            if (Run(sql) < 0)
+                return -1;
+            total += bench::Now() - start;
+        }
+        return total / k;
+    }
+
+private:
+    // As the shell runs a statement in its list mode: prepared, each row
+    // stepped and its columns written out as text.
+    int Run(const QByteArray &sql)
+    {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.constData(), sql.size(), &statement, nullptr) != SQLITE_OK)
+            return -1;
+        int rowsRead = 0;
+        int step = SQLITE_ROW;
+        const int columns = sqlite3_column_count(statement);
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                const unsigned char *text = sqlite3_column_text(statement, c);
+                std::fputs(text ? reinterpret_cast<const char *>(text) : "", m_sink);
+                std::fputc(c + 1 < columns ? '|' : '\n', m_sink);
+            }
+            ++rowsRead;
+        }
+        sqlite3_finalize(statement);
+        return step == SQLITE_DONE ? rowsRead : -1;
+    }
+
+    bool Exec(const char *sql, const std::vector<QVariant> &values)
+    {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
+            return false;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const int at = int(i) + 1;
+            if (values[i].type() == QVariant::Int) {
+                sqlite3_bind_int(statement, at, values[i].toInt());
+            } else {
+                const QByteArray text = values[i].toString().toUtf8();
+                sqlite3_bind_text(statement, at, text.constData(), text.size(), SQLITE_TRANSIENT);
+            }
+        }
+        const bool ok = sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_finalize(statement);
+        return ok;
+    }
+
+    // A downloaded scene's record saved again as it was, with the store's
+    // statements for it (ChangeStore below, through SaveCacheScene).
+    bool Change(int rows)
+    {
+        const int id = 1 + (m_change++ * 7919) % rows;
+        const QString styles = QStringLiteral("_%1_%2_").arg(id % 5).arg(id % 11);
+        bool ok = Exec("begin", {});
+        ok = ok && Exec("delete from cache_scenes where id = ?", {id});
+        ok = ok
+             && Exec("insert into cache_scenes (id,name,ctg_id,style_ids,ue4Version,expand_json) values (?,?,?,?,?,?)",
+                     {id, QStringLiteral("scene %1").arg(id), id % 7, styles, QStringLiteral("4.24"),
+                      bench::StoredJson(bench::SceneJson(id))});
+        ok = ok && Exec("insert or ignore into scene_ue4_type (id,ue4_type) values (?,?)", {id, 1 + id % 2});
+        return Exec(ok ? "commit" : "rollback", {}) && ok;
+    }
+
+    sqlite3 *m_db = nullptr;
+    FILE *m_sink = nullptr;
+    int m_change = 0;
+};
+
 // Seconds of one of our calls, averaged over k; after a change, the store is
 // changed (untimed) before each call.
 double OurSeconds(LocalStoreDataDriver *store, const PageCase &c, int k, int rows)
@@ -199,6 +316,11 @@ int main(int argc, char **argv)
     std::ofstream("/proc/self/clear_refs") << "5";
     const long rssBefore = bench::StatusKb("VmRSS:");
 
+    LibraryReference reference(dbPath);
+    if (!reference.Ok()) {
+        std::fprintf(stderr, "cannot open the store for the reference\n");
+        return 1;
+    }
     double worst = 0;
     std::vector<bench::Pairs> summaries;
     for (const PageCase &c : cases) {
@@ -212,31 +334,54 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s: our page differs from the shell's\n", c.name);
             return 1;
         }
-        // Each side runs often enough that a measurement takes ~0.2 s: the
-        // shell's share must stand well above its process's own noise, and
-        // ours, whose calls after a change come with a change each, must not
-        // fall into a short stall of the machine whole.
-        auto runs = [](double estimate, int most) {
-            return std::max(3, std::min(most, int(0.2 / std::max(estimate, 1e-6))));
+        // Each side runs often enough that a measurement takes ~0.2 s: a
+        // short stall of the machine must not fall on a measurement whole
+        // (after a change, each call comes with its change, whose syncs take
+        // far longer than the call: at least 30 calls then).
+        auto runs = [&c](double estimate, int most) {
+            return std::max(c.afterChange ? 30 : 3, std::min(most, int(0.2 / std::max(estimate, 1e-6))));
         };
-        const int kShell = runs(bench::ShellStatementSeconds(dbPath, shellQuery, 20), 5000);
+        // The repeat cases' reference is the shell, timed by its own timer
+        // over a line of runs; after a change, each call comes after its
+        // change, which the shell's timer (whole milliseconds a line) cannot
+        // time apart: the library then runs the statement as the shell does.
+        const auto referenceSeconds = [&](int k) {
+            return c.afterChange ? reference.Seconds(shellQuery, k, true, rows)
+                                 : bench::ShellStatementSeconds(dbPath, shellQuery, k);
+        };
+        const double referenceStart = bench::Now();
+        if (referenceSeconds(c.afterChange ? 3 : 20) < 0) {
+            std::fprintf(stderr, "%s: the reference's statement failed\n", c.name);
+            return 1;
+        }
+        const int kReference =
+            runs(c.afterChange ? (bench::Now() - referenceStart) / 4 : referenceSeconds(20), 5000);
         const double oneStart = bench::Now();
         const double one = OurSeconds(store, c, 1, rows);
         const int k = runs(c.afterChange ? bench::Now() - oneStart : one, 5000);
-        std::printf("%s (%d pages; runs a measurement: ours %d, the shell's %d)\n", c.name, pages, k, kShell);
+        std::printf("%s (%d pages; calls a measurement: ours %d, the %s %d)\n", c.name, pages, k,
+                    c.afterChange ? "library's, each after the same change," : "shell's", kReference);
         bench::Pairs pairsOfCase(c.name, "ms");
+        std::vector<double> referenceTimes;
         for (int i = 0; i < pairs; ++i) {
-            double oursSeconds = 0, shellSeconds = 0;
-            if (bench::Pairs::OursFirst(i)) {
-                oursSeconds = OurSeconds(store, c, k, rows);
-                shellSeconds = bench::ShellStatementSeconds(dbPath, shellQuery, kShell);
-            } else {
-                shellSeconds = bench::ShellStatementSeconds(dbPath, shellQuery, kShell);
-                oursSeconds = OurSeconds(store, c, k, rows);
+            const auto [oursSeconds, theirs] =
+                bench::Pairs::Run(i, [&] { return OurSeconds(store, c, k, rows); }, [&] { return referenceSeconds(kReference); });
+            if (theirs < 0) {
+                std::fprintf(stderr, "%s: the reference's statement failed\n", c.name);
+                return 1;
             }
-            pairsOfCase.Add(oursSeconds * 1000, shellSeconds * 1000);
+            pairsOfCase.Add(oursSeconds * 1000, theirs * 1000);
+            referenceTimes.push_back(theirs * 1000);
         }
         pairsOfCase.PrintSummary();
+        if (!c.afterChange) {
+            // The library run as the after-change cases run it, without the
+            // change, for comparison with the shell (not counted).
+            const double library = reference.Seconds(shellQuery, kReference, false, rows);
+            std::printf("  the library run as the shell runs the statement, timed call by call: %.4f ms a call (the "
+                        "shell's median %.4f ms a run)\n",
+                        library * 1000, bench::Median(referenceTimes));
+        }
         summaries.push_back(pairsOfCase);
         worst = std::max(worst, pairsOfCase.MedianRatio());
     }
@@ -245,7 +390,10 @@ int main(int argc, char **argv)
                 bench::StatusKb("VmHWM:") / 1024.0, (bench::StatusKb("VmHWM:") - rssBefore) / 1024.0);
     for (const bench::Pairs &s : summaries)
         s.PrintSummary();
-    std::printf("target: every case <= 2x the shell's single-page query; the last line is the worst of them\n");
+    std::printf("target: every case <= 2x the shell's single-page query (after a change, the library's, run as the "
+                "shell runs it, after the same change): %s; the last line is the worst of them\n",
+                worst <= 2 ? "met" : "missed");
+    bench::PrintLoad();
     bench::PrintRatio(worst);
-    return 0;
+    return worst <= 2 ? 0 : bench::kTargetMissed;
 }

@@ -18,6 +18,8 @@
 // the pipeline; every pair within 1.2 x is the steadiness asked of it: the
 // worst pair is printed too) and the downloader's highest peak resident
 // memory above its idle footprint (target: under 64 MiB whatever the size).
+// ratio= is the worst of the three, each over its target (<= 1: every target
+// met; exit code 3 when one is missed).
 //
 //   bench_UpdatePackageDownload [size in MiB] [pairs, default 4]
 
@@ -136,7 +138,10 @@ int main(int argc, char **argv)
                 timing.MedianRatio(), timing.WorstRatio());
     std::printf("peak memory: %.1f MiB (idle %.1f MiB, %.1f MiB above idle; target < 64)\n", peakKb / 1024.0,
                 idle / 1024.0, (peakKb - idle) / 1024.0);
-    // The time over the reference's (target <= 1.5).
-    bench::PrintRatio(timing.MedianRatio());
-    return 0;
+    bench::PrintLoad();
+    bench::Targets targets;
+    targets.AtMost("time over the pipeline's (median of the pairs)", timing.MedianRatio(), 1.5);
+    targets.AtMost("the worst pair's time over the pipeline's", timing.WorstRatio(), 1.2);
+    targets.Below("peak memory above idle", (peakKb - idle) / 1024.0, 64, "MiB");
+    return targets.Finish();
 }

@@ -146,4 +146,76 @@ inline void PrintRatio(double ratio)
     std::fflush(stdout);
 }
 
+// The exit code of a benchmark whose targets were all met (0) or not (3).
+constexpr int kTargetMissed = 3;
+
+// Every target a benchmark prints, judged in one place so that its ratio=
+// line and its exit code carry each of them: each figure over its target
+// (for a least, the target over the figure), the worst of them the ratio,
+// <= 1 when every target is met.
+class Targets
+{
+public:
+    // A figure that must stay at or below `most`.
+    void AtMost(const std::string &what, double figure, double most, const std::string &unit = std::string())
+    {
+        Add(what, figure, most, unit, most > 0 ? figure / most : 0, "<=");
+    }
+    // Below `limit`, as a memory budget is read.
+    void Below(const std::string &what, double figure, double limit, const std::string &unit = std::string())
+    {
+        Add(what, figure, limit, unit, limit > 0 ? figure / limit : 0, "<");
+    }
+    // A figure that must reach `least`.
+    void AtLeast(const std::string &what, double figure, double least, const std::string &unit = std::string())
+    {
+        Add(what, figure, least, unit, figure > 0 ? least / figure : 1e9, ">=");
+    }
+
+    double Worst() const
+    {
+        double worst = 0;
+        for (const Target &t : m_targets)
+            worst = std::max(worst, t.over);
+        return worst;
+    }
+    bool Met() const
+    {
+        return std::all_of(m_targets.begin(), m_targets.end(), [](const Target &t) { return t.met; });
+    }
+
+    // Every target's line, then the ratio= line; the exit code to return.
+    int Finish() const
+    {
+        std::printf("targets (ratio= is the worst figure over its target, <= 1 when every target is met):\n");
+        for (const Target &t : m_targets)
+            std::printf("  %s: %s\n", t.line.c_str(), t.met ? "met" : "missed");
+        PrintRatio(Worst());
+        return Met() ? 0 : kTargetMissed;
+    }
+
+private:
+    struct Target
+    {
+        std::string line;
+        double over = 0;
+        bool met = true;
+    };
+
+    void Add(const std::string &what, double figure, double target, const std::string &unit, double over,
+             const char *sign)
+    {
+        char line[512];
+        std::snprintf(line, sizeof line, "%s %.3f%s%s (target %s %.3g%s%s, %.3f of it)", what.c_str(), figure,
+                      unit.empty() ? "" : " ", unit.c_str(), sign, target, unit.empty() ? "" : " ", unit.c_str(),
+                      over);
+        const bool met = std::string(sign) == "<" ? figure < target
+                         : std::string(sign) == "<=" ? figure <= target
+                                                     : figure >= target;
+        m_targets.push_back({line, over, met});
+    }
+
+    std::vector<Target> m_targets;
+};
+
 } // namespace bench

@@ -24,13 +24,16 @@ struct ListRequest
     std::vector<std::string> headers;  // "Name: value"
 };
 
-// The last request to path whose form field currentPage is page; false when
-// there is none.
-inline bool LastListRequest(const sim::PlatformSim &server, const std::string &path, int page, ListRequest *list)
+// The last request to path whose form field currentPage is page (and, with
+// pageSize above 0, whose pageSize is that: the login window asks the same
+// list for a page of its own); false when there is none.
+inline bool LastListRequest(const sim::PlatformSim &server, const std::string &path, int page, ListRequest *list,
+                            int pageSize = 0)
 {
     const std::vector<sim::RecordedRequest> lists = server.requestsTo(path);
-    auto last = std::find_if(lists.rbegin(), lists.rend(), [page](const sim::RecordedRequest &r) {
-        return r.param("currentPage") == std::to_string(page);
+    auto last = std::find_if(lists.rbegin(), lists.rend(), [page, pageSize](const sim::RecordedRequest &r) {
+        return r.param("currentPage") == std::to_string(page)
+               && (pageSize <= 0 || r.param("pageSize") == std::to_string(pageSize));
     });
     if (last == lists.rend())
         return false;

@@ -15,7 +15,8 @@
 // it builds it from the stand-in's first page. A card is clicked as a person
 // clicks it: on an X display the real pointer moves over the card (its button
 // shows) and presses there (xdotool); on the offscreen platform the same
-// events are sent to the card and its button.
+// events are sent to the card and its button. Text is typed into a box the
+// same way (Type).
 //
 // What main.cpp does about other copies of the program (the forwarded command
 // line, the named mutex, the crash handler, the firewall and DNS repairs) is
@@ -58,6 +59,7 @@
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QHostAddress>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QUdpSocket>
 
@@ -141,7 +143,14 @@ public:
     // The pointer over the card, until its button shows.
     bool Hover(PageVRSceneLibListView_RowItem *card)
     {
-        const QPoint middle = card->mapToGlobal(card->rect().center());
+        return Hover(card, [card] { return card->OperationButton()->isVisible(); });
+    }
+
+    // The pointer over the middle of any widget, until shown() holds (a
+    // button that shows on hover).
+    bool Hover(QWidget *widget, const std::function<bool()> &shown)
+    {
+        const QPoint middle = widget->mapToGlobal(widget->rect().center());
         if (OnX()) {
             if (QCursor::pos() == middle
                 && !RunXdotool({"mousemove", "--sync", std::to_string(middle.x() + 5), std::to_string(middle.y() + 5)}))
@@ -149,10 +158,10 @@ public:
             if (!RunXdotool({"mousemove", "--sync", std::to_string(middle.x()), std::to_string(middle.y())}))
                 return false;
         } else {
-            QEnterEvent enter(card->rect().center(), card->rect().center(), middle);
-            QApplication::sendEvent(card, &enter);
+            QEnterEvent enter(widget->rect().center(), widget->rect().center(), middle);
+            QApplication::sendEvent(widget, &enter);
         }
-        return Wait([card] { return card->OperationButton()->isVisible(); });
+        return Wait(shown);
     }
 
     // A press and release in the middle of the widget. Returns before the
@@ -177,6 +186,26 @@ public:
         QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
                                                             Qt::NoButton, Qt::NoModifier));
         return true;
+    }
+
+    // Text typed into a line edit as a person types it, in place of what it
+    // holds: on an X display the box clicked, its text selected and the
+    // keys sent through the X server (xdotool); on the offscreen platform
+    // the same edit made through the box's own editing. True once the box
+    // holds the text.
+    bool Type(QLineEdit *box, const QString &text)
+    {
+        if (OnX()) {
+            if (!Click(box) || !Wait([box] { return box->hasFocus(); }, 10000)
+                || !RunXdotool({"key", "--clearmodifiers", "ctrl+a"})
+                || !RunXdotool({"type", "--delay", "1", text.toStdString()}))
+                return false;
+        } else {
+            box->setFocus();
+            box->selectAll();
+            box->insert(text);
+        }
+        return Wait([box, text] { return box->text() == text; }, 10000);
     }
 
     static bool OnX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }

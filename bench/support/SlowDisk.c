@@ -8,7 +8,30 @@
 //   VOQ_SLOW_DISK_UNDER  only paths under these folders (colon separated);
 //                        unset, every path. A call on a descriptor (a
 //                        truncate or a sync) is judged by the path the
-//                        descriptor names in /proc/self/fd.
+//                        descriptor names in /proc/self/fd, a path relative
+//                        to a folder's descriptor by that folder's.
+//   VOQ_SLOW_DISK_HELD   1: the disk starts fast, until the program under
+//                        test (a benchmark) lets it be slow with
+//                        voq_slow_disk_hold(0); its start-up then takes no
+//                        delays. Child processes inherit the setting, not a
+//                        release: a program the released one starts (an
+//                        unpacker) starts held.
+//
+// The calls: open, open64, openat, openat64, creat, creat64, fopen, fopen64
+// (an open; with O_TRUNC or "w" also a truncate), truncate, ftruncate and
+// their 64-bit forms, fsync, fdatasync, syncfs, sync_file_range, rename,
+// renameat, renameat2, unlink, unlinkat, rmdir, remove. What glibc calls
+// inside itself (its own opens of locale files, say) is not seen.
+//
+// A benchmark that loaded it finds its controls with dlsym(RTLD_DEFAULT, ...):
+//   void voq_slow_disk_hold(int held)  held 0 makes the disk slow from now
+//                                      on, 1 fast again; the thread that
+//                                      releases it is "the releasing thread"
+//   long voq_slow_disk_delayed(int kind, int releasing)
+//                                      the calls delayed so far of a kind
+//                                      (1 open, 2 truncate, 4 sync, 8 rename,
+//                                      16 remove, 31 all), of every thread or
+//                                      (releasing 1) of the releasing thread
 //
 // Used by the benchmarks and by the tests that show what the program does
 // while its disk takes its time; never part of the shipped program.
@@ -16,7 +39,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <stdarg.h>
+#include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -60,16 +85,70 @@ static int chosen_calls(void)
     return calls = found;
 }
 
+// -1 until first asked: then 1 when VOQ_SLOW_DISK_HELD is 1, else 0.
+static atomic_int held = -1;
+static pthread_t releasing_thread;
+static atomic_int releasing_known = 0;
+// Delayed calls by kind (open, truncate, sync, rename, remove), of all threads
+// and of the releasing thread.
+static atomic_long delayed_all[5];
+static atomic_long delayed_releasing[5];
+
+static int is_held(void)
+{
+    int now = atomic_load(&held);
+    if (now < 0) {
+        const char *text = getenv("VOQ_SLOW_DISK_HELD");
+        now = text && text[0] == '1' ? 1 : 0;
+        int unset = -1;
+        if (!atomic_compare_exchange_strong(&held, &unset, now))
+            now = atomic_load(&held);
+    }
+    return now;
+}
+
+void voq_slow_disk_hold(int hold)
+{
+    if (!hold) {
+        releasing_thread = pthread_self();
+        atomic_store(&releasing_known, 1);
+    }
+    atomic_store(&held, hold ? 1 : 0);
+}
+
+long voq_slow_disk_delayed(int kinds, int releasing)
+{
+    long total = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (kinds & (1 << i))
+            total += atomic_load(releasing ? &delayed_releasing[i] : &delayed_all[i]);
+    }
+    return total;
+}
+
+static void count(int kind)
+{
+    for (int i = 0; i < 5; ++i) {
+        if (!(kind & (1 << i)))
+            continue;
+        atomic_fetch_add(&delayed_all[i], 1);
+        if (atomic_load(&releasing_known) && pthread_equal(pthread_self(), releasing_thread))
+            atomic_fetch_add(&delayed_releasing[i], 1);
+    }
+}
+
 // An absolute path under one of the chosen folders (relative paths are
 // judged against the working folder).
 static int path_chosen(const char *path)
 {
+    if (is_held())
+        return 0;
     const char *under = getenv("VOQ_SLOW_DISK_UNDER");
     if (!under || !*under)
         return 1;
     if (!path)
         return 0;
-    char absolute[PATH_MAX];
+    char absolute[2 * PATH_MAX + 2];
     if (path[0] != '/') {
         char here[PATH_MAX];
         if (!getcwd(here, sizeof here))
@@ -94,6 +173,8 @@ static int path_chosen(const char *path)
 
 static int fd_chosen(int fd)
 {
+    if (is_held())
+        return 0;
     if (!getenv("VOQ_SLOW_DISK_UNDER"))
         return 1;
     char link[64];
@@ -108,12 +189,33 @@ static int fd_chosen(int fd)
 
 static void take_time(int kind)
 {
-    if (!(chosen_calls() & kind))
+    kind &= chosen_calls();
+    if (!kind || is_held())
         return;
+    count(kind);
     const long ms = delay_ms();
     struct timespec left = {ms / 1000, (ms % 1000) * 1000000L};
     while (nanosleep(&left, &left) != 0) {
     }
+}
+
+// A path relative to a folder's descriptor, judged by the folder's path.
+static int at_chosen(int dir, const char *path)
+{
+    if (is_held() || !path)
+        return 0;
+    if (dir == AT_FDCWD || path[0] == '/')
+        return path_chosen(path);
+    char link[64];
+    char folder[PATH_MAX];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
+    const ssize_t length = readlink(link, folder, sizeof folder - 1);
+    if (length <= 0)
+        return 0;
+    folder[length] = '\0';
+    char joined[2 * PATH_MAX + 2];
+    snprintf(joined, sizeof joined, "%s/%s", folder, path);
+    return path_chosen(joined);
 }
 
 static void *next_symbol(const char *name)
@@ -153,7 +255,7 @@ SLOW_OPEN(open64)
         va_start(args, flags);                                                                               \
         const mode_t mode = mode_of(flags, args);                                                            \
         va_end(args);                                                                                        \
-        if ((dir == AT_FDCWD || (path && path[0] == '/')) && path_chosen(path))                              \
+        if (at_chosen(dir, path))                                                                            \
             take_time((flags & O_TRUNC) ? (kOpen | kTruncate) : kOpen);                                      \
         return next(dir, path, flags, mode);                                                                 \
     }
@@ -201,7 +303,7 @@ int renameat(int fromDir, const char *from, int toDir, const char *to)
     static int (*next)(int, const char *, int, const char *);
     if (!next)
         next = (int (*)(int, const char *, int, const char *))next_symbol("renameat");
-    if (path_chosen(from) || path_chosen(to))
+    if (at_chosen(fromDir, from) || at_chosen(toDir, to))
         take_time(kRename);
     return next(fromDir, from, toDir, to);
 }
@@ -211,7 +313,7 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
     static int (*next)(int, const char *, int, const char *, unsigned int);
     if (!next)
         next = (int (*)(int, const char *, int, const char *, unsigned int))next_symbol("renameat2");
-    if (path_chosen(from) || path_chosen(to))
+    if (at_chosen(fromDir, from) || at_chosen(toDir, to))
         take_time(kRename);
     return next(fromDir, from, toDir, to, flags);
 }
@@ -231,7 +333,7 @@ int unlinkat(int dir, const char *path, int flags)
     static int (*next)(int, const char *, int);
     if (!next)
         next = (int (*)(int, const char *, int))next_symbol("unlinkat");
-    if (path_chosen(path))
+    if (at_chosen(dir, path))
         take_time(kRemove);
     return next(dir, path, flags);
 }
@@ -244,4 +346,65 @@ int rmdir(const char *path)
     if (path_chosen(path))
         take_time(kRemove);
     return next(path);
+}
+
+int remove(const char *path)
+{
+    static int (*next)(const char *);
+    if (!next)
+        next = (int (*)(const char *))next_symbol("remove");
+    if (path_chosen(path))
+        take_time(kRemove);
+    return next(path);
+}
+
+#define SLOW_CREAT(name)                                                                                     \
+    int name(const char *path, mode_t mode)                                                                  \
+    {                                                                                                        \
+        static int (*next)(const char *, mode_t);                                                            \
+        if (!next)                                                                                           \
+            next = (int (*)(const char *, mode_t))next_symbol(#name);                                        \
+        if (path_chosen(path))                                                                               \
+            take_time(kOpen | kTruncate);                                                                    \
+        return next(path, mode);                                                                             \
+    }
+SLOW_CREAT(creat)
+SLOW_CREAT(creat64)
+
+#define SLOW_FOPEN(name)                                                                                     \
+    FILE *name(const char *path, const char *how)                                                            \
+    {                                                                                                        \
+        static FILE *(*next)(const char *, const char *);                                                    \
+        if (!next)                                                                                           \
+            next = (FILE * (*)(const char *, const char *)) next_symbol(#name);                              \
+        if (path_chosen(path))                                                                               \
+            take_time(how && how[0] == 'w' ? (kOpen | kTruncate) : kOpen);                                   \
+        return next(path, how);                                                                              \
+    }
+SLOW_FOPEN(fopen)
+SLOW_FOPEN(fopen64)
+
+#define SLOW_TRUNCATE(name, type)                                                                            \
+    int name(const char *path, type length)                                                                  \
+    {                                                                                                        \
+        static int (*next)(const char *, type);                                                              \
+        if (!next)                                                                                           \
+            next = (int (*)(const char *, type))next_symbol(#name);                                          \
+        if (path_chosen(path))                                                                               \
+            take_time(kTruncate);                                                                            \
+        return next(path, length);                                                                           \
+    }
+SLOW_TRUNCATE(truncate, off_t)
+SLOW_TRUNCATE(truncate64, off64_t)
+
+SLOW_SYNC(syncfs)
+
+int sync_file_range(int fd, off64_t offset, off64_t bytes, unsigned int flags)
+{
+    static int (*next)(int, off64_t, off64_t, unsigned int);
+    if (!next)
+        next = (int (*)(int, off64_t, off64_t, unsigned int))next_symbol("sync_file_range");
+    if (fd_chosen(fd))
+        take_time(kSync);
+    return next(fd, offset, bytes, flags);
 }

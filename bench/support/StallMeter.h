@@ -33,6 +33,7 @@ namespace bench {
 struct Stalls
 {
     qint64 longest = -1;  // ms; -1 when the work did not end in time
+    qint64 seen = 0;      // ms, the longest stall seen, also when the work did not end
     qint64 at = 0;        // ms after the start, where the longest stall ended
     qint64 ran = 0;       // ms the work ran
     std::string what;     // the GUI thread's states during the longest stall
@@ -150,6 +151,7 @@ inline Stalls LongestStall(const std::function<bool()> &done, qint64 limitMs = 2
     tick.stop();
     watching = false;
     watcher.join();
+    result.seen = longest;
     if (ended) {
         result.ran = end;
         result.longest = longest;
