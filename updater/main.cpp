@@ -6,6 +6,10 @@
 
 #include <QApplication>
 
+#ifdef VOQ_TEST_HOOKS
+#include "support/program/UpdaterTestHooks.h"
+#endif
+
 void VoqInitResources();
 
 // The updater program: started by VOQVR with one argument, it ends with the
@@ -16,6 +20,9 @@ int main(int argc, char **argv)
     // reads its lines may quit first; a line no one reads must not end an
     // update halfway.
     AppStartup::IgnoreBrokenPipes();
+#ifdef VOQ_TEST_HOOKS
+    CountOnlyThisRunsProcesses();
+#endif
     QApplication app(argc, argv);
     VoqInitResources();
     UpdaterLogToFileOnly();

@@ -138,7 +138,7 @@ protected:
     {
         QEventLoop loop;
         QObject::connect(dialog.page(), &WebView::loadFinished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kOtherProcessBoundMs, &loop, &QEventLoop::quit);
         loop.exec();
         return ::PageText(dialog.page());
     }

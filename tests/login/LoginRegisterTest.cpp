@@ -54,7 +54,7 @@ protected:
         if (!WaitForLoad(page->captchaBox()->webView()))
             return QString();
         // The engine may tell of the page's cookies after its end.
-        if (!WaitUntil([this] { return !page->captchaBox()->GetCookies().isEmpty(); }, 10000))
+        if (!WaitUntil([this] { return !page->captchaBox()->GetCookies().isEmpty(); }, kOtherProcessBoundMs))
             return QString();
         return PictureCode(page->captchaBox()->GetCookies().first().value());
     }

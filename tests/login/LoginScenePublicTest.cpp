@@ -164,7 +164,7 @@ TEST_F(LoginScenePublicTest, TheBannerShowsOnceLoadedAndTheCardsAreTheFirstFourS
     if (panel.loadingCover()->isVisibleTo(&panel)) {
         EXPECT_GT(panel.children().indexOf(panel.loadingCover()), panel.children().indexOf(banner))
             << "the cover lies above the banner";
-        ASSERT_TRUE(loaded.wait(20000));
+        ASSERT_TRUE(loaded.wait(kOtherProcessBoundMs));
         EXPECT_TRUE(loaded.at(0).at(0).toBool());
     }
     EXPECT_TRUE(panel.banner()->isVisibleTo(&panel));

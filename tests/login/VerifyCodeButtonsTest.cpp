@@ -132,7 +132,7 @@ protected:
         EXPECT_EQ(box->promptLabel()->text(), QString::fromUtf8("正在获取..."));
         if (!WaitForLoad(box->webView()))
             return false;
-        WaitUntil([&] { return !box->GetCookies().isEmpty() && box->GetCookies() != before; }, 10000);
+        WaitUntil([&] { return !box->GetCookies().isEmpty() && box->GetCookies() != before; }, kOtherProcessBoundMs);
         return true;
     }
 

@@ -11,3 +11,11 @@ inline bool WaitUntil(const std::function<bool()> &cond, int boundMs = 30000)
 {
     return QTest::qWaitFor(cond, boundMs);
 }
+
+// The bound of a wait for another process's answer: the web engine's
+// renderer loading a page, running a script or telling of its cookies, a
+// program the test started. On a busy machine (CTest's many programs beside
+// other work) such a process may take many seconds to start and answer; a
+// bound that a slow start can reach makes a test fail for the machine's
+// load, so it is a minute, which only keeps a broken run from hanging.
+constexpr int kOtherProcessBoundMs = 60000;

@@ -7,11 +7,12 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "support/WaitUntil.h"
 #include "widgets/kit/web/WebView.h"
 
 // The web engine answers scripts and text requests later, from its own
-// processes: these wait for the answer (at most 10 s, which only keeps a
-// broken run from hanging; no test asserts on time).
+// processes: these wait for the answer (at most kOtherProcessBoundMs, which
+// only keeps a broken run from hanging; no test asserts on time).
 
 // The script's value in the page (an invalid variant when no answer came).
 inline QVariant RunScript(QWebEnginePage *page, const QString &script)
@@ -22,7 +23,7 @@ inline QVariant RunScript(QWebEnginePage *page, const QString &script)
         result = value;
         loop.quit();
     });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kOtherProcessBoundMs, &loop, &QEventLoop::quit);
     loop.exec();
     return result;
 }
@@ -58,7 +59,7 @@ inline QString PageText(QWebEnginePage *page)
         result = text;
         loop.quit();
     });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kOtherProcessBoundMs, &loop, &QEventLoop::quit);
     loop.exec();
     return result;
 }
@@ -80,7 +81,7 @@ inline bool WaitForLoad(View *view)
         finished = true;
         loop.quit();
     });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kOtherProcessBoundMs, &loop, &QEventLoop::quit);
     loop.exec();
     return finished && ok;
 }

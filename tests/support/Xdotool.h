@@ -1,8 +1,10 @@
 #pragma once
 
+#include "support/WaitUntil.h"
 #include "support/XvfbDisplay.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -16,12 +18,13 @@
 // a private display as a window's owner (a "child" case selected by an
 // environment switch) and drive that window with xdotool from the parent.
 
-// xdotool's output, trimmed; empty when it did not finish within 20 s.
+// xdotool's output, trimmed; empty when it did not finish within
+// kOtherProcessBoundMs (a search waits for the window's owner to show it).
 inline QString RunXdotool(const QStringList &args)
 {
     QProcess tool;
     tool.start("xdotool", args);
-    if (!tool.waitForFinished(20000))
+    if (!tool.waitForFinished(kOtherProcessBoundMs))
         return QString();
     return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
 }
@@ -52,11 +55,14 @@ inline QRect XdotoolWindowGeometry(const QString &window)
 }
 
 // The window's geometry once it is where the test wants it, or the last one
-// seen after about two seconds: its owner moves it from its own event loop.
+// seen when kOtherProcessBoundMs ran out: its owner moves it from its own
+// event loop, which a busy machine may hold for seconds.
 inline QRect XdotoolWaitForGeometry(const QString &window, const std::function<bool(const QRect &)> &reached)
 {
+    QElapsedTimer waited;
+    waited.start();
     QRect at = XdotoolWindowGeometry(window);
-    for (int look = 0; look < 100 && !reached(at); ++look) {
+    while (!reached(at) && waited.elapsed() < kOtherProcessBoundMs) {
         QThread::msleep(20);
         at = XdotoolWindowGeometry(window);
     }

@@ -4,14 +4,17 @@
 // no one's VOQVR is counted or started. The last test is the real hand-over:
 // a copy of the built VOQVR finds a newer version and starts the updater.
 //
-// Every test here runs a program under the updater's name and holds the
-// updater-name lock of CTest (tests/CMakeLists.txt): the updater refuses to
-// run beside another copy of its name.
+// The updater refuses to run beside another copy of its name, and other runs
+// of these tests (another checkout's, a CI job's) start copies of that name
+// on the same machine at any time: the tests run the tests' build of the
+// updater (UpDate_testbuild), which counts only the processes that carry
+// this test's run mark in their environment (support/RunMarkProcessTable).
 
 #include "app/UserConfig.h"
 #include "app/startup/LogoLoad.h"
 #include "platform-sim/UpdateRoutes.h"
 #include "support/SelfSignedCertificate.h"
+#include "support/RunMarkProcessTable.h"
 #include "support/SimServer.h"
 #include "support/TestFiles.h"
 #include "tests/app/startup/StartupTestSupport.h"
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -41,6 +45,8 @@ using updatertest::Gbk;
 namespace {
 
 const QString kUpdaterName = "VOQVR_Updater_1.1.7.6";
+// The tests' build, copied under the updater's name to run.
+const QString kUpdaterTestBuild = "VOQVR_Updater_testbuild";
 
 // A program folder with a copy of the built updater and the recording main
 // program, a HOME, and a working folder for the runs.
@@ -55,7 +61,7 @@ protected:
         cwd = dir.path() + "/cwd";
         for (const QString &d : {home, prog, cwd})
             ASSERT_TRUE(QDir().mkpath(d));
-        ASSERT_TRUE(CopyProgram(BuiltProgram(kUpdaterName), prog + "/" + kUpdaterName));
+        ASSERT_TRUE(CopyProgram(BuiltProgram(kUpdaterTestBuild), prog + "/" + kUpdaterName));
         main = QString("Main%1x").arg(QCoreApplication::applicationPid());
         ASSERT_TRUE(WriteFile(prog + "/" + main, "#!/bin/sh\necho \"$*\" >> \"$(dirname \"$0\")/" + main.toUtf8() +
                                                      ".args\"\n"));
@@ -75,7 +81,12 @@ protected:
         return QStringList{"YES", "p.zip", Url(0), patchMd5, "s.zip", fullUrl, fullMd5, main + ".exe"}.join('#');
     }
 
-    QProcessEnvironment Environment() const { return HomeEnvironment(home, dir.path()); }
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment env = HomeEnvironment(home, dir.path());
+        env.insert(RunMarkProcessTable::kVariable, QString::fromLatin1(mark));
+        return env;
+    }
 
     struct Result
     {
@@ -113,6 +124,8 @@ protected:
 
     SimServer server;
     QTemporaryDir dir;
+    // This test's processes carry it: the updater counts only them.
+    const QByteArray mark = RunMarkProcessTable::NewMark();
     QString home;
     QString prog;
     QString cwd;
@@ -170,6 +183,40 @@ TEST_F(UpDateProgram, RefusedRunsEndWithOneAndTouchNothing)
     EXPECT_EQ(TreeSnapshot(home), homeBefore);
     EXPECT_EQ(TreeSnapshot(prog), progBefore);
     EXPECT_TRUE(server->requests().empty());
+}
+
+// Another run of these tests (or anyone else's copy of the updater) has a
+// process of the updater's name running: not this run's, so this run's
+// updater is not refused for it. The shipped updater counts every copy of
+// its name; the tests' build only those of its own run.
+TEST_F(UpDateProgram, RunsBesideACopyOfItsNameThatAnotherRunStarted)
+{
+    const QString sleep = QStandardPaths::findExecutable("sleep");
+    ASSERT_FALSE(sleep.isEmpty());
+    const QString elsewhere = dir.path() + "/another-run";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(CopyProgram(sleep, elsewhere + "/" + kUpdaterName));
+    QProcess other;
+    QProcessEnvironment otherEnv = QProcessEnvironment::systemEnvironment();
+    otherEnv.remove(RunMarkProcessTable::kVariable);
+    other.setProcessEnvironment(otherEnv);
+    other.start(elsewhere + "/" + kUpdaterName, {"120"});
+    ASSERT_TRUE(other.waitForStarted());
+
+    const Result r = RunUpdater({Argument(Md5(0), Url(1), Md5(1))});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.endsWith(Gbk("增量更新成功") + "\n")) << r.out.constData();
+    EXPECT_EQ(ReadBytes(prog + "/readme_1.1.7.7.txt"), "incremental package 1.1.7.7\n");
+    EXPECT_EQ(other.state(), QProcess::Running) << "the other run's process was ended";
+    other.kill();
+    other.waitForFinished();
+}
+
+// The run mark is a switch of the tests' build alone.
+TEST_F(UpDateProgram, TheShippedUpdaterHasNoTestSwitch)
+{
+    EXPECT_FALSE(ReadFile(BuiltProgram(kUpdaterName)).contains(RunMarkProcessTable::kVariable));
+    EXPECT_TRUE(ReadFile(BuiltProgram(kUpdaterTestBuild)).contains(RunMarkProcessTable::kVariable));
 }
 
 TEST_F(UpDateProgram, AutomaticIncrementalUpdate)
@@ -311,7 +358,8 @@ TEST_F(UpDateProgram, TheMainProgramHandsOverToTheUpdater)
 
     ProgramRun run;
     ASSERT_TRUE(run.Prepare(server.origin()));
-    ASSERT_TRUE(CopyProgram(BuiltProgram(kUpdaterName), run.prog + kUpdaterName));
+    ASSERT_TRUE(CopyProgram(BuiltProgram(kUpdaterTestBuild), run.prog + kUpdaterName));
+    run.extraEnvironment.insert(RunMarkProcessTable::kVariable, QString::fromLatin1(mark));
     QProcess program;
     run.Start(program, {"/autoStart"});
     ASSERT_TRUE(program.waitForFinished(120000));

@@ -6,24 +6,38 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace sim {
 
 namespace {
 
-// Waits up to `ms` for the socket to become readable (or writable).
-int waitFor(socket_t sock, short events, int ms)
+// Whether the server still runs (its listening socket is open).
+using Serving = std::function<bool()>;
+
+// Waits up to `ms` for the socket to become readable (or writable), in short
+// slices, so a stopping server does not wait out a silent client (a socket
+// that is ready still counts): > 0 when it is, 0 when the time ran out or the
+// server stopped first, < 0 on an error.
+int waitFor(socket_t sock, short events, int ms, const Serving &serving)
 {
-    pollfd pfd{sock, events, 0};
-    int rc;
-    do {
-        rc = ::poll(&pfd, 1, ms);
-    } while (rc < 0 && errno == EINTR);
-    return rc;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        pollfd pfd{sock, events, 0};
+        const int rc = ::poll(&pfd, 1, int(std::max<long long>(0, std::min<long long>(left, 50))));
+        if (rc > 0 || (rc < 0 && errno != EINTR))
+            return rc;
+        if (left <= 0 || !serving())
+            return 0;
+    }
 }
 
 void ipAndPort(const sockaddr_storage &addr, std::string &ip, int &port)
@@ -46,16 +60,16 @@ void ipAndPort(const sockaddr_storage &addr, std::string &ip, int &port)
 class RequestLineStream : public httplib::Stream
 {
 public:
-    RequestLineStream(socket_t sock, int readTimeoutMs, int writeTimeoutMs)
-        : m_sock(sock), m_readTimeoutMs(readTimeoutMs), m_writeTimeoutMs(writeTimeoutMs)
+    RequestLineStream(socket_t sock, int readTimeoutMs, int writeTimeoutMs, Serving serving)
+        : m_sock(sock), m_readTimeoutMs(readTimeoutMs), m_writeTimeoutMs(writeTimeoutMs), m_serving(std::move(serving))
     {
     }
 
     void beginRequest() { m_atRequestLine = true; }
     bool hasBuffered() const { return m_outPos < m_out.size() || !m_in.empty(); }
 
-    bool is_readable() const override { return hasBuffered() || waitFor(m_sock, POLLIN, m_readTimeoutMs) > 0; }
-    bool is_writable() const override { return waitFor(m_sock, POLLOUT, m_writeTimeoutMs) > 0; }
+    bool is_readable() const override { return hasBuffered() || waitFor(m_sock, POLLIN, m_readTimeoutMs, m_serving) > 0; }
+    bool is_writable() const override { return waitFor(m_sock, POLLOUT, m_writeTimeoutMs, m_serving) > 0; }
 
     ssize_t read(char *ptr, size_t size) override
     {
@@ -112,7 +126,7 @@ public:
 private:
     ssize_t receive(char *ptr, size_t size)
     {
-        if (waitFor(m_sock, POLLIN, m_readTimeoutMs) <= 0)
+        if (waitFor(m_sock, POLLIN, m_readTimeoutMs, m_serving) <= 0)
             return -1;
         ssize_t n;
         do {
@@ -172,6 +186,7 @@ private:
     socket_t m_sock;
     int m_readTimeoutMs;
     int m_writeTimeoutMs;
+    Serving m_serving;
     bool m_atRequestLine = false;
     std::string m_in;   // bytes read from the socket, not handed out yet
     std::string m_out;  // the (rewritten) request line being handed out
@@ -182,23 +197,16 @@ private:
 
 bool SimHttpServer::process_and_close_socket(socket_t sock)
 {
-    RequestLineStream stream(sock, int(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000),
-                             int(write_timeout_sec_ * 1000 + write_timeout_usec_ / 1000));
+    const Serving serving = [this] { return svr_sock_ != INVALID_SOCKET; };
+    RequestLineStream stream(sock, kStalledClientMs, kStalledClientMs, serving);
     bool ok = false;
     size_t left = keep_alive_max_count_;
-    const auto keepAlive = std::chrono::seconds(keep_alive_timeout_sec_);
-    while (left > 0 && svr_sock_ != INVALID_SOCKET) {
-        // Wait for the next request in short slices, so a stopping server
-        // does not wait out the keep-alive time of idle connections.
-        const auto start = std::chrono::steady_clock::now();
-        bool readable = stream.hasBuffered();
-        while (!readable && svr_sock_ != INVALID_SOCKET && std::chrono::steady_clock::now() - start < keepAlive) {
-            const int rc = waitFor(sock, POLLIN, 50);
-            if (rc < 0)
-                break;
-            readable = rc > 0;
-        }
-        if (!readable)
+    while (left > 0 && serving()) {
+        // The first request is on its way (the client connected for it);
+        // the next one of a kept connection may never come.
+        const bool first = left == keep_alive_max_count_;
+        const int waitMs = first ? kStalledClientMs : int(keep_alive_timeout_sec_ * 1000);
+        if (!stream.hasBuffered() && waitFor(sock, POLLIN, waitMs, serving) <= 0)
             break;
         bool closed = false;
         stream.beginRequest();

@@ -191,7 +191,7 @@ TEST_F(PanoramaDriverTest, LogoutStartsAnEmptyProfile)
     QNetworkCookie cookie("panosession", "1001");
     cookie.setPath("/");
     before->cookieStore()->setCookie(cookie, page);
-    ASSERT_TRUE(WaitUntil([&] { return CookiesSeen(driver, page) == "panosession=1001"; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return CookiesSeen(driver, page) == "panosession=1001"; }, kOtherProcessBoundMs));
 
     emit MMSCMibSingleton<UiDriverManager>::instance()->signal_LogOut();
     ASSERT_TRUE(WaitUntil([&] { return before.isNull(); }));

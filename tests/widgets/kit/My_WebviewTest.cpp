@@ -51,7 +51,7 @@ TEST(My_Webview, TheVeilShowsOnlyAfterALoadStartAndTakesTheSizeOfThatMoment)
     QObject::connect(&view, &WebView::loadStarted, &host, [&] { started = view.isLoadingShown(); });
     QObject::connect(&view, &WebView::loadFinished, &host, [&] { finished = true; });
     view.setHtml("<p>x</p>");
-    ASSERT_TRUE(WaitUntil([&] { return finished; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return finished; }, kOtherProcessBoundMs));
     EXPECT_TRUE(started);
     EXPECT_TRUE(view.loadingOverlay()->isHidden());
 }
@@ -75,13 +75,13 @@ TEST(My_Webview, OnePopupViewServesEveryNewWindowAndTheCloseButtonHidesIt)
     ASSERT_TRUE(WaitForLoad(&main));
     const int views = WebViews();
     RunScript(&main, "window.open('data:text/html,<p id=n>one</p>');");
-    ASSERT_TRUE(WaitUntil([&] { return popup.isVisible(); }, 10000));
-    ASSERT_TRUE(WaitUntil([&] { return RunScript(&popup, "document.body ? document.body.textContent : ''").toString() == "one"; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return popup.isVisible(); }, kOtherProcessBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return RunScript(&popup, "document.body ? document.body.textContent : ''").toString() == "one"; }, kOtherProcessBoundMs));
     popup.Slot_btn_my_close_clicked();
     EXPECT_TRUE(popup.isHidden());
     RunScript(&main, "window.open('data:text/html,<p>two</p>');");
-    ASSERT_TRUE(WaitUntil([&] { return popup.isVisible(); }, 10000));
-    ASSERT_TRUE(WaitUntil([&] { return RunScript(&popup, "document.body ? document.body.textContent : ''").toString() == "two"; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return popup.isVisible(); }, kOtherProcessBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return RunScript(&popup, "document.body ? document.body.textContent : ''").toString() == "two"; }, kOtherProcessBoundMs));
     EXPECT_EQ(WebViews(), views) << "no view besides the popup view";
     EXPECT_EQ(main.unseenView(), nullptr);
 
@@ -94,8 +94,8 @@ TEST(My_Webview, OnePopupViewServesEveryNewWindowAndTheCloseButtonHidesIt)
     main.setHtml("<a id='w' href='data:text/html,<p>three</p>' target='_blank'>w</a>");
     ASSERT_TRUE(WaitForLoad(&main));
     RunScript(&main, "document.getElementById('w').click();");
-    ASSERT_TRUE(WaitUntil([&] { return popup.isVisible(); }, 10000));
-    ASSERT_TRUE(WaitUntil([&] { return RunScript(&popup, "document.body ? document.body.textContent : ''").toString() == "three"; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return popup.isVisible(); }, kOtherProcessBoundMs));
+    ASSERT_TRUE(WaitUntil([&] { return RunScript(&popup, "document.body ? document.body.textContent : ''").toString() == "three"; }, kOtherProcessBoundMs));
     EXPECT_TRUE(handed.isEmpty());
 }
 
@@ -110,7 +110,7 @@ TEST(My_Webview, APageOpeningTenWindowsLeavesOneHiddenView)
     const int before = WebViews();
     const QVariant opened = RunScript(&lone, "var n=0;for(var i=0;i<10;++i){if(window.open('about:blank'))++n;}n;");
     EXPECT_EQ(opened.toInt(), 10);
-    ASSERT_TRUE(WaitUntil([&] { return lone.unseenView() != nullptr; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return lone.unseenView() != nullptr; }, kOtherProcessBoundMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(WebViews(), before + 1);
     EXPECT_TRUE(lone.unseenView()->testAttribute(Qt::WA_DontShowOnScreen));
@@ -141,7 +141,7 @@ TEST(My_Webview, ClickedLinksAreHandedOnNotFollowed)
     // nothing on; the next click still works.
     RunScript(&view, "document.getElementById('p').click();");
     RunScript(&view, "document.getElementById('a').click();");
-    ASSERT_TRUE(WaitUntil([&] { return !handed.isEmpty(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return !handed.isEmpty(); }, kOtherProcessBoundMs));
     EXPECT_EQ(handed, (QList<QUrl>{QUrl("http://outside.invalid/help")}));
     EXPECT_EQ(RunScript(&view, "document.getElementById('a') != null").toBool(), true) << "the page stays";
 
@@ -154,7 +154,7 @@ TEST(My_Webview, ClickedLinksAreHandedOnNotFollowed)
     view.setHtml(page, QUrl("http://127.0.0.1/base/"));
     ASSERT_TRUE(WaitForLoad(&view));
     RunScript(&view, "document.getElementById('a').click();");
-    ASSERT_TRUE(WaitUntil([&] { return !handed.isEmpty(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return !handed.isEmpty(); }, kOtherProcessBoundMs));
 
     // Off: the link is followed (to a page that cannot load) and nothing is handed on.
     My_Webview follows(&host);
@@ -163,7 +163,7 @@ TEST(My_Webview, ClickedLinksAreHandedOnNotFollowed)
     follows.setHtml("<a id='a' href='data:text/html,<p id=there>there</p>'>a</a>");
     ASSERT_TRUE(WaitForLoad(&follows));
     RunScript(&follows, "document.getElementById('a').click();");
-    ASSERT_TRUE(WaitUntil([&] { return RunScript(&follows, "document.getElementById('there') != null").toBool(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return RunScript(&follows, "document.getElementById('there') != null").toBool(); }, kOtherProcessBoundMs));
     EXPECT_FALSE(told);
     view.setProfile(WebProfiles::Public());
     delete other;

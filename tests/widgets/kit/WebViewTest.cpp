@@ -287,7 +287,7 @@ TEST(WebEngine, AViewKeepsItsSettingsAndDelegationAcrossProfiles)
     view.setHtml("<a id='a' href='http://outside.invalid/x'>a</a>", QUrl("http://127.0.0.1/"));
     ASSERT_TRUE(WaitForLoad(&view));
     RunScript(&view, "document.getElementById('a').click();");
-    ASSERT_TRUE(WaitUntil([&] { return !handed.isEmpty(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return !handed.isEmpty(); }, kOtherProcessBoundMs));
     EXPECT_EQ(handed.first(), QUrl("http://outside.invalid/x"));
     EXPECT_EQ(PageText(&view), QString("a"));
 }
@@ -313,7 +313,7 @@ TEST(WebEngine, APreloadRunsOffTheGuiThreadAndThenCallsBackWhoWaits)
     WebEngine::PreloadFrom(QStringLiteral(VOQ_WEBENGINE_LIBRARY));
     QList<Qt::HANDLE> called;
     WebEngine::WhenPreloaded(&early, [&] { called << QThread::currentThreadId(); });
-    ASSERT_TRUE(WaitUntil([&] { return !called.isEmpty(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return !called.isEmpty(); }, kOtherProcessBoundMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(called, QList<Qt::HANDLE>{QThread::currentThreadId()});
     // Afterwards the library's entry is resolved without waiting.

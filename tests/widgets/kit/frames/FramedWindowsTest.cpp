@@ -410,7 +410,7 @@ TEST(RealWindowDrag, ATypeOneFrameDraggedAboveTheScreenComesBackToTheTopEdge)
         XdotoolWaitForGeometry(window, [](const QRect &at) { return at.topLeft() == QPoint(200, -12); }).topLeft();
     EXPECT_EQ(held, QPoint(200, -12)) << "held above the screen";
     RunXdotool({"mouseup", "1"});
-    ASSERT_TRUE(owner.waitForFinished(30000));
+    ASSERT_TRUE(owner.waitForFinished(kOtherProcessBoundMs));
     EXPECT_EQ(owner.exitCode(), 0) << "the owner saw its window at (200, 0) after the release";
 }
 
@@ -424,7 +424,7 @@ TEST(RealWindowDrag, ChildShowsTheFrame)
     frame.setWindowTitle("drag-me");
     frame.move(100, 100);
     frame.show();
-    EXPECT_TRUE(WaitUntil([&] { return frame.pos() == QPoint(200, 0); }, 30000)) << frame.pos().y();
+    EXPECT_TRUE(WaitUntil([&] { return frame.pos() == QPoint(200, 0); }, kOtherProcessBoundMs)) << frame.pos().y();
 }
 
 } // namespace

@@ -136,7 +136,7 @@ TEST(RealUserPopup, OpensAtTheRealPointerAndHidesWhenThePointerLeaves)
     // Onto the last entry and out of the popup.
     RunXdotool({"mousemove", "--sync", "420", "360"});
     RunXdotool({"mousemove", "--sync", "700", "500"});
-    ASSERT_TRUE(owner.waitForFinished(30000));
+    ASSERT_TRUE(owner.waitForFinished(kOtherProcessBoundMs));
     EXPECT_EQ(owner.exitCode(), 0) << "the owner saw its popup hide after the pointer left";
 }
 
@@ -151,8 +151,8 @@ TEST(RealUserPopup, ChildOpensThePopup)
     EXPECT_EQ(QCursor::pos(), QPoint(400, 300));
     popup.popupAtCursor();
     EXPECT_EQ(popup.geometry(), QRect(390, 290, 100, 80));
-    EXPECT_TRUE(WaitUntil([&] { return popup.isVisible(); }, 30000));
-    EXPECT_TRUE(WaitUntil([&] { return !popup.isVisible(); }, 30000)) << "still shown";
+    EXPECT_TRUE(WaitUntil([&] { return popup.isVisible(); }, kOtherProcessBoundMs));
+    EXPECT_TRUE(WaitUntil([&] { return !popup.isVisible(); }, kOtherProcessBoundMs)) << "still shown";
 }
 
 } // namespace
