@@ -28,10 +28,12 @@
 //   never acquired, and its key goes with it when it is freed (ThreadSanitizer
 //   forgets what it knew of a freed block). So a queued call is ordered after
 //   what its sender did before it, and nothing that sender did later is.
-// - A queued call of a function object (invokeMethod, a single-shot timer)
-//   is run in one thread and freed by whichever thread lets go of it last,
-//   counted inside Qt: the call is wrapped so that its end releases and its
-//   freeing acquires. So is the last hold of a future's shared results
+// - A function object handed to Qt (a connection's, a queued invokeMethod's,
+//   a single-shot timer's) is made in one thread, called in others and freed
+//   by whichever thread lets go of it last, counted inside Qt (a queued call
+//   never delivered is freed with its receiver or the application): it is
+//   wrapped so that its making and each call's end release and its freeing
+//   acquires. So is the last hold of a future's shared results
 //   (QFutureInterfaceBase::derefT), whose holder frees them.
 // - A job handed to a thread pool is wrapped: its start acquires what the
 //   caller released when handing it over, its end releases what waitForDone
@@ -377,7 +379,9 @@ void *operator new(std::size_t size)
 namespace {
 
 // A function object handed to Qt for a call in another thread, seen by
-// ThreadSanitizer from its call to its end.
+// ThreadSanitizer from its making and its call to its end, which may come
+// in any thread: the call's, the caller's, or the one that deletes it
+// uncalled (its receiver's end, the application's).
 class SeenSlot : public QtPrivate::QSlotObjectBase
 {
 public:
@@ -385,6 +389,7 @@ public:
         : QSlotObjectBase(&Impl)
         , m_inner(inner)
     {
+        __tsan_release(this);
     }
 
 private:
@@ -401,9 +406,9 @@ private:
             me->m_inner->call(receiver, args);
             __tsan_release(me);
             break;
-        case Compare:
+        case Compare:  // a disconnect by the slot's own function finds it
             if (ret)
-                *ret = false;
+                *ret = me->m_inner->compare(args);
             break;
         }
     }
@@ -505,6 +510,21 @@ bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *
         "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
     QtPrivate::QSlotObjectBase *seen = slot ? new SeenSlot(slot) : slot;
     return own(object, seen, type, ret);
+}
+
+// A connection to a function object or a member function: its calls, in
+// whichever threads, and its end, in whichever thread lets go of it last.
+QMetaObject::Connection QObject::connectImpl(const QObject *sender, void **signal, const QObject *receiver,
+                                             void **slotPtr, QtPrivate::QSlotObjectBase *slot,
+                                             Qt::ConnectionType type, const int *types,
+                                             const QMetaObject *senderMetaObject)
+{
+    static const auto own = QtOwn<QMetaObject::Connection (*)(const QObject *, void **, const QObject *, void **,
+                                                              QtPrivate::QSlotObjectBase *, Qt::ConnectionType,
+                                                              const int *, const QMetaObject *)>(
+        "_ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject");
+    QtPrivate::QSlotObjectBase *seen = slot ? new SeenSlot(slot) : slot;
+    return own(sender, signal, receiver, slotPtr, seen, type, types, senderMetaObject);
 }
 
 void QTimer::singleShotImpl(int msec, Qt::TimerType timerType, const QObject *receiver, QtPrivate::QSlotObjectBase *slotObj)

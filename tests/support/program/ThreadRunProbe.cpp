@@ -7,6 +7,7 @@
 //                                        int atomic (atomic, nothing to report)
 //   thread-run-probe ordered             every order Qt makes, each handing a
 //                                        plain int from one thread to another
+//                                        (the last at the application's end)
 //
 // RACE is one of:
 //   signal   the GUI thread writes, emits a signal nobody receives; a worker
@@ -332,6 +333,12 @@ int OrderedHandOvers()
         c.plain = 1;
         emit emitter.Pinged();
         c.done.Wait();
+        // The model wraps a connection's function; a disconnect by the
+        // function still finds it.
+        if (!QObject::disconnect(&emitter, &Emitter::Pinged, worker.receiver, &Receiver::Ping)) {
+            std::printf("ordered: the queued signal's connection is not found to disconnect\n");
+            ++failed;
+        }
     }
     {
         Case &c = NewCase();
@@ -495,11 +502,32 @@ int Usage()
 
 } // namespace
 
+// A queued call from a plain thread, never delivered: Qt deletes it, and
+// what it holds, with the application, in this thread; the thread is joined
+// only after.
+std::thread PostNeverDelivered()
+{
+    Flag posted;
+    std::thread poster([&posted] {
+        auto held = std::make_shared<int>(1);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [held] { Check("never delivered", *held); }, Qt::QueuedConnection);
+        posted.Raise();
+    });
+    posted.Wait();
+    return poster;
+}
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc == 2 && std::strcmp(argv[1], "ordered") == 0)
-        return OrderedHandOvers();
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "ordered") == 0) {
+        const int result = OrderedHandOvers();
+        std::thread poster = PostNeverDelivered();
+        app.reset();
+        poster.join();
+        return result;
+    }
     if (argc != 3 || (std::strcmp(argv[2], "plain") != 0 && std::strcmp(argv[2], "atomic") != 0))
         return Usage();
     Shared shared;
