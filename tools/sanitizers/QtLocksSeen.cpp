@@ -38,9 +38,6 @@
 // - A job handed to a thread pool is wrapped: its start acquires what the
 //   caller released when handing it over, its end releases what waitForDone
 //   acquires.
-// - An object's end is ordered after every post to it (postEvent releases a
-//   key of the receiver's too): Qt deletes the events still posted to it, out
-//   of the queue the posts put them in.
 // - A QThread's start is ordered by pthread_create, which ThreadSanitizer sees
 //   itself; its end (after its finished signal, its last deferred deletes and
 //   its QThreadStorage values' end, just before Qt wakes its waiters) releases
@@ -50,10 +47,14 @@
 // here when a run meets it): an event Qt merges into one already posted (Qt's
 // own kinds: a widget's update, a layout request) is ordered after the first
 // post only; what the poster of a core-made event did between allocating and
-// posting it; what a function run by a blocking queued call did, for its
-// caller; a wake-up of a wait condition by a thread that did not hold the
-// waiter's lock; a future's end for a waitForFinished that read nothing
-// through the future's results.
+// posting it (the copies of a queued signal's arguments of our own types);
+// the deletion of an event of our own kind that was never delivered (its
+// receiver's end, the application's); what a function run by a blocking
+// queued call did, for its caller; a wake-up of a wait condition by a thread
+// that did not hold the waiter's lock; a future's end for a waitForFinished
+// that read nothing through the future's results; an object's end in one
+// thread against another thread's disconnect from it (Qt orders both by the
+// objects' own locks).
 #include <QCoreApplication>
 #include <QFutureInterfaceBase>
 #include <QMetaObject>
@@ -100,11 +101,11 @@ using BoolVoid = bool (*)(void *);
 using BoolInt = bool (*)(void *, int);
 using BoolIntInt = bool (*)(void *, int, int);
 
-// The keys. A lock's (and a thread's, a pool's) is its own address; a
-// read-write lock's readers' one past it; an event's (or any block the core
-// library allocates) two past its start; the posts to an object three past
-// its start; a future's last hold, one past its mutex: no key of one meaning
-// is ever acquired as another's.
+// The keys. A lock's (and a thread's, a pool's, a wrapped function's) is its
+// own address; a read-write lock's readers' one past it; an event's (or any
+// block the core library allocates) two past its start; a future's last
+// hold, one past its mutex: no key of one meaning is ever acquired as
+// another's.
 void *Key(const void *object, int offset = 0)
 {
     return const_cast<char *>(static_cast<const char *>(object)) + offset;
@@ -112,7 +113,6 @@ void *Key(const void *object, int offset = 0)
 
 void *ReadersKey(const QReadWriteLock *lock) { return Key(lock, 1); }
 void *EventKey(const void *event) { return Key(event, 2); }
-void *ReceiverKey(const QObject *receiver) { return Key(receiver, 3); }
 
 } // namespace
 
@@ -489,19 +489,7 @@ void QCoreApplication::postEvent(QObject *receiver, QEvent *event, int priority)
     static const auto own = QtOwn<void (*)(QObject *, QEvent *, int)>("_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
     if (event)
         __tsan_release(EventKey(event));
-    if (receiver)
-        __tsan_release(ReceiverKey(receiver));
     own(receiver, event, priority);
-}
-
-// An object's end (Qt's call, before it deletes the events still posted to
-// the object) is ordered after the posts to it: Qt takes them out of the
-// queue they were put in.
-extern "C" void qt_removeObject(QObject *object)
-{
-    static const auto own = QtOwn<void (*)(QObject *)>("qt_removeObject");
-    __tsan_acquire(ReceiverKey(object));
-    own(object);
 }
 
 bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *slot, Qt::ConnectionType type, void *ret)

@@ -217,14 +217,11 @@ int EventRace(Shared &shared)
         blocking.Raise();
         go.Wait();
     });
-    Post(worker.receiver, [&] {
-        std::printf("read %d\n", Read(shared));
-        worker.Quit();
-    });
+    Post(worker.receiver, [&] { std::printf("read %d\n", Read(shared)); });
     worker.thread.start();
     blocking.Wait();
     Write(shared);
-    Post(worker.receiver, [] {});
+    Post(worker.receiver, [&] { worker.Quit(); });
     go.Raise();
     worker.thread.wait();
     return 0;
