@@ -2,8 +2,10 @@
 # The thread run: installs what is missing, builds the data, store and app
 # test programs (test_data, test_store, test_app) and what they link with
 # ThreadSanitizer into ./build-threads (or $VOQ_THREADS_BUILD_DIR), and runs
-# each once whole, in shuffled order. Exits non-zero when a test fails or
-# ThreadSanitizer reports anything in any process of the run. What is
+# each once whole, in shuffled order, beside the run's own check
+# (thread_run_sees_races: races it must report, orders it must see). Exits
+# non-zero when a test fails or ThreadSanitizer reports anything in any
+# process of the run. What is
 # suppressed (Qt's and the system libraries' own, which ThreadSanitizer
 # cannot see into) is in tools/sanitizers/tsan.supp with its reason.
 #
@@ -24,7 +26,7 @@ bash "$root/tools/setup.sh"
 # The picture generator runs during the build, under ThreadSanitizer too;
 # what it might say is not the tests' verdict.
 TSAN_OPTIONS="report_bugs=0 exitcode=0" VOQ_BUILD_DIR="$build" \
-  bash "$root/tools/build.sh" -DVOQ_SANITIZE=thread -DVOQ_BUILD_BENCH=OFF "${programs[@]}"
+  bash "$root/tools/build.sh" -DVOQ_SANITIZE=thread -DVOQ_BUILD_BENCH=OFF "${programs[@]}" thread-run-probe
 
 # ThreadSanitizer needs its memory layout: on kernels with a large mmap random
 # range it stops with "unexpected memory mapping". Then the programs run with
@@ -39,4 +41,5 @@ cd "$build"
 # Each program runs its own threads (the transport, downloads, the store's
 # workers) and ThreadSanitizer makes them several times slower: the programs
 # side by side, one each, with a long time-out.
-ctest --output-on-failure --no-tests=error -j "${#programs[@]}" --timeout 2700 -R "^($pattern)\.whole_shuffled\$"
+ctest --output-on-failure --no-tests=error -j "$((${#programs[@]} + 1))" --timeout 2700 \
+  -R "^(($pattern)\.whole_shuffled|thread_run_sees_races)\$"

@@ -1,34 +1,60 @@
-// Qt's locks as ThreadSanitizer sees them, for the thread build only
-// (VOQ_SANITIZE=thread links this into every program of it).
+// Qt's locks, posts and threads as ThreadSanitizer sees them, for the thread
+// build only (VOQ_SANITIZE=thread links this into every program of it).
 //
-// Qt is not built with ThreadSanitizer: QMutex, QRecursiveMutex,
-// QReadWriteLock and QSemaphore lock with futexes and atomics inside
-// libQt5Core, where it cannot look. Without this, every field our code
-// guards with one of them would be reported as a race (two threads touch it
-// and nothing it can see orders them). The program's own definitions below
-// take the place of Qt's exported ones for the calls of our code: each calls
-// Qt's own function and tells ThreadSanitizer what it did, a release before
-// a lock is let go and an acquire once it is taken, keyed by the lock's
-// address. Locking itself is still Qt's.
+// Qt is not built with ThreadSanitizer: its locks (futexes and atomics inside
+// libQt5Core) and its hand-over of posted events are invisible to it, so every
+// field our code guards with a QMutex or hands over by a post would be reported.
+// The program's own definitions below take the place of Qt's exported ones for
+// the calls of our code (and of Qt's other libraries): each calls Qt's own
+// function and tells ThreadSanitizer the order that Qt makes there, no wider,
+// so that what Qt does not order is still reported:
 //
-// Posted events and queued calls are the same case: the poster hands the
-// event over under the receiving thread's queue lock, inside Qt. Each post
-// our code makes (postEvent, a queued invokeMethod, a signal, a single-shot
-// timer with a context) releases the receiving thread's key before Qt's own
-// function runs, and every event a thread delivers acquires its thread's key
-// first (Qt's callback before each delivery). A signal does not say which
-// threads its queued receivers live in, so it releases one key that every
-// delivery acquires: a little more order than there is, never less.
+// - QMutex (and QRecursiveMutex) and QSemaphore: an unlock or a release
+//   releases the object's key, a lock or an acquire once taken acquires it.
+// - QReadWriteLock as ThreadSanitizer treats its own read-write locks: a
+//   writer's unlock orders every later lock; a reader's unlock orders a later
+//   writer only, never another reader.
+// - QWaitCondition::wait lets the caller's lock go and takes it again inside
+//   Qt: a release before, an acquire after, as an unlock and a lock.
+// - A posted event is delivered after its post: keyed by the event itself,
+//   released where it is posted and acquired in the thread that delivers it,
+//   just before (Qt's callback before each delivery). Our code's posts and
+//   Qt's other libraries' come through QCoreApplication::postEvent. The events
+//   Qt's core library makes and posts inside itself (a queued signal's or
+//   queued call's QMetaCallEvent, deleteLater's, a future's call-outs, a moved
+//   timer's) pass no function we can stand in front of: every block that
+//   library allocates is released at its allocation, by the allocating thread,
+//   before anyone can post it. A block that never becomes a delivered event is
+//   never acquired, and its key goes with it when it is freed (ThreadSanitizer
+//   forgets what it knew of a freed block). So a queued call is ordered after
+//   what its sender did before it, and nothing that sender did later is.
+// - A function object handed to Qt (a connection's, a queued invokeMethod's,
+//   a single-shot timer's) is made in one thread, called in others and freed
+//   by whichever thread lets go of it last, counted inside Qt (a queued call
+//   never delivered is freed with its receiver or the application): it is
+//   wrapped so that its making and each call's end release and its freeing
+//   acquires. So is the last hold of a future's shared results
+//   (QFutureInterfaceBase::derefT), whose holder frees them.
+// - A job handed to a thread pool is wrapped: its start acquires what the
+//   caller released when handing it over, its end releases what waitForDone
+//   acquires.
+// - A QThread's start is ordered by pthread_create, which ThreadSanitizer sees
+//   itself; its end (after its finished signal, its last deferred deletes and
+//   its QThreadStorage values' end, just before Qt wakes its waiters) releases
+//   what QThread::wait acquires.
 //
-// A queued call of a function object (invokeMethod, a single-shot timer)
-// is run in one thread and freed by whichever thread lets go of it last,
-// counted inside Qt: the call is wrapped so that its end releases and its
-// freeing acquires. So is the last hold of a future's shared results
-// (QFutureInterfaceBase::derefT), whose holder frees them. A job handed to a
-// thread pool is wrapped the same way: its start acquires what the caller
-// released, its end releases what waitForDone acquires. A QThread's end
-// (its finished signal, sent in that thread before Qt wakes its waiters)
-// releases what QThread::wait acquires.
+// Less order than Qt makes (a report of a race that is not one, to be modelled
+// here when a run meets it): an event Qt merges into one already posted (Qt's
+// own kinds: a widget's update, a layout request) is ordered after the first
+// post only; what the poster of a core-made event did between allocating and
+// posting it (the copies of a queued signal's arguments of our own types);
+// the deletion of an event of our own kind that was never delivered (its
+// receiver's end, the application's); what a function run by a blocking
+// queued call did, for its caller; a wake-up of a wait condition by a thread
+// that did not hold the waiter's lock; a future's end for a waitForFinished
+// that read nothing through the future's results; an object's end in one
+// thread against another thread's disconnect from it (Qt orders both by the
+// objects' own locks).
 #include <QCoreApplication>
 #include <QFutureInterfaceBase>
 #include <QMetaObject>
@@ -38,14 +64,23 @@
 #include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
+#include <QThreadStorage>
 #include <QDeadlineTimer>
 #include <QTimer>
+#include <QWaitCondition>
 
 #include <dlfcn.h>
+#include <link.h>
 #include <sanitizer/tsan_interface.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -65,6 +100,19 @@ using VoidInt = void (*)(void *, int);
 using BoolVoid = bool (*)(void *);
 using BoolInt = bool (*)(void *, int);
 using BoolIntInt = bool (*)(void *, int, int);
+
+// The keys. A lock's (and a thread's, a pool's, a wrapped function's) is its
+// own address; a read-write lock's readers' one past it; an event's (or any
+// block the core library allocates) two past its start; a future's last
+// hold, one past its mutex: no key of one meaning is ever acquired as
+// another's.
+void *Key(const void *object, int offset = 0)
+{
+    return const_cast<char *>(static_cast<const char *>(object)) + offset;
+}
+
+void *ReadersKey(const QReadWriteLock *lock) { return Key(lock, 1); }
+void *EventKey(const void *event) { return Key(event, 2); }
 
 } // namespace
 
@@ -91,11 +139,45 @@ void QMutex::unlock() noexcept
     own(this);
 }
 
+namespace {
+
+// How this thread holds each read-write lock it holds, newest last: the
+// unlock does not say which way the lock was taken.
+thread_local std::vector<std::pair<const QReadWriteLock *, bool>> t_readWriteHeld;
+
+void ReadWriteTaken(const QReadWriteLock *lock, bool forWriting)
+{
+    __tsan_acquire(Key(lock));
+    if (forWriting)
+        __tsan_acquire(ReadersKey(lock));
+    t_readWriteHeld.emplace_back(lock, forWriting);
+}
+
+// Answers whether it was held for writing.
+bool ReadWriteLetGo(const QReadWriteLock *lock)
+{
+    auto &held = t_readWriteHeld;
+    for (auto it = held.rbegin(); it != held.rend(); ++it) {
+        if (it->first != lock)
+            continue;
+        const bool forWriting = it->second;
+        __tsan_release(forWriting ? Key(lock) : ReadersKey(lock));
+        held.erase(std::next(it).base());
+        return forWriting;
+    }
+    // Let go by a thread that did not take it, which Qt does not allow.
+    __tsan_release(Key(lock));
+    __tsan_release(ReadersKey(lock));
+    return true;
+}
+
+} // namespace
+
 void QReadWriteLock::lockForRead()
 {
     static const auto own = QtOwn<Void>("_ZN14QReadWriteLock11lockForReadEv");
     own(this);
-    __tsan_acquire(this);
+    ReadWriteTaken(this, false);
 }
 
 bool QReadWriteLock::tryLockForRead()
@@ -103,7 +185,7 @@ bool QReadWriteLock::tryLockForRead()
     static const auto own = QtOwn<BoolVoid>("_ZN14QReadWriteLock14tryLockForReadEv");
     const bool taken = own(this);
     if (taken)
-        __tsan_acquire(this);
+        ReadWriteTaken(this, false);
     return taken;
 }
 
@@ -112,7 +194,7 @@ bool QReadWriteLock::tryLockForRead(int timeout)
     static const auto own = QtOwn<BoolInt>("_ZN14QReadWriteLock14tryLockForReadEi");
     const bool taken = own(this, timeout);
     if (taken)
-        __tsan_acquire(this);
+        ReadWriteTaken(this, false);
     return taken;
 }
 
@@ -120,7 +202,7 @@ void QReadWriteLock::lockForWrite()
 {
     static const auto own = QtOwn<Void>("_ZN14QReadWriteLock12lockForWriteEv");
     own(this);
-    __tsan_acquire(this);
+    ReadWriteTaken(this, true);
 }
 
 bool QReadWriteLock::tryLockForWrite()
@@ -128,7 +210,7 @@ bool QReadWriteLock::tryLockForWrite()
     static const auto own = QtOwn<BoolVoid>("_ZN14QReadWriteLock15tryLockForWriteEv");
     const bool taken = own(this);
     if (taken)
-        __tsan_acquire(this);
+        ReadWriteTaken(this, true);
     return taken;
 }
 
@@ -137,14 +219,14 @@ bool QReadWriteLock::tryLockForWrite(int timeout)
     static const auto own = QtOwn<BoolInt>("_ZN14QReadWriteLock15tryLockForWriteEi");
     const bool taken = own(this, timeout);
     if (taken)
-        __tsan_acquire(this);
+        ReadWriteTaken(this, true);
     return taken;
 }
 
 void QReadWriteLock::unlock()
 {
     static const auto own = QtOwn<Void>("_ZN14QReadWriteLock6unlockEv");
-    __tsan_release(this);
+    ReadWriteLetGo(this);
     own(this);
 }
 
@@ -180,35 +262,126 @@ void QSemaphore::release(int n)
     own(this, n);
 }
 
+// A wait lets the caller's lock go and takes it again, inside Qt.
+bool QWaitCondition::wait(QMutex *lockedMutex, QDeadlineTimer deadline)
+{
+    static const auto own = QtOwn<bool (*)(QWaitCondition *, QMutex *, QDeadlineTimer)>(
+        "_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
+    __tsan_release(lockedMutex);
+    const bool woken = own(this, lockedMutex, deadline);
+    __tsan_acquire(lockedMutex);
+    return woken;
+}
+
+bool QWaitCondition::wait(QMutex *lockedMutex, unsigned long time)
+{
+    static const auto own = QtOwn<bool (*)(QWaitCondition *, QMutex *, unsigned long)>(
+        "_ZN14QWaitCondition4waitEP6QMutexm");
+    __tsan_release(lockedMutex);
+    const bool woken = own(this, lockedMutex, time);
+    __tsan_acquire(lockedMutex);
+    return woken;
+}
+
+bool QWaitCondition::wait(QReadWriteLock *lockedReadWriteLock, QDeadlineTimer deadline)
+{
+    static const auto own = QtOwn<bool (*)(QWaitCondition *, QReadWriteLock *, QDeadlineTimer)>(
+        "_ZN14QWaitCondition4waitEP14QReadWriteLock14QDeadlineTimer");
+    const bool forWriting = ReadWriteLetGo(lockedReadWriteLock);
+    const bool woken = own(this, lockedReadWriteLock, deadline);
+    ReadWriteTaken(lockedReadWriteLock, forWriting);
+    return woken;
+}
+
+bool QWaitCondition::wait(QReadWriteLock *lockedReadWriteLock, unsigned long time)
+{
+    static const auto own = QtOwn<bool (*)(QWaitCondition *, QReadWriteLock *, unsigned long)>(
+        "_ZN14QWaitCondition4waitEP14QReadWriteLockm");
+    const bool forWriting = ReadWriteLetGo(lockedReadWriteLock);
+    const bool woken = own(this, lockedReadWriteLock, time);
+    ReadWriteTaken(lockedReadWriteLock, forWriting);
+    return woken;
+}
+
 namespace {
 
-// The key every signal releases and every delivery acquires.
-char g_signals;
-
-void *ThreadKey(const QObject *receiver)
+// Runs in the receiving thread before each event it delivers (or is sent);
+// false lets Qt deliver it as always.
+bool BeforeDelivery(void **data)
 {
-    return receiver ? static_cast<void *>(receiver->thread()) : nullptr;
-}
-
-void Posted(const QObject *receiver)
-{
-    if (void *key = ThreadKey(receiver))
-        __tsan_release(key);
-}
-
-// Runs in the receiving thread before each event it delivers; false lets Qt
-// deliver it as always.
-bool BeforeDelivery(void **)
-{
-    __tsan_acquire(QThread::currentThread());
-    __tsan_acquire(&g_signals);
+    __tsan_acquire(EventKey(data[1]));
     return false;
 }
 
 const bool g_registered = QInternal::registerCallback(QInternal::EventNotifyCallback, BeforeDelivery);
 
+// The executable code of Qt's core library, whose allocations are released
+// (see the top). Found at start-up; zero, so nothing, before.
+std::atomic<std::uintptr_t> g_coreCodeBegin{0};
+std::atomic<std::uintptr_t> g_coreCodeEnd{0};
+
+bool FindCoreCode()
+{
+    struct Search {
+        std::uintptr_t inside;
+        std::uintptr_t begin = 0;
+        std::uintptr_t end = 0;
+    } search{reinterpret_cast<std::uintptr_t>(
+        QtOwn<void *>("_ZN16QCoreApplication9postEventEP7QObjectP6QEventi"))};
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, std::size_t, void *data) -> int {
+            auto *search = static_cast<Search *>(data);
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr) &segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X))
+                    continue;
+                const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+                if (search->inside >= begin && search->inside < begin + segment.p_memsz) {
+                    search->begin = begin;
+                    search->end = begin + segment.p_memsz;
+                    return 1;
+                }
+            }
+            return 0;
+        },
+        &search);
+    if (!search.end) {
+        std::fprintf(stderr, "QtLocksSeen: Qt's core library's code not found\n");
+        std::abort();
+    }
+    g_coreCodeBegin.store(search.begin, std::memory_order_relaxed);
+    g_coreCodeEnd.store(search.end, std::memory_order_relaxed);
+    return true;
+}
+
+const bool g_coreCodeFound = FindCoreCode();
+
+} // namespace
+
+// Every allocation of the program; the core library's are released.
+void *operator new(std::size_t size)
+{
+    using New = void *(*)(std::size_t);
+    static std::atomic<New> next{nullptr};
+    New own = next.load(std::memory_order_relaxed);
+    if (!own) {
+        own = QtOwn<New>("_Znwm");
+        next.store(own, std::memory_order_relaxed);
+    }
+    void *block = own(size);
+    const auto caller = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
+    if (caller >= g_coreCodeBegin.load(std::memory_order_relaxed)
+        && caller < g_coreCodeEnd.load(std::memory_order_relaxed))
+        __tsan_release(EventKey(block));
+    return block;
+}
+
+namespace {
+
 // A function object handed to Qt for a call in another thread, seen by
-// ThreadSanitizer from its call to its end.
+// ThreadSanitizer from its making and its call to its end, which may come
+// in any thread: the call's, the caller's, or the one that deletes it
+// uncalled (its receiver's end, the application's).
 class SeenSlot : public QtPrivate::QSlotObjectBase
 {
 public:
@@ -216,6 +389,7 @@ public:
         : QSlotObjectBase(&Impl)
         , m_inner(inner)
     {
+        __tsan_release(this);
     }
 
 private:
@@ -232,9 +406,9 @@ private:
             me->m_inner->call(receiver, args);
             __tsan_release(me);
             break;
-        case Compare:
+        case Compare:  // a disconnect by the slot's own function finds it
             if (ret)
-                *ret = false;
+                *ret = me->m_inner->compare(args);
             break;
         }
     }
@@ -313,7 +487,8 @@ bool QThreadPool::waitForDone(int msecs)
 void QCoreApplication::postEvent(QObject *receiver, QEvent *event, int priority)
 {
     static const auto own = QtOwn<void (*)(QObject *, QEvent *, int)>("_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
-    Posted(receiver);
+    if (event)
+        __tsan_release(EventKey(event));
     own(receiver, event, priority);
 }
 
@@ -322,37 +497,22 @@ bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *
     static const auto own = QtOwn<bool (*)(QObject *, QtPrivate::QSlotObjectBase *, Qt::ConnectionType, void *)>(
         "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
     QtPrivate::QSlotObjectBase *seen = slot ? new SeenSlot(slot) : slot;
-    Posted(object);
     return own(object, seen, type, ret);
 }
 
-bool QMetaObject::invokeMethod(QObject *obj, const char *member, Qt::ConnectionType type, QGenericReturnArgument ret,
-                               QGenericArgument val0, QGenericArgument val1, QGenericArgument val2,
-                               QGenericArgument val3, QGenericArgument val4, QGenericArgument val5,
-                               QGenericArgument val6, QGenericArgument val7, QGenericArgument val8,
-                               QGenericArgument val9)
+// A connection to a function object or a member function: its calls, in
+// whichever threads, and its end, in whichever thread lets go of it last.
+QMetaObject::Connection QObject::connectImpl(const QObject *sender, void **signal, const QObject *receiver,
+                                             void **slotPtr, QtPrivate::QSlotObjectBase *slot,
+                                             Qt::ConnectionType type, const int *types,
+                                             const QMetaObject *senderMetaObject)
 {
-    static const auto own = QtOwn<bool (*)(QObject *, const char *, Qt::ConnectionType, QGenericReturnArgument,
-                                           QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument,
-                                           QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument,
-                                           QGenericArgument, QGenericArgument)>(
-        "_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_");
-    Posted(obj);
-    return own(obj, member, type, ret, val0, val1, val2, val3, val4, val5, val6, val7, val8, val9);
-}
-
-void QMetaObject::activate(QObject *sender, const QMetaObject *m, int local_signal_index, void **argv)
-{
-    static const auto own = QtOwn<void (*)(QObject *, const QMetaObject *, int, void **)>("_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
-    __tsan_release(&g_signals);
-    own(sender, m, local_signal_index, argv);
-}
-
-void QMetaObject::activate(QObject *sender, int signal_offset, int local_signal_index, void **argv)
-{
-    static const auto own = QtOwn<void (*)(QObject *, int, int, void **)>("_ZN11QMetaObject8activateEP7QObjectiiPPv");
-    __tsan_release(&g_signals);
-    own(sender, signal_offset, local_signal_index, argv);
+    static const auto own = QtOwn<QMetaObject::Connection (*)(const QObject *, void **, const QObject *, void **,
+                                                              QtPrivate::QSlotObjectBase *, Qt::ConnectionType,
+                                                              const int *, const QMetaObject *)>(
+        "_ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject");
+    QtPrivate::QSlotObjectBase *seen = slot ? new SeenSlot(slot) : slot;
+    return own(sender, signal, receiver, slotPtr, seen, type, types, senderMetaObject);
 }
 
 void QTimer::singleShotImpl(int msec, Qt::TimerType timerType, const QObject *receiver, QtPrivate::QSlotObjectBase *slotObj)
@@ -360,14 +520,13 @@ void QTimer::singleShotImpl(int msec, Qt::TimerType timerType, const QObject *re
     static const auto own = QtOwn<void (*)(int, Qt::TimerType, const QObject *, QtPrivate::QSlotObjectBase *)>(
         "_ZN6QTimer14singleShotImplEiN2Qt9TimerTypeEPK7QObjectPN9QtPrivate15QSlotObjectBaseE");
     QtPrivate::QSlotObjectBase *seen = slotObj ? new SeenSlot(slotObj) : slotObj;
-    Posted(receiver);
     own(msec, timerType, receiver, seen);
 }
 
 bool QFutureInterfaceBase::derefT() const
 {
     static const auto own = QtOwn<bool (*)(const void *)>("_ZNK20QFutureInterfaceBase6derefTEv");
-    void *key = mutex();
+    void *key = Key(mutex(), 1);
     __tsan_release(key);
     const bool held = own(this);
     if (!held)
@@ -375,10 +534,39 @@ bool QFutureInterfaceBase::derefT() const
     return held;
 }
 
+namespace {
+
+// A QThread's end as its waiters see it: Qt wakes them once the thread has
+// sent its finished signal, deleted what was left to delete later and ended
+// its QThreadStorage values. A value left at finished releases the thread's
+// key as it ends.
+class ThreadEnd
+{
+public:
+    explicit ThreadEnd(const QThread *thread)
+        : m_thread(thread)
+    {
+    }
+
+    ~ThreadEnd() { __tsan_release(Key(m_thread)); }
+
+private:
+    const QThread *m_thread;
+};
+
+QThreadStorage<ThreadEnd *> &ThreadEnds()
+{
+    static auto *ends = new QThreadStorage<ThreadEnd *>;  // never deleted: threads may end after the statics
+    return *ends;
+}
+
+} // namespace
+
 void QThread::start(Priority priority)
 {
     static const auto own = QtOwn<void (*)(QThread *, Priority)>("_ZN7QThread5startENS_8PriorityE");
-    connect(this, &QThread::finished, this, [this] { __tsan_release(this); }, Qt::DirectConnection);
+    connect(this, &QThread::finished, this, [this] { ThreadEnds().setLocalData(new ThreadEnd(this)); },
+            Qt::DirectConnection);
     own(this, priority);
 }
 

@@ -113,21 +113,23 @@ public:
     {
         auto *onThread = new QObject();
         onThread->moveToThread(thread);
+        // The held thread keeps the semaphores: woken, it is still inside
+        // Qt's acquire() (writing the semaphore's count) when this may be gone.
         QMetaObject::invokeMethod(
             onThread,
-            [this, onThread] {
-                m_entered.release();
-                m_gate.acquire();
+            [gates = m_gates, onThread] {
+                gates->entered.release();
+                gates->gate.acquire();
                 onThread->deleteLater();
             },
             Qt::QueuedConnection);
-        m_bound = std::thread([this] {
-            if (!m_done.tryAcquire(1, 20000)) {
+        m_bound = std::thread([this, gates = m_gates] {
+            if (!gates->done.tryAcquire(1, 20000)) {
                 releasedByBound = true;
-                m_gate.release();
+                gates->gate.release();
             }
         });
-        m_entered.acquire();
+        m_gates->entered.acquire();
     }
     ~ThreadBlock()
     {
@@ -139,17 +141,20 @@ public:
         if (m_released)
             return;
         m_released = true;
-        m_done.release();
+        m_gates->done.release();
         if (!releasedByBound)
-            m_gate.release();
+            m_gates->gate.release();
     }
 
     std::atomic<bool> releasedByBound{false};
 
 private:
-    QSemaphore m_entered;
-    QSemaphore m_gate;
-    QSemaphore m_done;
+    struct Gates {
+        QSemaphore entered;
+        QSemaphore gate;
+        QSemaphore done;
+    };
+    const std::shared_ptr<Gates> m_gates = std::make_shared<Gates>();
     bool m_released = false;
     std::thread m_bound;
 };
