@@ -23,7 +23,9 @@ class QThread;
 // are put under the name its commit would give them at once, unsynced
 // (DownloadTarget::KeepAtProgramEnd), so nothing that arrived goes with the
 // process, and the log names each. What it waited for is logged. The job
-// pool's own end (OffThreadJob) may wait a little longer for other jobs.
+// pool's own end (OffThreadJob, a post routine of its own, before or after
+// this one) waits up to its own bound for every job; what a save holds does
+// not depend on that wait.
 class DownloadThread
 {
 public:
