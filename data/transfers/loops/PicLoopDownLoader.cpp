@@ -7,12 +7,14 @@
 #include "app/UserConfig.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/transfers/base/MyHttpDownloader.h"
+#include "data/transfers/paths/FileMoveThread.h"
 #include "data/transfers/paths/TransferPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QRunnable>
 #include <QThread>
 #include <QTimerEvent>
 
@@ -304,6 +306,20 @@ QString PicLoopDownLoader::MoveFailureReason(int error)
     return error != 0 ? DownloadFailure::OfFile(error).LogText() : QStringLiteral("tmp_file已经不存在");
 }
 
+void PicLoopDownLoader::WhileFinishing(const QString &error, const DownloadFailure &failure, const QString &url,
+                                       const std::function<void()> &work)
+{
+    // An answer may run an event loop in which another download finishes:
+    // the state is put back afterwards, not cleared, and no lock is held.
+    const QString outerError = std::exchange(m_finishingError, error);
+    const DownloadFailure outerFailure = std::exchange(m_finishingFailure, failure);
+    const QString outerUrl = std::exchange(m_finishingUrl, url);
+    work();
+    m_finishingError = outerError;
+    m_finishingFailure = outerFailure;
+    m_finishingUrl = outerUrl;
+}
+
 QString PicLoopDownLoader::FailureReason() const
 {
     if (m_finishingError.isEmpty())
@@ -492,18 +508,11 @@ void PicLoopDownLoader::AfterPicDownFinished(int id, QString url, bool _is_has_e
     KeepFailure(id, failure);
     KeepFileValidator(written, _is_has_error, _loader ? _loader->GetFileValidator() : QByteArray());
     ++m_inside;
-    {
-        QMutexLocker guard(&m_finishLock);
-        m_finishingError = error;
-        m_finishingFailure = failure;
-        m_finishingUrl = url;
+    WhileFinishing(error, failure, url, [&] {
         BeforeFinish();
         const QString finalPath = GetFinalPath(url);
         AfterDownload(written, finalPath, id, url, _is_has_error);
-        m_finishingError.clear();
-        m_finishingFailure = DownloadFailure();
-        m_finishingUrl.clear();
-    }
+    });
     --m_inside;
     // The worker is free: the next id need not wait for a tick.
     RequestStart();
@@ -578,10 +587,15 @@ void PicLoopDownLoader::PlaceFile(const QString &tmpPath, const QString &finalPa
     const DownloadFailure failure = m_finishingFailure;
     const QString url = m_finishingUrl;
     // The folder is made here (the user data folder's rules are this
-    // thread's to read); the file is moved on the pool.
+    // thread's to read); the file is moved on the thread of the moves, or,
+    // when there is none, on the job pool.
     MakeFolderPath(QFileInfo(finalPath).absolutePath());
-    OffThreadJob::Run(
-        this,
+    const auto post = [](std::function<void()> work) {
+        if (!FileMoveThread::Post(work))
+            OffThreadJob::Pool()->start(QRunnable::create(std::move(work)));
+    };
+    OffThreadJob::RunThrough(
+        post, this,
         [tmpPath, finalPath, dropOnFailure] {
             errno = 0;
             const bool moved = TransferPaths::MoveReplacing(tmpPath, finalPath);
@@ -596,16 +610,7 @@ void PicLoopDownLoader::PlaceFile(const QString &tmpPath, const QString &finalPa
                 m_placing.remove(tmpPath);
             }
             ++m_inside;
-            {
-                QMutexLocker guard(&m_finishLock);
-                m_finishingError = error;
-                m_finishingFailure = failure;
-                m_finishingUrl = url;
-                placed(result.first, result.second);
-                m_finishingError.clear();
-                m_finishingFailure = DownloadFailure();
-                m_finishingUrl.clear();
-            }
+            WhileFinishing(error, failure, url, [&] { placed(result.first, result.second); });
             --m_inside;
             // A download into the same file may wait for this.
             RequestStart();

@@ -19,9 +19,9 @@ class MyHttpDownloader;
 // as soon as one is free: when it is queued or the loop is woken, when a worker
 // comes back, and on every tick of a 500 ms timer on the owning thread, which
 // starts as many ids as there are free workers. Each file is downloaded
-// to a temporary path and moved to its final path when complete, on a pool
-// thread (PlaceFile): a move across file systems copies and syncs the whole
-// file, which the owning thread never waits for. Failures are counted per id
+// to a temporary path and moved to its final path when complete, on the
+// thread of the moves (PlaceFile): a move across file systems copies and
+// syncs the whole file, which the owning thread never waits for. Failures are counted per id
 // and in total, and ids that failed too often are refused. When the queue
 // runs dry the loop sleeps for 3600 ticks (30 minutes) unless a caller wakes
 // it.
@@ -160,20 +160,20 @@ protected:
     // worker knew none, that nothing was left at the temporary path.
     QString FailureReason() const;
     // The address of the download AfterDownload is putting in place (empty
-    // outside of it, under the finish lock).
+    // outside of it and of the answer after its move, see PlaceFile).
     QString FinishingUrl() const { return m_finishingUrl; }
     // What a log line says of a file that could not be moved into place, by
     // the errno of the move (0: the file was not there).
     static QString MoveFailureReason(int error);
     // Moves the download AfterDownload is putting in place over finalPath
-    // (TransferPaths::MoveReplacing; its folder made first, here) on a pool
-    // thread, and, when that failed and dropOnFailure, removes tmpPath there.
-    // placed(moved, error) then runs on this object's thread, queued, with
-    // the errno of the move (0: the file was not there) and the download's
-    // finishing state (FinishingUrl, FailureReason) as AfterDownload had it;
-    // not at all when this object is gone by then. Until then the id counts
-    // as downloading (IsDownloading, HasBusyWorker), and a download into the
-    // same temporary path waits.
+    // (TransferPaths::MoveReplacing; its folder made first, here) on the
+    // thread of the moves (FileMoveThread), and, when that failed and
+    // dropOnFailure, removes tmpPath there. placed(moved, error) then runs
+    // on this object's thread, queued, with the errno of the move (0: the
+    // file was not there) and the download's finishing state (FinishingUrl,
+    // FailureReason) as AfterDownload had it; not at all when this object is
+    // gone by then. Until then the id counts as downloading (IsDownloading,
+    // HasBusyWorker), and a download into the same temporary path waits.
     void PlaceFile(const QString &tmpPath, const QString &finalPath, int id, bool dropOnFailure,
                    std::function<void(bool moved, int error)> placed);
 
@@ -186,7 +186,6 @@ protected:
     QMutex m_freeLock;
     QMap<MyHttpDownloader *, MyHttpDownloader *> m_busyWorkers;
     QMutex m_busyLock;
-    QMutex m_finishLock;
     QHash<int, int> m_failureCounts;
     QHash<int, DownloadFailure> m_lastFailures;  // under the failure lock
     QMutex m_failureLock;
@@ -201,6 +200,10 @@ protected:
 private:
     // Starts queued ids now when the loop runs, is awake and has work.
     void StartRequested();
+    // Runs work with the finishing state of one download set, and puts back
+    // what was set before (a download finishing inside another's answer).
+    void WhileFinishing(const QString &error, const DownloadFailure &failure, const QString &url,
+                        const std::function<void()> &work);
     // Whether a finished download at the path is being moved into place.
     bool IsBeingPlaced(const QString &tmpPath);
 
@@ -228,7 +231,7 @@ private:
     QHash<QString, int> m_placing;
     bool m_syncsFiles = true;
     // The worker's error and its cause while its download is put in place
-    // (under the finish lock).
+    // (WhileFinishing; the owning thread's alone).
     QString m_finishingError;
     DownloadFailure m_finishingFailure;
     QString m_finishingUrl;

@@ -11,7 +11,7 @@
 // private name and renamed over that path when complete, so an older copy of
 // the file stays whole until the new one has fully arrived. Only when the model
 // download folder changed while it ran is the finished file moved into the
-// folder that is current at its end (on a pool thread, see PlaceFile).
+// folder that is current at its end (on the thread of the moves, see PlaceFile).
 class SkpFileLoopDownloader2 : public SkpFileLoopDownloader
 {
     Q_OBJECT

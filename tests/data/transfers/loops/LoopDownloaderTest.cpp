@@ -13,6 +13,7 @@
 #include "data/transfers/loops/TexturePicLoopDownloader.h"
 #include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "data/transfers/loops/UtilityOneTimeLoopDownloader.h"
+#include "data/transfers/paths/FileMoveThread.h"
 #include "data/transfers/paths/TransferPaths.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "platform-sim/CatalogueRoutes.h"
@@ -29,11 +30,14 @@
 
 #include <httplib.h>
 
+#include <QEventLoop>
 #include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include <sys/stat.h>
@@ -752,13 +756,13 @@ TEST_F(LoopDownloaders, ATargetThatCannotBeOpenedIsTheIdsFailureOnceTheDownloadT
     EXPECT_TRUE(QFileInfo(models + "o812.skp").isDir());
 }
 
-// A finished file is moved into place on a pool thread, held here: the
-// worker is back and the loop goes on, while the file waits at its
+// A finished file is moved into place on the thread of the moves, held
+// here: the worker is back and the loop goes on, while the file waits at its
 // temporary path, its id counts as downloading and has no answer yet. The
 // answer comes with the move's outcome: a move the final folder refuses (a
 // file holds its name) is the id's failure, logged, and the temporary file
-// goes.
-TEST_F(LoopDownloaders, AFinishedFileIsMovedIntoPlaceOnAPoolThread)
+// goes. The job pool, held as well, is not what the move waits for.
+TEST_F(LoopDownloaders, AFinishedFileIsMovedIntoPlaceOnTheThreadOfTheMoves)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -820,7 +824,8 @@ TEST_F(LoopDownloaders, AFinishedFileIsMovedIntoPlaceOnAPoolThread)
             const QString finalPath = outcome.finalFolder + kind.finalName.arg(id);
             const int logged = DataDirTest::LogText().size();
             {
-                PoolHold hold;
+                PoolHold pool;
+                ThreadBlock moves(FileMoveThread::Get());
                 made.start();
                 ASSERT_TRUE(WaitUntil([&] { return server->hits(path) > 0 && made.d->FreeWorkerCount() == 1; }));
                 Spin(20);
@@ -829,6 +834,9 @@ TEST_F(LoopDownloaders, AFinishedFileIsMovedIntoPlaceOnAPoolThread)
                 EXPECT_TRUE(made.d->HasBusyWorker());
                 EXPECT_EQ(FilesBelow(base + "tmp").size(), 1);
                 EXPECT_FALSE(QFileInfo::exists(finalPath));
+                pool.Release();
+                Spin(20);
+                EXPECT_TRUE(ok.isEmpty() && failed.isEmpty()) << "moved on the job pool";
             }
             ASSERT_TRUE(WaitUntil([&] { return ok.size() + failed.size() > 0; }));
             Spin(20);
@@ -846,6 +854,45 @@ TEST_F(LoopDownloaders, AFinishedFileIsMovedIntoPlaceOnAPoolThread)
         }
     }
     EXPECT_EQ(ReadAll(base + "not-a-folder"), "a file of the user's");
+}
+
+// An answer that runs an event loop of its own (a request waited for, a
+// box) may see the end of another download of the same loop inside it: that
+// one is answered there, and the outer answer goes on afterwards.
+TEST_F(LoopDownloaders, AnAnswerThatRunsAnEventLoopSeesAnotherEndAnsweredInsideIt)
+{
+    sim::putStaticFile(server.sim(), Static("/files/nest/a.png"), "first picture");
+    sim::putStaticFile(server.sim(), Static("/files/nest/b.png"), "second picture");
+    auto d = Manual(std::make_unique<ModelPicLoopDownloader>(2));
+    QStringList seen;
+    QObject::connect(d.get(), &ModelPicLoopDownloader::Signal_one_thing_download_finished, [&seen](int id, bool ok) {
+        seen << QString("%1:%2").arg(id).arg(ok);
+        if (seen.size() > 1)
+            return;
+        QEventLoop inner;
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, &inner, &QEventLoop::quit);
+        bound.start(20000);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &inner, [&] {
+            if (seen.size() > 1)
+                inner.quit();
+        });
+        poll.start(5);
+        inner.exec();
+        seen << "inner loop ended";
+    });
+    d->AddUrl(1, Origin() + "/static/files/nest/a.png", false);
+    d->AddUrl(2, Origin() + "/static/files/nest/b.png", false);
+    d->RunStep();
+    d->RunStep();
+    ASSERT_TRUE(WaitUntil([&] { return seen.size() == 3; }));
+    EXPECT_EQ(QSet<QString>(seen.begin(), seen.begin() + 2), (QSet<QString>{"1:1", "2:1"}));
+    EXPECT_EQ(seen.last(), "inner loop ended");
+    EXPECT_EQ(ReadAll(images + "files/nest/a.png"), "first picture");
+    EXPECT_EQ(ReadAll(images + "files/nest/b.png"), "second picture");
+    EXPECT_FALSE(d->HasBusyWorker());
 }
 
 TEST_F(LoopDownloaders, APackageResumedBeforeItsPausesEndCameBackKeepsItsAddress)
