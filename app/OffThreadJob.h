@@ -9,6 +9,7 @@
 #include <QRunnable>
 #include <QThreadPool>
 
+#include <atomic>
 #include <type_traits>
 #include <utility>
 
@@ -22,11 +23,17 @@ class OffThreadJob
 public:
     // How long the application object's end waits for the jobs still running.
     static constexpr int kProgramEndWaitMs = 3000;
+    // The same as set (kProgramEndWaitMs unless set; tests make it short).
+    static int ProgramEndWaitMs() { return EndWaitMs().load(); }
+    static void SetProgramEndWaitMs(int milliseconds) { EndWaitMs() = milliseconds < 0 ? 0 : milliseconds; }
 
     // The pool of these jobs: a few threads, apart from Qt's global pool.
-    // Never deleted; the application object's end waits for its jobs (at
-    // most kProgramEndWaitMs), so a save handed to it is done before the
-    // program's statics go.
+    // Never deleted; the application object's end waits for its jobs at most
+    // ProgramEndWaitMs, and a job still running then runs on while the
+    // program's statics go, until the process ends under it. A download's
+    // save is not left to that: the download thread's end has by then put
+    // the bytes of a save it could not wait for under their name, unsynced
+    // (DownloadThread).
     static QThreadPool *Pool()
     {
         static QThreadPool *pool = [] {
@@ -74,9 +81,16 @@ public:
     }
 
 private:
+    static std::atomic<int> &EndWaitMs()
+    {
+        static std::atomic<int> ms{kProgramEndWaitMs};
+        return ms;
+    }
+
     static void WaitAtProgramEnd()
     {
-        if (!Pool()->waitForDone(kProgramEndWaitMs))
-            qWarning("OffThreadJob: jobs still running at the program's end after %d ms", kProgramEndWaitMs);
+        const int bound = ProgramEndWaitMs();
+        if (!Pool()->waitForDone(bound))
+            qWarning("OffThreadJob: jobs still running at the program's end after %d ms", bound);
     }
 };

@@ -48,6 +48,27 @@ bool IsPakAddress(const QString &url)
     return url.right(4).toLower() == QLatin1String(kPakSuffix);
 }
 
+// Writes the 7z signature over the first six bytes of a package that is
+// there (opening for writing would create one); any thread.
+bool WriteArchiveSignature(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+    const QByteArray signature = QByteArray::fromHex("377ABCAF271C");
+    const bool written = file.seek(0) && file.write(signature) == signature.size();
+    file.close();
+    return written;
+}
+
+// What writing the signature came to, taken on the thread that wrote it.
+struct SignatureWritten
+{
+    bool written = false;
+    int error = 0;        // errno when not written
+    bool isFile = false;  // the package was there
+};
+
 } // namespace
 
 bool IsScenePackageInstalled(const QString &url)
@@ -87,26 +108,33 @@ void UE4FileHandler::InstallScenePackage(const QString &url)
         Fail(InstallFailure(InstallFailure::NoPackage));
         return;
     }
-    errno = 0;
-    if (!RestoreArchiveSignature(path)) {
-        const int error = errno;
-        LogWarn(QStringLiteral("UE4FileHandler::InstallScenePackage found no package of scene %1 at %2").arg(m_sceneId).arg(path));
-        Fail(QFileInfo(path).isFile() ? InstallFailure::OfFile(error) : InstallFailure(InstallFailure::NoPackage));
-        return;
-    }
-    ExtractScenePackage(path);
+    // The package is opened for its signature on a pool thread: it may sit
+    // on a slow disk, and the window does not wait for that.
+    OffThreadJob::Run(
+        this,
+        [path] {
+            SignatureWritten result;
+            errno = 0;
+            result.written = WriteArchiveSignature(path);
+            result.error = result.written ? 0 : errno;
+            result.isFile = result.written || QFileInfo(path).isFile();
+            return result;
+        },
+        [this, path](const SignatureWritten &result) {
+            if (!result.written) {
+                LogWarn(QStringLiteral("UE4FileHandler::InstallScenePackage found no package of scene %1 at %2")
+                            .arg(m_sceneId)
+                            .arg(path));
+                Fail(result.isFile ? InstallFailure::OfFile(result.error) : InstallFailure(InstallFailure::NoPackage));
+                return;
+            }
+            ExtractScenePackage(path);
+        });
 }
 
 bool UE4FileHandler::RestoreArchiveSignature(const QString &filePath)
 {
-    // Only a package that is there: opening for writing would create one.
-    QFile file(filePath);
-    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return false;
-    const QByteArray signature = QByteArray::fromHex("377ABCAF271C");
-    const bool written = file.seek(0) && file.write(signature) == signature.size();
-    file.close();
-    return written;
+    return WriteArchiveSignature(filePath);
 }
 
 void UE4FileHandler::ExtractScenePackage(const QString &filePath)

@@ -35,7 +35,8 @@ public:
     // after a success).
     InstallFailure GetFailure() const { return m_failure; }
     // Writes the 7z signature over the first six bytes; false when there is no
-    // such file (none is created) or it cannot be opened for writing.
+    // such file (none is created) or it cannot be opened for writing. Any
+    // thread: InstallScenePackage has it done on a pool thread.
     bool RestoreArchiveSignature(const QString &filePath);
     // Starts unpacking the archive into the scene folder.
     void ExtractScenePackage(const QString &filePath);

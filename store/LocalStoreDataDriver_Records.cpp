@@ -63,14 +63,30 @@ void ReadSizePair(const QString &text, TransferDataModel &record)
     record.Set_TotalSize(parts.at(1).toLongLong());
 }
 
+// A validator as a request header may carry it: printable ASCII, not too
+// long; empty otherwise (a row is a file, and its text outside input).
+QByteArray HeaderSafeValidator(const QByteArray &value)
+{
+    if (value.size() > 256)
+        return QByteArray();
+    for (const char c : value) {
+        if (c < 0x20 || c > 0x7e)
+            return QByteArray();
+    }
+    return value;
+}
+
 // What a transfer row keeps of its own in its expand_json column: the scene
-// package's file name ("packageFile", "" when it names none any more) and why
-// its install failed ("installFailure"). NULL when there is neither, as in
-// rows written before they were kept.
+// package's file name ("packageFile", "" when it names none any more), why
+// its install failed ("installFailure") and the validator of the answer
+// that started the file it keeps ("resumeValidator", for a resume's
+// "If-Range" after a restart). NULL when there is none of them, as in rows
+// written before they were kept.
 QVariant TransferOwnJson(const TransferDataModel &record)
 {
     const QString failure = InstallFailure::FromCode(record.Get_InstallFailure()).Key();
-    if (!record.IsPackageNamed() && failure.isEmpty())
+    const QByteArray validator = HeaderSafeValidator(record.Get_ResumeValidator());
+    if (!record.IsPackageNamed() && failure.isEmpty() && validator.isEmpty())
         return QVariant(QVariant::String);
     Json::Value own(Json::objectValue);
     // Present, even empty: the record says which file is its own.
@@ -78,6 +94,8 @@ QVariant TransferOwnJson(const TransferDataModel &record)
         own["packageFile"] = record.Get_PackageFile().toStdString();
     if (!failure.isEmpty())
         own["installFailure"] = failure.toStdString();
+    if (!validator.isEmpty())
+        own["resumeValidator"] = validator.toStdString();
     return QString::fromStdString(ThisJsonCommon::Compact(own)).trimmed();
 }
 
@@ -91,6 +109,7 @@ void ReadTransferOwnJson(const QVariant &value, TransferDataModel &record)
     if (own.isMember("packageFile"))
         record.Set_PackageFile(ThisJsonCommon::GetString(own, "packageFile"));
     record.Set_InstallFailure(InstallFailure::FromKey(ThisJsonCommon::GetString(own, "installFailure")).Code());
+    record.Set_ResumeValidator(HeaderSafeValidator(ThisJsonCommon::GetString(own, "resumeValidator").toUtf8()));
 }
 
 // A transfer record from the columns record_id, title, local_path, total_size,

@@ -2,6 +2,7 @@
 
 #include "data/records/IdNameRecord.h"
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 
@@ -58,6 +59,11 @@ public:
     // 0 when no install failed.
     int Get_InstallFailure() const { return m_installFailure; }
     void Set_InstallFailure(int v) { m_installFailure = v; }
+    // The validator (a strong ETag or a Last-Modified date) of the answer
+    // that started the file the download keeps, sent as "If-Range" when it
+    // is resumed; empty when the server gave none or nothing is kept.
+    QByteArray Get_ResumeValidator() const { return m_resumeValidator; }
+    void Set_ResumeValidator(const QByteArray &v) { m_resumeValidator = v; }
 
 private:
     int m_recordId = 0;
@@ -71,6 +77,7 @@ private:
     QString m_packageFile;
     bool m_packageNamed = false;
     int m_installFailure = 0;
+    QByteArray m_resumeValidator;
     // Per file: "is_real_total_size", "loaded_size", "total_size". Memory only.
     QMap<QString, QMap<QString, qint64>> m_fileSizes;
 };

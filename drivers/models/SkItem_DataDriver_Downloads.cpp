@@ -63,6 +63,9 @@ void SkItem_DataDriver::SetupFileDownloader()
                      &TransferHistory_DataDriver::slot_DownloadProgressChanged);
     QObject::connect(m_skpFiles.get(), &PicLoopDownLoader::signal_download_from_first_byte, history,
                      &TransferHistory_DataDriver::slot_DownloadFromFirstByte);
+    // The record keeps the kept file's validator, for a resume after a restart.
+    QObject::connect(m_skpFiles.get(), &PicLoopDownLoader::signal_download_validator, history,
+                     &TransferHistory_DataDriver::slot_DownloadValidator);
     QObject::connect(history, &TransferHistory_DataDriver::signal_CancelDownloading, m_skpFiles.get(),
                      &PicLoopDownLoader::Slot_CancelDownload);
     // The file loop sleeps until a download is queued.
@@ -100,7 +103,15 @@ void SkItem_DataDriver::EnqueueSkpDownload(int id, const QString &url, bool firs
 {
     if (!m_skpFiles)
         return;
-    m_skpFiles->AddUrl(id, url, first, fileName);
+    // A resume of the file the scene's record names is checked against the
+    // version its kept bytes came from, as the record keeps it.
+    QByteArray validator;
+    TransferDataModel record;
+    if (!fileName.isEmpty()
+        && MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetUnfinishedDownload(id, &record)
+        && record.Get_PackageFile() == fileName)
+        validator = record.Get_ResumeValidator();
+    m_skpFiles->AddUrl(id, url, first, fileName, validator);
     SetSkpLoopRunning(true);
     m_skpFiles->Wake();
 }

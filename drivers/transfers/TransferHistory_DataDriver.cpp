@@ -222,6 +222,10 @@ void TransferHistory_DataDriver::StartDownloadRecord(int id, qint64 keptBytes, c
         record.Set_PackageFile(packageFile);
     // This run's package is installed afresh once it has arrived.
     record.Set_InstallFailure(0);
+    // A download from the first byte starts a new file; its first answer
+    // brings the validator.
+    if (keptBytes <= 0)
+        record.Set_ResumeValidator(QByteArray());
     record.Set_ResultType(ResultRunning);
     // What is on disk when this run starts: the downloader counts from there.
     record.Set_LoadedSize(qMax<qint64>(0, keptBytes));
@@ -273,6 +277,7 @@ void TransferHistory_DataDriver::SetSceneInstallOutcome(int sceneId, int install
             record.Set_InstallFailure(0);
         }
         record.Set_PackageFile(QString());
+        record.Set_ResumeValidator(QByteArray());
     } else {
         // Not complete: the scene is still to be had, from the kept package
         // or by downloading it again.
@@ -294,6 +299,7 @@ void TransferHistory_DataDriver::ForgetScenePackage(int sceneId, const QString &
         || record.Get_PackageFile() != QFileInfo(path).fileName())
         return;
     record.Set_PackageFile(QString());
+    record.Set_ResumeValidator(QByteArray());
     UpdateTransferRecord(record.Get_RecordId(), record);
     SaveLater(record);
 }
@@ -441,6 +447,7 @@ bool TransferHistory_DataDriver::SetDownloadRecordAndSave(int recordId, const Tr
         kept.Set_PackageFile(own.Get_PackageFile());
         kept.Set_PackageNamed(own.IsPackageNamed());
         kept.Set_InstallFailure(own.Get_InstallFailure());
+        kept.Set_ResumeValidator(own.Get_ResumeValidator());
     }
     UpdateTransferRecord(recordId, kept);
     SaveLater(kept);
@@ -481,6 +488,8 @@ void TransferHistory_DataDriver::slot_ModelFile_Finishedloading(int id, bool ok)
     }
     if (ok) {
         MarkFinished(record);
+        // A file that arrived whole is not resumed.
+        record.Set_ResumeValidator(QByteArray());
         // Complete: the last report may have come before the last bytes.
         if (record.Get_TotalSize() > record.Get_LoadedSize())
             record.Set_LoadedSize(record.Get_TotalSize());
@@ -531,6 +540,26 @@ void TransferHistory_DataDriver::slot_DownloadFromFirstByte(int id)
         return;
     record.Set_LoadedSize(0);
     InsertAndSave(record);
+}
+
+void TransferHistory_DataDriver::slot_DownloadValidator(int id, const QByteArray &validator)
+{
+    TransferDataModel record;
+    if (!GetUnfinishedDownload(id, &record) || record.Get_ResumeValidator() == validator)
+        return;
+    record.Set_ResumeValidator(validator);
+    // In memory the sizes stay where this run started (its reports count
+    // from them); the row stored now takes the last ones reported.
+    UpdateTransferRecord(record.Get_RecordId(), record);
+    {
+        QMutexLocker guard(&m_recordsMutex);
+        auto last = m_lastProgress.constFind(id);
+        if (last != m_lastProgress.constEnd()) {
+            record.Set_LoadedSize(last->first);
+            record.Set_TotalSize(last->second);
+        }
+    }
+    SaveLater(record);
 }
 
 void TransferHistory_DataDriver::SetProgressSink(int sceneId, I_TransferHistory_P_Bar *sink)

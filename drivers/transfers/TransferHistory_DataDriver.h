@@ -52,7 +52,8 @@ public:
     // disk when the run starts (a resume), from which the downloader counts.
     // packageFile: the file the download writes, which the record names from
     // now on (ScenePackageFiles); "" keeps the name the record has. A start
-    // clears an earlier install's failure.
+    // clears an earlier install's failure, and one from the first byte the
+    // validator of the file kept before.
     void AddSceneDownloadRecord(int sceneId, qint64 keptBytes = 0, const QString &packageFile = QString());
     // The newest single-file download record of the item, finished or not
     // (a cancelled one too); false when there is none.
@@ -128,6 +129,11 @@ public slots:
     // The id's download took the whole file in place of the kept bytes it
     // was resuming: its reports count from the first byte, not from them.
     void slot_DownloadFromFirstByte(int id);
+    // The file the id's running download writes is now the one of an answer
+    // with this validator: its unfinished record keeps it (stored now), for
+    // the "If-Range" of a resume, also after the program's restart, until
+    // the file has arrived whole.
+    void slot_DownloadValidator(int id, const QByteArray &validator);
     // Files of a folder transfer, by file task id.
     void slot_FolderFile_Finishedloading(int taskId, bool ok);
     void slot_FolderFile_DownloadProgressChanged(int taskId, qint64 loaded, qint64 total);

@@ -18,6 +18,9 @@
 #include "support/ScenePackageBuilder.h"
 #include "support/SevenZipRunner.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
+
+#include "data/transfers/TransferTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -272,6 +275,31 @@ TEST_F(InstallTest, AnUnpackedArchiveFillsTheSceneFolderOnceAndASecondInstallIsI
     EXPECT_EQ(Install(3, url, &atOnce), (QList<QPair<int, bool>>{qMakePair(3, true)}));
     EXPECT_TRUE(atOnce);
     EXPECT_EQ(ReadBytes(sceneDir + "scene_3_v2.pak"), QByteArray("kept as it is"));
+}
+
+// The package is opened for its signature on a pool thread, held here: the
+// install's start returns with the package as it was served, and the
+// signature and the unpacking follow once that thread is free.
+TEST_F(InstallTest, TheSignatureIsWrittenOnAPoolThread)
+{
+    const QString url = "http://127.0.0.1/static/scenes/scene_22_v1.voqvr";
+    const QString package = root + "scene_22_v1.voqvr";
+    ASSERT_TRUE(ScenePackageBuilder::Scene("scene_22_v1.voqvr", Phrase(), "twenty-two").Build(package.toStdString()));
+    RecordOwnScenePackage(22, "scene_22_v1.voqvr");
+    const QByteArray served = ReadBytes(package).left(6);
+    ASSERT_NE(served, QByteArray::fromHex("377ABCAF271C"));
+    InstallOwner owner;
+    auto *handler = new UE4FileHandler(&owner, 22);
+    {
+        transfertest::PoolHold hold;
+        handler->InstallScenePackage(url);
+        transfertest::Spin(30);
+        EXPECT_EQ(ReadBytes(package).left(6), served);
+        EXPECT_TRUE(owner.reports.isEmpty());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !owner.reports.isEmpty(); }, kRunBoundMs));
+    EXPECT_EQ(owner.reports, (QList<QPair<int, bool>>{qMakePair(22, true)}));
+    EXPECT_EQ(ReadBytes(sceneDir + "scene_22_v1.pak"), QByteArray("twenty-two"));
 }
 
 TEST_F(InstallTest, AFailedPlayerPackageCopyKeepsTheDownloadAndFails)

@@ -29,6 +29,8 @@
 
 #include "data/transfers/TransferTestSupport.h"
 
+#include <httplib.h>
+
 #include <QRunnable>
 #include <QSemaphore>
 #include <QSqlDatabase>
@@ -786,6 +788,82 @@ TEST_F(PackageTransfers, AResumeOfAPackageChangedMeanwhileInstallsTheNewOne)
     EXPECT_EQ(records.first().Get_ResultType(), 2);
     EXPECT_EQ(records.first().Get_LoadedSize(), second.size());
     EXPECT_EQ(StoredSizes(80), QString("%1|%1").arg(second.size()));
+}
+
+// A package cut off, then the program restarted: the file downloader made
+// anew and the history read back from the store, nothing of the first run
+// left in memory but what its record kept. The resume names the version its
+// kept part came from as "If-Range": the same package goes on from the kept
+// bytes, a changed one comes whole from its first byte (one request, no
+// second download after a failed install), and either installs as the
+// server has it.
+TEST_F(PackageTransfers, AResumeAfterARestartIsCheckedAgainstTheVersionItsKeptPartCameFrom)
+{
+    Installer();
+    const struct
+    {
+        const char *what;
+        int sceneId;
+        bool changed;
+    } cases[] = {{"unchanged", 81, false}, {"changed meanwhile", 82, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        installs.clear();
+        hubEnds.clear();
+        const QString name = QString("restart_%1.voqvr").arg(c.sceneId);
+        const std::string served = "/static/scenes/" + name.toStdString();
+        const QString url = QString::fromStdString(server->origin() + served);
+        const auto build = [&](const std::string &version, const std::string &pak) {
+            const QString file = home.path() + QString("/built/%1/").arg(QString::fromStdString(version)) + name;
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            EXPECT_TRUE(ScenePackageBuilder::Scene(name.toStdString(), ServerConfig::ScenePackagePassphrase(), pak)
+                            .Build(file.toStdString()));
+            return transfertest::ReadAll(file);
+        };
+        const std::string firstPak = ScenePackageBuilder::GeneratedContent(name.toStdString() + ", first", 200000);
+        const QByteArray first = build("first", firstPak);
+        sim::putStaticFile(server->sim(), served, first.toStdString());
+        CacheScene(c.sceneId, url);
+        httplib::Client client(server->origin());
+        const auto head = client.Get(served.c_str());
+        ASSERT_TRUE(head);
+        const std::string tag = head->get_header_value("ETag");
+        ASSERT_FALSE(tag.empty());
+        sim::Fault cut;
+        cut.kind = sim::Fault::Kind::CutBody;
+        cut.cutAfter = uint64_t(first.size() / 2);
+        server->sim().addFault(served, cut);
+        hub->Slot_DownloadSceneFile(c.sceneId, url);
+        ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty(); }));
+        EXPECT_EQ(hubEnds, QStringList{QString("%1:0").arg(c.sceneId)});
+        const qint64 kept = QFileInfo(root + name).size();
+        ASSERT_EQ(kept, first.size() / 2);
+
+        // The program's restart: new objects over the same store.
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
+        MMSCMibSingleton<SkItem_DataDriver>::instance()->SetupFileDownloader();
+        files = MMSCMibSingleton<SkItem_DataDriver>::instance()->GetSkpFileDownloader();
+        hub->ChangeSkpDownloaderSavePath();
+        ASSERT_TRUE(history->LoadTransferHistory());
+        EXPECT_EQ(RecordOf(c.sceneId).Get_ResumeValidator().toStdString(), tag);
+
+        std::string pak = firstPak;
+        if (c.changed) {
+            pak = ScenePackageBuilder::GeneratedContent(name.toStdString() + ", second", 200000);
+            const QByteArray second = build("second", pak);
+            sim::putStaticFile(server->sim(), served, second.toStdString());
+        }
+        const size_t before = server->sim().requestsTo(served).size();
+        hub->Slot_ReDownloadSceneFile(c.sceneId, url, kept);
+        ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }));
+        EXPECT_EQ(installs, QStringList{QString("%1:1").arg(c.sceneId)});
+        const QString installed = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url);
+        EXPECT_TRUE(transfertest::ReadAll(installed) == QByteArray::fromStdString(pak));
+        const auto requests = server->sim().requestsTo(served);
+        ASSERT_EQ(requests.size(), before + 1);
+        EXPECT_EQ(requests.back().header("Range"), QString("bytes=%1-").arg(kept - 1000).toStdString());
+        EXPECT_EQ(requests.back().header("If-Range"), tag);
+    }
 }
 
 } // namespace

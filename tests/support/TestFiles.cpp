@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -119,9 +121,23 @@ bool SetFileModeOverride(bool on)
     return syscall(SYS_capset, &header, data) == 0;
 }
 
+// The same on another running thread, waited for (a test's helper may wait).
+bool SetFileModeOverrideOn(QThread *thread, bool on)
+{
+    if (!thread || thread == QThread::currentThread())
+        return SetFileModeOverride(on);
+    auto *there = new QObject();
+    there->moveToThread(thread);
+    bool done = false;
+    QMetaObject::invokeMethod(
+        there, [&done, on] { done = SetFileModeOverride(on); }, Qt::BlockingQueuedConnection);
+    there->deleteLater();  // on its thread
+    return done;
+}
+
 } // namespace
 
-NoWriteRight::NoWriteRight(const QString &folder) : m_folder(folder)
+NoWriteRight::NoWriteRight(const QString &folder, const QList<QThread *> &threads) : m_folder(folder)
 {
     struct stat info;
     const QByteArray path = QFile::encodeName(folder);
@@ -129,8 +145,13 @@ NoWriteRight::NoWriteRight(const QString &folder) : m_folder(folder)
         return;
     m_oldMode = info.st_mode & 07777;
     m_modeChanged = chmod(path.constData(), m_oldMode & ~0222u) == 0;
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         m_capabilityLowered = SetFileModeOverride(false);
+        for (QThread *thread : threads) {
+            if (SetFileModeOverrideOn(thread, false))
+                m_loweredOn.append(thread);
+        }
+    }
     // Made sure of: a file cannot be created there now.
     const QByteArray probe = QFile::encodeName(folder + "/.no-write-right-probe");
     const int fd = open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
@@ -144,6 +165,8 @@ NoWriteRight::NoWriteRight(const QString &folder) : m_folder(folder)
 
 NoWriteRight::~NoWriteRight()
 {
+    for (QThread *thread : qAsConst(m_loweredOn))
+        SetFileModeOverrideOn(thread, true);
     if (m_capabilityLowered)
         SetFileModeOverride(true);
     if (m_modeChanged)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+class QThread;
 
 // Small file helpers of the tests that work on real folders.
 
@@ -39,15 +42,17 @@ private:
     bool m_active = false;
 };
 
-// While it lives, the folder cannot be written into from the calling thread,
-// the way a folder the user has no right to write makes it fail, even for
-// root: its write bits go and, for root, the thread sets aside its right to
-// pass over file modes (a capability of the thread alone; what other threads
-// write, and files of the user's own, stay writable). Puts both back.
+// While it lives, the folder cannot be written into from the calling thread
+// and the running threads named (the download thread, which opens a
+// download's files), the way a folder the user has no right to write makes
+// it fail, even for root: its write bits go and, for root, each of those
+// threads sets aside its right to pass over file modes (a capability of the
+// thread alone; what other threads write, and files of the user's own, stay
+// writable). Puts both back.
 class NoWriteRight
 {
 public:
-    explicit NoWriteRight(const QString &folder);
+    explicit NoWriteRight(const QString &folder, const QList<QThread *> &threads = {});
     ~NoWriteRight();
     NoWriteRight(const NoWriteRight &) = delete;
     NoWriteRight &operator=(const NoWriteRight &) = delete;
@@ -59,5 +64,6 @@ private:
     unsigned int m_oldMode = 0;
     bool m_modeChanged = false;
     bool m_capabilityLowered = false;
+    QList<QThread *> m_loweredOn;  // the other threads whose capability went
     bool m_active = false;
 };

@@ -9,8 +9,11 @@ class QFileDevice;
 class QThread;
 
 // Where a download's bytes go, chosen once when it starts from how it saves:
-//   - a whole file, synced: under a temporary name, synced and renamed over
-//     the target (QSaveFile);
+//   - a whole file, synced: in an unnamed file beside the target (or, where
+//     the file system has none, under a temporary name), synced, then named
+//     and renamed over the target; a process that dies on the way leaves
+//     nothing, and the program's end that cannot wait for the sync names it
+//     at once (KeepAtProgramEnd);
 //   - a whole file, unsynced (the picture cache): under a temporary name,
 //     renamed at once;
 //   - a whole file kept partial: straight into the target, which keeps what
@@ -70,6 +73,19 @@ public:
     virtual bool RestartFromFirstByte() { return false; }
     // What the download's error says when Commit failed.
     virtual QString CommitFailureText() const { return QStringLiteral("Error:Cannot save file."); }
+    // The program's end can wait no longer for the Commit running on another
+    // thread (a sync that takes as long as a slow disk needs): what arrived
+    // is put where the commit puts it now, unsynced, and the commit, should
+    // it still end, leaves it there. True with the path and size when the
+    // bytes are there now because of this call; false when the commit is
+    // over (or under way past that point), or when the target keeps its
+    // bytes in place anyway (a file kept partial). Any thread.
+    virtual bool KeepAtProgramEnd(QString *path, qint64 *bytes)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(bytes);
+        return false;
+    }
 
 protected:
     DownloadTarget() = default;

@@ -3,6 +3,7 @@
 #include "app/FileLogger.h"
 #include "app/OffThreadJob.h"
 #include "data/net/BoundedAccessManager.h"
+#include "data/transfers/base/DownloadTarget.h"
 #include "data/transfers/base/DownloadTransfer.h"
 
 #include <QCoreApplication>
@@ -25,8 +26,10 @@ struct State
     QThread *thread = nullptr;
     QObject *anchor = nullptr;  // lives on the thread: the program's end is posted to it
     QSet<DownloadTransfer *> transfers;
+    QSet<DownloadTarget *> saving;  // targets whose commit runs on a pool thread
     bool ending = false;
     std::atomic<int> busyAtEnd{0};  // transfers that had a download when the program ended
+    std::atomic<int> endWaitMs{DownloadThread::kProgramEndWaitMs};
 };
 
 State &TheState()
@@ -38,6 +41,51 @@ State &TheState()
 thread_local QPointer<QNetworkAccessManager> t_manager;
 
 } // namespace
+
+int DownloadThread::ProgramEndWaitMs()
+{
+    return TheState().endWaitMs.load();
+}
+
+void DownloadThread::SetProgramEndWaitMs(int milliseconds)
+{
+    TheState().endWaitMs = qMax(0, milliseconds);
+}
+
+void DownloadThread::SaveBegins(DownloadTarget *target)
+{
+    State &s = TheState();
+    QMutexLocker guard(&s.lock);
+    s.saving.insert(target);
+}
+
+void DownloadThread::SaveEnded(DownloadTarget *target)
+{
+    State &s = TheState();
+    QMutexLocker guard(&s.lock);
+    s.saving.remove(target);
+}
+
+int DownloadThread::KeepUnfinishedSaves()
+{
+    // Under the lock: a target leaves the set (and only then goes) once its
+    // commit returned, and that commit leaves what this names where it is.
+    State &s = TheState();
+    QMutexLocker guard(&s.lock);
+    int kept = 0;
+    for (DownloadTarget *target : qAsConst(s.saving)) {
+        QString path;
+        qint64 bytes = 0;
+        if (!target->KeepAtProgramEnd(&path, &bytes))
+            continue;
+        ++kept;
+        LogWarn(QStringLiteral("DownloadThread: a save was not done when the program ended: its %1 bytes are kept "
+                               "at %2, not yet synced")
+                    .arg(bytes)
+                    .arg(path));
+    }
+    return kept;
+}
 
 QThread *DownloadThread::Get()
 {
@@ -129,16 +177,20 @@ void DownloadThread::EndWithProgram()
             }
         },
         Qt::QueuedConnection);
-    const bool ended = thread->wait(kProgramEndWaitMs);
-    const int left = int(qMax<qint64>(0, kProgramEndWaitMs - clock.elapsed()));
+    const int bound = ProgramEndWaitMs();
+    const bool ended = thread->wait(static_cast<unsigned long>(bound));
+    const int left = int(qMax<qint64>(0, bound - clock.elapsed()));
     const bool poolDone = OffThreadJob::Pool()->waitForDone(left);
     const int busy = s.busyAtEnd.load();
     if (!ended || !poolDone) {
+        // Not waited for any longer: what a save still holds is kept now.
+        const int kept = KeepUnfinishedSaves();
         LogWarn(QStringLiteral("DownloadThread: the program ends with %1 downloads not yet saved or kept "
-                               "after %2 ms (pool jobs %3)")
+                               "after %2 ms (pool jobs %3); %4 saves kept unsynced")
                     .arg(busy)
                     .arg(clock.elapsed())
-                    .arg(poolDone ? QStringLiteral("done") : QStringLiteral("still running")));
+                    .arg(poolDone ? QStringLiteral("done") : QStringLiteral("still running"))
+                    .arg(kept));
     } else if (busy > 0) {
         LogInfo(QStringLiteral("DownloadThread: %1 downloads saved or kept at the program's end in %2 ms")
                     .arg(busy)

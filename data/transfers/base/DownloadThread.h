@@ -1,5 +1,6 @@
 #pragma once
 
+class DownloadTarget;
 class DownloadTransfer;
 class QNetworkAccessManager;
 class QThread;
@@ -13,15 +14,26 @@ class QThread;
 // The thread runs until the program's end (the application object's end):
 // then every transfer on it ends as the program ends
 // (DownloadTransfer::EndWithProgram): a download that arrived whole finishes
-// its save, one kept partial writes out what arrived and keeps it for a
-// resume, the others drop their temporary files. The thread ends once they
-// are done; the application's thread waits for that, and for the pool jobs
-// (OffThreadJob), at most kProgramEndWaitMs together, and logs what it waited
-// for.
+// its save, one kept partial writes out what arrived (what waits in the
+// reply's buffer too) and keeps it for a resume, the others drop their
+// temporary files. The thread ends once they are done. The application's
+// thread waits for that, and for the pool jobs that save (OffThreadJob), at
+// most ProgramEndWaitMs together; a save still running then (a sync on a
+// slow or USB disk takes as long as it takes) is not waited for: its bytes
+// are put under the name its commit would give them at once, unsynced
+// (DownloadTarget::KeepAtProgramEnd), so nothing that arrived goes with the
+// process, and the log names each. What it waited for is logged. The job
+// pool's own end (OffThreadJob, a post routine of its own, before or after
+// this one) waits up to its own bound for every job; what a save holds does
+// not depend on that wait.
 class DownloadThread
 {
 public:
     static constexpr int kProgramEndWaitMs = 5000;
+    // How long the program's end waits for the downloads' saves
+    // (kProgramEndWaitMs unless set; tests make it short). Any thread.
+    static int ProgramEndWaitMs();
+    static void SetProgramEndWaitMs(int milliseconds);
 
     // The thread, started at the first call; null when it cannot be started
     // (asked again at the next call) and once the program's end has begun.
@@ -31,6 +43,12 @@ public:
     static void Adopt(DownloadTransfer *transfer);
     // The transfer's destructor: it is no longer kept.
     static void Forget(DownloadTransfer *transfer);
+    // A finished download's commit (a sync, a rename) begins and ends on a
+    // pool thread: the program's end that cannot wait for it asks the target
+    // to keep what arrived (DownloadTarget::KeepAtProgramEnd). SaveEnded
+    // comes before the target is deleted. Any thread.
+    static void SaveBegins(DownloadTarget *target);
+    static void SaveEnded(DownloadTarget *target);
     // The access manager of the calling thread, made at the first call and
     // shared by every transfer there; it goes with the thread (with the
     // application object on the application's thread).
@@ -39,4 +57,6 @@ public:
 private:
     // The application object's end (a post routine).
     static void EndWithProgram();
+    // The saves still under way at the end's bound keep their bytes; each is logged.
+    static int KeepUnfinishedSaves();
 };

@@ -21,9 +21,10 @@ constexpr int kWritePiece = 1024 * 1024;  // bytes moved from the reply to the f
 
 } // namespace
 
-DownloadTransfer::DownloadTransfer(ProgressReport progress, EndReport end)
+DownloadTransfer::DownloadTransfer(ProgressReport progress, EndReport end, ValidatorReport validator)
     : m_reportProgress(std::move(progress))
     , m_reportEnd(std::move(end))
+    , m_reportValidator(std::move(validator))
 {
 }
 
@@ -60,15 +61,13 @@ QT_WARNING_POP
 }
 
 void DownloadTransfer::Start(quint64 id, const QUrl &url, const QString &filePath, bool isSlice, qint64 from,
-                             qint64 to, const DownloadOptions &options, std::unique_ptr<DownloadTarget> target)
+                             qint64 to, const DownloadOptions &options)
 {
     MakeParts();
-    if (m_running || m_detached) {
-        // The owner starts a download only once the last one reported its
-        // end, and none once it is gone.
-        target->Abort(0);
+    // The owner starts a download only once the last one reported its end,
+    // and none once it is gone.
+    if (m_running || m_detached)
         return;
-    }
     m_id = id;
     m_options = options;
     m_running = true;
@@ -86,9 +85,17 @@ void DownloadTransfer::Start(quint64 id, const QUrl &url, const QString &filePat
     m_progressHeld = false;
     m_paceTimer->stop();
     m_paceClock.invalidate();
-    m_target = std::move(target);
     m_currentUrl = url;
     m_filePath = filePath;
+    m_validator = options.resumeValidator;  // the file is as it was until an answer says otherwise
+    // Opened here, not on the owner's thread: a slow disk's open, or a kept
+    // file cut to nothing, holds only this thread for as long as it takes.
+    int error = 0;
+    m_target = DownloadTarget::Open(filePath, isSlice, from, options.keepPartial, options.syncOnSave, &error);
+    if (!m_target) {
+        Fail(QStringLiteral("Error:Cannot open file."), DownloadFailure::OfFile(error));
+        return;
+    }
     BeginResume(options.resumeValidator);
     SendRequest();
 }
@@ -305,7 +312,7 @@ bool DownloadTransfer::WriteChunk(const QByteArray &piece)
 
 bool DownloadTransfer::MayRead() const
 {
-    return m_running && m_reply && !(m_writer && m_writer->IsFull());
+    return m_running && m_reply && (m_draining || !(m_writer && m_writer->IsFull()));
 }
 
 bool DownloadTransfer::TakesReadyBody()
@@ -339,7 +346,7 @@ void DownloadTransfer::ReadBody()
         return;
     }
     if (m_replyWritten == 0 && status.toInt() >= 200 && status.toInt() <= 299)
-        m_validator = RangeAnswer::Validator(m_reply);  // this answer starts the file
+        TakeValidator(RangeAnswer::Validator(m_reply));  // this answer starts the file
     while (MayRead() && m_reply->bytesAvailable() > 0) {
         const QByteArray piece = m_reply->read(qMin<qint64>(m_reply->bytesAvailable(), kWritePiece));
         if (piece.isEmpty() || !WriteChunk(piece))
@@ -350,7 +357,7 @@ void DownloadTransfer::ReadBody()
 
 void DownloadTransfer::AfterReading()
 {
-    if (!m_running || !m_reply)
+    if (!m_running || !m_reply || m_draining)
         return;
     if (m_replyEnded && m_reply->bytesAvailable() == 0) {
         httpFinished();
@@ -472,6 +479,8 @@ void DownloadTransfer::ReadSliceBody()
             return;
     }
     if (m_running && m_sliceExpected >= 0 && m_sliceWritten == m_sliceExpected) {
+        if (m_draining)
+            return;  // the end under way takes it as it is
         // Every byte of the range is written; what else the server sends
         // (a whole-file answer runs on past it) is not ours. The reply's own
         // last progress may not have come yet: the end reports it.
@@ -514,7 +523,7 @@ bool DownloadTransfer::CompareKept(qint64 at, const QByteArray &bytes)
         return true;
     // The same file: what follows is written from the kept file's end.
     if (m_validator.isEmpty())
-        m_validator = RangeAnswer::Validator(m_reply);
+        TakeValidator(RangeAnswer::Validator(m_reply));
     if (!m_target->Device()->seek(m_keptEnd)) {
         Fail(QStringLiteral("Error:Cannot write file."), DownloadFailure::OfFile(errno));
         return false;
@@ -530,7 +539,7 @@ bool DownloadTransfer::CutForWholeFile()
         Fail(QStringLiteral("Error:Cannot write file."), DownloadFailure::OfFile(errno));
         return false;
     }
-    m_validator = RangeAnswer::Validator(m_reply);
+    TakeValidator(RangeAnswer::Validator(m_reply));
     return true;
 }
 
@@ -619,6 +628,7 @@ void DownloadTransfer::Detach()
     m_detached = true;
     m_reportProgress = nullptr;
     m_reportEnd = nullptr;
+    m_reportValidator = nullptr;
     m_options.onSaved = nullptr;
 }
 
@@ -683,6 +693,10 @@ void DownloadTransfer::CloseOffThread(bool keep)
     target->MoveToThread(nullptr);  // used and deleted by the pool thread alone
     const qint64 bodyBytes = BodyBytes();
     const QString failureText = target->CommitFailureText();
+    // Known to the program's end, which keeps its bytes should it not wait
+    // for this save to end.
+    if (keep)
+        DownloadThread::SaveBegins(target);
     OffThreadJob::Run(
         this,
         [target, bodyBytes, keep] {
@@ -694,6 +708,8 @@ void DownloadTransfer::CloseOffThread(bool keep)
             else
                 target->Abort(bodyBytes);
             const int error = saved ? 0 : errno;
+            if (keep)
+                DownloadThread::SaveEnded(target);
             delete target;
             return std::make_pair(saved, error);
         },
@@ -716,6 +732,11 @@ void DownloadTransfer::End(bool hasError, bool writeBacklog)
 {
     if (!m_running || m_ending)
         return;
+    if (hasError && writeBacklog && m_options.keepPartial) {
+        DrainReply();
+        if (!m_running || m_ending)
+            return;  // what it took ended the download (a write that failed)
+    }
     m_timer->stop();
     DetachReply();
     m_error = hasError;
@@ -725,6 +746,22 @@ void DownloadTransfer::End(bool hasError, bool writeBacklog)
     }
     m_writer.reset();
     EndWithFile();
+}
+
+void DownloadTransfer::DrainReply()
+{
+    // Bytes the reply has read are bytes that arrived (its progress counted
+    // them): written with the rest, whatever the writer still holds. A
+    // range's answer not judged yet, a redirect's body and what follows an
+    // error are no part of the file.
+    if (!m_reply || (m_isSlice && !m_sliceChecked))
+        return;
+    m_draining = true;
+    if (m_isSlice)
+        ReadSliceBody();
+    else
+        ReadBody();
+    m_draining = false;
 }
 
 void DownloadTransfer::EndAfterWriter()
@@ -778,6 +815,13 @@ void DownloadTransfer::SendProgress()
     m_paceClock.start();
     if (m_reportProgress)
         m_reportProgress(m_id, m_heldReceived, m_heldTotal, m_heldFrom);
+}
+
+void DownloadTransfer::TakeValidator(const QByteArray &validator)
+{
+    m_validator = validator;
+    if (m_reportValidator)
+        m_reportValidator(m_id, validator);
 }
 
 void DownloadTransfer::ReportEnd()

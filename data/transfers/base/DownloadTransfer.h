@@ -49,11 +49,13 @@ struct DownloadEnd
 };
 
 // The network side of one download object (iHttpDownloadS), on the download
-// thread that every transfer shares (DownloadThread): the reply and every
-// read of it, the time-out, the redirects, the range checks, and the writing
-// and saving of the target the owner opened. The owner's thread hears only
-// the progress, paced to one report every kProgressPaceMs, and the end; a
-// large download no longer costs it a processor.
+// thread that every transfer shares (DownloadThread): the target's opening,
+// the reply and every read of it, the time-out, the redirects, the range
+// checks, and the writing and saving of the target. The owner's thread hears
+// only the progress, paced to one report every kProgressPaceMs, the
+// validator of the file as it now is, and the end; a large download no longer
+// costs it a processor, and a slow disk's open or a kept file cut to nothing
+// never holds it.
 //
 // A resume (a range kept partial from inside the file to its end) asks again
 // for some of the bytes the file keeps: those are compared, not written, and
@@ -91,17 +93,24 @@ public:
     // resume once it took the whole file).
     using ProgressReport = std::function<void(quint64 id, qint64 received, qint64 total, qint64 fromByte)>;
     using EndReport = std::function<void(quint64 id, const DownloadEnd &end)>;
+    // The validator (RangeAnswer::Validator) of the answer that started the
+    // file as it now is, once that answer is taken: a whole file's first
+    // answer (empty when it gave none), or a resume's once its answer fits
+    // the kept bytes or replaced them. A file kept partial is resumed with it.
+    using ValidatorReport = std::function<void(quint64 id, const QByteArray &validator)>;
 
-    DownloadTransfer(ProgressReport progress, EndReport end);
+    DownloadTransfer(ProgressReport progress, EndReport end, ValidatorReport validator = nullptr);
     ~DownloadTransfer() override;
 
     // Whether a download of url into filePath may start; why not in
-    // *errorText. Any thread (the owner asks before it opens the target).
+    // *errorText. Any thread (the owner asks before it posts the start).
     static bool CheckUrl(const QUrl &url, const QString &filePath, QString *errorText);
-    // Starts download `id` into its target, opened by the owner and moved to
-    // this thread.
+    // Starts download `id`: opens its target (DownloadTarget::Open) here and
+    // sends the request. A target that cannot be opened ends the download at
+    // once with its failure ("Error:Cannot open file." and the system's
+    // cause), reported as every end is.
     void Start(quint64 id, const QUrl &url, const QString &filePath, bool isSlice, qint64 from, qint64 to,
-               const DownloadOptions &options, std::unique_ptr<DownloadTarget> target);
+               const DownloadOptions &options);
     // Ends download `id` as a failure unless it is over or its end is under
     // way (a download that arrived whole and is being saved ends as it is).
     // Its end is reported as every end is.
@@ -204,9 +213,15 @@ private:
     // Sends the progress held back, if any.
     void SendProgress();
     void ReportEnd();
+    // The file is now the one this answer started: kept and reported.
+    void TakeValidator(const QByteArray &validator);
+    // At the program's end, a file kept partial takes the bytes that wait
+    // in the reply's buffer too: they arrived.
+    void DrainReply();
 
     ProgressReport m_reportProgress;
     EndReport m_reportEnd;
+    ValidatorReport m_reportValidator;
     quint64 m_id = 0;             // the download under way or last ended
     DownloadOptions m_options;
 
@@ -250,4 +265,5 @@ private:
     bool m_cutPending = false;    // ... whose first byte has not arrived: the kept bytes are still there
     QByteArray m_validator;       // of the answer that started the file as it now is
     bool m_replyEnded = false;    // the reply finished with bytes still unread
+    bool m_draining = false;      // the reply's waiting bytes are taken whatever the writer holds
 };

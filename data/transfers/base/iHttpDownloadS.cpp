@@ -1,7 +1,6 @@
 #include "data/transfers/base/iHttpDownloadS.h"
 
 #include "data/transfers/base/DownloadLink.h"
-#include "data/transfers/base/DownloadTarget.h"
 #include "data/transfers/base/DownloadThread.h"
 #include "data/transfers/paths/TransferPaths.h"
 
@@ -80,6 +79,9 @@ void iHttpDownloadS::MakeTransfer(QThread *thread)
         },
         [link](quint64 id, const DownloadEnd &end) {
             link->PostToOwner([id, end](iHttpDownloadS *owner) { owner->TakeEnd(id, end); });
+        },
+        [link](quint64 id, const QByteArray &validator) {
+            link->PostToOwner([id, validator](iHttpDownloadS *owner) { owner->TakeValidator(id, validator); });
         });
     m_saving = transfer->SavingFlag();
     link->Attach(transfer);
@@ -113,30 +115,16 @@ bool iHttpDownloadS::BeginRequest(const QUrl &url, const QString &filePath, bool
         OnFinished(true);
         return false;
     }
-    // Opened here, by the thread that asks for the download, with its rights
-    // to the folder; written on the transfer's.
-    int error = 0;
-    std::unique_ptr<DownloadTarget> target =
-        DownloadTarget::Open(filePath, isSlice, from, m_options.keepPartial, m_options.syncOnSave, &error);
-    if (!target) {
-        m_failure = DownloadFailure::OfFile(error);
-        m_errorText = QStringLiteral("Error:Cannot open file.");
-        OnFinished(true);
-        return false;
-    }
+    // The target is opened by the transfer, on the download thread: a file
+    // that cannot be opened ends the download there, reported as its end.
     MakeTransfer(thread);
-    target->MoveToThread(thread);
     const quint64 id = ++m_lastId;
     const DownloadOptions options = m_options;
-    // Held by the call: a call that never runs (the transfer went first, at
-    // the program's end) drops the target with it.
-    auto handed = std::make_shared<std::unique_ptr<DownloadTarget>>(std::move(target));
     const bool posted = m_link->PostToTransfer(
-        [id, url, filePath, isSlice, from, to, options, handed](DownloadTransfer *transfer) {
-            transfer->Start(id, url, filePath, isSlice, from, to, options, std::move(*handed));
+        [id, url, filePath, isSlice, from, to, options](DownloadTransfer *transfer) {
+            transfer->Start(id, url, filePath, isSlice, from, to, options);
         });
     if (!posted) {
-        handed.reset();
         m_errorText = QStringLiteral("Error:no thread for the download.");
         OnFinished(true);
         return false;
@@ -168,6 +156,14 @@ void iHttpDownloadS::TakeProgress(quint64 id, qint64 received, qint64 total, qin
     m_announcedTotal = total;
     OnProgress(received, total);
     emit DownloadProgress(received, total);
+}
+
+void iHttpDownloadS::TakeValidator(quint64 id, const QByteArray &validator)
+{
+    if (!m_running || id != m_runningId)
+        return;
+    m_fileValidator = validator;
+    emit FileValidatorChanged(validator);
 }
 
 void iHttpDownloadS::TakeEnd(quint64 id, const DownloadEnd &end)

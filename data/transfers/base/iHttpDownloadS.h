@@ -42,17 +42,21 @@ class QThread;
 // progress, paced, and the end. A large file is written from its first
 // kInlineBytes on by a DownloadWriter on a thread of its own, and the reply
 // is not read while that writer lags kWriteAheadBytes behind; the end is
-// reported once every byte is written. The target is opened at the start, on
-// this object's thread and with its rights to the folder, so a refused start
-// is reported before it returns.
+// reported once every byte is written. The target is opened by the transfer
+// on the download thread, never on this object's (the window's) thread: a
+// target that cannot be opened (no right to the folder, no such folder, a
+// full disk) is no refusal of the start but the download's end, with its
+// failure ("Error:Cannot open file." and the system's cause), reported later
+// like every end.
 //
 // The owner's thread never waits for the download thread: a cancel asks and
 // returns, and the cancelled download's end (its partial file gone, or kept)
 // is reported later like every end; deleting the object asks the transfer to
 // drop the download and returns, and nothing is reported after that. A
 // download that arrived whole is saved all the same, and a file kept partial
-// keeps all that arrived, also when the program ends under it (see
-// DownloadThread).
+// keeps all that arrived, also when the program ends under it; a save the
+// program's end cannot wait for leaves its bytes under the download's target
+// name, unsynced (see DownloadThread).
 //
 // The progress goes to OnProgress and then to DownloadProgress, which a
 // caller with a progress bar connects to.
@@ -76,11 +80,12 @@ public:
     // after this returns.
     ~iHttpDownloadS() override;
 
-    // Starts a download; true when a request was sent. On false the end has
-    // already been reported (OnFinished with true), except when the last
-    // download has not reported its end yet: then nothing is reported for
-    // this start (the last download's own end follows), and GetErrorText
-    // says why until then.
+    // Starts a download; true when it was handed to the download thread
+    // (whose end follows, a target that cannot be opened included). On false
+    // the end has already been reported (OnFinished with true: an address
+    // that cannot be fetched, no thread), except when the last download has
+    // not reported its end yet: then nothing is reported for this start (the
+    // last download's own end follows), and GetErrorText says why until then.
     bool StartDownload(const QUrl &url, const QString &filePath);
     // Starts a range download of bytes from..to (to -1 or not above from: to the end).
     bool StartSliceDownload(const QUrl &url, const QString &filePath, qint64 from, qint64 to);
@@ -145,6 +150,11 @@ public:
     QThread *TransferThread() const { return m_thread; }
 
 signals:
+    // The file the running download writes is now the one of an answer with
+    // this validator (GetFileValidator; empty: that answer gave none): its
+    // first answer, or a resume's answer once it fits the kept bytes or
+    // replaced them.
+    void FileValidatorChanged(const QByteArray &validator);
     // Every progress report, after OnProgress (total: -1 when not announced).
     void DownloadProgress(qint64 received, qint64 total);
     // A range download took the whole file instead (a resume whose server
@@ -164,6 +174,7 @@ private:
     void MakeTransfer(QThread *thread);
     // Reports of the transfer's thread, posted to this object's.
     void TakeProgress(quint64 id, qint64 received, qint64 total, qint64 fromByte);
+    void TakeValidator(quint64 id, const QByteArray &validator);
     void TakeEnd(quint64 id, const DownloadEnd &end);
     void Finish(const DownloadEnd &end);
 

@@ -9,7 +9,6 @@
 #include <QProgressBar>
 #include <QUrl>
 
-#include <cerrno>
 
 namespace {
 
@@ -103,21 +102,22 @@ void AloneDownloaderWithProgress::AfterDownload(QString tmpPath, QString finalPa
         Log(QStringLiteral("%1下载失败:%2").arg(id).arg(FailureReason()), 2);
         return;
     }
-    int error = 0;
-    if (!finalPath.isEmpty()) {
-        MakeFolderPath(QFileInfo(finalPath).absolutePath());
-        errno = 0;
-        if (TransferPaths::MoveReplacing(tmpPath, finalPath)) {
+    if (finalPath.isEmpty()) {
+        Log(QStringLiteral("%1改名失败:%2").arg(QString(), MoveFailureReason(0)), 2);
+        QFile::remove(tmpPath);
+        OnDownloadFailed(id);
+        return;
+    }
+    PlaceFile(tmpPath, finalPath, id, true, [this, id, finalPath](bool moved, int error) {
+        if (moved) {
             OnDownloadSucceeded(id);
             OnFileSaved(finalPath);
             return;
         }
-        error = errno;
-    }
-    // Not in place: an older file may still be there, so this is no success.
-    Log(QStringLiteral("%1改名失败:%2").arg(QFileInfo(finalPath).fileName(), MoveFailureReason(error)), 2);
-    QFile::remove(tmpPath);
-    OnDownloadFailed(id);
+        // Not in place: an older file may still be there, so this is no success.
+        Log(QStringLiteral("%1改名失败:%2").arg(QFileInfo(finalPath).fileName(), MoveFailureReason(error)), 2);
+        OnDownloadFailed(id);
+    });
 }
 
 #include "moc_AloneDownloaderWithProgress.cpp"

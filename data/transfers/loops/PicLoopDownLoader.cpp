@@ -3,20 +3,24 @@
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/MMSCMibSingleton.h"
+#include "app/OffThreadJob.h"
 #include "app/UserConfig.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/transfers/base/MyHttpDownloader.h"
+#include "data/transfers/paths/FileMoveThread.h"
 #include "data/transfers/paths/TransferPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QRunnable>
 #include <QThread>
 #include <QTimerEvent>
 
 #include <atomic>
 #include <cerrno>
+#include <utility>
 
 namespace {
 QString NextTmpTag()
@@ -69,6 +73,8 @@ void PicLoopDownLoader::Start(int timeoutSeconds)
                 &PicLoopDownLoader::signal_download_progress_changed);
         connect(worker, &iHttpDownloadS::DownloadFromFirstByte, this,
                 [this, worker] { emit signal_download_from_first_byte(worker->GetTaskId()); });
+        connect(worker, &iHttpDownloadS::FileValidatorChanged, this,
+                [this, worker](const QByteArray &validator) { TakeFileValidator(worker, validator); });
         m_allWorkers.append(worker);
         QMutexLocker guard(&m_freeLock);
         m_freeWorkers.append(worker);
@@ -119,6 +125,11 @@ void PicLoopDownLoader::Sleep()
 
 bool PicLoopDownLoader::HasBusyWorker()
 {
+    {
+        QMutexLocker guard(&m_busyLock);
+        if (!m_placing.isEmpty())
+            return true;
+    }
     QMutexLocker guard(&m_freeLock);
     return m_freeWorkers.size() < m_workerCount;
 }
@@ -255,6 +266,21 @@ void PicLoopDownLoader::KeepFileValidator(const QString &file, bool failed, cons
         m_fileValidators.insert(file, validator);
 }
 
+void PicLoopDownLoader::TakeFileValidator(MyHttpDownloader *worker, const QByteArray &validator)
+{
+    // Kept as the download goes, not only at its end: a download the
+    // program's end cuts has none.
+    if (m_keepsPartialFiles)
+        m_fileValidators.insert(worker->GetTargetPath(), validator);
+    emit signal_download_validator(worker->GetTaskId(), validator);
+}
+
+QByteArray PicLoopDownLoader::ResumeValidator(int id, const QString &tmpPath)
+{
+    Q_UNUSED(id);
+    return m_fileValidators.value(tmpPath);
+}
+
 bool PicLoopDownLoader::IsDownloading(int id)
 {
     QMutexLocker guard(&m_busyLock);
@@ -262,12 +288,36 @@ bool PicLoopDownLoader::IsDownloading(int id)
         if (worker->GetTaskId() == id)
             return true;
     }
+    for (const int placing : qAsConst(m_placing)) {
+        if (placing == id)
+            return true;
+    }
     return false;
+}
+
+bool PicLoopDownLoader::IsBeingPlaced(const QString &tmpPath)
+{
+    QMutexLocker guard(&m_busyLock);
+    return m_placing.contains(tmpPath);
 }
 
 QString PicLoopDownLoader::MoveFailureReason(int error)
 {
     return error != 0 ? DownloadFailure::OfFile(error).LogText() : QStringLiteral("tmp_file已经不存在");
+}
+
+void PicLoopDownLoader::WhileFinishing(const QString &error, const DownloadFailure &failure, const QString &url,
+                                       const std::function<void()> &work)
+{
+    // An answer may run an event loop in which another download finishes:
+    // the state is put back afterwards, not cleared, and no lock is held.
+    const QString outerError = std::exchange(m_finishingError, error);
+    const DownloadFailure outerFailure = std::exchange(m_finishingFailure, failure);
+    const QString outerUrl = std::exchange(m_finishingUrl, url);
+    work();
+    m_finishingError = outerError;
+    m_finishingFailure = outerFailure;
+    m_finishingUrl = outerUrl;
 }
 
 QString PicLoopDownLoader::FailureReason() const
@@ -402,6 +452,15 @@ bool PicLoopDownLoader::RunStep()
         Log(QStringLiteral("%1下载失败:本地路径无效").arg(id), 2);
         return true;
     }
+    if (IsBeingPlaced(tmp)) {
+        // The last download into this file is still being moved into place:
+        // this one starts once that is over (which asks for a start).
+        ReturnWorker(worker);
+        QMutexLocker guard(&m_queueLock);
+        if (!m_queue.contains(id))
+            m_queue.prepend(id);
+        return false;
+    }
     if (!ResumeFromTmpFile() && QFileInfo(tmp).isFile()) {
         // Downloads write under a name of their own until they are complete, so
         // a file here is a finished leftover that was never moved on: drop it.
@@ -411,7 +470,7 @@ bool PicLoopDownLoader::RunStep()
     worker->SetTask(id, url);
     worker->SetKeepPartial(m_keepsPartialFiles);
     worker->SetSyncOnSave(m_syncsFiles);
-    worker->SetResumeValidator(m_fileValidators.value(tmp));
+    worker->SetResumeValidator(ResumeValidator(id, tmp));
     if (m_onSaved)
         worker->SetOnSaved([hook = m_onSaved, url](const QString &file) { hook(url, file); });
     else
@@ -449,18 +508,11 @@ void PicLoopDownLoader::AfterPicDownFinished(int id, QString url, bool _is_has_e
     KeepFailure(id, failure);
     KeepFileValidator(written, _is_has_error, _loader ? _loader->GetFileValidator() : QByteArray());
     ++m_inside;
-    {
-        QMutexLocker guard(&m_finishLock);
-        m_finishingError = error;
-        m_finishingFailure = failure;
-        m_finishingUrl = url;
+    WhileFinishing(error, failure, url, [&] {
         BeforeFinish();
         const QString finalPath = GetFinalPath(url);
         AfterDownload(written, finalPath, id, url, _is_has_error);
-        m_finishingError.clear();
-        m_finishingFailure = DownloadFailure();
-        m_finishingUrl.clear();
-    }
+    });
     --m_inside;
     // The worker is free: the next id need not wait for a tick.
     RequestStart();
@@ -512,18 +564,57 @@ void PicLoopDownLoader::AfterDownload(QString tmpPath, QString finalPath, int id
         CountFailure(id);
         return;
     }
-    MakeFolderPath(QFileInfo(finalPath).absolutePath());
-    errno = 0;
-    if (!TransferPaths::MoveReplacing(tmpPath, finalPath)) {
-        const int error = errno;
-        QFile::remove(tmpPath);
-        OnDownloadFailed(id);
-        Log(QStringLiteral("%1改名失败:%2").arg(QFileInfo(finalPath).fileName(), MoveFailureReason(error)), 2);
-        CountFailure(id);
-        return;
+    PlaceFile(tmpPath, finalPath, id, true, [this, id, finalPath](bool moved, int error) {
+        if (!moved) {
+            OnDownloadFailed(id);
+            Log(QStringLiteral("%1改名失败:%2").arg(QFileInfo(finalPath).fileName(), MoveFailureReason(error)), 2);
+            CountFailure(id);
+            return;
+        }
+        OnDownloadSucceeded(id);
+        OnFileSaved(finalPath);
+    });
+}
+
+void PicLoopDownLoader::PlaceFile(const QString &tmpPath, const QString &finalPath, int id, bool dropOnFailure,
+                                  std::function<void(bool moved, int error)> placed)
+{
+    {
+        QMutexLocker guard(&m_busyLock);
+        m_placing.insert(tmpPath, id);
     }
-    OnDownloadSucceeded(id);
-    OnFileSaved(finalPath);
+    const QString error = m_finishingError;
+    const DownloadFailure failure = m_finishingFailure;
+    const QString url = m_finishingUrl;
+    // The folder is made here (the user data folder's rules are this
+    // thread's to read); the file is moved on the thread of the moves, or,
+    // when there is none, on the job pool.
+    MakeFolderPath(QFileInfo(finalPath).absolutePath());
+    const auto post = [](std::function<void()> work) {
+        if (!FileMoveThread::Post(work))
+            OffThreadJob::Pool()->start(QRunnable::create(std::move(work)));
+    };
+    OffThreadJob::RunThrough(
+        post, this,
+        [tmpPath, finalPath, dropOnFailure] {
+            errno = 0;
+            const bool moved = TransferPaths::MoveReplacing(tmpPath, finalPath);
+            const int moveError = moved ? 0 : errno;
+            if (!moved && dropOnFailure)
+                QFile::remove(tmpPath);
+            return std::make_pair(moved, moveError);
+        },
+        [this, tmpPath, error, failure, url, placed](std::pair<bool, int> result) {
+            {
+                QMutexLocker guard(&m_busyLock);
+                m_placing.remove(tmpPath);
+            }
+            ++m_inside;
+            WhileFinishing(error, failure, url, [&] { placed(result.first, result.second); });
+            --m_inside;
+            // A download into the same file may wait for this.
+            RequestStart();
+        });
 }
 
 bool PicLoopDownLoader::ResumeFromTmpFile()

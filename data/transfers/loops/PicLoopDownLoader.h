@@ -19,10 +19,12 @@ class MyHttpDownloader;
 // as soon as one is free: when it is queued or the loop is woken, when a worker
 // comes back, and on every tick of a 500 ms timer on the owning thread, which
 // starts as many ids as there are free workers. Each file is downloaded
-// to a temporary path and moved to its final path when complete; failures are
-// counted per id and in total, and ids that failed too often are refused. When
-// the queue runs dry the loop sleeps for 3600 ticks (30 minutes) unless a
-// caller wakes it.
+// to a temporary path and moved to its final path when complete, on the
+// thread of the moves (PlaceFile): a move across file systems copies and
+// syncs the whole file, which the owning thread never waits for. Failures are counted per id
+// and in total, and ids that failed too often are refused. When the queue
+// runs dry the loop sleeps for 3600 ticks (30 minutes) unless a caller wakes
+// it.
 //
 // Every id that is taken off the queue gets exactly one answer: a success or a
 // failure through the subclass's hooks. Failed ids are not queued again; the
@@ -86,7 +88,8 @@ public:
     // Why the id's last download failed (not known after a success, or for an
     // id taken off the queue before it started).
     DownloadFailure GetLastFailure(int id);
-    // A worker is downloading the id, or saving what it downloaded.
+    // A worker is downloading the id, or saving what it downloaded, or the
+    // download is being moved into place.
     bool IsDownloading(int id);
 
     bool ReturnWorker(MyHttpDownloader *worker);
@@ -113,6 +116,12 @@ signals:
     // iHttpDownloadS::DownloadFromFirstByte): its progress counts from the
     // file's first byte from the next report on.
     void signal_download_from_first_byte(int id);
+    // The file the id's download writes is now the one of an answer with
+    // this validator (iHttpDownloadS::FileValidatorChanged; empty: none
+    // given): what a resume of what it keeps sends as "If-Range". Where
+    // partial files are kept, whoever keeps the download's record keeps it
+    // there, so that a resume after the program's restart is checked too.
+    void signal_download_validator(int id, const QByteArray &validator);
 
 public slots:
     void AfterPicDownFinished(int id, QString url, bool _is_has_error, MyHttpDownloader *_loader);
@@ -131,6 +140,10 @@ protected:
     virtual void AfterDownload(QString tmpPath, QString finalPath, int id, QString url, bool hasError);
     // Whether a file already at the temporary path is kept (the base deletes it).
     virtual bool ResumeFromTmpFile();
+    // The validator a download of the id into tmpPath (a file kept from an
+    // earlier one) resumes with: the one its last download in this run
+    // reported; empty when none is known.
+    virtual QByteArray ResumeValidator(int id, const QString &tmpPath);
     // "" when no safe path can be formed from the URL.
     virtual QString GetTmpPath(QString url);
     virtual QString GetFinalPath(QString url);
@@ -147,11 +160,22 @@ protected:
     // worker knew none, that nothing was left at the temporary path.
     QString FailureReason() const;
     // The address of the download AfterDownload is putting in place (empty
-    // outside of it, under the finish lock).
+    // outside of it and of the answer after its move, see PlaceFile).
     QString FinishingUrl() const { return m_finishingUrl; }
     // What a log line says of a file that could not be moved into place, by
     // the errno of the move (0: the file was not there).
     static QString MoveFailureReason(int error);
+    // Moves the download AfterDownload is putting in place over finalPath
+    // (TransferPaths::MoveReplacing; its folder made first, here) on the
+    // thread of the moves (FileMoveThread), and, when that failed and
+    // dropOnFailure, removes tmpPath there. placed(moved, error) then runs
+    // on this object's thread, queued, with the errno of the move (0: the
+    // file was not there) and the download's finishing state (FinishingUrl,
+    // FailureReason) as AfterDownload had it; not at all when this object is
+    // gone by then. Until then the id counts as downloading (IsDownloading,
+    // HasBusyWorker), and a download into the same temporary path waits.
+    void PlaceFile(const QString &tmpPath, const QString &finalPath, int id, bool dropOnFailure,
+                   std::function<void(bool moved, int error)> placed);
 
     int m_timerId = 0;
     std::atomic<int> m_sleepCountdown{0};  // ticks still to skip; set from any thread
@@ -162,7 +186,6 @@ protected:
     QMutex m_freeLock;
     QMap<MyHttpDownloader *, MyHttpDownloader *> m_busyWorkers;
     QMutex m_busyLock;
-    QMutex m_finishLock;
     QHash<int, int> m_failureCounts;
     QHash<int, DownloadFailure> m_lastFailures;  // under the failure lock
     QMutex m_failureLock;
@@ -177,6 +200,12 @@ protected:
 private:
     // Starts queued ids now when the loop runs, is awake and has work.
     void StartRequested();
+    // Runs work with the finishing state of one download set, and puts back
+    // what was set before (a download finishing inside another's answer).
+    void WhileFinishing(const QString &error, const DownloadFailure &failure, const QString &url,
+                        const std::function<void()> &work);
+    // Whether a finished download at the path is being moved into place.
+    bool IsBeingPlaced(const QString &tmpPath);
 
     std::atomic<bool> m_startRequested{false};
     int m_inside = 0;  // steps or an answer under way: WakeNow does not nest in them
@@ -188,16 +217,21 @@ private:
     // iHttpDownloadS::GetFileValidator), for its resume's "If-Range";
     // forgets it when nothing is kept.
     void KeepFileValidator(const QString &file, bool failed, const QByteArray &validator);
+    // A worker's download reported the validator of the file it writes.
+    void TakeFileValidator(MyHttpDownloader *worker, const QByteArray &validator);
 
     SavedHook m_onSaved;
     bool m_keepsPartialFiles = false;
     // Per kept partial file (its path), the validator of the answer that
-    // started it; on the owning thread. Not kept across runs: a resume then
-    // goes by the comparison of the bytes it asks again alone.
+    // started it; on the owning thread. Across runs, the downloads' records
+    // keep it (signal_download_validator, ResumeValidator).
     QHash<QString, QByteArray> m_fileValidators;
+    // Finished downloads being moved into place: temporary path to id; under
+    // the busy lock.
+    QHash<QString, int> m_placing;
     bool m_syncsFiles = true;
     // The worker's error and its cause while its download is put in place
-    // (under the finish lock).
+    // (WhileFinishing; the owning thread's alone).
     QString m_finishingError;
     DownloadFailure m_finishingFailure;
     QString m_finishingUrl;

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
-#include <cerrno>
 
 SkpFileLoopDownloader2::SkpFileLoopDownloader2(int workerCount)
     : SkpFileLoopDownloader(workerCount)
@@ -24,7 +23,8 @@ void SkpFileLoopDownloader2::RefreshFolders()
     m_finalFolder = folder;
 }
 
-bool SkpFileLoopDownloader2::AddUrl(int id, const QString &url, bool first, const QString &fileName)
+bool SkpFileLoopDownloader2::AddUrl(int id, const QString &url, bool first, const QString &fileName,
+                                    const QByteArray &validator)
 {
     {
         QMutexLocker guard(&m_urlLock);
@@ -33,6 +33,10 @@ bool SkpFileLoopDownloader2::AddUrl(int id, const QString &url, bool first, cons
             m_fileNames.remove(id);
         else
             m_fileNames.insert(id, fileName);
+        if (validator.isEmpty())
+            m_validators.remove(id);
+        else
+            m_validators.insert(id, validator);
     }
     return first ? AddIdFirst(id) : AddId(id);
 }
@@ -52,6 +56,7 @@ bool SkpFileLoopDownloader2::TakeUrl(int id)
         return false;
     QMutexLocker guard(&m_urlLock);
     m_fileNames.remove(id);
+    m_validators.remove(id);
     return m_urls.remove(id) > 0;
 }
 
@@ -81,6 +86,17 @@ void SkpFileLoopDownloader2::OnDownloadFailed(int id)
 bool SkpFileLoopDownloader2::ResumeFromTmpFile()
 {
     return true;
+}
+
+QByteArray SkpFileLoopDownloader2::ResumeValidator(int id, const QString &tmpPath)
+{
+    {
+        QMutexLocker guard(&m_urlLock);
+        const QByteArray given = m_validators.value(id);
+        if (!given.isEmpty())
+            return given;
+    }
+    return SkpFileLoopDownloader::ResumeValidator(id, tmpPath);
 }
 
 QString SkpFileLoopDownloader2::GetTmpPath(QString url)
@@ -117,17 +133,18 @@ void SkpFileLoopDownloader2::AfterDownload(QString tmpPath, QString finalPath, i
     }
     // The file is where the download wrote it, unless the download folder
     // changed meanwhile: then it joins the folder that is current now, where
-    // its users look for it.
+    // its users look for it. A move that fails leaves it where it is.
     if (!finalPath.isEmpty() && finalPath != tmpPath) {
-        MakeFolderPath(QFileInfo(finalPath).absolutePath());
-        errno = 0;
-        if (!TransferPaths::MoveReplacing(tmpPath, finalPath)) {
-            const int error = errno;
-            OnDownloadFailed(id);
-            Log(QStringLiteral("%1改名失败:%2").arg(QFileInfo(finalPath).fileName(), MoveFailureReason(error)), 2);
-            return;
-        }
-        tmpPath = finalPath;
+        PlaceFile(tmpPath, finalPath, id, false, [this, id, finalPath](bool moved, int error) {
+            if (!moved) {
+                OnDownloadFailed(id);
+                Log(QStringLiteral("%1改名失败:%2").arg(QFileInfo(finalPath).fileName(), MoveFailureReason(error)), 2);
+                return;
+            }
+            OnDownloadSucceeded(id);
+            OnFileSaved(finalPath);
+        });
+        return;
     }
     OnDownloadSucceeded(id);
     OnFileSaved(tmpPath);

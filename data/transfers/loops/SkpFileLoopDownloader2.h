@@ -11,7 +11,7 @@
 // private name and renamed over that path when complete, so an older copy of
 // the file stays whole until the new one has fully arrived. Only when the model
 // download folder changed while it ran is the finished file moved into the
-// folder that is current at its end.
+// folder that is current at its end (on the thread of the moves, see PlaceFile).
 class SkpFileLoopDownloader2 : public SkpFileLoopDownloader
 {
     Q_OBJECT
@@ -19,8 +19,12 @@ public:
     explicit SkpFileLoopDownloader2(int workerCount);
 
     // fileName: the file in the download folder the download writes; "" is
-    // the address's own name (ScenePackagePaths::FileName).
-    bool AddUrl(int id, const QString &url, bool first, const QString &fileName = QString());
+    // the address's own name (ScenePackagePaths::FileName). validator: that
+    // of the answer that started the file kept there, as the download's
+    // record keeps it (signal_download_validator), which a resume sends as
+    // "If-Range"; "" leaves the one this run knows, if any.
+    bool AddUrl(int id, const QString &url, bool first, const QString &fileName = QString(),
+                const QByteArray &validator = QByteArray());
     int PendingUrlCount();
 
     // Both folders become the model download folder.
@@ -31,6 +35,8 @@ protected:
     void OnDownloadSucceeded(int id) override;
     void OnDownloadFailed(int id) override;
     bool ResumeFromTmpFile() override;
+    // The validator given with the id, else the one this run knows.
+    QByteArray ResumeValidator(int id, const QString &tmpPath) override;
     // The file name given with the id, else the package's name from
     // ScenePackagePaths, as its users look for it.
     QString GetTmpPath(QString url) override;
@@ -43,5 +49,6 @@ protected:
 
     QMap<int, QString> m_urls;
     QMap<int, QString> m_fileNames;  // by id, when one was given; under m_urlLock
+    QMap<int, QByteArray> m_validators;  // by id, when one was given; under m_urlLock
     QMutex m_urlLock;
 };

@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -297,7 +298,7 @@ class DowmUrlFileStart : public DataDirTest
 {
 };
 
-TEST_F(DowmUrlFileStart, ATargetThatCannotBeWrittenEndsAtOnce)
+TEST_F(DowmUrlFileStart, ATargetThatCannotBeWrittenEndsOnce)
 {
     SimServer server;
     sim::publishUpdate(server.sim(), 1, 1, 7, 7, 0, 0, "n");
@@ -305,10 +306,15 @@ TEST_F(DowmUrlFileStart, ATargetThatCannotBeWrittenEndsAtOnce)
     int finishes = 0;
     QObject::connect(&download, &DowmUrlFile::dowm_finish, &download, [&] { ++finishes; });
     const QString url = QString::fromStdString(server.origin()) + QString::fromStdString(kPatchPath);
-    // A folder that does not exist: the start fails and has reported its end.
-    EXPECT_FALSE(download.StartDownload(url, home.path() + "/no/such/folder/p.zip"));
+    // A folder that does not exist: the download thread cannot open the
+    // file, and that is the download's one end, with its cause.
+    EXPECT_TRUE(download.StartDownload(url, home.path() + "/no/such/folder/p.zip"));
+    ASSERT_TRUE(WaitUntil([&] { return finishes > 0; }));
+    QTest::qWait(50);
     EXPECT_EQ(finishes, 1);
     EXPECT_FALSE(download.IsSucceeded());
+    EXPECT_EQ(download.GetErrorText().toStdString(), "Error:Cannot open file.");
+    // No path at all: refused by the start, which has reported its end.
     EXPECT_FALSE(download.StartDownload(url, QString()));
     EXPECT_EQ(finishes, 2);
 }

@@ -235,6 +235,48 @@ TEST_F(TransferHistory_DataDriverTest, AResumeContinuesItsRecordAndTheEndFinishe
     EXPECT_EQ(Record(2).Get_ResultType(), 2);
 }
 
+// The validator of the answer that started a scene's kept package goes with
+// its record into the store at once, so that a resume after a restart names
+// it as "If-Range"; a download from the first byte starts without one, and
+// a text that could not go into a request header is not kept.
+TEST_F(TransferHistory_DataDriverTest, TheKeptPackagesValidatorGoesWithItsRecord)
+{
+    history->AddSceneDownloadRecord(34, 0, "scene_34_v1.voqvr");
+    history->slot_DownloadProgressChanged(34, 400, 1000);
+    history->slot_DownloadValidator(34, "\"v-1\"");
+    EXPECT_EQ(Record(1).Get_ResumeValidator(), QByteArray("\"v-1\""));
+    // This run's reports still count from where it started.
+    EXPECT_EQ(Record(1).Get_LoadedSize(), 0);
+    EXPECT_EQ(Stored(1).Get_ResumeValidator(), QByteArray("\"v-1\""));
+    EXPECT_EQ(Stored(1).Get_LoadedSize(), 400);
+    EXPECT_EQ(Stored(1).Get_PackageFile(), "scene_34_v1.voqvr");
+
+    // The program ends under the download; the next one reads it back.
+    ASSERT_TRUE(history->LoadTransferHistory());
+    EXPECT_EQ(Record(1).Get_ResumeValidator(), QByteArray("\"v-1\""));
+    // A resume keeps it, and so does a list's older copy saved over it.
+    history->AddSceneDownloadRecord(34, 300);
+    EXPECT_EQ(Record(1).Get_ResumeValidator(), QByteArray("\"v-1\""));
+    TransferDataModel listCopy = Record(1);
+    listCopy.Set_ResumeValidator(QByteArray());
+    history->SetDownloadRecordAndSave(1, listCopy);
+    EXPECT_EQ(Stored(1).Get_ResumeValidator(), QByteArray("\"v-1\""));
+    // A download from the first byte starts a new file.
+    history->AddSceneDownloadRecord(34, 0);
+    EXPECT_TRUE(Record(1).Get_ResumeValidator().isEmpty());
+    EXPECT_TRUE(Stored(1).Get_ResumeValidator().isEmpty());
+    // No header text: not stored.
+    history->slot_DownloadValidator(34, "\"a\"\r\nX-Other: 1");
+    EXPECT_TRUE(Stored(1).Get_ResumeValidator().isEmpty());
+    EXPECT_EQ(Stored(1).Get_PackageFile(), "scene_34_v1.voqvr");
+    // A file that arrived whole is not resumed.
+    history->slot_DownloadValidator(34, "\"v-2\"");
+    EXPECT_EQ(Stored(1).Get_ResumeValidator(), QByteArray("\"v-2\""));
+    history->slot_ModelFile_Finishedloading(34, true);
+    EXPECT_TRUE(Record(1).Get_ResumeValidator().isEmpty());
+    EXPECT_TRUE(Stored(1).Get_ResumeValidator().isEmpty());
+}
+
 TEST_F(TransferHistory_DataDriverTest, PausingTheSessionsDownloadsStoresThemPausedAndStopsThem)
 {
     history->AddSceneDownloadRecord(40);

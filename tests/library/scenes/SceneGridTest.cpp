@@ -7,6 +7,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/transfers/base/DownloadThread.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/UE4_Caller.h"
 #include "library/scenes/PageVRSceneLibListView_RowItem_RoundPBar.h"
@@ -451,7 +452,8 @@ TEST_F(SceneGridTest, AFailedDownloadOffersItAgainAndSaysWhy)
          QStringLiteral("[工业风办公室]传输失败：下载目录所在磁盘空间不足"), QStringLiteral("磁盘空间不足")},
         {"no right to write", 42,
          [&] {
-             auto locked = std::make_shared<NoWriteRight>(root);
+             // The download thread opens the package's file.
+             auto locked = std::make_shared<NoWriteRight>(root, QList<QThread *>{DownloadThread::Get()});
              EXPECT_TRUE(locked->isActive());
              return locked;
          },
@@ -518,6 +520,8 @@ TEST_F(SceneGridTest, AFailedDownloadOffersItAgainAndSaysWhy)
     ASSERT_EQ(server->sim().hits("/static/scenes/scene_1_v1.voqvr"), requests + 1);
     EXPECT_NE(server->sim().requestsTo("/static/scenes/scene_1_v1.voqvr").back().header("Range"), "");
     EXPECT_FALSE(notice.texts.contains(QStringLiteral("[现代客厅]传输失败：网络连接中断")));
+    // The install it starts ends here, not in the next test over a folder gone by then.
+    EXPECT_TRUE(WaitUntil([] { return !MMSCMibSingleton<UE4_Caller>::instance()->IsSceneInstalling(1); }, 60000));
 }
 
 // A package that arrived whole but could not be installed (no room for what

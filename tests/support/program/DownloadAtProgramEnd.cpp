@@ -1,10 +1,13 @@
 // One download and the program's end under it, for the tests of what a
 // download keeps when the program ends (the application object's end):
 //
-//   saving URL TARGET HOLD_MS   a whole file, synced as it is saved; the
+//   saving URL TARGET HOLD_MS [END_MS]
+//                               a whole file, synced as it is saved; the
 //                               program ends as soon as it is being saved,
 //                               its save held HOLD_MS longer on the pool (a
-//                               slow sync)
+//                               slow sync); END_MS: how long the program's
+//                               end waits for saves (the download thread's
+//                               and the job pool's bounds alike)
 //   partial URL TARGET BYTES    kept partial, its writer made to lag; the
 //                               program ends once BYTES have arrived
 //   refused URL TARGET          a start where no thread can be started
@@ -13,6 +16,7 @@
 // Run with HOME set to a folder of the test's: the log goes below it.
 #include "app/AppPaths.h"
 #include "app/OffThreadJob.h"
+#include "data/transfers/base/DownloadThread.h"
 #include "data/transfers/base/MyHttpDownloader.h"
 
 #include <QCoreApplication>
@@ -37,8 +41,8 @@ void Print(const char *key, const QString &value)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: download_at_program_end saving URL TARGET HOLD_MS | partial URL TARGET BYTES | "
-                         "refused URL TARGET\n");
+    std::fprintf(stderr, "usage: download_at_program_end saving URL TARGET HOLD_MS [END_MS] | "
+                         "partial URL TARGET BYTES | refused URL TARGET\n");
     return 2;
 }
 
@@ -70,7 +74,10 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         const QStringList args = app.arguments().mid(1);
         const QString mode = args.value(0);
-        if (args.size() < 3 || (mode != "refused" && args.size() != 4))
+        const bool fits = mode == "refused" ? args.size() == 3
+                          : mode == "saving"  ? args.size() == 4 || args.size() == 5
+                                              : args.size() == 4;
+        if (!fits)
             return Usage();
         UserDataDir = DefaultUserDataDir();
         MakePrivateDir(UserDataDir);
@@ -97,6 +104,10 @@ int main(int argc, char **argv)
         }
         if (mode == "saving") {
             const int holdMs = args.value(3).toInt();
+            if (args.size() == 5) {
+                DownloadThread::SetProgramEndWaitMs(args.value(4).toInt());
+                OffThreadJob::SetProgramEndWaitMs(args.value(4).toInt());
+            }
             if (holdMs > 0) {
                 // Every pool thread waits for the releaser: the save waits as
                 // long as a slow sync would.

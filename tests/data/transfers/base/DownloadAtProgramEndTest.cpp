@@ -24,13 +24,16 @@ struct ChildRun
 class DownloadsAtTheProgramsEnd : public SimFolderTest
 {
 protected:
-    // Runs the program with HOME in the test's folder; with threadless, where
-    // the system gives it no thread: every thread it asks for would need an
-    // impossible stack (its main thread runs as ever).
-    ChildRun Run(const QStringList &args, bool threadless = false)
+    // Runs the program with HOME in the test's folder (and the variables of
+    // `more`); with threadless, where the system gives it no thread: every
+    // thread it asks for would need an impossible stack (its main thread
+    // runs as ever).
+    ChildRun Run(const QStringList &args, bool threadless = false, const QMap<QString, QString> &more = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());
+        for (auto it = more.constBegin(); it != more.constEnd(); ++it)
+            env.insert(it.key(), it.value());
         QProcess child;
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
@@ -99,10 +102,46 @@ TEST_F(DownloadsAtTheProgramsEnd, AFileBeingSavedIsSavedWhole)
     }
 }
 
+// A save slower than the program's end waits: every sync below the test's
+// folder takes a minute (the slow-disk library, as a slow or USB disk), and
+// the program's end waits 300 ms. The program ends at its bound all the
+// same, and what arrived is not in an unnamed file that goes with the
+// process: the whole file is under its name, not yet synced, and the log
+// says so.
+TEST_F(DownloadsAtTheProgramsEnd, ASaveSlowerThanTheEndWaitsLeavesTheFileUnderItsName)
+{
+#if !defined(VOQ_SLOW_DISK_LIBRARY)
+    GTEST_SKIP() << "built without the slow-disk library of the benchmarks";
+#elif defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer must come first in a program's libraries";
+#else
+    const qint64 size = 3 * 1024 * 1024;
+    const QString target = File("saved.bin");
+    const std::string path = "/static/gen/" + std::to_string(size) + "/saved.bin";
+    const QMap<QString, QString> slowSync = {
+        {"LD_PRELOAD", QStringLiteral(VOQ_SLOW_DISK_LIBRARY)},
+        {"VOQ_SLOW_DISK_MS", "60000"},
+        {"VOQ_SLOW_DISK_CALLS", "sync"},
+        {"VOQ_SLOW_DISK_UNDER", dir.path()},
+    };
+    const ChildRun run = Run({"saving", Url(path), target, "0", "300"}, false, slowSync);
+    ASSERT_TRUE(run.ended) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    ASSERT_EQ(run.values.value("state"), "saving") << run.output.toStdString();
+    EXPECT_EQ(QFileInfo(target).size(), size);
+    EXPECT_TRUE(ReadAll(target) == Generated("saved.bin", 0, size));
+    EXPECT_EQ(FilesBelow(dir.path()), QStringList{"saved.bin"});
+    EXPECT_TRUE(run.output.contains(QString("its %1 bytes are kept at %2, not yet synced").arg(size).arg(target)))
+        << run.output.toStdString();
+#endif
+}
+
 TEST_F(DownloadsAtTheProgramsEnd, WhatArrivedOfAPartialFileIsKept)
 {
     // The server sends 4,000,000 of 6,000,000 bytes and waits; the program
-    // ends once 3,000,000 have arrived, its writer behind the reply.
+    // ends once 3,000,000 have arrived, its writer behind the reply. What
+    // arrived counts what the reply read, also what waits in its buffer
+    // behind the writer: that is written too.
     const std::string path = "/static/stall/6000000/4000000/part.bin";
     const QString target = File("part.bin");
     const ChildRun run = Run({"partial", Url(path), target, "3000000"});

@@ -142,14 +142,11 @@ TEST_F(DownloadSaveModes, AFailureMetWhileSavingLeavesTheSuccessAlone)
     DownloadTransfer transfer([](quint64, qint64, qint64, qint64) {},
                               [&ends](quint64, const DownloadEnd &end) { ends.push_back(end); });
     const QString target = File("s.bin");
-    int error = 0;
-    std::unique_ptr<DownloadTarget> opened = DownloadTarget::Open(target, false, 0, false, true, &error);
-    ASSERT_TRUE(opened);
     DownloadOptions options;
     options.timeoutMs = 20000;
     options.writeAhead = iHttpDownloadS::kWriteAheadBytes;
     PoolHold hold;
-    transfer.Start(1, QUrl(Url("/static/gen/300000/s.bin")), target, false, 0, -1, options, std::move(opened));
+    transfer.Start(1, QUrl(Url("/static/gen/300000/s.bin")), target, false, 0, -1, options);
     ASSERT_TRUE(WaitUntil([&] { return transfer.IsSaving() || !ends.empty(); }));
     ASSERT_TRUE(transfer.IsSaving());
 QT_WARNING_PUSH

@@ -3,6 +3,8 @@
 // thread, whose answer (the end) comes later, once; many download objects
 // start no thread of their own and reuse the connections kept on it.
 
+#include "data/transfers/base/DownloadFailure.h"
+#include "data/transfers/base/DownloadThread.h"
 #include "data/transfers/base/MyHttpDownloader.h"
 #include "data/transfers/loops/UtilityLoopDownloader.h"
 
@@ -116,6 +118,75 @@ TEST_F(DownloadThreads, ACancelledLargeDownloadEndsWhenItsFileIsGone)
     EXPECT_EQ(probe.count, 1);
     EXPECT_TRUE(probe.error);
     EXPECT_TRUE(probe.filesAtEnd.isEmpty()) << probe.filesAtEnd.join(",").toStdString();
+}
+
+// The target is opened by the download thread, never by the thread that
+// starts the download: held busy here, that thread has not touched the file
+// when the start returns (a kept file is not yet cut to nothing), and a file
+// that cannot be opened is no refusal of the start but the download's one
+// end, with its failure, once the thread is free.
+TEST_F(DownloadThreads, TheTargetIsOpenedOnTheDownloadThreadAndARefusedOpenIsTheEnd)
+{
+    const QByteArray kept("what an earlier download kept");
+    const struct
+    {
+        const char *what;
+        QString name;         // below the test's folder
+        bool keepPartial;
+        bool slice;           // a range from byte 10 on
+        std::function<void(const QString &target)> arrange;
+        bool ok;
+        DownloadFailure::Cause cause;  // of a failure
+    } cases[] = {
+        {"a whole file kept partial over a kept file", "kept.bin", true, false,
+         [&kept](const QString &target) { ASSERT_TRUE(WriteAll(target, kept)); }, true, DownloadFailure::None},
+        {"a synced whole file into a folder that is not there", "missing/folder/a.bin", false, false,
+         [](const QString &) {}, false, DownloadFailure::Other},
+        {"a synced whole file where a folder is", "folder.bin", false, false,
+         [](const QString &target) { ASSERT_TRUE(QDir().mkpath(target)); }, false, DownloadFailure::Other},
+        {"a range kept partial where a folder is", "range.bin", true, true,
+         [](const QString &target) { ASSERT_TRUE(QDir().mkpath(target)); }, false, DownloadFailure::Other},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = File(c.name);
+        ASSERT_NO_FATAL_FAILURE(c.arrange(target));
+        const QStringList before = FilesBelow(dir.path());
+        const std::string path = "/static/gen/5000/" + QFileInfo(target).fileName().toStdString();
+        MyHttpDownloader w;
+        EndProbe probe(w, dir.path());
+        w.SetTask(9, Url(path));
+        w.SetKeepPartial(c.keepPartial);
+        {
+            ThreadBlock block(DownloadThread::Get());
+            const bool started = c.slice ? w.StartSliceDownload(QUrl(Url(path)), target, 10, -1)
+                                         : w.StartDownload(QUrl(Url(path)), target);
+            EXPECT_TRUE(started);
+            EXPECT_TRUE(w.IsDownloading());
+            Spin(20);
+            // Nothing of it has happened yet: no end, and the file as it was.
+            EXPECT_EQ(probe.count, 0);
+            EXPECT_EQ(FilesBelow(dir.path()), before);
+            if (c.ok) {
+                EXPECT_EQ(ReadAll(target), kept);
+            }
+        }
+        ASSERT_TRUE(WaitUntil([&] { return probe.count > 0; }));
+        Spin(20);
+        EXPECT_EQ(probe.count, 1);
+        EXPECT_EQ(probe.error, !c.ok) << probe.errorText.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(ReadAll(target), Generated(QFileInfo(target).fileName().toStdString(), 0, 5000));
+        } else {
+            EXPECT_EQ(probe.errorText.toStdString(), "Error:Cannot open file.");
+            EXPECT_EQ(w.GetFailure().GetCause(), c.cause);
+            EXPECT_NE(w.GetFailure().GetErrorNumber(), 0);
+            EXPECT_EQ(server->hits(path), 0);
+            EXPECT_EQ(FilesBelow(dir.path()), before);
+        }
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+    }
 }
 
 TEST_F(DownloadThreads, AStartBeforeTheLastEndIsRefusedAndOnlyTheLastEndIsHeard)

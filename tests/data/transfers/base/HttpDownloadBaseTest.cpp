@@ -90,7 +90,6 @@ TEST_F(HttpDownloadBase, RefusedStartsReportOnceBeforeReturning)
         {"host only", "http://127.0.0.1", File("x"), "Error:URL's path is empty."},
         {"invalid", "http://exa mple.com/a b", File("x"), "Error:URL has specify a invalid name."},
         {"empty path", Url("/static/gen/10/a"), QString(), "Error:invalid filePath."},
-        {"no folder", Url("/static/gen/10/a"), File("missing/folder/x"), "Error:Cannot open file."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

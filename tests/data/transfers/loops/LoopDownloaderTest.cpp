@@ -13,6 +13,7 @@
 #include "data/transfers/loops/TexturePicLoopDownloader.h"
 #include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "data/transfers/loops/UtilityOneTimeLoopDownloader.h"
+#include "data/transfers/paths/FileMoveThread.h"
 #include "data/transfers/paths/TransferPaths.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "platform-sim/CatalogueRoutes.h"
@@ -29,11 +30,14 @@
 
 #include <httplib.h>
 
+#include <QEventLoop>
 #include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include <sys/stat.h>
@@ -609,6 +613,286 @@ TEST_F(LoopDownloaders, AResumedFileNamesTheVersionItsKeptPartCameFrom)
         EXPECT_EQ(seen.back().header("If-Range"), tag);
         QFile::remove(folder + "m.skp");
     }
+}
+
+// A package cut off, and the program restarted: its downloader is made anew
+// and knows nothing of the first run but what the download's record kept,
+// the validator of the answer that started the kept part. The resume names
+// it as "If-Range", so a server whose file changed meanwhile answers with
+// the whole new one; this one changed only where the resume does not look
+// again (before the 1000 bytes asked again), and a resume without the
+// validator would have built a file of both versions.
+TEST_F(LoopDownloaders, AResumeAfterARestartNamesTheVersionItsRecordKept)
+{
+    const QString folder = MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
+    const std::string path = Static("/files/restart/p.skp");
+    const QString url = Origin() + QString::fromStdString(path);
+    const std::string first = sim::generatedContent("p-1", 0, 20000);
+    // The same bytes where the resume asks again (7000 to 8000), others before and after.
+    const std::string second =
+        sim::generatedContent("p-2", 0, 7000) + first.substr(7000, 1000) + sim::generatedContent("p-2", 8000, 14000);
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed meanwhile" : "unchanged");
+        sim::putStaticFile(server.sim(), path, first);
+        httplib::Client client("127.0.0.1", server->port());
+        const auto plain = client.Get(path.c_str());
+        ASSERT_TRUE(plain);
+        const QByteArray tag = QByteArray::fromStdString(plain->get_header_value("ETag"));
+        ASSERT_FALSE(tag.isEmpty());
+        sim::Fault cut;
+        cut.kind = sim::Fault::Kind::CutBody;
+        cut.cutAfter = 8000;
+        server->addFault(path, cut);
+
+        QByteArray recorded;  // what the record keeps
+        {
+            auto before = Manual(std::make_unique<SkpFileLoopDownloader2>(1));
+            before->SetKeepsPartialFiles(true);
+            FileReports r(before.get());
+            QObject::connect(before.get(), &PicLoopDownLoader::signal_download_validator,
+                             [&recorded](int id, const QByteArray &validator) {
+                                 if (id == 62)
+                                     recorded = validator;
+                             });
+            before->AddUrl(62, url, false);
+            before->RunStep();
+            ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 1; }));
+            EXPECT_EQ(r.failed, QList<int>{62});
+        }
+        EXPECT_EQ(recorded, tag);
+        ASSERT_EQ(ReadAll(folder + "p.skp"), QByteArray::fromStdString(first.substr(0, 8000)));
+
+        const std::string served = changed ? second : first;
+        sim::putStaticFile(server.sim(), path, served);
+        auto after = Manual(std::make_unique<SkpFileLoopDownloader2>(1));
+        after->SetKeepsPartialFiles(true);
+        FileReports r(after.get());
+        after->AddUrl(62, "7000,-1" + url, false, QString(), recorded);
+        after->RunStep();
+        ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 1; }));
+        EXPECT_EQ(r.succeeded, QList<int>{62});
+        EXPECT_TRUE(ReadAll(folder + "p.skp") == QByteArray::fromStdString(served));
+        const auto seen = server->requestsTo(path);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().header("Range"), "bytes=7000-");
+        EXPECT_EQ(seen.back().header("If-Range"), tag.toStdString());
+        QFile::remove(folder + "p.skp");
+    }
+}
+
+// The target is opened by the download thread, held busy here: the step
+// that starts the id returns without an answer, and a file that cannot be
+// opened is the id's failure once that thread is free, logged with its
+// cause and counted as the loop counts failures.
+TEST_F(LoopDownloaders, ATargetThatCannotBeOpenedIsTheIdsFailureOnceTheDownloadThreadTriedIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString base = folder.path() + "/";
+    const QString models = MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
+    const struct
+    {
+        const char *what;
+        int id;
+        std::function<void()> arrange;
+        std::function<std::unique_ptr<PicLoopDownLoader>(int id, const QString &url, QList<int> *failed)> queue;
+        int counted;
+    } kinds[] = {
+        {"pictures, their temporary folder a file", 811,
+         [&] { ASSERT_TRUE(WriteAll(base + "tmp", "a file of the user's")); },
+         [&](int id, const QString &url, QList<int> *failed) {
+             auto d = std::make_unique<UtilityLoopDownloader>(base + "tmp", base + "pics/", false, 1, 20);
+             d->StopLoop();
+             QObject::connect(d.get(), &ModelPicLoopDownloader::Signal_one_thing_download_finished,
+                              [failed](int done, bool ok) {
+                                  if (!ok)
+                                      failed->append(done);
+                              });
+             d->AddUrl(id, url, false);
+             return std::unique_ptr<PicLoopDownLoader>(std::move(d));
+         },
+         1},
+        {"model files, a folder in the file's place", 812,
+         [&] { ASSERT_TRUE(QDir().mkpath(models + "o812.skp")); },
+         [&](int id, const QString &url, QList<int> *failed) {
+             auto d = Manual(std::make_unique<SkpFileLoopDownloader2>(1));
+             d->SetKeepsPartialFiles(true);
+             QObject::connect(d.get(), &SkpFileLoopDownloader::Signal_one_file_download_finished,
+                              [failed](int done, bool ok) {
+                                  if (!ok)
+                                      failed->append(done);
+                              });
+             d->AddUrl(id, url, false);
+             return std::unique_ptr<PicLoopDownLoader>(std::move(d));
+         },
+         0},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        ASSERT_NO_FATAL_FAILURE(kind.arrange());
+        const std::string path = "/static/gen/5000/o" + std::to_string(kind.id) + ".skp";
+        QList<int> failed;
+        const int logged = DataDirTest::LogText().size();
+        std::unique_ptr<PicLoopDownLoader> d = kind.queue(kind.id, Origin() + QString::fromStdString(path), &failed);
+        {
+            ThreadBlock block(DownloadThread::Get());
+            EXPECT_TRUE(d->RunStep());
+            Spin(20);
+            EXPECT_TRUE(failed.isEmpty()) << "answered before the download thread tried the file";
+            EXPECT_TRUE(d->IsDownloading(kind.id));
+        }
+        ASSERT_TRUE(WaitUntil([&] { return !failed.isEmpty(); }));
+        EXPECT_EQ(failed, QList<int>{kind.id});
+        EXPECT_EQ(d->GetLastFailure(kind.id).GetCause(), DownloadFailure::Other);
+        EXPECT_EQ(d->GetFailureCount(kind.id), kind.counted);
+        EXPECT_EQ(d->FreeWorkerCount(), 1);
+        EXPECT_EQ(server->hits(path), 0);
+        const QString log = DataDirTest::LogText().mid(logged);
+        const int at = log.indexOf(QString("%1下载失败:").arg(kind.id));
+        ASSERT_GE(at, 0) << log.toStdString();
+        EXPECT_TRUE(log.mid(at).section('\r', 0, 0).contains("Error:Cannot open file.(")) << log.toStdString();
+    }
+    EXPECT_EQ(ReadAll(base + "tmp"), "a file of the user's");
+    EXPECT_TRUE(QFileInfo(models + "o812.skp").isDir());
+}
+
+// A finished file is moved into place on the thread of the moves, held
+// here: the worker is back and the loop goes on, while the file waits at its
+// temporary path, its id counts as downloading and has no answer yet. The
+// answer comes with the move's outcome: a move the final folder refuses (a
+// file holds its name) is the id's failure, logged, and the temporary file
+// goes. The job pool, held as well, is not what the move waits for.
+TEST_F(LoopDownloaders, AFinishedFileIsMovedIntoPlaceOnTheThreadOfTheMoves)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString base = folder.path() + "/";
+    ASSERT_TRUE(WriteAll(base + "not-a-folder", "a file of the user's"));
+    struct Made
+    {
+        std::unique_ptr<PicLoopDownLoader> d;
+        std::function<void()> start;
+    };
+    const struct
+    {
+        const char *what;
+        std::function<Made(int id, const QString &url, const QString &finalFolder, QList<int> *ok, QList<int> *failed)> make;
+        QString finalName;  // %1: the id
+    } kinds[] = {
+        {"pictures",
+         [&](int id, const QString &url, const QString &finalFolder, QList<int> *ok, QList<int> *failed) {
+             auto d = std::make_unique<UtilityLoopDownloader>(base + "tmp/", finalFolder, false, 1, 20);
+             d->StopLoop();
+             d->SetSyncsFiles(false);
+             QObject::connect(d.get(), &ModelPicLoopDownloader::Signal_one_thing_download_finished,
+                              [ok, failed](int done, bool success) { (success ? ok : failed)->append(done); });
+             UtilityLoopDownloader *raw = d.get();
+             return Made{std::move(d), [raw, id, url] {
+                             raw->AddUrl(id, url, false);
+                             raw->RunStep();
+                         }};
+         },
+         "p%1.bin"},
+        {"single files",
+         [&](int id, const QString &url, const QString &finalFolder, QList<int> *ok, QList<int> *failed) {
+             auto d = std::make_unique<AloneDownloaderWithProgress>(base + "tmp/", finalFolder);
+             d->SetSyncsFiles(false);
+             QObject::connect(d.get(), &SkpFileLoopDownloader::Signal_one_file_download_finished,
+                              [ok, failed](int done, bool success) { (success ? ok : failed)->append(done); });
+             AloneDownloaderWithProgress *raw = d.get();
+             return Made{std::move(d), [raw, id, url] { raw->StartDownload(id, url); }};
+         },
+         "%1.bin"},
+    };
+    const struct
+    {
+        const char *what;
+        QString finalFolder;
+        bool moved;
+    } outcomes[] = {
+        {"moved", base + "final/", true},
+        {"refused", base + "not-a-folder/", false},
+    };
+    int id = 820;
+    for (const auto &kind : kinds) {
+        for (const auto &outcome : outcomes) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + outcome.what);
+            ++id;
+            const std::string path = "/static/gen/5000/p" + std::to_string(id) + ".bin";
+            QList<int> ok, failed;
+            Made made = kind.make(id, Origin() + QString::fromStdString(path), outcome.finalFolder, &ok, &failed);
+            const QString finalPath = outcome.finalFolder + kind.finalName.arg(id);
+            const int logged = DataDirTest::LogText().size();
+            {
+                PoolHold pool;
+                ThreadBlock moves(FileMoveThread::Get());
+                made.start();
+                ASSERT_TRUE(WaitUntil([&] { return server->hits(path) > 0 && made.d->FreeWorkerCount() == 1; }));
+                Spin(20);
+                EXPECT_TRUE(ok.isEmpty() && failed.isEmpty()) << "answered before the move";
+                EXPECT_TRUE(made.d->IsDownloading(id));
+                EXPECT_TRUE(made.d->HasBusyWorker());
+                EXPECT_EQ(FilesBelow(base + "tmp").size(), 1);
+                EXPECT_FALSE(QFileInfo::exists(finalPath));
+                pool.Release();
+                Spin(20);
+                EXPECT_TRUE(ok.isEmpty() && failed.isEmpty()) << "moved on the job pool";
+            }
+            ASSERT_TRUE(WaitUntil([&] { return ok.size() + failed.size() > 0; }));
+            Spin(20);
+            EXPECT_EQ(ok.size() + failed.size(), 1);
+            EXPECT_FALSE(made.d->IsDownloading(id));
+            EXPECT_FALSE(made.d->HasBusyWorker());
+            EXPECT_TRUE(FilesBelow(base + "tmp").isEmpty());
+            if (outcome.moved) {
+                EXPECT_EQ(ok, QList<int>{id});
+                EXPECT_EQ(ReadAll(finalPath), Generated("p" + std::to_string(id) + ".bin", 0, 5000));
+            } else {
+                EXPECT_EQ(failed, QList<int>{id});
+                EXPECT_TRUE(DataDirTest::LogText().mid(logged).contains(QStringLiteral("改名失败")));
+            }
+        }
+    }
+    EXPECT_EQ(ReadAll(base + "not-a-folder"), "a file of the user's");
+}
+
+// An answer that runs an event loop of its own (a request waited for, a
+// box) may see the end of another download of the same loop inside it: that
+// one is answered there, and the outer answer goes on afterwards.
+TEST_F(LoopDownloaders, AnAnswerThatRunsAnEventLoopSeesAnotherEndAnsweredInsideIt)
+{
+    sim::putStaticFile(server.sim(), Static("/files/nest/a.png"), "first picture");
+    sim::putStaticFile(server.sim(), Static("/files/nest/b.png"), "second picture");
+    auto d = Manual(std::make_unique<ModelPicLoopDownloader>(2));
+    QStringList seen;
+    QObject::connect(d.get(), &ModelPicLoopDownloader::Signal_one_thing_download_finished, [&seen](int id, bool ok) {
+        seen << QString("%1:%2").arg(id).arg(ok);
+        if (seen.size() > 1)
+            return;
+        QEventLoop inner;
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, &inner, &QEventLoop::quit);
+        bound.start(20000);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &inner, [&] {
+            if (seen.size() > 1)
+                inner.quit();
+        });
+        poll.start(5);
+        inner.exec();
+        seen << "inner loop ended";
+    });
+    d->AddUrl(1, Origin() + "/static/files/nest/a.png", false);
+    d->AddUrl(2, Origin() + "/static/files/nest/b.png", false);
+    d->RunStep();
+    d->RunStep();
+    ASSERT_TRUE(WaitUntil([&] { return seen.size() == 3; }));
+    EXPECT_EQ(QSet<QString>(seen.begin(), seen.begin() + 2), (QSet<QString>{"1:1", "2:1"}));
+    EXPECT_EQ(seen.last(), "inner loop ended");
+    EXPECT_EQ(ReadAll(images + "files/nest/a.png"), "first picture");
+    EXPECT_EQ(ReadAll(images + "files/nest/b.png"), "second picture");
+    EXPECT_FALSE(d->HasBusyWorker());
 }
 
 TEST_F(LoopDownloaders, APackageResumedBeforeItsPausesEndCameBackKeepsItsAddress)
