@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/startup/DnsRepairHelper.h"
 #include "app/FileLogger.h"
+#include "app/MMSCMibSingleton.h"
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisLogCommon.h"
 #include "app/UserConfig.h"
@@ -284,8 +285,11 @@ void CreatePictureFolders(const UserConfig &config)
 bool StartupHousekeeping()
 {
     const UserConfig config;
-    for (const QString &file : {config.testLogFile, config.logFile, config.errorLogFile, config.printerListFile,
-                                config.pipelineListFile})
+    // The general log is cut by its own writing thread, between the entries
+    // queued before and after: none is written into the part cut away.
+    const QString generalLog = config.testLogFile;
+    MMSCMibSingleton<FileLogger>::instance()->RunInOrder([generalLog] { TrimLogFile(generalLog); });
+    for (const QString &file : {config.logFile, config.errorLogFile, config.printerListFile, config.pipelineListFile})
         TrimLogFile(file);
     MakePrivateDir(config.logDir);
     MakePrivateDir(config.headImageDir);

@@ -12,6 +12,7 @@
 #include "support/StoreNewsRows.h"
 #include "support/TestFiles.h"
 #include "tests/store/StoreInspector.h"
+#include "support/ProgramLog.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,7 @@ const Case kCases[] = {
 
 QString LogOf(StoreInspector &db)
 {
+    FlushProgramLog();
     return QString::fromLocal8Bit(ReadBytes(db.DataDir() + "LOG_TEXT/test_log.pk"));
 }
 
