@@ -98,6 +98,8 @@ int main(int argc, char **argv)
     // Second count of running copies: the already-running dialog, then 1.
     if (SecondCountFindsRunningCopy(startedByAutoStart))
         return 1;
+    // A copy that runs without the named mutex is told so.
+    TellOfMissingProgramMutex();
 
     // Application style sheet; the program keeps running without windows.
     AppStartup::ApplyStyleSheet(app);

@@ -7,6 +7,7 @@
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisLogCommon.h"
 #include "app/UserConfig.h"
+#include "platform/NamedMutex.h"
 #include "platform/ProcessTable.h"
 
 #include <QDir>
@@ -66,6 +67,20 @@ void MoveFile(const QString &oldFolder, const QString &newFolder, const QString 
     }
 }
 
+// A data folder that holds nothing but the lock folder the first count of
+// running copies made in it (where the session has no runtime folder) is
+// still new: the data of an older version moves into it.
+bool HoldsOnlyTheLockFolder(const QString &folder)
+{
+    const QFileInfo lock(LockFileNamedMutex::OwnFolder());
+    if (QDir::cleanPath(lock.absolutePath()) != QDir::cleanPath(QFileInfo(folder).absoluteFilePath())
+        || !lock.isDir() || lock.isSymLink())
+        return false;
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return entries == QStringList{lock.fileName()};
+}
+
 } // namespace
 
 bool MigrateUserDataFolder()
@@ -77,7 +92,7 @@ bool MigrateUserDataFolder(const QString &oldFolder, const QString &newFolder)
 {
     Console(QString::fromUtf8("用户目录文件路径为：") + newFolder);
     UserDataDir = newFolder + "/";
-    if (QFileInfo::exists(newFolder))
+    if (QFileInfo::exists(newFolder) && !HoldsOnlyTheLockFolder(newFolder))
         return true;
     Console(QString::fromUtf8("文件目录不存在"));
     if (!QDir().mkpath(newFolder)) {
