@@ -112,3 +112,5 @@ void EndSignals::ReadSignals()
             emit Received(int(numbers[i]));
     }
 }
+
+#include "moc_EndSignals.cpp"

@@ -48,9 +48,13 @@ QByteArray TruncatedStore(StoreInspector &db)
 // Lines written to the console while f runs, standard output and error.
 QStringList ConsoleLines(const std::function<void()> &f)
 {
+    // The log echoes its lines from a thread of its own: those of before go
+    // out first, those of f are in.
+    FlushProgramLog();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     f();
+    FlushProgramLog();
     const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
     const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
     return (out + err).split('\n', Qt::SkipEmptyParts);
