@@ -168,9 +168,10 @@ void FileLogger::WriteLine(const std::string &text)
     if (entry.file.isEmpty() && entry.echo.isEmpty())
         return;
     const std::uint64_t number = Enqueue(std::move(entry));
-    // At the end nothing is left to hold up but the process's end.
-    if (m_ended.load())
-        WaitForWritten(number, kEndWaitMs);
+    // At the end nothing is left to hold up but the process's end; a writer
+    // that did not catch up in time is not waited for again.
+    if (m_ended.load() && !WaitForWritten(number, kEndWaitMs))
+        m_ended.store(false);
 }
 
 void FileLogger::SetConsoleEcho(bool on)
@@ -215,7 +216,8 @@ bool FileLogger::Flush(int timeoutMs)
 void FileLogger::EndOfProgram()
 {
     m_ended.store(true);
-    Flush(kEndWaitMs);
+    if (!Flush(kEndWaitMs))
+        m_ended.store(false);
 }
 
 bool FileLogger::WaitForWriterAfterCrash(int timeoutMs) const

@@ -75,7 +75,8 @@ public:
 
     // The program's end: waits (kEndWaitMs at most) for what is queued; every
     // entry logged later is waited for the same way as it is logged, since
-    // nothing but the process's end is left to hold up.
+    // nothing but the process's end is left to hold up. A writer that does
+    // not catch up in time (a disk that hangs) is not waited for again.
     void EndOfProgram();
 
     // For the crash handler, async-signal-safe: waits at most timeoutMs, in
