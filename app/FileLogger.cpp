@@ -6,9 +6,17 @@
 #include "app/UserConfig.h"
 #include "app/MMSCMibSingleton.h"
 
-#include <QMutexLocker>
+#include <QDir>
+#include <QFile>
 
-#include <cstdio>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +63,34 @@ std::string EscapedLine(const std::string &line)
     return out;
 }
 
+bool WriteAll(int fd, const char *data, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t n = ::write(fd, data, length);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        length -= std::size_t(n);
+    }
+    return true;
+}
+
+// The log folder, made 0700 one level deep when missing, and narrowed to
+// the user alone when it is wider (a link is left as it is).
+void MakeLogFolder(const QByteArray &folder)
+{
+    if (::mkdir(folder.constData(), 0700) == 0)
+        return;
+    struct stat st {};
+    if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return;
+    if ((st.st_mode & 077) != 0)
+        ::chmod(folder.constData(), st.st_mode & 0700);
+}
+
 } // namespace
 
 QString EscapedLogText(const QString &text)
@@ -87,26 +123,197 @@ void FileLogger::Log(const QString &text, int level)
     WriteLine(prefix + QStringToGbk(EscapedLogText(text)));
 }
 
+FileLogger::FileLogger()
+{
+    static std::once_flag atExit;
+    std::call_once(atExit, [] { std::atexit(&FileLogger::EndOfProcess); });
+    m_writer = std::thread([this] { WriterLoop(); });
+}
+
+FileLogger::~FileLogger()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_writer.joinable())
+        m_writer.join();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
 void FileLogger::WriteLine(const std::string &text)
 {
     const std::string line = EscapedLine(text);
-    QMutexLocker lock(&m_mutex);
     const UserConfig config;
     const QString time = ThisLogCommon::EntryTime();
-    ThisLogCommon::AppendEntry(config.logDir, config.testLogFile, time, line);
-    if (!m_echo)
+    Entry entry;
+    // No data folder yet (or none at all, as in the updater): a relative log
+    // folder would land in whatever the working folder is.
+    if (!QDir::isRelativePath(config.logDir)) {
+        entry.folder = QFile::encodeName(config.logDir);
+        entry.file = QFile::encodeName(config.testLogFile);
+        entry.bytes = time.toLatin1() + "\r\n";
+        entry.bytes.append(line.data(), int(line.size()));
+        entry.bytes += "\r\n";
+    }
+    if (m_echo.load()) {
+        const std::string shown =
+            ThisLogCommon::ConsoleBytes(GbkToQString(line), ThisLogCommon::StdoutIsTerminal());
+        entry.echo = time.toLatin1() + "#####@";
+        entry.echo.append(shown.data(), int(shown.size()));
+        entry.echo += '\n';
+    }
+    if (entry.file.isEmpty() && entry.echo.isEmpty())
         return;
-
-    const QByteArray timeBytes = time.toLatin1();
-    const std::string shown = ThisLogCommon::ConsoleBytes(GbkToQString(line), ThisLogCommon::StdoutIsTerminal());
-    std::fprintf(stdout, "%s#####@%s\n", timeBytes.constData(), shown.c_str());
-    std::fflush(stdout);
+    const std::uint64_t number = Enqueue(std::move(entry));
+    // At the end nothing is left to hold up but the process's end; a writer
+    // that did not catch up in time is not waited for again.
+    if (m_ended.load() && !WaitForWritten(number, kEndWaitMs))
+        m_ended.store(false);
 }
 
 void FileLogger::SetConsoleEcho(bool on)
 {
-    QMutexLocker lock(&m_mutex);
-    m_echo = on;
+    m_echo.store(on);
+}
+
+std::uint64_t FileLogger::Enqueue(Entry entry)
+{
+    std::uint64_t number = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(std::move(entry));
+        number = m_queued.load(std::memory_order_relaxed) + 1;
+        m_queued.store(number);
+    }
+    m_wake.notify_one();
+    return number;
+}
+
+bool FileLogger::WaitForWritten(std::uint64_t number, int timeoutMs)
+{
+    if (m_writerThreadId.load() == long(::syscall(SYS_gettid)))
+        return m_written.load() >= number;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_progress.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                               [&] { return m_written.load() >= number; });
+}
+
+void FileLogger::RunInOrder(std::function<void()> job)
+{
+    Entry entry;
+    entry.job = std::move(job);
+    Enqueue(std::move(entry));
+}
+
+bool FileLogger::Flush(int timeoutMs)
+{
+    return WaitForWritten(m_queued.load(), timeoutMs);
+}
+
+void FileLogger::EndOfProgram()
+{
+    m_ended.store(true);
+    if (!Flush(kEndWaitMs))
+        m_ended.store(false);
+}
+
+bool FileLogger::WaitForWriterAfterCrash(int timeoutMs) const
+{
+    // Atomics and sleeps only: this runs inside a signal handler.
+    if (m_writerThreadId.load() == long(::syscall(SYS_gettid)))
+        return false;
+    const std::uint64_t number = m_queued.load();
+    const timespec step{0, 5 * 1000 * 1000};
+    for (int waited = 0; m_written.load() < number; waited += 5) {
+        if (waited >= timeoutMs)
+            return false;
+        ::nanosleep(&step, nullptr);
+    }
+    return true;
+}
+
+void FileLogger::EndOfProcess()
+{
+    if (FileLogger *logger = MMSCMibSingleton<FileLogger>::existing())
+        logger->EndOfProgram();
+}
+
+void FileLogger::FlushBeforeCrashReport()
+{
+    if (const FileLogger *logger = MMSCMibSingleton<FileLogger>::existing())
+        logger->WaitForWriterAfterCrash(kCrashWaitMs);
+}
+
+void FileLogger::WriterLoop()
+{
+    m_writerThreadId.store(long(::syscall(SYS_gettid)));
+    for (;;) {
+        std::deque<Entry> entries;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+            if (m_queue.empty())
+                return;
+            entries.swap(m_queue);
+        }
+        WriteEntries(entries);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_written.fetch_add(entries.size());
+        }
+        m_progress.notify_all();
+    }
+}
+
+// System calls only (but for the jobs of RunInOrder, which start-up queues):
+// the writing thread may still be at work while the process ends around it.
+void FileLogger::WriteEntries(const std::deque<Entry> &entries)
+{
+    QByteArray echo;
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (it->job) {
+            WriteAll(STDOUT_FILENO, echo.constData(), std::size_t(echo.size()));
+            echo.clear();
+            it->job();
+            ++it;
+            continue;
+        }
+        // The entries of one file go in one write.
+        QByteArray bytes;
+        const auto first = it;
+        for (; it != entries.end() && !it->job && it->file == first->file; ++it) {
+            bytes += it->bytes;
+            echo += it->echo;
+        }
+        if (!first->file.isEmpty() && OpenLogFile(first->folder, first->file))
+            WriteAll(m_fd, bytes.constData(), std::size_t(bytes.size()));
+    }
+    WriteAll(STDOUT_FILENO, echo.constData(), std::size_t(echo.size()));
+}
+
+bool FileLogger::OpenLogFile(const QByteArray &folder, const QByteArray &file)
+{
+    if (m_fd >= 0 && file == m_openFile) {
+        // Still the file its name leads to: not deleted, nor cut and replaced.
+        struct stat open {};
+        struct stat named {};
+        if (::fstat(m_fd, &open) == 0 && ::stat(file.constData(), &named) == 0 && open.st_dev == named.st_dev
+            && open.st_ino == named.st_ino)
+            return true;
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_openFile.clear();
+    MakeLogFolder(folder);
+    // 0600 when it is made; the umask can only narrow it.
+    m_fd = ::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+    if (m_fd < 0)
+        return false;
+    m_openFile = file;
+    return true;
 }
 
 void LogDebug(const QString &text)

@@ -1,5 +1,6 @@
 #include "app/AppPaths.h"
 #include "app/startup/AppStartup.h"
+#include "app/startup/ProgramEnd.h"
 #include "app/ServerConfig.h"
 #include "app/startup/StartupHousekeeping.h"
 #include "app/startup/StartupAfterPaint.h"
@@ -28,6 +29,9 @@ int main(int argc, char **argv)
     // share is made with the engine's load (WebEngine), after the first
     // paint, which does not wait for a context it does not draw with.
     QApplication app(argc, argv);
+    // SIGTERM, SIGHUP and SIGINT end the program as the tray's quit does,
+    // once the event loop below runs.
+    ProgramEnd::EndOnSignals(QuitAsTheTrayDoes, true);
     // The font database and, on X, the OpenGL driver of the first window's
     // surface start on workers; this ends (waiting for them) before the
     // application object.
@@ -94,6 +98,8 @@ int main(int argc, char **argv)
     // Second count of running copies: the already-running dialog, then 1.
     if (SecondCountFindsRunningCopy(startedByAutoStart))
         return 1;
+    // A copy that runs without the named mutex is told so.
+    TellOfMissingProgramMutex();
 
     // Application style sheet; the program keeps running without windows.
     AppStartup::ApplyStyleSheet(app);
@@ -126,5 +132,6 @@ int main(int argc, char **argv)
     QApplication::setFont(AppStartup::ApplicationFont());
 
     // The event loop.
+    ProgramEnd::MainLoopRuns();
     return app.exec();
 }

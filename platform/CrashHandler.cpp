@@ -46,6 +46,7 @@ std::terminate_handler g_previousTerminate = nullptr;
 std::atomic<int> g_handling{0};
 std::atomic<long> g_handlerThread{0};
 std::atomic<bool> g_active{false};
+std::atomic<CrashHandler::BeforeReport> g_beforeReport{nullptr};
 
 char g_note[16384];
 std::atomic<std::size_t> g_noteLength{0};
@@ -224,6 +225,8 @@ void OnFatalSignal(int sig, siginfo_t *si, void *)
     CrashHandler::FormatDecimal(number, std::uint64_t(::getpid()));
     CrashHandler::Append(id, n, sizeof id, number);
 
+    if (const CrashHandler::BeforeReport before = g_beforeReport.load(); before && g_active.load())
+        before();
     const bool written = g_active.load() && WriteDump(info, id);
     if (g_callback)
         g_callback(g_dumpDir, id, g_context, &info, written);
@@ -316,6 +319,11 @@ CrashHandler::~CrashHandler()
     std::set_terminate(g_previousTerminate);
     g_callback = nullptr;
     g_context = nullptr;
+}
+
+void CrashHandler::SetBeforeReport(BeforeReport hook)
+{
+    g_beforeReport.store(hook);
 }
 
 void CrashHandler::SetPendingNote(const char *text, std::size_t length)

@@ -43,6 +43,12 @@ public:
 
     bool IsInstalled() const { return m_installed; }
 
+    // Runs inside the signal handler before the dump is written (so before
+    // the callback too): async-signal-safe calls only. The program lets its
+    // log's writing thread catch up there, for a bounded time.
+    using BeforeReport = void (*)();
+    static void SetBeforeReport(BeforeReport hook);
+
     // Text written into the next dump ahead of the stack trace. The terminate
     // handler uses it for the uncaught exception and its symbolised trace.
     static void SetPendingNote(const char *text, std::size_t length);

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -27,42 +26,6 @@ NamedMutex *NamedMutex::Current()
 void NamedMutex::SetCurrent(NamedMutex *mutex)
 {
     s_current.store(mutex);
-}
-
-LockFileNamedMutex::LockFileNamedMutex(const QString &folder, const QString &ownFolder)
-    : m_folder(folder), m_ownFolder(ownFolder)
-{
-    if (!m_folder.isEmpty())
-        return;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    m_folder = (!runtime.isEmpty() && QFileInfo(runtime).isDir()) ? runtime : QDir::tempPath();
-    if (m_ownFolder.isEmpty())
-        m_ownFolder = DefaultOwnFolder();
-}
-
-QString LockFileNamedMutex::DefaultOwnFolder()
-{
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return cache.isEmpty() ? QString() : cache + "/VOQVR";
-}
-
-QString LockFileNamedMutex::LockFilePath(const QString &name) const
-{
-    return PathIn(m_folder, name);
-}
-
-QString LockFileNamedMutex::PathIn(const QString &folder, const QString &name) const
-{
-    QString safe;
-    safe.reserve(name.size());
-    for (QChar c : name) {
-        const bool ok = (c.unicode() < 128 && c.isLetterOrNumber()) || c == '-' || c == '_' || c == '.';
-        safe.append(ok ? c : QChar('_'));
-    }
-    if (safe.isEmpty() || safe.startsWith('.'))
-        safe.prepend('_');
-    // The temp folder is shared between users: the user id keeps names apart.
-    return folder + "/" + safe + "." + QString::number(::getuid()) + ".lock";
 }
 
 namespace {
@@ -109,22 +72,34 @@ int OpenOwnFile(const QString &path, QString *why)
     return fd;
 }
 
-// Makes the folder (0700) when missing; true when it is this user's own and
-// nobody else may write to it.
-bool IsOwnFolder(const QString &folder, QString *why)
+// True when the folder is this user's own and nobody else may write to it;
+// with make, it is made (0700) first when missing, and the folder it lies in
+// too (one level; the home folder is not made).
+bool IsOwnFolder(const QString &folder, bool make, QString *why)
 {
     const QByteArray native = QFile::encodeName(folder);
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(QFileInfo(folder).absolutePath())) {
-        *why = "the folder of " + folder + " cannot be made";
-        return false;
-    }
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        *why = folder + " cannot be made (" + ErrorText(errno) + ")";
-        return false;
+    if (make) {
+        const QByteArray parent = QFile::encodeName(QFileInfo(folder).absolutePath());
+        if (::mkdir(parent.constData(), 0700) != 0 && errno != EEXIST) {
+            *why = QFile::decodeName(parent) + " cannot be made (" + ErrorText(errno) + ")";
+            return false;
+        }
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+            *why = folder + " cannot be made (" + ErrorText(errno) + ")";
+            return false;
+        }
     }
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        *why = folder + " cannot be opened (" + ErrorText(errno) + ")";
+        const int error = errno;
+        // O_NOFOLLOW on a link, O_DIRECTORY on anything but a folder.
+        if (error == ELOOP || error == ENOTDIR) {
+            struct stat st {};
+            const bool link = ::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+            *why = folder + (link ? QStringLiteral(" is a link") : QStringLiteral(" is not a folder"));
+        } else {
+            *why = folder + " cannot be opened (" + ErrorText(error) + ")";
+        }
         return false;
     }
     const QString notOurs = NotOurOwn(fd, true);
@@ -136,37 +111,69 @@ bool IsOwnFolder(const QString &folder, QString *why)
     return true;
 }
 
+QString JoinedReasons(const QString &first, const QString &second)
+{
+    if (first.isEmpty())
+        return second;
+    if (second.isEmpty())
+        return first;
+    return first + "; " + second;
+}
+
 } // namespace
+
+LockFileNamedMutex::LockFileNamedMutex(const QString &folder) : m_folder(folder)
+{
+    if (m_folder.isEmpty())
+        m_folder = DefaultFolder(&m_passedOver);
+}
+
+QString LockFileNamedMutex::DefaultFolder(QString *why)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        QString notOurs;
+        if (IsOwnFolder(runtime, false, &notOurs))
+            return runtime;
+        if (why)
+            *why = "the session's runtime folder is not used: " + notOurs;
+    }
+    return OwnFolder();
+}
+
+QString LockFileNamedMutex::OwnFolder()
+{
+    return QDir::homePath() + "/VOQVR_Data/lock";
+}
+
+QString LockFileNamedMutex::LockFilePath(const QString &name) const
+{
+    QString safe;
+    safe.reserve(name.size());
+    for (QChar c : name) {
+        const bool ok = (c.unicode() < 128 && c.isLetterOrNumber()) || c == '-' || c == '_' || c == '.';
+        safe.append(ok ? c : QChar('_'));
+    }
+    if (safe.isEmpty() || safe.startsWith('.'))
+        safe.prepend('_');
+    return m_folder + "/" + safe + "." + QString::number(::getuid()) + ".lock";
+}
 
 int LockFileNamedMutex::OpenLockFile(const QString &name) const
 {
-    QString refusal;
-    QString where = LockFilePath(name);
-    int fd = OpenOwnFile(where, &refusal);
-    if (fd < 0 && !m_ownFolder.isEmpty() && m_ownFolder != m_folder) {
-        QString why;
-        where = PathIn(m_ownFolder, name);
-        if (IsOwnFolder(m_ownFolder, &why))
-            fd = OpenOwnFile(where, &why);
-        if (fd < 0)
-            refusal += "; " + why;
-    }
+    QString why;
+    int fd = -1;
+    if (IsOwnFolder(m_folder, true, &why))
+        fd = OpenOwnFile(LockFilePath(name), &why);
     QMutexLocker notes(&m_notesMutex);
-    m_where.insert(name, where);
-    m_refusals.insert(name, refusal);
+    m_refusals.insert(name, fd < 0 ? why : QString());
     return fd;
-}
-
-QString LockFileNamedMutex::Where(const QString &name) const
-{
-    QMutexLocker notes(&m_notesMutex);
-    return m_where.value(name, LockFilePath(name));
 }
 
 QString LockFileNamedMutex::Refusal(const QString &name) const
 {
     QMutexLocker notes(&m_notesMutex);
-    return m_refusals.value(name);
+    return JoinedReasons(m_passedOver, m_refusals.value(name));
 }
 
 LockFileNamedMutex::~LockFileNamedMutex()

@@ -8,13 +8,18 @@
 #include <atomic>
 
 // A process-wide named marker that lives as long as a process holds it. Here
-// it is a lock file in the user's runtime folder; the lock goes away with the
+// it is a lock file in one folder of the user's; the lock goes away with the
 // process, however it ends.
 //
-// A lock file is used only when it is this user's own: a plain file, owned by
-// this user, that nobody else may write and that has no other name. Another
-// user could otherwise make the file in a shared folder and hold its lock, and
-// every copy of the program would take itself for the second one.
+// The folder is the same for every copy of the user's and nobody else can
+// move it: the session's runtime folder ($XDG_RUNTIME_DIR), or where the
+// session gives none, a folder the program makes in the user's data folder.
+// Never the temp folder, which every user shares. A folder or lock file is
+// used only when it is this user's own: a folder or a plain file (as the name
+// says; never a link) owned by this user, that nobody else may write, and for
+// the file, with no other name. Where there is no such place the mutex is
+// Unavailable, and Refusal says why; nothing is looked for elsewhere, so copies
+// never lock in two places.
 class NamedMutex
 {
 public:
@@ -44,8 +49,8 @@ public:
         Q_UNUSED(name);
         return QString();
     }
-    // Why `name` does not live where it usually does, for the log; "" when it
-    // does.
+    // Why `name` does not live where it usually does, or cannot be had at
+    // all, for the log; "" when there is nothing to say.
     virtual QString Refusal(const QString &name) const
     {
         Q_UNUSED(name);
@@ -62,13 +67,10 @@ private:
 class LockFileNamedMutex : public NamedMutex
 {
 public:
-    // The lock files lie in `folder`; where the one there is not this user's
-    // own (or cannot be opened as a file), in `ownFolder`, which is made
-    // (0700) when missing and used only when it is this user's own and nobody
-    // else may write to it; without ownFolder the mutex is then Unavailable.
-    // Both empty: $XDG_RUNTIME_DIR when it exists, else the temp folder, which
-    // other users share; and DefaultOwnFolder().
-    explicit LockFileNamedMutex(const QString &folder = QString(), const QString &ownFolder = QString());
+    // The lock files lie in `folder`, made (0700) when missing, with the
+    // folder it is in when that is missing too. Empty: DefaultFolder(), taken
+    // once, here.
+    explicit LockFileNamedMutex(const QString &folder = QString());
     // Lets go of every mutex this object holds.
     ~LockFileNamedMutex() override;
     LockFileNamedMutex(const LockFileNamedMutex &) = delete;
@@ -79,32 +81,34 @@ public:
     Claim Own(const QString &name) override;
     bool OwnedHere(const QString &name) const override;
 
-    // The lock file of `name` in the usual folder: characters other than
-    // letters, digits, "-", "_" and "." become "_", so a name never leaves
-    // the folder.
+    // The lock file of `name`: characters other than letters, digits, "-",
+    // "_" and "." become "_", so a name never leaves the folder.
     QString LockFilePath(const QString &name) const;
-    // The lock file this object last opened for `name` (in the usual folder
-    // or in the own one), or LockFilePath when it opened none.
-    QString Where(const QString &name) const override;
-    // Why the usual lock file of `name` was last passed over; "" when it was not.
+    QString Where(const QString &name) const override { return LockFilePath(name); }
+    // Why the runtime folder was passed over (when it was), then why `name`
+    // could not be had where it lives (when it could not); "" when neither.
     QString Refusal(const QString &name) const override;
+    QString Folder() const { return m_folder; }
 
-    // A folder of this user's own, in the home folder: the cache folder's
-    // "VOQVR" ($XDG_CACHE_HOME or ~/.cache).
-    static QString DefaultOwnFolder();
+    // $XDG_RUNTIME_DIR when the session gives one and it is a folder of this
+    // user's own that nobody else may write; else OwnFolder(). why: why the
+    // session's folder was passed over, "" when it was not or there is none.
+    static QString DefaultFolder(QString *why = nullptr);
+    // The folder the program makes for its locks in the user's data folder:
+    // "<home>/VOQVR_Data/lock".
+    static QString OwnFolder();
 
 private:
-    // Opens the lock file of `name` as OpenLockFile says, noting where and why.
+    // Opens the lock file of `name` when folder and file are this user's own,
+    // noting why not otherwise.
     int OpenLockFile(const QString &name) const;
-    QString PathIn(const QString &folder, const QString &name) const;
 
     QString m_folder;
-    QString m_ownFolder;
+    QString m_passedOver;  // why the session's runtime folder was not used
     mutable QMutex m_mutex;
     QHash<QString, int> m_descriptors;  // the lock files this object holds open, by name
     QSet<QString> m_owned;              // of those, the ones locked for this process alone
     mutable QMutex m_notesMutex;
-    mutable QHash<QString, QString> m_where;     // guarded by m_notesMutex
     mutable QHash<QString, QString> m_refusals;  // guarded by m_notesMutex
 };
 

@@ -121,6 +121,25 @@ QByteArray ProcFsProcessTable::OwnExeName() const
     return ExeBaseName(QFile::encodeName(m_procRoot + "/" + QString::number(CurrentPid())));
 }
 
+qint64 ProcFsProcessTable::StartTicks(qint64 pid) const
+{
+    QFile stat(m_procRoot + "/" + QString::number(pid) + "/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The name in parentheses may hold blanks and parentheses of its own:
+    // the fields start after the last ")", with field 3.
+    const int close = line.lastIndexOf(')');
+    if (close < 0)
+        return -1;
+    const QList<QByteArray> fields = line.mid(close + 1).simplified().split(' ');
+    if (fields.size() < 20)
+        return -1;
+    bool ok = false;
+    const qint64 ticks = fields.at(19).toLongLong(&ok);
+    return ok ? ticks : -1;
+}
+
 QByteArray ProcessTable::OwnExeName() const
 {
     QList<ProcessEntry> processes;
@@ -141,6 +160,15 @@ bool FakeProcessTable::Snapshot(QList<ProcessEntry> &out) const
         return false;
     out = m_entries;
     return true;
+}
+
+qint64 FakeProcessTable::StartTicks(qint64 pid) const
+{
+    for (const ProcessEntry &p : m_entries) {
+        if (p.pid == pid)
+            return m_starts.value(pid, 0);
+    }
+    return -1;
 }
 
 bool FakeProcessTable::Terminate(qint64 pid)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -33,6 +34,14 @@ public:
     // it cannot be read. Looked up in the whole list unless a table can ask
     // for its own entry alone.
     virtual QByteArray OwnExeName() const;
+    // When the process started, in clock ticks since the system's boot (a
+    // later start is a greater number); -1 when it cannot be read (the
+    // process ended, or the table does not know).
+    virtual qint64 StartTicks(qint64 pid) const
+    {
+        Q_UNUSED(pid);
+        return -1;
+    }
 
     // The table in use: the /proc table unless a test installed another one.
     static ProcessTable *Current();
@@ -60,6 +69,8 @@ public:
     qint64 CurrentPid() const override;
     // This process's own entry alone, not the whole of /proc.
     QByteArray OwnExeName() const override;
+    // Field 22 of /proc/<pid>/stat.
+    qint64 StartTicks(qint64 pid) const override;
 
 private:
     QString m_procRoot;
@@ -71,6 +82,12 @@ class FakeProcessTable : public ProcessTable
 {
 public:
     void Add(qint64 pid, const QByteArray &exeName) { m_entries.append({pid, exeName}); }
+    // With the tick it started at (otherwise every entry started at tick 0).
+    void Add(qint64 pid, const QByteArray &exeName, qint64 startTicks)
+    {
+        Add(pid, exeName);
+        m_starts.insert(pid, startTicks);
+    }
     void SetReadable(bool readable) { m_readable = readable; }
     void SetCurrentPid(qint64 pid) { m_currentPid = pid; }
     const QList<qint64> &Terminated() const { return m_terminated; }
@@ -78,9 +95,11 @@ public:
     bool Snapshot(QList<ProcessEntry> &out) const override;
     bool Terminate(qint64 pid) override;
     qint64 CurrentPid() const override { return m_currentPid; }
+    qint64 StartTicks(qint64 pid) const override;
 
 private:
     QList<ProcessEntry> m_entries;
+    QHash<qint64, qint64> m_starts;
     QList<qint64> m_terminated;
     bool m_readable = true;
     qint64 m_currentPid = 1;

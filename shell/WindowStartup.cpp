@@ -7,6 +7,19 @@
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/web/HiddenKitWebView.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
+
+QPointer<MainWindow> &TheMainWindow()
+{
+    static QPointer<MainWindow> window;
+    return window;
+}
+
+} // namespace
+
 void StartUiHub()
 {
     HiddenKitWebView::Install();
@@ -16,10 +29,19 @@ void StartUiHub()
 void OpenMainWindow(bool startedByAutoStart)
 {
     auto *window = new MainWindow(nullptr, startedByAutoStart);
+    TheMainWindow() = window;
     window->InitWindow();
 }
 
 void PrepareFirstWindowPictures()
 {
     EarlyPictures::Start({LoginScenePublic::CoverPicture()});
+}
+
+void QuitAsTheTrayDoes()
+{
+    if (MainWindow *window = TheMainWindow())
+        window->Mclose();
+    else
+        QCoreApplication::quit();
 }

@@ -24,8 +24,13 @@
 #     the log names the cut connection, and "下载" resumes the package by byte
 #     range and installs it;
 #   - the program killed (-9) in the middle of a slow download: after a
-#     restart and sign-in the card offers "下载", which resumes the package by
-#     byte range, and the scene installs and opens;
+#     restart and sign-in the card offers "下载", which resumes the package,
+#     and the scene installs and opens;
+#   - SIGTERM in the middle of that resumed download (as a log-out of the
+#     desktop session sends): the program ends through its tray's 退出 with
+#     status 0, the record says what arrived and the partial holds it; after
+#     a restart "下载" resumes it by byte range and the scene installs the very
+#     bytes the stand-in serves;
 #   - a logout in the middle of a slow download, then a sign-in as brand:
 #     nothing of demo's scene is stored under brand, and demo's record reads
 #     paused once demo signs in again.
@@ -43,8 +48,10 @@ xs_road download-road "VOQVR platform-sim player-sim voq-screenshot" "$@"
 # ----- inside the X server -----
 xs_copy_app
 # 43's package comes broken once; 4's and 1's trickle (64 bytes every 20 ms),
-# so there is time to end the program or the session in the middle.
-xs_start_sim --broken-package scene_43_v1.voqvr --trickle-package scene_4_v1.voqvr --trickle-package scene_1_v1.voqvr
+# so there is time to end the program or the session in the middle; 4's
+# trickles twice (section 3, then its resume in section 3b).
+xs_start_sim --broken-package scene_43_v1.voqvr --trickle-package scene_4_v1.voqvr --trickle-package scene_4_v1.voqvr \
+  --trickle-package scene_1_v1.voqvr
 xs_prepare_env_with_player
 store_db="$HOME/VOQVR_Data/u"
 xs_start_tray
@@ -326,6 +333,62 @@ xs_wait_for 50 "the kept package of scene 21 is still there after the install" t
 step "安装 installed scene 21 from the kept package without a new download"
 open_and_check 0 1 21 "scene_21_v1.pak"
 
+# ----- 3b. SIGTERM during a download, restart, a byte-identical install (run in 3) -----
+# column row id pak-name: "下载" on the card of a scene whose next request the
+# stand-in trickles, then SIGTERM in the middle ends the program as its
+# tray's 退出 does; after a restart "下载" resumes by byte range and the scene
+# installs the bytes the stand-in serves.
+sigterm_during_download() {
+  local col="$1" row="$2" id="$3" pak_name="$4" before status quits kept pak reference asked
+  before="$(bytes_loaded "$id" 1001)"
+  download_card "$col" "$row" "$id"
+  wait_bytes "$id" $((${before:-0} + 2000))
+  quits="$(app_log | grep -c 'MainWindow::Qclose' || true)"
+  kill -TERM "$app_pid"
+  status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" = 0 ] || fail "VOQVR ended with status $status on SIGTERM, not 0"
+  app_log | grep -q 'ProgramEnd: SIGTERM: the program ends as on 退出' || fail "the log does not say SIGTERM ended the program"
+  [ "$(app_log | grep -c 'MainWindow::Qclose' || true)" -gt "$quits" ] ||
+    fail "SIGTERM did not end the program through the tray's quit (no MainWindow::Qclose)"
+  b="$(bytes_loaded "$id" 1001)"
+  kept="$(sql "select expand_json from my_transfer_history where id=$id and uid=1001" |
+    python3 -c 'import json,sys; print(json.loads(sys.stdin.read() or "{}").get("packageFile",""))')"
+  [ -n "$b" ] && [ "$b" -gt 0 ] || fail "scene $id's record says nothing arrived after SIGTERM: $(row_of "$id" 1001)"
+  [ -n "$kept" ] && [ -f "$dl/$kept" ] || fail "no partial of scene $id after SIGTERM ('$kept'; record $(row_of "$id" 1001))"
+  [ "$(stat -c %s "$dl/$kept")" -ge "$b" ] ||
+    fail "scene $id's partial holds $(stat -c %s "$dl/$kept") bytes, fewer than its record's $b"
+  step "SIGTERM ended VOQVR with status 0 through 退出; scene $id's record says $b bytes arrived, its partial $kept holds $(stat -c %s "$dl/$kept")"
+  asked="$(xs_count_of "/static/scenes/scene_${id}_v1.voqvr")"
+  sign_in demo demo123
+  [ "$(row_of "$id" 1001 | cut -d, -f2)" != 2 ] || fail "scene $id's record reads finished after the restart: $(row_of "$id" 1001)"
+  download_card "$col" "$row" "$id"
+  wait_loaded "$id" 60
+  installed "$id" "$pak_name"
+  # The first request after the restart (the live record may lag a moment).
+  resumed_after_sigterm() {
+    xs_received "/static/scenes/scene_${id}_v1.voqvr" | sed -n "$((asked + 1))p" | grep -q '"range":"bytes=[1-9]'
+  }
+  xs_wait_for 50 "scene $id was not taken up by byte range after the restart: $(xs_received "/static/scenes/scene_${id}_v1.voqvr")" \
+    resumed_after_sigterm
+  [ "$(xs_count_of "/static/scenes/scene_${id}_v1.voqvr")" = $((asked + 1)) ] ||
+    fail "scene $id was asked for again after its resume by byte range: $(xs_received "/static/scenes/scene_${id}_v1.voqvr" | tail -n +$((asked + 1)))"
+  # The package as the stand-in serves it, its 7z head put back, unpacked:
+  # its player package is the one installed, byte for byte.
+  reference="$work/scene$id-reference"
+  mkdir -p "$reference"
+  curl -s -f -o "$reference/package.voqvr" "http://127.0.0.1:$port/static/scenes/scene_${id}_v1.voqvr" ||
+    fail "the stand-in did not serve scene $id's package"
+  printf '7z\274\257\047\034' | dd of="$reference/package.voqvr" bs=1 conv=notrunc status=none
+  7zz x -y -p'mox_ta@ta#mox' -o"$reference/x" "$reference/package.voqvr" > /dev/null ||
+    fail "scene $id's package does not unpack here"
+  pak="$(find "$HOME" -path "*/Content/download/vray_scene/$pak_name" | head -1)"
+  cmp -s "$pak" "$reference/x/$pak_name" ||
+    fail "scene $id's installed player package differs from the one the stand-in serves"
+  step "after a restart 下载 resumed scene $id by byte range and installed it byte for byte"
+}
+
 # ----- 3. kill -9 during a slow download, restart, resume -----
 download_card 3 0 4
 wait_bytes 4 3000
@@ -334,9 +397,8 @@ app_pid=""
 step "killed VOQVR with $b bytes of scene 4 stored"
 sign_in demo demo123
 [ "$(row_of 4 1001 | cut -d, -f2)" = 3 ] || fail "scene 4's record does not read failed after the restart: $(row_of 4 1001)"
-download_card 3 0 4
-wait_loaded 4 60
-installed 4 "scene_4_v1.pak"
+# Its resume trickles too: SIGTERM in the middle of it.
+sigterm_during_download 3 0 4 "scene_4_v1.pak"
 open_and_check 3 0 4 "scene_4_v1.pak"
 
 # ----- 4. logout during a slow download -----
@@ -390,8 +452,10 @@ app_pid=""
 kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true
 sim_pid=""
 cp "$record" "$players" "$work/app.log" "$out/" 2>/dev/null || true
+# Scene 4: section 3's request, its trickled resume, the resume after
+# SIGTERM, and section 3b's own look at the package.
 for name in "My%20Scene%2041.voqvr:1" "%E6%B5%B7%E8%BE%B9%E5%AE%A2%E5%8E%85_42.voqvr:1" "scene_43_v1.voqvr:2" \
-            "scene_11_v1.voqvr:2" "scene_4_v1.voqvr:2" "scene_1_v1.voqvr:1" "scene_31_v1.voqvr:1" \
+            "scene_11_v1.voqvr:2" "scene_4_v1.voqvr:4" "scene_1_v1.voqvr:1" "scene_31_v1.voqvr:1" \
             "scene_21_v1.voqvr:1"; do
   got="$(served "${name%:*}")"
   [ "$got" = "${name##*:}" ] || fail "the package ${name%:*} was asked for $got times, not ${name##*:}"

@@ -1,5 +1,6 @@
 #include "updater/UpdaterHooks.h"
 
+#include "app/FileLogger.h"
 #include "platform/ProcessStarter.h"
 
 #include <QMessageBox>
@@ -24,6 +25,8 @@ bool StartDetached(const QString &program, const QStringList &arguments)
 
 void Quit(int code)
 {
+    // _exit runs no exit handlers: the log's queued lines are written first.
+    FileLogger::EndOfProcess();
     std::fflush(stdout);
     std::fflush(stderr);
     ::_exit(code);

@@ -1,7 +1,9 @@
 #include "app/startup/AppStartup.h"
+#include "app/startup/ProgramEnd.h"
 #include "formats/FormatsEntry.h"
 #include "platform/Formats.h"
 #include "updater/UpdaterConsole.h"
+#include "updater/UpdaterHooks.h"
 #include "updater/UpdaterRun.h"
 
 #include <QApplication>
@@ -26,6 +28,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     VoqInitResources();
     UpdaterLogToFileOnly();
+    // SIGTERM, SIGHUP and SIGINT end the updater as its windows' quit does
+    // (status 0), which writes out the log first; the updater has no main
+    // loop, only the local loops of its phases.
+    ProgramEnd::EndOnSignals([] { UpdaterHooks::Quit(0); }, false);
     // The updater carries the formats it unpacks with, rather than loading
     // them from the folder it is replacing.
     Formats::Provide(voq_formats_face());

@@ -1,6 +1,7 @@
 #include "app/startup/CrashHandling.h"
 
 #include "app/AppPaths.h"
+#include "app/FileLogger.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/ToolConstants.h"
 #include "app/UserConfig.h"
@@ -108,6 +109,9 @@ void InstallCrashHandler()
         delete handler;
         return;
     }
+    // What the program logged just before the crash goes into the log before
+    // the report is written.
+    CrashHandler::SetBeforeReport(&FileLogger::FlushBeforeCrashReport);
     g_handler = handler;
 }
 

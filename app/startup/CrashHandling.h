@@ -3,8 +3,10 @@
 #include "platform/CrashHandler.h"
 
 // The crash handler of the program, from start-up until the process ends:
-// a crash writes a dump into LOG_TEXT of the user data folder, and the
-// callback adds the fatal-error entry to the fatal-error log and the error log.
+// a crash first lets the general log's writing thread write what was logged
+// (a bounded wait), then writes a dump into LOG_TEXT of the user data folder,
+// and the callback adds the fatal-error entry to the fatal-error log and the
+// error log.
 
 // Builds the handler with the dump folder Home + "/VOQVR_Data/LOG_TEXT" and
 // keeps it process-wide. Registers DeleteCrashHandler with atexit first. The

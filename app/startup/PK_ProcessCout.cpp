@@ -29,22 +29,28 @@ PK_ProcessCout::PK_ProcessCout(const char *exeName) : m_count(CountProcessesByNa
 {
 }
 
-int CountProcessesByName(const char *exeName)
+bool ProcessesByName(const char *exeName, QList<ProcessEntry> *out)
 {
+    out->clear();
     char buffer[1025];
     SafeCopyString(buffer, exeName, int(sizeof buffer));
     const QByteArray name(buffer, int(std::strlen(buffer)));
-    if (name.isEmpty())
-        return 0;
     QList<ProcessEntry> processes;
     if (!ProcessTable::Current()->Snapshot(processes))
-        return 0;
-    int count = 0;
+        return false;
+    if (name.isEmpty())
+        return true;
     for (const ProcessEntry &p : processes) {
         if (SameName(ExeNameAsGbk(p.exeName), name))
-            ++count;
+            out->append(p);
     }
-    return count;
+    return true;
+}
+
+int CountProcessesByName(const char *exeName)
+{
+    QList<ProcessEntry> processes;
+    return ProcessesByName(exeName, &processes) ? processes.size() : 0;
 }
 
 int KillProcessByExactName(const std::wstring &exeName)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ProcessTable.h"
+
+#include <QList>
 #include <QString>
 
 #include <string>
@@ -23,6 +26,10 @@ private:
 // (GBK, cut to 1024 bytes), by the same rule as PK_ProcessCout; 0 when
 // the process list cannot be read.
 int CountProcessesByName(const char *exeName);
+
+// The running processes whose executable file name equals exeName (GBK), by
+// the same rule; false when the process list cannot be read.
+bool ProcessesByName(const char *exeName, QList<ProcessEntry> *out);
 
 // Ends the first process whose executable file name equals exeName by the same
 // exact, case-sensitive rule, whichever process that is (the caller too).

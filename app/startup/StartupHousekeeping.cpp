@@ -3,9 +3,11 @@
 #include "app/AppPaths.h"
 #include "app/startup/DnsRepairHelper.h"
 #include "app/FileLogger.h"
+#include "app/MMSCMibSingleton.h"
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisLogCommon.h"
 #include "app/UserConfig.h"
+#include "platform/NamedMutex.h"
 #include "platform/ProcessTable.h"
 
 #include <QDir>
@@ -65,6 +67,20 @@ void MoveFile(const QString &oldFolder, const QString &newFolder, const QString 
     }
 }
 
+// A data folder that holds nothing but the lock folder the first count of
+// running copies made in it (where the session has no runtime folder) is
+// still new: the data of an older version moves into it.
+bool HoldsOnlyTheLockFolder(const QString &folder)
+{
+    const QFileInfo lock(LockFileNamedMutex::OwnFolder());
+    if (QDir::cleanPath(lock.absolutePath()) != QDir::cleanPath(QFileInfo(folder).absoluteFilePath())
+        || !lock.isDir() || lock.isSymLink())
+        return false;
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return entries == QStringList{lock.fileName()};
+}
+
 } // namespace
 
 bool MigrateUserDataFolder()
@@ -76,7 +92,7 @@ bool MigrateUserDataFolder(const QString &oldFolder, const QString &newFolder)
 {
     Console(QString::fromUtf8("用户目录文件路径为：") + newFolder);
     UserDataDir = newFolder + "/";
-    if (QFileInfo::exists(newFolder))
+    if (QFileInfo::exists(newFolder) && !HoldsOnlyTheLockFolder(newFolder))
         return true;
     Console(QString::fromUtf8("文件目录不存在"));
     if (!QDir().mkpath(newFolder)) {
@@ -284,8 +300,11 @@ void CreatePictureFolders(const UserConfig &config)
 bool StartupHousekeeping()
 {
     const UserConfig config;
-    for (const QString &file : {config.testLogFile, config.logFile, config.errorLogFile, config.printerListFile,
-                                config.pipelineListFile})
+    // The general log is cut by its own writing thread, between the entries
+    // queued before and after: none is written into the part cut away.
+    const QString generalLog = config.testLogFile;
+    MMSCMibSingleton<FileLogger>::instance()->RunInOrder([generalLog] { TrimLogFile(generalLog); });
+    for (const QString &file : {config.logFile, config.errorLogFile, config.printerListFile, config.pipelineListFile})
         TrimLogFile(file);
     MakePrivateDir(config.logDir);
     MakePrivateDir(config.headImageDir);

@@ -19,6 +19,8 @@
 #include "app/helpers/MessageAsker.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QCoreApplication>
 #include <QThread>
 #include <QDir>
@@ -37,10 +39,44 @@ QString &ExecutableNameSetting()
     return name;
 }
 
-bool CountFindsAnotherCopy(const QString &copyName)
+// Whether another copy of the name runs that started before this one: by the
+// tick each started at, the lower process number first within one tick. Copies
+// that see each other agree on which is oldest, so of copies started at the
+// same moment exactly one stays where no mutex can pick it. Where this
+// process is not in the list or its start cannot be read, any other copy
+// counted is taken for the older (the plain count: two or more). older: the
+// other copy's process number, for the log.
+bool AnOlderCopyRuns(const QString &copyName, qint64 *older = nullptr)
 {
     const std::string name = QStringToGbk(copyName);
-    return PK_ProcessCout(name.c_str()).GetCount() >= 2;
+    QList<ProcessEntry> copies;
+    if (!ProcessesByName(name.c_str(), &copies))
+        return false;
+    const ProcessTable *table = ProcessTable::Current();
+    const qint64 self = table->CurrentPid();
+    const bool listed = std::any_of(copies.cbegin(), copies.cend(), [self](const ProcessEntry &p) { return p.pid == self; });
+    const qint64 selfStart = listed ? table->StartTicks(self) : -1;
+    if (selfStart < 0) {
+        if (copies.size() < 2)
+            return false;
+        if (older)
+            *older = copies.first().pid == self ? copies.last().pid : copies.first().pid;
+        return true;
+    }
+    for (const ProcessEntry &p : copies) {
+        if (p.pid == self)
+            continue;
+        const qint64 start = table->StartTicks(p.pid);
+        // One that ended since the list was read is no copy.
+        if (start < 0)
+            continue;
+        if (start < selfStart || (start == selfStart && p.pid < self)) {
+            if (older)
+                *older = p.pid;
+            return true;
+        }
+    }
+    return false;
 }
 
 QString MutexNameOf(const QString &copyName)
@@ -48,20 +84,22 @@ QString MutexNameOf(const QString &copyName)
     return ProcessTable::NativeExecutableName(copyName) + "_Mutex";
 }
 
-// Where the mutex lives, and why not where it usually does, for the log.
+// Where the mutex lives, and why it is not there (or not where it usually
+// is), for the log.
 QString MutexPlace(const QString &name)
 {
     const NamedMutex *mutex = NamedMutex::Current();
     const QString where = mutex->Where(name);
     const QString refusal = mutex->Refusal(name);
     if (where.isEmpty())
-        return QString();
+        return refusal.isEmpty() ? QString() : " (" + refusal + ")";
     return " (" + where + (refusal.isEmpty() ? QString() : "; " + refusal) + ")";
 }
 
 // Copies started at the same moment each count the other: the named mutex
 // picks the one that stays, the copy that owns it. Only where no mutex can be
-// had at all does the count decide alone. why: what decided, for the log.
+// had at all does the process list decide alone, the oldest copy staying.
+// why: what decided, for the log.
 bool AnotherCopyIsFirst(QString *why)
 {
     const QString copyName = RunningCopyName();
@@ -75,10 +113,11 @@ bool AnotherCopyIsFirst(QString *why)
     case NamedMutex::Claim::Unavailable:
         break;
     }
-    if (!CountFindsAnotherCopy(copyName))
+    qint64 older = 0;
+    if (!AnOlderCopyRuns(copyName, &older))
         return false;
-    *why = "the mutex " + name + " cannot be had" + MutexPlace(name) + " and another process named " + copyName
-           + " runs";
+    *why = "the mutex " + name + " cannot be had" + MutexPlace(name) + " and an older process named " + copyName
+           + " runs (" + QString::number(older) + ")";
     return true;
 }
 
@@ -158,9 +197,13 @@ void CreateProgramMutex()
     const bool made = mutex->Create(name);
     // Said here, the data folder set: the first count came before it.
     const QString refusal = mutex->Refusal(name);
-    if (!refusal.isEmpty())
-        LogWarn("CreateProgramMutex: the usual lock file of " + name + " is not used: " + refusal
-                + (made ? "; the mutex lives in " + mutex->Where(name) : QStringLiteral("; there is none")));
+    if (refusal.isEmpty())
+        return;
+    if (made)
+        LogWarn("CreateProgramMutex: the mutex " + name + " lives in " + mutex->Where(name) + ": " + refusal);
+    else
+        LogWarn("CreateProgramMutex: there is no mutex " + name + ": " + refusal
+                + "; the process list tells the copies apart, the oldest staying");
 }
 
 QString InstallPathValue()
@@ -217,10 +260,14 @@ bool SecondCountFindsRunningCopy(bool startedByAutoStart)
     const QString copyName = RunningCopyName();
     if (NamedMutex::Current()->OwnedHere(MutexNameOf(copyName)))
         return false;
-    if (!CountFindsAnotherCopy(copyName))
+    // Counted as at the first count: a copy started since is younger and
+    // leaves at its own counts; both leaving would leave none.
+    qint64 older = 0;
+    if (!AnOlderCopyRuns(copyName, &older))
         return false;
-    LogInfo("SecondCountFindsRunningCopy: this copy ends: another process named " + copyName
-            + " runs and the mutex " + MutexNameOf(copyName) + " is not this copy's" + MutexPlace(MutexNameOf(copyName))
+    LogInfo("SecondCountFindsRunningCopy: this copy ends: an older process named " + copyName + " runs ("
+            + QString::number(older) + ") and the mutex " + MutexNameOf(copyName) + " is not this copy's"
+            + MutexPlace(MutexNameOf(copyName))
             + (startedByAutoStart ? QString() : QStringLiteral("; the already-running box is shown first")));
     if (!startedByAutoStart) {
         // A box is a window: the start-up's workers it would race come first.
@@ -228,6 +275,27 @@ bool SecondCountFindsRunningCopy(bool startedByAutoStart)
         ShowKillProcessQMessage();
     }
     return true;
+}
+
+void TellOfMissingProgramMutex()
+{
+    const QString name = ProgramMutexName();
+    const NamedMutex *mutex = NamedMutex::Current();
+    if (mutex->OwnedHere(name))
+        return;
+    const QString refusal = mutex->Refusal(name);
+    LogWarn("TellOfMissingProgramMutex: this copy runs without the mutex " + name
+            + (refusal.isEmpty() ? QString() : ": " + refusal) + "; the user is told");
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication *>(app) || QThread::currentThread() != app->thread())
+        return;
+    // A box is a window: the start-up's workers it would race come first.
+    StartupWarmUp::BeforeFirstWindow();
+    QString text = QString::fromUtf8("程序无法建立运行锁，无法确认只有一个程序在运行。");
+    if (!refusal.isEmpty())
+        text += QString::fromUtf8("\n\n原因：%1").arg(refusal);
+    text += QString::fromUtf8("\n\n请确认该位置是您本人的文件夹。本次照常运行；同时启动的几个程序只保留最早启动的一个。");
+    MessageAsker::Warn(QString::fromUtf8("提示"), text);
 }
 
 namespace {

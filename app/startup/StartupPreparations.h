@@ -30,7 +30,8 @@ QString ProgramMutexName();
 // and main returns 1 at once. The named mutex decides which copy that is:
 // this one takes it here and keeps it when no other copy holds it, so of
 // copies started at the same moment exactly one stays. Where the mutex
-// cannot be had, the count of running copies decides.
+// cannot be had, the process list decides: a copy ends when an older one
+// (started before it) runs, so again exactly one stays.
 bool ForwardToRunningCopy(const QStringList &arguments, bool startedByAutoStart);
 
 // Installs the crash handler.
@@ -57,8 +58,16 @@ void InstallQtTranslation(QCoreApplication &app);
 // The second count of running copies. True when another copy runs; the
 // already-running dialog was shown (unless started with "/autoStart") and
 // main returns 1. A copy that owns the named mutex is the one that runs:
-// false at once.
+// false at once. Without the mutex, only an older copy counts, as at the
+// first count.
 bool SecondCountFindsRunningCopy(bool startedByAutoStart);
+
+// A copy that runs on without the named mutex (its lock folder or file is not
+// this user's own, or cannot be made) says so in the log and in a box, with
+// the reason; nothing when it owns the mutex. The box waits in a local event
+// loop: call from start-up itself, outside the construction of any
+// process-wide object and with no lock held.
+void TellOfMissingProgramMutex();
 
 // The message box that tells the user the store's file cannot be used and
 // asks whether it may be moved aside; true = "是". Asks on the GUI thread of

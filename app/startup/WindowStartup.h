@@ -17,3 +17,7 @@ void OpenMainWindow(bool startedByAutoStart);
 // Starts decoding the large pictures of the first window on worker threads,
 // so they are ready (or nearly) when the window is built.
 void PrepareFirstWindowPictures();
+
+// Ends the program as the tray's "退出" does (the main window's Mclose); a
+// plain quit of the application before the main window exists.
+void QuitAsTheTrayDoes();

@@ -3,6 +3,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "support/ProgramLog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -330,6 +331,7 @@ TEST_F(AppPathsTest, UnreadableSettingsFilesAreKeptAsideAndStartedAnew)
         }
         if (c.kept) {
             EXPECT_EQ(ReadBytes(DataDir() + c.file + ".bad"), c.content);
+            FlushProgramLog();
             const QString log = QString::fromUtf8(ReadBytes(DataDir() + "LOG_TEXT/test_log.pk"));
             EXPECT_TRUE(log.contains("[Warn]AppPaths: " + DataDir() + c.file + " is not a readable settings file"))
                 << log.toStdString();

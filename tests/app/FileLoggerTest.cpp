@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -41,8 +43,11 @@ class FileLoggerTest : public DataDirTest
 {
 protected:
     QString LogDir() const { return UserDataDir + "LOG_TEXT"; }
-    QByteArray Read(const QString &name) const
+    // The file as it is once the logger wrote what it was given.
+    QByteArray Read(const QString &name)
     {
+        EXPECT_TRUE(logger.Flush());
+        EXPECT_TRUE(MMSCMibSingleton<FileLogger>::instance()->Flush());
         QFile f(LogDir() + "/" + name);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
@@ -101,6 +106,7 @@ TEST_F(FileLoggerTest, ControlCharactersAreWrittenEscapedSoOneCallIsOneLine)
         QFile::remove(LogDir() + "/test_log.pk");
         testing::internal::CaptureStdout();
         logger.Log(c.text, 2);
+        ASSERT_TRUE(logger.Flush());
         const QByteArray echoed = QByteArray::fromStdString(testing::internal::GetCapturedStdout());
         const QByteArray gbk = QByteArray::fromStdString("[Warn]" + QStringToGbk(c.logged));
         const QByteArray bytes = Read("test_log.pk");
@@ -115,6 +121,7 @@ TEST_F(FileLoggerTest, ControlCharactersAreWrittenEscapedSoOneCallIsOneLine)
     QFile::remove(LogDir() + "/test_log.pk");
     testing::internal::CaptureStdout();
     logger.WriteLine("[Info]a\r\nb\x01" "c");
+    ASSERT_TRUE(logger.Flush());
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(IsEntry(Read("test_log.pk"), "[Info]a\\r\\nb\\x01c")) << Read("test_log.pk").toStdString();
 }
@@ -124,6 +131,7 @@ TEST_F(FileLoggerTest, DebugAndUnknownLevelsWriteAndPrintNothing)
     for (int level : {0, 3, -1, 100}) {
         testing::internal::CaptureStdout();
         logger.Log("should not appear", level);
+        ASSERT_TRUE(logger.Flush());
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "level " << level;
     }
     EXPECT_FALSE(QFile::exists(LogDir() + "/test_log.pk"));
@@ -134,6 +142,7 @@ TEST_F(FileLoggerTest, ChineseTextIsWrittenAsGbkAndEchoed)
     const QString text = QString::fromUtf8("登录成功");
     testing::internal::CaptureStdout();
     logger.Log(text, 1);
+    ASSERT_TRUE(logger.Flush());
     const std::string echoed = testing::internal::GetCapturedStdout();
     const QByteArray bytes = Read("test_log.pk");
     const QByteArray gbk = QByteArray::fromStdString("[Info]" + QStringToGbk(text));
@@ -145,6 +154,7 @@ TEST_F(FileLoggerTest, ChineseTextIsWrittenAsGbkAndEchoed)
 TEST_F(FileLoggerTest, FolderAndFileAreReadableByTheUserAlone)
 {
     logger.Log("x", 1);
+    ASSERT_TRUE(logger.Flush());
     EXPECT_EQ(LogFileMode(LogDir()), 0700);
     EXPECT_EQ(LogFileMode(LogDir() + "/test_log.pk"), 0600);
 }
@@ -152,6 +162,7 @@ TEST_F(FileLoggerTest, FolderAndFileAreReadableByTheUserAlone)
 TEST_F(FileLoggerTest, DeletedLogFolderIsCreatedAgain)
 {
     logger.Log("first", 1);
+    ASSERT_TRUE(logger.Flush());
     ASSERT_TRUE(QDir(LogDir()).removeRecursively());
     logger.Log("second", 2);
     EXPECT_TRUE(IsEntry(Read("test_log.pk"), "[Warn]second"));
@@ -187,6 +198,96 @@ TEST_F(FileLoggerTest, ConcurrentWritersNeverInterleave)
         nextOfWriter[writer] = m.captured(2).toInt() + 1;
     }
     EXPECT_EQ(nextOfWriter.size(), threads);
+}
+
+// The thread that logs only queues its entry: the file is opened and written
+// by the logger's own thread. Here the log file is a pipe nobody reads yet,
+// whose open waits for a reader: the calls return all the same, and the
+// entries arrive, in order, once the pipe is read.
+TEST_F(FileLoggerTest, TheThreadThatLogsOnlyQueues)
+{
+    ASSERT_TRUE(MakePrivateDir(LogDir()));
+    const QByteArray pipe = QFile::encodeName(LogDir() + "/test_log.pk");
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    logger.SetConsoleEcho(false);
+    logger.Log("while the file waits", 1);
+    logger.Log(QString::fromUtf8("第二行"), 2);
+    EXPECT_FALSE(logger.Flush(0)) << "the entries were written before anyone read the pipe";
+
+    const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const QByteArray second = QByteArray::fromStdString("[Warn]" + QStringToGbk(QString::fromUtf8("第二行")));
+    QByteArray read;
+    while (!read.endsWith(second + "\r\n")) {
+        pollfd ready{reader, POLLIN, 0};
+        ASSERT_GT(::poll(&ready, 1, 30000), 0) << read.constData();
+        char buffer[256];
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        if (n > 0)
+            read.append(buffer, int(n));
+    }
+    ::close(reader);
+    const QRegularExpression entries(QString("^%1\r\n\\[Info\\]while the file waits\r\n%1\r\n").arg(kTimeLine));
+    EXPECT_TRUE(entries.match(QString::fromLatin1(read)).hasMatch()) << read.constData();
+    EXPECT_TRUE(logger.Flush());
+    ::unlink(pipe.constData());
+}
+
+// Entries keep the order the threads that logged them saw: one thread logs,
+// then lets the other log, and so on; a log of one queue per thread would
+// put one thread's entries first.
+TEST_F(FileLoggerTest, EntriesKeepTheOrderTheirThreadsSawThemIn)
+{
+    const int kTurns = 200;
+    std::mutex mutex;
+    std::condition_variable turned;
+    int turn = 0;
+    auto player = [&](int me) {
+        for (int i = 0; i < kTurns; ++i) {
+            std::unique_lock<std::mutex> lock(mutex);
+            turned.wait(lock, [&] { return turn % 2 == me; });
+            logger.Log(QString("turn %1").arg(turn), 1);
+            ++turn;
+            turned.notify_all();
+        }
+    };
+    std::thread first(player, 0);
+    std::thread second(player, 1);
+    first.join();
+    second.join();
+    const QList<QByteArray> lines = Read("test_log.pk").split('\n');
+    int expected = 0;
+    for (const QByteArray &line : lines) {
+        if (!line.startsWith("[Info]turn "))
+            continue;
+        EXPECT_EQ(line.mid(11).trimmed().toInt(), expected) << line.constData();
+        ++expected;
+    }
+    EXPECT_EQ(expected, 2 * kTurns);
+}
+
+// A job run in the log's order (the start-up's cut of an oversized log) comes
+// after the entries queued before it and before those queued after it: here
+// it replaces the file, and the entry after it goes into the new file.
+TEST_F(FileLoggerTest, AJobInTheLogsOrderComesBetweenItsEntries)
+{
+    logger.Log("before the job", 1);
+    QByteArray seen;
+    const QString file = LogDir() + "/test_log.pk";
+    logger.RunInOrder([&seen, file] {
+        QFile old(file);
+        if (old.open(QIODevice::ReadOnly))
+            seen = old.readAll();
+        QFile::remove(file);
+        QFile fresh(file);
+        if (fresh.open(QIODevice::WriteOnly))
+            fresh.write("cut\r\n");
+    });
+    logger.Log("after the job", 1);
+    const QByteArray bytes = Read("test_log.pk");
+    EXPECT_TRUE(IsEntry(seen, "[Info]before the job")) << seen.constData();
+    EXPECT_TRUE(bytes.startsWith("cut\r\n")) << bytes.constData();
+    EXPECT_TRUE(IsEntry(bytes.mid(5), "[Info]after the job")) << bytes.constData();
 }
 
 TEST_F(FileLoggerTest, ErrorLogLabelsAndTheFatalCopy)
@@ -317,7 +418,10 @@ TEST_F(FileLoggerTest, ConsoleLinesInTheLocalesEncodingOnATerminal)
     // A terminal: the console line and the logger's echo read in the locale's encoding.
     const QByteArray shown = terminal.Written([&] { ThisLogCommon::ConsoleLine(text); });
     EXPECT_TRUE(shown.startsWith(utf8)) << shown.toStdString();
-    const QByteArray echoed = terminal.Written([&] { logger.Log(text, 1); });
+    const QByteArray echoed = terminal.Written([&] {
+        logger.Log(text, 1);
+        logger.Flush();
+    });
     EXPECT_TRUE(echoed.contains("#####@[Info]" + utf8)) << echoed.toStdString();
 }
 

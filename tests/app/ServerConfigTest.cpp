@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "support/ProgramLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,7 +171,11 @@ protected:
         UserDataDir.clear();
         ServerConfig::UseOrigin(ServerConfig::DefaultOrigin());
     }
-    QString Log() const { return QString::fromLocal8Bit(ReadBytes(UserDataDir + "LOG_TEXT/test_log.pk")); }
+    QString Log() const
+    {
+        FlushProgramLog();
+        return QString::fromLocal8Bit(ReadBytes(UserDataDir + "LOG_TEXT/test_log.pk"));
+    }
 
     TempHome home;
 };

@@ -18,6 +18,7 @@
 #include "support/ScenePackageBuilder.h"
 #include "support/SevenZipRunner.h"
 #include "support/TestFiles.h"
+#include "support/ProgramLog.h"
 #include "support/WaitUntil.h"
 
 #include "data/transfers/TransferTestSupport.h"
@@ -701,6 +702,7 @@ TEST_F(EngineFolderTest, FirstRunStartsBothInstallersQuietly)
 TEST_F(EngineFolderTest, FirstRunWithoutInstallersLogsThem)
 {
     CheckAndFixUE4EngineerDependency();
+    FlushProgramLog();
     const QByteArray log = ReadBytes(UserDataDir + "LOG_TEXT/test_log.pk");
     EXPECT_TRUE(log.contains("UE4PrereqSetup_x86 is missing")) << log.toStdString();
     EXPECT_TRUE(log.contains("vcredist_x86_2013 is missing")) << log.toStdString();

@@ -7,6 +7,7 @@
 
 #include "app/AppPaths.h"
 #include "support/TempHome.h"
+#include "support/ProgramLog.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,7 @@ TEST(NetworkConnections, AddDnsServerIsLoggedAsAnArgumentList)
     MakePrivateDir(UserDataDir);
     SystemNetworkConnections connections;
     EXPECT_TRUE(connections.AddDnsServer(name, "223.5.5.5"));
+    FlushProgramLog();
     QFile log(UserDataDir + "LOG_TEXT/test_log.pk");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();

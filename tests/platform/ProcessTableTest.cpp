@@ -134,6 +134,47 @@ TEST(ProcessTable, FakeProcRootKeepsOnlyTheUsersProcessesWithAnExecutable)
     EXPECT_TRUE(list.isEmpty());
 }
 
+// The tick a process started at (field 22 of its stat line): read past a
+// name that holds blanks and parentheses; -1 where there is none to read.
+TEST(ProcessTable, StartTicksComeFromTheStatLine)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/proc";
+    const struct
+    {
+        const char *pid;
+        QByteArray stat;  // "" for none
+        qint64 ticks;
+    } cases[] = {
+        {"200", "200 (VOQVR) S 1 200 200 0 -1 4194304 100 0 0 0 5 3 0 0 20 0 12 0 987654 1000000 500", 987654},
+        {"201", "201 (a (b) c) S 1 201 201 0 -1 4194304 100 0 0 0 5 3 0 0 20 0 12 0 42 1000000 500", 42},
+        {"202", "202 (short) S 1 202", -1},
+        {"203", "", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pid);
+        AddFakeProcess(root, c.pid, "/opt/voq/VOQVR");
+        if (!c.stat.isEmpty()) {
+            QFile stat(root + "/" + c.pid + "/stat");
+            ASSERT_TRUE(stat.open(QIODevice::WriteOnly));
+            stat.write(c.stat + "\n");
+        }
+        EXPECT_EQ(ProcFsProcessTable(root).StartTicks(QByteArray(c.pid).toLongLong()), c.ticks);
+    }
+
+    // The real table: a process started after this one started no earlier.
+    ProcFsProcessTable table;
+    const qint64 self = table.StartTicks(table.CurrentPid());
+    EXPECT_GT(self, 0);
+    QProcess later;
+    later.start("/bin/sleep", {"30"});
+    ASSERT_TRUE(later.waitForStarted());
+    EXPECT_GE(table.StartTicks(later.processId()), self);
+    later.kill();
+    later.waitForFinished();
+    EXPECT_EQ(table.StartTicks(later.processId()), -1);
+}
+
 TEST(ProcessTable, TerminateEndsAStartedProcess)
 {
     QTemporaryDir dir;

@@ -250,6 +250,14 @@ TEST_F(SimSwitches, PackagesServedBrokenOnceOrTrickling)
     ASSERT_TRUE(rest);
     EXPECT_EQ(rest->status, 206);
     EXPECT_EQ(rest->body, slow->body.substr(1000));
+    // A resume that trickles (the switch twice) is answered whole, from its
+    // first byte, as its 200 says.
+    ASSERT_TRUE(sim::applySwitch(sim, "trickle-package", "scene_1_v1.voqvr@0", &error)) << error;
+    auto again = client->Get("/static/scenes/scene_1_v1.voqvr", {{"Range", "bytes=1000-"}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 200);
+    EXPECT_FALSE(again->has_header("Content-Range"));
+    EXPECT_EQ(again->body, slow->body);
     EXPECT_NE(sim::switchHelp().find("--trickle-package NAME[@MS]"), std::string::npos);
 }
 

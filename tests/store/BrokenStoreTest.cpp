@@ -12,6 +12,7 @@
 #include "support/StoreNewsRows.h"
 #include "support/TestFiles.h"
 #include "tests/store/StoreInspector.h"
+#include "support/ProgramLog.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +48,13 @@ QByteArray TruncatedStore(StoreInspector &db)
 // Lines written to the console while f runs, standard output and error.
 QStringList ConsoleLines(const std::function<void()> &f)
 {
+    // The log echoes its lines from a thread of its own: those of before go
+    // out first, those of f are in.
+    FlushProgramLog();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     f();
+    FlushProgramLog();
     const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
     const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
     return (out + err).split('\n', Qt::SkipEmptyParts);
@@ -91,6 +96,7 @@ const Case kCases[] = {
 
 QString LogOf(StoreInspector &db)
 {
+    FlushProgramLog();
     return QString::fromLocal8Bit(ReadBytes(db.DataDir() + "LOG_TEXT/test_log.pk"));
 }
 

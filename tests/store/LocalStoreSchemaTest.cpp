@@ -3,6 +3,7 @@
 #include "store/LocalStoreDataDriver.h"
 #include "store/UserSettingStoreModel.h"
 #include "tests/store/StoreInspector.h"
+#include "support/ProgramLog.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,8 @@ TEST(LocalStoreSchema, StoreThatCannotOpenRefusesEverythingQuietly)
     EXPECT_FALSE(driver.IsStoreOpen());
     EXPECT_FALSE(driver.IsTableExist("kv_user_setting"));
 
+    // The log's echoes of what came before are on the console first.
+    FlushProgramLog();
     testing::internal::CaptureStdout();
     EXPECT_FALSE(driver.Store()->ExeSql("select 1"));
     EXPECT_FALSE(driver.Store()->Transaction());
@@ -224,6 +227,7 @@ TEST(LocalStoreSchema, StoreThatCannotOpenRefusesEverythingQuietly)
     StringMap settings{{"old", "kept?"}};
     EXPECT_FALSE(driver.LoadUserSettings(settings));
     EXPECT_FALSE(driver.SaveLocalLogin("a@b.c", "pw", "nick"));
+    FlushProgramLog();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
@@ -231,6 +235,7 @@ TEST(LocalStore, FailedStatementIsReportedOnStandardOutputAndConnectionStaysUsab
 {
     StoreInspector db;
     SchemaDriver driver;
+    FlushProgramLog();
     testing::internal::CaptureStdout();
     EXPECT_FALSE(driver.Store()->ExeSql("select * from no_such_table"));
     const std::string out = testing::internal::GetCapturedStdout();

@@ -6,6 +6,7 @@
 #include "data/session/Login_DataDriver.h"
 #include "support/ListLoads.h"
 #include "support/TestFiles.h"
+#include "support/ProgramLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@ void DataDirTest::TearDown()
 
 QString DataDirTest::LogText()
 {
+    FlushProgramLog();
     QString all;
     const QDir dir(UserDataDir + "LOG_TEXT");
     for (const QString &name : dir.entryList(QDir::Files)) {

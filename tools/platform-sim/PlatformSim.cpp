@@ -468,6 +468,10 @@ bool PlatformSim::applyFault(const httplib::Request &req, httplib::Response &res
     case Fault::Kind::Trickle: {
         const std::string body = fault.body;
         const int delay = fault.delayMs;
+        // The whole body from its first byte, as a 200 says: httplib would
+        // otherwise cut a requested range out of it under that 200 (a
+        // resume answered "whole" with the bytes of its range).
+        const_cast<httplib::Request &>(req).ranges.clear();
         res.status = 200;
         res.set_content_provider(body.size(), fault.contentType.c_str(),
                                  [this, body, delay](size_t offset, size_t, httplib::DataSink &sink) {
@@ -552,18 +556,24 @@ void PlatformSim::serve(const httplib::Request &req, httplib::Response &res, std
     }
     record(full);
     const_cast<httplib::Request &>(req).headers.emplace(kRecordedMark, "1");
+    // A handler (or a fault) that answered a byte range itself, or answered
+    // whole, clears the parsed ranges of its copy; httplib must then not cut
+    // that answer a second time.
+    const auto keepRangesOfCopy = [&req, &full] {
+        if (full.ranges.empty() && !req.ranges.empty())
+            const_cast<httplib::Request &>(req).ranges.clear();
+    };
     int64_t cutAfter = -1;
-    if (applyFault(full, res, &cutAfter))
+    if (applyFault(full, res, &cutAfter)) {
+        keepRangesOfCopy();
         return;
+    }
     handler(full, res);
     if (cutAfter >= 0)
         cutBody(res, uint64_t(cutAfter));
     if (m_markedTexts)
         markTexts(res);
-    // A handler that answered a byte range itself clears the parsed ranges of
-    // its copy; httplib must then not cut that answer a second time.
-    if (full.ranges.empty() && !req.ranges.empty())
-        const_cast<httplib::Request &>(req).ranges.clear();
+    keepRangesOfCopy();
 }
 
 void PlatformSim::route(const std::string &method, const std::string &pattern, httplib::Server::Handler handler)

@@ -19,6 +19,7 @@
 #include "platform-sim/UpdateRoutes.h"
 #include "support/SimServer.h"
 #include "tests/app/startup/StartupTestSupport.h"
+#include "support/ProgramLog.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -138,6 +139,7 @@ TEST(AwkwardNames, EveryHomeGetsItsDataFolderStoreAndLog)
         }
         QSqlDatabase::removeDatabase("awkward-home");
         LogInfo("AwkwardNames: " + n.name);
+        FlushProgramLog();
 
         // All of it under the home's own bytes, nothing beside it.
         const QByteArray data = QFile::encodeName(root.path()) + "/" + n.name.toUtf8() + "/VOQVR_Data/";

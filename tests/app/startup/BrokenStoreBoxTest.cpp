@@ -11,6 +11,7 @@
 #include "support/StoreLockHolder.h"
 #include "support/TestFiles.h"
 #include "tests/app/startup/StartupTestSupport.h"
+#include "support/ProgramLog.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,7 @@ TEST_F(CheckStoreFile, AStoreAnotherProgramHoldsIsToldInUseAndNeverMoved)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
+        FlushProgramLog();
         QFile::remove(UserDataDir + "LOG_TEXT/test_log.pk");
         auto holder = std::make_unique<StoreLockHolder>(StorePath());
         ASSERT_TRUE(holder->IsHolding()) << holder->WhyNot();

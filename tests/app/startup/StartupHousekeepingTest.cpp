@@ -5,6 +5,7 @@
 #include "app/AppPaths.h"
 #include "app/startup/StartupHousekeeping.h"
 #include "app/UserConfig.h"
+#include "platform/NamedMutex.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "tests/app/startup/StartupTestSupport.h"
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 
 #include <unistd.h>
+
+#include <functional>
 
 using namespace startuptest;
 
@@ -113,6 +116,54 @@ TEST(MigrateUserDataFolder, NothingMovesWhenTheDataFolderExists)
     EXPECT_EQ(ReadFile(prog + "/LOG_TEXT/test_log.pk"), "old log");
     EXPECT_EQ(ReadFile(prog + "/loadtime.pk"), "state");
     EXPECT_FALSE(QFileInfo::exists(data + "/LOG_TEXT"));
+}
+
+// Where the session has no runtime folder, the first count of running copies
+// makes the copies' lock folder in the data folder before the migration: a
+// data folder holding that alone is still new, and the old data moves in.
+TEST(MigrateUserDataFolder, ADataFolderHoldingOnlyTheLockFolderIsStillNew)
+{
+    const struct
+    {
+        const char *what;
+        std::function<bool(const QString &data)> make;
+        bool moves;
+    } cases[] = {
+        {"the lock folder alone, with the lock in it",
+         [](const QString &) {
+             // As the first count leaves it: the folder and its lock file.
+             LockFileNamedMutex lock(LockFileNamedMutex::OwnFolder());
+             return lock.Own("VOQVR_Mutex") == NamedMutex::Claim::Owned;
+         },
+         true},
+        {"the lock folder and a file of the user's",
+         [](const QString &data) {
+             return QDir().mkpath(data + "/lock") && WriteFile(data + "/notes.txt", "the user's");
+         },
+         false},
+        {"a plain file named lock", [](const QString &data) { return WriteFile(data + "/lock", "the user's"); }, false},
+        {"a link named lock to a folder",
+         [](const QString &data) {
+             const QString elsewhere = QDir::homePath() + "/elsewhere";
+             return QDir().mkpath(data) && QDir().mkpath(elsewhere) && MakeLink(elsewhere, data + "/lock");
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        const QString prog = home.path() + "/prog";
+        const QString data = home.path() + "/VOQVR_Data";
+        ASSERT_EQ(LockFileNamedMutex::OwnFolder(), data + "/lock");
+        ASSERT_TRUE(WriteFile(prog + "/LOG_TEXT/test_log.pk", "old log"));
+        ASSERT_TRUE(WriteFile(prog + "/setting.pk", "settings"));
+        ASSERT_TRUE(c.make(data));
+        ASSERT_TRUE(MigrateUserDataFolder(prog, data));
+        EXPECT_EQ(ReadFile(data + "/LOG_TEXT/test_log.pk"), c.moves ? "old log" : "");
+        EXPECT_EQ(ReadFile(data + "/setting.pk"), c.moves ? "settings" : "");
+        EXPECT_EQ(QFileInfo::exists(prog + "/setting.pk"), !c.moves);
+        EXPECT_TRUE(QFileInfo::exists(data + "/lock"));
+    }
 }
 
 TEST(MigrateUserDataFolder, WithoutOldDataTheNewFolderGetsEmptyFolders)

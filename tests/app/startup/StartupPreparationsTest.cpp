@@ -13,6 +13,7 @@
 #include "platform/NamedMutex.h"
 #include "platform/ProcessTable.h"
 #include "platform/Registry.h"
+#include "support/AnsweringAsker.h"
 #include "support/DataDirTest.h"
 #include "support/SimServer.h"
 #include "support/TempHome.h"
@@ -135,7 +136,8 @@ TEST(StartupPreparations, FirstCountForwardsOnlyFromASecondCopy)
 }
 
 // A copy the user renamed counts the copies of its own file name: a second
-// start of it finds the first one, and the usual name stays as it was.
+// start of it finds the first one (started earlier), and the usual name
+// stays as it was.
 TEST(StartupPreparations, ARenamedCopyCountsTheCopiesOfItsOwnName)
 {
     const QByteArray usual = ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8());
@@ -160,10 +162,10 @@ TEST(StartupPreparations, ARenamedCopyCountsTheCopiesOfItsOwnName)
         FakeProcessTable table;
         table.SetCurrentPid(4000);
         if (!c.self.isEmpty())
-            table.Add(4000, c.self);
+            table.Add(4000, c.self, 700);
         qint64 pid = 5000;
         for (const QByteArray &other : c.others)
-            table.Add(pid++, other);
+            table.Add(pid++, other, 600);
         UsePreparationTable use(&table);
         EXPECT_EQ(RunningCopyName(), c.counted);
         EXPECT_EQ(ProgramMutexName(), ProcessTable::NativeExecutableName(c.counted) + "_Mutex");
@@ -246,7 +248,8 @@ TEST_F(StepAside, ACopyThatEndsSaysWhyInItsLog)
     const QByteArray exe = ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8());
     QTemporaryDir dir;
     const QString lockFolder = dir.path() + "/run";
-    const QString missing = dir.path() + "/missing";
+    // Neither it nor the folder it lies in can be made.
+    const QString missing = dir.path() + "/missing/deeper/lock";
     QDir().mkpath(lockFolder);
     const QString dataDir = UserDataDir;
     const QString lockFile = LockFileNamedMutex(lockFolder).LockFilePath("VOQVR_Mutex");
@@ -264,13 +267,12 @@ TEST_F(StepAside, ACopyThatEndsSaysWhyInItsLog)
              + "); started with /autoStart, it forwards nothing"},
         {"no mutex, another copy counted", 2, missing, false, true,
          "[Info]ForwardToRunningCopy: this copy ends: the mutex VOQVR_Mutex cannot be had ("
-             + LockFileNamedMutex(missing).LockFilePath("VOQVR_Mutex") + "; "
-             + LockFileNamedMutex(missing).LockFilePath("VOQVR_Mutex")
-             + " cannot be opened (No such file or directory)) and another process named VOQVR.exe runs; started "
-               "with /autoStart, it forwards nothing"},
+             + LockFileNamedMutex(missing).LockFilePath("VOQVR_Mutex") + "; " + dir.path()
+             + "/missing/deeper cannot be made (No such file or directory)) and an older process named VOQVR.exe "
+               "runs (100); started with /autoStart, it forwards nothing"},
         {"the second count", 2, lockFolder, false, false,
-         "[Info]SecondCountFindsRunningCopy: this copy ends: another process named VOQVR.exe runs and the mutex "
-         "VOQVR_Mutex is not this copy's ("
+         "[Info]SecondCountFindsRunningCopy: this copy ends: an older process named VOQVR.exe runs (100) and the "
+         "mutex VOQVR_Mutex is not this copy's ("
              + lockFile + ")"},
     };
     for (const auto &c : cases) {
@@ -300,27 +302,89 @@ TEST_F(StepAside, ACopyThatEndsSaysWhyInItsLog)
     }
 }
 
-// A usual lock file that is not this user's own is passed over, and the log
-// says so once the data folder is there (the mutex is made after it).
-TEST_F(StepAside, ALockFileThatIsNotThisUsersOwnIsNamedInTheLog)
+// A copy that runs without the mutex (its lock folder is not a folder of the
+// user's own) says so: in the log, once the data folder is there, and in a
+// box, with the reason; a copy that owns the mutex says nothing.
+TEST_F(StepAside, ACopyWithoutTheMutexSaysSoInTheLogAndABox)
 {
     FakeProcessTable table;
     table.Add(100, ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8()));
     UsePreparationTable use(&table);
     QTemporaryDir dir;
-    LockFileNamedMutex mine(dir.path() + "/shared", dir.path() + "/own");
-    QDir().mkpath(dir.path() + "/shared");
-    const QString usual = mine.LockFilePath("VOQVR_Mutex");
-    ASSERT_TRUE(WriteFile(usual, ""));
-    ASSERT_EQ(::chmod(QFile::encodeName(usual).constData(), 0666), 0);
+    const QString folder = dir.path() + "/lock";
+    ASSERT_TRUE(WriteFile(folder, "a file of the user's"));
+    LockFileNamedMutex mine(folder);
     UseMutex useMutex(&mine);
+    AnsweringAsker asker;
     EXPECT_FALSE(ForwardToRunningCopy({"/opt/voq/VOQVR"}, true));
     CreateProgramMutex();
-    EXPECT_TRUE(LogText().contains("[Warn]CreateProgramMutex: the usual lock file of VOQVR_Mutex is not used: " + usual
-                                   + " may be written by others (mode 0666); the mutex lives in " + dir.path()
-                                   + "/own/" + QFileInfo(usual).fileName()))
+    EXPECT_FALSE(SecondCountFindsRunningCopy(true));
+    TellOfMissingProgramMutex();
+    const QString why = folder + " is not a folder";
+    EXPECT_TRUE(LogText().contains("[Warn]CreateProgramMutex: there is no mutex VOQVR_Mutex: " + why
+                                   + "; the process list tells the copies apart, the oldest staying"))
         << LogText().toStdString();
-    EXPECT_TRUE(mine.OwnedHere("VOQVR_Mutex"));
+    EXPECT_TRUE(LogText().contains("[Warn]TellOfMissingProgramMutex: this copy runs without the mutex VOQVR_Mutex: "
+                                   + why + "; the user is told"))
+        << LogText().toStdString();
+    ASSERT_EQ(asker.questions().size(), 1);
+    EXPECT_TRUE(asker.questions().first().text.contains(QString::fromUtf8("原因：") + why))
+        << asker.questions().first().text.toStdString();
+    EXPECT_EQ(ReadFile(folder), "a file of the user's");
+
+    // With the mutex there is nothing to tell.
+    asker.clear();
+    QTemporaryDir usable;
+    LockFileNamedMutex owned(usable.path());
+    UseMutex useOwned(&owned);
+    EXPECT_FALSE(ForwardToRunningCopy({"/opt/voq/VOQVR"}, true));
+    TellOfMissingProgramMutex();
+    EXPECT_TRUE(asker.questions().isEmpty());
+}
+
+// Where no mutex can be had, the process list picks the copy that stays: the
+// oldest (by the tick it started at, then the lower process number). Copies
+// started together agree on it, at both counts; a copy started between the
+// two counts is younger and never sends this one away (counting it would have
+// made both go).
+TEST(StartupPreparations, WithoutAMutexTheOldestCopyStays)
+{
+    const QByteArray exe = ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8());
+    const qint64 self = 4000;
+    const struct
+    {
+        const char *label;
+        qint64 selfStart;
+        QList<QPair<qint64, qint64>> others;  // pid, start tick
+        bool leaves;
+    } cases[] = {
+        {"alone", 500, {}, false},
+        {"another started earlier", 500, {{5000, 499}}, true},
+        {"another started later", 500, {{3000, 501}}, false},
+        {"the same tick, this one numbered lower", 500, {{5000, 500}}, false},
+        {"the same tick, the other numbered lower", 500, {{3000, 500}}, true},
+        {"two others, both later", 500, {{5000, 600}, {5001, 700}}, false},
+        {"two others, one earlier", 500, {{5000, 600}, {3000, 100}}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeProcessTable table;
+        table.SetCurrentPid(self);
+        table.Add(self, exe, c.selfStart);
+        for (const auto &other : c.others)
+            table.Add(other.first, exe, other.second);
+        UsePreparationTable use(&table);
+        FakeNamedMutex none;
+        none.SetUnavailable(true);
+        UseMutex useMutex(&none);
+        EXPECT_EQ(ForwardToRunningCopy({"/opt/voq/x", "/autoStart"}, true), c.leaves);
+        EXPECT_EQ(SecondCountFindsRunningCopy(true), c.leaves);
+        if (c.leaves)
+            continue;
+        // A copy started since, at a later tick, leaves by itself.
+        table.Add(6000, exe, c.selfStart + 1000);
+        EXPECT_FALSE(SecondCountFindsRunningCopy(true));
+    }
 }
 
 TEST(StartupPreparations, SecondCountAtLogOnLeavesSilently)

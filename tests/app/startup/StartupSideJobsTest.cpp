@@ -12,6 +12,7 @@
 #include "support/SimServer.h"
 #include "support/TempHome.h"
 #include "tests/app/startup/StartupTestSupport.h"
+#include "support/ProgramLog.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,7 @@ TEST(StartupSideJobs, CompanionStartsOnlyWhenItIsNotRunning)
         TableInstalled installed(&table);
         EXPECT_EQ(StartCompanionProgram(), 0);
     }
+    FlushProgramLog();
     EXPECT_FALSE(ReadFile(log).contains("StartCompanionProgram"));
 
     // Not running: the program folder's companion is started. The updater

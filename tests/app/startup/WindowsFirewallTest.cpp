@@ -6,6 +6,7 @@
 #include "app/startup/WindowsFirewall.h"
 #include "platform/FirewallPolicy.h"
 #include "support/TempHome.h"
+#include "support/ProgramLog.h"
 
 #include <QFile>
 
@@ -76,6 +77,7 @@ TEST(WindowsFirewall, LoggingPolicyChangesNothingAndSaysSo)
     EXPECT_FALSE(policy.AddAuthorizedApplication("/opt/voq/VOQVR", "VOQVR")) << "no profile yet";
     EXPECT_TRUE(policy.OpenCurrentProfile());
     EXPECT_TRUE(policy.AddAuthorizedApplication("/opt/voq/VOQVR", "VOQVR"));
+    FlushProgramLog();
     QFile log(UserDataDir + "LOG_TEXT/test_log.pk");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("/opt/voq/VOQVR (VOQVR) noted; the system firewall is left as it is"));

@@ -10,6 +10,7 @@
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
 #include "support/PrivateKeyring.h"
+#include "support/ProgramLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,6 +156,7 @@ protected:
 
     QString Log() const
     {
+        FlushProgramLog();
         QFile file(DataDir() + "LOG_TEXT/test_log.pk");
         return file.open(QIODevice::ReadOnly) ? GbkToQString(file.readAll().toStdString()) : QString();
     }

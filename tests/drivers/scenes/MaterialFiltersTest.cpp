@@ -11,6 +11,7 @@
 #include "store/LocalStoreDataDriver.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
+#include "support/ProgramLog.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,7 @@ TEST_F(MaterialFilters, AMemberOfAnotherTypeFailsItsStepOnly)
         driver = std::make_unique<Voq_VR_DataDriver>();
         Sim().clearFaults();
         Sim().addFault(Rest(c.path), BodyFault(c.body));
+        FlushProgramLog();
         QFile::remove(UserDataDir + "LOG_TEXT/test_log.pk");
         EXPECT_TRUE(driver->ApiGetMaterialFilters());  // the other step succeeded
         EXPECT_EQ(FilterText(c.key), "");
@@ -209,6 +211,7 @@ TEST_F(MaterialFilters, TheCategoryTree)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
+        FlushProgramLog();
         QFile::remove(UserDataDir + "LOG_TEXT/test_log.pk");
         driver = std::make_unique<Voq_VR_DataDriver>();
         SetCategories(c.list);

@@ -6,6 +6,7 @@
 #include "drivers/scenes/ScenesTestSupport.h"
 #include "platform/MachineIdentity.h"
 #include "shell/UiDriverManager.h"
+#include "support/ProgramLog.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ TEST_F(SceneFilters, CodeOfARefusalReachesTheLog)
     } cases[] = {{"7", "code=7"}, {"\"7\"", "code=7"}, {"\"x\"", "code=0"}, {nullptr, "code=0"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.member ? c.member : "missing");
+        FlushProgramLog();
         QFile::remove(UserDataDir + "LOG_TEXT/test_log.pk");
         std::string reply = "{\"success\": false, \"errMsg\": \"维护中\"";
         if (c.member)
@@ -112,6 +114,7 @@ TEST_F(SceneFilters, EmptyRepliesAreTriedThreeTimesAndTheBrandsFollowAnyway)
         driver = std::make_unique<Voq_VR_DataDriver>();
         Sim().clearRequests();
         Sim().clearFaults();
+        FlushProgramLog();
         QFile::remove(UserDataDir + "LOG_TEXT/test_log.pk");
         if (c.emptyPosts)
             EmptyReplies(Room("room/sceneParams"), c.emptyPosts);

@@ -5,6 +5,7 @@
 #include "support/SevenZipRunner.h"
 #include "support/TestFiles.h"
 #include "support/WatchedSevenZip.h"
+#include "support/ProgramLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +103,11 @@ protected:
         WriteBytes(folder + "/.settings", "dot-file");
     }
 
-    QByteArray LogBytes() const { return ReadBytes(UserDataDir + "LOG_TEXT/test_log.pk"); }
+    QByteArray LogBytes() const
+    {
+        FlushProgramLog();
+        return ReadBytes(UserDataDir + "LOG_TEXT/test_log.pk");
+    }
 
     QString work;
     QString sevenZip;

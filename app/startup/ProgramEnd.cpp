@@ -1,0 +1,86 @@
+#include "app/startup/ProgramEnd.h"
+
+#include "app/FileLogger.h"
+#include "platform/EndSignals.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+namespace ProgramEnd {
+
+namespace {
+
+struct State
+{
+    QPointer<EndSignals> watcher;
+    std::function<void()> end;
+    bool waitForMainLoop = false;
+    bool mainLoopRuns = false;
+    int pending = 0;  // a signal that came before the main loop
+    bool ending = false;
+};
+
+State &Current()
+{
+    static State state;
+    return state;
+}
+
+void End(int signalNumber)
+{
+    State &state = Current();
+    state.ending = true;
+    LogInfo("ProgramEnd: " + EndSignals::Name(signalNumber) + ": the program ends as on 退出");
+    if (state.end)
+        state.end();
+}
+
+void OnSignal(int signalNumber)
+{
+    State &state = Current();
+    if (state.ending || state.pending) {
+        LogInfo("ProgramEnd: " + EndSignals::Name(signalNumber) + " while the program's end is on its way");
+        return;
+    }
+    if (state.waitForMainLoop && !state.mainLoopRuns) {
+        state.pending = signalNumber;
+        LogInfo("ProgramEnd: " + EndSignals::Name(signalNumber)
+                + " during start-up: the program ends once its event loop runs");
+        return;
+    }
+    End(signalNumber);
+}
+
+} // namespace
+
+void EndOnSignals(std::function<void()> end, bool mainLoopLater)
+{
+    State &state = Current();
+    state.end = std::move(end);
+    state.waitForMainLoop = mainLoopLater;
+    if (state.watcher)
+        return;
+    state.watcher = new EndSignals(QCoreApplication::instance());
+    QObject::connect(state.watcher, &EndSignals::Received, state.watcher, &OnSignal);
+    QStringList names;
+    for (int signalNumber : state.watcher->Handled())
+        names << EndSignals::Name(signalNumber);
+    if (names.size() < 3)
+        LogInfo("ProgramEnd: the program ends as on 退出 on " + (names.isEmpty() ? QStringLiteral("no signal") : names.join(", "))
+                + "; a signal ignored when it started stays ignored");
+}
+
+void MainLoopRuns()
+{
+    // The first turn of the loop that starts next: the main one.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        State &state = Current();
+        state.mainLoopRuns = true;
+        if (state.pending && !state.ending)
+            End(state.pending);
+    });
+}
+
+} // namespace ProgramEnd

@@ -1,0 +1,277 @@
+// The program's end as seen from outside: a small program
+// (support/program/ProgramEndChild.cpp) logs, crashes or waits for an end
+// signal, and the test looks at its exit and at what its log holds. With the
+// benchmarks' slow disk, every open of the log file takes half a second, so
+// the log's writing thread is still at its first open when the program ends:
+// only the end's (or the crash's) wait for it brings the lines into the file.
+
+#include "app/helpers/ThisStringCommon.h"
+
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+struct ChildRun
+{
+    bool ended = false;  // on its own, within the bound
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+    QString output;
+    QMap<QString, QString> values;  // its "result key=value" lines
+};
+
+// The signals of /proc/<pid>/status's mask line `field` (SigCgt, SigIgn).
+bool SignalInMask(qint64 pid, const char *field, int signalNumber)
+{
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (!line.startsWith(QByteArray(field) + ":"))
+            continue;
+        bool ok = false;
+        const qulonglong mask = line.mid(int(qstrlen(field)) + 1).trimmed().toULongLong(&ok, 16);
+        return ok && (mask & (1ULL << (signalNumber - 1))) != 0;
+    }
+    return false;
+}
+
+class ProgramEnd : public ::testing::Test
+{
+protected:
+    QProcessEnvironment Environment(bool slowLog) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        if (slowLog) {
+#ifdef VOQ_SLOW_DISK_LIBRARY
+            env.insert("LD_PRELOAD", VOQ_SLOW_DISK_LIBRARY);
+            env.insert("VOQ_SLOW_DISK_MS", "500");
+            env.insert("VOQ_SLOW_DISK_CALLS", "open");
+            env.insert("VOQ_SLOW_DISK_UNDER", LogDir() + "/test_log.pk");
+#endif
+        }
+        return env;
+    }
+
+    void Start(QProcess &child, const QStringList &args, bool slowLog = false) const
+    {
+        child.setProcessEnvironment(Environment(slowLog));
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(VOQ_PROGRAM_END_CHILD, args);
+    }
+
+    static ChildRun Finish(QProcess &child)
+    {
+        ChildRun run;
+        run.ended = child.waitForFinished(90000);
+        if (!run.ended) {
+            child.kill();
+            child.waitForFinished(5000);
+        }
+        run.status = child.exitStatus();
+        run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+        run.output = QString::fromUtf8(child.readAll());
+        for (const QString &line : run.output.split('\n')) {
+            if (line.startsWith("result "))
+                run.values.insert(line.mid(7).section('=', 0, 0), line.section('=', 1));
+        }
+        return run;
+    }
+
+    ChildRun Run(const QStringList &args, bool slowLog = false) const
+    {
+        QProcess child;
+        Start(child, args, slowLog);
+        EXPECT_TRUE(child.waitForStarted(30000));
+        return Finish(child);
+    }
+
+    // Reads the child's output until `line` is in it; what was read is kept.
+    static bool WaitForLine(QProcess &child, const QByteArray &line, QByteArray *read)
+    {
+        while (!read->contains(line)) {
+            if (child.state() != QProcess::Running && child.bytesAvailable() == 0)
+                return false;
+            if (child.bytesAvailable() == 0 && !child.waitForReadyRead(60000))
+                return false;
+            *read += child.readAll();
+        }
+        return true;
+    }
+
+    QString LogDir() const { return home.path() + "/VOQVR_Data/LOG_TEXT"; }
+    QString Log() const
+    {
+        QFile file(LogDir() + "/test_log.pk");
+        return file.open(QIODevice::ReadOnly) ? GbkToQString(file.readAll().toStdString()) : QString();
+    }
+    static bool SlowDiskBuilt()
+    {
+#ifdef VOQ_SLOW_DISK_LIBRARY
+        return true;
+#else
+        return false;
+#endif
+    }
+
+    QTemporaryDir home;
+};
+
+// Every line logged before the end is in the file after it, each thread's in
+// its own order, however slow the log's disk is.
+TEST_F(ProgramEnd, EverythingLoggedBeforeTheEndIsInTheFile)
+{
+    const struct
+    {
+        const char *what;
+        bool slow;
+    } cases[] = {{"an ordinary disk", false}, {"every open of the log folder slow", true}};
+    const int kThreads = 4;
+    const int kLines = 300;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.slow && !SlowDiskBuilt()) {
+            std::printf("the slow disk is not built here: case \"%s\" left out\n", c.what);
+            continue;
+        }
+        QFile::remove(LogDir() + "/test_log.pk");
+        const ChildRun run = Run({"lines", QString::number(kLines), QString::number(kThreads)}, c.slow);
+        ASSERT_TRUE(run.ended) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.values.value("logged"), QString::number(kThreads * kLines));
+        const QStringList lines = Log().split("\r\n", Qt::SkipEmptyParts);
+        const QRegularExpression entry("^\\[Info\\]line ([0-9]+) ([0-9]+)$");
+        QMap<int, int> next;
+        int count = 0;
+        for (const QString &line : lines) {
+            const QRegularExpressionMatch m = entry.match(line);
+            if (!m.hasMatch())
+                continue;
+            ++count;
+            const int thread = m.captured(1).toInt();
+            EXPECT_EQ(m.captured(2).toInt(), next.value(thread, 0)) << line.toStdString();
+            next[thread] = m.captured(2).toInt() + 1;
+        }
+        EXPECT_EQ(count, kThreads * kLines);
+        // And their echoes on the console, all of them.
+        EXPECT_EQ(run.output.count("#####@[Info]line "), kThreads * kLines);
+    }
+}
+
+// A crash report comes after what was logged before the crash is in the log.
+TEST_F(ProgramEnd, LinesLoggedJustBeforeACrashReportAreThere)
+{
+    const struct
+    {
+        const char *how;
+        bool slow;
+    } cases[] = {{"abort", false}, {"segv", false}, {"abort", true}, {"segv", true}};
+    const int kLines = 40;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.how) + (c.slow ? ", slow log disk" : ""));
+        if (c.slow && !SlowDiskBuilt())
+            continue;
+        QDir(LogDir()).removeRecursively();
+        const ChildRun run = Run({"crash", QString::number(kLines), c.how}, c.slow);
+        ASSERT_TRUE(run.ended) << run.output.toStdString();
+        EXPECT_EQ(run.status, QProcess::CrashExit);
+        EXPECT_EQ(QDir(LogDir()).entryList({"*.dmp"}, QDir::Files).size(), 1);
+        const QString log = Log();
+        for (int i = 0; i < kLines; ++i)
+            EXPECT_TRUE(log.contains(QString("[Info]before the crash %1\r\n").arg(i))) << i << "\n" << log.toStdString();
+    }
+}
+
+// SIGTERM, SIGHUP and SIGINT end the program with status 0 through its own
+// end: its aboutToQuit handlers run, and what it logged there is in the log.
+TEST_F(ProgramEnd, EndSignalsEndTheProgramThroughItsEnd)
+{
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        QFile::remove(LogDir() + "/test_log.pk");
+        QProcess child;
+        Start(child, {"signals"});
+        ASSERT_TRUE(child.waitForStarted(30000));
+        QByteArray read;
+        ASSERT_TRUE(WaitForLine(child, "result ready=yes", &read)) << read.constData();
+        EXPECT_TRUE(SignalInMask(child.processId(), "SigCgt", signalNumber));
+        ASSERT_EQ(::kill(pid_t(child.processId()), signalNumber), 0);
+        ChildRun run = Finish(child);
+        run.output.prepend(QString::fromUtf8(read));
+        ASSERT_TRUE(run.ended) << run.output.toStdString();
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("result end=ran")) << run.output.toStdString();
+        const QString name = signalNumber == SIGTERM ? "SIGTERM" : signalNumber == SIGHUP ? "SIGHUP" : "SIGINT";
+        const QString log = Log();
+        EXPECT_TRUE(log.contains("[Info]ProgramEnd: " + name + QString::fromUtf8(": the program ends as on 退出\r\n")))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains("[Info]ProgramEndChild: aboutToQuit ran\r\n")) << log.toStdString();
+    }
+}
+
+// A signal that comes while start-up runs a local loop (a box, a synchronous
+// request) does not end that loop alone, after which the program would run on
+// for good: the program ends once its main loop runs.
+TEST_F(ProgramEnd, ASignalDuringStartUpEndsTheProgramOnceItsLoopRuns)
+{
+    const ChildRun run = Run({"early-signal"});
+    ASSERT_TRUE(run.ended) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(run.values.value("start-up loop"), "ended");
+    EXPECT_EQ(run.values.value("end"), "ran");
+    const QString log = Log();
+    EXPECT_TRUE(log.contains("[Info]ProgramEnd: SIGTERM during start-up: the program ends once its event loop runs"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QString::fromUtf8("[Info]ProgramEnd: SIGTERM: the program ends as on 退出")))
+        << log.toStdString();
+}
+
+// Started with SIGINT ignored (a job in the background of a shell), the
+// program leaves it ignored: a SIGINT changes nothing, and the SIGTERM after
+// it is the one that ends the program.
+TEST_F(ProgramEnd, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    QProcess child;
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction before = {};
+    ASSERT_EQ(::sigaction(SIGINT, &ignore, &before), 0);
+    Start(child, {"signals"});
+    const bool started = child.waitForStarted(30000);
+    ::sigaction(SIGINT, &before, nullptr);
+    ASSERT_TRUE(started);
+    QByteArray read;
+    ASSERT_TRUE(WaitForLine(child, "result ready=yes", &read)) << read.constData();
+    EXPECT_TRUE(SignalInMask(child.processId(), "SigIgn", SIGINT));
+    EXPECT_FALSE(SignalInMask(child.processId(), "SigCgt", SIGINT));
+    EXPECT_TRUE(SignalInMask(child.processId(), "SigCgt", SIGTERM));
+    EXPECT_TRUE(SignalInMask(child.processId(), "SigCgt", SIGHUP));
+    ASSERT_EQ(::kill(pid_t(child.processId()), SIGINT), 0);
+    ASSERT_EQ(::kill(pid_t(child.processId()), SIGTERM), 0);
+    ChildRun run = Finish(child);
+    run.output.prepend(QString::fromUtf8(read));
+    ASSERT_TRUE(run.ended) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QString log = Log();
+    EXPECT_TRUE(log.contains(QString::fromUtf8("[Info]ProgramEnd: SIGTERM: the program ends as on 退出")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("ProgramEnd: SIGINT")) << log.toStdString();
+    EXPECT_TRUE(log.contains(QString::fromUtf8("[Info]ProgramEnd: the program ends as on 退出 on SIGTERM, SIGHUP; a "
+                                               "signal ignored when it started stays ignored")))
+        << log.toStdString();
+}
+
+} // namespace

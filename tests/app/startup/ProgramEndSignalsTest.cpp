@@ -1,0 +1,102 @@
+// The program itself, started as a person starts it, ended by the signals a
+// log-out, a service manager or a closed terminal sends: it ends through the
+// tray's quit (the main window's Qclose), with status 0, and its log says so.
+// Started with SIGINT ignored (a job in the background), it leaves SIGINT
+// ignored.
+
+#include "app/helpers/ThisStringCommon.h"
+#include "platform-sim/UpdateRoutes.h"
+#include "support/SimServer.h"
+#include "tests/app/startup/StartupTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+using namespace startuptest;
+
+namespace {
+
+// Whether the signal is in /proc/<pid>/status's mask line `field` (SigCgt:
+// caught, SigIgn: ignored).
+bool SignalInMask(qint64 pid, const char *field, int signalNumber)
+{
+    const QByteArray status = ReadFile(QString("/proc/%1/status").arg(pid));
+    for (const QByteArray &line : status.split('\n')) {
+        if (!line.startsWith(QByteArray(field) + ":"))
+            continue;
+        bool ok = false;
+        const qulonglong mask = line.mid(int(qstrlen(field)) + 1).trimmed().toULongLong(&ok, 16);
+        return ok && (mask & (1ULL << (signalNumber - 1))) != 0;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(ProgramEndSignals, TheProgramEndsAsOnItsTrayQuit)
+{
+    SimServer server;
+    ASSERT_TRUE(server.isRunning());
+    sim::publishUpdate(server.sim(), 1, 1, 7, 6, 0, 0, "same");
+    ProgramRun run;
+    ASSERT_TRUE(run.Prepare(server.origin()));
+    const struct
+    {
+        const char *name;
+        QList<int> sent;  // in this order
+        bool intIgnored;   // SIGINT ignored when the program starts
+        QString ender;
+    } cases[] = {
+        {"SIGTERM", {SIGTERM}, false, "SIGTERM"},
+        {"SIGHUP", {SIGHUP}, false, "SIGHUP"},
+        {"SIGINT", {SIGINT}, false, "SIGINT"},
+        {"SIGINT ignored at the start, then SIGTERM", {SIGINT, SIGTERM}, true, "SIGTERM"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(run.Data() + "LOG_TEXT/test_log.pk");
+        QProcess program;
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        struct sigaction before = {};
+        if (c.intIgnored) {
+            ASSERT_EQ(::sigaction(SIGINT, &ignore, &before), 0);
+        }
+        run.Start(program);
+        const bool started = program.waitForStarted();
+        if (c.intIgnored)
+            ::sigaction(SIGINT, &before, nullptr);
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(run.WaitUntilListening(program)) << "the program did not start";
+        for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+            const bool caught = !(c.intIgnored && signalNumber == SIGINT);
+            EXPECT_EQ(SignalInMask(program.processId(), "SigCgt", signalNumber), caught) << signalNumber;
+            EXPECT_EQ(SignalInMask(program.processId(), "SigIgn", signalNumber), !caught) << signalNumber;
+        }
+        for (int signalNumber : c.sent)
+            ASSERT_EQ(::kill(pid_t(program.processId()), signalNumber), 0);
+        const bool ended = program.waitForFinished(60000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << "the program did not end";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        const QString log = GbkToQString(ReadFile(run.Data() + "LOG_TEXT/test_log.pk").toStdString());
+        EXPECT_TRUE(log.contains("[Info]ProgramEnd: " + c.ender + QString::fromUtf8(": the program ends as on 退出\r\n")))
+            << log.toStdString();
+        // The tray's own quit ran.
+        const int quit = log.indexOf("[Info]MainWindow::Qclose\r\n");
+        EXPECT_GT(quit, log.indexOf("[Info]ProgramEnd: " + c.ender)) << log.toStdString();
+        if (c.intIgnored) {
+            EXPECT_FALSE(log.contains("ProgramEnd: SIGINT")) << log.toStdString();
+        }
+    }
+}
