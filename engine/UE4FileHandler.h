@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/archives/InstallFailure.h"
+#include "data/records/InstallFailure.h"
 
 #include <QObject>
 #include <QString>

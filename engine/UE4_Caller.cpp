@@ -22,7 +22,7 @@
 #include "engine/UE4FileHandler.h"
 #include "engine/VRFrandle_Caller.h"
 #include "platform/ProcessStarter.h"
-#include "platform/archives/InstallFailure.h"
+#include "data/records/InstallFailure.h"
 
 #include <QDateTime>
 #include <QDebug>

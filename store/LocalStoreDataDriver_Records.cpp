@@ -7,7 +7,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login2_DataDriver.h"
-#include "platform/archives/InstallFailure.h"
+#include "data/records/InstallFailure.h"
 #include "store/LikePattern.h"
 
 #include <QDateTime>

@@ -5,7 +5,7 @@
 #include "data/transfers/paths/ScenePackagePaths.h"
 #include "data/transfers/paths/TransferPaths.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
-#include "platform/archives/InstallFailure.h"
+#include "data/records/InstallFailure.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "engine/UE4_Caller.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/RuntimeState.h"
-#include "platform/archives/InstallFailure.h"
+#include "data/records/InstallFailure.h"
 #include "platform/archives/SevenZipProgram.h"
 #include "shell/SignedInHubTest.h"
 #include "store/LocalStoreDataDriver.h"

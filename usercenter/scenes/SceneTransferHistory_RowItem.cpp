@@ -7,7 +7,7 @@
 #include "drivers/transfers/ScenePackageFiles.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "engine/UE4_Caller.h"
-#include "platform/archives/InstallFailure.h"
+#include "data/records/InstallFailure.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/PictureCacheFile.h"

@@ -5,7 +5,7 @@
 #include "data/records/TransferDataModel.h"
 #include "drivers/transfers/ScenePackageFiles.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
-#include "platform/archives/InstallFailure.h"
+#include "data/records/InstallFailure.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
 #include "support/QStringPrinter.h"

@@ -6,7 +6,7 @@
 #include "app/ServerConfig.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "engine/UE4_Caller.h"
-#include "platform/archives/InstallFailure.h"
+#include "data/records/InstallFailure.h"
 #include "support/QStringPrinter.h"
 #include "support/ScenePackageBuilder.h"
 #include "support/TestFiles.h"

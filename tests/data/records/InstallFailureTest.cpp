@@ -1,7 +1,7 @@
 // Why a scene package could not be installed, read from what the 7-Zip
 // program wrote (texts as the real program writes them) and from a file's
 // errno, and the stored form of the cause.
-#include "platform/archives/InstallFailure.h"
+#include "data/records/InstallFailure.h"
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/archives/InstallFailure.h"
+#include "data/records/InstallFailure.h"
 
 #include <QRegularExpression>
 
