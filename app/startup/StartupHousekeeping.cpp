@@ -245,7 +245,11 @@ bool TrimLogFile(const QString &path)
     log.close();
     if (tail.size() != kTrimLogKeep)
         return true;
-    const QFile::Permissions permissions = info.permissions();
+    // The logs are the user's alone: the cut keeps no right of the group's or
+    // others' (a log moved from an older version's folder may have had them,
+    // and the data folder's files are made private meanwhile).
+    const QFile::Permissions permissions =
+        info.permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     QSaveFile cut(path);
     // Unbuffered: a buffered save file can take a short write (a full disk)
     // for success at commit and put a cut log in place of the whole one.

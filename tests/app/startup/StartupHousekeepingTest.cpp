@@ -211,7 +211,9 @@ TEST(TrimLogFile, KeepsTheLast5120BytesFromTheSizeEdgeOn)
         const QString path = home.path() + QString("/log_%1.pk").arg(c.size);
         const QByteArray bytes = Pattern(c.size);
         ASSERT_TRUE(WriteFile(path, bytes));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        // Open to others, as a log moved from an older version's folder can
+        // be: the cut is the user's alone.
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         EXPECT_TRUE(TrimLogFile(path)) << c.size;
         const QByteArray after = ReadFile(path);
         if (c.cut) {

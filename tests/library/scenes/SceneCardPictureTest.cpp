@@ -54,6 +54,14 @@ TEST_F(SceneGridTest, ACutOrUnreadableCachedPictureIsFetchedAgain)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        // A killed run leaves no picture decoded in memory: a decode of the
+        // last download that no card took yet (the card may have shown the
+        // picture before its download's own decode ended) goes to the card of
+        // one more reload first.
+        ASSERT_TRUE(Load([&] { grid->Reload(); }));
+        card = Card(41);
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(WaitUntil([&] { return !card->HasPictureDownloader() && Shows(card); }));
         ASSERT_TRUE(WriteAll(path, c.left));
         card->Picture()->clear();
         const size_t before = server->sim().requestsTo(serverPath).size();
