@@ -19,8 +19,8 @@
 //
 // A bridge creates one handler per finished download, as its Qt child; the
 // handler reports exactly once with Signal_FinishSceneInstall: at once for an
-// installed package or a ".pak", once the 7-Zip program has ended for an
-// archive. A failed unpacking leaves no ".pak" of the scene behind, so the
+// installed package, once a pool worker has moved it for a ".pak", once the
+// 7-Zip program has ended for an archive. A failed unpacking leaves no ".pak" of the scene behind, so the
 // scene does not count as installed, and GetFailure says why.
 class UE4FileHandler : public QObject
 {
@@ -39,8 +39,9 @@ public:
     bool RestoreArchiveSignature(const QString &filePath);
     // Starts unpacking the archive into the scene folder.
     void ExtractScenePackage(const QString &filePath);
-    // Moves the downloaded ".pak" of the address into the scene folder; a
-    // failed move keeps the downloaded file and reports failure.
+    // Moves the downloaded ".pak" of the address into the scene folder on a
+    // pool thread and reports when it has; a failed move keeps the
+    // downloaded file and reports failure.
     void CopyPakPackage(const QString &url);
 
     int GetSceneId() const { return m_sceneId; }

@@ -18,6 +18,9 @@
 #include "support/ScenePackageBuilder.h"
 #include "support/SevenZipRunner.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
+
+#include "data/transfers/TransferTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -151,10 +154,10 @@ TEST_F(InstallTest, PackagesOfEveryKind)
     } rows[] = {
         {"a player package", "scene_5.pak",
          [](const QString &f) { ASSERT_TRUE(ScenePackageBuilder::WritePak(f.toStdString(), "pak bytes")); }, true,
-         Cause::None, true, {"scene_5.pak"}, false, "pak bytes"},
+         Cause::None, false, {"scene_5.pak"}, false, "pak bytes"},
         {"a player package in capitals is copied, not unpacked", "scene_6.PAK",
          [](const QString &f) { ASSERT_TRUE(ScenePackageBuilder::WritePak(f.toStdString(), "PAK bytes")); }, true,
-         Cause::None, true, {"scene_6.PAK"}, false, "PAK bytes"},
+         Cause::None, false, {"scene_6.PAK"}, false, "PAK bytes"},
         {"a good archive package", "scene_7_v1.voqvr",
          [this](const QString &f) {
              std::string error;
@@ -281,9 +284,33 @@ TEST_F(InstallTest, AFailedPlayerPackageCopyKeepsTheDownloadAndFails)
     ASSERT_TRUE(QDir().mkpath(sceneDir + "scene_4.pak/inside"));
     bool atOnce = false;
     EXPECT_EQ(Install(4, "http://127.0.0.1/scene_4.pak", &atOnce), (QList<QPair<int, bool>>{qMakePair(4, false)}));
-    EXPECT_TRUE(atOnce);
+    EXPECT_FALSE(atOnce);
     EXPECT_EQ(ReadBytes(root + "scene_4.pak"), QByteArray("four"));
     EXPECT_FALSE(IsScenePackageInstalled("http://127.0.0.1/scene_4.pak"));
+}
+
+// The player package is moved into the scene folder by a pool thread, held
+// here: the install's start returns with the package where it was, and the
+// report follows once it has moved.
+TEST_F(InstallTest, APlayerPackageIsMovedOnAPoolThread)
+{
+    const QString url = "http://127.0.0.1/static/scenes/scene_23.pak";
+    ASSERT_TRUE(ScenePackageBuilder::WritePak((root + "scene_23.pak").toStdString(), "twenty-three"));
+    RecordOwnScenePackage(23, "scene_23.pak");
+    InstallOwner owner;
+    auto *handler = new UE4FileHandler(&owner, 23);
+    {
+        transfertest::PoolHold hold;
+        handler->InstallScenePackage(url);
+        transfertest::Spin(30);
+        EXPECT_EQ(ReadBytes(root + "scene_23.pak"), QByteArray("twenty-three"));
+        EXPECT_FALSE(QFileInfo::exists(sceneDir + "scene_23.pak"));
+        EXPECT_TRUE(owner.reports.isEmpty());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !owner.reports.isEmpty(); }, kRunBoundMs));
+    EXPECT_EQ(owner.reports, (QList<QPair<int, bool>>{qMakePair(23, true)}));
+    EXPECT_EQ(ReadBytes(sceneDir + "scene_23.pak"), QByteArray("twenty-three"));
+    EXPECT_FALSE(QFileInfo::exists(root + "scene_23.pak"));
 }
 
 TEST_F(InstallTest, AddressesThatNameNoFileAreRefused)
