@@ -15,6 +15,7 @@
 #include "data/session/UiHub.h"
 #include "data/transfers/paths/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "engine/LocalEngineCopy.h"
 #include "engine/PlayerEnvelope.h"
 #include "engine/PlayerReadiness.h"
 #include "engine/ProcessCheckHelper.h"
@@ -85,6 +86,11 @@ UE4_Caller::UE4_Caller()
     connect(MMSCMibSingleton<Voq_VR_DataDriver>::instance(), &Voq_VR_DataDriver::signal_user_mat_changed, this,
             &UE4_Caller::Slot_RequestUE4ToReLoadUserMat, Qt::QueuedConnection);
     BindListenPort();
+    m_engineCopy = new LocalEngineCopy(this);
+    connect(m_engineCopy, &LocalEngineCopy::Signal_CopyStarted, this, [this] {
+        if (m_openAfterEngineCopy)
+            TellOpeningWaits();
+    });
 }
 
 UE4_Caller::~UE4_Caller()
@@ -461,6 +467,24 @@ bool UE4_Caller::InstallDownloadedPackage(int sceneId)
 void UE4_Caller::StartInstall(int sceneId, const QString &url)
 {
     installingScenes[sceneId] = url;
+    // The package goes into the engine's scene folder once the engine copy
+    // there has ended; the scene counts as installing meanwhile.
+    if (m_engineCopy->IsRunning()) {
+        if (!m_installsAfterEngineCopy.contains(sceneId)) {
+            m_installsAfterEngineCopy.insert(sceneId);
+            m_engineCopy->WhenReady(this, [this, sceneId] {
+                m_installsAfterEngineCopy.remove(sceneId);
+                if (installingScenes.contains(sceneId))
+                    StartInstallNow(sceneId, installingScenes.value(sceneId));
+            });
+        }
+        return;
+    }
+    StartInstallNow(sceneId, url);
+}
+
+void UE4_Caller::StartInstallNow(int sceneId, const QString &url)
+{
     auto *handler = new UE4FileHandler(this, sceneId);
     handler->InstallScenePackage(url);
 }

@@ -7,11 +7,13 @@
 
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <json/value.h>
 
 class InstallFailure;
+class LocalEngineCopy;
 
 #include <functional>
 #include <memory>
@@ -167,6 +169,11 @@ public:
     int GetSceneMatDownloadProgress(QString configRef, int &present, int &total, Json::Value &firstMissing);
 
     bool IsSceneInstalling(int sceneId) const { return installingScenes.contains(sceneId); }
+    // The copy of the player into the download folder after each sign-in
+    // (UpdateEngineToLocal). While it runs, an opening waits for its end
+    // (only the one asked last, told with a notice once the copy is known
+    // to run), and so does an install: the scene counts as installing.
+    LocalEngineCopy *EngineCopy() const { return m_engineCopy; }
     // Installs the scene's downloaded package (its address from the cached
     // scene) and nothing else: no configuration download, no request at all;
     // the end arrives at Slot_SceneFinishedInstall. False when the scene has
@@ -264,8 +271,14 @@ private:
     // Plan configurations: the download of a scene's configuration, the
     // configuration downloaders' ends, the start of a scene's file downloads.
     void StartPlanConfigDownload(int sceneId, const Json::Value &scene);
-    // A handler of its own installs the package of the address.
+    // A handler of its own installs the package of the address, once the
+    // engine copy has ended.
     void StartInstall(int sceneId, const QString &url);
+    void StartInstallNow(int sceneId, const QString &url);
+    // While the engine copy runs: keeps open (replacing an opening that
+    // waits) for the copy's end and returns true; false when none runs.
+    bool OpenAfterEngineCopy(std::function<void()> open);
+    void TellOpeningWaits();
     void FinishInstall(int sceneId, bool ok, const InstallFailure &failure);
     UtilityLoopDownloader *ConfigDownloader(UtilityLoopDownloader *&member, bool standard);
     void OnConfigDownloadEnded(UtilityLoopDownloader *downloader, int sceneId, bool ok);
@@ -274,6 +287,9 @@ private:
     // The sockets, the ports, the player's state, the outbox (CMD 6) and the trust.
     std::unique_ptr<PlayerChannel> channel;
     QMap<int, QString> installingScenes;
+    LocalEngineCopy *m_engineCopy = nullptr;
+    std::function<void()> m_openAfterEngineCopy;
+    QSet<int> m_installsAfterEngineCopy;
     UtilityLoopDownloader *frConfigDownloader = nullptr;
     UtilityLoopDownloader *nbConfigDownloader = nullptr;
     int outboxTickMs = kOutboxTickMs;
