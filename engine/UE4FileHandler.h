@@ -125,9 +125,10 @@ void CheckAndUpdateUE4Engine();
 void UpdateEngineToLocal();
 // Deletes the downloaded ".voqvr" packages that a finished or removed download
 // record (of any user) names as the program's own and that no unfinished scene
-// download (running, failed or paused) still writes; a file no record names is
-// the user's and stays, and so does a link. Nothing when the records cannot be
-// read. Returns at once: workers list the folder, read the records and remove
+// download (running, failed or paused) still writes and no install of the
+// bridge reads (installs asked meanwhile wait for the end); a file no record
+// names is the user's and stays, and so does a link. Nothing when the records
+// cannot be read. Returns at once: workers list the folder, read the records and remove
 // the files; the records forget each removed file once it is gone (on the GUI
 // thread), and ended runs there after that, unless the bridge is gone.
 void DeleteUnusedScenePackages(std::function<void()> ended = nullptr);

@@ -180,6 +180,17 @@ bool UnusedPackageNames(const QList<QPair<TransferDataModel, QString>> &records,
     return true;
 }
 
+// A finished download's package stays while its scene installs (or waits
+// to): the install reads it.
+bool NamesAnInstallingScene(const QList<TransferDataModel> &records, const UE4_Caller *bridge)
+{
+    for (const TransferDataModel &record : records) {
+        if (bridge->IsSceneInstalling(record.Get_Id()))
+            return true;
+    }
+    return false;
+}
+
 // The records that named the removed files name them no more, so a file of
 // that name found later is not taken for the program's.
 void ForgetRemovedPackages(const QString &root, const QStringList &removed,
@@ -247,7 +258,11 @@ void DeleteUnusedScenePackages(std::function<void()> ended)
     const QString root = UiHub::Instance()->GetModelDownloadDir();
     // Tied to the bridge: what is left to do when it is gone is dropped.
     UE4_Caller *context = MMSCMibSingleton<UE4_Caller>::instance();
-    const auto end = [ended] {
+    // Installs asked meanwhile wait for the end: the packages chosen stay
+    // the ones no install reads.
+    context->BeginPackageCleanUp();
+    const auto end = [context, ended] {
+        context->EndPackageCleanUp();
         if (ended)
             ended();
     };
@@ -278,7 +293,7 @@ void DeleteUnusedScenePackages(std::function<void()> ended)
                 }
                 PackagesOnDisk chosen;
                 for (const PackageOnDisk &package : found) {
-                    if (unused.contains(package.name))
+                    if (unused.contains(package.name) && !NamesAnInstallingScene(unused.values(package.name), context))
                         chosen.append(package);
                 }
                 if (chosen.isEmpty()) {

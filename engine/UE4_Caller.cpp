@@ -468,19 +468,45 @@ void UE4_Caller::StartInstall(int sceneId, const QString &url)
 {
     installingScenes[sceneId] = url;
     // The package goes into the engine's scene folder once the engine copy
-    // there has ended; the scene counts as installing meanwhile.
+    // there has ended, and is read once the clean-up of packages has ended;
+    // the scene counts as installing meanwhile.
+    if (m_engineCopy->IsRunning() || m_packageCleanUps > 0) {
+        if (!m_waitingInstalls.contains(sceneId))
+            m_waitingInstalls.append(sceneId);
+        StartWaitingInstalls();
+        return;
+    }
+    StartInstallNow(sceneId, url);
+}
+
+void UE4_Caller::StartWaitingInstalls()
+{
     if (m_engineCopy->IsRunning()) {
-        if (!m_installsAfterEngineCopy.contains(sceneId)) {
-            m_installsAfterEngineCopy.insert(sceneId);
-            m_engineCopy->WhenReady(this, [this, sceneId] {
-                m_installsAfterEngineCopy.remove(sceneId);
-                if (installingScenes.contains(sceneId))
-                    StartInstallNow(sceneId, installingScenes.value(sceneId));
+        if (!m_installsWaitForEngineCopy) {
+            m_installsWaitForEngineCopy = true;
+            m_engineCopy->WhenReady(this, [this] {
+                m_installsWaitForEngineCopy = false;
+                StartWaitingInstalls();
             });
         }
         return;
     }
-    StartInstallNow(sceneId, url);
+    if (m_packageCleanUps > 0)
+        return;
+    const QList<int> waiting = m_waitingInstalls;
+    m_waitingInstalls.clear();
+    for (int sceneId : waiting) {
+        // One that ended meanwhile (a log-out) is no longer asked for.
+        if (installingScenes.contains(sceneId))
+            StartInstallNow(sceneId, installingScenes.value(sceneId));
+    }
+}
+
+void UE4_Caller::EndPackageCleanUp()
+{
+    if (m_packageCleanUps > 0)
+        --m_packageCleanUps;
+    StartWaitingInstalls();
 }
 
 void UE4_Caller::StartInstallNow(int sceneId, const QString &url)

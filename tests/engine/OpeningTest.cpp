@@ -432,4 +432,77 @@ TEST_F(SceneOpeningTest, AnInstallDuringTheEngineCopyWaitsForItsEnd)
     EXPECT_FALSE(caller->IsSceneInstalling(42));
 }
 
+// A scene whose download has finished and whose install waits (here for the
+// engine copy) keeps its package through the sign-in's clean-up: the finished
+// record names it, but the install is still to read it.
+TEST_F(SceneOpeningTest, TheCleanUpLeavesThePackageOfAnInstallThatWaits)
+{
+    ShipEngine();
+    // Enough engine that its copy outlasts the clean-up.
+    for (int i = 0; i < 300; ++i)
+        WriteBytes(AppDir + QString("nbEngine/WindowsNoEditor/part_%1.pak").arg(i), "part");
+    const QString name = "scene_43_v1.voqvr";
+    const QString url = "http://127.0.0.1/static/scenes/" + name;
+    ASSERT_TRUE(ScenePackageBuilder::Scene(name.toStdString(), ServerConfig::ScenePackagePassphrase(), "forty-three")
+                    .Build((root + name).toStdString()));
+    ItemDataModel item;
+    item.Set_Kind(1);
+    item.Set_Id(43);
+    item.Set_ExpandJson(R"({"id":43,"source":1,"ue4Uri":"http://127.0.0.1/static/scenes/scene_43_v1.voqvr"})");
+    MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(item);
+    RecordOwnScenePackage(43, name);
+    QList<QPair<int, bool>> installs;
+    QObject::connect(caller, &UE4_Caller::signalSceneFinishedInstall, &context,
+                     [&](int id, bool ok) { installs << qMakePair(id, ok); });
+    bool cleaned = false;
+    {
+        transfertest::PoolHold hold;
+        UpdateEngineToLocal();
+        ASSERT_TRUE(caller->InstallDownloadedPackage(43));
+        DeleteUnusedScenePackages([&cleaned] { cleaned = true; });
+    }
+    ASSERT_TRUE(WaitUntil([&] { return cleaned && !installs.isEmpty(); }, 60000));
+    EXPECT_EQ(installs, (QList<QPair<int, bool>>{qMakePair(43, true)}));
+    EXPECT_EQ(ReadBytes(ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url)), QByteArray("forty-three"));
+}
+
+// An install asked while the clean-up runs waits for its end (the scene
+// counts as installing meanwhile), so the clean-up never takes a package an
+// install has begun to read; then it installs as usual.
+TEST_F(SceneOpeningTest, AnInstallAskedDuringTheCleanUpWaitsForItsEnd)
+{
+    ShipEngine();
+    const QString name = "scene_44_v1.voqvr";
+    const QString url = "http://127.0.0.1/static/scenes/" + name;
+    ASSERT_TRUE(ScenePackageBuilder::Scene(name.toStdString(), ServerConfig::ScenePackagePassphrase(), "forty-four")
+                    .Build((root + name).toStdString()));
+    ItemDataModel item;
+    item.Set_Kind(1);
+    item.Set_Id(44);
+    item.Set_ExpandJson(R"({"id":44,"source":1,"ue4Uri":"http://127.0.0.1/static/scenes/scene_44_v1.voqvr"})");
+    MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(item);
+    RecordOwnScenePackage(44, name);
+    // The engine is in place already: only the clean-up can hold the install.
+    UpdateEngineToLocal();
+    ASSERT_TRUE(WaitUntil([&] { return !caller->EngineCopy()->IsRunning(); }, 60000));
+    QStringList order;
+    QObject::connect(caller, &UE4_Caller::signalSceneFinishedInstall, &context,
+                     [&](int id, bool ok) { order << QString("installed %1 %2").arg(id).arg(ok); });
+    const QString installed = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url);
+    {
+        transfertest::PoolHold hold;
+        DeleteUnusedScenePackages([&order] { order << "cleaned"; });
+        ASSERT_TRUE(caller->InstallDownloadedPackage(44));
+        EXPECT_TRUE(caller->IsSceneInstalling(44));
+        transfertest::Spin(100);
+        EXPECT_TRUE(order.isEmpty()) << order.join(", ").toStdString();
+        EXPECT_FALSE(QFileInfo::exists(installed));
+        EXPECT_TRUE(QFileInfo::exists(root + name));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return order.size() == 2; }, 60000)) << order.join(", ").toStdString();
+    EXPECT_EQ(order, (QStringList{"cleaned", "installed 44 1"}));
+    EXPECT_EQ(ReadBytes(installed), QByteArray("forty-four"));
+    EXPECT_FALSE(caller->IsSceneInstalling(44));
+}
+
 } // namespace
