@@ -119,3 +119,5 @@ void LocalEngineCopy::WhenReady(QObject *context, std::function<void()> then)
     }
     m_waiting.append(Waiting{context, std::move(then)});
 }
+
+#include "moc_LocalEngineCopy.cpp"
