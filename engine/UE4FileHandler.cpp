@@ -156,24 +156,48 @@ void UE4FileHandler::ExtractScenePackage(const QString &filePath)
     unpacker->Call7zWithArgs(false, filePath, target);
 }
 
+namespace {
+
+// What moving a player package into the scene folder came to, taken on the
+// thread that moved it.
+struct PakMoved
+{
+    bool moved = false;
+    int error = 0;            // errno when not moved
+    bool sourceIsFile = false;
+};
+
+} // namespace
+
 void UE4FileHandler::CopyPakPackage(const QString &url)
 {
     const QString source = DownloadedPackagePath(url);
     const QString sceneDir = UiHub::Instance()->GetUE4SceneDirInEngineDir();
-    MakeFolderPath(sceneDir);
     const QString target =
         source.isEmpty() ? QString() : ScenePlayerPaths::InstalledPackage(UiHub::Instance()->GetModelDownloadDir(), url);
     // One step: the player never sees a half-copied package, and the
-    // downloaded file goes only once the package is in place.
-    errno = 0;
-    if (target.isEmpty() || !TransferPaths::MoveReplacing(source, target)) {
-        const int error = errno;
-        LogWarn(QStringLiteral("UE4FileHandler::CopyPakPackage cannot install the package of scene %1").arg(m_sceneId));
-        Fail(source.isEmpty() || !QFileInfo(source).isFile() ? InstallFailure(InstallFailure::NoPackage)
-                                                              : InstallFailure::OfFile(error));
-        return;
-    }
-    Report(true);
+    // downloaded file goes only once the package is in place. A pool worker
+    // takes it: on another file system the move copies the whole package,
+    // and even a rename may wait on a slow disk.
+    OffThreadJob::Run(
+        this,
+        [source, sceneDir, target] {
+            PakMoved result;
+            MakeFolderPath(sceneDir);
+            errno = 0;
+            result.moved = !target.isEmpty() && TransferPaths::MoveReplacing(source, target);
+            result.error = result.moved ? 0 : errno;
+            result.sourceIsFile = !source.isEmpty() && QFileInfo(source).isFile();
+            return result;
+        },
+        [this](const PakMoved &result) {
+            if (!result.moved) {
+                LogWarn(QStringLiteral("UE4FileHandler::CopyPakPackage cannot install the package of scene %1").arg(m_sceneId));
+                Fail(result.sourceIsFile ? InstallFailure::OfFile(result.error) : InstallFailure(InstallFailure::NoPackage));
+                return;
+            }
+            Report(true);
+        });
 }
 
 void UE4FileHandler::slot_CalledProcessLog(QString _outLog)
@@ -191,15 +215,20 @@ void UE4FileHandler::slot_ExtractFinished(bool success, QString output)
         Report(true);
         return;
     }
-    // What a failed run wrote may be cut short; a ".pak" left behind would
-    // count as installed.
-    if (!m_pakOfRunningUnpack.isEmpty())
-        QFile::remove(m_pakOfRunningUnpack);
     const InstallFailure failure = InstallFailure::OfUnpack(output);
     LogWarn(QStringLiteral("UE4FileHandler::ExtractScenePackage failed for scene %1: %2")
                 .arg(m_sceneId)
                 .arg(failure.UserText()));
-    Fail(failure);
+    if (m_pakOfRunningUnpack.isEmpty()) {
+        Fail(failure);
+        return;
+    }
+    // What a failed run wrote may be cut short; a ".pak" left behind would
+    // count as installed. A worker removes it (it may be large), and the
+    // failure is told once it is gone.
+    const QString pak = m_pakOfRunningUnpack;
+    OffThreadJob::Run(
+        this, [pak] { return QFile::remove(pak); }, [this, failure](bool) { Fail(failure); });
 }
 
 void UE4FileHandler::Fail(const InstallFailure &failure)

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 // Installs one downloaded scene package into the scene player's scene folder
 // (the model download folder + "nbEngine/WindowsNoEditor/Nimbrel/Content/
 // download/vray_scene/"). A package whose address ends in ".pak" is a ready
@@ -19,8 +21,8 @@
 //
 // A bridge creates one handler per finished download, as its Qt child; the
 // handler reports exactly once with Signal_FinishSceneInstall: at once for an
-// installed package or a ".pak", once the 7-Zip program has ended for an
-// archive. A failed unpacking leaves no ".pak" of the scene behind, so the
+// installed package, once a pool worker has moved it for a ".pak", once the
+// 7-Zip program has ended for an archive. A failed unpacking leaves no ".pak" of the scene behind, so the
 // scene does not count as installed, and GetFailure says why.
 class UE4FileHandler : public QObject
 {
@@ -40,8 +42,9 @@ public:
     bool RestoreArchiveSignature(const QString &filePath);
     // Starts unpacking the archive into the scene folder.
     void ExtractScenePackage(const QString &filePath);
-    // Moves the downloaded ".pak" of the address into the scene folder; a
-    // failed move keeps the downloaded file and reports failure.
+    // Moves the downloaded ".pak" of the address into the scene folder on a
+    // pool thread and reports when it has; a failed move keeps the
+    // downloaded file and reports failure.
     void CopyPakPackage(const QString &url);
 
     int GetSceneId() const { return m_sceneId; }
@@ -111,19 +114,27 @@ private:
 bool IsScenePackageInstalled(const QString &url);
 
 // After each login: UpdateEngineToLocal, DeleteUnusedScenePackages, then
-// UE4FileHandler::RemoveSetAsidePackages on a pool thread.
+// UE4FileHandler::RemoveSetAsidePackages on a pool thread. Each returns at
+// once; workers do the disk's part.
 void CheckAndUpdateUE4Engine();
-// Copies the program folder's engine into the download folder when the
-// installed player executable is missing or its modification time differs
-// from the shipped one's; the copy keeps the times, so the next login finds
-// it current.
+// Starts the bridge's engine copy (LocalEngineCopy): the program folder's
+// engine goes into the download folder when the installed player executable
+// is missing or its modification time differs from the shipped one's; the
+// executable then gets the shipped time, so the next login finds it current.
+// A failed copy is logged and told quietly in the tray. Openings and installs
+// wait for its end.
 void UpdateEngineToLocal();
 // Deletes the downloaded ".voqvr" packages that a finished or removed download
 // record (of any user) names as the program's own and that no unfinished scene
-// download (running, failed or paused) still writes; a file no record names is
-// the user's and stays. Nothing when the records cannot be read.
-void DeleteUnusedScenePackages();
-// On a first run: the engine's runtime library and prerequisites.
+// download (running, failed or paused) still writes and no install of the
+// bridge reads (installs asked meanwhile wait for the end); a file no record
+// names is the user's and stays, and so does a link. Nothing when the records
+// cannot be read. Returns at once: workers list the folder, read the records and remove
+// the files; the records forget each removed file once it is gone (on the GUI
+// thread), and ended runs there after that, unless the bridge is gone.
+void DeleteUnusedScenePackages(std::function<void()> ended = nullptr);
+// On a first run: the engine's runtime library and prerequisites; the
+// installers are started by a pool worker.
 void CheckAndFixUE4EngineerDependency();
 // Starts the prerequisite and runtime installers ("/q") without waiting.
 void InstallUE4Prerequisites();

@@ -1,35 +1,40 @@
 // The engine preparation after login: the player's engine copy in the download
 // folder, the clean-up of downloaded packages, and on a first run the engine's
-// prerequisites.
+// prerequisites. The window asks for each and goes on: workers do the disk's
+// part, and the records follow on the GUI thread once they report.
 #include "engine/UE4FileHandler.h"
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "app/ToolConstants.h"
-#include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisSystemCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/UiHub.h"
 #include "data/transfers/paths/ScenePackagePaths.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
+#include "data/transfers/paths/TransferPaths.h"
 #include "drivers/transfers/ScenePackageFiles.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "engine/LocalEngineCopy.h"
+#include "engine/UE4_Caller.h"
 #include "platform/ProcessTable.h"
 #include "store/LocalStoreDataDriver.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMultiMap>
+#include <QRunnable>
 #include <QSet>
 
-#include <boost/thread/thread.hpp>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,31 +53,6 @@ QString ShippedEngineExe()
     return ShippedEngineDir() + Text(UE4_BUILD_DIR) + Text(UE4_EXE_NAME);
 }
 
-bool EngineCopyIsCurrent(const QString &installedExe)
-{
-    const QFileInfo installed(installedExe);
-    // A missing shipped executable has no valid time, so it always differs.
-    return installed.exists() && installed.lastModified() == QFileInfo(ShippedEngineExe()).lastModified();
-}
-
-// After a copy that stopped half-way the executable may already carry the
-// shipped time; set it back a second so the next login copies again.
-void MarkEngineCopyStale(const QString &installedExe)
-{
-    if (!EngineCopyIsCurrent(installedExe))
-        return;
-    struct stat info;
-    const QByteArray path = QFile::encodeName(installedExe);
-    if (::stat(path.constData(), &info) != 0)
-        return;
-    struct timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1] = info.st_mtim;
-    times[1].tv_sec -= 1;
-    ::utimensat(AT_FDCWD, path.constData(), times, 0);
-}
-
 void StartInstaller(const QString &path)
 {
     if (!QFileInfo(path).isFile()) {
@@ -82,55 +62,95 @@ void StartInstaller(const QString &path)
     ThisSystemCommon::RunExe(path, QStringList{QStringLiteral("/q")});
 }
 
-} // namespace
-
-void CheckAndUpdateUE4Engine()
+// An open file, closed with the last copy of what holds it.
+class HeldFile
 {
-    UpdateEngineToLocal();
-    DeleteUnusedScenePackages();
-    // What an earlier run set aside for removal and did not get to remove.
-    UE4FileHandler::RemoveSetAsidePackagesOffThread(UiHub::Instance()->GetModelDownloadDir());
-}
-
-void UpdateEngineToLocal()
-{
-    const QString installedExe =
-        ScenePlayerPaths::Program(UiHub::Instance()->GetModelDownloadDir(), ProgramDir(), QStringLiteral("4.8"));
-    if (EngineCopyIsCurrent(installedExe))
-        return;
-    const QString target = UiHub::Instance()->GetModelDownloadDir() + Text(UE4_ENGINE_DIR);
-    if (ThisFileCommon::CopyDirRecursive(ShippedEngineDir(), target, true, false, true)) {
-        qDebug() << "SUCC###Update Engine To Local";
-        return;
+public:
+    explicit HeldFile(int fd) : m_fd(fd) {}
+    ~HeldFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
-    MarkEngineCopyStale(installedExe);
-    LogWarn(QStringLiteral("UpdateEngineToLocal: copying %1 to %2 failed").arg(ShippedEngineDir(), target));
-    UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("错误：播放引擎安装失败，具体请联系客服。"), true);
+    HeldFile(const HeldFile &) = delete;
+    HeldFile &operator=(const HeldFile &) = delete;
+    int Fd() const { return m_fd; }
+
+private:
+    const int m_fd;
+};
+
+// A package file in the download folder as the listing found it, held open
+// until the removal: the removal takes that very file and no other. While it
+// is held, a file made under its name since (a download that took the name
+// once it was free) cannot be the same one on disk.
+struct PackageOnDisk
+{
+    QString name;
+    std::shared_ptr<const HeldFile> held;
+};
+using PackagesOnDisk = QList<PackageOnDisk>;
+
+// The worker's listing: the regular files directly in root named like a
+// package (links left out).
+PackagesOnDisk ListPackages(const QString &root)
+{
+    PackagesOnDisk found;
+    const QFileInfoList entries = QDir(root).entryInfoList(QStringList{QStringLiteral("*") + Text(SCENE_PACKAGE_EXT)},
+                                                           QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
+    for (const QFileInfo &entry : entries) {
+        const int fd = ::open(QFile::encodeName(entry.absoluteFilePath()).constData(),
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        auto held = std::make_shared<const HeldFile>(fd);
+        struct stat info;
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+            found.append(PackageOnDisk{entry.fileName(), held});
+    }
+    return found;
 }
 
-void DeleteUnusedScenePackages()
+// The worker's removal: each file that is still the one listed. The names
+// of those removed.
+QStringList RemovePackages(const QString &root, const PackagesOnDisk &packages)
 {
-    const QString root = UiHub::Instance()->GetModelDownloadDir();
-    QDir dir(root);
-    if (!dir.exists())
-        return;
-    const QFileInfoList entries = dir.entryInfoList(QStringList{QStringLiteral("*") + Text(SCENE_PACKAGE_EXT)},
-                                                    QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
-    if (entries.isEmpty())
-        return;
+    QStringList removed;
+    for (const PackageOnDisk &package : packages) {
+        const QString path = root + package.name;
+        struct stat there;
+        struct stat listed;
+        if (::lstat(QFile::encodeName(path).constData(), &there) != 0 || !S_ISREG(there.st_mode)
+            || ::fstat(package.held->Fd(), &listed) != 0 || there.st_dev != listed.st_dev
+            || there.st_ino != listed.st_ino)
+            continue;
+        if (TransferPaths::RemoveFileInside(root, path))
+            removed << package.name;
+    }
+    return removed;
+}
 
+// The scene download records of every user, as the store's writer thread read them.
+struct SceneDownloadRecords
+{
+    bool read = false;
     QList<QPair<TransferDataModel, QString>> records;
-    if (!MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetSceneDownloadRecords(records)) {
-        LogWarn(QStringLiteral("DeleteUnusedScenePackages: the download records cannot be read; nothing deleted"));
-        return;
-    }
+};
+
+// Of the records, the package names a finished or removed download names as
+// the program's own and no unfinished one (of any user) still writes, each
+// with the records that name it. False, with nothing, when the file of an
+// unfinished download cannot be told.
+bool UnusedPackageNames(const QList<QPair<TransferDataModel, QString>> &records,
+                        QMultiMap<QString, TransferDataModel> *unused)
+{
     // Names compare without case for what an unfinished download (of any
     // user) still writes, as on the file system the packages were named for;
     // a file goes only when a record names it as the program's own, by its
     // own name. A package of the user's, named by no record, stays.
     QSet<QString> keep;
     QMultiMap<QString, TransferDataModel> named;
-    for (const auto &record : qAsConst(records)) {
+    for (const auto &record : records) {
         const TransferDataModel &download = record.first;
         if (!ScenePackageFiles::IsUnfinishedDownload(download)) {
             if (!download.Get_PackageFile().isEmpty())
@@ -146,25 +166,148 @@ void DeleteUnusedScenePackages()
             if (!ThisJsonCommon::Parse(text, &scene)) {
                 LogWarn(QStringLiteral("DeleteUnusedScenePackages: the record of scene %1 cannot be read; nothing deleted")
                             .arg(download.Get_Id()));
-                return;
+                return false;
             }
             own = ScenePackagePaths::FileName(ThisJsonCommon::GetString(scene, "ue4Uri"));
         }
         if (!own.isEmpty())
             keep.insert(own.toLower());
     }
-    for (const QFileInfo &entry : entries) {
-        const QString name = entry.fileName();
-        if (keep.contains(name.toLower()) || !named.contains(name) || !QFile::remove(root + name))
-            continue;
-        // Gone: the records name it no more, so a file of that name found
-        // later is not taken for the program's.
-        for (TransferDataModel record : named.values(name)) {
-            record.Set_PackageFile(QString());
-            MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveTransferOwnFields(record);
-            MMSCMibSingleton<TransferHistory_DataDriver>::instance()->ForgetScenePackage(record.Get_Id(), root + name);
-        }
+    for (auto it = named.constBegin(); it != named.constEnd(); ++it) {
+        if (!keep.contains(it.key().toLower()))
+            unused->insert(it.key(), it.value());
     }
+    return true;
+}
+
+// A finished download's package stays while its scene installs (or waits
+// to): the install reads it.
+bool NamesAnInstallingScene(const QList<TransferDataModel> &records, const UE4_Caller *bridge)
+{
+    for (const TransferDataModel &record : records) {
+        if (bridge->IsSceneInstalling(record.Get_Id()))
+            return true;
+    }
+    return false;
+}
+
+// The records that named the removed files name them no more, so a file of
+// that name found later is not taken for the program's.
+void ForgetRemovedPackages(const QString &root, const QStringList &removed,
+                           const QMultiMap<QString, TransferDataModel> &named)
+{
+    struct Named
+    {
+        int recordId;
+        int sceneId;
+        QString name;
+    };
+    QList<Named> gone;
+    for (const QString &name : removed) {
+        for (const TransferDataModel &record : named.values(name))
+            gone.append(Named{record.Get_RecordId(), record.Get_Id(), name});
+    }
+    if (gone.isEmpty())
+        return;
+    // Each row as it is by then: one that names another file now keeps it.
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostJob([gone](LocalStoreDataDriver *store) {
+        QList<QPair<TransferDataModel, QString>> rows;
+        if (!store->GetSceneDownloadRecords(rows))
+            return;
+        for (const auto &row : qAsConst(rows)) {
+            for (const Named &entry : gone) {
+                if (row.first.Get_RecordId() != entry.recordId || row.first.Get_Id() != entry.sceneId
+                    || row.first.Get_PackageFile() != entry.name)
+                    continue;
+                TransferDataModel record = row.first;
+                record.Set_PackageFile(QString());
+                store->SaveTransferOwnFields(record);
+            }
+        }
+    });
+    // The session's own record too, unless a newer download of the scene has
+    // taken the freed name since.
+    TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
+    for (const Named &entry : qAsConst(gone)) {
+        TransferDataModel newest;
+        if (history->GetNewestDownload(entry.sceneId, &newest) && newest.Get_RecordId() == entry.recordId)
+            history->ForgetScenePackage(entry.sceneId, root + entry.name);
+    }
+}
+
+} // namespace
+
+void CheckAndUpdateUE4Engine()
+{
+    UpdateEngineToLocal();
+    DeleteUnusedScenePackages();
+    // What an earlier run set aside for removal and did not get to remove.
+    UE4FileHandler::RemoveSetAsidePackagesOffThread(UiHub::Instance()->GetModelDownloadDir());
+}
+
+void UpdateEngineToLocal()
+{
+    const QString folder = UiHub::Instance()->GetModelDownloadDir();
+    MMSCMibSingleton<UE4_Caller>::instance()->EngineCopy()->Start(
+        ShippedEngineDir(), folder + Text(UE4_ENGINE_DIR),
+        ScenePlayerPaths::Program(folder, ProgramDir(), QStringLiteral("4.8")), ShippedEngineExe());
+}
+
+void DeleteUnusedScenePackages(std::function<void()> ended)
+{
+    const QString root = UiHub::Instance()->GetModelDownloadDir();
+    // Tied to the bridge: what is left to do when it is gone is dropped.
+    UE4_Caller *context = MMSCMibSingleton<UE4_Caller>::instance();
+    // Installs asked meanwhile wait for the end: the packages chosen stay
+    // the ones no install reads.
+    context->BeginPackageCleanUp();
+    const auto end = [context, ended] {
+        context->EndPackageCleanUp();
+        if (ended)
+            ended();
+    };
+    // The folder is listed first, then the records read (after every write
+    // handed off before), then the chosen files removed: all by workers.
+    OffThreadJob::Run(context, [root] { return ListPackages(root); }, [root, context, end](const PackagesOnDisk &found) {
+        if (found.isEmpty()) {
+            end();
+            return;
+        }
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+            context,
+            [](LocalStoreDataDriver *store) {
+                SceneDownloadRecords read;
+                read.read = store->GetSceneDownloadRecords(read.records);
+                return read;
+            },
+            [root, context, found, end](const SceneDownloadRecords &read) {
+                if (!read.read) {
+                    LogWarn(QStringLiteral("DeleteUnusedScenePackages: the download records cannot be read; nothing deleted"));
+                    end();
+                    return;
+                }
+                QMultiMap<QString, TransferDataModel> unused;
+                if (!UnusedPackageNames(read.records, &unused)) {
+                    end();
+                    return;
+                }
+                PackagesOnDisk chosen;
+                for (const PackageOnDisk &package : found) {
+                    if (unused.contains(package.name) && !NamesAnInstallingScene(unused.values(package.name), context))
+                        chosen.append(package);
+                }
+                if (chosen.isEmpty()) {
+                    end();
+                    return;
+                }
+                OffThreadJob::Run(
+                    context, [root, chosen] { return RemovePackages(root, chosen); },
+                    [root, unused, end](const QStringList &removed) {
+                        ForgetRemovedPackages(root, removed, unused);
+                        end();
+                    });
+            });
+    });
 }
 
 void CheckAndFixUE4EngineerDependency()
@@ -177,8 +320,9 @@ void CheckAndFixUE4EngineerDependency()
     // and the program folder's copy serves the player.
     LogInfo(QStringLiteral("CheckAndFixUE4EngineerDependency: %1 is not copied into a system folder").arg(source));
 
-    boost::thread installers([] { ThisSystemCommon::RunCaught("InstallUE4Prerequisites", InstallUE4Prerequisites); });
-    installers.join();
+    // Started by a pool worker: the window waits not even for the starts.
+    OffThreadJob::Pool()->start(QRunnable::create(
+        [] { ThisSystemCommon::RunCaught("InstallUE4Prerequisites", InstallUE4Prerequisites); }));
 }
 
 void InstallUE4Prerequisites()

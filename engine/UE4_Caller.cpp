@@ -15,6 +15,7 @@
 #include "data/session/UiHub.h"
 #include "data/transfers/paths/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "engine/LocalEngineCopy.h"
 #include "engine/PlayerEnvelope.h"
 #include "engine/PlayerReadiness.h"
 #include "engine/ProcessCheckHelper.h"
@@ -85,6 +86,11 @@ UE4_Caller::UE4_Caller()
     connect(MMSCMibSingleton<Voq_VR_DataDriver>::instance(), &Voq_VR_DataDriver::signal_user_mat_changed, this,
             &UE4_Caller::Slot_RequestUE4ToReLoadUserMat, Qt::QueuedConnection);
     BindListenPort();
+    m_engineCopy = new LocalEngineCopy(this);
+    connect(m_engineCopy, &LocalEngineCopy::Signal_CopyStarted, this, [this] {
+        if (m_openAfterEngineCopy)
+            TellOpeningWaits();
+    });
 }
 
 UE4_Caller::~UE4_Caller()
@@ -461,6 +467,50 @@ bool UE4_Caller::InstallDownloadedPackage(int sceneId)
 void UE4_Caller::StartInstall(int sceneId, const QString &url)
 {
     installingScenes[sceneId] = url;
+    // The package goes into the engine's scene folder once the engine copy
+    // there has ended, and is read once the clean-up of packages has ended;
+    // the scene counts as installing meanwhile.
+    if (m_engineCopy->IsRunning() || m_packageCleanUps > 0) {
+        if (!m_waitingInstalls.contains(sceneId))
+            m_waitingInstalls.append(sceneId);
+        StartWaitingInstalls();
+        return;
+    }
+    StartInstallNow(sceneId, url);
+}
+
+void UE4_Caller::StartWaitingInstalls()
+{
+    if (m_engineCopy->IsRunning()) {
+        if (!m_installsWaitForEngineCopy) {
+            m_installsWaitForEngineCopy = true;
+            m_engineCopy->WhenReady(this, [this] {
+                m_installsWaitForEngineCopy = false;
+                StartWaitingInstalls();
+            });
+        }
+        return;
+    }
+    if (m_packageCleanUps > 0)
+        return;
+    const QList<int> waiting = m_waitingInstalls;
+    m_waitingInstalls.clear();
+    for (int sceneId : waiting) {
+        // One that ended meanwhile (a log-out) is no longer asked for.
+        if (installingScenes.contains(sceneId))
+            StartInstallNow(sceneId, installingScenes.value(sceneId));
+    }
+}
+
+void UE4_Caller::EndPackageCleanUp()
+{
+    if (m_packageCleanUps > 0)
+        --m_packageCleanUps;
+    StartWaitingInstalls();
+}
+
+void UE4_Caller::StartInstallNow(int sceneId, const QString &url)
+{
     auto *handler = new UE4FileHandler(this, sceneId);
     handler->InstallScenePackage(url);
 }

@@ -5,6 +5,7 @@
 #include "engine/SceneOpenRequest.h"
 #include "platform/WindowFinder.h"
 
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <json/value.h>
 
 class InstallFailure;
+class LocalEngineCopy;
 
 #include <functional>
 #include <memory>
@@ -167,6 +169,18 @@ public:
     int GetSceneMatDownloadProgress(QString configRef, int &present, int &total, Json::Value &firstMissing);
 
     bool IsSceneInstalling(int sceneId) const { return installingScenes.contains(sceneId); }
+    // The copy of the player into the download folder after each sign-in
+    // (UpdateEngineToLocal). While it runs, an opening waits for its end
+    // (only the one asked last, told with a notice once the copy is known
+    // to run), and so does an install: the scene counts as installing.
+    LocalEngineCopy *EngineCopy() const { return m_engineCopy; }
+    // The sign-in's clean-up of unused packages (DeleteUnusedScenePackages)
+    // tells its start and its end: an install asked in between waits for the
+    // end (the scene counts as installing), so that the clean-up, which
+    // leaves the package of an installing scene alone, never takes one an
+    // install is about to read.
+    void BeginPackageCleanUp() { ++m_packageCleanUps; }
+    void EndPackageCleanUp();
     // Installs the scene's downloaded package (its address from the cached
     // scene) and nothing else: no configuration download, no request at all;
     // the end arrives at Slot_SceneFinishedInstall. False when the scene has
@@ -264,8 +278,17 @@ private:
     // Plan configurations: the download of a scene's configuration, the
     // configuration downloaders' ends, the start of a scene's file downloads.
     void StartPlanConfigDownload(int sceneId, const Json::Value &scene);
-    // A handler of its own installs the package of the address.
+    // A handler of its own installs the package of the address, once the
+    // engine copy and the package clean-up have ended.
     void StartInstall(int sceneId, const QString &url);
+    void StartInstallNow(int sceneId, const QString &url);
+    // Starts the installs that waited, unless the engine copy or a clean-up
+    // still runs (then once it has ended).
+    void StartWaitingInstalls();
+    // While the engine copy runs: keeps open (replacing an opening that
+    // waits) for the copy's end and returns true; false when none runs.
+    bool OpenAfterEngineCopy(std::function<void()> open);
+    void TellOpeningWaits();
     void FinishInstall(int sceneId, bool ok, const InstallFailure &failure);
     UtilityLoopDownloader *ConfigDownloader(UtilityLoopDownloader *&member, bool standard);
     void OnConfigDownloadEnded(UtilityLoopDownloader *downloader, int sceneId, bool ok);
@@ -274,6 +297,13 @@ private:
     // The sockets, the ports, the player's state, the outbox (CMD 6) and the trust.
     std::unique_ptr<PlayerChannel> channel;
     QMap<int, QString> installingScenes;
+    LocalEngineCopy *m_engineCopy = nullptr;
+    std::function<void()> m_openAfterEngineCopy;
+    // The installs waiting for the engine copy or the package clean-up, in
+    // the order asked.
+    QList<int> m_waitingInstalls;
+    bool m_installsWaitForEngineCopy = false;
+    int m_packageCleanUps = 0;
     UtilityLoopDownloader *frConfigDownloader = nullptr;
     UtilityLoopDownloader *nbConfigDownloader = nullptr;
     int outboxTickMs = kOutboxTickMs;

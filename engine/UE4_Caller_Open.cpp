@@ -32,7 +32,34 @@ const QString kToolEngineMissing = QStringLiteral("Nimbrel引擎文件位置错�
 const QString kMaterialsLoading = QStringLiteral("因为正在下载场景内素材，场景暂不可用，请稍候打开");
 const QString kMeshesLoading = QStringLiteral("正在下载场景内素材，场景暂不可用，请稍候打开");
 
+const QString kEngineBeingInstalled = QStringLiteral("播放引擎正在安装，安装完成后将打开场景");
+
 } // namespace
+
+bool UE4_Caller::OpenAfterEngineCopy(std::function<void()> open)
+{
+    if (!m_engineCopy->IsRunning())
+        return false;
+    // One opening waits: the one asked last.
+    const bool waitingAlready = static_cast<bool>(m_openAfterEngineCopy);
+    m_openAfterEngineCopy = std::move(open);
+    if (m_engineCopy->IsCopying())
+        TellOpeningWaits();
+    if (!waitingAlready) {
+        m_engineCopy->WhenReady(this, [this] {
+            const std::function<void()> opening = std::move(m_openAfterEngineCopy);
+            m_openAfterEngineCopy = nullptr;
+            if (opening)
+                opening();
+        });
+    }
+    return true;
+}
+
+void UE4_Caller::TellOpeningWaits()
+{
+    UiHub::Instance()->Slot_show_msg_notice(kEngineBeingInstalled, true);
+}
 
 void UE4_Caller::RefuseWithTray(const QString &text, bool silent)
 {
@@ -121,6 +148,9 @@ bool UE4_Caller::OpenScene(const SceneOpenRequest &request)
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
+    // The player and the scene folder are the engine copy's until it ends.
+    if (OpenAfterEngineCopy([this, request] { OpenScene(request); }))
+        return false;
     channel->isCallingUE4Now = true;
     const QString folder = UiHub::Instance()->GetModelDownloadDir();
     const QString program = ScenePlayerPaths::Program(folder, ProgramDir(), request.EngineVersion());
@@ -169,6 +199,8 @@ bool UE4_Caller::OpenFRScene(Json::Value project)
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
+    if (OpenAfterEngineCopy([this, project] { OpenFRScene(project); }))
+        return false;
     channel->isCallingUE4Now = true;
     const int projectId = GetInt(project, "proId");
     Json::Value record;
@@ -215,11 +247,12 @@ bool UE4_Caller::ProjectOfSavedPlan(const Json::Value &plan, Json::Value &projec
 
 bool UE4_Caller::OpenMyProjectScene(int unused, QString planJson)
 {
-    Q_UNUSED(unused);
     if (channel->isCallingUE4Now) {
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
+    if (OpenAfterEngineCopy([this, unused, planJson] { OpenMyProjectScene(unused, planJson); }))
+        return false;
     channel->isCallingUE4Now = true;
     const Json::Value plan = ParseLocal(planJson);
     Json::Value project;

@@ -182,6 +182,10 @@ void UiDriverManager::OnLoginSucceeded()
     MMSCMibSingleton<Voq_VR_DataDriver>::instance()->DownloadTagIcons();
     MountUIDynamicallyOnLoginTime();
     ChangeSkpDownloaderSavePath();
+    // Workers bring the engine up to date and clear unused packages; started
+    // before the downloads resume, so that an install they start waits for
+    // the engine copy's end.
+    CheckAndUpdateUE4Engine();
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     QList<int> resume;
     cache->LoadLocalScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId(), &resume);
@@ -190,7 +194,6 @@ void UiDriverManager::OnLoginSucceeded()
     if (auto *bar = qobject_cast<TopBar *>(GetUi(UiTopBar)))
         bar->slot_btn_tab_clicked(UiSceneLibPage);
     MMSCMibSingleton<AllDataDriverManager>::instance()->StartTaskTimer();
-    CheckAndUpdateUE4Engine();
     // A player that still runs from before learns the new session.
     MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogin();
     RequestKickedCheck(0);

@@ -1,6 +1,8 @@
 #include "data/session/Cache_DataDriver.h"
 
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
+#include "app/helpers/ThisSystemCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/UiHub.h"
@@ -10,6 +12,7 @@
 
 #include <QFile>
 #include <QMutexLocker>
+#include <QRunnable>
 #include <QStringList>
 
 #include <atomic>
@@ -194,13 +197,20 @@ QMap<int, ItemDataModel> Cache_DataDriver::GetLoadedScenes()
 void Cache_DataDriver::DeleteScenePackageFiles(int sceneId, const QString &storedUri)
 {
     UiHub *hub = UiHub::Instance();
-    RemoveInsideFolder(hub->GetUE4SceneDirInEngineDir(),
-                       ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), storedUri));
+    const QString sceneDir = hub->GetUE4SceneDirInEngineDir();
+    const QString installed = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), storedUri);
     // A downloaded package left of the scene goes only when its record names
     // it: a file of that name the program did not write is the user's.
+    const QString downloadDir = hub->GetModelDownloadDir();
     const QString own = hub->GetOwnScenePackagePath(sceneId, storedUri);
-    if (!own.isEmpty())
-        RemoveInsideFolder(hub->GetModelDownloadDir(), own);
+    // Packages are large: a pool worker removes them, the sign-in goes on.
+    OffThreadJob::Pool()->start(QRunnable::create([sceneDir, installed, downloadDir, own] {
+        ThisSystemCommon::RunCaught("Cache_DataDriver::DeleteScenePackageFiles", [&] {
+            RemoveInsideFolder(sceneDir, installed);
+            if (!own.isEmpty())
+                RemoveInsideFolder(downloadDir, own);
+        });
+    }));
 }
 
 void Cache_DataDriver::SetSceneSource(WaitingSceneIds waiting, ScenesByIds byIds)

@@ -150,7 +150,8 @@ signals:
     void signal_DeleteUploadingComponentId(int _cid);
 
 private:
-    // Deletes the old package files of a scene whose package changed.
+    // Deletes the old package files of a scene whose package changed, on a
+    // pool thread.
     static void DeleteScenePackageFiles(int sceneId, const QString &storedUri);
 
     int m_modelType = -1;

@@ -13,6 +13,10 @@
 #include "app/ServerConfig.h"
 #include "data/records/ItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
+#include "engine/LocalEngineCopy.h"
+#include "engine/UE4FileHandler.h"
+
+#include "data/transfers/TransferTestSupport.h"
 
 namespace {
 
@@ -37,6 +41,20 @@ protected:
     }
 
     QString Cache() const { return MMSCMibSingleton<VRFrandle_Caller>::instance()->GetCachePath(); }
+
+    // The player shipped with the program (none is installed below the
+    // download folder yet), as an executable that ends at once.
+    void ShipEngine()
+    {
+        const QString shipped = AppDir + "nbEngine/WindowsNoEditor/Nimbrel.exe";
+        WriteBytes(shipped, "#!/bin/sh\nexit 0\n");
+        QFile::setPermissions(shipped, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        WriteBytes(AppDir + "nbEngine/WindowsNoEditor/Nimbrel/Content/Paks/base.pak", "base");
+    }
+    QString InstalledEngine() const
+    {
+        return ScenePlayerPaths::Program(hub->GetModelDownloadDir(), ProgramDir(), QString());
+    }
 
     // Nothing reached the player and the bridge is free again.
     void ExpectNothingSent()
@@ -329,6 +347,162 @@ TEST_F(SceneOpeningTest, ASavedPlanOpensTheProjectItsPathNames)
     EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Name"].asString(), "12");
     EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Uri"].asString(), "");
     EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Length"].asUInt64(), 0u);
+}
+
+// While the sign-in's engine copy runs, 打开 neither starts the player nor is
+// lost: the opening asked last goes once the copy has ended, with the copied
+// player. The notice says so once the copy is known to run (not while its
+// check alone runs), and again at each press.
+TEST_F(SceneOpeningTest, AnOpeningDuringTheEngineCopyWaitsForItsEnd)
+{
+    const QString waits = "播放引擎正在安装，安装完成后将打开场景";
+    PlayerRuns();
+    ShipEngine();
+    InstallPackage(kOpeningUrl);
+    const QString scene = R"({"id":21,"source":1})";
+    LocalEngineCopy *copy = caller->EngineCopy();
+    {
+        transfertest::PoolHold hold;
+        UpdateEngineToLocal();
+        EXPECT_FALSE(caller->OpenScene(21, kOpeningUrl, scene, 1, QString()));
+        EXPECT_TRUE(notice.texts.isEmpty());
+        hold.Release();
+        // The check is done; its answer has not reached this thread.
+        OffThreadJob::WaitForAll();
+    }
+    {
+        transfertest::PoolHold hold;
+        ASSERT_TRUE(WaitUntil([&] { return copy->IsCopying(); }));
+        EXPECT_EQ(notice.texts, QStringList{waits});
+        // Pressed again, for a plan of the scene: that one goes instead.
+        EXPECT_FALSE(
+            caller->OpenScene(21, kOpeningUrl, scene, 2, R"({"planName":"A","planPath":"/p/a.json"})"));
+        EXPECT_EQ(notice.texts, (QStringList{waits, waits}));
+        EXPECT_FALSE(QFileInfo::exists(InstalledEngine()));
+        ExpectNothingSent();
+        EXPECT_TRUE(Events().isEmpty()) << Events().join(", ").toStdString();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Events().contains("outbox"); }));
+    EXPECT_FALSE(copy->IsRunning());
+    EXPECT_TRUE(QFileInfo::exists(InstalledEngine()));
+    EXPECT_EQ(Events(), (QStringList{"send 0", "wait 300", "send 5", "wait 3000", "outbox"}));
+    const QList<Json::Value> sent = Received(2);
+    EXPECT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.at(1)["CMD"].asInt(), 5);
+    EXPECT_EQ(notice.texts, (QStringList{waits, waits}));
+    EXPECT_TRUE(bubbles.isEmpty());
+    EXPECT_FALSE(caller->IsCallingUE4Now());
+}
+
+// A package that arrives while the engine copy runs is installed into the
+// engine's scene folder only once the copy has ended; meanwhile the scene
+// counts as installing, and nothing is unpacked.
+TEST_F(SceneOpeningTest, AnInstallDuringTheEngineCopyWaitsForItsEnd)
+{
+    ShipEngine();
+    const QString name = "scene_42_v1.voqvr";
+    const QString url = "http://127.0.0.1/static/scenes/" + name;
+    ASSERT_TRUE(ScenePackageBuilder::Scene(name.toStdString(), ServerConfig::ScenePackagePassphrase(), "forty-two")
+                    .Build((root + name).toStdString()));
+    ItemDataModel item;
+    item.Set_Kind(1);
+    item.Set_Id(42);
+    item.Set_ExpandJson(R"({"id":42,"source":1,"ue4Uri":"http://127.0.0.1/static/scenes/scene_42_v1.voqvr"})");
+    MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(item);
+    RecordOwnScenePackage(42, name);
+    QStringList order;
+    QObject::connect(caller->EngineCopy(), &LocalEngineCopy::Signal_CopyEnded, &context,
+                     [&](bool copied, bool ok) { order << QString("copy ended %1 %2").arg(copied).arg(ok); });
+    QObject::connect(caller, &UE4_Caller::signalSceneFinishedInstall, &context,
+                     [&](int id, bool ok) { order << QString("installed %1 %2").arg(id).arg(ok); });
+    const QString installed = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url);
+    {
+        transfertest::PoolHold hold;
+        UpdateEngineToLocal();
+        emit hub->signals_ItemDownloadFinished(42, true);
+        EXPECT_TRUE(caller->IsSceneInstalling(42));
+        transfertest::Spin(100);
+        EXPECT_FALSE(QFileInfo::exists(installed));
+        EXPECT_TRUE(order.isEmpty());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return order.size() == 2; }, 60000)) << order.join(", ").toStdString();
+    EXPECT_EQ(order, (QStringList{"copy ended 1 1", "installed 42 1"}));
+    EXPECT_EQ(ReadBytes(installed), QByteArray("forty-two"));
+    EXPECT_TRUE(QFileInfo::exists(InstalledEngine()));
+    EXPECT_FALSE(caller->IsSceneInstalling(42));
+}
+
+// A scene whose download has finished and whose install waits (here for the
+// engine copy) keeps its package through the sign-in's clean-up: the finished
+// record names it, but the install is still to read it.
+TEST_F(SceneOpeningTest, TheCleanUpLeavesThePackageOfAnInstallThatWaits)
+{
+    ShipEngine();
+    // Enough engine that its copy outlasts the clean-up.
+    for (int i = 0; i < 300; ++i)
+        WriteBytes(AppDir + QString("nbEngine/WindowsNoEditor/part_%1.pak").arg(i), "part");
+    const QString name = "scene_43_v1.voqvr";
+    const QString url = "http://127.0.0.1/static/scenes/" + name;
+    ASSERT_TRUE(ScenePackageBuilder::Scene(name.toStdString(), ServerConfig::ScenePackagePassphrase(), "forty-three")
+                    .Build((root + name).toStdString()));
+    ItemDataModel item;
+    item.Set_Kind(1);
+    item.Set_Id(43);
+    item.Set_ExpandJson(R"({"id":43,"source":1,"ue4Uri":"http://127.0.0.1/static/scenes/scene_43_v1.voqvr"})");
+    MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(item);
+    RecordOwnScenePackage(43, name);
+    QList<QPair<int, bool>> installs;
+    QObject::connect(caller, &UE4_Caller::signalSceneFinishedInstall, &context,
+                     [&](int id, bool ok) { installs << qMakePair(id, ok); });
+    bool cleaned = false;
+    {
+        transfertest::PoolHold hold;
+        UpdateEngineToLocal();
+        ASSERT_TRUE(caller->InstallDownloadedPackage(43));
+        DeleteUnusedScenePackages([&cleaned] { cleaned = true; });
+    }
+    ASSERT_TRUE(WaitUntil([&] { return cleaned && !installs.isEmpty(); }, 60000));
+    EXPECT_EQ(installs, (QList<QPair<int, bool>>{qMakePair(43, true)}));
+    EXPECT_EQ(ReadBytes(ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url)), QByteArray("forty-three"));
+}
+
+// An install asked while the clean-up runs waits for its end (the scene
+// counts as installing meanwhile), so the clean-up never takes a package an
+// install has begun to read; then it installs as usual.
+TEST_F(SceneOpeningTest, AnInstallAskedDuringTheCleanUpWaitsForItsEnd)
+{
+    ShipEngine();
+    const QString name = "scene_44_v1.voqvr";
+    const QString url = "http://127.0.0.1/static/scenes/" + name;
+    ASSERT_TRUE(ScenePackageBuilder::Scene(name.toStdString(), ServerConfig::ScenePackagePassphrase(), "forty-four")
+                    .Build((root + name).toStdString()));
+    ItemDataModel item;
+    item.Set_Kind(1);
+    item.Set_Id(44);
+    item.Set_ExpandJson(R"({"id":44,"source":1,"ue4Uri":"http://127.0.0.1/static/scenes/scene_44_v1.voqvr"})");
+    MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(item);
+    RecordOwnScenePackage(44, name);
+    // The engine is in place already: only the clean-up can hold the install.
+    UpdateEngineToLocal();
+    ASSERT_TRUE(WaitUntil([&] { return !caller->EngineCopy()->IsRunning(); }, 60000));
+    QStringList order;
+    QObject::connect(caller, &UE4_Caller::signalSceneFinishedInstall, &context,
+                     [&](int id, bool ok) { order << QString("installed %1 %2").arg(id).arg(ok); });
+    const QString installed = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url);
+    {
+        transfertest::PoolHold hold;
+        DeleteUnusedScenePackages([&order] { order << "cleaned"; });
+        ASSERT_TRUE(caller->InstallDownloadedPackage(44));
+        EXPECT_TRUE(caller->IsSceneInstalling(44));
+        transfertest::Spin(100);
+        EXPECT_TRUE(order.isEmpty()) << order.join(", ").toStdString();
+        EXPECT_FALSE(QFileInfo::exists(installed));
+        EXPECT_TRUE(QFileInfo::exists(root + name));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return order.size() == 2; }, 60000)) << order.join(", ").toStdString();
+    EXPECT_EQ(order, (QStringList{"cleaned", "installed 44 1"}));
+    EXPECT_EQ(ReadBytes(installed), QByteArray("forty-four"));
+    EXPECT_FALSE(caller->IsSceneInstalling(44));
 }
 
 } // namespace

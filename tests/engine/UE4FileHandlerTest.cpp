@@ -8,7 +8,10 @@
 #include "data/session/Cache_DataDriver.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "engine/LocalEngineCopy.h"
 #include "engine/UE4FileHandler.h"
+#include "engine/UE4_Caller.h"
 #include "platform/archives/SevenZipProgram.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
@@ -29,11 +32,15 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -155,10 +162,10 @@ TEST_F(InstallTest, PackagesOfEveryKind)
     } rows[] = {
         {"a player package", "scene_5.pak",
          [](const QString &f) { ASSERT_TRUE(ScenePackageBuilder::WritePak(f.toStdString(), "pak bytes")); }, true,
-         Cause::None, true, {"scene_5.pak"}, false, "pak bytes"},
+         Cause::None, false, {"scene_5.pak"}, false, "pak bytes"},
         {"a player package in capitals is copied, not unpacked", "scene_6.PAK",
          [](const QString &f) { ASSERT_TRUE(ScenePackageBuilder::WritePak(f.toStdString(), "PAK bytes")); }, true,
-         Cause::None, true, {"scene_6.PAK"}, false, "PAK bytes"},
+         Cause::None, false, {"scene_6.PAK"}, false, "PAK bytes"},
         {"a good archive package", "scene_7_v1.voqvr",
          [this](const QString &f) {
              std::string error;
@@ -310,9 +317,33 @@ TEST_F(InstallTest, AFailedPlayerPackageCopyKeepsTheDownloadAndFails)
     ASSERT_TRUE(QDir().mkpath(sceneDir + "scene_4.pak/inside"));
     bool atOnce = false;
     EXPECT_EQ(Install(4, "http://127.0.0.1/scene_4.pak", &atOnce), (QList<QPair<int, bool>>{qMakePair(4, false)}));
-    EXPECT_TRUE(atOnce);
+    EXPECT_FALSE(atOnce);
     EXPECT_EQ(ReadBytes(root + "scene_4.pak"), QByteArray("four"));
     EXPECT_FALSE(IsScenePackageInstalled("http://127.0.0.1/scene_4.pak"));
+}
+
+// The player package is moved into the scene folder by a pool thread, held
+// here: the install's start returns with the package where it was, and the
+// report follows once it has moved.
+TEST_F(InstallTest, APlayerPackageIsMovedOnAPoolThread)
+{
+    const QString url = "http://127.0.0.1/static/scenes/scene_23.pak";
+    ASSERT_TRUE(ScenePackageBuilder::WritePak((root + "scene_23.pak").toStdString(), "twenty-three"));
+    RecordOwnScenePackage(23, "scene_23.pak");
+    InstallOwner owner;
+    auto *handler = new UE4FileHandler(&owner, 23);
+    {
+        transfertest::PoolHold hold;
+        handler->InstallScenePackage(url);
+        transfertest::Spin(30);
+        EXPECT_EQ(ReadBytes(root + "scene_23.pak"), QByteArray("twenty-three"));
+        EXPECT_FALSE(QFileInfo::exists(sceneDir + "scene_23.pak"));
+        EXPECT_TRUE(owner.reports.isEmpty());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !owner.reports.isEmpty(); }, kRunBoundMs));
+    EXPECT_EQ(owner.reports, (QList<QPair<int, bool>>{qMakePair(23, true)}));
+    EXPECT_EQ(ReadBytes(sceneDir + "scene_23.pak"), QByteArray("twenty-three"));
+    EXPECT_FALSE(QFileInfo::exists(root + "scene_23.pak"));
 }
 
 TEST_F(InstallTest, AddressesThatNameNoFileAreRefused)
@@ -360,13 +391,29 @@ protected:
         WriteBytes(Shipped("WindowsNoEditor/zz_last.dll"), "library v2");
         shippedTime = QDateTime::fromSecsSinceEpoch(1600000000);
         SetTime(Shipped("WindowsNoEditor/Nimbrel.exe"), shippedTime);
+        copy = MMSCMibSingleton<UE4_Caller>::instance()->EngineCopy();
+        QObject::connect(copy, &LocalEngineCopy::Signal_CopyEnded, &context,
+                         [this](bool copied, bool ok) { ends << qMakePair(copied, ok); });
     }
 
     QString Shipped(const QString &relative) const { return AppDir + "nbEngine/" + relative; }
     QString Installed(const QString &relative) const { return root + "nbEngine/" + relative; }
     QString InstalledExe() const { return Installed("WindowsNoEditor/Nimbrel.exe"); }
 
+    // As a sign-in starts it, then its end: whether a copy was made, and
+    // whether it got through.
+    QPair<bool, bool> CopyEngine()
+    {
+        ends.clear();
+        UpdateEngineToLocal();
+        EXPECT_TRUE(WaitUntil([this] { return !ends.isEmpty(); }, kRunBoundMs));
+        return ends.value(0);
+    }
+
     QDateTime shippedTime;
+    LocalEngineCopy *copy = nullptr;
+    QObject context;
+    QList<QPair<bool, bool>> ends;
 };
 
 TEST_F(EngineCopyTest, CopiesOnlyWhenTheExecutableIsMissingOrItsTimeDiffers)
@@ -404,7 +451,7 @@ TEST_F(EngineCopyTest, CopiesOnlyWhenTheExecutableIsMissingOrItsTimeDiffers)
             QFile::remove(Shipped("WindowsNoEditor/Nimbrel.exe"));
         WriteBytes(Installed("WindowsNoEditor/Nimbrel/Content/Paks/base.pak"), "base v1");
 
-        UpdateEngineToLocal();
+        EXPECT_EQ(CopyEngine(), qMakePair(row.copied, true));
         EXPECT_EQ(ReadBytes(Installed("WindowsNoEditor/Nimbrel/Content/Paks/base.pak")),
                   row.copied ? QByteArray("base v2") : QByteArray("base v1"));
         if (row.copied && row.shippedExists) {
@@ -413,7 +460,7 @@ TEST_F(EngineCopyTest, CopiesOnlyWhenTheExecutableIsMissingOrItsTimeDiffers)
             EXPECT_TRUE(QFileInfo(InstalledExe()).isExecutable());
             // Current now: the next login copies nothing.
             WriteBytes(Installed("WindowsNoEditor/Nimbrel/Content/Paks/base.pak"), "changed here");
-            UpdateEngineToLocal();
+            EXPECT_EQ(CopyEngine(), qMakePair(false, true));
             EXPECT_EQ(ReadBytes(Installed("WindowsNoEditor/Nimbrel/Content/Paks/base.pak")), QByteArray("changed here"));
         }
         if (!row.shippedExists) {
@@ -428,17 +475,92 @@ TEST_F(EngineCopyTest, CopiesOnlyWhenTheExecutableIsMissingOrItsTimeDiffers)
 TEST_F(EngineCopyTest, AFailedCopyIsQuietAndTriedAgainAtTheNextLogin)
 {
     // A folder where the last file goes: the copy stops there, after the
-    // executable was copied with the shipped time.
+    // executable was copied.
     ASSERT_TRUE(QDir().mkpath(Installed("WindowsNoEditor/zz_last.dll/in the way")));
-    UpdateEngineToLocal();
+    EXPECT_EQ(CopyEngine(), qMakePair(true, false));
     EXPECT_EQ(ReadBytes(InstalledExe()), QByteArray("engine v2"));
     EXPECT_NE(TimeOf(InstalledExe()), shippedTime);
+    // Told in the tray quietly, so no bubble, and in the log.
     EXPECT_TRUE(bubbles.isEmpty());
+    const QString failed = "UpdateEngineToLocal: copying " + AppDir + "nbEngine/ to " + root + "nbEngine/ failed";
+    EXPECT_TRUE(WaitUntil([&] { return LogText().contains(failed); })) << LogText().toStdString();
 
     QDir(Installed("WindowsNoEditor/zz_last.dll")).removeRecursively();
-    UpdateEngineToLocal();
+    EXPECT_EQ(CopyEngine(), qMakePair(true, true));
     EXPECT_EQ(ReadBytes(Installed("WindowsNoEditor/zz_last.dll")), QByteArray("library v2"));
     EXPECT_EQ(TimeOf(InstalledExe()), shippedTime);
+}
+
+// The sign-in's call returns before the disk is asked anything: the check
+// and the copy are a pool worker's, held here. Meanwhile the copy counts as
+// running; it ends once the worker reports.
+TEST_F(EngineCopyTest, TheCallReturnsAtOnceAndAWorkerCopies)
+{
+    {
+        transfertest::PoolHold hold;
+        UpdateEngineToLocal();
+        transfertest::Spin(30);
+        EXPECT_TRUE(copy->IsRunning());
+        EXPECT_FALSE(QFileInfo::exists(InstalledExe()));
+        EXPECT_TRUE(ends.isEmpty());
+    }
+    ASSERT_TRUE(WaitUntil([this] { return !ends.isEmpty(); }, kRunBoundMs));
+    EXPECT_EQ(ends, (QList<QPair<bool, bool>>{qMakePair(true, true)}));
+    EXPECT_FALSE(copy->IsRunning());
+    EXPECT_EQ(ReadBytes(InstalledExe()), QByteArray("engine v2"));
+    EXPECT_EQ(TimeOf(InstalledExe()), shippedTime);
+
+    // What asks for the copy's end goes on once it has come, in its order;
+    // with nothing running, at once.
+    QStringList ran;
+    QDir(root + "nbEngine").removeRecursively();
+    {
+        transfertest::PoolHold hold;
+        ends.clear();
+        UpdateEngineToLocal();
+        copy->WhenReady(&context, [&] { ran << "first"; });
+        copy->WhenReady(&context, [&] { ran << "second"; });
+        transfertest::Spin(30);
+        EXPECT_TRUE(ran.isEmpty());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return ran.size() == 2; }, kRunBoundMs));
+    EXPECT_EQ(ran, (QStringList{"first", "second"}));
+    EXPECT_TRUE(QFileInfo::exists(InstalledExe()));
+    copy->WhenReady(&context, [&] { ran << "at once"; });
+    EXPECT_EQ(ran.last(), "at once");
+}
+
+// A copy cut short (the program ended, the machine went down) leaves the
+// executable differing from the shipped one, so the next sign-in copies
+// again: it gets the shipped time only once every other file is in place.
+// Watched from a thread of the test while a worker copies many files after
+// the executable.
+TEST_F(EngineCopyTest, TheExecutableIsCurrentOnlyOnceTheWholeEngineIsThere)
+{
+    const int kLaterFiles = 400;
+    for (int i = 0; i < kLaterFiles; ++i)
+        WriteBytes(Shipped(QString("WindowsNoEditor/zz_part_%1.pak").arg(i, 4, 10, QChar('0'))), "part");
+    const QString lastFile = Installed(QString("WindowsNoEditor/zz_part_%1.pak").arg(kLaterFiles - 1, 4, 10, QChar('0')));
+    const QString exe = InstalledExe();
+    const qint64 shipped = shippedTime.toMSecsSinceEpoch();
+    std::atomic<bool> stop{false};
+    std::atomic<int> currentTooEarly{0};
+    std::thread watcher([&] {
+        while (!stop.load()) {
+            const QFileInfo installed(exe);
+            if (installed.exists() && installed.lastModified().toMSecsSinceEpoch() == shipped) {
+                if (!QFileInfo::exists(lastFile) || !QFileInfo::exists(Installed("WindowsNoEditor/zz_last.dll")))
+                    ++currentTooEarly;
+            }
+        }
+    });
+    const QPair<bool, bool> end = CopyEngine();
+    stop = true;
+    watcher.join();
+    EXPECT_EQ(end, qMakePair(true, true));
+    EXPECT_EQ(currentTooEarly.load(), 0);
+    EXPECT_EQ(TimeOf(exe), shippedTime);
+    EXPECT_TRUE(QFileInfo::exists(lastFile));
 }
 
 // ----- Clean-up of downloaded packages -----
@@ -465,6 +587,35 @@ protected:
         MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(scene);
     }
     static QString Scene(const QString &uri) { return "{\"ue4Uri\": \"" + uri + "\"}"; }
+
+    // As a sign-in starts it, waited for to its end (the records' writes
+    // included).
+    void CleanUp()
+    {
+        const auto ended = std::make_shared<bool>(false);
+        DeleteUnusedScenePackages([ended] { *ended = true; });
+        ASSERT_TRUE(WaitUntil([ended] { return *ended; }, kRunBoundMs));
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
+    }
+
+    // The file the stored record names (-1: no such record).
+    static QString StoredName(int recordId)
+    {
+        QList<QPair<TransferDataModel, QString>> records;
+        EXPECT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetSceneDownloadRecords(records));
+        for (const auto &record : records) {
+            if (record.first.Get_RecordId() == recordId)
+                return record.first.Get_PackageFile();
+        }
+        return "-1";
+    }
+
+    static TransferDataModel Newest(int sceneId)
+    {
+        TransferDataModel record;
+        EXPECT_TRUE(MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetNewestDownload(sceneId, &record));
+        return record;
+    }
 };
 
 TEST_F(PackageCleanUpTest, RemovesOnlyPackagesItsRecordsNameAndNoUnfinishedDownloadWrites)
@@ -507,7 +658,7 @@ TEST_F(PackageCleanUpTest, RemovesOnlyPackagesItsRecordsNameAndNoUnfinishedDownl
     WriteBytes(root + "notes.txt", "not a package");
     WriteBytes(root + "sub/scene_9010.voqvr", "below the root");
 
-    DeleteUnusedScenePackages();
+    ASSERT_NO_FATAL_FAILURE(CleanUp());
     for (const auto &row : rows) {
         if (*row.onDisk) {
             EXPECT_EQ(QFileInfo::exists(root + row.onDisk), row.kept) << row.what;
@@ -519,7 +670,7 @@ TEST_F(PackageCleanUpTest, RemovesOnlyPackagesItsRecordsNameAndNoUnfinishedDownl
     // What went is named no more: a file of that name made later stays.
     WriteBytes(root + "scene_9011.voqvr", "the user's own, made later");
     WriteBytes(root + "scene_9018 (2).voqvr", "the user's own, made later");
-    DeleteUnusedScenePackages();
+    ASSERT_NO_FATAL_FAILURE(CleanUp());
     EXPECT_EQ(ReadBytes(root + "scene_9011.voqvr"), "the user's own, made later");
     EXPECT_EQ(ReadBytes(root + "scene_9018 (2).voqvr"), "the user's own, made later");
 }
@@ -530,7 +681,7 @@ TEST_F(PackageCleanUpTest, AnUnreadableSceneTextStopsTheCleanUp)
     ASSERT_NO_FATAL_FAILURE(Download(9021, 2, Scene("http://h/scene_9021.voqvr"), "scene_9021.voqvr"));
     WriteBytes(root + "scene_9021.voqvr", "finished, would go");
     WriteBytes(root + "orphan.voqvr", "no record names it");
-    DeleteUnusedScenePackages();
+    ASSERT_NO_FATAL_FAILURE(CleanUp());
     EXPECT_TRUE(QFileInfo::exists(root + "scene_9021.voqvr"));
     EXPECT_TRUE(QFileInfo::exists(root + "orphan.voqvr"));
 
@@ -541,9 +692,120 @@ TEST_F(PackageCleanUpTest, AnUnreadableSceneTextStopsTheCleanUp)
     uncached.Set_RecordId(9099);
     uncached.Set_TransferType(1);
     ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveTransferHistoryData(uncached));
-    DeleteUnusedScenePackages();
+    ASSERT_NO_FATAL_FAILURE(CleanUp());
     EXPECT_TRUE(QFileInfo::exists(root + "scene_9021.voqvr"));
     EXPECT_TRUE(QFileInfo::exists(root + "orphan.voqvr"));
+}
+
+// The sign-in's call returns before the folder is even listed: workers list
+// it, read the records and remove the package, held here; the records forget
+// the package once it is gone.
+TEST_F(PackageCleanUpTest, TheCallReturnsAtOnceAndTheRecordsForgetWhatWorkersRemoved)
+{
+    WriteBytes(root + "scene_9030.voqvr", "finished, would go");
+    RecordOwnScenePackage(9030, "scene_9030.voqvr");
+    const int recordId = Newest(9030).Get_RecordId();
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
+    ASSERT_EQ(StoredName(recordId), "scene_9030.voqvr");
+    const auto ended = std::make_shared<bool>(false);
+    {
+        transfertest::PoolHold hold;
+        DeleteUnusedScenePackages([ended] { *ended = true; });
+        transfertest::Spin(30);
+        EXPECT_FALSE(*ended);
+        EXPECT_TRUE(QFileInfo::exists(root + "scene_9030.voqvr"));
+        EXPECT_EQ(Newest(9030).Get_PackageFile(), "scene_9030.voqvr");
+    }
+    ASSERT_TRUE(WaitUntil([ended] { return *ended; }, kRunBoundMs));
+    EXPECT_FALSE(QFileInfo::exists(root + "scene_9030.voqvr"));
+    EXPECT_EQ(Newest(9030).Get_PackageFile(), "");
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
+    EXPECT_EQ(StoredName(recordId), "");
+}
+
+// What the listing found is the file removed, and nothing else: a file put
+// under its name after the listing (another file on disk), or a link that
+// replaced it, stays, and the record keeps naming it.
+TEST_F(PackageCleanUpTest, AFileThatReplacedTheListedOneStays)
+{
+    const QString outside = home.path() + "/outside/notes.txt";
+    WriteBytes(outside, "the user's notes");
+    const struct
+    {
+        const char *what;
+        int sceneId;
+        std::function<void(const QString &path)> replace;
+        QByteArray after;  // what the path reads afterwards
+    } rows[] = {
+        {"another file", 9031,
+         [](const QString &path) {
+             QFile::remove(path);
+             WriteBytes(path, "made after the listing");
+         },
+         "made after the listing"},
+        {"a link leading out", 9032,
+         [&](const QString &path) {
+             QFile::remove(path);
+             QFile::link(outside, path);
+         },
+         "the user's notes"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString name = QString("scene_%1.voqvr").arg(row.sceneId);
+        WriteBytes(root + name, "listed");
+        RecordOwnScenePackage(row.sceneId, name);
+        const auto ended = std::make_shared<bool>(false);
+        {
+            transfertest::PoolHold hold;
+            DeleteUnusedScenePackages([ended] { *ended = true; });
+            hold.Release();
+            // The listing is done; what it found has not reached this thread.
+            OffThreadJob::WaitForAll();
+            row.replace(root + name);
+        }
+        ASSERT_TRUE(WaitUntil([ended] { return *ended; }, kRunBoundMs));
+        EXPECT_EQ(ReadBytes(root + name), row.after);
+        EXPECT_EQ(Newest(row.sceneId).Get_PackageFile(), name);
+    }
+    EXPECT_EQ(ReadBytes(outside), "the user's notes");
+}
+
+// Between the removal and its report a download of the same scene may take
+// the freed name (a newer record of the scene): the record that named the
+// removed file forgets it, the newer one keeps its own.
+TEST_F(PackageCleanUpTest, ANewerDownloadThatTookTheFreedNameKeepsIt)
+{
+    const QString name = "scene_9040.voqvr";
+    WriteBytes(root + name, "finished, would go");
+    RecordOwnScenePackage(9040, name);
+    const int oldRecord = Newest(9040).Get_RecordId();
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    const auto ended = std::make_shared<bool>(false);
+    DeleteUnusedScenePackages([ended] { *ended = true; });
+    // Step by step until the removal is done and its report not yet taken.
+    for (int i = 0; i < 20 && QFileInfo::exists(root + name); ++i) {
+        transfertest::PoolHold hold;
+        store->WaitForPostedJobs();
+        QCoreApplication::processEvents();
+        hold.Release();
+        OffThreadJob::WaitForAll();
+    }
+    ASSERT_FALSE(QFileInfo::exists(root + name));
+    ASSERT_FALSE(*ended);
+    // The card's 下载 now: the name is free, and a new record takes it.
+    RecordOwnScenePackage(9040, name, false);
+    WriteBytes(root + name, "the new download's bytes");
+    const int newRecord = Newest(9040).Get_RecordId();
+    ASSERT_NE(newRecord, oldRecord);
+
+    ASSERT_TRUE(WaitUntil([ended] { return *ended; }, kRunBoundMs));
+    store->WaitForPostedJobs();
+    EXPECT_EQ(Newest(9040).Get_PackageFile(), name);
+    EXPECT_EQ(StoredName(newRecord), name);
+    // The older record names it no more (the store keeps a scene's newest).
+    EXPECT_NE(StoredName(oldRecord), name);
+    EXPECT_EQ(ReadBytes(root + name), "the new download's bytes");
 }
 
 // What a removal set aside and did not get to remove goes at the next sign-in
@@ -702,10 +964,54 @@ TEST_F(EngineFolderTest, FirstRunStartsBothInstallersQuietly)
 TEST_F(EngineFolderTest, FirstRunWithoutInstallersLogsThem)
 {
     CheckAndFixUE4EngineerDependency();
-    FlushProgramLog();
-    const QByteArray log = ReadBytes(UserDataDir + "LOG_TEXT/test_log.pk");
-    EXPECT_TRUE(log.contains("UE4PrereqSetup_x86 is missing")) << log.toStdString();
-    EXPECT_TRUE(log.contains("vcredist_x86_2013 is missing")) << log.toStdString();
+    const auto logged = [] {
+        FlushProgramLog();
+        const QByteArray log = ReadBytes(UserDataDir + "LOG_TEXT/test_log.pk");
+        return log.contains("UE4PrereqSetup_x86 is missing") && log.contains("vcredist_x86_2013 is missing");
+    };
+    EXPECT_TRUE(WaitUntil(logged, kRunBoundMs)) << ReadBytes(UserDataDir + "LOG_TEXT/test_log.pk").toStdString();
+}
+
+// The traces of the debug output, from any thread.
+class DebugTraces
+{
+public:
+    DebugTraces() { s_old = qInstallMessageHandler(&DebugTraces::Keep); }
+    ~DebugTraces() { qInstallMessageHandler(s_old); }
+    DebugTraces(const DebugTraces &) = delete;
+    DebugTraces &operator=(const DebugTraces &) = delete;
+    static QStringList Taken()
+    {
+        QMutexLocker lock(&s_mutex);
+        return s_traces;
+    }
+
+private:
+    static void Keep(QtMsgType, const QMessageLogContext &, const QString &text)
+    {
+        QMutexLocker lock(&s_mutex);
+        s_traces << text;
+    }
+    static inline QMutex s_mutex;
+    static inline QStringList s_traces;
+    static inline QtMessageHandler s_old = nullptr;
+};
+
+// The window waits not even for the installers' start: a pool thread,
+// held here, starts them once it is free.
+TEST_F(EngineFolderTest, FirstRunReturnsBeforeTheInstallersStart)
+{
+    DebugTraces traces;
+    {
+        transfertest::PoolHold hold;
+        CheckAndFixUE4EngineerDependency();
+        transfertest::Spin(30);
+        EXPECT_FALSE(DebugTraces::Taken().contains("安装-dx")) << DebugTraces::Taken().join("\n").toStdString();
+    }
+    EXPECT_TRUE(WaitUntil([] { return DebugTraces::Taken().contains("安装-vs2013运行时"); }, kRunBoundMs));
+    const QStringList taken = DebugTraces::Taken();
+    EXPECT_LT(taken.indexOf("安装-dx"), taken.indexOf("安装-vs2013运行时"));
+    EXPECT_GE(taken.indexOf("安装-dx"), 0);
 }
 
 TEST_F(EngineFolderTest, TrayMessagesShowUnlessQuiet)

@@ -2,6 +2,7 @@
 // steps on the GUI thread, with the demo user signed in on the stand-in.
 #include "app/AppPaths.h"
 #include "app/ApiPaths.h"
+#include "app/OffThreadJob.h"
 #include "data/records/TransferDataModel.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
@@ -11,6 +12,8 @@
 #include "drivers/models/SkItem_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "engine/LocalEngineCopy.h"
+#include "engine/UE4_Caller.h"
 #include "library/materials/I_MainPageMatCenter.h"
 #include "library/materials/MainPageMatCenter.h"
 #include "library/materials/MainPageMatCenterForBrand.h"
@@ -25,6 +28,8 @@
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 #include "widgets/lists/ListTableCore.h"
+
+#include "data/transfers/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +57,29 @@ class SessionStartTest : public SignedInHubTest
 protected:
     void TearDown() override
     {
+        // What a sign-in handed to the pool works in this test's folders.
+        OffThreadJob::WaitForAll();
         // The pages and the login window a login or logout made.
         for (I_MainPageMatCenter *page : MatCentrePages())
             delete page;
         hub->UnregisterPage(UiDriverManager::UiMatCenterPage);
         delete hub->GetLoginScreen();
         SignedInHubTest::TearDown();
+    }
+
+    LocalEngineCopy *EngineCopy() { return MMSCMibSingleton<UE4_Caller>::instance()->EngineCopy(); }
+
+    // A sign-in, then the end of the engine copy it started and of whatever
+    // else it handed to the pool.
+    void SignInAgainAndSettle()
+    {
+        bool ended = false;
+        QObject context;
+        QObject::connect(EngineCopy(), &LocalEngineCopy::Signal_CopyEnded, &context, [&ended] { ended = true; });
+        hub->OnLoginSucceeded();
+        EXPECT_TRUE(WaitUntil([&ended] { return ended; }));
+        OffThreadJob::WaitForAll();
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
     }
 
     // Result of the user's record of a scene download; -1 without one.
@@ -131,7 +153,18 @@ TEST_F(SessionStartTest, EachSignInBringsTheEngineUpToDateAndClearsUnusedPackage
     WriteBytes(root + "the user's.voqvr", "no download names it");
     ASSERT_EQ(ScenePlayerPaths::Program(hub->GetModelDownloadDir(), ProgramDir(), "4.8"), installed);
 
-    hub->OnLoginSucceeded();
+    // The sign-in returns before the disk is asked: workers, held here, copy
+    // the engine and remove the package, and the record forgets it after.
+    {
+        transfertest::PoolHold hold;
+        hub->OnLoginSucceeded();
+        transfertest::Spin(30);
+        EXPECT_TRUE(EngineCopy()->IsRunning());
+        EXPECT_FALSE(QFileInfo::exists(installed));
+        EXPECT_TRUE(QFileInfo::exists(root + "left over.voqvr"));
+        EXPECT_EQ(RecordOf(45).Get_PackageFile(), "left over.voqvr");
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !EngineCopy()->IsRunning() && RecordOf(45).Get_PackageFile().isEmpty(); }));
     EXPECT_EQ(ReadBytes(installed), QByteArray("engine"));
     EXPECT_EQ(QFileInfo(installed).lastModified(), QFileInfo(shipped).lastModified());
     EXPECT_FALSE(QFileInfo::exists(root + "left over.voqvr"));
@@ -139,7 +172,7 @@ TEST_F(SessionStartTest, EachSignInBringsTheEngineUpToDateAndClearsUnusedPackage
 
     // Unchanged engine: the next sign-in copies nothing.
     WriteBytes(content, "kept");
-    hub->OnLoginSucceeded();
+    SignInAgainAndSettle();
     EXPECT_EQ(ReadBytes(content), QByteArray("kept"));
 
     // An update of the program brings a newer engine.
@@ -148,7 +181,7 @@ TEST_F(SessionStartTest, EachSignInBringsTheEngineUpToDateAndClearsUnusedPackage
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(QFileInfo(installed).lastModified().addSecs(60), QFileDevice::FileModificationTime));
     file.close();
-    hub->OnLoginSucceeded();
+    SignInAgainAndSettle();
     EXPECT_EQ(ReadBytes(installed), QByteArray("engine 2"));
     EXPECT_EQ(ReadBytes(content), QByteArray("base"));
 }

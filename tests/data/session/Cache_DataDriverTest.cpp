@@ -2,6 +2,7 @@
 // stand-in's room API, the package files a changed scene loses, the counters
 // and the in-memory maps.
 #include "app/AppPaths.h"
+#include "app/OffThreadJob.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
@@ -14,6 +15,8 @@
 #include "support/SimFaults.h"
 
 #include "support/WaitUntil.h"
+
+#include "data/transfers/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +173,8 @@ TEST_F(Cache_DataDriverTest, SignInSetsEveryDownloadedScenesState)
 
     cache->LoadLocalScenes(kDemoId);
 
+    OffThreadJob::WaitForAll();  // the files go on a pool thread
+
     const QMap<int, ItemDataModel> loaded = cache->GetLoadedScenes();
     ASSERT_EQ(loaded.keys(), (QList<int>{1, 2, 3, 4, 5}));
     const int expected[] = {0, 0, 1, 2, 3, 2};
@@ -209,12 +214,34 @@ TEST_F(Cache_DataDriverTest, AChangedPackageNamedInCapitalsLosesItsInstalledFile
     Touch(sceneDir + "Scene8.pak");
     Touch(downloadDir + "Scene8.voqvr");
     cache->LoadLocalScenes(kDemoId);
+    OffThreadJob::WaitForAll();  // the files go on a pool thread
     EXPECT_EQ(cache->GetLoadedScenes().value(6).Get_Status(), 1);
     EXPECT_FALSE(QFile::exists(sceneDir + "Scene7.pak"));
     EXPECT_FALSE(QFile::exists(downloadDir + "Scene7.VOQVR"));
     EXPECT_EQ(cache->GetLoadedScenes().value(8).Get_Status(), 1);
     EXPECT_FALSE(QFile::exists(sceneDir + "Scene8.pak"));
     EXPECT_TRUE(QFile::exists(downloadDir + "Scene8.voqvr"));
+}
+
+// The sign-in's scene states return before the disk is asked: a pool thread,
+// held here, removes the changed package's files.
+TEST_F(Cache_DataDriverTest, AChangedPackagesFilesGoOnAPoolThread)
+{
+    Downloaded(2, 0, Uri(2, 1));
+    ServerScene(2, Uri(2, 2));
+    for (const QString &path : PackageFiles(Uri(2, 1)))
+        Touch(path);
+    RecordOwnScenePackage(2, QFileInfo(PackageFiles(Uri(2, 1)).last()).fileName());
+    {
+        transfertest::PoolHold hold;
+        cache->LoadLocalScenes(kDemoId);
+        EXPECT_EQ(cache->GetLoadedScenes().value(2).Get_Status(), 1);
+        transfertest::Spin(30);
+        for (const QString &path : PackageFiles(Uri(2, 1)))
+            EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
+    for (const QString &path : PackageFiles(Uri(2, 1)))
+        EXPECT_TRUE(WaitUntil([&] { return !QFile::exists(path); })) << path.toStdString();
 }
 
 TEST_F(Cache_DataDriverTest, FailedStateRequestKeepsTheStoredStates)
@@ -240,6 +267,7 @@ TEST_F(Cache_DataDriverTest, FailedStateRequestKeepsTheStoredStates)
         SCOPED_TRACE(fault.body);
         server->sim().addFault("/room/api/room/sceneList", fault);
         cache->LoadLocalScenes(kDemoId);
+        OffThreadJob::WaitForAll();  // the files go on a pool thread
         EXPECT_EQ(cache->GetLoadedScenes().value(1).Get_Status(), 2);
         EXPECT_EQ(cache->GetLoadedScenes().value(2).Get_Status(), 3);
         EXPECT_EQ(StoredStatus(2), 3);
@@ -287,6 +315,7 @@ TEST_F(Cache_DataDriverTest, ARecordWithoutPackageAddressKeepsTheFiles)
                              "{\"id\": 3, \"ue4Uri\": \"\", \"status\": 0, \"isDeleted\": 0}]}";
     server->sim().addFault("/room/api/room/sceneList", BodyFault(body));
     cache->LoadLocalScenes(kDemoId);
+    OffThreadJob::WaitForAll();  // the files go on a pool thread
     const int expected[] = {0, 2, 0, 0};
     for (int id = 1; id <= 3; ++id) {
         SCOPED_TRACE(id);
@@ -320,6 +349,7 @@ TEST_F(Cache_DataDriverTest, ChangedPackageDeletesOnlyInsideItsOwnFolders)
     Touch(sceneDir + "a..b.pak");
     Touch(downloadDir + "a..b.voqvr");
     cache->LoadLocalScenes(kDemoId);
+    OffThreadJob::WaitForAll();  // the files go on a pool thread
     for (const auto &c : cases)
         EXPECT_EQ(cache->GetLoadedScenes().value(c.id).Get_Status(), 1) << c.storedUri;
     EXPECT_TRUE(QFile::exists(outside));

@@ -498,7 +498,9 @@ TEST_F(DownloadFolderUserFiles, EveryPlaceLeavesTheUsersFilesAsTheyWere)
          [&] {
              WriteBytes(root + "scene_9_v1 (1).voqvr", "a package no download waits for");
              RecordOwnScenePackage(9, "scene_9_v1 (1).voqvr");
-             DeleteUnusedScenePackages();
+             bool ended = false;
+             DeleteUnusedScenePackages([&ended] { ended = true; });
+             ASSERT_TRUE(WaitUntil([&ended] { return ended; }));
              EXPECT_FALSE(QFileInfo::exists(root + "scene_9_v1 (1).voqvr"));
          }},
         {"a scene downloaded and installed beside the user's package of its name", {root + "scene_4_v1"},
