@@ -301,12 +301,15 @@ bench::Stalls Measure(const std::function<bool()> &start, const std::function<bo
 }
 
 // The scene's package downloaded and installed from its card's "下载".
+// settle false: the caller settled the disk already (the slow disk's case,
+// whose count of the GUI thread's delayed calls is the program's alone).
 bench::Stalls DownloadAndInstallCase(Program &program, int sceneId, qint64 limitMs = 20 * 60 * 1000,
-                                     bench::Stalls *seen = nullptr)
+                                     bench::Stalls *seen = nullptr, bool settle = true)
 {
     if (!program.ToLibrary())
         return Failed();
-    bench::SettleDisk(QDir::homePath().toStdString());
+    if (settle)
+        bench::SettleDisk(QDir::homePath().toStdString());
     bool started = false;
     const bench::Stalls stalls = Measure([&] { return program.PressDownload(sceneId); },
                                          [&] { return program.installed.contains(sceneId); }, &started, limitMs);
@@ -519,7 +522,7 @@ bench::Stalls SlowDiskCase(Program &program, int sceneId, bool *ended)
     const qint64 limitMs = 15 * 60 * 1000;
     hold(0);
     bench::Stalls seen;
-    const bench::Stalls stalls = DownloadAndInstallCase(program, sceneId, limitMs, &seen);
+    const bench::Stalls stalls = DownloadAndInstallCase(program, sceneId, limitMs, &seen, false);
     hold(1);
     *ended = seen.longest >= 0;
     std::printf("  the slow disk delayed %ld calls (%ld opens, %ld truncates, %ld syncs, %ld renames, %ld removals), "

@@ -162,6 +162,8 @@ public:
     // server), then the standard materials and meshes, each with the
     // "targetfile" it goes to. Always true.
     bool BuildSceneMatTasks(QString configRef);
+    // The same from the plan files' texts (read by a worker).
+    bool BuildSceneMatList(const QString &name, const QString &toolPlan, const QString &standardPlan);
     // How many files of the scene's list are present of how many; the result
     // is the id of the first missing one (firstMissing its entry), 0 when all
     // are there. The list is built first when there is none; an empty list
@@ -238,6 +240,11 @@ public slots:
     void Slot_standard_plan_config_loaded(QString _path);
 
 private:
+    // A configuration's plan files written (their texts as they now stand):
+    // its material list built, its missing files asked for, and the
+    // configuration's end told.
+    void PlanFilesWritten(const QString &configPath, const QString &name, const QString &toolPlan,
+                          const QString &standardPlan);
     void HandlePlayerMessage(const QString &text);
     void OnHello(const Json::Value &body);
     void OnPlanSaved(Json::Value body);

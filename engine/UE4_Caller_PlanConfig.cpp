@@ -6,6 +6,7 @@
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "app/ToolConstants.h"
 #include "app/UserConfig.h"
 #include "app/helpers/ThisFileCommon.h"
@@ -46,10 +47,36 @@ QString MatKey(const QString &configName)
 }
 
 // The plan file's text; empty when it is not a file.
-QString PlanText(const std::string &folder, const QString &name)
+QString PlanTextAt(const QString &path)
 {
-    const QString path = ScenePlanFiles::PlanFilePath(folder, name);
     return !path.isEmpty() && QFileInfo(path).isFile() ? ThisFileCommon::ReadTextFile(path) : QString();
+}
+
+// The paths of a configuration's two plan files (the sibling tool's and the
+// standard one), named on the GUI thread, where the download folder's
+// setting is read; the files themselves are read and written by a worker
+// (the download folder may be a slow or network disk).
+struct PlanPaths
+{
+    QString tool;
+    QString standard;
+};
+
+PlanPaths PlanPathsOf(const QString &name)
+{
+    return {ScenePlanFiles::PlanFilePath(FR_PLAN_CONFIG_DIR, name), ScenePlanFiles::PlanFilePath(NB_PLAN_CONFIG_DIR, name)};
+}
+
+// The texts of the two plan files, as a worker read them.
+struct PlanTexts
+{
+    QString tool;
+    QString standard;
+};
+
+PlanTexts ReadPlanTexts(const PlanPaths &paths)
+{
+    return {PlanTextAt(paths.tool), PlanTextAt(paths.standard)};
 }
 
 // The standard plan's files of one kind with the place each goes to; an
@@ -71,10 +98,10 @@ void AppendStandardFiles(Json::Value &list, const Json::Value &files, const QStr
     }
 }
 
-// Writes the text as a plan file; false (logged) when the name is unusable.
-bool WritePlanFile(const std::string &folder, const QString &name, const QString &text)
+// Writes the text as a plan file at its path (a worker); false (logged) when
+// the name gave no usable path.
+bool WritePlanFile(const QString &path, const QString &name, const QString &text)
 {
-    const QString path = ScenePlanFiles::PlanFilePath(folder, name);
     if (path.isEmpty()) {
         LogWarn(QStringLiteral("UE4_Caller: no plan file can be named %1").arg(name));
         return false;
@@ -97,15 +124,25 @@ void UE4_Caller::StartPlanConfigDownload(int sceneId, const Json::Value &scene)
         LogWarn(QStringLiteral("UE4_Caller: scene %1 names no usable plan configuration: %2").arg(sceneId).arg(url));
         return;
     }
-    // The new configuration replaces the old plan files.
-    QFile::remove(toolPlan);
-    if (standard)
-        QFile::remove(standardPlan);
-    UtilityLoopDownloader *downloader = ConfigDownloader(standard ? nbConfigDownloader : frConfigDownloader, standard);
-    // Each scene under its own id: two scenes finishing close together both
-    // get their configuration.
-    if (downloader->AddUrl(sceneId, url, true))
-        downloader->Wake();
+    // The new configuration replaces the old plan files: a worker removes
+    // them, and the configuration is asked for once they are gone, so the
+    // new files are never removed after they came.
+    OffThreadJob::Run(
+        this,
+        [toolPlan, standardPlan, standard] {
+            QFile::remove(toolPlan);
+            if (standard)
+                QFile::remove(standardPlan);
+            return true;
+        },
+        [this, sceneId, url, standard](bool) {
+            UtilityLoopDownloader *downloader =
+                ConfigDownloader(standard ? nbConfigDownloader : frConfigDownloader, standard);
+            // Each scene under its own id: two scenes finishing close together
+            // both get their configuration.
+            if (downloader->AddUrl(sceneId, url, true))
+                downloader->Wake();
+        });
 }
 
 UtilityLoopDownloader *UE4_Caller::ConfigDownloader(UtilityLoopDownloader *&member, bool standard)
@@ -144,43 +181,61 @@ void UE4_Caller::OnConfigDownloadEnded(UtilityLoopDownloader *downloader, int sc
 void UE4_Caller::Slot_plan_config_loaded(QString _path)
 {
     const QString name = QFileInfo(_path).fileName();
-    const QString target = ScenePlanFiles::PlanFilePath(FR_PLAN_CONFIG_DIR, name);
-    if (!target.isEmpty()) {
-        MakeFolderPath(QFileInfo(target).absolutePath());
-        QFile::remove(target);
-        if (!QFile::copy(_path, target))
-            LogWarn(QStringLiteral("UE4_Caller: the plan file %1 cannot be written").arg(target));
-    }
-    QFile::remove(_path);
-    BuildSceneMatTasks(_path);
-    StartSceneMatDownload(name);
-    emit signalSceneConfigFinishedInstall(_path);
+    const PlanPaths paths = PlanPathsOf(name);
+    // The fetched plan is kept as it is, by a worker; the list is built from
+    // the plan files as the worker left them.
+    OffThreadJob::Run(
+        this,
+        [_path, paths] {
+            if (!paths.tool.isEmpty()) {
+                MakeFolderPath(QFileInfo(paths.tool).absolutePath());
+                QFile::remove(paths.tool);
+                if (!QFile::copy(_path, paths.tool))
+                    LogWarn(QStringLiteral("UE4_Caller: the plan file %1 cannot be written").arg(paths.tool));
+            }
+            QFile::remove(_path);
+            return ReadPlanTexts(paths);
+        },
+        [this, _path, name](const PlanTexts &texts) { PlanFilesWritten(_path, name, texts.tool, texts.standard); });
 }
 
 void UE4_Caller::Slot_standard_plan_config_loaded(QString _path)
 {
     const QString name = QFileInfo(_path).fileName();
-    Json::Value config;
-    QString standardText;
-    QString toolText;
-    // A part of another type counts as absent, as a file that does not parse.
-    if (!ParseObject(ThisFileCommon::ReadTextFile(_path), &config))
-        LogWarn(QStringLiteral("UE4_Caller: the plan configuration %1 is not JSON").arg(name));
-    if (!OptString(config, "NB", standardText))
-        standardText.clear();
-    if (!OptString(config, "FR", toolText))
-        toolText.clear();
-    WritePlanFile(NB_PLAN_CONFIG_DIR, name, standardText);
-    if (!toolText.isEmpty()) {
-        QString plan;
-        if (ScenePlanFiles::DecodeBase64Text(toolText, plan))
-            WritePlanFile(FR_PLAN_CONFIG_DIR, name, plan);
-        else
-            LogWarn(QStringLiteral("UE4_Caller: the sibling-tool plan of %1 is not Base64").arg(name));
-    }
-    BuildSceneMatTasks(_path);
+    const PlanPaths paths = PlanPathsOf(name);
+    // The configuration is read and its plans written by a worker.
+    OffThreadJob::Run(
+        this,
+        [_path, name, paths] {
+            Json::Value config;
+            QString standardText;
+            QString toolText;
+            // A part of another type counts as absent, as a file that does not parse.
+            if (!ParseObject(ThisFileCommon::ReadTextFile(_path), &config))
+                LogWarn(QStringLiteral("UE4_Caller: the plan configuration %1 is not JSON").arg(name));
+            if (!OptString(config, "NB", standardText))
+                standardText.clear();
+            if (!OptString(config, "FR", toolText))
+                toolText.clear();
+            WritePlanFile(paths.standard, name, standardText);
+            if (!toolText.isEmpty()) {
+                QString plan;
+                if (ScenePlanFiles::DecodeBase64Text(toolText, plan))
+                    WritePlanFile(paths.tool, name, plan);
+                else
+                    LogWarn(QStringLiteral("UE4_Caller: the sibling-tool plan of %1 is not Base64").arg(name));
+            }
+            return ReadPlanTexts(paths);
+        },
+        [this, _path, name](const PlanTexts &texts) { PlanFilesWritten(_path, name, texts.tool, texts.standard); });
+}
+
+void UE4_Caller::PlanFilesWritten(const QString &configPath, const QString &name, const QString &toolPlan,
+                                  const QString &standardPlan)
+{
+    BuildSceneMatList(name, toolPlan, standardPlan);
     StartSceneMatDownload(name);
-    emit signalSceneConfigFinishedInstall(_path);
+    emit signalSceneConfigFinishedInstall(configPath);
 }
 
 void UE4_Caller::StartSceneMatDownload(const QString &configName)
@@ -200,10 +255,16 @@ void UE4_Caller::StartSceneMatDownload(const QString &configName)
 bool UE4_Caller::BuildSceneMatTasks(QString configRef)
 {
     const QString name = ScenePlanFiles::ConfigNameOf(configRef);
+    const PlanTexts texts = ReadPlanTexts(PlanPathsOf(name));
+    return BuildSceneMatList(name, texts.tool, texts.standard);
+}
+
+bool UE4_Caller::BuildSceneMatList(const QString &name, const QString &toolPlan, const QString &standardPlan)
+{
     Json::Value list(Json::arrayValue);
 
     Json::Value toolMaterials;
-    if (ScenePlanFiles::ReadToolPlan(PlanText(FR_PLAN_CONFIG_DIR, name), toolMaterials)) {
+    if (ScenePlanFiles::ReadToolPlan(toolPlan, toolMaterials)) {
         UiHub::ApiStartLoading();
         FR_SceneMatDownloader::FetchMaterials(toolMaterials);
         UiHub::ApiCloseLoading();
@@ -220,7 +281,7 @@ bool UE4_Caller::BuildSceneMatTasks(QString configRef)
 
     Json::Value materials;
     Json::Value meshes;
-    if (ScenePlanFiles::ReadStandardPlan(PlanText(NB_PLAN_CONFIG_DIR, name), materials, meshes)) {
+    if (ScenePlanFiles::ReadStandardPlan(standardPlan, materials, meshes)) {
         AppendStandardFiles(list, materials, QStringLiteral("matPath/"), QStringLiteral("Mat_"), QStringLiteral("NbMat"));
         AppendStandardFiles(list, meshes, QStringLiteral("meshPath/"), QStringLiteral("Mesh_"),
                             QStringLiteral("NbMesh"));

@@ -8,6 +8,7 @@
 #include "data/records/ItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/transfers/files/AloneDownloaderManager.h"
+#include "data/transfers/TransferTestSupport.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/VRFrandle_Caller.h"
 #include "platform-sim/FileRoutes.h"
@@ -147,6 +148,38 @@ TEST_F(PlanConfigTest, AStandardSceneGetsItsPlanFilesItsListAndItsFiles)
     EXPECT_EQ(present, 7);
     EXPECT_EQ(total, 7);
     EXPECT_TRUE(missing.isNull());
+}
+
+// The plan files live in the download folder, which may be a slow or
+// network disk: a worker removes, reads and writes them. With the job pool
+// held, a package's end leaves the old plan as it was and asks for nothing
+// yet (the old plan goes before the new one is fetched); once the pool runs,
+// the new plan is written and its list built.
+TEST_F(PlanConfigTest, ThePlanFilesAreRemovedReadAndWrittenByAWorker)
+{
+    const QString plan = PlanFile("NB", "std_21.json");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(plan).absolutePath()));
+    {
+        QFile old(plan);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an earlier plan");
+    }
+    httplib::Client web("127.0.0.1", server->sim().port());
+    const Json::Value config = Object(web.Get("/static/plans/std_21.json")->body.c_str());
+    const size_t asked = server->sim().requestsTo("/static/plans/std_21.json").size();
+    {
+        transfertest::PoolHold hold;
+        PackageArrived(21, 3, "/static/plans/std_21.json");
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(ReadBytes(plan), QByteArray("an earlier plan"));
+        EXPECT_EQ(server->sim().requestsTo("/static/plans/std_21.json").size(), asked);
+        EXPECT_TRUE(configs.isEmpty());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return configs.contains("std_21.json"); }));
+    EXPECT_EQ(ReadBytes(plan).toStdString(), config["NB"].asString());
+    EXPECT_EQ(MatList("std_21.json").size(), 7u);
+    ASSERT_TRUE(WaitUntil([&] { return !Registered("std_21.json"); }, 60000));
 }
 
 TEST_F(PlanConfigTest, ASiblingToolSceneKeepsTheFetchedPlanAsItIs)
