@@ -208,6 +208,7 @@ open_page --material-upload used-up
 page_shot 09-used-up.png
 click 87 41
 xs_stage_wait_printed "limit|matLimite" "the used-up quota"
+xs_stage_wait_printed "limit-read|您的素材数量已达上限 请联系客服提升额度" "the used-up quota's notice, read as a screen reader reads it"
 page_shot 10-limit.png
 step "used-up quota: the matLimite notice"
 xs_stage_close

@@ -5,6 +5,7 @@
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/windows/UI_ActionMsgNotice.h"
 
+#include <QAccessible>
 #include <QEvent>
 
 #include <cstdio>
@@ -36,9 +37,11 @@ void StageFormsHost::SetNoticeIcon(QString path)
 
 void StageFormsHost::ShowNotice(QString text, int offset)
 {
-    Print(QString("notice|%1|%2").arg(m_icon.contains("error") ? "error" : "ok", text));
     QMetaObject::invokeMethod(m_bubble, "ShowNotice", Q_ARG(QString, text), Q_ARG(int, offset));
     m_bubble->raise();
+    // The text as a screen reader gets it from the bubble, not as the hub
+    // sent it: the bubble shows a picture of its text.
+    Print(QString("notice|%1|%2").arg(m_icon.contains("error") ? "error" : "ok", ReadBubble()));
 }
 
 void StageFormsHost::ShowLimitNotice(QString kind, int offset)
@@ -46,6 +49,15 @@ void StageFormsHost::ShowLimitNotice(QString kind, int offset)
     Print("limit|" + kind);
     QMetaObject::invokeMethod(m_bubble, "ShowLimitNotice", Q_ARG(QString, kind), Q_ARG(int, offset));
     m_bubble->raise();
+    Print("limit-read|" + ReadBubble());
+}
+
+QString StageFormsHost::ReadBubble() const
+{
+    QAccessibleInterface *bubble = QAccessible::queryAccessibleInterface(m_bubble);
+    if (!bubble || bubble->state().invisible)
+        return QString();
+    return bubble->text(QAccessible::Name);
 }
 
 void StageFormsHost::PrintTray(int, QString title, QString message, QString)

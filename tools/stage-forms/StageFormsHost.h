@@ -9,8 +9,10 @@ class UI_ActionMsgNotice;
 // A window of the main window's size holding the real popup overlay and the
 // real notice bubble. Every notice the hub sends is shown in the bubble and
 // printed on standard output as a UTF-8 line ("notice|ok|text",
-// "notice|error|text", "limit|kind"), as are the tray bubbles ("tray|title|
-// text") and the overlay's closing ("closed"), so a script can follow them.
+// "notice|error|text", "limit|kind" and "limit-read|text"; each text as
+// assistive tools read it off the shown bubble), as are the tray bubbles
+// ("tray|title|text") and the overlay's closing ("closed"), so a script can
+// follow them.
 class StageFormsHost : public QWidget
 {
     Q_OBJECT
@@ -33,6 +35,8 @@ protected:
 
 private:
     static void Print(const QString &line);
+    // The shown bubble's accessible name (empty while it is hidden).
+    QString ReadBubble() const;
 
     StageLevelWidgetsContainer *m_overlay = nullptr;
     UI_ActionMsgNotice *m_bubble = nullptr;

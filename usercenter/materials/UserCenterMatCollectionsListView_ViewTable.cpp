@@ -12,6 +12,7 @@ UserCenterMatCollectionsListView_ViewTable::UserCenterMatCollectionsListView_Vie
             &UserCenterMatCollectionsListView_ViewTable::signals_SelectBarNeedChanged);
     m_cardPage.maxCards = PageSize;
     m_cardPage.fillerAfterCards = true;
+    m_cardPage.inSlices = true;
     m_cardPage.toOwner.append(CardPage::OwnerLink(SIGNAL(signal_item_delete(bool,int)), SLOT(slot_item_delete(bool,int))));
 }
 

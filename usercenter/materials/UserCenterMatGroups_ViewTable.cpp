@@ -58,8 +58,14 @@ void UserCenterMatGroups_ViewTable::BuildRows()
         flow_layout()->addWidget(m_filler);
         return;
     }
-    for (auto it = items.constBegin(); it != items.constEnd(); ++it)
-        AddCard(it.key(), it.value());
-    flow_layout()->addWidget(m_filler);
-    emit signals_no_result(items.isEmpty());
+    // A card at a time, in turns: each loads its group's picture, and the
+    // page built at once held the window at every visit of the user's
+    // materials.
+    const QList<int> keys = items.keys();
+    build_in_slices(
+        keys.size(), [this, keys, items](int i) { AddCard(keys.at(i), items.value(keys.at(i))); },
+        [this] {
+            flow_layout()->addWidget(m_filler);
+            emit signals_no_result(false);
+        });
 }

@@ -10,6 +10,8 @@ SceneLoadedListView_ViewTable::SceneLoadedListView_ViewTable(QWidget *owner) : V
     connect(this, &VRSceneListViewBase_ViewTable::signals_SelectBarNeedChanged, this,
             &SceneLoadedListView_ViewTable::signals_SelectBarNeedChanged);
     m_cardPage.fillerAfterCards = true;
+    // One card a turn: a page built at once held the window when its list came.
+    m_cardPage.inSlices = true;
 }
 
 SceneLoadedListView_ViewTable::~SceneLoadedListView_ViewTable()

@@ -195,6 +195,8 @@ struct ListTableCore::Slices
     ~Slices() { g_pendingBuilds.fetch_sub(1); }
     Slices(const Slices &) = delete;
     Slices &operator=(const Slices &) = delete;
+    QPointer<ListTableCore> table;
+    quint64 serial = 0;
     int next = 0;
     int count = 0;
     std::function<void(int)> make;
@@ -208,14 +210,84 @@ int PendingListBuilds()
     return g_pendingBuilds.load();
 }
 
+// The turns of every table's build in slices, taken in order, one a round of
+// the event loop (kBuildPauseMs apart): lists that arrive together (a page's
+// filters, its cards) take turns with each other and with the window
+// system's events instead of running back to back. GUI thread only.
+class BuildTurns : public QObject
+{
+public:
+    static BuildTurns &Instance()
+    {
+        // Lives as long as the program: a turn may be due until its end.
+        static BuildTurns *turns = new BuildTurns;
+        return *turns;
+    }
+    // Whether a first turn may run at once: no turn waits, none just ran.
+    bool MayRunNow() const
+    {
+        return m_waiting.isEmpty()
+               && (!m_lastTurn.isValid() || m_lastTurn.nsecsElapsed() >= qint64(ListTableCore::kBuildPauseMs) * 1000000);
+    }
+    // A build's first turn goes before the later turns of builds already
+    // going (a page just shown gets its first rows first), after other
+    // first turns; a later turn goes last.
+    void Wait(const std::shared_ptr<ListTableCore::Slices> &slices)
+    {
+        int at = m_waiting.size();
+        if (slices->next == 0) {
+            at = 0;
+            while (at < m_waiting.size() && m_waiting.at(at)->next == 0)
+                ++at;
+        }
+        m_waiting.insert(at, slices);
+        if (!m_timer.isActive())
+            m_timer.start(ListTableCore::kBuildPauseMs);
+    }
+    void TurnRan() { m_lastTurn.start(); }
+
+private:
+    BuildTurns()
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, &BuildTurns::Next);
+    }
+    // The first waiting build whose table still wants it takes its turn and,
+    // unfinished, waits again behind the others.
+    void Next()
+    {
+        while (!m_waiting.isEmpty()) {
+            std::shared_ptr<ListTableCore::Slices> slices = m_waiting.takeFirst();
+            ListTableCore *table = slices->table;
+            if (!table || slices->serial != table->m_sliceSerial)
+                continue;  // its table went, or cleared or built anew meanwhile
+            if (table->run_turn(*slices))
+                Wait(slices);
+            break;
+        }
+        if (!m_waiting.isEmpty())
+            m_timer.start(ListTableCore::kBuildPauseMs);
+    }
+
+    QList<std::shared_ptr<ListTableCore::Slices>> m_waiting;
+    QTimer m_timer;
+    QElapsedTimer m_lastTurn;
+};
+
 void ListTableCore::build_in_slices(int count, std::function<void(int)> make, std::function<void()> done)
 {
     auto slices = std::make_shared<Slices>();
+    slices->table = this;
+    slices->serial = ++m_sliceSerial;
     slices->count = count;
     slices->make = std::move(make);
     slices->done = std::move(done);
     m_slices = slices;
-    run_slices(++m_sliceSerial, slices);
+    BuildTurns &turns = BuildTurns::Instance();
+    if (turns.MayRunNow() && !run_turn(*slices))
+        return;
+    turns.Wait(slices);
 }
 
 void ListTableCore::apply_to_rows(const std::function<bool(QWidget *)> &apply)
@@ -245,25 +317,25 @@ void ListTableCore::replay_to_rows_from(int first, Slices &slices)
     }
 }
 
-void ListTableCore::run_slices(quint64 serial, const std::shared_ptr<Slices> &slices)
+bool ListTableCore::run_turn(Slices &slices)
 {
-    if (serial != m_sliceSerial)
-        return;  // cleared or built anew meanwhile
     QElapsedTimer clock;
     clock.start();
-    while (slices->next < slices->count) {
+    while (slices.next < slices.count && slices.serial == m_sliceSerial) {
         const int rowsBefore = m_rows.size();
-        slices->make(slices->next++);
-        replay_to_rows_from(rowsBefore, *slices);
+        slices.make(slices.next++);
+        replay_to_rows_from(rowsBefore, slices);
         if (clock.elapsed() >= m_buildSliceMs)
             break;
     }
-    if (slices->next < slices->count) {
-        QTimer::singleShot(kBuildPauseMs, Qt::PreciseTimer, this, [this, serial, slices] { run_slices(serial, slices); });
-        return;
-    }
-    if (slices->done)
-        slices->done();
+    BuildTurns::Instance().TurnRan();
+    if (slices.serial != m_sliceSerial)
+        return false;  // a row's making cleared the table or built it anew
+    if (slices.next < slices.count)
+        return true;
+    if (slices.done)
+        slices.done();
+    return false;
 }
 
 void ListTableCore::clear_rows()

@@ -105,8 +105,12 @@ protected:
     // Runs make(0) .. make(count - 1) on the GUI thread in turns of about
     // kBuildSliceMs each (see set_build_slice_ms), the event loop running
     // between them (a page of cards never holds the window long), then
-    // done(). clear_rows or a newer call ends a build still going; what it
-    // made until then stays a row until cleared.
+    // done(). The first turn runs at once unless another build's turn has
+    // just run or is waiting: the turns of all tables take their places one
+    // after another, one a round of the event loop, so lists that arrive
+    // together never hold the window for the sum of their turns. clear_rows
+    // or a newer call ends a build still going; what it made until then
+    // stays a row until cleared.
     void build_in_slices(int count, std::function<void(int)> make, std::function<void()> done);
     static constexpr int kBuildSliceMs = 12;
     // The pause between two turns. A turn chained at once would run in the
@@ -166,13 +170,16 @@ protected:
     QMutex m_rowMutex;
 
 private:
+    friend class BuildTurns;
+
     void post_reload_call(const std::function<void(QWidget *)> &emitReload);
 
     void run_build();
     // Deletes one retired row, and comes again for the next.
     void delete_retired_row();
     struct Slices;
-    void run_slices(quint64 serial, const std::shared_ptr<Slices> &slices);
+    // One turn of the build; true while rows are still to come.
+    bool run_turn(Slices &slices);
     // Hands the rows from index first on what the running build kept for them.
     void replay_to_rows_from(int first, Slices &slices);
 

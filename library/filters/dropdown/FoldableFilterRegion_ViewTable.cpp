@@ -40,9 +40,10 @@ IF_FoldableTagsFilter_RowItem *FoldableFilterRegion_ViewTable::CreateRow()
 
 void FoldableFilterRegion_ViewTable::slot_view_table_item_clicked(int id)
 {
-    QMutexLocker lock(&m_rowMutex);
-    for (QWidget *widget : m_rows) {
+    // Every row, and those still to come.
+    apply_to_rows([id](QWidget *widget) {
         if (auto *row = qobject_cast<IF_FoldableTagsFilter_RowItem *>(widget))
             row->ChooseIfId(id);
-    }
+        return false;
+    });
 }

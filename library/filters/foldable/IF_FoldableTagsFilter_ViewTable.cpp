@@ -47,26 +47,30 @@ void IF_FoldableTagsFilter_ViewTable::LoadInThread(int)
 void IF_FoldableTagsFilter_ViewTable::BuildRows()
 {
     clear_rows();
-    QMutexLocker lock(&m_tagsMutex);
-    for (const TagItemDataModel &tag : m_tags) {
-        IF_FoldableTagsFilter_RowItem *row = CreateRow();
-        row->SetItemData(tag.Get_Id(), tag.Get_Name());
-        add_row(row);
-        connect(row, SIGNAL(signal_this_clicked(int,QString)), m_owner, SLOT(slot_my_item_clicked(int,QString)));
-    }
-    flow_layout()->addWidget(filler_widget());
+    // The list as it is now: a load may replace it while the turns run.
+    const QList<TagItemDataModel> tags = Tags();
+    // A tag at a time, in turns: a brand row loads its logo, and a line of
+    // them built at once held the window at every visit of its page.
+    build_in_slices(
+        tags.size(),
+        [this, tags](int i) {
+            IF_FoldableTagsFilter_RowItem *row = CreateRow();
+            row->SetItemData(tags.at(i).Get_Id(), tags.at(i).Get_Name());
+            add_row(row);
+            connect(row, SIGNAL(signal_this_clicked(int,QString)), m_owner, SLOT(slot_my_item_clicked(int,QString)));
+        },
+        [this] { flow_layout()->addWidget(filler_widget()); });
 }
 
 void IF_FoldableTagsFilter_ViewTable::slot_view_table_item_clicked(int id)
 {
     if (id == 0)
         return;
-    QMutexLocker lock(&m_rowMutex);
-    for (QWidget *widget : m_rows) {
+    // Rows still to come take the choice as they come.
+    apply_to_rows([id](QWidget *widget) {
         auto *row = qobject_cast<IF_FoldableTagsFilter_RowItem *>(widget);
-        if (row && row->ChooseIfId(id))
-            break;
-    }
+        return row && row->ChooseIfId(id);
+    });
 }
 
 QByteArray IF_FoldableTagsFilter_ViewTable::FetchFilterJson(int key)

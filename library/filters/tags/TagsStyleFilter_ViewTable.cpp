@@ -52,29 +52,34 @@ TagsStyleFilter_RowItem *TagsStyleFilter_ViewTable::CreateRow()
 void TagsStyleFilter_ViewTable::build_rows()
 {
     clear_rows();
-    QMutexLocker lock(&m_tagsMutex);
-    if (m_tags.isEmpty()) {
+    const QList<TagItemDataModel> tags = Tags();
+    if (tags.isEmpty()) {
         flow_layout()->addWidget(filler_widget());
         return;
     }
-    for (const TagItemDataModel &tag : qAsConst(m_tags)) {
-        TagsStyleFilter_RowItem *row = CreateRow();
-        row->SetItemData(tag.Get_Id(), tag.Get_Name());
-        add_row(row);
-        connect(row, SIGNAL(signal_this_clicked(int,QString)), m_owner, SLOT(slot_my_item_clicked(int,QString)));
-    }
-    flow_layout()->addWidget(filler_widget());
-    emit signals_no_result(m_tags.size() <= 1);
+    // A pill at a time, in turns: each is a styled button of its own, and a
+    // style list holds the window for tens of milliseconds when built at once.
+    build_in_slices(
+        tags.size(),
+        [this, tags](int i) {
+            TagsStyleFilter_RowItem *row = CreateRow();
+            row->SetItemData(tags.at(i).Get_Id(), tags.at(i).Get_Name());
+            add_row(row);
+            connect(row, SIGNAL(signal_this_clicked(int,QString)), m_owner, SLOT(slot_my_item_clicked(int,QString)));
+        },
+        [this, count = tags.size()] {
+            flow_layout()->addWidget(filler_widget());
+            emit signals_no_result(count <= 1);
+        });
 }
 
 void TagsStyleFilter_ViewTable::slot_view_table_item_clicked(int id)
 {
     if (id == 0)
         return;
-    QMutexLocker lock(&m_rowMutex);
-    for (QWidget *widget : qAsConst(m_rows)) {
+    // Pills still to come take the choice as they come.
+    apply_to_rows([id](QWidget *widget) {
         auto *row = qobject_cast<TagsStyleFilter_RowItem *>(widget);
-        if (row && row->ChooseIfId(id))
-            break;
-    }
+        return row && row->ChooseIfId(id);
+    });
 }

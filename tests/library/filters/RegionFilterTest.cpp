@@ -12,6 +12,7 @@
 #include "support/ProgramStyleSheetScope.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
+#include "widgets/lists/ListBuilds.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -227,6 +228,33 @@ TEST_F(RegionFilter, ClearingLeavesOnlyTheWholeCountryBlue)
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(Row(2)->Label(), Qt::LeftButton);  // the same region as before the clearing is a change again
     EXPECT_EQ(changed.count(), 2);
+}
+
+// The rows are made a few at a time (here one a turn of the event loop); a
+// row chosen before the others are made is the only one shown chosen.
+TEST_F(RegionFilter, RowsComeInTurnsAndTakeAChoiceMeanwhile)
+{
+    ASSERT_TRUE(driver->ParseSceneQueryParams(
+        CityParams(R"([{"id":1,"name":"北京"},{"id":5,"name":"杭州"},{"id":7,"name":"成都"}])"), "Test"));
+    panel->ViewTable()->set_build_slice_ms(0);
+    panel->SetUiVersion(-1);
+    panel->Refresh();
+    while (ListTableCore::running_loads() > 0)
+        QThread::msleep(2);
+    QCoreApplication::sendPostedEvents();  // the load's build request: its first turn
+    ASSERT_EQ(panel->ViewTable()->row_list().size(), 1) << "one row in the first turn";
+    EXPECT_GT(PendingListBuilds(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return panel->ViewTable()->row_list().size() == 2; }));
+
+    page->show();
+    panel->show();
+    QSignalSpy changed(panel, &FoldableFilterRegion::signals_clicked_tag_changed);
+    QTest::mouseClick(Row(1)->Label(), Qt::LeftButton);
+    WaitForListLoads();
+    ASSERT_EQ(panel->ViewTable()->row_list().size(), 4);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(panel->ChosenId(), 1);
+    EXPECT_EQ(BlueRows(), QStringList({"北京"}));
 }
 
 TEST_F(RegionFilter, HoverTurnsAnUnchosenRowBlueAndBack)

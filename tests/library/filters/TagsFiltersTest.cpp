@@ -10,10 +10,12 @@
 #include "support/DataDirTest.h"
 #include "support/ListLoads.h"
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
+#include "widgets/lists/ListBuilds.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +218,40 @@ TEST_F(TagsFilters, StyleFilterPlaceholderFollowsTheListLength)
         Settle();
         EXPECT_EQ(few.count(), 1) << "the tags are read once";
     }
+}
+
+// Each pill is a styled button of its own: a list of them is made a few at a
+// time, the event loop running between (here one a turn), a pill can be
+// chosen before the others are made, and the short-list signal comes once,
+// after the last pill.
+TEST_F(TagsFilters, StyleFilterMakesItsPillsInTurnsAndTakesAChoiceMeanwhile)
+{
+    Styles({"现代", "简约", "北欧风格", "中式", "美式"});
+    TagsStyleFilter filter(189, page.get());
+    filter.ViewTable()->set_build_slice_ms(0);
+    QSignalSpy few(filter.ViewTable(), &TagsStyleFilter_ViewTable::signals_no_result);
+    filter.LoadOnce();
+    while (ListTableCore::running_loads() > 0)
+        QThread::msleep(2);
+    QCoreApplication::sendPostedEvents();  // the load's build request: its first turn
+    ASSERT_EQ(filter.ViewTable()->Rows().size(), 1) << "one pill in the first turn";
+    EXPECT_GT(PendingListBuilds(), 0);
+    EXPECT_EQ(few.count(), 0);
+
+    QSignalSpy emitted(&filter, &TagsStyleFilter::signals_clicked_tag_changed);
+    QTest::mouseClick(Pill(filter, 1)->Button(), Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(filter.ViewTable()->Rows().size(), 5);
+    QList<int> ids;
+    for (TagsStyleFilter_RowItem *row : filter.ViewTable()->Rows())
+        ids << row->Id();
+    EXPECT_EQ(ids, (QList<int>{1, 2, 3, 4, 5})) << "in the list's order";
+    EXPECT_EQ(Ints(emitted), QList<int>{1});
+    EXPECT_EQ(ChosenPills(filter), QList<int>{1});
+    EXPECT_EQ(Bools(few), QList<bool>{false});
+    // Another choice shows the first one unchosen.
+    QTest::mouseClick(Pill(filter, 4)->Button(), Qt::LeftButton);
+    EXPECT_EQ(ChosenPills(filter), QList<int>{4});
 }
 
 TEST_F(TagsFilters, ChosenPillLooksAndStaysClickable)

@@ -11,11 +11,14 @@
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/kit/loading/Ui_ShowNoResult.h"
+#include "widgets/lists/FlowLayout.h"
+#include "widgets/lists/ListBuilds.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,30 @@ TEST_F(MyMaterialsTest, GroupsFillEightCardsAPageWithTheCreateCardOnPageOneOnly)
             EXPECT_EQ(keys, c.positions[p - 1]);
         }
     }
+}
+
+// Each card loads its group's picture: the page is made a card or a few at a
+// time (here one a turn of the event loop), in the groups' order, and ends
+// in the filler.
+TEST_F(MyMaterialsTest, TheGroupCardsAreMadeInTurns)
+{
+    SetDesignerGroups(4);
+    Groups()->ViewTable()->set_build_slice_ms(0);
+    page->Refresh();
+    Settle();  // the first load and its page
+    ASSERT_EQ(Cards().size(), 5);
+    const QList<int> shown = CardIds();
+
+    Groups()->ViewTable()->start_load(0);
+    while (ListTableCore::running_loads() > 0)
+        QThread::msleep(2);
+    QCoreApplication::sendPostedEvents();  // the load's build request: its first turn
+    EXPECT_EQ(Cards().size(), 1) << "one card in the first turn";
+    EXPECT_GT(PendingListBuilds(), 0);
+    WaitForListLoads();
+    EXPECT_EQ(CardIds(), shown) << "all of them, in order";
+    EXPECT_EQ(Groups()->ViewTable()->flow_layout()->indexOf(Groups()->ViewTable()->filler_widget()),
+              Groups()->ViewTable()->flow_layout()->count() - 1);
 }
 
 TEST_F(MyMaterialsTest, ACardShowsItsGroupAndTheCreateCardItsPicture)

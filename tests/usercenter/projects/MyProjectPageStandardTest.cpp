@@ -16,9 +16,11 @@
 #include "usercenter/projects/standard/MyProjectPageStandard_RowItem.h"
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
+#include "widgets/lists/ListBuilds.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QLabel>
+#include <QThread>
 
 #include <memory>
 
@@ -159,6 +161,26 @@ TEST_F(StandardPageTest, LocalPlansAreListedNewestFirstAndChosenOneAtATime)
     EXPECT_FALSE(cards[0]->IsChosen() || cards[1]->IsChosen());
     EXPECT_EQ(Ids(), QString("%1,%2").arg(second).arg(first)) << "unticking all keeps the last ids";
     EXPECT_EQ(Enabled(), "00000");
+}
+
+// The plans' cards come a few a turn of the event loop (here one a turn) when
+// their list arrives; the page counts as loading until the last is made.
+TEST_F(StandardPageTest, ThePlanCardsAreMadeInTurns)
+{
+    for (const char *name : {"方案一", "方案二", "方案三"})
+        SavePlan(QString::fromUtf8(name));
+    OpenPage();
+    ASSERT_EQ(Cards().size(), 3);
+    View()->set_build_slice_ms(0);
+    page->Refresh(false);
+    while (ListTableCore::running_loads() > 0)
+        QThread::msleep(2);
+    QCoreApplication::sendPostedEvents();  // the load's build request: its first turn
+    EXPECT_EQ(Cards().size(), 1) << "one card in the first turn";
+    EXPECT_TRUE(View()->IsLoading());
+    EXPECT_GT(PendingListBuilds(), 0);
+    WaitLoaded();
+    EXPECT_EQ(Cards().size(), 3);
 }
 
 TEST_F(StandardPageTest, SelectAllOnAnEmptyPageUnticksTheBoxAgain)

@@ -393,14 +393,17 @@ TEST_F(ProjectPageTest, PackageDownloadsAndTheirProgressOnANewCard)
                                        && ProjectCard(504)->Downloader() != nullptr; }));
     EXPECT_EQ(ProjectCard(504)->Downloader(), first);
     EXPECT_TRUE(ProjectCard(504)->ProgressBar()->isVisibleTo(ProjectCard(504)));
-    ASSERT_TRUE(WaitUntil([&] { return ProjectCard(504)->ProgressBar()->value() > 0; }));
+    // The list may be built anew meanwhile (its cards come a few a turn).
+    ASSERT_TRUE(WaitUntil([&] { return ProjectCard(504) && ProjectCard(504)->ProgressBar()->value() > 0; }));
     EXPECT_EQ(Hits("/static/frandle/504.pak"), 1) << "the second card started no second download";
 
     // 502 arrives whole: saved as "<id>.pak" in the project's folder, the button goes.
     auto *card = ProjectCard(502);
     card->slot_btn_remark_clicked();
     ASSERT_TRUE(WaitUntil([&] { return tool->GetProjectPakPath(502); }));
-    ASSERT_TRUE(WaitUntil([&] { return !ProjectCard(502)->DownloadButton()->isVisibleTo(ProjectCard(502)); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return ProjectCard(502) && !ProjectCard(502)->DownloadButton()->isVisibleTo(ProjectCard(502));
+    }));
     EXPECT_FALSE(MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains("FR_502"));
 }
 

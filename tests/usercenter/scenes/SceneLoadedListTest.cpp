@@ -10,6 +10,7 @@
 #include "usercenter/scenes/UserCenterScenesFixture.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/loading/Ui_ShowNoResult.h"
+#include "widgets/lists/ListBuilds.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QLabel>
@@ -41,7 +42,10 @@ protected:
     {
         const int before = builds->count();
         list->Reload();
-        return WaitUntil([&] { return builds->count() > before && ListTableCore::running_loads() == 0; });
+        // The cards come a few a turn after the build's start.
+        return WaitUntil([&] {
+            return builds->count() > before && ListTableCore::running_loads() == 0 && PendingListBuilds() == 0;
+        });
     }
     // A card of the stored record, built on the list's view.
     std::unique_ptr<SceneLoadedListView_RowItem> Card(int id)

@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 
+#include <QAccessible>
 #include <QTest>
 
 void VoqInitResources();
@@ -126,6 +127,26 @@ TEST(My_button, BadgesDrawnFlatOrRound)
     b.setBadge(100, false);
     b.setState(1);
     EXPECT_EQ(Shown(&b), round100);
+}
+
+// The badge's number is drawn into the picture: assistive tools read it as
+// the button's description, as drawn (the flat one capped at 99), and none
+// when no badge shows.
+TEST(My_button, ABadgesNumberIsReadAsTheButtonsDescription)
+{
+    My_button b(1, nullptr);
+    b.setPixmapStrip(ColourStrip({QColor(40, 40, 40)}, 40, 40));
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(&b);
+    ASSERT_NE(read, nullptr);
+    const struct {
+        int count;
+        bool flat;
+        QString described;
+    } cases[] = {{7, true, "7"}, {5000, true, "99"}, {100, false, "100"}, {0, false, ""}, {-3, true, ""}};
+    for (const auto &c : cases) {
+        b.setBadge(c.count, c.flat);
+        EXPECT_EQ(read->text(QAccessible::Description), c.described) << c.count;
+    }
 }
 
 TEST(My_button, HoverPressReleaseFramesAndSignals)

@@ -16,6 +16,7 @@
 #include "widgets/kit/pictures/SelectUploadPic_PreviewWidget.h"
 #include "widgets/kit/pictures/ShowPhotoDialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -242,6 +243,24 @@ TEST_F(AvatarChooserTest, CircleCutIsClearOutsideTheCircle)
     EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);
     EXPECT_EQ(QColor(image.pixel(40, 40)), QColor(Qt::red));
     EXPECT_EQ(QColor(image.pixel(40, 3)), QColor(Qt::red)) << "the circle reaches the edge's middle";
+}
+
+// The preview paints its captions: assistive tools read them as the names of
+// the preview and of its two circles.
+TEST_F(AvatarChooserTest, ThePaintedCaptionsAreTheAccessibleNames)
+{
+    PreviewWidget preview(nullptr);
+    const struct {
+        QWidget *widget;
+        QString name;
+    } cases[] = {{&preview, QString::fromUtf8("预览")},
+                 {preview.smallButton(), "46 * 46"},
+                 {preview.largeButton(), "80 * 80"}};
+    for (const auto &c : cases) {
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(c.widget);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->text(QAccessible::Name), c.name);
+    }
 }
 
 TEST_F(AvatarChooserTest, SizeLimits)

@@ -10,6 +10,7 @@
 #include "widgets/kit/controls/MyHttpPicQlabel.h"
 #include "widgets/kit/controls/MyRoundPBar.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFileInfo>
 #include "support/WaitUntil.h"
@@ -82,6 +83,19 @@ TEST(SmallControls, RoundBarPaintsAClockwisePieFromTwelve)
     const QImage full = bar.grab().toImage();
     for (QPoint p : {QPoint(42, 17), QPoint(17, 17), QPoint(42, 43), QPoint(17, 43)})
         EXPECT_TRUE(Bluish(full.pixelColor(p)));
+}
+
+// The bar's own value stays 0; assistive tools read the text it paints.
+TEST(SmallControls, RoundBarIsReadAsThePaintedText)
+{
+    MyRoundPBar bar(nullptr, 60, 60);
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), "0%");
+    for (const char *text : {"37", "100", "not a number"}) {
+        bar.setValueText(text);
+        EXPECT_EQ(read->text(QAccessible::Name), QString(text) + "%");
+    }
 }
 
 // The texts a widget showed in its paint events.

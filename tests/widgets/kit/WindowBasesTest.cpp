@@ -2,12 +2,14 @@
 // places from their constants, which hooks the slots reach, and that every
 // show of the notice ends hidden (an animation clock of the test's own).
 #include "app/ServerConfig.h"
+#include "support/AccessibleEvents.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/windows/FormMyDialogTypeA.h"
 #include "widgets/kit/windows/FormMyDialogTypeB.h"
 #include "widgets/kit/windows/UI_ActionMsgNotice.h"
 
+#include <QAccessible>
 #include <QAnimationDriver>
 #include <QApplication>
 #include <QLabel>
@@ -214,6 +216,59 @@ TEST_F(NoticeTest, AFadePaintsAPictureTakenOnceAShow)
             light += qGray(second.pixel(x, y)) > 128 ? 1 : 0;
     EXPECT_GT(light, 20);
 
+}
+
+// The notice shows a picture of its text, so no widget on the screen holds
+// the text: the notice itself carries it for assistive tools, as an alert
+// that is announced at each show (a new text while one still fades too).
+TEST_F(NoticeTest, AssistiveToolsReadTheShownTextAndAreToldOfEachShow)
+{
+    AccessibleEvents events;
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(notice);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::AlertMessage);
+    EXPECT_TRUE(read->state().invisible);
+    EXPECT_EQ(events.Count(QAccessible::Alert, notice), 0);
+
+    const QStringList texts = {QString::fromUtf8("昵称修改成功"), QString::fromUtf8("名称格式错误"),
+                               QString::fromUtf8("请填入有效的材质名称"), QString::fromUtf8("您已经是最新版本！"),
+                               QString::fromUtf8("开始下载")};
+    int alerts = 0;
+    for (const QString &text : texts) {
+        notice->ShowNotice(text, 0);
+        EXPECT_FALSE(read->state().invisible) << text.toStdString();
+        EXPECT_EQ(read->text(QAccessible::Name), text);
+        EXPECT_EQ(read->text(QAccessible::Description), text);
+        EXPECT_EQ(events.Count(QAccessible::Alert, notice), ++alerts) << text.toStdString();
+        EXPECT_GE(events.Count(QAccessible::NameChanged, notice), 1) << text.toStdString();
+        clock.Advance(UI_ActionMsgNotice::TextFadeMs / 2);  // the next comes while this one fades
+    }
+    // The notice is found from the window it sits in.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&host);
+    ASSERT_NE(window, nullptr);
+    EXPECT_GE(window->indexOfChild(read), 0);
+
+    // A limit picture's words, and its link spot's.
+    const struct {
+        QString kind;
+        QString words;
+    } limits[] = {
+        {"matLimite", QString::fromUtf8("您的素材数量已达上限 请联系客服提升额度")},
+        {"sceneLimite", QString::fromUtf8("您的场景下载次数已用完 请联系客服获取更多次数")},
+        {"matLimite_VIP", QString::fromUtf8("会员素材数量已达上限 请联系客服升级")},
+    };
+    for (const auto &limit : limits) {
+        notice->ShowLimitNotice(limit.kind, 0);
+        EXPECT_EQ(read->text(QAccessible::Name), limit.words) << limit.kind.toStdString();
+        EXPECT_EQ(events.Count(QAccessible::Alert, notice), ++alerts) << limit.kind.toStdString();
+    }
+    QAccessibleInterface *link = QAccessible::queryAccessibleInterface(notice->linkButton());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(QAccessible::Name), QString::fromUtf8("客服"));
+    EXPECT_EQ(link->parent(), read);
+
+    clock.Advance(UI_ActionMsgNotice::LimitFadeMs + 100);
+    EXPECT_TRUE(read->state().invisible);
 }
 
 // A concrete form as the account forms make them: its own key, counting hooks.

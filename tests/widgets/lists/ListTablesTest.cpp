@@ -5,6 +5,7 @@
 #include "widgets/lists/Father_Table_Flow.h"
 #include "widgets/lists/Father_Table_Flow_FastReload.h"
 #include "widgets/lists/FlowLayout.h"
+#include "widgets/lists/ListBuilds.h"
 #include "widgets/lists/ListScrollStyle.h"
 #include "widgets/lists/rows/Father_Table_Flow_FastReload_Row.h"
 #include "widgets/lists/rows/Father_Table_Flow_Row.h"
@@ -19,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QTimerEvent>
 
@@ -487,6 +489,7 @@ public:
     using ListTableCore::add_row;
     using ListTableCore::apply_to_rows;
     using ListTableCore::build_in_slices;
+    using ListTableCore::kBuildPauseMs;
     using ListTableCore::kBuildSliceMs;
     using ListTableCore::kRetireDelayMs;
 };
@@ -503,6 +506,9 @@ TEST(ListTables, RowsBuiltInSlicesLetTheEventLoopRunBetweenAndEndWithAClear)
         made << i;
         QThread::msleep(SlicedTable::kBuildSliceMs);
     };
+    // No other build waits and none has just taken its turn: the first turn runs at once.
+    ASSERT_TRUE(WaitUntil([] { return PendingListBuilds() == 0; }));
+    QThread::msleep(SlicedTable::kBuildPauseMs + 1);
     table.build_in_slices(4, make, [&] { ++done; });
     EXPECT_EQ(made, QList<int>{0}) << "the first turn ends after its slice";
     bool otherEventRan = false;
@@ -512,19 +518,64 @@ TEST(ListTables, RowsBuiltInSlicesLetTheEventLoopRunBetweenAndEndWithAClear)
     ASSERT_TRUE(WaitUntil([&] { return done == 1; }));
     EXPECT_EQ(made, (QList<int>{0, 1, 2, 3}));
 
-    // A clear ends a build still going; so does a newer build.
+    // A clear ends a build still going; so does a newer build, here before
+    // the first turn of the one it replaces (another table's build waits, so
+    // that first turn waited for the event loop).
     made.clear();
+    ASSERT_TRUE(WaitUntil([] { return PendingListBuilds() == 0; }));
+    QThread::msleep(SlicedTable::kBuildPauseMs + 1);
     table.build_in_slices(4, make, [&] { ++done; });
     table.clear_rows();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(made, QList<int>{0});
+    SlicedTable other;
+    other.set_build_slice_ms(0);
+    other.build_in_slices(1000, [](int) {}, [] {});
     table.build_in_slices(3, make, [&] { ++done; });
+    EXPECT_EQ(made, QList<int>{0});
     table.build_in_slices(2, [&](int i) { made << 10 + i; }, [&] { done += 10; });
     ASSERT_TRUE(WaitUntil([&] { return done == 11; }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(made, (QList<int>{0, 0, 10, 11}));
+    other.clear_rows();
+    ASSERT_TRUE(WaitUntil([] { return PendingListBuilds() == 0; }));
+    EXPECT_EQ(made, (QList<int>{0, 10, 11}));
     EXPECT_EQ(done, 11);
+}
+
+// Lists that arrive together (a page's filters and its cards) take turns:
+// the first starts at once, the second's first turn waits for the event
+// loop and comes before the first one's second turn, and their turns
+// alternate, the window system's events running between each two, never
+// back to back.
+TEST(ListTables, BuildsOfSeveralTablesTakeTurnsOneARoundOfTheEventLoop)
+{
+    SlicedTable first;
+    SlicedTable second;
+    first.set_build_slice_ms(0);  // a row a turn
+    second.set_build_slice_ms(0);
+    QStringList order;
+    int done = 0;
+    ASSERT_TRUE(WaitUntil([] { return PendingListBuilds() == 0; }));
+    QThread::msleep(SlicedTable::kBuildPauseMs + 1);
+    first.build_in_slices(3, [&](int i) { order << QString("a%1").arg(i); }, [&] { ++done; });
+    second.build_in_slices(3, [&](int i) { order << QString("b%1").arg(i); }, [&] { ++done; });
+    EXPECT_EQ(order, QStringList{"a0"}) << "the second waits for a round of the event loop";
+    EXPECT_EQ(PendingListBuilds(), 2);
+
+    // A zero timer runs once a round of the event loop: what it sees grows
+    // by one turn at most from one round to the next.
+    QList<int> madeAtRound;
+    QTimer round;
+    round.setInterval(0);
+    QObject::connect(&round, &QTimer::timeout, [&] { madeAtRound << order.size(); });
+    round.start();
+    ASSERT_TRUE(WaitUntil([&] { return done == 2; }));
+    round.stop();
+    EXPECT_EQ(order, (QStringList{"a0", "b0", "a1", "b1", "a2", "b2"}));
+    for (int i = 1; i < madeAtRound.size(); ++i)
+        EXPECT_LE(madeAtRound[i] - madeAtRound[i - 1], 1) << "round " << i;
+    EXPECT_GE(madeAtRound.size(), 5);
+    EXPECT_EQ(PendingListBuilds(), 0);
 }
 
 // What reaches the rows while a build in slices is going ends in every row

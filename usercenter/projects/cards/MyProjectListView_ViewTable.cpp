@@ -6,6 +6,8 @@
 
 MyProjectListView_ViewTable::MyProjectListView_ViewTable(QWidget *owner) : VRSceneListViewBase_ViewTable(owner)
 {
+    // One card a turn: a page built at once held the window when its list came.
+    m_cardPage.inSlices = true;
 }
 
 MyProjectListView_ViewTable::~MyProjectListView_ViewTable()

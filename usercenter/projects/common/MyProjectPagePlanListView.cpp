@@ -7,6 +7,8 @@
 MyProjectPagePlanListView::MyProjectPagePlanListView(QWidget *owner, const char *group, int sale_state)
     : VRSceneListViewBase_ViewTable(owner), last_sale_state(sale_state), group(group)
 {
+    // One card a turn: a page built at once held the window when its list came.
+    m_cardPage.inSlices = true;
 }
 
 void MyProjectPagePlanListView::ReloadIfIdle()

@@ -11,6 +11,7 @@ MyProjectPageCustomGroups_ViewTable::MyProjectPageCustomGroups_ViewTable(QWidget
     // tabs do, rather than a blank area; a page of cards ends in the filler.
     m_cardPage.fillerAfterCards = true;
     m_cardPage.noResultAfterCards = true;
+    m_cardPage.inSlices = true;
 }
 
 MyProjectPageCustomGroups_ViewTable::~MyProjectPageCustomGroups_ViewTable()

@@ -7,8 +7,9 @@
 MyProjectPageShareMeListView::MyProjectPageShareMeListView(QWidget *owner, int mode)
     : PageVRSceneLibListView_ViewTable(owner), view_mode(mode)
 {
-    // All the cards at once, the "no result" label gone before them.
+    // The "no result" label gone before the cards, which come one a turn.
     m_cardPage = CardPage();
+    m_cardPage.inSlices = true;
 }
 
 MyProjectPageShareMeListView::~MyProjectPageShareMeListView()

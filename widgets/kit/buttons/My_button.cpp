@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -107,6 +108,10 @@ void My_button::setBadge(int count, bool flat)
     m_badgeCount = count;
     m_badgeFlat = flat;
     m_shownFrame = 0;
+    // The badge is drawn into the picture: its number, as drawn, is the
+    // button's description for assistive tools.
+    const int drawn = flat ? std::min(count, 99) : count;
+    setAccessibleDescription(count <= 0 ? QString() : QString::number(drawn));
     refreshState();
 }
 

@@ -6,7 +6,8 @@
 // The picture button of the program: a label that shows one frame of a
 // horizontal strip of equal frames (1 rest, 2 hover, 3 pressed), switches
 // frames on hover and press, and clicks on the release that follows a press.
-// An optional count badge is painted over the frame. GUI thread only.
+// An optional count badge is painted over the frame (its number, as drawn, is
+// the accessible description). GUI thread only.
 class My_button : public QLabel
 {
     Q_OBJECT

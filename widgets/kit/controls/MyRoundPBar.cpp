@@ -11,6 +11,7 @@ MyRoundPBar::MyRoundPBar(QWidget *parent, int width, int height) : QProgressBar(
     setFixedSize(width, height);
     m_colours = {{1, QColor(8, 8, 8, 255)}, {4, QColor(240, 240, 240, 150)}, {5, QColor(220, 220, 220, 150)}};
     updateGeometryValues();
+    setAccessibleName(m_valueText + "%");
     m_repaintLater = new QTimer(this);
     m_repaintLater->setSingleShot(true);
     connect(m_repaintLater, &QTimer::timeout, this, [this] {
@@ -24,6 +25,8 @@ void MyRoundPBar::setValueText(QString percent)
     if (percent == m_valueText)
         return;
     m_valueText = percent;
+    // The bar's own value is not kept: assistive tools read the painted text.
+    setAccessibleName(m_valueText + "%");
     scheduleRepaint();
 }
 

@@ -13,7 +13,8 @@ class QTimer;
 // A round progress indicator painted by hand: a grey disc, a clockwise pie
 // from 12 o'clock for the percentage, and a centre disc with the value and
 // "%". The value is given as text (setValueText); the progress bar's own value
-// is not used. A text that is not a number paints no pie.
+// is not used (the painted text is the accessible name). A text that is not a
+// number paints no pie.
 //
 // A new text is painted through the event loop, at most once every
 // kRepaintIntervalMs: a download reports its progress far more often than

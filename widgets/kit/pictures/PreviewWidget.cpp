@@ -22,6 +22,10 @@ PreviewWidget::PreviewWidget(QWidget *parent) : QWidget(parent)
 {
     m_small = RoundButton(this, 46, "QPushButton {border:2px solid gray; border-radius:23px}", 20, 35);
     m_large = RoundButton(this, 80, "QPushButton {border:2px solid gray; border-radius:40px}", 10, 135);
+    // The captions are painted: assistive tools get them as names.
+    setAccessibleName(QString::fromUtf8("预览"));
+    m_small->setAccessibleName(QStringLiteral("46 * 46"));
+    m_large->setAccessibleName(QStringLiteral("80 * 80"));
 }
 
 void PreviewWidget::circleCut(const QPixmap &source, QPixmap &out, QSize size)

@@ -7,6 +7,8 @@
 #include "data/session/UiHub.h"
 #include "widgets/kit/buttons/My_button.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -15,11 +17,30 @@ namespace {
 
 const char kIconOk[] = ":images/voqvr/notice/ic_notice.png";
 
+// The notice as assistive tools see it: an alert (a plain widget reads as a
+// mere client area, whose showing a screen reader does not announce).
+QAccessibleInterface *NoticeAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("UI_ActionMsgNotice") || !object || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::AlertMessage);
+}
+
+void InstallNoticeAccessible()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(NoticeAccessible);
+}
+
 } // namespace
 
 UI_ActionMsgNotice::UI_ActionMsgNotice(QWidget *host, int hostWidth, int hostHeight)
     : WidgetAlphaBase(host), m_host(host), m_hostWidth(hostWidth), m_hostHeight(hostHeight)
 {
+    InstallNoticeAccessible();
     BuildNotice();
     UiHub::Instance()->RegisterUi(this, UiHub::UiActionNotice);
 }
@@ -27,10 +48,13 @@ UI_ActionMsgNotice::UI_ActionMsgNotice(QWidget *host, int hostWidth, int hostHei
 UI_ActionMsgNotice::LimitLook UI_ActionMsgNotice::LimitLookOf(const QString &kind)
 {
     if (kind == QLatin1String("sceneLimite"))
-        return {":images/voqvr/notice/bg_notice_msg_002.png", QPoint(70, 43)};
+        return {":images/voqvr/notice/bg_notice_msg_002.png", QPoint(70, 43),
+                QString::fromUtf8("您的场景下载次数已用完 请联系客服获取更多次数")};
     if (kind == QLatin1String("matLimite_VIP"))
-        return {":images/voqvr/notice/bg_notice_msg_003.png", QPoint(132, 41)};
-    return {":images/voqvr/notice/bg_notice_msg_001.png", QPoint(77, 40)};
+        return {":images/voqvr/notice/bg_notice_msg_003.png", QPoint(132, 41),
+                QString::fromUtf8("会员素材数量已达上限 请联系客服升级")};
+    return {":images/voqvr/notice/bg_notice_msg_001.png", QPoint(77, 40),
+            QString::fromUtf8("您的素材数量已达上限 请联系客服提升额度")};
 }
 
 QString UI_ActionMsgNotice::ChatUrl()
@@ -61,6 +85,7 @@ void UI_ActionMsgNotice::BuildNotice()
     // only shows).
     m_link = new My_button(2, this);
     m_link->setFixedSize(32, 17);
+    m_link->setAccessibleName(QString::fromUtf8("客服"));
 
     m_outerGrid = new QGridLayout(look);
     ThisWidgetCommon::ZeroGridLayout(m_outerGrid);
@@ -112,6 +137,7 @@ void UI_ActionMsgNotice::ShowNotice(QString text, int xOffset)
 {
     ShowMode(1);
     m_text->setText(text);
+    SetReadableText(text);
     const int bytes = ThisStringCommon::Local8BitLength(text);
     const int width = qBound(int(MinWidth), 9 * bytes + 90, int(MaxWidth));
     setFixedSize(width, Height);
@@ -126,6 +152,7 @@ void UI_ActionMsgNotice::ShowLimitNotice(QString kind, int xOffset)
     m_picturePath = look.picture;
     ThisWidgetCommon::SetBackgroundPixmap(m_picture, look.picture, 0, true);
     m_link->move(look.link);
+    SetReadableText(look.text);
     setFixedSize(m_picture->size());
     RenewPicture();
     PlaceAndFade(xOffset, LimitFadeMs);
@@ -137,6 +164,9 @@ void UI_ActionMsgNotice::PlaceAndFade(int xOffset, int durationMs)
     move((m_hostWidth + xOffset - width()) / 2, (m_hostHeight - height()) / 2);
     show();
     raise();
+    // Also when a notice replaces one still fading: each message is told.
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
     auto *fade = new QPropertyAnimation(this, "opacity", this);
     fade->setDuration(durationMs);
     fade->setKeyValueAt(0, 0.1);

@@ -21,6 +21,9 @@ class QPropertyAnimation;
 // drives it by name (SetNoticeIcon, ShowNotice, ShowLimitNotice). The band,
 // icon, text and picture are widgets of its content (WidgetAlphaBase), whose
 // picture fades; the link spot lies on the notice itself, over the picture.
+// For assistive tools the notice is an alert whose name and description are
+// what it shows (the text, or the words of the limit picture), and each show
+// sends the alert event, as a screen reader expects of a passing message.
 class UI_ActionMsgNotice : public WidgetAlphaBase
 {
     Q_OBJECT
@@ -30,11 +33,12 @@ public:
 
     UI_ActionMsgNotice(QWidget *host, int hostWidth, int hostHeight);
 
-    // The picture and link spot of a limit kind; any unknown kind reads as
-    // "matLimite".
+    // The picture, link spot and words of a limit kind; any unknown kind
+    // reads as "matLimite". The words are those drawn in the picture.
     struct LimitLook {
         QString picture;
         QPoint link;
+        QString text;
     };
     static LimitLook LimitLookOf(const QString &kind);
     // The address the link spot opens: the chat page with the configured

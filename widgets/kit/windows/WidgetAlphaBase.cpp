@@ -26,6 +26,16 @@ void WidgetAlphaBase::RenewPicture()
     update();
 }
 
+void WidgetAlphaBase::SetReadableText(const QString &text)
+{
+    // Each setter tells the tools of a change (NameChanged,
+    // DescriptionChanged); the same text again tells nothing.
+    if (accessibleName() != text)
+        setAccessibleName(text);
+    if (accessibleDescription() != text)
+        setAccessibleDescription(text);
+}
+
 void WidgetAlphaBase::TakePicture()
 {
     m_pictureStale = false;

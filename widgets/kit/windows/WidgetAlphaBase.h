@@ -18,6 +18,10 @@
 // subclass calls whenever it changed the content; a resize renews it too.
 // Widgets that must take the pointer (a link spot) stay on the widget itself,
 // over the picture, and draw nothing of their own.
+//
+// The content is never on the screen, so assistive tools find none of its
+// texts: the subclass hands what the picture says to SetReadableText, which
+// makes it the widget's accessible name and description.
 class WidgetAlphaBase : public QWidget
 {
     Q_OBJECT
@@ -35,6 +39,7 @@ public:
 
 protected:
     void RenewPicture();
+    void SetReadableText(const QString &text);
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
