@@ -176,5 +176,5 @@ int main(int argc, char **argv)
     // The target: the mirror within 2x the plain client's fetch and parse.
     bench::PrintLoad();
     bench::PrintRatio(pairsOfMirror.MedianRatio());
-    return 0;
+    return pairsOfMirror.MedianRatio() <= 2.0 ? 0 : bench::kTargetMissed;
 }

@@ -203,5 +203,5 @@ int main(int argc, char **argv)
     }
     std::printf("target: >= 0.95 of the program's own throughput; the last line is the lower\n");
     bench::PrintRatio(worst);
-    return 0;
+    return worst >= 0.95 ? 0 : bench::kTargetMissed;
 }

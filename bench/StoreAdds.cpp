@@ -134,5 +134,5 @@ int main(int argc, char **argv)
     adding.PrintSummary();
     std::printf("target: <= 1.5x the same statements in one transaction a scene\n");
     bench::PrintRatio(adding.MedianRatio());
-    return 0;
+    return adding.MedianRatio() <= 1.5 ? 0 : bench::kTargetMissed;
 }
