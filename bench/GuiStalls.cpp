@@ -841,10 +841,7 @@ int main(int argc, char **argv)
     const int files = positional.size() > 1 ? std::max(1, std::atoi(positional[1].c_str())) : 20000;
     const bool ownXvfb = !qEnvironmentVariableIsEmpty("VOQ_BENCH_OWN_XVFB");
     // What the program's windows need in this process (see SignedInProgram).
-    for (const std::string &entry : bench::SignedInProgram::Environment(qEnvironmentVariableIsEmpty("DISPLAY"))) {
-        const size_t equals = entry.find('=');
-        qputenv(entry.substr(0, equals).c_str(), QByteArray::fromStdString(entry.substr(equals + 1)));
-    }
+    bench::SignedInProgram::SetEnvironment();
     QApplication app(argc, argv);
     VoqInitResources();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));

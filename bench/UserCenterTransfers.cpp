@@ -191,48 +191,19 @@ struct TabCase
     int pages = 0;
 };
 
-// The benchmark in a child process of its own, which ends without taking
-// the program's windows and singletons down (as the program's own end does
-// not) while this process keeps the Xvfb it started until then.
-int RunOnItsDisplay(int argc, char **argv)
-{
-    std::unique_ptr<XvfbDisplay> xvfb;
-    std::vector<std::string> env;
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        // A screen of a laptop's size: the main window (1130 x 760) fits whole.
-        xvfb = std::make_unique<XvfbDisplay>("1366x768x24");
-        if (!xvfb->isRunning())
-            xvfb.reset();
-        env.push_back(xvfb ? "VOQ_BENCH_OWN_XVFB=1" : "QT_QPA_PLATFORM=offscreen");
-    }
-    if ((xvfb || !qEnvironmentVariableIsEmpty("DISPLAY"))
-        && QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-        std::fprintf(stderr, "needs xdotool on the PATH to press the tab on the X display\n");
-        return 2;
-    }
-    std::vector<std::string> args{bench::SelfPath(), "--run"};
-    args.insert(args.end(), argv + 1, argv + argc);
-    const bench::ChildResult run = bench::RunChild(args, env);
-    std::fputs(run.allOutput.c_str(), stdout);
-    return run.exitCode < 0 ? 1 : run.exitCode;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 2 || std::strcmp(argv[1], "--run") != 0)
-        return RunOnItsDisplay(argc, argv);
+        return bench::SignedInProgram::RunInChildOnItsDisplay(argc, argv, "the tab");
     const bool ownXvfb = !qEnvironmentVariableIsEmpty("VOQ_BENCH_OWN_XVFB");
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
     qputenv("HOME", home.path().toUtf8());
-    // What the program's windows need in this process (see SignedInProgram).
-    for (const std::string &entry : bench::SignedInProgram::Environment(qEnvironmentVariableIsEmpty("DISPLAY"))) {
-        const size_t equals = entry.find('=');
-        qputenv(entry.substr(0, equals).c_str(), QByteArray::fromStdString(entry.substr(equals + 1)));
-    }
+    // What the program's windows need in this process.
+    bench::SignedInProgram::SetEnvironment();
     QApplication app(argc, argv);
     VoqInitResources();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));

@@ -35,6 +35,7 @@
 //   program.Click(card->OperationButton());  // then run the event loop
 
 #include "app/AppPaths.h"
+#include "bench/support/BenchPairs.h"
 #include "app/MMSCMibSingleton.h"
 #include "app/ServerConfig.h"
 #include "app/startup/AppStartup.h"
@@ -50,6 +51,7 @@
 #include "login/LoginScreen.h"
 #include "shell/MainWindow.h"
 #include "shell/UiDriverManager.h"
+#include "support/XvfbDisplay.h"
 #include "widgets/kit/buttons/My_button.h"
 
 #include <QApplication>
@@ -61,6 +63,7 @@
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStandardPaths>
 #include <QUdpSocket>
 
 #include <spawn.h>
@@ -68,6 +71,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
@@ -226,6 +231,44 @@ public:
         if (offscreen)
             env.push_back("QT_QUICK_BACKEND=software");
         return env;
+    }
+
+    // The environment Environment() names, set in this process (the child
+    // that runs the program's windows).
+    static void SetEnvironment()
+    {
+        for (const std::string &entry : Environment(qEnvironmentVariableIsEmpty("DISPLAY"))) {
+            const size_t equals = entry.find('=');
+            qputenv(entry.substr(0, equals).c_str(), QByteArray::fromStdString(entry.substr(equals + 1)));
+        }
+    }
+
+    // The benchmark run again as a child process of its own (its first
+    // argument "--run"), which ends without taking the program's windows and
+    // singletons down (as the program's own end does not), while this process
+    // keeps the Xvfb it started until then; `pressing` names what xdotool
+    // presses, for the message when it is missing. The child's exit code.
+    static int RunInChildOnItsDisplay(int argc, char **argv, const char *pressing)
+    {
+        std::unique_ptr<XvfbDisplay> xvfb;
+        std::vector<std::string> env;
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+            // A screen of a laptop's size: the main window (1130 x 760) fits whole.
+            xvfb = std::make_unique<XvfbDisplay>("1366x768x24");
+            if (!xvfb->isRunning())
+                xvfb.reset();
+            env.push_back(xvfb ? "VOQ_BENCH_OWN_XVFB=1" : "QT_QPA_PLATFORM=offscreen");
+        }
+        if ((xvfb || !qEnvironmentVariableIsEmpty("DISPLAY"))
+            && QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+            std::fprintf(stderr, "needs xdotool on the PATH to press %s on the X display\n", pressing);
+            return 2;
+        }
+        std::vector<std::string> args{SelfPath(), "--run"};
+        args.insert(args.end(), argv + 1, argv + argc);
+        const ChildResult run = RunChild(args, env);
+        std::fputs(run.allOutput.c_str(), stdout);
+        return run.exitCode < 0 ? 1 : run.exitCode;
     }
 
     // Runs the event loop until done() or limitMs.
