@@ -6,6 +6,7 @@
 #include "app/startup/StartupHousekeeping.h"
 #include "app/UserConfig.h"
 #include "platform/NamedMutex.h"
+#include "support/ProgramLog.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "tests/app/startup/StartupTestSupport.h"
@@ -274,6 +275,8 @@ TEST(StartupHousekeeping, CutsLogsCreatesFoldersAndDeletesOlderUpdaters)
         ASSERT_TRUE(WriteFile(AppDir + name, "x"));
 
     EXPECT_TRUE(StartupHousekeeping());
+    // The general log is cut by the log's own thread, in its order.
+    FlushProgramLog();
 
     for (const QString &file : {config.testLogFile, config.logFile, config.errorLogFile, config.printerListFile,
                                 config.pipelineListFile})
