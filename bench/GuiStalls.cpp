@@ -45,7 +45,7 @@
 //      player then ended; the user centre opened and each entry of its menu
 //      pressed (我的素材库 among them); the downloaded scene deleted; the
 //      library again. A moment ends when the program is quiet (no list load
-//      or build of rows, no job on its pool) for half a second. Each prints
+//      or build of rows, no job on its pool) for 1.5 s. Each prints
 //      its longest stall, where the GUI thread was in it (its stack every
 //      10 ms) and the GUI thread's file calls the slow disk delayed (there
 //      should be none), each named by the chain of functions that made it
@@ -635,10 +635,12 @@ std::function<bool()> HeldFor(std::function<bool()> holds, double seconds)
     };
 }
 
-// The program quiet for half a second.
+// The program quiet for 1.5 s: three ticks of the picture loops, whose
+// downloads the benchmark cannot see, so that a page's pictures arrive
+// within its moment.
 std::function<bool()> Settled()
 {
-    return HeldFor(ProgramQuiet, 0.5);
+    return HeldFor(ProgramQuiet, 1.5);
 }
 
 // A person's use of the program from its login window's first paint, every

@@ -131,8 +131,18 @@ struct record
 };
 static struct record records[kRecords];
 static long recorded;
-// The path of this thread's call last found under a chosen folder.
+// The path of this thread's call last found under a chosen folder (its
+// first characters).
 static __thread char chosen_path[kRecordPath];
+
+static void keep_path(const char *path)
+{
+    size_t length = path ? strlen(path) : 0;
+    if (length >= sizeof chosen_path)
+        length = sizeof chosen_path - 1;
+    memcpy(chosen_path, path ? path : "", length);
+    chosen_path[length] = '\0';
+}
 
 void voq_slow_disk_hold(int hold)
 {
@@ -214,7 +224,7 @@ static int path_chosen(const char *path)
         return 0;
     const char *under = getenv("VOQ_SLOW_DISK_UNDER");
     if (!under || !*under) {
-        snprintf(chosen_path, sizeof chosen_path, "%s", path ? path : "");
+        keep_path(path);
         return 1;
     }
     if (!path)
@@ -234,7 +244,7 @@ static int path_chosen(const char *path)
         while (length > 1 && start[length - 1] == '/')
             --length;
         if (length > 0 && strncmp(path, start, length) == 0 && (path[length] == '/' || path[length] == '\0')) {
-            snprintf(chosen_path, sizeof chosen_path, "%s", path);
+            keep_path(path);
             return 1;
         }
         if (!end)
