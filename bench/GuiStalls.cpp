@@ -1303,8 +1303,10 @@ int main(int argc, char **argv)
     const std::string installName = "download and install of " + size;
     const std::string deleteName = "an installed " + (mib == 1024 ? std::string("1 GiB") : size) + " scene deleted";
     const std::string twoName = "two downloads of " + size + " at once beside four busy cores";
-    const std::string slowName = "a slow disk, every open, truncate, sync, rename and removal of the program's "
-                                 "200 ms: a whole use from the login window to a scene downloaded, opened and deleted";
+    // Named apart from the other cases' words (--only=deleted, say, picks
+    // those alone).
+    const std::string slowName = "a slow disk: a whole use from the login window's first paint, every open, "
+                                 "truncate, sync, rename and removal of the program's 200 ms";
 
     sim::PlatformSim server;
     server.loadDemoData();
