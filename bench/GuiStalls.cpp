@@ -27,13 +27,29 @@
 //      /proc/self/task/<tid>/stat over the wall time; target below 10 %),
 //      with the stall meter ticking (its own share, measured on the idle
 //      loop, is printed beside and left in: the figure is the worse for it);
-//   4. a slow disk: another card's package downloaded and installed while
-//      every open, truncate, sync, rename and removal the program makes under
-//      its home folder (its data, its downloads, its player) takes 200 ms, as
-//      on a network share (bench/support/SlowDisk.c, preloaded into the
-//      process that runs the cases and let loose for this case only; the
-//      programs the program starts, the unpacker among them, are not slowed);
-//      the calls it delayed are counted, and those of the GUI thread;
+//   4. a slow disk: a whole use of the program, every open, truncate, sync,
+//      rename and removal under its user data folder (its store, its
+//      settings files and tmp.ini, its picture cache, its download folder
+//      with the player's scene folder) taking 200 ms, as on a network share
+//      (bench/support/SlowDisk.c, preloaded into the process that runs the
+//      cases and let loose from the login window's first paint; the programs
+//      the program starts, the unpacker and the player among them, are not
+//      slowed). It runs first and starts the windows itself, and each moment
+//      of the use is a target of its own: the login window from its first
+//      paint to 5 s later (the work after the first paint, the window's
+//      lists); the sign-in (the account and the password typed, 登录
+//      pressed) to the library's first page; the library's page 3 and page
+//      1 pressed on its page bar; a card's package downloaded and installed;
+//      the scene opened from its card's 打开 (the stand-in player started as
+//      the program starts the player, its hello, the scene's load), the
+//      player then ended; the user centre opened and each entry of its menu
+//      pressed (我的素材库 among them); the downloaded scene deleted; the
+//      library again. A moment ends when the program is quiet (no list load
+//      or build of rows, no job on its pool) for 1.5 s. Each prints
+//      its longest stall, where the GUI thread was in it (its stack every
+//      10 ms) and the GUI thread's file calls the slow disk delayed (there
+//      should be none), each named by the chain of functions that made it
+//      (bench/support/CallChains.h);
 //   5. a package of many small files unpacked through the 7-Zip wrapper
 //      (the listing is read and every entry checked before unpacking);
 //   6. the grid's page 2 pressed on its page bar with a cold picture cache:
@@ -50,17 +66,18 @@
 // the share during the two downloads (< 10 %) and the longest cancel or
 // delete (<= 10 ms): ratio= is the worst of them, each over its target (<= 1:
 // every target met; exit code 3 when one is missed, 1 when a case failed).
-// An idle event loop is measured first for 10 s: on a loaded machine the
-// scheduler alone stalls it, and that figure is printed beside the cases. The
-// cases are a table (Case below): a new one is a name and a function that
-// runs it and returns its stalls.
+// An idle event loop is measured for 10 s before the other cases: on a loaded
+// machine the scheduler alone stalls it, and that figure is printed beside
+// the cases. The cases after the whole use are a table (Case below): a new
+// one is a name and a function that runs it and returns its stalls.
 //
 // The windows are shown where a person sees them: on the X display when there
 // is one (DISPLAY), else on an Xvfb this benchmark starts (a display number no
-// other server holds), else on the offscreen platform (said so first). The
-// cases run in a child process of this one (the slow disk preloaded into it,
-// held until its case), which ends without taking the program's windows
-// down, while this one keeps the Xvfb.
+// other server holds), else on the offscreen platform (said so first; the
+// whole use needs X for the player's window). The cases run in a child
+// process of this one (the slow disk preloaded into it, held until the whole
+// use and after it), which ends without taking the program's windows down,
+// while this one keeps the Xvfb.
 //
 //   bench_GuiStalls [download MiB, default 1024] [small files, default 20000] [--only=TEXT]
 //
@@ -69,12 +86,14 @@
 
 #include "app/AppPaths.h"
 #include "app/OffThreadJob.h"
+#include "app/startup/AfterFirstPaint.h"
 #include "app/UserConfig.h"
 #include "app/helpers/MessageAsker.h"
 #include "bench/BenchChild.h"
 #include "bench/support/BenchPairs.h"
 #include "bench/support/BusyCores.h"
 #include "bench/support/CardPaints.h"
+#include "bench/support/CallChains.h"
 #include "bench/support/ListenBacklog.h"
 #include "bench/support/PressClock.h"
 #include "bench/support/SignedInProgram.h"
@@ -82,14 +101,18 @@
 #include "data/transfers/base/MyHttpDownloader.h"
 #include "engine/UE4_Caller.h"
 #include "library/scenes/PageVRSceneLibListView.h"
+#include "login/LoginScreen_LoginButton.h"
 #include "library/scenes/PageVRSceneLibListView_ViewTable.h"
 #include "platform-sim/FileRoutes.h"
 #include "platform-sim/PlatformSim.h"
 #include "platform-sim/RuntimeState.h"
+#include "platform/ProcessTable.h"
 #include "platform/archives/Format7zHandler.h"
+#include "player-sim/PlayerSimFiles.h"
 #include "shell/MainWindow.h"
 #include "shell/TopBar.h"
 #include "shell/UiDriverManager.h"
+#include "support/ArgumentProcessTable.h"
 #include "support/XvfbDisplay.h"
 #include "usercenter/frame/MainPageUserCenter.h"
 #include "usercenter/scenes/SceneLoadedListView.h"
@@ -99,7 +122,9 @@
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
 #include "widgets/kit/buttons/MyButtonStyleHint.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/edits/MyQLineEdit_C.h"
 #include "widgets/kit/labels/MainPageUserCenterButtonMenu.h"
+#include "widgets/lists/ListBuilds.h"
 #include "widgets/lists/ListTableCore.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 #include "widgets/lists/paging/SelectPagesBar_Item.h"
@@ -183,10 +208,11 @@ public:
     QHash<int, bool> installed;  // scene -> installed
     QHash<int, double> arrivedAt;
 
-    bool Start(const std::string &origin)
+    bool Start(const std::string &origin) { return windows.Start(origin) && Follow(); }
+
+    // What the cases wait for followed, once the windows are there.
+    bool Follow()
     {
-        if (!windows.Start(origin))
-            return false;
         qApp->installEventFilter(&m_releases);
         QObject::connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signals_ItemDownloadFinished,
                          &m_context, [this](int id, bool ok) {
@@ -288,8 +314,15 @@ private:
 // Runs start() inside the stall meter's event loop, then the loop until
 // done() holds: what start() does (a pointer moved, a press made) is measured
 // with what follows.
+// The GUI thread's file calls the slow disk delayed during the last Measure
+// (none unless the slow disk is loaded and let loose).
+bench::SlowDiskCalls g_diskCalls;
+std::vector<bench::DiskCall> g_measuredCalls;
+// Measure takes the GUI thread's stacks in its stalls (the whole use does).
+bool g_withStacks = false;
+
 bench::Stalls Measure(const std::function<bool()> &start, const std::function<bool()> &done, bool *started,
-                      qint64 limitMs = 20 * 60 * 1000)
+                      qint64 limitMs = 20 * 60 * 1000, const std::function<double()> &countFrom = {})
 {
     *started = false;
     bool startEnded = false;
@@ -297,19 +330,30 @@ bench::Stalls Measure(const std::function<bool()> &start, const std::function<bo
         *started = start();
         startEnded = true;
     });
-    return bench::LongestStall([&] { return startEnded && (!*started || done()); }, limitMs);
+    g_diskCalls.Clear();
+    const bench::Stalls stalls =
+        bench::LongestStall([&] { return startEnded && (!*started || done()); }, limitMs, countFrom, g_withStacks);
+    g_measuredCalls = g_diskCalls.Take();
+    return stalls;
 }
 
 // The scene's package downloaded and installed from its card's "下载".
 // settle false: the caller settled the disk already (the slow disk's case,
 // whose count of the GUI thread's delayed calls is the program's alone).
-bench::Stalls DownloadAndInstallCase(Program &program, int sceneId, qint64 limitMs = 20 * 60 * 1000,
-                                     bench::Stalls *seen = nullptr, bool settle = true)
+bench::Stalls DownloadAndInstall(Program &program, int sceneId, qint64 limitMs, bench::Stalls *seen);
+
+bench::Stalls DownloadAndInstallCase(Program &program, int sceneId)
 {
     if (!program.ToLibrary())
         return Failed();
-    if (settle)
-        bench::SettleDisk(QDir::homePath().toStdString());
+    bench::SettleDisk(QDir::homePath().toStdString());
+    return DownloadAndInstall(program, sceneId, 20 * 60 * 1000, nullptr);
+}
+
+// The measured part, the library's grid shown: from the press on the card's
+// "下载" to the install's end; seen gets the stalls also when it did not end.
+bench::Stalls DownloadAndInstall(Program &program, int sceneId, qint64 limitMs, bench::Stalls *seen)
+{
     bool started = false;
     const bench::Stalls stalls = Measure([&] { return program.PressDownload(sceneId); },
                                          [&] { return program.installed.contains(sceneId); }, &started, limitMs);
@@ -341,33 +385,65 @@ QStringList FilesNamed(const QString &name)
     return found;
 }
 
-// The installed scene deleted from the user centre's downloaded scenes, as a
-// person deletes it; to its package files gone.
-bench::Stalls DeleteCase(Program &program, int sceneId, const std::string &packageName)
+// The installed scene's package files under the home folder (the installed
+// player package, the downloaded package), said so; empty when there are none.
+QStringList InstalledFiles(int sceneId, const std::string &packageName)
 {
     const QString base = QString::fromStdString(packageName.substr(0, packageName.rfind('.')));
     QStringList files = FilesNamed(base + QStringLiteral(".pak")) + FilesNamed(QString::fromStdString(packageName));
     if (files.isEmpty()) {
         std::fprintf(stderr, "scene %d's installed package is nowhere under the home folder\n", sceneId);
-        return Failed();
+        return files;
     }
     qint64 bytes = 0;
     for (const QString &file : files)
         bytes += QFileInfo(file).size();
     std::printf("  deleting scene %d: %d file(s), %.0f MiB\n", sceneId, int(files.size()), bytes / 1048576.0);
-    // To the user centre's downloaded scenes, as a person goes there.
+    return files;
+}
+
+// The user centre's downloaded scenes, as a person goes there.
+SceneLoadedListView *OpenDownloadedScenes(Program &program)
+{
     TopBar *bar = program.Bar();
     MainWindow *window = program.Window();
     MainPageUserCenter *centre = window ? window->findChild<MainPageUserCenter *>() : nullptr;
     UserCenterPageSceneLib *page = centre ? centre->sceneLibPage() : nullptr;
     SceneLoadedListView *list = page ? page->LoadedList() : nullptr;
     if (!bar || !list
-        || !program.Press(bar->userCenterTab(), [centre] { return centre->isVisible(); })
-        || !program.Press(centre->menuEntry(MainPageUserCenter::PageSceneLib), [page] { return page->isVisible(); })
+        || (!centre->isVisible() && !program.Press(bar->userCenterTab(), [centre] { return centre->isVisible(); }))
+        || (!page->isVisible()
+            && !program.Press(centre->menuEntry(MainPageUserCenter::PageSceneLib), [page] { return page->isVisible(); }))
         || !program.Press(page->DownloadedTab(), [list] { return list->isVisible() && !list->View()->Cards().isEmpty(); })) {
         std::fprintf(stderr, "cannot open the user centre's downloaded scenes\n");
+        return nullptr;
+    }
+    return list;
+}
+
+bench::Stalls DeleteDownloaded(Program &program, SceneLoadedListView *list, const QStringList &files, bool settle,
+                               const std::function<bool()> &settled);
+
+// The installed scene deleted from the user centre's downloaded scenes, as a
+// person deletes it; to its package files gone.
+bench::Stalls DeleteCase(Program &program, int sceneId, const std::string &packageName)
+{
+    const QStringList files = InstalledFiles(sceneId, packageName);
+    SceneLoadedListView *list = files.isEmpty() ? nullptr : OpenDownloadedScenes(program);
+    const bench::Stalls stalls = list ? DeleteDownloaded(program, list, files, true, [] { return true; }) : Failed();
+    if (stalls.longest >= 0 && !program.ToLibrary()) {
+        std::fprintf(stderr, "cannot go back to the scene library\n");
         return Failed();
     }
+    return stalls;
+}
+
+// The measured part, the downloaded scenes shown with the one card: from the
+// press on its delete (after the pointer made it show) to its files gone and
+// settled() holding.
+bench::Stalls DeleteDownloaded(Program &program, SceneLoadedListView *list, const QStringList &files, bool settle,
+                               const std::function<bool()> &settled)
+{
     const QList<SceneLoadedListView_RowItem *> cards = list->View()->Cards();
     if (cards.size() != 1) {
         std::fprintf(stderr, "the downloaded scenes show %d cards, not the one installed\n", int(cards.size()));
@@ -380,21 +456,18 @@ bench::Stalls DeleteCase(Program &program, int sceneId, const std::string &packa
     }
     // "确定要将场景从我的场景库删除吗?" answered OK in the person's place.
     const MessageAsker::Answerer before = MessageAsker::SetAnswerer([](const MessageQuestion &) { return 0; });
-    bench::SettleDisk(QDir::homePath().toStdString());
+    if (settle)
+        bench::SettleDisk(QDir::homePath().toStdString());
     bool started = false;
     const bench::Stalls stalls = Measure([&] { return program.Click(card->DeleteButton()); },
-                                         [&files] {
-                                             return std::none_of(files.begin(), files.end(), [](const QString &f) {
-                                                 return QFileInfo::exists(f);
-                                             });
+                                         [&files, &settled] {
+                                             return std::none_of(files.begin(), files.end(),
+                                                                 [](const QString &f) { return QFileInfo::exists(f); })
+                                                    && settled();
                                          },
                                          &started, 120000);
     MessageAsker::SetAnswerer(before);
     OffThreadJob::WaitForAll();
-    if (!program.ToLibrary()) {
-        std::fprintf(stderr, "cannot go back to the scene library\n");
-        return Failed();
-    }
     return started ? stalls : Failed();
 }
 
@@ -505,37 +578,375 @@ bench::Stalls TwoDownloadsCase(Program &program, const Scenes &scenes, Share *sh
     return stalls;
 }
 
-// A card's package downloaded and installed with the disk slow: the case's
-// stall so far counts also when it did not end in time.
-bench::Stalls SlowDiskCase(Program &program, int sceneId, bool *ended)
+// ----- a whole use of the program on a slow disk -----
+
+// The first paint of the program's first window (its login window): the slow
+// disk is let loose as it begins (what comes before it is the start-up,
+// bench_Startup's to time) and its end is noted: the login window's moment
+// counts from there.
+class FirstPaint : public QObject
 {
-    *ended = false;
-    const HoldFunction hold = SlowDiskHold();
-    const DelayedFunction delayed = SlowDiskDelayed();
-    if (!hold || !delayed) {
-        std::fprintf(stderr, "the slow disk is not loaded (%s)\n", VOQ_SLOW_DISK);
-        return Failed();
+public:
+    explicit FirstPaint(HoldFunction hold) : m_hold(hold) {}
+
+    double endedAt = -1;
+    std::string window;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_seen || event->type() != QEvent::Paint || !watched->isWidgetType()
+            || !static_cast<QWidget *>(watched)->isWindow())
+            return false;
+        m_seen = true;
+        window = watched->metaObject()->className();
+        m_hold(0);
+        // Runs once the paint has ended.
+        QTimer::singleShot(0, this, [this] { endedAt = bench::Now(); });
+        return false;
     }
-    if (!program.ToLibrary())
-        return Failed();
-    bench::SettleDisk(QDir::homePath().toStdString());
-    const qint64 limitMs = 15 * 60 * 1000;
-    hold(0);
-    bench::Stalls seen;
-    const bench::Stalls stalls = DownloadAndInstallCase(program, sceneId, limitMs, &seen, false);
-    hold(1);
-    *ended = seen.longest >= 0;
-    std::printf("  the slow disk delayed %ld calls (%ld opens, %ld truncates, %ld syncs, %ld renames, %ld removals), "
-                "%ld of them on the GUI thread%s\n",
-                delayed(31, 0), delayed(1, 0), delayed(2, 0), delayed(4, 0), delayed(8, 0), delayed(16, 0),
-                delayed(31, 1), *ended ? "" : "; the case did not end in 15 minutes");
-    if (stalls.longest < 0 && seen.seen > 0) {
-        bench::Stalls partial = seen;
-        partial.longest = seen.seen;
-        return partial;
-    }
-    return stalls;
+
+private:
+    HoldFunction m_hold;
+    bool m_seen = false;
+};
+
+// Nothing of the program's under way that the benchmark can see: no list
+// load or build of rows, no job on the program's pool.
+bool ProgramQuiet()
+{
+    return ListTableCore::running_loads() == 0 && PendingListBuilds() == 0
+           && OffThreadJob::Pool()->activeThreadCount() == 0;
 }
+
+// holds() true for the last `seconds` without a break: a moment's work comes
+// in steps (a reload, then its rows, then their pictures).
+std::function<bool()> HeldFor(std::function<bool()> holds, double seconds)
+{
+    auto since = std::make_shared<double>(-1);
+    return [holds, seconds, since] {
+        if (!holds()) {
+            *since = -1;
+            return false;
+        }
+        if (*since < 0)
+            *since = bench::Now();
+        return bench::Now() - *since >= seconds;
+    };
+}
+
+// The program quiet for 1.5 s: three ticks of the picture loops, whose
+// downloads the benchmark cannot see, so that a page's pictures arrive
+// within its moment.
+std::function<bool()> Settled()
+{
+    return HeldFor(ProgramQuiet, 1.5);
+}
+
+// A person's use of the program from its login window's first paint, every
+// open, truncate, sync, rename and removal under its user data folder (the
+// store, the settings files, the picture cache, the download folder with the
+// player's scene folder) taking 200 ms: each moment's longest stall (a
+// target, <= 50 ms) and the GUI thread's delayed file calls in it (there
+// should be none), with where it made them.
+class WholeUse
+{
+public:
+    // playerLog: where the stand-in player logs what it gets.
+    WholeUse(Program &program, bench::Targets &targets, int sceneId, std::string packageName, qint64 mib,
+             QString playerLog)
+        : m_program(program), m_targets(targets), m_sceneId(sceneId), m_packageName(std::move(packageName)),
+          m_mib(mib), m_playerLog(std::move(playerLog))
+    {
+    }
+
+    ~WholeUse()
+    {
+        if (m_players)
+            m_players->TerminateAll();
+        if (m_hold)
+            m_hold(1);
+    }
+
+    // True when every moment ran to its end.
+    bool Run(const std::string &origin)
+    {
+        m_hold = SlowDiskHold();
+        const DelayedFunction delayed = SlowDiskDelayed();
+        if (!m_hold || !delayed || !g_diskCalls.Loaded()) {
+            std::fprintf(stderr, "the slow disk is not loaded (%s)\n", VOQ_SLOW_DISK);
+            return false;
+        }
+        g_withStacks = true;
+        const bool ran = Moments(origin);
+        g_withStacks = false;
+        m_hold(1);
+        std::printf("  the slow disk delayed %ld calls of the program's threads (%ld opens, %ld truncates, %ld syncs, "
+                    "%ld renames, %ld removals), %ld of them on the GUI thread\n",
+                    delayed(31, 0), delayed(1, 0), delayed(2, 0), delayed(4, 0), delayed(8, 0), delayed(16, 0),
+                    delayed(31, 1));
+        if (m_players)
+            m_players->TerminateAll();
+        return ran;
+    }
+
+    // Moment by moment, the GUI thread's delayed calls with the chains of
+    // functions that made them.
+    void PrintCalls() const
+    {
+        std::printf("  moment by moment, where the GUI thread was in its longest stall (its stack every 10 ms) and "
+                    "where it made its delayed file calls (the slow disk's stacks); each chain the calls into the "
+                    "libraries, then our frames, innermost first:\n");
+        const std::string home = QDir::homePath().toStdString();
+        for (const Moment &moment : m_moments) {
+            const qint64 longest = Longest(moment.stalls);
+            std::printf("  %s:\n    its longest stall, %lld ms: %s\n", moment.name.c_str(),
+                        static_cast<long long>(longest),
+                        moment.stalls.stacks.empty() ? "no stack taken" : "the GUI thread's stacks in it");
+            bench::PrintStackSamples(moment.stalls.stacks, "      ");
+            std::printf("    its delayed file calls on the GUI thread: %s\n",
+                        moment.calls.empty() ? "none" : std::to_string(moment.calls.size()).c_str());
+            const double stallTo = moment.stalls.startedAt + double(moment.stalls.at) / 1000;
+            bench::PrintDiskCalls(moment.calls, "      ", stallTo - double(longest) / 1000, stallTo, home);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    struct Moment
+    {
+        std::string name;
+        bench::Stalls stalls;
+        std::vector<bench::DiskCall> calls;
+    };
+
+    static qint64 Longest(const bench::Stalls &stalls) { return stalls.longest >= 0 ? stalls.longest : stalls.seen; }
+
+    bool Moments(const std::string &origin)
+    {
+        FirstPaint firstPaint(m_hold);
+        qApp->installEventFilter(&firstPaint);
+        const bool started = m_program.windows.StartWindows(origin) && m_program.Follow();
+        UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+        LoginScreen *login = started ? hub->GetLoginScreen() : nullptr;
+        if (!login) {
+            qApp->removeEventFilter(&firstPaint);
+            std::fprintf(stderr, "the program's windows did not start\n");
+            return false;
+        }
+        // Before any typing: the work after the first paint, the login
+        // window's lists, then 5 s of a person reading the window.
+        const auto loginSettled = Settled();
+        const bool loginShown = Step(
+            "the login window, from its first paint to 5 s later", [] { return true; },
+            [&] {
+                return firstPaint.endedAt >= 0 && qApp->findChildren<AfterFirstPaint *>().isEmpty() && loginSettled()
+                       && bench::Now() - firstPaint.endedAt >= 5;
+            },
+            60000, [&firstPaint] { return firstPaint.endedAt; });
+        qApp->removeEventFilter(&firstPaint);
+        std::printf("    (the first window painted: %s)\n", firstPaint.window.c_str());
+        if (!loginShown)
+            return false;
+
+        const auto signedIn = Settled();
+        if (!Step(
+                "the sign-in: the account and the password typed, 登录 pressed, to the library's first page",
+                [&] {
+                    return m_program.windows.Type(login->accountEdit(), QString::fromLatin1(bench::SignedInProgram::Account()))
+                           && m_program.windows.Type(login->passwordEdit(),
+                                                     QString::fromLatin1(bench::SignedInProgram::Password()))
+                           && m_program.Click(login->loginButton());
+                },
+                [&] { return m_program.windows.LibraryShown() && signedIn(); }, 180000)
+            || !SlowFoldersHoldTheProgramsFiles())
+            return false;
+
+        PageVRSceneLibListView *grid = m_program.Grid();
+        SelectPagesBar *pages = grid ? grid->findChild<SelectPagesBar *>() : nullptr;
+        int last = 0;
+        for (SelectPagesBar_Item *item : pages ? pages->numberedItems() : QList<SelectPagesBar_Item *>()) {
+            if (item->kind() == SelectPagesBar_Item::Numbered && item->isVisible())
+                last = std::max(last, item->page());
+        }
+        // Not page 2: its cold picture cache is a case of its own.
+        if (last < 3) {
+            std::fprintf(stderr, "the library's page bar shows no page beyond 2\n");
+            return false;
+        }
+        if (!LibraryPage(last) || !LibraryPage(1))
+            return false;
+
+        bench::Stalls download;
+        const bench::Stalls installed = DownloadAndInstall(m_program, m_sceneId, 15 * 60 * 1000, &download);
+        if (!Record("the scene's " + std::to_string(m_mib) + " MiB package downloaded and installed from its card's 下载",
+                    installed.longest >= 0 ? installed : download, installed.longest >= 0)
+            || !OpenInPlayer())
+            return false;
+
+        TopBar *bar = m_program.Bar();
+        MainWindow *window = m_program.Window();
+        MainPageUserCenter *centre = window ? window->findChild<MainPageUserCenter *>() : nullptr;
+        if (!bar || !centre)
+            return false;
+        const auto centreShown = Settled();
+        if (!Step(
+                "the user centre opened from the title bar", [&] { return m_program.Click(bar->userCenterTab()); },
+                [&] {
+                    QWidget *page = centre->page(centre->currentEntry());
+                    return centre->isVisible() && page && page->isVisible() && centreShown();
+                },
+                60000))
+            return false;
+        // Every entry of its menu, the downloaded scenes last (the delete's).
+        QList<int> entries = MainPageUserCenter::MenuOrder();
+        entries.removeAll(MainPageUserCenter::PageSceneLib);
+        entries.append(MainPageUserCenter::PageSceneLib);
+        for (int index : entries) {
+            MainPageUserCenterButtonMenu *entry = centre->menuEntry(index);
+            QWidget *page = centre->page(index);
+            const auto pageShown = Settled();
+            if (!entry || !page
+                || !Step("the user centre's " + entry->nameLabel()->text().toStdString(),
+                         [&] { return m_program.Click(entry); },
+                         [&] { return page->isVisible() && pageShown(); }, 60000))
+                return false;
+        }
+
+        const QStringList files = InstalledFiles(m_sceneId, m_packageName);
+        SceneLoadedListView *list = files.isEmpty() ? nullptr : OpenDownloadedScenes(m_program);
+        if (!list || !Record("the downloaded scene deleted from the user centre, to its files gone",
+                             DeleteDownloaded(m_program, list, files, false, Settled()), true))
+            return false;
+
+        const auto libraryShown = Settled();
+        return Step(
+            "back to the scene library from the title bar", [&] { return m_program.Click(bar->tab(319)); },
+            [&] { return m_program.windows.LibraryShown() && libraryShown(); }, 60000);
+    }
+
+    // The user data folder and the download folder lie in the slow folder.
+    bool SlowFoldersHoldTheProgramsFiles() const
+    {
+        const QString slow = qEnvironmentVariable("VOQ_SLOW_DISK_UNDER");
+        const QString downloads = MMSCMibSingleton<UiDriverManager>::instance()->GetModelDownloadDir();
+        std::printf("    (the slow folder %s: the user data folder %s, the download folder %s)\n", qPrintable(slow),
+                    qPrintable(UserDataDir), qPrintable(downloads));
+        for (const QString &folder : {UserDataDir, downloads}) {
+            if (slow.isEmpty() || !(folder + QLatin1Char('/')).startsWith(slow + QLatin1Char('/'))) {
+                std::fprintf(stderr, "%s is not in the slow folder %s\n", qPrintable(folder), qPrintable(slow));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The library's page pressed on its page bar, to its cards shown with
+    // their pictures.
+    bool LibraryPage(int number)
+    {
+        PageVRSceneLibListView *grid = m_program.Grid();
+        if (!grid || !grid->isVisible()) {
+            std::fprintf(stderr, "the library's grid is not shown\n");
+            return false;
+        }
+        SelectPagesBar *pages = grid->findChild<SelectPagesBar *>();
+        SelectPagesBar_Item *item = nullptr;
+        for (SelectPagesBar_Item *numbered : pages ? pages->numberedItems() : QList<SelectPagesBar_Item *>()) {
+            if (numbered->kind() == SelectPagesBar_Item::Numbered && numbered->page() == number
+                && numbered->isVisible())
+                item = numbered;
+        }
+        if (!item) {
+            std::fprintf(stderr, "the library's page bar shows no page %d\n", number);
+            return false;
+        }
+        QList<int> before;
+        for (PageVRSceneLibListView_RowItem *card : m_program.windows.Cards())
+            before << card->SceneId();
+        const auto settled = Settled();
+        return Step(
+            "the library's page " + std::to_string(number) + " pressed on its page bar",
+            [&] { return m_program.Click(item); },
+            [&] {
+                QList<int> shown;
+                for (PageVRSceneLibListView_RowItem *card : m_program.windows.Cards())
+                    shown << card->SceneId();
+                return shown != before && !grid->View()->is_building() && m_program.windows.LibraryShown()
+                       && settled();
+            },
+            60000);
+    }
+
+    // The installed scene's "打开" on its card: the player started (the
+    // stand-in player, as the program starts it), its hello, the login and
+    // the scene's load, to the opening's end; then the player ended, as a
+    // person closes it.
+    bool OpenInPlayer()
+    {
+        UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
+        // Only this run's players count as the program's (others may run
+        // players on the machine): they carry its port.
+        m_players = std::make_unique<ArgumentProcessTable>("-voqport=" + QByteArray::number(caller->GetListenPort()));
+        ProcessTable::SetCurrent(m_players.get());
+        PageVRSceneLibListView_RowItem *card = m_program.ToLibrary() ? m_program.windows.Card(m_sceneId) : nullptr;
+        if (!card || card->OperationState() != PageVRSceneLibListView_RowItem::StateOpen
+            || !m_program.windows.Hover(card)) {
+            std::fprintf(stderr, "the grid shows no 打开 on scene %d's card\n", m_sceneId);
+            return false;
+        }
+        const auto settled = Settled();
+        const bool opened = Step(
+            "the scene opened from its card's 打开: the player started, its hello, the scene loaded",
+            [&] { return m_program.Click(card->OperationButton()); },
+            [&] { return caller->IsUE4ReadyToCommunicate() && !caller->IsCallingUE4Now() && settled(); }, 240000);
+        std::printf("    (the player got %d message(s))\n", int(playersim::ReadDatagrams(m_playerLog).size()));
+        m_players->TerminateAll();
+        return opened;
+    }
+
+    // One moment: start() inside the stall meter, then until done().
+    bool Step(const std::string &name, const std::function<bool()> &start, const std::function<bool()> &done,
+              qint64 limitMs, const std::function<double()> &countFrom = {})
+    {
+        bool started = false;
+        const bench::Stalls stalls = Measure(start, done, &started, limitMs, countFrom);
+        return Record(name, stalls, started && stalls.longest >= 0);
+    }
+
+    // What the last Measure found, printed and kept; its longest stall a
+    // target (when the moment did not end, the longest seen).
+    bool Record(const std::string &name, const bench::Stalls &stalls, bool ok)
+    {
+        Moment moment{name, stalls, g_measuredCalls};
+        const double stallTo = stalls.startedAt + double(stalls.at) / 1000;
+        const double stallFrom = stallTo - double(Longest(stalls)) / 1000;
+        const long inStall = std::count_if(moment.calls.begin(), moment.calls.end(), [&](const bench::DiskCall &c) {
+            return c.at >= stallFrom && c.at <= stallTo;
+        });
+        std::printf("  %s: longest stall %lld ms (at %lld of %lld ms)%s; the GUI thread's delayed file calls: %zu, "
+                    "%ld of them in that stall\n",
+                    name.c_str(), static_cast<long long>(Longest(stalls)), static_cast<long long>(stalls.at),
+                    static_cast<long long>(stalls.ran), ok ? "" : " (did not end: FAILED)", moment.calls.size(),
+                    inStall);
+        if (!stalls.what.empty())
+            std::printf("    the GUI thread in that stall (kernel's view, every 2 ms): %s\n", stalls.what.c_str());
+        std::fflush(stdout);
+        m_targets.AtMost("a slow disk, " + name + ": longest stall", double(Longest(stalls)), 50, "ms");
+        m_moments.push_back(std::move(moment));
+        return ok;
+    }
+
+    Program &m_program;
+    bench::Targets &m_targets;
+    const int m_sceneId;
+    const std::string m_packageName;
+    const qint64 m_mib;
+    const QString m_playerLog;
+    HoldFunction m_hold = nullptr;
+    std::unique_ptr<ArgumentProcessTable> m_players;
+    std::vector<Moment> m_moments;
+};
 
 bench::Stalls UnpackCase(const QString &program, const QString &work, int files)
 {
@@ -798,18 +1209,26 @@ int RunOnItsDisplay(int argc, char **argv)
         std::fprintf(stderr, "needs xdotool on the PATH to press on the X display\n");
         return 2;
     }
-    // The child's home folder, which the slow disk slows (when it is let loose).
+    // The child's home folder. The slow disk slows (when it is let loose)
+    // the user data folder the program makes there: its store, its settings
+    // files, its picture cache, its download folder.
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
     env.push_back("HOME=" + home.path().toStdString());
+    const QByteArray ownHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QString userData = DefaultUserDataDir();
+    qputenv("HOME", ownHome);
+    while (userData.endsWith(QLatin1Char('/')))
+        userData.chop(1);
     if (QFileInfo::exists(QStringLiteral(VOQ_SLOW_DISK))) {
         const QByteArray preloaded = qgetenv("LD_PRELOAD");
         env.push_back("LD_PRELOAD=" + std::string(VOQ_SLOW_DISK) + (preloaded.isEmpty() ? "" : ":" + preloaded.toStdString()));
         env.push_back("VOQ_SLOW_DISK_HELD=1");
         env.push_back("VOQ_SLOW_DISK_MS=200");
         env.push_back("VOQ_SLOW_DISK_CALLS=open,truncate,sync,rename,remove");
-        env.push_back("VOQ_SLOW_DISK_UNDER=" + home.path().toStdString());
+        env.push_back("VOQ_SLOW_DISK_UNDER=" + userData.toStdString());
     }
     std::vector<std::string> args{bench::SelfPath(), "--run"};
     args.insert(args.end(), argv + 1, argv + argc);
@@ -842,6 +1261,21 @@ int main(int argc, char **argv)
     const bool ownXvfb = !qEnvironmentVariableIsEmpty("VOQ_BENCH_OWN_XVFB");
     // What the program's windows need in this process (see SignedInProgram).
     bench::SignedInProgram::SetEnvironment();
+    // The stand-in player the program starts logs what it gets here, and
+    // ends by itself if a broken run leaves it behind. Set before any thread
+    // runs: the slow disk reads the environment on every call.
+    QTemporaryDir playerFiles;
+    const QString playerLog = playerFiles.filePath(QStringLiteral("player.log"));
+    {
+        playersim::Switches switches;
+        switches.log = playerLog;
+        switches.lifetimeMs = 15 * 60 * 1000;
+        const QString switchesFile = playerFiles.filePath(QStringLiteral("player-switches.txt"));
+        QFile out(switchesFile);
+        if (!playerFiles.isValid() || !out.open(QIODevice::WriteOnly) || out.write(switches.ToText()) < 0)
+            return 1;
+        qputenv(playersim::kSwitchesVariable, QFile::encodeName(switchesFile));
+    }
     QApplication app(argc, argv);
     VoqInitResources();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
@@ -869,8 +1303,10 @@ int main(int argc, char **argv)
     const std::string installName = "download and install of " + size;
     const std::string deleteName = "an installed " + (mib == 1024 ? std::string("1 GiB") : size) + " scene deleted";
     const std::string twoName = "two downloads of " + size + " at once beside four busy cores";
-    const std::string slowName = "a slow disk: download and install of " + size
-                                 + ", every open, truncate, sync, rename and removal 200 ms";
+    // Named apart from the other cases' words (--only=deleted, say, picks
+    // those alone).
+    const std::string slowName = "a slow disk: a whole use from the login window's first paint, every open, "
+                                 "truncate, sync, rename and removal of the program's 200 ms";
 
     sim::PlatformSim server;
     server.loadDemoData();
@@ -913,13 +1349,34 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot read the cards' placeholder picture\n");
         return 1;
     }
+    QTemporaryDir work;
+    const std::string packageName = "scene_" + std::to_string(scenes.installed) + "_large.voqvr";
+    bench::Targets targets;
+    bool failed = false;
     Program program;
-    if (!program.Start(server.origin())) {
+    if (runs(slowName)) {
+        // It starts the program's windows itself: its first moment is the
+        // login window's first paint.
+        std::printf("%s (scene %d):\n", slowName.c_str(), scenes.slowDisk);
+        std::fflush(stdout);
+        WholeUse use(program, targets, scenes.slowDisk, "scene_" + std::to_string(scenes.slowDisk) + "_large.voqvr",
+                     mib, playerLog);
+        if (!use.Run(server.origin())) {
+            std::fprintf(stderr, "%s: failed\n", slowName.c_str());
+            failed = true;
+        }
+        use.PrintCalls();
+        if (!program.windows.LibraryShown() && !program.ToLibrary()) {
+            std::fprintf(stderr, "the other cases need the library shown\n");
+            OffThreadJob::WaitForAll();
+            server.stop();
+            targets.Finish();
+            _exit(1);
+        }
+    } else if (!program.Start(server.origin())) {
         std::fprintf(stderr, "cannot sign in and show the library\n");
         return 1;
     }
-    QTemporaryDir work;
-    const std::string packageName = "scene_" + std::to_string(scenes.installed) + "_large.voqvr";
 
     QElapsedTimer idleClock;
     idleClock.start();
@@ -943,7 +1400,6 @@ int main(int argc, char **argv)
 
     Share twoDownloads;
     CallTimes calls;
-    bool slowEnded = true;
     bool installedOnce = false;
     const auto install = [&] {
         const bench::Stalls stalls = DownloadAndInstallCase(program, scenes.installed);
@@ -959,27 +1415,22 @@ int main(int argc, char **argv)
              return DeleteCase(program, scenes.installed, packageName);
          }},
         {twoName, [&] { return TwoDownloadsCase(program, scenes, &twoDownloads); }},
-        {slowName, [&] { return SlowDiskCase(program, scenes.slowDisk, &slowEnded); }},
         {"unpacking " + std::to_string(files) + " small files",
          [&] { return UnpackCase(unpacker, work.path(), files); }},
         {"ten cards of page 2, cold picture cache", [&] { return CardsCase(program, paints); }},
         {"300 downloads of 256 MiB cancelled or deleted at random moments",
          [&] { return CancelAndDeleteCase(server, work.path(), &calls); }},
     };
-    bench::Targets targets;
-    bool failed = false;
     for (const Case &c : cases) {
         if (!runs(c.name))
             continue;
         std::printf("%s:\n", c.name.c_str());
         std::fflush(stdout);
         const bench::Stalls stalls = c.run();
-        const bool slowCase = c.name == slowName;
-        if (stalls.longest < 0 || (slowCase && !slowEnded)) {
+        if (stalls.longest < 0) {
             std::fprintf(stderr, "%s: failed\n", c.name.c_str());
             failed = true;
-            if (stalls.longest < 0)
-                continue;
+            continue;
         }
         std::printf("  longest stall %lld ms (at %lld of %lld ms)\n", static_cast<long long>(stalls.longest),
                     static_cast<long long>(stalls.at), static_cast<long long>(stalls.ran));

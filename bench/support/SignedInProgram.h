@@ -89,6 +89,26 @@ public:
     // every card's picture.
     bool Start(const std::string &origin)
     {
+        if (!StartWindows(origin))
+            return false;
+        UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+        LoginScreen *login = hub->GetLoginScreen();
+        if (!login || !Wait([login] { return login->isVisible(); }))
+            return false;
+        login->SetUserAndPassword(Account(), Password());
+        login->m_Login(0);
+        return Wait([this] { return LibraryShown(); });
+    }
+
+    // The demo account's name and password.
+    static const char *Account() { return "demo"; }
+    static const char *Password() { return "demo123"; }
+
+    // The windows started against the stand-in at origin, as the program
+    // starts them, up to its login window opened (shown by the event loop
+    // that runs next: its first paint is still to come).
+    bool StartWindows(const std::string &origin)
+    {
         // In main.cpp's order.
         AppPaths::SetOpenTimeRecordedLater(true);
         PrepareFirstWindowPictures();
@@ -110,22 +130,21 @@ public:
         MMSCMibSingleton<QSS_DataDriver>::instance();
         OpenMainWindow(false);
         QApplication::setFont(AppStartup::ApplicationFont());
-        UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
-        LoginScreen *login = hub->GetLoginScreen();
-        if (!login || !Wait([login] { return login->isVisible(); }))
-            return false;
-        login->SetUserAndPassword("demo", "demo123");
-        login->m_Login(0);
-        return Wait([this, hub] {
-            MainWindow *window = hub->GetMainWindow();
-            // One list: begin() and end() of two lists made one after the
-            // other walk memory that is neither's.
-            const QList<PageVRSceneLibListView_RowItem *> cards = Cards();
-            return window && window->isVisible() && !cards.isEmpty()
-                   && std::none_of(cards.begin(), cards.end(), [](PageVRSceneLibListView_RowItem *card) {
-                          return card->HasPictureDownloader() || !card->isVisible();
-                      });
-        });
+        return MMSCMibSingleton<UiDriverManager>::instance()->GetLoginScreen() != nullptr;
+    }
+
+    // The main window shows the library's grid with its cards, each with
+    // its own picture.
+    bool LibraryShown() const
+    {
+        MainWindow *window = MMSCMibSingleton<UiDriverManager>::instance()->GetMainWindow();
+        // One list: begin() and end() of two lists made one after the
+        // other walk memory that is neither's.
+        const QList<PageVRSceneLibListView_RowItem *> cards = Cards();
+        return window && window->isVisible() && !cards.isEmpty()
+               && std::none_of(cards.begin(), cards.end(), [](PageVRSceneLibListView_RowItem *card) {
+                      return card->HasPictureDownloader() || !card->isVisible();
+                  });
     }
 
     // The cards of the library's page (not the spare cards made ahead, which are hidden and in no page).

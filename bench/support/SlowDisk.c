@@ -32,11 +32,23 @@
 //                                      (1 open, 2 truncate, 4 sync, 8 rename,
 //                                      16 remove, 31 all), of every thread or
 //                                      (releasing 1) of the releasing thread
+// and where the releasing thread made each delayed call (its stack, the path,
+// the moment), read on that thread:
+//   long voq_slow_disk_recorded(void)  its delayed calls since the last clear
+//   int voq_slow_disk_record(long i, int *kind, double *at, char *path,
+//                            int pathSize, void **frames, int maxFrames)
+//                                      call i (0 the oldest): its kinds, its
+//                                      start (CLOCK_MONOTONIC seconds), its
+//                                      path and return addresses (this
+//                                      library's own first); the number of
+//                                      frames, -1 past the first 1024 kept
+//   void voq_slow_disk_clear_records(void)
 //
 // Used by the benchmarks and by the tests that show what the program does
 // while its disk takes its time; never part of the shipped program.
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
@@ -107,9 +119,37 @@ static int is_held(void)
     return now;
 }
 
+// The releasing thread's delayed calls (written and read on that thread).
+enum { kRecords = 1024, kRecordFrames = 48, kRecordPath = 512 };
+struct record
+{
+    int kind;
+    double at;
+    int frames;
+    void *frame[kRecordFrames];
+    char path[kRecordPath];
+};
+static struct record records[kRecords];
+static long recorded;
+// The path of this thread's call last found under a chosen folder (its
+// first characters).
+static __thread char chosen_path[kRecordPath];
+
+static void keep_path(const char *path)
+{
+    size_t length = path ? strlen(path) : 0;
+    if (length >= sizeof chosen_path)
+        length = sizeof chosen_path - 1;
+    memcpy(chosen_path, path ? path : "", length);
+    chosen_path[length] = '\0';
+}
+
 void voq_slow_disk_hold(int hold)
 {
     if (!hold) {
+        // The unwinder loads now, not inside a delayed call.
+        void *warm[2];
+        backtrace(warm, 2);
         releasing_thread = pthread_self();
         atomic_store(&releasing_known, 1);
     }
@@ -126,6 +166,43 @@ long voq_slow_disk_delayed(int kinds, int releasing)
     return total;
 }
 
+long voq_slow_disk_recorded(void)
+{
+    return recorded;
+}
+
+int voq_slow_disk_record(long i, int *kind, double *at, char *path, int pathSize, void **frames, int maxFrames)
+{
+    if (i < 0 || i >= recorded || i >= kRecords)
+        return -1;
+    const struct record *r = &records[i];
+    *kind = r->kind;
+    *at = r->at;
+    snprintf(path, (size_t)pathSize, "%s", r->path);
+    const int n = r->frames < maxFrames ? r->frames : maxFrames;
+    memcpy(frames, r->frame, (size_t)n * sizeof(void *));
+    return n;
+}
+
+void voq_slow_disk_clear_records(void)
+{
+    recorded = 0;
+}
+
+static void record_call(int kind)
+{
+    const long i = recorded++;
+    if (i >= kRecords)
+        return;
+    struct record *r = &records[i];
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    r->kind = kind;
+    r->at = (double)now.tv_sec + (double)now.tv_nsec / 1e9;
+    r->frames = backtrace(r->frame, kRecordFrames);
+    snprintf(r->path, sizeof r->path, "%s", chosen_path);
+}
+
 static void count(int kind)
 {
     for (int i = 0; i < 5; ++i) {
@@ -135,6 +212,8 @@ static void count(int kind)
         if (atomic_load(&releasing_known) && pthread_equal(pthread_self(), releasing_thread))
             atomic_fetch_add(&delayed_releasing[i], 1);
     }
+    if (atomic_load(&releasing_known) && pthread_equal(pthread_self(), releasing_thread))
+        record_call(kind);
 }
 
 // An absolute path under one of the chosen folders (relative paths are
@@ -144,8 +223,10 @@ static int path_chosen(const char *path)
     if (is_held())
         return 0;
     const char *under = getenv("VOQ_SLOW_DISK_UNDER");
-    if (!under || !*under)
+    if (!under || !*under) {
+        keep_path(path);
         return 1;
+    }
     if (!path)
         return 0;
     char absolute[2 * PATH_MAX + 2];
@@ -162,8 +243,10 @@ static int path_chosen(const char *path)
         size_t length = end ? (size_t)(end - start) : strlen(start);
         while (length > 1 && start[length - 1] == '/')
             --length;
-        if (length > 0 && strncmp(path, start, length) == 0 && (path[length] == '/' || path[length] == '\0'))
+        if (length > 0 && strncmp(path, start, length) == 0 && (path[length] == '/' || path[length] == '\0')) {
+            keep_path(path);
             return 1;
+        }
         if (!end)
             break;
         start = end + 1;
@@ -175,8 +258,10 @@ static int fd_chosen(int fd)
 {
     if (is_held())
         return 0;
-    if (!getenv("VOQ_SLOW_DISK_UNDER"))
+    if (!getenv("VOQ_SLOW_DISK_UNDER")) {
+        chosen_path[0] = '\0';
         return 1;
+    }
     char link[64];
     char path[PATH_MAX];
     snprintf(link, sizeof link, "/proc/self/fd/%d", fd);

@@ -8,17 +8,26 @@
 // every 2 ms, from the kernel's view of it (/proc/self/task/<tid>): its state
 // (R running or waiting for a processor, S sleeping, D waiting for the disk)
 // and, when it is in a system call, the call's number and where in the kernel
-// it waits. The longest stall's samples are summed up in `what`.
+// it waits. The longest stall's samples are summed up in `what`. Asked to,
+// it also takes the GUI thread's stack every 10 ms of a stall (a SIGPROF to
+// that thread, whose handler keeps its return addresses): the longest
+// stall's are in `stacks` (bench/support/CallChains.h names them).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
+#include <execinfo.h>
+#include <signal.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -27,6 +36,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace bench {
 
@@ -37,6 +47,8 @@ struct Stalls
     qint64 at = 0;        // ms after the start, where the longest stall ended
     qint64 ran = 0;       // ms the work ran
     std::string what;     // the GUI thread's states during the longest stall
+    double startedAt = 0; // CLOCK_MONOTONIC seconds (bench::Now) where ms 0 is
+    std::vector<std::vector<void *>> stacks;  // the GUI thread's, in the longest stall, when asked for
 };
 
 namespace stalls {
@@ -64,6 +76,49 @@ inline std::string Sample(long tid)
     return std::string(1, state) + " " + call + " " + ReadFirstLine(base + "wchan");
 }
 
+// The GUI thread's stacks of the stall under way, kept by the handler of the
+// signal the watcher sends it: written by that handler on the GUI thread,
+// taken and emptied by the meter's tick on the same thread.
+struct StackSamples
+{
+    static constexpr int kStacks = 200;
+    static constexpr int kFrames = 48;
+    void *frames[kStacks][kFrames];
+    int depth[kStacks];
+    std::atomic<int> count{0};
+
+    static StackSamples &Kept()
+    {
+        static StackSamples kept;
+        return kept;
+    }
+
+    static void OnSignal(int)
+    {
+        StackSamples &kept = Kept();
+        const int i = kept.count.load();
+        if (i >= kStacks)
+            return;
+        const int saved = errno;
+        void *all[kFrames + 2];
+        const int n = backtrace(all, kFrames + 2);
+        // Less this handler and the signal's frame.
+        kept.depth[i] = n > 2 ? n - 2 : 0;
+        std::copy(all + 2, all + std::max(n, 2), kept.frames[i]);
+        kept.count.store(i + 1);
+        errno = saved;
+    }
+
+    std::vector<std::vector<void *>> Take()
+    {
+        std::vector<std::vector<void *>> taken;
+        const int n = std::min(count.load(), int(kStacks));
+        for (int i = 0; i < n; ++i)
+            taken.emplace_back(frames[i], frames[i] + depth[i]);
+        return taken;
+    }
+};
+
 // Nanoseconds the thread ran on a processor and waited for one, so far.
 inline std::pair<long long, long long> RunAndWait(long tid)
 {
@@ -87,13 +142,41 @@ inline std::string Summary(const std::map<std::string, int> &samples, std::pair<
 
 } // namespace stalls
 
+inline double MonotonicSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // Runs the event loop until done() holds (or limitMs passed), ticking a 1 ms
 // timer. The stretch that ended with the work is measured by the next tick.
-inline Stalls LongestStall(const std::function<bool()> &done, qint64 limitMs = 20 * 60 * 1000)
+// countFrom, when given, tells the moment (CLOCK_MONOTONIC seconds) from which
+// stalls count, negative while it has not come: a stretch that began before
+// it counts from it (the loop runs from before a window's first paint, whose
+// own time is not a stall).
+inline Stalls LongestStall(const std::function<bool()> &done, qint64 limitMs = 20 * 60 * 1000,
+                           const std::function<double()> &countFrom = {}, bool withStacks = false)
 {
+    stalls::StackSamples &stacks = stalls::StackSamples::Kept();
+    // The handler stays once set: a signal still on its way after the meter
+    // has ended must not find SIGPROF's default, which ends the process.
+    if (withStacks) {
+        // The unwinder loads now, not in the handler.
+        void *warm[2];
+        backtrace(warm, 2);
+        struct sigaction handler;
+        std::memset(&handler, 0, sizeof handler);
+        handler.sa_handler = &stalls::StackSamples::OnSignal;
+        handler.sa_flags = SA_RESTART;
+        sigemptyset(&handler.sa_mask);
+        sigaction(SIGPROF, &handler, nullptr);
+        stacks.count = 0;
+    }
     Stalls result;
     QElapsedTimer clock;
     clock.start();
+    result.startedAt = MonotonicSeconds();
     std::atomic<qint64> lastTick{0};
     std::atomic<bool> watching{true};
     std::mutex samplesMutex;
@@ -101,10 +184,17 @@ inline Stalls LongestStall(const std::function<bool()> &done, qint64 limitMs = 2
     std::pair<long long, long long> runFrom{0, 0}, runTo{0, 0};
     const long guiTid = long(::syscall(SYS_gettid));
     std::thread watcher([&] {
+        qint64 stackAt = -1;
         while (watching.load()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            if (clock.elapsed() - lastTick.load() < 10)
+            const qint64 now = clock.elapsed();
+            const qint64 last = lastTick.load();
+            if (now - last < 10)
                 continue;
+            if (withStacks && (stackAt < last || now - stackAt >= 10)) {
+                stackAt = now;
+                ::syscall(SYS_tgkill, ::getpid(), guiTid, SIGPROF);
+            }
             const std::string sample = stalls::Sample(guiTid);
             const auto times = stalls::RunAndWait(guiTid);
             std::lock_guard<std::mutex> lock(samplesMutex);
@@ -120,14 +210,27 @@ inline Stalls LongestStall(const std::function<bool()> &done, qint64 limitMs = 2
     tick.setInterval(1);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        const qint64 last = lastTick.load();
+        qint64 last = lastTick.load();
         std::lock_guard<std::mutex> lock(samplesMutex);
+        if (countFrom) {
+            const double from = countFrom();
+            if (from < 0) {
+                samples.clear();
+                stacks.count = 0;
+                lastTick = now;
+                return;
+            }
+            last = std::max(last, qint64((from - result.startedAt) * 1000));
+        }
         if (now - last > longest) {
             longest = now - last;
             result.at = now;
             result.what = stalls::Summary(samples, runFrom, runTo);
+            if (withStacks)
+                result.stacks = stacks.Take();
         }
         samples.clear();
+        stacks.count = 0;
         lastTick = now;
     });
     tick.start();
@@ -151,6 +254,7 @@ inline Stalls LongestStall(const std::function<bool()> &done, qint64 limitMs = 2
     tick.stop();
     watching = false;
     watcher.join();
+
     result.seen = longest;
     if (ended) {
         result.ran = end;

@@ -7,6 +7,7 @@ thread's stack, one function a line (file:line where the file has it).
 import bisect
 import os
 import re
+import struct
 import subprocess
 import sys
 
@@ -47,10 +48,54 @@ def load(path):
     return maps, samples
 
 
+# The loadable segments of an ELF file: (file offset, virtual address, size
+# in the file) of each PT_LOAD program header; none for a file that is not ELF.
+def load_segments(path):
+    try:
+        with open(path, "rb") as f:
+            head = f.read(64)
+            if len(head) < 52 or head[:4] != b"\x7fELF":
+                return []
+            wide = head[4] == 2
+            end = "<" if head[5] == 1 else ">"
+            if wide:
+                phoff, = struct.unpack_from(end + "Q", head, 32)
+                phentsize, phnum = struct.unpack_from(end + "HH", head, 54)
+            else:
+                phoff, = struct.unpack_from(end + "I", head, 28)
+                phentsize, phnum = struct.unpack_from(end + "HH", head, 42)
+            f.seek(phoff)
+            table = f.read(phentsize * phnum)
+    except OSError:
+        return []
+    segments = []
+    for i in range(phnum):
+        at = i * phentsize
+        if wide:
+            kind, _, offset, vaddr, _, filesz = struct.unpack_from(end + "IIQQQQ", table, at)
+        else:
+            kind, offset, vaddr, _, filesz = struct.unpack_from(end + "IIIII", table, at)
+        if kind == 1:  # PT_LOAD
+            segments.append((offset, vaddr, filesz))
+    return segments
+
+
 class Symbols:
     def __init__(self):
         self.cache = {}
         self.dynsyms = {}
+        self.segments = {}
+
+    # addr2line and the symbol tables speak in virtual addresses, the memory
+    # map in file offsets: a linker may lay a segment out at another address
+    # than its offset (mold puts the code a page above it).
+    def address(self, path, off):
+        if path not in self.segments:
+            self.segments[path] = load_segments(path)
+        for offset, vaddr, size in self.segments[path]:
+            if offset <= off < offset + size:
+                return off - offset + vaddr
+        return off
 
     def nearest_dynamic(self, path, off):
         if path not in self.dynsyms:
@@ -69,14 +114,16 @@ class Symbols:
         i = bisect.bisect_right(rows, (off, "\uffff")) - 1
         return rows[i][1] if i >= 0 else "??"
 
+    # The function at a file offset of the mapped file.
     def name(self, path, off):
         key = (path, off)
         if key not in self.cache:
-            out = subprocess.run(["addr2line", "-f", "-C", "-e", path, hex(off)], capture_output=True, text=True).stdout.split("\n")
+            at = self.address(path, off)
+            out = subprocess.run(["addr2line", "-f", "-C", "-e", path, hex(at)], capture_output=True, text=True).stdout.split("\n")
             fn = out[0] if out and out[0] else "??"
             where = out[1] if len(out) > 1 else ""
             if fn == "??":
-                fn = self.nearest_dynamic(path, off)
+                fn = self.nearest_dynamic(path, at)
             self.cache[key] = f"{fn}  [{path.rsplit('/', 1)[-1]}{'' if where.startswith('??') else ' ' + where.rsplit('/', 1)[-1]}]"
         return self.cache[key]
 

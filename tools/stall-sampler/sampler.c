@@ -5,6 +5,13 @@
 // line "sample <monotonic seconds>". The first sample is preceded by the
 // process's memory map, so the addresses can be read back with addr2line
 // after the program has ended. Threads other than the main one ignore it.
+//
+// It arms only in the program meant: the process whose executable's file name
+// is VOQ_STALL_SAMPLE_PROGRAM (default "VOQVR"), or that name followed by "-"
+// and more (the copies the walks run, "VOQVR-soak-<pid>"). Every other
+// process it is loaded into (env, taskset, a shell, gdb, the programs the
+// program starts) leaves SIGPROF alone and keeps LD_PRELOAD as it was, so a
+// child decides by the same rule: `env ... taskset ... VOQVR` is sampled.
 #define _GNU_SOURCE
 #include <errno.h>
 #include <execinfo.h>
@@ -68,13 +75,28 @@ static void onSample(int sig)
     errno = saved;
 }
 
+// Whether this process runs the program meant (see the head of this file).
+static int isProgramMeant(void)
+{
+    const char *wanted = getenv("VOQ_STALL_SAMPLE_PROGRAM");
+    if (!wanted || !*wanted)
+        wanted = "VOQVR";
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return 0;
+    exe[n] = '\0';
+    const char *slash = strrchr(exe, '/');
+    const char *name = slash ? slash + 1 : exe;
+    const size_t length = strlen(wanted);
+    return strncmp(name, wanted, length) == 0 && (name[length] == '\0' || name[length] == '-');
+}
+
 __attribute__((constructor)) static void startSampler(void)
 {
     const char *path = getenv("VOQ_STALL_SAMPLES");
-    if (!path || !*path)
+    if (!path || !*path || !isProgramMeant())
         return;
-    // Only the program itself, not what it starts.
-    unsetenv("LD_PRELOAD");
     g_fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (g_fd < 0)
         return;
