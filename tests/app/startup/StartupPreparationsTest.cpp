@@ -665,7 +665,8 @@ TEST(StartupPreparations, ShippedProgramHasNoTestSwitches)
     const QByteArray testBuild = ReadFile(BuiltProgram("VOQVR_testbuild"));
     ASSERT_FALSE(shipped.isEmpty());
     ASSERT_FALSE(testBuild.isEmpty());
-    for (const char *name : {"VOQVR_TEST_CRASH", "VOQVR_EXE_NAME", "VOQVR_TEST_ANSWER", "VOQVR_TEST_QUESTIONS"}) {
+    for (const char *name :
+         {"VOQVR_TEST_CRASH", "VOQVR_EXE_NAME", "VOQVR_TEST_ANSWER", "VOQVR_TEST_QUESTIONS", "VOQVR_TEST_STOP_BEFORE_APP"}) {
         EXPECT_FALSE(shipped.contains(name)) << name;
         EXPECT_TRUE(testBuild.contains(name)) << name;
     }

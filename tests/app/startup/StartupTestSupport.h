@@ -93,6 +93,14 @@ inline QList<quint16> LoopbackUdpPortsOf(qint64 pid)
     return ports;
 }
 
+// Whether the process is stopped (by SIGSTOP): the state in /proc/<pid>/stat.
+inline bool IsStopped(qint64 pid)
+{
+    const QByteArray stat = ReadFile(QString("/proc/%1/stat").arg(pid));
+    const int close = stat.lastIndexOf(')');
+    return close >= 0 && stat.mid(close + 1).trimmed().startsWith('T');
+}
+
 // This process's environment for a program run with its own HOME (and XDG
 // folders below it), its runtime folder and the offscreen platform.
 inline QProcessEnvironment HomeEnvironment(const QString &home, const QString &runtimeDir)
