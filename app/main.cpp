@@ -16,6 +16,7 @@
 // own; the shipped program is built without them.
 #ifdef VOQ_TEST_HOOKS
 #include "support/program/ProgramTestHooks.h"
+#include "support/program/StopBeforeApplication.h"
 #endif
 
 void VoqInitResources();
@@ -25,13 +26,23 @@ int main(int argc, char **argv)
     // Before anything is written: a console or reader that went away must
     // not end the program.
     AppStartup::IgnoreBrokenPipes();
+    // SIGTERM, SIGHUP and SIGINT are caught from the first instant: making
+    // the application object takes a while (the display, the plugins).
+    ProgramEnd::CatchSignals();
+#ifdef VOQ_TEST_HOOKS
+    StopBeforeApplicationIfTestAsks();
+#endif
     // The application object. The OpenGL context the web engine's pages
     // share is made with the engine's load (WebEngine), after the first
     // paint, which does not wait for a context it does not draw with.
     QApplication app(argc, argv);
-    // SIGTERM, SIGHUP and SIGINT end the program as the tray's quit does,
-    // once the event loop below runs.
+    // The signals end the program as the tray's quit does, once the event
+    // loop below runs; one that came already ends it here, with 0: nothing
+    // of the user's is open yet, and a whole start-up only to end it would
+    // keep the asker waiting (and might stop at a box).
     ProgramEnd::EndOnSignals(QuitAsTheTrayDoes, true);
+    if (ProgramEnd::EndedBeforeStart())
+        return 0;
     // The font database and, on X, the OpenGL driver of the first window's
     // surface start on workers; this ends (waiting for them) before the
     // application object.

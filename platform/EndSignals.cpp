@@ -15,11 +15,13 @@ const int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 constexpr int kEndSignalCount = int(sizeof kEndSignals / sizeof kEndSignals[0]);
 
 // The socket pair's ends: the handler writes to the first, the notifier reads
-// the second. -1 while no object holds the handlers.
+// the second. -1 while the signals are not caught.
 std::atomic<int> g_endWriteEnd{-1};
 int g_endReadEnd = -1;
 struct sigaction g_endPrevious[kEndSignalCount];
 bool g_endReplaced[kEndSignalCount] = {};
+// The object that reads the pair; nullptr while none does.
+EndSignals *g_endHolder = nullptr;
 
 void OnEndSignal(int signalNumber)
 {
@@ -44,17 +46,15 @@ bool EndSignalIgnoredNow(int signalNumber)
 
 } // namespace
 
-EndSignals::EndSignals(QObject *parent) : QObject(parent)
+bool EndSignals::Catch()
 {
     if (g_endWriteEnd.load() >= 0)
-        return;
+        return true;
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pair) != 0)
-        return;
+        return false;
     g_endReadEnd = pair[1];
     g_endWriteEnd.store(pair[0]);
-    m_notifier = new QSocketNotifier(g_endReadEnd, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &EndSignals::ReadSignals);
 
     struct sigaction action = {};
     action.sa_handler = OnEndSignal;
@@ -68,14 +68,30 @@ EndSignals::EndSignals(QObject *parent) : QObject(parent)
         if (::sigaction(kEndSignals[i], &action, &g_endPrevious[i]) != 0)
             continue;
         g_endReplaced[i] = true;
-        m_handled.append(kEndSignals[i]);
+    }
+    return true;
+}
+
+EndSignals::EndSignals(QObject *parent) : QObject(parent)
+{
+    if (g_endHolder || !Catch())
+        return;
+    g_endHolder = this;
+    // The notifier sees what arrived before it was made as well: the pair
+    // is still readable then.
+    m_notifier = new QSocketNotifier(g_endReadEnd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &EndSignals::ReadSignals);
+    for (int i = 0; i < kEndSignalCount; ++i) {
+        if (g_endReplaced[i])
+            m_handled.append(kEndSignals[i]);
     }
 }
 
 EndSignals::~EndSignals()
 {
-    if (!m_notifier)
+    if (g_endHolder != this)
         return;
+    g_endHolder = nullptr;
     for (int i = 0; i < kEndSignalCount; ++i) {
         if (g_endReplaced[i])
             ::sigaction(kEndSignals[i], &g_endPrevious[i], nullptr);
@@ -87,6 +103,12 @@ EndSignals::~EndSignals()
     ::close(writeEnd);
     ::close(g_endReadEnd);
     g_endReadEnd = -1;
+}
+
+void EndSignals::ReadArrived()
+{
+    if (m_notifier)
+        ReadSignals();
 }
 
 QString EndSignals::Name(int signalNumber)

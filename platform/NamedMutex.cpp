@@ -111,34 +111,12 @@ bool IsOwnFolder(const QString &folder, bool make, QString *why)
     return true;
 }
 
-QString JoinedReasons(const QString &first, const QString &second)
-{
-    if (first.isEmpty())
-        return second;
-    if (second.isEmpty())
-        return first;
-    return first + "; " + second;
-}
-
 } // namespace
 
 LockFileNamedMutex::LockFileNamedMutex(const QString &folder) : m_folder(folder)
 {
     if (m_folder.isEmpty())
-        m_folder = DefaultFolder(&m_passedOver);
-}
-
-QString LockFileNamedMutex::DefaultFolder(QString *why)
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty()) {
-        QString notOurs;
-        if (IsOwnFolder(runtime, false, &notOurs))
-            return runtime;
-        if (why)
-            *why = "the session's runtime folder is not used: " + notOurs;
-    }
-    return OwnFolder();
+        m_folder = OwnFolder();
 }
 
 QString LockFileNamedMutex::OwnFolder()
@@ -173,7 +151,7 @@ int LockFileNamedMutex::OpenLockFile(const QString &name) const
 QString LockFileNamedMutex::Refusal(const QString &name) const
 {
     QMutexLocker notes(&m_notesMutex);
-    return JoinedReasons(m_passedOver, m_refusals.value(name));
+    return m_refusals.value(name);
 }
 
 LockFileNamedMutex::~LockFileNamedMutex()

@@ -11,15 +11,17 @@
 // it is a lock file in one folder of the user's; the lock goes away with the
 // process, however it ends.
 //
-// The folder is the same for every copy of the user's and nobody else can
-// move it: the session's runtime folder ($XDG_RUNTIME_DIR), or where the
-// session gives none, a folder the program makes in the user's data folder.
-// Never the temp folder, which every user shares. A folder or lock file is
-// used only when it is this user's own: a folder or a plain file (as the name
-// says; never a link) owned by this user, that nobody else may write, and for
-// the file, with no other name. Where there is no such place the mutex is
-// Unavailable, and Refusal says why; nothing is looked for elsewhere, so copies
-// never lock in two places.
+// The folder is the one thing every copy of one user and one home shares
+// whatever else its environment says: a folder the program makes in the
+// user's data folder ("<home>/VOQVR_Data/lock"). Not the session's runtime
+// folder, which a copy started from a terminal with su or from a cron job
+// does not have while one started from the desktop does; never the temp
+// folder, which every user shares. A folder or lock file is used only when it
+// is this user's own: a folder or a plain file (as the name says; never a
+// link) owned by this user, that nobody else may write, and for the file,
+// with no other name. Where there is no such place the mutex is Unavailable,
+// and Refusal says why; nothing is looked for elsewhere, so copies never lock
+// in two places.
 class NamedMutex
 {
 public:
@@ -68,7 +70,7 @@ class LockFileNamedMutex : public NamedMutex
 {
 public:
     // The lock files lie in `folder`, made (0700) when missing, with the
-    // folder it is in when that is missing too. Empty: DefaultFolder(), taken
+    // folder it is in when that is missing too. Empty: OwnFolder(), taken
     // once, here.
     explicit LockFileNamedMutex(const QString &folder = QString());
     // Lets go of every mutex this object holds.
@@ -85,17 +87,15 @@ public:
     // "_" and "." become "_", so a name never leaves the folder.
     QString LockFilePath(const QString &name) const;
     QString Where(const QString &name) const override { return LockFilePath(name); }
-    // Why the runtime folder was passed over (when it was), then why `name`
-    // could not be had where it lives (when it could not); "" when neither.
+    // Why `name` could not be had where it lives (when it could not); "" when
+    // it could.
     QString Refusal(const QString &name) const override;
     QString Folder() const { return m_folder; }
 
-    // $XDG_RUNTIME_DIR when the session gives one and it is a folder of this
-    // user's own that nobody else may write; else OwnFolder(). why: why the
-    // session's folder was passed over, "" when it was not or there is none.
-    static QString DefaultFolder(QString *why = nullptr);
     // The folder the program makes for its locks in the user's data folder:
-    // "<home>/VOQVR_Data/lock".
+    // "<home>/VOQVR_Data/lock". The data folder itself may not be there yet
+    // (a first start): the lock makes it, and it still counts as new to the
+    // move of an older version's data while it holds the lock folder alone.
     static QString OwnFolder();
 
 private:
@@ -104,7 +104,6 @@ private:
     int OpenLockFile(const QString &name) const;
 
     QString m_folder;
-    QString m_passedOver;  // why the session's runtime folder was not used
     mutable QMutex m_mutex;
     QHash<QString, int> m_descriptors;  // the lock files this object holds open, by name
     QSet<QString> m_owned;              // of those, the ones locked for this process alone

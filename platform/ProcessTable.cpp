@@ -140,6 +140,22 @@ qint64 ProcFsProcessTable::StartTicks(qint64 pid) const
     return ok ? ticks : -1;
 }
 
+QString ProcFsProcessTable::HomeFolder(qint64 pid) const
+{
+    QFile file(m_procRoot + "/" + QString::number(pid) + "/environ");
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    // NUL-separated "NAME=value" entries; the first HOME is the one getenv sees.
+    QString home;
+    for (const QByteArray &entry : file.readAll().split('\0')) {
+        if (entry.startsWith("HOME=")) {
+            home = QFile::decodeName(entry.mid(5));
+            break;
+        }
+    }
+    return QDir::cleanPath(home.isEmpty() ? QDir::rootPath() : home);
+}
+
 QByteArray ProcessTable::OwnExeName() const
 {
     QList<ProcessEntry> processes;
@@ -169,6 +185,11 @@ qint64 FakeProcessTable::StartTicks(qint64 pid) const
             return m_starts.value(pid, 0);
     }
     return -1;
+}
+
+QString FakeProcessTable::HomeFolder(qint64 pid) const
+{
+    return m_homes.value(pid, QDir::homePath());
 }
 
 bool FakeProcessTable::Terminate(qint64 pid)

@@ -42,6 +42,15 @@ public:
         Q_UNUSED(pid);
         return -1;
     }
+    // The home folder the process was started with, as QDir::homePath() takes
+    // it there: $HOME of its environment, cleaned, "/" when unset or empty.
+    // "" when its environment cannot be read (another user's, or the table
+    // does not know).
+    virtual QString HomeFolder(qint64 pid) const
+    {
+        Q_UNUSED(pid);
+        return QString();
+    }
 
     // The table in use: the /proc table unless a test installed another one.
     static ProcessTable *Current();
@@ -71,6 +80,8 @@ public:
     QByteArray OwnExeName() const override;
     // Field 22 of /proc/<pid>/stat.
     qint64 StartTicks(qint64 pid) const override;
+    // HOME of /proc/<pid>/environ, which only the process's own user may read.
+    QString HomeFolder(qint64 pid) const override;
 
 private:
     QString m_procRoot;
@@ -88,6 +99,9 @@ public:
         Add(pid, exeName);
         m_starts.insert(pid, startTicks);
     }
+    // The home folder `pid` was started with ("" when unreadable); otherwise
+    // every entry has this process's home.
+    void SetHomeFolder(qint64 pid, const QString &home) { m_homes.insert(pid, home); }
     void SetReadable(bool readable) { m_readable = readable; }
     void SetCurrentPid(qint64 pid) { m_currentPid = pid; }
     const QList<qint64> &Terminated() const { return m_terminated; }
@@ -96,10 +110,12 @@ public:
     bool Terminate(qint64 pid) override;
     qint64 CurrentPid() const override { return m_currentPid; }
     qint64 StartTicks(qint64 pid) const override;
+    QString HomeFolder(qint64 pid) const override;
 
 private:
     QList<ProcessEntry> m_entries;
     QHash<qint64, qint64> m_starts;
+    QHash<qint64, QString> m_homes;
     QList<qint64> m_terminated;
     bool m_readable = true;
     qint64 m_currentPid = 1;

@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #ifdef VOQ_TEST_HOOKS
+#include "support/program/StopBeforeApplication.h"
 #include "support/program/UpdaterTestHooks.h"
 #endif
 
@@ -22,16 +23,23 @@ int main(int argc, char **argv)
     // reads its lines may quit first; a line no one reads must not end an
     // update halfway.
     AppStartup::IgnoreBrokenPipes();
+    // SIGTERM, SIGHUP and SIGINT are caught from the first instant: making
+    // the application object takes a while (the display, the plugins).
+    ProgramEnd::CatchSignals();
 #ifdef VOQ_TEST_HOOKS
     CountOnlyThisRunsProcesses();
+    StopBeforeApplicationIfTestAsks();
 #endif
     QApplication app(argc, argv);
     VoqInitResources();
     UpdaterLogToFileOnly();
-    // SIGTERM, SIGHUP and SIGINT end the updater as its windows' quit does
-    // (status 0), which writes out the log first; the updater has no main
-    // loop, only the local loops of its phases.
+    // The signals end the updater as its windows' quit does (status 0),
+    // which writes out the log first; the updater has no main loop, only the
+    // local loops of its phases. One that came already ends it here, with 0:
+    // nothing is touched yet.
     ProgramEnd::EndOnSignals([] { UpdaterHooks::Quit(0); }, false);
+    if (ProgramEnd::EndedBeforeStart())
+        return 0;
     // The updater carries the formats it unpacks with, rather than loading
     // them from the folder it is replacing.
     Formats::Provide(voq_formats_face());

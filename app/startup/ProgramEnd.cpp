@@ -19,6 +19,7 @@ struct State
     bool waitForMainLoop = false;
     bool mainLoopRuns = false;
     int pending = 0;  // a signal that came before the main loop
+    bool beforeStart = false;  // EndedBeforeStart reads what arrived
     bool ending = false;
 };
 
@@ -42,6 +43,10 @@ void OnSignal(int signalNumber)
     State &state = Current();
     if (state.ending || state.pending) {
         LogInfo("ProgramEnd: " + EndSignals::Name(signalNumber) + " while the program's end is on its way");
+        return;
+    }
+    if (state.beforeStart) {
+        state.pending = signalNumber;
         return;
     }
     if (state.waitForMainLoop && !state.mainLoopRuns) {
@@ -70,6 +75,27 @@ void EndOnSignals(std::function<void()> end, bool mainLoopLater)
     if (names.size() < 3)
         LogInfo("ProgramEnd: the program ends as on 退出 on " + (names.isEmpty() ? QStringLiteral("no signal") : names.join(", "))
                 + "; a signal ignored when it started stays ignored");
+}
+
+void CatchSignals()
+{
+    EndSignals::Catch();
+}
+
+bool EndedBeforeStart()
+{
+    State &state = Current();
+    if (!state.watcher || state.ending || state.pending)
+        return false;
+    state.beforeStart = true;
+    state.watcher->ReadArrived();
+    state.beforeStart = false;
+    if (!state.pending)
+        return false;
+    state.ending = true;
+    LogInfo("ProgramEnd: " + EndSignals::Name(state.pending)
+            + " before start-up: the program ends at once, nothing of the user's being open yet");
+    return true;
 }
 
 void MainLoopRuns()

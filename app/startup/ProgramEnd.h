@@ -10,6 +10,13 @@
 // started stays ignored.
 namespace ProgramEnd {
 
+// Catches the signals from the program's first instant, before the
+// application object is made (which connects to the display and loads
+// plugins, a while in which the default action would end the program with
+// 143): one that arrives meanwhile waits for EndOnSignals. Needs no
+// application object; call first thing in main.
+void CatchSignals();
+
 // Handles the signals for the rest of the process: at the first one, `end`
 // runs once from the GUI thread's event loop (later ones are logged and left,
 // the end being on its way). With mainLoopLater a signal that comes before
@@ -17,6 +24,12 @@ namespace ProgramEnd {
 // box, a synchronous request) would end that loop alone, and the program
 // would go on. Call on the GUI thread, with the application object made.
 void EndOnSignals(std::function<void()> end, bool mainLoopLater);
+
+// True when a signal arrived before now, which is before start-up has made or
+// opened anything of the user's: there is nothing to end but the process, so
+// the caller returns 0 from main at once rather than run a start-up only to
+// end it. Call right after EndOnSignals; `end` does not run.
+bool EndedBeforeStart();
 
 // Call right before the main event loop starts: an end asked for meanwhile
 // runs as soon as the loop does.

@@ -39,18 +39,39 @@ QString &ExecutableNameSetting()
     return name;
 }
 
-// Whether another copy of the name runs that started before this one: by the
-// tick each started at, the lower process number first within one tick. Copies
-// that see each other agree on which is oldest, so of copies started at the
-// same moment exactly one stays where no mutex can pick it. Where this
-// process is not in the list or its start cannot be read, any other copy
-// counted is taken for the older (the plain count: two or more). older: the
-// other copy's process number, for the log.
-bool AnOlderCopyRuns(const QString &copyName, qint64 *older = nullptr)
+// The running copies of the name that share this copy's data folder: the
+// table lists this user's processes alone, and of those the copies started
+// with this home count. A copy of another home keeps its own data folder and
+// lock, and must not send this home's copies away (each would find it older
+// and leave). One whose environment cannot be read is no copy of the user's
+// program. False when the list cannot be read.
+bool CopiesOfThisHome(const QString &copyName, QList<ProcessEntry> *copies)
 {
     const std::string name = QStringToGbk(copyName);
+    QList<ProcessEntry> named;
+    if (!ProcessesByName(name.c_str(), &named))
+        return false;
+    const ProcessTable *table = ProcessTable::Current();
+    const qint64 self = table->CurrentPid();
+    const QString home = QDir::homePath();
+    for (const ProcessEntry &p : named) {
+        if (p.pid == self || table->HomeFolder(p.pid) == home)
+            copies->append(p);
+    }
+    return true;
+}
+
+// Whether another copy of the name with this home runs that started before
+// this one: by the tick each started at, the lower process number first within
+// one tick. Copies that see each other agree on which is oldest, so of copies
+// started at the same moment exactly one stays where no mutex can pick it.
+// Where this process is not in the list or its start cannot be read, any other
+// copy counted is taken for the older (the plain count: two or more). older:
+// the other copy's process number, for the log.
+bool AnOlderCopyRuns(const QString &copyName, qint64 *older = nullptr)
+{
     QList<ProcessEntry> copies;
-    if (!ProcessesByName(name.c_str(), &copies))
+    if (!CopiesOfThisHome(copyName, &copies))
         return false;
     const ProcessTable *table = ProcessTable::Current();
     const qint64 self = table->CurrentPid();
@@ -84,8 +105,8 @@ QString MutexNameOf(const QString &copyName)
     return ProcessTable::NativeExecutableName(copyName) + "_Mutex";
 }
 
-// Where the mutex lives, and why it is not there (or not where it usually
-// is), for the log.
+// Where the mutex lives, and why it cannot be had there (when it cannot), for
+// the log.
 QString MutexPlace(const QString &name)
 {
     const NamedMutex *mutex = NamedMutex::Current();
@@ -117,17 +138,28 @@ bool AnotherCopyIsFirst(QString *why)
     if (!AnOlderCopyRuns(copyName, &older))
         return false;
     *why = "the mutex " + name + " cannot be had" + MutexPlace(name) + " and an older process named " + copyName
-           + " runs (" + QString::number(older) + ")";
+           + " of this home runs (" + QString::number(older) + ")";
     return true;
 }
 
 // A copy that ends at the first count has no data folder set yet (step 7):
 // its log goes to the folder when there is one. A copy that ends makes
 // nothing of the user's; without the folder the line is on the console alone.
+// A data folder that holds the lock folder alone (the running copy's first
+// start is under way) is still new, and the data of an older version moves
+// into it: a log written there now would keep that data out.
 void PrepareLogOfEarlyEnd()
 {
-    if (UserDataDir.isEmpty() && QFileInfo(DefaultUserDataDir()).isDir())
-        UserDataDir = DefaultUserDataDir();
+    if (!UserDataDir.isEmpty())
+        return;
+    const QString folder = DefaultUserDataDir();
+    if (!QFileInfo(folder).isDir())
+        return;
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (entries == QStringList{QFileInfo(LockFileNamedMutex::OwnFolder()).fileName()})
+        return;
+    UserDataDir = folder;
 }
 
 // Copies the text into a buffer of 1024 wide characters, as the firewall
@@ -194,16 +226,14 @@ void CreateProgramMutex()
     // Kept already when the first count took it; otherwise made now, as a mark.
     const QString name = ProgramMutexName();
     NamedMutex *mutex = NamedMutex::Current();
-    const bool made = mutex->Create(name);
+    if (mutex->Create(name))
+        return;
     // Said here, the data folder set: the first count came before it.
     const QString refusal = mutex->Refusal(name);
     if (refusal.isEmpty())
         return;
-    if (made)
-        LogWarn("CreateProgramMutex: the mutex " + name + " lives in " + mutex->Where(name) + ": " + refusal);
-    else
-        LogWarn("CreateProgramMutex: there is no mutex " + name + ": " + refusal
-                + "; the process list tells the copies apart, the oldest staying");
+    LogWarn("CreateProgramMutex: there is no mutex " + name + ": " + refusal
+            + "; the process list tells the copies apart, the oldest staying");
 }
 
 QString InstallPathValue()
@@ -265,7 +295,8 @@ bool SecondCountFindsRunningCopy(bool startedByAutoStart)
     qint64 older = 0;
     if (!AnOlderCopyRuns(copyName, &older))
         return false;
-    LogInfo("SecondCountFindsRunningCopy: this copy ends: an older process named " + copyName + " runs ("
+    LogInfo("SecondCountFindsRunningCopy: this copy ends: an older process named " + copyName
+            + " of this home runs ("
             + QString::number(older) + ") and the mutex " + MutexNameOf(copyName) + " is not this copy's"
             + MutexPlace(MutexNameOf(copyName))
             + (startedByAutoStart ? QString() : QStringLiteral("; the already-running box is shown first")));

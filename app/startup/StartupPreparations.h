@@ -29,9 +29,11 @@ QString ProgramMutexName();
 // command line was then forwarded to it (unless started with "/autoStart")
 // and main returns 1 at once. The named mutex decides which copy that is:
 // this one takes it here and keeps it when no other copy holds it, so of
-// copies started at the same moment exactly one stays. Where the mutex
-// cannot be had, the process list decides: a copy ends when an older one
-// (started before it) runs, so again exactly one stays.
+// copies started at the same moment exactly one stays. The mutex lives in the
+// data folder, so copies of one user and one home find it whatever else their
+// environments say. Where it cannot be had, the process list decides: a copy
+// ends when an older one (started before it) of this user and this home runs,
+// so again exactly one stays.
 bool ForwardToRunningCopy(const QStringList &arguments, bool startedByAutoStart);
 
 // Installs the crash handler.
@@ -58,8 +60,8 @@ void InstallQtTranslation(QCoreApplication &app);
 // The second count of running copies. True when another copy runs; the
 // already-running dialog was shown (unless started with "/autoStart") and
 // main returns 1. A copy that owns the named mutex is the one that runs:
-// false at once. Without the mutex, only an older copy counts, as at the
-// first count.
+// false at once. Without the mutex, only an older copy of this home counts,
+// as at the first count.
 bool SecondCountFindsRunningCopy(bool startedByAutoStart);
 
 // A copy that runs on without the named mutex (its lock folder or file is not

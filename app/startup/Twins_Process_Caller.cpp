@@ -1,5 +1,6 @@
 #include "app/startup/Twins_Process_Caller.h"
 
+#include "app/FileLogger.h"
 #include "app/startup/PK_ProcessCout.h"
 #include "app/helpers/ThisLogCommon.h"
 #include "app/helpers/ThisStringCommon.h"
@@ -12,32 +13,38 @@
 #include <QUdpSocket>
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 
-std::atomic<int> g_primaryPort{0};
-std::atomic<int> g_fallbackPort{0};
+// -1 until read or set.
+std::atomic<int> g_primaryPort{-1};
+std::atomic<int> g_fallbackPort{-1};
 
 // Ports from VOQVR_TWINS_PORTS ("a,b"), read once; the defaults otherwise.
+// A port of 0 binds whichever port is free, so a test can let the program
+// pick one nobody else holds and read it back from the log.
 void LoadPortsOnce()
 {
-    if (g_primaryPort.load() != 0)
-        return;
-    int primary = 8333;
-    int fallback = 8338;
-    const QStringList parts = qEnvironmentVariable("VOQVR_TWINS_PORTS").split(',');
-    if (parts.size() == 2) {
-        bool ok1 = false, ok2 = false;
-        const int a = parts.at(0).trimmed().toInt(&ok1);
-        const int b = parts.at(1).trimmed().toInt(&ok2);
-        if (ok1 && ok2 && a > 0 && a < 65536 && b > 0 && b < 65536) {
-            primary = a;
-            fallback = b;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (g_primaryPort.load() >= 0)
+            return;
+        int primary = 8333;
+        int fallback = 8338;
+        const QStringList parts = qEnvironmentVariable("VOQVR_TWINS_PORTS").split(',');
+        if (parts.size() == 2) {
+            bool ok1 = false, ok2 = false;
+            const int a = parts.at(0).trimmed().toInt(&ok1);
+            const int b = parts.at(1).trimmed().toInt(&ok2);
+            if (ok1 && ok2 && a >= 0 && a < 65536 && b >= 0 && b < 65536) {
+                primary = a;
+                fallback = b;
+            }
         }
-    }
-    int expected = 0;
-    if (g_primaryPort.compare_exchange_strong(expected, primary))
         g_fallbackPort.store(fallback);
+        g_primaryPort.store(primary);
+    });
 }
 
 } // namespace
@@ -72,6 +79,9 @@ void Twins_Process_Caller::Listen()
     if (!m_socket->bind(QHostAddress::LocalHost, PrimaryPort()))
         m_socket->bind(QHostAddress::LocalHost, FallbackPort());
     connect(m_socket, &QUdpSocket::readyRead, this, &Twins_Process_Caller::slotReceiveMessage);
+    // The port it got: any free one where the setting says 0.
+    if (ListeningPort() != 0)
+        LogInfo(QStringLiteral("Twins_Process_Caller::Listen: listening on 127.0.0.1:%1").arg(ListeningPort()));
 }
 
 quint16 Twins_Process_Caller::ListeningPort() const

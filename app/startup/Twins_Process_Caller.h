@@ -13,7 +13,7 @@ class QUdpSocket;
 // Texts are GBK bytes, one text per datagram, no framing and no answer.
 //
 // Ports: 8333, with 8338 as the fallback. VOQVR_TWINS_PORTS="a,b" (or
-// SetPorts) moves them, so tests can run side by side.
+// SetPorts) moves them, so tests can run side by side; 0 binds any free port.
 class Twins_Process_Caller : public QObject, public MMSCMibSingleton<Twins_Process_Caller>
 {
     Q_OBJECT
@@ -22,7 +22,8 @@ public:
     Twins_Process_Caller();
 
     // Binds the listening socket to 127.0.0.1 on the first port, else on the
-    // fallback. When both are taken nothing will ever arrive; nothing is reported.
+    // fallback, and logs the port it got. When both are taken nothing will
+    // ever arrive; nothing is reported.
     void Listen();
     // The port the socket is bound to, 0 when it is not bound.
     quint16 ListeningPort() const;

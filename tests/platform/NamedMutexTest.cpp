@@ -1,8 +1,8 @@
 // The named mutex as a lock file: held while a process keeps it, gone with
 // the process, owned by one process at a time, a name never leaves the lock
-// folder, it lives in one folder of the user's own (the session's runtime
-// folder, else one in the data folder; never the shared temp folder), and a
-// lock folder or file that is not this user's own is never used.
+// folder, it lives in one folder of the user's own (one in the data folder,
+// whatever the session's runtime folder; never the shared temp folder), and
+// a lock folder or file that is not this user's own is never used.
 
 #include "platform/NamedMutex.h"
 
@@ -432,9 +432,12 @@ private:
 
 } // namespace
 
-// The lock lives in the session's runtime folder when it is the user's own,
-// otherwise in a folder of the data folder; never in the temp folder.
-TEST(NamedMutex, TheDefaultFolderIsTheRuntimeFolderOrOneInTheDataFolder)
+// The lock lives in a folder the program makes in the data folder, whatever
+// the session's runtime folder is (the user's own, missing, open to others, a
+// link) or whether the environment names one at all; never in the temp
+// folder. The data folder need not be there yet: it is made with the lock
+// folder, both for the user alone.
+TEST(NamedMutex, TheLockLivesInTheDataFolderWhateverTheRuntimeFolder)
 {
     QTemporaryDir dir;
     const QString home = dir.path() + "/home";
@@ -448,21 +451,19 @@ TEST(NamedMutex, TheDefaultFolderIsTheRuntimeFolderOrOneInTheDataFolder)
         const char *what;
         std::function<bool()> make;  // the runtime folder, as the case has it
         bool set;                    // XDG_RUNTIME_DIR set
-        bool runtimeUsed;
-        QString passedOver;  // how the reason starts ("" when it is not passed over)
     } cases[] = {
         {"the session's, 0700", [&] { return QDir().mkpath(runtime) && ::chmod(QFile::encodeName(runtime).constData(), 0700) == 0; },
-         true, true, ""},
-        {"none given", [] { return true; }, false, false, ""},
-        {"given but missing", [] { return true; }, true, false, "the session's runtime folder is not used: " + runtime + " cannot be opened"},
+         true},
+        {"none given", [] { return true; }, false},
+        {"given but missing", [] { return true; }, true},
         {"open to everyone's writes", [&] { return QDir().mkpath(runtime) && ::chmod(QFile::encodeName(runtime).constData(), 01777) == 0; },
-         true, false, "the session's runtime folder is not used: " + runtime + " may be written by others"},
+         true},
         {"a link to a folder of ours",
          [&] {
              return QDir().mkpath(dir.path() + "/real") && ::symlink(QFile::encodeName(dir.path() + "/real").constData(),
                                                                        QFile::encodeName(runtime).constData()) == 0;
          },
-         true, false, "the session's runtime folder is not used: " + runtime + " is a link"},
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -470,19 +471,60 @@ TEST(NamedMutex, TheDefaultFolderIsTheRuntimeFolderOrOneInTheDataFolder)
         QFile::remove(runtime);
         QDir(home + "/VOQVR_Data").removeRecursively();
         ASSERT_TRUE(c.make());
+        const Entry runtimeBefore = EntryAt(runtime);
         PlacesScope places(home, c.set ? runtime : QString(), temp);
-        QString why;
-        const QString folder = LockFileNamedMutex::DefaultFolder(&why);
-        EXPECT_EQ(folder, c.runtimeUsed ? runtime : own);
-        EXPECT_TRUE(c.passedOver.isEmpty() ? why.isEmpty() : why.startsWith(c.passedOver)) << why.toStdString();
+        ASSERT_EQ(LockFileNamedMutex::OwnFolder(), own);
         LockFileNamedMutex mutex;
+        EXPECT_EQ(mutex.Folder(), own);
         EXPECT_EQ(mutex.Own("VOQVR_Mutex"), NamedMutex::Claim::Owned) << mutex.Refusal("VOQVR_Mutex").toStdString();
-        EXPECT_EQ(QFileInfo(mutex.Where("VOQVR_Mutex")).absolutePath(), folder);
-        EXPECT_EQ(mutex.Refusal("VOQVR_Mutex"), why);
+        EXPECT_EQ(QFileInfo(mutex.Where("VOQVR_Mutex")).absolutePath(), own);
+        EXPECT_EQ(mutex.Refusal("VOQVR_Mutex"), QString());
         EXPECT_TRUE(QDir(temp).isEmpty());
-        if (!c.runtimeUsed) {
-            EXPECT_EQ(EntryAt(own).mode & 07777, mode_t(0700));
+        EXPECT_EQ(EntryAt(runtime), runtimeBefore);
+        // Nothing was made in it (a link's target included).
+        EXPECT_TRUE(QDir(runtime).isEmpty());
+        EXPECT_EQ(EntryAt(home + "/VOQVR_Data").mode & 07777, mode_t(0700));
+        EXPECT_EQ(EntryAt(own).mode & 07777, mode_t(0700));
+    }
+}
+
+// A copy started with the session's runtime folder (from the desktop) and
+// one started without it (from a terminal with su, from a cron job) on one
+// home look in one place: whichever comes second finds the lock held.
+TEST(NamedMutex, CopiesWithAndWithoutARuntimeFolderShareTheLock)
+{
+    QTemporaryDir dir;
+    const QString home = dir.path() + "/home";
+    const QString runtime = dir.path() + "/run";
+    const QString temp = dir.path() + "/tmp";
+    QDir().mkpath(home);
+    QDir().mkpath(temp);
+    QDir().mkpath(runtime);
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    const struct
+    {
+        const char *what;
+        QString first;  // the runtime folder of the copy that comes first
+        QString second;
+    } cases[] = {
+        {"the desktop's copy first", runtime, QString()},
+        {"the terminal's copy first", QString(), runtime},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QString("Shared_%1_Mutex").arg(c.first.isEmpty() ? "t" : "d");
+        std::unique_ptr<LockFileNamedMutex> first;
+        {
+            PlacesScope places(home, c.first, temp);
+            first = std::make_unique<LockFileNamedMutex>();
         }
+        ASSERT_EQ(first->Own(name), NamedMutex::Claim::Owned) << first->Refusal(name).toStdString();
+        PlacesScope places(home, c.second, temp);
+        LockFileNamedMutex second;
+        EXPECT_EQ(second.Own(name), NamedMutex::Claim::HeldElsewhere) << second.Where(name).toStdString();
+        EXPECT_EQ(second.Where(name), first->Where(name));
+        first.reset();
+        EXPECT_EQ(second.Own(name), NamedMutex::Claim::Owned);
     }
 }
 
@@ -523,7 +565,7 @@ TEST(NamedMutex, TheOldPlacesMoveNothing)
     ASSERT_EQ(own, home + "/VOQVR_Data/lock");
     // The place a copy of the program takes by default (worked out here: a
     // forked child keeps to plain calls).
-    ASSERT_EQ(LockFileNamedMutex::DefaultFolder(), own);
+    ASSERT_EQ(LockFileNamedMutex().Folder(), own);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QString cache = home + "/.cache/VOQVR";

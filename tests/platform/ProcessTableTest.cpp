@@ -175,6 +175,68 @@ TEST(ProcessTable, StartTicksComeFromTheStatLine)
     EXPECT_EQ(table.StartTicks(later.processId()), -1);
 }
 
+// A process's home folder is HOME of the environment it was started with, as
+// QDir::homePath() would take it there: cleaned, "/" when unset or empty, the
+// first of two; "" when the environment cannot be read.
+TEST(ProcessTable, HomeFolderComesFromTheProcesssEnvironment)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/proc";
+    const struct
+    {
+        const char *pid;
+        QByteArray environ;  // "-" for no file
+        QString home;
+    } cases[] = {
+        {"300", QByteArray("LANG=C\0HOME=/home/u//x/\0PATH=/bin\0", 34), "/home/u/x"},
+        {"301", QByteArray("HOME=/a\0HOME=/b\0", 16), "/a"},
+        {"302", QByteArray("HOME=\0LANG=C\0", 13), "/"},
+        {"303", QByteArray("LANG=C\0MYHOME=/x\0", 17), "/"},
+        {"304", "", "/"},
+        {"305", "-", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pid);
+        AddFakeProcess(root, c.pid, "/opt/voq/VOQVR");
+        if (c.environ != "-") {
+            QFile environ(root + "/" + c.pid + "/environ");
+            ASSERT_TRUE(environ.open(QIODevice::WriteOnly));
+            environ.write(c.environ);
+        }
+        EXPECT_EQ(ProcFsProcessTable(root).HomeFolder(QByteArray(c.pid).toLongLong()), c.home);
+    }
+
+    // The real table, of processes started with a home of their own and none
+    // (the environment they were started with: a later change of a process's
+    // own is not seen, as this test's HOME of the tests' run is not).
+    ProcFsProcessTable table;
+    const struct
+    {
+        const char *what;
+        QString home;  // "-": HOME unset
+        QString seen;
+    } started[] = {
+        {"a home of its own", dir.path() + "/h/", dir.path() + "/h"},
+        {"no HOME", "-", "/"},
+    };
+    for (const auto &c : started) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (c.home == "-")
+            env.remove("HOME");
+        else
+            env.insert("HOME", c.home);
+        QProcess sleeper;
+        sleeper.setProcessEnvironment(env);
+        sleeper.start("/bin/sleep", {"30"});
+        ASSERT_TRUE(sleeper.waitForStarted());
+        EXPECT_EQ(table.HomeFolder(sleeper.processId()), c.seen);
+        sleeper.kill();
+        sleeper.waitForFinished();
+        EXPECT_EQ(table.HomeFolder(sleeper.processId()), QString());
+    }
+}
+
 TEST(ProcessTable, TerminateEndsAStartedProcess)
 {
     QTemporaryDir dir;

@@ -212,11 +212,52 @@ TEST_F(UpDateProgram, RunsBesideACopyOfItsNameThatAnotherRunStarted)
     other.waitForFinished();
 }
 
-// The run mark is a switch of the tests' build alone.
+// The run mark and the stop before the application object are switches of
+// the tests' build alone.
 TEST_F(UpDateProgram, TheShippedUpdaterHasNoTestSwitch)
 {
-    EXPECT_FALSE(ReadFile(BuiltProgram(kUpdaterName)).contains(RunMarkProcessTable::kVariable));
-    EXPECT_TRUE(ReadFile(BuiltProgram(kUpdaterTestBuild)).contains(RunMarkProcessTable::kVariable));
+    for (const char *name : {RunMarkProcessTable::kVariable, "VOQVR_TEST_STOP_BEFORE_APP"}) {
+        EXPECT_FALSE(ReadFile(BuiltProgram(kUpdaterName)).contains(name)) << name;
+        EXPECT_TRUE(ReadFile(BuiltProgram(kUpdaterTestBuild)).contains(name)) << name;
+    }
+}
+
+// A SIGTERM that comes before the updater has made its application object
+// ends it with status 0 (not 143, the default action's), before it has
+// touched anything. The updater stops itself at that instant (a switch of the
+// tests' build), so the signal arrives there every time.
+TEST_F(UpDateProgram, ASignalBeforeTheApplicationObjectEndsItWithZero)
+{
+    const QStringList homeBefore = TreeSnapshot(home);
+    const QStringList progBefore = TreeSnapshot(prog);
+    QProcessEnvironment env = Environment();
+    env.insert("VOQVR_TEST_STOP_BEFORE_APP", "1");
+    QProcess updater;
+    updater.setProcessEnvironment(env);
+    updater.setWorkingDirectory(cwd);
+    updater.start(prog + "/" + kUpdaterName, {Argument(Md5(0), Url(1), Md5(1))});
+    ASSERT_TRUE(updater.waitForStarted());
+    const pid_t pid = pid_t(updater.processId());
+    // The limit only keeps a broken run from hanging.
+    const bool stopped = WaitUntil([pid] { return IsStopped(pid); }, 30000);
+    if (!stopped) {
+        updater.kill();
+        updater.waitForFinished();
+    }
+    ASSERT_TRUE(stopped) << "the updater did not stop before its application object";
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    const bool ended = updater.waitForFinished(60000);
+    if (!ended) {
+        updater.kill();
+        updater.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the updater did not end";
+    EXPECT_EQ(updater.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(updater.exitCode(), 0);
+    EXPECT_EQ(TreeSnapshot(home), homeBefore);
+    EXPECT_EQ(TreeSnapshot(prog), progBefore);
+    EXPECT_TRUE(server->requests().empty());
 }
 
 TEST_F(UpDateProgram, AutomaticIncrementalUpdate)

@@ -100,3 +100,72 @@ TEST(ProgramEndSignals, TheProgramEndsAsOnItsTrayQuit)
         }
     }
 }
+
+// A signal that comes before the program has made its application object (a
+// service manager's stop, a closed terminal, right after the start) ends it
+// with status 0, not by the default action (143 for SIGTERM), and before it
+// has made anything of the user's. The program stops itself at that instant
+// (a switch of the tests' build), so the signals arrive there every time. A
+// signal ignored when the program started stays ignored there too.
+TEST(ProgramEndSignals, ASignalBeforeTheApplicationObjectEndsTheProgramWithZero)
+{
+    SimServer server;
+    ASSERT_TRUE(server.isRunning());
+    ProgramRun run;
+    ASSERT_TRUE(run.Prepare(server.origin()));
+    run.extraEnvironment.insert("VOQVR_TEST_STOP_BEFORE_APP", "1");
+    const struct
+    {
+        const char *name;
+        QList<int> sent;  // in this order
+        bool intIgnored;  // SIGINT ignored when the program starts
+    } cases[] = {
+        {"SIGTERM", {SIGTERM}, false},
+        {"SIGHUP", {SIGHUP}, false},
+        {"SIGINT", {SIGINT}, false},
+        {"SIGINT ignored at the start, then SIGTERM", {SIGINT, SIGTERM}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess program;
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        struct sigaction before = {};
+        if (c.intIgnored) {
+            ASSERT_EQ(::sigaction(SIGINT, &ignore, &before), 0);
+        }
+        run.Start(program);
+        const bool started = program.waitForStarted();
+        if (c.intIgnored)
+            ::sigaction(SIGINT, &before, nullptr);
+        ASSERT_TRUE(started);
+        const pid_t pid = pid_t(program.processId());
+        // The limit only keeps a broken run from hanging.
+        const bool stopped = WaitUntil([pid] { return IsStopped(pid); }, 30000);
+        if (!stopped) {
+            program.kill();
+            program.waitForFinished();
+        }
+        ASSERT_TRUE(stopped) << "the program did not stop before its application object";
+        for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+            const bool caught = !(c.intIgnored && signalNumber == SIGINT);
+            EXPECT_EQ(SignalInMask(pid, "SigCgt", signalNumber), caught) << signalNumber;
+            EXPECT_EQ(SignalInMask(pid, "SigIgn", signalNumber), !caught) << signalNumber;
+        }
+        for (int signalNumber : c.sent)
+            ASSERT_EQ(::kill(pid, signalNumber), 0);
+        ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        const bool ended = program.waitForFinished(60000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << "the program did not end";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        // Nothing of the user's was made, nor asked of the server.
+        EXPECT_FALSE(QFileInfo::exists(run.Data()));
+        EXPECT_TRUE(server->requests().empty());
+    }
+}

@@ -1,11 +1,15 @@
 // Where the user has no runtime folder, the copies' lock once lay in the temp
-// folder, which every user shares, or in the cache folder's "VOQVR". Another
-// user who makes a lock file there (open to everyone) and holds it, or a file
-// of the wrong kind in the cache folder, must move nothing: the lock lives in
-// one place per user, a folder the program makes in the user's data folder,
-// and copies started together end as exactly one. Where even that folder
-// cannot be had, the copy that stays says so in a box and in its log, and the
-// process list still leaves exactly one.
+// folder, which every user shares, or in the cache folder's "VOQVR"; later in
+// the session's runtime folder where there was one, which a copy started from
+// a terminal with su or by a cron job does not have while one started from
+// the desktop does. Another user who makes a lock file in the temp folder
+// (open to everyone) and holds it, a file of the wrong kind in the cache
+// folder, or a runtime folder some copies have and others not, must move
+// nothing: the lock lives in one place per user and home, a folder the
+// program makes in the data folder, and copies started together end as
+// exactly one. Where even that folder cannot be had, the copy that stays says
+// so in a box and in its log, and the process list still leaves exactly one
+// of this home's copies, whatever copies of another home run.
 
 #include "app/helpers/ThisStringCommon.h"
 #include "platform-sim/UpdateRoutes.h"
@@ -35,11 +39,13 @@ struct Place
 {
     const char *what;
     bool runtimeFolder;  // the session gives its runtime folder
+    bool everyOther;     // to every other copy only (the rest started from a terminal)
     // What lies in the old places (the shared temp folder, the cache
     // folder's "VOQVR") and in the data folder before the copies start;
     // false when it cannot be made here.
     std::function<bool(const ProgramRun &, const QString &shared)> prepare;
     bool lockFolderUsable;  // the data folder's lock folder can be had
+    bool anotherHomesCopy;  // a copy of the user's with another home runs meanwhile
 };
 
 // The case's name in the test's listing and messages.
@@ -94,12 +100,17 @@ protected:
     {
         if (held >= 0)
             ::close(held);
+        if (otherCopy.state() != QProcess::NotRunning) {
+            otherCopy.kill();
+            otherCopy.waitForFinished();
+        }
     }
 
-    QProcessEnvironment Environment(const Place &place) const
+    // The environment of copy `i`.
+    QProcessEnvironment Environment(const Place &place, int i) const
     {
         QProcessEnvironment env = run.Environment();
-        if (!place.runtimeFolder)
+        if (!place.runtimeFolder || (place.everyOther && i % 2 == 1))
             env.remove("XDG_RUNTIME_DIR");
         env.insert("TMPDIR", shared);
         env.insert("XDG_CACHE_HOME", run.home + "/.cache");
@@ -110,8 +121,20 @@ protected:
         return env;
     }
 
+    // A copy of the program under another home of the user's, the same
+    // executable name, started and listening; false when it did not start.
+    bool StartAnotherHomesCopy()
+    {
+        if (!otherHome.Prepare(server.origin()))
+            return false;
+        otherHome.Start(otherCopy, {"/autoStart"});
+        return otherCopy.waitForStarted() && otherHome.WaitUntilListening(otherCopy);
+    }
+
     SimServer server;
     ProgramRun run;
+    ProgramRun otherHome{QStringLiteral("other")};
+    QProcess otherCopy;
     QString shared;
     int held = -1;
 };
@@ -132,7 +155,9 @@ TEST_P(CopiesStartedTogether, ExactlyOneStays)
         return QDir(shared).entryList({"*.lock", "*VOQVR*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
     const QStringList sharedBefore = sharedLocks();
-    const QProcessEnvironment env = Environment(place);
+    if (place.anotherHomesCopy) {
+        ASSERT_TRUE(StartAnotherHomesCopy()) << "the copy of the other home did not start";
+    }
     const int kRounds = 5;
     const int kCopies = 2;
     for (int round = 0; round < kRounds; ++round) {
@@ -141,7 +166,7 @@ TEST_P(CopiesStartedTogether, ExactlyOneStays)
         std::vector<std::unique_ptr<QProcess>> copies;
         for (int i = 0; i < kCopies; ++i) {
             copies.push_back(std::make_unique<QProcess>());
-            copies.back()->setProcessEnvironment(env);
+            copies.back()->setProcessEnvironment(Environment(place, i));
             copies.back()->setProcessChannelMode(QProcess::ForwardedChannels);
             // At log-on: a copy that leaves shows no box of its own.
             copies.back()->start(run.prog + run.name, {"/autoStart"});
@@ -163,9 +188,7 @@ TEST_P(CopiesStartedTogether, ExactlyOneStays)
             }
             if (running.empty())
                 break;
-            listening = running.size() == 1
-                        && (UdpPortBoundBy(running[0]->processId(), run.ports.first)
-                            || UdpPortBoundBy(running[0]->processId(), run.ports.second));
+            listening = running.size() == 1 && run.Listens(running[0]->processId());
         }
         ASSERT_FALSE(running.empty()) << "every copy left";
         ASSERT_EQ(running.size(), 1u) << "more than one copy stayed";
@@ -187,12 +210,14 @@ TEST_P(CopiesStartedTogether, ExactlyOneStays)
     // The old places are as they were, and were not used.
     EXPECT_EQ(EntryOf(cache), cacheBefore);
     EXPECT_EQ(sharedLocks(), sharedBefore);
+    // The lock lies in the data folder, never in the session's runtime folder.
     const QString lockFile = "/" + run.name + "_Mutex." + QString::number(::getuid()) + ".lock";
-    if (!place.runtimeFolder && place.lockFolderUsable) {
+    if (place.lockFolderUsable) {
         EXPECT_TRUE(QFileInfo(run.Data() + "lock" + lockFile).isFile());
     }
-    if (place.runtimeFolder) {
-        EXPECT_TRUE(QFileInfo(run.dir.path() + lockFile).isFile());
+    EXPECT_FALSE(QFileInfo::exists(run.dir.path() + lockFile));
+    if (place.anotherHomesCopy) {
+        EXPECT_EQ(otherCopy.state(), QProcess::Running) << "the copy of the other home ended";
     }
     const QString log = GbkToQString(ReadFile(run.Data() + "LOG_TEXT/test_log.pk").toStdString());
     EXPECT_FALSE(log.contains(shared)) << log.toStdString();
@@ -204,11 +229,19 @@ TEST_P(CopiesStartedTogether, ExactlyOneStays)
     }
 }
 
+const auto kNothing = [](const ProgramRun &, const QString &) { return true; };
+const auto kNoLockFolder = [](const ProgramRun &run, const QString &) {
+    return QDir().mkpath(run.Data()) && WriteFile(run.home + "/.cache/VOQVR", "a file")
+           && WriteFile(run.Data() + "lock", "a file of the user's");
+};
+
 const Place kPlaces[] = {
-    {"TheSessionsRuntimeFolder", true, [](const ProgramRun &, const QString &) { return true; }, true},
-    {"NoRuntimeFolderTheCacheFoldersVOQVRAPlainFile", false,
-     [](const ProgramRun &run, const QString &) { return WriteFile(run.home + "/.cache/VOQVR", "a file"); }, true},
-    {"NoRuntimeFolderTheCacheFoldersVOQVRALinkToAnotherUsersFolder", false,
+    {"TheSessionsRuntimeFolder", true, false, kNothing, true, false},
+    {"TheSessionsRuntimeFolderForEveryOtherCopyOnly", true, true, kNothing, true, false},
+    {"NoRuntimeFolderTheCacheFoldersVOQVRAPlainFile", false, false,
+     [](const ProgramRun &run, const QString &) { return WriteFile(run.home + "/.cache/VOQVR", "a file"); }, true,
+     false},
+    {"NoRuntimeFolderTheCacheFoldersVOQVRALinkToAnotherUsersFolder", false, false,
      [](const ProgramRun &run, const QString &) {
          const QString other = run.dir.path() + "/another-users";
          if (!QDir().mkpath(other))
@@ -219,13 +252,9 @@ const Place kPlaces[] = {
          return ::symlink(QFile::encodeName(other).constData(), QFile::encodeName(run.home + "/.cache/VOQVR").constData())
                 == 0;
      },
-     true},
-    {"NoPlaceAtAllTheDataFoldersLockFolderAPlainFile", false,
-     [](const ProgramRun &run, const QString &) {
-         return QDir().mkpath(run.Data()) && WriteFile(run.home + "/.cache/VOQVR", "a file")
-                && WriteFile(run.Data() + "lock", "a file of the user's");
-     },
-     false},
+     true, false},
+    {"NoPlaceAtAllTheDataFoldersLockFolderAPlainFile", false, false, kNoLockFolder, false, false},
+    {"NoPlaceAtAllAndACopyOfAnotherHomeRuns", false, false, kNoLockFolder, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Places, CopiesStartedTogether, ::testing::ValuesIn(kPlaces),
@@ -283,4 +312,62 @@ TEST(SharedLockFolder, AnotherUsersHeldLockFileDoesNotStopTheStart)
     EXPECT_FALSE(log.contains(shared)) << log.toStdString();
     // The other user's file is as it was.
     EXPECT_EQ(EntryOf(lockFile), before);
+}
+
+// A copy started from the desktop (with the session's runtime folder) and one
+// started from a terminal with su or by a cron job (without it) on one home:
+// whichever starts second finds the first by its lock in the data folder and
+// ends with 1, saying so in its log.
+TEST(SharedLockFolder, CopiesWithAndWithoutTheRuntimeFolderOnOneHomeEndAsOne)
+{
+    SimServer server;
+    ASSERT_TRUE(server.isRunning());
+    sim::publishUpdate(server.sim(), 1, 1, 7, 6, 0, 0, "same");
+    ProgramRun run;
+    ASSERT_TRUE(run.Prepare(server.origin()));
+    QProcessEnvironment desktop = run.Environment();
+    ASSERT_TRUE(desktop.contains("XDG_RUNTIME_DIR"));
+    QProcessEnvironment terminal = desktop;
+    terminal.remove("XDG_RUNTIME_DIR");
+    const struct
+    {
+        const char *what;
+        QProcessEnvironment first;
+        QProcessEnvironment second;
+    } cases[] = {
+        {"the desktop's copy runs, a terminal's starts", desktop, terminal},
+        {"a terminal's copy runs, the desktop's starts", terminal, desktop},
+    };
+    const QString lockFile = run.Data() + "lock/" + run.name + "_Mutex." + QString::number(::getuid()) + ".lock";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(run.Data() + "LOG_TEXT/test_log.pk");
+        QProcess first;
+        first.setProcessEnvironment(c.first);
+        first.setProcessChannelMode(QProcess::ForwardedChannels);
+        first.start(run.prog + run.name, QStringList());
+        ASSERT_TRUE(first.waitForStarted());
+        ASSERT_TRUE(run.WaitUntilListening(first)) << "the first copy did not start";
+
+        QProcess second;
+        second.setProcessEnvironment(c.second);
+        second.setProcessChannelMode(QProcess::ForwardedChannels);
+        second.start(run.prog + run.name, {"/autoStart"});
+        const bool ended = second.waitForFinished(60000);
+        if (!ended) {
+            second.kill();
+            second.waitForFinished();
+        }
+        EXPECT_TRUE(ended) << "the second copy stayed";
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 1);
+        EXPECT_EQ(first.state(), QProcess::Running);
+        first.kill();
+        first.waitForFinished();
+
+        const QString log = GbkToQString(ReadFile(run.Data() + "LOG_TEXT/test_log.pk").toStdString());
+        EXPECT_TRUE(log.contains("[Info]ForwardToRunningCopy: this copy ends: another copy holds the mutex " + run.name
+                                 + "_Mutex (" + lockFile + ")"))
+            << log.toStdString();
+    }
 }

@@ -5,6 +5,7 @@
 // goes on to listen, and the crash trigger.
 
 #include "app/AppPaths.h"
+#include "app/startup/StartupHousekeeping.h"
 #include "app/startup/StartupPreparations.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/startup/Twins_Process_Caller.h"
@@ -15,6 +16,7 @@
 #include "platform/Registry.h"
 #include "support/AnsweringAsker.h"
 #include "support/DataDirTest.h"
+#include "support/ProgramLog.h"
 #include "support/SimServer.h"
 #include "support/TempHome.h"
 #include "tests/app/startup/StartupTestSupport.h"
@@ -86,10 +88,12 @@ QByteArray GbkText(const char *utf8)
 // Where no named mutex can be had, the count of running copies decides.
 TEST(StartupPreparations, FirstCountForwardsOnlyFromASecondCopy)
 {
-    const auto ports = FreeUdpPorts();
-    Twins_Process_Caller::SetPorts(ports.first, ports.second);
+    // Both ports are this test's own: what a step sends reaches no neighbour.
     QUdpSocket listener;
-    ASSERT_TRUE(listener.bind(QHostAddress::LocalHost, ports.first));
+    QUdpSocket fallback;
+    ASSERT_TRUE(listener.bind(QHostAddress(QHostAddress::LocalHost), quint16(0)));
+    ASSERT_TRUE(fallback.bind(QHostAddress(QHostAddress::LocalHost), quint16(0)));
+    Twins_Process_Caller::SetPorts(listener.localPort(), fallback.localPort());
     const QByteArray exe = ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8());
     const QStringList args{"/opt/voq/VOQVR", "/external", "frandle", "1#A12"};
 
@@ -118,7 +122,7 @@ TEST(StartupPreparations, FirstCountForwardsOnlyFromASecondCopy)
         UseMutex useMutex(&mutex);
         EXPECT_EQ(ForwardToRunningCopy(args, c.autoStart), c.second);
         // A marker of our own follows, so whatever the step sent is read first.
-        QUdpSocket().writeDatagram("marker", QHostAddress::LocalHost, ports.first);
+        QUdpSocket().writeDatagram("marker", QHostAddress::LocalHost, listener.localPort());
         QByteArray got;
         while (got != "marker") {
             if (!listener.hasPendingDatagrams()) {
@@ -269,10 +273,10 @@ TEST_F(StepAside, ACopyThatEndsSaysWhyInItsLog)
          "[Info]ForwardToRunningCopy: this copy ends: the mutex VOQVR_Mutex cannot be had ("
              + LockFileNamedMutex(missing).LockFilePath("VOQVR_Mutex") + "; " + dir.path()
              + "/missing/deeper cannot be made (No such file or directory)) and an older process named VOQVR.exe "
-               "runs (100); started with /autoStart, it forwards nothing"},
+               "of this home runs (100); started with /autoStart, it forwards nothing"},
         {"the second count", 2, lockFolder, false, false,
-         "[Info]SecondCountFindsRunningCopy: this copy ends: an older process named VOQVR.exe runs (100) and the "
-         "mutex VOQVR_Mutex is not this copy's ("
+         "[Info]SecondCountFindsRunningCopy: this copy ends: an older process named VOQVR.exe of this home runs "
+         "(100) and the mutex VOQVR_Mutex is not this copy's ("
              + lockFile + ")"},
     };
     for (const auto &c : cases) {
@@ -385,6 +389,83 @@ TEST(StartupPreparations, WithoutAMutexTheOldestCopyStays)
         table.Add(6000, exe, c.selfStart + 1000);
         EXPECT_FALSE(SecondCountFindsRunningCopy(true));
     }
+}
+
+// Without a mutex the process list counts only the copies that share this
+// copy's data folder: this user's started with this home. A copy of another
+// home (with its own data folder and lock), or one whose environment cannot
+// be read, started before two copies of this home that start together, sends
+// neither away: the older of the two stays, at both counts, as when it is
+// not there. An older copy of this home sends both away.
+TEST(StartupPreparations, WithoutAMutexOnlyTheCopiesOfThisHomeCount)
+{
+    const QByteArray exe = ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8());
+    const struct
+    {
+        const char *label;
+        QString home;  // of the copy started first; "" unreadable
+        QList<bool> stays;  // of the two copies of this home, 4000 and 4001
+    } cases[] = {
+        {"a copy of another home", "/home/someone-else", {true, false}},
+        {"a copy of a home below this one", QDir::homePath() + "/nested", {true, false}},
+        {"a copy whose environment cannot be read", "", {true, false}},
+        {"an older copy of this home", QDir::homePath(), {false, false}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QList<bool> stays;
+        for (qint64 self : {4000, 4001}) {
+            FakeProcessTable table;
+            table.SetCurrentPid(self);
+            table.Add(100, exe, 10);
+            table.SetHomeFolder(100, c.home);
+            table.Add(4000, exe, 500);
+            table.Add(4001, exe, 500);
+            UsePreparationTable use(&table);
+            FakeNamedMutex none;
+            none.SetUnavailable(true);
+            UseMutex useMutex(&none);
+            const bool leaves = ForwardToRunningCopy({"/opt/voq/x", "/autoStart"}, true);
+            EXPECT_EQ(SecondCountFindsRunningCopy(true), leaves) << self;
+            stays << !leaves;
+        }
+        EXPECT_EQ(stays, c.stays);
+    }
+}
+
+// A copy that ends at the first count beside a first start under way (the
+// data folder holds only the lock folder the running copy's lock made) writes
+// no log there: the folder stays new, and the data of an older version still
+// moves into it when the running copy gets that far.
+TEST(StartupPreparations, ACopyThatEndsBesideAFirstStartLeavesTheDataFolderNew)
+{
+    TempHome home;
+    const QString oldDataDir = UserDataDir;
+    UserDataDir.clear();
+    FakeProcessTable table;
+    table.Add(100, ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8()));
+    UsePreparationTable use(&table);
+    LockFileNamedMutex running(LockFileNamedMutex::OwnFolder());
+    ASSERT_EQ(running.Own("VOQVR_Mutex"), NamedMutex::Claim::Owned);
+    const QString data = home.path() + "/VOQVR_Data";
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    ASSERT_EQ(QDir(data).entryList(all), QStringList{"lock"});
+
+    LockFileNamedMutex mine(LockFileNamedMutex::OwnFolder());
+    {
+        UseMutex useMutex(&mine);
+        EXPECT_TRUE(ForwardToRunningCopy({"/opt/voq/VOQVR"}, true));
+    }
+    EXPECT_EQ(UserDataDir, QString());
+    FlushProgramLog();
+    EXPECT_EQ(QDir(data).entryList(all), QStringList{"lock"});
+
+    // The running copy's move of the older version's data.
+    QTemporaryDir program;
+    ASSERT_TRUE(WriteFile(program.path() + "/LOG_TEXT/test_log.pk", "an older version's log"));
+    MigrateUserDataFolder(program.path(), data);
+    EXPECT_EQ(ReadFile(data + "/LOG_TEXT/test_log.pk"), "an older version's log");
+    UserDataDir = oldDataDir;
 }
 
 TEST(StartupPreparations, SecondCountAtLogOnLeavesSilently)
@@ -584,7 +665,8 @@ TEST(StartupPreparations, ShippedProgramHasNoTestSwitches)
     const QByteArray testBuild = ReadFile(BuiltProgram("VOQVR_testbuild"));
     ASSERT_FALSE(shipped.isEmpty());
     ASSERT_FALSE(testBuild.isEmpty());
-    for (const char *name : {"VOQVR_TEST_CRASH", "VOQVR_EXE_NAME", "VOQVR_TEST_ANSWER", "VOQVR_TEST_QUESTIONS"}) {
+    for (const char *name :
+         {"VOQVR_TEST_CRASH", "VOQVR_EXE_NAME", "VOQVR_TEST_ANSWER", "VOQVR_TEST_QUESTIONS", "VOQVR_TEST_STOP_BEFORE_APP"}) {
         EXPECT_FALSE(shipped.contains(name)) << name;
         EXPECT_TRUE(testBuild.contains(name)) << name;
     }
@@ -682,9 +764,7 @@ TEST(StartupPreparations, OfCopiesStartedAtTheSameMomentExactlyOneStays)
             }
             if (running.empty())
                 break;
-            listening = running.size() == 1
-                        && (UdpPortBoundBy(running[0]->processId(), run.ports.first)
-                            || UdpPortBoundBy(running[0]->processId(), run.ports.second));
+            listening = running.size() == 1 && run.Listens(running[0]->processId());
         }
         ASSERT_FALSE(running.empty()) << "every copy left";
         ASSERT_EQ(running.size(), 1u) << "more than one copy stayed";

@@ -1,8 +1,8 @@
 #pragma once
 
-// Helpers of the start-up tests: the programs built beside the tests, free
-// loopback ports, waiting for a file another process writes, a run of the
-// program in folders of its own, and a look into its store file.
+// Helpers of the start-up tests: the programs built beside the tests, waiting
+// for a file another process writes, the port a program listens on, a run of
+// the program in folders of its own, and a look into its store file.
 
 #include "app/AppPaths.h"
 #include "store/LocalStoreDataDriver.h"
@@ -27,7 +27,6 @@
 #include <QVariant>
 
 #include <functional>
-#include <utility>
 
 namespace startuptest {
 
@@ -45,16 +44,6 @@ inline bool CopyProgram(const QString &from, const QString &to)
     if (!QFile::copy(from, to))
         return false;
     return QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-// Two loopback UDP ports that were free a moment ago.
-inline std::pair<quint16, quint16> FreeUdpPorts()
-{
-    QUdpSocket a;
-    QUdpSocket b;
-    a.bind(QHostAddress(QHostAddress::LocalHost), quint16(0));
-    b.bind(QHostAddress(QHostAddress::LocalHost), quint16(0));
-    return {a.localPort(), b.localPort()};
 }
 
 // Waits for a file written by another process. The limit only keeps a broken
@@ -79,25 +68,37 @@ inline bool WriteFile(const QString &path, const QByteArray &bytes)
     return f.write(bytes) == bytes.size();
 }
 
-// Whether the process holds a socket bound to 127.0.0.1:port: the socket's
-// inode from the kernel's table among the process's open files. Another
-// process's socket on that port does not count.
-inline bool UdpPortBoundBy(qint64 pid, quint16 port)
+// The loopback UDP ports the process holds bound to 127.0.0.1 and connected
+// nowhere: each socket's inode from the kernel's table among the process's
+// open files. Read, never probed, so nothing is taken from the process.
+inline QList<quint16> LoopbackUdpPortsOf(qint64 pid)
 {
-    const QByteArray wanted = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    QStringList sockets;
+    QMap<QString, quint16> sockets;  // "socket:[inode]" -> port
     for (const QByteArray &line : ReadFile("/proc/net/udp").split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 9 && fields.at(1) == wanted)
-            sockets << "socket:[" + QString::fromLatin1(fields.at(9)) + "]";
+        if (fields.size() <= 9 || !fields.at(1).startsWith("0100007F:") || fields.at(2) != "00000000:0000")
+            continue;
+        bool ok = false;
+        const quint16 port = quint16(fields.at(1).mid(9).toUInt(&ok, 16));
+        if (ok && port != 0)
+            sockets.insert("socket:[" + QString::fromLatin1(fields.at(9)) + "]", port);
     }
+    QList<quint16> ports;
     const QString fds = QString("/proc/%1/fd").arg(pid);
     for (const QString &fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
         const QString target = QFileInfo(QFile::symLinkTarget(fds + "/" + fd)).fileName();
         if (sockets.contains(target))
-            return true;
+            ports << sockets.value(target);
     }
-    return false;
+    return ports;
+}
+
+// Whether the process is stopped (by SIGSTOP): the state in /proc/<pid>/stat.
+inline bool IsStopped(qint64 pid)
+{
+    const QByteArray stat = ReadFile(QString("/proc/%1/stat").arg(pid));
+    const int close = stat.lastIndexOf(')');
+    return close >= 0 && stat.mid(close + 1).trimmed().startsWith('T');
 }
 
 // This process's environment for a program run with its own HOME (and XDG
@@ -116,9 +117,14 @@ inline QProcessEnvironment HomeEnvironment(const QString &home, const QString &r
 // A copy of the program in a program folder of its own, started against the
 // stand-in platform with a HOME of its own: the home (named `homeName`) lies
 // alone in a temporary folder, so everything written below `homeRoot` is the
-// home's; the program folder, the servers file and the lock folder lie in
-// `dir`. The executable has a name of its own, so copies started by other
-// tests are not counted as running copies.
+// home's; the program folder, the servers file and the session's runtime
+// folder lie in `dir`. The executable has a name of its own, so copies
+// started by other tests are not counted as running copies.
+//
+// The second-copy channel never takes a port that another process was given:
+// the program binds whichever port is free and reports it in its log, and the
+// fallback port, where a copy that leaves also sends its command line, is a
+// socket this run holds for its whole life.
 struct ProgramRun
 {
     explicit ProgramRun(const QString &homeName = QStringLiteral("home"))
@@ -128,11 +134,13 @@ struct ProgramRun
         QDir().mkpath(home);
         QDir().mkpath(prog);
         name = QString("VOQVRst%1").arg(QCoreApplication::applicationPid());
-        ports = FreeUdpPorts();
+        fallback.bind(QHostAddress(QHostAddress::LocalHost), quint16(0));
     }
 
     bool Prepare(const std::string &origin)
     {
+        if (fallback.state() != QAbstractSocket::BoundState)
+            return false;
         if (!CopyProgram(BuiltProgram("VOQVR_testbuild"), prog + name))
             return false;
         return WriteFile(dir.path() + "/servers.ini", QByteArray("[servers]\norigin=") + origin.c_str() + "\n");
@@ -142,7 +150,7 @@ struct ProgramRun
     {
         QProcessEnvironment env = HomeEnvironment(home, dir.path());
         env.insert("VOQVR_EXE_NAME", name + ".exe");
-        env.insert("VOQVR_TWINS_PORTS", QString("%1,%2").arg(ports.first).arg(ports.second));
+        env.insert("VOQVR_TWINS_PORTS", QString("0,%1").arg(fallback.localPort()));
         env.insert("VOQVR_SERVERS_INI", dir.path() + "/servers.ini");
         env.remove("VOQVR_TEST_CRASH");
         for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it)
@@ -160,20 +168,31 @@ struct ProgramRun
         process.start(prog + name, args);
     }
 
-    // Whether the running program binds its second-copy channel, which it
-    // does once its first window has painted and the update check let the
-    // start go on, and until then also() holds (when given). The socket table
-    // is read, not probed, so the test never takes the port from the program;
-    // the ports were free a moment ago, and when another process took the
-    // first since, the program listens on the second. The limit only keeps a
-    // broken run from hanging.
+    // The port a copy of this run listens on for second copies: one its log
+    // reports the channel bound to and the process holds now; 0 when none.
+    quint16 ChannelPort(qint64 pid) const
+    {
+        const QByteArray log = ReadFile(Data() + "LOG_TEXT/test_log.pk");
+        if (!log.contains("Twins_Process_Caller::Listen: listening on"))
+            return 0;
+        for (quint16 port : LoopbackUdpPortsOf(pid)) {
+            if (log.contains("Twins_Process_Caller::Listen: listening on 127.0.0.1:" + QByteArray::number(port) + "\r\n"))
+                return port;
+        }
+        return 0;
+    }
+    bool Listens(qint64 pid) const { return ChannelPort(pid) != 0; }
+
+    // Whether the running program listens on its second-copy channel, which
+    // it does once its first window has painted and the update check let the
+    // start go on, and until then also() holds (when given). The limit only
+    // keeps a broken run from hanging.
     bool WaitUntilListening(const QProcess &program, const std::function<bool()> &also = nullptr) const
     {
         bool listening = false;
         bool held = !also;
         for (int i = 0; i < 6000 && !(listening && held) && program.state() == QProcess::Running; ++i) {
-            listening = listening || UdpPortBoundBy(program.processId(), ports.first)
-                        || UdpPortBoundBy(program.processId(), ports.second);
+            listening = listening || Listens(program.processId());
             held = held || also();
             if (!(listening && held))
                 QThread::msleep(10);
@@ -190,7 +209,8 @@ struct ProgramRun
     QString home;
     QString prog;
     QString name;
-    std::pair<quint16, quint16> ports;
+    // The channel's fallback port, held by this run.
+    QUdpSocket fallback;
 };
 
 // Bytes of chance.

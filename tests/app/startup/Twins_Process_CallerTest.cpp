@@ -49,15 +49,28 @@ QStringList ReceiveUntilEnd(Twins_Process_Caller &channel)
     return texts;
 }
 
-// The channel on two free ports of this test.
+// The channel on two ports this test holds: the listener binds whichever
+// port is free and the fallback is a socket of the test's, so a process the
+// ports are handed to never finds one taken by a neighbour, nor sends a line
+// to one.
 struct Channel
 {
     Channel()
     {
-        ports = FreeUdpPorts();
-        Twins_Process_Caller::SetPorts(ports.first, ports.second);
+        fallback.bind(QHostAddress(QHostAddress::LocalHost), quint16(0));
+        Twins_Process_Caller::SetPorts(0, fallback.localPort());
     }
-    std::pair<quint16, quint16> ports;
+    // Listens, and points every sender at the listener and the fallback.
+    quint16 Listen()
+    {
+        caller.Listen();
+        Twins_Process_Caller::SetPorts(caller.ListeningPort(), fallback.localPort());
+        return caller.ListeningPort();
+    }
+    // The ports as a second copy takes them.
+    QString Ports() const { return QString("%1,%2").arg(caller.ListeningPort()).arg(fallback.localPort()); }
+
+    QUdpSocket fallback;
     Twins_Process_Caller caller;
 };
 
@@ -81,31 +94,38 @@ TEST(Twins_Process_Caller, ForwardTextOfASecondCopy)
 TEST(Twins_Process_Caller, ListenerOnThePrimaryPortGetsTheTextOnce)
 {
     Channel channel;
-    channel.caller.Listen();
-    ASSERT_EQ(channel.caller.ListeningPort(), channel.ports.first);
+    ASSERT_EQ(channel.fallback.state(), QAbstractSocket::BoundState);
+    ASSERT_NE(channel.Listen(), 0);
+    EXPECT_NE(channel.caller.ListeningPort(), channel.fallback.localPort());
     Twins_Process_Caller::SendMessage("show cmd from twins call|/external|frandle|1#A12");
     EXPECT_EQ(ReceiveUntilEnd(channel.caller), QStringList{"show cmd from twins call|/external|frandle|1#A12"});
 }
 
 TEST(Twins_Process_Caller, ListenerFallsBackWhenThePrimaryPortIsTaken)
 {
-    Channel channel;
+    // The primary port is this test's squatter's; the fallback, any free one.
     QUdpSocket squatter;
-    ASSERT_TRUE(squatter.bind(QHostAddress::LocalHost, channel.ports.first));
-    channel.caller.Listen();
-    ASSERT_EQ(channel.caller.ListeningPort(), channel.ports.second);
+    ASSERT_TRUE(squatter.bind(QHostAddress(QHostAddress::LocalHost), quint16(0)));
+    Twins_Process_Caller::SetPorts(squatter.localPort(), 0);
+    Twins_Process_Caller caller;
+    caller.Listen();
+    const quint16 fallback = caller.ListeningPort();
+    ASSERT_NE(fallback, 0);
+    ASSERT_NE(fallback, squatter.localPort());
+    Twins_Process_Caller::SetPorts(squatter.localPort(), fallback);
     Twins_Process_Caller::SendMessage("[{\"cmd\":0}]");
-    EXPECT_EQ(ReceiveUntilEnd(channel.caller), QStringList{"[{\"cmd\":0}]"});
+    EXPECT_EQ(ReceiveUntilEnd(caller), QStringList{"[{\"cmd\":0}]"});
 }
 
 TEST(Twins_Process_Caller, BothPortsTakenLeavesTheListenerDeaf)
 {
-    Channel channel;
     QUdpSocket first, second;
-    ASSERT_TRUE(first.bind(QHostAddress::LocalHost, channel.ports.first));
-    ASSERT_TRUE(second.bind(QHostAddress::LocalHost, channel.ports.second));
-    channel.caller.Listen();
-    EXPECT_EQ(channel.caller.ListeningPort(), 0);
+    ASSERT_TRUE(first.bind(QHostAddress(QHostAddress::LocalHost), quint16(0)));
+    ASSERT_TRUE(second.bind(QHostAddress(QHostAddress::LocalHost), quint16(0)));
+    Twins_Process_Caller::SetPorts(first.localPort(), second.localPort());
+    Twins_Process_Caller caller;
+    caller.Listen();
+    EXPECT_EQ(caller.ListeningPort(), 0);
     Twins_Process_Caller::SendMessage("nobody hears this");
     EXPECT_TRUE(second.waitForReadyRead(5000));  // the datagram went out to the fallback port
 }
@@ -113,19 +133,48 @@ TEST(Twins_Process_Caller, BothPortsTakenLeavesTheListenerDeaf)
 TEST(Twins_Process_Caller, TextsTravelAsGbk)
 {
     Channel channel;
-    channel.caller.Listen();
+    const quint16 port = channel.Listen();
+    ASSERT_NE(port, 0);
 
     // What leaves is GBK: a second copy's Chinese arguments survive, a
     // character GBK cannot hold arrives as "?".
     Twins_Process_Caller::SendMessage(QString::fromUtf8("show cmd from twins call|场景|\xF0\x9F\x98\x80"));
     // A raw sender: the text ends at the first zero byte.
     QUdpSocket raw;
-    raw.writeDatagram(QByteArray("abc\0def", 7), QHostAddress::LocalHost, channel.ports.first);
+    raw.writeDatagram(QByteArray("abc\0def", 7), QHostAddress::LocalHost, port);
     const std::string gbk = QStringToGbk(QString::fromUtf8("材料"));
-    raw.writeDatagram(QByteArray(gbk.data(), int(gbk.size())), QHostAddress::LocalHost, channel.ports.first);
+    raw.writeDatagram(QByteArray(gbk.data(), int(gbk.size())), QHostAddress::LocalHost, port);
 
     const QStringList texts = ReceiveUntilEnd(channel.caller);
     EXPECT_EQ(texts, (QStringList{QString::fromUtf8("show cmd from twins call|场景|?"), "abc", QString::fromUtf8("材料")}));
+}
+
+// The ports a test hands to a process of the program are never ones it let go
+// of: the program binds whichever port is free (0), and a port it is given
+// to send to is a socket the test holds meanwhile, which a neighbour cannot
+// take (nor get the program's lines on).
+TEST(Twins_Process_Caller, PortsHandedToAProgramCannotBeTakenMeanwhile)
+{
+    Channel channel;
+    ASSERT_NE(channel.Listen(), 0);
+    ProgramRun run;
+    const QStringList handed{channel.Ports(), run.Environment().value("VOQVR_TWINS_PORTS")};
+    for (const QString &ports : handed) {
+        SCOPED_TRACE(ports.toStdString());
+        const QStringList parts = ports.split(',');
+        ASSERT_EQ(parts.size(), 2);
+        for (const QString &part : parts) {
+            bool ok = false;
+            const int port = part.toInt(&ok);
+            ASSERT_TRUE(ok);
+            if (port == 0)
+                continue;
+            QUdpSocket neighbour;
+            EXPECT_FALSE(neighbour.bind(QHostAddress(QHostAddress::LocalHost), quint16(port))) << port;
+        }
+    }
+    // The program's own channel takes any free port.
+    EXPECT_TRUE(run.Environment().value("VOQVR_TWINS_PORTS").startsWith("0,"));
 }
 
 // Two processes: a copy of the program started while "another copy" runs
@@ -142,19 +191,21 @@ TEST(Twins_Process_Caller, SecondCopyProcessForwardsItsCommandLine)
     ASSERT_TRUE(CopyProgram(program, dir.path() + "/second/" + name));
 
     // The running copy, as the second one finds it: the named mutex of the
-    // name held, in the lock folder the second copy looks in.
-    QDir().mkpath(dir.path() + "/run");
-    LockFileNamedMutex running(dir.path() + "/run");
+    // name held, in the lock folder of the home's data folder.
+    const QString data = dir.path() + "/home/VOQVR_Data";
+    QDir().mkpath(dir.path() + "/home");
+    LockFileNamedMutex running(data + "/lock");
     ASSERT_EQ(running.Own(name + "_Mutex"), NamedMutex::Claim::Owned);
 
     Channel channel;
-    channel.caller.Listen();
-    ASSERT_EQ(channel.caller.ListeningPort(), channel.ports.first);
+    ASSERT_NE(channel.Listen(), 0);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VOQVR_EXE_NAME", name + ".exe");
-    env.insert("VOQVR_TWINS_PORTS", QString("%1,%2").arg(channel.ports.first).arg(channel.ports.second));
+    env.insert("VOQVR_TWINS_PORTS", channel.Ports());
     env.insert("HOME", dir.path() + "/home");
+    // The session's runtime folder, which the lock does not use.
+    QDir().mkpath(dir.path() + "/run");
     env.insert("XDG_RUNTIME_DIR", dir.path() + "/run");
     env.insert("QT_QPA_PLATFORM", "offscreen");
 
@@ -180,8 +231,11 @@ TEST(Twins_Process_Caller, SecondCopyProcessForwardsItsCommandLine)
         EXPECT_EQ(second.exitCode(), 1) << c.args.join(' ').toStdString();
         EXPECT_EQ(ReceiveUntilEnd(channel.caller), c.received) << c.args.join(' ').toStdString();
     }
-    // A second copy touches nothing of the user's: no data folder was made.
-    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/home/VOQVR_Data"));
+    // A second copy touches nothing of the user's: the data folder holds the
+    // running copy's lock alone.
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    EXPECT_EQ(QDir(data).entryList(all), QStringList{"lock"});
+    EXPECT_EQ(QDir(data + "/lock").entryList(all), QStringList{QFileInfo(running.Where(name + "_Mutex")).fileName()});
 }
 
 // The same with a copy the user renamed and nothing telling it its name: a
@@ -196,16 +250,19 @@ TEST(Twins_Process_Caller, SecondStartOfARenamedCopyReachesTheRunningOne)
     QDir().mkpath(dir.path() + "/second");
     ASSERT_TRUE(CopyProgram(program, dir.path() + "/second/" + name));
     // The running copy of that name holds the mutex of its name.
-    QDir().mkpath(dir.path() + "/run");
-    LockFileNamedMutex running(dir.path() + "/run");
+    const QString data = dir.path() + "/home/VOQVR_Data";
+    QDir().mkpath(dir.path() + "/home");
+    LockFileNamedMutex running(data + "/lock");
     ASSERT_EQ(running.Own(name + "_Mutex"), NamedMutex::Claim::Owned);
 
     Channel channel;
-    channel.caller.Listen();
+    ASSERT_NE(channel.Listen(), 0);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("VOQVR_EXE_NAME");
-    env.insert("VOQVR_TWINS_PORTS", QString("%1,%2").arg(channel.ports.first).arg(channel.ports.second));
+    env.insert("VOQVR_TWINS_PORTS", channel.Ports());
     env.insert("HOME", dir.path() + "/home");
+    // The session's runtime folder, which the lock does not use.
+    QDir().mkpath(dir.path() + "/run");
     env.insert("XDG_RUNTIME_DIR", dir.path() + "/run");
     env.insert("QT_QPA_PLATFORM", "offscreen");
 
@@ -216,7 +273,8 @@ TEST(Twins_Process_Caller, SecondStartOfARenamedCopyReachesTheRunningOne)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_EQ(ReceiveUntilEnd(channel.caller), QStringList{"show cmd from twins call|/external|frandle|1#502"});
-    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/home/VOQVR_Data"));
+    EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"lock"});
 }
 
 namespace {
@@ -258,7 +316,7 @@ TEST(Twins_Process_Caller, AlreadyRunningDialogActsOnTheAnswer)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
         Channel channel;
-        channel.caller.Listen();
+        ASSERT_NE(channel.Listen(), 0);
         FakeProcessTable table;
         table.SetCurrentPid(1);
         table.Add(4242, ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8()));
