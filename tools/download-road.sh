@@ -35,10 +35,11 @@
 #     status 0, the record says what arrived and the partial holds it; after
 #     a restart "下载" resumes it by byte range and the scene installs the very
 #     bytes the stand-in serves;
-#   - SIGTERM once a 16 MiB package has arrived whole and while it unpacks:
-#     status 0, the record reads finished and names the whole package; the
-#     next sign-in keeps it and installs it (the log says so), the stand-in
-#     having been asked for it once, and the scene opens;
+#   - SIGTERM once a package (of paid scene 2, its points box answered
+#     确定) has arrived whole and while it unpacks: status 0, the record reads
+#     finished and names the whole package; the next sign-in keeps it and
+#     installs it (the log says so), the stand-in having been asked for it
+#     once, and the scene opens;
 #   - a logout in the middle of a slow download, then a sign-in as brand:
 #     nothing of demo's scene is stored under brand, and demo's record reads
 #     paused once demo signs in again.
@@ -58,10 +59,8 @@ xs_copy_app
 # 43's package comes broken once; 4's and 1's trickle (64 bytes every 20 ms),
 # so there is time to end the program or the session in the middle; 4's
 # trickles twice (section 3, then its resume in section 3b).
-# 3's package is a 16 MiB one (scene_3_large.voqvr), ended by SIGTERM while
-# it unpacks.
 xs_start_sim --broken-package scene_43_v1.voqvr --trickle-package scene_4_v1.voqvr --trickle-package scene_4_v1.voqvr \
-  --trickle-package scene_1_v1.voqvr --large-package 3=16
+  --trickle-package scene_1_v1.voqvr
 xs_prepare_env_with_player
 store_db="$HOME/VOQVR_Data/u"
 xs_start_tray
@@ -374,28 +373,34 @@ export LD_PRELOAD="$slow_disk" VOQ_SLOW_DISK_CALLS=remove VOQ_SLOW_DISK_MS=15000
 restart
 unset LD_PRELOAD VOQ_SLOW_DISK_CALLS VOQ_SLOW_DISK_MS VOQ_SLOW_DISK_UNDER
 loaded 21 || fail "scene 21 is not downloaded before its delete"
-# The question box delete opens (400 x 240 inside a 5-pixel shadow, 410 x
-# 250; on a screen without compositing, as Xvfb's, 402 x 242 inside a
-# 1-pixel line): "确定" at 286,203 from the shadowed box's corner. The
-# user centre's first card of "已下载" has its delete at 124,18.
-uc_delete_first_card() {
+# The corner of the box shown now as its window with a 5-pixel shadow has
+# it (width x height with the shadow; on a screen without compositing, as
+# Xvfb's, the box is 8 pixels smaller inside a 1-pixel line); sets bx, by.
+box_corner() {  # width height
   local w found="" inset=0
-  xs_click_main 629 36 1.5   # 用户中心
-  xs_click_main 323 111 1.5  # 已下载
-  xs_hover_main $((263 + 80)) $((307 + 70))
-  xs_click_main $((263 + 124)) $((307 + 19)) 1.5
   for _ in $(seq 1 30); do
     for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
       eval "$(xdotool getwindowgeometry --shell "$w")"
-      if [ "$WIDTH" = 410 ] && [ "$HEIGHT" = 250 ]; then found=$w inset=0; break; fi
-      if [ "$WIDTH" = 402 ] && [ "$HEIGHT" = 242 ]; then found=$w inset=4; break; fi
+      if [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ]; then found=$w inset=0; break; fi
+      if [ "$WIDTH" = $(($1 - 8)) ] && [ "$HEIGHT" = $(($2 - 8)) ]; then found=$w inset=4; break; fi
     done
     [ -n "$found" ] && break
     sleep 0.1
   done
-  [ -n "$found" ] || fail "delete in 已下载 opened no question box"
+  [ -n "$found" ] || return 1
+  bx=$((X - inset)); by=$((Y - inset))
+}
+# The question box delete opens (400 x 240): "确定" at 286,203 from the
+# shadowed box's corner. The user centre's first card of "已下载" has its
+# delete at 124,18.
+uc_delete_first_card() {
+  xs_click_main 629 36 1.5   # 用户中心
+  xs_click_main 323 111 1.5  # 已下载
+  xs_hover_main $((263 + 80)) $((307 + 70))
+  xs_click_main $((263 + 124)) $((307 + 19)) 1.5
+  box_corner 410 250 || fail "delete in 已下载 opened no question box"
   shot "$out/02d-delete-box.png" 0 0 1366 768
-  xdotool mousemove --sync $((X - inset + 286)) $((Y - inset + 203)) click 1
+  xdotool mousemove --sync $((bx + 286)) $((by + 203)) click 1
 }
 not_loaded() { ! loaded "$1"; }
 uc_delete_first_card
@@ -519,35 +524,39 @@ with open(sys.argv[1], "w") as f:
 PY
 : > "$work/7zz-slow.on"
 rm -f "$work/7zz-slow.started"
-download_card 2 0 3
-xs_wait_for 600 "the unpacking of scene 3's package did not start" test -e "$work/7zz-slow.started"
+# Scene 2 costs 20 points: its box (400 x 188) asks, "确定" at 266,140.
+download_card 1 0 2
+box_corner 410 198 || fail "下载 on paid scene 2 opened no box"
+shot "$out/03c-points-box-2.png" 0 0 1366 768
+xdotool mousemove --sync $((bx + 266)) $((by + 140)) click 1
+xs_wait_for 600 "the unpacking of scene 2's package did not start" test -e "$work/7zz-slow.started"
 kill -TERM "$app_pid"
 status=0
 wait "$app_pid" || status=$?
 app_pid=""
 rm -f "$work/7zz-slow.on"
-[ "$status" = 0 ] || fail "VOQVR ended with status $status on SIGTERM while scene 3 unpacked, not 0"
-row3="$(row_of 3 1001)"
-[ "$(cut -d, -f1,2 <<< "$row3")" = "2,2" ] || fail "scene 3's record does not read finished after SIGTERM: $row3"
-own3="$(sql "select expand_json from my_transfer_history where id=3 and uid=1001" |
+[ "$status" = 0 ] || fail "VOQVR ended with status $status on SIGTERM while scene 2 unpacked, not 0"
+row2="$(row_of 2 1001)"
+[ "$(cut -d, -f1,2 <<< "$row2")" = "2,2" ] || fail "scene 2's record does not read finished after SIGTERM: $row2"
+own2="$(sql "select expand_json from my_transfer_history where id=2 and uid=1001" |
   python3 -c 'import json,sys; print(json.loads(sys.stdin.read() or "{}").get("packageFile",""))')"
-[ -n "$own3" ] && [ -f "$dl/$own3" ] || fail "scene 3's record names no package after SIGTERM ('$own3')"
-size3="$(stat -c %s "$dl/$own3")"
-[ "$size3|$size3" = "$(cut -d, -f3 <<< "$row3")" ] ||
-  fail "scene 3's package is not whole after SIGTERM: $size3 bytes, record $(cut -d, -f3 <<< "$row3")"
-loaded 3 && fail "scene 3 reads downloaded though its unpacking was cut off"
-[ "$(xs_count_of /static/scenes/scene_3_large.voqvr)" = 1 ] || fail "scene 3's package was asked for more than once"
-step "SIGTERM while scene 3 unpacked: status 0, its record reads finished and names its whole package ($own3, $size3 bytes)"
+[ -n "$own2" ] && [ -f "$dl/$own2" ] || fail "scene 2's record names no package after SIGTERM ('$own2')"
+size2="$(stat -c %s "$dl/$own2")"
+[ "$size2|$size2" = "$(cut -d, -f3 <<< "$row2")" ] ||
+  fail "scene 2's package is not whole after SIGTERM: $size2 bytes, record $(cut -d, -f3 <<< "$row2")"
+loaded 2 && fail "scene 2 reads downloaded though its unpacking was cut off"
+[ "$(xs_count_of /static/scenes/scene_2_v1.voqvr)" = 1 ] || fail "scene 2's package was asked for more than once"
+step "SIGTERM while scene 2 unpacked: status 0, its record reads finished and names its whole package ($own2, $size2 bytes)"
 sign_in demo demo123
-wait_loaded 3 120
-installed 3 "scene_3_large.pak"
-app_log | grep -q "$own3, the finished download of scene 3, was never installed; kept and installed now" ||
-  fail "the log does not say the sign-in installed scene 3's kept package"
-xs_wait_for 300 "scene 3's package is still there after its install" test ! -e "$dl/$own3"
-[ "$(xs_count_of /static/scenes/scene_3_large.voqvr)" = 1 ] ||
-  fail "scene 3's package was asked for again after the restart"
-step "the next sign-in installed scene 3 from the package that had arrived, without asking the stand-in again"
-open_and_check 2 0 3 "scene_3_large.pak"
+wait_loaded 2 120
+installed 2 "scene_2_v1.pak"
+app_log | grep -q "$own2, the finished download of scene 2, was never installed; kept and installed now" ||
+  fail "the log does not say the sign-in installed scene 2's kept package"
+xs_wait_for 300 "scene 2's package is still there after its install" test ! -e "$dl/$own2"
+[ "$(xs_count_of /static/scenes/scene_2_v1.voqvr)" = 1 ] ||
+  fail "scene 2's package was asked for again after the restart"
+step "the next sign-in installed scene 2 from the package that had arrived, without asking the stand-in again"
+open_and_check 1 0 2 "scene_2_v1.pak"
 
 # ----- 4. logout during a slow download -----
 download_card 0 0 1
@@ -601,10 +610,12 @@ kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true
 sim_pid=""
 cp "$record" "$players" "$work/app.log" "$out/" 2>/dev/null || true
 # Scene 4: section 3's request, its trickled resume, the resume after
-# SIGTERM, and section 3b's own look at the package.
+# SIGTERM, and section 3b's own look at the package; scene 21: section 2c's
+# download, section 2d's download again and its own look at the package;
+# scene 2: its one download, installed after the restart.
 for name in "My%20Scene%2041.voqvr:1" "%E6%B5%B7%E8%BE%B9%E5%AE%A2%E5%8E%85_42.voqvr:1" "scene_43_v1.voqvr:2" \
             "scene_11_v1.voqvr:2" "scene_4_v1.voqvr:4" "scene_1_v1.voqvr:1" "scene_31_v1.voqvr:1" \
-            "scene_21_v1.voqvr:2" "scene_3_large.voqvr:1"; do
+            "scene_21_v1.voqvr:3" "scene_2_v1.voqvr:1"; do
   got="$(served "${name%:*}")"
   [ "$got" = "${name##*:}" ] || fail "the package ${name%:*} was asked for $got times, not ${name##*:}"
 done
