@@ -351,6 +351,23 @@ reference_pak() {  # package-name folder
   printf '7z\274\257\047\034' | dd of="$2/package.voqvr" bs=1 conv=notrunc status=none
   7zz x -y -p'mox_ta@ta#mox' -o"$2/x" "$2/package.voqvr" > /dev/null || fail "$1 does not unpack here"
 }
+# The corner of the box shown now as its window with a 5-pixel shadow has
+# it (width x height with the shadow; on a screen without compositing, as
+# Xvfb's, the box is 8 pixels smaller inside a 1-pixel line); sets bx, by.
+box_corner() {  # width height
+  local w found="" inset=0
+  for _ in $(seq 1 30); do
+    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$w")"
+      if [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ]; then found=$w inset=0; break; fi
+      if [ "$WIDTH" = $(($1 - 8)) ] && [ "$HEIGHT" = $(($2 - 8)) ]; then found=$w inset=4; break; fi
+    done
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  [ -n "$found" ] || return 1
+  bx=$((X - inset)); by=$((Y - inset))
+}
 # Ends the program as the tray's 退出 does, then a new start and sign-in
 # (with the environment as it is then).
 restart() {
@@ -373,23 +390,6 @@ export LD_PRELOAD="$slow_disk" VOQ_SLOW_DISK_CALLS=remove VOQ_SLOW_DISK_MS=15000
 restart
 unset LD_PRELOAD VOQ_SLOW_DISK_CALLS VOQ_SLOW_DISK_MS VOQ_SLOW_DISK_UNDER
 loaded 21 || fail "scene 21 is not downloaded before its delete"
-# The corner of the box shown now as its window with a 5-pixel shadow has
-# it (width x height with the shadow; on a screen without compositing, as
-# Xvfb's, the box is 8 pixels smaller inside a 1-pixel line); sets bx, by.
-box_corner() {  # width height
-  local w found="" inset=0
-  for _ in $(seq 1 30); do
-    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-      eval "$(xdotool getwindowgeometry --shell "$w")"
-      if [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ]; then found=$w inset=0; break; fi
-      if [ "$WIDTH" = $(($1 - 8)) ] && [ "$HEIGHT" = $(($2 - 8)) ]; then found=$w inset=4; break; fi
-    done
-    [ -n "$found" ] && break
-    sleep 0.1
-  done
-  [ -n "$found" ] || return 1
-  bx=$((X - inset)); by=$((Y - inset))
-}
 # The question box delete opens (400 x 240): "确定" at 286,203 from the
 # shadowed box's corner. The user centre's first card of "已下载" has its
 # delete at 124,18.
