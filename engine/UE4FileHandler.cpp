@@ -15,17 +15,25 @@
 #include "drivers/transfers/ScenePackageFiles.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "platform/archives/Format7zHandler.h"
+#include "store/LocalStoreDataDriver.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRandomGenerator>
 #include <QRunnable>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,12 +44,155 @@ namespace {
 const char kPakSuffix[] = ".pak";
 const char kSuccessText[] = "Everything is Ok";
 // A package being removed is first set aside in a folder of the program's
-// own beside it: "<folder>/.voqvr-removing-XXXXXX", holding the mark
-// ".voq-removing" (its first line kSetAsideHead, then the names set aside).
+// own beside it: "<folder>/.voqvr-removing-XXXXXXXXXXXX", holding the mark
+// ".voq-removing" (its first line kSetAsideHead, then the token the store
+// records with the folder, then the name set aside, for a reader).
 const char kSetAsidePrefix[] = ".voqvr-removing-";
 const char kSetAsideMark[] = ".voq-removing";
 const char kSetAsideHead[] = "VOQVR: set aside for removal";
 const qint64 kSetAsideMarkMax = 64 * 1024;
+const int kSetAsideAttempts = 4;
+const int kSetAsideNameLength = 12;
+const int kSetAsideTokenLength = 32;
+const char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+const char kTokenCharacters[] = "0123456789abcdef";
+
+QString RandomText(int length, const char *characters)
+{
+    const int count = int(std::strlen(characters));
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text += QLatin1Char(characters[QRandomGenerator::system()->bounded(count)]);
+    return text;
+}
+
+// Runs job on the store's writer thread, after the jobs posted before, and
+// returns its result; a worker's only (the calling thread waits for it).
+template <typename Result>
+Result OnStore(std::function<Result(LocalStoreDataDriver *)> job)
+{
+    const auto promise = std::make_shared<std::promise<Result>>();
+    std::future<Result> result = promise->get_future();
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostJob([promise, job](LocalStoreDataDriver *store) {
+        Result value{};
+        ThisSystemCommon::RunCaught("UE4FileHandler: a store job", [&] { value = job(store); });
+        promise->set_value(value);
+    });
+    return result.get();
+}
+
+bool RecordSetAside(const UE4FileHandler::SetAside &aside)
+{
+    const LocalStoreDataDriver::SetAsideRow row{aside.folder, aside.token, aside.fileName};
+    return OnStore<bool>([row](LocalStoreDataDriver *store) { return store->RecordSetAside(row); });
+}
+
+// Through the write queue; nothing waits for it.
+void ForgetSetAside(const QString &folder)
+{
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostJob(
+        [folder](LocalStoreDataDriver *store) { store->ForgetSetAside(folder); });
+}
+
+struct StoredSetAsides
+{
+    bool read = false;
+    QList<LocalStoreDataDriver::SetAsideRow> rows;
+};
+
+StoredSetAsides StoredRecords()
+{
+    return OnStore<StoredSetAsides>([](LocalStoreDataDriver *store) {
+        StoredSetAsides stored;
+        stored.read = store->GetSetAsides(stored.rows);
+        return stored;
+    });
+}
+
+// The set-aside folders a removal of this run is still at work on: the
+// sign-in's clean-up leaves them to it.
+class BusyFolders
+{
+public:
+    void Take(const QString &folder)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_folders.insert(folder);
+    }
+    void Leave(const QString &folder)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_folders.remove(folder);
+    }
+    bool Holds(const QString &folder)
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_folders.contains(folder);
+    }
+
+private:
+    QMutex m_mutex;
+    QSet<QString> m_folders;
+};
+
+BusyFolders &BusySetAsides()
+{
+    static BusyFolders folders;
+    return folders;
+}
+
+// Removes what the record says was set aside in its folder, the mark and
+// the folder, once the folder is the one made for it (a folder, not a link,
+// whose mark holds the record's token); the record is forgotten once nothing
+// of it is left to remove, or when the folder is not the one it names (that
+// folder then stays as it is). False when the file set aside could not be
+// removed.
+bool ClearSetAsideFolder(const UE4FileHandler::SetAside &aside)
+{
+    struct stat info;
+    const QByteArray folder = QFile::encodeName(aside.folder);
+    if (::lstat(folder.constData(), &info) != 0) {
+        // Gone already: nothing is left to remove. Else (a disk that does
+        // not answer) the record stays for the next sign-in.
+        const bool gone = errno == ENOENT;
+        if (gone)
+            ForgetSetAside(aside.folder);
+        return gone;
+    }
+    const QString markPath = aside.folder + QLatin1Char('/') + QLatin1String(kSetAsideMark);
+    QList<QByteArray> lines;
+    if (S_ISDIR(info.st_mode) && ScenePackageFiles::IsPlainFileOnDisk(markPath)) {
+        QFile mark(markPath);
+        if (mark.open(QIODevice::ReadOnly))
+            lines = mark.read(kSetAsideMarkMax).split('\n');
+    }
+    if (lines.size() < 2 || lines.at(0) != kSetAsideHead || lines.at(1) != aside.token.toLatin1()) {
+        LogInfo(QStringLiteral("UE4FileHandler: %1 is not the folder the program set aside there; left as it is")
+                    .arg(aside.folder));
+        ForgetSetAside(aside.folder);
+        return true;
+    }
+    // The name comes from the record: only a plain one names a file inside.
+    const QString &name = aside.fileName;
+    if (!TransferPaths::IsPlainFileName(name) || name == QLatin1String(kSetAsideMark)) {
+        LogWarn(QStringLiteral("UE4FileHandler: the record of %1 names no file inside it; nothing removed by it")
+                    .arg(aside.folder));
+    } else {
+        const QString path = aside.folder + QLatin1Char('/') + name;
+        if (ScenePackageFiles::IsPlainFileOnDisk(path) && !QFile::remove(path)) {
+            LogWarn(QStringLiteral("UE4FileHandler: %1, set aside for removal, could not be removed; "
+                                   "tried again at the next sign-in")
+                        .arg(path));
+            return false;
+        }
+    }
+    QFile::remove(markPath);
+    // Anything else put there stays, and so does the folder then.
+    if (::rmdir(folder.constData()) != 0)
+        LogWarn(QStringLiteral("UE4FileHandler: %1 holds files the program did not set aside; left").arg(aside.folder));
+    ForgetSetAside(aside.folder);
+    return true;
+}
 
 bool IsPakAddress(const QString &url)
 {
@@ -93,7 +244,7 @@ QString UE4FileHandler::DownloadedPackagePath(const QString &url) const
 void UE4FileHandler::InstallScenePackage(const QString &url)
 {
     m_url = url;
-    if (IsScenePackageInstalled(url)) {
+    if (!m_replacesInstalled && IsScenePackageInstalled(url)) {
         qDebug() << "已经下载过了";
         Report(true);
         return;
@@ -261,108 +412,141 @@ void UE4FileHandler::RemoveOffThread(const QString &package)
     }));
 }
 
-void UE4FileHandler::RemovePackage(const QString &package)
+UE4FileHandler::Removal UE4FileHandler::RemovePackage(const QString &package)
+{
+    const SetAside aside = SetAsidePackage(package);
+    if (aside.outcome == Removal::Gone)
+        RemoveSetAside(aside);
+    return aside.outcome;
+}
+
+UE4FileHandler::SetAside UE4FileHandler::SetAsidePackage(const QString &package)
 {
     // A link or folder of the user's under the package's name is not the package.
     if (!ScenePackageFiles::IsPlainFileOnDisk(package))
-        return;
+        return SetAside();
     const QFileInfo info(package);
-    const QString folder = info.path();
-    // Set aside first, in a folder made new for it whose mark names it: a
-    // removal that does not get through is finished at the next start, from
-    // the mark, and nothing else ever is.
-    const QString aside = MakeSetAsideFolder(folder, info.fileName());
-    if (aside.isEmpty()
-        || std::rename(QFile::encodeName(package).constData(),
-                       QFile::encodeName(aside + QLatin1Char('/') + info.fileName()).constData()) != 0) {
-        if (!TransferPaths::RemoveFileInside(folder, package))
-            LogWarn(QStringLiteral("UE4FileHandler::RemovePackage: %1 could not be removed").arg(package));
+    SetAside aside = MakeSetAsideFolderFor(info.path(), info.fileName(), true);
+    if (aside.folder.isEmpty()) {
+        LogWarn(QStringLiteral("UE4FileHandler: %1 could not be set aside for removal; left").arg(package));
+        aside.outcome = Removal::Failed;
+        return aside;
     }
-    if (!aside.isEmpty())
-        RemoveSetAsideFolder(aside);
+    // One step: from here on the name is free, and only this file goes.
+    if (std::rename(QFile::encodeName(package).constData(),
+                    QFile::encodeName(aside.folder + QLatin1Char('/') + aside.fileName).constData())
+        != 0) {
+        LogWarn(QStringLiteral("UE4FileHandler: %1 could not be moved aside for removal (%2); left")
+                    .arg(package, QString::fromLocal8Bit(std::strerror(errno))));
+        RemoveSetAside(aside);
+        aside.outcome = Removal::Failed;
+        return aside;
+    }
+    aside.outcome = Removal::Gone;
+    return aside;
 }
 
-QString UE4FileHandler::MakeSetAsideFolder(const QString &folder, const QString &fileName)
+UE4FileHandler::SetAside UE4FileHandler::MakeSetAsideFolder(const QString &folder, const QString &fileName)
 {
+    return MakeSetAsideFolderFor(folder, fileName, false);
+}
+
+UE4FileHandler::SetAside UE4FileHandler::MakeSetAsideFolderFor(const QString &folder, const QString &fileName,
+                                                               bool removedNow)
+{
+    // The name is one of the folder's own files: nothing leads out of it.
     if (!TransferPaths::IsPlainFileName(fileName) || fileName == QLatin1String(kSetAsideMark))
-        return QString();
-    // mkdtemp makes the folder new, readable by the program's user alone:
-    // no folder that was there before is ever taken for it.
-    QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kSetAsidePrefix) + "XXXXXX");
-    if (!::mkdtemp(path.data()))
-        return QString();
-    const QString made = QFile::decodeName(path);
-    const QByteArray mark = QFile::encodeName(made + QLatin1Char('/') + QLatin1String(kSetAsideMark));
-    // The name as the disk has it, as it is read back.
-    const QByteArray text = QByteArray(kSetAsideHead) + '\n' + QFile::encodeName(fileName) + '\n';
-    const int fd = ::open(mark.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    const bool written = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
-    if (fd >= 0)
-        ::close(fd);
-    if (!written) {
-        ::unlink(mark.constData());
-        ::rmdir(path.constData());
-        return QString();
+        return SetAside();
+    for (int attempt = 0; attempt < kSetAsideAttempts; ++attempt) {
+        SetAside aside;
+        aside.folder = QDir::cleanPath(folder) + QLatin1Char('/') + QLatin1String(kSetAsidePrefix)
+                       + RandomText(kSetAsideNameLength, kNameCharacters);
+        aside.token = RandomText(kSetAsideTokenLength, kTokenCharacters);
+        aside.fileName = fileName;
+        // A sign-in's clean-up of this run leaves it to the removal at work.
+        if (removedNow)
+            BusySetAsides().Take(aside.folder);
+        // Recorded before the folder is there: whatever cuts the removal
+        // short, the folder is one the record names. Without a store the
+        // removal still goes on; a folder it leaves then stays the user's.
+        const bool recorded = RecordSetAside(aside);
+        const QByteArray path = QFile::encodeName(aside.folder);
+        // mkdir makes the folder new, readable by the program's user alone:
+        // no folder that was there before is ever taken for it.
+        if (::mkdir(path.constData(), 0700) != 0) {
+            const int error = errno;
+            if (recorded)
+                ForgetSetAside(aside.folder);
+            BusySetAsides().Leave(aside.folder);
+            if (error == EEXIST)
+                continue;
+            return SetAside();
+        }
+        const QByteArray mark = QFile::encodeName(aside.folder + QLatin1Char('/') + QLatin1String(kSetAsideMark));
+        const QByteArray text = QByteArray(kSetAsideHead) + '\n' + aside.token.toLatin1() + '\n'
+                                + QFile::encodeName(fileName) + '\n';
+        const int fd = ::open(mark.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const bool written = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+        if (fd >= 0)
+            ::close(fd);
+        if (!written) {
+            ::unlink(mark.constData());
+            ::rmdir(path.constData());
+            if (recorded)
+                ForgetSetAside(aside.folder);
+            BusySetAsides().Leave(aside.folder);
+            return SetAside();
+        }
+        return aside;
     }
-    return made;
+    return SetAside();
 }
 
-bool UE4FileHandler::RemoveSetAsideFolder(const QString &aside)
+bool UE4FileHandler::RemoveSetAside(const SetAside &aside)
 {
-    struct stat info;
-    const QByteArray folder = QFile::encodeName(aside);
-    if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return false;
-    // The mark: a file (not a link) the program wrote, its first line the
-    // program's own, then the names of the files it set aside there.
-    const QString markPath = aside + QLatin1Char('/') + QLatin1String(kSetAsideMark);
-    if (!ScenePackageFiles::IsPlainFileOnDisk(markPath))
-        return false;
-    QFile mark(markPath);
-    if (!mark.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> lines = mark.read(kSetAsideMarkMax).split('\n');
-    mark.close();
-    if (lines.isEmpty() || lines.first() != kSetAsideHead)
-        return false;
-    bool allGone = true;
-    for (int i = 1; i < lines.size(); ++i) {
-        const QString name = QFile::decodeName(lines.at(i));
-        if (name.isEmpty() || !TransferPaths::IsPlainFileName(name) || name == QLatin1String(kSetAsideMark))
-            continue;
-        const QString path = aside + QLatin1Char('/') + name;
-        if (ScenePackageFiles::IsPlainFileOnDisk(path) && !QFile::remove(path)) {
-            allGone = false;
-            LogWarn(QStringLiteral("UE4FileHandler: %1, set aside for removal, could not be removed").arg(path));
-        }
-    }
-    // The mark stays with what could not be removed, for the next start.
-    if (!allGone)
+    if (aside.folder.isEmpty())
         return true;
-    QFile::remove(markPath);
-    // Anything else put there stays, and so does the folder then.
-    if (::rmdir(folder.constData()) != 0)
-        LogWarn(QStringLiteral("UE4FileHandler: %1 holds files the program did not set aside; left").arg(aside));
-    return true;
+    const bool done = ClearSetAsideFolder(aside);
+    BusySetAsides().Leave(aside.folder);
+    return done;
 }
 
 void UE4FileHandler::RemoveSetAsidePackages(const QString &folder)
 {
-    // Only a folder holding the program's mark is its own: a name that
-    // merely looks like one is the user's and stays.
-    const QFileInfoList entries = QDir(folder).entryInfoList({QLatin1String(kSetAsidePrefix) + QLatin1Char('*')},
-                                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    const StoredSetAsides stored = StoredRecords();
+    if (!stored.read) {
+        LogWarn(QStringLiteral("UE4FileHandler: the record of what was set aside for removal cannot be read; "
+                               "nothing removed"));
+        return;
+    }
+    QSet<QString> known;
+    for (const LocalStoreDataDriver::SetAsideRow &row : stored.rows) {
+        known.insert(QDir::cleanPath(row.folder));
+        // A removal of this run still at work on it.
+        if (BusySetAsides().Holds(row.folder))
+            continue;
+        SetAside aside;
+        aside.folder = row.folder;
+        aside.token = row.token;
+        aside.fileName = row.fileName;
+        ClearSetAsideFolder(aside);
+    }
+    // A folder merely named like one, whatever its mark says, is the user's.
+    if (folder.isEmpty())
+        return;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList({QLatin1String(kSetAsidePrefix) + QLatin1Char('*')},
+                                   QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
-        if (!RemoveSetAsideFolder(entry.absoluteFilePath()))
-            LogInfo(QStringLiteral("UE4FileHandler: %1 holds no mark of the program's; left as it is")
-                        .arg(entry.absoluteFilePath()));
+        const QString path = QDir::cleanPath(entry.absoluteFilePath());
+        if (!known.contains(path))
+            LogInfo(QStringLiteral("UE4FileHandler: %1 is not in the program's record of what it set aside; left as it is")
+                        .arg(path));
     }
 }
 
 void UE4FileHandler::RemoveSetAsidePackagesOffThread(const QString &folder)
 {
-    if (folder.isEmpty())
-        return;
     OffThreadJob::Pool()->start(QRunnable::create([folder] {
         ThisSystemCommon::RunCaught("UE4FileHandler::RemoveSetAsidePackages", [&] { RemoveSetAsidePackages(folder); });
     }));

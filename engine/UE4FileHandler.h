@@ -63,25 +63,54 @@ public:
     // Removes a downloaded package on a pool thread (RemovePackage); this
     // thread touches no file for it.
     static void RemoveOffThread(const QString &package);
-    // Removes the package when it is a file (a link or folder under its name
-    // is left): first set aside in a folder made new beside it
-    // (".voqvr-removing-XXXXXX") whose mark (".voq-removing") names it, then
-    // removed with the mark and the folder. A removal that does not get
-    // through leaves the marked folder for RemoveSetAsidePackages.
-    static void RemovePackage(const QString &package);
-    // Removes what the marked folders of the program's own in folder name,
-    // their marks, and the folders when nothing else is in them: what an
-    // earlier run set aside and did not get to remove. A folder without the
-    // mark, and any file merely named like something set aside, stays. The
-    // sign-in runs it for the download folder on a pool thread.
+
+    // ----- Removal by setting aside (a worker's; never the GUI thread's) -----
+    //
+    // A file is removed in two steps: first moved off its name into a folder
+    // made new beside it (".voqvr-removing-XXXXXXXXXXXX"), recorded in the
+    // store with a random token that the folder's mark (".voq-removing")
+    // holds too, then removed there with the mark and the folder. The name is
+    // free from the move on, and a file put under it later is never taken:
+    // the removal takes only what it moved. A removal that does not get
+    // through is finished at a later sign-in from the store's record; a
+    // folder the store does not name, whatever its name and mark say, is left.
+
+    // What a removal did with the file: none there (or not the program's: a
+    // link or folder under its name), moved off its name, or left there.
+    enum class Removal { None, Gone, Failed };
+    // One file set aside: where, with which token, under which name.
+    struct SetAside
+    {
+        Removal outcome = Removal::None;
+        QString folder;
+        QString token;
+        QString fileName;
+    };
+    // Sets aside and removes the package when it is a regular file. Gone
+    // once it is off its name, also when what was set aside is left for a
+    // later sign-in.
+    static Removal RemovePackage(const QString &package);
+    // The first step alone: the file moved off its name (outcome Gone).
+    static SetAside SetAsidePackage(const QString &package);
+    // The second: removes the file set aside, the mark and the folder, and
+    // the record once nothing of it is left to remove. False when the file
+    // could not be removed (the record stays for a later sign-in).
+    static bool RemoveSetAside(const SetAside &aside);
+    // A folder made new in folder for fileName, recorded, with its mark; an
+    // empty folder when it could not be made.
+    static SetAside MakeSetAsideFolder(const QString &folder, const QString &fileName);
+    // At sign-in: finishes every removal the store records (what an earlier
+    // run set aside and did not get to remove), and logs the entries of
+    // folder named like a set-aside folder that the store does not record
+    // (they stay as they are).
     static void RemoveSetAsidePackages(const QString &folder);
     static void RemoveSetAsidePackagesOffThread(const QString &folder);
-    // The folder RemovePackage sets a file aside in, made new in folder with
-    // its mark naming fileName; "" when it could not be made.
-    static QString MakeSetAsideFolder(const QString &folder, const QString &fileName);
-    // Clears one such folder; false when it is no folder with the program's
-    // mark (nothing is touched then).
-    static bool RemoveSetAsideFolder(const QString &aside);
+
+    // An install asked again for a package whose download finished but whose
+    // install never did (the program ended meanwhile): the package is
+    // unpacked (or moved) even when a player package of its name is in the
+    // scene folder already, as that one may be cut short.
+    void SetReplacesInstalled(bool replaces) { m_replacesInstalled = replaces; }
 
 signals:
     void Signal_FinishSceneInstall(int id, bool ret);
@@ -95,6 +124,9 @@ private slots:
     void slot_ExtractFinished(bool success, QString output);
 
 private:
+    // MakeSetAsideFolder; removedNow: a removal of this run goes on with it
+    // (RemoveSetAside ends that), and a sign-in's clean-up meanwhile leaves it.
+    static SetAside MakeSetAsideFolderFor(const QString &folder, const QString &fileName, bool removedNow);
     // The scene's own downloaded package (ScenePackageFiles::OwnPath), or ""
     // when the program wrote none.
     QString DownloadedPackagePath(const QString &url) const;
@@ -107,6 +139,7 @@ private:
     QString m_pakOfRunningUnpack; // removed again when the unpacking fails
     InstallFailure m_failure;
     bool m_reported = false;
+    bool m_replacesInstalled = false;
 };
 
 // Whether the scene folder holds the player package of the address
@@ -128,7 +161,10 @@ void UpdateEngineToLocal();
 // record (of any user) names as the program's own and that no unfinished scene
 // download (running, failed or paused) still writes and no install of the
 // bridge reads (installs asked meanwhile wait for the end); a file no record
-// names is the user's and stays, and so does a link. Nothing when the records
+// names is the user's and stays, and so does a link. A finished download's
+// package whose scene its user has not got installed (the program ended
+// before the install did) stays too, and one of the signed-in user's is
+// installed again (SetReplacesInstalled) once the clean-up has ended. Nothing when the records
 // cannot be read. Returns at once: workers list the folder, read the records and remove
 // the files; the records forget each removed file once it is gone (on the GUI
 // thread), and ended runs there after that, unless the bridge is gone.

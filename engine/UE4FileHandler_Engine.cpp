@@ -11,6 +11,7 @@
 #include "app/helpers/ThisSystemCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/session/Login2_DataDriver.h"
 #include "data/session/UiHub.h"
 #include "data/transfers/paths/ScenePackagePaths.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
@@ -37,6 +38,9 @@
 #include <unistd.h>
 
 namespace {
+
+// A download record's result: finished.
+const int kResultFinished = 2;
 
 QString Text(const std::string &constant)
 {
@@ -92,12 +96,14 @@ struct PackageOnDisk
 using PackagesOnDisk = QList<PackageOnDisk>;
 
 // The worker's listing: the regular files directly in root named like a
-// package (links left out).
+// package or a player package (links left out). Only packages are ever
+// removed; a finished download of either kind is installed again.
 PackagesOnDisk ListPackages(const QString &root)
 {
     PackagesOnDisk found;
-    const QFileInfoList entries = QDir(root).entryInfoList(QStringList{QStringLiteral("*") + Text(SCENE_PACKAGE_EXT)},
-                                                           QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
+    const QFileInfoList entries =
+        QDir(root).entryInfoList(QStringList{QStringLiteral("*") + Text(SCENE_PACKAGE_EXT), QStringLiteral("*.pak")},
+                                 QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
     for (const QFileInfo &entry : entries) {
         const int fd = ::open(QFile::encodeName(entry.absoluteFilePath()).constData(),
                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -130,19 +136,24 @@ QStringList RemovePackages(const QString &root, const PackagesOnDisk &packages)
     return removed;
 }
 
-// The scene download records of every user, as the store's writer thread read them.
+// The scene download records of every user, as the store's writer thread
+// read them, and which finished ones (by record id) their user has not got
+// installed, with that user.
 struct SceneDownloadRecords
 {
     bool read = false;
     QList<QPair<TransferDataModel, QString>> records;
+    QMap<int, int> notInstalled;
 };
 
 // Of the records, the package names a finished or removed download names as
 // the program's own and no unfinished one (of any user) still writes, each
-// with the records that name it. False, with nothing, when the file of an
-// unfinished download cannot be told.
-bool UnusedPackageNames(const QList<QPair<TransferDataModel, QString>> &records,
-                        QMultiMap<QString, TransferDataModel> *unused)
+// with the records that name it. A finished download whose user has not got
+// its scene installed (notInstalled) keeps its package like an unfinished
+// one: the install is still to read it; those records go to awaiting. False,
+// with nothing, when the file of an unfinished download cannot be told.
+bool UnusedPackageNames(const QList<QPair<TransferDataModel, QString>> &records, const QMap<int, int> &notInstalled,
+                        QMultiMap<QString, TransferDataModel> *unused, QList<TransferDataModel> *awaiting)
 {
     // Names compare without case for what an unfinished download (of any
     // user) still writes, as on the file system the packages were named for;
@@ -153,8 +164,14 @@ bool UnusedPackageNames(const QList<QPair<TransferDataModel, QString>> &records,
     for (const auto &record : records) {
         const TransferDataModel &download = record.first;
         if (!ScenePackageFiles::IsUnfinishedDownload(download)) {
-            if (!download.Get_PackageFile().isEmpty())
+            if (download.Get_PackageFile().isEmpty())
+                continue;
+            if (download.Get_ResultType() == kResultFinished && notInstalled.contains(download.Get_RecordId())) {
+                keep.insert(download.Get_PackageFile().toLower());
+                awaiting->append(download);
+            } else {
                 named.insert(download.Get_PackageFile(), download);
+            }
             continue;
         }
         QString own = download.Get_PackageFile();
@@ -178,6 +195,38 @@ bool UnusedPackageNames(const QList<QPair<TransferDataModel, QString>> &records,
             unused->insert(it.key(), it.value());
     }
     return true;
+}
+
+// A finished download whose install never finished (the program ended
+// first) keeps its package, and the signed-in user's is installed again,
+// once the clean-up has ended: the package is the user's download until
+// its install has run. Each is logged.
+void InstallAwaitingPackages(const QList<TransferDataModel> &awaiting, const QMap<int, int> &notInstalled,
+                             int sessionUser, const QStringList &onDisk, UE4_Caller *bridge)
+{
+    TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
+    for (const TransferDataModel &record : awaiting) {
+        const int sceneId = record.Get_Id();
+        const QString name = record.Get_PackageFile();
+        TransferDataModel newest;
+        const bool ownNewest = notInstalled.value(record.Get_RecordId()) == sessionUser
+                               && history->GetNewestDownload(sceneId, &newest)
+                               && newest.Get_RecordId() == record.Get_RecordId();
+        if (!ownNewest || !onDisk.contains(name)) {
+            LogInfo(QStringLiteral("DeleteUnusedScenePackages: %1, the finished download of scene %2, was never "
+                                   "installed; kept for its install")
+                        .arg(name)
+                        .arg(sceneId));
+            continue;
+        }
+        if (bridge->IsSceneInstalling(sceneId))
+            continue;
+        LogInfo(QStringLiteral("DeleteUnusedScenePackages: %1, the finished download of scene %2, was never "
+                               "installed; kept and installed now")
+                    .arg(name)
+                    .arg(sceneId));
+        bridge->InstallDownloadedPackage(sceneId, true);
+    }
 }
 
 // A finished download's package stays while its scene installs (or waits
@@ -256,6 +305,7 @@ void UpdateEngineToLocal()
 void DeleteUnusedScenePackages(std::function<void()> ended)
 {
     const QString root = UiHub::Instance()->GetModelDownloadDir();
+    const int sessionUser = MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
     // Tied to the bridge: what is left to do when it is gone is dropped.
     UE4_Caller *context = MMSCMibSingleton<UE4_Caller>::instance();
     // Installs asked meanwhile wait for the end: the packages chosen stay
@@ -268,7 +318,7 @@ void DeleteUnusedScenePackages(std::function<void()> ended)
     };
     // The folder is listed first, then the records read (after every write
     // handed off before), then the chosen files removed: all by workers.
-    OffThreadJob::Run(context, [root] { return ListPackages(root); }, [root, context, end](const PackagesOnDisk &found) {
+    const auto listed = [root, context, end, sessionUser](const PackagesOnDisk &found) {
         if (found.isEmpty()) {
             end();
             return;
@@ -277,23 +327,35 @@ void DeleteUnusedScenePackages(std::function<void()> ended)
             context,
             [](LocalStoreDataDriver *store) {
                 SceneDownloadRecords read;
-                read.read = store->GetSceneDownloadRecords(read.records);
+                QList<QPair<int, int>> notInstalled;
+                read.read = store->GetSceneDownloadRecords(read.records)
+                            && store->GetUninstalledFinishedDownloads(notInstalled);
+                for (const auto &entry : qAsConst(notInstalled))
+                    read.notInstalled.insert(entry.first, entry.second);
                 return read;
             },
-            [root, context, found, end](const SceneDownloadRecords &read) {
+            [root, context, found, end, sessionUser](const SceneDownloadRecords &read) {
                 if (!read.read) {
                     LogWarn(QStringLiteral("DeleteUnusedScenePackages: the download records cannot be read; nothing deleted"));
                     end();
                     return;
                 }
                 QMultiMap<QString, TransferDataModel> unused;
-                if (!UnusedPackageNames(read.records, &unused)) {
+                QList<TransferDataModel> awaiting;
+                if (!UnusedPackageNames(read.records, read.notInstalled, &unused, &awaiting)) {
                     end();
                     return;
                 }
+                QStringList onDisk;
+                for (const PackageOnDisk &package : found)
+                    onDisk << package.name;
+                // Asked now, they start once the clean-up has ended.
+                InstallAwaitingPackages(awaiting, read.notInstalled, sessionUser, onDisk, context);
                 PackagesOnDisk chosen;
                 for (const PackageOnDisk &package : found) {
-                    if (unused.contains(package.name) && !NamesAnInstallingScene(unused.values(package.name), context))
+                    if (package.name.endsWith(Text(SCENE_PACKAGE_EXT), Qt::CaseInsensitive)
+                        && unused.contains(package.name)
+                        && !NamesAnInstallingScene(unused.values(package.name), context))
                         chosen.append(package);
                 }
                 if (chosen.isEmpty()) {
@@ -307,7 +369,8 @@ void DeleteUnusedScenePackages(std::function<void()> ended)
                         end();
                     });
             });
-    });
+    };
+    OffThreadJob::Run(context, [root] { return ListPackages(root); }, listed);
 }
 
 void CheckAndFixUE4EngineerDependency()

@@ -13,6 +13,7 @@
 #include "data/session/Login_DataDriver.h"
 #include "data/session/SessionSecrets.h"
 #include "data/session/UiHub.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
 #include "data/transfers/paths/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/LocalEngineCopy.h"
@@ -453,30 +454,42 @@ void UE4_Caller::Slot_SceneFinishedDownloadToInstall(int _id, bool _is_result_ok
     StartInstall(_id, url);
 }
 
-bool UE4_Caller::InstallDownloadedPackage(int sceneId)
+bool UE4_Caller::InstallDownloadedPackage(int sceneId, bool replacesInstalled)
 {
     const QString url = UE4FileHandler::CachedPackageUrl(sceneId);
     if (url.isEmpty()) {
         LogWarn(QStringLiteral("UE4_Caller::InstallDownloadedPackage: scene %1 has no package address").arg(sceneId));
         return false;
     }
-    StartInstall(sceneId, url);
+    StartInstall(sceneId, url, replacesInstalled);
     return true;
 }
 
-void UE4_Caller::StartInstall(int sceneId, const QString &url)
+void UE4_Caller::StartInstall(int sceneId, const QString &url, bool replacesInstalled)
 {
     installingScenes[sceneId] = url;
+    if (replacesInstalled)
+        m_installsReplacingInstalled.insert(sceneId);
     // The package goes into the engine's scene folder once the engine copy
-    // there has ended, and is read once the clean-up of packages has ended;
-    // the scene counts as installing meanwhile.
-    if (m_engineCopy->IsRunning() || m_packageCleanUps > 0) {
+    // there has ended and no removal still has the player package's name,
+    // and is read once the clean-up of packages has ended; the scene counts
+    // as installing meanwhile.
+    if (InstallWaits(url)) {
         if (!m_waitingInstalls.contains(sceneId))
             m_waitingInstalls.append(sceneId);
         StartWaitingInstalls();
         return;
     }
     StartInstallNow(sceneId, url);
+}
+
+bool UE4_Caller::InstallWaits(const QString &url) const
+{
+    if (m_engineCopy->IsRunning() || m_packageCleanUps > 0)
+        return true;
+    if (m_removingPaks.isEmpty())
+        return false;
+    return IsPakBeingRemoved(ScenePlayerPaths::InstalledPackage(UiHub::Instance()->GetModelDownloadDir(), url));
 }
 
 void UE4_Caller::StartWaitingInstalls()
@@ -497,8 +510,14 @@ void UE4_Caller::StartWaitingInstalls()
     m_waitingInstalls.clear();
     for (int sceneId : waiting) {
         // One that ended meanwhile (a log-out) is no longer asked for.
-        if (installingScenes.contains(sceneId))
-            StartInstallNow(sceneId, installingScenes.value(sceneId));
+        if (!installingScenes.contains(sceneId))
+            continue;
+        const QString url = installingScenes.value(sceneId);
+        // One whose player package is still being removed waits on.
+        if (InstallWaits(url))
+            m_waitingInstalls.append(sceneId);
+        else
+            StartInstallNow(sceneId, url);
     }
 }
 
@@ -509,9 +528,26 @@ void UE4_Caller::EndPackageCleanUp()
     StartWaitingInstalls();
 }
 
+void UE4_Caller::BeginPakRemoval(const QString &pak)
+{
+    if (!pak.isEmpty())
+        ++m_removingPaks[pak];
+}
+
+void UE4_Caller::EndPakRemoval(const QString &pak)
+{
+    auto it = m_removingPaks.find(pak);
+    if (it == m_removingPaks.end())
+        return;
+    if (--it.value() <= 0)
+        m_removingPaks.erase(it);
+    StartWaitingInstalls();
+}
+
 void UE4_Caller::StartInstallNow(int sceneId, const QString &url)
 {
     auto *handler = new UE4FileHandler(this, sceneId);
+    handler->SetReplacesInstalled(m_installsReplacingInstalled.remove(sceneId));
     handler->InstallScenePackage(url);
 }
 

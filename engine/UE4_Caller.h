@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <json/value.h>
@@ -186,8 +187,17 @@ public:
     // Installs the scene's downloaded package (its address from the cached
     // scene) and nothing else: no configuration download, no request at all;
     // the end arrives at Slot_SceneFinishedInstall. False when the scene has
-    // no package address.
-    bool InstallDownloadedPackage(int sceneId);
+    // no package address. replacesInstalled: the install of a finished
+    // download that never got installed (UE4FileHandler::SetReplacesInstalled).
+    bool InstallDownloadedPackage(int sceneId, bool replacesInstalled = false);
+    // A removal of an installed player package (its path in the scene folder)
+    // tells its start and the moment the file is off its name: an install
+    // that would put a package there waits for that (the scene counts as
+    // installing), so the removal never takes the package an install put
+    // there. Counted: removals of one path may overlap.
+    void BeginPakRemoval(const QString &pak);
+    void EndPakRemoval(const QString &pak);
+    bool IsPakBeingRemoved(const QString &pak) const { return m_removingPaks.contains(pak); }
     bool IsScenePackageInstalled(const QString &packageUrl) const;
 
     bool IsCallingUE4Now() const { return channel->isCallingUE4Now; }
@@ -287,7 +297,10 @@ private:
     void StartPlanConfigDownload(int sceneId, const Json::Value &scene);
     // A handler of its own installs the package of the address, once the
     // engine copy and the package clean-up have ended.
-    void StartInstall(int sceneId, const QString &url);
+    void StartInstall(int sceneId, const QString &url, bool replacesInstalled = false);
+    // Whether an install of the address must wait: the engine copy or a
+    // clean-up runs, or the player package it puts in place is being removed.
+    bool InstallWaits(const QString &url) const;
     void StartInstallNow(int sceneId, const QString &url);
     // Starts the installs that waited, unless the engine copy or a clean-up
     // still runs (then once it has ended).
@@ -311,6 +324,10 @@ private:
     QList<int> m_waitingInstalls;
     bool m_installsWaitForEngineCopy = false;
     int m_packageCleanUps = 0;
+    // The installs of finished downloads that never got installed.
+    QSet<int> m_installsReplacingInstalled;
+    // Player packages being removed, with the number of removals of each.
+    QMap<QString, int> m_removingPaks;
     UtilityLoopDownloader *frConfigDownloader = nullptr;
     UtilityLoopDownloader *nbConfigDownloader = nullptr;
     int outboxTickMs = kOutboxTickMs;

@@ -461,8 +461,11 @@ public slots:
     // scene's record names it as the program's (ScenePackageFiles) and it is
     // a file (not a link or folder of the user's); without a scene id no
     // downloaded file is the program's. The call asks and returns: a pool
-    // worker removes the files, and the record forgets the package (and a
-    // failure is logged) on this thread once the worker has reported.
+    // worker moves the files off their names (UE4FileHandler::SetAsidePackage)
+    // and another removes what it moved; the record forgets the package (and
+    // a failure is logged) on this thread once they are off their names.
+    // Until then the .pak does not count as installed for a download started
+    // meanwhile, and an install of it waits (UE4_Caller::BeginPakRemoval).
     void DeleteLoadedSceneFile(QString _url);
     void DeleteLoadedSceneFile(int sceneId, QString _url);
     // When the scene's package was kept from a failed install and is whole:
@@ -669,9 +672,6 @@ private:
     // Scene downloads deleted while a worker still wrote them, with their
     // package address: the part goes when the download has ended.
     QMap<int, QString> m_deletedDownloads;
-    // Installed .pak files a delete's worker is removing (how many deletes
-    // of each): no longer counted as installed by a download started meanwhile.
-    QMap<QString, int> m_removingPaks;
     // The news window and the push toast, made on first use and kept.
     QPointer<QWidget> m_hotNews;
     QPointer<QWidget> m_pushToast;

@@ -4,6 +4,7 @@
 
 #include "app/FileLogger.h"
 #include "app/OffThreadJob.h"
+#include "app/helpers/ThisSystemCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
@@ -25,6 +26,7 @@
 #include "widgets/kit/boxes/MyMsgBox_A.h"
 
 #include <QFileInfo>
+#include <QRunnable>
 
 namespace {
 
@@ -34,24 +36,28 @@ const int kTransferPaused = 5;  // a transfer record's result: paused by the use
 const char kDownloadTitle[] = "下载场景";
 const char kPaymentFailed[] = "远程错误-下载验证失败";
 
-// What a delete's worker did with a file: none there (or not the
-// program's: a link or folder of the user's under its name), removed, or
-// failed to remove.
-enum class RemovedFile { None, Gone, Failed };
+using Removal = UE4FileHandler::Removal;
 
-// The worker's part of removing a file of the program's inside folder.
-RemovedFile RemoveOwnFile(const QString &folder, const QString &path)
+// A delete's files, each set aside (moved off its name) by the worker.
+struct DeleteSetAside
 {
-    if (!ScenePackageFiles::IsPlainFileOnDisk(path))
-        return RemovedFile::None;
-    return TransferPaths::RemoveFileInside(folder, path) ? RemovedFile::Gone : RemovedFile::Failed;
-}
-
-struct DeleteOutcome
-{
-    RemovedFile pak = RemovedFile::None;
-    RemovedFile package = RemovedFile::None;
+    UE4FileHandler::SetAside pak;
+    UE4FileHandler::SetAside package;
 };
+
+// What a delete set aside is removed by another worker: the names are free
+// meanwhile.
+void RemoveSetAsideOffThread(const DeleteSetAside &aside)
+{
+    OffThreadJob::Pool()->start(QRunnable::create([aside] {
+        ThisSystemCommon::RunCaught("UiDriverManager: removal of what a delete set aside", [&] {
+            for (const UE4FileHandler::SetAside &file : {aside.pak, aside.package}) {
+                if (file.outcome == Removal::Gone)
+                    UE4FileHandler::RemoveSetAside(file);
+            }
+        });
+    }));
+}
 
 // A box of 400 x 240 with one line; the answer is not needed.
 void TellInBox(const QString &text)
@@ -167,8 +173,9 @@ void UiDriverManager::Slot_DownloadScene(int p_id_, QString file_url_, QString s
 
 bool UiDriverManager::IsPackageInstalledNow(const QString &url) const
 {
-    return MMSCMibSingleton<UE4_Caller>::instance()->IsScenePackageInstalled(url)
-           && !m_removingPaks.contains(ScenePlayerPaths::InstalledPackage(GetModelDownloadDir(), url));
+    const UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
+    return caller->IsScenePackageInstalled(url)
+           && !caller->IsPakBeingRemoved(ScenePlayerPaths::InstalledPackage(GetModelDownloadDir(), url));
 }
 
 bool UiDriverManager::RefusedSceneDownload(int sceneId, const QString &url)
@@ -330,7 +337,6 @@ void UiDriverManager::DeleteLoadedSceneFile(int sceneId, QString _url)
     bool inUse = false;
     for (auto it = scenes.cbegin(); it != scenes.cend() && !inUse; ++it)
         inUse = QString::fromStdString(it.value().GetJson()).contains(_url, Qt::CaseInsensitive);
-    const QString sceneDir = GetUE4SceneDirInEngineDir();
     const QString folder = GetModelDownloadDir();
     const QString pak = inUse ? QString() : ScenePlayerPaths::InstalledPackage(folder, _url);
     // Only a downloaded package the scene's record names is the program's.
@@ -338,32 +344,33 @@ void UiDriverManager::DeleteLoadedSceneFile(int sceneId, QString _url)
     if (pak.isEmpty() && package.isEmpty())
         return;
     // Freeing a package's gigabytes is the disk's work, not the window's: a
-    // worker removes both files, and the record forgets the package once
-    // it is gone.
-    if (!pak.isEmpty())
-        ++m_removingPaks[pak];
+    // worker first moves both files off their names, and only then may an
+    // install put a package under the player package's name again (it waits
+    // meanwhile); the record forgets the package once it is off its name.
+    // What was moved is removed after that, and only that.
+    UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
+    caller->BeginPakRemoval(pak);
     OffThreadJob::Run(
         this,
-        [sceneDir, pak, folder, package] {
-            DeleteOutcome outcome;
-            // The scene folder is the player's, filled by the program alone.
-            if (!pak.isEmpty() && TransferPaths::IsTaken(pak))
-                outcome.pak = TransferPaths::RemoveFileInside(sceneDir, pak) ? RemovedFile::Gone : RemovedFile::Failed;
+        [pak, package] {
+            DeleteSetAside aside;
+            if (!pak.isEmpty())
+                aside.pak = UE4FileHandler::SetAsidePackage(pak);
             if (!package.isEmpty())
-                outcome.package = RemoveOwnFile(folder, package);
-            return outcome;
+                aside.package = UE4FileHandler::SetAsidePackage(package);
+            return aside;
         },
-        [this, sceneId, pak, package](const DeleteOutcome &outcome) {
-            if (!pak.isEmpty() && --m_removingPaks[pak] <= 0)
-                m_removingPaks.remove(pak);
-            if (outcome.pak == RemovedFile::Failed)
+        [this, caller, sceneId, pak, package](const DeleteSetAside &aside) {
+            caller->EndPakRemoval(pak);
+            if (aside.pak.outcome == Removal::Failed)
                 LogWarn(QStringLiteral("SceneLoadedListView_RowItem::slot_btn_operation_delete_clicked():_url_file_name:"
                                        "delete fail-%1").arg(pak));
-            if (outcome.package == RemovedFile::Failed)
+            if (aside.package.outcome == Removal::Failed)
                 LogWarn(QStringLiteral("SceneLoadedListView_RowItem::slot_btn_operation_delete_clicked():"
                                        "_url_down_file_name:delete fail-%1").arg(package));
-            else if (outcome.package == RemovedFile::Gone)
+            else if (aside.package.outcome == Removal::Gone)
                 MMSCMibSingleton<TransferHistory_DataDriver>::instance()->ForgetScenePackage(sceneId, package);
+            RemoveSetAsideOffThread(aside);
         });
 }
 
@@ -453,7 +460,6 @@ void UiDriverManager::RemoveUnusedPartialPackage(int sceneId, const QString &url
     const QString package = ScenePackageFiles::OwnPath(sceneId, url);
     if (url.isEmpty() || package.isEmpty() || !QFileInfo(package).isFile())
         return;
-    const QString folder = GetModelDownloadDir();
     MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
         this,
         [](LocalStoreDataDriver *store) {
@@ -461,7 +467,7 @@ void UiDriverManager::RemoveUnusedPartialPackage(int sceneId, const QString &url
             store->GetSceneDownloadRecords(records);
             return records;
         },
-        [this, sceneId, url, package, folder](const QList<QPair<TransferDataModel, QString>> &records) {
+        [this, sceneId, url, package](const QList<QPair<TransferDataModel, QString>> &records) {
             // Another unfinished download of any user (or this scene's own,
             // started again) that writes the same file keeps it.
             for (const auto &record : records) {
@@ -475,13 +481,14 @@ void UiDriverManager::RemoveUnusedPartialPackage(int sceneId, const QString &url
                 m_deletedDownloads.insert(sceneId, url);
                 return;
             }
-            // Removed by a worker; the record forgets the file once it is gone.
+            // Removed by a worker (set aside first, then removed); the record
+            // forgets the file once it is off its name.
             OffThreadJob::Run(
-                this, [folder, package] { return RemoveOwnFile(folder, package); },
-                [sceneId, package](RemovedFile removed) {
-                    if (removed == RemovedFile::Failed)
+                this, [package] { return UE4FileHandler::RemovePackage(package); },
+                [sceneId, package](Removal removed) {
+                    if (removed == Removal::Failed)
                         LogWarn(QStringLiteral("UiDriverManager::RemoveUnusedPartialPackage: delete fail-%1").arg(package));
-                    else if (removed == RemovedFile::Gone)
+                    else if (removed == Removal::Gone)
                         MMSCMibSingleton<TransferHistory_DataDriver>::instance()->ForgetScenePackage(sceneId, package);
                 });
         });

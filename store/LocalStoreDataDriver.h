@@ -477,6 +477,26 @@ protected:
     QMetaObject::Connection quitConnection;  // the application's quit runs the jobs still waiting
     // Declared last: it ends first, running its jobs while the store is there.
     std::unique_ptr<StoreWriteQueue> writeQueue;
+
+public:
+    // ===== Removals set aside, and downloads not installed (LocalStoreDataDriver_SetAside.cpp) =====
+    // The table set_aside_removal is made by the first of these that runs.
+
+    // One file set aside for removal: the folder made for it, the token its
+    // mark holds, and the file's name in it. The program removes a folder
+    // of that kind only when such a row names it and its mark holds the token.
+    struct SetAsideRow
+    {
+        QString folder;
+        QString token;
+        QString fileName;
+    };
+    bool RecordSetAside(const SetAsideRow &row);
+    bool ForgetSetAside(const QString &folder);
+    bool GetSetAsides(QList<SetAsideRow> &rows);
+    // The finished scene downloads (record id and user) whose user has no
+    // downloaded-scene row of the scene: their install never finished.
+    bool GetUninstalledFinishedDownloads(QList<QPair<int, int>> &recordsAndUsers);
 };
 
 template <typename Job, typename Done>

@@ -26,11 +26,20 @@
 #   - the program killed (-9) in the middle of a slow download: after a
 #     restart and sign-in the card offers "下载", which resumes the package,
 #     and the scene installs and opens;
+#   - a delete in the user centre whose removal of the player package is slow
+#     (every removal in the scene folder takes 15 s: bench/support/SlowDisk.c)
+#     and 下载 on the same scene at once: the new download installs, the late
+#     removal takes only the old player package, and the scene opens;
 #   - SIGTERM in the middle of that resumed download (as a log-out of the
 #     desktop session sends): the program ends through its tray's 退出 with
 #     status 0, the record says what arrived and the partial holds it; after
 #     a restart "下载" resumes it by byte range and the scene installs the very
 #     bytes the stand-in serves;
+#   - SIGTERM once a package (of paid scene 2, its points box answered
+#     确定) has arrived whole and while it unpacks: status 0, the record reads
+#     finished and names the whole package; the next sign-in keeps it and
+#     installs it (the log says so), the stand-in having been asked for it
+#     once, and the scene opens;
 #   - a logout in the middle of a slow download, then a sign-in as brand:
 #     nothing of demo's scene is stored under brand, and demo's record reads
 #     paused once demo signs in again.
@@ -43,7 +52,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
-xs_road download-road "VOQVR platform-sim player-sim voq-screenshot" "$@"
+xs_road download-road "VOQVR platform-sim player-sim voq-screenshot voq_slow_disk" "$@"
 
 # ----- inside the X server -----
 xs_copy_app
@@ -333,6 +342,92 @@ xs_wait_for 50 "the kept package of scene 21 is still there after the install" t
 step "安装 installed scene 21 from the kept package without a new download"
 open_and_check 0 1 21 "scene_21_v1.pak"
 
+# The player package the stand-in serves for a scene, unpacked into the
+# folder given: its 7z head put back, as the program does.
+reference_pak() {  # package-name folder
+  mkdir -p "$2"
+  curl -s -f -o "$2/package.voqvr" "http://127.0.0.1:$port/static/scenes/$1" ||
+    fail "the stand-in did not serve $1"
+  printf '7z\274\257\047\034' | dd of="$2/package.voqvr" bs=1 conv=notrunc status=none
+  7zz x -y -p'mox_ta@ta#mox' -o"$2/x" "$2/package.voqvr" > /dev/null || fail "$1 does not unpack here"
+}
+# The corner of the box shown now as its window with a 5-pixel shadow has
+# it (width x height with the shadow; on a screen without compositing, as
+# Xvfb's, the box is 8 pixels smaller inside a 1-pixel line); sets bx, by.
+box_corner() {  # width height
+  local w found="" inset=0
+  for _ in $(seq 1 30); do
+    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$w")"
+      if [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ]; then found=$w inset=0; break; fi
+      if [ "$WIDTH" = $(($1 - 8)) ] && [ "$HEIGHT" = $(($2 - 8)) ]; then found=$w inset=4; break; fi
+    done
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  [ -n "$found" ] || return 1
+  bx=$((X - inset)); by=$((Y - inset))
+}
+# Ends the program as the tray's 退出 does, then a new start and sign-in
+# (with the environment as it is then).
+restart() {
+  kill -TERM "$app_pid"
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+  sign_in demo demo123
+}
+
+# ----- 2d. a delete whose removal is slow, and 下载 at once -----
+# Every removal in the scene folder waits 15 s first (a disk busy with
+# another program's writes): the delete in the user centre still has the
+# player package of scene 21 (installed last, so the first card of
+# "已下载") on its way out when 下载 on the scene's library card downloads it
+# again. The new download installs, the late removal takes only what the
+# delete had, and the scene opens from the new player package.
+slow_disk="$build/bench/libvoq_slow_disk.so"
+[ -f "$slow_disk" ] || fail "no $slow_disk (build voq_slow_disk)"
+export LD_PRELOAD="$slow_disk" VOQ_SLOW_DISK_CALLS=remove VOQ_SLOW_DISK_MS=15000 VOQ_SLOW_DISK_UNDER="$scene_dir"
+restart
+unset LD_PRELOAD VOQ_SLOW_DISK_CALLS VOQ_SLOW_DISK_MS VOQ_SLOW_DISK_UNDER
+loaded 21 || fail "scene 21 is not downloaded before its delete"
+# The question box delete opens (400 x 240): "确定" at 286,203 from the
+# shadowed box's corner. The user centre's first card of "已下载" has its
+# delete at 124,18.
+uc_delete_first_card() {
+  xs_click_main 629 36 1.5   # 用户中心
+  xs_click_main 323 111 1.5  # 已下载
+  xs_hover_main $((263 + 80)) $((307 + 70))
+  xs_click_main $((263 + 124)) $((307 + 19)) 1.5
+  box_corner 410 250 || fail "delete in 已下载 opened no question box"
+  shot "$out/02d-delete-box.png" 0 0 1366 768
+  xdotool mousemove --sync $((bx + 286)) $((by + 203)) click 1
+}
+not_loaded() { ! loaded "$1"; }
+uc_delete_first_card
+deleted_at=$SECONDS
+xs_wait_for 50 "确定 in the delete box did not remove scene 21" not_loaded 21
+for other in 41 42 31 43 11; do loaded "$other" || fail "the delete of the first card took scene $other"; done
+xs_click_main 329 36 1.5     # back to the library
+download_card 0 1 21
+wait_loaded 21 60
+installed 21 "scene_21_v1.pak"
+# The delete's removal, slowed, is over once its 15 s have passed and
+# nothing set aside is left in the scene folder.
+removal_over() {
+  [ $((SECONDS - deleted_at)) -ge 20 ] &&
+    [ -z "$(find "$scene_dir" -maxdepth 1 -name '.voqvr-removing-*' -print -quit)" ]
+}
+xs_wait_for 1500 "the delete's removal of scene 21's player package did not end" removal_over
+[ -f "$scene_dir/scene_21_v1.pak" ] ||
+  fail "scene 21 reads downloaded but its player package is gone: the delete's late removal took the new one"
+reference_pak scene_21_v1.voqvr "$work/scene21-reference"
+cmp -s "$scene_dir/scene_21_v1.pak" "$work/scene21-reference/x/scene_21_v1.pak" ||
+  fail "scene 21's player package is not the one the stand-in serves"
+shot "$out/02d-deleted-and-again-21.png" $(xs_main_box)
+step "delete in 已下载 with a slow removal and 下载 at once: scene 21 installed again, and its new player package stayed after the late removal"
+open_and_check 0 1 21 "scene_21_v1.pak"
+restart
+
 # ----- 3b. SIGTERM during a download, restart, a byte-identical install (run in 3) -----
 # column row id pak-name: "下载" on the card of a scene whose next request the
 # stand-in trickles, then SIGTERM in the middle ends the program as its
@@ -401,6 +496,68 @@ sign_in demo demo123
 sigterm_during_download 3 0 4 "scene_4_v1.pak"
 open_and_check 3 0 4 "scene_4_v1.pak"
 
+# ----- 3c. SIGTERM while a finished package unpacks; the next sign-in installs it -----
+# A 7-Zip program (named in settings.ini) that, while $work/7zz-slow.on is
+# there, says when an unpacking starts and waits 5 s first; it unpacks
+# nothing once the program that started it has ended.
+slow7z="$work/7zz-slow"
+cat > "$slow7z" <<SCRIPT
+#!/bin/sh
+if [ "\$1" = x ] && [ -e "$work/7zz-slow.on" ]; then
+  : > "$work/7zz-slow.started"
+  sleep 5
+  kill -0 "\$PPID" 2>/dev/null || exit 2
+fi
+exec "$(command -v 7zz)" "\$@"
+SCRIPT
+chmod 700 "$slow7z"
+python3 - "$HOME/VOQVR_Data/settings.ini" "$slow7z" <<'PY'
+import configparser, sys
+c = configparser.ConfigParser(interpolation=None)
+c.optionxform = str
+c.read(sys.argv[1])
+if not c.has_section("tools"):
+    c.add_section("tools")
+c.set("tools", "7zip_program", sys.argv[2])
+with open(sys.argv[1], "w") as f:
+    c.write(f, space_around_delimiters=False)
+PY
+: > "$work/7zz-slow.on"
+rm -f "$work/7zz-slow.started"
+# Scene 2 costs 20 points: its box (400 x 188) asks, "确定" at 266,140.
+download_card 1 0 2
+box_corner 410 198 || fail "下载 on paid scene 2 opened no box"
+shot "$out/03c-points-box-2.png" 0 0 1366 768
+xdotool mousemove --sync $((bx + 266)) $((by + 140)) click 1
+xs_wait_for 600 "the unpacking of scene 2's package did not start" test -e "$work/7zz-slow.started"
+kill -TERM "$app_pid"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+rm -f "$work/7zz-slow.on"
+[ "$status" = 0 ] || fail "VOQVR ended with status $status on SIGTERM while scene 2 unpacked, not 0"
+row2="$(row_of 2 1001)"
+[ "$(cut -d, -f1,2 <<< "$row2")" = "2,2" ] || fail "scene 2's record does not read finished after SIGTERM: $row2"
+own2="$(sql "select expand_json from my_transfer_history where id=2 and uid=1001" |
+  python3 -c 'import json,sys; print(json.loads(sys.stdin.read() or "{}").get("packageFile",""))')"
+[ -n "$own2" ] && [ -f "$dl/$own2" ] || fail "scene 2's record names no package after SIGTERM ('$own2')"
+size2="$(stat -c %s "$dl/$own2")"
+[ "$size2|$size2" = "$(cut -d, -f3 <<< "$row2")" ] ||
+  fail "scene 2's package is not whole after SIGTERM: $size2 bytes, record $(cut -d, -f3 <<< "$row2")"
+loaded 2 && fail "scene 2 reads downloaded though its unpacking was cut off"
+[ "$(xs_count_of /static/scenes/scene_2_v1.voqvr)" = 1 ] || fail "scene 2's package was asked for more than once"
+step "SIGTERM while scene 2 unpacked: status 0, its record reads finished and names its whole package ($own2, $size2 bytes)"
+sign_in demo demo123
+wait_loaded 2 120
+installed 2 "scene_2_v1.pak"
+app_log | grep -q "$own2, the finished download of scene 2, was never installed; kept and installed now" ||
+  fail "the log does not say the sign-in installed scene 2's kept package"
+xs_wait_for 300 "scene 2's package is still there after its install" test ! -e "$dl/$own2"
+[ "$(xs_count_of /static/scenes/scene_2_v1.voqvr)" = 1 ] ||
+  fail "scene 2's package was asked for again after the restart"
+step "the next sign-in installed scene 2 from the package that had arrived, without asking the stand-in again"
+open_and_check 1 0 2 "scene_2_v1.pak"
+
 # ----- 4. logout during a slow download -----
 download_card 0 0 1
 wait_bytes 1 1000
@@ -453,10 +610,12 @@ kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true
 sim_pid=""
 cp "$record" "$players" "$work/app.log" "$out/" 2>/dev/null || true
 # Scene 4: section 3's request, its trickled resume, the resume after
-# SIGTERM, and section 3b's own look at the package.
+# SIGTERM, and section 3b's own look at the package; scene 21: section 2c's
+# download, section 2d's download again and its own look at the package;
+# scene 2: its one download, installed after the restart.
 for name in "My%20Scene%2041.voqvr:1" "%E6%B5%B7%E8%BE%B9%E5%AE%A2%E5%8E%85_42.voqvr:1" "scene_43_v1.voqvr:2" \
             "scene_11_v1.voqvr:2" "scene_4_v1.voqvr:4" "scene_1_v1.voqvr:1" "scene_31_v1.voqvr:1" \
-            "scene_21_v1.voqvr:1"; do
+            "scene_21_v1.voqvr:3" "scene_2_v1.voqvr:1"; do
   got="$(served "${name%:*}")"
   [ "$got" = "${name##*:}" ] || fail "the package ${name%:*} was asked for $got times, not ${name##*:}"
 done

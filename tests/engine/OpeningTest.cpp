@@ -489,11 +489,15 @@ TEST_F(SceneOpeningTest, AnInstallAskedDuringTheCleanUpWaitsForItsEnd)
     QObject::connect(caller, &UE4_Caller::signalSceneFinishedInstall, &context,
                      [&](int id, bool ok) { order << QString("installed %1 %2").arg(id).arg(ok); });
     const QString installed = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url);
+    const auto handlers = [this] { return caller->findChildren<UE4FileHandler *>().size(); };
+    const int handlersBefore = handlers();
     {
         transfertest::PoolHold hold;
         DeleteUnusedScenePackages([&order] { order << "cleaned"; });
         ASSERT_TRUE(caller->InstallDownloadedPackage(44));
         EXPECT_TRUE(caller->IsSceneInstalling(44));
+        // The install has not begun: no handler is there to read the package.
+        EXPECT_EQ(handlers(), handlersBefore);
         transfertest::Spin(100);
         EXPECT_TRUE(order.isEmpty()) << order.join(", ").toStdString();
         EXPECT_FALSE(QFileInfo::exists(installed));

@@ -6,6 +6,7 @@
 #include "data/records/ItemDataModel.h"
 #include "data/records/TransferDataModel.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/session/Login2_DataDriver.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -587,6 +589,15 @@ protected:
         MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(scene);
     }
     static QString Scene(const QString &uri) { return "{\"ue4Uri\": \"" + uri + "\"}"; }
+    // The scene as its user's downloaded scenes list it: installed.
+    static void Installed(int sceneId, const QString &uri = QString())
+    {
+        ItemDataModel scene;
+        scene.Set_Kind(1);
+        scene.Set_Id(sceneId);
+        scene.Set_ExpandJson(Scene(uri.isEmpty() ? QString("http://h/scene_%1.voqvr").arg(sceneId) : uri).toStdString());
+        ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->AddLoadedScene(scene));
+    }
 
     // As a sign-in starts it, waited for to its end (the records' writes
     // included).
@@ -629,10 +640,15 @@ TEST_F(PackageCleanUpTest, RemovesOnlyPackagesItsRecordsNameAndNoUnfinishedDownl
         const char *onDisk;
         const char *uri;
         bool kept;
+        bool installed = false;  // its user has the scene among the downloaded ones
     } rows[] = {
         {"running", 9010, 0, "", "scene_9010.voqvr", "http://h/static/scenes/scene_9010.voqvr", true},
-        {"finished, naming its package", 9011, 2, "scene_9011.voqvr", "scene_9011.voqvr",
-         "http://h/static/scenes/scene_9011.voqvr", false},
+        {"finished, naming its package, the scene installed", 9011, 2, "scene_9011.voqvr", "scene_9011.voqvr",
+         "http://h/static/scenes/scene_9011.voqvr", false, true},
+        {"finished, naming its package, the install never finished", 9022, 2, "scene_9022.voqvr", "scene_9022.voqvr",
+         "http://h/static/scenes/scene_9022.voqvr", true},
+        {"finished, its install never finished, a player package", 9023, 2, "scene_9023.pak", "scene_9023.pak",
+         "http://h/static/scenes/scene_9023.pak", true},
         {"finished, naming none", 9012, 2, "", "SCENE_9012.voqvr", "http://h/static/scenes/scene_9012.voqvr", true},
         {"failed, name in other letters", 9013, 3, "", "Scene_9013.VOQVR", "http://h/static/scenes/scene_9013.voqvr", true},
         {"failed install, its package kept", 9014, 3, "scene_9014 (1).voqvr", "scene_9014 (1).voqvr",
@@ -652,6 +668,9 @@ TEST_F(PackageCleanUpTest, RemovesOnlyPackagesItsRecordsNameAndNoUnfinishedDownl
         if (row.result >= 0) {
             ASSERT_NO_FATAL_FAILURE(Download(row.sceneId, row.result, Scene(row.uri), row.named));
         }
+        if (row.installed) {
+            ASSERT_NO_FATAL_FAILURE(Installed(row.sceneId, row.uri));
+        }
         if (*row.onDisk)
             WriteBytes(root + row.onDisk, "package");
     }
@@ -666,6 +685,9 @@ TEST_F(PackageCleanUpTest, RemovesOnlyPackagesItsRecordsNameAndNoUnfinishedDownl
     }
     EXPECT_TRUE(QFileInfo::exists(root + "notes.txt"));
     EXPECT_TRUE(QFileInfo::exists(root + "sub/scene_9010.voqvr"));
+    // What stayed for an install says so.
+    EXPECT_TRUE(LogText().contains("scene_9022.voqvr, the finished download of scene 9022, was never installed; kept"))
+        << LogText().toStdString();
 
     // What went is named no more: a file of that name made later stays.
     WriteBytes(root + "scene_9011.voqvr", "the user's own, made later");
@@ -704,6 +726,7 @@ TEST_F(PackageCleanUpTest, TheCallReturnsAtOnceAndTheRecordsForgetWhatWorkersRem
 {
     WriteBytes(root + "scene_9030.voqvr", "finished, would go");
     RecordOwnScenePackage(9030, "scene_9030.voqvr");
+    ASSERT_NO_FATAL_FAILURE(Installed(9030));
     const int recordId = Newest(9030).Get_RecordId();
     MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
     ASSERT_EQ(StoredName(recordId), "scene_9030.voqvr");
@@ -755,6 +778,7 @@ TEST_F(PackageCleanUpTest, AFileThatReplacedTheListedOneStays)
         const QString name = QString("scene_%1.voqvr").arg(row.sceneId);
         WriteBytes(root + name, "listed");
         RecordOwnScenePackage(row.sceneId, name);
+        ASSERT_NO_FATAL_FAILURE(Installed(row.sceneId));
         const auto ended = std::make_shared<bool>(false);
         {
             transfertest::PoolHold hold;
@@ -779,6 +803,7 @@ TEST_F(PackageCleanUpTest, ANewerDownloadThatTookTheFreedNameKeepsIt)
     const QString name = "scene_9040.voqvr";
     WriteBytes(root + name, "finished, would go");
     RecordOwnScenePackage(9040, name);
+    ASSERT_NO_FATAL_FAILURE(Installed(9040));
     const int oldRecord = Newest(9040).Get_RecordId();
     LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
     const auto ended = std::make_shared<bool>(false);
@@ -808,45 +833,166 @@ TEST_F(PackageCleanUpTest, ANewerDownloadThatTookTheFreedNameKeepsIt)
     EXPECT_EQ(ReadBytes(root + name), "the new download's bytes");
 }
 
-// What a removal set aside and did not get to remove goes at the next sign-in
-// by the mark the program wrote, and by nothing else: an entry merely named
-// like one (or like the older ".removing-<pid>-<n>" names) stays whole, and a
-// link is never followed.
-TEST_F(PackageCleanUpTest, OnlyWhatTheProgramsMarkNamesAsSetAsideIsRemoved)
+// A finished download whose install the program's end overtook: its record
+// reads finished and names the package, its user has no downloaded-scene row
+// of the scene, and the unpacking may have left part of a player package.
+// The next sign-in's clean-up keeps the package and installs it, over what
+// the cut-short unpacking left, and says so in the log; another user's such
+// package stays for that user's install.
+TEST_F(PackageCleanUpTest, AFinishedDownloadWhoseInstallNeverFinishedIsInstalledAtTheNextSignIn)
 {
+    UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    QObject context;
+    QList<QPair<int, bool>> installs;
+    QObject::connect(caller, &UE4_Caller::signalSceneFinishedInstall, &context,
+                     [&](int id, bool ok) { installs << qMakePair(id, ok); });
+    const std::string phrase = ServerConfig::ScenePackagePassphrase();
+    const struct
+    {
+        const char *what;
+        int sceneId;
+        const char *file;
+        const char *leftInScene;  // what the cut-short unpacking left under the player package's name
+    } rows[] = {
+        {"nothing unpacked yet", 9061, "scene_9061_v1.voqvr", nullptr},
+        {"a player package cut short", 9062, "scene_9062_v1.voqvr", "cut sh"},
+        {"a ready player package", 9063, "scene_9063.pak", nullptr},
+    };
+    const auto pakOf = [](const QString &file) {
+        return file.endsWith(".pak") ? file : QString::fromStdString(ScenePackageBuilder::PakNameOf(file.toStdString()));
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString file = row.file;
+        const std::string content = std::string(row.what) + ", whole";
+        if (file.endsWith(".pak")) {
+            ASSERT_TRUE(ScenePackageBuilder::WritePak((root + file).toStdString(), content));
+        } else {
+            ASSERT_TRUE(ScenePackageBuilder::Scene(row.file, phrase, content).Build((root + file).toStdString()));
+        }
+        ItemDataModel scene;
+        scene.Set_Kind(1);
+        scene.Set_Id(row.sceneId);
+        scene.Set_ExpandJson(Scene("http://h/static/scenes/" + file).toStdString());
+        MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(scene);
+        RecordOwnScenePackage(row.sceneId, file);
+        if (row.leftInScene)
+            WriteBytes(sceneDir + pakOf(row.file), row.leftInScene);
+    }
+    // Another user's, as that user's session left it.
+    const QString others = "scene_9064_v1.voqvr";
+    ASSERT_TRUE(ScenePackageBuilder::Scene(others.toStdString(), phrase, "another user's").Build((root + others).toStdString()));
+    ItemDataModel scene;
+    scene.Set_Kind(1);
+    scene.Set_Id(9064);
+    scene.Set_ExpandJson(Scene("http://h/static/scenes/" + others).toStdString());
+    MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(scene);
+    TransferDataModel record;
+    record.Set_Id(9064);
+    record.Set_RecordId(90640);
+    record.Set_TransferType(2);
+    record.Set_ResultType(2);
+    record.Set_PackageFile(others);
+    ASSERT_TRUE(store->SaveTransferHistoryData(record, 4242));
+    store->WaitForPostedJobs();
+
+    ASSERT_NO_FATAL_FAILURE(CleanUp());
+    ASSERT_TRUE(WaitUntil([&] { return installs.size() >= 3; }, kRunBoundMs));
+    std::sort(installs.begin(), installs.end());
+    EXPECT_EQ(installs, (QList<QPair<int, bool>>{{9061, true}, {9062, true}, {9063, true}}));
+    OffThreadJob::WaitForAll();
+    store->WaitForPostedJobs();
+    QMap<int, ItemDataModel> loaded;
+    ASSERT_TRUE(store->GetLoadedScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId(), loaded));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(ReadBytes(sceneDir + pakOf(row.file)), QByteArray(row.what) + ", whole");
+        EXPECT_TRUE(loaded.contains(row.sceneId));
+        // Installed: the package goes, and the record names it no more.
+        EXPECT_FALSE(QFileInfo::exists(root + row.file));
+        EXPECT_EQ(Newest(row.sceneId).Get_PackageFile(), "");
+    }
+    EXPECT_TRUE(LogText().contains("scene_9062_v1.voqvr, the finished download of scene 9062, was never installed; "
+                                   "kept and installed now"))
+        << LogText().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(root + others));
+    EXPECT_FALSE(QFileInfo::exists(sceneDir + "scene_9064_v1.pak"));
+    EXPECT_EQ(StoredName(90640), others);
+}
+
+// What a removal set aside and did not get to remove goes at the next sign-in
+// by the program's own record (the store's row, whose token the folder's mark
+// holds), and by nothing else: an entry merely named like one, whatever its
+// mark says (or like the older ".removing-<pid>-<n>" names), stays whole, a
+// link is never followed, and a record naming a file outside its folder
+// removes nothing there.
+TEST_F(PackageCleanUpTest, OnlyWhatTheProgramsRecordNamesAsSetAsideIsRemoved)
+{
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
     const QString outside = home.path() + "/outside/";
     WriteBytes(outside + "notes.txt", "the user's notes outside");
     const auto setAside = [this](const QString &name, const QByteArray &bytes) {
-        const QString aside = UE4FileHandler::MakeSetAsideFolder(QDir::cleanPath(root), name);
-        EXPECT_TRUE(aside.startsWith(root + ".voqvr-removing-")) << aside.toStdString();
+        const UE4FileHandler::SetAside aside = UE4FileHandler::MakeSetAsideFolder(QDir::cleanPath(root), name);
+        EXPECT_TRUE(aside.folder.startsWith(root + ".voqvr-removing-")) << aside.folder.toStdString();
         if (!bytes.isNull())
-            WriteBytes(aside + "/" + name, bytes);
-        return QFileInfo(aside).fileName();
+            WriteBytes(aside.folder + "/" + name, bytes);
+        return QFileInfo(aside.folder).fileName();
+    };
+    // A folder the store records for recordName, whose mark holds the token
+    // and (for the eye) markName.
+    const auto recorded = [&](const QString &folder, const QString &recordName, const QString &markName) {
+        const QString token = "0123456789abcdef0123456789abcdef";
+        WriteBytes(root + folder + "/.voq-removing", "VOQVR: set aside for removal\n" + token.toUtf8() + "\n" + markName.toUtf8() + "\n");
+        EXPECT_TRUE(store->RecordSetAside({QDir::cleanPath(root + folder), token, recordName}));
+        return folder;
     };
     enum Outcome { Gone, Partly, Whole };
     const struct
     {
         const char *what;
         std::function<QString()> make;  // makes the entry; its name below root
-        Outcome outcome;                 // Partly: what the mark names goes, the rest stays
+        Outcome outcome;                 // Partly: what the record names goes, the rest stays
         QStringList stays;               // Partly: what is left below the entry
     } rows[] = {
         {"a package an earlier run set aside", [&] { return setAside("scene_5_v1.voqvr", "package"); }, Gone, {}},
         {"set aside, the package gone already", [&] { return setAside("scene_6_v1.voqvr", QByteArray()); }, Gone, {}},
-        {"set aside, with a file the mark does not name",
+        {"set aside, with a file the record does not name",
          [&] {
              const QString aside = setAside("scene_7_v1.voqvr", "package");
              WriteBytes(root + aside + "/mine.txt", "put there by the user");
              return aside;
          },
          Partly, {"mine.txt"}},
-        {"set aside, a link leading out under the name the mark gives",
+        {"set aside, a link leading out under the name the record gives",
          [&] {
              const QString aside = setAside("scene_8_v1.voqvr", QByteArray());
              QFile::link(outside + "notes.txt", root + aside + "/scene_8_v1.voqvr");
              return aside;
          },
          Partly, {"scene_8_v1.voqvr"}},
+        {"recorded, a name leading out of the folder",
+         [&] {
+             WriteBytes(root + ".voqvr-removing-Up12Up/keep.txt", "the user's");
+             return recorded(".voqvr-removing-Up12Up", "../outside-victim.txt", "scene_13_v1.voqvr");
+         },
+         Partly, {"keep.txt"}},
+        {"recorded, an absolute name",
+         [&] { return recorded(".voqvr-removing-Ab56Ab", outside + "notes.txt", "scene_14_v1.voqvr"); }, Gone, {}},
+        {"recorded, its mark holding another token",
+         [&] {
+             const QString aside = setAside("scene_15_v1.voqvr", "package");
+             WriteBytes(root + aside + "/.voq-removing", "VOQVR: set aside for removal\nffffffffffffffffffffffffffffffff\n");
+             return aside;
+         },
+         Whole, {}},
+        {"a folder the store does not know, with the program's mark and wording",
+         [&] {
+             WriteBytes(root + ".voqvr-removing-mine/report.txt", "the user's report");
+             WriteBytes(root + ".voqvr-removing-mine/.voq-removing", "VOQVR: set aside for removal\nreport.txt\n");
+             return QString(".voqvr-removing-mine");
+         },
+         Whole, {}},
         {"a folder of that name without a mark",
          [&] {
              WriteBytes(root + ".voqvr-removing-Ab12Cd/scene_9_v1.voqvr", "the user's package");
@@ -860,18 +1006,21 @@ TEST_F(PackageCleanUpTest, OnlyWhatTheProgramsMarkNamesAsSetAsideIsRemoved)
              return QString(".voqvr-removing-Xy34Zw");
          },
          Whole, {}},
-        {"a folder whose mark is a link to a mark",
+        {"a recorded folder whose mark is a link to a mark",
          [&] {
-             WriteBytes(outside + "mark", "VOQVR: set aside for removal\nscene_11_v1.voqvr\n");
-             WriteBytes(root + ".voqvr-removing-Lk56Mn/scene_11_v1.voqvr", "the user's package");
-             QFile::link(outside + "mark", root + ".voqvr-removing-Lk56Mn/.voq-removing");
-             return QString(".voqvr-removing-Lk56Mn");
+             const QString aside = setAside("scene_11_v1.voqvr", "package");
+             WriteBytes(outside + "mark", ReadBytes(root + aside + "/.voq-removing"));
+             QFile::remove(root + aside + "/.voq-removing");
+             QFile::link(outside + "mark", root + aside + "/.voq-removing");
+             return aside;
          },
          Whole, {}},
-        {"a link of that name to a folder outside",
+        {"a link of a recorded name to a folder outside",
          [&] {
-             QFile::link(QDir::cleanPath(outside), root + ".voqvr-removing-Qr78St");
-             return QString(".voqvr-removing-Qr78St");
+             const QString aside = setAside("scene_12_v1.voqvr", QByteArray());
+             QDir(root + aside).removeRecursively();
+             QFile::link(QDir::cleanPath(outside), root + aside);
+             return aside;
          },
          Whole, {}},
         {"a file of that name",
@@ -893,6 +1042,7 @@ TEST_F(PackageCleanUpTest, OnlyWhatTheProgramsMarkNamesAsSetAsideIsRemoved)
          },
          Whole, {}},
     };
+    WriteBytes(root + "outside-victim.txt", "the user's file beside the folders");
     QStringList made;
     QList<QStringList> before;
     for (const auto &row : rows) {
@@ -904,6 +1054,7 @@ TEST_F(PackageCleanUpTest, OnlyWhatTheProgramsMarkNamesAsSetAsideIsRemoved)
     // As the sign-in starts it.
     UE4FileHandler::RemoveSetAsidePackagesOffThread(hub->GetModelDownloadDir());
     OffThreadJob::WaitForAll();
+    store->WaitForPostedJobs();
     for (int i = 0; i < made.size(); ++i) {
         SCOPED_TRACE(rows[i].what);
         const QString entry = root + made[i];
@@ -920,9 +1071,17 @@ TEST_F(PackageCleanUpTest, OnlyWhatTheProgramsMarkNamesAsSetAsideIsRemoved)
         }
     }
     EXPECT_EQ(TreeSnapshot(outside), outsideBefore);
+    EXPECT_EQ(ReadBytes(root + "outside-victim.txt"), QByteArray("the user's file beside the folders"));
+    EXPECT_TRUE(LogText().contains(QDir::cleanPath(root + ".voqvr-removing-mine")
+                                   + " is not in the program's record of what it set aside; left as it is"))
+        << LogText().toStdString();
+    // Every record is done with: the next sign-in touches nothing of these.
+    QList<LocalStoreDataDriver::SetAsideRow> left;
+    ASSERT_TRUE(store->GetSetAsides(left));
+    EXPECT_TRUE(left.isEmpty()) << left.size();
 
-    // A package that cannot be removed yet keeps its mark, and goes at a
-    // later start.
+    // A package that cannot be removed yet keeps its record and its mark,
+    // and goes at a later start.
     const QString stuck = root + setAside("scene_12_v1.voqvr", "package");
     {
         NoWriteRight locked(stuck);
@@ -932,6 +1091,26 @@ TEST_F(PackageCleanUpTest, OnlyWhatTheProgramsMarkNamesAsSetAsideIsRemoved)
     EXPECT_EQ(TreeOf(stuck), (QStringList{".voq-removing", "scene_12_v1.voqvr"}));
     UE4FileHandler::RemoveSetAsidePackages(hub->GetModelDownloadDir());
     EXPECT_FALSE(QFileInfo::exists(stuck));
+}
+
+// A removal moves the file off its name first and removes only what it
+// moved: a file put under the name meanwhile (a new download's) stays.
+TEST_F(PackageCleanUpTest, ARemovalRemovesOnlyTheFileItSetAside)
+{
+    const QString path = root + "scene_16_v1.voqvr";
+    WriteBytes(path, "the old package");
+    const UE4FileHandler::SetAside aside = UE4FileHandler::SetAsidePackage(path);
+    ASSERT_EQ(aside.outcome, UE4FileHandler::Removal::Gone);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    WriteBytes(path, "the new download's package");
+    EXPECT_TRUE(UE4FileHandler::RemoveSetAside(aside));
+    EXPECT_EQ(ReadBytes(path), QByteArray("the new download's package"));
+    EXPECT_FALSE(QFileInfo::exists(aside.folder));
+    // Neither a link nor a folder under a name is set aside.
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(home.path() + "/elsewhere.txt", path));
+    EXPECT_EQ(UE4FileHandler::RemovePackage(path), UE4FileHandler::Removal::None);
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
 }
 
 // ----- First run -----

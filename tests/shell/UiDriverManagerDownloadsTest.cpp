@@ -443,6 +443,45 @@ TEST_F(PackageTransfers, ADeleteReturnsAtOnceAndAWorkerRemovesTheFiles)
     EXPECT_EQ(hubEnds, QStringList{"4:0"});
 }
 
+// A delete whose removal comes late (the pool is busy here; a slow disk does
+// the same) and the install of the same scene asked meanwhile, as the end of
+// a 下载 pressed at once asks it: the install waits until the delete has
+// moved the old player package off its name, then puts the new one there,
+// and the delete removes only what it moved.
+TEST_F(PackageTransfers, AnInstallAskedWhileADeleteRemovesTheScenesPlayerPackageKeepsTheNewOne)
+{
+    UE4_Caller *caller = Installer();
+    const QString name = "again_84.voqvr";
+    const QString url = QString::fromStdString(server->origin()) + "/static/scenes/" + name;
+    CacheScene(84, url);
+    const QString pak = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url);
+    transfertest::WriteAll(pak, "the old install");
+    {
+        BusyJobPool busy;
+        ASSERT_TRUE(busy.isBusy());
+        hub->DeleteLoadedSceneFile(84, url);
+        // The new download's package has arrived.
+        ASSERT_TRUE(ScenePackageBuilder::Scene(name.toStdString(), ServerConfig::ScenePackagePassphrase(), "eighty-four")
+                        .Build((root + name).toStdString()));
+        RecordOwnScenePackage(84, name);
+        emit hub->signals_ItemDownloadFinished(84, true);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(caller->IsSceneInstalling(84));
+        EXPECT_TRUE(installs.isEmpty()) << installs.join(' ').toStdString();
+        EXPECT_EQ(transfertest::ReadAll(pak), "the old install");
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }, 60000));
+    EXPECT_EQ(installs, QStringList{"84:1"});
+    OffThreadJob::WaitForAll();
+    QCoreApplication::processEvents();
+    OffThreadJob::WaitForAll();
+    EXPECT_EQ(transfertest::ReadAll(pak), "eighty-four");
+    EXPECT_TRUE(caller->IsScenePackageInstalled(url));
+    EXPECT_FALSE(QFileInfo::exists(root + name));
+    EXPECT_TRUE(QDir(root).entryList({".voqvr-removing-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(hub->GetUE4SceneDirInEngineDir()).entryList({".voqvr-removing-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
 // A link of the user's that replaced the package kept from a failed install
 // (leading out of the folder) is never followed: the card's 下载 downloads the
 // scene anew under a name of its own, and the link and its file stay.

@@ -4,6 +4,7 @@
 
 #include "app/AppPaths.h"
 #include "app/OffThreadJob.h"
+#include "app/helpers/MessageAsker.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/transfers/loops/SkpFileLoopDownloader2.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
@@ -520,6 +521,49 @@ TEST_F(HubNotices, ADownloadTheFolderRefusesIsNeitherPaidNorReportedNorAnnounced
         EXPECT_EQ(reports(row.id), 1);
         EXPECT_EQ(asker.texts().size(), row.price > 0 ? 1 : 0);
     }
+}
+
+// The folder may change while a box is open (here the price's question): the
+// checks run again as the download starts, and a download they refuse then
+// is neither announced ("开始下载") nor reported to the stand-in, only told why.
+TEST_F(HubNotices, ADownloadRefusedAsItStartsAfterABoxIsNeitherAnnouncedNorReported)
+{
+    const int id = 7;
+    WithSession([&](sim::SessionState &state) {
+        sim::SimAccount *demo = state.findById(1001);
+        demo->points = 220;
+        demo->freeScenes = 0;
+        state.scenePrices[id] = 20;
+    });
+    CacheScene(id, 20);
+    QDir().mkpath(root);
+    const auto reports = [&] {
+        int count = 0;
+        for (const auto &request : server->sim().requestsTo("/room/api/room/sceneDownload"))
+            count += request.param("id") == std::to_string(id);
+        return count;
+    };
+    // The user confirms the price; meanwhile the folder stopped taking files.
+    QStringList asked;
+    std::unique_ptr<NoWriteRight> noRight;
+    const MessageAsker::Answerer previous = MessageAsker::SetAnswerer([&](const MessageQuestion &question) {
+        asked << question.text;
+        if (!noRight)
+            noRight = std::make_unique<NoWriteRight>(root);
+        return 0;
+    });
+    Download(id, QString("场景%1").arg(id));
+    MessageAsker::SetAnswerer(previous);
+    for (int i = 0; i < 20 && !queue->QueuedCodes().isEmpty(); ++i)
+        queue->RunNextTask();
+    ASSERT_TRUE(noRight && noRight->isActive());
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(notice.texts, QStringList{"传输失败：没有写入下载目录的权限"});
+    EXPECT_FALSE(Started(id));
+    EXPECT_EQ(reports(), 0);
+    bool recorded = true;
+    RecordOf(id, &recorded);
+    EXPECT_FALSE(recorded);
 }
 
 TEST_F(HubNotices, MaskTextsForReplyCodes)

@@ -3,6 +3,9 @@
 #include "app/AppPaths.h"
 #include "app/ApiPaths.h"
 #include "app/OffThreadJob.h"
+#include "app/ServerConfig.h"
+#include "data/records/ItemDataModel.h"
+#include "data/session/Cache_DataDriver.h"
 #include "data/records/TransferDataModel.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
@@ -24,6 +27,7 @@
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
 #include "support/OwnScenePackage.h"
+#include "support/ScenePackageBuilder.h"
 #include "support/SimFaults.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
@@ -146,11 +150,27 @@ TEST_F(SessionStartTest, EachSignInBringsTheEngineUpToDateAndClearsUnusedPackage
     const QString content = root + "nbEngine/WindowsNoEditor/Nimbrel/Content/Paks/base.pak";
     WriteBytes(shipped, "engine");
     WriteBytes(AppDir + "nbEngine/WindowsNoEditor/Nimbrel/Content/Paks/base.pak", "base");
-    // A package the program downloaded and never removed, and a file of the
-    // user's that no record names.
+    // A package the program downloaded and installed and never removed, and
+    // a file of the user's that no record names.
     WriteBytes(root + "left over.voqvr", "a finished download names it");
-    RecordOwnScenePackage(45, "left over.voqvr");
+    RecordOwnScenePackage(945, "left over.voqvr");
+    ItemDataModel scene;
+    scene.Set_Kind(1);
+    scene.Set_Id(945);
+    scene.Set_ExpandJson(R"({"id":945,"ue4Uri":"http://127.0.0.1/left%20over.voqvr"})");
+    ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->AddLoadedScene(scene));
     WriteBytes(root + "the user's.voqvr", "no download names it");
+    // A package whose download finished and whose install the program's end
+    // overtook: the sign-in installs it.
+    const QString url946 = "http://127.0.0.1/static/scenes/scene_946_v1.voqvr";
+    ASSERT_TRUE(ScenePackageBuilder::Scene("scene_946_v1.voqvr", ServerConfig::ScenePackagePassphrase(), "nine four six")
+                    .Build((root + "scene_946_v1.voqvr").toStdString()));
+    ItemDataModel overtaken;
+    overtaken.Set_Kind(1);
+    overtaken.Set_Id(946);
+    overtaken.Set_ExpandJson(QString(R"({"id":946,"source":1,"ue4Uri":"%1"})").arg(url946).toStdString());
+    MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(overtaken);
+    RecordOwnScenePackage(946, "scene_946_v1.voqvr");
     ASSERT_EQ(ScenePlayerPaths::Program(hub->GetModelDownloadDir(), ProgramDir(), "4.8"), installed);
 
     // The sign-in returns before the disk is asked: workers, held here, copy
@@ -162,13 +182,15 @@ TEST_F(SessionStartTest, EachSignInBringsTheEngineUpToDateAndClearsUnusedPackage
         EXPECT_TRUE(EngineCopy()->IsRunning());
         EXPECT_FALSE(QFileInfo::exists(installed));
         EXPECT_TRUE(QFileInfo::exists(root + "left over.voqvr"));
-        EXPECT_EQ(RecordOf(45).Get_PackageFile(), "left over.voqvr");
+        EXPECT_EQ(RecordOf(945).Get_PackageFile(), "left over.voqvr");
     }
-    ASSERT_TRUE(WaitUntil([&] { return !EngineCopy()->IsRunning() && RecordOf(45).Get_PackageFile().isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !EngineCopy()->IsRunning() && RecordOf(945).Get_PackageFile().isEmpty(); }));
     EXPECT_EQ(ReadBytes(installed), QByteArray("engine"));
     EXPECT_EQ(QFileInfo(installed).lastModified(), QFileInfo(shipped).lastModified());
     EXPECT_FALSE(QFileInfo::exists(root + "left over.voqvr"));
     EXPECT_EQ(ReadBytes(root + "the user's.voqvr"), QByteArray("no download names it"));
+    ASSERT_TRUE(WaitUntil([&] { return MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(946); }));
+    EXPECT_EQ(ReadBytes(ScenePlayerPaths::InstalledPackage(root, url946)), QByteArray("nine four six"));
 
     // Unchanged engine: the next sign-in copies nothing.
     WriteBytes(content, "kept");
