@@ -5,6 +5,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "support/DataDirTest.h"
 #include "support/LocaleCodecScope.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -203,30 +205,45 @@ TEST_F(FileLoggerTest, ConcurrentWritersNeverInterleave)
 // The thread that logs only queues its entry: the file is opened and written
 // by the logger's own thread. Here the log file is a pipe nobody reads yet,
 // whose open waits for a reader: the calls return all the same, and the
-// entries arrive, in order, once the pipe is read.
+// entries arrive, in order, once the pipe is read. The calls run on a thread
+// of the test's, so that a call that waits for the pipe fails the test
+// (the reader opened then lets it go on) rather than hanging it.
 TEST_F(FileLoggerTest, TheThreadThatLogsOnlyQueues)
 {
     ASSERT_TRUE(MakePrivateDir(LogDir()));
     const QByteArray pipe = QFile::encodeName(LogDir() + "/test_log.pk");
     ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
     logger.SetConsoleEcho(false);
-    logger.Log("while the file waits", 1);
-    logger.Log(QString::fromUtf8("第二行"), 2);
-    EXPECT_FALSE(logger.Flush(0)) << "the entries were written before anyone read the pipe";
+    std::atomic<bool> returned{false};
+    std::thread caller([&] {
+        logger.Log("while the file waits", 1);
+        logger.Log(QString::fromUtf8("第二行"), 2);
+        returned = true;
+    });
+    const bool returnedUnread = WaitWithoutEvents([&] { return returned.load(); });
+    if (returnedUnread) {
+        EXPECT_FALSE(logger.Flush(0)) << "the entries were written before anyone read the pipe";
+    }
 
     const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
     const QByteArray second = QByteArray::fromStdString("[Warn]" + QStringToGbk(QString::fromUtf8("第二行")));
     QByteArray read;
-    while (!read.endsWith(second + "\r\n")) {
+    bool whole = false;
+    while (reader >= 0 && !(whole = read.endsWith(second + "\r\n"))) {
         pollfd ready{reader, POLLIN, 0};
-        ASSERT_GT(::poll(&ready, 1, 30000), 0) << read.constData();
+        if (::poll(&ready, 1, 30000) <= 0)
+            break;
         char buffer[256];
         const ssize_t n = ::read(reader, buffer, sizeof buffer);
         if (n > 0)
             read.append(buffer, int(n));
     }
+    // A call that waited for the pipe has its reader now.
+    caller.join();
+    EXPECT_TRUE(returnedUnread) << "logging waited until the log file was read";
+    ASSERT_GE(reader, 0);
     ::close(reader);
+    ASSERT_TRUE(whole) << read.constData();
     const QRegularExpression entries(QString("^%1\r\n\\[Info\\]while the file waits\r\n%1\r\n").arg(kTimeLine));
     EXPECT_TRUE(entries.match(QString::fromLatin1(read)).hasMatch()) << read.constData();
     EXPECT_TRUE(logger.Flush());

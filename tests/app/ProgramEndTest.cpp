@@ -1,11 +1,12 @@
 // The program's end as seen from outside: a small program
 // (support/program/ProgramEndChild.cpp) logs, crashes or waits for an end
 // signal, and the test looks at its exit and at what its log holds. With the
-// benchmarks' slow disk, every open of the log file takes half a second, so
+// slow disk (bench/support/SlowDisk.c), every open of the log file takes half a second, so
 // the log's writing thread is still at its first open when the program ends:
 // only the end's (or the crash's) wait for it brings the lines into the file.
 
 #include "app/helpers/ThisStringCommon.h"
+#include "support/SlowDiskPreload.h"
 
 #include <QFile>
 #include <QMap>
@@ -54,12 +55,10 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());
         if (slowLog) {
-#ifdef VOQ_SLOW_DISK_LIBRARY
-            env.insert("LD_PRELOAD", VOQ_SLOW_DISK_LIBRARY);
+            env.insert("LD_PRELOAD", SlowDiskPreload(QStringLiteral(VOQ_SLOW_DISK_LIBRARY)));
             env.insert("VOQ_SLOW_DISK_MS", "500");
             env.insert("VOQ_SLOW_DISK_CALLS", "open");
             env.insert("VOQ_SLOW_DISK_UNDER", LogDir() + "/test_log.pk");
-#endif
         }
         return env;
     }
@@ -116,14 +115,6 @@ protected:
         QFile file(LogDir() + "/test_log.pk");
         return file.open(QIODevice::ReadOnly) ? GbkToQString(file.readAll().toStdString()) : QString();
     }
-    static bool SlowDiskBuilt()
-    {
-#ifdef VOQ_SLOW_DISK_LIBRARY
-        return true;
-#else
-        return false;
-#endif
-    }
 
     QTemporaryDir home;
 };
@@ -141,10 +132,6 @@ TEST_F(ProgramEnd, EverythingLoggedBeforeTheEndIsInTheFile)
     const int kLines = 300;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.slow && !SlowDiskBuilt()) {
-            std::printf("the slow disk is not built here: case \"%s\" left out\n", c.what);
-            continue;
-        }
         QFile::remove(LogDir() + "/test_log.pk");
         const ChildRun run = Run({"lines", QString::number(kLines), QString::number(kThreads)}, c.slow);
         ASSERT_TRUE(run.ended) << run.output.toStdString();
@@ -180,8 +167,6 @@ TEST_F(ProgramEnd, LinesLoggedJustBeforeACrashReportAreThere)
     const int kLines = 40;
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.how) + (c.slow ? ", slow log disk" : ""));
-        if (c.slow && !SlowDiskBuilt())
-            continue;
         QDir(LogDir()).removeRecursively();
         const ChildRun run = Run({"crash", QString::number(kLines), c.how}, c.slow);
         ASSERT_TRUE(run.ended) << run.output.toStdString();

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -41,21 +42,9 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(BridgeTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(SignInBoth());
-        // The player's port is fixed: this test's own.
-        ServerConfig::SetFrandlePlayerPort(PlayerPort());
-        ResetSingleton<VRFrandle_Caller>();
-        tool = MMSCMibSingleton<VRFrandle_Caller>::instance();
-        ASSERT_EQ(tool->GetPlayerPort(), PlayerPort());
-        ASSERT_GT(tool->GetListenPort(), 0);
+        ASSERT_NO_FATAL_FAILURE(StartTool());
         folder = home.path() + "/tool/";
         registry.SetValue(VRFrandle_Caller::kMachineKey, VRFrandle_Caller::kInstallPathValue, folder);
-        tool->SetWaitFunction([this](int ms) {
-            // Beside the sent texts in the log, so their order shows.
-            LogWarn(QString("test-wait %1").arg(ms));
-            if (onWait)
-                onWait(ms);
-            ThisWidgetCommon::WaitMs(qMin(ms, 20));
-        });
         QObject::connect(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble, &context,
                          [this](int, QString, QString message, QString) { bubbles << message; });
         QMap<int, ListItemDataModel> rows;
@@ -71,6 +60,24 @@ protected:
     }
 
     virtual int PlayerPort() { return fake.port(); }
+
+    // A new tool, as a start of the program makes one; the player's port is
+    // fixed: this test's own.
+    void StartTool()
+    {
+        ServerConfig::SetFrandlePlayerPort(PlayerPort());
+        ResetSingleton<VRFrandle_Caller>();
+        tool = MMSCMibSingleton<VRFrandle_Caller>::instance();
+        ASSERT_EQ(tool->GetPlayerPort(), PlayerPort());
+        ASSERT_GT(tool->GetListenPort(), 0);
+        tool->SetWaitFunction([this](int ms) {
+            // Beside the sent texts in the log, so their order shows.
+            LogWarn(QString("test-wait %1").arg(ms));
+            if (onWait)
+                onWait(ms);
+            ThisWidgetCommon::WaitMs(qMin(ms, 20));
+        });
+    }
 
     // The tool and its player program in the installation folder.
     void InstallTool(const QByteArray &player = "#!/bin/sh\nexit 0\n")
@@ -445,23 +452,22 @@ protected:
         if (!display->isInstalled())
             GTEST_SKIP() << display->whyNot().toStdString();
         ASSERT_TRUE(display->isRunning()) << display->whyNot().toStdString();
-        QUdpSocket probe;
-        ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
-        freePort = probe.localPort();
-        probe.close();
+        freePort = FreePort();
+        ASSERT_NE(freePort, 0);
         ASSERT_NO_FATAL_FAILURE(SiblingPlayerTest::SetUp());
         log = home.path() + "/datagrams.log";
+        portLog = home.path() + "/player-ports.log";
         switchesFile = home.path() + "/player-switches.txt";
         playersim::Switches switches;
         switches.log = log;
+        switches.portLog = portLog;
         switches.lifetimeMs = 120000;
         WriteBytes(switchesFile, switches.ToText());
         qputenv(playersim::kSwitchesVariable, QFile::encodeName(switchesFile));
         QFile program(VOQ_PLAYER_SIM_PROGRAM);
         ASSERT_TRUE(program.open(QIODevice::ReadOnly));
         InstallTool(program.readAll());
-        mine = std::make_unique<ArgumentProcessTable>("-VRClient=" + QByteArray::number(tool->GetListenPort()));
-        ProcessTable::SetCurrent(mine.get());
+        WatchTheToolsPlayers();
         // Who holds a socket: as /proc tells it.
         SocketOwnerTable::SetCurrent(nullptr);
         WindowFinder::SetCurrent(nullptr);
@@ -479,20 +485,58 @@ protected:
 
     int PlayerPort() override { return freePort; }
 
-    // Opens plan 601 of project 501, whose package is there.
+    // A loopback port that was free a moment ago.
+    static int FreePort()
+    {
+        QUdpSocket probe;
+        return probe.bind(QHostAddress(QHostAddress::LocalHost), 0) ? probe.localPort() : 0;
+    }
+
+    // The processes the tool starts: those given its listening port.
+    void WatchTheToolsPlayers()
+    {
+        if (mine)
+            mine->TerminateAll();
+        mine = std::make_unique<ArgumentProcessTable>("-VRClient=" + QByteArray::number(tool->GetListenPort()));
+        ProcessTable::SetCurrent(mine.get());
+    }
+
+    // Opens plan 601 of project 501, whose package is there. The player's
+    // port was free when the test chose it; when another process took it
+    // before the player could bind it, the player says so and ends, and the
+    // test opens again with another port and a new tool.
     bool OpenProject()
     {
         Touch(Package());
         Json::Value plan;
         plan["proId"] = 501;
         plan["id"] = 601;
-        return tool->OpenScene(601, plan);
+        const int kAttempts = 5;
+        for (int attempt = 1;; ++attempt) {
+            QFile::remove(portLog);
+            const bool opened = tool->OpenScene(601, plan);
+            playersim::PortReport report;
+            WaitUntil([&] {
+                report = playersim::ReadPortReport(portLog);
+                return report.state != playersim::PortReport::None;
+            }, kOtherProcessBoundMs);
+            if (report.state != playersim::PortReport::Taken || attempt == kAttempts)
+                return opened;
+            std::printf("the player's port %d was taken before the player started: another one\n", freePort);
+            freePort = FreePort();
+            StartTool();
+            if (HasFatalFailure())
+                return false;
+            WatchTheToolsPlayers();
+            bubbles.clear();
+        }
     }
 
     std::unique_ptr<XvfbDisplay> display;
     std::unique_ptr<ArgumentProcessTable> mine;
     int freePort = 0;
     QString log;
+    QString portLog;
     QString switchesFile;
 };
 

@@ -52,15 +52,47 @@ TEST(PlayerSimFiles, CommandLinesAndSwitchesRoundTrip)
     s.lifetimeMs = 9000;
     s.setupFails = true;
     s.toolLog = log;
+    s.portLog = dir.path() + "/ports.log";
     const playersim::Switches back = playersim::Switches::Parse(s.ToText());
     EXPECT_EQ(back.ToText(), s.ToText());
     EXPECT_EQ(back.log, s.log);
+    EXPECT_EQ(back.portLog, s.portLog);
     EXPECT_TRUE(back.garbage && back.sm4Title && back.setupFails && !back.window && !back.silent);
     EXPECT_EQ(back.delayMs, 250);
     const playersim::Switches defaults = playersim::Switches::Parse("unknown=1\nsilent\n");
     EXPECT_TRUE(defaults.silent);
     EXPECT_EQ(defaults.info, "ok");
     EXPECT_TRUE(defaults.window);
+}
+
+// The ports file tells the last port bound or refused; a line it cannot read,
+// or one not yet ended, tells nothing.
+TEST(PlayerSimFiles, ThePortsFileTellsTheLastReport)
+{
+    QTemporaryDir dir;
+    const QString log = dir.path() + "/ports.log";
+    using Report = playersim::PortReport;
+    EXPECT_EQ(playersim::ReadPortReport(log).state, Report::None);
+    EXPECT_FALSE(playersim::AppendPortReport(log, Report()));
+    const struct
+    {
+        Report::State state;
+        quint16 port;
+    } rows[] = {{Report::Taken, 41234}, {Report::Bound, 41235}, {Report::Bound, 65535}};
+    for (const auto &row : rows) {
+        Report report;
+        report.state = row.state;
+        report.port = row.port;
+        ASSERT_TRUE(playersim::AppendPortReport(log, report));
+        EXPECT_EQ(playersim::ReadPortReport(log).state, row.state);
+        EXPECT_EQ(playersim::ReadPortReport(log).port, row.port);
+    }
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("bound 70000\ntaken\nheld 5\nbound 41");
+    file.close();
+    EXPECT_EQ(playersim::ReadPortReport(log).state, Report::Bound);
+    EXPECT_EQ(playersim::ReadPortReport(log).port, 65535);
 }
 
 TEST(PlayerSimFiles, ThePlayerIsInstalledUnderBothNames)

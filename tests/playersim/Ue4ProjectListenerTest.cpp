@@ -1,5 +1,6 @@
 // The stand-in player as the user's local UE4 project: it listens on the
-// loopback port it is given and logs every datagram byte-exact.
+// loopback port it is given (or one the system picks, which it reports) and
+// logs every datagram byte-exact.
 #include "player-sim/PlayerSimFiles.h"
 #include "support/WaitUntil.h"
 
@@ -13,22 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A loopback port that was free a moment ago.
-quint16 FreePort()
-{
-    QUdpSocket probe;
-    if (!probe.bind(QHostAddress(QHostAddress::LocalHost), 0))
-        return 0;
-    return probe.localPort();
-}
-
-// True once someone else holds the port.
-bool Taken(quint16 port)
-{
-    QUdpSocket probe;
-    return !probe.bind(QHostAddress(QHostAddress::LocalHost), port);
-}
 
 class Ue4ProjectListener : public ::testing::Test
 {
@@ -60,14 +45,21 @@ protected:
 
 TEST_F(Ue4ProjectListener, EveryDatagramIsLoggedAsItCame)
 {
-    const quint16 port = FreePort();
-    ASSERT_NE(port, 0);
+    // The program binds a port the system picks and says which: a port the
+    // test chose and let go could be another test's by the time it binds.
     playersim::Switches switches;
     switches.log = dir.path() + "/datagrams.log";
+    switches.portLog = dir.path() + "/ports.log";
     switches.lifetimeMs = 60000;
-    ASSERT_NO_FATAL_FAILURE(Start(switches, {"--ue4-project", QString::number(port)}));
-    ASSERT_TRUE(WaitUntil([&] { return Taken(port) || process.state() == QProcess::NotRunning; }));
-    ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().constData();
+    ASSERT_NO_FATAL_FAILURE(Start(switches, {"--ue4-project", "0"}));
+    playersim::PortReport report;
+    ASSERT_TRUE(WaitUntil([&] {
+        report = playersim::ReadPortReport(switches.portLog);
+        return report.state != playersim::PortReport::None || process.state() == QProcess::NotRunning;
+    }, kOtherProcessBoundMs));
+    ASSERT_EQ(report.state, playersim::PortReport::Bound) << process.readAllStandardError().constData();
+    ASSERT_NE(report.port, 0);
+    const quint16 port = report.port;
 
     const QList<QByteArray> sent = {
         R"([{"desc_file":"voq_downloads/2/8101/desc.txt","type":2},"class_flag":0])",
@@ -93,7 +85,8 @@ TEST_F(Ue4ProjectListener, WithoutAPortOrALogItRefusesToRun)
     } rows[] = {
         {"no port", logged, {"--ue4-project"}},
         {"a port out of range", logged, {"--ue4-project", "70000"}},
-        {"no log", playersim::Switches(), {"--ue4-project", "40123"}},
+        {"a port that is no number", logged, {"--ue4-project", "any"}},
+        {"no log", playersim::Switches(), {"--ue4-project", "0"}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -102,6 +95,24 @@ TEST_F(Ue4ProjectListener, WithoutAPortOrALogItRefusesToRun)
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 2);
     }
+}
+
+// A port it is given that another process holds: it says so (the test that
+// gave it chooses again) and ends.
+TEST_F(Ue4ProjectListener, AGivenPortThatIsTakenIsReported)
+{
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    playersim::Switches switches;
+    switches.log = dir.path() + "/datagrams.log";
+    switches.portLog = dir.path() + "/ports.log";
+    ASSERT_NO_FATAL_FAILURE(Start(switches, {"--ue4-project", QString::number(holder.localPort())}));
+    ASSERT_TRUE(process.waitForFinished(kOtherProcessBoundMs));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const playersim::PortReport report = playersim::ReadPortReport(switches.portLog);
+    EXPECT_EQ(report.state, playersim::PortReport::Taken);
+    EXPECT_EQ(report.port, holder.localPort());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 
@@ -10,6 +12,20 @@
 inline bool WaitUntil(const std::function<bool()> &cond, int boundMs = 30000)
 {
     return QTest::qWaitFor(cond, boundMs);
+}
+
+// The same wait for a test that must run no event meanwhile (it looks at
+// what a worker did before the answer it posted is delivered): cond() is
+// asked again after each short sleep. The result of cond().
+inline bool WaitWithoutEvents(const std::function<bool()> &cond, int boundMs = 30000)
+{
+    const QDeadlineTimer bound(boundMs);
+    while (!cond()) {
+        if (bound.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 // The bound of a wait for another process's answer: the web engine's

@@ -73,6 +73,8 @@ Switches Switches::Parse(const QByteArray &text)
             s.setupFails = value == QLatin1String("fail");
         else if (key == QLatin1String("toollog"))
             s.toolLog = value;
+        else if (key == QLatin1String("ports"))
+            s.portLog = value;
     }
     return s;
 }
@@ -99,6 +101,8 @@ QByteArray Switches::ToText() const
         text += "setup=fail\n";
     if (!toolLog.isEmpty())
         text += "toollog=" + toolLog.toUtf8() + "\n";
+    if (!portLog.isEmpty())
+        text += "ports=" + portLog.toUtf8() + "\n";
     return text;
 }
 
@@ -124,6 +128,31 @@ QList<QByteArray> ReadDatagrams(const QString &logPath)
         at = lineEnd + 1 + size + 1;
     }
     return out;
+}
+
+bool AppendPortReport(const QString &logPath, const PortReport &report)
+{
+    if (report.state == PortReport::None)
+        return false;
+    return Append(logPath, (report.state == PortReport::Bound ? "bound " : "taken ") + QByteArray::number(report.port)
+                               + "\n");
+}
+
+PortReport ReadPortReport(const QString &logPath)
+{
+    PortReport last;
+    QList<QByteArray> lines = ReadAll(logPath).split('\n');
+    lines.removeLast();  // empty, or a line still being written
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> words = line.split(' ');
+        bool ok = false;
+        const uint port = words.size() == 2 ? words[1].toUInt(&ok) : 0;
+        if (!ok || port > 65535 || (words[0] != "bound" && words[0] != "taken"))
+            continue;
+        last.state = words[0] == "bound" ? PortReport::Bound : PortReport::Taken;
+        last.port = quint16(port);
+    }
+    return last;
 }
 
 bool AppendCommandLine(const QString &logPath, const QStringList &arguments)

@@ -30,6 +30,9 @@ inline constexpr const char *kControlPrefix = "voq-player-sim:";
 //   lifetime=MS     end after this long (a test that breaks leaves no player behind)
 //   setup=fail      the stand-in set-up installs nothing and fails
 //   toollog=PATH    the stand-in tool appends its command line
+//   ports=PATH      append the port the program bound for itself, or could
+//                   not bind (PortReport): a test that chose a port for it
+//                   chooses again, one that let it choose reads which
 struct Switches
 {
     QString log;
@@ -42,6 +45,7 @@ struct Switches
     int lifetimeMs = 0;
     bool setupFails = false;
     QString toolLog;
+    QString portLog;
 
     // The switches of the file $VOQ_PLAYER_SIM_SWITCHES names; defaults without one.
     static Switches FromEnvironment();
@@ -53,6 +57,18 @@ struct Switches
 bool AppendDatagram(const QString &logPath, const QByteArray &datagram);
 // The datagrams of a log, byte-exact, oldest first (a cut record is left out).
 QList<QByteArray> ReadDatagrams(const QString &logPath);
+
+// A line of the ports file: the port the program bound for its own, or the
+// one it was asked to bind and could not (another process holds it).
+struct PortReport
+{
+    enum State { None, Bound, Taken };
+    State state = None;
+    quint16 port = 0;
+};
+bool AppendPortReport(const QString &logPath, const PortReport &report);
+// The last report of a ports file; None when it has none.
+PortReport ReadPortReport(const QString &logPath);
 
 // Appends one command line (the arguments, no program) as a JSON array line.
 bool AppendCommandLine(const QString &logPath, const QStringList &arguments);

@@ -11,7 +11,8 @@
 //                              there (with its player) and records "InstallPath"
 //                              in the registry
 //   any name, --ue4-project N  the user's local UE4 project: listens on the
-//                              loopback UDP port N for the notices of imported
+//                              loopback UDP port N (0: one the system picks,
+//                              see switch ports=) for the notices of imported
 //                              packages and logs each datagram (switch log=)
 //   any other name             the player itself: "-voqport=N"
 // Switches come from the file $VOQ_PLAYER_SIM_SWITCHES names (PlayerSimFiles.h).
@@ -103,11 +104,23 @@ int RunSetup(int argc, char **argv, const QString &self, const playersim::Switch
     return 0;
 }
 
+// Tells the ports file (switch ports=) which port this process bound, or
+// could not bind.
+void ReportPort(const playersim::Switches &switches, playersim::PortReport::State state, quint16 port)
+{
+    playersim::PortReport report;
+    report.state = state;
+    report.port = port;
+    if (!switches.portLog.isEmpty())
+        playersim::AppendPortReport(switches.portLog, report);
+}
+
 // The local UE4 project's listener: every datagram on the port goes to the log.
 int RunUe4Project(int argc, char **argv, const playersim::Switches &switches)
 {
-    const int port = argc > 2 ? QByteArray(argv[2]).toInt() : 0;
-    if (port < 1 || port > 65535 || switches.log.isEmpty()) {
+    bool numeric = false;
+    const int port = argc > 2 ? QByteArray(argv[2]).toInt(&numeric) : -1;
+    if (!numeric || port < 0 || port > 65535 || switches.log.isEmpty()) {
         std::fprintf(stderr, "ue4-project: \"--ue4-project <port>\" and a log= switch are needed\n");
         return 2;
     }
@@ -115,8 +128,10 @@ int RunUe4Project(int argc, char **argv, const playersim::Switches &switches)
     QUdpSocket socket;
     if (!socket.bind(QHostAddress(QHostAddress::LocalHost), quint16(port))) {
         std::fprintf(stderr, "ue4-project: cannot bind the loopback port %d\n", port);
+        ReportPort(switches, playersim::PortReport::Taken, quint16(port));
         return 1;
     }
+    ReportPort(switches, playersim::PortReport::Bound, socket.localPort());
     QObject::connect(&socket, &QUdpSocket::readyRead, [&socket, &switches] {
         while (socket.hasPendingDatagrams()) {
             QByteArray datagram(int(qMax<qint64>(socket.pendingDatagramSize(), 0)), '\0');
@@ -167,8 +182,10 @@ int RunPlayer(int argc, char **argv, const playersim::Switches &switches, bool s
                                   quint16(own));
     if (!player.Start()) {
         std::fprintf(stderr, "player: cannot bind a loopback port\n");
+        ReportPort(switches, playersim::PortReport::Taken, quint16(own));
         return 1;
     }
+    ReportPort(switches, playersim::PortReport::Bound, player.Port());
     if (switches.lifetimeMs > 0)
         QTimer::singleShot(switches.lifetimeMs, app.get(), &QCoreApplication::quit);
     return app->exec();

@@ -9,9 +9,11 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -46,6 +48,22 @@ bool waitForEnd(iHttpUploadS &uploader)
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
     return ended;
+}
+
+// Runs the events but no timer until the server has recorded a request to
+// `path`: an uploader's time-out is a timer of this thread, so it cannot run
+// out before the request arrived, however slow the machine is. The bound
+// only keeps a broken run from hanging.
+bool waitForArrivalBeforeAnyTimeOut(SimServer &server, const std::string &path)
+{
+    const QDeadlineTimer bound(20000);
+    while (server->hits(path) == 0) {
+        if (bound.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 // Records every emission of a signal with its arguments.
@@ -204,6 +222,9 @@ TEST_F(HttpUploadBaseTest, SilentServerEndsTheUploadOnceAtTheTimeOut)
     Spy<int, bool> done(&uploader, &MyHttpUploader::Signal_one_thing_load_finished);
     Spy<int, bool> all(&uploader, &MyHttpUploader::LoadAllFinished);
     ASSERT_TRUE(uploader.UploadMultipart(url("/rest/echo/upload"), {}, {{"file", file}}, "t", false));
+    // The time-out's clock runs from when the server holds the request.
+    ASSERT_TRUE(waitForArrivalBeforeAnyTimeOut(server, "/rest/echo/upload"));
+    EXPECT_EQ(0, quit.count());
     ASSERT_TRUE(waitForEnd(uploader));
     QCoreApplication::processEvents();
     EXPECT_EQ(1, quit.count());

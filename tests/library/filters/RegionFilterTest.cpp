@@ -16,10 +16,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -239,8 +237,7 @@ TEST_F(RegionFilter, RowsComeInTurnsAndTakeAChoiceMeanwhile)
     panel->ViewTable()->set_build_slice_ms(0);
     panel->SetUiVersion(-1);
     panel->Refresh();
-    while (ListTableCore::running_loads() > 0)
-        QThread::msleep(2);
+    ASSERT_TRUE(WaitWithoutEvents([] { return ListTableCore::running_loads() == 0; })) << "the list load did not end";
     QCoreApplication::sendPostedEvents();  // the load's build request: its first turn
     ASSERT_EQ(panel->ViewTable()->row_list().size(), 1) << "one row in the first turn";
     EXPECT_GT(PendingListBuilds(), 0);

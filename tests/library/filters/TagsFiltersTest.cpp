@@ -9,13 +9,13 @@
 #include "library/filters/tags/TagsStyleFilter_ViewTable.h"
 #include "support/DataDirTest.h"
 #include "support/ListLoads.h"
+#include "support/WaitUntil.h"
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
 #include "widgets/lists/ListBuilds.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -231,8 +231,7 @@ TEST_F(TagsFilters, StyleFilterMakesItsPillsInTurnsAndTakesAChoiceMeanwhile)
     filter.ViewTable()->set_build_slice_ms(0);
     QSignalSpy few(filter.ViewTable(), &TagsStyleFilter_ViewTable::signals_no_result);
     filter.LoadOnce();
-    while (ListTableCore::running_loads() > 0)
-        QThread::msleep(2);
+    ASSERT_TRUE(WaitWithoutEvents([] { return ListTableCore::running_loads() == 0; })) << "the list load did not end";
     QCoreApplication::sendPostedEvents();  // the load's build request: its first turn
     ASSERT_EQ(filter.ViewTable()->Rows().size(), 1) << "one pill in the first turn";
     EXPECT_GT(PendingListBuilds(), 0);

@@ -1,27 +1,29 @@
 #include "support/ListLoads.h"
 
+#include "support/WaitUntil.h"
 #include "widgets/lists/ListBuilds.h"
 #include "widgets/lists/ListTableCore.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// A bound for a hung load, not a timing: loads end within the transport's
+// time limits.
+const int kLoadBoundMs = 120000;
+
+} // namespace
+
 void WaitForListLoads()
 {
-    // A bound for a hung load, not a timing: loads end within the transport's
-    // time limits.
-    QElapsedTimer waited;
-    waited.start();
-    while (ListTableCore::running_loads() > 0 && waited.elapsed() < 120000)
-        QThread::msleep(2);
-    EXPECT_EQ(ListTableCore::running_loads(), 0) << "a list load did not end";
+    EXPECT_TRUE(WaitWithoutEvents([] { return ListTableCore::running_loads() == 0; }, kLoadBoundMs))
+        << "a list load did not end";
     QCoreApplication::sendPostedEvents();
     // Rows built a few at a time: their turns run to the end.
-    while (PendingListBuilds() > 0 && waited.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(WaitUntil([] { return PendingListBuilds() == 0; }, kLoadBoundMs))
+        << "rows built in turns were not all built";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -6,6 +6,7 @@
 #include "platform-sim/SessionState.h"
 #include "support/AnsweringAsker.h"
 #include "support/SimFaults.h"
+#include "support/WaitUntil.h"
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -85,8 +85,7 @@ TEST_F(MyMaterialsTest, TheGroupCardsAreMadeInTurns)
     const QList<int> shown = CardIds();
 
     Groups()->ViewTable()->start_load(0);
-    while (ListTableCore::running_loads() > 0)
-        QThread::msleep(2);
+    ASSERT_TRUE(WaitWithoutEvents([] { return ListTableCore::running_loads() == 0; })) << "the list load did not end";
     QCoreApplication::sendPostedEvents();  // the load's build request: its first turn
     EXPECT_EQ(Cards().size(), 1) << "one card in the first turn";
     EXPECT_GT(PendingListBuilds(), 0);

@@ -9,6 +9,7 @@
 #include "library/filters/tags/TagsSimpleFilter.h"
 #include "library/filters/tags/TagsStyleFilter.h"
 #include "support/AnsweringAsker.h"
+#include "support/WaitUntil.h"
 #include "usercenter/projects/standard/MyProjectPageStandard.h"
 #include "usercenter/projects/standard/MyProjectPageStandardListView.h"
 #include "usercenter/projects/standard/MyProjectPageStandard_Frame.h"
@@ -20,7 +21,6 @@
 #include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QLabel>
-#include <QThread>
 
 #include <memory>
 
@@ -173,8 +173,7 @@ TEST_F(StandardPageTest, ThePlanCardsAreMadeInTurns)
     ASSERT_EQ(Cards().size(), 3);
     View()->set_build_slice_ms(0);
     page->Refresh(false);
-    while (ListTableCore::running_loads() > 0)
-        QThread::msleep(2);
+    ASSERT_TRUE(WaitWithoutEvents([] { return ListTableCore::running_loads() == 0; })) << "the list load did not end";
     QCoreApplication::sendPostedEvents();  // the load's build request: its first turn
     EXPECT_EQ(Cards().size(), 1) << "one card in the first turn";
     EXPECT_TRUE(View()->IsLoading());

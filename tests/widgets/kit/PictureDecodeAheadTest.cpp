@@ -11,14 +11,12 @@
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -70,13 +68,9 @@ TEST_F(PictureDecodeAhead, APictureIsReadyBeforeItsDownloadersEndReachesTheWindo
     ASSERT_TRUE(card.loader);
     // This thread runs no event loop here: the downloader's end cannot reach
     // it, and the decoded picture comes all the same.
-    QElapsedTimer clock;
-    clock.start();
-    bool shown = false;
-    while (!(shown = PictureCacheFile::ShowDecodedAhead(&label, kWidth, kHeight, path, PictureCacheFile::Fit()))
-           && clock.elapsed() < 20000)
-        QThread::msleep(2);
-    ASSERT_TRUE(shown);
+    ASSERT_TRUE(WaitWithoutEvents([&] {
+        return PictureCacheFile::ShowDecodedAhead(&label, kWidth, kHeight, path, PictureCacheFile::Fit());
+    })) << "the decoded picture did not come";
     EXPECT_TRUE(card.loaded.isEmpty());
     EXPECT_EQ(Shown(&label).size(), QSize(kWidth, kHeight));
     EXPECT_EQ(Middle(label), QRgb(0x22aa44));

@@ -3,6 +3,7 @@
 // this test and ends at a chosen moment, and the test looks at what it left.
 
 #include "data/transfers/TransferTestSupport.h"
+#include "support/SlowDiskPreload.h"
 
 #include <QMap>
 #include <QProcess>
@@ -110,16 +111,11 @@ TEST_F(DownloadsAtTheProgramsEnd, AFileBeingSavedIsSavedWhole)
 // says so.
 TEST_F(DownloadsAtTheProgramsEnd, ASaveSlowerThanTheEndWaitsLeavesTheFileUnderItsName)
 {
-#if !defined(VOQ_SLOW_DISK_LIBRARY)
-    GTEST_SKIP() << "built without the slow-disk library of the benchmarks";
-#elif defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer must come first in a program's libraries";
-#else
     const qint64 size = 3 * 1024 * 1024;
     const QString target = File("saved.bin");
     const std::string path = "/static/gen/" + std::to_string(size) + "/saved.bin";
     const QMap<QString, QString> slowSync = {
-        {"LD_PRELOAD", QStringLiteral(VOQ_SLOW_DISK_LIBRARY)},
+        {"LD_PRELOAD", SlowDiskPreload(QStringLiteral(VOQ_SLOW_DISK_LIBRARY))},
         {"VOQ_SLOW_DISK_MS", "60000"},
         {"VOQ_SLOW_DISK_CALLS", "sync"},
         {"VOQ_SLOW_DISK_UNDER", dir.path()},
@@ -133,7 +129,6 @@ TEST_F(DownloadsAtTheProgramsEnd, ASaveSlowerThanTheEndWaitsLeavesTheFileUnderIt
     EXPECT_EQ(FilesBelow(dir.path()), QStringList{"saved.bin"});
     EXPECT_TRUE(run.output.contains(QString("its %1 bytes are kept at %2, not yet synced").arg(size).arg(target)))
         << run.output.toStdString();
-#endif
 }
 
 TEST_F(DownloadsAtTheProgramsEnd, WhatArrivedOfAPartialFileIsKept)
