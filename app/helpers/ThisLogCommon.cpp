@@ -40,9 +40,15 @@ QString LoggedHead(const QString &text, const std::function<QString(const QStrin
     return (mask ? mask(head) : head) + QStringLiteral("...(共%1字符)").arg(text.size());
 }
 
+// Built from the parts: Qt's date-time formatting can come back empty when
+// several threads format for the first time at once, and every thread logs.
 QString EntryTime()
 {
-    return QDateTime::currentDateTime().toString("MM-dd hh:mm:ss:zzz");
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    return QString::asprintf("%02d-%02d %02d:%02d:%02d:%03d", date.month(), date.day(), time.hour(), time.minute(),
+                             time.second(), time.msec());
 }
 
 std::string ConsoleBytes(const QString &text, bool terminal)
