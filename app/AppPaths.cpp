@@ -1,6 +1,8 @@
 #include "app/AppPaths.h"
 
 #include "app/FileLogger.h"
+#include "app/MMSCMibSingleton.h"
+#include "app/SettingsWriteQueue.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -11,7 +13,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -131,45 +132,10 @@ QString ApplicationFolder()
 
 namespace {
 
-// A settings file QSettings cannot read would lose what it could not read at
-// the next write: the unreadable file is kept aside as "<name>.bad", said so in
-// the log, and the settings start anew. Null when it cannot be moved aside:
-// the file is then neither read nor written.
-std::unique_ptr<QSettings> OpenIni(const QString &path)
-{
-    auto ini = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    if (ini->status() != QSettings::FormatError)
-        return ini;
-    ini.reset();
-    const QString aside = path + ".bad";
-    QFile::remove(aside);
-    const bool moved = QFile::rename(path, aside);
-    const QString line = moved
-                             ? QStringLiteral("AppPaths: %1 is not a readable settings file; kept as %2, started anew")
-                                   .arg(path, aside)
-                             : QStringLiteral("AppPaths: %1 is not a readable settings file; left unused").arg(path);
-    // Before start-up sets the data folder the log has no place yet.
-    if (UserDataDir.isEmpty())
-        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-    else
-        LogWarn(line);
-    if (!moved)
-        return nullptr;
-    return std::make_unique<QSettings>(path, QSettings::IniFormat);
-}
-
-// QSettings writes through a temporary file and renames it, which would give
-// the file the default mode; restrict it after every write.
 std::atomic<bool> &OpenTimeLater()
 {
     static std::atomic<bool> later{false};
     return later;
-}
-
-void SyncPrivate(QSettings &settings)
-{
-    settings.sync();
-    MakePrivateFile(settings.fileName());
 }
 
 } // namespace
@@ -203,7 +169,7 @@ bool MakeUpdatePackageDir(const QString &dataDir)
 // before that), without its final "/".
 AppPaths::AppPaths() : AppPaths(QDir::cleanPath(ProgramDir())) {}
 
-AppPaths::AppPaths(const QString &appFolder)
+AppPaths::AppPaths(const QString &appFolder) : files(std::make_unique<SettingsWriteQueue>())
 {
     appDir = appFolder + "/";
     userDataDir = DefaultUserDataDir();
@@ -213,9 +179,9 @@ AppPaths::AppPaths(const QString &appFolder)
     // supported system is newer than the oldest one the program knew.
     isVistaOrLater = true;
 
-    settings = OpenIni(userDataDir + "settings.ini");
-    if (settings)
-        lastDialogDir = settings->value("paths/dialog_default").toString();
+    settingsFile = userDataDir + "settings.ini";
+    files->Open(settingsFile);
+    files->Value(settingsFile, "paths/dialog_default", lastDialogDir);
     if (lastDialogDir.isEmpty())
         lastDialogDir = QDir::homePath();
 
@@ -228,9 +194,9 @@ AppPaths::AppPaths(const QString &appFolder)
         }
     }
 
-    const QString tmpFile = userDataDir + "tmp.ini";
+    tmpFile = userDataDir + "tmp.ini";
     isFirstRun = !QFile::exists(tmpFile);
-    tmpSettings = OpenIni(tmpFile);
+    files->Open(tmpFile);
     if (!OpenTimeLater())
         RecordOpenTime();
 }
@@ -242,13 +208,26 @@ void AppPaths::SetOpenTimeRecordedLater(bool later)
 
 void AppPaths::RecordOpenTime()
 {
-    if (!tmpSettings)
-        return;
-    tmpSettings->setValue("last_open_time", QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"));
-    SyncPrivate(*tmpSettings);
+    files->Set(tmpFile, "last_open_time", QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"));
 }
 
 AppPaths::~AppPaths() = default;
+
+bool AppPaths::FinishWrites(int boundMs)
+{
+    if (files->Finish(boundMs))
+        return true;
+    LogWarn(QStringLiteral("AppPaths: settings writes still queued after %1 ms; settings.ini or tmp.ini may lack "
+                           "the latest values")
+                .arg(boundMs));
+    return false;
+}
+
+void AppPaths::FinishWritesAtProgramEnd()
+{
+    if (AppPaths *paths = MMSCMibSingleton<AppPaths>::existing())
+        paths->FinishWrites(kProgramEndWriteWaitMs);
+}
 
 void AppPaths::SetLastDialogDir(const QString &filePath)
 {
@@ -257,23 +236,15 @@ void AppPaths::SetLastDialogDir(const QString &filePath)
     const QFileInfo info(filePath);
     const bool drivePath = filePath.size() > 2 && filePath.at(0).isLetter() && filePath.at(1) == ':';
     lastDialogDir = drivePath ? info.path() : info.absolutePath();
-    if (!settings)
-        return;
-    settings->setValue("paths/dialog_default", lastDialogDir);
-    SyncPrivate(*settings);
+    files->Set(settingsFile, "paths/dialog_default", lastDialogDir);
 }
 
 void AppPaths::SetValue(const QString &key, const QString &value)
 {
-    if (!tmpSettings)
-        return;
-    tmpSettings->setValue(key, value);
-    SyncPrivate(*tmpSettings);
+    files->Set(tmpFile, key, value);
 }
 
 void AppPaths::GetValue(const QString &key, QString &value) const
 {
-    if (!tmpSettings)
-        return;
-    value = tmpSettings->value(key).toString();
+    files->Value(tmpFile, key, value);
 }

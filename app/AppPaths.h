@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app/SettingsWriteQueue.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
-class QSettings;
 
 // The program folder and the user data folder, each ending in "/". Empty until
 // start-up sets them (UserDataDir first, AppDir a few steps later).
@@ -60,12 +61,21 @@ void MakeDataFolderPrivate(const QString &dataFolder, const QStringList &fileFol
 // Where the program keeps its files and the few settings that belong to no
 // page: settings.ini and tmp.ini in the user data folder, mode_config.ini beside
 // the program. One instance, reached through MMSCMibSingleton<AppPaths>.
+//
+// Both settings files are read when the object is built (start-up, before the
+// first window) and kept in memory; what is set goes to memory at once and is
+// written by a thread of the object's own (SettingsWriteQueue), in the order it
+// was set, so no caller waits for the disk. What is read comes from memory.
 class AppPaths
 {
 public:
+    // How long the program's end waits for the settings writes still queued.
+    static constexpr int kProgramEndWriteWaitMs = SettingsWriteQueue::kEndWaitMs;
+
     AppPaths();
     // Reads mode_config.ini from appFolder instead of the program's folder.
     explicit AppPaths(const QString &appFolder);
+    // Waits for the writes still queued, kProgramEndWriteWaitMs at most.
     ~AppPaths();
     AppPaths(const AppPaths &) = delete;
     AppPaths &operator=(const AppPaths &) = delete;
@@ -80,13 +90,19 @@ public:
     void SetValue(const QString &key, const QString &value);
     void GetValue(const QString &key, QString &value) const;
 
-    // The open time ("last_open_time" in tmp.ini) is written by the
-    // constructor, unless the program's start-up asked to write it itself
-    // later (after its first window's first paint: the write syncs tmp.ini
-    // and its lock file to disk).
+    // The open time ("last_open_time" in tmp.ini) is set by the constructor,
+    // unless the program's start-up asked to set it itself later (after its
+    // first window's first paint).
     static void SetOpenTimeRecordedLater(bool later);
-    // Writes the open time into tmp.ini.
+    // Sets the open time in tmp.ini.
     void RecordOpenTime();
+
+    // Waits until every value set before the call is written to its file,
+    // at most boundMs; logs when it is cut. True when they are.
+    bool FinishWrites(int boundMs);
+    // The program's end: the process-wide object's FinishWrites with
+    // kProgramEndWriteWaitMs, when the object exists.
+    static void FinishWritesAtProgramEnd();
 
     bool IsFirstRun() const { return isFirstRun; }
     bool IsDevMode() const { return isDevMode; }
@@ -101,8 +117,9 @@ private:
     QString userDataDir;
     QString appDir;
     QString lastDialogDir;
-    std::unique_ptr<QSettings> settings;
-    std::unique_ptr<QSettings> tmpSettings;
+    QString settingsFile;
+    QString tmpFile;
+    std::unique_ptr<SettingsWriteQueue> files;
     bool isFirstRun = false;
     bool isDevMode = false;
     QString ue4ProcessName;

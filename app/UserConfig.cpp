@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPair>
+
+#include <mutex>
 
 UserConfig::UserConfig()
 {
@@ -106,23 +109,69 @@ StringMap SettingsOf(const UserConfig &c)
     return settings;
 }
 
+// Saves queued and not yet written, the last of each key, with the order of
+// the save that set it: a save written removes only its own values.
+struct PendingSettings
+{
+    std::mutex mutex;
+    QMap<QString, QPair<QString, unsigned long long>> values;
+    unsigned long long saves = 0;
+};
+
+PendingSettings &Pending()
+{
+    static PendingSettings pending;
+    return pending;
+}
+
+void OverPending(StringMap &settings)
+{
+    PendingSettings &pending = Pending();
+    const std::lock_guard<std::mutex> lock(pending.mutex);
+    for (auto it = pending.values.constBegin(); it != pending.values.constEnd(); ++it)
+        settings.insert(it.key(), it->first);
+}
+
 } // namespace
+
+void UserConfig::SaveSettings(const StringMap &settings)
+{
+    if (settings.isEmpty())
+        return;
+    PendingSettings &pending = Pending();
+    unsigned long long order = 0;
+    {
+        const std::lock_guard<std::mutex> lock(pending.mutex);
+        order = ++pending.saves;
+        for (auto it = settings.constBegin(); it != settings.constEnd(); ++it)
+            pending.values.insert(it.key(), qMakePair(it.value(), order));
+    }
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostJob([settings, order](LocalStoreDataDriver *store) {
+        store->SaveUserSettings(settings);
+        PendingSettings &pending = Pending();
+        const std::lock_guard<std::mutex> lock(pending.mutex);
+        for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
+            const auto found = pending.values.constFind(it.key());
+            if (found != pending.values.constEnd() && found->second == order)
+                pending.values.remove(it.key());
+        }
+    });
+}
 
 void UserConfig::Load()
 {
     LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
     StringMap settings;
-    store->LoadUserSettings(settings);
+    if (!store->LoadUserSettings(settings))
+        return;
+    OverPending(settings);
     if (settings.isEmpty()) {
         // First start: the constructor values become the initial rows, the
         // password's row with them (empty).
-        StringMap initial = SettingsOf(*this);
-        initial.insert("s_lastpassword", QString());
-        store->SaveUserSettings(initial);
-        store->LoadUserSettings(settings);
+        settings = SettingsOf(*this);
+        settings.insert("s_lastpassword", QString());
+        SaveSettings(settings);
     }
-    if (settings.isEmpty())
-        return;
 
     NumberOf(settings, "V_versionNUM", "10000"); // the writer's version; not used
     isAutoLogin = FlagOf(settings, "isAutoLogin", "0");
@@ -161,5 +210,5 @@ void UserConfig::Load()
 
 void UserConfig::Save()
 {
-    MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveUserSettings(SettingsOf(*this));
+    SaveSettings(SettingsOf(*this));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 #include <cstdint>
@@ -10,6 +11,9 @@
 // and the paths of its log and picture folders. A plain value: most users build
 // one on the stack, load it, and drop it.
 //
+// A save is handed to the store's writer thread (a commit syncs the disk) and
+// returns at once; until it is written, Load reads its values from memory.
+//
 // The path fields take UserDataDir as it is when the record is built.
 class UserConfig
 {
@@ -19,10 +23,14 @@ public:
     UserConfig();
 
     // Load fills the record from the local store (the password as the store's
-    // row holds it; see RememberedPassword). Save writes every key but the
-    // password's, whose row RememberedPassword writes.
+    // row holds it; see RememberedPassword), with the values of saves not yet
+    // written over it. Save queues the write of every key but the password's,
+    // whose row RememberedPassword writes.
     void Load();
     void Save();
+    // Queues the write of these kv_user_setting rows on the store's writer
+    // thread, after the saves queued before; Load sees them at once.
+    static void SaveSettings(const QMap<QString, QString> &settings);
 
     bool IsAutoLogin() const { return isAutoLogin; }
     void SetAutoLogin(bool on) { isAutoLogin = on; }

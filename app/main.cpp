@@ -55,6 +55,10 @@ int main(int argc, char **argv)
 
     // The open time goes into tmp.ini after the first paint (see below).
     AppPaths::SetOpenTimeRecordedLater(true);
+    // The settings files are written by a thread of their own: whatever ends
+    // the program (a second copy's return too), the application object's end
+    // waits a bounded time for what is still queued.
+    qAddPostRoutine(&AppPaths::FinishWritesAtProgramEnd);
 
     // Arguments and the start flags.
     const QStringList args = AppStartup::BuildArgumentList(argc, argv);

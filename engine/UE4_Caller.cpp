@@ -161,6 +161,8 @@ void UE4_Caller::OnHello(const Json::Value &body)
         return;
     }
     channel->SetPlayerPort(port);
+    // For a later run; the settings' own thread writes it, the login below
+    // does not wait for the disk.
     MMSCMibSingleton<AppPaths>::instance()->SetValue("uePort", QString::number(port));
     Slot_RequestUE4ToLogin();
     channel->isUE4ReadyToCommunicate = true;

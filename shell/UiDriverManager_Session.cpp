@@ -25,7 +25,6 @@
 #include "shell/MainMiddle.h"
 #include "shell/MainWindow.h"
 #include "shell/TopBar.h"
-#include "store/LocalStoreDataDriver.h"
 #include "widgets/kit/edits/MyQLineEdit_C.h"
 
 #include <memory>
@@ -275,7 +274,8 @@ void UiDriverManager::SaveUserFlag(const QString &key, bool on)
 {
     StringMap setting;
     setting.insert(key, on ? QStringLiteral("1") : QStringLiteral("0"));
-    MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveUserSettings(setting);
+    // Written on the store's own thread; the record above already holds it.
+    UserConfig::SaveSettings(setting);
 }
 
 void UiDriverManager::slot_logout(int mode)

@@ -2,9 +2,10 @@
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
+#include "app/MMSCMibSingleton.h"
+#include "app/OffThreadJob.h"
 #include "app/ServerConfig.h"
 #include "app/UserConfig.h"
-#include "app/helpers/ThisLogCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/startup/DowmUrlFile.h"
 #include "app/startup/UpdatePackageName.h"
@@ -13,14 +14,16 @@
 #include "data/transfers/paths/TransferPaths.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
+#include "store/LocalStoreDataDriver.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimerEvent>
 
 #include <json/json.h>
+
+#include <memory>
 
 namespace {
 
@@ -104,6 +107,25 @@ bool ParsePackage(const Json::Value &item, UpdatePackageInfo &package, QString &
     return true;
 }
 
+// The release notes for the updater, in GBK, readable by the user alone.
+bool WriteNotes(const QString &path, const std::string &bytes)
+{
+    QFile notes(path);
+    if (!notes.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = notes.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    notes.close();
+    MakePrivateFile(path);
+    return written;
+}
+
+// The update service's answer as the transport gave it.
+struct ServiceReply
+{
+    QString text;
+    int status = 0;
+};
+
 namespace FILE_LOCAL {
 // The updater outlives this process, which ends right after starting it.
 bool StartDetached(const QString &program, const QStringList &arguments)
@@ -131,6 +153,8 @@ LogoLoad::~LogoLoad()
 {
     if (timerId != 0)
         killTimer(timerId);
+    // A fetch still running ends with the check.
+    delete download.data();
 }
 
 UpdateVersion LogoLoad::RunningVersion() const
@@ -146,29 +170,50 @@ QString LogoLoad::BuildPostBody(const std::string &account, int32_t versionNumbe
     return "name=" + GbkToQString(account) + "&ver=" + QString::number(versionNumber);
 }
 
-bool LogoLoad::CheckUpdateNow()
+void LogoLoad::CheckUpdate()
 {
-    UserConfig config;
-    config.Load();
-    lastAccount = config.GetLastAccount();
-    if (!RequestPackages())
-        return false;
-    return loadOver();
+    // The account is read where the store's writes run: a save of the login
+    // queued before is seen, and this thread never waits for a commit.
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+        this,
+        [](LocalStoreDataDriver *) {
+            UserConfig config;
+            config.Load();
+            return config.GetLastAccount();
+        },
+        [this](const std::string &account) {
+            lastAccount = account;
+            RequestPackages([this](bool parsed) {
+                if (!parsed) {
+                    emit updateChecked(false);
+                    return;
+                }
+                loadOver();
+            });
+        });
 }
 
-bool LogoLoad::RequestPackages()
+void LogoLoad::RequestPackages(std::function<void(bool parsed)> then)
 {
     postBody = BuildPostBody(lastAccount, runningVersionNumber);
-    DataDriver transport;
-    int status = 0;
-    const QString reply = transport.Request(DataDriver::MethodPost, requestUrl, postBody, QString(), &status);
-    if (status == 0 && reply.isEmpty()) {
-        LogWarn("LogoLoad: no answer from the update service");
-        return false;
-    }
-    if (!DataDriver::IsHttpOk(status))
-        LogWarn(QString("LogoLoad: update service answered HTTP %1").arg(status));
-    return finishedSlot(reply);
+    OffThreadJob::Run(
+        this,
+        [url = requestUrl, body = postBody] {
+            ServiceReply reply;
+            DataDriver transport;
+            reply.text = transport.Request(DataDriver::MethodPost, url, body, QString(), &reply.status);
+            return reply;
+        },
+        [this, then](const ServiceReply &reply) {
+            if (reply.status == 0 && reply.text.isEmpty()) {
+                LogWarn("LogoLoad: no answer from the update service");
+                then(false);
+                return;
+            }
+            if (!DataDriver::IsHttpOk(reply.status))
+                LogWarn(QString("LogoLoad: update service answered HTTP %1").arg(reply.status));
+            then(finishedSlot(reply.text));
+        });
 }
 
 LogoLoad *LogoLoad::instance()
@@ -201,44 +246,38 @@ void LogoLoad::timerEvent(QTimerEvent *event)
         QLabel::timerEvent(event);
         return;
     }
-    // The request and the download wait in local event loops, where the
-    // timer may tick again: one re-check at a time.
+    // The request and the download answer later, while the timer may tick
+    // again: one re-check at a time.
     if (rechecking)
         return;
     rechecking = true;
     Recheck();
-    rechecking = false;
 }
 
 void LogoLoad::Recheck()
 {
-    if (!RequestPackages() || packages.isEmpty())
-        return;
-    const UpdatePackageInfo first = packages.first();
-    if (!first.version.IsNewerThan(RunningVersion()) || first.files.empty())
-        return;
-    killTimer(timerId);
-    timerId = 0;
-
-    bool started = false;
-    const bool fetched = FetchPackage(first.files[0], &started);
-    if (!started) {
-        RestartRecheckTimer();
-        return;
-    }
-    if (fetched) {
-        LogoLoad::instance()->readyToUpdate = true;
-        LogInfo(QString("LogoLoad: version %1 downloaded and checked").arg(first.version.GetPacked()));
-        emit signal_ReadyToSoftUpdate(0);
-        return;
-    }
-    if (retriesLeft > 0) {
-        RestartRecheckTimer();
-        --retriesLeft;
-    }
+    RequestPackages([this](bool parsed) {
+        if (!parsed || packages.isEmpty()) {
+            EndRecheck();
+            return;
+        }
+        const UpdatePackageInfo first = packages.first();
+        if (!first.version.IsNewerThan(RunningVersion()) || first.files.empty()) {
+            EndRecheck();
+            return;
+        }
+        killTimer(timerId);
+        timerId = 0;
+        FetchPackage(first.files[0]);
+    });
 }
 
-bool LogoLoad::FetchPackage(const UpdateFileEntry &entry, bool *started)
+void LogoLoad::EndRecheck()
+{
+    rechecking = false;
+}
+
+void LogoLoad::FetchPackage(const UpdateFileEntry &entry)
 {
     const QString url = GbkToQString(entry.url);
     const QString md5 = GbkToQString(entry.md5);
@@ -247,34 +286,69 @@ bool LogoLoad::FetchPackage(const UpdateFileEntry &entry, bool *started)
     const QString folder = dataDir.isEmpty() ? QString() : UpdatePackageDir(dataDir);
     const QString name = UpdatePackageName::FromUrl(url);
     const QString target = folder.isEmpty() || name.isEmpty() ? QString() : TransferPaths::JoinInside(folder, name);
-    *started = false;
     if (target.isEmpty()) {
         LogWarn("LogoLoad: the package address " + url + " names no file for the update folder");
-        return false;
+        Fetched(false, false);
+        return;
     }
-    if (!MakeUpdatePackageDir(dataDir)) {
-        LogWarn("LogoLoad: no update folder of its own at " + folder);
-        return false;
-    }
-    if (md5.isEmpty()) {
-        // Nothing to check the package against: it does not count as arrived.
-        *started = true;
-        LogWarn("LogoLoad: the package " + url + " has no MD5");
-        return false;
-    }
-    DowmUrlFile download;
-    QEventLoop loop;
-    bool finished = false;
-    connect(&download, &DowmUrlFile::dowm_finish, &loop, [&] {
-        finished = true;
-        loop.quit();
+    OffThreadJob::Run(
+        this, [data = dataDir] { return MakeUpdatePackageDir(data); },
+        [this, folder, url, target, md5](bool made) {
+            if (!made) {
+                LogWarn("LogoLoad: no update folder of its own at " + folder);
+                Fetched(false, false);
+                return;
+            }
+            if (md5.isEmpty()) {
+                // Nothing to check the package against: it does not count as arrived.
+                LogWarn("LogoLoad: the package " + url + " has no MD5");
+                Fetched(true, false);
+                return;
+            }
+            StartFetch(url, target, md5);
+        });
+}
+
+void LogoLoad::StartFetch(const QString &url, const QString &target, const QString &md5)
+{
+    auto *fetch = new DowmUrlFile();
+    download = fetch;
+    // A start that fails has ended (dowm_finish) before it returns: that end
+    // is told from the start's answer below.
+    auto starting = std::make_shared<bool>(true);
+    connect(fetch, &DowmUrlFile::dowm_finish, this, [this, fetch, starting] {
+        if (*starting)
+            return;
+        fetch->deleteLater();
+        Fetched(true, fetch->IsSucceeded());
     });
-    ThisLogCommon::ConsoleLine("###loop.exec();0");
-    *started = download.StartDownload(url, target, md5);
-    if (*started && !finished)
-        loop.exec();
-    ThisLogCommon::ConsoleLine("###loop.exec();1");
-    return *started && download.IsSucceeded();
+    const bool started = fetch->StartDownload(url, target, md5);
+    *starting = false;
+    if (started)
+        return;
+    disconnect(fetch, nullptr, this, nullptr);
+    fetch->deleteLater();
+    Fetched(false, false);
+}
+
+void LogoLoad::Fetched(bool started, bool fetched)
+{
+    rechecking = false;
+    if (!started) {
+        RestartRecheckTimer();
+        return;
+    }
+    if (fetched) {
+        LogoLoad::instance()->readyToUpdate = true;
+        if (!packages.isEmpty())
+            LogInfo(QString("LogoLoad: version %1 downloaded and checked").arg(packages.first().version.GetPacked()));
+        emit signal_ReadyToSoftUpdate(0);
+        return;
+    }
+    if (retriesLeft > 0) {
+        RestartRecheckTimer();
+        --retriesLeft;
+    }
 }
 
 bool LogoLoad::finishedSlot(const QString &replyText)
@@ -369,48 +443,51 @@ QString LogoLoad::BuildUpdaterArgument(QString *why) const
     return parts.join('#');
 }
 
-bool LogoLoad::loadOver()
+void LogoLoad::loadOver()
 {
-    if (packages.isEmpty())
-        return false;
+    if (packages.isEmpty() || packages.first().files.size() < 2) {
+        emit updateChecked(false);
+        return;
+    }
     const UpdatePackageInfo &first = packages.first();
-    if (first.files.size() < 2)
-        return false;
     DebugStream() << "版本比较，最新版本号" << first.version.GetPacked();
     DebugStream() << "当前版本号" << runningVersionNumber;
-    if (!first.version.IsNewerThan(RunningVersion()))
-        return false;
+    if (!first.version.IsNewerThan(RunningVersion())) {
+        emit updateChecked(false);
+        return;
+    }
 
     QString why;
     const QString argument = BuildUpdaterArgument(&why);
     if (argument.isEmpty()) {
         LogWarn("LogoLoad::loadOver: update refused, " + why + "; starting normally");
-        return false;
+        emit updateChecked(false);
+        return;
     }
     const QString updater = UpdaterPath(programDir, runningVersion);
     const QFileInfo updaterInfo(updater);
     if (!updaterInfo.isFile() || !updaterInfo.isExecutable()) {
         LogWarn("LogoLoad::loadOver: updater " + updater + " is missing; starting normally");
-        return false;
+        emit updateChecked(false);
+        return;
     }
 
-    QFile notes(dataDir + "v");
-    if (notes.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const std::string bytes = QStringToGbk(releaseNotes);
-        notes.write(bytes.data(), qint64(bytes.size()));
-        notes.close();
-        MakePrivateFile(notes.fileName());
-    } else {
-        LogWarn("LogoLoad::loadOver: release notes not written to " + notes.fileName());
-    }
-
-    if (!starter_ || !starter_(updater, QStringList{argument})) {
-        LogWarn("LogoLoad::loadOver: updater " + updater + " could not be started; starting normally");
-        return false;
-    }
-    LogInfo(QString("LogoLoad::loadOver: version %1 found, updater started").arg(first.version.GetPacked()));
-    tavrin_close();
-    return true;
+    // The notes are in place before the updater starts: it shows them.
+    const int32_t version = first.version.GetPacked();
+    OffThreadJob::Run(
+        this, [path = dataDir + "v", bytes = QStringToGbk(releaseNotes)] { return WriteNotes(path, bytes); },
+        [this, updater, argument, version](bool written) {
+            if (!written)
+                LogWarn("LogoLoad::loadOver: release notes not written to " + dataDir + "v");
+            if (!starter_ || !starter_(updater, QStringList{argument})) {
+                LogWarn("LogoLoad::loadOver: updater " + updater + " could not be started; starting normally");
+                emit updateChecked(false);
+                return;
+            }
+            LogInfo(QString("LogoLoad::loadOver: version %1 found, updater started").arg(version));
+            tavrin_close();
+            emit updateChecked(true);
+        });
 }
 
 void LogoLoad::tavrin_close()

@@ -18,13 +18,20 @@ void StartAfterFirstPaintWork(bool startedByAutoStart)
         // the first of them is needed.
         Formats::Preload();
         RecordInstallPath();
+        // Kept in memory at once; the settings' own thread writes it.
         MMSCMibSingleton<AppPaths>::instance()->RecordOpenTime();
-        LogoLoad logoLoad(startedByAutoStart);
-        if (logoLoad.CheckUpdateNow()) {
-            QCoreApplication::exit(0);
-            return;
-        }
-        MMSCMibSingleton<Twins_Process_Caller>::instance()->Listen();
-        MMSCMibSingleton<AllDataDriverManager>::instance()->StartCatalogueDriver();
+        // The check answers later, queued; the listener and the catalogue
+        // driver follow its answer, as they followed the check before.
+        auto *check = new LogoLoad(startedByAutoStart);
+        QObject::connect(check, &LogoLoad::updateChecked, check, [check](bool updaterStarted) {
+            check->deleteLater();
+            if (updaterStarted) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            MMSCMibSingleton<Twins_Process_Caller>::instance()->Listen();
+            MMSCMibSingleton<AllDataDriverManager>::instance()->StartCatalogueDriver();
+        });
+        check->CheckUpdate();
     });
 }

@@ -3,13 +3,17 @@
 #include "app/MMSCMibSingleton.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "support/HeldSettingsFile.h"
 #include "support/ProgramLog.h"
+#include "support/WaitUntil.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,8 @@ namespace {
 
 const int kOwnerDir = 0700;
 const int kOwnerFile = 0600;
+// Only keeps a broken run from hanging.
+const int kWriteBoundMs = 30000;
 
 // Permission bits as the file system keeps them.
 int PathMode(const QString &path)
@@ -38,6 +44,7 @@ protected:
 TEST_F(AppPathsTest, FirstRunCreatesThePrivateFolderAndTmpIni)
 {
     AppPaths paths(appFolder.path());
+    ASSERT_TRUE(paths.FinishWrites(kWriteBoundMs));
     EXPECT_EQ(paths.GetDataDir(), DataDir());
     EXPECT_EQ(paths.GetAppDir(), appFolder.path() + "/");
     EXPECT_TRUE(paths.IsFirstRun());
@@ -68,6 +75,7 @@ TEST_F(AppPathsTest, OpenTimeWrittenLaterWhenStartUpAsks)
         EXPECT_FALSE(QSettings(DataDir() + "tmp.ini", QSettings::IniFormat).contains("last_open_time"));
 
         paths.RecordOpenTime();
+        ASSERT_TRUE(paths.FinishWrites(kWriteBoundMs));
         QSettings tmp(DataDir() + "tmp.ini", QSettings::IniFormat);
         const QDateTime opened = QDateTime::fromString(tmp.value("last_open_time").toString(), "yyyy-MM-dd hh:mm:ss");
         ASSERT_TRUE(opened.isValid());
@@ -96,9 +104,151 @@ TEST_F(AppPathsTest, ValuesOfTmpIni)
     paths.GetValue("LastExternalAgrs", value);
     EXPECT_EQ(value, "/opt/VOQVR|/external|frandle|1#A12");
 
+    ASSERT_TRUE(paths.FinishWrites(kWriteBoundMs));
     QSettings tmp(DataDir() + "tmp.ini", QSettings::IniFormat);
     EXPECT_EQ(tmp.value("LastExternalAgrs").toString(), "/opt/VOQVR|/external|frandle|1#A12");
     EXPECT_EQ(PathMode(DataDir() + "tmp.ini"), kOwnerFile);
+}
+
+// Each call that sets a value returns while the file's write is held: the
+// value is read back from memory at once, the file gets it when the write
+// ends, and the file stays the user's alone.
+TEST_F(AppPathsTest, SetValuesAreReadBackFromMemoryWhileTheirWriteWaits)
+{
+    const QString picture = home.path() + "/pictures/x.jpg";
+    struct Row
+    {
+        const char *call;
+        const char *file;
+        std::function<void(AppPaths &)> set;
+        std::function<QString(AppPaths &)> readBack;
+        QString line;  // what the file holds afterwards
+    };
+    const Row rows[] = {
+        {"SetValue", "tmp.ini", [](AppPaths &p) { p.SetValue("uePort", "30003"); },
+         [](AppPaths &p) {
+             QString v;
+             p.GetValue("uePort", v);
+             return v;
+         },
+         "uePort=30003"},
+        {"RecordOpenTime", "tmp.ini", [](AppPaths &p) { p.RecordOpenTime(); },
+         [](AppPaths &p) {
+             QString v;
+             p.GetValue("last_open_time", v);
+             return QDateTime::fromString(v, "yyyy-MM-dd hh:mm:ss").isValid() ? QString("a time") : v;
+         },
+         "last_open_time="},
+        {"SetLastDialogDir", "settings.ini", [&](AppPaths &p) { p.SetLastDialogDir(picture); },
+         [](AppPaths &p) { return p.GetLastDialogDir(); }, "dialog_default=" + home.path() + "/pictures"},
+    };
+    const QString expected[] = {"30003", "a time", home.path() + "/pictures"};
+    struct Later
+    {
+        Later() { AppPaths::SetOpenTimeRecordedLater(true); }
+        ~Later() { AppPaths::SetOpenTimeRecordedLater(false); }
+    } later;
+    int i = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.call);
+        QDir(DataDir()).removeRecursively();
+        AppPaths paths(appFolder.path());
+        const QString file = DataDir() + row.file;
+        HeldSettingsFile held(file);
+        ASSERT_TRUE(held.IsHeld());
+        row.set(paths);
+        EXPECT_EQ(row.readBack(paths), expected[i]);
+        EXPECT_FALSE(paths.FinishWrites(0));
+        EXPECT_FALSE(ReadBytes(file).contains(row.line.toUtf8()));
+        held.Release();
+        ASSERT_TRUE(paths.FinishWrites(kWriteBoundMs));
+        EXPECT_TRUE(ReadBytes(file).contains(row.line.toUtf8())) << ReadBytes(file).toStdString();
+        EXPECT_EQ(PathMode(file), kOwnerFile);
+        EXPECT_EQ(row.readBack(paths), expected[i]);
+        ++i;
+    }
+}
+
+// Two values of one key: the file ends with the later, and what is read back
+// is the later from the moment it was set, even while the earlier one lands.
+TEST_F(AppPathsTest, TheLastValueOfAKeyWins)
+{
+    AppPaths paths(appFolder.path());
+    ASSERT_TRUE(paths.FinishWrites(kWriteBoundMs));
+    const QString file = DataDir() + "tmp.ini";
+    HeldSettingsFile held(file);
+    ASSERT_TRUE(held.IsHeld());
+    paths.SetValue("uePort", "1111");
+    // Let the thread take the first value into its (held) write.
+    EXPECT_FALSE(paths.FinishWrites(50));
+    paths.SetValue("uePort", "2222");
+    QStringList seen;
+    const auto readBack = [&] {
+        QString v;
+        paths.GetValue("uePort", v);
+        seen << v;
+    };
+    readBack();
+    held.Release();
+    ASSERT_TRUE(WaitUntil([&] {
+        readBack();
+        return ReadBytes(file).contains("uePort=2222");
+    }));
+    ASSERT_TRUE(paths.FinishWrites(kWriteBoundMs));
+    readBack();
+    seen.removeDuplicates();
+    EXPECT_EQ(seen, QStringList{"2222"});
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("uePort").toString(), "2222");
+}
+
+// Each write reads the file again: what another program wrote there meanwhile
+// stays, and is read back from then on.
+TEST_F(AppPathsTest, AWriteKeepsWhatAnotherProgramWrote)
+{
+    AppPaths paths(appFolder.path());
+    paths.SetValue("mine", "1");
+    ASSERT_TRUE(paths.FinishWrites(kWriteBoundMs));
+    const QString file = DataDir() + "tmp.ini";
+    QByteArray text = ReadBytes(file);
+    ASSERT_TRUE(text.contains("mine=1"));
+    text.replace("mine=1", "mine=1\nother=theirs");
+    WriteBytes(file, text);
+    paths.SetValue("second", "2");
+    ASSERT_TRUE(paths.FinishWrites(kWriteBoundMs));
+    QSettings after(file, QSettings::IniFormat);
+    EXPECT_EQ(after.value("mine").toString(), "1");
+    EXPECT_EQ(after.value("second").toString(), "2");
+    EXPECT_EQ(after.value("other").toString(), "theirs");
+    QString value;
+    paths.GetValue("other", value);
+    EXPECT_EQ(value, "theirs");
+}
+
+// The program's end waits for the writes still queued, a bounded time: cut
+// (and logged) while the file is held, whole once it is not.
+TEST_F(AppPathsTest, TheProgramsEndWaitsForQueuedWritesWithinItsBound)
+{
+    UserDataDir = DataDir();
+    AppPaths *paths = MMSCMibSingleton<AppPaths>::instance();
+    ASSERT_TRUE(paths->FinishWrites(kWriteBoundMs));
+    const QString file = DataDir() + "tmp.ini";
+    {
+        HeldSettingsFile held(file);
+        ASSERT_TRUE(held.IsHeld());
+        paths->SetValue("LastExternalAgrs", "/opt/VOQVR|/external");
+        EXPECT_FALSE(paths->FinishWrites(20));
+        FlushProgramLog();
+        EXPECT_TRUE(QString::fromUtf8(ReadBytes(DataDir() + "LOG_TEXT/test_log.pk"))
+                        .contains("[Warn]AppPaths: settings writes still queued after 20 ms"));
+    }
+    ASSERT_TRUE(paths->FinishWrites(kWriteBoundMs));
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("LastExternalAgrs").toString(), "/opt/VOQVR|/external");
+
+    // What the process-wide object queues last is in the file after the end's wait.
+    paths->SetValue("LastExternalAgrs", QString());
+    AppPaths::FinishWritesAtProgramEnd();
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("LastExternalAgrs", "unset").toString(), "");
+    UserDataDir.clear();
 }
 
 TEST_F(AppPathsTest, LastDialogFolderIsKeptInSettingsIni)

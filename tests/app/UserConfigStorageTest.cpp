@@ -4,13 +4,16 @@
 
 #include "app/helpers/ThisStringCommon.h"
 #include "app/UserConfig.h"
+#include "app/MMSCMibSingleton.h"
 #include "data/net/StringMap.h"
+#include "store/LocalStoreDataDriver.h"
 #include "tests/store/StoreInspector.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 
 #include <sys/stat.h>
 
@@ -32,6 +35,38 @@ int ModeOf(const QString &path)
     return int(info.st_mode & 0777);
 }
 
+LocalStoreDataDriver *Store()
+{
+    return MMSCMibSingleton<LocalStoreDataDriver>::instance();
+}
+
+// Holds the store's writer thread (a job of the test's that waits) until
+// Release; what is queued after waits behind it.
+class HeldWriter
+{
+public:
+    HeldWriter()
+    {
+        Store()->PostJob([this](LocalStoreDataDriver *) {
+            m_holding.release();
+            m_release.acquire();
+        });
+        m_holding.acquire();
+    }
+    ~HeldWriter() { Release(); }
+    void Release()
+    {
+        if (!m_released)
+            m_release.release();
+        m_released = true;
+    }
+
+private:
+    QSemaphore m_holding;
+    QSemaphore m_release;
+    bool m_released = false;
+};
+
 } // namespace
 
 TEST(UserConfigStorage, FirstLoadWritesAndReadsBackTheInitialRows)
@@ -39,6 +74,7 @@ TEST(UserConfigStorage, FirstLoadWritesAndReadsBackTheInitialRows)
     StoreInspector db;
     UserConfig config;
     config.Load();
+    Store()->WaitForPostedJobs();
 
     const StringMap initial = {
         {"V_versionNUM", "117600"}, {"isAutoLogin", "0"},   {"s_lasteml", ""},
@@ -72,6 +108,7 @@ TEST(UserConfigStorage, EveryKeyRoundTrips)
 
     UserConfig saved;
     saved.Load();
+    Store()->WaitForPostedJobs();
     saved.isAutoLogin = true;
     saved.SetLastAccount(QStringToGbk(QString::fromUtf8("张三's %1 \"acct\"")));
     saved.SetLastPassword("p'w%2\"\\");
@@ -91,6 +128,7 @@ TEST(UserConfigStorage, EveryKeyRoundTrips)
     saved.isFirstIntWarehouse = false;
     saved.autoSyncSettingCode = 77;
     saved.Save();
+    Store()->WaitForPostedJobs();
 
     UserConfig loaded;
     loaded.Load();
@@ -123,6 +161,7 @@ TEST(UserConfigStorage, MissingAndOddValuesGetTheirDefaults)
     StoreInspector db;
     UserConfig first;
     first.Load();
+    Store()->WaitForPostedJobs();
     ASSERT_TRUE(db.Exec("delete from kv_user_setting"));
     ASSERT_TRUE(db.Exec("insert into kv_user_setting values ('isfrist_start', '0')"));
     ASSERT_TRUE(db.Exec("insert into kv_user_setting values ('IOS_W', 'abc')"));
@@ -169,6 +208,7 @@ TEST(UserConfigStorage, LongTextsAreCutTo1024BytesInTheRecord)
     StoreInspector db;
     UserConfig saved;
     saved.Load();
+    Store()->WaitForPostedJobs();
     const std::string longAccount(1500, 'a');
     ASSERT_TRUE(db.Exec("update kv_user_setting set value = '" + QString::fromStdString(longAccount) +
                         "' where key = 's_lasteml'"));
@@ -176,4 +216,45 @@ TEST(UserConfigStorage, LongTextsAreCutTo1024BytesInTheRecord)
     loaded.Load();
     EXPECT_EQ(loaded.lastAccountText, longAccount);
     EXPECT_EQ(std::string(loaded.lastAccount), longAccount.substr(0, 1024));
+}
+
+// A save is written on the store's writer thread: with that thread held, the
+// save returns, a load reads the saved values from memory, and the rows have
+// them once the writer has run. Of two saves of one key the later wins, in
+// memory and in the row.
+TEST(UserConfigStorage, ASaveWaitsForTheStoresWriterButALoadSeesItAtOnce)
+{
+    StoreInspector db;
+    UserConfig config;
+    config.Load();
+    Store()->WaitForPostedJobs();
+    const auto row = [&](const char *key) {
+        return db.Value(QString("select value from kv_user_setting where key = '%1'").arg(key)).toString();
+    };
+    const auto loaded = [] {
+        UserConfig fresh;
+        fresh.Load();
+        return fresh;
+    };
+    {
+        HeldWriter held;
+        config.SetLastAccount("first@example.com");
+        config.Save();
+        config.SetLastAccount("second@example.com");
+        config.isAutoLogin = true;
+        config.Save();
+        UserConfig::SaveSettings({{"isAutoStart", "1"}});
+        EXPECT_EQ(loaded().GetLastAccount(), "second@example.com");
+        EXPECT_TRUE(loaded().IsAutoLogin());
+        EXPECT_TRUE(loaded().IsAutoStart());
+        EXPECT_EQ(row("s_lasteml"), "");
+        EXPECT_EQ(row("isAutoStart"), "0");
+    }
+    Store()->WaitForPostedJobs();
+    EXPECT_EQ(row("s_lasteml"), "second@example.com");
+    EXPECT_EQ(row("isAutoLogin"), "1");
+    EXPECT_EQ(row("isAutoStart"), "1");
+    // Written, the rows alone answer.
+    ASSERT_TRUE(db.Exec("update kv_user_setting set value = 'edited@example.com' where key = 's_lasteml'"));
+    EXPECT_EQ(loaded().GetLastAccount(), "edited@example.com");
 }

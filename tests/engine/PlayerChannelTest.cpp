@@ -7,6 +7,7 @@
 #include "data/records/ListItemDataModel.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 
+#include "support/HeldSettingsFile.h"
 #include "support/TestFiles.h"
 
 #include <QDateTime>
@@ -614,6 +615,35 @@ TEST_F(PlayerChannelTest, OnlyAHelloOfTheRunningPlayerOnThisMachineIsBelieved)
             EXPECT_TRUE(LogText().contains(row.logged)) << row.label;
         }
     }
+}
+
+// The hello's port goes to tmp.ini on the settings' own thread: with that
+// write held, the login still goes out at once and the port is read back
+// from memory; the file has it when the write ends.
+TEST_F(PlayerChannelTest, AHelloIsAnsweredWhileItsPortWaitsForTheDisk)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth());
+    PlayerProcessRuns();
+    PlayerHoldsPort(player.port());
+    AppPaths *paths = MMSCMibSingleton<AppPaths>::instance();
+    ASSERT_TRUE(paths->FinishWrites(30000));
+    const QString tmp = paths->GetDataDir() + "tmp.ini";
+    const QByteArray line = "uePort=" + QByteArray::number(player.port());
+    HeldSettingsFile held(tmp);
+    ASSERT_TRUE(held.IsHeld());
+    caller->DealRcevedMsg(QString(R"({"CMD":0,"body":{"info":"ok","uePort":%1},"type":0})").arg(player.port()),
+                          QHostAddress(QHostAddress::LocalHost), quint16(player.port()));
+    ASSERT_TRUE(player.WaitFor(1));
+    EXPECT_TRUE(player.received.first().contains("\"password\" : \"demo123\""));
+    EXPECT_TRUE(caller->IsUE4ReadyToCommunicate());
+    QString stored;
+    paths->GetValue("uePort", stored);
+    EXPECT_EQ(stored, QString::number(player.port()));
+    EXPECT_FALSE(paths->FinishWrites(0));
+    EXPECT_FALSE(ReadBytes(tmp).contains(line));
+    held.Release();
+    ASSERT_TRUE(paths->FinishWrites(30000));
+    EXPECT_TRUE(ReadBytes(tmp).contains(line));
 }
 
 TEST_F(PlayerChannelTest, AHelloWithoutCmdCountsAsOneAndArrivesOverTheSocket)

@@ -258,6 +258,8 @@ TEST_F(LoginScreenTest, RememberPasswordAndTheSavedLoginAtTheNextStart)
         auto login = Window();
         QTest::mouseClick(login->rememberSwitch(), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(login->rememberSwitch()->state(), 2);
+        // The flag's row is written on the store's writer thread.
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
         StringMap stored;
         MMSCMibSingleton<LocalStoreDataDriver>::instance()->LoadUserSettings(stored);
         EXPECT_EQ(stored.value("isAutoLogin"), "1");

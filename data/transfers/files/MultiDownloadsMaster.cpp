@@ -5,7 +5,6 @@
 #include "data/transfers/files/MultiDownloads.h"
 
 #include <QDebug>
-#include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -28,80 +27,96 @@ void MultiDownloadsMaster::PartRange(qint64 size, int count, int index, qint64 &
     end = size * (index + 1) / count;
 }
 
-qint64 MultiDownloadsMaster::GetFileSize(const QUrl &url)
+bool MultiDownloadsMaster::DownloadFile(const QString &url, const QString &filePath)
 {
-    qDebug() << "Getting the file size...";
-    BoundedAccessManager manager;
-    QNetworkRequest request(url);
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setTransferTimeout(m_timeoutMs);
-    QNetworkReply *reply = manager.head(request);
-    QEventLoop loop;
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    qint64 size = 0;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && status == 200)
-        size = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-    delete reply;
-    qDebug() << "The file size is: " << size;
-    return size;
-}
-
-int MultiDownloadsMaster::Fail(const QString &text)
-{
-    m_errorText = text;
-    if (m_file) {
-        m_file->cancelWriting();
-        m_file->commit();  // only removes the temporary file
-        m_file.reset();
-    }
-    return -1;
-}
-
-int MultiDownloadsMaster::DownloadFile(const QString &url, const QString &filePath)
-{
+    if (m_running)
+        return false;
+    m_running = true;
     m_finishedParts = 0;
     m_errorText.clear();
     m_url = QUrl(url);
+    m_filePath = filePath;
     if (m_partCount < 1)
-        return Fail(QStringLiteral("Error:no parts."));
-    m_fileSize = GetFileSize(m_url);
-    if (m_fileSize <= 0)
-        return Fail(QStringLiteral("Error:the server announced no size."));
+        Fail(QStringLiteral("Error:no parts."));
+    else
+        GetFileSize(m_url);
+    return true;
+}
 
-    m_file = std::make_unique<QSaveFile>(filePath);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Fail(QStringLiteral("Error:Cannot open file."));
-    qDebug() << "Start download file from " << url;
+void MultiDownloadsMaster::GetFileSize(const QUrl &url)
+{
+    qDebug() << "Getting the file size...";
+    auto *manager = new BoundedAccessManager(this);
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setTransferTimeout(m_timeoutMs);
+    QNetworkReply *reply = manager->head(request);
+    connect(reply, &QNetworkReply::finished, this, [this, manager, reply] {
+        qint64 size = 0;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() == QNetworkReply::NoError && status == 200)
+            size = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        reply->deleteLater();
+        manager->deleteLater();
+        qDebug() << "The file size is: " << size;
+        FileSizeKnown(size);
+    });
+}
 
-    for (int i = 0; i < m_partCount; ++i) {
-        qint64 start = 0, end = 0;
-        PartRange(m_fileSize, m_partCount, i, start, end);
-        auto *part = new MultiDownloads(i + 1, this);
-        part->SetTimeoutMilliseconds(m_timeoutMs);
-        part->SetFileSize(m_fileSize);
-        QEventLoop loop;
-        connect(part, &MultiDownloads::DownloadFinished, this, &MultiDownloadsMaster::SubPartFinished);
-        connect(part, &MultiDownloads::DownloadFinished, &loop, &QEventLoop::quit);
-        part->StartPart(m_url, m_file.get(), start, end);
-        loop.exec();
-        const bool ok = part->Succeeded();
-        part->deleteLater();
-        if (!ok)
-            return Fail(QStringLiteral("Error:part %1 failed.").arg(i + 1));
+void MultiDownloadsMaster::FileSizeKnown(qint64 size)
+{
+    m_fileSize = size;
+    if (m_fileSize <= 0) {
+        Fail(QStringLiteral("Error:the server announced no size."));
+        return;
     }
+    m_file = std::make_unique<QSaveFile>(m_filePath);
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        Fail(QStringLiteral("Error:Cannot open file."));
+        return;
+    }
+    qDebug() << "Start download file from " << m_url.toString();
+    StartPart(0);
+}
+
+void MultiDownloadsMaster::StartPart(int index)
+{
+    qint64 start = 0, end = 0;
+    PartRange(m_fileSize, m_partCount, index, start, end);
+    auto *part = new MultiDownloads(index + 1, this);
+    part->SetTimeoutMilliseconds(m_timeoutMs);
+    part->SetFileSize(m_fileSize);
+    connect(part, &MultiDownloads::DownloadFinished, this, &MultiDownloadsMaster::SubPartFinished);
+    connect(part, &MultiDownloads::DownloadFinished, this, [this, part, index] { PartEnded(part, index); });
+    part->StartPart(m_url, m_file.get(), start, end);
+}
+
+void MultiDownloadsMaster::PartEnded(MultiDownloads *part, int index)
+{
+    const bool ok = part->Succeeded();
+    part->deleteLater();
+    if (!ok) {
+        Fail(QStringLiteral("Error:part %1 failed.").arg(index + 1));
+        return;
+    }
+    if (index + 1 < m_partCount)
+        StartPart(index + 1);
+    else
+        Commit();
+}
+
+void MultiDownloadsMaster::Commit()
+{
     // Every part covered its range; the file must also be exactly as long as
     // announced before it replaces anything.
-    if (m_file->size() != m_fileSize)
-        return Fail(QStringLiteral("Error:the file is not as long as announced."));
+    if (m_file->size() != m_fileSize) {
+        Fail(QStringLiteral("Error:the file is not as long as announced."));
+        return;
+    }
     // The sync of the whole file runs on a pool thread; events go on here
     // meanwhile, as they do while the parts arrive.
     QSaveFile *file = m_file.release();
     file->moveToThread(nullptr);  // used and deleted by the pool thread alone
-    bool saved = false;
-    QEventLoop saving;
     OffThreadJob::Run(
         this,
         [file] {
@@ -109,16 +124,42 @@ int MultiDownloadsMaster::DownloadFile(const QString &url, const QString &filePa
             delete file;
             return ok;
         },
-        [&saved, &saving](bool ok) {
-            saved = ok;
-            saving.quit();
+        [this](bool saved) {
+            if (!saved) {
+                Fail(QStringLiteral("Error:Cannot save file."));
+                return;
+            }
+            Succeed();
         });
-    saving.exec();
-    if (!saved)
-        return Fail(QStringLiteral("Error:Cannot save file."));
+}
+
+void MultiDownloadsMaster::Succeed()
+{
     emit FileDownloadFinished();
     qDebug() << "Download finished";
-    return m_partCount;
+    End(m_partCount);
+}
+
+void MultiDownloadsMaster::Fail(const QString &text)
+{
+    m_errorText = text;
+    if (m_file) {
+        m_file->cancelWriting();
+        m_file->commit();  // only removes the temporary file
+        m_file.reset();
+    }
+    End(-1);
+}
+
+void MultiDownloadsMaster::End(int result)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, result] {
+            m_running = false;
+            emit DownloadEnded(result);
+        },
+        Qt::QueuedConnection);
 }
 
 void MultiDownloadsMaster::SubPartFinished()

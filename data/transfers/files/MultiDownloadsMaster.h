@@ -6,14 +6,17 @@
 
 #include <memory>
 
+class QNetworkReply;
 class QSaveFile;
+class MultiDownloads;
 
 // Downloads one URL into one file in a fixed number of parts: the size from a
-// HEAD request, then the parts one after another as byte-range requests, each
-// waited for in a local event loop (the call blocks its thread while events go
-// on). Sizes and offsets are 64-bit. The file is written under a temporary
-// name and renamed into place only when every part arrived whole: a failed part
-// fails the whole download, and a file that was there before stays untouched.
+// HEAD request, then the parts one after another as byte-range requests. Each
+// step goes on from the answer of the one before (no local event loop: the
+// thread's own loop runs meanwhile), and DownloadEnded tells the end. Sizes
+// and offsets are 64-bit. The file is written under a temporary name and
+// renamed into place only when every part arrived whole: a failed part fails
+// the whole download, and a file that was there before stays untouched.
 class MultiDownloadsMaster : public QObject
 {
     Q_OBJECT
@@ -21,10 +24,12 @@ public:
     explicit MultiDownloadsMaster(int partCount, QObject *parent = nullptr);
     ~MultiDownloadsMaster() override;
 
-    // The number of parts on success, -1 on failure (GetErrorText tells why).
-    int DownloadFile(const QString &url, const QString &filePath);
-    // The size the server announces for a HEAD request; 0 when it announces none.
-    qint64 GetFileSize(const QUrl &url);
+    // Starts the download and returns at once. DownloadEnded tells the end,
+    // always later and once: the number of parts on success, -1 on failure
+    // (GetErrorText tells why). False, and nothing else happens, while a
+    // download runs already.
+    bool DownloadFile(const QString &url, const QString &filePath);
+    bool IsRunning() const { return m_running; }
     QString GetErrorText() const { return m_errorText; }
 
     // The byte range of part `index` (0-based) of `count` for a file of `size`
@@ -36,19 +41,34 @@ public:
     void SetTimeoutMilliseconds(int ms) { m_timeoutMs = ms; }
 
 signals:
+    // The whole file is in place (before DownloadEnded).
     void FileDownloadFinished();
+    void DownloadEnded(int result);
 
 public slots:
     void SubPartFinished();
 
 private:
-    int Fail(const QString &text);
+    // The size the server announces for a HEAD request; FileSizeKnown takes
+    // it (0 when it announces none).
+    void GetFileSize(const QUrl &url);
+    void FileSizeKnown(qint64 size);
+    void StartPart(int index);
+    void PartEnded(MultiDownloads *part, int index);
+    void Commit();
+    void Succeed();
+    void Fail(const QString &text);
+    // Ends the run with result, from the event loop: never inside the call
+    // that started it.
+    void End(int result);
 
     int m_partCount = 0;
     int m_finishedParts = 0;
     qint64 m_fileSize = 0;
     QUrl m_url;
+    QString m_filePath;
     std::unique_ptr<QSaveFile> m_file;
     QString m_errorText;
     int m_timeoutMs = 130000;
+    bool m_running = false;
 };

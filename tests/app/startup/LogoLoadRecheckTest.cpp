@@ -155,8 +155,8 @@ TEST(LogoLoadRecheck, EachReplyLeadsWhereThePathSays)
             if (c.emitted > 0)
                 return emitted > 0;
             if (!c.timerRunning)
-                return !check.IsRecheckTimerActive() && check.RetriesLeft() == c.retriesLeft;
-            return requests() >= 3;
+                return !check.IsRecheckTimerActive() && !check.IsRechecking() && check.RetriesLeft() == c.retriesLeft;
+            return requests() >= 3 && !check.IsRechecking();
         }));
         EXPECT_EQ(emitted, c.emitted);
         EXPECT_EQ(server->hits(kPatchPath), c.downloads);
@@ -211,7 +211,7 @@ TEST(LogoLoadRecheck, ANameTheUpdaterRefusesIsNotFetched)
     QObject::connect(&check, &LogoLoad::signal_ReadyToSoftUpdate, &check, [&](int) { ++emitted; });
     check.StartRecheckTimer(kTickMs);
     // Refused at once each time round: the path goes on checking.
-    ASSERT_TRUE(WaitUntil([&] { return server->hits("/rest/pub/published/") >= 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return server->hits("/rest/pub/published/") >= 3 && !check.IsRechecking(); }));
     EXPECT_EQ(server->hits("/static/client/update/.bashrc"), 0);
     EXPECT_EQ(ReadFile(home.path() + "/.bashrc"), QByteArray("the user's settings"));
     EXPECT_EQ(emitted, 0);

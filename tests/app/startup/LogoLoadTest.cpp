@@ -3,6 +3,7 @@
 // equal and newer versions, missing files, bad JSON and refused fields.
 
 #include "app/AppPaths.h"
+#include "app/OffThreadJob.h"
 #include "app/startup/LogoLoad.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/UserConfig.h"
@@ -12,13 +13,20 @@
 #include "support/HostileJson.h"
 #include "support/SimFaults.h"
 #include "support/SimServer.h"
+#include "support/NestedLoopProbe.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 #include "tests/app/startup/StartupTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <json/json.h>
+
+#include <QSemaphore>
+
+#include <functional>
+#include <vector>
 
 using namespace startuptest;
 
@@ -97,6 +105,32 @@ const File kSetup{"setup.exe", "http://h/s.exe", "fedcba9876543210fedcba98765432
 const QString kArgument =
     "NO#patch.zip#http://h/p.zip#0123456789abcdef0123456789abcdef#setup.exe#http://h/s.exe#fedcba9876543210fedcba9876543210#v";
 
+// Runs `start` (the whole check or its hand-over) until the check tells its
+// end; whether it started the updater. The check never waits in a loop of its own.
+bool Ended(LogoLoad &check, const std::function<void()> &start)
+{
+    std::vector<bool> ends;
+    const QMetaObject::Connection c =
+        QObject::connect(&check, &LogoLoad::updateChecked, [&](bool started) { ends.push_back(started); });
+    NestedLoopProbe probe;
+    start();
+    EXPECT_TRUE(WaitUntil([&] { return !ends.empty(); }));
+    QObject::disconnect(c);
+    EXPECT_EQ(ends.size(), 1u);
+    EXPECT_EQ(probe.Deepest(), 0);
+    return !ends.empty() && ends.front();
+}
+
+bool CheckUpdateNow(LogoLoad &check)
+{
+    return Ended(check, [&] { check.CheckUpdate(); });
+}
+
+bool LoadOver(LogoLoad &check)
+{
+    return Ended(check, [&] { check.loadOver(); });
+}
+
 QByteArray GbkLine(const QString &text)
 {
     const std::string bytes = QStringToGbk(text);
@@ -127,7 +161,7 @@ TEST(LogoLoad, NewerVersionHandsOverToTheUpdaterProgram)
 
         LogoLoad check(autoStart);
         EXPECT_EQ(check.RequestUrl(), QString::fromStdString(server.origin()) + "/rest/pub/published/");
-        ASSERT_TRUE(check.CheckUpdateNow());
+        ASSERT_TRUE(CheckUpdateNow(check));
 
         const auto requests = server->requestsTo("/rest/pub/published/");
         ASSERT_EQ(requests.size(), 1u);
@@ -189,7 +223,7 @@ TEST(LogoLoad, DecisionTable)
         LogoLoad check(false);
         check.SetStarter(starter.starter());
         EXPECT_EQ(check.finishedSlot(c.reply), c.parsed);
-        EXPECT_EQ(check.loadOver(), c.handedOver);
+        EXPECT_EQ(LoadOver(check), c.handedOver);
         EXPECT_EQ(starter.calls.size(), c.handedOver ? 1 : 0);
         EXPECT_EQ(QFileInfo::exists(UserDataDir + "v"), c.handedOver);
     }
@@ -209,7 +243,7 @@ TEST(LogoLoad, ArgumentAndNotesFromTheRightPackages)
     ASSERT_EQ(check.Packages().size(), 2);
     EXPECT_EQ(check.Packages().first().version.GetPacked(), 117700);
     EXPECT_EQ(check.Packages().first().installArgs, std::vector<std::string>{"/VERYSILENT"});
-    EXPECT_TRUE(check.loadOver());
+    EXPECT_TRUE(LoadOver(check));
     EXPECT_EQ(starter.calls, QStringList{folders.prog + "VOQVR_Updater_1.1.7.6 " + kArgument});
     EXPECT_EQ(ReadFile(UserDataDir + "v"), GbkLine(QString::fromUtf8("第二个")));
 }
@@ -250,7 +284,7 @@ TEST(LogoLoad, NoHandOverWithoutAWorkingUpdater)
         LogoLoad check(false);
         check.SetStarter(starter.starter());
         ASSERT_TRUE(check.finishedSlot(Reply({Package(1, 1, 7, 7, {kPatch, kSetup})})));
-        EXPECT_FALSE(check.loadOver());
+        EXPECT_FALSE(LoadOver(check));
         EXPECT_EQ(starter.calls.size(), c.updaterPresent ? 1 : 0);
     }
     // With the real starter and an updater file that cannot run, start-up goes on too.
@@ -259,7 +293,7 @@ TEST(LogoLoad, NoHandOverWithoutAWorkingUpdater)
     QFile::setPermissions(folders.prog + "VOQVR_Updater_1.1.7.6", QFile::ReadOwner | QFile::ExeOwner);
     LogoLoad check(false);
     ASSERT_TRUE(check.finishedSlot(Reply({Package(1, 1, 7, 7, {kPatch, kSetup})})));
-    EXPECT_FALSE(check.loadOver());
+    EXPECT_FALSE(LoadOver(check));
 }
 
 TEST(LogoLoad, NotesThatCannotBeWrittenDoNotStopTheHandOver)
@@ -272,8 +306,47 @@ TEST(LogoLoad, NotesThatCannotBeWrittenDoNotStopTheHandOver)
     check.SetStarter(starter.starter());
     check.SetDataDir(folders.home.path() + "/missing/folder/");
     ASSERT_TRUE(check.finishedSlot(Reply({Package(1, 1, 7, 7, {kPatch, kSetup})})));
-    EXPECT_TRUE(check.loadOver());
+    EXPECT_TRUE(LoadOver(check));
     EXPECT_EQ(starter.calls.size(), 1);
+}
+
+// The release notes are written on a worker: with every worker held the
+// hand-over has not answered, no notes are there and nothing is started; the
+// updater starts once its notes are in place.
+TEST(LogoLoad, TheNotesAreWrittenOffTheWindowsThreadBeforeTheUpdaterStarts)
+{
+    Folders folders;
+    ASSERT_TRUE(WriteFile(folders.prog + "VOQVR_Updater_1.1.7.6", "x"));
+    QFile::setPermissions(folders.prog + "VOQVR_Updater_1.1.7.6", QFile::ReadOwner | QFile::ExeOwner);
+    QStringList notesAtStart;
+    LogoLoad check(false);
+    check.SetStarter([&](const QString &program, const QStringList &) {
+        notesAtStart << program + " " + QString::fromUtf8(ReadFile(UserDataDir + "v"));
+        return true;
+    });
+    ASSERT_TRUE(check.finishedSlot(Reply({Package(1, 1, 7, 7, {kPatch, kSetup}, "held notes")})));
+    std::vector<bool> ends;
+    QObject::connect(&check, &LogoLoad::updateChecked, [&](bool started) { ends.push_back(started); });
+
+    QSemaphore holding;
+    QSemaphore release;
+    const int workers = OffThreadJob::Pool()->maxThreadCount();
+    for (int i = 0; i < workers; ++i) {
+        OffThreadJob::Pool()->start([&] {
+            holding.release();
+            release.acquire();
+        });
+    }
+    ASSERT_TRUE(holding.tryAcquire(workers, 30000));
+    check.loadOver();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ends.empty());
+    EXPECT_TRUE(notesAtStart.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(UserDataDir + "v"));
+    release.release(workers);
+    ASSERT_TRUE(WaitUntil([&] { return !ends.empty(); }));
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    EXPECT_EQ(notesAtStart, QStringList{folders.prog + "VOQVR_Updater_1.1.7.6 held notes"});
 }
 
 TEST(LogoLoad, SilentServerDoesNotHoldStartUp)
@@ -281,18 +354,30 @@ TEST(LogoLoad, SilentServerDoesNotHoldStartUp)
     Folders folders;
     SimServer server;
     sim::publishUpdate(server.sim(), 1, 1, 7, 7, 0, 0, "n");
-    server.useShortTimeouts(300);
+    // The server's silence is timed from the request's arrival (then it
+    // closes without an answer), so the request has arrived however long the
+    // machine took to send it; the client's own limit stays the default.
     sim::Fault silent;
     silent.kind = sim::Fault::Kind::Silent;
-    silent.delayMs = 60000;
+    silent.delayMs = 300;
     silent.times = -1;
     server->addFault("/rest/pub/published/", silent);
     RecordingStarter starter;
     LogoLoad check(false);
     check.SetStarter(starter.starter());
-    EXPECT_FALSE(check.CheckUpdateNow());
+    std::vector<bool> ends;
+    QObject::connect(&check, &LogoLoad::updateChecked, [&](bool started) { ends.push_back(started); });
+    NestedLoopProbe probe;
+    check.CheckUpdate();
+    // Start-up goes on at once, with the request on its way.
+    EXPECT_TRUE(ends.empty());
+    ASSERT_TRUE(WaitUntil([&] { return server->hits("/rest/pub/published/") == 1; }));
+    EXPECT_TRUE(ends.empty());
+    ASSERT_TRUE(WaitUntil([&] { return !ends.empty(); }));
+    EXPECT_EQ(ends, std::vector<bool>{false});
     EXPECT_TRUE(starter.calls.isEmpty());
     EXPECT_EQ(server->hits("/rest/pub/published/"), 1);
+    EXPECT_EQ(probe.Deepest(), 0);
 }
 
 TEST(LogoLoad, FailingServerRepliesStartNormally)
@@ -316,7 +401,7 @@ TEST(LogoLoad, FailingServerRepliesStartNormally)
         RecordingStarter starter;
         LogoLoad check(false);
         check.SetStarter(starter.starter());
-        EXPECT_FALSE(check.CheckUpdateNow());
+        EXPECT_FALSE(CheckUpdateNow(check));
         EXPECT_TRUE(starter.calls.isEmpty());
     }
 }
@@ -342,7 +427,7 @@ TEST(LogoLoad, HostileRepliesStartNormally)
         RecordingStarter starter;
         LogoLoad check(false);
         check.SetStarter(starter.starter());
-        EXPECT_TRUE(check.CheckUpdateNow());
+        EXPECT_TRUE(CheckUpdateNow(check));
         EXPECT_EQ(starter.calls.size(), 1);
         ASSERT_TRUE(QFile::remove(UserDataDir + "v"));
     }
@@ -353,7 +438,7 @@ TEST(LogoLoad, HostileRepliesStartNormally)
         RecordingStarter starter;
         LogoLoad check(false);
         check.SetStarter(starter.starter());
-        EXPECT_FALSE(check.CheckUpdateNow());
+        EXPECT_FALSE(CheckUpdateNow(check));
         EXPECT_TRUE(check.Packages().isEmpty());
         EXPECT_TRUE(starter.calls.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(UserDataDir + "v"));
@@ -373,7 +458,7 @@ TEST(LogoLoad, LastAccountGoesIntoTheFormAsItIs)
         config.Save();
     }
     LogoLoad check(false);
-    EXPECT_FALSE(check.CheckUpdateNow());
+    EXPECT_FALSE(CheckUpdateNow(check));
     EXPECT_EQ(check.PostBody(), "name=a&b=c&ver=117600");
     const auto requests = server->requestsTo("/rest/pub/published/");
     ASSERT_EQ(requests.size(), 1u);
@@ -463,7 +548,7 @@ TEST(LogoLoad, AnOlderVersionWithATwoDigitPartIsNotOffered)
         check.SetRunningVersion(117600, "1.1.7.6");
         check.SetStarter(starter.starter());
         ASSERT_TRUE(check.finishedSlot(Reply({package})));
-        EXPECT_EQ(check.loadOver(), newer);
+        EXPECT_EQ(LoadOver(check), newer);
         EXPECT_EQ(starter.calls.size(), newer ? 1 : 0);
     }
 }

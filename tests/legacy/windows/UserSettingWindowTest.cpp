@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -279,6 +280,40 @@ TEST_F(UserSettingWindowTest, ClickingTheChecksStoresTheirFlags)
     window.folderEdit()->clear();
     QTest::mouseClick(window.openDirButton(), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(opener.opened.size(), 1);
+}
+
+// The check's flag is stored by the store's writer thread: with that thread
+// held the click is answered at once (the frame, the record), a load reads the
+// flag from memory, and the row has it once the writer has run.
+TEST_F(UserSettingWindowTest, ACheckIsAnsweredWhileItsFlagWaitsForTheStore)
+{
+    WindowUserSetting window(nullptr);
+    window.ReloadSettings();
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    store->WaitForPostedJobs();
+    const auto row = [store] {
+        StringMap rows;
+        store->LoadUserSettings(rows);
+        return rows.value("isAutoLogin");
+    };
+    ASSERT_EQ(row(), "0");
+    QSemaphore holding;
+    QSemaphore release;
+    store->PostJob([&](LocalStoreDataDriver *) {
+        holding.release();
+        release.acquire();
+    });
+    ASSERT_TRUE(holding.tryAcquire(1, 30000));
+    window.rememberPasswordCheck()->emitClicked();
+    EXPECT_EQ(window.rememberPasswordCheck()->state(), 2);
+    EXPECT_TRUE(hub()->GetUserConfig()->IsAutoLogin());
+    UserConfig fresh;
+    fresh.Load();
+    EXPECT_TRUE(fresh.IsAutoLogin());
+    EXPECT_EQ(row(), "0");
+    release.release();
+    store->WaitForPostedJobs();
+    EXPECT_EQ(row(), "1");
 }
 
 // The helper starts from the program folder under its own name with its

@@ -275,7 +275,11 @@ TEST_F(HostileDownloads, TheSegmentedDownloadCommitsOnlyAFileOfTheAnnouncedSize)
         ASSERT_TRUE(WriteAll(target, "good old file"));
         MultiDownloadsMaster master(4);
         master.SetTimeoutMilliseconds(3000);
-        EXPECT_EQ(master.DownloadFile(Url(c.path), target), c.parts);
+        int parts = 0;
+        QObject::connect(&master, &MultiDownloadsMaster::DownloadEnded, [&](int r) { parts = r; });
+        ASSERT_TRUE(master.DownloadFile(Url(c.path), target));
+        ASSERT_TRUE(WaitUntil([&] { return parts != 0; }));
+        EXPECT_EQ(parts, c.parts);
         EXPECT_EQ(ReadAll(target), c.parts > 0 ? Generated("s.bin", 0, 100) : QByteArray("good old file"));
         EXPECT_EQ(FilesBelow(dir.path()), QStringList{"s.bin"});
     }

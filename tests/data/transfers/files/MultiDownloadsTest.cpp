@@ -2,10 +2,30 @@
 #include "data/transfers/files/MultiDownloadsMaster.h"
 
 #include "data/transfers/TransferTestSupport.h"
+#include "support/NestedLoopProbe.h"
 
 #include <QTemporaryDir>
 
 using namespace transfertest;
+
+namespace {
+
+// Starts the download and waits for its end; the result it told.
+int Download(MultiDownloadsMaster &master, const QString &url, const QString &file)
+{
+    int result = 0;
+    bool ended = false;
+    const QMetaObject::Connection c = QObject::connect(&master, &MultiDownloadsMaster::DownloadEnded, [&](int r) {
+        result = r;
+        ended = true;
+    });
+    EXPECT_TRUE(master.DownloadFile(url, file));
+    EXPECT_TRUE(WaitUntil([&] { return ended; }));
+    QObject::disconnect(c);
+    return result;
+}
+
+} // namespace
 
 TEST(MultiDownloadsRanges, PartsOverlapAndUseSixtyFourBits)
 {
@@ -46,7 +66,7 @@ TEST_F(SegmentedDownload, FourPartsMakeTheWholeFile)
     MultiDownloadsMaster master(4);
     int finished = 0;
     QObject::connect(&master, &MultiDownloadsMaster::FileDownloadFinished, [&] { ++finished; });
-    EXPECT_EQ(master.DownloadFile(Url("/static/gen/100/h.bin"), File("h.bin")), 4);
+    EXPECT_EQ(Download(master, Url("/static/gen/100/h.bin"), File("h.bin")), 4);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(ReadAll(File("h.bin")), Generated("h.bin", 0, 100));
     std::vector<std::string> ranges;
@@ -57,8 +77,33 @@ TEST_F(SegmentedDownload, FourPartsMakeTheWholeFile)
     EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=0-25", "bytes=24-50", "bytes=49-75", "bytes=74-100"}));
 
     MultiDownloadsMaster three(3);
-    EXPECT_EQ(three.DownloadFile(Url("/static/gen/3000000/big.bin"), File("big.bin")), 3);
+    EXPECT_EQ(Download(three, Url("/static/gen/3000000/big.bin"), File("big.bin")), 3);
     EXPECT_EQ(ReadAll(File("big.bin")), Generated("big.bin", 0, 3000000));
+}
+
+// The size request, each part and the save go on from the answer of the step
+// before: the call returns at once, the thread's own loop runs the whole
+// download, and a second start meanwhile is refused.
+TEST_F(SegmentedDownload, RunsOnTheThreadsOwnLoop)
+{
+    NestedLoopProbe probe;
+    MultiDownloadsMaster master(4);
+    std::vector<int> ends;
+    int finished = 0;
+    QObject::connect(&master, &MultiDownloadsMaster::FileDownloadFinished, [&] { ++finished; });
+    QObject::connect(&master, &MultiDownloadsMaster::DownloadEnded, [&](int r) { ends.push_back(r); });
+    ASSERT_TRUE(master.DownloadFile(Url("/static/gen/1000/l.bin"), File("l.bin")));
+    EXPECT_TRUE(ends.empty());
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(master.IsRunning());
+    EXPECT_FALSE(master.DownloadFile(Url("/static/gen/1000/other.bin"), File("other.bin")));
+    ASSERT_TRUE(WaitUntil([&] { return !ends.empty(); }));
+    EXPECT_EQ(ends, std::vector<int>{4});
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(master.IsRunning());
+    EXPECT_EQ(ReadAll(File("l.bin")), Generated("l.bin", 0, 1000));
+    EXPECT_EQ(server->hits("/static/gen/1000/other.bin"), 0);
+    EXPECT_EQ(probe.Deepest(), 0);
 }
 
 TEST_F(SegmentedDownload, FailuresLeaveTheOldFileWhole)
@@ -98,7 +143,7 @@ TEST_F(SegmentedDownload, FailuresLeaveTheOldFileWhole)
         ASSERT_TRUE(WriteAll(File("keep.bin"), "good old file"));
         MultiDownloadsMaster master(3);
         master.SetTimeoutMilliseconds(5000);
-        EXPECT_EQ(master.DownloadFile(Url(c.path), File("keep.bin")), -1);
+        EXPECT_EQ(Download(master, Url(c.path), File("keep.bin")), -1);
         EXPECT_FALSE(master.GetErrorText().isEmpty());
         EXPECT_EQ(ReadAll(File("keep.bin")), QByteArray("good old file"));
         EXPECT_EQ(FilesBelow(dir.path()), QStringList{"keep.bin"});
